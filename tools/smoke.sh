@@ -1,0 +1,59 @@
+#!/bin/bash
+# Starts the program under a private Xvfb, waits for its window, takes a screenshot and checks
+# that the client area shows the drawing background. Ends everything it started.
+set -u
+exe="$1"
+shot="${2:-$PWD/smoke-window.png}"
+root=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${KZ_WINEPREFIX:-$root/build/wineprefix}"
+
+display=""
+for n in $(seq 91 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "smoke: no free X display"; exit 1; }
+
+xvfb_pid=""; app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    WINEDEBUG=-all timeout 20 wineserver -k 2>/dev/null
+    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+"$root/tools/wine.sh" --prefix-only
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$root/tools/wine.sh" "$exe" >/dev/null 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 120); do
+    window=$(xdotool search --onlyvisible --name '^Gardelmoran 3D$' 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the program ended before showing its window"; exit 1; }
+    sleep 0.5
+done
+[ -n "$window" ] || { echo "smoke: no window titled \"Gardelmoran 3D\" within 60 s"; exit 1; }
+sleep 2
+import -display "$display" -window root "$shot" 2>/dev/null || { echo "smoke: screenshot failed"; exit 1; }
+
+# Probe pixels across the middle of the window: all must show graphite (30, 34, 41).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+bad=0
+for fx in 25 50 75; do
+    for fy in 30 50 70; do
+        px=$((X + WIDTH * fx / 100)); py=$((Y + HEIGHT * fy / 100))
+        rgb=$(convert "$shot" -format "%[fx:int(255*p{$px,$py}.r)] %[fx:int(255*p{$px,$py}.g)] %[fx:int(255*p{$px,$py}.b)]" info:)
+        read -r r g b <<<"$rgb"
+        if [ $(( (r-30)*(r-30) + (g-34)*(g-34) + (b-41)*(b-41) )) -gt 27 ]; then
+            echo "smoke: pixel ($px, $py) is ($r, $g, $b), not the drawing background"; bad=1
+        fi
+    done
+done
+[ "$bad" -eq 0 ] || exit 1
+echo "smoke: window \"Gardelmoran 3D\" ${WIDTH}x${HEIGHT} shows the drawing background"
