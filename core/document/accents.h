@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Restoring Portuguese accents in interface texts that are written without them
+// ("Nova area" -> "Nova área"): a word table first, then suffix rules ("funcao" -> "função").
+namespace kz {
+
+// Option "acentos": when false, accentuate returns every text unchanged.
+extern bool accentsEnabled;
+// Raised while user-made texts and names are drawn so that they are never re-accented.
+// Both are written only on the interface thread.
+extern int accentSuppressDepth;
+
+// Keeps accentuate off for user-made texts while it lives.
+struct AccentSuppressScope {
+    AccentSuppressScope() { ++accentSuppressDepth; }
+    ~AccentSuppressScope() { --accentSuppressDepth; }
+    AccentSuppressScope(const AccentSuppressScope&) = delete;
+    AccentSuppressScope& operator=(const AccentSuppressScope&) = delete;
+};
+
+// One word with its accents restored, or unchanged. Only a lower-case word, or one with just
+// its first letter upper-case, is changed; the capital is kept ("Area" -> "Área").
+std::string accentWord(std::string_view word);
+
+// The text with accents restored word by word. Words touching "_", a digit or a non-ASCII byte
+// are left alone ("camada_area", "area2"). Results are cached (safe from any thread).
+std::string accentuate(const std::string& text);
+
+// Entries in the accentuation cache; it is emptied once it holds more than 20000.
+size_t accentCacheSize();
+
+namespace detail {
+struct AccentEntry {
+    const char* plain;
+    const char* accented;
+};
+// The word table, plain lower-case ASCII word -> accented UTF-8 word.
+extern const AccentEntry kAccentWords[];
+extern const size_t kAccentWordCount;
+} // namespace detail
+
+} // namespace kz

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// Numbers and angles as the texts shown, printed and written into reports. The digits never
+// depend on the C locale or on the C runtime: the same text comes out on every platform.
+namespace kz {
+
+// The value with `decimals` digits after "." (as C's "%.*f": correctly rounded, halfway cases to
+// even on the exact binary value, "-0.00" for a small negative value). A negative count means 6.
+// At most 63 characters; a longer text is cut.
+std::string formatFixed(double value, int decimals);
+
+// Degrees, minutes and tenths of seconds of an angle in radians: 12d30'00.0" for 12.5 degrees.
+// Seconds that would print as 60.0 carry into the minutes, minutes 60 into the degrees.
+std::string formatDms(double radians);
+
+// formatDms of the angle reduced to [0, 360) degrees; just below a full turn reads 0d00'00.0".
+std::string formatAzimuth(double radians);
+
+} // namespace kz
