@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+// Reading numbers, scales and angles as users type them (a decimal comma is accepted), and
+// writing distances along an alignment as station texts.
+namespace kz {
+
+// Length of one station in metres; the "station" setting changes it.
+extern double stationInterval;
+constexpr double kDefaultStationInterval = 20.0;
+
+// The whole trimmed text as a number ("12,5" is 12.5, "1e3" is 1000). A text that starts like a
+// number but does not end as one still leaves the converted value in `out` and answers false.
+// "nan", "inf" and hexadecimal texts are refused.
+bool parseNum(const std::string& text, double& out);
+
+// One side of a ratio, with an optional "H" or "V" marker at its end or start; the text is trimmed
+// and stripped of the marker in place. True when the rest is a positive number.
+bool parseRatioTerm(std::string& text, double& out, char& marker);
+
+// A scale as "500", "1:500", "1/500", "500:1" or "1000H:100V"; true when positive.
+bool parseScale(const std::string& text, double& out);
+
+// Decimal degrees ("12,5") or degrees-minutes-seconds ("12d30'15\"", also with the degree sign);
+// the result is in radians.
+bool parseTypedAngle(const std::string& text, double& radians);
+
+// "%d+%.2f": whole stations and the metres past the last one. An interval of 0 or less means
+// stationInterval, else 20 m.
+std::string stationText(double distance, double interval = 0);
+// The same without trailing zeros: "1+5", "1+5.5".
+std::string stationTextShort(double distance, double interval = 0);
+// Kilometre and metres, "%d+%06.2f": 1234.5 is "1+234.50".
+std::string kmStationText(double distance);
+
+} // namespace kz
