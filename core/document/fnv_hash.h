@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace kz {
+
+// 64-bit FNV-1a as the caches of this program use it: the start value is
+// 1469598103934665603 (not the customary 14695981039346656037), integers go in as
+// 8 bytes little-endian and strings with their length first.
+struct Fnv64 {
+    uint64_t value = 1469598103934665603ull;
+
+    void byte(uint8_t b) {
+        value ^= b;
+        value *= 1099511628211ull;
+    }
+    void u64(uint64_t v) {
+        for (int i = 0; i < 8; ++i) byte(uint8_t(v >> (8 * i)));
+    }
+    void i64(int64_t v) { u64(uint64_t(v)); }
+    void str(std::string_view s) {
+        u64(s.size());
+        for (char c : s) byte(uint8_t(c));
+    }
+};
+
+} // namespace kz

@@ -1,0 +1,25 @@
+#include "core/document/group_scope.h"
+
+#include <algorithm>
+
+#include "core/document/document.h"
+
+namespace kz {
+
+GroupScope::GroupScope(Document& d, int32_t groupId) : document(d), firstEntity(d.entities.size()), group(groupId) {}
+
+GroupScope::~GroupScope() {
+    auto& ents = document.entities;
+    bool joined = false;
+    for (size_t i = firstEntity; i < ents.size(); ++i) {
+        if (ents[i].group == 0) {
+            ents[i].group = group;
+            joined = true;
+        }
+    }
+    if (joined) return;
+    if (std::any_of(ents.begin(), ents.end(), [this](const Entity& e) { return e.group == group; })) return;
+    document.groups.erase(group);
+}
+
+} // namespace kz
