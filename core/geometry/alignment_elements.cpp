@@ -164,19 +164,7 @@ void Alignment::rebuildElements()
 Vec2 Alignment::elementPoint(const AlignElement& e, double s, double* direction)
 {
     s = std::clamp(s, 0.0, e.length);
-    if (e.isSpiral) {
-        const double a2 = e.radius * e.length;
-        const double t = e.isExit ? e.length - s : s;
-        const double sigma = e.isExit ? -e.turn : e.turn;
-        double x = t, y = 0;
-        if (t > 0 && a2 > 0) clothoidPoint(t, a2, x, y);
-        const double ca = std::cos(e.angle), sa = std::sin(e.angle);
-        if (direction) {
-            const double turned = a2 > 0 ? t * t / (2.0 * a2) : 0.0;
-            *direction = e.angle + sigma * turned + (e.isExit ? kPi : 0.0);
-        }
-        return {e.origin.x + x * ca - sigma * y * sa, e.origin.y + x * sa + sigma * y * ca};
-    }
+    if (e.isSpiral) return e.origin + spiralOffset(e, std::cos(e.angle), std::sin(e.angle), s, direction);
     if (e.isArc) {
         const double phi = e.angle + e.turn * s / e.radius;
         if (direction) *direction = phi + e.turn * kPi / 2.0;
@@ -184,6 +172,21 @@ Vec2 Alignment::elementPoint(const AlignElement& e, double s, double* direction)
     }
     if (direction) *direction = e.angle;
     return {e.start.x + s * std::cos(e.angle), e.start.y + s * std::sin(e.angle)};
+}
+
+Vec2 spiralOffset(const AlignElement& e, double ca, double sa, double s, double* direction)
+{
+    s = std::clamp(s, 0.0, e.length);
+    const double a2 = e.radius * e.length;
+    const double t = e.isExit ? e.length - s : s;
+    const double sigma = e.isExit ? -e.turn : e.turn;
+    double x = t, y = 0;
+    if (t > 0 && a2 > 0) clothoidPoint(t, a2, x, y);
+    if (direction) {
+        const double turned = a2 > 0 ? t * t / (2.0 * a2) : 0.0;
+        *direction = e.angle + sigma * turned + (e.isExit ? kPi : 0.0);
+    }
+    return {x * ca - sigma * y * sa, x * sa + sigma * y * ca};
 }
 
 double Alignment::endStation() const

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/geometry/alignment.h"
+#include "core/geometry/alignment_spiral.h"
 
 namespace kz {
 
@@ -37,15 +38,19 @@ double spiralLowerBound(const AlignElement& e, Vec2 p)
 }
 
 // Foot of p on a spiral: sampling, then 40 ternary-search steps on the best sample's bracket.
+// Distances are taken relative to the spiral's origin: at UTM northings the rounding of
+// absolute coordinates (1e-9) would blur the comparisons near the foot.
 bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, double& nearness)
 {
     const double len = e.length;
+    const Vec2 q = p - e.origin;
+    const double ca = std::cos(e.angle), sa = std::sin(e.angle);
     const double half = len / 2.0;
     const int m = half > 16 ? static_cast<int>(std::min(half, 1e6)) : 16;
     double bestS = 0, bestD = 1e300;
     for (int j = 0; j <= m; ++j) {
         const double s = j * len / m;
-        const double d = distance2(p, Alignment::elementPoint(e, s));
+        const double d = distance2(q, spiralOffset(e, ca, sa, s));
         if (d < bestD) {
             bestD = d;
             bestS = s;
@@ -54,8 +59,8 @@ bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, do
     double lo = std::max(0.0, bestS - len / m), hi = std::min(bestS + len / m, len);
     for (int k = 0; k < 40; ++k) {
         const double c = (hi - lo) / 3.0;
-        const double d1 = distance2(p, Alignment::elementPoint(e, lo + c));
-        const double d2 = distance2(p, Alignment::elementPoint(e, hi - c));
+        const double d1 = distance2(q, spiralOffset(e, ca, sa, lo + c));
+        const double d2 = distance2(q, spiralOffset(e, ca, sa, hi - c));
         if (d1 < d2)
             hi -= c;
         else
@@ -63,8 +68,7 @@ bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, do
     }
     const double s = (lo + hi) / 2.0;
     double theta = 0;
-    const Vec2 foot = Alignment::elementPoint(e, s, &theta);
-    const Vec2 rel = p - foot;
+    const Vec2 rel = q - spiralOffset(e, ca, sa, s, &theta);
     const double d = length(rel);
     const double ct = std::cos(theta), st = std::sin(theta);
     const double proj = rel.x * ct + rel.y * st;
@@ -100,71 +104,113 @@ bool Alignment::pointAtStation(double station, double offset, Vec2& point, doubl
     return true;
 }
 
-// Every element is a candidate and the strictly nearest wins, the first of equals: the
-// lexicographic least (nearness, index). Lines and arcs are solved in closed form first;
-// spirals are then tried nearest bound first and skipped when their bound cannot win.
-bool Alignment::stationOffsetOf(Vec2 point, double& station, double& offset) const
-{
-    double bestNear = 1e300, bestStation = 0, bestOffset = 0;
-    size_t bestIndex = 0;
+namespace {
+
+// The lexicographic least (nearness, element index) among the elements that accept the
+// point: the same winner as trying every element in order with "strictly nearer replaces".
+struct NearestElement {
+    double nearness = 1e300;
+    size_t index = 0;
     bool found = false;
-    const auto beaten = [&](double nearness, size_t index) {
-        return nearness > bestNear || (nearness == bestNear && (!found || index > bestIndex));
-    };
-    const auto take = [&](double nearness, size_t index, double st, double off) {
-        if (nearness < bestNear || (nearness == bestNear && found && index < bestIndex)) {
-            bestNear = nearness;
-            bestIndex = index;
-            bestStation = st;
-            bestOffset = off;
+    double station = 0, offset = 0;
+
+    // True when an element of this index whose nearness is at least bound cannot win.
+    bool beats(double bound, size_t i) const
+    {
+        return bound > nearness || (bound == nearness && (!found || i > index));
+    }
+    void offer(double near, size_t i, double st, double off)
+    {
+        if (near < nearness || (near == nearness && found && i < index)) {
+            nearness = near;
+            index = i;
+            station = st;
+            offset = off;
             found = true;
         }
-    };
+    }
+};
 
-    size_t spiralCount = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
+// Lower bound of a line's or arc's nearness without trigonometry. A line accepts feet up to
+// 1e-6 beyond its ends, so |offset| >= distance to the segment's box - 1e-6; the margin also
+// covers rounding of UTM-sized coordinates. An arc's nearness is exactly | |p - c| - r |.
+double closedFormBound(const AlignElement& e, Vec2 p)
+{
+    if (e.isArc) return std::fabs(std::sqrt(distance2(p, e.centre)) - e.radius);
+    const double dx = p.x < std::min(e.start.x, e.end.x) ? std::min(e.start.x, e.end.x) - p.x
+                      : p.x > std::max(e.start.x, e.end.x) ? p.x - std::max(e.start.x, e.end.x) : 0.0;
+    const double dy = p.y < std::min(e.start.y, e.end.y) ? std::min(e.start.y, e.end.y) - p.y
+                      : p.y > std::max(e.start.y, e.end.y) ? p.y - std::max(e.start.y, e.end.y) : 0.0;
+    return std::sqrt(dx * dx + dy * dy) - 1e-5;
+}
+
+void tryClosedForm(const AlignElement& e, size_t i, Vec2 p, NearestElement& best)
+{
+    if (e.isArc) {
+        const Vec2 rc = p - e.centre;
+        const double d = std::sqrt(rc.x * rc.x + rc.y * rc.y);
+        const double off = e.turn > 0 ? d - e.radius : e.radius - d;
+        double a = std::fmod((std::atan2(rc.y, rc.x) - e.angle) * e.turn, kTwoPi);
+        if (a < 0) a += kTwoPi;
+        const double along = a * e.radius;
+        if (along > e.length + 1e-6) return;
+        best.offer(std::fabs(off), i, e.station + along, off);
+        return;
+    }
+    const Vec2 rel = p - e.start;
+    const double ca = std::cos(e.angle), sa = std::sin(e.angle);
+    const double along = rel.x * ca + rel.y * sa;
+    if (along < -1e-6 || along > e.length + 1e-6) return;
+    const double off = rel.x * sa - rel.y * ca;
+    best.offer(std::fabs(off), i, e.station + along, off);
+}
+
+} // namespace
+
+// Lines and arcs are solved in closed form, the one of least bound first so that the rest
+// are mostly skipped by their bounds; spirals, which need a search, are tried only when
+// their bounds can still win, the nearest bound first.
+bool Alignment::stationOffsetOf(Vec2 point, double& station, double& offset) const
+{
+    NearestElement best;
+    const size_t n = elements.size();
+    size_t first = n;
+    double firstBound = 1e300;
+    for (size_t i = 0; i < n; ++i) {
+        if (elements[i].isSpiral) continue;
+        const double b = closedFormBound(elements[i], point);
+        if (b < firstBound) {
+            firstBound = b;
+            first = i;
+        }
+    }
+    if (first < n) tryClosedForm(elements[first], first, point, best);
+    for (size_t i = 0; i < n; ++i) {
         const AlignElement& e = elements[i];
-        if (e.isSpiral) {
-            ++spiralCount;
-            continue;
-        }
-        const Vec2 rel = point - e.start;
-        if (e.isArc) {
-            const Vec2 rc = point - e.centre;
-            const double d = length(rc);
-            const double off = e.turn > 0 ? d - e.radius : e.radius - d;
-            if (beaten(std::fabs(off), i)) continue;
-            double a = std::fmod((std::atan2(rc.y, rc.x) - e.angle) * e.turn, kTwoPi);
-            if (a < 0) a += kTwoPi;
-            const double along = a * e.radius;
-            if (along > e.length + 1e-6) continue;
-            take(std::fabs(off), i, e.station + along, off);
-        } else {
-            const double ca = std::cos(e.angle), sa = std::sin(e.angle);
-            const double along = rel.x * ca + rel.y * sa;
-            if (along < -1e-6 || along > e.length + 1e-6) continue;
-            const double off = rel.x * sa - rel.y * ca;
-            take(std::fabs(off), i, e.station + along, off);
-        }
+        if (e.isSpiral || i == first || best.beats(closedFormBound(e, point), i)) continue;
+        tryClosedForm(e, i, point, best);
     }
 
-    if (spiralCount > 0) {
-        std::vector<std::pair<double, size_t>> order;
-        order.reserve(spiralCount);
-        for (size_t i = 0; i < elements.size(); ++i)
-            if (elements[i].isSpiral) order.emplace_back(spiralLowerBound(elements[i], point), i);
-        std::sort(order.begin(), order.end());
-        for (const auto& [bound, i] : order) {
-            if (bound > bestNear) break;
-            if (beaten(bound, i)) continue;
-            double along = 0, off = 0, nearness = 0;
-            if (spiralFoot(elements[i], point, along, off, nearness))
-                take(nearness, i, elements[i].station + along, off);
-        }
+    std::vector<std::pair<double, size_t>> spirals;
+    for (size_t i = 0; i < n; ++i) {
+        const AlignElement& e = elements[i];
+        if (!e.isSpiral) continue;
+        // Every Simpson point lies within the spiral's length of its origin (positive weights).
+        if (best.beats(std::sqrt(distance2(point, e.origin)) - e.length - 1e-6, i)) continue;
+        const double b = spiralLowerBound(e, point);
+        if (!best.beats(b, i)) spirals.emplace_back(b, i);
     }
-    if (!found) return false;
-    station = bestStation;
-    offset = bestOffset;
+    std::sort(spirals.begin(), spirals.end());
+    for (const auto& [bound, i] : spirals) {
+        if (bound > best.nearness) break;
+        if (best.beats(bound, i)) continue;
+        double along = 0, off = 0, nearness = 0;
+        if (spiralFoot(elements[i], point, along, off, nearness))
+            best.offer(nearness, i, elements[i].station + along, off);
+    }
+    if (!best.found) return false;
+    station = best.station;
+    offset = best.offset;
     return true;
 }
 
