@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kz {
+
+// Every platform service the portable code may use. The defaults below are the answers of a
+// platform that offers none of them, so the core runs anywhere; the Windows shell overrides them.
+// No operation throws for a platform failure: an empty path or text means cancelled or
+// unavailable, and a false result comes with a Portuguese error text. Strings are UTF-8.
+//
+// A filter is "name|pattern|name|pattern...", a pattern may hold several masks separated by ";"
+// ("DXF / DWG (*.dxf;*.dwg)|*.dxf;*.dwg"); a default extension has no dot ("dxf").
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual bool hasFileDialogs() { return false; }
+    virtual std::string openFileDialog(const std::string& /*title*/, const std::string& /*filter*/) {
+        return {};
+    }
+    virtual std::string saveFileDialog(const std::string& /*title*/, const std::string& /*filter*/,
+                                       const std::string& /*defaultExt*/) {
+        return {};
+    }
+    // With a proposed path; a platform without its own handling of the proposal drops it.
+    virtual std::string saveFileDialog(const std::string& title, const std::string& filter,
+                                       const std::string& defaultExt, const std::string& /*proposedPath*/) {
+        return saveFileDialog(title, filter, defaultExt);
+    }
+    virtual void repaint() {}
+    virtual bool supportsToolWindows() { return false; }
+    // May be called from any thread.
+    virtual void setTitle(const std::string& /*title*/) {}
+    virtual void quit() {}
+    virtual void setClipboardText(const std::string& /*text*/) {}
+    virtual std::string clipboardText() { return {}; }
+    // Full path of config.ini; empty when the platform has no settings folder.
+    virtual std::string configPath() { return {}; }
+    // The response body is appended to response; error is replaced only on failure.
+    virtual bool httpPost(const std::string& /*url*/, const std::vector<std::string>& /*headerLines*/,
+                          const std::string& /*body*/, std::string& /*response*/, std::string& error) {
+        error = "sem acesso a rede nesta plataforma";
+        return false;
+    }
+    virtual bool httpGet(const std::string& /*url*/, const std::vector<std::string>& /*headerLines*/,
+                         std::string& /*response*/, std::string& error, int& status) {
+        status = 0;
+        error = "sem acesso a rede nesta plataforma";
+        return false;
+    }
+    virtual bool canDownloadMaps() { return false; }
+    // Runs a command line in the work folder and collects what it printed.
+    virtual bool runCommand(const std::string& /*commandLine*/, const std::string& /*workFolder*/,
+                            std::string& /*output*/, int /*timeoutMs*/) {
+        return false;
+    }
+    // Scratch folder for the scripting bridge, without a trailing separator.
+    virtual std::string workFolder() { return {}; }
+    virtual bool convertDwgToDxf(const std::string& /*dwgPath*/, std::string& /*dxfPath*/, std::string& error) {
+        error = "conversao de DWG disponivel so no Windows";
+        return false;
+    }
+};
+
+} // namespace kz

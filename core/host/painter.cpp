@@ -1,0 +1,43 @@
+#include "core/host/painter.h"
+
+#include "core/host/decompose_region.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kz {
+
+void Painter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
+    if (rings.size() == 1) {
+        fillPolygon(rings[0], color);
+        return;
+    }
+    // Without smoothing the pieces meet without visible seams.
+    setAntialias(false);
+    std::vector<Vec2> quad(4);
+    for (const RegionPiece& piece : decomposeRegion(rings)) {
+        std::copy(piece.begin(), piece.end(), quad.begin());
+        fillPolygon(quad, color);
+    }
+    setAntialias(true);
+}
+
+void strokeRoundRect(Painter& p, double x, double y, double w, double h, double radius, uint32_t color,
+                     double lineWidth) {
+    const double r = std::min(radius, std::min(w, h) / 2);
+    // Corner centres in the order bottom-right, bottom-left, top-left, top-right (y down, so
+    // angle 0..pi/2 sweeps the bottom-right quarter).
+    const Vec2 centres[4] = {{x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}, {x + w - r, y + r}};
+    std::vector<Vec2> pts;
+    pts.reserve(20);
+    for (int corner = 0; corner < 4; ++corner)
+        for (int k = 0; k < 5; ++k) {
+            const double a = (corner * 4 + k) * std::numbers::pi / 8;
+            pts.push_back({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+        }
+    p.setPen(color, lineWidth, false);
+    p.polyline(pts, true);
+}
+
+} // namespace kz

@@ -1,0 +1,77 @@
+#pragma once
+#include "core/geometry/vec.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+// The one drawing interface: screen painters, PDF pages, recordings and wrappers sit behind it.
+//
+// Contract shared by every implementation:
+// - coordinates are logical pixels (96 per inch), origin top-left, y down; they may lie far
+//   outside the target;
+// - colours are 0xAABBGGRR (red in the low byte, straight alpha); image pixels are 0xAARRGGBB,
+//   rows top to bottom without gaps;
+// - texts are one UTF-8 line; (x, y) is the left end of the baseline, size the em height, a
+//   positive angle (radians) turns the text counter-clockwise on the screen;
+// - a dashed pen draws dashes of 3 pen widths and gaps of 1 pen width with flat ends;
+// - filled polygons use the even-odd rule;
+// - clips do not nest: pushClip replaces the clip, popClip returns to none.
+//
+// The declaration order is the order of the virtual table; implementations keep it.
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    virtual void clear(uint32_t color) = 0;
+    virtual void setPen(uint32_t color, double width, bool dashed) = 0;
+    virtual void line(double x1, double y1, double x2, double y2) = 0;
+    // Closed adds the segment back to the first point when there are at least three points.
+    virtual void polyline(const std::vector<Vec2>& points, bool closed) = 0;
+    virtual void fillRect(double x, double y, double w, double h, uint32_t color) = 0;
+    virtual void fillPolygon(const std::vector<Vec2>& points, uint32_t color) = 0;
+    virtual void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) = 0;
+    // Advance width with the current bold setting, trailing spaces included; empty text is 0.
+    virtual double textWidth(const std::string& text, double size) = 0;
+    virtual void setBold(bool /*bold*/) {}
+    virtual void pushClip(double /*x*/, double /*y*/, double /*w*/, double /*h*/) {}
+    virtual void popClip() {}
+    // Screen view cache: true means the cached view was shown and the caller skips drawing it.
+    virtual bool beginViewCache(uint64_t /*stamp*/) { return false; }
+    virtual void endViewCache() {}
+    // False tells the caller the image was not drawn, so it draws a vector substitute.
+    virtual bool image(const uint32_t* /*pixels*/, int /*width*/, int /*height*/, double /*x*/, double /*y*/,
+                       double /*w*/, double /*h*/) {
+        return false;
+    }
+    // Outer boundary and islands, even-odd. The default fills one ring directly, otherwise
+    // fills four-corner pieces with smoothing off and switches smoothing on afterwards.
+    virtual void fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color);
+    virtual void setAntialias(bool /*on*/) {}
+    // Device pixels per logical pixel.
+    virtual double scale() { return 1.0; }
+    virtual void setCacheRect(double /*x*/, double /*y*/, double /*w*/, double /*h*/) {}
+    virtual bool beginCache2(uint64_t /*stamp*/) { return false; }
+    virtual void endCache2() {}
+    virtual bool supportsCache() { return false; }
+    virtual bool beginSlotCache(int /*index*/, uint64_t /*stamp*/, double /*x*/, double /*y*/, double /*w*/,
+                                double /*h*/) {
+        return false;
+    }
+    virtual void endSlotCache() {}
+    // Names the drawing engine for the user; empty except on the main window's screen painter.
+    virtual std::string backendName() { return {}; }
+    virtual bool blitCachedView(double /*factor*/, double /*dx*/, double /*dy*/, uint32_t /*background*/) {
+        return false;
+    }
+};
+
+// Rounded frame used by buttons, panels and dialogs: one closed polyline of 20 points, four
+// quarter arcs in steps of pi/8 about centres one radius inside each corner, starting at the
+// bottom-right corner; the radius is limited to half the smaller side. Sets a solid pen.
+void strokeRoundRect(Painter& p, double x, double y, double w, double h, double radius, uint32_t color,
+                     double lineWidth);
+
+} // namespace kz

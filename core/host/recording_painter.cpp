@@ -1,0 +1,133 @@
+#include "core/host/recording_painter.h"
+
+#include <cstddef>
+
+namespace kz {
+
+void RecPainter::setPen(uint32_t color, double width, bool dashed) {
+    Op op;
+    op.kind = kSetPen;
+    op.color = color;
+    op.a = width;
+    op.flag = dashed;
+    add(std::move(op));
+}
+
+void RecPainter::line(double x1, double y1, double x2, double y2) {
+    Op op;
+    op.kind = kLine;
+    op.a = x1;
+    op.b = y1;
+    op.c = x2;
+    op.d = y2;
+    add(std::move(op));
+}
+
+void RecPainter::polyline(const std::vector<Vec2>& points, bool closed) {
+    Op op;
+    op.kind = kPolyline;
+    op.points = points;
+    op.flag = closed;
+    add(std::move(op));
+}
+
+void RecPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
+    Op op;
+    op.kind = kFillRect;
+    op.a = x;
+    op.b = y;
+    op.c = w;
+    op.d = h;
+    op.color = color;
+    add(std::move(op));
+}
+
+void RecPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t color) {
+    Op op;
+    op.kind = kFillPolygon;
+    op.points = points;
+    op.color = color;
+    add(std::move(op));
+}
+
+void RecPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
+    Op op;
+    op.kind = kText;
+    op.a = x;
+    op.b = y;
+    op.c = size;
+    op.d = angle;
+    op.text = text;
+    op.color = color;
+    add(std::move(op));
+}
+
+void RecPainter::setBold(bool bold) {
+    Op op;
+    op.kind = kSetBold;
+    op.flag = bold;
+    add(std::move(op));
+}
+
+void RecPainter::pushClip(double x, double y, double w, double h) {
+    Op op;
+    op.kind = kPushClip;
+    op.a = x;
+    op.b = y;
+    op.c = w;
+    op.d = h;
+    add(std::move(op));
+}
+
+void RecPainter::popClip() {
+    Op op;
+    op.kind = kPopClip;
+    add(std::move(op));
+}
+
+bool RecPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
+    // A negative size would turn into a huge copy; there is simply nothing to draw.
+    if (!pixels || width <= 0 || height <= 0) return true;
+    Op op;
+    op.kind = kImage;
+    op.pixels = std::make_shared<const std::vector<uint32_t>>(pixels, pixels + size_t(width) * size_t(height));
+    op.pixelWidth = width;
+    op.pixelHeight = height;
+    op.a = x;
+    op.b = y;
+    op.c = w;
+    op.d = h;
+    add(std::move(op));
+    return true;
+}
+
+void RecPainter::setAntialias(bool on) {
+    Op op;
+    op.kind = kSetAntialias;
+    op.flag = on;
+    add(std::move(op));
+}
+
+void RecPainter::replay(Painter& target) const {
+    for (const Op& op : ops_) {
+        switch (op.kind) {
+        case kSetPen: target.setPen(op.color, op.a, op.flag); break;
+        case kLine: target.line(op.a, op.b, op.c, op.d); break;
+        case kPolyline: target.polyline(op.points, op.flag); break;
+        case kFillRect: target.fillRect(op.a, op.b, op.c, op.d, op.color); break;
+        case kFillPolygon: target.fillPolygon(op.points, op.color); break;
+        case kText: target.text(op.a, op.b, op.text, op.c, op.d, op.color); break;
+        case kSetBold: target.setBold(op.flag); break;
+        case kPushClip: target.pushClip(op.a, op.b, op.c, op.d); break;
+        case kPopClip: target.popClip(); break;
+        case kImage:
+            if (op.pixels)
+                target.image(op.pixels->data(), op.pixelWidth, op.pixelHeight, op.a, op.b, op.c, op.d);
+            break;
+        case kSetAntialias: target.setAntialias(op.flag); break;
+        default: break;
+        }
+    }
+}
+
+} // namespace kz

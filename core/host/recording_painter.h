@@ -1,0 +1,72 @@
+#pragma once
+#include "core/host/painter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+// A painter that draws nothing: it keeps every drawing call so that replay can send the same
+// calls, in the same order and with the same arguments, to another painter any number of times.
+// Text widths and the device scale come from the measuring painter (usually the one the
+// recording is later replayed onto). clear and all cache operations are not recorded.
+class RecPainter : public Painter {
+public:
+    enum Kind : int32_t {
+        kSetPen = 1,
+        kLine = 2,
+        kPolyline = 3,
+        kFillRect = 4,
+        kFillPolygon = 5,
+        kText = 6,
+        kSetBold = 7,
+        kPushClip = 8,
+        kPopClip = 9,
+        kImage = 10,
+        kSetAntialias = 11,
+    };
+
+    // One recorded call; fields a kind does not use stay zero (colour: opaque black).
+    struct Op {
+        int32_t kind = 0;
+        double a = 0, b = 0, c = 0, d = 0;
+        uint32_t color = 0xFF000000u;
+        bool flag = false;
+        std::vector<Vec2> points;
+        std::string text;
+        // Shared, so that copying a recording does not copy its images.
+        std::shared_ptr<const std::vector<uint32_t>> pixels;
+        int32_t pixelWidth = 0, pixelHeight = 0;
+    };
+
+    explicit RecPainter(Painter& measure) : measure_(measure) {}
+
+    void clear(uint32_t) override {}
+    void setPen(uint32_t color, double width, bool dashed) override;
+    void line(double x1, double y1, double x2, double y2) override;
+    void polyline(const std::vector<Vec2>& points, bool closed) override;
+    void fillRect(double x, double y, double w, double h, uint32_t color) override;
+    void fillPolygon(const std::vector<Vec2>& points, uint32_t color) override;
+    void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
+    double textWidth(const std::string& text, double size) override { return measure_.textWidth(text, size); }
+    void setBold(bool bold) override;
+    void pushClip(double x, double y, double w, double h) override;
+    void popClip() override;
+    // Copies the pixels; nothing is recorded (and true returned) when there are no pixels.
+    bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override;
+    void setAntialias(bool on) override;
+    double scale() override { return measure_.scale(); }
+
+    void replay(Painter& target) const;
+    const std::vector<Op>& ops() const { return ops_; }
+
+private:
+    void add(Op&& op) { ops_.push_back(std::move(op)); }
+
+    Painter& measure_;
+    std::vector<Op> ops_;
+};
+
+} // namespace kz

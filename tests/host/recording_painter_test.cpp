@@ -1,0 +1,111 @@
+#include "core/host/recording_painter.h"
+#include "log_painter.h"
+
+#include <gtest/gtest.h>
+
+using kz::RecPainter;
+using kz::Vec2;
+using kz::test::LogPainter;
+
+namespace {
+
+// One call of every recorded kind, plus calls a recording must not keep.
+void drawScene(kz::Painter& p, std::vector<uint32_t>& pixels) {
+    p.clear(0xFF101010u);
+    p.setPen(0xFF0000FFu, 2.5, true);
+    p.line(1, 2, 3, 4);
+    p.polyline({{0, 0}, {5, 1}, {2, 7}}, true);
+    p.fillRect(10, 20, 30, 40, 0x80FF00FFu);
+    p.fillPolygon({{0, 0}, {5, 0}, {5, 5}}, 0xFF00FF00u);
+    p.setBold(true);
+    p.text(7, 8, "Ação (1)", 12.5, 0.25, 0xFFFFFFFFu);
+    p.pushClip(1, 1, 50, 60);
+    p.image(pixels.data(), 2, 1, 3, 4, 20, 10);
+    p.popClip();
+    p.setAntialias(false);
+    p.beginViewCache(7);  // not recorded: a recording keeps no cache
+    p.endViewCache();
+}
+
+} // namespace
+
+TEST(RecPainter, ReplaySendsTheSameCallsInOrder) {
+    LogPainter measure;
+    RecPainter rec(measure);
+    std::vector<uint32_t> pixels = {0xFF0000FFu, 0x80FF0000u};
+    drawScene(rec, pixels);
+    pixels.assign(2, 0);  // the caller reuses its buffer right after the call
+    EXPECT_TRUE(measure.calls.empty());  // nothing reached the measuring painter
+    ASSERT_EQ(rec.ops().size(), 11u);
+
+    LogPainter expected;
+    std::vector<uint32_t> original = {0xFF0000FFu, 0x80FF0000u};
+    drawScene(expected, original);
+    // clear and the cache calls are what the recording leaves out.
+    std::vector<std::string> want;
+    for (const std::string& c : expected.calls)
+        if (c.rfind("clear", 0) != 0 && c.rfind("beginViewCache", 0) != 0 && c.rfind("endViewCache", 0) != 0)
+            want.push_back(c);
+
+    LogPainter target;
+    rec.replay(target);
+    EXPECT_EQ(target.calls, want);
+
+    // Replaying again gives the same calls again; the recording is unchanged.
+    rec.replay(target);
+    ASSERT_EQ(target.calls.size(), 2 * want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), target.calls.begin() + long(want.size())));
+
+    // Copies share the pixels instead of copying them.
+    RecPainter copy = rec;
+    EXPECT_EQ(copy.ops()[8].pixels.get(), rec.ops()[8].pixels.get());
+}
+
+TEST(RecPainter, RecordsFields) {
+    LogPainter measure;
+    RecPainter rec(measure);
+    rec.setPen(0xFF123456u, 3, true);
+    rec.line(1, 2, 3, 4);
+    const auto& op0 = rec.ops()[0];
+    EXPECT_EQ(op0.kind, RecPainter::kSetPen);
+    EXPECT_EQ(op0.color, 0xFF123456u);
+    EXPECT_EQ(op0.a, 3);
+    EXPECT_TRUE(op0.flag);
+    const auto& op1 = rec.ops()[1];
+    EXPECT_EQ(op1.kind, RecPainter::kLine);
+    EXPECT_EQ(op1.color, 0xFF000000u);  // kinds without colour keep opaque black
+    EXPECT_EQ(op1.d, 4);
+}
+
+TEST(RecPainter, MeasuresWithTheMeasuringPainter) {
+    LogPainter measure;
+    RecPainter rec(measure);
+    rec.setBold(true);
+    EXPECT_EQ(rec.textWidth("abc", 10), measure.textWidth("abc", 10));
+    EXPECT_EQ(rec.scale(), 1.5);
+    // The recorded setBold never reached the measuring painter.
+    for (const std::string& c : measure.calls) EXPECT_EQ(c.find("setBold"), std::string::npos);
+    EXPECT_FALSE(rec.beginViewCache(1));
+    EXPECT_FALSE(rec.supportsCache());
+    EXPECT_EQ(rec.backendName(), "");
+}
+
+TEST(RecPainter, EmptyAndDegenerate) {
+    LogPainter measure, target;
+    RecPainter rec(measure);
+    rec.replay(target);
+    EXPECT_TRUE(target.calls.empty());
+
+    // No pixels or a negative size: nothing to draw, nothing kept, no huge copy.
+    const uint32_t px[1] = {0};
+    EXPECT_TRUE(rec.image(px, -3, 5, 0, 0, 1, 1));
+    EXPECT_TRUE(rec.image(nullptr, 1, 1, 0, 0, 1, 1));
+    EXPECT_TRUE(rec.ops().empty());
+
+    // A polygon with holes keeps the default: smoothing off, pieces, smoothing on.
+    rec.fillPolygonWithHoles({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}, 0xFFFFFFFFu);
+    ASSERT_GE(rec.ops().size(), 3u);
+    EXPECT_EQ(rec.ops().front().kind, RecPainter::kSetAntialias);
+    EXPECT_EQ(rec.ops().back().kind, RecPainter::kSetAntialias);
+    EXPECT_TRUE(rec.ops().back().flag);
+}
