@@ -35,11 +35,39 @@ std::string_view trimColumn(std::string_view c) {
     return c;
 }
 
+// How many of the first five columns are numbers when the line is cut at `sep` (' ': blank runs).
+int leadingNumbers(std::string_view line, char sep) {
+    int numbers = 0, columns = 0;
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i <= n && columns < 5) {
+        if (sep == ' ') {
+            while (i < n && isBlank(line[i])) ++i;
+            if (i >= n) break;
+        }
+        size_t e = i;
+        while (e < n && (sep == ' ' ? !isBlank(line[e]) : line[e] != sep)) ++e;
+        double v;
+        if (pointColumnNumber(trimColumn(line.substr(i, e - i)), v)) ++numbers;
+        ++columns;
+        i = e + 1;
+    }
+    return numbers;
+}
+
 char chooseSeparator(std::string_view line) {
     if (line.find(';') != std::string_view::npos) return ';';
     if (line.find('\t') != std::string_view::npos) return '\t';
     const auto commas = std::count(line.begin(), line.end(), ',');
-    if (commas >= 3) return ',';
+    if (commas >= 3) {
+        // "1 7412345,678 312456,789 812,345" has three commas too: they are decimal commas when
+        // blank columns read more numbers than comma columns do.
+        if (line.find(' ') != std::string_view::npos && leadingNumbers(line, ' ') > leadingNumbers(line, ','))
+            return ' ';
+        return ',';
+    }
+    // "x,y,z" (two commas, no blank): split at blanks it would be one column and never a point.
+    if (commas == 2 && line.find_first_of(" \t") == std::string_view::npos) return ',';
     return ' ';
 }
 
@@ -138,6 +166,83 @@ std::string firstChars(const std::string& s, size_t count) {
     return s.substr(0, i);
 }
 
+// Columns of one line as views of the line or of `scratch` (quoted columns with "" escapes);
+// scratch is reserved to the line's length first, so the views stay valid.
+void splitColumns(std::string_view line, char& separator, std::vector<std::string_view>& columns,
+                  std::string& scratch) {
+    columns.clear();
+    scratch.clear();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (separator == 0) separator = chooseSeparator(line);
+    const size_t n = line.size();
+    if (separator == ' ') {
+        size_t i = 0;
+        while (true) {
+            while (i < n && isBlank(line[i])) ++i;
+            if (i >= n) break;
+            size_t e = i;
+            while (e < n && !isBlank(line[e])) ++e;
+            const std::string_view c = trimColumn(line.substr(i, e - i));
+            // A column of quotes alone trims to nothing; blank separation makes no empty column.
+            if (!c.empty()) columns.push_back(c);
+            i = e;
+        }
+        return;
+    }
+    scratch.reserve(n);
+    const char sep = separator;
+    const auto blank = [sep](char c) { return c != sep && isBlank(c); };
+    size_t i = 0;
+    while (true) {
+        // A quoted column ("Poste; luz", "Muro ""novo""") keeps its separators and quotes.
+        size_t q = i;
+        while (q < n && blank(line[q])) ++q;
+        if (q < n && line[q] == '"') {
+            size_t k = q + 1;
+            bool escaped = false, closed = false;
+            while (k < n) {
+                if (line[k] == '"') {
+                    if (k + 1 < n && line[k + 1] == '"') {
+                        escaped = true;
+                        k += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                ++k;
+            }
+            size_t after = k + 1;
+            while (closed && after < n && blank(line[after])) ++after;
+            if (closed && (after == n || line[after] == sep)) {
+                std::string_view inner = line.substr(q + 1, k - q - 1);
+                if (escaped) {
+                    const size_t at = scratch.size();
+                    for (size_t j = 0; j < inner.size(); ++j) {
+                        scratch += inner[j];
+                        if (inner[j] == '"') ++j; // "" stands for one quote
+                    }
+                    inner = std::string_view(scratch).substr(at);
+                }
+                while (!inner.empty() && isBlank(inner.front())) inner.remove_prefix(1);
+                while (!inner.empty() && isBlank(inner.back())) inner.remove_suffix(1);
+                columns.push_back(inner);
+                if (after == n) break;
+                i = after + 1;
+                continue;
+            }
+        }
+        // Otherwise every separator ends a column (an unclosed quote is trimmed like a blank).
+        const size_t e = line.find(sep, i);
+        if (e == std::string_view::npos) {
+            columns.push_back(trimColumn(line.substr(i)));
+            break;
+        }
+        columns.push_back(trimColumn(line.substr(i, e - i)));
+        i = e + 1;
+    }
+}
+
 struct Detection {
     std::string format = "PNEZD";
     std::string explanation;
@@ -159,11 +264,12 @@ Detection detectFrom(LineSource& src) {
 
     char sep = 0;
     std::vector<std::string_view> cols;
+    std::string scratch;
     std::string_view line;
     bool overlong;
     while (src.next(line, overlong)) {
         if (overlong) continue;
-        splitPointLine(line, sep, cols);
+        splitColumns(line, sep, cols, scratch);
         if (cols.size() < 3) continue;
         double x1 = 0, x2 = 0, x3 = 0, x4 = 0;
         const bool n1 = pointColumnNumber(cols[0], x1);
@@ -276,40 +382,10 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
 
 } // namespace
 
-void splitPointLine(std::string_view line, char& separator, std::vector<std::string_view>& columns) {
-    columns.clear();
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (separator == 0) separator = chooseSeparator(line);
-    const size_t n = line.size();
-    if (separator == ' ') {
-        size_t i = 0;
-        while (true) {
-            while (i < n && isBlank(line[i])) ++i;
-            if (i >= n) break;
-            size_t e = i;
-            while (e < n && !isBlank(line[e])) ++e;
-            const std::string_view c = trimColumn(line.substr(i, e - i));
-            // A column of quotes alone trims to nothing; blank separation makes no empty column.
-            if (!c.empty()) columns.push_back(c);
-            i = e;
-        }
-        return;
-    }
-    size_t start = 0;
-    while (true) {
-        const size_t e = line.find(separator, start);
-        if (e == std::string_view::npos) {
-            columns.push_back(trimColumn(line.substr(start)));
-            break;
-        }
-        columns.push_back(trimColumn(line.substr(start, e - start)));
-        start = e + 1;
-    }
-}
-
 std::vector<std::string> splitPointLine(std::string_view line, char& separator) {
     std::vector<std::string_view> views;
-    splitPointLine(line, separator, views);
+    std::string scratch;
+    splitColumns(line, separator, views, scratch);
     return std::vector<std::string>(views.begin(), views.end());
 }
 
@@ -380,6 +456,7 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
     try {
         char sep = 0;
         std::vector<std::string_view> cols;
+        std::string scratch;
         std::string_view line;
         bool overlong;
         for (int64_t lineNo = 1; src.next(line, overlong); ++lineNo) {
@@ -387,7 +464,7 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
             bool numbered = false;
             CogoPoint p;
             if (!overlong) {
-                splitPointLine(line, sep, cols);
+                splitColumns(line, sep, cols, scratch);
                 if (cols.size() < 2) continue;
                 ok = parsePointLine(format, cols, p, numbered);
                 if (ok && !numbered) {

@@ -13,10 +13,9 @@ namespace kz {
 
 // Columns of one line. `separator` is 0 on the first line of a file, which chooses it (";", tab,
 // "," with three or more commas, else blank) and keeps it for the rest of the file. Blank means
-// any run of spaces and tabs, with no empty columns. Columns are trimmed of blanks and quotes.
+// any run of spaces and tabs, with no empty columns. Columns are trimmed of blanks and quotes;
+// with another separator a column in double quotes may hold the separator and "" for a quote.
 std::vector<std::string> splitPointLine(std::string_view line, char& separator);
-// The same into views of `line`, reusing the caller's vector (no allocation per line).
-void splitPointLine(std::string_view line, char& separator, std::vector<std::string_view>& columns);
 
 // A column is a number when it is a whole finite decimal number; "," counts as the decimal point.
 bool pointColumnNumber(std::string_view column, double& value);
