@@ -1,0 +1,113 @@
+// Reading and writing point files of 1,000,000 lines (a dense survey or a gridded terrain export).
+#include "core/geometry/point_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLines = 1000000;
+
+std::string utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+const fs::path& benchDir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / "kz_bench_point_file";
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Number;northing;easting;elevation;description with decimal commas, as spreadsheets save it.
+const std::string& pnezdFile() {
+    static const std::string path = [] {
+        const fs::path p = benchDir() / "pontos_1m.csv";
+        std::ofstream out(p, std::ios::binary);
+        std::string block;
+        for (int i = 1; i <= kLines; ++i) {
+            const int row = i / 1000, col = i % 1000;
+            block += std::to_string(i) + ';' + std::to_string(7412000 + row) + ',' + std::to_string(100 + col % 900) + ';' +
+                     std::to_string(312000 + col) + ',' + std::to_string(250 + row % 700) + ';' +
+                     std::to_string(800 + (i % 97)) + ',' + std::to_string(i % 1000) + ";TN poste " +
+                     std::to_string(i % 50) + "\r\n";
+            if (block.size() > (1u << 20)) {
+                out << block;
+                block.clear();
+            }
+        }
+        out << block;
+        return utf8(p);
+    }();
+    return path;
+}
+
+// x y z as exported from an elevation grid.
+const std::string& xyzFile() {
+    static const std::string path = [] {
+        const fs::path p = benchDir() / "grade_1m.xyz";
+        std::ofstream out(p, std::ios::binary);
+        std::string block;
+        for (int i = 0; i < kLines; ++i) {
+            block += std::to_string(312000 + (i % 1000) * 5) + ".5 " + std::to_string(7412000 + (i / 1000) * 5) + ".5 " +
+                     std::to_string(800 + i % 113) + '.' + std::to_string(i % 1000) + '\n';
+            if (block.size() > (1u << 20)) {
+                out << block;
+                block.clear();
+            }
+        }
+        out << block;
+        return utf8(p);
+    }();
+    return path;
+}
+
+void readFile(benchmark::State& state, const std::string& path, const char* format) {
+    int64_t lines = 0;
+    for (auto _ : state) {
+        std::vector<kz::CogoPoint> pts;
+        std::string msg;
+        const int32_t n = kz::readPointFile(path, format, pts, msg);
+        if (n != kLines) state.SkipWithError(("read " + std::to_string(n) + " points: " + msg).c_str());
+        benchmark::DoNotOptimize(pts.data());
+        lines += n;
+    }
+    state.SetItemsProcessed(lines);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(fs::path(std::u8string(path.begin(), path.end())))));
+}
+
+void BM_ReadPnezdGivenFormat(benchmark::State& state) { readFile(state, pnezdFile(), "PNEZD"); }
+void BM_ReadPnezdDetected(benchmark::State& state) { readFile(state, pnezdFile(), "AUTO"); }
+void BM_ReadXyzDetected(benchmark::State& state) { readFile(state, xyzFile(), "AUTO"); }
+
+void BM_DetectPointFormat(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(kz::detectPointFormat(pnezdFile()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLines);
+}
+
+void BM_WritePointFile(benchmark::State& state) {
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    kz::readPointFile(pnezdFile(), "PNEZD", pts, msg);
+    const std::string out = utf8(benchDir() / "saida_1m.txt");
+    for (auto _ : state)
+        if (!kz::writePointFile(out, pts)) state.SkipWithError("write failed");
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pts.size()));
+}
+
+BENCHMARK(BM_ReadPnezdGivenFormat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPnezdDetected)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXyzDetected)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetectPointFormat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePointFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
