@@ -4,12 +4,11 @@
 
 #include "core/geometry/alignment.h"
 #include "core/geometry/alignment_spiral.h"
+#include "core/geometry/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 double distance2(Vec2 a, Vec2 b)
 {
@@ -150,9 +149,7 @@ void tryClosedForm(const AlignElement& e, size_t i, Vec2 p, NearestElement& best
         const Vec2 rc = p - e.centre;
         const double d = std::sqrt(rc.x * rc.x + rc.y * rc.y);
         const double off = e.turn > 0 ? d - e.radius : e.radius - d;
-        double a = std::fmod((std::atan2(rc.y, rc.x) - e.angle) * e.turn, kTwoPi);
-        if (a < 0) a += kTwoPi;
-        const double along = a * e.radius;
+        const double along = normAngle((std::atan2(rc.y, rc.x) - e.angle) * e.turn) * e.radius;
         if (along > e.length + 1e-6) return;
         best.offer(std::fabs(off), i, e.station + along, off);
         return;
