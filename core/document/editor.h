@@ -1,0 +1,292 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/document/doc_tab.h"
+#include "core/document/document.h"
+#include "core/document/sheet_view.h"
+#include "core/document/undo_snapshot.h"
+#include "core/geometry/vec.h"
+
+namespace kz {
+
+class BaseMapEngine;
+class Command;
+class Host;
+class LispEngine;
+class SecretProtector;
+struct Dialog;
+
+// The application object: the current drawing and the whole editing state around it. One lives
+// for the whole run on the user-interface thread; every command, dialog callback and painter
+// call receives it. Times are kz::steadyMs milliseconds.
+class Editor {
+public:
+    Document doc;
+
+    // ---- host and window ----
+    Host* host = nullptr;                        // not owned; null until the host attaches itself
+    SecretProtector* secretProtector = nullptr;  // not owned; protects the service keys in config.ini
+    double windowWidth = 1200, windowHeight = 800;
+
+    // ---- window layout ----
+    double topBarHeight = 34;
+    double ribbonTabsHeight = 26;
+    double ribbonHeight = 88;                    // counts as 0 while ribbonMin is on
+    double docTabsHeight = 28;
+    double topBandHeight = 176;                  // see updateTopBand
+    double bottomBandHeight = 116;               // rows * (cmdFont + 4.5) + statusBarHeight + 39
+    double statusBarHeight = 26;
+    double rightPanelWidth = 300;
+    int32_t toolspaceTab = 1;                    // 0 is the Tools tab
+    bool cleanScreen = false;                    // panels and ribbon hidden
+    struct CleanScreenSaved {
+        bool panel = true, rightPanel = true, ribbonMin = false;
+    } cleanScreenSaved;                          // written to config.ini in their place while cleanScreen
+    uint32_t accentColor = 0;                    // from the "accent" setting
+
+    // ---- view ----
+    Vec2 viewCenter;
+    double viewScale = 5;                        // interface pixels per drawing unit
+    double planRotation = 0;                     // radians, counter-clockwise, in (-pi, pi]
+    double savedModelRotation = 0;               // model space's rotation while a sheet is shown
+    bool viewAnchored = false;                   // while sheet views are drawn
+    Vec2 viewAnchor;
+    Box anchoredViewBox;
+    bool projAnchored = false;                   // while the 3D view measures its projection
+    Vec2 projAnchor;
+    bool view3dActive = false;
+    double cam3dYaw = 0;                         // 3D camera of the main view
+    double cam3dPitch = 1.5707963267948966;      // looking straight down
+    Vec3 cam3dTarget;
+    Vec2 viewer3dPos;                            // floating 3D viewer of the selection
+    double viewer3dWidth = 560, viewer3dHeight = 420;
+    double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
+
+    // ---- paper space ----
+    int32_t activeSheet = -1;                    // -1 model space
+    Vec2 paperView;                              // pan of the sheet display
+    double paperZoom = 1;
+    SheetView viewAtPress;                       // the sheet view being moved or resized
+    double viewportFlashMs = 0;                  // last change of a sheet view's scale; 0 none
+
+    // ---- selection and picking ----
+    std::set<int32_t> selection;
+    int32_t hoverId = 0;
+
+    // ---- command, input and object snaps ----
+    std::unique_ptr<Command> activeCommand;
+    std::string commandText;                     // being typed on the command line
+    std::deque<std::string> history;             // command-line history, at most kHistoryLines
+    int32_t historyScroll = 0;                   // rows scrolled back from the newest line
+    std::vector<std::unique_ptr<Dialog>> dialogs;
+    int32_t inputDepth = 0;                      // nesting depth of input handlers
+    Vec2 cursorScreen;                           // interface pixels
+    Vec2 cursorPoint;                            // drawing units, on the snapped point while a snap is found
+    int32_t snapKind = 0;                        // bit of the snap found; 0 none, 512 extension
+    Vec2 snapReference;                          // extension snap: the end of the object extended
+    int32_t trackingKind = 0;                    // 0 none, 1 one tracking line, 2 two lines
+    Vec2 trackingBase;
+    std::vector<Vec2> trackedPoints;
+    std::vector<int32_t> trackedIds, trackedIndices;  // parallel: object id and point index 0..3
+    bool trackCandidatePending = true;
+    double trackCandidateSinceMs = 0;
+    int32_t hoverPointCode = 0;                  // object id * 4 + point index; 0 none
+    double hoverPointSinceMs = 0;
+
+    // ---- command shell ----
+    static constexpr size_t kHistoryLines = 2000;
+    // Appends one history line per piece between line feeds, dropping the oldest beyond
+    // kHistoryLines; advances both change counters.
+    void print(const std::string& text);
+    // Fits the command-line rows to the window and sets bottomBandHeight.
+    void fitCommandRows();
+    // The object-snap and tracking engine, run on cursor moves and by the timer step.
+    void updateSnap();
+
+    // ---- mouse and drag state ----
+    int32_t mouseSource = 0;                     // 0 main window, 1 floating dialog, 2 floating popup
+    bool panning = false;
+    bool panMode = false;
+    bool orbitDrag = false;
+    bool dialogDrag = false;
+    bool cmdResizeDrag = false;
+    bool planRotateDrag = false;
+    double roseAngle = 0, roseTotal = 0;
+    bool windowPending = false;
+    bool windowByDrag = false;
+    Vec2 windowCorner;                           // drawing units
+    Vec2 windowCornerScreen;
+    bool viewModelDrag = false;
+    Vec2 viewModelLast;                          // paper mm
+    int32_t viewFrameDrag = 0;                   // 0 none, 1 move, 2..5 resize by corner 0..3
+    Vec2 viewFrameStart;
+    double lastClickMs = 0;
+    Vec2 lastClickPos;
+
+    // ---- undo and change tracking ----
+    std::vector<UndoSnapshot> undoStack, redoStack;  // oldest first
+    double undoBudgetMB = 600;
+    uint64_t revision = 0;                       // +1 per undo checkpoint
+    bool modified = false;
+    uint64_t documentStamp = 0;                  // the drawing and what is drawn from it
+    uint64_t displayStamp = 0;                   // everything shown; +1 per input event too
+    bool documentReplaced = true;                // watchers take the new state as their baseline
+
+    // ---- drawing state ----
+    double annotationFactor = 1.0;
+    uint64_t frameCounter = 0;
+    bool fastDraw = false;                       // pan and zoom show the stored image
+    double fastDrawMs = 0;
+    double lastFrameMs = 0;
+
+    // ---- settings (config.ini; see settings_file.h) ----
+    // snaps
+    bool snap = false;
+    double snapX = 1, snapY = 1;
+    bool grid = false;
+    double gridUnit = 10;
+    int32_t gridMajor = 5;
+    int32_t gridStyle = 1;                       // 0 dots, 1 lines
+    bool gridAdaptive = true;
+    bool ortho = false;
+    bool polar = true;
+    double polarInc = 15;                        // degrees
+    std::string polarAdd;                        // degrees separated by ";"
+    bool osnap = true;
+    int32_t osmode = 4063;
+    bool otrack2 = false;
+    bool otrackPolar = false;
+    double aperture = 10;
+    double marker = 6.5;
+    double pickbox2 = 4;
+    bool snapTip = true;
+    // dynamic input and display
+    bool dyn = true;
+    int32_t dynFormat = 0;                       // 0 distance + azimuth, 1 distance + angle, 2 east/north
+    bool dynPrompt = true;
+    bool dynDim = true;
+    int32_t cursor2 = 5;                         // crosshair size, percent of the view
+    int32_t bg = 0;                              // 0 graphite, 1 black, 2 night blue
+    int32_t coordDec = 3;
+    int32_t angFormat = 0;                       // 0 DMS, 1 decimal degrees
+    bool lwDisplay = true;
+    double lwScale = 1;
+    // interface
+    bool panel = true;
+    bool rightPanel = true;
+    bool ferramentas = false;
+    bool placavideo = true;
+    bool ribbonMin = false;
+    int32_t ribbonTab = 0;
+    double trackDelay = 350;
+    int32_t cmdRows = 3;
+    double cmdFont = 12.5;
+    bool autoComplete = true;
+    bool dynComma = true;
+    double panelW = 264;
+    int32_t heavyMode = 0;                       // 0 automatic, 1 always, 2 never
+    double heavyMs = 22;
+    int32_t accent = 0;                          // 0 blue, 1 green, 2 orange, 3 purple, 4 red
+    int32_t visual = 0;                          // 0 light, 1 dark, 2 light with black frame
+    std::string aliases;                         // "C=COPIAR;CC=CIRCULO"
+    double wheelStep = 20;                       // percent per notch
+    bool wheelInvert = false;
+    bool hover = true;
+    bool grips = true;
+    double gripSize = 7;
+    // AI assistant and base maps (the service settings)
+    int32_t aiProvider = 0;                      // 0 Anthropic, 1 OpenAI-compatible, 2 Ollama
+    std::string aiKey, aiModel, aiUrl;
+    std::string bmGoogleKey, bmBingKey, bmAzureKey, bmUrl;
+    // topography, new surfaces, plotting, files
+    int32_t zDec = 3;
+    std::string newSurfStyle;
+    double newMaxEdge = 0;
+    double newMinAngle = 0;
+    double newDupTol = 0.001;
+    bool newConstrained = true;
+    std::string newExclude;
+    int32_t plotMode = 0;
+    int32_t paper = 3;                           // 0 A0 .. 4 A4
+    int32_t frame = 0;
+    int32_t scaleDef = 1000;
+    std::string author;
+    std::vector<std::string> recent;             // newest first
+    bool startPage = true;
+    bool declutter = true;
+    bool janelasfora = true;
+    double autosave = 10;                        // minutes, 0 off
+    bool backup = true;
+    int32_t dxfVersion = 0;                      // 0 R12, 1 R2000
+    // Protected service keys this user could not unprotect, kept as read so that a save
+    // does not lose them while the key stays empty.
+    std::vector<std::pair<std::string, std::string>> sealedKeysKept;
+    bool keysLeftOutReported = false;
+
+    std::string settingsText() const;
+    void applySettings(const std::string& text);
+    void loadSettings();
+    // False when nothing was written (no host, no path, or the file could not be replaced).
+    bool saveSettings();
+    void resetSettings();
+    // topBandHeight from the bands, the ribbon counting 0 while collapsed.
+    void updateTopBand();
+
+    // ---- scripting and services ----
+    std::unique_ptr<LispEngine> lispEngine;
+    bool lispRequestPending = false;
+    std::function<void()> lispPendingRequest;
+    bool aiPending = false;
+    std::string aiRequest, aiCode, aiStatus;
+    std::shared_ptr<BaseMapEngine> baseMap;      // made on first use
+    uint64_t baseMapSeenChanges = 0;
+    // Takes over a finished AI request; true when one was taken.
+    bool aiPoll();
+    // True when the base-map engine's change counter moved since the last call.
+    bool pollBaseMap();
+
+    // ---- tabs ----
+    std::vector<DocTab> tabs;
+    int32_t currentTab = 0;
+
+    Editor();
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Timer step every 60 ms; true asks for a repaint.
+    bool tick();
+    // Whether the timer step runs the snap engine now; keep tells that a pending tracking
+    // candidate is due.
+    bool trackingDue(double now, bool& keep) const;
+    // Hash of what the stored image of the drawing depends on; reads counts and a few fields
+    // per layer and surface only.
+    uint64_t docFingerprint() const;
+
+    // A typed point: "x,y", "x;y", "@dx,dy", "d<angle", "d<<azimuth", or a distance toward
+    // the cursor. command is the running command (its base point) or null. Prints nothing.
+    bool parsePoint(const std::string& text, Vec2& out, const Command* command) const;
+};
+
+// The editor whose document is current; measuring dimensions reads its dimension styles.
+extern Editor* currentEditor;
+
+// Made at the start of every mouse and key handler: counts the input, and when the handler
+// changed the drawing advances documentStamp so that the stored image is drawn again.
+struct InputGuard {
+    Editor* editor;
+    uint64_t fingerprint;
+
+    explicit InputGuard(Editor& e);
+    ~InputGuard();
+    InputGuard(const InputGuard&) = delete;
+    InputGuard& operator=(const InputGuard&) = delete;
+};
+
+} // namespace kz

@@ -1,0 +1,26 @@
+#include "core/document/editor.h"
+
+#include "core/imagery/base_map_engine.h"
+
+namespace kz {
+
+bool Editor::aiPoll() {
+    // No assistant request can be running yet, so none can have finished.
+    return false;
+}
+
+bool Editor::pollBaseMap() {
+    if (!baseMap) return false;
+    uint64_t seen = baseMap->changeCount();
+    if (seen == baseMapSeenChanges) return false;
+    baseMapSeenChanges = seen;
+    return true;
+}
+
+void Editor::updateSnap() {
+    // Every run starts without a hover object; snaps and tracking points come with the
+    // object-snap engine.
+    hoverId = 0;
+}
+
+} // namespace kz

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// config.ini: the header line, then one key=value line per setting in a fixed order. The
+// settings themselves are members of kz::Editor (editor.h) except three program-wide values:
+// "acentos" is kz::accentsEnabled (accents.h), "station" kz::stationInterval (typed_values.h)
+// and "desenhos2d3d" kz::show2dIn3d.
+namespace kz {
+
+// 2D drawings (texts, profiles, sections, tables) shown in the main 3D view.
+extern bool show2dIn3d;
+
+inline constexpr const char* kSettingsHeader = "# Gardelmoran 3D - configuracoes (gerado automaticamente)";
+
+// Marks a service key written protected: the prefix, then the protected bytes in base64.
+// No plain key begins with "@".
+inline constexpr std::string_view kProtectedKeyPrefix = "@prot1:";
+
+// The keys in the order they are written.
+const std::vector<std::string>& settingKeys();
+
+// Appends key, "=", the value and a line feed.
+void appendSetting(std::string& text, const std::string& key, const std::string& value);
+// "%.10g" in the C locale, the same digits on every platform.
+std::string formatSettingNumber(double value);
+// The longest leading decimal number of a value, blanks before it skipped, as C's atof reads
+// it but never "nan", "inf" or a hexadecimal number; 0 when there is none or it overflows.
+double settingNumber(std::string_view value);
+
+// Accent colour word of the "accent" setting: blue, green, orange, purple, red (clamped 0..4).
+uint32_t accentColorOf(int32_t accent);
+
+} // namespace kz

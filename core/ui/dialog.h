@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+namespace kz {
+
+// One of the program's own dialogs or popups, owned by the editor's dialog stack.
+struct Dialog {
+    virtual ~Dialog() = default;
+
+    int32_t kind = 0;   // 3, 5 and 6 are menus and popups
+    double x = 0, y = 0, width = 0;
+};
+
+} // namespace kz
