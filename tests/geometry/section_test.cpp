@@ -195,8 +195,8 @@ TEST(CrossSection, VerticalSlopeMeetsTheTerrainAboveTheEdge)
     ASSERT_TRUE(r.valid);
     ASSERT_EQ(r.design.size(), 5u);
     EXPECT_EQ(r.design[0].x, -3.5);
-    EXPECT_EQ(r.design[0].y, 102);
-    EXPECT_EQ(r.design[4].y, 102);
+    EXPECT_NEAR(r.design[0].y, 102, 1e-9);
+    EXPECT_NEAR(r.design[4].y, 102, 1e-9);
     EXPECT_NEAR(r.cutArea, 14, 2e-3);
 }
 
