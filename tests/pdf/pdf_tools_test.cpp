@@ -19,6 +19,13 @@
 #include <sys/wait.h>
 #endif
 
+
+#ifdef _WIN32
+
+TEST(PdfTools, CheckedInTheNativeBuild) { GTEST_SKIP() << "qpdf and poppler are not reachable under Wine"; }
+
+#else
+
 using kz::Vec2;
 using kz::pdfw::PdfPainter;
 
@@ -31,7 +38,6 @@ struct ToolRun {
     std::string out;
 };
 
-#ifndef _WIN32
 ToolRun run(const std::string& cmd) {
     ToolRun r;
     FILE* f = popen((cmd + " 2>&1").c_str(), "r");
@@ -45,7 +51,6 @@ ToolRun run(const std::string& cmd) {
 }
 
 bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
-#endif
 
 // Page 1, 400 x 300 device pixels (300 x 225 points): shapes whose pixels the test probes.
 kz::pdfw::PdfPage shapesPage() {
@@ -94,9 +99,6 @@ kz::pdfw::PdfPage textPage() {
 class PdfTools : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef _WIN32
-        GTEST_SKIP() << "PDF tools are checked in the native build";
-#else
         for (const char* t : {"qpdf", "pdfinfo", "pdffonts", "pdftotext", "pdftoppm"})
             if (!have(t)) GTEST_SKIP() << t << " not installed";
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -104,7 +106,6 @@ protected:
         std::filesystem::create_directories(dir_);
         path_ = (dir_ / "doc.pdf").string();
         ASSERT_TRUE(kz::pdfw::savePdf(path_, {shapesPage(), textPage()}));
-#endif
     }
     void TearDown() override {
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
@@ -139,8 +140,6 @@ struct Ppm {
 };
 
 } // namespace
-
-#ifndef _WIN32
 
 TEST_F(PdfTools, QpdfFindsNoErrorsAndTheSameCrossReference) {
     const ToolRun check = run("qpdf --check " + q(path_));
