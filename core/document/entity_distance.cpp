@@ -3,6 +3,7 @@
 
 #include "core/document/block_insert.h"
 #include "core/document/dim_style.h"
+#include "core/document/editor.h"
 #include "core/document/entity.h"
 #include "core/document/entity_segments.h"
 #include "core/document/text_place.h"
@@ -22,10 +23,8 @@ double nearestSegment(Vec2 p, const std::vector<Segment>& segs) {
 }
 
 double dimensionDistance(const Entity& e, Vec2 p) {
-    // The dimension style comes from the current editor's document once there is one;
-    // the built-in default style stands in until then.
     DimGeom g;
-    buildDimGeom(g, e, defaultDimStyle());
+    buildDimGeom(g, e, currentEditor ? currentEditor->doc.dimStyleOf(e) : defaultDimStyle());
     std::vector<Segment> segs;
     g.toSegments(segs);
     double best = nearestSegment(p, segs);

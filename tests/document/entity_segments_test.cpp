@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/document/editor.h"
 #include "core/document/entity.h"
 #include "core/document/entity_segments.h"
+#include "core/document/process_state.h"
 #include "core/geometry/geom2d.h"
 
 using namespace kz;
@@ -144,4 +146,21 @@ TEST(EntityDistance, DimensionUsesItsGeometry) {
     Entity bare = makeEntity(EntDimension, "0");
     bare.vertices = {{0, 0, 0}};
     EXPECT_EQ(bare.distanceTo({0, 0}), 1e300);
+}
+
+TEST(EntityDistance, DimensionStyleOfTheCurrentEditor) {
+    // An ordinate leader (0,0)-(10,0) with its text "N=0.00" beyond the end; the text's
+    // size comes from the dimension style of the current editor's document.
+    Entity dim = makeEntity(EntDimension, "0");
+    dim.style = 6;
+    dim.vertices = {{0, 0, 0}, {10, 0, 0}};
+    Vec2 probe{10 + 0.4 + 0.62 * 10 * 6 / 2, 0};  // centre of that text at height 10
+    resetProcessState();
+    EXPECT_GT(dim.distanceTo(probe), 10);  // built-in style, text height 1.5
+    {
+        Editor ed;
+        ed.doc.dimStyles[0].textHeight = 10;
+        EXPECT_NEAR(dim.distanceTo(probe), 0, 1e-9);
+    }
+    resetProcessState();
 }
