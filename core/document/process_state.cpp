@@ -1,5 +1,6 @@
 #include "core/document/process_state.h"
 
+#include "core/commands/command_catalog.h"
 #include "core/document/accents.h"
 #include "core/document/block_insert.h"
 #include "core/document/clock.h"
@@ -17,6 +18,7 @@ void resetProcessState() {
     accentSuppressDepth = 0;
     show2dIn3d = false;
     setClockSource(nullptr);
+    setUserAliases({});
 }
 
 } // namespace kz

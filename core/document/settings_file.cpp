@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/commands/command_catalog.h"
 #include "core/document/accents.h"
 #include "core/document/base64.h"
 #include "core/document/block_insert.h"
@@ -387,6 +388,7 @@ void Editor::applySettings(const std::string& text) {
     updateTopBand();
     fitCommandRows();
     accentColor = accentColorOf(accent);
+    setUserAliases(aliases);
     if (ortho) polar = false;
 }
 
@@ -396,9 +398,11 @@ void Editor::loadSettings() {
     if (path.empty()) return;
     std::ifstream in(pathFromUtf8Text(path), std::ios::binary);
     if (!in) return;
-    std::string text(kMaxSettingsBytes, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(in.gcount()));
+    std::string text;
+    char chunk[65536];
+    while (text.size() < kMaxSettingsBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(in.gcount()));
+    if (text.size() > kMaxSettingsBytes) text.resize(kMaxSettingsBytes);
     applySettings(text);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/commands/command_catalog.h"
 #include "core/document/accents.h"
 #include "core/document/block_insert.h"
 #include "core/document/editor.h"
@@ -215,7 +216,8 @@ TEST_F(SettingsTest, LinesThatAreNotSettingsChangeNothing) {
         "grid\n"
         "\n"
         "naoexiste=5\n"
-        "=1\n");
+        "=1\n"
+        "\x01\xff=\x80\n" + std::string("sn\0ap=1\n", 9) + std::string(3000, '=') + "\n");
     EXPECT_EQ(ed.settingsText(), before);
 }
 
@@ -248,6 +250,10 @@ TEST_F(SettingsTest, DependentStateIsRefreshedAfterReading) {
     ed.toolspaceTab = 0;
     ed.applySettings("ferramentas=1\n");
     EXPECT_EQ(ed.toolspaceTab, 0);
+
+    ed.applySettings("aliases=zz=ZOOM E;C=COPIAR\n");
+    ASSERT_NE(kz::userAlias("ZZ"), nullptr);
+    EXPECT_EQ(*kz::userAlias("ZZ"), "ZOOM E");
 
     // Twenty rows do not fit a short window.
     kz::Editor small;
