@@ -1,0 +1,105 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/geometry/surface.h"
+#include "core/geometry/tin_edge_table.h"
+
+namespace kz {
+
+namespace {
+
+bool validTriangle(const std::vector<int32_t>& tris, size_t t, size_t vertexCount) {
+    for (int k = 0; k < 3; ++k) {
+        const int32_t v = tris[3 * t + k];
+        if (v < 0 || static_cast<size_t>(v) >= vertexCount) return false;
+    }
+    return true;
+}
+
+// trunc(f) clamped into 0..n-1 (NaN gives 0).
+int32_t cellIndex(double f, int32_t n) {
+    const double t = std::trunc(f);
+    if (!(t > 0)) return 0;
+    return t >= n - 1 ? n - 1 : static_cast<int32_t>(t);
+}
+
+} // namespace
+
+void Surface::buildBorder() {
+    borderEdges.clear();
+    gridCells.clear();
+    const size_t count = triangles.size() / 3;
+    const size_t nv = vertices.size();
+
+    // Edges used by exactly one triangle, in each triangle's own direction: the outer
+    // border then runs counter-clockwise.
+    EdgeTable uses(count * 3 / 2 + 16);
+    for (size_t t = 0; t < count; ++t) {
+        if (!validTriangle(triangles, t, nv)) continue;
+        for (int k = 0; k < 3; ++k) {
+            EdgeTable::Slot& s = uses.insert(edgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]));
+            s.a = s.a < 0 ? 1 : s.a + 1;
+        }
+    }
+    for (size_t t = 0; t < count; ++t) {
+        if (!validTriangle(triangles, t, nv)) continue;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
+            if (uses.find(edgeKey(a, b))->a == 1) borderEdges.push_back({a, b});
+        }
+    }
+
+    const Box box = pointsBounds(*this);
+    const double dx = box.xmax - box.xmin, dy = box.ymax - box.ymin;
+    if (nv == 0 || count == 0 || !box.valid() || !std::isfinite(dx) || !std::isfinite(dy)) {
+        gridColumns = gridRows = 0;
+        return;
+    }
+    // Square cells of about four triangles' area, at most 2000 per axis.
+    const double T = static_cast<double>(count);
+    const double area = dx * dy;
+    double h;
+    if (area > 1e-6) h = std::max(2 * std::sqrt(area / T), 0.001);
+    else h = count == 1 ? 0.002 : std::max(2 * std::sqrt(1e-6 / T), 0.001);
+    const double ny = std::min(std::trunc(dy / h) + 1, 2000.0);
+    const double nx = std::min(std::trunc(dx / h) + 1, 2000.0);
+    gridCell = std::max(dy / ny, dx / nx) + 1e-9;
+    gridOriginX = box.xmin;
+    gridOriginY = box.ymin;
+    gridColumns = static_cast<int32_t>(std::trunc(dx / gridCell)) + 1;
+    gridRows = static_cast<int32_t>(std::trunc(dy / gridCell)) + 1;
+    const size_t cells = static_cast<size_t>(gridColumns) * static_cast<size_t>(gridRows);
+
+    struct Block {
+        int32_t c0, c1, r0, r1;
+    };
+    auto blockOf = [&](size_t t) {
+        Box b;
+        for (int k = 0; k < 3; ++k) b.add(vertices[triangles[3 * t + k]].xy());
+        Block k;
+        k.c0 = cellIndex((b.xmin - gridOriginX) / gridCell, gridColumns);
+        k.c1 = cellIndex((b.xmax - gridOriginX) / gridCell, gridColumns);
+        k.r0 = cellIndex((b.ymin - gridOriginY) / gridCell, gridRows);
+        k.r1 = cellIndex((b.ymax - gridOriginY) / gridCell, gridRows);
+        return k;
+    };
+    // Count first so that every cell list is allocated once.
+    std::vector<int32_t> sizes(cells, 0);
+    for (size_t t = 0; t < count; ++t) {
+        if (!validTriangle(triangles, t, nv)) continue;
+        const Block k = blockOf(t);
+        for (int32_t r = k.r0; r <= k.r1; ++r)
+            for (int32_t c = k.c0; c <= k.c1; ++c) ++sizes[static_cast<size_t>(r) * gridColumns + c];
+    }
+    gridCells.resize(cells);
+    for (size_t c = 0; c < cells; ++c) gridCells[c].reserve(static_cast<size_t>(sizes[c]));
+    for (size_t t = 0; t < count; ++t) {
+        if (!validTriangle(triangles, t, nv)) continue;
+        const Block k = blockOf(t);
+        for (int32_t r = k.r0; r <= k.r1; ++r)
+            for (int32_t c = k.c0; c <= k.c1; ++c)
+                gridCells[static_cast<size_t>(r) * gridColumns + c].push_back(static_cast<int32_t>(t));
+    }
+}
+
+} // namespace kz
