@@ -1,6 +1,7 @@
 #include "platform/win/main_window.h"
 
 #include "core/ui/theme.h"
+#include "platform/win/screen_frame.h"
 
 #include <shellapi.h>
 #include <gdiplus.h>
@@ -28,6 +29,7 @@ bool startShell() {
     if (gp::GdipCreateFontFamilyFromName(L"Segoe UI", nullptr, &family) != Gdiplus::Ok)
         gp::GdipCreateFontFamilyFromName(L"Arial", nullptr, &family);
     shell.fontFamily = family;
+    gdipText().attach(family);
 
     shell.uiThread = GetCurrentThreadId();
     return true;
@@ -56,45 +58,21 @@ HWND createMainWindow(HINSTANCE instance) {
 }
 
 void stopShell() {
+    gdipScreen().release();
+    d2dState().release();
+    gdipText().release();
     if (shell.fontFamily) gp::GdipDeleteFontFamily(static_cast<Gdiplus::GpFontFamily*>(shell.fontFamily));
     shell.fontFamily = nullptr;
     if (shell.gdiplusToken) Gdiplus::GdiplusShutdown(shell.gdiplusToken);
     shell.gdiplusToken = 0;
 }
 
-// Colour words are 0xAABBGGRR; GDI+ wants 0xAARRGGBB.
-static Gdiplus::ARGB toArgb(uint32_t word) {
-    return (word & 0xFF00FF00u) | ((word & 0xFFu) << 16) | ((word >> 16) & 0xFFu);
-}
-
+// Until the Editor paints, a frame is the drawing background.
 static void paint(HWND window) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT client;
-    GetClientRect(window, &client);
-    int w = client.right - client.left, h = client.bottom - client.top;
-    if (w > 0 && h > 0) {
-        // Draw into a back buffer and blit it, so a frame never flickers.
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP buffer = CreateCompatibleBitmap(dc, w, h);
-        HGDIOBJ old = SelectObject(memory, buffer);
-        Gdiplus::GpGraphics* graphics = nullptr;
-        if (gp::GdipCreateFromHDC(memory, &graphics) == Gdiplus::Ok) {
-            Gdiplus::GpSolidFill* brush = nullptr;
-            gp::GdipCreateSolidFill(toArgb(drawingBackgroundColor(0)), &brush);
-            gp::GdipFillRectangleI(graphics, brush, 0, 0, w, h);
-            gp::GdipDeleteBrush(brush);
-            gp::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
-            gp::GdipDeleteGraphics(graphics);
-        }
-        GdiFlush();
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(buffer);
-        DeleteDC(memory);
-    }
-    EndPaint(window, &ps);
+    MainPaint frame;
+    frame.scale = shell.displayScale;
+    frame.draw = [](Painter& p) { p.clear(drawingBackgroundColor(0)); };
+    paintMainWindow(window, frame);
 }
 
 LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

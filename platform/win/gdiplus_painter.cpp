@@ -1,0 +1,462 @@
+#include "platform/win/gdiplus_painter.h"
+
+#include "platform/win/text_convert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numbers>
+
+namespace kz {
+
+namespace gp = Gdiplus::DllExports;
+using screen::PixelRect;
+
+// ---- text resources --------------------------------------------------------
+
+bool GdipText::attach(Gdiplus::GpFontFamily* interfaceFamily) {
+    release();
+    family = interfaceFamily;
+    if (!family) return false;
+    Gdiplus::GpStringFormat* generic = nullptr;
+    if (gp::GdipStringFormatGetGenericTypographic(&generic) != Gdiplus::Ok || !generic) return false;
+    if (gp::GdipCloneStringFormat(generic, &format) != Gdiplus::Ok || !format) {
+        format = nullptr;
+        return false;
+    }
+    INT flags = 0;
+    gp::GdipGetStringFormatFlags(format, &flags);
+    gp::GdipSetStringFormatFlags(format, flags | Gdiplus::StringFormatFlagsMeasureTrailingSpaces |
+                                             Gdiplus::StringFormatFlagsNoWrap);
+    UINT16 ascent = 0, em = 0;
+    gp::GdipGetCellAscent(family, Gdiplus::FontStyleRegular, &ascent);
+    gp::GdipGetEmHeight(family, Gdiplus::FontStyleRegular, &em);
+    ascentRatio = em ? float(ascent) / float(em) : 0.0f;
+    return true;
+}
+
+Gdiplus::GpFont* GdipText::font(int key) {
+    auto found = fonts.find(key);
+    if (found != fonts.end()) return found->second;
+    if (!family) return nullptr;
+    Gdiplus::GpFont* made = nullptr;
+    const INT style = (key & 1) ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
+    if (gp::GdipCreateFont(family, screen::fontEm(key), style, Gdiplus::UnitPixel, &made) != Gdiplus::Ok)
+        return nullptr;
+    fonts.emplace(key, made);
+    return made;
+}
+
+void GdipText::release() {
+    for (auto& entry : fonts) gp::GdipDeleteFont(entry.second);
+    fonts.clear();
+    widths.clear();
+    if (format) gp::GdipDeleteStringFormat(format);
+    format = nullptr;
+    family = nullptr;
+    ascentRatio = 0;
+}
+
+GdipText& gdipText() {
+    // Released explicitly before GDI+ shuts down, so never destroyed at exit.
+    static GdipText* text = new GdipText;
+    return *text;
+}
+
+// ---- screen state ----------------------------------------------------------
+
+void GdipScreen::invalidate() {
+    viewValid = false;
+    chromeValid = false;
+    for (bool& valid : panelValid) valid = false;
+}
+
+void GdipScreen::release() {
+    backBuffer.release();
+    view.release();
+    ui.release();
+    invalidate();
+}
+
+GdipScreen& gdipScreen() {
+    static GdipScreen* state = new GdipScreen;
+    return *state;
+}
+
+Gdiplus::GpGraphics* makeScreenGraphics(Gdiplus::GpBitmap* bitmap, double scale) {
+    if (!bitmap) return nullptr;
+    Gdiplus::GpGraphics* g = nullptr;
+    if (gp::GdipGetImageGraphicsContext(bitmap, &g) != Gdiplus::Ok || !g) return nullptr;
+    gp::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);
+    gp::GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintAntiAliasGridFit);
+    gp::GdipSetPixelOffsetMode(g, Gdiplus::PixelOffsetModeHalf);
+    gp::GdipSetCompositingQuality(g, Gdiplus::CompositingQualityHighSpeed);
+    if (scale != 1.0) gp::GdipScaleWorldTransform(g, float(scale), float(scale), Gdiplus::MatrixOrderPrepend);
+    return g;
+}
+
+// ---- painter ---------------------------------------------------------------
+
+GdipPainter::GdipPainter(GdipSurface& target, GdipText& text, double scale, GdipScreen* screen)
+    : target_(target), text_(text), screen_(screen), scale_(scale > 0 ? scale : 1.0) {
+    pixelWidth_ = target.width;
+    pixelHeight_ = target.height;
+    width_ = pixelWidth_ / scale_;
+    height_ = pixelHeight_ / scale_;
+    graphics_ = makeScreenGraphics(target.bitmap, scale_);
+    gp::GdipCreatePen1(0xFFFFFFFFu, 1.0f, Gdiplus::UnitWorld, &pen_);
+}
+
+GdipPainter::~GdipPainter() {
+    finish();
+    if (pen_) gp::GdipDeletePen(pen_);
+    if (graphics_) gp::GdipDeleteGraphics(graphics_);
+}
+
+void GdipPainter::finish() {
+    if (cacheMode_ == kView) endViewCache();
+    else if (cacheMode_ == kChrome) endCache2();
+    else if (cacheMode_ == kPanel) endSlotCache();
+    if (graphics_) gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+}
+
+void GdipPainter::clear(uint32_t color) {
+    if (graphics_) gp::GdipGraphicsClear(graphics_, screen::toArgb(color));
+}
+
+void GdipPainter::setPen(uint32_t color, double width, bool dashed) {
+    if (!pen_) return;
+    gp::GdipSetPenColor(pen_, screen::toArgb(color));
+    gp::GdipSetPenWidth(pen_, float(width));
+    gp::GdipSetPenDashStyle(pen_, dashed ? Gdiplus::DashStyleDash : Gdiplus::DashStyleSolid);
+}
+
+void GdipPainter::strokeSegment(double x1, double y1, double x2, double y2) {
+    if (!graphics_ || !pen_) return;
+    if (!screen::clipSegment(x1, y1, x2, y2, width_, height_)) return;
+    gp::GdipDrawLine(graphics_, pen_, float(x1), float(y1), float(x2), float(y2));
+}
+
+void GdipPainter::line(double x1, double y1, double x2, double y2) { strokeSegment(x1, y1, x2, y2); }
+
+void GdipPainter::polyline(const std::vector<Vec2>& points, bool closed) {
+    if (!graphics_ || !pen_ || points.size() < 2) return;
+    const bool closeIt = closed && points.size() >= 3;
+    bool inside = true;
+    for (const Vec2& p : points)
+        if (!screen::insideLineBand(p.x, p.y, width_, height_)) {
+            inside = false;
+            break;
+        }
+    if (inside) {
+        std::vector<Gdiplus::PointF> pts;
+        pts.reserve(points.size());
+        for (const Vec2& p : points) pts.push_back(Gdiplus::PointF(float(p.x), float(p.y)));
+        if (closeIt) gp::GdipDrawPolygon(graphics_, pen_, pts.data(), INT(pts.size()));
+        else gp::GdipDrawLines(graphics_, pen_, pts.data(), INT(pts.size()));
+        return;
+    }
+    for (size_t i = 1; i < points.size(); ++i)
+        strokeSegment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    if (closeIt) strokeSegment(points.back().x, points.back().y, points.front().x, points.front().y);
+}
+
+void GdipPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
+    if (!graphics_) return;
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) != Gdiplus::Ok) return;
+    gp::GdipFillRectangle(graphics_, brush, float(x), float(y), float(w), float(h));
+    gp::GdipDeleteBrush(brush);
+}
+
+void GdipPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t color) {
+    if (!graphics_ || points.size() < 3) return;
+    std::vector<Gdiplus::PointF> pts;
+    pts.reserve(points.size());
+    for (const Vec2& p : points)
+        pts.push_back(Gdiplus::PointF(float(screen::clampCoord(p.x)), float(screen::clampCoord(p.y))));
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) != Gdiplus::Ok) return;
+    gp::GdipFillPolygon(graphics_, brush, pts.data(), INT(pts.size()), Gdiplus::FillModeAlternate);
+    gp::GdipDeleteBrush(brush);
+}
+
+void GdipPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
+    if (!graphics_) return;
+    Gdiplus::GpPath* path = nullptr;
+    if (gp::GdipCreatePath(Gdiplus::FillModeAlternate, &path) != Gdiplus::Ok) return;
+    std::vector<Gdiplus::PointF> pts;
+    for (const std::vector<Vec2>& ring : rings) {
+        if (ring.size() < 3) continue;
+        pts.clear();
+        for (const Vec2& p : ring)
+            pts.push_back(Gdiplus::PointF(float(screen::clampCoord(p.x)), float(screen::clampCoord(p.y))));
+        gp::GdipAddPathPolygon(path, pts.data(), INT(pts.size()));
+    }
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) == Gdiplus::Ok) {
+        gp::GdipFillPath(graphics_, brush, path);
+        gp::GdipDeleteBrush(brush);
+    }
+    gp::GdipDeletePath(path);
+}
+
+void GdipPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
+    if (!graphics_ || !text_.format || !screen::textDrawable(text, x, y, size, width_, height_)) return;
+    const std::wstring wide = toWide(text);
+    Gdiplus::GpFont* font = text_.font(screen::fontKey(size, bold_));
+    if (!font || wide.empty()) return;
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) != Gdiplus::Ok) return;
+    Gdiplus::GraphicsState state = 0;
+    gp::GdipSaveGraphics(graphics_, &state);
+    gp::GdipTranslateWorldTransform(graphics_, float(x), float(y), Gdiplus::MatrixOrderPrepend);
+    // GDI+ turns clockwise on a y-down screen, the painter counter-clockwise.
+    if (std::fabs(angle) > 1e-9)
+        gp::GdipRotateWorldTransform(graphics_, float(-angle * 180 / std::numbers::pi), Gdiplus::MatrixOrderPrepend);
+    // A zero-sized layout box: no wrapping, the top sits one ascent above the baseline.
+    const Gdiplus::RectF layout(0.0f, float(-text_.ascentRatio * size), 0.0f, 0.0f);
+    gp::GdipDrawString(graphics_, wide.c_str(), INT(wide.size()), font, &layout, text_.format, brush);
+    gp::GdipRestoreGraphics(graphics_, state);
+    gp::GdipDeleteBrush(brush);
+}
+
+double GdipPainter::textWidth(const std::string& text, double size) {
+    if (text.empty()) return 0;
+    std::string key = screen::widthKey(text, size, bold_);
+    auto found = text_.widths.find(key);
+    if (found != text_.widths.end()) return found->second;
+    Gdiplus::GpFont* font = text_.font(screen::fontKey(size, bold_));
+    const std::wstring wide = toWide(text);
+    if (!font || !graphics_ || !text_.format || wide.empty()) return double(text.size()) * size * 0.5;
+    const Gdiplus::RectF layout(0.0f, 0.0f, 0.0f, 0.0f);
+    Gdiplus::RectF box(0.0f, 0.0f, 0.0f, 0.0f);
+    gp::GdipMeasureString(graphics_, wide.c_str(), INT(wide.size()), font, &layout, text_.format, &box, nullptr,
+                          nullptr);
+    if (text_.widths.size() > screen::kWidthTableLimit) text_.widths.clear();
+    text_.widths.emplace(std::move(key), box.Width);
+    return box.Width;
+}
+
+void GdipPainter::pushClip(double x, double y, double w, double h) {
+    if (!graphics_) return;
+    float l = float(x), t = float(y), r = float(x + std::max(0.0, w)), b = float(y + std::max(0.0, h));
+    if (panelClipActive_) {
+        l = std::max(l, panelClip_.X);
+        t = std::max(t, panelClip_.Y);
+        r = std::min(r, panelClip_.X + panelClip_.Width);
+        b = std::min(b, panelClip_.Y + panelClip_.Height);
+    }
+    gp::GdipSetClipRect(graphics_, l, t, std::max(0.0f, r - l), std::max(0.0f, b - t), Gdiplus::CombineModeReplace);
+}
+
+void GdipPainter::popClip() {
+    if (!graphics_) return;
+    if (panelClipActive_)
+        gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
+                            Gdiplus::CombineModeReplace);
+    else
+        gp::GdipResetClip(graphics_);
+}
+
+bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
+    if (!pixels || width <= 0 || height <= 0) return true;
+    if (!graphics_) return false;
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    // GDI+ only reads the caller's pixels while drawing them.
+    BYTE* scan0 = reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels));
+    if (gp::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppARGB, scan0, &bitmap) !=
+            Gdiplus::Ok ||
+        !bitmap)
+        return false;
+    Gdiplus::GraphicsState state = 0;
+    gp::GdipSaveGraphics(graphics_, &state);
+    gp::GdipSetInterpolationMode(graphics_, Gdiplus::InterpolationModeNearestNeighbor);
+    gp::GdipSetPixelOffsetMode(graphics_, Gdiplus::PixelOffsetModeHalf);
+    gp::GdipDrawImageRect(graphics_, bitmap, float(x), float(y), float(w), float(h));
+    gp::GdipRestoreGraphics(graphics_, state);
+    gp::GdipDisposeImage(bitmap);
+    return true;
+}
+
+void GdipPainter::setAntialias(bool on) {
+    if (graphics_)
+        gp::GdipSetSmoothingMode(graphics_, on ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeHighSpeed);
+}
+
+void GdipPainter::setCacheRect(double x, double y, double w, double h) { viewRect_ = screen::toPixels(x, y, w, h, scale_); }
+
+bool GdipPainter::supportsCache() { return screen_ && pixelWidth_ > 0 && pixelHeight_ > 0; }
+
+std::string GdipPainter::backendName() {
+    if (!screen_) return {};
+    return screen_->direct2dUnavailable ? "GDI+ (processador; Direct2D indisponivel)" : "GDI+ (processador)";
+}
+
+bool GdipPainter::openCache(GdipSurface& surface, CacheMode mode, uint64_t stamp) {
+    if (!surface.bitmap || !graphics_) return false;
+    Gdiplus::GpGraphics* cache = makeScreenGraphics(surface.bitmap, scale_);
+    if (!cache) return false;
+    savedGraphics_ = graphics_;
+    graphics_ = cache;
+    cacheMode_ = mode;
+    pendingStamp_ = stamp;
+    return true;
+}
+
+void GdipPainter::closeCache() {
+    gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+    gp::GdipDeleteGraphics(graphics_);
+    graphics_ = savedGraphics_;
+    savedGraphics_ = nullptr;
+    cacheMode_ = kNone;
+    gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+}
+
+bool GdipPainter::beginViewCache(uint64_t stamp) {
+    if (!supportsCache() || !graphics_) return false;
+    if (cacheMode_ != kNone) {
+        if (cacheMode_ == kView) screen_->viewValid = false;
+        return false;
+    }
+    const bool remade = screen_->view.ensure(pixelWidth_, pixelHeight_);
+    if (!remade && screen_->viewValid && screen_->viewStamp == stamp) {
+        gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+        target_.copyRect(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
+        return true;
+    }
+    screen_->viewValid = false;
+    openCache(screen_->view, kView, stamp);
+    return false;
+}
+
+void GdipPainter::endViewCache() {
+    if (cacheMode_ != kView) return;
+    closeCache();
+    screen_->viewStamp = pendingStamp_;
+    screen_->viewValid = true;
+    target_.copyRect(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
+}
+
+void GdipPainter::copyChrome(const GdipSurface& from) {
+    const PixelRect& v = viewRect_;
+    target_.copyRect(from, 0, 0, pixelWidth_, v.top);
+    target_.copyRect(from, 0, v.bottom, pixelWidth_, pixelHeight_);
+    target_.copyRect(from, 0, v.top, v.left, v.bottom);
+    target_.copyRect(from, v.right, v.top, pixelWidth_, v.bottom);
+}
+
+bool GdipPainter::beginCache2(uint64_t stamp) {
+    if (!supportsCache() || !graphics_) return false;
+    if (cacheMode_ != kNone) {
+        if (cacheMode_ == kChrome) screen_->chromeValid = false;
+        return false;
+    }
+    // The chrome and the panels share one surface: remaking it loses both.
+    const bool remade = screen_->ui.ensure(pixelWidth_, pixelHeight_);
+    if (remade) screen_->invalidate();
+    if (!remade && screen_->chromeValid && screen_->chromeStamp == stamp) {
+        gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+        copyChrome(screen_->ui);
+        return true;
+    }
+    screen_->chromeValid = false;
+    openCache(screen_->ui, kChrome, stamp);
+    return false;
+}
+
+void GdipPainter::endCache2() {
+    if (cacheMode_ != kChrome) return;
+    closeCache();
+    screen_->chromeStamp = pendingStamp_;
+    screen_->chromeValid = true;
+    copyChrome(screen_->ui);
+}
+
+bool GdipPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, double w, double h) {
+    if (!supportsCache() || !graphics_ || cacheMode_ != kNone) return false;
+    if (index < 0 || index > 4) return false;
+    const bool remade = screen_->ui.ensure(pixelWidth_, pixelHeight_);
+    if (remade) screen_->invalidate();
+    const PixelRect rect = screen::toPixels(x, y, w, h, scale_);
+    if (!remade && screen_->panelValid[index] && screen_->panelStamp[index] == stamp) {
+        gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+        target_.copyRect(screen_->ui, rect.left, rect.top, rect.right, rect.bottom);
+        return true;
+    }
+    screen_->panelValid[index] = false;
+    if (!openCache(screen_->ui, kPanel, stamp)) return false;
+    panelIndex_ = index;
+    panelRect_ = rect;
+    panelClip_ = Gdiplus::RectF(float(rect.left / scale_), float(rect.top / scale_),
+                                float((rect.right - rect.left) / scale_), float((rect.bottom - rect.top) / scale_));
+    panelClipActive_ = true;
+    gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
+                        Gdiplus::CombineModeReplace);
+    return false;
+}
+
+void GdipPainter::endSlotCache() {
+    if (cacheMode_ != kPanel) return;
+    closeCache();
+    screen_->panelStamp[panelIndex_] = pendingStamp_;
+    screen_->panelValid[panelIndex_] = true;
+    panelClipActive_ = false;
+    panelIndex_ = -1;
+    target_.copyRect(screen_->ui, panelRect_.left, panelRect_.top, panelRect_.right, panelRect_.bottom);
+}
+
+bool GdipPainter::blitCachedView(double factor, double dx, double dy, uint32_t background) {
+    if (!screen_ || !graphics_ || !screen_->viewValid || !screen_->view.pixels || cacheMode_ != kNone ||
+        screen_->view.width != pixelWidth_ || screen_->view.height != pixelHeight_ || !target_.pixels ||
+        !(factor > 0.000001))
+        return false;
+    gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+    const PixelRect& v = viewRect_;
+    const uint32_t fill = screen::toArgb(background) | 0xFF000000u;
+    const int c0 = std::max(v.left, 0), c1 = std::min(v.right, pixelWidth_);
+    const int r0 = std::max(v.top, 0), r1 = std::min(v.bottom, pixelHeight_);
+    if (c0 >= c1 || r0 >= r1) return true;
+    // Frame pixel p shows cache pixel floor((p + 0.5 - d s) / k); -1 marks "outside the view".
+    // The source stays inside the cache image too, for a view rectangle reaching past it.
+    const int u0 = std::max(v.left, 0), u1 = std::min(v.right, pixelWidth_);
+    const int v0 = std::max(v.top, 0), v1 = std::min(v.bottom, pixelHeight_);
+    static std::vector<int> columns;
+    columns.resize(size_t(c1 - c0));
+    for (int c = c0; c < c1; ++c) {
+        const double u = std::floor((c + 0.5 - dx * scale_) / factor);
+        columns[size_t(c - c0)] = (u >= u0 && u < u1) ? int(u) : -1;
+    }
+    const uint32_t* cache = screen_->view.pixels;
+    for (int r = r0; r < r1; ++r) {
+        uint32_t* row = target_.pixels + size_t(r) * size_t(pixelWidth_);
+        const double vv = std::floor((r + 0.5 - dy * scale_) / factor);
+        if (!(vv >= v0 && vv < v1)) {
+            std::fill(row + c0, row + c1, fill);
+            continue;
+        }
+        const uint32_t* src = cache + size_t(vv) * size_t(pixelWidth_);
+        for (int c = c0; c < c1; ++c) {
+            const int u = columns[size_t(c - c0)];
+            row[c] = u >= 0 ? src[u] : fill;
+        }
+    }
+    return true;
+}
+
+bool paintGdipFrame(GdipSurface& buffer, GdipText& text, double scale, GdipScreen* screen, const PaintRoutine& draw,
+                    const PrintRoutine& print, const char* errorPrefix) {
+    if (!buffer.bitmap) return false;
+    GdipPainter painter(buffer, text, scale, screen);
+    if (!painter.ready()) return false;
+    try {
+        if (draw) draw(painter);
+    } catch (const std::exception& e) {
+        if (screen) screen->invalidate();
+        if (print) print(std::string(errorPrefix) + e.what());
+    }
+    painter.finish();
+    return true;
+}
+
+} // namespace kz

@@ -1,0 +1,146 @@
+#pragma once
+#include "core/host/painter.h"
+#include "platform/win/gdiplus_surface.h"
+#include "platform/win/screen_rules.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace kz {
+
+// Text resources of the GDI+ painters, made once and kept for the run: the interface family
+// (borrowed), the string format (generic typographic with trailing spaces measured and no
+// wrapping), the fonts per size step and weight, and the memo of measured widths.
+struct GdipText {
+    Gdiplus::GpFontFamily* family = nullptr;
+    Gdiplus::GpStringFormat* format = nullptr;
+    float ascentRatio = 0;  // cell ascent / em height of the regular face
+    std::map<int, Gdiplus::GpFont*> fonts;
+    std::unordered_map<std::string, float> widths;
+
+    GdipText() = default;
+    GdipText(const GdipText&) = delete;
+    GdipText& operator=(const GdipText&) = delete;
+
+    // Takes the family (owned by the caller) and makes the string format. False without a family
+    // or when the format cannot be made.
+    bool attach(Gdiplus::GpFontFamily* interfaceFamily);
+    // Font for a key of screen::fontKey, made on first use; none when GDI+ refuses.
+    Gdiplus::GpFont* font(int key);
+    // Deletes fonts, widths and the format; the family stays with its owner.
+    void release();
+};
+
+// The process-wide text resources of the window shell.
+GdipText& gdipText();
+
+// The main window's back buffer and its screen caches (view, chrome, five panels). Validity
+// survives between paints and is lost on a size change or a failed paint.
+struct GdipScreen {
+    GdipSurface backBuffer;
+    GdipSurface view;
+    uint64_t viewStamp = 0;
+    bool viewValid = false;
+    GdipSurface ui;  // shared by the chrome and the panel caches
+    uint64_t chromeStamp = 0;
+    bool chromeValid = false;
+    uint64_t panelStamp[5] = {};
+    bool panelValid[5] = {};
+    // Direct2D could not be used or was given up this run; the engine name says so.
+    bool direct2dUnavailable = false;
+
+    void invalidate();
+    void release();
+};
+
+GdipScreen& gdipScreen();
+
+// Graphics on a GDI+ bitmap with the screen settings: anti-aliased shapes, grid-fitted
+// anti-aliased text, half-pixel offset, high-speed compositing, world scaled by the display scale.
+Gdiplus::GpGraphics* makeScreenGraphics(Gdiplus::GpBitmap* bitmap, double scale);
+
+// The GDI+ painter drawing into one back buffer for one paint. With a screen it is the main
+// window's painter and offers the caches and the engine name; without one (tool windows) every
+// cache operation answers false.
+class GdipPainter : public Painter {
+public:
+    GdipPainter(GdipSurface& target, GdipText& text, double scale, GdipScreen* screen);
+    ~GdipPainter() override;
+    GdipPainter(const GdipPainter&) = delete;
+    GdipPainter& operator=(const GdipPainter&) = delete;
+
+    void clear(uint32_t color) override;
+    void setPen(uint32_t color, double width, bool dashed) override;
+    void line(double x1, double y1, double x2, double y2) override;
+    void polyline(const std::vector<Vec2>& points, bool closed) override;
+    void fillRect(double x, double y, double w, double h, uint32_t color) override;
+    void fillPolygon(const std::vector<Vec2>& points, uint32_t color) override;
+    void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
+    double textWidth(const std::string& text, double size) override;
+    void setBold(bool bold) override { bold_ = bold; }
+    void pushClip(double x, double y, double w, double h) override;
+    void popClip() override;
+    bool beginViewCache(uint64_t stamp) override;
+    void endViewCache() override;
+    bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override;
+    void fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) override;
+    void setAntialias(bool on) override;
+    double scale() override { return scale_; }
+    void setCacheRect(double x, double y, double w, double h) override;
+    bool beginCache2(uint64_t stamp) override;
+    void endCache2() override;
+    bool supportsCache() override;
+    bool beginSlotCache(int index, uint64_t stamp, double x, double y, double w, double h) override;
+    void endSlotCache() override;
+    std::string backendName() override;
+    bool blitCachedView(double factor, double dx, double dy, uint32_t background) override;
+
+    // Ends a cache left open as its own end operation would and flushes the drawing into the
+    // back buffer. The painter stays usable.
+    void finish();
+    bool ready() const { return graphics_ != nullptr; }
+
+private:
+    enum CacheMode { kNone = 0, kView = 1, kChrome = 2, kPanel = 3 };
+
+    bool openCache(GdipSurface& surface, CacheMode mode, uint64_t stamp);
+    void closeCache();
+    void copyChrome(const GdipSurface& from);
+    void strokeSegment(double x1, double y1, double x2, double y2);
+
+    GdipSurface& target_;
+    GdipText& text_;
+    GdipScreen* screen_;
+    double scale_;
+    Gdiplus::GpGraphics* graphics_ = nullptr;
+    Gdiplus::GpGraphics* savedGraphics_ = nullptr;
+    Gdiplus::GpPen* pen_ = nullptr;
+    bool bold_ = false;
+    double width_ = 0, height_ = 0;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    bool panelClipActive_ = false;
+    Gdiplus::RectF panelClip_{};
+    CacheMode cacheMode_ = kNone;
+    uint64_t pendingStamp_ = 0;
+    screen::PixelRect viewRect_{};
+    int panelIndex_ = -1;
+    screen::PixelRect panelRect_{};
+};
+
+using PaintRoutine = std::function<void(Painter&)>;
+using PrintRoutine = std::function<void(const std::string&)>;
+
+// One GDI+ frame into a back buffer that already has its size: builds the painter, runs draw, and
+// closes what draw left open. A standard exception from draw invalidates the screen caches and
+// is reported as "; erro ao desenhar: " + its text. False when the buffer has no bitmap.
+bool paintGdipFrame(GdipSurface& buffer, GdipText& text, double scale, GdipScreen* screen,
+                    const PaintRoutine& draw, const PrintRoutine& print,
+                    const char* errorPrefix = "; erro ao desenhar: ");
+
+} // namespace kz

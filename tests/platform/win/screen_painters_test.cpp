@@ -1,0 +1,212 @@
+#include "core/host/recording_painter.h"
+#include "screen_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace kz::test {
+namespace {
+
+constexpr int kW = 240, kH = 160;  // logical size of the scene
+
+// Colours in the painter's 0xAABBGGRR layout.
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u,
+                   kBlack = 0xFF000000u, kYellow = 0xFF00FFFFu, kGray = 0xFF808080u, kPurple = 0xFF800080u;
+
+void drawScene(Painter& p) {
+    p.clear(kWhite);
+    p.fillRect(10, 10, 60, 40, kRed);
+    p.fillRect(20, 20, 20, 20, 0x80FF0000u);  // half-transparent blue over red
+    p.setPen(kGreen, 8, false);
+    p.line(80, 20, 200, 20);
+    p.setPen(kBlack, 4, true);  // dashes 12, gaps 4
+    p.line(80, 50, 200, 50);
+    p.fillPolygon({{10, 60}, {70, 60}, {40, 110}}, kBlue);
+    p.fillPolygonWithHoles({{{90, 70}, {150, 70}, {150, 130}, {90, 130}}, {{105, 85}, {135, 85}, {135, 115}, {105, 115}}},
+                           kYellow);
+    // Clips do not nest: only the second rectangle clips.
+    p.pushClip(0, 0, 100, 100);
+    p.pushClip(160, 70, 30, 30);
+    p.fillRect(0, 0, kW, kH, kGray);
+    p.popClip();
+    const uint32_t image[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu};  // 0xAARRGGBB
+    p.image(image, 2, 2, 10, 115, 40, 40);
+    p.setPen(kPurple, 3, false);
+    p.polyline({{160, 120}, {230, 120}, {230, 150}, {160, 150}}, true);
+    // One point far outside: drawn segment by segment, each clipped, the visible parts kept.
+    p.polyline({{120, 5}, {232, 5}, {232, 50000}}, false);
+    p.text(60, 150, "Teste", 14, 0, kBlack);
+    p.text(215, 105, "AB", 14, std::numbers::pi / 2, kBlack);
+}
+
+struct Probe {
+    double x, y;
+    uint32_t rgb;
+    const char* what;
+    bool needsDashes = false;  // Wine's Direct2D strokes every dash style solid
+};
+
+bool underWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+const Probe kProbes[] = {
+    {40, 14, 0xFF0000, "filled rectangle"},
+    {30, 30, 0x7F0080, "half-transparent blue over red"},
+    {140, 20, 0x00FF00, "thick line"},
+    {140, 27, 0xFFFFFF, "beside the thick line"},
+    {86, 50, 0x000000, "first dash"},
+    {94, 50, 0xFFFFFF, "first gap", true},
+    {102, 50, 0x000000, "second dash"},
+    {40, 75, 0x0000FF, "triangle"},
+    {15, 105, 0xFFFFFF, "beside the triangle"},
+    {95, 100, 0xFFFF00, "ring of the holed polygon"},
+    {120, 100, 0xFFFFFF, "hole"},
+    {175, 85, 0x808080, "inside the second clip"},
+    {60, 45, 0xFF0000, "inside the first clip only"},
+    {155, 65, 0xFFFFFF, "outside both clips"},
+    {20, 125, 0xFF0000, "image pixel 0xFFFF0000 is red"},
+    {40, 125, 0x00FF00, "image green"},
+    {20, 145, 0x0000FF, "image blue"},
+    {40, 145, 0xFFFFFF, "transparent image pixel"},
+    {195, 120, 0x800080, "closed polyline edge"},
+    {160, 135, 0x800080, "closing segment"},
+    {195, 135, 0xFFFFFF, "inside the polyline"},
+    {175, 5, 0x800080, "clipped polyline, visible part"},
+    {232, 100, 0x800080, "clipped polyline, long segment"},
+};
+
+int channelGap(uint32_t a, uint32_t b) {
+    int gap = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        gap = std::max(gap, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return gap;
+}
+
+// Pixels of the device box noticeably darker than white.
+int inkIn(ScreenRig& rig, double x0, double y0, double x1, double y1) {
+    int ink = 0;
+    for (int y = int(y0 * rig.scale); y < int(y1 * rig.scale); ++y)
+        for (int x = int(x0 * rig.scale); x < int(x1 * rig.scale); ++x)
+            if (channelGap(rig.rgb(x, y), 0xFFFFFF) > 100) ++ink;
+    return ink;
+}
+
+std::unique_ptr<ScreenRig> makeRig(bool direct2d) {
+    if (direct2d) return std::make_unique<D2DRig>();
+    return std::make_unique<GdipRig>();
+}
+
+class ScreenPainters : public ::testing::TestWithParam<double> {};
+
+TEST_P(ScreenPainters, RecordedSceneGivesTheSamePictureOnBothEngines) {
+    const double scale = GetParam();
+    GdipRig gdip;
+    gdip.scale = scale;
+    ASSERT_EQ(gdip.unavailable(), "");
+    GdipSurface measureSurface;
+    measureSurface.ensure(1, 1);
+    GdipPainter measure(measureSurface, testText(), scale, nullptr);
+    RecPainter recording(measure);
+    drawScene(recording);
+
+    const int pw = int(std::lround(kW * scale)), ph = int(std::lround(kH * scale));
+    gdip.resize(pw, ph);
+    // A recording keeps no clear; the frame's owner clears.
+    auto replay = [&](Painter& p) {
+        p.clear(kWhite);
+        recording.replay(p);
+    };
+    ASSERT_TRUE(gdip.frame(replay));
+
+    D2DRig d2d;
+    d2d.scale = scale;
+    const std::string why = d2d.unavailable();
+    bool haveD2D = why.empty();
+    if (haveD2D) {
+        d2d.resize(pw, ph);
+        haveD2D = d2d.frame(replay);
+    }
+
+    for (const Probe& probe : kProbes) {
+        const int x = int(probe.x * scale), y = int(probe.y * scale);
+        EXPECT_LE(channelGap(gdip.rgb(x, y), probe.rgb), 12)
+            << "GDI+ " << probe.what << " at scale " << scale << ": " << std::hex << gdip.rgb(x, y);
+        if (haveD2D && !(probe.needsDashes && underWine())) {
+            EXPECT_LE(channelGap(d2d.rgb(x, y), probe.rgb), 12)
+                << "Direct2D " << probe.what << " at scale " << scale << ": " << std::hex << d2d.rgb(x, y);
+        }
+    }
+    // Text lands in the same place on both: ink in the box above its baseline, none below it.
+    EXPECT_GT(inkIn(gdip, 60, 139, 100, 150), 10);
+    EXPECT_EQ(inkIn(gdip, 60, 152, 100, 158), 0);
+    // Turned a quarter counter-clockwise, the text runs upwards on the left of its anchor.
+    EXPECT_GT(inkIn(gdip, 203, 85, 215, 105), 5);
+    EXPECT_EQ(inkIn(gdip, 216, 85, 229, 105), 0);
+    if (haveD2D) {
+        EXPECT_GT(inkIn(d2d, 60, 139, 100, 150), 10);
+        EXPECT_EQ(inkIn(d2d, 60, 152, 100, 158), 0);
+        EXPECT_GT(inkIn(d2d, 203, 85, 215, 105), 5);
+        EXPECT_EQ(inkIn(d2d, 216, 85, 229, 105), 0);
+    } else {
+        GTEST_SKIP() << "comparison with Direct2D skipped: " << (why.empty() ? "the frame failed" : why);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScreenPainters, ::testing::Values(1.0, 1.5));
+
+// ---- text measuring --------------------------------------------------------
+
+class PainterText : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PainterText, WidthsCountTrailingSpacesBoldAndClampSizes) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    rig->resize(64, 64);
+    double plain = 0, spaced = 0, regular = 0, bold = 0, tiny = 0, one = 0, huge = 0, cap = 0, empty = 1;
+    ASSERT_TRUE(rig->frame([&](Painter& p) {
+        plain = p.textWidth("A", 12);
+        spaced = p.textWidth("A  ", 12);
+        regular = p.textWidth("WWWW", 12);
+        p.setBold(true);
+        bold = p.textWidth("WWWW", 12);
+        p.setBold(false);
+        tiny = p.textWidth("Mm", 0.5);
+        one = p.textWidth("Mm", 1);
+        huge = p.textWidth("M", 1001);
+        cap = p.textWidth("M", 1000);
+        empty = p.textWidth("", 12);
+    }));
+    EXPECT_GT(plain, 3);
+    EXPECT_GT(spaced, plain + 3);
+    EXPECT_GE(bold, regular);  // Wine may stand in the regular face for the bold one
+    EXPECT_GT(tiny, 0);
+    EXPECT_NEAR(tiny, one, 0.01);  // measured with the size-1 font
+    EXPECT_NEAR(huge, cap, 0.5);
+    EXPECT_EQ(empty, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PainterText, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& engine) { return std::string(engine.param ? "Direct2D" : "GdiPlus"); });
+
+TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
+    GdipRig rig;
+    ASSERT_EQ(rig.unavailable(), "");
+    rig.resize(32, 32);
+    GdipText& text = testText();
+    ASSERT_TRUE(rig.frame([&](Painter& p) {
+        const size_t before = text.widths.size();
+        p.textWidth("chave unica 1", 12.0);
+        p.textWidth("chave unica 1", 12.06);  // near(8 x 12.06) = 96, the same entry
+        EXPECT_EQ(text.widths.size(), before + 1);
+        p.textWidth("chave unica 1", 12.07);  // 97: a new entry
+        EXPECT_EQ(text.widths.size(), before + 2);
+    }));
+}
+
+} // namespace
+} // namespace kz::test
