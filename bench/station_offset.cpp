@@ -1,5 +1,6 @@
 // Station and offset of the cursor, as every mouse move over a road alignment asks it:
 // 200 PIs, each with a circular curve between two clothoid spirals, in UTM-sized coordinates.
+// Target: under 50 microseconds per query.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -130,9 +130,10 @@ struct NearestElement {
     }
 };
 
-// Lower bound of a line's or arc's nearness without trigonometry. A line accepts feet up to
-// 1e-6 beyond its ends, so |offset| >= distance to the segment's box - 1e-6; the margin also
-// covers rounding of UTM-sized coordinates. An arc's nearness is exactly | |p - c| - r |.
+// Lower bound of a line's or arc's nearness without trigonometry. A line (start and end as
+// rebuildElements sets them) accepts feet up to 1e-6 beyond its ends, so |offset| >= distance
+// to the segment's box - 1e-6; the margin also covers rounding of UTM-sized coordinates. An
+// arc's nearness is exactly | |p - c| - r |.
 double closedFormBound(const AlignElement& e, Vec2 p)
 {
     if (e.isArc) return std::fabs(std::sqrt(distance2(p, e.centre)) - e.radius);
