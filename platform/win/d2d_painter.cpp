@@ -19,7 +19,9 @@ void premultiplyPixels(const uint32_t* pixels, size_t count, std::vector<uint32_
         } else if (a == 0) {
             out[i] = 0;
         } else {
-            const uint32_t r = ((p >> 16) & 0xFFu) * a / 255, g = ((p >> 8) & 0xFFu) * a / 255, b = (p & 0xFFu) * a / 255;
+            const uint32_t r = ((p >> 16) & 0xFFu) * a / 255;
+            const uint32_t g = ((p >> 8) & 0xFFu) * a / 255;
+            const uint32_t b = (p & 0xFFu) * a / 255;
             out[i] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
@@ -112,7 +114,8 @@ void D2DPainter::text(double x, double y, const std::string& text, double size, 
     if (!format) return;
     const std::wstring wide = toWide(text);
     if (wide.empty()) return;
-    D2D1::Matrix3x2F place = D2D1::Matrix3x2F::Translation(float(x), float(y)) * D2D1::Matrix3x2F::Scale(scale_, scale_);
+    D2D1::Matrix3x2F place =
+        D2D1::Matrix3x2F::Translation(float(x), float(y)) * D2D1::Matrix3x2F::Scale(scale_, scale_);
     if (std::fabs(angle) > 1e-9) {
         // Rows (cos, -sin), (sin, cos): counter-clockwise on a y-down screen for a positive angle.
         const float c = float(std::cos(angle)), s = float(std::sin(angle));
@@ -182,8 +185,8 @@ bool D2DPainter::image(const uint32_t* pixels, int width, int height, double x, 
     if (!pixels || width < 1 || height < 1) return true;
     thread_local std::vector<uint32_t> scratch;
     premultiplyPixels(pixels, size_t(width) * size_t(height), scratch);
-    const D2D1_BITMAP_PROPERTIES properties =
-        D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
+    const D2D1_BITMAP_PROPERTIES properties = D2D1::BitmapProperties(
+        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
     ID2D1Bitmap* bitmap = nullptr;
     if (FAILED(current_->CreateBitmap(D2D1::SizeU(UINT32(width), UINT32(height)), scratch.data(), UINT32(width) * 4,
                                       &properties, &bitmap)) ||
@@ -199,7 +202,9 @@ void D2DPainter::setAntialias(bool on) {
     current_->SetAntialiasMode(on ? D2D1_ANTIALIAS_MODE_PER_PRIMITIVE : D2D1_ANTIALIAS_MODE_ALIASED);
 }
 
-void D2DPainter::setCacheRect(double x, double y, double w, double h) { viewRect_ = screen::toPixels(x, y, w, h, scale_); }
+void D2DPainter::setCacheRect(double x, double y, double w, double h) {
+    viewRect_ = screen::toPixels(x, y, w, h, scale_);
+}
 
 std::string D2DPainter::backendName() {
     return state_.hardware ? "Direct2D (placa de video)" : "Direct2D (sem aceleracao da placa de video)";

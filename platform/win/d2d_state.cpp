@@ -230,7 +230,8 @@ ID2D1PathGeometry* D2DState::buildGeometry(const std::vector<Vec2>* const* rings
         if (ring.size() < 2) continue;
         scratch.clear();
         for (const Vec2& p : ring)
-            scratch.push_back(D2D1::Point2F(float(std::clamp(p.x, -limit, limit)), float(std::clamp(p.y, -limit, limit))));
+            scratch.push_back(
+                D2D1::Point2F(float(std::clamp(p.x, -limit, limit)), float(std::clamp(p.y, -limit, limit))));
         sink->BeginFigure(scratch[0], filled ? D2D1_FIGURE_BEGIN_FILLED : D2D1_FIGURE_BEGIN_HOLLOW);
         sink->AddLines(scratch.data() + 1, UINT32(scratch.size() - 1));
         sink->EndFigure(closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);

@@ -284,7 +284,9 @@ void GdipPainter::setAntialias(bool on) {
         gp::GdipSetSmoothingMode(graphics_, on ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeHighSpeed);
 }
 
-void GdipPainter::setCacheRect(double x, double y, double w, double h) { viewRect_ = screen::toPixels(x, y, w, h, scale_); }
+void GdipPainter::setCacheRect(double x, double y, double w, double h) {
+    viewRect_ = screen::toPixels(x, y, w, h, scale_);
+}
 
 bool GdipPainter::supportsCache() { return screen_ && pixelWidth_ > 0 && pixelHeight_ > 0; }
 

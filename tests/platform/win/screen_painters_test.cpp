@@ -24,8 +24,8 @@ void drawScene(Painter& p) {
     p.setPen(kBlack, 4, true);  // dashes 12, gaps 4
     p.line(80, 50, 200, 50);
     p.fillPolygon({{10, 60}, {70, 60}, {40, 110}}, kBlue);
-    p.fillPolygonWithHoles({{{90, 70}, {150, 70}, {150, 130}, {90, 130}}, {{105, 85}, {135, 85}, {135, 115}, {105, 115}}},
-                           kYellow);
+    p.fillPolygonWithHoles(
+        {{{90, 70}, {150, 70}, {150, 130}, {90, 130}}, {{105, 85}, {135, 85}, {135, 115}, {105, 115}}}, kYellow);
     // Clips do not nest: only the second rectangle clips.
     p.pushClip(0, 0, 100, 100);
     p.pushClip(160, 70, 30, 30);
@@ -191,7 +191,9 @@ TEST_P(PainterText, WidthsCountTrailingSpacesBoldAndClampSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PainterText, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& engine) { return std::string(engine.param ? "Direct2D" : "GdiPlus"); });
+                         [](const ::testing::TestParamInfo<bool>& engine) {
+                             return std::string(engine.param ? "Direct2D" : "GdiPlus");
+                         });
 
 TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
     GdipRig rig;

@@ -1,0 +1,219 @@
+#include "platform/win/win_host.h"
+
+#include "platform/win/dwg_convert.h"
+#include "platform/win/http_client.h"
+#include "platform/win/process_runner.h"
+#include "platform/win/text_convert.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cstring>
+
+namespace kz {
+
+WinHost winHost;
+
+namespace {
+
+bool isFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+constexpr DWORD kPathBuffer = 4096;
+
+} // namespace
+
+std::wstring dialogFilter(const std::string& filter) {
+    std::wstring list = toWide(filter);
+    for (wchar_t& c : list)
+        if (c == L'|') c = L'\0';
+    list.push_back(L'\0');
+    list.push_back(L'\0');
+    return list;
+}
+
+ProposedSave splitProposedPath(const std::string& proposedPath) {
+    std::wstring path = toWide(proposedPath);
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    ProposedSave out;
+    const size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos) {
+        out.name = path;
+        return out;
+    }
+    out.folder = path.substr(0, slash);
+    out.name = path.substr(slash + 1);
+    if (out.folder.size() == 2 && out.folder[1] == L':') out.folder += L'\\';
+    if (!out.folder.empty() && !isFolder(out.folder)) out.folder.clear();
+    return out;
+}
+
+std::string WinHost::runFileDialog(bool save, const std::string& title, const std::string& filter,
+                                   const std::string& defaultExt, const std::wstring& folder,
+                                   const std::wstring& name) {
+    const std::wstring filterList = dialogFilter(filter);
+    const std::wstring wideTitle = toWide(title);
+    const std::wstring extension = toWide(defaultExt);
+    std::vector<wchar_t> path(kPathBuffer, L'\0');
+    if (name.size() < kPathBuffer - 1) std::memcpy(path.data(), name.data(), name.size() * sizeof(wchar_t));
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner();
+    dialog.lpstrFilter = filterList.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = kPathBuffer;
+    dialog.lpstrTitle = wideTitle.c_str();
+    if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
+    BOOL chosen = FALSE;
+    if (save) {
+        dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
+        dialog.lpstrDefExt = extension.c_str();
+        chosen = GetSaveFileNameW(&dialog);
+    } else {
+        dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+        chosen = GetOpenFileNameW(&dialog);
+    }
+    if (!chosen) return {};
+    path.back() = L'\0';
+    return toUtf8(path.data());
+}
+
+std::string WinHost::openFileDialog(const std::string& title, const std::string& filter) {
+    return runFileDialog(false, title, filter, "", L"", L"");
+}
+
+std::string WinHost::saveFileDialog(const std::string& title, const std::string& filter,
+                                    const std::string& defaultExt) {
+    return runFileDialog(true, title, filter, defaultExt, L"", L"");
+}
+
+std::string WinHost::saveFileDialog(const std::string& title, const std::string& filter,
+                                    const std::string& defaultExt, const std::string& proposedPath) {
+    const ProposedSave proposal = splitProposedPath(proposedPath);
+    return runFileDialog(true, title, filter, defaultExt, proposal.folder, proposal.name);
+}
+
+void WinHost::repaint() {
+    if (mainWindow) InvalidateRect(mainWindow, nullptr, FALSE);
+    for (HWND tool : toolWindows)
+        if (tool) InvalidateRect(tool, nullptr, FALSE);
+}
+
+void WinHost::setTitle(const std::string& title) {
+    if (!mainWindow) return;
+    if (onUiThread()) {
+        SetWindowTextW(mainWindow, toWide(title).c_str());
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pendingTitle_ = toWide(title);
+    }
+    PostMessageW(mainWindow, kTitleMessage, 0, 0);
+}
+
+void WinHost::showPendingTitle() {
+    std::wstring title;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        title = pendingTitle_;
+    }
+    if (!title.empty() && mainWindow) SetWindowTextW(mainWindow, title.c_str());
+}
+
+void WinHost::quit() {
+    if (mainWindow) PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+}
+
+void WinHost::setClipboardText(const std::string& text) {
+    if (!OpenClipboard(owner())) return;
+    EmptyClipboard();
+    const std::wstring wide = toWide(text);
+    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* target = GlobalLock(memory)) {
+            std::memcpy(target, wide.c_str(), bytes);
+            GlobalUnlock(memory);
+            // The clipboard owns the memory once it took it.
+            if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+std::string WinHost::clipboardText() {
+    if (!OpenClipboard(owner())) return {};
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            // Bounded by the block's size: a text without its NUL must not run past it.
+            const size_t limit = GlobalSize(data) / sizeof(wchar_t);
+            size_t length = 0;
+            while (length < limit && chars[length]) ++length;
+            text = toUtf8(std::wstring_view(chars, length));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::string configPathUnder(const std::wstring& appData) {
+    if (appData.empty()) return {};
+    const std::wstring folder = appData + L"\\Gardelmoran3D";
+    const std::wstring oldFile = appData + L"\\Vorlandix\\config.ini";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\config.ini";
+    if (!exists(file) && exists(oldFile)) CopyFileW(oldFile.c_str(), file.c_str(), TRUE);
+    return toUtf8(file);
+}
+
+std::string WinHost::configPath() {
+    wchar_t appData[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) return {};
+    return configPathUnder(appData);
+}
+
+bool WinHost::httpPost(const std::string& url, const std::vector<std::string>& headerLines, const std::string& body,
+                       std::string& response, std::string& error) {
+    return httpRequest("POST", url, headerLines, body, response, error, nullptr, false);
+}
+
+bool WinHost::httpGet(const std::string& url, const std::vector<std::string>& headerLines, std::string& response,
+                      std::string& error, int& status) {
+    return httpRequest("GET", url, headerLines, "", response, error, &status, true);
+}
+
+bool WinHost::runCommand(const std::string& commandLine, const std::string& workFolder, std::string& output,
+                         int timeoutMs) {
+    return runCommandLine(commandLine, workFolder, output, timeoutMs);
+}
+
+bool WinHost::runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workFolder, std::string& output, int timeoutMs) {
+    return kz::runProgram(program, arguments, workFolder, output, timeoutMs);
+}
+
+std::string WinHost::workFolder() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH) return {};
+    const std::wstring folder = std::wstring(temp, n) + L"Gardelmoran_ia";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return toUtf8(folder);
+}
+
+bool WinHost::convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, std::string& error) {
+    return kz::convertDwgToDxf(dwgPath, dxfPath, error);
+}
+
+} // namespace kz

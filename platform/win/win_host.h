@@ -1,0 +1,82 @@
+#pragma once
+#include "core/host/host.h"
+
+#include <windows.h>
+
+#include <array>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+// The Windows services behind kz::Host. One process-wide object (winHost), set up by the entry
+// point with the UI thread and the main window; any thread may call it.
+class WinHost : public Host {
+public:
+    HWND mainWindow = nullptr;
+    DWORD uiThread = 0;
+    // The tool windows (dialog, 3D viewer, popup list) repaint with the main window once they exist.
+    std::array<HWND, 3> toolWindows{};
+
+    bool hasFileDialogs() override { return true; }
+    std::string openFileDialog(const std::string& title, const std::string& filter) override;
+    std::string saveFileDialog(const std::string& title, const std::string& filter,
+                               const std::string& defaultExt) override;
+    std::string saveFileDialog(const std::string& title, const std::string& filter, const std::string& defaultExt,
+                               const std::string& proposedPath) override;
+    void repaint() override;
+    bool supportsToolWindows() override { return true; }
+    void setTitle(const std::string& title) override;
+    void quit() override;
+    void setClipboardText(const std::string& text) override;
+    std::string clipboardText() override;
+    std::string configPath() override;
+    bool httpPost(const std::string& url, const std::vector<std::string>& headerLines, const std::string& body,
+                  std::string& response, std::string& error) override;
+    bool httpGet(const std::string& url, const std::vector<std::string>& headerLines, std::string& response,
+                 std::string& error, int& status) override;
+    bool canDownloadMaps() override { return true; }
+    // The command line is split by the Windows rules and its program run directly, never through
+    // a command interpreter; see runCommandLine.
+    bool runCommand(const std::string& commandLine, const std::string& workFolder, std::string& output,
+                    int timeoutMs) override;
+    // The program and its arguments apart: nothing in them is interpreted.
+    bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& workFolder, std::string& output, int timeoutMs);
+    std::string workFolder() override;
+    bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, std::string& error) override;
+
+    // For the main window's WM_APP + 1: shows the title another thread set.
+    void showPendingTitle();
+
+private:
+    bool onUiThread() const { return uiThread != 0 && GetCurrentThreadId() == uiThread; }
+    HWND owner() const { return onUiThread() ? mainWindow : nullptr; }
+    std::string runFileDialog(bool save, const std::string& title, const std::string& filter,
+                              const std::string& defaultExt, const std::wstring& folder, const std::wstring& name);
+
+    std::mutex mutex_;
+    std::wstring pendingTitle_;
+};
+
+extern WinHost winHost;
+
+// Message the host posts to the main window when a title was set off the UI thread.
+inline constexpr UINT kTitleMessage = WM_APP + 1;
+
+// "name|pattern|..." as the double-NUL-terminated list of the common dialogs.
+std::wstring dialogFilter(const std::string& filter);
+
+// A proposed save path split into the dialog's initial folder and file name: "/" become "\", a
+// bare drive gets its "\", and a folder that does not exist is dropped.
+struct ProposedSave {
+    std::wstring folder, name;
+};
+ProposedSave splitProposedPath(const std::string& proposedPath);
+
+// config.ini under the given application-data folder: the "Gardelmoran3D" folder is created,
+// and a config.ini of the older "Vorlandix" folder is copied in once when there is none yet.
+std::string configPathUnder(const std::wstring& appData);
+
+} // namespace kz

@@ -1,0 +1,140 @@
+#include "platform/win/win_host.h"
+#include "platform/win/text_convert.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kz::test {
+namespace {
+
+TEST(WinHostDialogs, FilterBecomesADoubleNulList) {
+    EXPECT_EQ(dialogFilter("LandXML (*.xml)|*.xml"), std::wstring(L"LandXML (*.xml)\0*.xml\0\0", 23));
+    EXPECT_EQ(dialogFilter("DXF / DWG (*.dxf;*.dwg)|*.dxf;*.dwg|DXF (*.dxf)|*.dxf"),
+              std::wstring(L"DXF / DWG (*.dxf;*.dwg)\0*.dxf;*.dwg\0DXF (*.dxf)\0*.dxf\0\0", 55));
+}
+
+TEST(WinHostDialogs, ProposedPathGivesFolderAndName) {
+    TempFolder temp;
+    TempFolder::makeFolders(temp / L"dados");
+    struct Case {
+        std::string proposed;
+        std::wstring folder, name;
+    };
+    const std::string base = toUtf8(temp.path());
+    std::string forward = base + "/dados/projeto.kzd";
+    for (char& c : forward)
+        if (c == '\\') c = '/';
+    const Case cases[] = {
+        {forward, temp / L"dados", L"projeto.kzd"},
+        {"C:projeto.kzd", L"", L"C:projeto.kzd"},
+        {base + "\\nao existe\\projeto.kzd", L"", L"projeto.kzd"},  // the missing folder is dropped
+        {"C:/raiz.kzd", L"C:\\", L"raiz.kzd"},
+    };
+    for (const Case& c : cases) {
+        const ProposedSave split = splitProposedPath(c.proposed);
+        EXPECT_EQ(split.folder, c.folder) << c.proposed;
+        EXPECT_EQ(split.name, c.name) << c.proposed;
+    }
+}
+
+TEST(WinHostFolders, OldConfigurationIsCopiedOnceAndWorkFolderExists) {
+    TempFolder appData;
+    TempFolder::makeFolders(appData / L"Vorlandix");
+    TempFolder::writeFile(appData / L"Vorlandix\\config.ini", "bg=2\n");
+    const std::string path = configPathUnder(appData.path());
+    EXPECT_EQ(path, toUtf8(appData / L"Gardelmoran3D\\config.ini"));
+    EXPECT_EQ(TempFolder::readFile(toWide(path)), "bg=2\n");
+    TempFolder::writeFile(appData / L"Vorlandix\\config.ini", "bg=1\n");
+    EXPECT_EQ(configPathUnder(appData.path()), path);
+    EXPECT_EQ(TempFolder::readFile(toWide(path)), "bg=2\n") << "a later change of the old file is not taken over";
+    EXPECT_EQ(configPathUnder(L""), "");
+
+    WinHost host;
+    const std::string work = host.workFolder();
+    ASSERT_GT(work.size(), 15u);
+    EXPECT_EQ(work.substr(work.size() - 15), "\\Gardelmoran_ia");
+    const DWORD attributes = GetFileAttributesW(toWide(work).c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// A hidden main window whose procedure does what the shell's does with the host's messages.
+class WinHostWindow : public ::testing::Test {
+protected:
+    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<WinHostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && message == kTitleMessage) {
+            self->host.showPendingTitle();
+            return 0;
+        }
+        if (self && message == WM_CLOSE) {
+            ++self->closeAsked;
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    void SetUp() override {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KzHostTestWnd";
+        RegisterClassExW(&wc);
+        window = CreateWindowExW(0, L"KzHostTestWnd", L"inicial", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+        ASSERT_TRUE(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    void TearDown() override { DestroyWindow(window); }
+    std::string title() const {
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        return toUtf8(text);
+    }
+    void pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    HWND window = nullptr;
+    WinHost host;
+    int closeAsked = 0;
+};
+
+TEST_F(WinHostWindow, TitleFromAnyThreadReachesTheWindowOnTheUiThread) {
+    host.setTitle("antes da janela");  // no window yet: dropped
+    host.mainWindow = window;
+    host.uiThread = GetCurrentThreadId();
+    pump();
+    EXPECT_EQ(title(), "inicial");
+
+    host.setTitle("Gardelmoran 3D - planta.kzd");
+    EXPECT_EQ(title(), "Gardelmoran 3D - planta.kzd") << "set at once on the UI thread";
+
+    std::thread worker([this] {
+        host.setTitle("primeiro");
+        host.setTitle("Gardelmoran 3D - C\xC3\xB3rrego.kzd");
+    });
+    worker.join();
+    EXPECT_EQ(title(), "Gardelmoran 3D - planta.kzd") << "other threads only post";
+    pump();
+    EXPECT_EQ(title(), "Gardelmoran 3D - C\xC3\xB3rrego.kzd") << "the last title wins";
+}
+
+TEST_F(WinHostWindow, QuitAsksTheWindowToCloseAndClipboardRoundTrips) {
+    host.quit();
+    pump();
+    EXPECT_EQ(closeAsked, 0) << "no window, nothing to close";
+    host.mainWindow = window;
+    host.uiThread = GetCurrentThreadId();
+    host.quit();
+    pump();
+    EXPECT_EQ(closeAsked, 1);
+
+    const std::string text = "VORLANDIX-CLIP|1|\nLINHA;a\xC3\xA7\xC3\xA3o \xF0\x9F\x93\x90";
+    host.setClipboardText(text);
+    EXPECT_EQ(host.clipboardText(), text);
+}
+
+} // namespace
+} // namespace kz::test
