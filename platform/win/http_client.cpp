@@ -162,6 +162,12 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
         error = "chave de acesso nao e enviada sem criptografia: use https (" + hostText + ")";
         return false;
     }
+    for (const std::string& line : headerLines)
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            // A line break inside a header would smuggle in headers of its own.
+            error = "cabecalho invalido na requisicao a " + hostText;
+            return false;
+        }
     if (body.size() > 0xFFFFFFFFu) {
         error = "corpo da requisicao grande demais";
         return false;

@@ -24,7 +24,7 @@ inline constexpr const char* kHttpUserAgent = "Gardelmoran3D/0.28.0";
 // was read. shared picks the process-wide session; otherwise a session is opened for this call,
 // with timeouts when given (else kPerCallHttpTimeouts).
 //
-// HTTPS allows TLS 1.2 and later only. A request carrying a service key (see carriesServiceKey)
+// A header line holding a line break is refused. HTTPS allows TLS 1.2 and later only. A request carrying a service key (see carriesServiceKey)
 // is refused over plain http unless the host is the loopback interface.
 bool httpRequest(const std::string& method, const std::string& url, const std::vector<std::string>& headerLines,
                  const std::string& body, std::string& response, std::string& error, int* status, bool shared,

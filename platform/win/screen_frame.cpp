@@ -34,6 +34,11 @@ HRESULT paintD2DFrame(D2DState& d2d, double scale, const PaintRoutine& draw, con
     return target->EndDraw();
 }
 
+void dropScreenCaches(GdipScreen& gdip, D2DState& d2d) {
+    gdip.invalidate();
+    d2d.releaseCaches();
+}
+
 namespace {
 
 struct PaintScope {

@@ -24,6 +24,10 @@ inline constexpr const char* kDirect2DGaveUp =
 void paintMainWindow(HWND window, const MainPaint& paint, GdipScreen& gdip = gdipScreen(),
                      D2DState& d2d = d2dState(), GdipText& text = gdipText());
 
+// After an exception in a window handler: every GDI+ cache is marked invalid and the Direct2D
+// cached bitmaps are dropped (the target and the brush stay).
+void dropScreenCaches(GdipScreen& gdip = gdipScreen(), D2DState& d2d = d2dState());
+
 // Draws one frame on the state's current target (window or device context): BeginDraw, the
 // display scaling, draw, closing what draw left open, EndDraw. Returns EndDraw's result;
 // cacheFailed tells whether ending an open cache failed.

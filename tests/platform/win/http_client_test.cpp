@@ -146,6 +146,7 @@ TEST(HttpClient, BadUrlsAndKeysOverPlainHttpNeverReachTheNetwork) {
         {"http://tiles.example.invalid/a?key=segredo", {}, kRefused + "(tiles.example.invalid)"},
         {"http://192.0.2.7/v1/chat", {"Authorization: Bearer segredo"}, kRefused + "(192.0.2.7)"},
         {"http://192.0.2.7/v1", {"x-api-key: segredo"}, kRefused + "(192.0.2.7)"},
+        {"https://192.0.2.7/v1", {"X-Teste: 1\r\nHost: outro"}, "cabecalho invalido na requisicao a 192.0.2.7"},
     };
     for (const Case& c : cases) {
         std::string response, error;
