@@ -45,7 +45,7 @@ enum class Special : uint8_t {
     ToolsTab,   // off while the tool space shows the Tools tab moves it to tab 1
 };
 
-struct Key {
+struct SettingKey {
     const char* name;
     Target target;
     Test test = Test::Any;
@@ -53,8 +53,8 @@ struct Key {
     Special special = Special::None;
 };
 
-const std::vector<Key>& keyTable() {
-    static const std::vector<Key> keys = {
+const std::vector<SettingKey>& keyTable() {
+    static const std::vector<SettingKey> keys = {
         {"snap", &Editor::snap},
         {"snapX", &Editor::snapX, Test::Positive},
         {"snapY", &Editor::snapY, Test::Positive},
@@ -215,7 +215,7 @@ void readSecret(Editor& ed, const std::string& key, const std::string& value, st
     ed.sealedKeysKept.emplace_back(key, value);
 }
 
-void applyValue(Editor& ed, const Key& k, const std::string& value) {
+void applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
     double number = settingNumber(value);
     bool flag = value == "1";
     std::visit(
@@ -255,7 +255,7 @@ void applyValue(Editor& ed, const Key& k, const std::string& value) {
         k.target);
 }
 
-std::string valueText(const Editor& ed, const Key& k, bool& leftOut) {
+std::string valueText(const Editor& ed, const SettingKey& k, bool& leftOut) {
     return std::visit(
         [&](auto target) -> std::string {
             using T = decltype(target);
@@ -291,7 +291,7 @@ std::string valueText(const Editor& ed, const Key& k, bool& leftOut) {
 std::string buildSettingsText(const Editor& ed, bool& leftOut) {
     std::string text = kSettingsHeader;
     text += '\n';
-    for (const Key& k : keyTable()) appendSetting(text, k.name, valueText(ed, k, leftOut));
+    for (const SettingKey& k : keyTable()) appendSetting(text, k.name, valueText(ed, k, leftOut));
     return text;
 }
 
@@ -306,7 +306,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 const std::vector<std::string>& settingKeys() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const Key& k : keyTable()) v.emplace_back(k.name);
+        for (const SettingKey& k : keyTable()) v.emplace_back(k.name);
         return v;
     }();
     return names;
@@ -375,7 +375,7 @@ void Editor::applySettings(const std::string& text) {
         size_t eq = line.find('=');
         if (!line.empty() && line[0] != '#' && eq != std::string_view::npos) {
             std::string_view key = line.substr(0, eq);
-            for (const Key& k : keyTable())
+            for (const SettingKey& k : keyTable())
                 if (key == k.name) {
                     applyValue(*this, k, std::string(line.substr(eq + 1)));
                     break;
