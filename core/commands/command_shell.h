@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace kz {
+
+class Editor;
+
+// The line names a catalog command (by name or alias, after one leading "-") or a Lisp C: routine.
+bool isKnownCommand(const std::string& text);
+
+// Makes the user alias map follow the Editor's "aliases" setting.
+void syncUserAliases(const Editor& editor);
+
+// Commands with a quick form that opens instead of their command-line steps.
+bool isFormCommand(const std::string& name);
+
+// Redraws the drawn point tables whose points changed.
+void refreshPointTables(Editor& editor);
+
+} // namespace kz
