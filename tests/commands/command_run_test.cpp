@@ -112,6 +112,14 @@ TEST_F(Execution, DashPrefixRunsOnTheCommandLine) {
     EXPECT_EQ(log, (std::vector<std::string>{"linha 0 dialogo 1", "linha 1 dialogo 0"}));
     EXPECT_FALSE(ed->commandLineOnly) << "restored after the start";
     EXPECT_EQ(ed->lastCommand, "TESTEDLG");
+
+    // CAMADA opens the layer manager instead of running; "-CAMADA" never does.
+    ed->history.clear();
+    ed->runCommand("camada");
+    EXPECT_EQ(ed->lastCommand, "CAMADA");
+    EXPECT_TRUE(ed->history.empty());
+    ed->runCommand("-la");
+    EXPECT_EQ(lastLine(), "Comando desconhecido: \"CAMADA\". Digite AJUDA.");
     ed->host = nullptr;
 }
 
@@ -297,6 +305,12 @@ TEST_F(Execution, PaperSpaceLeavesForModelSpace) {
     ed->submitLine("ZOOM E");
     EXPECT_EQ(ed->lastCommand, "ZOOM");
     EXPECT_FALSE(printed("Comando desconhecido: \"ZOOM\". Digite AJUDA."));
+    // VPESCALA with a scale acts on the view; without one it runs as a command.
+    ed->history.clear();
+    ed->submitLine("VPESCALA 1:500");
+    EXPECT_EQ(lastLine(), "Comando: VPESCALA 1:500");
+    ed->submitLine("VPESCALA");
+    EXPECT_EQ(lastLine(), "Comando desconhecido: \"VPESCALA\". Digite AJUDA.");
     line("TESTEUM");
     EXPECT_TRUE(printed("Comando TESTEUM no modelo, dentro da area da vista (VPMIN volta para a folha)."));
 }
