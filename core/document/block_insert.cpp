@@ -2,17 +2,43 @@
 
 #include <cmath>
 
+#include "core/document/document.h"
 #include "core/document/entity_segments.h"
+#include "core/document/block_placement.h"
 
 namespace kz {
 
 const std::vector<BlockDef>* currentBlocks = nullptr;
+uint64_t blockStamp = 0;
 
 const BlockDef* findCurrentBlock(const std::string& name) {
     if (!currentBlocks) return nullptr;
     for (const BlockDef& b : *currentBlocks)
         if (b.name == name) return &b;
     return nullptr;
+}
+
+const BlockDef* findBlock(const Document& doc, const std::string& name) {
+    for (const BlockDef& b : doc.blocks)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+BlockDef* findBlock(Document& doc, const std::string& name) {
+    for (BlockDef& b : doc.blocks)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+int countBlockRefs(const Document& doc, const std::string& name) {
+    int n = 0;
+    auto count = [&](const std::vector<Entity>& list) {
+        for (const Entity& e : list)
+            if (e.type == EntInsert && e.text == name) ++n;
+    };
+    count(doc.entities);
+    for (const BlockDef& b : doc.blocks) count(b.entities);
+    return n;
 }
 
 namespace {
@@ -33,71 +59,140 @@ Entity curveAsPolyline(const Entity& e) {
     return p;
 }
 
-void appendPlaced(const Entity& ins, const BlockDef& block, int depth, std::vector<Entity>& out) {
-    double sx = ins.height;
-    double sy = ins.angle1 == 0 ? sx : ins.angle1;
-    double r = ins.rotation;
-    Vec3 pos = ins.vertices[0];
-    Vec2 P = pos.xy(), B = block.base;
-    double tol = std::fabs(sx) > 1 ? 1e-12 * std::fabs(sx) : 1e-12;
-    bool uniform = std::fabs(std::fabs(sx) - std::fabs(sy)) < tol && sx > 0 && sy > 0;
-    double cr = std::cos(r), sr = std::sin(r);
-    auto place = [&](Vec2 q) {
-        double u = (q.x - B.x) * sx, v = (q.y - B.y) * sy;
-        return Vec2{u * cr - v * sr + P.x, u * sr + v * cr + P.y};
-    };
+} // namespace
 
-    for (const Entity& src : block.entities) {
-        Entity e = src;
-        e.id = 0;
-        if (e.layer == "0") e.layer = ins.layer;
-        if (e.color == 0) e.color = ins.color;  // by block
-        if (uniform) {
-            e.move(-B);
-            e.scale({0, 0}, sx);
-            e.rotate({0, 0}, r);
-            e.move(P);
-        } else {
-            if (e.type == EntCircle || e.type == EntArc) e = curveAsPolyline(e);
-            for (Vec3& v : e.vertices) {
-                Vec2 q = place(v.xy());
-                v.x = q.x;
-                v.y = q.y;
-            }
-            for (auto& loop : e.loops)
-                for (Vec2& q : loop) q = place(q);
-            e.origin = place(e.origin);
-            if (e.type == EntText) {
-                e.height *= std::fabs(sy);
-                e.rotation += r;
-            } else if (e.type == EntHatch) {
-                e.height *= std::fabs(sx);
-                e.rotation += r;
-            } else if (e.type == EntInsert) {
-                double nestedY = e.angle1 == 0 ? e.height : e.angle1;
-                e.angle1 = nestedY * sy;
-                e.height *= sx;
-                e.rotation += r;
-            }
-        }
-        if (e.type == EntInsert) {
-            std::vector<Entity> inner = explodeInsert(e, depth + 1);
-            for (Entity& x : inner) out.push_back(std::move(x));
+BlockPlacement::BlockPlacement(const Entity& ins, const BlockDef& block)
+    : sx(ins.height), sy(ins.angle1 == 0 ? ins.height : ins.angle1), r(ins.rotation), cr(std::cos(r)),
+      sr(std::sin(r)), P(ins.vertices[0].xy()), B(block.base) {
+    double tol = std::fabs(sx) > 1 ? 1e-12 * std::fabs(sx) : 1e-12;
+    uniform = std::fabs(std::fabs(sx) - std::fabs(sy)) < tol && sx > 0 && sy > 0;
+}
+
+Entity BlockPlacement::place(const Entity& ins, const Entity& src) const {
+    Entity e = src;
+    e.id = 0;
+    if (e.layer == "0") e.layer = ins.layer;
+    if (e.color == 0) e.color = ins.color;  // by block
+    if (uniform) {
+        e.move(-B);
+        e.scale({0, 0}, sx);
+        e.rotate({0, 0}, r);
+        e.move(P);
+        return e;
+    }
+    if (e.type == EntCircle || e.type == EntArc) e = curveAsPolyline(e);
+    for (Vec3& v : e.vertices) {
+        Vec2 q = map(v.xy());
+        v.x = q.x;
+        v.y = q.y;
+    }
+    for (auto& loop : e.loops)
+        for (Vec2& q : loop) q = map(q);
+    e.origin = map(e.origin);
+    if (e.type == EntText) {
+        e.height *= std::fabs(sy);
+        e.rotation += r;
+    } else if (e.type == EntHatch) {
+        e.height *= std::fabs(sx);
+        e.rotation += r;
+    } else if (e.type == EntInsert) {
+        double nestedY = e.angle1 == 0 ? e.height : e.angle1;
+        e.angle1 = nestedY * sy;
+        e.height *= sx;
+        e.rotation += r;
+    }
+    return e;
+}
+
+namespace {
+
+// Entities one top-level explosion may still produce.
+struct Budget {
+    size_t left = kMaxExplodedEntities;
+};
+
+void explodeInto(const Entity& insert, int depth, std::vector<Entity>& out, Budget& budget);
+void inBoxInto(const Entity& insert, const Box& box, int depth, std::vector<Entity>& out, Budget& budget);
+
+void appendPlaced(const Entity& ins, const BlockDef& block, int depth, std::vector<Entity>& out,
+                  const std::vector<uint8_t>* mask, const Box* box, bool keepNested, Budget& budget) {
+    BlockPlacement pl(ins, block);
+    const size_t n = block.entities.size();
+    for (size_t i = 0; i < n && budget.left > 0; ++i) {
+        if (mask && (i >= mask->size() || !(*mask)[i])) continue;
+        const Entity& src = block.entities[i];
+        // A nested insert below the deepest level produces nothing: not even worth placing.
+        if (src.type == EntInsert && !keepNested && depth + 1 > kMaxBlockDepth) continue;
+        Entity e = pl.place(ins, src);
+        if (e.type == EntInsert && !keepNested) {
+            if (box) inBoxInto(e, *box, depth + 1, out, budget);
+            else explodeInto(e, depth + 1, out, budget);
         } else {
             out.push_back(std::move(e));
+            --budget.left;
         }
     }
 }
 
+bool placeable(const Entity& insert, int depth) {
+    return insert.type == EntInsert && currentBlocks && !insert.vertices.empty() && depth <= kMaxBlockDepth;
+}
+
+void explodeInto(const Entity& insert, int depth, std::vector<Entity>& out, Budget& budget) {
+    if (!placeable(insert, depth)) return;
+    const BlockDef* block = findCurrentBlock(insert.text);
+    if (!block) return;
+    appendPlaced(insert, *block, depth, out, nullptr, nullptr, false, budget);
+}
+
+void inBoxInto(const Entity& insert, const Box& box, int depth, std::vector<Entity>& out, Budget& budget) {
+    if (!placeable(insert, depth)) return;
+    const BlockDef* block = findCurrentBlock(insert.text);
+    if (!block) return;
+    const BlockBoxes* rec = blockEntityBoxes(*block, depth);
+    if (!rec) {
+        appendPlaced(insert, *block, depth, out, nullptr, nullptr, false, budget);
+        return;
+    }
+    BlockPlacement pl(insert, *block);
+    if (std::fabs(pl.sx) < 1e-300 || std::fabs(pl.sy) < 1e-300) return;
+    Box local;
+    local.add(pl.unmap({box.xmin, box.ymin}));
+    local.add(pl.unmap({box.xmin, box.ymax}));
+    local.add(pl.unmap({box.xmax, box.ymin}));
+    local.add(pl.unmap({box.xmax, box.ymax}));
+    if (!local.intersects(rec->unionBox)) return;
+    std::vector<uint8_t> mask(block->entities.size(), 0);
+    bool any = false;
+    for (size_t i = 0; i < mask.size() && i < rec->boxes.size(); ++i)
+        if (rec->boxes[i].valid() && rec->boxes[i].intersects(local)) mask[i] = 1, any = true;
+    if (any) appendPlaced(insert, *block, depth, out, &mask, &box, false, budget);
+}
+
 } // namespace
+
+void appendInsertEntities(const Entity& insert, const BlockDef& block, int depth, std::vector<Entity>& out,
+                          const std::vector<uint8_t>* mask, const Box* box, bool keepNested) {
+    if (insert.vertices.empty()) return;
+    Budget budget;
+    appendPlaced(insert, block, depth, out, mask, box, keepNested, budget);
+}
 
 std::vector<Entity> explodeInsert(const Entity& insert, int depth) {
     std::vector<Entity> out;
-    if (insert.type != EntInsert || !currentBlocks || insert.vertices.empty() || depth > 6) return out;
+    if (!placeable(insert, depth)) return out;
     const BlockDef* block = findCurrentBlock(insert.text);
     if (!block) return out;
     out.reserve(block->entities.size());
-    appendPlaced(insert, *block, depth, out);
+    Budget budget;
+    appendPlaced(insert, *block, depth, out, nullptr, nullptr, false, budget);
+    return out;
+}
+
+std::vector<Entity> insertEntitiesInBox(const Entity& insert, const Box& box, int depth) {
+    std::vector<Entity> out;
+    Budget budget;
+    inBoxInto(insert, box, depth, out, budget);
     return out;
 }
 
