@@ -17,10 +17,4 @@ bool Editor::pollBaseMap() {
     return true;
 }
 
-void Editor::updateSnap() {
-    // Every run starts without a hover object; snaps and tracking points come with the
-    // object-snap engine.
-    hoverId = 0;
-}
-
 } // namespace kz
