@@ -17,4 +17,12 @@ bool isFormCommand(const std::string& name);
 // Redraws the drawn point tables whose points changed.
 void refreshPointTables(Editor& editor);
 
+// Cancels and frees the running command. From inside one of its own calls the object cannot go
+// yet: it waits in retiredCommands until no call into a command is in progress.
+void dropActiveCommand(Editor& editor);
+// Takes the deferred call out and runs it once.
+void runDeferredCall(Editor& editor);
+// Forgets the object-snap tracking points and lines.
+void forgetTracking(Editor& editor);
+
 } // namespace kz

@@ -112,23 +112,12 @@ void escapeSequence(Editor& editor) {
             --editor.commandDepth;
             finished = editor.doc.entities.size() > before;
         }
-        if (editor.activeCommand) {
-            std::unique_ptr<Command> command = std::move(editor.activeCommand);
-            command->cancel(editor);
-            if (editor.commandDepth > 0) editor.retiredCommands.push_back(std::move(command));
-        }
+        dropActiveCommand(editor);
         if (editor.commandDepth == 0) editor.retiredCommands.clear();
         editor.print(finished ? "*Terminado (Esc)*" : "*Cancelado*");
-        if (editor.deferredCall) {
-            std::function<void()> call = std::move(editor.deferredCall);
-            editor.deferredCall = nullptr;
-            call();
-        }
+        runDeferredCall(editor);
     }
-    editor.trackingKind = 0;
-    editor.trackedPoints.clear();
-    editor.trackedIds.clear();
-    editor.trackedIndices.clear();
+    forgetTracking(editor);
     editor.selection.clear();
     editor.hoverId = 0;
     if (editor.lispRequestPending && editor.lispEngine && editor.lispEngine->running())

@@ -62,29 +62,6 @@ void makeCurrent(Editor& editor) {
     currentBlocks = &editor.doc.blocks;
 }
 
-void forgetTracking(Editor& editor) {
-    editor.trackingKind = 0;
-    editor.trackedPoints.clear();
-    editor.trackedIds.clear();
-    editor.trackedIndices.clear();
-}
-
-// Cancels and frees the running command. From inside one of its own calls the object cannot go
-// yet: it waits in retiredCommands until no call into a command is in progress.
-void dropActiveCommand(Editor& editor) {
-    if (!editor.activeCommand) return;
-    std::unique_ptr<Command> command = std::move(editor.activeCommand);
-    command->cancel(editor);
-    if (editor.commandDepth > 0) editor.retiredCommands.push_back(std::move(command));
-}
-
-void runDeferredCall(Editor& editor) {
-    if (!editor.deferredCall) return;
-    std::function<void()> call = std::move(editor.deferredCall);
-    editor.deferredCall = nullptr;
-    call();
-}
-
 // The pieces of an argument text cut at every single blank; two blanks give an empty piece.
 std::vector<std::string> splitArguments(const std::string& args) {
     std::vector<std::string> pieces;
@@ -101,6 +78,27 @@ std::vector<std::string> splitArguments(const std::string& args) {
 std::string firstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
 
 } // namespace
+
+void forgetTracking(Editor& editor) {
+    editor.trackingKind = 0;
+    editor.trackedPoints.clear();
+    editor.trackedIds.clear();
+    editor.trackedIndices.clear();
+}
+
+void dropActiveCommand(Editor& editor) {
+    if (!editor.activeCommand) return;
+    std::unique_ptr<Command> command = std::move(editor.activeCommand);
+    command->cancel(editor);
+    if (editor.commandDepth > 0) editor.retiredCommands.push_back(std::move(command));
+}
+
+void runDeferredCall(Editor& editor) {
+    if (!editor.deferredCall) return;
+    std::function<void()> call = std::move(editor.deferredCall);
+    editor.deferredCall = nullptr;
+    call();
+}
 
 bool isKnownCommand(const std::string& text) {
     std::string t = upperAscii(trim(text));
