@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -22,7 +23,7 @@ void exchange(Editor& ed, std::vector<UndoSnapshot>& from, std::vector<UndoSnaps
     UndoSnapshot current = makeUndoSnapshot(ed, ed.undoStack, ed.redoStack);
     Document restored = restoreSnapshot(from.back());
     keepFileState(restored, ed.doc);
-    to.reserve(to.size() + 1);
+    if (to.size() == to.capacity()) to.reserve(std::max<size_t>(8, 2 * to.capacity()));
     pushSnapshot(to, std::move(current));
     ed.doc = std::move(restored);
     from.pop_back();
