@@ -11,35 +11,33 @@ namespace {
 
 using Edge = std::pair<int32_t, int32_t>;
 
+// Working copy of the mesh, renumbered for locality. Triangles are stored in the order of
+// the index cells they start in and vertices in order of first use by them, so that the
+// few dozen triangles one breakline edge touches lie close together in memory whatever
+// the caller's numbering. Only equality of vertex numbers matters to the method, and the
+// order of triangles enters only through `order` (the caller's index), which candidates
+// are sorted by; the result is written back in the caller's numbering.
+//
+// The edge map of the method (edge key -> the one or two triangles having the edge) is
+// only ever read for edges of the candidate triangles of the edge being made: every edge
+// that crosses ab lies in two triangles that meet ab, and flips only exchange vertices
+// between candidates. So it is built per edge from the candidates, in triangle order, in
+// a table that stays in cache; what persists between edges is the triangle list and the
+// spatial index of the triangles' boxes, kept current across every flip. (For a mesh with
+// an edge in more than two triangles the first two are taken, as a whole map would.)
 class Enforcer {
 public:
-    Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
-        : p_(pts), tri_(tris), count_(static_cast<int32_t>(tris.size() / 3)),
-          map_(static_cast<size_t>(count_) * 3 / 2 + 16), grid_(bounds(), count_) {
-        const int32_t n = static_cast<int32_t>(p_.size());
-        for (int32_t t = 0; t < count_; ++t) {
-            const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-            // A triangle naming a missing vertex takes no part: it is never a candidate
-            // and never flipped.
-            if (c[0] < 0 || c[0] >= n || c[1] < 0 || c[1] >= n || c[2] < 0 || c[2] >= n) continue;
-            for (int k = 0; k < 3; ++k) {
-                EdgeTable::Slot& s = map_.insert(edgeKey(c[k], c[(k + 1) % 3]));
-                if (s.a < 0) s.a = t;
-                else if (s.b < 0) s.b = t;
-            }
-            grid_.place(t, box(t));
-        }
-    }
+    Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris);
 
     int32_t run(std::vector<Edge>& list);
+    void writeBack() const;
+
+    // Internal number of caller vertex v, or `invalid` when v is no vertex.
+    int32_t vertexIn(int32_t v, int32_t invalid) const {
+        return v >= 0 && static_cast<size_t>(v) < inner_.size() ? inner_[v] : invalid;
+    }
 
 private:
-    Box bounds() const {
-        Box b;
-        for (const Vec2& v : p_)
-            if (std::isfinite(v.x) && std::isfinite(v.y)) b.add(v);
-        return b;
-    }
     Box box(int32_t t) const {
         const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
         Box b;
@@ -67,45 +65,133 @@ private:
         if (s->a == from) s->a = to;
         else if (s->b == from) s->b = to;
     }
+    void gatherCandidates(int32_t a, int32_t b);
     bool enforceOne(int32_t a, int32_t b, std::vector<Edge>& list);
 
-    const std::vector<Vec2>& p_;
-    std::vector<int32_t>& tri_;
-    int32_t count_;
-    EdgeTable map_;
+    std::vector<int32_t>& out_;     // the caller's triangles
+    std::vector<Vec2> p_;           // vertices, internal numbering
+    std::vector<int32_t> outer_;    // internal vertex -> caller vertex
+    std::vector<int32_t> inner_;    // caller vertex -> internal vertex
+    std::vector<int32_t> tri_;      // triangles, internal numbering and order
+    std::vector<int32_t> order_;    // internal triangle -> caller triangle index
     TriangleGrid grid_;
+    EdgeTable map_;
     EdgeSet fixed_;
     EdgeSet queued_;
     std::vector<uint64_t> queuedKeys_;
+    std::vector<uint64_t> keyed_;  // (caller index, internal index) of the candidates
     std::vector<int32_t> candidates_;
     std::vector<Edge> queue_;
 };
 
+// The mesh passes below read vertices in the caller's triangle order, which may be any;
+// asking for them a few triangles ahead hides most of the memory latency.
+inline void prefetchCorners(const std::vector<Vec2>& pts, const int32_t* c, int32_t n) {
+    for (int k = 0; k < 3; ++k)
+        if (c[k] >= 0 && c[k] < n) __builtin_prefetch(&pts[c[k]]);
+}
+
+Box finiteBounds(const std::vector<Vec2>& pts) {
+    Box b;
+    for (const Vec2& v : pts)
+        if (std::isfinite(v.x) && std::isfinite(v.y)) b.add(v);
+    return b;
+}
+
+Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
+    : out_(tris), grid_(finiteBounds(pts), static_cast<int32_t>(tris.size() / 3)) {
+    const int32_t n = static_cast<int32_t>(pts.size());
+    const size_t count = tris.size() / 3;
+    auto valid = [&](size_t t) {
+        const int32_t* c = &tris[3 * t];
+        return c[0] >= 0 && c[0] < n && c[1] >= 0 && c[1] < n && c[2] >= 0 && c[2] < n;
+    };
+    // Triangles by start cell (counting sort; within a cell in caller order). A triangle
+    // naming a missing vertex takes no part: it is never a candidate and never flipped.
+    std::vector<int32_t> cellOf(count, -1);
+    std::vector<int32_t> start(static_cast<size_t>(grid_.cellCount()) + 1, 0);
+    for (size_t t = 0; t < count; ++t) {
+        if (t + 16 < count) prefetchCorners(pts, &tris[3 * (t + 16)], n);
+        if (!valid(t)) continue;
+        Box b;
+        for (int k = 0; k < 3; ++k) b.add(pts[tris[3 * t + k]]);
+        cellOf[t] = grid_.cellFor(b);
+        ++start[cellOf[t] + 1];
+    }
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    order_.resize(static_cast<size_t>(start.back()));
+    for (size_t t = 0; t < count; ++t)
+        if (cellOf[t] >= 0) order_[start[cellOf[t]]++] = static_cast<int32_t>(t);
+    std::vector<int32_t>().swap(cellOf);
+    std::vector<int32_t>().swap(start);
+
+    inner_.assign(pts.size(), -1);
+    outer_.reserve(pts.size());
+    tri_.resize(order_.size() * 3);
+    for (size_t i = 0; i < order_.size(); ++i) {
+        if (i + 16 < order_.size()) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = tris[3 * static_cast<size_t>(order_[i]) + k];
+            if (inner_[v] < 0) {
+                inner_[v] = static_cast<int32_t>(outer_.size());
+                outer_.push_back(v);
+            }
+            tri_[3 * i + k] = inner_[v];
+        }
+    }
+    for (int32_t v = 0; v < n; ++v)
+        if (inner_[v] < 0) {
+            inner_[v] = static_cast<int32_t>(outer_.size());
+            outer_.push_back(v);
+        }
+    p_.resize(outer_.size());
+    for (size_t i = 0; i < outer_.size(); ++i) {
+        if (i + 16 < outer_.size()) __builtin_prefetch(&pts[outer_[i + 16]]);
+        p_[i] = pts[outer_[i]];
+    }
+    // Entered last to first, each list runs in memory order.
+    for (size_t i = order_.size(); i-- > 0;) grid_.place(static_cast<int32_t>(i), box(static_cast<int32_t>(i)));
+}
+
+void Enforcer::writeBack() const {
+    for (size_t i = 0; i < order_.size(); ++i)
+        for (int k = 0; k < 3; ++k) out_[3 * static_cast<size_t>(order_[i]) + k] = outer_[tri_[3 * i + k]];
+}
+
+void Enforcer::gatherCandidates(int32_t a, int32_t b) {
+    Box q;
+    q.add(p_[a]);
+    q.add(p_[b]);
+    keyed_.clear();
+    grid_.query(q, [&](int32_t t) {
+        const Box tb = box(t);
+        if (tb.xmin <= q.xmax && tb.xmax >= q.xmin && tb.ymin <= q.ymax && tb.ymax >= q.ymin)
+            keyed_.push_back(static_cast<uint64_t>(order_[t]) << 32 | static_cast<uint32_t>(t));
+    });
+    // Candidates in the caller's triangle order.
+    std::sort(keyed_.begin(), keyed_.end());
+    candidates_.clear();
+    for (uint64_t k : keyed_) candidates_.push_back(static_cast<int32_t>(k & 0xFFFFFFFFu));
+}
+
 // Returns false when the edge was tried and could not be made.
 bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     const uint64_t key = edgeKey(a, b);
-    if (map_.find(key)) {
-        fixed_.insert(key);
-        return true;
+    gatherCandidates(a, b);
+    // Every triangle having the edge {a, b} has a box holding a and b: a candidate.
+    for (int32_t t : candidates_) {
+        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+        for (int k = 0; k < 3; ++k)
+            if (edgeKey(c[k], c[(k + 1) % 3]) == key) {
+                fixed_.insert(key);
+                return true;
+            }
     }
     const Vec2 pa = p_[a], pb = p_[b];
     const Vec2 ab = pb - pa;
     const double L2 = dot(ab, ab);
     const double L = std::sqrt(L2);
     if (L == 0) return true;
-
-    Box q;
-    q.add(pa);
-    q.add(pb);
-    candidates_.clear();
-    grid_.query(q, [&](int32_t t) {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        const Vec2 u = p_[c[0]], v = p_[c[1]], w = p_[c[2]];
-        const double xmin = std::min({u.x, v.x, w.x}), xmax = std::max({u.x, v.x, w.x});
-        const double ymin = std::min({u.y, v.y, w.y}), ymax = std::max({u.y, v.y, w.y});
-        if (xmin <= q.xmax && xmax >= q.xmin && ymin <= q.ymax && ymax >= q.ymin) candidates_.push_back(t);
-    });
-    std::sort(candidates_.begin(), candidates_.end());
 
     // A vertex lying on ab splits it; the halves are taken next, (v, b) first.
     const double tol = L > 1 ? 1e-6 * L : 1e-6;
@@ -134,23 +220,32 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             if (p == a || p == b || r == a || r == b) continue;
             if (!segmentsCross(p_[p], p_[r], pa, pb)) continue;
             const uint64_t ek = edgeKey(p, r);
-            if (fixed_.contains(ek)) blocked = true;
             if (!queued_.insert(ek)) continue;
+            if (fixed_.contains(ek)) blocked = true;
             queuedKeys_.push_back(ek);
             queue_.push_back({p, r});
         }
     }
     queued_.clearKeys(queuedKeys_.begin(), queuedKeys_.end());
     // An enforced edge crossing ab can never be flipped away, so ab cannot be made; the
-    // flips would only disturb the mesh and may swap the same diagonals back and forth
-    // for ever.
-    if (blocked) return false;
+    // flips would only disturb the mesh and can swap the same diagonals back and forth
+    // for ever. Without any crossing edge there is nothing to flip either.
+    if (blocked || queue_.empty()) return false;
 
-    // Flipping terminates for an unblocked edge after far fewer flips; the cap only guards
-    // against rounding-driven cycles among nearly collinear points.
+    map_.reset(candidates_.size() * 3);
+    for (int32_t t : candidates_) {
+        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+        for (int k = 0; k < 3; ++k) {
+            EdgeTable::Slot& sl = map_.insert(edgeKey(c[k], c[(k + 1) % 3]));
+            if (sl.a < 0) sl.a = t;
+            else if (sl.b < 0) sl.b = t;
+        }
+    }
+
+    // Flipping an unblocked edge ends long before this; the cap only guards against
+    // cycles that rounding could make among nearly collinear points.
     const size_t flipCap = 64 * (queue_.size() + 1) * (queue_.size() + 1) + 4096;
     size_t flips = 0;
-
     size_t head = 0;
     size_t failures = 0;
     while (head < queue_.size()) {
@@ -205,8 +300,9 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
 }
 
 int32_t Enforcer::run(std::vector<Edge>& list) {
+    // Taken from the end, so the list is reversed to keep its order; pieces pushed while
+    // an edge is made are taken next.
     std::reverse(list.begin(), list.end());
-    const int32_t n = static_cast<int32_t>(p_.size());
     int32_t failed = 0;
     int32_t taken = 0;
     while (!list.empty()) {
@@ -219,7 +315,7 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
         list.pop_back();
         ++taken;
         if (e.first == e.second) continue;
-        if (e.first < 0 || e.first >= n || e.second < 0 || e.second >= n) {
+        if (e.first < 0 || e.second < 0) {
             ++failed;
             continue;
         }
@@ -233,7 +329,16 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges) {
     if (edges.empty()) return 0;
     Enforcer enforcer(points, triangles);
-    return enforcer.run(edges);
+    // Into the internal numbering; a pair naming no vertex keeps its two ends apart
+    // (-1, -2) unless they were equal, so that it still counts as not made.
+    for (Edge& e : edges) {
+        const bool same = e.first == e.second;
+        e.first = enforcer.vertexIn(e.first, -1);
+        e.second = same ? e.first : enforcer.vertexIn(e.second, -2);
+    }
+    const int32_t failed = enforcer.run(edges);
+    enforcer.writeBack();
+    return failed;
 }
 
 } // namespace kz

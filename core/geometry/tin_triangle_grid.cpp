@@ -15,57 +15,78 @@ TriangleGrid::TriangleGrid(const Box& bounds, int32_t count) {
         dy = bounds.ymax - bounds.ymin;
     }
     if (!std::isfinite(dx) || !std::isfinite(dy)) dx = dy = 0;
-    // Finest cells of about four triangles' area, at most about 2n cells in all.
+    // Finest cells of about four triangles' area.
     double side = 2 * std::sqrt(std::max(dx * dy, 1e-300) / n);
     const double cellLimit = 2.0 * n + 64;
     while ((dx / side + 1) * (dy / side + 1) > cellLimit) side *= 1.5;
     if (!(side > 0) || !std::isfinite(side)) side = 1;
-    int32_t base = 0;
-    for (;;) {
-        Level lv;
-        lv.side = side;
-        lv.inv = 1 / side;
-        lv.nx = static_cast<int32_t>(dx / side) + 1;
-        lv.ny = static_cast<int32_t>(dy / side) + 1;
-        lv.base = base;
-        base += lv.nx * lv.ny;
-        levels_.push_back(lv);
-        if (lv.nx == 1 && lv.ny == 1) break;
-        side *= 2;
+    // Levels of sides side, 2 side, 4 side, ... up to a single cell, whose side then
+    // grows to take any box at all.
+    for (double s = side;; s *= 2) {
+        const int32_t nx = static_cast<int32_t>(dx / s) + 1, ny = static_cast<int32_t>(dy / s) + 1;
+        xs_.push_back({s, 1 / s, 0.999 * s, nx});
+        ys_.push_back({s, 1 / s, 0.999 * s, ny});
+        if (nx == 1 && ny == 1) break;
     }
-    // The top level's single cell takes whatever is larger than every finer cell.
-    levels_.back().side = std::max(levels_.back().side, std::max(dx, dy)) * 2 + 1;
-    levels_.back().inv = 1 / levels_.back().side;
+    for (std::vector<Axis>* axis : {&xs_, &ys_}) {
+        Axis& top = axis->back();
+        top.side = std::max(top.side, std::max(dx, dy)) * 2 + 1;
+        top.inv = 1 / top.side;
+        top.fits = 0.999 * top.side;
+    }
+    int32_t base = 0;
+    for (int32_t l = 0; l < static_cast<int32_t>(xs_.size()); ++l) {
+        grids_.push_back({l, l, base, 0});
+        base += xs_[l].count * ys_[l].count;
+    }
     head_.assign(static_cast<size_t>(base), -1);
-    next_.assign(static_cast<size_t>(n), -1);
+    nodes_.assign(static_cast<size_t>(n), Node{0, 0, 0, 0, -1});
     prev_.assign(static_cast<size_t>(n), -1);
     cell_.assign(static_cast<size_t>(n), -1);
+    grid_.assign(static_cast<size_t>(n), 0);
 }
 
-int32_t TriangleGrid::cellOf(const Box& b) const {
-    const double extent = std::max(b.xmax - b.xmin, b.ymax - b.ymin);
-    size_t l = 0;
-    while (l + 1 < levels_.size() && !(extent <= levels_[l].side)) ++l;
-    const Level& lv = levels_[l];
-    return lv.base + row(lv, b.ymin) * lv.nx + column(lv, b.xmin);
+// Single-precision bounds at least one float step outside v (2^-22 relative is two steps
+// of any normal float), so that the float box always holds the double one; subtracting
+// the origin keeps the order of values, so overlaps survive. NaN stays NaN and rejects,
+// as the exact test does.
+float TriangleGrid::lower(double v) {
+    const float f = static_cast<float>(std::clamp(v, -3e38, 3e38));
+    return f - (std::fabs(f) * 0x1p-22f + 0x1p-126f);
+}
+float TriangleGrid::upper(double v) {
+    const float f = static_cast<float>(std::clamp(v, -3e38, 3e38));
+    return f + (std::fabs(f) * 0x1p-22f + 0x1p-126f);
 }
 
 void TriangleGrid::remove(int32_t t) {
     const int32_t c = cell_[t];
     if (c < 0) return;
-    if (prev_[t] >= 0) next_[prev_[t]] = next_[t];
-    else head_[c] = next_[t];
-    if (next_[t] >= 0) prev_[next_[t]] = prev_[t];
-    cell_[t] = next_[t] = prev_[t] = -1;
+    const int32_t next = nodes_[t].next;
+    if (prev_[t] >= 0) nodes_[prev_[t]].next = next;
+    else head_[c] = next;
+    if (next >= 0) prev_[next] = prev_[t];
+    --grids_[grid_[t]].population;
+    cell_[t] = prev_[t] = -1;
+    nodes_[t].next = -1;
 }
 
 void TriangleGrid::place(int32_t t, const Box& b) {
-    const int32_t c = cellOf(b);
+    const int32_t gi = gridOf(b);
+    Grid& g = grids_[gi];
+    const int32_t c = g.base + index(ys_[g.j], b.ymin - oy_) * xs_[g.i].count + index(xs_[g.i], b.xmin - ox_);
+    Node& n = nodes_[t];
+    n.x0 = lower(b.xmin - ox_);
+    n.y0 = lower(b.ymin - oy_);
+    n.x1 = upper(b.xmax - ox_);
+    n.y1 = upper(b.ymax - oy_);
     if (c == cell_[t]) return;
     remove(t);
     cell_[t] = c;
+    grid_[t] = static_cast<uint16_t>(gi);
+    ++g.population;
     prev_[t] = -1;
-    next_[t] = head_[c];
+    n.next = head_[c];
     if (head_[c] >= 0) prev_[head_[c]] = t;
     head_[c] = t;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,55 +9,88 @@ namespace kz {
 
 // A dynamic spatial index over the bounding boxes of a triangle list that follows
 // triangles as edge flips change them. Loose grids on levels of doubling cell size: a
-// triangle lives in one cell, on the finest level whose cell side is at least its box's
-// larger extent, in the cell of its box's lower-left corner; intrusive lists make moving
-// it O(1) and allocation-free.
+// triangle lives in one cell, on the finest level whose cell side exceeds its box's
+// larger extent (by a margin far above rounding), in the cell of its box's lower-left
+// corner, so a query looks one cell side left of and below its own box. Each node keeps
+// its box in single precision, rounded outward and relative to the origin, beside its
+// list link, so a query rejects most boxes without touching the vertices; intrusive
+// lists make moving a triangle O(1) and allocation-free.
 class TriangleGrid {
 public:
     // bounds must contain every vertex; count is the number of triangle slots.
     TriangleGrid(const Box& bounds, int32_t count);
+
+    // Cells of all grids, and the cell a triangle with box b lives in.
+    int32_t cellCount() const { return static_cast<int32_t>(head_.size()); }
+    int32_t cellFor(const Box& b) const {
+        const Grid& g = grids_[gridOf(b)];
+        return g.base + index(ys_[g.j], b.ymin - oy_) * xs_[g.i].count + index(xs_[g.i], b.xmin - ox_);
+    }
 
     // Enters triangle t with box b, or moves it there.
     void place(int32_t t, const Box& b);
     // Takes triangle t out of the index.
     void remove(int32_t t);
 
-    // Calls f(t) for every indexed triangle whose cell may hold a box overlapping q
-    // (a superset of the overlapping boxes; each triangle at most once, in no order).
+    // Calls f(t) for every indexed triangle whose box may overlap q (a superset of the
+    // overlapping boxes: the caller makes the exact test; each triangle once, in no order).
     template <class F> void query(const Box& q, F&& f) const {
-        for (const Level& lv : levels_) {
-            const int32_t x0 = column(lv, q.xmin - lv.side) - 1, x1 = column(lv, q.xmax);
-            const int32_t y0 = row(lv, q.ymin - lv.side) - 1, y1 = row(lv, q.ymax);
-            for (int32_t y = y0 < 0 ? 0 : y0; y <= y1; ++y) {
-                const int32_t* rowHeads = &head_[static_cast<size_t>(lv.base) + static_cast<size_t>(y) * lv.nx];
-                for (int32_t x = x0 < 0 ? 0 : x0; x <= x1; ++x)
-                    for (int32_t t = rowHeads[x]; t >= 0; t = next_[t]) f(t);
+        const float qx0 = lower(q.xmin - ox_), qy0 = lower(q.ymin - oy_);
+        const float qx1 = upper(q.xmax - ox_), qy1 = upper(q.ymax - oy_);
+        for (const Grid& g : grids_) {
+            if (g.population == 0) continue;
+            const Axis &ax = xs_[g.i], &ay = ys_[g.j];
+            const int32_t x0 = index(ax, q.xmin - ox_ - ax.side), x1 = index(ax, q.xmax - ox_);
+            const int32_t y0 = index(ay, q.ymin - oy_ - ay.side), y1 = index(ay, q.ymax - oy_);
+            for (int32_t y = y0; y <= y1; ++y) {
+                const int32_t* rowHeads = &head_[static_cast<size_t>(g.base) + static_cast<size_t>(y) * ax.count];
+                for (int32_t x = x0; x <= x1; ++x)
+                    for (int32_t t = rowHeads[x]; t >= 0;) {
+                        const Node& n = nodes_[t];
+                        if (n.x0 <= qx1 && n.x1 >= qx0 && n.y0 <= qy1 && n.y1 >= qy0) f(t);
+                        t = n.next;
+                    }
             }
         }
     }
 
 private:
-    struct Level {
+    struct Axis {
         double side, inv;
-        int32_t nx, ny;
-        int32_t base;  // first cell of the level in head_
+        double fits;    // largest extent kept on cells of this side: a margin below it
+        int32_t count;  // cells along the axis
     };
-    int32_t column(const Level& lv, double x) const {
-        const double c = (x - ox_) * lv.inv;
-        if (!(c > 0)) return 0;  // also NaN
-        return c >= lv.nx - 1 ? lv.nx - 1 : static_cast<int32_t>(c);
-    }
-    int32_t row(const Level& lv, double y) const {
-        const double c = (y - oy_) * lv.inv;
+    struct Grid {
+        int32_t i, j;        // steps of the cell side along x and y (equal)
+        int32_t base;        // first cell of the grid in head_
+        int32_t population;  // triangles in the grid
+    };
+    struct Node {
+        float x0, y0, x1, y1;  // box relative to the origin, rounded outward
+        int32_t next;
+    };
+    static float lower(double v);
+    static float upper(double v);
+    // Cell along an axis of an offset from the origin, clamped to the axis (NaN gives 0).
+    static int32_t index(const Axis& a, double offset) {
+        const double c = offset * a.inv;
         if (!(c > 0)) return 0;
-        return c >= lv.ny - 1 ? lv.ny - 1 : static_cast<int32_t>(c);
+        return c >= a.count - 1 ? a.count - 1 : static_cast<int32_t>(c);
     }
-    int32_t cellOf(const Box& b) const;
+    static int32_t step(const std::vector<Axis>& axis, double extent) {
+        size_t s = 0;
+        while (s + 1 < axis.size() && !(extent <= axis[s].fits)) ++s;
+        return static_cast<int32_t>(s);
+    }
+    int32_t gridOf(const Box& b) const { return step(xs_, std::max(b.xmax - b.xmin, b.ymax - b.ymin)); }
 
     double ox_ = 0, oy_ = 0;
-    std::vector<Level> levels_;
+    std::vector<Axis> xs_, ys_;
+    std::vector<Grid> grids_;            // by level
     std::vector<int32_t> head_;
-    std::vector<int32_t> next_, prev_, cell_;  // per triangle; cell_ -1 when not indexed
+    std::vector<Node> nodes_;            // per triangle
+    std::vector<int32_t> prev_, cell_;   // per triangle; cell_ -1 when not indexed
+    std::vector<uint16_t> grid_;         // per triangle
 };
 
 } // namespace kz
