@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/design/feature_line_marks.h"
 #include "core/document/aci_color.h"
 #include "core/document/editor.h"
 #include "core/document/extents.h"
@@ -50,7 +51,7 @@ void drawPolyline(const Editor& ed, Painter& p, const Entity& e, uint32_t color,
     }
     if (pts.size() == 1) pts.push_back({pts[0].x + 0.5, pts[0].y});
     p.polyline(pts, e.closed && pts.size() > 2);
-    if (e.style == 1 && width < 3.0) ed.drawFeatureLineMarks(p, e, color);
+    if (e.style == 1 && width < 3.0) drawFeatureLineMarks(ed, p, e, color);
 }
 
 void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
@@ -61,7 +62,7 @@ void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
         if (sweep < 1e-12) sweep = kTwoPiLocal;
         start = e.angle1;
     }
-    int32_t n = clampCount(std::sqrt(e.radius * ed.viewScale) * 6 * sweep / kTwoPiLocal, 8, 720);
+    int32_t n = clampCount(std::sqrt(e.radius * ed.viewScale) * 6 * (sweep / kTwoPiLocal), 8, 720);
     Vec2 c = e.vertices[0].xy();
     std::vector<Vec2> pts;
     pts.reserve(size_t(n) + 1);
@@ -129,7 +130,7 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
     for (const Segment& s : g.segments) ed.drawWorldLine(p, s.a, s.b);
     std::vector<Vec2> pts;
     for (const DimArc& arc : g.arcs) {
-        int32_t n = clampCount(std::sqrt(arc.radius * scale) * 6 * std::fabs(arc.sweep) / kTwoPiLocal, 6, 360);
+        int32_t n = clampCount(std::sqrt(arc.radius * scale) * 6 * (std::fabs(arc.sweep) / kTwoPiLocal), 6, 360);
         pts.clear();
         for (int32_t i = 0; i <= n; ++i) {
             double a = arc.start + i * arc.sweep / n;
@@ -172,7 +173,7 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
             pattern *= ps;
             if (path.size() >= 2 && !lt->dashes.empty() && pattern > 0 && pattern * ed.viewScale >= 3.0 &&
                 drawDashed(ed, p, path, lt->dashes, ps)) {
-                if (type == EntPolyline && e.style == 1 && width < 3.0) ed.drawFeatureLineMarks(p, e, color);
+                if (type == EntPolyline && e.style == 1 && width < 3.0) drawFeatureLineMarks(ed, p, e, color);
                 return;
             }
         }

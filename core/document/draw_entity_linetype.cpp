@@ -59,8 +59,19 @@ bool drawDashed(const Editor& ed, Painter& p, const std::vector<Vec2>& path, con
         run.clear();
     };
     size_t k = 0;
-    double remaining = std::fabs(dashes[0]) * patternScale;
-    bool down = dashes[0] >= 0;
+    double remaining = 0;
+    bool down = false;
+    // A dash of 0 is a dot of 0.8 pixel, the first one included.
+    auto takeDash = [&](Vec2 at) {
+        double d = dashes[k];
+        down = d > 0;
+        remaining = std::fabs(d) * patternScale;
+        if (d == 0) {
+            Vec2 s = ed.worldToScreen(at);
+            p.line(s.x - 0.4, s.y, s.x + 0.4, s.y);
+        }
+    };
+    takeDash(path[0]);
     for (size_t i = 1; i < path.size(); ++i) {
         Vec2 a = path[i - 1], b = path[i];
         double len = distance(a, b);
@@ -79,13 +90,7 @@ bool drawDashed(const Editor& ed, Painter& p, const std::vector<Vec2>& path, con
             if (remaining > 1e-12) continue;
             flush();
             k = (k + 1) % dashes.size();
-            double d = dashes[k];
-            down = d > 0;
-            remaining = std::fabs(d) * patternScale;
-            if (d == 0) {
-                Vec2 s = ed.worldToScreen(end);
-                p.line(s.x - 0.4, s.y, s.x + 0.4, s.y);
-            }
+            takeDash(end);
         }
     }
     flush();

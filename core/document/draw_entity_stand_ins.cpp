@@ -1,5 +1,5 @@
 // Services of other parts of the program that the drawing code calls, in their least form:
-// hatch patterns, feature-line marks, the elevation raster and the 3D view's fit. Each
+// hatch patterns, the elevation raster and the 3D view's fit. Each
 // stand-in goes when its part brings the real one.
 #include <algorithm>
 #include <cmath>
@@ -28,8 +28,6 @@ void Editor::drawHatch(Painter& painter, const Entity& hatch, uint32_t color, do
     painter.setPen(color, width, false);
     for (const std::vector<Vec2>& r : rings) painter.polyline(r, true);
 }
-
-void Editor::drawFeatureLineMarks(Painter& /*painter*/, const Entity& /*polyline*/, uint32_t /*color*/) const {}
 
 void Editor::drawSurfaceRaster(Painter& /*painter*/, const Surface& /*surface*/, int32_t /*mode*/) const {}
 

@@ -1,0 +1,104 @@
+#pragma once
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/editor.h"
+#include "core/geometry/number_text.h"
+#include "core/host/painter.h"
+#include "core/host/recording_painter.h"
+
+namespace kz::test {
+
+// Draws nothing; texts measure 0.5 x size per byte, so recorded widths are easy to follow.
+class MeasurePainter : public Painter {
+public:
+    void clear(uint32_t) override {}
+    void setPen(uint32_t, double, bool) override {}
+    void line(double, double, double, double) override {}
+    void polyline(const std::vector<Vec2>&, bool) override {}
+    void fillRect(double, double, double, double, uint32_t) override {}
+    void fillPolygon(const std::vector<Vec2>&, uint32_t) override {}
+    void text(double, double, const std::string&, double, double, uint32_t) override {}
+    double textWidth(const std::string& t, double size) override { return 0.5 * size * double(t.size()); }
+};
+
+inline std::string num(double v) {
+    if (std::fabs(v) < 0.005) v = 0;
+    std::string s = formatFixed(v, 2);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+inline std::string hex(uint32_t c) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%08X", c);
+    return b;
+}
+
+inline std::string points(const std::vector<Vec2>& pts) {
+    std::string s;
+    for (size_t i = 0; i < pts.size(); ++i) s += (i ? " " : "") + num(pts[i].x) + "," + num(pts[i].y);
+    return s;
+}
+
+// One line per recorded call, numbers to two decimals.
+inline std::string describe(const RecPainter::Op& op) {
+    switch (op.kind) {
+    case RecPainter::kSetPen:
+        return "pen " + hex(op.color) + " " + num(op.a) + (op.flag ? " dashed" : "");
+    case RecPainter::kLine:
+        return "line " + num(op.a) + "," + num(op.b) + " " + num(op.c) + "," + num(op.d);
+    case RecPainter::kPolyline:
+        return std::string(op.flag ? "closed " : "open ") + points(op.points);
+    case RecPainter::kFillRect:
+        return "rect " + num(op.a) + "," + num(op.b) + " " + num(op.c) + "x" + num(op.d) + " " + hex(op.color);
+    case RecPainter::kFillPolygon:
+        return "fill " + points(op.points) + " " + hex(op.color);
+    case RecPainter::kText:
+        return "text " + num(op.a) + "," + num(op.b) + " '" + op.text + "' " + num(op.c) + " " + num(op.d) + " " +
+               hex(op.color);
+    default:
+        return "op " + std::to_string(op.kind);
+    }
+}
+
+inline std::vector<std::string> describe(const RecPainter& r) {
+    std::vector<std::string> out;
+    for (const RecPainter::Op& op : r.ops()) out.push_back(describe(op));
+    return out;
+}
+
+inline size_t countKind(const RecPainter& r, int32_t kind) {
+    size_t n = 0;
+    for (const RecPainter::Op& op : r.ops()) n += op.kind == kind;
+    return n;
+}
+
+// Both side panels closed in a 1060 x 800 window with 100-pixel bands: the drawing area is
+// x 30..1030, y 100..700, centred on (530, 400); at scale 1 around (0, 0) a drawing point
+// (x, y) is drawn at (530 + x, 400 - y).
+inline void plainLayout(Editor& ed) {
+    ed.windowWidth = 1060;
+    ed.windowHeight = 800;
+    ed.panel = false;
+    ed.rightPanel = false;
+    ed.topBandHeight = 100;
+    ed.bottomBandHeight = 100;
+    ed.viewCenter = {0, 0};
+    ed.viewScale = 1;
+    ed.planRotation = 0;
+    ed.lwDisplay = false;
+}
+
+inline Entity line(Vec2 a, Vec2 b) {
+    Entity e;
+    e.type = EntLine;
+    e.vertices = {{a.x, a.y, 0}, {b.x, b.y, 0}};
+    return e;
+}
+
+} // namespace kz::test
