@@ -21,10 +21,10 @@ class BaseMapEngine;
 class Command;
 class Host;
 class LispEngine;
-class SecretProtector;
-struct Dialog;
 class Painter;
 struct Grip;
+class SecretProtector;
+struct Dialog;
 
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
@@ -53,11 +53,11 @@ public:
         bool panel = true, rightPanel = true, ribbonMin = false;
     } cleanScreenSaved;                          // written to config.ini in their place while cleanScreen
     uint32_t accentColor = 0;                    // from the "accent" setting
-
-    // ---- view ----
     double ribbonScroll = 0;                     // horizontal scroll of the ribbon's buttons
     double leftPanelScroll = 0, rightPanelScroll = 0;
     double leftPanelScrollLimit = 0, rightPanelScrollLimit = 0;
+
+    // ---- view ----
     Vec2 viewCenter;
     double viewScale = 5;                        // interface pixels per drawing unit
     double planRotation = 0;                     // radians, counter-clockwise, in (-pi, pi]
@@ -71,13 +71,11 @@ public:
     double cam3dYaw = 0;                         // 3D camera of the main view
     double cam3dPitch = 1.5707963267948966;      // looking straight down
     Vec3 cam3dTarget;
-    Vec2 viewer3dPos;                            // floating 3D viewer of the selection
-    double viewer3dWidth = 560, viewer3dHeight = 420;
     double cam3dExaggeration = 1;                // vertical exaggeration of the 3D view
     double cam3dScale = 5;                       // pixels per drawing unit in the 3D view
+    Vec2 viewer3dPos;                            // floating 3D viewer of the selection
+    double viewer3dWidth = 560, viewer3dHeight = 420;
     double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
-
-    // ---- paper space ----
     std::vector<Box> dialogRects;                // screen boxes of the floating dialog parts, last frame
 
     // The drawing area: xmin, xmax between the side panels (30 pixels when one is closed),
@@ -96,6 +94,8 @@ public:
     void setPlanRotation(double radians, bool announce);
     // Key of the stored image of the drawing.
     uint64_t viewHash() const;
+
+    // ---- paper space ----
     int32_t activeSheet = -1;                    // -1 model space
     Vec2 paperView;                              // pan of the sheet display
     double paperZoom = 1;
@@ -105,8 +105,6 @@ public:
     // ---- selection and picking ----
     std::set<int32_t> selection;
     int32_t hoverId = 0;
-
-    // ---- command, input and object snaps ----
     SpatialIndex entityGrid;                     // item i is entity i
     SpatialIndex pointGrid;                      // item i is COGO point i
     uint64_t entityGridHash = 0, pointGridHash = 0;
@@ -128,6 +126,8 @@ public:
     int32_t platformAxisOfStake(const Entity& e) const;
     // The first grip of the selected objects within reach of a screen point.
     bool gripAt(Vec2 screen, Grip& out) const;
+
+    // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
     std::string commandText;                     // being typed on the command line
     std::deque<std::string> history;             // command-line history, at most kHistoryLines
@@ -158,6 +158,34 @@ public:
     void updateSnap();
 
     // ---- mouse and drag state ----
+    // Interface pixels; button 0 left, 1 middle, 2 right. Down and up return docFingerprint.
+    uint64_t mouseDown(int32_t button, double x, double y, bool shift);
+    uint64_t mouseUp(int32_t button, double x, double y);
+    void mouseMove(double x, double y);
+    // Notches, positive away from the user.
+    void mouseWheel(double delta, double x, double y);
+    bool dragUndoPending = false;                // a sheet-view drag records its undo step at its first real move
+
+    // Services of other parts that the mouse handlers call, kept to their least until those
+    // parts are built (see core/document/mouse_stand_ins.cpp).
+    bool uiClick(double x, double y);
+    // event 0 down, 1 move, 2 up, 3 wheel; true when the 3D viewer panel took it.
+    bool viewer3dMouse(int32_t event, int32_t button, double x, double y, bool shift, double delta);
+    bool viewer3dInOwnWindow() const;
+    bool dialogInWindow() const;
+    bool popupInWindow() const;
+    void closeDialog();
+    void openOsnapMenu(double x, double y);
+    void openContextMenu(double x, double y);
+    Vec2 screenToPaper(Vec2 screen) const;
+    // view -1 is the sheet's main view; false when there is no such view.
+    bool sheetViewGeometry(int32_t view, Box& rect, Vec2& centre, int32_t& scale) const;
+    // Topmost view whose rectangle holds the paper point, -1 the sheet's main view, -2 none.
+    int32_t sheetViewAt(Vec2 at) const;
+    // kind 0 display lock, 1 rectangle lock.
+    bool sheetViewLocked(int32_t view, int32_t kind) const;
+    void panActiveView(Vec2 paperDelta);
+    void wheelZoomActiveView(double factor, Vec2 at);
     int32_t mouseSource = 0;                     // 0 main window, 1 floating dialog, 2 floating popup
     bool panning = false;
     bool panMode = false;
@@ -192,6 +220,24 @@ public:
     bool fastDraw = false;                       // pan and zoom show the stored image
     double fastDrawMs = 0;
     double lastFrameMs = 0;
+
+    double lineweightPx(const Entity& e) const;
+    double entityPenWidth(const Entity& e) const;
+    double pointSymbolPx() const;
+    double pointMarkerPx(const PointStyle& style) const;
+    void drawWorldLine(Painter& painter, Vec2 a, Vec2 b) const;
+    // Surfaces, COGO points and alignments of the current view.
+    void drawScene(Painter& painter);
+    void drawObjectHighlight(Painter& painter, int32_t id, uint32_t color);
+    void drawSelectedObjects(Painter& painter);
+    void drawTransformedSelection(Painter& painter, const std::function<void(Entity&)>& transform);
+    void drawGrid(Painter& painter);
+    // Services of other parts that drawing calls, kept to their least until those parts are
+    // built (see core/document/draw_entity_stand_ins.cpp).
+    void drawHatch(Painter& painter, const Entity& hatch, uint32_t color, double width) const;
+    void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode) const;
+    uint32_t drawingBackground() const;
+    void fit3dView();
 
     // ---- settings (config.ini; see settings_file.h) ----
     // snaps
@@ -232,34 +278,6 @@ public:
     bool placavideo = true;
     bool ribbonMin = false;
     int32_t ribbonTab = 0;
-    // Interface pixels; button 0 left, 1 middle, 2 right. Down and up return docFingerprint.
-    uint64_t mouseDown(int32_t button, double x, double y, bool shift);
-    uint64_t mouseUp(int32_t button, double x, double y);
-    void mouseMove(double x, double y);
-    // Notches, positive away from the user.
-    void mouseWheel(double delta, double x, double y);
-    bool dragUndoPending = false;                // a sheet-view drag records its undo step at its first real move
-
-    // Services of other parts that the mouse handlers call, kept to their least until those
-    // parts are built (see core/document/mouse_stand_ins.cpp).
-    bool uiClick(double x, double y);
-    // event 0 down, 1 move, 2 up, 3 wheel; true when the 3D viewer panel took it.
-    bool viewer3dMouse(int32_t event, int32_t button, double x, double y, bool shift, double delta);
-    bool viewer3dInOwnWindow() const;
-    bool dialogInWindow() const;
-    bool popupInWindow() const;
-    void closeDialog();
-    void openOsnapMenu(double x, double y);
-    void openContextMenu(double x, double y);
-    Vec2 screenToPaper(Vec2 screen) const;
-    // view -1 is the sheet's main view; false when there is no such view.
-    bool sheetViewGeometry(int32_t view, Box& rect, Vec2& centre, int32_t& scale) const;
-    // Topmost view whose rectangle holds the paper point, -1 the sheet's main view, -2 none.
-    int32_t sheetViewAt(Vec2 at) const;
-    // kind 0 display lock, 1 rectangle lock.
-    bool sheetViewLocked(int32_t view, int32_t kind) const;
-    void panActiveView(Vec2 paperDelta);
-    void wheelZoomActiveView(double factor, Vec2 at);
     double trackDelay = 350;
     int32_t cmdRows = 3;
     double cmdFont = 12.5;
@@ -311,25 +329,6 @@ public:
     // False when nothing was written (no host, no path, or the file could not be replaced).
     bool saveSettings();
     void resetSettings();
-    double lineweightPx(const Entity& e) const;
-    double entityPenWidth(const Entity& e) const;
-    double pointSymbolPx() const;
-    double pointMarkerPx(const PointStyle& style) const;
-    void drawWorldLine(Painter& painter, Vec2 a, Vec2 b) const;
-    // Surfaces, COGO points and alignments of the current view.
-    void drawScene(Painter& painter);
-    void drawObjectHighlight(Painter& painter, int32_t id, uint32_t color);
-    void drawSelectedObjects(Painter& painter);
-    void drawTransformedSelection(Painter& painter, const std::function<void(Entity&)>& transform);
-    void drawGrid(Painter& painter);
-    // Services of other parts that drawing calls, kept to their least until those parts are
-    // built (see core/document/draw_entity_stand_ins.cpp).
-    void drawHatch(Painter& painter, const Entity& hatch, uint32_t color, double width) const;
-    void drawFeatureLineMarks(Painter& painter, const Entity& polyline, uint32_t color) const;
-    void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode) const;
-    uint32_t drawingBackground() const;
-    void fit3dView();
-
     // topBandHeight from the bands, the ribbon counting 0 while collapsed.
     void updateTopBand();
 
