@@ -15,11 +15,10 @@ TEST_F(Execution, UnknownNamesAreReportedAfterAliasResolution) {
     line("qwk");
     EXPECT_EQ(ed->history[0], "Comando: qwk");
     EXPECT_EQ(lastLine(), "Comando desconhecido: \"QWK\". Digite AJUDA.");
-    // A catalog alias names its command even before the command is built.
+    // Catalog aliases reach the factories as canonical names.
     line("l");
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"LINHA\". Digite AJUDA.");
     line("z?");
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"COTATN\". Digite AJUDA.");
+    EXPECT_EQ(log, (std::vector<std::string>{"cmd LINHA", "cmd COTATN"}));
 }
 
 TEST_F(Execution, LoneDashCancelsTheRunningCommand) {
@@ -96,7 +95,7 @@ TEST_F(Execution, UserAliasesResolveAndCarryArguments) {
     line("um");
     EXPECT_EQ(log, std::vector<std::string>{"um"});
     line("ll");  // a user alias may name a catalog alias
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"LINHA\". Digite AJUDA.");
+    EXPECT_EQ(log.back(), "cmd LINHA");
 
     // An alias with arguments of its own, typed with more: the alias's arguments come first.
     log.clear();
@@ -114,12 +113,12 @@ TEST_F(Execution, DashPrefixRunsOnTheCommandLine) {
     EXPECT_EQ(ed->lastCommand, "TESTEDLG");
 
     // CAMADA opens the layer manager instead of running; "-CAMADA" never does.
-    ed->history.clear();
+    log.clear();
     ed->runCommand("camada");
     EXPECT_EQ(ed->lastCommand, "CAMADA");
-    EXPECT_TRUE(ed->history.empty());
+    EXPECT_TRUE(log.empty());
     ed->runCommand("-la");
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"CAMADA\". Digite AJUDA.");
+    EXPECT_EQ(log, std::vector<std::string>{"cmd CAMADA"});
     ed->host = nullptr;
 }
 
@@ -297,6 +296,7 @@ TEST_F(Execution, PaperSpaceLeavesForModelSpace) {
     ed->activeSheet = 0;
     ed->history.clear();
     line("plotar");
+    EXPECT_EQ(log.back(), "cmd PLOTAR");
     EXPECT_EQ(ed->activeSheet, 0);
     EXPECT_FALSE(printed("Modelo."));
 
@@ -304,13 +304,12 @@ TEST_F(Execution, PaperSpaceLeavesForModelSpace) {
     ed->activeView = 0;
     ed->submitLine("ZOOM E");
     EXPECT_EQ(ed->lastCommand, "ZOOM");
-    EXPECT_FALSE(printed("Comando desconhecido: \"ZOOM\". Digite AJUDA."));
+    EXPECT_EQ(log.back(), "cmd PLOTAR") << "the view handler took it";
     // VPESCALA with a scale acts on the view; without one it runs as a command.
-    ed->history.clear();
     ed->submitLine("VPESCALA 1:500");
-    EXPECT_EQ(lastLine(), "Comando: VPESCALA 1:500");
+    EXPECT_EQ(log.back(), "cmd PLOTAR");
     ed->submitLine("VPESCALA");
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"VPESCALA\". Digite AJUDA.");
+    EXPECT_EQ(log.back(), "cmd VPESCALA");
     line("TESTEUM");
     EXPECT_TRUE(printed("Comando TESTEUM no modelo, dentro da area da vista (VPMIN volta para a folha)."));
 }

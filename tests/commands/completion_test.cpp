@@ -154,8 +154,10 @@ TEST_F(Completion, ClickOnARow) {
     type("co");
     ed->applyCompletionRow(2);
     EXPECT_EQ(ed->history.front(), "Comando: COTA");
+    EXPECT_EQ(log, std::vector<std::string>{"cmd COTA"});
+    size_t lines = ed->history.size();
     ed->applyCompletionRow(50);
-    EXPECT_EQ(ed->history.size(), 2u);
+    EXPECT_EQ(ed->history.size(), lines);
 }
 
 TEST_F(Completion, NothingIsOfferedWhenSwitchedOffOrInADialog) {

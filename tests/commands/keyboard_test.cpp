@@ -291,12 +291,15 @@ TEST_F(Keys, CtrlASelectsEverythingVisible) {
 }
 
 TEST_F(Keys, ShortcutsRunCommandsByName) {
-    key(kz::Key::F1);
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"AJUDA\". Digite AJUDA.");
-    key(kz::Key::CtrlS);
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"SALVAR\". Digite AJUDA.");
-    key(kz::Key::CtrlShiftV);
-    EXPECT_EQ(lastLine(), "Comando desconhecido: \"COLARORIG\". Digite AJUDA.");
+    const std::pair<kz::Key, const char*> cases[] = {
+        {kz::Key::F1, "cmd AJUDA"},       {kz::Key::CtrlS, "cmd SALVAR"},     {kz::Key::CtrlO, "cmd ABRIR"},
+        {kz::Key::CtrlN, "cmd NOVO"},     {kz::Key::CtrlC, "cmd COPIARCLIP"}, {kz::Key::CtrlShiftC, "cmd COPIABASE"},
+        {kz::Key::CtrlX, "cmd RECORTAR"}, {kz::Key::CtrlV, "cmd COLAR"},      {kz::Key::CtrlShiftV, "cmd COLARORIG"},
+    };
+    for (const auto& [k, expected] : cases) {
+        key(k);
+        EXPECT_EQ(log.back(), expected);
+    }
 }
 
 TEST_F(Keys, CleanScreenToggles) {

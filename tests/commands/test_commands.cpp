@@ -1,5 +1,6 @@
 #include "tests/commands/shell_fixture.h"
 
+#include "core/commands/command_catalog.h"
 #include "core/document/entity.h"
 #include "core/document/text.h"
 #include "core/geometry/number_text.h"
@@ -167,6 +168,9 @@ std::unique_ptr<kz::Command> makeTestCommand(const std::string& name) {
             log.push_back("apagar " + std::to_string(e.selection.size()));
             e.selection.clear();
         });
+    // Every other catalog command stands for itself, so that the tests do not depend on which
+    // real commands exist.
+    if (kz::findCatalogRow(name)) return kz::cOneShot([name](Editor&) { log.push_back("cmd " + name); });
     return nullptr;
 }
 
