@@ -33,12 +33,12 @@ app_pid=$!
 
 window=""
 for _ in $(seq 120); do
-    window=$(xdotool search --onlyvisible --name '^Gardelmoran 3D$' 2>/dev/null | head -n1)
+    window=$(xdotool search --onlyvisible --name '^Gardelmoran 3D - Desenho1$' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the program ended before showing its window"; exit 1; }
     sleep 0.5
 done
-[ -n "$window" ] || { echo "smoke: no window titled \"Gardelmoran 3D\" within 60 s"; exit 1; }
+[ -n "$window" ] || { echo "smoke: no window titled \"Gardelmoran 3D - Desenho1\" within 60 s"; exit 1; }
 sleep 2
 import -display "$display" -window root "$shot" 2>/dev/null || { echo "smoke: screenshot failed"; exit 1; }
 
@@ -56,4 +56,4 @@ for fx in 25 50 75; do
     done
 done
 [ "$bad" -eq 0 ] || exit 1
-echo "smoke: window \"Gardelmoran 3D\" ${WIDTH}x${HEIGHT} shows the drawing background"
+echo "smoke: window \"Gardelmoran 3D - Desenho1\" ${WIDTH}x${HEIGHT} shows the drawing background"

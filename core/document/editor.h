@@ -348,6 +348,40 @@ public:
     // ---- tabs ----
     std::vector<DocTab> tabs;
     int32_t currentTab = 0;
+    std::string blockEditName;                   // block the current tab edits; empty for a drawing
+
+    // ---- window shell ----
+    // What the Windows shell calls, kept to its least until the parts that own it are built (see
+    // core/ui/editor_paint.cpp, core/ui/tool_window_stand_ins.cpp, core/io/editor_files.cpp and
+    // core/commands/lisp_file.cpp).
+    // One whole frame of the main window through the screen painter, in interface pixels.
+    void paint(Painter& painter);
+    std::string drawingEngine;                   // Painter::backendName of the last frame
+    // 0 none (the drawing area shows its own crosshair), 1 arrow, 2 pan possible, 3 panning,
+    // 4 over a table column edge.
+    int32_t cursorKind() const;
+    bool loadLispFile(const std::string& path);
+    bool openDrawing(const std::string& path);
+    bool saveDrawing(const std::string& path);
+    // Unsaved changes of a tab; false for an index out of range.
+    bool tabModified(int32_t tab) const;
+    // "[Bloco] " + block name, else the file name, else "Desenho" + number.
+    std::string tabTitle(int32_t tab) const;
+    void offerRecovery();
+    void writeAllRecoveryCopies();
+    void deleteSessionRecoveryCopies();
+    // Tool windows: the floating form dialogs, the open popup and the 3D viewer. Rectangles in
+    // interface pixels of the main window.
+    Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
+    int32_t popupSerial = 0;                     // changes whenever a different popup opens
+    void drawDialogWindow(Painter& painter);
+    void drawPopupWindow(Painter& painter);
+    // event 0 move, 1 down, 2 up, 3 wheel, 4 leave; x, y in interface pixels of the tool window.
+    void dialogWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
+    void popupWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
+    void paintViewer3dWindow(Painter& painter, int32_t mode);
+    // event 0 down, 1 move, 2 up, 3 wheel, 4 leave.
+    void viewer3dWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
 
     Editor();
     ~Editor();

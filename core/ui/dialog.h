@@ -9,6 +9,8 @@ struct Dialog {
 
     int32_t kind = 0;   // 3, 5 and 6 are menus and popups
     double x = 0, y = 0, width = 0;
+    double height = 0;
+    double anchorY = 0; // ordinate of the field a popup opened from; 0 none
 };
 
 } // namespace kz

@@ -1,11 +1,23 @@
 #include "platform/win/main_window.h"
 
+#include "core/commands/command.h"
+#include "core/commands/key.h"
+#include "core/commands/lisp_glue.h"
+#include "core/document/editor.h"
+#include "core/host/painter.h"
+#include "core/scripting/lisp_engine.h"
+#include "core/tools/block_editor.h"
 #include "core/ui/theme.h"
 #include "platform/win/screen_frame.h"
+#include "platform/win/text_convert.h"
+#include "platform/win/tool_windows.h"
+#include "platform/win/win_host.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 #include <gdiplus.h>
 
+#include <cstring>
 #include <exception>
 
 namespace kz {
@@ -14,6 +26,13 @@ Shell shell;
 
 namespace gp = Gdiplus::DllExports;
 
+double displayScaleOf(int dpi) {
+    const double scale = dpi / 96.0;
+    return scale < 1.0 ? 1.0 : scale;
+}
+
+SIZE mainWindowSize(double scale) { return {LONG(1400 * scale), LONG(860 * scale)}; }
+
 bool startShell() {
     SetProcessDPIAware();
 
@@ -21,89 +40,469 @@ bool startShell() {
     if (Gdiplus::GdiplusStartup(&shell.gdiplusToken, &input, nullptr) != Gdiplus::Ok) return false;
 
     HDC screen = GetDC(nullptr);
-    shell.displayScale = GetDeviceCaps(screen, LOGPIXELSX) / 96.0;
+    shell.displayScale = displayScaleOf(GetDeviceCaps(screen, LOGPIXELSX));
     ReleaseDC(nullptr, screen);
-    if (shell.displayScale < 1.0) shell.displayScale = 1.0;
 
     Gdiplus::GpFontFamily* family = nullptr;
     if (gp::GdipCreateFontFamilyFromName(L"Segoe UI", nullptr, &family) != Gdiplus::Ok)
         gp::GdipCreateFontFamilyFromName(L"Arial", nullptr, &family);
     shell.fontFamily = family;
     gdipText().attach(family);
-
-    shell.uiThread = GetCurrentThreadId();
     return true;
 }
 
 HWND createMainWindow(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = mainWndProcGuarded;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    wc.hIcon = icon;
-    wc.hIconSm = icon;
-    wc.lpszClassName = kMainClassName;
-    if (!RegisterClassExW(&wc)) return nullptr;
-
-    int width = int(1400 * shell.displayScale);
-    int height = int(860 * shell.displayScale);
-    shell.mainWindow = CreateWindowExW(WS_EX_ACCEPTFILES, kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr, instance,
-                                       nullptr);
-    return shell.mainWindow;
+    if (!GetClassInfoExW(instance, kMainClassName, &wc)) {
+        wc = WNDCLASSEXW{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+        wc.lpfnWndProc = mainWndProcGuarded;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+        if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+        wc.hIcon = icon;
+        wc.hIconSm = icon;
+        wc.lpszClassName = kMainClassName;
+        if (!RegisterClassExW(&wc)) return nullptr;
+    }
+    const SIZE size = mainWindowSize(shell.displayScale);
+    HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, nullptr);
+    if (window) winHost.mainWindow = window;
+    return window;
 }
 
 void stopShell() {
-    gdipScreen().release();
-    d2dState().release();
     gdipText().release();
     if (shell.fontFamily) gp::GdipDeleteFontFamily(static_cast<Gdiplus::GpFontFamily*>(shell.fontFamily));
     shell.fontFamily = nullptr;
+    gdipScreen().release();
+    releaseToolWindows();
+    d2dState().release();
     if (shell.gdiplusToken) Gdiplus::GdiplusShutdown(shell.gdiplusToken);
     shell.gdiplusToken = 0;
 }
 
-// Until the Editor paints, a frame is the drawing background.
-static void paint(HWND window) {
-    MainPaint frame;
-    frame.scale = shell.displayScale;
-    frame.draw = [](Painter& p) { p.clear(drawingBackgroundColor(0)); };
-    paintMainWindow(window, frame);
+// ---- start-up files ---------------------------------------------------------
+
+std::wstring programFolder() {
+    wchar_t path[520] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, path, 520);
+    if (n == 0 || n >= 520) return {};
+    const std::wstring whole(path, n);
+    const size_t slash = whole.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : whole.substr(0, slash + 1);
 }
 
+std::wstring startupLispFile(const std::wstring& folder) {
+    for (const wchar_t* name : {L"gardelmoran.lsp", L"vorlandix.lsp"}) {
+        const std::wstring path = folder + name;
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    }
+    return {};
+}
+
+std::string firstArgument(const wchar_t* commandLine) {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(commandLine, &count);
+    if (!arguments) return {};
+    std::string first = count >= 2 ? toUtf8(arguments[1]) : std::string();
+    LocalFree(arguments);
+    return first;
+}
+
+// ---- keys ---------------------------------------------------------------------
+
+int keyCode(UINT vk, bool ctrl, bool shift) {
+    switch (vk) {
+    case VK_RETURN: return ctrl || shift ? 31 : 1;
+    case VK_ESCAPE: return 2;
+    case VK_BACK: return 3;
+    case VK_DELETE: return 4;
+    case VK_TAB: return ctrl ? 29 : 6;
+    case VK_UP: return 7;
+    case VK_DOWN: return 8;
+    case VK_F1: return 9;
+    case VK_F2: return 10;
+    case VK_F3: return 11;
+    case VK_F7: return 12;
+    case VK_F8: return 13;
+    case VK_F9: return 14;
+    case VK_F10: return 15;
+    case VK_F11: return 16;
+    case VK_F12: return 17;
+    default: break;
+    }
+    if (!ctrl) return 0;
+    switch (vk) {
+    case 'Z': return 18;
+    case 'Y': return 19;
+    case 'S': return 20;
+    case 'O': return 21;
+    case 'N': return 22;
+    case 'A': return 23;
+    case 'C': return shift ? 25 : 24;
+    case 'X': return 26;
+    case 'V': return shift ? 28 : 27;
+    case 'P': return 30;
+    case 'K': return 32;
+    case '0':
+    case VK_NUMPAD0: return 33;
+    default: return 0;
+    }
+}
+
+static bool held(int vk) { return GetKeyState(vk) < 0; }
+
+// ---- questions ------------------------------------------------------------------
+
+int askUser(HWND owner, const std::string& text, UINT flags) {
+    const std::wstring wide = toWide(text);
+    if (shell.messageBox) return shell.messageBox(owner, wide, kMainTitle, flags);
+    return MessageBoxW(owner, wide.c_str(), kMainTitle, flags);
+}
+
+namespace {
+
+std::string blockNameOf(const Editor& ed, int32_t tab) {
+    if (tab == ed.currentTab) return ed.blockEditName;
+    return ed.tabs[size_t(tab)].blockName;
+}
+
+// Switches to the tab and paints it so that the user sees what the question is about. False when
+// the switch was refused (a Lisp routine runs): that drawing cannot be saved now.
+bool showTab(Editor& ed, HWND window, int32_t tab) {
+    ed.switchTab(tab);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    return ed.currentTab == tab;
+}
+
+constexpr UINT kQuestion = MB_ICONQUESTION | MB_YESNOCANCEL;
+
+} // namespace
+
+bool confirmClose(HWND window) {
+    Editor* ed = shell.editor;
+    if (!ed || ed->tabs.empty()) return true;
+
+    for (int32_t tab = 0; size_t(tab) < ed->tabs.size(); ++tab) {
+        const std::string block = blockNameOf(*ed, tab);
+        if (block.empty() || !ed->tabModified(tab)) continue;
+        const bool shown = showTab(*ed, window, tab);
+        const int answer = askUser(window, "Salvar as alteracoes do bloco " + block + "?", kQuestion);
+        if (answer == IDNO) continue;  // the block's changes stay in its tab, still marked
+        if (answer != IDYES || !shown) return false;
+        const size_t before = ed->tabs.size();
+        if (!saveBlockEditor(*ed)) return false;
+        if (ed->tabs.size() < before) --tab;  // the saved block tab closed; the next one took its place
+    }
+
+    for (int32_t tab = 0; size_t(tab) < ed->tabs.size(); ++tab) {
+        if (!blockNameOf(*ed, tab).empty() || !ed->tabModified(tab)) continue;
+        const bool shown = showTab(*ed, window, tab);
+        const int answer = askUser(window, "Salvar as alteracoes de " + ed->tabTitle(tab) + "?", kQuestion);
+        if (answer == IDNO) continue;
+        if (answer != IDYES || !shown) return false;
+        std::string path = ed->doc.filePath;
+        if (path.empty() && ed->host)
+            path = ed->host->saveFileDialog("Salvar desenho", "Gardelmoran 3D (*.kzd)|*.kzd", "kzd");
+        if (path.empty() || !ed->saveDrawing(path)) return false;
+    }
+    return true;
+}
+
+LONG WINAPI crashFilter(EXCEPTION_POINTERS* /*exception*/) {
+    if (Editor* ed = shell.editor) {
+        try {
+            ed->writeAllRecoveryCopies();
+        } catch (...) {
+        }
+    }
+    askUser(nullptr,
+            "O Gardelmoran 3D encontrou um erro grave e vai fechar.\n"
+            "Os desenhos alterados foram guardados e serao oferecidos na proxima abertura.",
+            MB_ICONERROR);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// ---- cursors ------------------------------------------------------------------
+
+namespace {
+
+const char* const kOpenHand[16] = {
+    "      ##        ", "   ## #..###    ", "  #..##..#..#   ", "  #..##..#..# # ",
+    "   #..#..#..##.#", "   #..#..#..#..#", " ## #.......#..#", "#..##..........#",
+    "#...#.........# ", " #............# ", "  #...........# ", "  #..........#  ",
+    "   #.........#  ", "    #.......#   ", "     #......#   ", "     #......#   ",
+};
+
+const char* const kClosedHand[16] = {
+    "                ", "                ", "                ", "    ## ## ##    ",
+    "   #..#..#..##  ", "   #........#.# ", "    #.........# ", "   ##.........# ",
+    "  #...........# ", "  #...........# ", "   #.........#  ", "   #.........#  ",
+    "    #.......#   ", "     #......#   ", "     #......#   ", "                ",
+};
+
+HCURSOR systemCursor(LPCWSTR id) { return LoadCursorW(nullptr, id); }
+
+} // namespace
+
+void cursorMasks(const char* const rows[16], unsigned char andMask[128], unsigned char xorMask[128]) {
+    std::memset(andMask, 0xFF, 128);
+    std::memset(xorMask, 0, 128);
+    for (int r = 0; r < 16; ++r) {
+        const char* row = rows[r];
+        for (int c = 0; c < 16 && row[c]; ++c) {
+            const int byte = r * 4 + c / 8;
+            const unsigned char bit = (unsigned char)(0x80u >> (c % 8));
+            if (row[c] == '#') {
+                andMask[byte] &= (unsigned char)~bit;
+            } else if (row[c] == '.') {
+                andMask[byte] &= (unsigned char)~bit;
+                xorMask[byte] |= bit;
+            }
+        }
+    }
+}
+
+HCURSOR makeCursor(const char* const rows[16]) {
+    unsigned char andMask[128], xorMask[128];
+    cursorMasks(rows, andMask, xorMask);
+    return CreateCursor(GetModuleHandleW(nullptr), 8, 8, 32, 32, andMask, xorMask);
+}
+
+void updateCursor() {
+    Editor* ed = shell.editor;
+    if (!ed) return;
+    switch (ed->cursorKind()) {
+    case 0: SetCursor(nullptr); return;
+    case 2:
+    case 3: {
+        if (!shell.handsMade) {
+            shell.openHand = makeCursor(kOpenHand);
+            shell.closedHand = makeCursor(kClosedHand);
+            shell.handsMade = true;
+        }
+        HCURSOR hand = ed->cursorKind() == 2 ? shell.openHand : shell.closedHand;
+        SetCursor(hand ? hand : systemCursor(reinterpret_cast<LPCWSTR>(IDC_HAND)));
+        return;
+    }
+    case 4: SetCursor(systemCursor(reinterpret_cast<LPCWSTR>(IDC_SIZEWE))); return;
+    default: SetCursor(systemCursor(reinterpret_cast<LPCWSTR>(IDC_ARROW))); return;
+    }
+}
+
+// ---- window procedure -----------------------------------------------------------
+
+namespace {
+
+LRESULT repaint(HWND window) {
+    InvalidateRect(window, nullptr, FALSE);
+    return 0;
+}
+
+double logical(int v) { return v / shell.displayScale; }
+int xOf(LPARAM lParam) { return GET_X_LPARAM(lParam); }
+int yOf(LPARAM lParam) { return GET_Y_LPARAM(lParam); }
+
+void paint(HWND window) {
+    MainPaint frame;
+    frame.scale = shell.displayScale;
+    if (Editor* ed = shell.editor) {
+        frame.useDirect2D = ed->placavideo;
+        frame.draw = [ed](Painter& p) { ed->paint(p); };
+        frame.print = [ed](const std::string& line) { ed->print(line); };
+    } else {
+        frame.draw = [](Painter& p) { p.clear(drawingBackgroundColor(0)); };
+    }
+    paintMainWindow(window, frame);
+    syncAuxWindows();
+}
+
+// The running command after an exception in a handler: it is cancelled through its own cancel
+// operation, so that a Lisp routine waiting for it is released, then freed.
+void cancelAfterError(Editor& ed, bool outermost) {
+    if (outermost) {
+        // Nothing of the Editor is on the stack any more; counts the exception skipped are void.
+        ed.commandDepth = 0;
+        ed.inputDepth = 0;
+    }
+    if (ed.activeCommand) {
+        std::unique_ptr<Command> command = std::move(ed.activeCommand);
+        try {
+            command->cancel(ed);
+        } catch (...) {
+        }
+        if (ed.commandDepth > 0) ed.retiredCommands.push_back(std::move(command));
+    }
+    if (ed.commandDepth > 0) return;
+    ed.retiredCommands.clear();
+    ed.answerQueue.clear();
+    if (ed.deferredCall) {
+        std::function<void()> call = std::move(ed.deferredCall);
+        ed.deferredCall = nullptr;
+        try {
+            call();
+        } catch (...) {
+        }
+    }
+    if (ed.lispRequestPending && ed.lispEngine && ed.lispEngine->running()) {
+        try {
+            lispGlue().cancelPendingRequest(ed);
+        } catch (...) {
+        }
+    }
+}
+
+void handlerFailed(HWND window, const std::exception* error) {
+    try {
+        if (Editor* ed = shell.editor) {
+            if (error) {
+                ed->print(std::string("; erro interno: ") + error->what() + " (operacao cancelada)");
+            } else {
+                ed->writeAllRecoveryCopies();
+                ed->print("; erro interno (operacao cancelada; copia de recuperacao gravada)");
+            }
+            cancelAfterError(*ed, shell.handlerDepth == 1);
+        }
+    } catch (...) {
+    }
+    dropScreenCaches();
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+} // namespace
+
 LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Editor* ed = shell.editor;
     switch (message) {
     case WM_DESTROY:
+        if (ed) ed->deleteSessionRecoveryCopies();
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
+        if (ed) {
+            ed->windowWidth = LOWORD(lParam) / shell.displayScale;
+            ed->windowHeight = HIWORD(lParam) / shell.displayScale;
+            ed->fitCommandRows();
+        }
+        return repaint(window);
     case WM_PAINT:
         paint(window);
         return 0;
+    case WM_CLOSE:
+        if (confirmClose(window)) DestroyWindow(window);
+        return 0;
+    case WM_QUERYENDSESSION:
+        if (ed) ed->writeAllRecoveryCopies();
+        return 1;
     case WM_ERASEBKGND:
         return 1;
+    case WM_SETCURSOR:
+        if (ed && LOWORD(lParam) == HTCLIENT) {
+            POINT p{};
+            GetCursorPos(&p);
+            ScreenToClient(window, &p);
+            ed->cursorScreen = {logical(p.x), logical(p.y)};
+            updateCursor();
+            return 1;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (ed) {
+            if (const int code = keyCode(UINT(wParam), held(VK_CONTROL), held(VK_SHIFT))) {
+                ed->keyDown(Key(code));
+                return repaint(window);
+            }
+        }
+        break;
+    case WM_SYSKEYDOWN:
+        if (ed && wParam == VK_F10) {
+            ed->keyDown(Key::F10);
+            return repaint(window);
+        }
+        break;
+    case WM_CHAR: {
+        const WPARAM c = wParam;
+        // Characters typed with Ctrl held (AltGr included) are shortcuts, not text.
+        if (!ed || c < 32 || held(VK_CONTROL) || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+        ed->charTyped(uint32_t(c));
+        return repaint(window);
+    }
     case WM_TIMER:
+        if (wParam == kTickTimer && ed && ed->tick()) return repaint(window);
         return 0;
-    case WM_DROPFILES:
-        DragFinish(reinterpret_cast<HDROP>(wParam));
+    case WM_MOUSEMOVE:
+        if (ed) {
+            ed->mouseMove(logical(xOf(lParam)), logical(yOf(lParam)));
+            if (GetCapture() == window || ed->panning) updateCursor();
+        }
+        return repaint(window);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(window);
+        SetCapture(window);
+        if (ed) ed->mouseDown(0, logical(xOf(lParam)), logical(yOf(lParam)), (wParam & MK_SHIFT) != 0);
+        return repaint(window);
+    case WM_LBUTTONUP:
+        ReleaseCapture();
+        if (ed) ed->mouseUp(0, logical(xOf(lParam)), logical(yOf(lParam)));
+        return repaint(window);
+    case WM_RBUTTONDOWN:
+        if (ed) ed->mouseDown(2, logical(xOf(lParam)), logical(yOf(lParam)), false);
+        return repaint(window);
+    case WM_MBUTTONDOWN:
+        SetCapture(window);
+        if (ed) {
+            ed->mouseDown(1, logical(xOf(lParam)), logical(yOf(lParam)), false);
+            updateCursor();
+        }
+        return 0;
+    case WM_MBUTTONUP:
+        ReleaseCapture();
+        if (ed) ed->mouseUp(1, logical(xOf(lParam)), logical(yOf(lParam)));
+        return 0;
+    case WM_MBUTTONDBLCLK:
+        if (ed) ed->zoomExtents();
+        return repaint(window);
+    case WM_MOUSEWHEEL: {
+        POINT p{xOf(lParam), yOf(lParam)};
+        ScreenToClient(window, &p);
+        if (ed) ed->mouseWheel(GET_WHEEL_DELTA_WPARAM(wParam) / 120.0, logical(p.x), logical(p.y));
+        return repaint(window);
+    }
+    case WM_DROPFILES: {
+        // Only the first file counts; its name is taken whole, however long, never cut short.
+        HDROP drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring name(DragQueryFileW(drop, 0, nullptr, 0), L'\0');
+        if (!name.empty()) name.resize(DragQueryFileW(drop, 0, name.data(), UINT(name.size() + 1)));
+        DragFinish(drop);
+        if (ed && !name.empty() && confirmClose(window)) ed->openDrawing(toUtf8(name));
+        return repaint(window);
+    }
+    case kTitleMessage:
+        winHost.showPendingTitle();
         return 0;
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK mainWndProcGuarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    HandlerScope depth;
     try {
         return mainWndProc(window, message, wParam, lParam);
+    } catch (const std::exception& e) {
+        handlerFailed(window, &e);
     } catch (...) {
-        return 0;
+        handlerFailed(window, nullptr);
     }
+    return 0;
 }
 
 } // namespace kz

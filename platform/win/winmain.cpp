@@ -1,21 +1,49 @@
+#include "core/document/editor.h"
+#include "platform/win/dpapi_protector.h"
 #include "platform/win/main_window.h"
+#include "platform/win/text_convert.h"
+#include "platform/win/win_host.h"
+
+#include <memory>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    if (!kz::startShell()) return 1;
-    HWND window = kz::createMainWindow(instance);
-    if (!window) {
-        kz::stopShell();
-        return 1;
-    }
-    ShowWindow(window, SW_SHOWMAXIMIZED);
-    UpdateWindow(window);
-    SetTimer(window, kz::kTickTimer, kz::kTickMs, nullptr);
+    using namespace kz;
+    if (!startShell()) return 1;
+    winHost.uiThread = GetCurrentThreadId();
 
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+    static DpapiProtector protector;
+    auto editor = std::make_unique<Editor>();
+    shell.editor = editor.get();
+    editor->secretProtector = &protector;
+    editor->host = &winHost;
+    editor->loadSettings();
+
+    SetUnhandledExceptionFilter(crashFilter);
+
+    HWND window = createMainWindow(instance);
+    if (window) {
+        const std::wstring lisp = startupLispFile(programFolder());
+        if (!lisp.empty()) editor->loadLispFile(toUtf8(lisp));
+
+        const std::string argument = firstArgument(GetCommandLineW());
+        if (!argument.empty()) editor->openDrawing(argument);
+
+        editor->updateTitle();
+        ShowWindow(window, SW_SHOWMAXIMIZED);
+        UpdateWindow(window);
+        editor->offerRecovery();
+        SetTimer(window, kTickTimer, kTickMs, nullptr);
+
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
     }
-    kz::stopShell();
-    return 0;
+
+    editor->saveSettings();
+    shell.editor = nullptr;
+    editor.reset();
+    stopShell();
+    return window ? 0 : 1;
 }

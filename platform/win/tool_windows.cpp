@@ -1,0 +1,360 @@
+#include "platform/win/tool_windows.h"
+
+#include "core/document/editor.h"
+#include "core/ui/dialog.h"
+#include "platform/win/gdiplus_painter.h"
+#include "platform/win/main_window.h"
+#include "platform/win/screen_rules.h"
+#include "platform/win/win_host.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace kz {
+
+namespace {
+
+ToolWindow table[3];
+bool dialogClassMade = false, popupClassMade = false;
+int placedPopupSerial = 0;
+
+constexpr const wchar_t* kTitles[3] = {L"Gardelmoran 3D", L"Visualizador 3D", L"Lista"};
+
+int toPixel(double v) { return int(screen::nearest(v)); }
+
+bool isPopup(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.kind == 6; }
+
+bool registerClass(const wchar_t* name, UINT style) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = auxWndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND createToolWindow(int kind) {
+    if (!dialogClassMade) dialogClassMade = registerClass(kToolClassName, CS_DBLCLKS);
+    if (!popupClassMade) popupClassMade = registerClass(kPopupClassName, CS_DBLCLKS | CS_DROPSHADOW);
+    const wchar_t* className = kind == kToolPopup ? kPopupClassName : kToolClassName;
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, className, kTitles[kind], WS_POPUP, 0, 0, 10, 10,
+                                  winHost.mainWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!window) return nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(kind));
+    winHost.toolWindows[size_t(kind)] = window;
+    return window;
+}
+
+POINT clientToScreen(double x, double y) {
+    POINT p{toPixel(x * shell.displayScale), toPixel(y * shell.displayScale)};
+    if (winHost.mainWindow) ClientToScreen(winHost.mainWindow, &p);
+    return p;
+}
+
+RECT workAreaAt(POINT p) {
+    RECT area{0, 0, 32768, 32768};
+    if (HMONITOR monitor = MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST)) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) area = info.rcWork;
+    }
+    return area;
+}
+
+void showFormOrViewer(ToolWindow& tw, SIZE size, double x, double y) {
+    if (tw.placed) {
+        RECT r{};
+        GetWindowRect(tw.window, &r);
+        if (r.right - r.left == size.cx && r.bottom - r.top == size.cy)
+            InvalidateRect(tw.window, nullptr, FALSE);
+        else
+            SetWindowPos(tw.window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const POINT at = clientToScreen(x, y);
+    SetWindowPos(tw.window, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    tw.placed = true;
+}
+
+void showPopup(ToolWindow& tw, SIZE size, double x, double y) {
+    const Editor* ed = shell.editor;
+    POINT wanted{};
+    const ToolWindow& form = table[kToolDialog];
+    if (form.window && IsWindowVisible(form.window) && ed) {
+        RECT r{};
+        GetWindowRect(form.window, &r);
+        wanted = {r.left + toPixel((x - ed->dialogWindowRect.xmin) * shell.displayScale),
+                  r.top + toPixel((y - ed->dialogWindowRect.ymin) * shell.displayScale)};
+    } else {
+        wanted = clientToScreen(x, y);
+    }
+    const double anchor = ed && !ed->dialogs.empty() ? ed->dialogs.back()->anchorY : 0.0;
+    const POINT at = placePopup(wanted, size, workAreaAt(wanted), y, anchor, shell.displayScale);
+    const int serial = ed ? ed->popupSerial : 0;
+    RECT now{};
+    GetWindowRect(tw.window, &now);
+    const bool same = now.left == at.x && now.top == at.y && now.right - now.left == size.cx &&
+                      now.bottom - now.top == size.cy;
+    if (!(tw.placed && serial == placedPopupSerial && same)) {
+        SetWindowPos(tw.window, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        tw.placed = true;
+        placedPopupSerial = serial;
+    }
+    InvalidateRect(tw.window, nullptr, FALSE);
+}
+
+// Draws the panel once into a buffer the size of the main client area, so that drawing it
+// stores the rectangle its window needs.
+void measure(int kind, Box& rect) {
+    RECT client{};
+    if (winHost.mainWindow) GetClientRect(winHost.mainWindow, &client);
+    const int w = std::max<int>(client.right - client.left, 1), h = std::max<int>(client.bottom - client.top, 1);
+    const double lw = w / shell.displayScale, lh = h / shell.displayScale;
+    rect = {std::min(0.0, lw), std::min(0.0, lh), std::max(0.0, lw), std::max(0.0, lh)};
+    GdipSurface temporary;
+    temporary.ensure(w, h);
+    paintAuxWindow(kind, temporary, w, h);
+}
+
+void show(int kind, bool visible, const Box& r) {
+    showAuxWindow(kind, visible, r.xmin, r.ymin, r.xmax - r.xmin, r.ymax - r.ymin);
+}
+
+int kindOf(HWND window) { return int(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+LRESULT paintToolWindow(HWND window, int kind) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    ToolWindow& tw = toolWindow(kind);
+    if (w > 0 && h > 0 && shell.editor) {
+        tw.buffer.ensure(w, h);
+        if (tw.buffer.bitmap) {
+            paintAuxWindow(kind, tw.buffer, w, h);
+            if (HDC memory = CreateCompatibleDC(dc)) {
+                HGDIOBJ old = SelectObject(memory, tw.buffer.dib);
+                BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+                SelectObject(memory, old);
+                DeleteDC(memory);
+            }
+        }
+    }
+    EndPaint(window, &ps);
+    return 0;
+}
+
+LRESULT mouse(int kind, int event, int button, LPARAM lParam, bool shift = false) {
+    auxWindowMouse(kind, event, button, GET_X_LPARAM(lParam) / shell.displayScale,
+                   GET_Y_LPARAM(lParam) / shell.displayScale, shift);
+    return 0;
+}
+
+LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int kind = std::clamp(kindOf(window), 0, 2);
+    switch (message) {
+    case WM_PAINT: return paintToolWindow(window, kind);
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_NCHITTEST: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window, &p);
+        RECT client{};
+        GetClientRect(window, &client);
+        const Editor* ed = shell.editor;
+        if (!ed) return HTCLIENT;
+        return toolHitTest(kind, p, client.right - client.left, shell.displayScale, &ed->dialogs,
+                           ed->dialogWindowRect.xmin, ed->dialogWindowRect.ymin);
+    }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+        // The keyboard works as in the main window, with its recovery from a failed handler.
+        return winHost.mainWindow ? mainWndProcGuarded(winHost.mainWindow, message, wParam, lParam) : 0;
+    case WM_MOUSEMOVE: {
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = window;
+        TrackMouseEvent(&track);
+        return mouse(kind, 0, 0, lParam);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetCapture(window);
+        return mouse(kind, 1, 0, lParam, (wParam & MK_SHIFT) != 0);
+    case WM_LBUTTONUP:
+        ReleaseCapture();
+        return mouse(kind, 2, 0, lParam);
+    case WM_RBUTTONDOWN: return mouse(kind, 1, 2, lParam);
+    case WM_MBUTTONDOWN:
+        SetCapture(window);
+        return mouse(kind, 1, 1, lParam);
+    case WM_MBUTTONUP:
+        ReleaseCapture();
+        return mouse(kind, 2, 1, lParam);
+    case WM_MOUSEWHEEL: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window, &p);
+        auxWindowMouse(kind, 3, 0, p.x / shell.displayScale, p.y / shell.displayScale, false,
+                       GET_WHEEL_DELTA_WPARAM(wParam) / 120.0);
+        return 0;
+    }
+    case WM_MOUSELEAVE: auxWindowMouse(kind, 9, 0, 0, 0); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+ToolWindow& toolWindow(int kind) { return table[std::clamp(kind, 0, 2)]; }
+
+SIZE toolDeviceSize(int kind, double width, double height, double scale) {
+    const int least = kind == kToolPopup ? 8 : 40;
+    return {std::max(toPixel(width * scale), least), std::max(toPixel(height * scale), least)};
+}
+
+POINT placePopup(POINT wanted, SIZE size, const RECT& work, double y, double anchorY, double scale) {
+    POINT at = wanted;
+    if (at.y + size.cy > work.bottom) {
+        at.y = work.bottom - size.cy;
+        if (anchorY > 0) {
+            at.y = wanted.y - toPixel((y - anchorY) * scale) - size.cy;
+            if (at.y < work.top) at.y = work.bottom - size.cy;
+        }
+        if (at.y < work.top) at.y = work.top;
+    }
+    if (at.x + size.cx > work.right) at.x = std::max<LONG>(work.right - size.cx, work.left);
+    if (at.x < work.left) at.x = work.left;
+    return at;
+}
+
+LRESULT toolHitTest(int kind, POINT client, int clientWidth, double scale,
+                    const std::vector<std::unique_ptr<Dialog>>* dialogs, double originX, double originY) {
+    if (kind == kToolViewer) {
+        const bool band = client.y < 30 * scale && client.x < clientWidth - 34 * scale;
+        return band ? HTCAPTION : HTCLIENT;
+    }
+    if (kind != kToolDialog || !dialogs) return HTCLIENT;
+    const double px = client.x / scale + originX, py = client.y / scale + originY;
+    for (auto it = dialogs->rbegin(); it != dialogs->rend(); ++it) {
+        const Dialog& d = **it;
+        if (px < d.x || px > d.x + d.width || py < d.y || py > d.y + d.height) continue;
+        const bool titleBar = !isPopup(d) && py - d.y <= 40 && d.x + d.width - px >= 44;
+        return titleBar ? HTCAPTION : HTCLIENT;
+    }
+    return HTCLIENT;
+}
+
+int viewerEvent(int event) {
+    switch (event) {
+    case 0: return 1;
+    case 1: return 0;
+    case 9: return 4;
+    default: return event;
+    }
+}
+
+void showAuxWindow(int kind, bool visible, double x, double y, double width, double height) {
+    ToolWindow& tw = toolWindow(kind);
+    if (!visible) {
+        if (tw.window && IsWindowVisible(tw.window)) {
+            ShowWindow(tw.window, SW_HIDE);
+            if (GetCapture() == tw.window) ReleaseCapture();
+            if (winHost.mainWindow) InvalidateRect(winHost.mainWindow, nullptr, FALSE);
+        }
+        tw.placed = false;
+        return;
+    }
+    if (!tw.window && !(tw.window = createToolWindow(kind))) {
+        // The panels go back into the main window.
+        if (shell.editor) shell.editor->janelasfora = false;
+        return;
+    }
+    const SIZE size = toolDeviceSize(kind, width, height, shell.displayScale);
+    if (kind == kToolPopup)
+        showPopup(tw, size, x, y);
+    else
+        showFormOrViewer(tw, size, x, y);
+}
+
+void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height) {
+    Editor* ed = shell.editor;
+    if (!buffer.bitmap || !ed || width <= 0 || height <= 0) return;
+    const auto draw = [ed, kind](Painter& p) {
+        if (kind == kToolDialog)
+            ed->drawDialogWindow(p);
+        else if (kind == kToolPopup)
+            ed->drawPopupWindow(p);
+        else
+            ed->paintViewer3dWindow(p, 0);
+    };
+    paintGdipFrame(buffer, gdipText(), shell.displayScale, nullptr, draw,
+                   [ed](const std::string& line) { ed->print(line); }, "; erro ao desenhar a janela: ");
+    GdiFlush();
+}
+
+void syncAuxWindows() {
+    Editor* ed = shell.editor;
+    if (!ed) return;
+    const bool form = ed->dialogInWindow();
+    if (form && !table[kToolDialog].placed) measure(kToolDialog, ed->dialogWindowRect);
+    show(kToolDialog, form, ed->dialogWindowRect);
+
+    const bool popup = ed->popupInWindow();
+    if (popup && (!table[kToolPopup].placed || ed->popupSerial != placedPopupSerial))
+        measure(kToolPopup, ed->popupWindowRect);
+    show(kToolPopup, popup, ed->popupWindowRect);
+
+    const bool viewer = ed->viewer3dInOwnWindow();
+    showAuxWindow(kToolViewer, viewer, toPixel(ed->viewer3dPos.x), toPixel(ed->viewer3dPos.y),
+                  toPixel(ed->viewer3dWidth) + 4, toPixel(ed->viewer3dHeight) + 6);
+}
+
+void auxWindowMouse(int kind, int event, int button, double x, double y, bool shift, double wheel) {
+    Editor* ed = shell.editor;
+    if (!ed) return;
+    if (kind == kToolViewer) {
+        ed->viewer3dWindowMouse(viewerEvent(event), button, x, y, shift, wheel);
+    } else {
+        if (event == 9) event = 4;
+        if (kind == kToolDialog)
+            ed->dialogWindowMouse(event, button, x, y, shift, wheel);
+        else
+            ed->popupWindowMouse(event, button, x, y, shift, wheel);
+    }
+    // What the click changed shows in the panel and in the main window alike.
+    winHost.repaint();
+    syncAuxWindows();
+}
+
+LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    HandlerScope depth;
+    try {
+        return auxWndProcUnguarded(window, message, wParam, lParam);
+    } catch (const std::exception& e) {
+        try {
+            if (shell.editor) shell.editor->print(std::string("; erro interno: ") + e.what());
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            if (shell.editor) shell.editor->print("; erro interno na janela");
+        } catch (...) {
+        }
+    }
+    return 0;
+}
+
+void releaseToolWindows() {
+    for (ToolWindow& tw : table) tw.buffer.release();
+}
+
+} // namespace kz

@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/win/gdiplus_surface.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+namespace kz {
+
+struct Dialog;
+
+// The borderless top-level windows the floating panels live in, by kind.
+enum ToolKind : int { kToolDialog = 0, kToolViewer = 1, kToolPopup = 2 };
+
+constexpr const wchar_t* kToolClassName = L"Gardelmoran3DDlg";
+constexpr const wchar_t* kPopupClassName = L"Gardelmoran3DMenu";
+
+// One entry of the tool-window table, kept for the whole run once made.
+struct ToolWindow {
+    HWND window = nullptr;
+    GdipSurface buffer;
+    bool placed = false;  // positioned since it was last hidden
+};
+
+ToolWindow& toolWindow(int kind);
+
+// x, y, width and height in logical pixels of the main window's client area.
+void showAuxWindow(int kind, bool show, double x, double y, double width, double height);
+// Draws the panel of the kind into the buffer (device size width x height) through GDI+.
+void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height);
+// Shows, places or hides the three windows as the Editor's state asks; after every main paint
+// and every tool-window mouse message.
+void syncAuxWindows();
+LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// event 0 move, 1 down, 2 up, 3 wheel, 9 leave; x, y in logical pixels of the tool window.
+void auxWindowMouse(int kind, int event, int button, double x, double y, bool shift = false, double wheel = 0);
+// Back buffers of the tool windows, before GDI+ shuts down.
+void releaseToolWindows();
+
+// Device size of a tool window: each side to the nearest pixel, at least 40 for the dialog and
+// the 3D viewer and 8 for the popup list.
+SIZE toolDeviceSize(int kind, double width, double height, double scale);
+
+// Top left of the popup list on the screen. wanted is where it would go unfitted; y is its
+// logical top and anchorY the ordinate of the field it opened from (0 none). Near the bottom it
+// opens above its anchor, else it ends at the work area's bottom; near the right edge it ends at
+// the work area's right; it never leaves the work area's top or left.
+POINT placePopup(POINT wanted, SIZE size, const RECT& workArea, double y, double anchorY, double scale);
+
+// Hit test of a tool window for a point in client pixels: the 3D viewer's top band and a form
+// dialog's title bar drag the window (HTCAPTION), the rest is HTCLIENT.
+LRESULT toolHitTest(int kind, POINT client, int clientWidth, double scale,
+                    const std::vector<std::unique_ptr<Dialog>>* dialogs, double originX, double originY);
+
+// The 3D viewer numbers its events 0 down, 1 move; the others keep their numbers, leave 9 is 4.
+int viewerEvent(int event);
+
+} // namespace kz
