@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/commands/draw_commands.h"
 #include "core/commands/step_machine.h"
 
 namespace kz {
@@ -25,6 +26,7 @@ std::function<std::unique_ptr<Command>(const std::string&)>& testFactory() {
 constexpr CommandFactory kFactories[] = {
     makeStyleDialogCommands,
     makeSettingFileCommands,
+    makeDrawCommands,
     makeCoreCommands,
 };
 
