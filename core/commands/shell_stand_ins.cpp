@@ -66,7 +66,7 @@ void Editor::openListPopup(double x, double y, double width, std::vector<std::st
     ++displayStamp;
 }
 
-bool Editor::inBlockEditor() const { return false; }             // no block editor tabs yet
+bool Editor::inBlockEditor() const { return !blockEditName.empty(); }
 void Editor::stabilityAlert() {}
 
 // No quick forms yet: every command asks on the command line.

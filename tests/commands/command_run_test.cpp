@@ -324,3 +324,18 @@ TEST_F(Execution, AnswersAfterTheEndAreIgnoredAndEnterRepeatsOnlyWithoutACommand
 
 } // namespace
 } // namespace kztest
+
+namespace kztest {
+namespace {
+
+TEST_F(Shell, SavingInTheBlockEditorSavesTheBlock) {
+    ed->blockEditName = "PORTAO";
+    line("salvar");
+    line("SAVEAS");
+    ed->blockEditName.clear();
+    line("SALVAR");
+    EXPECT_EQ(log, (std::vector<std::string>{"cmd SALVARBLOCO", "cmd SALVARBLOCO", "cmd SALVAR"}));
+}
+
+} // namespace
+} // namespace kztest
