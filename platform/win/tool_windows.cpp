@@ -208,6 +208,16 @@ LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     case WM_MOUSELEAVE: auxWindowMouse(kind, 9, 0, 0, 0); return 0;
+    case WM_NCDESTROY: {
+        // Gone with its owner: the next show makes a new one.
+        ToolWindow& tw = toolWindow(kind);
+        if (tw.window == window) {
+            tw.window = nullptr;
+            tw.placed = false;
+            winHost.toolWindows[size_t(kind)] = nullptr;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

@@ -1,0 +1,169 @@
+#include "core/document/editor.h"
+#include "core/ui/dialog.h"
+#include "platform/win/main_window.h"
+#include "platform/win/tool_windows.h"
+#include "platform/win/win_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace kz::test {
+namespace {
+
+TEST(ToolWindowRules, DeviceSizeHasAFloor) {
+    struct Case {
+        int kind;
+        double w, h, scale;
+        LONG cx, cy;
+    };
+    const Case cases[] = {
+        {kToolDialog, 200, 100, 1.5, 300, 150},
+        {kToolDialog, 20, 20, 1.5, 40, 40},
+        {kToolViewer, 564, 426, 1.25, 705, 533},  // 532.5 rounds away from zero
+        {kToolPopup, 3, 5, 1.0, 8, 8},
+        {kToolPopup, 150.3, 90, 1.0, 150, 90},
+    };
+    for (const Case& c : cases) {
+        const SIZE s = toolDeviceSize(c.kind, c.w, c.h, c.scale);
+        EXPECT_EQ(s.cx, c.cx) << c.kind << " " << c.w;
+        EXPECT_EQ(s.cy, c.cy) << c.kind << " " << c.h;
+    }
+}
+
+TEST(ToolWindowRules, PopupStaysOnTheWorkArea) {
+    const RECT work{0, 0, 1600, 1000};
+    struct Case {
+        const char* what;
+        POINT wanted;
+        SIZE size;
+        double y, anchor, scale;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"fits as it is", {100, 200}, {200, 300}, 200, 0, 1.0, {100, 200}},
+        {"pushed up to end at the bottom", {100, 800}, {200, 300}, 800, 0, 1.0, {100, 700}},
+        // Field from y 760 to 790 at scale 1.5: the list ends where the field begins.
+        {"opens above its anchor", {100, 1185}, {200, 300}, 790, 760, 1.5, {100, 840}},
+        {"too tall above: back to the bottom", {100, 900}, {200, 900}, 900, 850, 1.0, {100, 100}},
+        {"never above the top", {100, 500}, {200, 1200}, 500, 0, 1.0, {100, 0}},
+        {"moved left to end at the right edge", {1500, 100}, {300, 200}, 100, 0, 1.0, {1300, 100}},
+        {"wider than the screen keeps the left edge", {1500, 100}, {1800, 200}, 100, 0, 1.0, {0, 100}},
+        {"left of the work area", {-50, 100}, {100, 100}, 100, 0, 1.0, {0, 100}},
+    };
+    for (const Case& c : cases) {
+        const POINT at = placePopup(c.wanted, c.size, work, c.y, c.anchor, c.scale);
+        EXPECT_EQ(at.x, c.expected.x) << c.what;
+        EXPECT_EQ(at.y, c.expected.y) << c.what;
+    }
+}
+
+TEST(ToolWindowRules, TitleBandsDragTheirWindows) {
+    // 3D viewer at scale 1: the top 30 pixels drag, except the rightmost 34 (its buttons).
+    EXPECT_EQ(toolHitTest(kToolViewer, {10, 5}, 500, 1.0, nullptr, 0, 0), HTCAPTION);
+    EXPECT_EQ(toolHitTest(kToolViewer, {470, 5}, 500, 1.0, nullptr, 0, 0), HTCLIENT);
+    EXPECT_EQ(toolHitTest(kToolViewer, {10, 31}, 500, 1.0, nullptr, 0, 0), HTCLIENT);
+    EXPECT_EQ(toolHitTest(kToolViewer, {10, 40}, 500, 1.5, nullptr, 0, 0), HTCAPTION) << "45 pixels at 1.5";
+    EXPECT_EQ(toolHitTest(kToolPopup, {10, 5}, 500, 1.0, nullptr, 0, 0), HTCLIENT);
+
+    std::vector<std::unique_ptr<Dialog>> dialogs;
+    auto form = std::make_unique<Dialog>();
+    form->x = 100;
+    form->y = 50;
+    form->width = 400;
+    form->height = 300;
+    dialogs.push_back(std::move(form));
+    // The tool window's origin is the dialog window rectangle's corner (90, 40).
+    EXPECT_EQ(toolHitTest(kToolDialog, {20, 20}, 500, 1.0, &dialogs, 90, 40), HTCAPTION);
+    EXPECT_EQ(toolHitTest(kToolDialog, {20, 60}, 500, 1.0, &dialogs, 90, 40), HTCLIENT) << "below the title bar";
+    EXPECT_EQ(toolHitTest(kToolDialog, {380, 20}, 500, 1.0, &dialogs, 90, 40), HTCLIENT) << "the close button";
+    EXPECT_EQ(toolHitTest(kToolDialog, {5, 5}, 500, 1.0, &dialogs, 90, 40), HTCLIENT) << "outside every dialog";
+
+    auto menu = std::make_unique<Dialog>();
+    menu->kind = 3;
+    menu->x = 100;
+    menu->y = 50;
+    menu->width = 200;
+    menu->height = 100;
+    dialogs.push_back(std::move(menu));
+    EXPECT_EQ(toolHitTest(kToolDialog, {20, 20}, 500, 1.0, &dialogs, 90, 40), HTCLIENT)
+        << "the popup on top takes the point";
+}
+
+TEST(ToolWindowRules, ViewerNumbersItsEvents) {
+    EXPECT_EQ(viewerEvent(0), 1);
+    EXPECT_EQ(viewerEvent(1), 0);
+    EXPECT_EQ(viewerEvent(2), 2);
+    EXPECT_EQ(viewerEvent(3), 3);
+    EXPECT_EQ(viewerEvent(9), 4);
+}
+
+class ToolWindowShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedScale = shell.displayScale;
+        editor = std::make_unique<Editor>();
+        shell.editor = editor.get();
+        main = createMainWindow(GetModuleHandleW(nullptr));
+        ASSERT_TRUE(main);
+    }
+    void TearDown() override {
+        showAuxWindow(kToolDialog, false, 0, 0, 0, 0);
+        shell.editor = nullptr;
+        DestroyWindow(main);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        winHost.mainWindow = nullptr;
+        shell.displayScale = savedScale;
+    }
+    std::unique_ptr<Editor> editor;
+    HWND main = nullptr;
+    double savedScale = 1;
+};
+
+TEST_F(ToolWindowShell, DialogWindowIsPlacedSizedAndNeverActivated) {
+    shell.displayScale = 1.5;
+    showAuxWindow(kToolDialog, true, 100, 60, 200, 100);
+    ToolWindow& tw = toolWindow(kToolDialog);
+    ASSERT_TRUE(tw.window);
+    EXPECT_EQ(winHost.toolWindows[kToolDialog], tw.window);
+    EXPECT_TRUE(tw.placed);
+    EXPECT_TRUE(IsWindowVisible(tw.window));
+    RECT r{};
+    GetWindowRect(tw.window, &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 150);
+    POINT corner{150, 90};
+    ClientToScreen(main, &corner);
+    EXPECT_EQ(r.left, corner.x);
+    EXPECT_EQ(r.top, corner.y);
+    EXPECT_EQ(GetWindow(tw.window, GW_OWNER), main);
+    EXPECT_EQ(SendMessageW(tw.window, WM_MOUSEACTIVATE, WPARAM(main), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATE);
+
+    // Once placed only the size follows; the user may have dragged it.
+    showAuxWindow(kToolDialog, true, 400, 400, 300, 100);
+    RECT moved{};
+    GetWindowRect(tw.window, &moved);
+    EXPECT_EQ(moved.left, r.left);
+    EXPECT_EQ(moved.right - moved.left, 450);
+
+    showAuxWindow(kToolDialog, false, 0, 0, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(tw.window));
+    EXPECT_FALSE(tw.placed) << "the next opening takes the dialog's own place again";
+    EXPECT_TRUE(IsWindow(tw.window)) << "hiding keeps the window";
+}
+
+TEST_F(ToolWindowShell, KeysTypedInAToolWindowReachTheCommandLine) {
+    showAuxWindow(kToolDialog, true, 10, 10, 100, 100);
+    HWND tool = toolWindow(kToolDialog).window;
+    ASSERT_TRUE(tool);
+    SendMessageW(tool, WM_CHAR, L'L', 0);
+    SendMessageW(tool, WM_CHAR, L'I', 0);
+    EXPECT_EQ(editor->commandText, "LI");
+}
+
+} // namespace
+} // namespace kz::test
