@@ -235,6 +235,9 @@ std::vector<int32_t> Sweep::run() {
         cy_ = a.y + (dx * cl - ex * bl) * 0.5 / d;
     }
 
+    // The sweep works on a copy of the points in sweep order: point k of the copy is the
+    // k-th in order, so the sweep front reads memory almost in sequence. Only equality of
+    // point numbers matters to the method; the triangles are renumbered at the end.
     std::vector<int32_t> order;
     {
         std::vector<KeyIndex> keyed;
@@ -246,11 +249,22 @@ std::vector<int32_t> Sweep::run() {
         order.resize(keyed.size());
         for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].index;
     }
+    std::vector<Vec2> swept(order.size());
+    const int32_t seed0 = i0, seed1 = i1, seed2 = i2;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + 16 < order.size()) __builtin_prefetch(&p_[order[k + 16]]);
+        swept[k] = p_[order[k]];
+        if (order[k] == seed0) i0 = static_cast<int32_t>(k);
+        else if (order[k] == seed1) i1 = static_cast<int32_t>(k);
+        else if (order[k] == seed2) i2 = static_cast<int32_t>(k);
+    }
+    p_ = swept.data();
+    const int32_t m = static_cast<int32_t>(swept.size());
 
     hashSize_ = std::max(1, static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(n_)))));
-    prev_.assign(static_cast<size_t>(n_), 0);
-    next_.assign(static_cast<size_t>(n_), 0);
-    corner_.assign(static_cast<size_t>(n_), 0);
+    prev_.assign(static_cast<size_t>(m), 0);
+    next_.assign(static_cast<size_t>(m), 0);
+    corner_.assign(static_cast<size_t>(m), 0);
     hash_.assign(static_cast<size_t>(hashSize_), kNone);
     stack_.assign(512, 0);
 
@@ -271,10 +285,9 @@ std::vector<int32_t> Sweep::run() {
     addTriangle(i0, i1, i2, kNone, kNone, kNone);
 
     double xp = 0, yp = 0;
-    for (size_t k = 0; k < order.size(); ++k) {
-        const int32_t i = order[k];
+    for (int32_t i = 0; i < m; ++i) {
         const Vec2 pt = p_[i];
-        if (k > 0 && std::fabs(pt.x - xp) <= 1e-9 && std::fabs(pt.y - yp) <= 1e-9) continue;
+        if (i > 0 && std::fabs(pt.x - xp) <= 1e-9 && std::fabs(pt.y - yp) <= 1e-9) continue;
         xp = pt.x;
         yp = pt.y;
         if (i == i0 || i == i1 || i == i2) continue;
@@ -340,11 +353,11 @@ std::vector<int32_t> Sweep::run() {
     std::vector<int32_t>().swap(prev_);
     std::vector<int32_t>().swap(next_);
     std::vector<int32_t>().swap(corner_);
-    std::vector<int32_t>().swap(order);
     for (size_t t = 0; t + 2 < tri_.size(); t += 3) {
         const Vec2 a = p_[tri_[t]], b = p_[tri_[t + 1]], c = p_[tri_[t + 2]];
         if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0) std::swap(tri_[t + 1], tri_[t + 2]);
     }
+    for (int32_t& v : tri_) v = order[v];
     return std::move(tri_);
 }
 

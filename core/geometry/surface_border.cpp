@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "core/geometry/surface.h"
-#include "core/geometry/tin_edge_table.h"
+#include "core/geometry/tin_adjacency.h"
 
 namespace kz {
 
@@ -33,19 +33,12 @@ void Surface::buildBorder() {
 
     // Edges used by exactly one triangle, in each triangle's own direction: the outer
     // border then runs counter-clockwise.
-    EdgeTable uses(count * 3 / 2 + 16);
-    for (size_t t = 0; t < count; ++t) {
-        if (!validTriangle(triangles, t, nv)) continue;
-        for (int k = 0; k < 3; ++k) {
-            EdgeTable::Slot& s = uses.insert(edgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]));
-            s.a = s.a < 0 ? 1 : s.a + 1;
-        }
-    }
-    for (size_t t = 0; t < count; ++t) {
-        if (!validTriangle(triangles, t, nv)) continue;
-        for (int k = 0; k < 3; ++k) {
-            const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
-            if (uses.find(edgeKey(a, b))->a == 1) borderEdges.push_back({a, b});
+    {
+        const std::vector<int32_t> neighbour = triangleNeighbours(triangles, nv);
+        for (size_t t = 0; t < count; ++t) {
+            if (!validTriangle(triangles, t, nv)) continue;
+            for (int k = 0; k < 3; ++k)
+                if (neighbour[3 * t + k] < 0) borderEdges.push_back({triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]});
         }
     }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/geometry/surface_build_steps.h"
+#include "core/geometry/tin_adjacency.h"
 #include "core/geometry/tin_edge_table.h"
 
 namespace kz {
@@ -45,20 +46,10 @@ int32_t trimTriangles(const std::vector<Vec3>& vertices, const std::vector<int32
     const bool lengthTest = maxEdge > 0 && fromBorderOnly;
     if (!lengthTest && !(minAngle > 0)) return trimmed;
 
-    EdgeTable sides(static_cast<size_t>(count) * 3 / 2 + 16);
-    for (int32_t t = 0; t < count; ++t)
-        for (int k = 0; k < 3; ++k) {
-            EdgeTable::Slot& s = sides.insert(edgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]));
-            if (s.a < 0) s.a = t;
-            else if (s.b < 0) s.b = t;
-        }
+    const std::vector<int32_t> neighbour = triangleNeighbours(triangles, vertices.size());
     EdgeSet constrained(constraintEdges.size());
     for (const VertexPair& e : constraintEdges) constrained.insert(edgeKey(e.first, e.second));
-    auto across = [&](int32_t t, int k) {
-        const EdgeTable::Slot* s = sides.find(edgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]));
-        if (!s) return -1;
-        return s->a == t ? s->b : s->a;
-    };
+    auto across = [&](int32_t t, int k) { return neighbour[3 * static_cast<size_t>(t) + k]; };
 
     // Peel from the border inward: a triangle goes when an exposed, unconstrained edge
     // fails the rules; its neighbours are then looked at again.

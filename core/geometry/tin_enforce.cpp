@@ -11,6 +11,9 @@ namespace {
 
 using Edge = std::pair<int32_t, int32_t>;
 
+// Up to this many candidates an edge's pair of triangles is found by scanning them.
+constexpr size_t kScanCandidates = 48;
+
 // Working copy of the mesh, renumbered for locality. Triangles are stored in the order of
 // the index cells they start in and vertices in order of first use by them, so that the
 // few dozen triangles one breakline edge touches lie close together in memory whatever
@@ -66,6 +69,24 @@ private:
         else if (s->b == from) s->b = to;
     }
     void gatherCandidates(int32_t a, int32_t b);
+    // The first two candidates having the edge {p, q}; false when none has it.
+    bool scanPair(int32_t p, int32_t q, EdgeTable::Slot& pair) const {
+        pair.a = pair.b = -1;
+        for (int32_t t : candidates_) {
+            const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+            for (int k = 0; k < 3; ++k) {
+                const int32_t u = c[k], w = c[(k + 1) % 3];
+                if ((u == p && w == q) || (u == q && w == p)) {
+                    if (pair.a < 0) pair.a = t;
+                    else {
+                        pair.b = t;
+                        return true;
+                    }
+                }
+            }
+        }
+        return pair.a >= 0;
+    }
     bool enforceOne(int32_t a, int32_t b, std::vector<Edge>& list);
 
     std::vector<int32_t>& out_;     // the caller's triangles
@@ -179,13 +200,10 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     const uint64_t key = edgeKey(a, b);
     gatherCandidates(a, b);
     // Every triangle having the edge {a, b} has a box holding a and b: a candidate.
-    for (int32_t t : candidates_) {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        for (int k = 0; k < 3; ++k)
-            if (edgeKey(c[k], c[(k + 1) % 3]) == key) {
-                fixed_.insert(key);
-                return true;
-            }
+    EdgeTable::Slot pair;
+    if (scanPair(a, b, pair)) {
+        fixed_.insert(key);
+        return true;
     }
     const Vec2 pa = p_[a], pb = p_[b];
     const Vec2 ab = pb - pa;
@@ -201,8 +219,10 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             const int32_t v = c[k];
             if (v == a || v == b) continue;
             const Vec2 av = p_[v] - pa;
+            const double off = std::fabs(cross(av, ab));
+            if (off >= 2 * tol * L) continue;  // surely off the line; spares the divisions
             const double s = dot(av, ab) / L2;
-            if (s > 1e-9 && s < 0.999999999 && std::fabs(cross(av, ab)) / L < tol) {
+            if (s > 1e-9 && s < 0.999999999 && off / L < tol) {
                 list.push_back({a, v});
                 list.push_back({v, b});
                 return true;
@@ -232,13 +252,18 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     // for ever. Without any crossing edge there is nothing to flip either.
     if (blocked || queue_.empty()) return false;
 
-    map_.reset(candidates_.size() * 3);
-    for (int32_t t : candidates_) {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        for (int k = 0; k < 3; ++k) {
-            EdgeTable::Slot& sl = map_.insert(edgeKey(c[k], c[(k + 1) % 3]));
-            if (sl.a < 0) sl.a = t;
-            else if (sl.b < 0) sl.b = t;
+    // With few candidates, scanning them answers the map's questions faster than a
+    // table of their edges would; both give the first two triangles in triangle order.
+    const bool useMap = candidates_.size() > kScanCandidates;
+    if (useMap) {
+        map_.reset(candidates_.size() * 3);
+        for (int32_t t : candidates_) {
+            const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+            for (int k = 0; k < 3; ++k) {
+                EdgeTable::Slot& sl = map_.insert(edgeKey(c[k], c[(k + 1) % 3]));
+                if (sl.a < 0) sl.a = t;
+                else if (sl.b < 0) sl.b = t;
+            }
         }
     }
 
@@ -257,8 +282,8 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
         }
         const int32_t p = e.first, qv = e.second;
         const uint64_t k = edgeKey(p, qv);
-        EdgeTable::Slot* slot = map_.find(k);
-        if (!slot) {
+        EdgeTable::Slot* slot = &pair;
+        if (useMap ? !(slot = map_.find(k)) : !scanPair(p, qv, pair)) {
             failures = 0;
             continue;
         }
@@ -278,12 +303,14 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
         int32_t* c2 = &tri_[3 * static_cast<size_t>(t2)];
         c2[0] = p, c2[1] = r, c2[2] = s;
         c1[0] = r, c1[1] = qv, c1[2] = s;
-        map_.erase(slot);
-        rename(map_.find(edgeKey(r, p)), t1, t2);
-        rename(map_.find(edgeKey(s, qv)), t2, t1);
-        EdgeTable::Slot& ns = map_.insert(edgeKey(r, s));
-        ns.a = t2;
-        ns.b = t1;
+        if (useMap) {
+            map_.erase(slot);
+            rename(map_.find(edgeKey(r, p)), t1, t2);
+            rename(map_.find(edgeKey(s, qv)), t2, t1);
+            EdgeTable::Slot& ns = map_.insert(edgeKey(r, s));
+            ns.a = t2;
+            ns.b = t1;
+        }
         grid_.place(t1, box(t1));
         grid_.place(t2, box(t2));
         failures = 0;
@@ -292,7 +319,7 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
         if (segmentsCross(p_[s], p_[r], pa, pb)) queue_.push_back({s, r});
     }
 
-    if (map_.find(key)) {
+    if (useMap ? map_.find(key) != nullptr : scanPair(a, b, pair)) {
         fixed_.insert(key);
         return true;
     }
