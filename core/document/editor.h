@@ -374,6 +374,8 @@ public:
     // interface pixels of the main window.
     Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
     int32_t popupSerial = 0;                     // changes whenever a different popup opens
+    // Dialogs are shown in tool windows and a form (not a popup) is open.
+    bool formInWindow() const;
     void drawDialogWindow(Painter& painter);
     void drawPopupWindow(Painter& painter);
     // event 0 move, 1 down, 2 up, 3 wheel, 4 leave; x, y in interface pixels of the tool window.

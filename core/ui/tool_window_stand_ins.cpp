@@ -44,6 +44,13 @@ void route(Editor& ed, int32_t source, const Box& window, int32_t event, int32_t
 
 } // namespace
 
+bool Editor::formInWindow() const {
+    if (!dialogInWindow()) return false;
+    for (const auto& d : dialogs)
+        if (!isPopup(*d)) return true;
+    return false;
+}
+
 void Editor::drawDialogWindow(Painter& /*painter*/) {
     // The forms' frames reach 6 pixels right and 8 down of their rectangles with the shadow.
     Box bounds;

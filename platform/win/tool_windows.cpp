@@ -314,7 +314,7 @@ void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height) {
 void syncAuxWindows() {
     Editor* ed = shell.editor;
     if (!ed) return;
-    const bool form = ed->dialogInWindow();
+    const bool form = ed->formInWindow();
     if (form && !table[kToolDialog].placed) measure(kToolDialog, ed->dialogWindowRect);
     show(kToolDialog, form, ed->dialogWindowRect);
 
