@@ -7,6 +7,7 @@
 
 #include "core/commands/command.h"
 #include "core/document/aci_color.h"
+#include "core/document/clock.h"
 #include "core/document/draw_entity.h"
 #include "core/document/editor.h"
 #include "core/geometry/number_text.h"
@@ -120,6 +121,7 @@ void Editor::paint(Painter& p) {
     p.setCacheRect(area.xmin, area.ymin, w, h);
     if (activeSheet < 0 && w > 0 && h > 0) {
         if (!p.beginViewCache(viewHash())) {
+            const double started = steadyMs();
             p.clear(background);
             p.pushClip(area.xmin, area.ymin, w, h);
             drawGrid(p);
@@ -128,6 +130,7 @@ void Editor::paint(Painter& p) {
             drawSelectedObjects(p);
             p.popClip();
             p.endViewCache();
+            lastFrameMs = steadyMs() - started;
         }
         p.pushClip(area.xmin, area.ymin, w, h);
         drawHover(*this, p);
