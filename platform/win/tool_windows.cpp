@@ -173,11 +173,6 @@ LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return toolHitTest(kind, p, client.right - client.left, shell.displayScale, &ed->dialogs,
                            ed->dialogWindowRect.xmin, ed->dialogWindowRect.ymin);
     }
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_SYSKEYDOWN:
-        // The keyboard works as in the main window, with its recovery from a failed handler.
-        return winHost.mainWindow ? mainWndProcGuarded(winHost.mainWindow, message, wParam, lParam) : 0;
     case WM_MOUSEMOVE: {
         TRACKMOUSEEVENT track{};
         track.cbSize = sizeof track;
@@ -346,6 +341,10 @@ void auxWindowMouse(int kind, int event, int button, double x, double y, bool sh
 }
 
 LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSKEYDOWN) {
+        // The keyboard works as in the main window, with its recovery from a failed handler.
+        return winHost.mainWindow ? mainWndProcGuarded(winHost.mainWindow, message, wParam, lParam) : 0;
+    }
     HandlerScope depth;
     try {
         return auxWndProcUnguarded(window, message, wParam, lParam);
