@@ -118,6 +118,9 @@ void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int
     if (parts.empty()) return;
     const size_t count = triangles.size() / 3;
     for (size_t t = 0; t < count; ++t) {
+        // Triangles scatter over the vertices: ask for the corners some triangles ahead.
+        if (t + 16 < count)
+            for (int k = 0; k < 3; ++k) __builtin_prefetch(&vertices[triangles[3 * (t + 16) + k]]);
         if (removed[t]) continue;
         const Vec3 &a = vertices[triangles[3 * t]], &b = vertices[triangles[3 * t + 1]], &c = vertices[triangles[3 * t + 2]];
         const Vec2 centroid{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};

@@ -1,6 +1,7 @@
 #include "core/geometry/delaunay.h"
 #include "core/geometry/surface.h"
 #include "core/geometry/surface_build_steps.h"
+#include "core/geometry/tin_adjacency.h"
 
 namespace kz {
 
@@ -22,21 +23,38 @@ void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     std::vector<Vec2>().swap(plan);
 
     const size_t count = triangles.size() / 3;
+    bool manifold = true;
+    std::vector<int32_t> neighbour = triangleNeighbours(triangles, vertices.size(), &manifold);
     std::vector<uint8_t> removed(count, 0);
     trianglesRemoved = 0;
     if (maxEdge > 0 || minAngle > 0)
-        trianglesRemoved = trimTriangles(vertices, triangles, edges, maxEdge, trimFromBorderOnly, minAngle, removed);
+        trianglesRemoved = trimTriangles(vertices, triangles, neighbour, edges, maxEdge, trimFromBorderOnly, minAngle, removed);
     filterByBoundaries(vertices, triangles, boundaries, boundaryKinds, removed);
 
+    // Keep the survivors in order; their neighbours carry over, a removed one becoming
+    // none (exact while no edge has more than two triangles, as a triangulation's).
+    std::vector<int32_t> renumber(count, -1);
     size_t kept = 0;
+    for (size_t t = 0; t < count; ++t)
+        if (!removed[t]) renumber[t] = static_cast<int32_t>(kept++);
     for (size_t t = 0; t < count; ++t) {
-        if (removed[t]) continue;
-        for (int k = 0; k < 3; ++k) triangles[3 * kept + k] = triangles[3 * t + k];
-        ++kept;
+        const int32_t to = renumber[t];
+        if (to < 0) continue;
+        for (int k = 0; k < 3; ++k) {
+            triangles[3 * static_cast<size_t>(to) + k] = triangles[3 * t + k];
+            const int32_t n = neighbour[3 * t + k];
+            neighbour[3 * static_cast<size_t>(to) + k] = n < 0 ? -1 : renumber[n];
+        }
     }
     triangles.resize(3 * kept);
+    neighbour.resize(3 * kept);
+    std::vector<int32_t>().swap(renumber);
+    std::vector<uint8_t>().swap(removed);
     vertexCount = static_cast<uint32_t>(vertices.size());
-    buildBorder();
+    if (!manifold) neighbour = triangleNeighbours(triangles, vertices.size());
+    borderFromNeighbours(*this, neighbour);
+    std::vector<int32_t>().swap(neighbour);
+    buildGridIndex(*this);
     buildContours();
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/geometry/surface.h"
 #include "core/geometry/vec.h"
 
 // The stages of Surface::build, each on plain vectors.
@@ -30,13 +31,19 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
                         size_t firstBreakline, double tol, int32_t elevationMode);
 
 // Flags triangles that fail the maxEdge / minAngle rules; returns how many it flagged.
+// neighbour is triangleNeighbours of the triangles.
 int32_t trimTriangles(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
-                      const std::vector<VertexPair>& constraintEdges, double maxEdge,
-                      bool fromBorderOnly, double minAngle, std::vector<uint8_t>& removed);
+                      const std::vector<int32_t>& neighbour, const std::vector<VertexPair>& constraintEdges,
+                      double maxEdge, bool fromBorderOnly, double minAngle, std::vector<uint8_t>& removed);
 
 // Flags the triangles the boundaries leave out (centroid even-odd tests).
 void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
                         const std::vector<std::vector<Vec2>>& boundaries,
                         const std::vector<int32_t>& kinds, std::vector<uint8_t>& removed);
+
+// The two halves of Surface::buildBorder: the border edges from the triangles'
+// neighbours (triangleNeighbours), and the grid index.
+void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour);
+void buildGridIndex(Surface& s);
 
 } // namespace kz

@@ -195,22 +195,32 @@ bool Surface::buildContours() {
         k1 = std::min(last, static_cast<int64_t>(std::floor((hi + 1e-7) / dz)));
         return k0 <= k1;
     };
+    // Each triangle's span of levels (relative to the first), from one pass over the
+    // triangles, then a counting sort into per-level buckets.
+    struct Span {
+        int32_t k0, k1;  // k1 < k0: no level
+    };
+    std::vector<Span> spans(count, Span{0, -1});
     std::vector<size_t> start(levels + 1, 0);
     for (size_t t = 0; t < count; ++t) {
+        if (t + 16 < count)
+            for (int k = 0; k < 3; ++k) {
+                const int32_t v = triangles[3 * (t + 16) + k];
+                if (v >= 0 && static_cast<size_t>(v) < nv) __builtin_prefetch(&vertices[v]);
+            }
         int64_t k0, k1;
         if (!span(t, k0, k1)) continue;
+        spans[t] = {static_cast<int32_t>(k0 - first), static_cast<int32_t>(k1 - first)};
         for (int64_t k = k0; k <= k1; ++k) ++start[static_cast<size_t>(k - first) + 1];
     }
     for (size_t l = 0; l < levels; ++l) start[l + 1] += start[l];
     std::vector<int32_t> bucket(start[levels]);
     {
         std::vector<size_t> fill(start.begin(), start.end() - 1);
-        for (size_t t = 0; t < count; ++t) {
-            int64_t k0, k1;
-            if (!span(t, k0, k1)) continue;
-            for (int64_t k = k0; k <= k1; ++k) bucket[fill[static_cast<size_t>(k - first)]++] = static_cast<int32_t>(t);
-        }
+        for (size_t t = 0; t < count; ++t)
+            for (int32_t l = spans[t].k0; l <= spans[t].k1; ++l) bucket[fill[static_cast<size_t>(l)]++] = static_cast<int32_t>(t);
     }
+    std::vector<Span>().swap(spans);
 
     LevelChains chains;
     std::vector<int32_t> path;

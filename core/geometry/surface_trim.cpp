@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "core/geometry/surface_build_steps.h"
-#include "core/geometry/tin_adjacency.h"
 #include "core/geometry/tin_edge_table.h"
 
 namespace kz {
@@ -30,8 +29,8 @@ double smallestAngle(const Vec3& A, const Vec3& B, const Vec3& C) {
 } // namespace
 
 int32_t trimTriangles(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
-                      const std::vector<VertexPair>& constraintEdges, double maxEdge,
-                      bool fromBorderOnly, double minAngle, std::vector<uint8_t>& removed) {
+                      const std::vector<int32_t>& neighbour, const std::vector<VertexPair>& constraintEdges,
+                      double maxEdge, bool fromBorderOnly, double minAngle, std::vector<uint8_t>& removed) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
     int32_t trimmed = 0;
     auto corner = [&](int32_t t, int k) -> const Vec3& { return vertices[triangles[3 * static_cast<size_t>(t) + k]]; };
@@ -46,7 +45,6 @@ int32_t trimTriangles(const std::vector<Vec3>& vertices, const std::vector<int32
     const bool lengthTest = maxEdge > 0 && fromBorderOnly;
     if (!lengthTest && !(minAngle > 0)) return trimmed;
 
-    const std::vector<int32_t> neighbour = triangleNeighbours(triangles, vertices.size());
     EdgeSet constrained(constraintEdges.size());
     for (const VertexPair& e : constraintEdges) constrained.insert(edgeKey(e.first, e.second));
     auto across = [&](int32_t t, int k) { return neighbour[3 * static_cast<size_t>(t) + k]; };

@@ -7,7 +7,8 @@ namespace kz {
 // Edges are bucketed by their lower vertex (a counting sort, so buckets keep triangle
 // order) and matched inside each bucket, a handful of entries: flat arrays of about
 // 12 bytes per triangle corner instead of a hash table of every edge.
-std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, size_t vertexCount) {
+std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, size_t vertexCount, bool* manifold) {
+    bool plain = true;
     const size_t corners = triangles.size() / 3 * 3;
     std::vector<int32_t> across(corners, -1);
     auto valid = [&](size_t t) {
@@ -54,11 +55,15 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
                 if (!paired) {
                     across[entries[i].corner] = entries[j].corner / 3;
                     paired = true;
+                    if (entries[j].corner / 3 == first) plain = false;
+                } else {
+                    plain = false;
                 }
                 across[entries[j].corner] = first;
             }
         }
     }
+    if (manifold) *manifold = plain;
     return across;
 }
 

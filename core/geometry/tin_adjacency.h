@@ -10,7 +10,9 @@ namespace kz {
 // undirected; an edge in more than two triangles pairs the first two (in triangle order)
 // with each other and the later ones with the first, as a map from the edge key to its
 // first two triangles answers. Triangles naming a missing vertex get -1 throughout and
-// are nobody's neighbour.
-std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, std::size_t vertexCount);
+// are nobody's neighbour. When manifold is given it tells whether no edge was in more
+// than two triangles (nor twice in one).
+std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, std::size_t vertexCount,
+                                        bool* manifold = nullptr);
 
 } // namespace kz
