@@ -42,7 +42,7 @@ void assignMissingIds(Editor& e, SnapState& s) {
 }
 
 bool cursorInInnerDialog(const Editor& e) {
-    if (e.janelasfora) return false;
+    if (e.dialogs.empty() || e.dialogInWindow()) return false;
     for (const Box& r : e.dialogRects)
         if (r.contains(e.cursorScreen)) return true;
     return false;

@@ -31,4 +31,10 @@ void setOneShotSnap(Editor& editor, uint32_t mode) {
     editor.updateSnap();
 }
 
+void clearSnapHover(Editor& editor) {
+    editor.hoverPointCode = 0;
+    editor.trackCandidatePending = false;
+    snapState(editor).hoverSnapPoint = {1e300, 1e300};
+}
+
 } // namespace kz

@@ -169,6 +169,36 @@ TEST_F(Snaps, CogoPointsFollowTheirGroupAndTheNodeMode) {
     EXPECT_EQ(snapAt({51, 51}), 0);
 }
 
+TEST_F(Snaps, SurfacesAndAlignmentsOfferTheirPoints) {
+    kz::Surface s;
+    s.vertices = {{0, 0, 10}, {100, 0, 11}, {100, 100, 12}, {0, 100, 13}, {50, 40, 15}};
+    s.build({}, 0);
+    ASSERT_GT(s.gridColumns, 0);
+    s.showTriangles = true;
+    ed->doc.surfaces.push_back(s);
+    EXPECT_EQ(snapAt({51, 41}), int32_t(kz::kSnapNode)) << "a triangle vertex";
+    EXPECT_TRUE(near(ed->cursorPoint, {50, 40}));
+    ed->osmode = kz::kSnapEnd | kz::kSnapNearest;
+    EXPECT_EQ(snapAt({51, 41}), int32_t(kz::kSnapEnd)) << "vertices are ends without the node mode";
+    EXPECT_EQ(snapAt({70, 2}), int32_t(kz::kSnapNearest)) << "the closest point of an edge";
+    EXPECT_TRUE(near(ed->cursorPoint, {70, 0}));
+    ed->doc.surfaces.back().showTriangles = false;
+    EXPECT_EQ(snapAt({51, 41}), 0) << "only border vertices without the triangles";
+    EXPECT_EQ(snapAt({99, 99}), int32_t(kz::kSnapEnd));
+    ed->doc.surfaces.clear();
+
+    kz::Alignment a;
+    a.pis = {{300, 0}, {400, 0}, {400, 100}};
+    a.radii = {0, 30, 0};
+    a.rebuildElements();
+    ed->doc.alignments.push_back(a);
+    ed->osmode = 4063;
+    EXPECT_EQ(snapAt({401, 1}), int32_t(kz::kSnapEnd)) << "a PI point";
+    EXPECT_TRUE(near(ed->cursorPoint, {400, 0}));
+    EXPECT_EQ(snapAt({370.5, 0.5}), int32_t(kz::kSnapEnd)) << "where the curve begins";
+    EXPECT_NEAR(ed->cursorPoint.x, 370, 1e-6);
+}
+
 TEST_F(Snaps, TabCyclesThroughTheOffersByScore) {
     addSegment({0, 0}, {12, 0});
     // Offers by score: midpoint 1.91, end (12, 0) 5.10, end (0, 0) 7.07; the end within 0.8 A is
