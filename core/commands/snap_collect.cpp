@@ -485,9 +485,10 @@ void collectObjectSnaps(Editor& ed, const SnapPass& pass, SnapCollector& c) {
             continue;
         }
         const Entity& e = item.model ? *item.model : s.copies[size_t(item.copy)];
-        Box box = item.model ? ed.entityGrid.boxes.size() > size_t(item.index) ? ed.entityGrid.boxes[size_t(item.index)]
-                                                                                 : entityExtents(e)
-                             : entityExtents(e, 1);
+        Box box;
+        if (!item.model) box = entityExtents(e, 1);
+        else if (size_t(item.index) < ed.entityGrid.boxes.size()) box = ed.entityGrid.boxes[size_t(item.index)];
+        else box = entityExtents(e);
         if (!box.valid() || !grow(box, A).contains(pass.raw)) continue;
         if (!offers.goesOn(e)) continue;
         s.nearList.push_back(&e);

@@ -199,6 +199,27 @@ TEST_F(Snaps, SurfacesAndAlignmentsOfferTheirPoints) {
     EXPECT_NEAR(ed->cursorPoint.x, 370, 1e-6);
 }
 
+TEST_F(Snaps, InsertsOfferTheirPointAndTheirPlacedContent) {
+    kz::BlockDef block;
+    block.name = "MARCO";
+    kz::Entity side = kz::makeEntity(kz::EntLine, "0");
+    side.vertices = {{0, 0, 0}, {10, 0, 0}};
+    block.entities.push_back(side);
+    ed->doc.blocks.push_back(block);
+    kz::Entity insert = kz::makeEntity(kz::EntInsert, "0");
+    insert.text = "MARCO";
+    insert.vertices = {{100, 50, 0}};
+    insert.height = 2;  // twice the size
+    insert.rotation = kPi / 2;
+    addEntity(insert);
+    EXPECT_EQ(snapAt({101, 51}), int32_t(kz::kSnapInsertion));
+    EXPECT_TRUE(near(ed->cursorPoint, {100, 50}));
+    // The line's far end, placed: turned a quarter and scaled by two.
+    EXPECT_EQ(snapAt({101, 69}), int32_t(kz::kSnapEnd));
+    EXPECT_TRUE(near(ed->cursorPoint, {100, 70}, 1e-9));
+    EXPECT_EQ(snapAt({99, 61}), int32_t(kz::kSnapMid));
+}
+
 TEST_F(Snaps, TabCyclesThroughTheOffersByScore) {
     addSegment({0, 0}, {12, 0});
     // Offers by score: midpoint 1.91, end (12, 0) 5.10, end (0, 0) 7.07; the end within 0.8 A is
