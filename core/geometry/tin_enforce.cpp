@@ -88,6 +88,10 @@ private:
         return pair.a >= 0;
     }
     bool enforceOne(int32_t a, int32_t b, std::vector<Edge>& list);
+    void fix(int32_t a, int32_t b, uint64_t key) {
+        fixed_.insert(key);
+        onFixed_[a] = onFixed_[b] = 1;
+    }
 
     std::vector<int32_t>& out_;     // the caller's triangles
     std::vector<Vec2> p_;           // vertices, internal numbering
@@ -98,6 +102,7 @@ private:
     TriangleGrid grid_;
     EdgeTable map_;
     EdgeSet fixed_;
+    std::vector<uint8_t> onFixed_;  // per vertex: an end of an enforced edge (spares lookups)
     EdgeSet queued_;
     std::vector<uint64_t> queuedKeys_;
     std::vector<uint64_t> keyed_;  // (caller index, internal index) of the candidates
@@ -165,6 +170,7 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
             inner_[v] = static_cast<int32_t>(outer_.size());
             outer_.push_back(v);
         }
+    onFixed_.assign(outer_.size(), 0);
     p_.resize(outer_.size());
     for (size_t i = 0; i < outer_.size(); ++i) {
         if (i + 16 < outer_.size()) __builtin_prefetch(&pts[outer_[i + 16]]);
@@ -202,7 +208,7 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     // Every triangle having the edge {a, b} has a box holding a and b: a candidate.
     EdgeTable::Slot pair;
     if (scanPair(a, b, pair)) {
-        fixed_.insert(key);
+        fix(a, b, key);
         return true;
     }
     const Vec2 pa = p_[a], pb = p_[b];
@@ -241,7 +247,7 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             if (!segmentsCross(p_[p], p_[r], pa, pb)) continue;
             const uint64_t ek = edgeKey(p, r);
             if (!queued_.insert(ek)) continue;
-            if (fixed_.contains(ek)) blocked = true;
+            if (onFixed_[p] && onFixed_[r] && fixed_.contains(ek)) blocked = true;
             queuedKeys_.push_back(ek);
             queue_.push_back({p, r});
         }
@@ -287,11 +293,8 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             failures = 0;
             continue;
         }
-        if (fixed_.contains(k)) {
-            ++failures;
-            queue_.push_back(e);
-            continue;
-        }
+        // (An enforced edge would count as a failure here, but none is queued: one among
+        // the first crossings ends the edge above, and flips only make new edges.)
         int32_t t1 = -1, t2 = -1, r = -1, s = -1;
         if (!directed(*slot, qv, p, t1, r) || !directed(*slot, p, qv, t2, s) ||
             !segmentsCross(p_[s], p_[r], p_[p], p_[qv])) {
@@ -320,7 +323,7 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     }
 
     if (useMap ? map_.find(key) != nullptr : scanPair(a, b, pair)) {
-        fixed_.insert(key);
+        fix(a, b, key);
         return true;
     }
     return false;

@@ -37,6 +37,9 @@ public:
     template <class F> void query(const Box& q, F&& f) const {
         const float qx0 = lower(q.xmin - ox_), qy0 = lower(q.ymin - oy_);
         const float qx1 = upper(q.xmax - ox_), qy1 = upper(q.ymax - oy_);
+        constexpr int32_t kHits = 64;
+        int32_t hits[kHits];
+        int32_t held = 0;
         for (const Grid& g : grids_) {
             if (g.population == 0) continue;
             const Axis &ax = xs_[g.i], &ay = ys_[g.j];
@@ -46,12 +49,20 @@ public:
                 const int32_t* rowHeads = &head_[static_cast<size_t>(g.base) + static_cast<size_t>(y) * ax.count];
                 for (int32_t x = x0; x <= x1; ++x)
                     for (int32_t t = rowHeads[x]; t >= 0;) {
+                        // Most boxes fail; collecting the rest without a branch per box
+                        // spares the mispredictions.
                         const Node& n = nodes_[t];
-                        if (n.x0 <= qx1 && n.x1 >= qx0 && n.y0 <= qy1 && n.y1 >= qy0) f(t);
+                        hits[held] = t;
+                        held += (n.x0 <= qx1) & (n.x1 >= qx0) & (n.y0 <= qy1) & (n.y1 >= qy0);
                         t = n.next;
+                        if (held == kHits) {
+                            for (int32_t h : hits) f(h);
+                            held = 0;
+                        }
                     }
             }
         }
+        for (int32_t h = 0; h < held; ++h) f(hits[h]);
     }
 
 private:

@@ -1,0 +1,139 @@
+// A whole surface build from a million points (merge, triangulation, breaklines, trimming,
+// boundary filter, border, grid index, contours every 1 m over 100 m of relief, labels)
+// against the triangulation alone; and height queries on the built surface.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/tin_bench_support.h"
+#include "core/geometry/delaunay.h"
+#include "core/geometry/surface.h"
+
+using namespace kz;
+using namespace kz::tinbench;
+
+namespace {
+
+double relief(double x, double y) { return 50 + 45 * std::sin(x / 157.0) * std::cos(y / 131.0) + 0.004 * x; }
+
+Surface terrain(size_t n) {
+    Surface s;
+    for (const Vec2& p : uniformPoints(n, 1000, 45)) s.vertices.push_back({p.x, p.y, relief(p.x, p.y)});
+    s.maxEdge = 30;
+    // An outer boundary of 240 vertices and a hole of 60.
+    std::vector<Vec2> outer, hole;
+    for (int i = 0; i < 240; ++i) {
+        const double a = i * 6.283185307179586 / 240, r = 470 + 25 * std::sin(7 * a);
+        outer.push_back({500 + r * std::cos(a), 500 + r * std::sin(a)});
+    }
+    for (int i = 0; i < 60; ++i) {
+        const double a = i * 6.283185307179586 / 60;
+        hole.push_back({620 + 60 * std::cos(a), 380 + 40 * std::sin(a)});
+    }
+    s.boundaries = {outer, hole};
+    s.boundaryKinds = {0, 1};
+    return s;
+}
+
+std::vector<std::vector<Vec3>> breaklines(int lines) {
+    auto out = wavyBreaklines(lines, 200, 1000);
+    for (auto& line : out)
+        for (Vec3& v : line) v.z = relief(v.x, v.y);
+    return out;
+}
+
+void BM_SurfaceBuild(benchmark::State& state) {
+    const Surface source = terrain(static_cast<size_t>(state.range(0)));
+    const auto lines = breaklines(static_cast<int>(state.range(1)));
+    // The triangulation alone of the same points (with the breakline vertices), once.
+    double triangulation = 0;
+    {
+        std::vector<Vec2> plan;
+        for (const Vec3& v : source.vertices) plan.push_back(v.xy());
+        for (const auto& line : lines)
+            for (const Vec3& v : line) plan.push_back(v.xy());
+        const auto t0 = std::chrono::steady_clock::now();
+        auto tris = triangulate(plan);
+        triangulation = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(tris.data());
+    }
+    Surface s;
+    int64_t peak = 0;
+    double built = 1e300;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s = source;
+        state.ResumeTiming();
+        PeakMeter meter;
+        const auto t0 = std::chrono::steady_clock::now();
+        s.build(lines, 0);
+        built = std::min(built, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        peak = std::max(peak, meter.peakAbove());
+    }
+    const double n = static_cast<double>(source.vertices.size());
+    state.counters["points"] = n;
+    state.counters["breakline_edges"] = static_cast<double>(lines.size() * 200);
+    state.counters["not_inserted"] = s.breaklinesNotInserted;
+    state.counters["triangles"] = static_cast<double>(s.triangles.size() / 3);
+    state.counters["removed"] = s.trianglesRemoved;
+    state.counters["contours"] = static_cast<double>(s.contours.size());
+    state.counters["labels"] = static_cast<double>(s.contourLabels.size());
+    state.counters["triangulate_s"] = triangulation;
+    state.counters["build_over_triangulate"] = built / triangulation;
+    state.counters["peak_bytes_per_point"] = static_cast<double>(peak) / n;
+}
+
+const Surface& builtSurface() {
+    static const Surface s = [] {
+        Surface t = terrain(1000000);
+        t.build(breaklines(100), 0);
+        return t;
+    }();
+    return s;
+}
+
+// The height query is the hot path of the program: it must not allocate and may run on
+// several threads at once. Random points (every query a cache miss) and a profile-like
+// sweep of points 0.5 m apart along rows (neighbouring queries share cells).
+void BM_ElevationAtRandom(benchmark::State& state) {
+    const Surface& s = builtSurface();
+    const auto queries = uniformPoints(1 << 16, 1000, 46 + static_cast<uint64_t>(state.thread_index()));
+    int64_t found = 0;
+    const int64_t before = threadAllocations;
+    for (auto _ : state) {
+        for (const Vec2& q : queries) {
+            double z;
+            found += s.elevationAt(q, z);
+            benchmark::DoNotOptimize(z);
+        }
+    }
+    const double queried = static_cast<double>(state.iterations()) * static_cast<double>(queries.size());
+    state.SetItemsProcessed(static_cast<int64_t>(queried));
+    state.counters["found_share"] = benchmark::Counter(static_cast<double>(found) / queried, benchmark::Counter::kAvgThreads);
+    state.counters["allocations"] = static_cast<double>(threadAllocations - before);
+}
+
+void BM_ElevationAtProfile(benchmark::State& state) {
+    const Surface& s = builtSurface();
+    const double y0 = 100 + 200 * state.thread_index();
+    int64_t found = 0, queried = 0;
+    const int64_t before = threadAllocations;
+    for (auto _ : state) {
+        for (double x = 0; x < 1000; x += 0.5) {
+            double z;
+            found += s.elevationAt({x, y0 + 0.01 * x}, z);
+            benchmark::DoNotOptimize(z);
+            ++queried;
+        }
+    }
+    state.SetItemsProcessed(queried);
+    state.counters["found_share"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(queried), benchmark::Counter::kAvgThreads);
+    state.counters["allocations"] = static_cast<double>(threadAllocations - before);
+}
+
+} // namespace
+
+BENCHMARK(BM_SurfaceBuild)->Args({1000000, 100})->Args({1000000, 500})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ElevationAtRandom)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_ElevationAtProfile)->Threads(1)->Threads(4)->UseRealTime();

@@ -1,0 +1,98 @@
+// Delaunay triangulation and breakline enforcement on a million points: time, and the
+// peak heap above the input as bytes per point.
+#include <benchmark/benchmark.h>
+
+#include "bench/tin_bench_support.h"
+#include "core/geometry/delaunay.h"
+
+using namespace kz;
+using namespace kz::tinbench;
+
+namespace {
+
+void report(benchmark::State& state, size_t n, int64_t peak) {
+    state.counters["points"] = static_cast<double>(n);
+    state.counters["peak_bytes_per_point"] = static_cast<double>(peak) / static_cast<double>(n);
+    state.counters["points_per_s"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_TriangulateUniform(benchmark::State& state) {
+    const auto pts = uniformPoints(static_cast<size_t>(state.range(0)), 1000, 42);
+    int64_t peak = 0;
+    for (auto _ : state) {
+        PeakMeter meter;
+        auto tris = triangulate(pts);
+        benchmark::DoNotOptimize(tris.data());
+        peak = std::max(peak, meter.peakAbove());
+    }
+    report(state, pts.size(), peak);
+}
+
+void BM_TriangulateJitteredLattice(benchmark::State& state) {
+    const auto pts = jitteredLattice(static_cast<size_t>(state.range(0)), 43);
+    int64_t peak = 0;
+    for (auto _ : state) {
+        PeakMeter meter;
+        auto tris = triangulate(pts);
+        benchmark::DoNotOptimize(tris.data());
+        peak = std::max(peak, meter.peakAbove());
+    }
+    report(state, pts.size(), peak);
+}
+
+// 100,000 breakline edges on a TIN of a million points plus the breakline vertices, the
+// breaklines wavy and never crossing: (lines, edges per line) = (500, 200) gives edges
+// about 5 m long, 2 m apart, most far from being Delaunay edges (about 11 flips each);
+// (250, 400) edges 2.5 m long, 4 m apart.
+std::vector<Vec2> pointsWithBreaklines(size_t n, int lines, int perLine, std::vector<std::pair<int32_t, int32_t>>* edges) {
+    auto pts = uniformPoints(n, 1000, 44);
+    for (const auto& line : wavyBreaklines(lines, perLine, 1000)) {
+        for (size_t j = 0; j < line.size(); ++j) {
+            pts.push_back(line[j].xy());
+            if (j > 0 && edges)
+                edges->push_back({static_cast<int32_t>(pts.size() - 2), static_cast<int32_t>(pts.size() - 1)});
+        }
+    }
+    return pts;
+}
+
+void BM_EnforceEdges(benchmark::State& state) {
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    const auto pts = pointsWithBreaklines(static_cast<size_t>(state.range(0)), static_cast<int>(state.range(1)),
+                                          static_cast<int>(state.range(2)), &edges);
+    const auto base = triangulate(pts);
+    int32_t failed = 0;
+    int64_t peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tris = base;
+        auto list = edges;
+        state.ResumeTiming();
+        PeakMeter meter;
+        failed = enforceEdges(pts, tris, std::move(list));
+        peak = std::max(peak, meter.peakAbove());
+        benchmark::DoNotOptimize(tris.data());
+    }
+    state.counters["edges"] = static_cast<double>(edges.size());
+    state.counters["not_made"] = failed;
+    report(state, pts.size(), peak);
+}
+
+// The triangulation of the same points, to read the enforcement time against.
+void BM_TriangulateWithBreaklineVertices(benchmark::State& state) {
+    const auto pts = pointsWithBreaklines(static_cast<size_t>(state.range(0)), static_cast<int>(state.range(1)),
+                                          static_cast<int>(state.range(2)), nullptr);
+    for (auto _ : state) {
+        auto tris = triangulate(pts);
+        benchmark::DoNotOptimize(tris.data());
+    }
+    report(state, pts.size(), 0);
+}
+
+} // namespace
+
+BENCHMARK(BM_TriangulateUniform)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateJitteredLattice)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnforceEdges)->Args({1000000, 500, 200})->Args({1000000, 250, 400})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateWithBreaklineVertices)->Args({1000000, 500, 200})->Args({1000000, 250, 400})->Unit(benchmark::kMillisecond);
