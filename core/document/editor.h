@@ -213,6 +213,22 @@ public:
     uint64_t documentStamp = 0;                  // the drawing and what is drawn from it
     uint64_t displayStamp = 0;                   // everything shown; +1 per input event too
     bool documentReplaced = true;                // watchers take the new state as their baseline
+    // Records the document on the undo stack; called before every change, never after it.
+    void pushUndo();
+    // One step back or forward, printed on the command line. The drawing's file path and
+    // recovery number stay those of the live drawing.
+    void undo();
+    void redo();
+    // "Gardelmoran 3D - " and the drawing's path or tab caption, " *" when modified.
+    void updateTitle();
+
+    // ---- surfaces built from the drawing's COGO points ----
+    // False, the surface untouched, when it holds its own vertices; else rebuilt (or emptied
+    // when fewer than 3 points remain) and true.
+    bool rebuildSurface(Surface& surface);
+    uint64_t surfaceSourceStamp(const Surface& surface) const;
+    // Rebuilds every automatic point-based surface whose sources changed; the number rebuilt.
+    int32_t refreshSurfaces();
 
     // ---- drawing state ----
     double annotationFactor = 1.0;
