@@ -116,7 +116,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         }
     }
 
-    doc.beginPointCache();
+    // The group and style cache walks every point of the drawing: worth it only for many.
+    bool cached = found.size() * 32 > doc.points.size();
+    if (cached) doc.beginPointCache();
     for (int32_t i : found) {
         const CogoPoint& pt = doc.points[size_t(i)];
         if (!view.contains({pt.easting, pt.northing})) continue;
@@ -167,7 +169,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         }
         if (mainView && stored.xmax > stored.xmin) ed.pointLabelBoxes[i] = stored;
     }
-    doc.endPointCache();
+    if (cached) doc.endPointCache();
 }
 
 } // namespace

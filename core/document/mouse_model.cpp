@@ -59,7 +59,7 @@ void pickOrWindow(Editor& ed, Vec2 p, Vec2 screen, bool shift) {
         ed.selectWindow(p);
         return;
     }
-    ed.doc.assignIds();
+    assignIdsForPick(ed, p);
     std::vector<int32_t> hits = pickAt(ed, p, ed.pickbox2);
     if (hits.empty()) {
         ed.windowPending = true;

@@ -48,6 +48,22 @@ void makeCurrent(Editor& ed) {
 
 bool groupVisible(const PointGroup* g) { return !g || g->visible; }
 
+// Labels reach up to 24 characters of 0.62 x their size to the right of their point.
+Box pointPickArea(const Editor& ed, Vec2 p) {
+    double e = ed.doc.labelHeight * ed.viewScale;
+    return around(p, (0.62 * std::max(e, 6.0) * 24 + 60) / ed.viewScale);
+}
+
+bool anyWithoutId(const Editor& ed, const std::vector<int32_t>& points) {
+    for (int32_t i : points)
+        if (ed.doc.points[size_t(i)].id == 0) return true;
+    for (const Surface& s : ed.doc.surfaces)
+        if (s.id == 0) return true;
+    for (const Alignment& a : ed.doc.alignments)
+        if (a.id == 0) return true;
+    return false;
+}
+
 // COGO points at p: the marker within a few pixels, else the label as last drawn (or, when
 // the view changed since, as it would be drawn).
 void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>& out) {
@@ -55,14 +71,15 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
     double scale = ed.viewScale;
     double aw = aperture / scale;
     double e = doc.labelHeight * scale;
-    double reach = (0.62 * std::max(e, 6.0) * 24 + 60) / scale;
     std::vector<int32_t>& found = scratch();
-    ed.pointGrid.query(around(p, reach), found);
+    ed.pointGrid.query(pointPickArea(ed, p), found);
     if (found.empty()) return;
     Vec2 q = ed.worldToScreen(p);
     bool boxesCurrent = !ed.pointLabelBoxes.empty() && ed.pointLabelScale == scale &&
                         ed.pointLabelCenter == ed.viewCenter;
-    doc.beginPointCache();
+    // The group and style cache walks every point of the drawing: worth it only for many.
+    bool cached = found.size() * 32 > doc.points.size();
+    if (cached) doc.beginPointCache();
     for (int32_t i : found) {
         const CogoPoint& pt = doc.points[size_t(i)];
         if (pt.id == 0) continue;
@@ -105,7 +122,7 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
         }
         if (hit) out.push_back({0.6 * aw, pt.id});
     }
-    doc.endPointCache();
+    if (cached) doc.endPointCache();
 }
 
 void alignmentCandidates(const Editor& ed, Vec2 p, double aw, std::vector<Candidate>& out) {
@@ -234,6 +251,20 @@ std::vector<int32_t> pickAt(Editor& ed, Vec2 p, double aperture) {
     for (const Candidate& c : cands)
         if (std::find(ids.begin(), ids.end(), c.second) == ids.end()) ids.push_back(c.second);
     return ids;
+}
+
+void assignIdsForPick(Editor& ed, Vec2 p) {
+    ensureSpatialIndex(ed);
+    std::vector<int32_t>& found = scratch();
+    ed.pointGrid.query(pointPickArea(ed, p), found);
+    if (anyWithoutId(ed, found)) ed.doc.assignIds();
+}
+
+void assignIdsForWindow(Editor& ed, const Box& window) {
+    ensureSpatialIndex(ed);
+    std::vector<int32_t>& found = scratch();
+    ed.pointGrid.query(window, found);
+    if (anyWithoutId(ed, found)) ed.doc.assignIds();
 }
 
 void updateHoverPick(Editor& ed) {

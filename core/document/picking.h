@@ -36,6 +36,12 @@ std::vector<int32_t> pickNearest(Editor& editor, Vec2 p, double aperture);
 // each once.
 std::vector<int32_t> pickAt(Editor& editor, Vec2 p, double aperture);
 
+// Gives ids (Document::assignIds) before a pick or a window selection, when a COGO point within
+// reach of a pick at p (or in the window), or any surface or alignment, has none yet. A scan of
+// every COGO point would cost more than the pick itself.
+void assignIdsForPick(Editor& editor, Vec2 p);
+void assignIdsForWindow(Editor& editor, const Box& window);
+
 // The hover object of a point step whose command highlights what it would take.
 void updateHoverPick(Editor& editor);
 

@@ -116,7 +116,7 @@ void Editor::selectWindow(Vec2 c2) {
         if (hit) take(e.id);
     }
 
-    doc.assignIds();
+    assignIdsForWindow(*this, query);
     queryPointRect(query, hits);
     for (int32_t i : hits) {
         const CogoPoint& p = doc.points[size_t(i)];

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/document/block_insert.h"
 #include "core/document/clock.h"
@@ -12,20 +13,46 @@ namespace kz {
 
 namespace {
 
-void mixDouble(Fnv64& h, double v) {
+// FNV-1a with the program's start value and prime, one step per 8-byte value instead of one per
+// byte: each step is still a bijection of the running hash, so any single changed value changes
+// the result, and a drawing of a million entities is checked in a fraction of the time.
+struct Fingerprint {
+    uint64_t value = Fnv64{}.value;
+
+    void u64(uint64_t v) {
+        value ^= v;
+        value *= 1099511628211ull;
+    }
+    void i64(int64_t v) { u64(uint64_t(v)); }
+    void byte(uint8_t b) { u64(b); }
+    void str(std::string_view s) {
+        u64(s.size());
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w = 0;
+            for (int k = 0; k < 8; ++k) w |= uint64_t(uint8_t(s[i + size_t(k)])) << (8 * k);
+            u64(w);
+        }
+        uint64_t w = 0;
+        for (int k = 0; i < s.size(); ++i, ++k) w |= uint64_t(uint8_t(s[i])) << (8 * k);
+        u64(w);
+    }
+};
+
+void mixDouble(Fingerprint& h, double v) {
     uint64_t u;
     std::memcpy(&u, &v, sizeof u);
     h.u64(u);
 }
 
-void mixPoints(Fnv64& h, const std::vector<Vec3>& vs) {
+void mixPoints(Fingerprint& h, const std::vector<Vec3>& vs) {
     for (const Vec3& v : vs) {
         mixDouble(h, v.x);
         mixDouble(h, v.y);
     }
 }
 
-void mixLoops(Fnv64& h, const std::vector<std::vector<Vec2>>& loops, bool counts) {
+void mixLoops(Fingerprint& h, const std::vector<std::vector<Vec2>>& loops, bool counts) {
     if (counts) h.u64(loops.size());
     for (const std::vector<Vec2>& loop : loops) {
         if (counts) h.u64(loop.size());
@@ -39,7 +66,7 @@ void mixLoops(Fnv64& h, const std::vector<std::vector<Vec2>>& loops, bool counts
 // The block table by storage identity: cheap, and it moves whenever a definition's entity
 // vector is replaced or reallocated.
 uint64_t blockQuick(const std::vector<BlockDef>& blocks) {
-    Fnv64 h;
+    Fingerprint h;
     h.u64(blocks.size());
     h.u64(uint64_t(reinterpret_cast<uintptr_t>(blocks.data())));
     for (const BlockDef& b : blocks) {
@@ -54,7 +81,7 @@ uint64_t blockQuick(const std::vector<BlockDef>& blocks) {
 // The block table's content. A nested insert's block name goes in whole: a reference moved
 // to another block of the same name length changes the content's extents.
 uint64_t blockDeep(const std::vector<BlockDef>& blocks) {
-    Fnv64 h;
+    Fingerprint h;
     if (blocks.empty()) return h.value;
     for (const BlockDef& b : blocks) {
         h.str(b.name);
@@ -78,7 +105,7 @@ uint64_t blockDeep(const std::vector<BlockDef>& blocks) {
 }
 
 uint64_t pointFingerprint(const std::vector<CogoPoint>& points) {
-    Fnv64 h;
+    Fingerprint h;
     for (const CogoPoint& p : points) {
         mixDouble(h, p.easting);
         mixDouble(h, p.northing);
@@ -91,7 +118,7 @@ double clampCoord(double v) { return std::clamp(v, -1e300, 1e300); }
 } // namespace
 
 uint64_t entityFingerprint(const Editor& ed, uint64_t deepHash) {
-    Fnv64 h;
+    Fingerprint h;
     for (const DimStyle& s : ed.doc.dimStyles) {
         h.str(s.name);
         mixDouble(h, s.textHeight);
