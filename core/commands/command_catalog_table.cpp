@@ -79,7 +79,7 @@ constexpr CatalogRow kRows[] = {
     {"PLACAVIDEO", "GPU DIRECT2D", "Liga/desliga o desenho pela placa de video (Direct2D)"},
     {"TELALIMPA", "CLEANSCREENON LIMPATELA", "Tela limpa: recolhe ou mostra paineis e faixa de opcoes (Ctrl+0)"},
     {"BUSCARCOMANDO", "BUSCA PALETA", "Buscar comando por nome ou descricao (Ctrl+K)"},
-    {"CORINTERFACE", "TEMA PRETOBRANCO", "Alternar a interface entre clara e escura"},
+    {"CORINTERFACE", "TEMA PRETOBRANCO", "Alternar a interface entre branca e preta"},
     {"CONFIGPADRAO", "", "Restaurar todas as configuracoes para o padrao de fabrica"},
     {"IMPKML", "KML KMZ ABRIRKML", "Importar KML/KMZ (Google Earth) convertido para UTM"},
     {"IMPSHP", "SHP ABRIRSHP", "Importar shapefile (.shp com .dbf e .prj)"},
