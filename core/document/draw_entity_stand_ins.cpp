@@ -1,6 +1,6 @@
-// Services of other parts of the program that the drawing code calls, in their least form:
-// hatch patterns, the elevation raster and the 3D view's fit. Each
-// stand-in goes when its part brings the real one.
+// Services from elsewhere in the program that the drawing code calls, in their least form:
+// hatch patterns, the elevation raster, the background colour and the 3D view's fit. Each
+// stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
 

@@ -166,8 +166,8 @@ public:
     void mouseWheel(double delta, double x, double y);
     bool dragUndoPending = false;                // a sheet-view drag records its undo step at its first real move
 
-    // Services of other parts that the mouse handlers call, kept to their least until those
-    // parts are built (see core/document/mouse_stand_ins.cpp).
+    // Services from elsewhere in the program that the mouse handlers call, kept to their least
+    // until they are written (see core/document/mouse_stand_ins.cpp).
     bool uiClick(double x, double y);
     // event 0 down, 1 move, 2 up, 3 wheel; true when the 3D viewer panel took it.
     bool viewer3dMouse(int32_t event, int32_t button, double x, double y, bool shift, double delta);
@@ -248,8 +248,8 @@ public:
     void drawSelectedObjects(Painter& painter);
     void drawTransformedSelection(Painter& painter, const std::function<void(Entity&)>& transform);
     void drawGrid(Painter& painter);
-    // Services of other parts that drawing calls, kept to their least until those parts are
-    // built (see core/document/draw_entity_stand_ins.cpp).
+    // Services from elsewhere in the program that drawing calls, kept to their least until they
+    // are written (see core/document/draw_entity_stand_ins.cpp).
     void drawHatch(Painter& painter, const Entity& hatch, uint32_t color, double width) const;
     void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode) const;
     uint32_t drawingBackground() const;

@@ -1,6 +1,6 @@
-// Services of other parts of the program that the mouse handlers call, in their least form:
+// Services from elsewhere in the program that the mouse handlers call, in their least form:
 // the interface's hit regions, the 3D viewer panel, floating dialog windows, menus, and the
-// sheet display with its views. Each stand-in goes when its part brings the real one.
+// sheet display with its views. Each stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
 
