@@ -98,38 +98,40 @@ const Surface& builtSurface() {
 void BM_ElevationAtRandom(benchmark::State& state) {
     const Surface& s = builtSurface();
     const auto queries = uniformPoints(1 << 16, 1000, 46 + static_cast<uint64_t>(state.thread_index()));
-    int64_t found = 0;
-    const int64_t before = threadAllocations;
+    int64_t found = 0, allocated = 0;
     for (auto _ : state) {
+        const int64_t before = threadAllocations;
         for (const Vec2& q : queries) {
             double z;
             found += s.elevationAt(q, z);
             benchmark::DoNotOptimize(z);
         }
+        allocated += threadAllocations - before;
     }
     const double queried = static_cast<double>(state.iterations()) * static_cast<double>(queries.size());
     state.SetItemsProcessed(static_cast<int64_t>(queried));
     state.counters["found_share"] = benchmark::Counter(static_cast<double>(found) / queried, benchmark::Counter::kAvgThreads);
-    state.counters["allocations"] = static_cast<double>(threadAllocations - before);
+    state.counters["allocations"] = static_cast<double>(allocated);  // by the queries themselves
 }
 
 void BM_ElevationAtProfile(benchmark::State& state) {
     const Surface& s = builtSurface();
     const double y0 = 100 + 200 * state.thread_index();
-    int64_t found = 0, queried = 0;
-    const int64_t before = threadAllocations;
+    int64_t found = 0, queried = 0, allocated = 0;
     for (auto _ : state) {
+        const int64_t before = threadAllocations;
         for (double x = 0; x < 1000; x += 0.5) {
             double z;
             found += s.elevationAt({x, y0 + 0.01 * x}, z);
             benchmark::DoNotOptimize(z);
             ++queried;
         }
+        allocated += threadAllocations - before;
     }
     state.SetItemsProcessed(queried);
     state.counters["found_share"] =
         benchmark::Counter(static_cast<double>(found) / static_cast<double>(queried), benchmark::Counter::kAvgThreads);
-    state.counters["allocations"] = static_cast<double>(threadAllocations - before);
+    state.counters["allocations"] = static_cast<double>(allocated);  // by the queries themselves
 }
 
 } // namespace

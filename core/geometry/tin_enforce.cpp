@@ -13,6 +13,8 @@ using Edge = std::pair<int32_t, int32_t>;
 
 // Up to this many candidates an edge's pair of triangles is found by scanning them.
 constexpr size_t kScanCandidates = 48;
+// Up to this many crossing edges of one edge are told apart by searching a list.
+constexpr size_t kListedKeys = 32;
 
 // Working copy of the mesh, renumbered for locality. Triangles are stored in the order of
 // the index cells they start in and vertices in order of first use by them, so that the
@@ -88,6 +90,21 @@ private:
         return pair.a >= 0;
     }
     bool enforceOne(int32_t a, int32_t b, std::vector<Edge>& list);
+    // True the first time key is offered for the edge being made: a short list is searched
+    // directly, a longer one through a set.
+    bool firstQueued(uint64_t key) {
+        if (queuedKeys_.size() < kListedKeys) {
+            for (uint64_t k : queuedKeys_)
+                if (k == key) return false;
+            queuedKeys_.push_back(key);
+            if (queuedKeys_.size() == kListedKeys)
+                for (uint64_t k : queuedKeys_) queued_.insert(k);
+            return true;
+        }
+        if (!queued_.insert(key)) return false;
+        queuedKeys_.push_back(key);
+        return true;
+    }
     void fix(int32_t a, int32_t b, uint64_t key) {
         fixed_.insert(key);
         onFixed_[a] = onFixed_[b] = 1;
@@ -241,18 +258,25 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     bool blocked = false;
     for (int32_t t : candidates_) {
         const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+        // segmentsCross(p, r, a, b) term by term: the sides of p and r of the line ab are
+        // its third and fourth products, shared by the triangle's edges.
+        double side[3];
+        for (int k = 0; k < 3; ++k) side[k] = cross(ab, p_[c[k]] - pa);
         for (int k = 0; k < 3; ++k) {
             const int32_t p = c[k], r = c[(k + 1) % 3];
             if (p == a || p == b || r == a || r == b) continue;
-            if (!segmentsCross(p_[p], p_[r], pa, pb)) continue;
+            const double sp = side[k], sr = side[(k + 1) % 3];
+            if (sp == 0 || sr == 0 || (sp > 0) == (sr > 0)) continue;
+            const Vec2 pr = p_[r] - p_[p];
+            const double d1 = cross(pr, pa - p_[p]), d2 = cross(pr, pb - p_[p]);
+            if (d1 == 0 || d2 == 0 || (d1 > 0) == (d2 > 0)) continue;
             const uint64_t ek = edgeKey(p, r);
-            if (!queued_.insert(ek)) continue;
+            if (!firstQueued(ek)) continue;
             if (onFixed_[p] && onFixed_[r] && fixed_.contains(ek)) blocked = true;
-            queuedKeys_.push_back(ek);
             queue_.push_back({p, r});
         }
     }
-    queued_.clearKeys(queuedKeys_.begin(), queuedKeys_.end());
+    if (queuedKeys_.size() >= kListedKeys) queued_.clearKeys(queuedKeys_.begin(), queuedKeys_.end());
     // An enforced edge crossing ab can never be flipped away, so ab cannot be made; the
     // flips would only disturb the mesh and can swap the same diagonals back and forth
     // for ever. Without any crossing edge there is nothing to flip either.
