@@ -19,6 +19,8 @@ namespace kz {
 
 class BaseMapEngine;
 class Command;
+enum class Key : int32_t;
+struct Input;
 class Host;
 class LispEngine;
 class Painter;
@@ -156,6 +158,78 @@ public:
     void fitCommandRows();
     // The object-snap and tracking engine, run on cursor moves and by the timer step.
     void updateSnap();
+
+    std::vector<std::string> typedLines;         // entered on the command line, oldest first, no repeats in a row
+    int32_t typedLineCursor = -1;                // line shown while browsing with Up/Down; -1 not browsing
+    std::string lastCommand;                     // Enter on an empty line runs it again
+    std::vector<std::string> recentCommands;     // newest first, at most 12
+    std::deque<std::string> answerQueue;         // prepared answers fed to the running command
+    bool commandLineOnly = false;                // commands ask on the command line, never in dialogs
+    int32_t commandDepth = 0;                    // calls into the active command's start or input in progress
+    std::function<void()> deferredCall;          // run once as soon as the running command is gone
+    std::vector<std::unique_ptr<Command>> retiredCommands;  // replaced from inside their own calls; freed at depth 0
+    int32_t completionIndex = 0;                 // highlighted completion row
+    bool completionNavigated = false;            // the highlight was moved with the arrows
+    int32_t cmdRowsExpanded = 12;                // F2 toggles between 3 rows and these; not saved
+    std::string pendingDeleteKey;                // selection a first Delete asked about
+    double pendingDeleteMs = 0;
+    int32_t snapCycleIndex = 0;                  // Tab at a point step picks the next snap candidate
+    Vec2 snapCycleAnchor;                        // cursor (interface pixels) the cycle belongs to
+    int32_t activeView = -2;                     // view of the shown sheet activated for framing; -2 none
+    int32_t selectedView = -1;                   // view of the shown sheet selected; -1 none
+    bool sheetSelected = false;
+    struct ListPopup {
+        bool open = false;
+        double x = 0, y = 0, width = 0;
+        std::vector<std::string> items;
+        std::function<void(Editor&, int32_t)> onPick;
+        int32_t current = -1;
+    } listPopup;                                 // the list Down opens with the prompt's options
+
+    void enterLine();
+    void submitLine(const std::string& text);
+    void runCommand(const std::string& line);
+    void runCommandWith(const std::string& name, const std::vector<std::string>& answers, bool waitForClick);
+    void deliverInput(const Input& answer);
+    void afterCommandStep();
+    void pumpQueuedInputs();
+    void cancelCommand();
+    void pickOption(int32_t index);
+    // Gives ids to objects without one, then selects every visible entity, COGO point, surface and
+    // alignment; returns how many objects were taken.
+    size_t selectAllVisible();
+    bool dialogsAllowed() const;
+    void keyDown(Key key);
+    void charTyped(uint32_t codePoint);
+    void setCommandRows(int32_t rows, bool save);
+    void toggleCommandRows();
+    // A click on completion row n.
+    void applyCompletionRow(int32_t row);
+    void openListPopup(double x, double y, double width, std::vector<std::string> items,
+                       std::function<void(Editor&, int32_t)> onPick, int32_t current);
+
+    // Services of other parts of the program as the command shell calls them, kept to their least
+    // until those parts are built (see core/commands/shell_stand_ins.cpp).
+    bool paletteKey(Key key);
+    bool paletteTypeChar(uint32_t codePoint);
+    bool editKey(Key key);
+    bool dialogChar(uint32_t codePoint);
+    bool dialogTextNewline();
+    void toggleCleanScreen();
+    void switchTab(int32_t index);
+    void openPlotDialog();
+    void openViewDialog(int32_t sheet, int32_t view);
+    void enterSpace(int32_t sheet);
+    void vpMax(int32_t view);
+    void activeViewCommand(const std::string& name, const std::string& arguments);
+    void openLayerManager();
+    void openHatchDialog();
+    void openInsertDialog();
+    void openProfileDialog();
+    void openSettings(int32_t page);
+    void openFormDialog(const std::string& name);
+    bool inBlockEditor() const;
+    void stabilityAlert();
 
     // ---- mouse and drag state ----
     // Interface pixels; button 0 left, 1 middle, 2 right. Down and up return docFingerprint.
