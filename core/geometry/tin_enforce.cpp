@@ -51,11 +51,12 @@ private:
         b.add(p_[c[2]]);
         return b;
     }
-    // Triangle of the pair in which the edge runs from `from` to `to`, and its third vertex.
+    // Candidate (by position) of the pair in which the edge runs from `from` to `to`, and
+    // its third vertex.
     bool directed(const EdgeTable::Slot& s, int32_t from, int32_t to, int32_t& t, int32_t& third) const {
         for (int32_t cand : {s.a, s.b}) {
             if (cand < 0) continue;
-            const int32_t* c = &tri_[3 * static_cast<size_t>(cand)];
+            const int32_t* c = &local_[3 * static_cast<size_t>(cand)];
             for (int k = 0; k < 3; ++k)
                 if (c[k] == from && c[(k + 1) % 3] == to) {
                     t = cand;
@@ -71,17 +72,21 @@ private:
         else if (s->b == from) s->b = to;
     }
     void gatherCandidates(int32_t a, int32_t b);
-    // The first two candidates having the edge {p, q}; false when none has it.
+    // The first two candidates (by position) having the edge {p, q}; false when none has it.
     bool scanPair(int32_t p, int32_t q, EdgeTable::Slot& pair) const {
         pair.a = pair.b = -1;
-        for (int32_t t : candidates_) {
-            const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+        const int32_t n = static_cast<int32_t>(candidates_.size());
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t* c = &local_[3 * static_cast<size_t>(i)];
+            // Only a triangle with both ends can have the edge; this test has no branches.
+            const bool both = ((c[0] == p) | (c[1] == p) | (c[2] == p)) & ((c[0] == q) | (c[1] == q) | (c[2] == q));
+            if (!both) continue;
             for (int k = 0; k < 3; ++k) {
                 const int32_t u = c[k], w = c[(k + 1) % 3];
                 if ((u == p && w == q) || (u == q && w == p)) {
-                    if (pair.a < 0) pair.a = t;
+                    if (pair.a < 0) pair.a = i;
                     else {
-                        pair.b = t;
+                        pair.b = i;
                         return true;
                     }
                 }
@@ -124,6 +129,7 @@ private:
     std::vector<uint64_t> queuedKeys_;
     std::vector<uint64_t> keyed_;  // (caller index, internal index) of the candidates
     std::vector<int32_t> candidates_;
+    std::vector<int32_t> local_;  // the candidates' corners, side by side, kept with tri_
     std::vector<Edge> queue_;
 };
 
@@ -215,7 +221,13 @@ void Enforcer::gatherCandidates(int32_t a, int32_t b) {
     // Candidates in the caller's triangle order.
     std::sort(keyed_.begin(), keyed_.end());
     candidates_.clear();
-    for (uint64_t k : keyed_) candidates_.push_back(static_cast<int32_t>(k & 0xFFFFFFFFu));
+    local_.clear();
+    for (uint64_t k : keyed_) {
+        const int32_t t = static_cast<int32_t>(k & 0xFFFFFFFFu);
+        candidates_.push_back(t);
+        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+        local_.insert(local_.end(), c, c + 3);
+    }
 }
 
 // Returns false when the edge was tried and could not be made.
@@ -236,8 +248,8 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
 
     // A vertex lying on ab splits it; the halves are taken next, (v, b) first.
     const double tol = L > 1 ? 1e-6 * L : 1e-6;
-    for (int32_t t : candidates_) {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const int32_t* c = &local_[3 * i];
         for (int k = 0; k < 3; ++k) {
             const int32_t v = c[k];
             if (v == a || v == b) continue;
@@ -256,8 +268,8 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     queue_.clear();
     queuedKeys_.clear();
     bool blocked = false;
-    for (int32_t t : candidates_) {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const int32_t* c = &local_[3 * i];
         // segmentsCross(p, r, a, b) term by term: the sides of p and r of the line ab are
         // its third and fourth products, shared by the triangle's edges.
         double side[3];
@@ -287,12 +299,12 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     const bool useMap = candidates_.size() > kScanCandidates;
     if (useMap) {
         map_.reset(candidates_.size() * 3);
-        for (int32_t t : candidates_) {
-            const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
+        for (size_t i = 0; i < candidates_.size(); ++i) {
+            const int32_t* c = &local_[3 * i];
             for (int k = 0; k < 3; ++k) {
                 EdgeTable::Slot& sl = map_.insert(edgeKey(c[k], c[(k + 1) % 3]));
-                if (sl.a < 0) sl.a = t;
-                else if (sl.b < 0) sl.b = t;
+                if (sl.a < 0) sl.a = static_cast<int32_t>(i);
+                else if (sl.b < 0) sl.b = static_cast<int32_t>(i);
             }
         }
     }
@@ -311,9 +323,8 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             head = 0;
         }
         const int32_t p = e.first, qv = e.second;
-        const uint64_t k = edgeKey(p, qv);
         EdgeTable::Slot* slot = &pair;
-        if (useMap ? !(slot = map_.find(k)) : !scanPair(p, qv, pair)) {
+        if (useMap ? !(slot = map_.find(edgeKey(p, qv))) : !scanPair(p, qv, pair)) {
             failures = 0;
             continue;
         }
@@ -326,10 +337,11 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             queue_.push_back(e);
             continue;
         }
-        int32_t* c1 = &tri_[3 * static_cast<size_t>(t1)];
-        int32_t* c2 = &tri_[3 * static_cast<size_t>(t2)];
-        c2[0] = p, c2[1] = r, c2[2] = s;
-        c1[0] = r, c1[1] = qv, c1[2] = s;
+        // t1, t2 are positions among the candidates; the triangles themselves change too.
+        for (int32_t* c1 : {&local_[3 * static_cast<size_t>(t1)], &tri_[3 * static_cast<size_t>(candidates_[t1])]})
+            c1[0] = r, c1[1] = qv, c1[2] = s;
+        for (int32_t* c2 : {&local_[3 * static_cast<size_t>(t2)], &tri_[3 * static_cast<size_t>(candidates_[t2])]})
+            c2[0] = p, c2[1] = r, c2[2] = s;
         if (useMap) {
             map_.erase(slot);
             rename(map_.find(edgeKey(r, p)), t1, t2);
@@ -338,8 +350,8 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             ns.a = t2;
             ns.b = t1;
         }
-        grid_.place(t1, box(t1));
-        grid_.place(t2, box(t2));
+        grid_.place(candidates_[t1], box(candidates_[t1]));
+        grid_.place(candidates_[t2], box(candidates_[t2]));
         failures = 0;
         if (++flips > flipCap) break;
         if (r == a || r == b || s == a || s == b) continue;
