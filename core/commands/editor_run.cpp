@@ -6,6 +6,7 @@
 #include "core/commands/command_catalog.h"
 #include "core/commands/lisp_glue.h"
 #include "core/commands/make_command.h"
+#include "core/commands/snap_state.h"
 #include "core/commands/command_shell.h"
 #include "core/commands/completion.h"
 #include "core/document/block_insert.h"
@@ -84,6 +85,7 @@ void forgetTracking(Editor& editor) {
     editor.trackedPoints.clear();
     editor.trackedIds.clear();
     editor.trackedIndices.clear();
+    clearSnapHover(editor);
 }
 
 void dropActiveCommand(Editor& editor) {

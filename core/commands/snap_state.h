@@ -48,7 +48,7 @@ struct TrackingLine {
     Vec2 direction;
 };
 
-// The part of the snap engine's state that the Editor has no member for. The engine's other
+// The snap engine's own working state, held by the Editor as `snapEngine`. The engine's other
 // state lives in Editor members: cursorPoint (the current point), snapKind and snapReference (the
 // snap result), trackingKind and trackingBase (count and first origin of the tracking lines),
 // trackedPoints, trackedIds with trackedIndices (acquired ends: entity id and end kind 0 first
@@ -70,7 +70,7 @@ struct SnapState {
     size_t idsCheckedCounts = 0;
 };
 
-// The snap state of an editor (made on first use).
+// The snap state of an editor.
 SnapState& snapState(Editor& editor);
 const SnapState& snapState(const Editor& editor);
 

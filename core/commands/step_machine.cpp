@@ -80,7 +80,10 @@ W::Step& W::addNum(std::string promptText, double* value, bool pickDistance, Cal
         }
         return cb ? cb(editor) : kNext;
     };
-    return addStep(pickDistance ? kStepPoint : kStepNumber, std::move(promptFn), std::move(handler));
+    Step& step = addStep(pickDistance ? kStepPoint : kStepNumber, std::move(promptFn), std::move(handler));
+    // A step that waits for a number reads a typed "1,5" as 1.5 even where a click also answers.
+    step.acceptsNumber = pickDistance;
+    return step;
 }
 
 W::Step& W::addHV(std::string promptText, double* value) {

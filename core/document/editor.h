@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/commands/snap_state.h"
 #include "core/document/doc_tab.h"
 #include "core/document/document.h"
 #include "core/document/sheet_view.h"
@@ -148,6 +149,7 @@ public:
     double trackCandidateSinceMs = 0;
     int32_t hoverPointCode = 0;                  // object id * 4 + point index; 0 none
     double hoverPointSinceMs = 0;
+    SnapState snapEngine;                        // the snap engine's working state beside the members above
 
     // ---- command shell ----
     static constexpr size_t kHistoryLines = 2000;

@@ -1,6 +1,7 @@
 #include "core/document/process_state.h"
 
 #include "core/commands/command_catalog.h"
+#include "core/commands/draw_commands.h"
 #include "core/document/accents.h"
 #include "core/document/block_insert.h"
 #include "core/document/clock.h"
@@ -19,6 +20,8 @@ void resetProcessState() {
     show2dIn3d = false;
     setClockSource(nullptr);
     setUserAliases({});
+    resetBlockCaches();
+    textCommandValues() = {};
 }
 
 } // namespace kz

@@ -41,7 +41,12 @@ inline std::string hex(uint32_t c) {
 
 inline std::string points(const std::vector<Vec2>& pts) {
     std::string s;
-    for (size_t i = 0; i < pts.size(); ++i) s += (i ? " " : "") + num(pts[i].x) + "," + num(pts[i].y);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (i) s += ' ';
+        s += num(pts[i].x);
+        s += ',';
+        s += num(pts[i].y);
+    }
     return s;
 }
 

@@ -147,10 +147,16 @@ struct TrackingTest : EditorTest {
         ed.reset();
         EditorTest::TearDown();
     }
+    // The real engine also moves the hovered object point; each probe starts from the same one.
     bool snapRan() {
+        const int32_t code = ed->hoverPointCode;
+        const double since = ed->hoverPointSinceMs;
         ed->hoverId = 7;
         ed->tick();
-        return ed->hoverId == 0;
+        const bool ran = ed->hoverId == 0;
+        ed->hoverPointCode = code;
+        ed->hoverPointSinceMs = since;
+        return ran;
     }
 };
 
