@@ -78,16 +78,19 @@ TEST_F(EditorTest, PrintSplitsLinesKeepsTwoThousandAndAdvancesStamps) {
     kz::Editor ed;
     ed.history.clear();
     uint64_t doc = ed.documentStamp, disp = ed.displayStamp;
+    ed.historyScroll = 3;
     ed.print("um\r\ndois\n\ntres\n");
-    ASSERT_EQ(ed.history.size(), 4u);
+    ASSERT_EQ(ed.history.size(), 5u);
     EXPECT_EQ(ed.history[0], "um");
     EXPECT_EQ(ed.history[1], "dois");
     EXPECT_EQ(ed.history[2], "");
     EXPECT_EQ(ed.history[3], "tres");
+    EXPECT_EQ(ed.history[4], "");  // a closing line feed ends in an empty line
+    EXPECT_EQ(ed.historyScroll, 0);
     EXPECT_EQ(ed.documentStamp, doc + 1);
     EXPECT_EQ(ed.displayStamp, disp + 1);
     ed.print("");
-    EXPECT_EQ(ed.history.size(), 5u);
+    EXPECT_EQ(ed.history.size(), 6u);
 
     for (int i = 0; i < 2100; ++i) ed.print("linha " + std::to_string(i));
     EXPECT_EQ(ed.history.size(), 2000u);
@@ -293,3 +296,21 @@ TEST_F(EditorTest, ClockSourceCanBeReplacedAndRestored) {
 }
 
 } // namespace
+
+TEST_F(EditorTest, FitCommandRowsCapsByTheWindowButSurvivesAMinimisedOne) {
+    kz::Editor ed;
+    ed.cmdRows = 8;
+    ed.windowHeight = 0;  // minimised or not yet sized: the cap is 20, the stored rows stay
+    ed.fitCommandRows();
+    EXPECT_EQ(ed.cmdRows, 8);
+    ed.windowHeight = 800;
+    ed.fitCommandRows();
+    EXPECT_EQ(ed.cmdRows, 8);
+    EXPECT_DOUBLE_EQ(ed.bottomBandHeight, 8 * (ed.cmdFont + 4.5) + ed.statusBarHeight + 39);
+    ed.windowHeight = ed.topBandHeight + ed.statusBarHeight + 39 + 140 + 2.5 * (ed.cmdFont + 4.5);
+    ed.fitCommandRows();
+    EXPECT_EQ(ed.cmdRows, 2);
+    ed.cmdRows = 0;
+    ed.fitCommandRows();
+    EXPECT_EQ(ed.cmdRows, 1);
+}
