@@ -21,29 +21,19 @@ int64_t cellNumber(double scaled) {
 uint64_t cellKey(uint64_t cx, uint64_t cy) { return (cx * 73856093ull) ^ (cy * 19349663ull); }
 
 // Lists of kept vertices per cell key, in insertion order: key -> (head, tail) in a flat
-// table, a next link per kept vertex, and a one-bit-per-slot filter that answers most
-// lookups of empty cells without touching the table. The key kNoEdgeKey, which the table
-// uses for empty slots, lives in a slot of its own.
+// table and a next link per kept vertex. The key kNoEdgeKey, which the table uses for
+// empty slots, lives in a slot of its own.
 class CellLists {
 public:
-    explicit CellLists(size_t expected) : table_(expected) {
-        size_t bits = 64;
-        while (bits < expected * 8) bits <<= 1;
-        filter_.assign(bits / 64, 0);
-        filterMask_ = bits - 1;
-    }
+    explicit CellLists(size_t expected) : table_(expected) {}
 
     int32_t head(uint64_t key) const {
-        const uint64_t h = mix(key) & filterMask_;
-        if (!(filter_[h >> 6] >> (h & 63) & 1)) return -1;
         if (key == kNoEdgeKey) return specialHead_;
         const EdgeTable::Slot* s = table_.find(key);
         return s ? s->a : -1;
     }
 
     void append(uint64_t key, int32_t kept, std::vector<int32_t>& next) {
-        const uint64_t h = mix(key) & filterMask_;
-        filter_[h >> 6] |= uint64_t{1} << (h & 63);
         int32_t* headp;
         int32_t* tailp;
         if (key == kNoEdgeKey) {
@@ -60,16 +50,49 @@ public:
     }
 
 private:
-    static uint64_t mix(uint64_t k) {
+    EdgeTable table_;
+    int32_t specialHead_ = -1, specialTail_ = -1;
+};
+
+// Whether a kept vertex may lie in the 3 x 3 cells around a cell: a filter over blocks of
+// 4 x 4 cells, each kept vertex marking the blocks its own 3 x 3 cells touch, so a point
+// asks one question instead of nine and almost every point, having no neighbour within
+// the tolerance, skips the cell lists altogether (16 bits per vertex, three bits of one
+// 64-bit word per block: under 1% false answers). Only matches are searched for in the
+// lists, so leaving them alone when no kept vertex is near changes nothing.
+class NearFilter {
+public:
+    explicit NearFilter(size_t expected) {
+        size_t words = 1;
+        while (words * 64 < expected * 16) words <<= 1;
+        words_.assign(words, 0);
+        mask_ = words - 1;
+    }
+    void mark(int64_t cx, int64_t cy) {
+        for (int64_t bx = (cx - 1) >> 2; bx <= (cx + 1) >> 2; ++bx)
+            for (int64_t by = (cy - 1) >> 2; by <= (cy + 1) >> 2; ++by) {
+                const uint64_t h = mix(bx, by);
+                words_[h & mask_] |= bits(h);
+            }
+    }
+    bool maybe(int64_t cx, int64_t cy) const {
+        const uint64_t h = mix(cx >> 2, cy >> 2);
+        return (words_[h & mask_] & bits(h)) == bits(h);
+    }
+
+private:
+    static uint64_t mix(int64_t bx, int64_t by) {
+        uint64_t k = static_cast<uint64_t>(bx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(by) * 0xC2B2AE3D27D4EB4Full;
         k ^= k >> 33;
         k *= 0xff51afd7ed558ccdull;
         k ^= k >> 29;
         return k;
     }
-    EdgeTable table_;
-    std::vector<uint64_t> filter_;
-    uint64_t filterMask_ = 0;
-    int32_t specialHead_ = -1, specialTail_ = -1;
+    static uint64_t bits(uint64_t h) {
+        return uint64_t{1} << (h >> 40 & 63) | uint64_t{1} << (h >> 46 & 63) | uint64_t{1} << (h >> 52 & 63);
+    }
+    std::vector<uint64_t> words_;
+    uint64_t mask_ = 0;
 };
 
 } // namespace
@@ -101,20 +124,22 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     next.reserve(n);
     std::vector<int32_t> map(n);
     CellLists lists(n);
+    NearFilter near(n);
     int32_t merged = 0;
 
     for (size_t i = 0; i < n; ++i) {
         const Vec3 p = vertices[i];
-        const uint64_t cx = static_cast<uint64_t>(cellNumber(p.x * inv));
-        const uint64_t cy = static_cast<uint64_t>(cellNumber(p.y * inv));
+        const int64_t icx = cellNumber(p.x * inv), icy = cellNumber(p.y * inv);
+        const uint64_t cx = static_cast<uint64_t>(icx), cy = static_cast<uint64_t>(icy);
         int32_t match = -1;
-        for (uint64_t dx = 0; dx < 3 && match < 0; ++dx)
-            for (uint64_t dy = 0; dy < 3 && match < 0; ++dy)
-                for (int32_t k = lists.head(cellKey(cx + dx - 1, cy + dy - 1)); k >= 0; k = next[k])
-                    if (std::fabs(kept[k].x - p.x) <= tol && std::fabs(kept[k].y - p.y) <= tol) {
-                        match = k;
-                        break;
-                    }
+        if (near.maybe(icx, icy))
+            for (uint64_t dx = 0; dx < 3 && match < 0; ++dx)
+                for (uint64_t dy = 0; dy < 3 && match < 0; ++dy)
+                    for (int32_t k = lists.head(cellKey(cx + dx - 1, cy + dy - 1)); k >= 0; k = next[k])
+                        if (std::fabs(kept[k].x - p.x) <= tol && std::fabs(kept[k].y - p.y) <= tol) {
+                            match = k;
+                            break;
+                        }
         const bool breakVertex = i >= firstBreakline;
         if (match < 0) {
             const int32_t k = static_cast<int32_t>(kept.size());
@@ -123,6 +148,7 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
             fromBreakline.push_back(breakVertex ? 1 : 0);
             next.push_back(-1);
             lists.append(cellKey(cx, cy), k, next);
+            near.mark(icx, icy);
             map[i] = k;
             continue;
         }
