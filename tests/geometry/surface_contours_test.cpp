@@ -18,6 +18,22 @@ Surface planeSurface(double w, double h, double step, double (*z)(double, double
     return s;
 }
 
+// Linear interpolation on the surface's triangles by brute force (no grid index): the
+// first triangle holding p within 1e-9 in barycentric terms.
+bool interpolate(const Surface& s, Vec2 p, double& z) {
+    for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
+        const Vec3 &a = s.vertices[s.triangles[t]], &b = s.vertices[s.triangles[t + 1]], &c = s.vertices[s.triangles[t + 2]];
+        const double area = cross(b.xy() - a.xy(), c.xy() - a.xy());
+        const double wa = cross(b.xy() - p, c.xy() - p) / area, wb = cross(c.xy() - p, a.xy() - p) / area;
+        const double wc = 1 - wa - wb;
+        if (wa >= -1e-9 && wb >= -1e-9 && wc >= -1e-9) {
+            z = wa * a.z + wb * b.z + wc * c.z;
+            return true;
+        }
+    }
+    return false;
+}
+
 size_t segmentCount(const Surface& s, double level) {
     size_t n = 0;
     for (const Contour& c : s.contours)
@@ -72,7 +88,7 @@ TEST(SurfaceContours, PointsLieOnTheirLevelAndSegmentsMatchCrossedTriangles) {
     for (const Contour& c : s.contours) {
         for (const Vec2& p : c.points) {
             double z;
-            ASSERT_TRUE(s.elevationAt(p, z));
+            ASSERT_TRUE(interpolate(s, p, z));
             EXPECT_NEAR(z, c.level, 1e-6);
         }
         // Every triangle strictly straddling the level gives one segment.
