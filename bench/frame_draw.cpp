@@ -13,7 +13,7 @@
 #include "core/document/draw_entity.h"
 #include "core/document/editor.h"
 #include "core/document/picking.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/document/editor.h"
 #include "core/geometry/geom2d.h"
 #include "core/geometry/number_text.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace kz {
 

@@ -6,7 +6,7 @@
 #include "core/document/editor.h"
 #include "core/document/text.h"
 #include "core/document/typed_values.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace kz {
 

@@ -5,7 +5,7 @@
 
 #include "core/document/editor.h"
 #include "core/geometry/number_text.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace kz {
 

@@ -9,7 +9,7 @@
 #include "core/document/picking.h"
 #include "core/document/typed_values.h"
 #include "core/geometry/alignment.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace kz {
 

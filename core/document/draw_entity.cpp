@@ -10,7 +10,7 @@
 #include "core/document/extents.h"
 #include "core/document/text_place.h"
 #include "core/geometry/geom2d.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 #include "core/tools/dim_geom.h"
 
 namespace kz {

@@ -8,7 +8,7 @@
 #include "core/document/draw_entity.h"
 #include "core/document/editor.h"
 #include "core/document/extents.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace kz {
 

@@ -6,7 +6,7 @@
 
 #include "core/document/editor.h"
 #include "core/document/extents.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 #include "core/ui/theme.h"
 
 namespace kz {

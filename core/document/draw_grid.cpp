@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "core/document/editor.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace kz {
 

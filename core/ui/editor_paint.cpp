@@ -11,7 +11,7 @@
 #include "core/document/draw_entity.h"
 #include "core/document/editor.h"
 #include "core/geometry/number_text.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 #include "core/ui/theme.h"
 
 namespace kz {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 #include "platform/win/gdiplus_surface.h"
 #include "platform/win/screen_rules.h"
 

@@ -4,7 +4,7 @@
 #include "core/commands/key.h"
 #include "core/commands/lisp_glue.h"
 #include "core/document/editor.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 #include "core/scripting/lisp_engine.h"
 #include "core/tools/block_editor.h"
 #include "core/ui/theme.h"

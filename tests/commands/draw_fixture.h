@@ -7,7 +7,7 @@
 #include "core/commands/draw_commands.h"
 #include "core/commands/snap_state.h"
 #include "core/document/clock.h"
-#include "core/host/recording_painter.h"
+#include "core/paint/recording_painter.h"
 #include "tests/commands/shell_fixture.h"
 
 namespace kztest {

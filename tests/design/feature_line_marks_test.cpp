@@ -6,7 +6,7 @@
 #include "core/design/feature_line_marks.h"
 #include "core/design/manning_inputs.h"
 #include "core/document/editor.h"
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/document/draw_alignment.h"
 #include "core/document/editor.h"
 #include "core/document/typed_values.h"
-#include "core/host/recording_painter.h"
+#include "core/paint/recording_painter.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;

@@ -8,7 +8,7 @@
 #include "core/document/block_insert.h"
 #include "core/document/draw_entity.h"
 #include "core/document/editor.h"
-#include "core/host/recording_painter.h"
+#include "core/paint/recording_painter.h"
 #include "core/tools/dim_geom.h"
 #include "document/draw_test_support.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/document/editor.h"
-#include "core/host/recording_painter.h"
+#include "core/paint/recording_painter.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;

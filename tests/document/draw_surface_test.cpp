@@ -6,7 +6,7 @@
 #include "core/document/block_insert.h"
 #include "core/document/draw_surface.h"
 #include "core/document/editor.h"
-#include "core/host/recording_painter.h"
+#include "core/paint/recording_painter.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;

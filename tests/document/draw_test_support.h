@@ -7,8 +7,8 @@
 
 #include "core/document/editor.h"
 #include "core/geometry/number_text.h"
-#include "core/host/painter.h"
-#include "core/host/recording_painter.h"
+#include "core/paint/painter.h"
+#include "core/paint/recording_painter.h"
 
 namespace kz::test {
 

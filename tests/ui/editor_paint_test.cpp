@@ -2,7 +2,7 @@
 #include "core/document/editor.h"
 #include "core/document/entity.h"
 #include "core/ui/theme.h"
-#include "host/log_painter.h"
+#include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
 

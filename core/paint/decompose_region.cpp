@@ -1,4 +1,4 @@
-#include "core/host/decompose_region.h"
+#include "core/paint/decompose_region.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
-#include "core/host/decompose_region.h"
+#include "core/paint/decompose_region.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "core/host/decompose_region.h"
-#include "core/host/painter.h"
+#include "core/paint/decompose_region.h"
+#include "core/paint/painter.h"
 #include "log_painter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/host/dark_color.h"
+#include "core/paint/dark_color.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/host/offset_painter.h"
+#include "core/paint/offset_painter.h"
 
 namespace kz {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/host/painter.h"
+#include "core/paint/painter.h"
 
 namespace kz {
 

@@ -1,7 +1,7 @@
-#include "core/host/dark_painter.h"
+#include "core/paint/dark_painter.h"
 
 #include "core/document/accents.h"
-#include "core/host/dark_color.h"
+#include "core/paint/dark_color.h"
 
 namespace kz {
 

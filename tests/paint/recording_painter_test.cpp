@@ -1,4 +1,4 @@
-#include "core/host/recording_painter.h"
+#include "core/paint/recording_painter.h"
 #include "log_painter.h"
 
 #include <gtest/gtest.h>
