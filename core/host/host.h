@@ -55,6 +55,12 @@ public:
                             std::string& /*output*/, int /*timeoutMs*/) {
         return false;
     }
+    // Runs a program with its arguments, each passed as it is (no command interpreter between),
+    // in the work folder, and collects what it printed; false on a non-zero exit code.
+    virtual bool runProgram(const std::string& /*program*/, const std::vector<std::string>& /*arguments*/,
+                            const std::string& /*workFolder*/, std::string& /*output*/, int /*timeoutMs*/) {
+        return false;
+    }
     // Scratch folder for the scripting bridge, without a trailing separator.
     virtual std::string workFolder() { return {}; }
     virtual bool convertDwgToDxf(const std::string& /*dwgPath*/, std::string& /*dxfPath*/, std::string& error) {

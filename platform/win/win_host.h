@@ -43,7 +43,7 @@ public:
                     int timeoutMs) override;
     // The program and its arguments apart: nothing in them is interpreted.
     bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workFolder, std::string& output, int timeoutMs);
+                    const std::string& workFolder, std::string& output, int timeoutMs) override;
     std::string workFolder() override;
     bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, std::string& error) override;
 
