@@ -16,6 +16,7 @@
 #include "core/document/base64.h"
 #include "core/document/block_insert.h"
 #include "core/document/editor.h"
+#include "core/document/number_scan.h"
 #include "core/document/secret_protector.h"
 #include "core/document/typed_values.h"
 #include "core/host/host.h"
@@ -299,8 +300,6 @@ std::filesystem::path pathFromUtf8Text(const std::string& s) {
     return std::filesystem::path(std::u8string(s.begin(), s.end()));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 } // namespace
 
 const std::vector<std::string>& settingKeys() {
@@ -326,31 +325,8 @@ std::string formatSettingNumber(double value) {
 }
 
 double settingNumber(std::string_view s) {
-    size_t i = 0, n = s.size();
-    while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f')) ++i;
-    size_t begin = i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < n && isDigit(s[i])) { ++i; ++digits; }
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && isDigit(s[i])) { ++i; ++digits; }
-    }
-    if (digits == 0) return 0;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-        if (j < n && isDigit(s[j])) {
-            while (j < n && isDigit(s[j])) ++j;
-            i = j;
-        }
-    }
-    std::string_view num = s.substr(begin, i - begin);
-    if (!num.empty() && num[0] == '+') num.remove_prefix(1);
-    double v = 0;
-    auto r = std::from_chars(num.data(), num.data() + num.size(), v);
-    if (r.ec != std::errc() || !std::isfinite(v)) return 0;
-    return v;
+    double v = leadingNumber(s);
+    return std::isfinite(v) ? v : 0;
 }
 
 uint32_t accentColorOf(int32_t accent) {

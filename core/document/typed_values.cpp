@@ -1,5 +1,6 @@
 #include "core/document/typed_values.h"
 
+#include "core/document/number_scan.h"
 #include "core/document/text.h"
 #include "core/geometry/number_text.h"
 
@@ -15,55 +16,6 @@ double stationInterval = kDefaultStationInterval;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Length of the longest prefix of s that reads as a decimal number (sign, digits, one point,
-// exponent with digits); 0 when there is none.
-size_t numberPrefix(std::string_view s) {
-    size_t i = 0, n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < n && isDigit(s[i])) { ++i; ++digits; }
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && isDigit(s[i])) { ++i; ++digits; }
-    }
-    if (digits == 0) return 0;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-        if (j < n && isDigit(s[j])) {
-            while (j < n && isDigit(s[j])) ++j;
-            i = j;
-        }
-    }
-    return i;
-}
-
-// Converts a prefix found by numberPrefix; from_chars takes no leading "+".
-double convert(std::string_view s) {
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-    double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Overflow gives infinity and underflow zero, as the C conversion does.
-        bool neg = !s.empty() && s[0] == '-';
-        size_t e = s.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
-        v = tiny ? (neg ? -0.0 : 0.0) : (neg ? -HUGE_VAL : HUGE_VAL);
-    }
-    return v;
-}
-
-// The leading number of a text as C's atof reads it (blanks skipped, 0 when there is none).
-double leadingNumber(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f')) ++i;
-    s.remove_prefix(i);
-    size_t len = numberPrefix(s);
-    return len ? convert(s.substr(0, len)) : 0.0;
-}
 
 void replaceCommas(std::string& t) {
     for (char& c : t)
@@ -90,9 +42,9 @@ bool parseNum(const std::string& text, double& out) {
     std::string t = trim(text);
     if (t.empty()) return false;
     replaceCommas(t);
-    size_t len = numberPrefix(t);
+    size_t len = decimalPrefix(t);
     if (len == 0) return false;
-    out = convert(std::string_view(t).substr(0, len));
+    out = decimalValue(std::string_view(t).substr(0, len));
     return len == t.size();
 }
 
