@@ -39,17 +39,6 @@ double dimensionDistance(const Entity& e, Vec2 p) {
     return best;
 }
 
-double insertDistance(const Entity& e, Vec2 p) {
-    double best = kNone;
-    bool any = false;
-    for (const Entity& x : explodeInsert(e, 0)) {
-        any = true;
-        best = std::min(best, x.distanceTo(p));
-    }
-    if (any) return best;
-    return e.vertices.empty() ? kNone : distance(p, e.vertices[0].xy());
-}
-
 } // namespace
 
 double Entity::distanceTo(Vec2 p) const {
@@ -75,7 +64,7 @@ double Entity::distanceTo(Vec2 p) const {
     case EntDimension:
         return dimensionDistance(*this, p);
     case EntInsert:
-        return insertDistance(*this, p);
+        return blockInsertDistance(*this, p, 0);
     default:
         return nearestSegment(p, entitySegments(*this));
     }
