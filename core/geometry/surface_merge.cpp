@@ -54,29 +54,27 @@ private:
     int32_t specialHead_ = -1, specialTail_ = -1;
 };
 
-// Whether a kept vertex may lie in the 3 x 3 cells around a cell: a filter over blocks of
-// 4 x 4 cells, each kept vertex marking the blocks its own 3 x 3 cells touch, so a point
-// asks one question instead of nine and almost every point, having no neighbour within
-// the tolerance, skips the cell lists altogether (16 bits per vertex, three bits of one
-// 64-bit word per block: under 1% false answers). Only matches are searched for in the
-// lists, so leaving them alone when no kept vertex is near changes nothing.
-class NearFilter {
+// A set of blocks of 4 x 4 cells as a filter: 16 bits per expected block, three bits of
+// one 64-bit word per block, so a question costs one cache line and under 1% of the
+// answers are false "yes".
+class BlockBits {
 public:
-    explicit NearFilter(size_t expected) {
+    explicit BlockBits(size_t expected) {
         size_t words = 1;
         while (words * 64 < expected * 16) words <<= 1;
         words_.assign(words, 0);
         mask_ = words - 1;
     }
-    void mark(int64_t cx, int64_t cy) {
-        for (int64_t bx = (cx - 1) >> 2; bx <= (cx + 1) >> 2; ++bx)
-            for (int64_t by = (cy - 1) >> 2; by <= (cy + 1) >> 2; ++by) {
-                const uint64_t h = mix(bx, by);
-                words_[h & mask_] |= bits(h);
-            }
+    // Sets block (bx, by); true when it seemed set already.
+    bool set(int64_t bx, int64_t by) {
+        const uint64_t h = mix(bx, by);
+        uint64_t& w = words_[h & mask_];
+        const bool was = (w & bits(h)) == bits(h);
+        w |= bits(h);
+        return was;
     }
-    bool maybe(int64_t cx, int64_t cy) const {
-        const uint64_t h = mix(cx >> 2, cy >> 2);
+    bool test(int64_t bx, int64_t by) const {
+        const uint64_t h = mix(bx, by);
         return (words_[h & mask_] & bits(h)) == bits(h);
     }
 
@@ -94,6 +92,13 @@ private:
     std::vector<uint64_t> words_;
     uint64_t mask_ = 0;
 };
+
+// A point can match, or be matched by, only a point in the 3 x 3 cells around its own;
+// those cells lie in the blocks (cell >> 2) from (c - 1) >> 2 to (c + 1) >> 2 on each axis.
+template <class F> void forNearBlocks(int64_t cx, int64_t cy, F&& f) {
+    for (int64_t bx = (cx - 1) >> 2; bx <= (cx + 1) >> 2; ++bx)
+        for (int64_t by = (cy - 1) >> 2; by <= (cy + 1) >> 2; ++by) f(bx, by);
+}
 
 } // namespace
 
@@ -123,16 +128,41 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     std::vector<int32_t> next;
     next.reserve(n);
     std::vector<int32_t> map(n);
+    std::vector<int64_t> cells(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        cells[2 * i] = cellNumber(vertices[i].x * inv);
+        cells[2 * i + 1] = cellNumber(vertices[i].y * inv);
+    }
+    // Most points have no other point within the tolerance: they are kept and need not
+    // enter the cell lists, which only ever serve to find matches. A point is alone when
+    // no other point's block is near its cell: `occupied` holds every point's block,
+    // `shared` the blocks entered twice.
+    std::vector<uint8_t> alone(n, 1);
+    {
+        BlockBits occupied(n), shared(n);
+        for (size_t i = 0; i < n; ++i)
+            if (occupied.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2)) shared.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
+            if (shared.test(cx >> 2, cy >> 2)) {
+                alone[i] = 0;
+                continue;
+            }
+            forNearBlocks(cx, cy, [&](int64_t bx, int64_t by) {
+                if ((bx != cx >> 2 || by != cy >> 2) && occupied.test(bx, by)) alone[i] = 0;
+            });
+        }
+    }
     CellLists lists(n);
-    NearFilter near(n);
+    BlockBits near(n);  // blocks near some kept vertex that is not alone
     int32_t merged = 0;
 
     for (size_t i = 0; i < n; ++i) {
         const Vec3 p = vertices[i];
-        const int64_t icx = cellNumber(p.x * inv), icy = cellNumber(p.y * inv);
+        const int64_t icx = cells[2 * i], icy = cells[2 * i + 1];
         const uint64_t cx = static_cast<uint64_t>(icx), cy = static_cast<uint64_t>(icy);
         int32_t match = -1;
-        if (near.maybe(icx, icy))
+        if (!alone[i] && near.test(icx >> 2, icy >> 2))
             for (uint64_t dx = 0; dx < 3 && match < 0; ++dx)
                 for (uint64_t dy = 0; dy < 3 && match < 0; ++dy)
                     for (int32_t k = lists.head(cellKey(cx + dx - 1, cy + dy - 1)); k >= 0; k = next[k])
@@ -147,8 +177,10 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
             counts.push_back(1);
             fromBreakline.push_back(breakVertex ? 1 : 0);
             next.push_back(-1);
-            lists.append(cellKey(cx, cy), k, next);
-            near.mark(icx, icy);
+            if (!alone[i]) {
+                lists.append(cellKey(cx, cy), k, next);
+                forNearBlocks(icx, icy, [&](int64_t bx, int64_t by) { near.set(bx, by); });
+            }
             map[i] = k;
             continue;
         }

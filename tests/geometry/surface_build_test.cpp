@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/geometry/delaunay.h"
+#include "core/geometry/surface_build_steps.h"
 #include "surface_test_fixture.h"
 
 using namespace kz;
@@ -241,6 +242,79 @@ TEST(SurfaceBuild, NoNegativeTrianglesAndBreaklinesAreEdges) {
     meshArea(s.vertices, s.triangles, &fault);
     EXPECT_EQ(fault, "");
     EXPECT_EQ(s.vertexCount, s.vertices.size());
+}
+
+namespace {
+
+// The merge rule written out plainly: cell keys into lists of kept vertices, nine cells
+// searched in order, the first kept vertex within the tolerance in x and y wins.
+std::vector<Vec3> referenceMerge(const std::vector<Vec3>& pts, size_t firstBreakline, double tol, int mode,
+                                 int& merged) {
+    std::map<uint64_t, std::vector<int>> lists;
+    std::vector<Vec3> kept;
+    std::vector<int> count;
+    std::vector<bool> fromLine;
+    merged = 0;
+    auto key = [](int64_t cx, int64_t cy) {
+        return static_cast<uint64_t>(cx) * 73856093ull ^ static_cast<uint64_t>(cy) * 19349663ull;
+    };
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec3 p = pts[i];
+        const int64_t cx = static_cast<int64_t>(std::floor(p.x * (1 / tol)));
+        const int64_t cy = static_cast<int64_t>(std::floor(p.y * (1 / tol)));
+        int match = -1;
+        for (int64_t x = cx - 1; x <= cx + 1 && match < 0; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1 && match < 0; ++y)
+                for (int k : lists[key(x, y)])
+                    if (std::fabs(kept[k].x - p.x) <= tol && std::fabs(kept[k].y - p.y) <= tol) {
+                        match = k;
+                        break;
+                    }
+        const bool line = i >= firstBreakline;
+        if (match < 0) {
+            lists[key(cx, cy)].push_back(static_cast<int>(kept.size()));
+            kept.push_back(p);
+            count.push_back(1);
+            fromLine.push_back(line);
+            continue;
+        }
+        ++merged;
+        Vec3& v = kept[match];
+        if (mode == 2) v.z = std::max(v.z, p.z);
+        else if (mode == 3) v.z = std::min(v.z, p.z);
+        else if (mode == 1) v.z = (count[match] * v.z + p.z) / (count[match] + 1);
+        else if (line && !fromLine[match]) {
+            v.z = p.z;
+            fromLine[match] = true;
+        }
+        ++count[match];
+    }
+    return kept;
+}
+
+} // namespace
+
+TEST(SurfaceBuild, MergeMatchesThePlainRule) {
+    // Clusters of near points (some chains closer than the tolerance only pairwise) among
+    // isolated ones, with breakline vertices among them.
+    std::mt19937 rng(33);
+    std::uniform_real_distribution<double> u(0, 200), jitter(-0.0015, 0.0015), z(0, 10);
+    std::vector<Vec3> pts;
+    for (int i = 0; i < 20000; ++i) {
+        const Vec3 p{u(rng), u(rng), z(rng)};
+        pts.push_back(p);
+        if (i % 7 == 0)
+            for (int k = 0; k < 3; ++k) pts.push_back({p.x + jitter(rng), p.y + jitter(rng), z(rng)});
+    }
+    for (int mode = 0; mode < 4; ++mode) {
+        int expectedMerged = 0;
+        const auto expected = referenceMerge(pts, 21000, 0.001, mode, expectedMerged);
+        std::vector<Vec3> got = pts;
+        std::vector<VertexPair> none;
+        EXPECT_EQ(mergeDuplicates(got, none, 21000, 0.001, mode), expectedMerged) << mode;
+        EXPECT_GT(expectedMerged, 1000);
+        EXPECT_EQ(got, expected) << mode;
+    }
 }
 
 TEST(SurfaceBuild, TinyToleranceMergesOnlyExactDuplicates) {
