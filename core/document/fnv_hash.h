@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kz {
@@ -18,8 +19,23 @@ struct Fnv64 {
         for (int i = 0; i < 8; ++i) byte(uint8_t(v >> (8 * i)));
     }
     void i64(int64_t v) { u64(uint64_t(v)); }
+    // 4 bytes little-endian, for stamps defined over 32-bit values.
+    void i32(int32_t i) {
+        uint32_t v = uint32_t(i);
+        for (int k = 0; k < 4; ++k) byte(uint8_t(v >> (8 * k)));
+    }
+    // The 8 bytes of the double's representation.
+    void f64(double d) {
+        uint64_t v;
+        std::memcpy(&v, &d, 8);
+        u64(v);
+    }
     void str(std::string_view s) {
         u64(s.size());
+        bytes(s);
+    }
+    // The bytes alone, without their length.
+    void bytes(std::string_view s) {
         for (char c : s) byte(uint8_t(c));
     }
 };

@@ -2,43 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "core/document/editor.h"
+#include "core/document/fnv_hash.h"
 #include "core/document/text.h"
 #include "core/geometry/delaunay.h"
 
 namespace kz {
 
 namespace {
-
-// FNV-1a over raw bytes, as the surface source stamp defines it: no length prefixes.
-struct SourceHash {
-    uint64_t value = 0x14650fb0739d0383ull;
-
-    void byte(uint8_t b) {
-        value ^= b;
-        value *= 0x100000001b3ull;
-    }
-    void u64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) byte(uint8_t(v >> (8 * i)));
-    }
-    void f64(double d) {
-        uint64_t v;
-        std::memcpy(&v, &d, 8);
-        u64(v);
-    }
-    void i32(int32_t i) {
-        uint32_t v = uint32_t(i);
-        for (int k = 0; k < 4; ++k) byte(uint8_t(v >> (8 * k)));
-    }
-    void text(std::string_view s) {
-        for (char c : s) byte(uint8_t(c));
-    }
-};
 
 bool inSource(const PointGroup* group, const CogoPoint& p) { return !group || group->contains(p); }
 
@@ -142,7 +117,7 @@ std::vector<int32_t> elevationOutliers(const std::vector<Vec3>& points, double k
 }
 
 uint64_t Editor::surfaceSourceStamp(const Surface& s) const {
-    SourceHash h;
+    Fnv64 h;  // texts go in without length prefixes in this stamp
     const PointGroup* group = surfaceSourceGroup(doc, s.pointGroup);
     for (const CogoPoint& p : doc.points) {
         if (!inSource(group, p)) continue;
@@ -163,13 +138,13 @@ uint64_t Editor::surfaceSourceStamp(const Surface& s) const {
         }
     for (int32_t kind : s.boundaryKinds) h.i32(kind);
     h.f64(s.maxEdge);
-    h.text(s.pointGroup);
+    h.bytes(s.pointGroup);
     for (double d : {s.minAngle, s.dupTolerance, double(s.dupElevationMode), s.constrainedBreaklines ? 1.0 : 0.0,
                      s.outlierK, s.outlierMinDiff, s.minAcceptedZ, s.maxAcceptedZ})
         h.f64(d);
     h.i32(s.ignoreZeroElevation ? 1 : 0);
     h.i32(s.trimFromBorderOnly ? 1 : 0);
-    h.text(s.excludeDescriptions);
+    h.bytes(s.excludeDescriptions);
     return h.value;
 }
 
