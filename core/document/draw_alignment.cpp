@@ -7,6 +7,7 @@
 
 #include "core/document/editor.h"
 #include "core/document/picking.h"
+#include "core/document/draw_entity.h"
 #include "core/document/typed_values.h"
 #include "core/geometry/alignment.h"
 #include "core/paint/painter.h"
@@ -17,12 +18,6 @@ namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-int32_t segments(double raw, int32_t lo, int32_t hi) {
-    if (!(raw >= lo)) return lo;
-    if (raw >= hi) return hi;
-    return int32_t(raw);
-}
-
 void drawElements(const Editor& ed, Painter& p, const Alignment& al) {
     double scale = ed.viewScale;
     std::vector<Vec2> pts;
@@ -30,12 +25,12 @@ void drawElements(const Editor& ed, Painter& p, const Alignment& al) {
         p.setPen(0xFF78DC3Cu, 1.8, false);
         pts.clear();
         if (e.isSpiral) {
-            int32_t n = segments(scale * e.length * 0.25, 8, 300);
+            int32_t n = segmentCount(scale * e.length * 0.25, 8, 300);
             for (int32_t i = 0; i <= n; ++i) pts.push_back(ed.worldToScreen(Alignment::elementPoint(e, i * e.length / n)));
             p.setPen(0xFF3CBEFFu, 1.8, false);
             p.polyline(pts, false);
         } else if (e.isArc) {
-            int32_t n = segments(e.length * scale * 0.25, 8, 400);
+            int32_t n = segmentCount(e.length * scale * 0.25, 8, 400);
             for (int32_t i = 0; i <= n; ++i) {
                 double th = e.angle + (i * e.length / n) * e.turn / e.radius;
                 pts.push_back(ed.worldToScreen({e.centre.x + e.radius * std::cos(th), e.centre.y + e.radius * std::sin(th)}));

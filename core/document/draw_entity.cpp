@@ -17,14 +17,6 @@ namespace kz {
 
 namespace {
 
-constexpr double kTwoPiLocal = 6.283185307179586;
-
-int32_t clampCount(double n, int32_t lo, int32_t hi) {
-    if (!(n >= lo)) return lo;
-    if (n >= hi) return hi;
-    return int32_t(n);
-}
-
 // Level of detail: an entity under 1.2 pixels becomes one small square at its centre.
 bool drawnAsDot(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
     Box b = entityExtents(e);
@@ -56,13 +48,13 @@ void drawPolyline(const Editor& ed, Painter& p, const Entity& e, uint32_t color,
 
 void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
     if (e.vertices.empty()) return;
-    double sweep = kTwoPiLocal, start = 0;
+    double sweep = kTwoPi, start = 0;
     if (e.type == EntArc) {
         sweep = normAngle(e.angle2 - e.angle1);
-        if (sweep < 1e-12) sweep = kTwoPiLocal;
+        if (sweep < 1e-12) sweep = kTwoPi;
         start = e.angle1;
     }
-    int32_t n = clampCount(std::sqrt(e.radius * ed.viewScale) * 6 * (sweep / kTwoPiLocal), 8, 720);
+    int32_t n = segmentCount(std::sqrt(e.radius * ed.viewScale) * 6 * (sweep / kTwoPi), 8, 720);
     Vec2 c = e.vertices[0].xy();
     std::vector<Vec2> pts;
     pts.reserve(size_t(n) + 1);
@@ -130,7 +122,7 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
     for (const Segment& s : g.segments) ed.drawWorldLine(p, s.a, s.b);
     std::vector<Vec2> pts;
     for (const DimArc& arc : g.arcs) {
-        int32_t n = clampCount(std::sqrt(arc.radius * scale) * 6 * (std::fabs(arc.sweep) / kTwoPiLocal), 6, 360);
+        int32_t n = segmentCount(std::sqrt(arc.radius * scale) * 6 * (std::fabs(arc.sweep) / kTwoPi), 6, 360);
         pts.clear();
         for (int32_t i = 0; i <= n; ++i) {
             double a = arc.start + i * arc.sweep / n;
@@ -211,6 +203,12 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
     default:
         break;
     }
+}
+
+int32_t segmentCount(double raw, int32_t lo, int32_t hi) {
+    if (!(raw >= lo)) return lo;
+    if (raw >= hi) return hi;
+    return int32_t(raw);
 }
 
 } // namespace kz

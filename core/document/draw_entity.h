@@ -15,6 +15,9 @@ class Painter;
 // the given colour for the whole entity (insert content included).
 void drawEntity(const Editor& editor, Painter& painter, const Entity& entity, uint32_t color, double width);
 
+// A curve's segment count from its on-screen size: truncated, kept within lo..hi (lo for NaN).
+int32_t segmentCount(double raw, int32_t lo, int32_t hi);
+
 // Vertical gradient in ceiling(height) strips (at least one), each 0.6 pixel taller than its
 // step to hide seams; every byte of the colour, alpha included, runs from top to bottom.
 void fillGradient(Painter& painter, double x, double y, double width, double height, uint32_t top,
