@@ -180,11 +180,18 @@ std::vector<int32_t> Sweep::run() {
     // Seeds: nearest the box centre, its nearest distinct neighbour, then the point that
     // makes the smallest circumcircle with them.
     const double mx = (box.xmin + box.xmax) / 2, my = (box.ymin + box.ymax) / 2;
+    // The distances are hypot's; the square sum, within 1e-15 of its square, only spares
+    // the call for points plainly farther than the best so far.
+    auto plainlyFarther = [](double dx, double dy, double best) {
+        return dx * dx + dy * dy > best * best * (1 + 1e-12);
+    };
     int32_t i0 = kNone, i1 = kNone, i2 = kNone;
     double best = std::numeric_limits<double>::infinity();
     for (int32_t i = 0; i < n_; ++i) {
         if (!finite(p_[i])) continue;
-        const double d = std::hypot(p_[i].x - mx, p_[i].y - my);
+        const double dx = p_[i].x - mx, dy = p_[i].y - my;
+        if (i0 != kNone && plainlyFarther(dx, dy, best)) continue;
+        const double d = std::hypot(dx, dy);
         if (d < best || i0 == kNone) {
             best = d;
             i0 = i;
@@ -194,7 +201,9 @@ std::vector<int32_t> Sweep::run() {
     best = std::numeric_limits<double>::infinity();
     for (int32_t i = 0; i < n_; ++i) {
         if (i == i0 || !finite(p_[i])) continue;
-        const double d = std::hypot(p_[i].x - s0.x, p_[i].y - s0.y);
+        const double dx = p_[i].x - s0.x, dy = p_[i].y - s0.y;
+        if (plainlyFarther(dx, dy, best)) continue;
+        const double d = std::hypot(dx, dy);
         if (d < best && d > 0) {
             best = d;
             i1 = i;
