@@ -169,16 +169,20 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
     }
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     order_.resize(static_cast<size_t>(start.back()));
-    for (size_t t = 0; t < count; ++t)
-        if (cellOf[t] >= 0) order_[start[cellOf[t]]++] = static_cast<int32_t>(t);
+    {
+        std::vector<int32_t> fill(start.begin(), start.end() - 1);
+        for (size_t t = 0; t < count; ++t)
+            if (cellOf[t] >= 0) order_[fill[cellOf[t]]++] = static_cast<int32_t>(t);
+    }
     std::vector<int32_t>().swap(cellOf);
-    std::vector<int32_t>().swap(start);
 
     inner_.assign(pts.size(), -1);
     outer_.reserve(pts.size());
     tri_.resize(order_.size() * 3);
     for (size_t i = 0; i < order_.size(); ++i) {
         if (i + 16 < order_.size()) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
+        if (i + 8 < order_.size())
+            for (int k = 0; k < 3; ++k) __builtin_prefetch(&inner_[tris[3 * static_cast<size_t>(order_[i + 8]) + k]]);
         for (int k = 0; k < 3; ++k) {
             const int32_t v = tris[3 * static_cast<size_t>(order_[i]) + k];
             if (inner_[v] < 0) {
@@ -199,8 +203,7 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
         if (i + 16 < outer_.size()) __builtin_prefetch(&pts[outer_[i + 16]]);
         p_[i] = pts[outer_[i]];
     }
-    // Entered last to first, each list runs in memory order.
-    for (size_t i = order_.size(); i-- > 0;) grid_.place(static_cast<int32_t>(i), box(static_cast<int32_t>(i)));
+    grid_.load(start, [&](int32_t t) { return box(t); });
 }
 
 void Enforcer::writeBack() const {
@@ -218,8 +221,17 @@ void Enforcer::gatherCandidates(int32_t a, int32_t b) {
         if (tb.xmin <= q.xmax && tb.xmax >= q.xmin && tb.ymin <= q.ymax && tb.ymax >= q.ymin)
             keyed_.push_back(static_cast<uint64_t>(order_[t]) << 32 | static_cast<uint32_t>(t));
     });
-    // Candidates in the caller's triangle order.
-    std::sort(keyed_.begin(), keyed_.end());
+    // Candidates in the caller's triangle order (a few dozen: insertion sort).
+    if (keyed_.size() > 32) {
+        std::sort(keyed_.begin(), keyed_.end());
+    } else {
+        for (size_t i = 1; i < keyed_.size(); ++i) {
+            const uint64_t k = keyed_[i];
+            size_t j = i;
+            for (; j > 0 && keyed_[j - 1] > k; --j) keyed_[j] = keyed_[j - 1];
+            keyed_[j] = k;
+        }
+    }
     candidates_.clear();
     local_.clear();
     for (uint64_t k : keyed_) {

@@ -27,6 +27,28 @@ public:
         return g.base + index(ys_[g.j], b.ymin - oy_) * xs_[g.i].count + index(xs_[g.i], b.xmin - ox_);
     }
 
+    // Enters triangles 0, 1, ... that lie in cell order: cell c holds those from
+    // start[c] to start[c + 1] - 1 (start has cellCount() + 1 entries); box(t) gives the
+    // box of triangle t. Only on an empty index.
+    template <class BoxOf> void load(const std::vector<int32_t>& start, BoxOf&& box) {
+        size_t g = 0;
+        for (int32_t c = 0; c < cellCount(); ++c) {
+            while (g + 1 < grids_.size() && c >= grids_[g + 1].base) ++g;
+            const int32_t first = start[c], end = start[c + 1];
+            if (first == end) continue;
+            head_[c] = first;
+            grids_[g].population += end - first;
+            for (int32_t t = first; t < end; ++t) {
+                const Box b = box(t);
+                nodes_[t] = {lower(b.xmin - ox_), lower(b.ymin - oy_), upper(b.xmax - ox_), upper(b.ymax - oy_),
+                             t + 1 < end ? t + 1 : -1};
+                prev_[t] = t > first ? t - 1 : -1;
+                cell_[t] = c;
+                grid_[t] = static_cast<uint16_t>(g);
+            }
+        }
+    }
+
     // Enters triangle t with box b, or moves it there.
     void place(int32_t t, const Box& b);
     // Takes triangle t out of the index.
