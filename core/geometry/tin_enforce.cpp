@@ -32,7 +32,7 @@ constexpr size_t kListedKeys = 32;
 // an edge in more than two triangles the first two are taken, as a whole map would.)
 class Enforcer {
 public:
-    Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris);
+    Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges);
 
     int32_t run(std::vector<Edge>& list);
     void writeBack() const;
@@ -147,7 +147,77 @@ Box finiteBounds(const std::vector<Vec2>& pts) {
     return b;
 }
 
-Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
+// The cells of a square grid that the boxes of the edges to be made touch. A triangle is
+// a candidate only for an edge whose box its own box meets, and only candidates are ever
+// flipped (a flip's two new triangles lie within the old pair's boxes), so a triangle
+// whose box touches none of these cells never changes and is left out of the working mesh:
+// with sparse breaklines most of a large TIN is.
+class EdgeReach {
+public:
+    EdgeReach(const Box& bounds, double side, const std::vector<Vec2>& pts, const std::vector<Edge>& edges) {
+        if (bounds.valid()) {
+            ox_ = bounds.xmin;
+            oy_ = bounds.ymin;
+        }
+        inv_ = 1 / side;
+        const double nx = bounds.valid() ? (bounds.xmax - bounds.xmin) * inv_ + 1 : 1;
+        const double ny = bounds.valid() ? (bounds.ymax - bounds.ymin) * inv_ + 1 : 1;
+        if (!(nx * ny < 1e9)) {
+            all_ = true;
+            return;
+        }
+        nx_ = static_cast<int32_t>(nx);
+        ny_ = static_cast<int32_t>(ny);
+        bits_.assign((static_cast<size_t>(nx_) * static_cast<size_t>(ny_) + 63) / 64, 0);
+        const int32_t n = static_cast<int32_t>(pts.size());
+        for (const Edge& e : edges) {
+            if (e.first < 0 || e.first >= n || e.second < 0 || e.second >= n) continue;
+            Box b;
+            b.add(pts[e.first]);
+            b.add(pts[e.second]);
+            const int32_t c0 = index(b.xmin - ox_, nx_), c1 = index(b.xmax - ox_, nx_);
+            const int32_t r0 = index(b.ymin - oy_, ny_), r1 = index(b.ymax - oy_, ny_);
+            if (static_cast<int64_t>(c1 - c0 + 1) * (r1 - r0 + 1) > (1 << 16)) {
+                all_ = true;  // a very long edge reaches most of the mesh anyway
+                return;
+            }
+            for (int32_t r = r0; r <= r1; ++r)
+                for (int32_t c = c0; c <= c1; ++c) {
+                    const size_t i = static_cast<size_t>(r) * static_cast<size_t>(nx_) + static_cast<size_t>(c);
+                    bits_[i >> 6] |= uint64_t{1} << (i & 63);
+                }
+        }
+    }
+
+    // Whether box b may meet some edge's box (never false when it does).
+    bool touches(const Box& b) const {
+        if (all_) return true;
+        const int32_t c0 = index(b.xmin - ox_, nx_), c1 = index(b.xmax - ox_, nx_);
+        const int32_t r0 = index(b.ymin - oy_, ny_), r1 = index(b.ymax - oy_, ny_);
+        if (static_cast<int64_t>(c1 - c0 + 1) * (r1 - r0 + 1) > 64) return true;
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c) {
+                const size_t i = static_cast<size_t>(r) * static_cast<size_t>(nx_) + static_cast<size_t>(c);
+                if (bits_[i >> 6] >> (i & 63) & 1) return true;
+            }
+        return false;
+    }
+
+private:
+    // Clamped cell of an offset from the origin; monotone, so boxes that meet share a cell.
+    int32_t index(double offset, int32_t cells) const {
+        const double c = offset * inv_;
+        if (!(c > 0)) return 0;
+        return c >= cells - 1 ? cells - 1 : static_cast<int32_t>(c);
+    }
+
+    double ox_ = 0, oy_ = 0, inv_ = 1;
+    int32_t nx_ = 1, ny_ = 1;
+    bool all_ = false;
+    std::vector<uint64_t> bits_;
+};
+
+Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges)
     : out_(tris), grid_(finiteBounds(pts), static_cast<int32_t>(tris.size() / 3)) {
     const int32_t n = static_cast<int32_t>(pts.size());
     const size_t count = tris.size() / 3;
@@ -155,8 +225,10 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
         const int32_t* c = &tris[3 * t];
         return c[0] >= 0 && c[0] < n && c[1] >= 0 && c[1] < n && c[2] >= 0 && c[2] < n;
     };
+    const EdgeReach reach(finiteBounds(pts), grid_.finestSide(), pts, edges);
     // Triangles by start cell (counting sort; within a cell in caller order). A triangle
-    // naming a missing vertex takes no part: it is never a candidate and never flipped.
+    // naming a missing vertex takes no part: it is never a candidate and never flipped;
+    // neither is one out of every edge's reach.
     std::vector<int32_t> cellOf(count, -1);
     std::vector<int32_t> start(static_cast<size_t>(grid_.cellCount()) + 1, 0);
     for (size_t t = 0; t < count; ++t) {
@@ -164,6 +236,7 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris)
         if (!valid(t)) continue;
         Box b;
         for (int k = 0; k < 3; ++k) b.add(pts[tris[3 * t + k]]);
+        if (!reach.touches(b)) continue;
         cellOf[t] = grid_.cellFor(b);
         ++start[cellOf[t] + 1];
     }
@@ -406,7 +479,7 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
 
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges) {
     if (edges.empty()) return 0;
-    Enforcer enforcer(points, triangles);
+    Enforcer enforcer(points, triangles, edges);
     // Into the internal numbering; a pair naming no vertex keeps its two ends apart
     // (-1, -2) unless they were equal, so that it still counts as not made.
     for (Edge& e : edges) {

@@ -20,6 +20,9 @@ public:
     // bounds must contain every vertex; count is the number of triangle slots.
     TriangleGrid(const Box& bounds, int32_t count);
 
+    // Side of the finest cells.
+    double finestSide() const { return xs_.front().side; }
+
     // Cells of all grids, and the cell a triangle with box b lives in.
     int32_t cellCount() const { return static_cast<int32_t>(head_.size()); }
     int32_t cellFor(const Box& b) const {
