@@ -44,7 +44,8 @@ void BM_TriangulateJitteredLattice(benchmark::State& state) {
 // 100,000 breakline edges on a TIN of a million points plus the breakline vertices, the
 // breaklines wavy and never crossing: (lines, edges per line) = (500, 200) gives edges
 // about 5 m long, 2 m apart, most far from being Delaunay edges (about 11 flips each);
-// (250, 400) edges 2.5 m long, 4 m apart.
+// (250, 400) edges 2.5 m long, 4 m apart; (50, 200) 10,000 edges 5 m long, 20 m apart, the
+// sparser breaklines of most surveys.
 std::vector<Vec2> pointsWithBreaklines(size_t n, int lines, int perLine, std::vector<std::pair<int32_t, int32_t>>* edges) {
     auto pts = uniformPoints(n, 1000, 44);
     for (const auto& line : wavyBreaklines(lines, perLine, 1000)) {
@@ -94,5 +95,13 @@ void BM_TriangulateWithBreaklineVertices(benchmark::State& state) {
 
 BENCHMARK(BM_TriangulateUniform)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriangulateJitteredLattice)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnforceEdges)->Args({1000000, 500, 200})->Args({1000000, 250, 400})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TriangulateWithBreaklineVertices)->Args({1000000, 500, 200})->Args({1000000, 250, 400})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnforceEdges)
+    ->Args({1000000, 500, 200})
+    ->Args({1000000, 250, 400})
+    ->Args({1000000, 50, 200})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateWithBreaklineVertices)
+    ->Args({1000000, 500, 200})
+    ->Args({1000000, 250, 400})
+    ->Args({1000000, 50, 200})
+    ->Unit(benchmark::kMillisecond);
