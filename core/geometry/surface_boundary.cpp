@@ -102,20 +102,20 @@ bool pointInPolygon(const std::vector<Vec2>& polygon, Vec2 p) {
 void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
                         const std::vector<std::vector<Vec2>>& boundaries,
                         const std::vector<int32_t>& kinds, std::vector<uint8_t>& removed) {
-    struct Part {
+    struct Ring {
         BandedPolygon poly;
         int32_t kind;  // 0 outer, 1 hide
     };
-    std::vector<Part> parts;
+    std::vector<Ring> rings;
     bool bounded = false;
     for (size_t b = 0; b < boundaries.size(); ++b) {
         if (boundaries[b].size() < 3) continue;
         const int32_t kind = b < kinds.size() ? kinds[b] : 0;
         if (kind != 0 && kind != 1) continue;
         if (b < kinds.size() && kind == 0) bounded = true;
-        parts.push_back({BandedPolygon(boundaries[b]), kind});
+        rings.push_back({BandedPolygon(boundaries[b]), kind});
     }
-    if (parts.empty()) return;
+    if (rings.empty()) return;
     const size_t count = triangles.size() / 3;
     for (size_t t = 0; t < count; ++t) {
         // Triangles scatter over the vertices: ask for the corners some triangles ahead.
@@ -125,10 +125,10 @@ void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int
         const Vec3 &a = vertices[triangles[3 * t]], &b = vertices[triangles[3 * t + 1]], &c = vertices[triangles[3 * t + 2]];
         const Vec2 centroid{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
         bool inside = false, hidden = false;
-        for (const Part& part : parts) {
-            if (part.kind == 0 ? inside : hidden) continue;  // already decided for this kind
-            if (!part.poly.contains(centroid)) continue;
-            if (part.kind == 0) inside = true;
+        for (const Ring& ring : rings) {
+            if (ring.kind == 0 ? inside : hidden) continue;  // already decided for this kind
+            if (!ring.poly.contains(centroid)) continue;
+            if (ring.kind == 0) inside = true;
             else hidden = true;
         }
         if (!((inside || !bounded) && !hidden)) removed[t] = 1;
