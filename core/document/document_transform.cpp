@@ -7,27 +7,6 @@ namespace kz {
 
 namespace {
 
-// Chunk k spans points 128k .. min(128k + 128, n - 1): neighbouring chunks share an end.
-void rebuildContourBoxes(Contour& c) {
-    c.minX = c.minY = 1e300;
-    c.maxX = c.maxY = -1e300;
-    c.chunkBoxes.clear();
-    size_t n = c.points.size();
-    for (size_t start = 0; start < n; start += 128) {
-        size_t end = std::min(start + 128, n - 1);
-        Box b;
-        for (size_t i = start; i <= end; ++i) b.add(c.points[i]);
-        c.chunkBoxes.push_back(b);
-        if (b.valid()) {
-            c.minX = std::min(c.minX, b.xmin);
-            c.minY = std::min(c.minY, b.ymin);
-            c.maxX = std::max(c.maxX, b.xmax);
-            c.maxY = std::max(c.maxY, b.ymax);
-        }
-        if (end == n - 1) break;
-    }
-}
-
 void transformSurface(Surface& s, const Xform& x) {
     for (Vec3& v : s.vertices) {
         Vec2 p = x.apply(v.xy());
@@ -38,7 +17,7 @@ void transformSurface(Surface& s, const Xform& x) {
         for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) std::swap(s.triangles[t + 1], s.triangles[t + 2]);
     for (Contour& c : s.contours) {
         for (Vec2& p : c.points) p = x.apply(p);
-        rebuildContourBoxes(c);
+        boxContourRuns(c);
     }
     double mirrorAngle = 2 * std::atan2(x.p2.y - x.p1.y, x.p2.x - x.p1.x);
     for (ContourLabel& l : s.contourLabels) {

@@ -17,6 +17,10 @@ struct Contour {
     std::vector<Box> chunkBoxes;  // one per run of 128 segments, for culling
 };
 
+// Recomputes a contour's chunk boxes (runs of 128 segments, neighbouring runs sharing their end
+// point) and its bounding box from its points.
+void boxContourRuns(Contour& c);
+
 // One contour label place.
 struct ContourLabel {
     double x = 0, y = 0;

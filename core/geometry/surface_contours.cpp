@@ -130,23 +130,6 @@ void placeLabels(const Contour& c, int32_t index, double spacing, std::vector<Co
     }
 }
 
-// Boxes of runs of 128 segments (neighbouring runs share their end point) and their union.
-void boxRuns(Contour& c) {
-    c.chunkBoxes.clear();
-    Box all;
-    const size_t n = c.points.size();
-    for (size_t start = 0; start == 0 || start + 1 < n; start += 128) {
-        const size_t end = n == 0 ? 0 : std::min(start + 128, n - 1);
-        Box b;
-        for (size_t i = start; i <= end && i < n; ++i) b.add(c.points[i]);
-        c.chunkBoxes.push_back(b);
-        all.add(b);
-    }
-    c.minX = all.xmin;
-    c.minY = all.ymin;
-    c.maxX = all.xmax;
-    c.maxY = all.ymax;
-}
 
 } // namespace
 
@@ -265,7 +248,7 @@ bool Surface::buildContours() {
         if ((c.major || labelMinorContours) && c.points.size() >= 2)
             placeLabels(c, static_cast<int32_t>(i), spacing, contourLabels);
     }
-    for (Contour& c : contours) boxRuns(c);
+    for (Contour& c : contours) boxContourRuns(c);
     return true;
 }
 
@@ -280,6 +263,23 @@ int32_t contourLabelDecimals(int32_t explicitDecimals, double minorInterval, dou
         if (std::fabs(v - std::round(v)) < 1e-6) return i;
     }
     return 2;
+}
+
+void boxContourRuns(Contour& c) {
+    c.chunkBoxes.clear();
+    Box all;
+    const size_t n = c.points.size();
+    for (size_t start = 0; start == 0 || start + 1 < n; start += 128) {
+        const size_t end = n == 0 ? 0 : std::min(start + 128, n - 1);
+        Box b;
+        for (size_t i = start; i <= end && i < n; ++i) b.add(c.points[i]);
+        c.chunkBoxes.push_back(b);
+        all.add(b);
+    }
+    c.minX = all.xmin;
+    c.minY = all.ymin;
+    c.maxX = all.xmax;
+    c.maxY = all.ymax;
 }
 
 } // namespace kz
