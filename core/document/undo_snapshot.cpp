@@ -175,8 +175,16 @@ std::shared_ptr<SurfHeavy> copyHeavy(const Surface& s) {
 
 bool chunkHolds(const std::vector<Entity>* chunk, const Entity* first, size_t count) {
     if (!chunk || chunk->size() != count) return false;
-    for (size_t k = 0; k < count; ++k)
-        if (!entitiesEqual((*chunk)[k], first[k])) return false;
+    const Entity* kept = chunk->data();
+    for (size_t k = 0; k < count; ++k) {
+        // The vertex lists live apart from the records; asking for them a few entities ahead
+        // hides most of the memory latency of this pass.
+        if (k + 4 < count) {
+            __builtin_prefetch(kept[k + 4].vertices.data());
+            __builtin_prefetch(first[k + 4].vertices.data());
+        }
+        if (!entitiesEqual(kept[k], first[k])) return false;
+    }
     return true;
 }
 
