@@ -66,6 +66,9 @@ private:
         }
         return false;
     }
+    // One of 64 bits per vertex; a triangle's bits are those of its corners.
+    static uint64_t vertexBit(int32_t v) { return uint64_t{1} << (static_cast<uint32_t>(v) & 63); }
+    static uint64_t cornerBits(const int32_t* c) { return vertexBit(c[0]) | vertexBit(c[1]) | vertexBit(c[2]); }
     static void rename(EdgeTable::Slot* s, int32_t from, int32_t to) {
         if (!s) return;
         if (s->a == from) s->a = to;
@@ -76,9 +79,11 @@ private:
     bool scanPair(int32_t p, int32_t q, EdgeTable::Slot& pair) const {
         pair.a = pair.b = -1;
         const int32_t n = static_cast<int32_t>(candidates_.size());
+        const uint64_t need = vertexBit(p) | vertexBit(q);
         for (int32_t i = 0; i < n; ++i) {
+            // Only a triangle with both ends can have the edge; most fail on their bits.
+            if ((bits_[static_cast<size_t>(i)] & need) != need) continue;
             const int32_t* c = &local_[3 * static_cast<size_t>(i)];
-            // Only a triangle with both ends can have the edge; this test has no branches.
             const bool both = ((c[0] == p) | (c[1] == p) | (c[2] == p)) & ((c[0] == q) | (c[1] == q) | (c[2] == q));
             if (!both) continue;
             for (int k = 0; k < 3; ++k) {
@@ -130,6 +135,9 @@ private:
     std::vector<uint64_t> keyed_;  // (caller index, internal index) of the candidates
     std::vector<int32_t> candidates_;
     std::vector<int32_t> local_;  // the candidates' corners, side by side, kept with tri_
+    std::vector<uint64_t> bits_;  // the candidates' corner bits, kept with local_
+    std::vector<int32_t> moved_;  // candidates flipped while making the edge (positions)
+    std::vector<uint8_t> isMoved_;
     std::vector<Edge> queue_;
 };
 
@@ -307,11 +315,13 @@ void Enforcer::gatherCandidates(int32_t a, int32_t b) {
     }
     candidates_.clear();
     local_.clear();
+    bits_.clear();
     for (uint64_t k : keyed_) {
         const int32_t t = static_cast<int32_t>(k & 0xFFFFFFFFu);
         candidates_.push_back(t);
         const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
         local_.insert(local_.end(), c, c + 3);
+        bits_.push_back(cornerBits(c));
     }
 }
 
@@ -397,6 +407,8 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
     // Flipping an unblocked edge ends long before this; the cap only guards against
     // cycles that rounding could make among nearly collinear points.
     const size_t flipCap = 64 * (queue_.size() + 1) * (queue_.size() + 1) + 4096;
+    moved_.clear();
+    isMoved_.assign(candidates_.size(), 0);
     size_t flips = 0;
     size_t head = 0;
     size_t failures = 0;
@@ -435,14 +447,22 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             ns.a = t2;
             ns.b = t1;
         }
-        grid_.place(candidates_[t1], box(candidates_[t1]));
-        grid_.place(candidates_[t2], box(candidates_[t2]));
+        bits_[static_cast<size_t>(t1)] = cornerBits(&local_[3 * static_cast<size_t>(t1)]);
+        bits_[static_cast<size_t>(t2)] = cornerBits(&local_[3 * static_cast<size_t>(t2)]);
+        // The index is asked again only for the next edge: each flipped triangle is moved
+        // once, after the last flip.
+        for (int32_t t : {t1, t2})
+            if (!isMoved_[static_cast<size_t>(t)]) {
+                isMoved_[static_cast<size_t>(t)] = 1;
+                moved_.push_back(t);
+            }
         failures = 0;
         if (++flips > flipCap) break;
         if (r == a || r == b || s == a || s == b) continue;
         if (segmentsCross(p_[s], p_[r], pa, pb)) queue_.push_back({s, r});
     }
 
+    for (int32_t t : moved_) grid_.place(candidates_[t], box(candidates_[t]));
     if (useMap ? map_.find(key) != nullptr : scanPair(a, b, pair)) {
         fix(a, b, key);
         return true;
