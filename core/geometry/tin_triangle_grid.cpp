@@ -15,8 +15,10 @@ TriangleGrid::TriangleGrid(const Box& bounds, int32_t count) {
         dy = bounds.ymax - bounds.ymin;
     }
     if (!std::isfinite(dx) || !std::isfinite(dy)) dx = dy = 0;
-    // Finest cells of about four triangles' area.
-    double side = 2 * std::sqrt(std::max(dx * dy, 1e-300) / n);
+    // Finest cells of about 25 triangles' area: a query for a breakline edge a few
+    // triangles long then reads a few runs of neighbouring nodes on few levels, which
+    // measured faster than many short lists of cells of four triangles.
+    double side = 5 * std::sqrt(std::max(dx * dy, 1e-300) / n);
     const double cellLimit = 2.0 * n + 64;
     while ((dx / side + 1) * (dy / side + 1) > cellLimit) side *= 1.5;
     if (!(side > 0) || !std::isfinite(side)) side = 1;
