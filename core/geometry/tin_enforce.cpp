@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "core/geometry/delaunay.h"
 #include "core/geometry/tin_edge_table.h"
@@ -148,6 +150,35 @@ inline void prefetchCorners(const std::vector<Vec2>& pts, const int32_t* c, int3
         if (c[k] >= 0 && c[k] < n) __builtin_prefetch(&pts[c[k]]);
 }
 
+// The per-triangle and per-vertex passes over a whole mesh touch each item alone, so
+// they are split into contiguous ranges run side by side; the result does not depend on
+// how many threads there are. Ranges left over when a thread cannot be started run here.
+constexpr unsigned kMaxMeshThreads = 8;
+constexpr size_t kItemsPerThread = size_t(1) << 17;
+
+template <class Work> void splitMeshWork(size_t count, const Work& work) {
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::min<size_t>(std::min(hw, kMaxMeshThreads), count / kItemsPerThread);
+    if (parts <= 1) {
+        work(size_t{0}, count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts - 1);
+    size_t started = 0;
+    for (size_t k = 1; k < parts; ++k) {
+        try {
+            helpers.emplace_back(work, count * k / parts, count * (k + 1) / parts);
+            started = k;
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work(size_t{0}, count / parts);
+    if (started + 1 < parts) work(count * (started + 1) / parts, count);
+    for (std::thread& h : helpers) h.join();
+}
+
 Box finiteBounds(const std::vector<Vec2>& pts) {
     Box b;
     for (const Vec2& v : pts)
@@ -238,16 +269,18 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
     // naming a missing vertex takes no part: it is never a candidate and never flipped;
     // neither is one out of every edge's reach.
     std::vector<int32_t> cellOf(count, -1);
+    splitMeshWork(count, [&](size_t first, size_t last) {
+        for (size_t t = first; t < last; ++t) {
+            if (t + 16 < last) prefetchCorners(pts, &tris[3 * (t + 16)], n);
+            if (!valid(t)) continue;
+            Box b;
+            for (int k = 0; k < 3; ++k) b.add(pts[tris[3 * t + k]]);
+            if (reach.touches(b)) cellOf[t] = grid_.cellFor(b);
+        }
+    });
     std::vector<int32_t> start(static_cast<size_t>(grid_.cellCount()) + 1, 0);
-    for (size_t t = 0; t < count; ++t) {
-        if (t + 16 < count) prefetchCorners(pts, &tris[3 * (t + 16)], n);
-        if (!valid(t)) continue;
-        Box b;
-        for (int k = 0; k < 3; ++k) b.add(pts[tris[3 * t + k]]);
-        if (!reach.touches(b)) continue;
-        cellOf[t] = grid_.cellFor(b);
-        ++start[cellOf[t] + 1];
-    }
+    for (size_t t = 0; t < count; ++t)
+        if (cellOf[t] >= 0) ++start[cellOf[t] + 1];
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     order_.resize(static_cast<size_t>(start.back()));
     {
@@ -280,16 +313,20 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
         }
     onFixed_.assign(outer_.size(), 0);
     p_.resize(outer_.size());
-    for (size_t i = 0; i < outer_.size(); ++i) {
-        if (i + 16 < outer_.size()) __builtin_prefetch(&pts[outer_[i + 16]]);
-        p_[i] = pts[outer_[i]];
-    }
+    splitMeshWork(outer_.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            if (i + 16 < last) __builtin_prefetch(&pts[outer_[i + 16]]);
+            p_[i] = pts[outer_[i]];
+        }
+    });
     grid_.load(start, [&](int32_t t) { return box(t); });
 }
 
 void Enforcer::writeBack() const {
-    for (size_t i = 0; i < order_.size(); ++i)
-        for (int k = 0; k < 3; ++k) out_[3 * static_cast<size_t>(order_[i]) + k] = outer_[tri_[3 * i + k]];
+    splitMeshWork(order_.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            for (int k = 0; k < 3; ++k) out_[3 * static_cast<size_t>(order_[i]) + k] = outer_[tri_[3 * i + k]];
+    });
 }
 
 void Enforcer::gatherCandidates(int32_t a, int32_t b) {
