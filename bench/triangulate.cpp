@@ -2,6 +2,8 @@
 // peak heap above the input as bytes per point.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include "bench/tin_bench_support.h"
 #include "core/geometry/delaunay.h"
 
@@ -41,6 +43,16 @@ void BM_TriangulateJitteredLattice(benchmark::State& state) {
     report(state, pts.size(), peak);
 }
 
+// FNV-1a over the triangle list, in order.
+uint64_t triangleHash(const std::vector<int32_t>& tris) {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t v : tris) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 // 100,000 breakline edges on a TIN of a million points plus the breakline vertices, the
 // breaklines wavy and never crossing: (lines, edges per line) = (500, 200) gives edges
 // about 5 m long, 2 m apart, most far from being Delaunay edges (about 11 flips each);
@@ -65,6 +77,7 @@ void BM_EnforceEdges(benchmark::State& state) {
     const auto base = triangulate(pts);
     int32_t failed = 0;
     int64_t peak = 0;
+    uint64_t hash = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto tris = base;
@@ -74,8 +87,13 @@ void BM_EnforceEdges(benchmark::State& state) {
         failed = enforceEdges(pts, tris, std::move(list));
         peak = std::max(peak, meter.peakAbove());
         benchmark::DoNotOptimize(tris.data());
+        state.PauseTiming();
+        hash = triangleHash(tris);
+        state.ResumeTiming();
     }
     state.counters["edges"] = static_cast<double>(edges.size());
+    // The low 48 bits, exact in a double: a change of the resulting triangles shows here.
+    state.counters["hash48"] = static_cast<double>(hash & ((uint64_t{1} << 48) - 1));
     state.counters["not_made"] = failed;
     report(state, pts.size(), peak);
 }

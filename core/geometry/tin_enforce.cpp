@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 
@@ -45,6 +47,7 @@ public:
     }
 
 private:
+    void renumber(const std::vector<int32_t>& tris);
     Box box(int32_t t) const {
         const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
         Box b;
@@ -156,9 +159,9 @@ inline void prefetchCorners(const std::vector<Vec2>& pts, const int32_t* c, int3
 constexpr unsigned kMaxMeshThreads = 8;
 constexpr size_t kItemsPerThread = size_t(1) << 17;
 
-template <class Work> void splitMeshWork(size_t count, const Work& work) {
+template <class Work> void splitMeshWork(size_t count, const Work& work, size_t itemsPerThread = kItemsPerThread) {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const size_t parts = std::min<size_t>(std::min(hw, kMaxMeshThreads), count / kItemsPerThread);
+    const size_t parts = std::min<size_t>(std::min(hw, kMaxMeshThreads), count / itemsPerThread);
     if (parts <= 1) {
         work(size_t{0}, count);
         return;
@@ -291,26 +294,7 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
     std::vector<int32_t>().swap(cellOf);
 
     inner_.assign(pts.size(), -1);
-    outer_.reserve(pts.size());
-    tri_.resize(order_.size() * 3);
-    for (size_t i = 0; i < order_.size(); ++i) {
-        if (i + 16 < order_.size()) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
-        if (i + 8 < order_.size())
-            for (int k = 0; k < 3; ++k) __builtin_prefetch(&inner_[tris[3 * static_cast<size_t>(order_[i + 8]) + k]]);
-        for (int k = 0; k < 3; ++k) {
-            const int32_t v = tris[3 * static_cast<size_t>(order_[i]) + k];
-            if (inner_[v] < 0) {
-                inner_[v] = static_cast<int32_t>(outer_.size());
-                outer_.push_back(v);
-            }
-            tri_[3 * i + k] = inner_[v];
-        }
-    }
-    for (int32_t v = 0; v < n; ++v)
-        if (inner_[v] < 0) {
-            inner_[v] = static_cast<int32_t>(outer_.size());
-            outer_.push_back(v);
-        }
+    renumber(tris);
     onFixed_.assign(outer_.size(), 0);
     p_.resize(outer_.size());
     splitMeshWork(outer_.size(), [&](size_t first, size_t last) {
@@ -319,7 +303,83 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
             p_[i] = pts[outer_[i]];
         }
     });
-    grid_.load(start, [&](int32_t t) { return box(t); });
+    grid_.load(start, [&](int32_t t) { return box(t); },
+               [](size_t cells, const auto& work) { splitMeshWork(cells, work, kItemsPerThread * 2); });
+}
+
+// Vertices are numbered in order of first use by the working triangles: the first use of
+// a vertex is the least position 3 i + k at which it appears, found side by side with an
+// atomic minimum; the positions that are first uses, counted per block in order, give each
+// vertex its number. The numbers are those one pass in order would give, whatever the
+// thread count. Vertices no triangle uses follow in the caller's order.
+void Enforcer::renumber(const std::vector<int32_t>& tris) {
+    const size_t n = inner_.size();
+    const size_t positions = order_.size() * 3;
+    tri_.resize(positions);
+    outer_.reserve(n);
+    constexpr uint32_t kUnused = UINT32_MAX;
+    if (positions >= kUnused) {
+        for (size_t i = 0; i < order_.size(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                const int32_t v = tris[3 * static_cast<size_t>(order_[i]) + k];
+                if (inner_[v] < 0) {
+                    inner_[v] = static_cast<int32_t>(outer_.size());
+                    outer_.push_back(v);
+                }
+                tri_[3 * i + k] = inner_[v];
+            }
+    } else {
+        std::vector<uint32_t> first(n, kUnused);
+        splitMeshWork(order_.size(), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                if (i + 16 < to) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
+                if (i + 8 < to)
+                    for (int k = 0; k < 3; ++k) __builtin_prefetch(&first[tris[3 * static_cast<size_t>(order_[i + 8]) + k]]);
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t v = tris[3 * static_cast<size_t>(order_[i]) + k];
+                    tri_[3 * i + k] = v;
+                    const uint32_t at = static_cast<uint32_t>(3 * i + k);
+                    std::atomic_ref<uint32_t> slot(first[static_cast<size_t>(v)]);
+                    uint32_t seen = slot.load(std::memory_order_relaxed);
+                    while (at < seen && !slot.compare_exchange_weak(seen, at, std::memory_order_relaxed)) {
+                    }
+                }
+            }
+        });
+        constexpr size_t kBlock = size_t(1) << 14;
+        const size_t blocks = (positions + kBlock - 1) / kBlock;
+        std::vector<int32_t> base(blocks + 1, 0);
+        splitMeshWork(blocks, [&](size_t from, size_t to) {
+            for (size_t blk = from; blk < to; ++blk) {
+                int32_t firsts = 0;
+                for (size_t q = blk * kBlock, end = std::min(positions, q + kBlock); q < end; ++q)
+                    firsts += first[static_cast<size_t>(tri_[q])] == q;
+                base[blk + 1] = firsts;
+            }
+        }, kItemsPerThread * 3 / kBlock);
+        for (size_t blk = 0; blk < blocks; ++blk) base[blk + 1] += base[blk];
+        outer_.resize(static_cast<size_t>(base[blocks]));
+        splitMeshWork(blocks, [&](size_t from, size_t to) {
+            for (size_t blk = from; blk < to; ++blk) {
+                int32_t next = base[blk];
+                for (size_t q = blk * kBlock, end = std::min(positions, q + kBlock); q < end; ++q) {
+                    const int32_t v = tri_[q];
+                    if (first[static_cast<size_t>(v)] != q) continue;
+                    inner_[static_cast<size_t>(v)] = next;
+                    outer_[static_cast<size_t>(next)] = v;
+                    ++next;
+                }
+            }
+        }, kItemsPerThread * 3 / kBlock);
+        splitMeshWork(order_.size(), [&](size_t from, size_t to) {
+            for (size_t q = 3 * from; q < 3 * to; ++q) tri_[q] = inner_[static_cast<size_t>(tri_[q])];
+        });
+    }
+    for (size_t v = 0; v < n; ++v)
+        if (inner_[v] < 0) {
+            inner_[v] = static_cast<int32_t>(outer_.size());
+            outer_.push_back(static_cast<int32_t>(v));
+        }
 }
 
 void Enforcer::writeBack() const {

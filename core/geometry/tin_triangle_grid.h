@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -32,24 +33,34 @@ public:
 
     // Enters triangles 0, 1, ... that lie in cell order: cell c holds those from
     // start[c] to start[c + 1] - 1 (start has cellCount() + 1 entries); box(t) gives the
-    // box of triangle t. Only on an empty index.
-    template <class BoxOf> void load(const std::vector<int32_t>& start, BoxOf&& box) {
-        size_t g = 0;
-        for (int32_t c = 0; c < cellCount(); ++c) {
-            while (g + 1 < grids_.size() && c >= grids_[g + 1].base) ++g;
-            const int32_t first = start[c], end = start[c + 1];
-            if (first == end) continue;
-            head_[c] = first;
-            grids_[g].population += end - first;
-            for (int32_t t = first; t < end; ++t) {
-                const Box b = box(t);
-                nodes_[t] = {lower(b.xmin - ox_), lower(b.ymin - oy_), upper(b.xmax - ox_), upper(b.ymax - oy_),
-                             t + 1 < end ? t + 1 : -1};
-                prev_[t] = t > first ? t - 1 : -1;
-                cell_[t] = c;
-                grid_[t] = static_cast<uint16_t>(g);
+    // box of triangle t. Only on an empty index. split(count, work) calls work(first,
+    // last) on ranges covering 0 .. count - 1, possibly side by side: each cell is
+    // entered alone, so the index is the same however the cells are split.
+    template <class BoxOf, class Split> void load(const std::vector<int32_t>& start, BoxOf&& box, Split&& split) {
+        split(static_cast<size_t>(cellCount()), [&](size_t from, size_t to) {
+            size_t g = 0;
+            int32_t held = 0;  // triangles entered in grid g, added to its population at once
+            for (int32_t c = static_cast<int32_t>(from); c < static_cast<int32_t>(to); ++c) {
+                if (g + 1 < grids_.size() && c >= grids_[g + 1].base) {
+                    addPopulation(g, held);
+                    held = 0;
+                    while (g + 1 < grids_.size() && c >= grids_[g + 1].base) ++g;
+                }
+                const int32_t first = start[c], end = start[c + 1];
+                if (first == end) continue;
+                head_[c] = first;
+                held += end - first;
+                for (int32_t t = first; t < end; ++t) {
+                    const Box b = box(t);
+                    nodes_[t] = {lower(b.xmin - ox_), lower(b.ymin - oy_), upper(b.xmax - ox_), upper(b.ymax - oy_),
+                                 t + 1 < end ? t + 1 : -1};
+                    prev_[t] = t > first ? t - 1 : -1;
+                    cell_[t] = c;
+                    grid_[t] = static_cast<uint16_t>(g);
+                }
             }
-        }
+            addPopulation(g, held);
+        });
     }
 
     // Enters triangle t with box b, or moves it there.
@@ -117,6 +128,9 @@ private:
         size_t s = 0;
         while (s + 1 < axis.size() && !(extent <= axis[s].fits)) ++s;
         return static_cast<int32_t>(s);
+    }
+    void addPopulation(size_t g, int32_t count) {
+        if (count) std::atomic_ref<int32_t>(grids_[g].population).fetch_add(count, std::memory_order_relaxed);
     }
     int32_t gridOf(const Box& b) const { return step(xs_, std::max(b.xmax - b.xmin, b.ymax - b.ymin)); }
 
