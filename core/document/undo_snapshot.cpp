@@ -6,47 +6,19 @@
 #include <optional>
 #include <string>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "core/document/editor.h"
+#include "core/geometry/split_ranges.h"
 
 namespace kz {
 
 namespace {
 
 // The comparison pass over a large drawing is bound by memory bandwidth, which several cores
-// share better than one: it runs on up to this many threads.
-constexpr unsigned kMaxCompareThreads = 8;
+// share better than one, so it is split over threads.
 constexpr size_t kChunksPerThread = 128;          // entity chunks, at least, per thread
 constexpr size_t kBytesPiece = size_t(1) << 20;   // surface data compared in pieces of 1 MiB
 constexpr size_t kPiecesPerThread = 4;
-
-// Runs work over [0, count) in contiguous ranges of at least perThread items, some on helper
-// threads; the ranges left over when a thread cannot be started run here.
-template <class Work>
-void splitWork(size_t count, size_t perThread, const Work& work) {
-    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    size_t parts = std::min<size_t>(std::min(hw, kMaxCompareThreads), count / perThread);
-    if (parts <= 1) {
-        work(0, count);
-        return;
-    }
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts - 1);
-    size_t started = 0;
-    for (size_t k = 1; k < parts; ++k) {
-        try {
-            helpers.emplace_back(work, count * k / parts, count * (k + 1) / parts);
-            started = k;
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work(0, count / parts);
-    if (started + 1 < parts) work(count * (started + 1) / parts, count);
-    for (std::thread& t : helpers) t.join();
-}
 
 template <class T>
 bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
@@ -56,7 +28,7 @@ bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     const unsigned char* pb = reinterpret_cast<const unsigned char*>(b.data());
     if (bytes < kPiecesPerThread * 2 * kBytesPiece) return bytes == 0 || std::memcmp(pa, pb, bytes) == 0;
     std::atomic<bool> differ{false};
-    splitWork((bytes + kBytesPiece - 1) / kBytesPiece, kPiecesPerThread, [&](size_t from, size_t to) {
+    splitRanges((bytes + kBytesPiece - 1) / kBytesPiece, kPiecesPerThread, [&](size_t from, size_t to) {
         for (size_t i = from; i < to && !differ.load(std::memory_order_relaxed); ++i) {
             size_t offset = i * kBytesPiece, len = std::min(kBytesPiece, bytes - offset);
             if (std::memcmp(pa + offset, pb + offset, len) != 0) differ.store(true, std::memory_order_relaxed);
@@ -255,7 +227,7 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
     const size_t chunks = (n + kUndoChunkSize - 1) / kUndoChunkSize;
     // Per chunk: 1 shares the undo side's chunk, 2 the redo side's, 0 is copied.
     std::vector<uint8_t> source(chunks, 0);
-    splitWork(chunks, kChunksPerThread, [&](size_t from, size_t to) {
+    splitRanges(chunks, kChunksPerThread, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
             const Entity* live = doc.entities.data() + first;

@@ -2,10 +2,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 #include <thread>
 
 #include "core/geometry/delaunay.h"
+#include "core/geometry/split_ranges.h"
 #include "core/geometry/tin_edge_table.h"
 #include "core/geometry/tin_triangle_grid.h"
 
@@ -153,34 +153,10 @@ inline void prefetchCorners(const std::vector<Vec2>& pts, const int32_t* c, int3
         if (c[k] >= 0 && c[k] < n) __builtin_prefetch(&pts[c[k]]);
 }
 
-// The per-triangle and per-vertex passes over a whole mesh touch each item alone, so
-// they are split into contiguous ranges run side by side; the result does not depend on
-// how many threads there are. Ranges left over when a thread cannot be started run here.
-constexpr unsigned kMaxMeshThreads = 8;
+// The per-triangle and per-vertex passes over a whole mesh touch each item alone, so they
+// are split into contiguous ranges run side by side; the result does not depend on how many
+// threads there are.
 constexpr size_t kItemsPerThread = size_t(1) << 17;
-
-template <class Work> void splitMeshWork(size_t count, const Work& work, size_t itemsPerThread = kItemsPerThread) {
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const size_t parts = std::min<size_t>(std::min(hw, kMaxMeshThreads), count / itemsPerThread);
-    if (parts <= 1) {
-        work(size_t{0}, count);
-        return;
-    }
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts - 1);
-    size_t started = 0;
-    for (size_t k = 1; k < parts; ++k) {
-        try {
-            helpers.emplace_back(work, count * k / parts, count * (k + 1) / parts);
-            started = k;
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work(size_t{0}, count / parts);
-    if (started + 1 < parts) work(count * (started + 1) / parts, count);
-    for (std::thread& h : helpers) h.join();
-}
 
 Box finiteBounds(const std::vector<Vec2>& pts) {
     Box b;
@@ -272,7 +248,7 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
     // naming a missing vertex takes no part: it is never a candidate and never flipped;
     // neither is one out of every edge's reach.
     std::vector<int32_t> cellOf(count, -1);
-    splitMeshWork(count, [&](size_t first, size_t last) {
+    splitRanges(count, kItemsPerThread, [&](size_t first, size_t last) {
         for (size_t t = first; t < last; ++t) {
             if (t + 16 < last) prefetchCorners(pts, &tris[3 * (t + 16)], n);
             if (!valid(t)) continue;
@@ -297,14 +273,14 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
     renumber(tris);
     onFixed_.assign(outer_.size(), 0);
     p_.resize(outer_.size());
-    splitMeshWork(outer_.size(), [&](size_t first, size_t last) {
+    splitRanges(outer_.size(), kItemsPerThread, [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) {
             if (i + 16 < last) __builtin_prefetch(&pts[outer_[i + 16]]);
             p_[i] = pts[outer_[i]];
         }
     });
     grid_.load(start, [&](int32_t t) { return box(t); },
-               [](size_t cells, const auto& work) { splitMeshWork(cells, work, kItemsPerThread * 2); });
+               [](size_t cells, const auto& work) { splitRanges(cells, kItemsPerThread * 2, work); });
 }
 
 // Vertices are numbered in order of first use by the working triangles: the first use of
@@ -330,7 +306,7 @@ void Enforcer::renumber(const std::vector<int32_t>& tris) {
             }
     } else {
         std::vector<uint32_t> first(n, kUnused);
-        splitMeshWork(order_.size(), [&](size_t from, size_t to) {
+        splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 if (i + 16 < to) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
                 if (i + 8 < to)
@@ -349,17 +325,17 @@ void Enforcer::renumber(const std::vector<int32_t>& tris) {
         constexpr size_t kBlock = size_t(1) << 14;
         const size_t blocks = (positions + kBlock - 1) / kBlock;
         std::vector<int32_t> base(blocks + 1, 0);
-        splitMeshWork(blocks, [&](size_t from, size_t to) {
+        splitRanges(blocks, kItemsPerThread * 3 / kBlock, [&](size_t from, size_t to) {
             for (size_t blk = from; blk < to; ++blk) {
                 int32_t firsts = 0;
                 for (size_t q = blk * kBlock, end = std::min(positions, q + kBlock); q < end; ++q)
                     firsts += first[static_cast<size_t>(tri_[q])] == q;
                 base[blk + 1] = firsts;
             }
-        }, kItemsPerThread * 3 / kBlock);
+        });
         for (size_t blk = 0; blk < blocks; ++blk) base[blk + 1] += base[blk];
         outer_.resize(static_cast<size_t>(base[blocks]));
-        splitMeshWork(blocks, [&](size_t from, size_t to) {
+        splitRanges(blocks, kItemsPerThread * 3 / kBlock, [&](size_t from, size_t to) {
             for (size_t blk = from; blk < to; ++blk) {
                 int32_t next = base[blk];
                 for (size_t q = blk * kBlock, end = std::min(positions, q + kBlock); q < end; ++q) {
@@ -370,8 +346,8 @@ void Enforcer::renumber(const std::vector<int32_t>& tris) {
                     ++next;
                 }
             }
-        }, kItemsPerThread * 3 / kBlock);
-        splitMeshWork(order_.size(), [&](size_t from, size_t to) {
+        });
+        splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
             for (size_t q = 3 * from; q < 3 * to; ++q) tri_[q] = inner_[static_cast<size_t>(tri_[q])];
         });
     }
@@ -383,7 +359,7 @@ void Enforcer::renumber(const std::vector<int32_t>& tris) {
 }
 
 void Enforcer::writeBack() const {
-    splitMeshWork(order_.size(), [&](size_t first, size_t last) {
+    splitRanges(order_.size(), kItemsPerThread, [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i)
             for (int k = 0; k < 3; ++k) out_[3 * static_cast<size_t>(order_[i]) + k] = outer_[tri_[3 * i + k]];
     });

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/geometry/delaunay.h"
+#include "core/geometry/split_ranges.h"
 
 using namespace kz;
 
@@ -264,4 +265,31 @@ TEST(EnforceEdgesPlain, MeshWithAnEdgeInThreeTrianglesMatchesThePlainMethod) {
     c.tris.insert(c.tris.end(), {c.tris[3], 99, c.tris[4]});
     for (int i = 0; i < 30; ++i) c.edges.push_back({static_cast<int32_t>(rng() % 40), static_cast<int32_t>(rng() % 40)});
     expectSameAsPlain(c, "non-manifold");
+}
+
+TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
+    // Large enough that the whole-mesh passes are split over threads, with breaklines
+    // everywhere so that every triangle is in the working mesh.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    std::vector<Vec2> pts;
+    const int side = 400;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) pts.push_back({x + jitter(rng), y + jitter(rng)});
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    for (int y = 1; y + 1 < side; y += 3)
+        for (int x = 0; x + 3 < side; x += 4) edges.push_back({y * side + x, (y + 1) * side + x + 3});
+    const std::vector<int32_t> mesh = triangulate(pts);
+    ASSERT_GT(mesh.size() / 3, size_t(300000));
+
+    std::vector<int32_t> one = mesh, many = mesh;
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = 1;
+    const int32_t failedOne = enforceEdges(pts, one, edges);
+    maxWorkThreads() = 8;
+    const int32_t failedMany = enforceEdges(pts, many, edges);
+    maxWorkThreads() = saved;
+    EXPECT_EQ(failedOne, failedMany);
+    EXPECT_TRUE(one == many);
+    EXPECT_FALSE(one == mesh);  // the breaklines really changed the mesh
 }

@@ -1,0 +1,40 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kz {
+
+// Threads a whole-data pass may use at most; tests lower it to check that a result does not
+// depend on how the work was split.
+unsigned& maxWorkThreads();
+
+// Runs work(first, last) over contiguous ranges of 0..count side by side, one range per thread
+// while each gets at least perThread items. Ranges left over when a thread cannot be started run
+// on the calling thread, so the work is always done whole.
+template <class Work> void splitRanges(size_t count, size_t perThread, const Work& work) {
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::min<size_t>(std::min(hw, maxWorkThreads()), perThread ? count / perThread : count);
+    if (parts <= 1) {
+        work(size_t{0}, count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts - 1);
+    size_t started = 0;
+    for (size_t k = 1; k < parts; ++k) {
+        try {
+            helpers.emplace_back(work, count * k / parts, count * (k + 1) / parts);
+            started = k;
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work(size_t{0}, count / parts);
+    if (started + 1 < parts) work(count * (started + 1) / parts, count);
+    for (std::thread& h : helpers) h.join();
+}
+
+} // namespace kz
