@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <stdexcept>
 
 #include "core/document/editor.h"
@@ -64,6 +65,22 @@ bool sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The heavy members of a surface, between a Surface and a SurfHeavy in either direction
+// (both name them alike): moved from an rvalue source, copied from an lvalue one.
+template <class From, class To> void transferHeavy(From&& from, To& to) {
+    to.vertices = std::forward<From>(from).vertices;
+    to.triangles = std::forward<From>(from).triangles;
+    to.contours = std::forward<From>(from).contours;
+    to.contourLabels = std::forward<From>(from).contourLabels;
+    to.borderEdges = std::forward<From>(from).borderEdges;
+    to.gridCells = std::forward<From>(from).gridCells;
+    to.gridOriginX = from.gridOriginX;
+    to.gridOriginY = from.gridOriginY;
+    to.gridCell = from.gridCell;
+    to.gridColumns = from.gridColumns;
+    to.gridRows = from.gridRows;
+}
+
 // The heavy members of every surface and the model entities, moved out of a document for
 // as long as it is copied and put back however the copy ends.
 class HeavyAside {
@@ -85,44 +102,11 @@ public:
 private:
     static SurfHeavy takeHeavy(Surface& s) noexcept {
         SurfHeavy h;
-        h.vertices = std::move(s.vertices);
-        h.triangles = std::move(s.triangles);
-        h.contours = std::move(s.contours);
-        h.contourLabels = std::move(s.contourLabels);
-        h.borderEdges = std::move(s.borderEdges);
-        h.gridCells = std::move(s.gridCells);
-        h.gridOriginX = s.gridOriginX;
-        h.gridOriginY = s.gridOriginY;
-        h.gridCell = s.gridCell;
-        h.gridColumns = s.gridColumns;
-        h.gridRows = s.gridRows;
-        SurfHeavy empty;
-        s.vertices.clear();
-        s.triangles.clear();
-        s.contours.clear();
-        s.contourLabels.clear();
-        s.borderEdges.clear();
-        s.gridCells.clear();
-        s.gridOriginX = empty.gridOriginX;
-        s.gridOriginY = empty.gridOriginY;
-        s.gridCell = empty.gridCell;
-        s.gridColumns = empty.gridColumns;
-        s.gridRows = empty.gridRows;
+        transferHeavy(std::move(s), h);
+        transferHeavy(SurfHeavy{}, s);
         return h;
     }
-    static void putHeavy(Surface& s, SurfHeavy& h) noexcept {
-        s.vertices = std::move(h.vertices);
-        s.triangles = std::move(h.triangles);
-        s.contours = std::move(h.contours);
-        s.contourLabels = std::move(h.contourLabels);
-        s.borderEdges = std::move(h.borderEdges);
-        s.gridCells = std::move(h.gridCells);
-        s.gridOriginX = h.gridOriginX;
-        s.gridOriginY = h.gridOriginY;
-        s.gridCell = h.gridCell;
-        s.gridColumns = h.gridColumns;
-        s.gridRows = h.gridRows;
-    }
+    static void putHeavy(Surface& s, SurfHeavy& h) noexcept { transferHeavy(std::move(h), s); }
 
     Document& doc_;
     std::vector<Entity> entities_;
@@ -131,17 +115,7 @@ private:
 
 std::shared_ptr<SurfHeavy> copyHeavy(const Surface& s) {
     auto h = std::make_shared<SurfHeavy>();
-    h->vertices = s.vertices;
-    h->triangles = s.triangles;
-    h->contours = s.contours;
-    h->contourLabels = s.contourLabels;
-    h->borderEdges = s.borderEdges;
-    h->gridCells = s.gridCells;
-    h->gridOriginX = s.gridOriginX;
-    h->gridOriginY = s.gridOriginY;
-    h->gridCell = s.gridCell;
-    h->gridColumns = s.gridColumns;
-    h->gridRows = s.gridRows;
+    transferHeavy(s, *h);
     return h;
 }
 
@@ -283,18 +257,7 @@ Document restoreSnapshot(const UndoSnapshot& s) {
     for (size_t j = 0; j < n; ++j) {
         const SurfHeavy* h = s.surfaceHeavy[j].get();
         if (!h) continue;
-        Surface& surf = d.surfaces[j];
-        surf.vertices = h->vertices;
-        surf.triangles = h->triangles;
-        surf.contours = h->contours;
-        surf.contourLabels = h->contourLabels;
-        surf.borderEdges = h->borderEdges;
-        surf.gridCells = h->gridCells;
-        surf.gridOriginX = h->gridOriginX;
-        surf.gridOriginY = h->gridOriginY;
-        surf.gridCell = h->gridCell;
-        surf.gridColumns = h->gridColumns;
-        surf.gridRows = h->gridRows;
+        transferHeavy(*h, d.surfaces[j]);
     }
     return d;
 }
