@@ -80,8 +80,7 @@ void PdfPainter::polyline(const std::vector<Vec2>& pts, bool closed) {
     content += closed && pts.size() >= 3 ? " s\n" : " S\n";
 }
 
-void PdfPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
-    colorWord(color, false);
+void PdfPainter::appendRect(double x, double y, double w, double h) {
     appendNum(content, x * kPt);
     content += ' ';
     appendNum(content, (height - (y + h)) * kPt);
@@ -89,6 +88,11 @@ void PdfPainter::fillRect(double x, double y, double w, double h, uint32_t color
     appendNum(content, w * kPt);
     content += ' ';
     appendNum(content, h * kPt);
+}
+
+void PdfPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
+    colorWord(color, false);
+    appendRect(x, y, w, h);
     content += " re f\n";
 }
 
@@ -147,13 +151,7 @@ double PdfPainter::textWidth(const std::string& text, double size) {
 void PdfPainter::pushClip(double x, double y, double w, double h) {
     popClip();
     content += "q ";
-    appendNum(content, x * kPt);
-    content += ' ';
-    appendNum(content, (height - (y + h)) * kPt);
-    content += ' ';
-    appendNum(content, w * kPt);
-    content += ' ';
-    appendNum(content, h * kPt);
+    appendRect(x, y, w, h);
     content += " re W n\n";
     clipActive_ = true;
     applyPen();

@@ -49,6 +49,8 @@ public:
 private:
     void point(double x, double y);  // "X Y" of the mapped point
     void colorWord(uint32_t color, bool stroke);
+    // "x y w h" of a rectangle given in pixels from the top, written in page points from the bottom.
+    void appendRect(double x, double y, double w, double h);
     void path(const std::vector<Vec2>& points);
 
     bool bold_ = false;
