@@ -1,6 +1,7 @@
 // An undo checkpoint of a large drawing after an edit of one entity: the snapshot shares every
-// unchanged chunk of 256 entities and the unchanged surface, so a push compares the drawing with
-// the newest snapshot and copies only the chunk that holds the edited entity.
+// unchanged chunk of 256 entities and the unchanged surface. The entity list knows which chunks
+// nobody could have written since the previous checkpoints, so a push compares only the chunks
+// just written (and the surface) and copies the chunk that holds the edited entity.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "core/commands/command.h"
 #include "core/commands/command_catalog.h"
@@ -129,7 +130,7 @@ size_t Editor::selectAllVisible() {
         selection.insert(id);
         ++taken;
     };
-    for (const Entity& e : doc.entities)
+    for (const Entity& e : std::as_const(doc.entities))
         if (doc.isVisible(e)) take(e.id);
     for (const CogoPoint& p : doc.points) take(p.id);
     for (const Surface& s : doc.surfaces) take(s.id);

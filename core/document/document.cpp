@@ -1,6 +1,7 @@
 #include "core/document/document.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kz {
 
@@ -23,8 +24,12 @@ void eraseId(V& items, int32_t id) {
 
 } // namespace
 
-Entity* Document::findEntity(int32_t id) { return findById(entities, id); }
-const Entity* Document::findEntity(int32_t id) const { return findById(entities, id); }
+// Found through const access, then reached for writing: only the entity's chunk is marked.
+Entity* Document::findEntity(int32_t id) {
+    const Entity* e = findById(entities.items(), id);
+    return e ? &entities[size_t(e - entities.data())] : nullptr;
+}
+const Entity* Document::findEntity(int32_t id) const { return findById(entities.items(), id); }
 CogoPoint* Document::findPoint(int32_t id) { return findById(points, id); }
 const CogoPoint* Document::findPoint(int32_t id) const { return findById(points, id); }
 Surface* Document::findSurface(int32_t id) { return findById(surfaces, id); }
@@ -61,7 +66,15 @@ void Document::pushEntity(Entity e) { entities.push_back(std::move(e)); }
 
 void Document::eraseObject(int32_t id) {
     if (id == 0) return;
-    eraseId(entities, id);
+    // Entities are erased from the first match on, so that erasing another kind of object marks
+    // no entity as changed.
+    const std::vector<Entity>& all = entities;
+    auto first = std::find_if(all.begin(), all.end(), [id](const Entity& e) { return e.id == id; });
+    if (first != all.end()) {
+        auto from = entities.begin() + (first - all.begin());
+        entities.erase(std::remove_if(from, entities.end(), [id](const Entity& e) { return e.id == id; }),
+                       entities.end());
+    }
     eraseId(points, id);
     eraseId(surfaces, id);
     eraseId(alignments, id);
@@ -72,7 +85,7 @@ int32_t Document::addGroup(const std::string& name, bool forceNew) {
         for (const auto& [gid, gname] : groups)
             if (gname == name) return gid;
     int32_t id = groups.empty() ? 1 : groups.rbegin()->first + 1;
-    for (const Entity& e : entities) id = std::max(id, e.group + 1);
+    for (const Entity& e : std::as_const(entities)) id = std::max(id, e.group + 1);
     groups[id] = name;
     return id;
 }

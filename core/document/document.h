@@ -12,6 +12,7 @@
 #include "core/document/cogo_point.h"
 #include "core/document/dim_style.h"
 #include "core/document/entity.h"
+#include "core/document/entity_list.h"
 #include "core/document/hatch_defaults.h"
 #include "core/document/layer.h"
 #include "core/document/legend_settings.h"
@@ -34,7 +35,7 @@ namespace kz {
 // surfaces and alignments share one id space in which 0 means none; ids only grow.
 // Pointers and references into the vectors are valid until the vector changes size.
 struct Document {
-    std::vector<Entity> entities;                 // model space, drawing order
+    EntityList entities;                          // model space, drawing order
     std::map<int32_t, std::string> groups;        // group id -> name
     std::map<int32_t, int32_t> copyGroupMap;      // source group -> group of its copies, one copy operation
     std::vector<Layer> layers;

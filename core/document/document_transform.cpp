@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/document/document.h"
 
@@ -72,7 +73,7 @@ bool Document::transformObject(int32_t id, const Xform& x) {
 
 int32_t Document::duplicateObject(int32_t id) {
     if (id == 0) return 0;
-    if (const Entity* src = findEntity(id)) {
+    if (const Entity* src = std::as_const(*this).findEntity(id)) {
         Entity copy = *src;
         if (copy.group != 0) {
             auto mapped = copyGroupMap.find(copy.group);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/document/draw_entity.h"
@@ -106,7 +107,7 @@ void Editor::drawTransformedSelection(Painter& p, const std::function<void(Entit
         if (drawn > 3000) break;
         Entity proxy;
         if (o.kind == kEntity) {
-            proxy = doc.entities[o.index];
+            proxy = std::as_const(doc.entities)[o.index];
         } else if (o.kind == kPoint) {
             const CogoPoint& pt = doc.points[o.index];
             proxy.type = EntPoint;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/commands/command.h"
@@ -20,7 +21,7 @@ std::unique_ptr<Command> gripCmd(int32_t entityId, int32_t gripIndex, int32_t /*
     cmd->base = start;
     cmd->addP("Novo ponto da alca:", [entityId, gripIndex](Editor& ed, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kFinish;
-        const Entity* e = ed.doc.findEntity(entityId);
+        const Entity* e = std::as_const(ed.doc).findEntity(entityId);
         if (!e || gripIndex < 0 || size_t(gripIndex) >= e->vertices.size()) return kFinish;
         ed.pushUndo();
         Entity* target = ed.doc.findEntity(entityId);
@@ -29,7 +30,7 @@ std::unique_ptr<Command> gripCmd(int32_t entityId, int32_t gripIndex, int32_t /*
         return kFinish;
     });
     cmd->previewFn = [entityId, gripIndex](Editor& ed, Painter& painter, Vec2 cursor) {
-        const Entity* e = ed.doc.findEntity(entityId);
+        const Entity* e = std::as_const(ed.doc).findEntity(entityId);
         if (!e || gripIndex < 0 || size_t(gripIndex) >= e->vertices.size()) return;
         Entity moved = *e;
         moved.vertices[size_t(gripIndex)].x = cursor.x;
@@ -75,11 +76,11 @@ void pickOrWindow(Editor& ed, Vec2 p, Vec2 screen, bool shift) {
         return;
     }
     ed.selection.erase(id);
-    const Entity* e = ed.doc.findEntity(id);
+    const Entity* e = std::as_const(ed.doc).findEntity(id);
     if (!e || e->group == 0) return;
     // The whole group leaves the selection, members on hidden layers too.
     int32_t group = e->group;
-    for (const Entity& other : ed.doc.entities)
+    for (const Entity& other : std::as_const(ed.doc.entities))
         if (other.group == group) ed.selection.erase(other.id);
 }
 

@@ -239,7 +239,7 @@ std::vector<int32_t> pickAt(Editor& ed, Vec2 p, double aperture) {
     double aw = aperture / ed.viewScale;
     std::vector<Candidate> cands;
     for (const EntityHit& h : nearestEntities(ed, p, aperture)) {
-        const Entity& en = ed.doc.entities[size_t(h.index)];
+        const Entity& en = std::as_const(ed.doc.entities)[size_t(h.index)];
         int32_t axis = ed.platformAxisOfStake(en);
         cands.push_back({en.distanceTo(p), axis != 0 ? axis : h.id});
     }
@@ -273,7 +273,7 @@ void updateHoverPick(Editor& ed) {
     if (ed.snapKind != 0 || ed.trackingKind != 0 || !ed.dialogs.empty()) return;
     if (!ed.overCanvas(ed.cursorScreen)) return;
     for (const EntityHit& h : nearestEntities(ed, ed.screenToWorld(ed.cursorScreen), ed.pickbox2)) {
-        int32_t type = ed.doc.entities[size_t(h.index)].type;
+        int32_t type = std::as_const(ed.doc.entities)[size_t(h.index)].type;
         if (type >= EntLine && type <= EntArc) {
             ed.hoverId = h.id;
             return;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document/editor.h"
@@ -87,7 +88,7 @@ void Editor::selectWindow(Vec2 c2) {
     queryRect(query, hits);
     std::vector<Segment> segs;
     for (int32_t i : hits) {
-        const Entity& e = doc.entities[size_t(i)];
+        const Entity& e = std::as_const(doc.entities)[size_t(i)];
         if (!doc.isVisible(e)) continue;
         const Box& world = entityGrid.boxes[size_t(i)];
         bool needSegments = f.turned || crossing;
@@ -165,11 +166,12 @@ void Editor::selectWindow(Vec2 c2) {
 void Editor::selectGroupMembers() {
     // Groups that no entity carries are removed, so a drawing without groups needs no scan.
     if (doc.groups.empty() || selection.empty()) return;
+    const EntityList& entities = doc.entities;
     std::set<int32_t> groups;
-    for (const Entity& e : doc.entities)
+    for (const Entity& e : entities)
         if (e.group != 0 && selection.count(e.id)) groups.insert(e.group);
     if (groups.empty()) return;
-    for (const Entity& e : doc.entities)
+    for (const Entity& e : entities)
         if (e.group != 0 && groups.count(e.group) && doc.isVisible(e)) selection.insert(e.id);
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "core/document/block_insert.h"
 #include "core/document/clock.h"
@@ -185,7 +186,7 @@ void ensureSpatialIndex(Editor& ed) {
     if (!ed.entityGrid.built || eh != ed.entityGridHash || ed.entityGrid.boxes.size() != doc.entities.size()) {
         std::vector<Box> boxes;
         boxes.reserve(doc.entities.size());
-        for (const Entity& e : doc.entities) boxes.push_back(entityExtents(e));
+        for (const Entity& e : std::as_const(doc.entities)) boxes.push_back(entityExtents(e));
         ed.entityGrid.build(std::move(boxes));
         ed.entityGridHash = eh;
     }

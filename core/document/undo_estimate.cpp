@@ -66,7 +66,9 @@ uint64_t snapshotBytes(const SurfHeavy& h) {
 }
 
 uint64_t documentRestBytes(const Document& d) {
-    uint64_t n = sizeof(Document) + list(d.entities);
+    // The entity list counts as the plain list it holds: in a snapshot it is empty and keeps no
+    // change marks.
+    uint64_t n = sizeof(Document) - sizeof(EntityList) + sizeof(std::vector<Entity>) + list(d.entities.items());
     for (const auto& g : d.groups) n += kMapNode + sizeof(g) + text(g.second);
     n += d.copyGroupMap.size() * (kMapNode + sizeof(std::pair<const int32_t, int32_t>));
     n += list(d.layers) + text(d.currentLayer);

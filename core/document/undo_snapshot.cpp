@@ -87,8 +87,7 @@ class HeavyAside {
 public:
     explicit HeavyAside(Document& d) : doc_(d) {
         heavy_.reserve(d.surfaces.size());  // the only step that may throw, before anything moves
-        entities_ = std::move(d.entities);
-        d.entities.clear();
+        entities_ = std::move(d.entities);  // the change tracking moves along and back
         for (Surface& s : d.surfaces) heavy_.push_back(takeHeavy(s));
     }
     ~HeavyAside() {
@@ -109,7 +108,7 @@ private:
     static void putHeavy(Surface& s, SurfHeavy& h) noexcept { transferHeavy(std::move(h), s); }
 
     Document& doc_;
-    std::vector<Entity> entities_;
+    EntityList entities_;
     std::vector<SurfHeavy> heavy_;
 };
 
@@ -134,9 +133,13 @@ bool chunkHolds(const std::vector<Entity>* chunk, const Entity* first, size_t co
     return true;
 }
 
-const std::vector<Entity>* chunkOf(const std::vector<UndoSnapshot>& stack, size_t i) {
+const std::shared_ptr<std::vector<Entity>>* chunkOf(const std::vector<UndoSnapshot>& stack, size_t i) {
     if (stack.empty() || i >= stack.back().entityChunks.size()) return nullptr;
-    return stack.back().entityChunks[i].get();
+    return &stack.back().entityChunks[i];
+}
+
+bool chunkHolds(const std::shared_ptr<std::vector<Entity>>* chunk, const Entity* first, size_t count) {
+    return chunk && chunkHolds(chunk->get(), first, count);
 }
 
 const std::shared_ptr<SurfHeavy>* findHeavy(const Surface& s, const std::vector<UndoSnapshot>& stack) {
@@ -197,30 +200,47 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
     }
     UndoSnapshot& s = *made;
 
-    const size_t n = doc.entities.size();
+    const EntityList& entities = doc.entities;  // read only: marks no chunk
+    const size_t n = entities.size();
     const size_t chunks = (n + kUndoChunkSize - 1) / kUndoChunkSize;
-    // Per chunk: 1 shares the undo side's chunk, 2 the redo side's, 0 is copied.
+    // Per chunk: 1 shares the undo side's chunk, 2 the redo side's, 0 is copied. A chunk that the
+    // list knows unchanged since the last snapshot took the undo side's block is shared at once.
     std::vector<uint8_t> source(chunks, 0);
-    splitRanges(chunks, kChunksPerThread, [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
+    std::vector<size_t> compare;
+    for (size_t i = 0; i < chunks; ++i) {
+        const std::shared_ptr<std::vector<Entity>>* a = chunkOf(undoStack, i);
+        if (a && entities.keptIn(i, *a)) source[i] = 1;
+        else compare.push_back(i);
+    }
+    splitRanges(compare.size(), kChunksPerThread, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const size_t i = compare[k];
             const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
-            const Entity* live = doc.entities.data() + first;
+            const Entity* live = entities.data() + first;
             if (chunkHolds(chunkOf(undoStack, i), live, count)) source[i] = 1;
             else if (chunkHolds(chunkOf(redoStack, i), live, count)) source[i] = 2;
         }
     });
     s.entityChunks.reserve(chunks);
+    // What the list may trust at the next snapshot: every block but those holding an entity that
+    // equals nothing, not even itself (a NaN member), which the comparison never shares.
+    std::vector<std::weak_ptr<std::vector<Entity>>> recorded(chunks);
     for (size_t i = 0; i < chunks; ++i) {
         const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
-        const Entity* live = doc.entities.data() + first;
+        const Entity* live = entities.data() + first;
+        bool comparable = true;
         if (source[i] == 1) {
             s.entityChunks.push_back(undoStack.back().entityChunks[i]);
         } else if (source[i] == 2) {
             s.entityChunks.push_back(redoStack.back().entityChunks[i]);
         } else {
             s.entityChunks.push_back(std::make_shared<std::vector<Entity>>(live, live + count));
-            for (const Entity& e : *s.entityChunks.back()) s.estimatedBytes += entityBytes(e);
+            for (const Entity& e : *s.entityChunks.back()) {
+                s.estimatedBytes += entityBytes(e);
+                comparable = comparable && entitiesEqual(e, e);
+            }
         }
+        if (comparable) recorded[i] = s.entityChunks.back();
     }
 
     s.surfaceHeavy.reserve(doc.surfaces.size());
@@ -240,6 +260,7 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
 
     // Everything else of the document is copied whole into every snapshot.
     s.estimatedBytes += documentRestBytes(s.document) + 4096;
+    doc.entities.recordCheckpoint(std::move(recorded));
     return std::move(s);
 }
 
@@ -252,7 +273,7 @@ Document restoreSnapshot(const UndoSnapshot& s) {
     if (total > d.entities.max_size()) throw std::length_error("vector::reserve");
     d.entities.reserve(total);
     for (const auto& c : s.entityChunks)
-        if (c) d.entities.insert(d.entities.end(), c->begin(), c->end());
+        if (c) d.entities.insert(d.entities.cend(), c->begin(), c->end());
     size_t n = std::min(s.surfaceHeavy.size(), d.surfaces.size());
     for (size_t j = 0; j < n; ++j) {
         const SurfHeavy* h = s.surfaceHeavy[j].get();

@@ -6,14 +6,13 @@
 
 #include "core/document/document.h"
 #include "core/document/entity.h"
+#include "core/document/entity_list.h"
 #include "core/geometry/surface.h"
 
 namespace kz {
 
 class Editor;
 
-// Entities per shared chunk of a snapshot.
-inline constexpr size_t kUndoChunkSize = 256;
 // Snapshots the undo stack holds at most.
 inline constexpr size_t kUndoMaxSnapshots = 50;
 // Surface blocks are looked for among this many newest snapshots of each stack.
@@ -38,8 +37,10 @@ struct UndoSnapshot {
 
 // A snapshot of the editor's document that shares every chunk equal to the one at the same
 // index of the newest snapshot of undoStack (else of redoStack), and every surface block equal
-// to one of the three newest snapshots of either stack. The document is left as it was, also
-// when the copy runs out of memory.
+// to one of the three newest snapshots of either stack. Chunks that the entity list knows
+// unchanged since its previous snapshot are shared without being compared; the list then
+// records the blocks of this one. The drawing is left as it was, also when the copy runs out
+// of memory.
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
                               const std::vector<UndoSnapshot>& redoStack);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/document/block_insert.h"
@@ -71,7 +72,7 @@ void Editor::zoomMainRegion(bool quiet) {
         xs.push_back(p.x);
         ys.push_back(p.y);
     };
-    for (const Entity& e : doc.entities) {
+    for (const Entity& e : std::as_const(doc.entities)) {
         if (!doc.isVisible(e)) continue;
         if (e.type == EntInsert) {
             const std::vector<Box>* boxes = nullptr;
@@ -104,7 +105,7 @@ void Editor::zoomMainRegion(bool quiet) {
     std::vector<int32_t> found;
     queryRect(window, found);
     for (int32_t i : found) {
-        const Entity& e = doc.entities[size_t(i)];
+        const Entity& e = std::as_const(doc.entities)[size_t(i)];
         if (!doc.isVisible(e)) continue;
         if (e.type == EntInsert) {
             const std::vector<Box>* boxes = nullptr;

@@ -3,6 +3,7 @@
 // window over it, and the command line with its newest history lines at the bottom.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/command.h"
@@ -29,7 +30,7 @@ void drawEntities(Editor& ed, Painter& p) {
     ed.queryRect(ed.viewRect(), found);
     for (int32_t index : found) {
         if (index < 0 || size_t(index) >= ed.doc.entities.size()) continue;
-        const Entity& e = ed.doc.entities[size_t(index)];
+        const Entity& e = std::as_const(ed.doc.entities)[size_t(index)];
         if (!ed.doc.isVisible(e) || hiddenLayer(e.layer)) continue;
         if (ed.selection.count(e.id)) drawEntity(ed, p, e, kSelectedUnderlay, 4.0);
         drawEntity(ed, p, e, aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e));
@@ -38,7 +39,7 @@ void drawEntities(Editor& ed, Painter& p) {
 
 void drawHover(Editor& ed, Painter& p) {
     if (ed.hoverId == 0) return;
-    if (const Entity* e = ed.doc.findEntity(ed.hoverId)) {
+    if (const Entity* e = std::as_const(ed.doc).findEntity(ed.hoverId)) {
         if (!ed.doc.isVisible(*e)) return;
         drawEntity(ed, p, *e, kHoverUnderlay, 3.5);
         drawEntity(ed, p, *e, aciColor(ed.doc.colorOf(*e)), ed.entityPenWidth(*e));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -435,4 +437,186 @@ TEST_F(UndoTest, RestoreReassemblesChunksAndSkipsMissingSurfaceBlocks) {
     EXPECT_TRUE(d.surfaces[0].vertices.empty());
     EXPECT_EQ(d.surfaces[1].vertices.size(), 1u);
     EXPECT_EQ(d.surfaces[1].gridCell, 4);
+}
+
+namespace {
+
+std::vector<Entity> entitiesOf(const Editor& ed) { return ed.doc.entities.items(); }
+
+std::vector<const std::vector<Entity>*> chunksOf(const UndoSnapshot& s) {
+    std::vector<const std::vector<Entity>*> out;
+    for (const auto& c : s.entityChunks) out.push_back(c.get());
+    return out;
+}
+
+// A drawing of 1000 lines (chunks of 256, 256, 256 and 232) after enough checkpoints that the
+// entity list trusts its unchanged chunks.
+void settledDrawing(Editor& ed) {
+    addLines(ed, 1000);
+    for (int i = 0; i < 3; ++i) ed.pushUndo();
+}
+
+} // namespace
+
+TEST_F(UndoTest, EditsMadeAnyWayAreRecordedAndOnlyTheirChunksCopied) {
+    struct Case {
+        const char* what;
+        void (*edit)(Editor&);
+        std::vector<size_t> copied;  // chunk indices not shared with the previous snapshot
+        size_t chunks;
+    };
+    const Case cases[] = {
+        {"operator[]", [](Editor& ed) { ed.doc.entities[10].move({1, 0}); }, {0}, 4},
+        {"at", [](Editor& ed) { ed.doc.entities.at(600).radius = 3; }, {2}, 4},
+        {"back", [](Editor& ed) { ed.doc.entities.back().layer = "MURO"; }, {3}, 4},
+        {"iterator", [](Editor& ed) { (ed.doc.entities.begin() + 700)->text = "T"; }, {2}, 4},
+        {"loop over all",
+         [](Editor& ed) {
+             for (Entity& e : ed.doc.entities)
+                 if (e.id == 300) e.color = 1;
+         },
+         {1}, 4},
+        {"findEntity", [](Editor& ed) { ed.doc.findEntity(10)->move({0, 2}); }, {0}, 4},
+        {"transformObject", [](Editor& ed) { ed.doc.transformObject(900, Xform::move({3, 3})); }, {3}, 4},
+        {"insert in the middle", [](Editor& ed) { ed.doc.entities.insert(ed.doc.entities.begin() + 300, line(-1)); },
+         {1, 2, 3}, 4},
+        {"erase in the middle", [](Editor& ed) { ed.doc.entities.erase(ed.doc.entities.begin() + 600); }, {2, 3}, 4},
+        {"eraseObject", [](Editor& ed) { ed.doc.eraseObject(101); }, {0, 1, 2, 3}, 4},
+        {"push_back", [](Editor& ed) { ed.doc.entities.push_back(line(5000)); }, {3}, 4},
+        {"addEntity", [](Editor& ed) { ed.doc.addEntity(line(5000)); }, {3}, 4},
+        {"pop_back", [](Editor& ed) { ed.doc.entities.pop_back(); }, {3}, 4},
+        {"resize smaller", [](Editor& ed) { ed.doc.entities.resize(512); }, {}, 2},
+        {"resize larger", [](Editor& ed) { ed.doc.entities.resize(1100, line(7)); }, {3, 4}, 5},
+        {"clear", [](Editor& ed) { ed.doc.entities.clear(); }, {}, 0},
+        {"clear and refill",
+         [](Editor& ed) {
+             std::vector<Entity> all = entitiesOf(ed);
+             all[520].color = 3;
+             ed.doc.entities.clear();
+             for (const Entity& e : all) ed.doc.entities.push_back(e);
+         },
+         {2}, 4},
+        {"assign a list",
+         [](Editor& ed) {
+             std::vector<Entity> all = entitiesOf(ed);
+             all[260].color = 3;
+             ed.doc.entities = all;
+         },
+         {1}, 4},
+        {"document copy",
+         [](Editor& ed) {
+             Document copy = ed.doc;
+             copy.entities[5].move({1, 0});
+             ed.doc = copy;
+         },
+         {0}, 4},
+        {"document move",
+         [](Editor& ed) {
+             Document moved = std::move(ed.doc);
+             moved.entities[900].move({1, 0});
+             ed.doc = std::move(moved);
+         },
+         {3}, 4},
+        {"drawing moved in from another editor",
+         [](Editor& ed) {
+             Editor other;
+             settledDrawing(other);
+             other.doc.entities[300].move({1, 0});
+             for (int i = 0; i < 3; ++i) other.pushUndo();
+             ed.doc = std::move(other.doc);
+         },
+         {1}, 4},
+        {"nothing", [](Editor&) {}, {}, 4},
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        settledDrawing(ed);
+        std::vector<Entity> before = entitiesOf(ed);
+        std::vector<const std::vector<Entity>*> old = chunksOf(ed.undoStack.back());
+        c.edit(ed);
+        std::vector<Entity> after = entitiesOf(ed);
+        ed.pushUndo();
+
+        std::vector<const std::vector<Entity>*> now = chunksOf(ed.undoStack.back());
+        ASSERT_EQ(now.size(), c.chunks) << c.what;
+        for (size_t i = 0; i < now.size(); ++i) {
+            bool copied = std::find(c.copied.begin(), c.copied.end(), i) != c.copied.end();
+            EXPECT_EQ(i >= old.size() || now[i] != old[i], copied) << c.what << ", chunk " << i;
+        }
+        ed.undo();
+        EXPECT_TRUE(sameEntities(entitiesOf(ed), after)) << c.what;
+        ed.undo();
+        EXPECT_TRUE(sameEntities(entitiesOf(ed), before)) << c.what;
+        ed.redo();
+        EXPECT_TRUE(sameEntities(entitiesOf(ed), after)) << c.what;
+    }
+}
+
+TEST_F(UndoTest, AWriteThroughAPointerTakenBeforeThePushIsRecordedByTheNextPush) {
+    Editor ed;
+    settledDrawing(ed);
+    Entity* held = ed.doc.findEntity(301);
+    ed.pushUndo();
+    held->move({5, 0});
+    std::vector<Entity> moved = entitiesOf(ed);
+    ed.pushUndo();
+    ed.doc.addEntity(line(9000));
+    ed.pushUndo();
+
+    ed.undo();
+    ed.undo();
+    EXPECT_TRUE(sameEntities(entitiesOf(ed), moved));
+    EXPECT_EQ(ed.doc.findEntity(301)->vertices[0].x, 305);
+    ed.undo();
+    EXPECT_EQ(ed.doc.findEntity(301)->vertices[0].x, 300);
+}
+
+TEST_F(UndoTest, AHistoryOfEditsAcrossUndoAndRedoUnwindsToEachState) {
+    Editor ed;
+    settledDrawing(ed);
+    std::vector<std::vector<Entity>> states{entitiesOf(ed)};  // the drawing after each step
+    auto step = [&](void (*edit)(Editor&)) {
+        ed.pushUndo();
+        edit(ed);
+        states.push_back(entitiesOf(ed));
+    };
+    step([](Editor& e) { e.doc.entities[700].move({1, 0}); });
+    step([](Editor& e) { e.doc.entities.back().color = 4; });
+    // Undo leaves a restored list that tracks from scratch; the edits after it must still count.
+    ed.undo();
+    states.pop_back();
+    ASSERT_TRUE(sameEntities(entitiesOf(ed), states.back()));
+    step([](Editor& e) { e.doc.entities[20].text = "a"; });
+    step([](Editor& e) { e.doc.findEntity(600)->radius = 2; });
+    step([](Editor& e) { e.doc.entities[20].text = "b"; });
+    step([](Editor& e) { e.doc.entities.erase(e.doc.entities.begin() + 300); });
+    step([](Editor& e) { (e.doc.entities.begin() + 10)->color = 2; });
+    step([](Editor& e) { e.doc.entities[10].color = 3; });
+    step([](Editor& e) { e.doc.entities[10].color = 5; });
+    step([](Editor&) {});
+
+    for (size_t k = states.size() - 1; k-- > 0;) {
+        ed.undo();
+        EXPECT_TRUE(sameEntities(entitiesOf(ed), states[k])) << k;
+    }
+    for (size_t k = 1; k < states.size(); ++k) {
+        ed.redo();
+        EXPECT_TRUE(sameEntities(entitiesOf(ed), states[k])) << k;
+    }
+}
+
+TEST_F(UndoTest, AChunkHoldingAnEntityUnequalToItselfIsCopiedAtEveryPush) {
+    // NaN equals nothing, so the comparison never shares such a chunk; knowing the chunk
+    // unchanged does not share it either.
+    Editor ed;
+    addLines(ed, 600);
+    ed.doc.entities[300].radius = std::nan("");
+    for (int i = 0; i < 4; ++i) {
+        ed.pushUndo();
+        if (i == 0) continue;
+        const UndoSnapshot& prev = ed.undoStack[ed.undoStack.size() - 2];
+        EXPECT_EQ(chunk(ed, 0), prev.entityChunks[0].get()) << i;
+        EXPECT_NE(chunk(ed, 1), prev.entityChunks[1].get()) << i;
+        EXPECT_EQ(chunk(ed, 2), prev.entityChunks[2].get()) << i;
+    }
 }
