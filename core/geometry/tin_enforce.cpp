@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 
 #include "core/geometry/delaunay.h"
+#include "core/geometry/first_use_numbering.h"
 #include "core/geometry/split_ranges.h"
 #include "core/geometry/tin_edge_table.h"
 #include "core/geometry/tin_triangle_grid.h"
@@ -283,74 +282,25 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
                [](size_t cells, const auto& work) { splitRanges(cells, kItemsPerThread * 2, work); });
 }
 
-// Vertices are numbered in order of first use by the working triangles: the first use of
-// a vertex is the least position 3 i + k at which it appears, found side by side with an
-// atomic minimum; the positions that are first uses, counted per block in order, give each
-// vertex its number. The numbers are those one pass in order would give, whatever the
-// thread count. Vertices no triangle uses follow in the caller's order.
+// Vertices are numbered in order of first use by the working triangles; vertices no
+// triangle uses follow in the caller's order.
 void Enforcer::renumber(const std::vector<int32_t>& tris) {
     const size_t n = inner_.size();
-    const size_t positions = order_.size() * 3;
-    tri_.resize(positions);
+    tri_.resize(order_.size() * 3);
+    splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (i + 16 < to) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
+            for (int k = 0; k < 3; ++k) tri_[3 * i + k] = tris[3 * static_cast<size_t>(order_[i]) + k];
+        }
+    });
+    FirstUseNumbering numbering = numberByFirstUse(
+        tri_.size(), n, [&](size_t q) { return tri_[q]; }, 3 * kItemsPerThread);
+    inner_ = std::move(numbering.number);
+    outer_ = std::move(numbering.vertex);
+    splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
+        for (size_t q = 3 * from; q < 3 * to; ++q) tri_[q] = inner_[static_cast<size_t>(tri_[q])];
+    });
     outer_.reserve(n);
-    constexpr uint32_t kUnused = UINT32_MAX;
-    if (positions >= kUnused) {
-        for (size_t i = 0; i < order_.size(); ++i)
-            for (int k = 0; k < 3; ++k) {
-                const int32_t v = tris[3 * static_cast<size_t>(order_[i]) + k];
-                if (inner_[v] < 0) {
-                    inner_[v] = static_cast<int32_t>(outer_.size());
-                    outer_.push_back(v);
-                }
-                tri_[3 * i + k] = inner_[v];
-            }
-    } else {
-        std::vector<uint32_t> first(n, kUnused);
-        splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) {
-                if (i + 16 < to) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
-                if (i + 8 < to)
-                    for (int k = 0; k < 3; ++k) __builtin_prefetch(&first[tris[3 * static_cast<size_t>(order_[i + 8]) + k]]);
-                for (int k = 0; k < 3; ++k) {
-                    const int32_t v = tris[3 * static_cast<size_t>(order_[i]) + k];
-                    tri_[3 * i + k] = v;
-                    const uint32_t at = static_cast<uint32_t>(3 * i + k);
-                    std::atomic_ref<uint32_t> slot(first[static_cast<size_t>(v)]);
-                    uint32_t seen = slot.load(std::memory_order_relaxed);
-                    while (at < seen && !slot.compare_exchange_weak(seen, at, std::memory_order_relaxed)) {
-                    }
-                }
-            }
-        });
-        constexpr size_t kBlock = size_t(1) << 14;
-        const size_t blocks = (positions + kBlock - 1) / kBlock;
-        std::vector<int32_t> base(blocks + 1, 0);
-        splitRanges(blocks, kItemsPerThread * 3 / kBlock, [&](size_t from, size_t to) {
-            for (size_t blk = from; blk < to; ++blk) {
-                int32_t firsts = 0;
-                for (size_t q = blk * kBlock, end = std::min(positions, q + kBlock); q < end; ++q)
-                    firsts += first[static_cast<size_t>(tri_[q])] == q;
-                base[blk + 1] = firsts;
-            }
-        });
-        for (size_t blk = 0; blk < blocks; ++blk) base[blk + 1] += base[blk];
-        outer_.resize(static_cast<size_t>(base[blocks]));
-        splitRanges(blocks, kItemsPerThread * 3 / kBlock, [&](size_t from, size_t to) {
-            for (size_t blk = from; blk < to; ++blk) {
-                int32_t next = base[blk];
-                for (size_t q = blk * kBlock, end = std::min(positions, q + kBlock); q < end; ++q) {
-                    const int32_t v = tri_[q];
-                    if (first[static_cast<size_t>(v)] != q) continue;
-                    inner_[static_cast<size_t>(v)] = next;
-                    outer_[static_cast<size_t>(next)] = v;
-                    ++next;
-                }
-            }
-        });
-        splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
-            for (size_t q = 3 * from; q < 3 * to; ++q) tri_[q] = inner_[static_cast<size_t>(tri_[q])];
-        });
-    }
     for (size_t v = 0; v < n; ++v)
         if (inner_[v] < 0) {
             inner_[v] = static_cast<int32_t>(outer_.size());
