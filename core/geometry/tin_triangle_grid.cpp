@@ -42,10 +42,22 @@ TriangleGrid::TriangleGrid(const Box& bounds, int32_t count) {
         base += xs_[l].count * ys_[l].count;
     }
     head_.assign(static_cast<size_t>(base), -1);
-    nodes_.assign(static_cast<size_t>(n), Node{0, 0, 0, 0, -1});
-    prev_.assign(static_cast<size_t>(n), -1);
-    cell_.assign(static_cast<size_t>(n), -1);
-    grid_.assign(static_cast<size_t>(n), 0);
+    // Left unset: load writes every triangle it enters, side by side, which spares a whole
+    // serial pass over the largest arrays; only the not-indexed marks are needed first.
+    nodes_.reset(new Node[static_cast<size_t>(n)]);
+    prev_.reset(new int32_t[static_cast<size_t>(n)]);
+    cell_.reset(new int32_t[static_cast<size_t>(n)]);
+    grid_.reset(new uint16_t[static_cast<size_t>(n)]);
+    slots_ = static_cast<size_t>(n);
+    loadedFrom_ = 0;
+}
+
+void TriangleGrid::markUnindexed(size_t from) {
+    for (size_t t = std::max(from, loadedFrom_); t < slots_; ++t) {
+        cell_[t] = prev_[t] = -1;
+        nodes_[t].next = -1;
+    }
+    loadedFrom_ = slots_;
 }
 
 // Single-precision bounds at least one float step outside v (2^-22 relative is two steps
@@ -62,6 +74,7 @@ float TriangleGrid::upper(double v) {
 }
 
 void TriangleGrid::remove(int32_t t) {
+    if (loadedFrom_ != slots_) markUnindexed(0);  // an index that was never loaded
     const int32_t c = cell_[t];
     if (c < 0) return;
     const int32_t next = nodes_[t].next;
@@ -74,6 +87,7 @@ void TriangleGrid::remove(int32_t t) {
 }
 
 void TriangleGrid::place(int32_t t, const Box& b) {
+    if (loadedFrom_ != slots_) markUnindexed(0);
     const int32_t gi = gridOf(b);
     Grid& g = grids_[gi];
     const int32_t c = g.base + index(ys_[g.j], b.ymin - oy_) * xs_[g.i].count + index(xs_[g.i], b.xmin - ox_);

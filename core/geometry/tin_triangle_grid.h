@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/geometry/vec.h"
@@ -37,6 +38,7 @@ public:
     // last) on ranges covering 0 .. count - 1, possibly side by side: each cell is
     // entered alone, so the index is the same however the cells are split.
     template <class BoxOf, class Split> void load(const std::vector<int32_t>& start, BoxOf&& box, Split&& split) {
+        markUnindexed(static_cast<size_t>(start.back()));
         split(static_cast<size_t>(cellCount()), [&](size_t from, size_t to) {
             size_t g = 0;
             int32_t held = 0;  // triangles entered in grid g, added to its population at once
@@ -138,9 +140,16 @@ private:
     std::vector<Axis> xs_, ys_;
     std::vector<Grid> grids_;            // by level
     std::vector<int32_t> head_;
-    std::vector<Node> nodes_;            // per triangle
-    std::vector<int32_t> prev_, cell_;   // per triangle; cell_ -1 when not indexed
-    std::vector<uint16_t> grid_;         // per triangle
+    // Marks triangles from..slots-1 as not indexed (load enters those before from).
+    void markUnindexed(size_t from);
+
+    // Per triangle slot; cell_ -1 when not indexed. Slots are set by load (the triangles it
+    // enters) and markUnindexed (the rest) before any use.
+    std::unique_ptr<Node[]> nodes_;
+    std::unique_ptr<int32_t[]> prev_, cell_;
+    std::unique_ptr<uint16_t[]> grid_;
+    size_t slots_ = 0;
+    size_t loadedFrom_ = 0;  // slots from here on may still be unset
 };
 
 } // namespace kz
