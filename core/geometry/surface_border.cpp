@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
+#include "core/geometry/split_ranges.h"
 #include "core/geometry/surface.h"
 #include "core/geometry/surface_build_steps.h"
 #include "core/geometry/tin_adjacency.h"
@@ -8,6 +10,11 @@
 namespace kz {
 
 namespace {
+
+// The grid passes run side by side in ranges of at least this many triangles, or of this
+// many cell entries (a triangle is entered in about four cells).
+constexpr size_t kTrianglesPerThread = size_t(1) << 16;
+constexpr size_t kEntriesPerThread = size_t(1) << 17;
 
 bool validTriangle(const std::vector<int32_t>& tris, size_t t, size_t vertexCount) {
     for (int k = 0; k < 3; ++k) {
@@ -84,35 +91,79 @@ void buildGridIndex(Surface& s) {
     gridRows = static_cast<int32_t>(std::trunc(dy / gridCell)) + 1;
     const size_t cells = static_cast<size_t>(gridColumns) * static_cast<size_t>(gridRows);
 
-    // Each triangle's block of cells, kept from the counting pass for the filling pass
-    // (at most 2001 cells per axis fit 16 bits); invalid triangles get an empty block.
+    // Each triangle's block of cells, kept from the first pass for the cell passes (at most
+    // 2001 cells per axis fit 16 bits); invalid triangles get an empty block. The first pass
+    // also counts the entries of every row, so that the rows can be shared out by work.
     struct Block {
         uint16_t c0, c1, r0, r1;
     };
+    const size_t rows = static_cast<size_t>(gridRows);
     std::vector<Block> blocks(count, Block{1, 0, 1, 0});
-    std::vector<int32_t> sizes(cells, 0);
-    for (size_t t = 0; t < count; ++t) {
-        if (t + 16 < count) prefetchCorners(vertices, &triangles[3 * (t + 16)]);
-        if (!validTriangle(triangles, t, nv)) continue;
-        Box b;
-        for (int k = 0; k < 3; ++k) b.add(vertices[triangles[3 * t + k]].xy());
-        Block& k = blocks[t];
-        k.c0 = static_cast<uint16_t>(cellIndex((b.xmin - gridOriginX) / gridCell, gridColumns));
-        k.c1 = static_cast<uint16_t>(cellIndex((b.xmax - gridOriginX) / gridCell, gridColumns));
-        k.r0 = static_cast<uint16_t>(cellIndex((b.ymin - gridOriginY) / gridCell, gridRows));
-        k.r1 = static_cast<uint16_t>(cellIndex((b.ymax - gridOriginY) / gridCell, gridRows));
-        for (int32_t r = k.r0; r <= k.r1; ++r)
-            for (int32_t c = k.c0; c <= k.c1; ++c) ++sizes[static_cast<size_t>(r) * gridColumns + c];
-    }
-    // Every cell list is allocated once, at its final size.
+    std::vector<size_t> rowStart(rows + 1, 0);
+    std::mutex rowMutex;
+    splitRanges(count, kTrianglesPerThread, [&](size_t first, size_t last) {
+        std::vector<size_t> rowEntries(rows, 0);
+        for (size_t t = first; t < last; ++t) {
+            if (t + 16 < last) prefetchCorners(vertices, &triangles[3 * (t + 16)]);
+            if (!validTriangle(triangles, t, nv)) continue;
+            Box b;
+            for (int k = 0; k < 3; ++k) b.add(vertices[triangles[3 * t + k]].xy());
+            Block& k = blocks[t];
+            k.c0 = static_cast<uint16_t>(cellIndex((b.xmin - gridOriginX) / gridCell, gridColumns));
+            k.c1 = static_cast<uint16_t>(cellIndex((b.xmax - gridOriginX) / gridCell, gridColumns));
+            k.r0 = static_cast<uint16_t>(cellIndex((b.ymin - gridOriginY) / gridCell, gridRows));
+            k.r1 = static_cast<uint16_t>(cellIndex((b.ymax - gridOriginY) / gridCell, gridRows));
+            for (size_t r = k.r0; r <= k.r1; ++r) rowEntries[r] += static_cast<size_t>(k.c1 - k.c0 + 1);
+        }
+        const std::lock_guard<std::mutex> lock(rowMutex);
+        for (size_t r = 0; r < rows; ++r) rowStart[r + 1] += rowEntries[r];
+    });
+    for (size_t r = 0; r < rows; ++r) rowStart[r + 1] += rowStart[r];
+
+    // Bands of whole rows, shared out by their entries, each filled by one thread going
+    // through its triangles in index order: each cell lists its triangles ascending however
+    // the rows were shared out. Every cell list is allocated once, at its final size.
     gridCells.resize(cells);
-    for (size_t c = 0; c < cells; ++c) gridCells[c].reserve(static_cast<size_t>(sizes[c]));
-    for (size_t t = 0; t < count; ++t) {
-        const Block k = blocks[t];
-        for (int32_t r = k.r0; r <= k.r1; ++r)
-            for (int32_t c = k.c0; c <= k.c1; ++c)
-                gridCells[static_cast<size_t>(r) * gridColumns + c].push_back(static_cast<int32_t>(t));
-    }
+    const size_t columns = static_cast<size_t>(gridColumns), entries = rowStart[rows];
+    auto rowAt = [&](size_t entry) {
+        if (entry >= entries) return rows;
+        return static_cast<size_t>(std::lower_bound(rowStart.begin(), rowStart.end() - 1, entry) - rowStart.begin());
+    };
+    splitRanges(entries, kEntriesPerThread, [&](size_t first, size_t last) {
+        const size_t r0 = rowAt(first), r1 = rowAt(last);
+        if (r0 >= r1) return;
+        const size_t base = r0 * columns;
+        // The band's triangles in index order (all of them for a band of every row). They
+        // lie scattered over the list, so they are picked without a branch per triangle, a
+        // chunk at a time.
+        const bool everyRow = r0 == 0 && r1 == rows;
+        std::vector<int32_t> mine;
+        constexpr size_t kChunk = 4096;
+        int32_t picked[kChunk];
+        for (size_t t0 = 0; t0 < count && !everyRow; t0 += kChunk) {
+            size_t n = 0;
+            for (size_t t = t0, end = std::min(count, t0 + kChunk); t < end; ++t) {
+                const Block k = blocks[t];
+                picked[n] = static_cast<int32_t>(t);
+                n += static_cast<size_t>((k.r0 < r1) & (k.r1 >= r0) & (k.r0 <= k.r1));
+            }
+            mine.insert(mine.end(), picked, picked + n);
+        }
+        auto forEachCell = [&](const auto& visit) {
+            const size_t n = everyRow ? count : mine.size();
+            for (size_t i = 0; i < n; ++i) {
+                const size_t t = everyRow ? i : static_cast<size_t>(mine[i]);
+                const Block k = blocks[t];
+                const size_t from = std::max<size_t>(k.r0, r0), to = std::min<size_t>(k.r1 + size_t{1}, r1);
+                for (size_t r = from; r < to; ++r)
+                    for (size_t c = k.c0; c <= k.c1; ++c) visit(r * columns + c - base, t);
+            }
+        };
+        std::vector<int32_t> sizes((r1 - r0) * columns, 0);
+        forEachCell([&](size_t cell, size_t) { ++sizes[cell]; });
+        for (size_t c = 0; c < sizes.size(); ++c) gridCells[base + c].reserve(static_cast<size_t>(sizes[c]));
+        forEachCell([&](size_t cell, size_t t) { gridCells[base + cell].push_back(static_cast<int32_t>(t)); });
+    });
 }
 
 } // namespace kz

@@ -1,12 +1,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/geometry/split_ranges.h"
 #include "core/geometry/surface.h"
 #include "core/geometry/surface_build_steps.h"
 
 namespace kz {
 
 namespace {
+
+// Each triangle's centroid is tested alone, so the triangles are split into ranges of at
+// least this many run side by side.
+constexpr size_t kTrianglesPerThread = size_t(1) << 16;
 
 // Toggle of the even-odd test for the edge from vertex j to vertex i.
 inline bool crossesRay(Vec2 pi, Vec2 pj, Vec2 p) {
@@ -116,23 +121,24 @@ void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int
         rings.push_back({BandedPolygon(boundaries[b]), kind});
     }
     if (rings.empty()) return;
-    const size_t count = triangles.size() / 3;
-    for (size_t t = 0; t < count; ++t) {
-        // Triangles scatter over the vertices: ask for the corners some triangles ahead.
-        if (t + 16 < count)
-            for (int k = 0; k < 3; ++k) __builtin_prefetch(&vertices[triangles[3 * (t + 16) + k]]);
-        if (removed[t]) continue;
-        const Vec3 &a = vertices[triangles[3 * t]], &b = vertices[triangles[3 * t + 1]], &c = vertices[triangles[3 * t + 2]];
-        const Vec2 centroid{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
-        bool inside = false, hidden = false;
-        for (const Ring& ring : rings) {
-            if (ring.kind == 0 ? inside : hidden) continue;  // already decided for this kind
-            if (!ring.poly.contains(centroid)) continue;
-            if (ring.kind == 0) inside = true;
-            else hidden = true;
+    splitRanges(triangles.size() / 3, kTrianglesPerThread, [&](size_t first, size_t last) {
+        for (size_t t = first; t < last; ++t) {
+            // Triangles scatter over the vertices: ask for the corners some triangles ahead.
+            if (t + 16 < last)
+                for (int k = 0; k < 3; ++k) __builtin_prefetch(&vertices[triangles[3 * (t + 16) + k]]);
+            if (removed[t]) continue;
+            const Vec3 &a = vertices[triangles[3 * t]], &b = vertices[triangles[3 * t + 1]], &c = vertices[triangles[3 * t + 2]];
+            const Vec2 centroid{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
+            bool inside = false, hidden = false;
+            for (const Ring& ring : rings) {
+                if (ring.kind == 0 ? inside : hidden) continue;  // already decided for this kind
+                if (!ring.poly.contains(centroid)) continue;
+                if (ring.kind == 0) inside = true;
+                else hidden = true;
+            }
+            if (!((inside || !bounded) && !hidden)) removed[t] = 1;
         }
-        if (!((inside || !bounded) && !hidden)) removed[t] = 1;
-    }
+    });
 }
 
 } // namespace kz

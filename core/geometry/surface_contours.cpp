@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
+#include "core/geometry/split_ranges.h"
 #include "core/geometry/surface.h"
 #include "core/geometry/tin_edge_table.h"
 
@@ -10,6 +12,12 @@ namespace kz {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The pass over the triangles runs side by side in ranges of at least this many; the
+// levels are traced side by side in runs of at least this many bucket entries (a level
+// costs far more per triangle than the pass).
+constexpr size_t kTrianglesPerThread = size_t(1) << 16;
+constexpr size_t kEntriesPerThread = size_t(1) << 15;
 
 // Crossing points of one level keyed by mesh edge, the segments between them and each
 // point's list of (other point, segment), all in flat vectors reused from level to level.
@@ -130,6 +138,42 @@ void placeLabels(const Contour& c, int32_t index, double spacing, std::vector<Co
     }
 }
 
+// Appends the contours of level G traced through the triangles bucket[0..n) (ascending).
+void traceLevel(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles, const int32_t* bucket,
+                size_t n, double G, bool major, LevelChains& chains, std::vector<int32_t>& path,
+                std::vector<Contour>& out) {
+    chains.reset(n);
+    for (size_t b = 0; b < n; ++b) {
+        const size_t t = static_cast<size_t>(bucket[b]);
+        int32_t found[2];
+        int nfound = 0;
+        for (int k = 0; k < 3 && nfound < 2; ++k) {
+            const int32_t ia = triangles[3 * t + k], ib = triangles[3 * t + (k + 1) % 3];
+            const Vec3 &A = vertices[ia], &B = vertices[ib];
+            // A vertex exactly on the level counts as lying a hair above it.
+            const double za = A.z == G ? G + 1e-7 : A.z;
+            const double zb = B.z == G ? G + 1e-7 : B.z;
+            if ((G > za) == (G > zb)) continue;
+            const double f = (G - za) / (zb - za);
+            found[nfound++] = chains.node(edgeKey(ia, ib), {A.x + (B.x - A.x) * f, A.y + (B.y - A.y) * f});
+        }
+        if (nfound == 2) chains.segment(found[0], found[1]);
+    }
+    chains.chain(path, [&](const std::vector<int32_t>& keys, const std::vector<Vec2>& points) {
+        Contour c;
+        c.level = G;
+        c.major = major;
+        c.points.reserve(keys.size());
+        for (int32_t k : keys) c.points.push_back(points[k]);
+        out.push_back(std::move(c));
+    });
+}
+
+// The contours and labels of one level; label contour indices count within the level.
+struct LevelResult {
+    std::vector<Contour> contours;
+    std::vector<ContourLabel> labels;
+};
 
 } // namespace
 
@@ -179,76 +223,88 @@ bool Surface::buildContours() {
         return k0 <= k1;
     };
     // Each triangle's span of levels (relative to the first), from one pass over the
-    // triangles, then a counting sort into per-level buckets.
+    // triangles that also counts each level's triangles.
     struct Span {
         int32_t k0, k1;  // k1 < k0: no level
     };
     std::vector<Span> spans(count, Span{0, -1});
     std::vector<size_t> start(levels + 1, 0);
-    for (size_t t = 0; t < count; ++t) {
-        if (t + 16 < count)
-            for (int k = 0; k < 3; ++k) {
-                const int32_t v = triangles[3 * (t + 16) + k];
-                if (v >= 0 && static_cast<size_t>(v) < nv) __builtin_prefetch(&vertices[v]);
-            }
-        int64_t k0, k1;
-        if (!span(t, k0, k1)) continue;
-        spans[t] = {static_cast<int32_t>(k0 - first), static_cast<int32_t>(k1 - first)};
-        for (int64_t k = k0; k <= k1; ++k) ++start[static_cast<size_t>(k - first) + 1];
-    }
-    for (size_t l = 0; l < levels; ++l) start[l + 1] += start[l];
-    std::vector<int32_t> bucket(start[levels]);
-    {
-        std::vector<size_t> fill(start.begin(), start.end() - 1);
-        for (size_t t = 0; t < count; ++t)
-            for (int32_t l = spans[t].k0; l <= spans[t].k1; ++l) bucket[fill[static_cast<size_t>(l)]++] = static_cast<int32_t>(t);
-    }
-    std::vector<Span>().swap(spans);
-
-    LevelChains chains;
-    std::vector<int32_t> path;
-    for (size_t l = 0; l < levels; ++l) {
-        const double G = static_cast<double>(first + static_cast<int64_t>(l)) * dz;
-        const bool major = majorInterval > 0 && std::fabs(std::remainder(G, majorInterval)) < 1e-6;
-        chains.reset(start[l + 1] - start[l]);
-        for (size_t b = start[l]; b < start[l + 1]; ++b) {
-            const size_t t = static_cast<size_t>(bucket[b]);
-            int32_t found[2];
-            int nfound = 0;
-            for (int k = 0; k < 3 && nfound < 2; ++k) {
-                const int32_t ia = triangles[3 * t + k], ib = triangles[3 * t + (k + 1) % 3];
-                const Vec3 &A = vertices[ia], &B = vertices[ib];
-                // A vertex exactly on the level counts as lying a hair above it.
-                const double za = A.z == G ? G + 1e-7 : A.z;
-                const double zb = B.z == G ? G + 1e-7 : B.z;
-                if ((G > za) == (G > zb)) continue;
-                const double f = (G - za) / (zb - za);
-                found[nfound++] = chains.node(edgeKey(ia, ib), {A.x + (B.x - A.x) * f, A.y + (B.y - A.y) * f});
-            }
-            if (nfound == 2) chains.segment(found[0], found[1]);
+    std::mutex startMutex;
+    splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
+        std::vector<size_t> perLevel(levels, 0);
+        for (size_t t = from; t < to; ++t) {
+            if (t + 16 < to)
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t v = triangles[3 * (t + 16) + k];
+                    if (v >= 0 && static_cast<size_t>(v) < nv) __builtin_prefetch(&vertices[v]);
+                }
+            int64_t k0, k1;
+            if (!span(t, k0, k1)) continue;
+            spans[t] = {static_cast<int32_t>(k0 - first), static_cast<int32_t>(k1 - first)};
+            for (int64_t k = k0; k <= k1; ++k) ++perLevel[static_cast<size_t>(k - first)];
         }
-        chains.chain(path, [&](const std::vector<int32_t>& keys, const std::vector<Vec2>& points) {
-            Contour c;
-            c.level = G;
-            c.major = major;
-            c.points.reserve(keys.size());
-            for (int32_t k : keys) c.points.push_back(points[k]);
-            contours.push_back(std::move(c));
-        });
-    }
+        const std::lock_guard<std::mutex> lock(startMutex);
+        for (size_t l = 0; l < levels; ++l) start[l + 1] += perLevel[l];
+    });
+    for (size_t l = 0; l < levels; ++l) start[l + 1] += start[l];
 
+    // Levels are independent: runs of whole levels are traced side by side, each filling its
+    // own levels' buckets (a counting sort, in triangle order) and then contouring, smoothing,
+    // labelling and boxing them level by level. Joined in level order afterwards, the result
+    // is the one a single pass gives.
     const int passes = std::min(smoothingPasses, 3);
-    std::vector<Vec2> scratch;
-    for (int pass = 0; pass < passes; ++pass)
-        for (Contour& c : contours) smooth(c.points, scratch);
-
     const double spacing = labelSpacing > 1 ? labelSpacing : 150.0;
-    for (size_t i = 0; i < contours.size(); ++i) {
-        const Contour& c = contours[i];
-        if ((c.major || labelMinorContours) && c.points.size() >= 2)
-            placeLabels(c, static_cast<int32_t>(i), spacing, contourLabels);
+    std::vector<int32_t> bucket(start[levels]);
+    std::vector<LevelResult> results(levels);
+    auto levelAt = [&](size_t entry) {
+        if (entry >= start[levels]) return levels;
+        return static_cast<size_t>(std::lower_bound(start.begin(), start.end() - 1, entry) - start.begin());
+    };
+    splitRanges(start[levels], kEntriesPerThread, [&](size_t from, size_t to) {
+        const size_t l0 = levelAt(from), l1 = levelAt(to);
+        if (l0 >= l1) return;
+        std::vector<size_t> fill(start.begin() + static_cast<ptrdiff_t>(l0), start.begin() + static_cast<ptrdiff_t>(l1));
+        for (size_t t = 0; t < count; ++t) {
+            const size_t k0 = static_cast<size_t>(std::max<int32_t>(spans[t].k0, static_cast<int32_t>(l0)));
+            const size_t k1 = static_cast<size_t>(std::min<int32_t>(spans[t].k1 + 1, static_cast<int32_t>(l1)));
+            for (size_t l = k0; l < k1; ++l) bucket[fill[l - l0]++] = static_cast<int32_t>(t);
+        }
+        LevelChains chains;
+        std::vector<int32_t> path;
+        std::vector<Vec2> scratch;
+        for (size_t l = l0; l < l1; ++l) {
+            const double G = static_cast<double>(first + static_cast<int64_t>(l)) * dz;
+            const bool major = majorInterval > 0 && std::fabs(std::remainder(G, majorInterval)) < 1e-6;
+            LevelResult& out = results[l];
+            traceLevel(vertices, triangles, bucket.data() + start[l], start[l + 1] - start[l], G, major, chains, path,
+                       out.contours);
+            for (size_t i = 0; i < out.contours.size(); ++i) {
+                Contour& c = out.contours[i];
+                for (int pass = 0; pass < passes; ++pass) smooth(c.points, scratch);
+                if ((c.major || labelMinorContours) && c.points.size() >= 2)
+                    placeLabels(c, static_cast<int32_t>(i), spacing, out.labels);
+                boxContourRuns(c);
+            }
+        }
+    });
+    std::vector<Span>().swap(spans);
+    std::vector<int32_t>().swap(bucket);
+
+    size_t contourCount = 0, labelCount = 0;
+    for (const LevelResult& r : results) {
+        contourCount += r.contours.size();
+        labelCount += r.labels.size();
     }
-    for (Contour& c : contours) boxContourRuns(c);
+    contours.reserve(contourCount);
+    contourLabels.reserve(labelCount);
+    for (LevelResult& r : results) {
+        const int32_t base = static_cast<int32_t>(contours.size());
+        for (Contour& c : r.contours) contours.push_back(std::move(c));
+        for (ContourLabel& label : r.labels) {
+            label.contour += base;
+            contourLabels.push_back(label);
+        }
+    }
     return true;
 }
 
