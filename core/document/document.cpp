@@ -17,9 +17,16 @@ auto* findById(V& items, int32_t id) {
     return static_cast<T*>(nullptr);
 }
 
+// Erases from the first match on, found through const access: a list that notes what was
+// written (the entities) sees nothing written when the id is not among its items.
 template <class V>
 void eraseId(V& items, int32_t id) {
-    items.erase(std::remove_if(items.begin(), items.end(), [id](const auto& x) { return x.id == id; }), items.end());
+    const V& view = items;
+    auto same = [id](const auto& x) { return x.id == id; };
+    const auto first = std::find_if(view.begin(), view.end(), same);
+    if (first == view.end()) return;
+    const auto from = items.begin() + (first - view.begin());
+    items.erase(std::remove_if(from, items.end(), same), items.end());
 }
 
 } // namespace
@@ -66,15 +73,7 @@ void Document::pushEntity(Entity e) { entities.push_back(std::move(e)); }
 
 void Document::eraseObject(int32_t id) {
     if (id == 0) return;
-    // Entities are erased from the first match on, so that erasing another kind of object marks
-    // no entity as changed.
-    const std::vector<Entity>& all = entities;
-    auto first = std::find_if(all.begin(), all.end(), [id](const Entity& e) { return e.id == id; });
-    if (first != all.end()) {
-        auto from = entities.begin() + (first - all.begin());
-        entities.erase(std::remove_if(from, entities.end(), [id](const Entity& e) { return e.id == id; }),
-                       entities.end());
-    }
+    eraseId(entities, id);
     eraseId(points, id);
     eraseId(surfaces, id);
     eraseId(alignments, id);

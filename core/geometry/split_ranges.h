@@ -37,4 +37,19 @@ template <class Work> void splitRanges(size_t count, size_t perThread, const Wor
     for (std::thread& h : helpers) h.join();
 }
 
+// Runs work(firstItem, lastItem) over runs of whole items side by side, shared out by their
+// weights: item i spans entries start[i] .. start[i + 1] - 1 of the prefix sums start (one
+// more entry than items), and each run gets at least perThread entries.
+template <class Work> void splitWeighted(const std::vector<size_t>& start, size_t perThread, const Work& work) {
+    const size_t items = start.size() - 1, total = start.back();
+    auto itemAt = [&](size_t entry) {
+        if (entry >= total) return items;
+        return static_cast<size_t>(std::lower_bound(start.begin(), start.end() - 1, entry) - start.begin());
+    };
+    splitRanges(total, perThread, [&](size_t from, size_t to) {
+        const size_t first = itemAt(from), last = itemAt(to);
+        if (first < last) work(first, last);
+    });
+}
+
 } // namespace kz

@@ -124,14 +124,8 @@ void buildGridIndex(Surface& s) {
     // through its triangles in index order: each cell lists its triangles ascending however
     // the rows were shared out. Every cell list is allocated once, at its final size.
     gridCells.resize(cells);
-    const size_t columns = static_cast<size_t>(gridColumns), entries = rowStart[rows];
-    auto rowAt = [&](size_t entry) {
-        if (entry >= entries) return rows;
-        return static_cast<size_t>(std::lower_bound(rowStart.begin(), rowStart.end() - 1, entry) - rowStart.begin());
-    };
-    splitRanges(entries, kEntriesPerThread, [&](size_t first, size_t last) {
-        const size_t r0 = rowAt(first), r1 = rowAt(last);
-        if (r0 >= r1) return;
+    const size_t columns = static_cast<size_t>(gridColumns);
+    splitWeighted(rowStart, kEntriesPerThread, [&](size_t r0, size_t r1) {
         const size_t base = r0 * columns;
         // The band's triangles in index order (all of them for a band of every row). They
         // lie scattered over the list, so they are picked without a branch per triangle, a

@@ -3,6 +3,7 @@
 #include <limits>
 #include <mutex>
 
+#include "core/geometry/geom2d.h"
 #include "core/geometry/split_ranges.h"
 #include "core/geometry/surface.h"
 #include "core/geometry/tin_edge_table.h"
@@ -10,8 +11,6 @@
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The pass over the triangles runs side by side in ranges of at least this many; the
 // levels are traced side by side in runs of at least this many bucket entries (a level
@@ -256,13 +255,7 @@ bool Surface::buildContours() {
     const double spacing = labelSpacing > 1 ? labelSpacing : 150.0;
     std::vector<int32_t> bucket(start[levels]);
     std::vector<LevelResult> results(levels);
-    auto levelAt = [&](size_t entry) {
-        if (entry >= start[levels]) return levels;
-        return static_cast<size_t>(std::lower_bound(start.begin(), start.end() - 1, entry) - start.begin());
-    };
-    splitRanges(start[levels], kEntriesPerThread, [&](size_t from, size_t to) {
-        const size_t l0 = levelAt(from), l1 = levelAt(to);
-        if (l0 >= l1) return;
+    splitWeighted(start, kEntriesPerThread, [&](size_t l0, size_t l1) {
         std::vector<size_t> fill(start.begin() + static_cast<ptrdiff_t>(l0), start.begin() + static_cast<ptrdiff_t>(l1));
         for (size_t t = 0; t < count; ++t) {
             const size_t k0 = static_cast<size_t>(std::max<int32_t>(spans[t].k0, static_cast<int32_t>(l0)));

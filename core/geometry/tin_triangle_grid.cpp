@@ -49,15 +49,14 @@ TriangleGrid::TriangleGrid(const Box& bounds, int32_t count) {
     cell_.reset(new int32_t[static_cast<size_t>(n)]);
     grid_.reset(new uint16_t[static_cast<size_t>(n)]);
     slots_ = static_cast<size_t>(n);
-    loadedFrom_ = 0;
 }
 
 void TriangleGrid::markUnindexed(size_t from) {
-    for (size_t t = std::max(from, loadedFrom_); t < slots_; ++t) {
+    for (size_t t = from; t < slots_; ++t) {
         cell_[t] = prev_[t] = -1;
         nodes_[t].next = -1;
     }
-    loadedFrom_ = slots_;
+    ready_ = true;
 }
 
 // Single-precision bounds at least one float step outside v (2^-22 relative is two steps
@@ -74,7 +73,7 @@ float TriangleGrid::upper(double v) {
 }
 
 void TriangleGrid::remove(int32_t t) {
-    if (loadedFrom_ != slots_) markUnindexed(0);  // an index that was never loaded
+    if (!ready_) markUnindexed(0);  // an index that was never loaded
     const int32_t c = cell_[t];
     if (c < 0) return;
     const int32_t next = nodes_[t].next;
@@ -87,7 +86,7 @@ void TriangleGrid::remove(int32_t t) {
 }
 
 void TriangleGrid::place(int32_t t, const Box& b) {
-    if (loadedFrom_ != slots_) markUnindexed(0);
+    if (!ready_) markUnindexed(0);
     const int32_t gi = gridOf(b);
     Grid& g = grids_[gi];
     const int32_t c = g.base + index(ys_[g.j], b.ymin - oy_) * xs_[g.i].count + index(xs_[g.i], b.xmin - ox_);

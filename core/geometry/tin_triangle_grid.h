@@ -149,7 +149,7 @@ private:
     std::unique_ptr<int32_t[]> prev_, cell_;
     std::unique_ptr<uint16_t[]> grid_;
     size_t slots_ = 0;
-    size_t loadedFrom_ = 0;  // slots from here on may still be unset
+    bool ready_ = false;  // every slot set (by load, or marked not indexed)
 };
 
 } // namespace kz
