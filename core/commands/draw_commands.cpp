@@ -17,7 +17,6 @@ namespace kz {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kPreviewColor = 0xFFEBEBEB;
 
 Entity& addLine(Editor& e, Vec2 a, Vec2 b) {

@@ -16,7 +16,6 @@ namespace kz {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kGuideColor = 0xBE96D246;
 constexpr uint32_t kDimColor = 0xDCDCAA78;
 constexpr uint32_t kCaretColor = 0xFFF2EEEB;

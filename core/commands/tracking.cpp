@@ -10,7 +10,6 @@ namespace kz {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 
 // Screen-aligned axes with the plan rotation r: u along (cos r, -sin r), v along (sin r, cos r).

@@ -4,6 +4,7 @@
 #include "core/document/clock.h"
 #include "core/document/editor.h"
 #include "core/document/mouse.h"
+#include "core/geometry/geom2d.h"
 #include "core/geometry/number_text.h"
 #include "core/ui/dialog.h"
 
@@ -11,7 +12,6 @@ namespace kz {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kRoseSnap = 0.04363323129985824;  // 2.5 degrees
 
 double intoHalfTurn(double a) {

@@ -2,6 +2,7 @@
 
 #include "core/document/number_scan.h"
 #include "core/document/text.h"
+#include "core/geometry/geom2d.h"
 #include "core/geometry/number_text.h"
 
 #include <charconv>
@@ -14,8 +15,6 @@ namespace kz {
 double stationInterval = kDefaultStationInterval;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 void replaceCommas(std::string& t) {
     for (char& c : t)

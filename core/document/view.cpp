@@ -7,13 +7,12 @@
 
 #include "core/document/editor.h"
 #include "core/document/fnv_hash.h"
+#include "core/geometry/geom2d.h"
 #include "core/geometry/number_text.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A NaN rotation counts as a rotation, so that it shows rather than hides.
 bool rotated(double r) { return !(r == 0); }

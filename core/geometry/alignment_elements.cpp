@@ -3,12 +3,11 @@
 
 #include "core/geometry/alignment.h"
 #include "core/geometry/alignment_spiral.h"
+#include "core/geometry/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 Vec2 unitOrEast(Vec2 d)
 {

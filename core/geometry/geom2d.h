@@ -3,6 +3,7 @@
 
 namespace kz {
 
+inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kTwoPi = 6.283185307179586;
 
 // a reduced into [0, 2 pi): the floating remainder, plus 2 pi when negative.

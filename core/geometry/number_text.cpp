@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "core/geometry/geom2d.h"
+
 namespace kz {
 
 namespace {
@@ -13,9 +15,6 @@ constexpr size_t kMaxFixedLength = 63;
 // A double's exact decimal expansion ends within 1074 fraction digits: beyond that the digits are
 // zeros and can no longer change the rounding, so a larger precision is formatted at this one.
 constexpr int kMaxExactDecimals = 1100;
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 
 } // namespace
 

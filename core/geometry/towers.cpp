@@ -8,8 +8,6 @@ namespace kz {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 // Azimuth of the leg from a to b, clockwise from north in [0, 2pi).
 double legAzimuth(Vec2 a, Vec2 b) { return normAngle(kPi / 2 - std::atan2(b.y - a.y, b.x - a.x)); }
 
