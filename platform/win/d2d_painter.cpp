@@ -269,16 +269,19 @@ bool D2DPainter::beginViewCache(uint64_t stamp) {
     return false;
 }
 
-void D2DPainter::endViewCache() {
-    if (cacheMode_ != kView) return;
+bool D2DPainter::finishCacheDrawing() {
     popPushedClip();
     panelClipActive_ = false;
     const HRESULT ended = current_->EndDraw();
     current_ = window_;
     cacheMode_ = kNone;
-    if (FAILED(ended)) {
-        cacheFailed_ = true;
-    } else {
+    if (FAILED(ended)) cacheFailed_ = true;
+    return SUCCEEDED(ended);
+}
+
+void D2DPainter::endViewCache() {
+    if (cacheMode_ != kView) return;
+    if (finishCacheDrawing()) {
         state_.viewValid = true;
         state_.viewStamp = pendingStamp_;
     }
@@ -316,14 +319,7 @@ void D2DPainter::endSlotCache() {
     if (cacheMode_ != kPanel) return;
     const int index = panelIndex_;
     panelIndex_ = -1;
-    popPushedClip();
-    panelClipActive_ = false;
-    const HRESULT ended = current_->EndDraw();
-    current_ = window_;
-    cacheMode_ = kNone;
-    if (FAILED(ended)) {
-        cacheFailed_ = true;
-    } else {
+    if (finishCacheDrawing()) {
         state_.panelStamp[index] = pendingStamp_;
         state_.panelValid[index] = true;
     }

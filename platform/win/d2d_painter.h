@@ -57,6 +57,8 @@ private:
     void useColor(const D2D1_COLOR_F& color);
     void strokeSegment(double x1, double y1, double x2, double y2);
     void popPushedClip();
+    // Ends drawing into a cache target and goes back to the window; false when it failed.
+    bool finishCacheDrawing();
     void beginOn(ID2D1BitmapRenderTarget* cache);
     bool ensureCacheTarget(ID2D1BitmapRenderTarget*& cache, bool& created);
     void drawCachedRegion(ID2D1BitmapRenderTarget* cache, const screen::PixelRect& rect);
