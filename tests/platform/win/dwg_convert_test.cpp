@@ -84,7 +84,9 @@ TEST_F(DwgConversionTest, StaleDxfNeverPassesForANewOne) {
 
 TEST_F(DwgConversionTest, ConverterPastItsTimeLimitIsEnded) {
     install(conversion.search.programFolder + L"\\ODAFileConverter.exe");
-    conversion.timeoutMs = 500;
+    // Long enough for the stand-in to start and leave its id even on a loaded machine, where
+    // starting a process can take most of a second.
+    conversion.timeoutMs = 3000;
     std::string dxf, error;
     EXPECT_FALSE(convertDwgToDxf(conversion, drawing(L"lento.dwg", "demora"), dxf, error));
     EXPECT_EQ(error, "conversao do DWG demorou demais");
