@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -162,6 +163,30 @@ public:
                 return true;
             }
             i = (i + 1) & mask_;
+        }
+    }
+
+    // For threads sharing the set: it never grows then, so an insertion that would fill it
+    // past 3/4 is refused (false). Relaxed order: whatever orders the threads' work orders
+    // what they see of each other's keys.
+    bool insertShared(uint64_t key) {
+        std::atomic_ref<size_t> size(size_);
+        if ((size.load(std::memory_order_relaxed) + 1) * 4 > keys_.size() * 3) return false;
+        for (size_t i = home(key);; i = (i + 1) & mask_) {
+            std::atomic_ref<uint64_t> slot(keys_[i]);
+            uint64_t k = slot.load(std::memory_order_relaxed);
+            if (k == kNoEdgeKey && slot.compare_exchange_strong(k, key, std::memory_order_relaxed)) {
+                size.fetch_add(1, std::memory_order_relaxed);
+                return true;
+            }
+            if (k == key) return true;
+        }
+    }
+    bool containsShared(uint64_t key) const {
+        for (size_t i = home(key);; i = (i + 1) & mask_) {
+            const uint64_t k = std::atomic_ref<uint64_t>(const_cast<uint64_t&>(keys_[i])).load(std::memory_order_relaxed);
+            if (k == key) return true;
+            if (k == kNoEdgeKey) return false;
         }
     }
 

@@ -1,12 +1,15 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 #include "core/geometry/delaunay.h"
 #include "core/geometry/first_use_numbering.h"
 #include "core/geometry/split_ranges.h"
 #include "core/geometry/tin_edge_table.h"
 #include "core/geometry/tin_triangle_grid.h"
+#include "core/geometry/zone_order.h"
 
 namespace kz {
 
@@ -38,6 +41,13 @@ public:
     Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges);
 
     int32_t run(std::vector<Edge>& list);
+    // How the edges of list may be made side by side on `threads` threads; false when they
+    // had better be made one by one.
+    struct Plan;
+    bool plan(const std::vector<Edge>& list, unsigned threads, Plan& out) const;
+    // Makes the edges of list as run would, side by side; false when it had to give up, which
+    // leaves the mesh part made: the work must then start again from the caller's mesh.
+    bool runSideBySide(const std::vector<Edge>& list, const Plan& plan, int32_t& failed);
     void writeBack() const;
 
     // Internal number of caller vertex v, or `invalid` when v is no vertex.
@@ -46,6 +56,28 @@ public:
     }
 
 private:
+    // Work space of one thread.
+    struct Scratch {
+        EdgeTable map;
+        EdgeSet queued;
+        std::vector<uint64_t> queuedKeys;
+        std::vector<uint64_t> keyed;  // (caller index, internal index) of the candidates
+        std::vector<int32_t> candidates;
+        std::vector<int32_t> local;  // the candidates' corners, side by side
+        std::vector<uint64_t> bits;  // the candidates' corner bits, kept with local
+        std::vector<int32_t> moved;  // candidates flipped while making the edge (positions)
+        std::vector<uint8_t> isMoved;
+        std::vector<Edge> queue;
+        std::vector<Edge> pieces;  // an edge and the pieces it splits into, next last
+    };
+    // What a step made side by side with others may touch: boxes within xmin .. xmax, and
+    // triangles that stay on levels up to `level` of the index.
+    struct Reach {
+        double xmin, xmax;
+        int32_t level;
+    };
+    enum class Step { kMade, kNotMade, kBeyondReach };
+
     void renumber(const std::vector<int32_t>& tris);
     Box box(int32_t t) const {
         const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
@@ -57,10 +89,10 @@ private:
     }
     // Candidate (by position) of the pair in which the edge runs from `from` to `to`, and
     // its third vertex.
-    bool directed(const EdgeTable::Slot& s, int32_t from, int32_t to, int32_t& t, int32_t& third) const {
+    static bool directed(const Scratch& w, const EdgeTable::Slot& s, int32_t from, int32_t to, int32_t& t, int32_t& third) {
         for (int32_t cand : {s.a, s.b}) {
             if (cand < 0) continue;
-            const int32_t* c = &local_[3 * static_cast<size_t>(cand)];
+            const int32_t* c = &w.local[3 * static_cast<size_t>(cand)];
             for (int k = 0; k < 3; ++k)
                 if (c[k] == from && c[(k + 1) % 3] == to) {
                     t = cand;
@@ -78,21 +110,21 @@ private:
         if (s->a == from) s->a = to;
         else if (s->b == from) s->b = to;
     }
-    void gatherCandidates(int32_t a, int32_t b);
+    void gatherCandidates(Scratch& w, const Box& q) const;
     // The first two candidates (by position) having the edge {p, q}; false when none has it.
-    bool scanPair(int32_t p, int32_t q, EdgeTable::Slot& pair) const {
+    static bool scanPair(const Scratch& w, int32_t p, int32_t q, EdgeTable::Slot& pair) {
         pair.a = pair.b = -1;
-        const int32_t n = static_cast<int32_t>(candidates_.size());
+        const int32_t n = static_cast<int32_t>(w.candidates.size());
         const uint64_t need = vertexBit(p) | vertexBit(q);
         for (int32_t i = 0; i < n; ++i) {
             // Only a triangle with both ends can have the edge; most fail on their bits.
-            if ((bits_[static_cast<size_t>(i)] & need) != need) continue;
-            const int32_t* c = &local_[3 * static_cast<size_t>(i)];
+            if ((w.bits[static_cast<size_t>(i)] & need) != need) continue;
+            const int32_t* c = &w.local[3 * static_cast<size_t>(i)];
             const bool both = ((c[0] == p) | (c[1] == p) | (c[2] == p)) & ((c[0] == q) | (c[1] == q) | (c[2] == q));
             if (!both) continue;
             for (int k = 0; k < 3; ++k) {
-                const int32_t u = c[k], w = c[(k + 1) % 3];
-                if ((u == p && w == q) || (u == q && w == p)) {
+                const int32_t u = c[k], v = c[(k + 1) % 3];
+                if ((u == p && v == q) || (u == q && v == p)) {
                     if (pair.a < 0) pair.a = i;
                     else {
                         pair.b = i;
@@ -103,25 +135,38 @@ private:
         }
         return pair.a >= 0;
     }
-    bool enforceOne(int32_t a, int32_t b, std::vector<Edge>& list);
+    Step enforceOne(Scratch& w, int32_t a, int32_t b, std::vector<Edge>& list, const Reach* reach);
+    // Whether the flipped candidates, before and after, stay within reach.
+    bool movesWithin(const Scratch& w, const Reach& reach) const;
     // True the first time key is offered for the edge being made: a short list is searched
     // directly, a longer one through a set.
-    bool firstQueued(uint64_t key) {
-        if (queuedKeys_.size() < kListedKeys) {
-            for (uint64_t k : queuedKeys_)
+    static bool firstQueued(Scratch& w, uint64_t key) {
+        if (w.queuedKeys.size() < kListedKeys) {
+            for (uint64_t k : w.queuedKeys)
                 if (k == key) return false;
-            queuedKeys_.push_back(key);
-            if (queuedKeys_.size() == kListedKeys)
-                for (uint64_t k : queuedKeys_) queued_.insert(k);
+            w.queuedKeys.push_back(key);
+            if (w.queuedKeys.size() == kListedKeys)
+                for (uint64_t k : w.queuedKeys) w.queued.insert(k);
             return true;
         }
-        if (!queued_.insert(key)) return false;
-        queuedKeys_.push_back(key);
+        if (!w.queued.insert(key)) return false;
+        w.queuedKeys.push_back(key);
         return true;
     }
-    void fix(int32_t a, int32_t b, uint64_t key) {
-        fixed_.insert(key);
-        onFixed_[a] = onFixed_[b] = 1;
+    // The enforced edges; while edges are made side by side several threads share them.
+    bool isFixed(uint64_t key) const { return shared_ ? fixed_.containsShared(key) : fixed_.contains(key); }
+    bool onFixed(int32_t v) const {
+        return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(onFixed_[static_cast<size_t>(v)])).load(std::memory_order_relaxed);
+    }
+    // False when the shared set is too full to take the edge.
+    bool fix(int32_t a, int32_t b, uint64_t key) {
+        if (shared_) {
+            if (!fixed_.insertShared(key)) return false;
+        } else {
+            fixed_.insert(key);
+        }
+        for (int32_t v : {a, b}) std::atomic_ref<uint8_t>(onFixed_[static_cast<size_t>(v)]).store(1, std::memory_order_relaxed);
+        return true;
     }
 
     std::vector<int32_t>& out_;     // the caller's triangles
@@ -131,19 +176,26 @@ private:
     std::vector<int32_t> tri_;      // triangles, internal numbering and order
     std::vector<int32_t> order_;    // internal triangle -> caller triangle index
     TriangleGrid grid_;
-    EdgeTable map_;
     EdgeSet fixed_;
     std::vector<uint8_t> onFixed_;  // per vertex: an end of an enforced edge (spares lookups)
-    EdgeSet queued_;
-    std::vector<uint64_t> queuedKeys_;
-    std::vector<uint64_t> keyed_;  // (caller index, internal index) of the candidates
-    std::vector<int32_t> candidates_;
-    std::vector<int32_t> local_;  // the candidates' corners, side by side, kept with tri_
-    std::vector<uint64_t> bits_;  // the candidates' corner bits, kept with local_
-    std::vector<int32_t> moved_;  // candidates flipped while making the edge (positions)
-    std::vector<uint8_t> isMoved_;
-    std::vector<Edge> queue_;
+    bool shared_ = false;           // fixed_ shared by threads
+    std::vector<Scratch> scratch_;  // per thread
 };
+
+// Edges made side by side: the index level whose columns are the zones, the margin by which
+// a step may reach beyond its edge's box, and each edge's zones (none for an edge that
+// names no vertex; all for one that must run alone).
+struct Enforcer::Plan {
+    int32_t level = 0;
+    int32_t zones = 0;
+    double margin = 0;
+    unsigned threads = 1;
+    std::vector<ZoneSpan> spans;
+    std::vector<uint8_t> alone;
+};
+
+// How far beyond its box a step making an edge of the given extent may reach.
+inline double marginOf(const Enforcer::Plan& plan, double extent) { return std::max(plan.margin, 2 * extent); }
 
 // The mesh passes below read vertices in the caller's triangle order, which may be any;
 // asking for them a few triangles ahead hides most of the memory latency.
@@ -235,7 +287,7 @@ private:
 };
 
 Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges)
-    : out_(tris), grid_(finiteBounds(pts), static_cast<int32_t>(tris.size() / 3)) {
+    : out_(tris), grid_(finiteBounds(pts), static_cast<int32_t>(tris.size() / 3)), scratch_(1) {
     const int32_t n = static_cast<int32_t>(pts.size());
     const size_t count = tris.size() / 3;
     auto valid = [&](size_t t) {
@@ -315,59 +367,68 @@ void Enforcer::writeBack() const {
     });
 }
 
-void Enforcer::gatherCandidates(int32_t a, int32_t b) {
-    Box q;
-    q.add(p_[a]);
-    q.add(p_[b]);
-    keyed_.clear();
+void Enforcer::gatherCandidates(Scratch& w, const Box& q) const {
+    w.keyed.clear();
     grid_.query(q, [&](int32_t t) {
         const Box tb = box(t);
         if (tb.xmin <= q.xmax && tb.xmax >= q.xmin && tb.ymin <= q.ymax && tb.ymax >= q.ymin)
-            keyed_.push_back(static_cast<uint64_t>(order_[t]) << 32 | static_cast<uint32_t>(t));
+            w.keyed.push_back(static_cast<uint64_t>(order_[t]) << 32 | static_cast<uint32_t>(t));
     });
     // Candidates in the caller's triangle order (a few dozen: insertion sort).
-    if (keyed_.size() > 32) {
-        std::sort(keyed_.begin(), keyed_.end());
+    if (w.keyed.size() > 32) {
+        std::sort(w.keyed.begin(), w.keyed.end());
     } else {
-        for (size_t i = 1; i < keyed_.size(); ++i) {
-            const uint64_t k = keyed_[i];
+        for (size_t i = 1; i < w.keyed.size(); ++i) {
+            const uint64_t k = w.keyed[i];
             size_t j = i;
-            for (; j > 0 && keyed_[j - 1] > k; --j) keyed_[j] = keyed_[j - 1];
-            keyed_[j] = k;
+            for (; j > 0 && w.keyed[j - 1] > k; --j) w.keyed[j] = w.keyed[j - 1];
+            w.keyed[j] = k;
         }
     }
-    candidates_.clear();
-    local_.clear();
-    bits_.clear();
-    for (uint64_t k : keyed_) {
+    w.candidates.clear();
+    w.local.clear();
+    w.bits.clear();
+    for (uint64_t k : w.keyed) {
         const int32_t t = static_cast<int32_t>(k & 0xFFFFFFFFu);
-        candidates_.push_back(t);
+        w.candidates.push_back(t);
         const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        local_.insert(local_.end(), c, c + 3);
-        bits_.push_back(cornerBits(c));
+        w.local.insert(w.local.end(), c, c + 3);
+        w.bits.push_back(cornerBits(c));
     }
 }
 
-// Returns false when the edge was tried and could not be made.
-bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
+bool Enforcer::movesWithin(const Scratch& w, const Reach& reach) const {
+    auto within = [&](const Box& b) {
+        return b.xmin >= reach.xmin && b.xmax <= reach.xmax && grid_.levelOf(b) <= reach.level;
+    };
+    for (int32_t t : w.moved) {
+        Box now;
+        for (int k = 0; k < 3; ++k) now.add(p_[w.local[3 * static_cast<size_t>(t) + k]]);
+        if (!within(box(w.candidates[t])) || !within(now)) return false;
+    }
+    return true;
+}
+
+Enforcer::Step Enforcer::enforceOne(Scratch& w, int32_t a, int32_t b, std::vector<Edge>& list, const Reach* reach) {
     const uint64_t key = edgeKey(a, b);
-    gatherCandidates(a, b);
+    Box q;
+    q.add(p_[a]);
+    q.add(p_[b]);
+    if (reach && !(q.xmin >= reach->xmin && q.xmax <= reach->xmax)) return Step::kBeyondReach;
+    gatherCandidates(w, q);
     // Every triangle having the edge {a, b} has a box holding a and b: a candidate.
     EdgeTable::Slot pair;
-    if (scanPair(a, b, pair)) {
-        fix(a, b, key);
-        return true;
-    }
+    if (scanPair(w, a, b, pair)) return fix(a, b, key) ? Step::kMade : Step::kBeyondReach;
     const Vec2 pa = p_[a], pb = p_[b];
     const Vec2 ab = pb - pa;
     const double L2 = dot(ab, ab);
     const double L = std::sqrt(L2);
-    if (L == 0) return true;
+    if (L == 0) return Step::kMade;
 
     // A vertex lying on ab splits it; the halves are taken next, (v, b) first.
     const double tol = L > 1 ? 1e-6 * L : 1e-6;
-    for (size_t i = 0; i < candidates_.size(); ++i) {
-        const int32_t* c = &local_[3 * i];
+    for (size_t i = 0; i < w.candidates.size(); ++i) {
+        const int32_t* c = &w.local[3 * i];
         for (int k = 0; k < 3; ++k) {
             const int32_t v = c[k];
             if (v == a || v == b) continue;
@@ -378,16 +439,16 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             if (s > 1e-9 && s < 0.999999999 && off / L < tol) {
                 list.push_back({a, v});
                 list.push_back({v, b});
-                return true;
+                return Step::kMade;
             }
         }
     }
 
-    queue_.clear();
-    queuedKeys_.clear();
+    w.queue.clear();
+    w.queuedKeys.clear();
     bool blocked = false;
-    for (size_t i = 0; i < candidates_.size(); ++i) {
-        const int32_t* c = &local_[3 * i];
+    for (size_t i = 0; i < w.candidates.size(); ++i) {
+        const int32_t* c = &w.local[3 * i];
         // segmentsCross(p, r, a, b) term by term: the sides of p and r of the line ab are
         // its third and fourth products, shared by the triangle's edges.
         double side[3];
@@ -401,26 +462,26 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
             const double d1 = cross(pr, pa - p_[p]), d2 = cross(pr, pb - p_[p]);
             if (d1 == 0 || d2 == 0 || (d1 > 0) == (d2 > 0)) continue;
             const uint64_t ek = edgeKey(p, r);
-            if (!firstQueued(ek)) continue;
-            if (onFixed_[p] && onFixed_[r] && fixed_.contains(ek)) blocked = true;
-            queue_.push_back({p, r});
+            if (!firstQueued(w, ek)) continue;
+            if (onFixed(p) && onFixed(r) && isFixed(ek)) blocked = true;
+            w.queue.push_back({p, r});
         }
     }
-    if (queuedKeys_.size() >= kListedKeys) queued_.clearKeys(queuedKeys_.begin(), queuedKeys_.end());
+    if (w.queuedKeys.size() >= kListedKeys) w.queued.clearKeys(w.queuedKeys.begin(), w.queuedKeys.end());
     // An enforced edge crossing ab can never be flipped away, so ab cannot be made; the
     // flips would only disturb the mesh and can swap the same diagonals back and forth
     // for ever. Without any crossing edge there is nothing to flip either.
-    if (blocked || queue_.empty()) return false;
+    if (blocked || w.queue.empty()) return Step::kNotMade;
 
     // With few candidates, scanning them answers the map's questions faster than a
     // table of their edges would; both give the first two triangles in triangle order.
-    const bool useMap = candidates_.size() > kScanCandidates;
+    const bool useMap = w.candidates.size() > kScanCandidates;
     if (useMap) {
-        map_.reset(candidates_.size() * 3);
-        for (size_t i = 0; i < candidates_.size(); ++i) {
-            const int32_t* c = &local_[3 * i];
+        w.map.reset(w.candidates.size() * 3);
+        for (size_t i = 0; i < w.candidates.size(); ++i) {
+            const int32_t* c = &w.local[3 * i];
             for (int k = 0; k < 3; ++k) {
-                EdgeTable::Slot& sl = map_.insert(edgeKey(c[k], c[(k + 1) % 3]));
+                EdgeTable::Slot& sl = w.map.insert(edgeKey(c[k], c[(k + 1) % 3]));
                 if (sl.a < 0) sl.a = static_cast<int32_t>(i);
                 else if (sl.b < 0) sl.b = static_cast<int32_t>(i);
             }
@@ -429,68 +490,71 @@ bool Enforcer::enforceOne(int32_t a, int32_t b, std::vector<Edge>& list) {
 
     // Flipping an unblocked edge ends long before this; the cap only guards against
     // cycles that rounding could make among nearly collinear points.
-    const size_t flipCap = 64 * (queue_.size() + 1) * (queue_.size() + 1) + 4096;
-    moved_.clear();
-    isMoved_.assign(candidates_.size(), 0);
+    std::vector<Edge>& queue = w.queue;
+    const size_t flipCap = 64 * (queue.size() + 1) * (queue.size() + 1) + 4096;
+    w.moved.clear();
+    w.isMoved.assign(w.candidates.size(), 0);
     size_t flips = 0;
     size_t head = 0;
     size_t failures = 0;
-    while (head < queue_.size()) {
-        if (failures > queue_.size() - head + 1) break;
-        const Edge e = queue_[head++];
-        if (head > 4096 && head * 2 > queue_.size()) {
-            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head));
+    while (head < queue.size()) {
+        if (failures > queue.size() - head + 1) break;
+        const Edge e = queue[head++];
+        if (head > 4096 && head * 2 > queue.size()) {
+            queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
             head = 0;
         }
         const int32_t p = e.first, qv = e.second;
         EdgeTable::Slot* slot = &pair;
-        if (useMap ? !(slot = map_.find(edgeKey(p, qv))) : !scanPair(p, qv, pair)) {
+        if (useMap ? !(slot = w.map.find(edgeKey(p, qv))) : !scanPair(w, p, qv, pair)) {
             failures = 0;
             continue;
         }
         // (An enforced edge would count as a failure here, but none is queued: one among
         // the first crossings ends the edge above, and flips only make new edges.)
         int32_t t1 = -1, t2 = -1, r = -1, s = -1;
-        if (!directed(*slot, qv, p, t1, r) || !directed(*slot, p, qv, t2, s) ||
+        if (!directed(w, *slot, qv, p, t1, r) || !directed(w, *slot, p, qv, t2, s) ||
             !segmentsCross(p_[s], p_[r], p_[p], p_[qv])) {
             ++failures;
-            queue_.push_back(e);
+            queue.push_back(e);
             continue;
         }
-        // t1, t2 are positions among the candidates; the triangles themselves change too.
-        for (int32_t* c1 : {&local_[3 * static_cast<size_t>(t1)], &tri_[3 * static_cast<size_t>(candidates_[t1])]})
-            c1[0] = r, c1[1] = qv, c1[2] = s;
-        for (int32_t* c2 : {&local_[3 * static_cast<size_t>(t2)], &tri_[3 * static_cast<size_t>(candidates_[t2])]})
-            c2[0] = p, c2[1] = r, c2[2] = s;
+        // t1, t2 are positions among the candidates; the mesh takes the flips at the end.
+        int32_t* c1 = &w.local[3 * static_cast<size_t>(t1)];
+        c1[0] = r, c1[1] = qv, c1[2] = s;
+        int32_t* c2 = &w.local[3 * static_cast<size_t>(t2)];
+        c2[0] = p, c2[1] = r, c2[2] = s;
         if (useMap) {
-            map_.erase(slot);
-            rename(map_.find(edgeKey(r, p)), t1, t2);
-            rename(map_.find(edgeKey(s, qv)), t2, t1);
-            EdgeTable::Slot& ns = map_.insert(edgeKey(r, s));
+            w.map.erase(slot);
+            rename(w.map.find(edgeKey(r, p)), t1, t2);
+            rename(w.map.find(edgeKey(s, qv)), t2, t1);
+            EdgeTable::Slot& ns = w.map.insert(edgeKey(r, s));
             ns.a = t2;
             ns.b = t1;
         }
-        bits_[static_cast<size_t>(t1)] = cornerBits(&local_[3 * static_cast<size_t>(t1)]);
-        bits_[static_cast<size_t>(t2)] = cornerBits(&local_[3 * static_cast<size_t>(t2)]);
-        // The index is asked again only for the next edge: each flipped triangle is moved
-        // once, after the last flip.
+        w.bits[static_cast<size_t>(t1)] = cornerBits(c1);
+        w.bits[static_cast<size_t>(t2)] = cornerBits(c2);
         for (int32_t t : {t1, t2})
-            if (!isMoved_[static_cast<size_t>(t)]) {
-                isMoved_[static_cast<size_t>(t)] = 1;
-                moved_.push_back(t);
+            if (!w.isMoved[static_cast<size_t>(t)]) {
+                w.isMoved[static_cast<size_t>(t)] = 1;
+                w.moved.push_back(t);
             }
         failures = 0;
         if (++flips > flipCap) break;
         if (r == a || r == b || s == a || s == b) continue;
-        if (segmentsCross(p_[s], p_[r], pa, pb)) queue_.push_back({s, r});
+        if (segmentsCross(p_[s], p_[r], pa, pb)) queue.push_back({s, r});
     }
 
-    for (int32_t t : moved_) grid_.place(candidates_[t], box(candidates_[t]));
-    if (useMap ? map_.find(key) != nullptr : scanPair(a, b, pair)) {
-        fix(a, b, key);
-        return true;
+    // Each flipped triangle is written and moved in the index once, after the last flip.
+    if (reach && !movesWithin(w, *reach)) return Step::kBeyondReach;
+    for (int32_t t : w.moved) {
+        const int32_t c = w.candidates[t];
+        std::copy_n(&w.local[3 * static_cast<size_t>(t)], 3, &tri_[3 * static_cast<size_t>(c)]);
+        grid_.place(c, box(c));
     }
-    return false;
+    if (useMap ? w.map.find(key) != nullptr : scanPair(w, a, b, pair))
+        return fix(a, b, key) ? Step::kMade : Step::kBeyondReach;
+    return Step::kNotMade;
 }
 
 int32_t Enforcer::run(std::vector<Edge>& list) {
@@ -513,26 +577,133 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
             ++failed;
             continue;
         }
-        if (!enforceOne(e.first, e.second, list)) ++failed;
+        if (enforceOne(scratch_[0], e.first, e.second, list, nullptr) == Step::kNotMade) ++failed;
     }
     return failed;
+}
+
+// Edges far enough apart are made side by side, and the result is still exactly that of
+// making them in order. A step making edge ab reads only the triangles whose boxes meet
+// ab's box and changes only some of them, whose new corners are theirs too; so two steps
+// whose reaches are apart give the same whichever runs first. Zones are the columns of
+// cells of one level of the index, and a step may run only when every earlier edge sharing
+// a zone with it is done. Its reach is its box widened by a margin; a step that would reach
+// beyond (a long or odd triangle near the edge) or move a triangle onto a coarser level
+// gives up before it changes anything, and the edges are then made again one by one.
+bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) const {
+    if (threads < 2 || list.size() < 64 || list.size() > static_cast<size_t>(kEnforceEdgeBudget)) return false;
+    const int32_t n = static_cast<int32_t>(p_.size());
+    auto valid = [&](const Edge& e) { return e.first != e.second && e.first >= 0 && e.second >= 0 && e.first < n && e.second < n; };
+    auto extentOf = [&](const Edge& e) {
+        const Vec2 a = p_[e.first], b = p_[e.second];
+        return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+    };
+    std::vector<double> extents;
+    extents.reserve(list.size());
+    for (const Edge& e : list)
+        if (valid(e) && std::isfinite(extentOf(e))) extents.push_back(extentOf(e));
+    if (extents.empty()) return false;
+    // All but the longest edges set the level: the triangles a step changes are seldom much
+    // longer than its edge, and they must keep to the level. A longer edge reaches further;
+    // one too long for the level runs alone. A level of few columns leaves little to share.
+    const size_t cut = extents.size() - 1 - extents.size() / 20;
+    std::nth_element(extents.begin(), extents.begin() + static_cast<std::ptrdiff_t>(cut), extents.end());
+    const double reach = std::max(extents[cut], grid_.finestSide());
+    int32_t level = 0;
+    while (level + 1 < grid_.levels() && !(0.999 * grid_.levelSide(level) >= 1.5 * reach)) ++level;
+    if (level + 1 >= grid_.levels()) return false;
+    const int32_t zones = grid_.column(level, HUGE_VAL) + 1;
+    if (zones < 4 * static_cast<int32_t>(threads)) return false;
+    out.level = level;
+    out.zones = zones;
+    out.margin = 2 * reach;
+    out.threads = threads;
+    out.spans.assign(list.size(), ZoneSpan{});
+    out.alone.assign(list.size(), 0);
+    const double side = grid_.levelSide(level);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Edge& e = list[i];
+        if (!valid(e)) continue;
+        const Vec2 a = p_[e.first], b = p_[e.second];
+        const double margin = marginOf(out, extentOf(e));
+        const double x0 = std::min(a.x, b.x) - margin, x1 = std::max(a.x, b.x) + margin;
+        ZoneSpan& z = out.spans[i];
+        // A query reads cells up to one side left of its box.
+        z.first = grid_.column(level, x0 - 2 * side);
+        z.last = grid_.column(level, x1);
+        if (!(1.5 * extentOf(e) <= 0.999 * side && std::isfinite(a.y) && std::isfinite(b.y)) || z.last - z.first + 1 > zones / 4) {
+            z = {0, zones - 1};
+            out.alone[i] = 1;
+        }
+    }
+    return true;
+}
+
+bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, int32_t& failed) {
+    fixed_.reset(list.size() + list.size() / 2 + 64);
+    shared_ = true;
+    scratch_.resize(plan.threads);
+    std::atomic<size_t> items{list.size()};
+    std::atomic<int32_t> notMade{0};
+    const bool whole = runInZoneOrder(plan.spans, plan.zones, plan.threads, [&](size_t i, unsigned worker) {
+        const Edge e = list[i];
+        if (e.first == e.second) return true;
+        if (e.first < 0 || e.second < 0) {
+            notMade.fetch_add(1, std::memory_order_relaxed);
+            return true;
+        }
+        Scratch& w = scratch_[worker];
+        const Vec2 a = p_[e.first], b = p_[e.second];
+        const double margin = marginOf(plan, std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)));
+        const Reach reach{std::min(a.x, b.x) - margin, std::max(a.x, b.x) + margin, plan.level};
+        // An edge alone touches what it will; nothing runs beside it.
+        const Reach* limit = plan.alone[i] ? nullptr : &reach;
+        w.pieces.assign(1, e);
+        while (!w.pieces.empty()) {
+            const Edge piece = w.pieces.back();
+            w.pieces.pop_back();
+            const size_t before = w.pieces.size();
+            const Step step = enforceOne(w, piece.first, piece.second, w.pieces, limit);
+            if (step == Step::kBeyondReach) return false;
+            if (step == Step::kNotMade) notMade.fetch_add(1, std::memory_order_relaxed);
+            // Made in order, edges past the budget would not be taken.
+            const size_t added = w.pieces.size() - before;
+            if (added && items.fetch_add(added) + added > static_cast<size_t>(kEnforceEdgeBudget)) return false;
+        }
+        return true;
+    });
+    shared_ = false;
+    failed = notMade.load();
+    return whole;
 }
 
 } // namespace
 
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges) {
     if (edges.empty()) return 0;
-    Enforcer enforcer(points, triangles, edges);
-    // Into the internal numbering; a pair naming no vertex keeps its two ends apart
-    // (-1, -2) unless they were equal, so that it still counts as not made.
-    for (Edge& e : edges) {
-        const bool same = e.first == e.second;
-        e.first = enforcer.vertexIn(e.first, -1);
-        e.second = same ? e.first : enforcer.vertexIn(e.second, -2);
+    const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), maxWorkThreads());
+    for (bool sideBySide : {true, false}) {
+        Enforcer enforcer(points, triangles, edges);
+        // Into the internal numbering; a pair naming no vertex keeps its two ends apart
+        // (-1, -2) unless they were equal, so that it still counts as not made.
+        std::vector<Edge> list = edges;
+        for (Edge& e : list) {
+            const bool same = e.first == e.second;
+            e.first = enforcer.vertexIn(e.first, -1);
+            e.second = same ? e.first : enforcer.vertexIn(e.second, -2);
+        }
+        int32_t failed = 0;
+        Enforcer::Plan plan;
+        if (sideBySide && enforcer.plan(list, threads, plan)) {
+            // Given up, the part made is dropped and the edges are made again one by one.
+            if (!enforcer.runSideBySide(list, plan, failed)) continue;
+        } else {
+            failed = enforcer.run(list);
+        }
+        enforcer.writeBack();
+        return failed;
     }
-    const int32_t failed = enforcer.run(edges);
-    enforcer.writeBack();
-    return failed;
+    return 0;  // not reached: the second pass always finishes
 }
 
 } // namespace kz

@@ -47,7 +47,6 @@ TriangleGrid::TriangleGrid(const Box& bounds, int32_t count) {
     nodes_.reset(new Node[static_cast<size_t>(n)]);
     prev_.reset(new int32_t[static_cast<size_t>(n)]);
     cell_.reset(new int32_t[static_cast<size_t>(n)]);
-    grid_.reset(new uint16_t[static_cast<size_t>(n)]);
     slots_ = static_cast<size_t>(n);
 }
 
@@ -80,7 +79,6 @@ void TriangleGrid::remove(int32_t t) {
     if (prev_[t] >= 0) nodes_[prev_[t]].next = next;
     else head_[c] = next;
     if (next >= 0) prev_[next] = prev_[t];
-    --grids_[grid_[t]].population;
     cell_[t] = prev_[t] = -1;
     nodes_[t].next = -1;
 }
@@ -98,8 +96,7 @@ void TriangleGrid::place(int32_t t, const Box& b) {
     if (c == cell_[t]) return;
     remove(t);
     cell_[t] = c;
-    grid_[t] = static_cast<uint16_t>(gi);
-    ++g.population;
+    markUsed(static_cast<size_t>(gi));
     prev_[t] = -1;
     n.next = head_[c];
     if (head_[c] >= 0) prev_[head_[c]] = t;

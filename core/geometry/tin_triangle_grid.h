@@ -17,6 +17,13 @@ namespace kz {
 // its box in single precision, rounded outward and relative to the origin, beside its
 // list link, so a query rejects most boxes without touching the vertices; intrusive
 // lists make moving a triangle O(1) and allocation-free.
+//
+// Cells on levels below the top have sides of the finest side times a power of two, from one
+// origin, so a column of cells on one level lies within one column of any coarser level but
+// the top. Threads may therefore query and move triangles side by side as long as each
+// keeps to its own columns of some level k: it queries boxes within them and moves only
+// triangles that stay on levels up to k with their lower-left corners there, while coarser
+// levels are only read.
 class TriangleGrid {
 public:
     // bounds must contain every vertex; count is the number of triangle slots.
@@ -24,6 +31,13 @@ public:
 
     // Side of the finest cells.
     double finestSide() const { return xs_.front().side; }
+
+    // Levels, the side of a level's cells, the level a triangle with box b lives on, and the
+    // column of cells of a level that holds x (clamped to the grid).
+    int32_t levels() const { return static_cast<int32_t>(grids_.size()); }
+    double levelSide(int32_t level) const { return xs_[static_cast<size_t>(level)].side; }
+    int32_t levelOf(const Box& b) const { return gridOf(b); }
+    int32_t column(int32_t level, double x) const { return index(xs_[static_cast<size_t>(level)], x - ox_); }
 
     // Cells of all grids, and the cell a triangle with box b lives in.
     int32_t cellCount() const { return static_cast<int32_t>(head_.size()); }
@@ -41,27 +55,20 @@ public:
         markUnindexed(static_cast<size_t>(start.back()));
         split(static_cast<size_t>(cellCount()), [&](size_t from, size_t to) {
             size_t g = 0;
-            int32_t held = 0;  // triangles entered in grid g, added to its population at once
             for (int32_t c = static_cast<int32_t>(from); c < static_cast<int32_t>(to); ++c) {
-                if (g + 1 < grids_.size() && c >= grids_[g + 1].base) {
-                    addPopulation(g, held);
-                    held = 0;
-                    while (g + 1 < grids_.size() && c >= grids_[g + 1].base) ++g;
-                }
+                while (g + 1 < grids_.size() && c >= grids_[g + 1].base) ++g;
                 const int32_t first = start[c], end = start[c + 1];
                 if (first == end) continue;
                 head_[c] = first;
-                held += end - first;
+                markUsed(g);
                 for (int32_t t = first; t < end; ++t) {
                     const Box b = box(t);
                     nodes_[t] = {lower(b.xmin - ox_), lower(b.ymin - oy_), upper(b.xmax - ox_), upper(b.ymax - oy_),
                                  t + 1 < end ? t + 1 : -1};
                     prev_[t] = t > first ? t - 1 : -1;
                     cell_[t] = c;
-                    grid_[t] = static_cast<uint16_t>(g);
                 }
             }
-            addPopulation(g, held);
         });
     }
 
@@ -79,7 +86,7 @@ public:
         int32_t hits[kHits];
         int32_t held = 0;
         for (const Grid& g : grids_) {
-            if (g.population == 0) continue;
+            if (!std::atomic_ref<int32_t>(const_cast<int32_t&>(g.used)).load(std::memory_order_relaxed)) continue;
             const Axis &ax = xs_[g.i], &ay = ys_[g.j];
             const int32_t x0 = index(ax, q.xmin - ox_ - ax.side), x1 = index(ax, q.xmax - ox_);
             const int32_t y0 = index(ay, q.ymin - oy_ - ay.side), y1 = index(ay, q.ymax - oy_);
@@ -112,7 +119,7 @@ private:
     struct Grid {
         int32_t i, j;        // steps of the cell side along x and y (equal)
         int32_t base;        // first cell of the grid in head_
-        int32_t population;  // triangles in the grid
+        int32_t used;        // whether a triangle was ever entered: empty levels are skipped
     };
     struct Node {
         float x0, y0, x1, y1;  // box relative to the origin, rounded outward
@@ -131,8 +138,11 @@ private:
         while (s + 1 < axis.size() && !(extent <= axis[s].fits)) ++s;
         return static_cast<int32_t>(s);
     }
-    void addPopulation(size_t g, int32_t count) {
-        if (count) std::atomic_ref<int32_t>(grids_[g].population).fetch_add(count, std::memory_order_relaxed);
+    // Levels are marked and never unmarked, so that threads moving triangles side by side
+    // share no count; a level emptied later only costs a query a look at empty cells.
+    void markUsed(size_t g) {
+        std::atomic_ref<int32_t> used(grids_[g].used);
+        if (!used.load(std::memory_order_relaxed)) used.store(1, std::memory_order_relaxed);
     }
     int32_t gridOf(const Box& b) const { return step(xs_, std::max(b.xmax - b.xmin, b.ymax - b.ymin)); }
 
@@ -147,7 +157,6 @@ private:
     // enters) and markUnindexed (the rest) before any use.
     std::unique_ptr<Node[]> nodes_;
     std::unique_ptr<int32_t[]> prev_, cell_;
-    std::unique_ptr<uint16_t[]> grid_;
     size_t slots_ = 0;
     bool ready_ = false;  // every slot set (by load, or marked not indexed)
 };

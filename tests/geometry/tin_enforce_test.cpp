@@ -293,3 +293,71 @@ TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
     EXPECT_TRUE(one == many);
     EXPECT_FALSE(one == mesh);  // the breaklines really changed the mesh
 }
+
+// A long strip of ground, wide enough that its edges are made side by side: polylines of
+// short edges along it, diagonals through lattice points (made of pieces), edges across the
+// polylines (not made), and long edges that run alone. With a gap in the points, short
+// edges reaching into it meet long thin triangles beyond any step's reach: the work is then
+// given up and done again one by one.
+Case stripCase(unsigned seed, bool withGap) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+    auto inGap = [&](double x) { return withGap && x > 120 && x < 135; };
+    Case c;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 260; ++x) {
+            if (inGap(x)) continue;
+            const bool exact = (x + y) % 5 == 0;  // some points exactly on the lattice
+            c.pts.push_back({x + (exact ? 0 : jitter(rng)), y + (exact ? 0 : jitter(rng))});
+        }
+    auto add = [&](Vec2 v) {
+        c.pts.push_back(v);
+        return static_cast<int32_t>(c.pts.size() - 1);
+    };
+    for (int line = 0; line < 12; ++line) {
+        const double y0 = 2.5 + line * 3.1;
+        int32_t prev = add({1.3, y0});
+        for (double x = 1.3 + 2.9; x < 258; x += 2.9) {
+            if (inGap(x)) continue;  // the edge over the gap is long
+            const int32_t v = add({x, y0 + std::sin(x / 9 + line)});
+            c.edges.push_back({prev, v});
+            prev = v;
+        }
+    }
+    // Diagonals through lattice points (x + y a multiple of 5 lies exactly on its lattice
+    // point): every vertex on them splits the edge.
+    for (int k = 0; k < 6; ++k) {
+        const Vec2 a{20.0 + 40 * k, 10}, b{23.0 + 40 * k, 13};
+        c.edges.push_back({add(a), add(b)});
+    }
+    // Across the polylines: not made once those are in.
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int k = 0; k < 5; ++k) c.edges.push_back({add({30.0 + 50 * k + u(rng), 1.0}), add({32.0 + 50 * k, 9.0})});
+    if (withGap)
+        for (int k = 0; k < 8; ++k) {
+            const double y = 1.7 + 4.5 * k;
+            add({123.75, y + 1.0});  // just off the edge, so that it is no Delaunay edge
+            c.edges.push_back({add({122.5, y}), add({125.0, y + 1.5})});
+        }
+    // Long edges, alone.
+    c.edges.push_back({add({5, 38.5}), add({250, 37.9})});
+    c.edges.push_back({add({100.2, 0.4}), add({101.7, 39.6})});
+    c.tris = triangulate(c.pts);
+    std::vector<size_t> order(c.tris.size() / 3);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<int32_t> shuffled;
+    for (size_t t : order) shuffled.insert(shuffled.end(), &c.tris[3 * t], &c.tris[3 * t + 3]);
+    c.tris.swap(shuffled);
+    return c;
+}
+
+TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
+    const unsigned saved = maxWorkThreads();
+    for (bool gap : {false, true})
+        for (unsigned threads : {8u, 3u}) {
+            maxWorkThreads() = threads;
+            expectSameAsPlain(stripCase(threads, gap), std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads));
+        }
+    maxWorkThreads() = saved;
+}
