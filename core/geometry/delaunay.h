@@ -20,7 +20,8 @@ std::vector<int32_t> triangulate(const std::vector<Vec2>& points);
 
 // Makes the vertex pairs of edges triangle edges by flipping; returns how many it could
 // not make (an edge crossing one already enforced, an edge naming a missing vertex, and
-// edges beyond the work budget count too). Flips are not followed by legalisation.
+// edges beyond the work budget count too). Flips are not followed by legalisation. Edges
+// far apart may be made side by side; the result is always that of making them in order.
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles,
                      std::vector<std::pair<int32_t, int32_t>> edges);
 

@@ -181,6 +181,15 @@ void expectSameAsPlain(const Case& c, const std::string& what) {
     EXPECT_TRUE(fast == plain) << what;
 }
 
+void shuffleTriangles(std::vector<int32_t>& tris, std::mt19937& rng) {
+    std::vector<size_t> order(tris.size() / 3);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<int32_t> shuffled;
+    for (size_t t : order) shuffled.insert(shuffled.end(), &tris[3 * t], &tris[3 * t + 3]);
+    tris.swap(shuffled);
+}
+
 // Random points, on a lattice (collinear and co-circular runs, vertices exactly on
 // breaklines) or in a few tight clusters, with polylines of random vertices, some of them
 // crossing each other, some passing through existing vertices.
@@ -215,14 +224,7 @@ Case randomCase(unsigned seed) {
     if (seed % 7 == 0) c.edges.push_back({4, 4});
     c.tris = triangulate(c.pts);
     // Caller order need not be the triangulation's.
-    if (seed % 4 == 1) {
-        std::vector<size_t> order(c.tris.size() / 3);
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::shuffle(order.begin(), order.end(), rng);
-        std::vector<int32_t> shuffled;
-        for (size_t t : order) shuffled.insert(shuffled.end(), &c.tris[3 * t], &c.tris[3 * t + 3]);
-        c.tris.swap(shuffled);
-    }
+    if (seed % 4 == 1) shuffleTriangles(c.tris, rng);
     return c;
 }
 
@@ -294,6 +296,8 @@ TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
     EXPECT_FALSE(one == mesh);  // the breaklines really changed the mesh
 }
 
+namespace {
+
 // A long strip of ground, wide enough that its edges are made side by side: polylines of
 // short edges along it, diagonals through lattice points (made of pieces), edges across the
 // polylines (not made), and long edges that run alone. With a gap in the points, short
@@ -343,14 +347,11 @@ Case stripCase(unsigned seed, bool withGap) {
     c.edges.push_back({add({5, 38.5}), add({250, 37.9})});
     c.edges.push_back({add({100.2, 0.4}), add({101.7, 39.6})});
     c.tris = triangulate(c.pts);
-    std::vector<size_t> order(c.tris.size() / 3);
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::shuffle(order.begin(), order.end(), rng);
-    std::vector<int32_t> shuffled;
-    for (size_t t : order) shuffled.insert(shuffled.end(), &c.tris[3 * t], &c.tris[3 * t + 3]);
-    c.tris.swap(shuffled);
+    shuffleTriangles(c.tris, rng);
     return c;
 }
+
+} // namespace
 
 TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
     const unsigned saved = maxWorkThreads();
