@@ -6,7 +6,7 @@
 
 namespace kz {
 
-// The zones an item works in: first .. last, or none when first > last.
+// The zones an item works in: first .. last (within 0 .. zones - 1), or none when first > last.
 struct ZoneSpan {
     int32_t first = 0, last = -1;
 };
