@@ -191,11 +191,20 @@ struct Enforcer::Plan {
     double margin = 0;
     unsigned threads = 1;
     std::vector<ZoneSpan> spans;
-    std::vector<uint8_t> alone;
+
+    // Whether edge i runs alone: all zones are its, so nothing runs beside it.
+    bool alone(size_t i) const { return spans[i].first == 0 && spans[i].last == zones - 1; }
 };
 
-// How far beyond its box a step making an edge of the given extent may reach.
-inline double marginOf(const Enforcer::Plan& plan, double extent) { return std::max(plan.margin, 2 * extent); }
+// Larger extent of the box of edge ab.
+inline double extentOf(Vec2 a, Vec2 b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)); }
+
+// The x-range a step making edge ab may touch: its box, widened by the plan's margin or by
+// twice its own extent when that is more.
+inline std::pair<double, double> reachOf(const Enforcer::Plan& plan, Vec2 a, Vec2 b) {
+    const double margin = std::max(plan.margin, 2 * extentOf(a, b));
+    return {std::min(a.x, b.x) - margin, std::max(a.x, b.x) + margin};
+}
 
 // The mesh passes below read vertices in the caller's triangle order, which may be any;
 // asking for them a few triangles ahead hides most of the memory latency.
@@ -594,14 +603,12 @@ bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) 
     if (threads < 2 || list.size() < 64 || list.size() > static_cast<size_t>(kEnforceEdgeBudget)) return false;
     const int32_t n = static_cast<int32_t>(p_.size());
     auto valid = [&](const Edge& e) { return e.first != e.second && e.first >= 0 && e.second >= 0 && e.first < n && e.second < n; };
-    auto extentOf = [&](const Edge& e) {
-        const Vec2 a = p_[e.first], b = p_[e.second];
-        return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
-    };
     std::vector<double> extents;
     extents.reserve(list.size());
-    for (const Edge& e : list)
-        if (valid(e) && std::isfinite(extentOf(e))) extents.push_back(extentOf(e));
+    for (const Edge& e : list) {
+        const double d = valid(e) ? extentOf(p_[e.first], p_[e.second]) : HUGE_VAL;
+        if (std::isfinite(d)) extents.push_back(d);
+    }
     if (extents.empty()) return false;
     // All but the longest edges set the level: the triangles a step changes are seldom much
     // longer than its edge, and they must keep to the level. A longer edge reaches further;
@@ -619,22 +626,18 @@ bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) 
     out.margin = 2 * reach;
     out.threads = threads;
     out.spans.assign(list.size(), ZoneSpan{});
-    out.alone.assign(list.size(), 0);
     const double side = grid_.levelSide(level);
     for (size_t i = 0; i < list.size(); ++i) {
         const Edge& e = list[i];
         if (!valid(e)) continue;
         const Vec2 a = p_[e.first], b = p_[e.second];
-        const double margin = marginOf(out, extentOf(e));
-        const double x0 = std::min(a.x, b.x) - margin, x1 = std::max(a.x, b.x) + margin;
+        const auto [x0, x1] = reachOf(out, a, b);
         ZoneSpan& z = out.spans[i];
         // A query reads cells up to one side left of its box.
         z.first = grid_.column(level, x0 - 2 * side);
         z.last = grid_.column(level, x1);
-        if (!(1.5 * extentOf(e) <= 0.999 * side && std::isfinite(a.y) && std::isfinite(b.y)) || z.last - z.first + 1 > zones / 4) {
+        if (!(1.5 * extentOf(a, b) <= 0.999 * side && std::isfinite(a.y) && std::isfinite(b.y)) || z.last - z.first + 1 > zones / 4)
             z = {0, zones - 1};
-            out.alone[i] = 1;
-        }
     }
     return true;
 }
@@ -654,10 +657,10 @@ bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, in
         }
         Scratch& w = scratch_[worker];
         const Vec2 a = p_[e.first], b = p_[e.second];
-        const double margin = marginOf(plan, std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)));
-        const Reach reach{std::min(a.x, b.x) - margin, std::max(a.x, b.x) + margin, plan.level};
-        // An edge alone touches what it will; nothing runs beside it.
-        const Reach* limit = plan.alone[i] ? nullptr : &reach;
+        const auto [xmin, xmax] = reachOf(plan, a, b);
+        const Reach reach{xmin, xmax, plan.level};
+        // An edge alone touches what it will.
+        const Reach* limit = plan.alone(i) ? nullptr : &reach;
         w.pieces.assign(1, e);
         while (!w.pieces.empty()) {
             const Edge piece = w.pieces.back();
