@@ -19,8 +19,8 @@ void report(benchmark::State& state, size_t n, int64_t peak) {
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_TriangulateUniform(benchmark::State& state) {
-    const auto pts = uniformPoints(static_cast<size_t>(state.range(0)), 1000, 42);
+// Triangulates pts at each iteration, with its time and peak heap.
+void measureTriangulation(benchmark::State& state, const std::vector<Vec2>& pts) {
     int64_t peak = 0;
     for (auto _ : state) {
         PeakMeter meter;
@@ -31,16 +31,12 @@ void BM_TriangulateUniform(benchmark::State& state) {
     report(state, pts.size(), peak);
 }
 
+void BM_TriangulateUniform(benchmark::State& state) {
+    measureTriangulation(state, uniformPoints(static_cast<size_t>(state.range(0)), 1000, 42));
+}
+
 void BM_TriangulateJitteredLattice(benchmark::State& state) {
-    const auto pts = jitteredLattice(static_cast<size_t>(state.range(0)), 43);
-    int64_t peak = 0;
-    for (auto _ : state) {
-        PeakMeter meter;
-        auto tris = triangulate(pts);
-        benchmark::DoNotOptimize(tris.data());
-        peak = std::max(peak, meter.peakAbove());
-    }
-    report(state, pts.size(), peak);
+    measureTriangulation(state, jitteredLattice(static_cast<size_t>(state.range(0)), 43));
 }
 
 // FNV-1a over the triangle list, in order.
