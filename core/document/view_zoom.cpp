@@ -19,6 +19,15 @@ bool within(const Box& inner, const Box& outer) {
            inner.ymax <= outer.ymax;
 }
 
+// The boxes of an insert's entities, or null for another entity or an insert without any:
+// an insert is placed by where its pieces lie, not by its whole box.
+const std::vector<Box>* pieceBoxes(const Entity& e) {
+    if (e.type != EntInsert) return nullptr;
+    const std::vector<Box>* boxes = nullptr;
+    insertEntitiesCached(e, &boxes);
+    return boxes && !boxes->empty() ? boxes : nullptr;
+}
+
 bool finitePoint(const CogoPoint& p) {
     return std::fabs(p.easting) <= 1e300 && std::fabs(p.northing) <= 1e300;
 }
@@ -74,14 +83,10 @@ void Editor::zoomMainRegion(bool quiet) {
     };
     for (const Entity& e : std::as_const(doc.entities)) {
         if (!doc.isVisible(e)) continue;
-        if (e.type == EntInsert) {
-            const std::vector<Box>* boxes = nullptr;
-            insertEntitiesCached(e, &boxes);
-            if (boxes && !boxes->empty()) {
-                for (const Box& b : *boxes)
-                    if (b.valid()) sample(centreOf(b));
-                continue;
-            }
+        if (const std::vector<Box>* boxes = pieceBoxes(e)) {
+            for (const Box& b : *boxes)
+                if (b.valid()) sample(centreOf(b));
+            continue;
         }
         Box b = entityExtents(e);
         if (b.valid()) sample(centreOf(b));
@@ -107,14 +112,10 @@ void Editor::zoomMainRegion(bool quiet) {
     for (int32_t i : found) {
         const Entity& e = std::as_const(doc.entities)[size_t(i)];
         if (!doc.isVisible(e)) continue;
-        if (e.type == EntInsert) {
-            const std::vector<Box>* boxes = nullptr;
-            insertEntitiesCached(e, &boxes);
-            if (boxes && !boxes->empty()) {
-                for (const Box& b : *boxes)
-                    if (b.valid() && within(b, window)) refined.add(b);
-                continue;
-            }
+        if (const std::vector<Box>* boxes = pieceBoxes(e)) {
+            for (const Box& b : *boxes)
+                if (b.valid() && within(b, window)) refined.add(b);
+            continue;
         }
         const Box& b = entityGrid.boxes[size_t(i)];
         if (b.valid() && within(b, window)) refined.add(b);
