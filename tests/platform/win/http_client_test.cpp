@@ -11,8 +11,9 @@ std::string answer(const std::string& statusLine, const std::string& body, const
            "\r\nConnection: close\r\n" + extra + "\r\n" + body;
 }
 
-// A per-call session whose waits suit a test.
-constexpr HttpTimeouts kQuick{2000, 2000, 2000, 2000};
+// A per-call session whose waits suit a test: answers come at once, so the waits only matter
+// on a loaded machine.
+constexpr HttpTimeouts kQuick{10000, 10000, 10000, 10000};
 
 bool get(const std::string& url, std::string& response, std::string& error, int& status,
          const std::vector<std::string>& headers = {}) {

@@ -86,7 +86,9 @@ TEST_F(ProcessRunner, LongOutputStopsAtTheFirstBlockPastTheBound) {
 
 TEST_F(ProcessRunner, TimeOutEndsTheProcessAndKeepsWhatItPrinted) {
     std::string output;
-    EXPECT_FALSE(runSelf({"sleep", "20000"}, output, 500));
+    // Long enough for the stand-in to start and say its id even when every test runs at once
+    // on a loaded machine, where starting a process can take more than a second.
+    EXPECT_FALSE(runSelf({"sleep", "20000"}, output, 4000));
     ASSERT_EQ(output.rfind("dormindo ", 0), 0u) << output;
     const std::string tail = "\n(tempo esgotado)";
     ASSERT_GE(output.size(), tail.size());
