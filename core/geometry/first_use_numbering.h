@@ -26,8 +26,15 @@ FirstUseNumbering numberByFirstUse(size_t positions, size_t vertexCount, const V
     FirstUseNumbering out;
     out.number.assign(vertexCount, -1);
     constexpr uint32_t kUnused = UINT32_MAX;
-    if (positions >= kUnused) {
+    // On one thread a single pass in order is the cheapest: each position looks its vertex up
+    // once, where the passes side by side look it up three times.
+    if (positions >= kUnused || rangeCount(positions, perThread) <= 1) {
+        out.vertex.reserve(std::min(positions, vertexCount));
         for (size_t q = 0; q < positions; ++q) {
+            if (q + 24 < positions) {
+                const int32_t ahead = vertexAt(q + 24);
+                if (ahead >= 0) __builtin_prefetch(&out.number[static_cast<size_t>(ahead)]);
+            }
             const int32_t v = vertexAt(q);
             if (v < 0 || out.number[static_cast<size_t>(v)] >= 0) continue;
             out.number[static_cast<size_t>(v)] = static_cast<int32_t>(out.vertex.size());

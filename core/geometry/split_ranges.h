@@ -14,9 +14,14 @@ unsigned& maxWorkThreads();
 // Runs work(first, last) over contiguous ranges of 0..count side by side, one range per thread
 // while each gets at least perThread items. Ranges left over when a thread cannot be started run
 // on the calling thread, so the work is always done whole.
-template <class Work> void splitRanges(size_t count, size_t perThread, const Work& work) {
+// How many ranges splitRanges(count, perThread, ...) cuts: 1 means it runs on the caller alone.
+inline size_t rangeCount(size_t count, size_t perThread) {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const size_t parts = std::min<size_t>(std::min(hw, maxWorkThreads()), perThread ? count / perThread : count);
+    return std::min<size_t>(std::min(hw, maxWorkThreads()), perThread ? count / perThread : count);
+}
+
+template <class Work> void splitRanges(size_t count, size_t perThread, const Work& work) {
+    const size_t parts = rangeCount(count, perThread);
     if (parts <= 1) {
         work(size_t{0}, count);
         return;
