@@ -359,7 +359,10 @@ void Enforcer::renumber(const std::vector<int32_t>& tris) {
     inner_ = std::move(numbering.number);
     outer_ = std::move(numbering.vertex);
     splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
-        for (size_t q = 3 * from; q < 3 * to; ++q) tri_[q] = inner_[static_cast<size_t>(tri_[q])];
+        for (size_t q = 3 * from; q < 3 * to; ++q) {
+            if (q + 48 < 3 * to) __builtin_prefetch(&inner_[static_cast<size_t>(tri_[q + 48])]);
+            tri_[q] = inner_[static_cast<size_t>(tri_[q])];
+        }
     });
     outer_.reserve(n);
     for (size_t v = 0; v < n; ++v)
