@@ -11,15 +11,17 @@ namespace kz {
 // depend on how the work was split.
 unsigned& maxWorkThreads();
 
+// Threads the machine offers, within that limit; at least 1.
+inline unsigned workThreads() { return std::max(1u, std::min(std::thread::hardware_concurrency(), maxWorkThreads())); }
+
+// How many ranges splitRanges(count, perThread, ...) cuts: 1 means it runs on the caller alone.
+inline size_t rangeCount(size_t count, size_t perThread) {
+    return std::min<size_t>(workThreads(), perThread ? count / perThread : count);
+}
+
 // Runs work(first, last) over contiguous ranges of 0..count side by side, one range per thread
 // while each gets at least perThread items. Ranges left over when a thread cannot be started run
 // on the calling thread, so the work is always done whole.
-// How many ranges splitRanges(count, perThread, ...) cuts: 1 means it runs on the caller alone.
-inline size_t rangeCount(size_t count, size_t perThread) {
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    return std::min<size_t>(std::min(hw, maxWorkThreads()), perThread ? count / perThread : count);
-}
-
 template <class Work> void splitRanges(size_t count, size_t perThread, const Work& work) {
     const size_t parts = rangeCount(count, perThread);
     if (parts <= 1) {

@@ -2,7 +2,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 
 #include "core/geometry/delaunay.h"
 #include "core/geometry/first_use_numbering.h"
@@ -687,7 +686,7 @@ bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, in
 
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges) {
     if (edges.empty()) return 0;
-    const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), maxWorkThreads());
+    const unsigned threads = workThreads();
     for (bool sideBySide : {true, false}) {
         Enforcer enforcer(points, triangles, edges);
         // Into the internal numbering; a pair naming no vertex keeps its two ends apart
