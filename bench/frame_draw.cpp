@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/document/aci_color.h"
-#include "core/document/draw_entity.h"
-#include "core/document/editor.h"
-#include "core/document/picking.h"
+#include "core/document/model/aci_color.h"
+#include "core/document/view/draw_entity.h"
+#include "core/document/editor/editor.h"
+#include "core/document/input/picking.h"
 #include "core/paint/painter.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Reading and writing point files of 1,000,000 lines (a dense survey or a gridded terrain export).
-#include "core/geometry/point_file.h"
+#include "core/io/points/point_file.h"
 
 #include <benchmark/benchmark.h>
 

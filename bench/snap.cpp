@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/commands/command.h"
-#include "core/document/editor.h"
+#include "core/commands/api/command.h"
+#include "core/document/editor/editor.h"
 
 namespace {
 

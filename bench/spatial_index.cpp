@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/document/block_insert.h"
-#include "core/document/editor.h"
-#include "core/document/picking.h"
+#include "core/document/model/block_insert.h"
+#include "core/document/editor/editor.h"
+#include "core/document/input/picking.h"
 
 namespace {
 

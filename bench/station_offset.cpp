@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/geometry/alignment.h"
+#include "core/geometry/alignment/alignment.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "bench/tin_bench_support.h"
-#include "core/geometry/delaunay.h"
-#include "core/geometry/surface.h"
+#include "core/geometry/tin/delaunay.h"
+#include "core/geometry/tin/surface.h"
 
 using namespace kz;
 using namespace kz::tinbench;

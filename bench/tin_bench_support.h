@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "core/geometry/vec.h"
+#include "core/geometry/base/vec.h"
 
 namespace kz::tinbench {
 

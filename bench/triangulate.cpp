@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "bench/tin_bench_support.h"
-#include "core/geometry/delaunay.h"
+#include "core/geometry/tin/delaunay.h"
 
 using namespace kz;
 using namespace kz::tinbench;

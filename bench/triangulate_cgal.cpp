@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/tin_bench_support.h"
-#include "core/geometry/delaunay.h"
+#include "core/geometry/tin/delaunay.h"
 
 #if __has_include(<CGAL/Delaunay_triangulation_2.h>)
 #define CGAL_DISABLE_GMP 1

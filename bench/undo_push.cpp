@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/document/editor.h"
-#include "core/document/process_state.h"
+#include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/paint/dark_painter.h"
 
-#include "core/document/accents.h"
+#include "core/document/text/accents.h"
 #include "core/paint/dark_color.h"
 
 namespace kz {

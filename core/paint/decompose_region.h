@@ -1,5 +1,5 @@
 #pragma once
-#include "core/geometry/vec.h"
+#include "core/geometry/base/vec.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "core/pdf/pdf_painter.h"
 
-#include "core/exchange/zlib_compress.h"
+#include "core/exchange/zip/zlib_compress.h"
 #include "core/pdf/helvetica_metrics.h"
 #include "core/pdf/latin1.h"
 #include "core/pdf/pdf_number.h"

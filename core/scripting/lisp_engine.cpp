@@ -1,6 +1,6 @@
 #include "core/scripting/lisp_engine.h"
 
-#include "core/document/editor.h"
+#include "core/document/editor/editor.h"
 
 namespace kz {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/geometry/vec.h"
+#include "core/geometry/base/vec.h"
 
 #include <windows.h>
 #include <d2d1.h>

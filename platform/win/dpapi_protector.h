@@ -1,5 +1,5 @@
 #pragma once
-#include "core/document/secret_protector.h"
+#include "core/host/secret_protector.h"
 
 namespace kz {
 

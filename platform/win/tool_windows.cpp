@@ -1,7 +1,7 @@
 #include "platform/win/tool_windows.h"
 
-#include "core/document/editor.h"
-#include "core/ui/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/commands/api/dialog.h"
 #include "platform/win/gdiplus_painter.h"
 #include "platform/win/main_window.h"
 #include "platform/win/screen_rules.h"

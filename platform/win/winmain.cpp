@@ -1,4 +1,4 @@
-#include "core/document/editor.h"
+#include "core/document/editor/editor.h"
 #include "platform/win/dpapi_protector.h"
 #include "platform/win/main_window.h"
 #include "platform/win/text_convert.h"

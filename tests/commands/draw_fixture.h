@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/commands/draw_commands.h"
-#include "core/commands/snap_state.h"
-#include "core/document/clock.h"
+#include "core/commands/draw/draw_commands.h"
+#include "core/commands/api/snap_state.h"
+#include "core/host/clock.h"
 #include "core/paint/recording_painter.h"
 #include "tests/commands/shell_fixture.h"
 

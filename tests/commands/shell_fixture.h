@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/commands/command.h"
-#include "core/commands/key.h"
-#include "core/commands/make_command.h"
-#include "core/commands/step_machine.h"
-#include "core/document/editor.h"
-#include "core/document/process_state.h"
+#include "core/commands/api/command.h"
+#include "core/commands/api/key.h"
+#include "core/commands/shell/make_command.h"
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
 
 namespace kztest {
 

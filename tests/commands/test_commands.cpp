@@ -1,9 +1,9 @@
 #include "tests/commands/shell_fixture.h"
 
-#include "core/commands/command_catalog.h"
-#include "core/document/entity.h"
-#include "core/document/text.h"
-#include "core/geometry/number_text.h"
+#include "core/commands/api/command_catalog.h"
+#include "core/document/model/entity.h"
+#include "core/document/text/text.h"
+#include "core/document/text/number_text.h"
 
 namespace kztest {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/document/editor.h"
-#include "core/geometry/number_text.h"
+#include "core/document/editor/editor.h"
+#include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/paint/recording_painter.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/surface.h"
-#include "core/geometry/tin_edge_table.h"
+#include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/tin_edge_table.h"
 
 namespace kz::tintest {
 

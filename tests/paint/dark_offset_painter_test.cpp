@@ -1,9 +1,9 @@
-#include "core/document/accents.h"
+#include "core/document/text/accents.h"
 #include "core/paint/dark_color.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/offset_painter.h"
-#include "core/ui/theme.h"
-#include "log_painter.h"
+#include "core/ui/shell/theme.h"
+#include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
 

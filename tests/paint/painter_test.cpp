@@ -1,6 +1,6 @@
 #include "core/paint/decompose_region.h"
 #include "core/paint/painter.h"
-#include "log_painter.h"
+#include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
 

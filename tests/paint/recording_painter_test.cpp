@@ -1,5 +1,5 @@
 #include "core/paint/recording_painter.h"
-#include "log_painter.h"
+#include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/pdf/pdf_painter.h"
 #include "core/pdf/pdf_writer.h"
-#include "pdf_structure.h"
+#include "pdf/pdf_structure.h"
 
 #include <gtest/gtest.h>
 

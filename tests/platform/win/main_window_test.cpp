@@ -1,5 +1,5 @@
-#include "core/commands/command.h"
-#include "core/document/editor.h"
+#include "core/commands/api/command.h"
+#include "core/document/editor/editor.h"
 #include "core/host/host.h"
 #include "platform/win/main_window.h"
 #include "platform/win/text_convert.h"

@@ -1,5 +1,5 @@
-#include "core/document/editor.h"
-#include "core/ui/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/commands/api/dialog.h"
 #include "platform/win/main_window.h"
 #include "platform/win/tool_windows.h"
 #include "platform/win/win_host.h"

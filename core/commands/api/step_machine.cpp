@@ -1,0 +1,128 @@
+#include "core/commands/api/step_machine.h"
+
+#include "core/document/editor/editor.h"
+#include "core/document/text/typed_values.h"
+#include "core/document/text/number_text.h"
+
+namespace kz {
+
+void W::start(Editor& editor) {
+    if (onStart && !onStart(editor)) {
+        done = true;
+        return;
+    }
+    enterStep(editor, firstStep);
+}
+
+void W::enterStep(Editor& editor, int32_t n) {
+    if (n < 0 || n >= int32_t(steps.size())) {
+        done = true;
+        return;
+    }
+    const Step& step = steps[size_t(n)];
+    stepIndex = n;
+    kind = step.kind;
+    acceptsNumber = step.acceptsNumber;
+    prompt = step.prompt ? step.prompt() : std::string();
+    if (step.kind == kStepSelect && step.answerPreselection && !editor.selection.empty())
+        input(editor, Input{kInputSelectEnter, {}, {}, 0, false});
+}
+
+void W::input(Editor& editor, const Input& answer) {
+    if (done || stepIndex < 0 || stepIndex >= int32_t(steps.size())) return;
+    // Copied: a handler may add steps, which would move the one running.
+    Handler handler = steps[size_t(stepIndex)].handler;
+    int32_t result = handler(editor, answer);
+    // A handler that ended the command from inside (cancelCommand) has the last word.
+    if (done) return;
+    apply(editor, result);
+}
+
+void W::apply(Editor& editor, int32_t result) {
+    if (result == kStay) {
+        const Step& step = steps[size_t(stepIndex)];
+        prompt = step.prompt ? step.prompt() : std::string();
+    } else if (result == kNext) {
+        enterStep(editor, stepIndex + 1);
+    } else if (result >= 0) {
+        enterStep(editor, result);
+    } else {
+        done = true;
+    }
+}
+
+void W::preview(Editor& editor, Painter& painter, Vec2 cursor) {
+    if (previewFn) previewFn(editor, painter, cursor);
+}
+
+W::Step& W::addStep(int32_t stepKind, PromptFn promptFn, Handler handler, bool answerPreselection) {
+    steps.push_back(Step{stepKind, std::move(promptFn), std::move(handler), answerPreselection, false});
+    return steps.back();
+}
+
+W::Step& W::addP(std::string promptText, Handler handler) {
+    return addStep(kStepPoint, [text = std::move(promptText)] { return text; }, std::move(handler));
+}
+
+W::Step& W::addNum(std::string promptText, double* value, bool pickDistance, Callback then) {
+    auto promptFn = [text = std::move(promptText), value] { return text + " <" + formatFixed(*value, 3) + ">"; };
+    auto handler = [this, value, cb = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+        double v = 0;
+        if (answer.kind == kInputEnter) {
+            // the value stays
+        } else if (answer.kind == kInputText && parseNum(answer.text, v)) {
+            *value = v;
+        } else if (answer.kind == kInputPoint && hasBase) {
+            *value = distance(base, answer.point);
+        } else {
+            editor.print("Valor invalido.");
+            return kStay;
+        }
+        return cb ? cb(editor) : kNext;
+    };
+    Step& step = addStep(pickDistance ? kStepPoint : kStepNumber, std::move(promptFn), std::move(handler));
+    // A step that waits for a number reads a typed "1,5" as 1.5 even where a click also answers.
+    step.acceptsNumber = pickDistance;
+    return step;
+}
+
+W::Step& W::addHV(std::string promptText, double* value) {
+    auto promptFn = [text = std::move(promptText), value] { return text + " <" + formatFixed(*value, 3) + ">"; };
+    auto handler = [value](Editor& editor, const Input& answer) -> int32_t {
+        double v = 0;
+        if (answer.kind == kInputEnter) return kNext;
+        if (answer.kind == kInputText && parseScale(answer.text, v)) {
+            *value = v;
+            return kNext;
+        }
+        editor.print("Valor invalido (ex.: 1,5 ou 1:1,5).");
+        return kStay;
+    };
+    return addStep(kStepNumber, std::move(promptFn), std::move(handler));
+}
+
+W::Step& W::addSel(Callback then) {
+    auto promptFn = [] { return std::string("Selecione objetos (Enter p/ terminar, T = todos)"); };
+    auto handler = [cb = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+        if (answer.kind != kInputEnter && answer.kind != kInputSelectEnter) return kStay;
+        if (editor.selection.empty()) {
+            editor.print("Nada selecionado.");
+            return kFinish;
+        }
+        return cb ? cb(editor) : kNext;
+    };
+    return addStep(kStepSelect, std::move(promptFn), std::move(handler), true);
+}
+
+W::Step& W::addTextLine(std::string promptText, std::string* value, Callback then) {
+    auto promptFn = [text = std::move(promptText), value] {
+        return value->empty() ? text : text + " <" + *value + ">";
+    };
+    auto handler = [value, cb = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+        if (answer.kind == kInputText) *value = answer.text;
+        return cb ? cb(editor) : kNext;
+    };
+    return addStep(kStepText, std::move(promptFn), std::move(handler));
+}
+
+} // namespace kz

@@ -1,0 +1,422 @@
+#include <algorithm>
+
+#include "core/commands/api/command.h"
+#include "core/commands/shell/command_shell.h"
+#include "core/commands/shell/completion.h"
+#include "core/commands/api/key.h"
+#include "core/commands/shell/lisp_glue.h"
+#include "core/host/clock.h"
+#include "core/document/editor/editor.h"
+#include "core/document/text/typed_values.h"
+#include "core/scripting/lisp_engine.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kDeleteConfirmMs = 4000;
+constexpr size_t kManyPoints = 20;
+
+void endPan(Editor& editor) {
+    editor.panMode = false;
+    editor.print("PAN encerrado.");
+}
+
+void toggle(Editor& editor, bool& flag, const char* what, const char* on, const char* off) {
+    flag = !flag;
+    editor.print(std::string(what) + (flag ? on : off));
+}
+
+void appendUtf8(std::string& s, uint32_t c) {
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        s += char(0xF0 | (c >> 18));
+        s += char(0x80 | ((c >> 12) & 0x3F));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+}
+
+void removeLastUtf8(std::string& s) {
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    if (!s.empty()) s.pop_back();
+}
+
+void submit(Editor& editor) {
+    editor.enterLine();
+    editor.pumpQueuedInputs();
+}
+
+// Tab after a typed distance at a point step with dynamic input: the line becomes a relative
+// entry in the dynamic-input format. False when the line is not a bare distance.
+bool completeDistance(Editor& editor) {
+    std::string& line = editor.commandText;
+    if (!editor.dyn || !editor.dynComma || line.empty() || line.find_first_of(",;<") != std::string::npos)
+        return false;
+    std::string d = line[0] == '@' ? line.substr(1) : line;
+    double value = 0;
+    if (!parseNum(d, value)) return false;
+    const Command& command = *editor.activeCommand;
+    if (!command.hasBase) {
+        line += ",";
+    } else if (command.name == "RETANGULO" || command.name == "RECTANG") {
+        line = "@" + d + ",";
+    } else if (editor.dynFormat == 2) {
+        line += ",";
+    } else if (editor.dynFormat == 0) {
+        line = "@" + d + "<<";
+    } else {
+        line = "@" + d + "<";
+    }
+    return true;
+}
+
+void escapeSequence(Editor& editor) {
+    if (editor.activeSheet >= 0) {
+        if (editor.activeView >= 0 && !editor.activeCommand) {
+            editor.activeView = -2;
+            editor.print("Vista desativada.");
+            ++editor.documentStamp;
+            ++editor.displayStamp;
+            return;
+        }
+        if (editor.selectedView >= 0 || editor.sheetSelected) {
+            editor.selectedView = -1;
+            editor.sheetSelected = false;
+            ++editor.documentStamp;
+            ++editor.displayStamp;
+            return;
+        }
+    }
+    if (editor.panMode) {
+        editor.panMode = false;
+        editor.panning = false;
+        editor.print("PAN encerrado.");
+        return;
+    }
+    if (editor.activeCommand) {
+        bool finished = false;
+        if (editor.activeCommand->onEsc) {
+            size_t before = editor.doc.entities.size();
+            std::function<void(Editor&)> finisher = editor.activeCommand->onEsc;
+            ++editor.commandDepth;
+            finisher(editor);
+            --editor.commandDepth;
+            finished = editor.doc.entities.size() > before;
+        }
+        dropActiveCommand(editor);
+        if (editor.commandDepth == 0) editor.retiredCommands.clear();
+        editor.print(finished ? "*Terminado (Esc)*" : "*Cancelado*");
+        runDeferredCall(editor);
+    }
+    forgetTracking(editor);
+    editor.selection.clear();
+    editor.hoverId = 0;
+    if (editor.lispRequestPending && editor.lispEngine && editor.lispEngine->running())
+        lispGlue().cancelPendingRequest(editor);
+    editor.answerQueue.clear();
+    editor.commandText.clear();
+}
+
+void deleteSequence(Editor& editor) {
+    if (editor.activeSheet >= 0 && editor.selectedView >= 0 && size_t(editor.activeSheet) < editor.doc.sheets.size()) {
+        std::vector<SheetView>& views = editor.doc.sheets[size_t(editor.activeSheet)].views;
+        if (size_t(editor.selectedView) < views.size()) {
+            SheetView& view = views[size_t(editor.selectedView)];
+            if (view.displayLocked || view.frameLocked) {
+                editor.print("Vista travada: destrave antes de excluir.");
+                return;
+            }
+            editor.pushUndo();
+            editor.print("Vista \"" + view.name + "\" excluida.");
+            views.erase(views.begin() + editor.selectedView);
+            editor.modified = true;
+            editor.selectedView = -1;
+            return;
+        }
+    }
+    if (editor.selection.empty()) return;
+
+    std::vector<std::string> warnings;
+    std::string key;
+    size_t points = 0;
+    for (int32_t id : editor.selection) {
+        for (const Surface& s : editor.doc.surfaces)
+            if (s.id == id) warnings.push_back("superficie " + s.name);
+        for (const CogoPoint& p : editor.doc.points)
+            if (p.id == id) ++points;
+        key += std::to_string(id) + ",";
+    }
+    if (points >= kManyPoints) warnings.push_back(std::to_string(points) + " pontos COGO");
+
+    double now = steadyMs();
+    if (warnings.empty() || (key == editor.pendingDeleteKey && now - editor.pendingDeleteMs < kDeleteConfirmMs)) {
+        editor.pendingDeleteKey.clear();
+        editor.runCommand("APAGAR");
+        return;
+    }
+    editor.pendingDeleteKey = key;
+    editor.pendingDeleteMs = now;
+    std::string list;
+    for (size_t i = 0; i < warnings.size(); ++i) list += (i ? ", " : "") + warnings[i];
+    editor.print("Delete vai apagar " + list + ": pressione Delete de novo para confirmar (Esc cancela).");
+}
+
+void openOptionList(Editor& editor, const std::vector<std::string>& options) {
+    double n = double(options.size());
+    double x = std::min(editor.windowWidth - 230, editor.cursorScreen.x + 20);
+    double y = std::min(editor.windowHeight - editor.bottomBandHeight - 26 * n - 10, editor.cursorScreen.y + 20);
+    editor.openListPopup(x, y, 220, options, [](Editor& e, int32_t index) { e.pickOption(index); }, -1);
+}
+
+} // namespace
+
+void Editor::keyDown(Key key) {
+    InputGuard guard(*this);
+    syncUserAliases(*this);
+
+    if (key == Key::CtrlEnter) {
+        if (dialogTextNewline()) return;
+        key = Key::Enter;
+    }
+    if (key == Key::CtrlK || key == Key::Ctrl0) {
+        if (!dialogs.empty()) return;
+        if (key == Key::Ctrl0) {
+            toggleCleanScreen();
+            return;
+        }
+    }
+    if (paletteKey(key)) return;
+    if (editKey(key)) return;
+
+    if (key == Key::Tab && activeCommand && activeCommand->kind == kStepPoint) {
+        if (commandText.empty() && snapKind != 0) {
+            ++snapCycleIndex;
+            snapCycleAnchor = cursorScreen;
+            updateSnap();
+            return;
+        }
+        if (completeDistance(*this)) return;
+    }
+
+    if (key == Key::Enter || key == Key::Space || key == Key::Tab || key == Key::Up || key == Key::Down) {
+        std::vector<AliasEntry> list = commandCompletions(*this);
+        if (!list.empty()) {
+            int32_t n = int32_t(list.size());
+            if (completionIndex < 0 || completionIndex >= n) completionIndex = 0;
+            const AliasEntry& chosen = list[size_t(completionIndex)];
+            if (key == Key::Up || key == Key::Down) {
+                completionIndex = (completionIndex + (key == Key::Up ? n - 1 : 1)) % n;
+                completionNavigated = true;
+                return;
+            }
+            if (key == Key::Tab) {
+                commandText = chosen.name;
+                completionIndex = 0;
+                completionNavigated = false;
+                return;
+            }
+            if (chosen.kind == 2) {
+                if (completionNavigated) commandText = chosen.key;
+            } else if (completionNavigated || !isKnownCommand(commandText)) {
+                commandText = chosen.name;
+            }
+            completionIndex = 0;
+            completionNavigated = false;
+        }
+    }
+
+    switch (key) {
+    case Key::Enter:
+        if (activeCommand) {
+            if (panMode && commandText.empty()) endPan(*this);
+            else submit(*this);
+        } else if (commandText.empty()) {
+            if (activeSheet >= 0 && selectedView >= 0) {
+                openViewDialog(activeSheet, selectedView);
+                return;
+            }
+            if (panMode) endPan(*this);
+            else submit(*this);
+        } else {
+            submit(*this);
+        }
+        break;
+    case Key::Esc:
+        escapeSequence(*this);
+        break;
+    case Key::Backspace:
+        removeLastUtf8(commandText);
+        completionIndex = 0;
+        completionNavigated = false;
+        break;
+    case Key::Delete:
+        if (!activeCommand) deleteSequence(*this);
+        break;
+    case Key::Space:
+        if (panMode && commandText.empty()) endPan(*this);
+        else submit(*this);
+        break;
+    case Key::Tab:
+        break;
+    case Key::Up:
+        if (!typedLines.empty()) {
+            typedLineCursor = typedLineCursor == -1 ? int32_t(typedLines.size()) - 1 : std::max(0, typedLineCursor - 1);
+            commandText = typedLines[size_t(typedLineCursor)];
+        }
+        break;
+    case Key::Down:
+        if (dyn && activeCommand && commandText.empty() && typedLineCursor == -1) {
+            std::vector<std::string> options = promptOptions(*this);
+            if (!options.empty()) openOptionList(*this, options);
+        } else if (typedLineCursor != -1) {
+            ++typedLineCursor;
+            if (typedLineCursor >= int32_t(typedLines.size())) {
+                typedLineCursor = -1;
+                commandText.clear();
+            } else {
+                commandText = typedLines[size_t(typedLineCursor)];
+            }
+        }
+        break;
+    case Key::F1:
+        runCommand("AJUDA");
+        break;
+    case Key::F2:
+        toggleCommandRows();
+        break;
+    case Key::F3:
+        toggle(*this, osnap, "<OSNAP ", "ligado>", "desligado>");
+        saveSettings();
+        break;
+    case Key::F7:
+        toggle(*this, grid, "<GRADE ", "ligada>", "desligada>");
+        saveSettings();
+        break;
+    case Key::F8:
+        toggle(*this, ortho, "<ORTO ", "ligado>", "desligado>");
+        if (ortho) polar = false;
+        saveSettings();
+        break;
+    case Key::F9:
+        toggle(*this, snap, "<SNAP ", "ligado>", "desligado>");
+        saveSettings();
+        break;
+    case Key::F10:
+        toggle(*this, polar, "<POLAR ", "ligado>", "desligado>");
+        if (polar) ortho = false;
+        saveSettings();
+        break;
+    case Key::F11:
+        toggle(*this, otrack2, "<RASTREAMENTO ", "ligado>", "desligado>");
+        saveSettings();
+        break;
+    case Key::F12:
+        toggle(*this, dyn, "<ENTRADA DINAMICA ", "ligada>", "desligada>");
+        saveSettings();
+        break;
+    case Key::CtrlZ:
+        if (!activeCommand) undo();
+        break;
+    case Key::CtrlY:
+        if (!activeCommand) redo();
+        break;
+    case Key::CtrlS:
+        runCommand("SALVAR");
+        break;
+    case Key::CtrlO:
+        runCommand("ABRIR");
+        break;
+    case Key::CtrlN:
+        runCommand("NOVO");
+        break;
+    case Key::CtrlA:
+        selectAllVisible();
+        break;
+    case Key::CtrlC:
+        runCommand("COPIARCLIP");
+        break;
+    case Key::CtrlShiftC:
+        runCommand("COPIABASE");
+        break;
+    case Key::CtrlX:
+        runCommand("RECORTAR");
+        break;
+    case Key::CtrlV:
+        runCommand("COLAR");
+        break;
+    case Key::CtrlShiftV:
+        runCommand("COLARORIG");
+        break;
+    case Key::CtrlTab:
+        if (tabs.size() > 1) switchTab(int32_t((size_t(currentTab) + 1) % tabs.size()));
+        break;
+    case Key::CtrlP:
+        if (!activeCommand) openPlotDialog();
+        break;
+    case Key::CtrlEnter:
+    case Key::CtrlK:
+    case Key::Ctrl0:
+        break;
+    }
+    updateSnap();
+}
+
+void Editor::charTyped(uint32_t c) {
+    InputGuard guard(*this);
+    if (paletteTypeChar(c) || dialogChar(c)) return;
+    completionIndex = 0;
+    completionNavigated = false;
+    if (c < 32 || c == 127) return;
+    if (c == 32) {
+        bool textStep = activeCommand && activeCommand->kind == kStepText;
+        if (textStep || (!commandText.empty() && commandText[0] == '(')) commandText += ' ';
+        else keyDown(Key::Space);
+        return;
+    }
+    appendUtf8(commandText, c);
+}
+
+void Editor::applyCompletionRow(int32_t row) {
+    std::vector<AliasEntry> list = commandCompletions(*this);
+    if (row < 0 || size_t(row) >= list.size()) return;
+    const AliasEntry& entry = list[size_t(row)];
+    commandText = entry.kind == 2 ? entry.key : entry.name;
+    completionIndex = 0;
+    completionNavigated = false;
+    keyDown(Key::Enter);
+}
+
+void Editor::setCommandRows(int32_t rows, bool save) {
+    int32_t before = cmdRows;
+    cmdRows = std::clamp(rows, 1, 20);
+    fitCommandRows();
+    if (cmdRows == before) return;
+    ++documentStamp;
+    ++displayStamp;
+    if (save) saveSettings();
+}
+
+void Editor::toggleCommandRows() {
+    if (cmdRows < cmdRowsExpanded && cmdRows <= 6) {
+        setCommandRows(cmdRowsExpanded, true);
+        return;
+    }
+    int32_t before = cmdRows;
+    cmdRows = 3;
+    fitCommandRows();
+    if (cmdRows == before) return;
+    ++documentStamp;
+    ++displayStamp;
+    saveSettings();
+}
+
+} // namespace kz

@@ -1,0 +1,406 @@
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "core/commands/api/command.h"
+#include "core/commands/api/command_catalog.h"
+#include "core/commands/shell/lisp_glue.h"
+#include "core/commands/shell/make_command.h"
+#include "core/commands/api/snap_state.h"
+#include "core/commands/shell/command_shell.h"
+#include "core/commands/shell/completion.h"
+#include "core/document/model/block_insert.h"
+#include "core/document/editor/editor.h"
+#include "core/document/text/text.h"
+#include "core/document/text/typed_values.h"
+#include "core/scripting/lisp_engine.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kRecentCommands = 12;
+
+// Commands that act on the shown sheet itself and so run without leaving paper space.
+constexpr std::string_view kSheetCommands[] = {
+    "FOLHA", "PLOTAR", "FOLHAJANELA", "ESCALAANOT", "PLANILHA", "NOVAABA", "FECHARABA", "NOVO", "ABRIR",
+    "SALVAR", "SALVARCOMO", "CONFIGURAR", "CAMADA", "ESTILOCOTA", "ESPESSURA", "TIPOPONTO", "AJUDA",
+    "MAPCORD", "LEGENDA", "EXPDXF", "ESTILOPONTO", "EDITESTILO", "FOLHAVISTA", "FOLHALAYOUT", "FOLHACARIMBO",
+    "FOLHATEXTOS", "FOLHABLOCO", "VPMAX", "VPMIN", "VPESCALA", "EDITARTABELA", "VPATIVAR", "VPTRAVAR",
+    "VPDESTRAVAR", "VPTEXTO", "VPTITULO", "VPGIRAR", "VPMOLDURA", "VPENQUADRAR", "VPEXCLUIR", "VPNOVA", "VPANOT",
+};
+
+// Single-point commands whose dynamic input shows E and N before a base point exists.
+constexpr std::string_view kShowCoords[] = {
+    "PONTO", "PONTO3D", "ID", "COTATN", "IRESTACA", "INSERIR", "TEXTO", "PONTOGNSS",
+};
+
+template <size_t N>
+bool listed(const std::string_view (&list)[N], std::string_view name) {
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
+
+// Restores a flag when the scope ends, however it ends.
+struct FlagRestore {
+    bool& flag;
+    bool saved;
+    FlagRestore(bool& f, bool value) : flag(f), saved(f) { flag = value; }
+    ~FlagRestore() { flag = saved; }
+    FlagRestore(const FlagRestore&) = delete;
+    FlagRestore& operator=(const FlagRestore&) = delete;
+};
+
+struct DepthCount {
+    int32_t& depth;
+    explicit DepthCount(int32_t& d) : depth(d) { ++depth; }
+    ~DepthCount() { --depth; }
+    DepthCount(const DepthCount&) = delete;
+    DepthCount& operator=(const DepthCount&) = delete;
+};
+
+void makeCurrent(Editor& editor) {
+    currentEditor = &editor;
+    currentBlocks = &editor.doc.blocks;
+}
+
+// The pieces of an argument text cut at every single blank; two blanks give an empty piece.
+std::vector<std::string> splitArguments(const std::string& args) {
+    std::vector<std::string> pieces;
+    size_t i = 0;
+    for (;;) {
+        size_t j = args.find(' ', i);
+        pieces.push_back(args.substr(i, j == std::string::npos ? std::string::npos : j - i));
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return pieces;
+}
+
+std::string firstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
+
+} // namespace
+
+void forgetTracking(Editor& editor) {
+    editor.trackingKind = 0;
+    editor.trackedPoints.clear();
+    editor.trackedIds.clear();
+    editor.trackedIndices.clear();
+    clearSnapHover(editor);
+}
+
+void dropActiveCommand(Editor& editor) {
+    if (!editor.activeCommand) return;
+    std::unique_ptr<Command> command = std::move(editor.activeCommand);
+    command->cancel(editor);
+    if (editor.commandDepth > 0) editor.retiredCommands.push_back(std::move(command));
+}
+
+void runDeferredCall(Editor& editor) {
+    if (!editor.deferredCall) return;
+    std::function<void()> call = std::move(editor.deferredCall);
+    editor.deferredCall = nullptr;
+    call();
+}
+
+bool isKnownCommand(const std::string& text) {
+    std::string t = upperAscii(trim(text));
+    if (!t.empty() && t[0] == '-') t.erase(0, 1);
+    if (t.empty()) return false;
+    std::string name = firstWord(resolveAlias(t));
+    if (findCatalogRow(name)) return true;
+    if (!currentEditor) return false;
+    std::vector<std::string> routines = lispGlue().commandNames(*currentEditor);
+    return std::find(routines.begin(), routines.end(), name) != routines.end();
+}
+
+void syncUserAliases(const Editor& editor) {
+    if (editor.aliases != userAliasesText()) setUserAliases(editor.aliases);
+}
+
+bool Editor::dialogsAllowed() const {
+    return host != nullptr && !commandLineOnly && !(lispEngine && lispEngine->running());
+}
+
+size_t Editor::selectAllVisible() {
+    doc.assignIds();
+    size_t taken = 0;
+    auto take = [&](int32_t id) {
+        if (id == 0) return;
+        selection.insert(id);
+        ++taken;
+    };
+    for (const Entity& e : std::as_const(doc.entities))
+        if (doc.isVisible(e)) take(e.id);
+    for (const CogoPoint& p : doc.points) take(p.id);
+    for (const Surface& s : doc.surfaces) take(s.id);
+    for (const Alignment& a : doc.alignments) take(a.id);
+    ++displayStamp;
+    return taken;
+}
+
+void Editor::submitLine(const std::string& text) {
+    commandText = text;
+    enterLine();
+}
+
+void Editor::enterLine() {
+    std::string text = trim(commandText);
+    commandText.clear();
+    typedLineCursor = -1;
+    if (!text.empty() && (typedLines.empty() || typedLines.back() != text)) typedLines.push_back(text);
+
+    if (text.empty() && !activeCommand) {
+        if (lastCommand.empty()) return;
+        std::string again = lastCommand;
+        print("Comando: " + again);
+        runCommand(again);
+        return;
+    }
+
+    if (!text.empty() && text[0] == '(') {
+        if (!activeCommand) {
+            print("Comando: " + text);
+            lispGlue().evaluate(*this, text);
+            return;
+        }
+        print(activeCommand->prompt + ": " + text);
+        LispAnswer value;
+        if (!lispGlue().evaluateAnswer(*this, text, value) || !activeCommand) return;
+        Input answer;
+        Vec2 typed;
+        if (activeCommand->kind == kStepPoint && value.isPoint) {
+            answer.kind = kInputPoint;
+            answer.point = value.point;
+        } else if (activeCommand->kind == kStepPoint && value.isNumber && !activeCommand->textOnly &&
+                   !activeCommand->acceptsNumber && parsePoint(value.text, typed, activeCommand.get())) {
+            answer.kind = kInputPoint;
+            answer.point = typed;
+        } else {
+            answer.kind = value.text.empty() ? kInputEnter : kInputText;
+            answer.text = value.text;
+        }
+        deliverInput(answer);
+        return;
+    }
+
+    if (!activeCommand) {
+        print("Comando: " + text);
+        runCommand(text);
+        return;
+    }
+
+    print(activeCommand->prompt + ": " + text);
+    Command& command = *activeCommand;
+    Input answer;
+    double number = 0;
+    if (text.empty()) {
+        answer.kind = command.kind == kStepSelect ? kInputSelectEnter : kInputEnter;
+    } else if (command.kind == kStepPoint) {
+        Vec2 point;
+        if (command.textOnly || (command.acceptsNumber && parseNum(text, number))) {
+            answer.kind = kInputText;
+            answer.text = text;
+        } else if (parsePoint(text, point, &command)) {
+            answer.kind = kInputPoint;
+            answer.point = point;
+        } else {
+            answer.kind = kInputText;
+            answer.text = text;
+        }
+    } else if (command.kind == kStepSelect) {
+        std::string word = upperAscii(text);
+        if (word == "T" || word == "TODOS" || word == "ALL") {
+            print(std::to_string(selectAllVisible()) + " encontrado(s)");
+            return;
+        }
+        answer.kind = kInputText;
+        answer.text = text;
+    } else {
+        answer.kind = kInputText;
+        answer.text = text;
+    }
+    deliverInput(answer);
+}
+
+void Editor::runCommand(const std::string& line) {
+    ++displayStamp;
+    makeCurrent(*this);
+    syncUserAliases(*this);
+
+    // Only the command word is upper-cased: arguments (texts, layer names, paths) keep their case.
+    std::string t = trim(line);
+    size_t blank = t.find(' ');
+    std::string args = blank == std::string::npos ? std::string() : trim(t.substr(blank + 1));
+    // A user alias may carry arguments of its own: those come before the typed ones.
+    auto resolve = [&args](const std::string& word) {
+        std::string name = resolveAlias(word);
+        size_t b = name.find(' ');
+        if (b == std::string::npos) return name;
+        std::string aliasArgs = trim(name.substr(b + 1));
+        args = args.empty() ? aliasArgs : aliasArgs + " " + args;
+        return resolveAlias(name.substr(0, b));
+    };
+    std::string name = resolve(upperAscii(t.substr(0, blank)));
+
+    if (inBlockEditor() && (name == "SALVAR" || name == "SALVARCOMO")) name = "SALVARBLOCO";
+
+    bool dash = false;
+    if (!name.empty() && name[0] == '-') {
+        dash = true;
+        name = resolve(name.substr(1));
+    }
+    if (!name.empty() && name != "BUSCARCOMANDO" && name != "U" && name != "REFAZER" && isKnownCommand(name)) {
+        recentCommands.erase(std::remove(recentCommands.begin(), recentCommands.end(), name), recentCommands.end());
+        recentCommands.insert(recentCommands.begin(), name);
+        if (recentCommands.size() > kRecentCommands) recentCommands.resize(kRecentCommands);
+    }
+    if (activeCommand) {
+        dropActiveCommand(*this);
+        runDeferredCall(*this);
+    }
+
+    if (activeSheet >= 0) {
+        if (activeView >= 0 &&
+            (name == "ZOOM" || name == "PAN" || name == "REGEN" || (name == "VPESCALA" && !args.empty()))) {
+            lastCommand = name;
+            activeViewCommand(name, upperAscii(args));
+            return;
+        }
+        if (!listed(kSheetCommands, name)) {
+            if (activeView >= 0) {
+                vpMax(activeView);
+                print("Comando " + name + " no modelo, dentro da area da vista (VPMIN volta para a folha).");
+            } else {
+                enterSpace(-1);
+            }
+        }
+    }
+
+    if (!dash && dialogsAllowed()) {
+        bool shortcut = true;
+        if (name == "CAMADA") openLayerManager();
+        else if (name == "HACHURA") openHatchDialog();
+        else if (name == "INSERIR") openInsertDialog();
+        else if (name == "PERFIL" && !doc.alignments.empty() && !doc.surfaces.empty()) openProfileDialog();
+        else if (name == "OSNAP") openSettings(2);
+        else if (name == "CONFIGURAR") openSettings(0);
+        else if (isFormCommand(name)) openFormDialog(name);
+        else shortcut = false;
+        if (shortcut) {
+            lastCommand = name;
+            return;
+        }
+    }
+
+    Command* started = nullptr;
+    {
+        FlagRestore lineOnly(commandLineOnly, dash || commandLineOnly);
+        if (std::unique_ptr<Command> built = makeCommand(name)) {
+            if (listed(kShowCoords, name)) built->showCoords = true;
+            lastCommand = name;
+            if (activeCommand) dropActiveCommand(*this);
+            built->name = name;
+            started = built.get();
+            activeCommand = std::move(built);
+            DepthCount depth(commandDepth);
+            started->start(*this);
+        }
+    }
+    if (!started) {
+        if (!lispGlue().runCommand(*this, name)) print("Comando desconhecido: \"" + name + "\". Digite AJUDA.");
+        return;
+    }
+    afterCommandStep();
+    if (args.empty()) return;
+    for (const std::string& piece : splitArguments(args)) {
+        if (activeCommand.get() != started) break;
+        commandText = piece;
+        enterLine();
+    }
+}
+
+void Editor::deliverInput(const Input& answer) {
+    if (!activeCommand) return;
+    makeCurrent(*this);
+    if (answer.kind == kInputPoint) forgetTracking(*this);
+    {
+        DepthCount depth(commandDepth);
+        activeCommand->input(*this, answer);
+    }
+    afterCommandStep();
+}
+
+void Editor::afterCommandStep() {
+    if (activeCommand && activeCommand->done) {
+        std::unique_ptr<Command> finished = std::move(activeCommand);
+        if (commandDepth > 0) retiredCommands.push_back(std::move(finished));
+    }
+    if (commandDepth == 0) retiredCommands.clear();
+    if (!activeCommand) {
+        refreshPointTables(*this);
+        if (!activeCommand) forgetTracking(*this);
+    }
+    ++displayStamp;
+    stabilityAlert();
+    if (deferredCall) {
+        runDeferredCall(*this);
+    } else if (lispRequestPending && lispEngine && lispEngine->running()) {
+        lispGlue().answerPendingRequest(*this);
+    }
+    updateSnap();
+}
+
+void Editor::runCommandWith(const std::string& name, const std::vector<std::string>& answers, bool waitForClick) {
+    answerQueue.assign(answers.begin(), answers.end());
+    print("Comando: " + name);
+    runCommand(name);
+    if (!waitForClick) {
+        pumpQueuedInputs();
+    } else if (activeCommand) {
+        print("(valores da janela serao aplicados apos o primeiro clique)");
+    }
+}
+
+void Editor::pumpQueuedInputs() {
+    for (;;) {
+        if (!activeCommand) {
+            answerQueue.clear();
+            return;
+        }
+        if (answerQueue.empty()) return;
+        if (activeCommand->kind == kStepPick) return;
+        // At a selection step the user selects first; only an Enter goes on by itself.
+        if (activeCommand->kind == kStepSelect && !answerQueue.front().empty()) return;
+        commandText = std::move(answerQueue.front());
+        answerQueue.pop_front();
+        enterLine();
+    }
+}
+
+void Editor::cancelCommand() {
+    if (activeCommand) {
+        if (commandDepth > 0) {
+            activeCommand->done = true;
+        } else {
+            dropActiveCommand(*this);
+        }
+    }
+    if (commandDepth == 0) {
+        answerQueue.clear();
+        commandText.clear();
+    }
+}
+
+void Editor::pickOption(int32_t index) {
+    std::vector<std::string> options = promptOptions(*this);
+    if (index < 0 || size_t(index) >= options.size()) return;
+    const std::string& option = options[size_t(index)];
+    std::string letters;
+    for (char c : option)
+        if (c >= 'A' && c <= 'Z') letters += c;
+    commandText = letters.empty() ? option : letters;
+    enterLine();
+}
+
+} // namespace kz

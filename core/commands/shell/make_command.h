@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/commands/api/command.h"
+
+namespace kz {
+
+// A module's command factory: the command for a canonical name it knows, or nothing. Names are
+// compared exactly; aliases are resolved before a factory is asked.
+using CommandFactory = std::unique_ptr<Command> (*)(const std::string& name);
+
+// Builds the command of a canonical (trimmed, upper-case, alias-resolved) name by asking the
+// module factories in their fixed order; the first command built wins. Nothing for a name no one
+// knows, and nothing is reported here.
+std::unique_ptr<Command> makeCommand(const std::string& name);
+
+// A command that runs the action when it starts and ends at once.
+std::unique_ptr<Command> cOneShot(std::function<void(Editor&)> action);
+
+// The commands the core builds itself, asked at their places in the chain.
+std::unique_ptr<Command> makeStyleDialogCommands(const std::string& name);
+std::unique_ptr<Command> makeSettingFileCommands(const std::string& name);
+std::unique_ptr<Command> makeCoreCommands(const std::string& name);
+
+// For tests: a factory asked before every other one; an empty function removes it.
+void setTestCommandFactory(std::function<std::unique_ptr<Command>(const std::string&)> factory);
+
+} // namespace kz

@@ -1,0 +1,77 @@
+// Services of other parts of the program that the command shell calls, in their least form: the
+// command palette, dialogs and inline edits, drawing tabs, sheets, quick forms, point tables and
+// the stability alert. Each stand-in goes when its part brings the real one.
+#include "core/commands/shell/command_shell.h"
+#include "core/commands/api/key.h"
+#include "core/document/editor/editor.h"
+
+namespace kz {
+
+bool Editor::paletteKey(Key /*key*/) { return false; }            // no command palette yet
+bool Editor::paletteTypeChar(uint32_t /*codePoint*/) { return false; }
+bool Editor::editKey(Key /*key*/) { return false; }               // no dialog takes keys yet
+bool Editor::dialogChar(uint32_t /*codePoint*/) { return false; }
+bool Editor::dialogTextNewline() { return false; }
+
+void Editor::toggleCleanScreen() {
+    if (cleanScreen) {
+        cleanScreen = false;
+        panel = cleanScreenSaved.panel;
+        rightPanel = cleanScreenSaved.rightPanel;
+        ribbonMin = cleanScreenSaved.ribbonMin;
+        print("Paineis de volta.");
+    } else {
+        cleanScreen = true;
+        cleanScreenSaved = {panel, rightPanel, ribbonMin};
+        panel = false;
+        rightPanel = false;
+        ribbonMin = true;
+        print("Tela limpa: paineis e faixa de opcoes recolhidos. Ctrl+0 (ou TELALIMPA) de novo volta como estava.");
+    }
+    updateTopBand();
+    documentStamp += 2;
+    displayStamp += 2;
+}
+
+void Editor::switchTab(int32_t /*index*/) {}                      // one drawing only yet
+void Editor::openPlotDialog() {}
+void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
+
+void Editor::enterSpace(int32_t sheet) {
+    cancelCommand();
+    activeView = -2;
+    selectedView = -1;
+    sheetSelected = false;
+    activeSheet = sheet >= 0 && size_t(sheet) < doc.sheets.size() ? sheet : -1;
+    if (activeSheet < 0) print("Modelo.");
+    ++documentStamp;
+    ++displayStamp;
+}
+
+// The view's own editing in model space comes with the sheets; until then the command runs in
+// model space.
+void Editor::vpMax(int32_t /*view*/) { enterSpace(-1); }
+void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /*arguments*/) {}
+
+void Editor::openLayerManager() {}
+void Editor::openHatchDialog() {}
+void Editor::openInsertDialog() {}
+void Editor::openProfileDialog() {}
+void Editor::openSettings(int32_t /*page*/) {}
+void Editor::openFormDialog(const std::string& /*name*/) {}
+
+void Editor::openListPopup(double x, double y, double width, std::vector<std::string> items,
+                           std::function<void(Editor&, int32_t)> onPick, int32_t current) {
+    listPopup = ListPopup{true, x, y, width, std::move(items), std::move(onPick), current};
+    ++displayStamp;
+}
+
+bool Editor::inBlockEditor() const { return !blockEditName.empty(); }
+void Editor::stabilityAlert() {}
+
+// No quick forms yet: every command asks on the command line.
+bool isFormCommand(const std::string& /*name*/) { return false; }
+
+void refreshPointTables(Editor& /*editor*/) {}
+
+} // namespace kz

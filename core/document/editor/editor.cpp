@@ -1,0 +1,156 @@
+#include "core/document/editor/editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/commands/api/command.h"
+#include "core/document/model/block_insert.h"
+#include "core/host/clock.h"
+#include "core/document/editor/settings_file.h"
+#include "core/imagery/base_map_engine.h"
+#include "core/scripting/lisp_engine.h"
+#include "core/commands/api/dialog.h"
+
+namespace kz {
+
+Editor* currentEditor = nullptr;
+
+namespace {
+
+// Puts the Lisp engine's request handler back when it leaves scope, however that happens.
+struct HandlerAside {
+    LispEngine& engine;
+    std::function<void()> handler;
+
+    explicit HandlerAside(LispEngine& e) : engine(e), handler(std::move(e.requestHandler)) {
+        engine.requestHandler = nullptr;
+    }
+    ~HandlerAside() { engine.requestHandler = std::move(handler); }
+    HandlerAside(const HandlerAside&) = delete;
+    HandlerAside& operator=(const HandlerAside&) = delete;
+};
+
+// The common hash-combine step; 11400714819323198485 is 2^64 divided by the golden ratio.
+void combine(uint64_t& h, uint64_t v) { h ^= v + 11400714819323198485ull + (h << 6) + (h >> 2); }
+void combine(uint64_t& h, int64_t v) { combine(h, uint64_t(v)); }
+void combine(uint64_t& h, bool v) { combine(h, uint64_t(v ? 1 : 0)); }
+
+} // namespace
+
+Editor::Editor() {
+    tabs.emplace_back();
+    currentEditor = this;
+    currentBlocks = &doc.blocks;
+    updateTopBand();
+    accentColor = accentColorOf(accent);
+
+    print("Gardelmoran 3D 0.28.0 - CAD com foco em topografia. Digite AJUDA para a lista de comandos.");
+
+    lispEngine = std::make_unique<LispEngine>(*this);
+    {
+        HandlerAside aside(*lispEngine);
+        try {
+            Lisp::evalString(*lispEngine, lispLibraryText());
+        } catch (const LispError& e) {
+            print(std::string("; erro na biblioteca LISP: ") + e.what());
+        }
+    }
+    print(std::to_string(lispCommandNames(*this).size()) + " rotinas LISP carregadas (digite ROTINAS).");
+}
+
+Editor::~Editor() {
+    if (baseMap) baseMap->stop();
+    if (lispEngine && lispEngine->running()) lispEngine->cancel();
+    if (currentEditor == this) currentEditor = nullptr;
+    if (currentBlocks == &doc.blocks) currentBlocks = nullptr;
+}
+
+void Editor::updateTopBand() {
+    topBandHeight = topBarHeight + ribbonTabsHeight + (ribbonMin ? 0.0 : ribbonHeight) + docTabsHeight;
+}
+
+bool Editor::trackingDue(double now, bool& keep) const {
+    keep = false;
+    if (otrack2 && snapKind != 0 && snapKind != 16 && snapKind != 32 && snapKind != 2048) {
+        if (now - trackCandidateSinceMs >= trackDelay) keep = trackCandidatePending;
+    }
+    bool ready = hoverPointCode != 0 && now - hoverPointSinceMs >= trackDelay;
+    if (!ready) return keep;
+    int32_t id = hoverPointCode / 4, index = hoverPointCode % 4;
+    size_t n = std::min(trackedIds.size(), trackedIndices.size());
+    for (size_t i = 0; i < n; ++i)
+        if (trackedIds[i] == id && trackedIndices[i] == index) return keep;
+    return true;
+}
+
+bool Editor::tick() {
+    bool repaint = false;
+
+    if (viewportFlashMs > 0 && steadyMs() - viewportFlashMs >= 300) {
+        viewportFlashMs = 0;
+        ++documentStamp;
+        ++displayStamp;
+        repaint = true;
+    }
+
+    if (activeCommand && activeCommand->kind == kStepPoint && osnap && dialogs.empty()) {
+        bool keep = false;
+        if (trackingDue(steadyMs(), keep)) {
+            size_t measure = trackedPoints.size() + 100 * trackedIds.size();
+            updateSnap();
+            if (measure != trackedPoints.size() + 100 * trackedIds.size() || keep) repaint = true;
+        }
+    }
+
+    if (aiPoll()) repaint = true;
+    if (pollBaseMap()) repaint = true;
+
+    if (fastDraw && steadyMs() - fastDrawMs > 140) {
+        fastDraw = false;
+        ++documentStamp;
+        ++displayStamp;
+        return true;
+    }
+    return repaint;
+}
+
+uint64_t Editor::docFingerprint() const {
+    uint64_t h = 1469598103934665603ull;
+    combine(h, uint64_t(doc.entities.size()));
+    combine(h, uint64_t(doc.points.size()));
+    combine(h, int64_t(doc.nextId));
+    combine(h, uint64_t(doc.surfaces.size()));
+    combine(h, uint64_t(doc.alignments.size()));
+    combine(h, uint64_t(doc.blocks.size()));
+    combine(h, uint64_t(doc.meta.size()));
+    combine(h, uint64_t(undoStack.size()));
+    combine(h, uint64_t(redoStack.size()));
+    combine(h, revision);
+    combine(h, modified);
+    combine(h, int64_t(activeSheet));
+    combine(h, uint64_t(doc.layers.size()));
+    for (const Layer& l : doc.layers) {
+        combine(h, int64_t(l.color));
+        combine(h, l.on);
+        combine(h, l.locked);
+        combine(h, int64_t(l.lineweight));
+    }
+    for (const Surface& s : doc.surfaces) {
+        combine(h, s.showElevationColours);
+        combine(h, s.showContours);
+        combine(h, uint64_t(s.triangles.size()));
+    }
+    return h;
+}
+
+InputGuard::InputGuard(Editor& e) : editor(&e), fingerprint(e.docFingerprint()) {
+    ++e.inputDepth;
+    ++e.displayStamp;
+}
+
+InputGuard::~InputGuard() {
+    --editor->inputDepth;
+    if (editor->docFingerprint() != fingerprint) ++editor->documentStamp;
+}
+
+} // namespace kz

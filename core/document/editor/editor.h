@@ -1,0 +1,514 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/commands/api/snap_state.h"
+#include "core/document/editor/doc_tab.h"
+#include "core/document/model/document.h"
+#include "core/document/records/sheet_view.h"
+#include "core/geometry/base/spatial_index.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+class BaseMapEngine;
+class Command;
+enum class Key : int32_t;
+struct Input;
+class Host;
+class LispEngine;
+class Painter;
+struct Grip;
+class SecretProtector;
+struct Dialog;
+
+// The application object: the current drawing and the whole editing state around it. One lives
+// for the whole run on the user-interface thread; every command, dialog callback and painter
+// call receives it. Times are kz::steadyMs milliseconds.
+class Editor {
+public:
+    Document doc;
+
+    // ---- host and window ----
+    Host* host = nullptr;                        // not owned; null until the host attaches itself
+    SecretProtector* secretProtector = nullptr;  // not owned; protects the service keys in config.ini
+    double windowWidth = 1200, windowHeight = 800;
+
+    // ---- window layout ----
+    double topBarHeight = 34;
+    double ribbonTabsHeight = 26;
+    double ribbonHeight = 88;                    // counts as 0 while ribbonMin is on
+    double docTabsHeight = 28;
+    double topBandHeight = 176;                  // see updateTopBand
+    double bottomBandHeight = 116;               // rows * (cmdFont + 4.5) + statusBarHeight + 39
+    double statusBarHeight = 26;
+    double rightPanelWidth = 300;
+    int32_t toolspaceTab = 1;                    // 0 is the Tools tab
+    bool cleanScreen = false;                    // panels and ribbon hidden
+    struct CleanScreenSaved {
+        bool panel = true, rightPanel = true, ribbonMin = false;
+    } cleanScreenSaved;                          // written to config.ini in their place while cleanScreen
+    uint32_t accentColor = 0;                    // from the "accent" setting
+    double ribbonScroll = 0;                     // horizontal scroll of the ribbon's buttons
+    double leftPanelScroll = 0, rightPanelScroll = 0;
+    double leftPanelScrollLimit = 0, rightPanelScrollLimit = 0;
+
+    // ---- view ----
+    Vec2 viewCenter;
+    double viewScale = 5;                        // interface pixels per drawing unit
+    double planRotation = 0;                     // radians, counter-clockwise, in (-pi, pi]
+    double savedModelRotation = 0;               // model space's rotation while a sheet is shown
+    bool viewAnchored = false;                   // while sheet views are drawn
+    Vec2 viewAnchor;
+    Box anchoredViewBox;
+    bool projAnchored = false;                   // while the 3D view measures its projection
+    Vec2 projAnchor;
+    bool view3dActive = false;
+    double cam3dYaw = 0;                         // 3D camera of the main view
+    double cam3dPitch = 1.5707963267948966;      // looking straight down
+    Vec3 cam3dTarget;
+    double cam3dExaggeration = 1;                // vertical exaggeration of the 3D view
+    double cam3dScale = 5;                       // pixels per drawing unit in the 3D view
+    Vec2 viewer3dPos;                            // floating 3D viewer of the selection
+    double viewer3dWidth = 560, viewer3dHeight = 420;
+    double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
+    std::vector<Box> dialogRects;                // screen boxes of the floating dialog parts, last frame
+
+    // The drawing area: xmin, xmax between the side panels (30 pixels when one is closed),
+    // ymin, ymax between the bands.
+    Box drawingArea() const;
+    Vec2 worldToScreen(Vec2 p) const;
+    Vec2 screenToWorld(Vec2 s) const;
+    bool overCanvas(Vec2 s) const;
+    // Inside the drawing area and free for drawing input: model space, no dialog, no pan.
+    bool inDrawingArea(Vec2 s) const;
+    Box viewRect() const;
+    void zoomWindow(Vec2 a, Vec2 b);
+    void zoomExtents();
+    // Narrows the view to the main region when a few objects lie far away.
+    void zoomMainRegion(bool quiet);
+    void setPlanRotation(double radians, bool announce);
+    // Key of the stored image of the drawing.
+    uint64_t viewHash() const;
+
+    // ---- paper space ----
+    int32_t activeSheet = -1;                    // -1 model space
+    Vec2 paperView;                              // pan of the sheet display
+    double paperZoom = 1;
+    SheetView viewAtPress;                       // the sheet view being moved or resized
+    double viewportFlashMs = 0;                  // last change of a sheet view's scale; 0 none
+
+    // ---- selection and picking ----
+    std::set<int32_t> selection;
+    int32_t hoverId = 0;
+    SpatialIndex entityGrid;                     // item i is entity i
+    SpatialIndex pointGrid;                      // item i is COGO point i
+    uint64_t entityGridHash = 0, pointGridHash = 0;
+    uint64_t indexSeenChange = 0;                // documentStamp at the last full check
+    uint32_t indexCalls = 0;
+    double indexCheckMs = 0, indexCheckAvgMs = 0;
+    uint64_t blockQuickHash = 0, blockDeepHash = 0;
+    std::unordered_map<int32_t, Box> pointLabelBoxes;  // point index -> label box, screen pixels
+    double pointLabelScale = 0;                  // view the label boxes were drawn for
+    Vec2 pointLabelCenter;
+
+    // Entity indices (not ids) whose box meets r, ascending; likewise COGO point indices.
+    void queryRect(const Box& r, std::vector<int32_t>& out);
+    void queryPointRect(const Box& r, std::vector<int32_t>& out);
+    // Window or crossing selection from windowCorner to c2 (drawing units).
+    void selectWindow(Vec2 c2);
+    void selectGroupMembers();
+    // The alignment a platform stake mark stands for; 0 for any other entity.
+    int32_t platformAxisOfStake(const Entity& e) const;
+    // The first grip of the selected objects within reach of a screen point.
+    bool gripAt(Vec2 screen, Grip& out) const;
+
+    // ---- command, input and object snaps ----
+    std::unique_ptr<Command> activeCommand;
+    std::string commandText;                     // being typed on the command line
+    std::deque<std::string> history;             // command-line history, at most kHistoryLines
+    int32_t historyScroll = 0;                   // rows scrolled back from the newest line
+    std::vector<std::unique_ptr<Dialog>> dialogs;
+    int32_t inputDepth = 0;                      // nesting depth of input handlers
+    Vec2 cursorScreen;                           // interface pixels
+    Vec2 cursorPoint;                            // drawing units, on the snapped point while a snap is found
+    int32_t snapKind = 0;                        // bit of the snap found; 0 none, 512 extension
+    Vec2 snapReference;                          // extension snap: the end of the object extended
+    int32_t trackingKind = 0;                    // 0 none, 1 one tracking line, 2 two lines
+    Vec2 trackingBase;
+    std::vector<Vec2> trackedPoints;
+    std::vector<int32_t> trackedIds, trackedIndices;  // parallel: object id and point index 0..3
+    bool trackCandidatePending = true;
+    double trackCandidateSinceMs = 0;
+    int32_t hoverPointCode = 0;                  // object id * 4 + point index; 0 none
+    double hoverPointSinceMs = 0;
+    SnapState snapEngine;                        // the snap engine's working state beside the members above
+
+    // ---- command shell ----
+    static constexpr size_t kHistoryLines = 2000;
+    // Appends one history line per piece between line feeds, dropping the oldest beyond
+    // kHistoryLines; advances both change counters.
+    void print(const std::string& text);
+    // Fits the command-line rows to the window and sets bottomBandHeight.
+    void fitCommandRows();
+    // The object-snap and tracking engine, run on cursor moves and by the timer step.
+    void updateSnap();
+
+    std::vector<std::string> typedLines;         // entered on the command line, oldest first, no repeats in a row
+    int32_t typedLineCursor = -1;                // line shown while browsing with Up/Down; -1 not browsing
+    std::string lastCommand;                     // Enter on an empty line runs it again
+    std::vector<std::string> recentCommands;     // newest first, at most 12
+    std::deque<std::string> answerQueue;         // prepared answers fed to the running command
+    bool commandLineOnly = false;                // commands ask on the command line, never in dialogs
+    int32_t commandDepth = 0;                    // calls into the active command's start or input in progress
+    std::function<void()> deferredCall;          // run once as soon as the running command is gone
+    std::vector<std::unique_ptr<Command>> retiredCommands;  // replaced from inside their own calls; freed at depth 0
+    int32_t completionIndex = 0;                 // highlighted completion row
+    bool completionNavigated = false;            // the highlight was moved with the arrows
+    int32_t cmdRowsExpanded = 12;                // F2 toggles between 3 rows and these; not saved
+    std::string pendingDeleteKey;                // selection a first Delete asked about
+    double pendingDeleteMs = 0;
+    int32_t snapCycleIndex = 0;                  // Tab at a point step picks the next snap candidate
+    Vec2 snapCycleAnchor;                        // cursor (interface pixels) the cycle belongs to
+    int32_t activeView = -2;                     // view of the shown sheet activated for framing; -2 none
+    int32_t selectedView = -1;                   // view of the shown sheet selected; -1 none
+    bool sheetSelected = false;
+    struct ListPopup {
+        bool open = false;
+        double x = 0, y = 0, width = 0;
+        std::vector<std::string> items;
+        std::function<void(Editor&, int32_t)> onPick;
+        int32_t current = -1;
+    } listPopup;                                 // the list Down opens with the prompt's options
+
+    void enterLine();
+    void submitLine(const std::string& text);
+    void runCommand(const std::string& line);
+    void runCommandWith(const std::string& name, const std::vector<std::string>& answers, bool waitForClick);
+    void deliverInput(const Input& answer);
+    void afterCommandStep();
+    void pumpQueuedInputs();
+    void cancelCommand();
+    void pickOption(int32_t index);
+    // Gives ids to objects without one, then selects every visible entity, COGO point, surface and
+    // alignment; returns how many objects were taken.
+    size_t selectAllVisible();
+    bool dialogsAllowed() const;
+    void keyDown(Key key);
+    void charTyped(uint32_t codePoint);
+    void setCommandRows(int32_t rows, bool save);
+    void toggleCommandRows();
+    // A click on completion row n.
+    void applyCompletionRow(int32_t row);
+    void openListPopup(double x, double y, double width, std::vector<std::string> items,
+                       std::function<void(Editor&, int32_t)> onPick, int32_t current);
+
+    // Services of other parts of the program as the command shell calls them, kept to their least
+    // until those parts are built (see core/commands/shell/shell_stand_ins.cpp).
+    bool paletteKey(Key key);
+    bool paletteTypeChar(uint32_t codePoint);
+    bool editKey(Key key);
+    bool dialogChar(uint32_t codePoint);
+    bool dialogTextNewline();
+    void toggleCleanScreen();
+    void switchTab(int32_t index);
+    void openPlotDialog();
+    void openViewDialog(int32_t sheet, int32_t view);
+    void enterSpace(int32_t sheet);
+    void vpMax(int32_t view);
+    void activeViewCommand(const std::string& name, const std::string& arguments);
+    void openLayerManager();
+    void openHatchDialog();
+    void openInsertDialog();
+    void openProfileDialog();
+    void openSettings(int32_t page);
+    void openFormDialog(const std::string& name);
+    bool inBlockEditor() const;
+    void stabilityAlert();
+
+    // ---- mouse and drag state ----
+    // Interface pixels; button 0 left, 1 middle, 2 right. Down and up return docFingerprint.
+    uint64_t mouseDown(int32_t button, double x, double y, bool shift);
+    uint64_t mouseUp(int32_t button, double x, double y);
+    void mouseMove(double x, double y);
+    // Notches, positive away from the user.
+    void mouseWheel(double delta, double x, double y);
+    bool dragUndoPending = false;                // a sheet-view drag records its undo step at its first real move
+
+    // Services from elsewhere in the program that the mouse handlers call, kept to their least
+    // until they are written (see core/document/input/mouse_stand_ins.cpp).
+    bool uiClick(double x, double y);
+    // event 0 down, 1 move, 2 up, 3 wheel; true when the 3D viewer panel took it.
+    bool viewer3dMouse(int32_t event, int32_t button, double x, double y, bool shift, double delta);
+    bool viewer3dInOwnWindow() const;
+    bool dialogInWindow() const;
+    bool popupInWindow() const;
+    void closeDialog();
+    void openOsnapMenu(double x, double y);
+    void openContextMenu(double x, double y);
+    Vec2 screenToPaper(Vec2 screen) const;
+    // view -1 is the sheet's main view; false when there is no such view.
+    bool sheetViewGeometry(int32_t view, Box& rect, Vec2& centre, int32_t& scale) const;
+    // Topmost view whose rectangle holds the paper point, -1 the sheet's main view, -2 none.
+    int32_t sheetViewAt(Vec2 at) const;
+    // kind 0 display lock, 1 rectangle lock.
+    bool sheetViewLocked(int32_t view, int32_t kind) const;
+    void panActiveView(Vec2 paperDelta);
+    void wheelZoomActiveView(double factor, Vec2 at);
+    int32_t mouseSource = 0;                     // 0 main window, 1 floating dialog, 2 floating popup
+    bool panning = false;
+    bool panMode = false;
+    bool orbitDrag = false;
+    bool dialogDrag = false;
+    bool cmdResizeDrag = false;
+    bool planRotateDrag = false;
+    double roseAngle = 0, roseTotal = 0;
+    bool windowPending = false;
+    bool windowByDrag = false;
+    Vec2 windowCorner;                           // drawing units
+    Vec2 windowCornerScreen;
+    bool viewModelDrag = false;
+    Vec2 viewModelLast;                          // paper mm
+    int32_t viewFrameDrag = 0;                   // 0 none, 1 move, 2..5 resize by corner 0..3
+    Vec2 viewFrameStart;
+    double lastClickMs = 0;
+    Vec2 lastClickPos;
+
+    // ---- undo and change tracking ----
+    std::vector<UndoSnapshot> undoStack, redoStack;  // oldest first
+    double undoBudgetMB = 600;
+    uint64_t revision = 0;                       // +1 per undo checkpoint
+    bool modified = false;
+    uint64_t documentStamp = 0;                  // the drawing and what is drawn from it
+    uint64_t displayStamp = 0;                   // everything shown; +1 per input event too
+    bool documentReplaced = true;                // watchers take the new state as their baseline
+    // Records the document on the undo stack; called before every change, never after it.
+    void pushUndo();
+    // One step back or forward, printed on the command line. The drawing's file path and
+    // recovery number stay those of the live drawing.
+    void undo();
+    void redo();
+    // "Gardelmoran 3D - " and the drawing's path or tab caption, " *" when modified.
+    void updateTitle();
+
+    // ---- surfaces built from the drawing's COGO points ----
+    // False, the surface untouched, when it holds its own vertices; else rebuilt (or emptied
+    // when fewer than 3 points remain) and true.
+    bool rebuildSurface(Surface& surface);
+    uint64_t surfaceSourceStamp(const Surface& surface) const;
+    // Rebuilds every automatic point-based surface whose sources changed; the number rebuilt.
+    int32_t refreshSurfaces();
+
+    // ---- drawing state ----
+    double annotationFactor = 1.0;
+    uint64_t frameCounter = 0;
+    bool fastDraw = false;                       // pan and zoom show the stored image
+    double fastDrawMs = 0;
+    double lastFrameMs = 0;
+
+    double lineweightPx(const Entity& e) const;
+    double entityPenWidth(const Entity& e) const;
+    double pointSymbolPx() const;
+    double pointMarkerPx(const PointStyle& style) const;
+    void drawWorldLine(Painter& painter, Vec2 a, Vec2 b) const;
+    // Surfaces, COGO points and alignments of the current view.
+    void drawScene(Painter& painter);
+    void drawObjectHighlight(Painter& painter, int32_t id, uint32_t color);
+    void drawSelectedObjects(Painter& painter);
+    void drawTransformedSelection(Painter& painter, const std::function<void(Entity&)>& transform);
+    void drawGrid(Painter& painter);
+    // Services from elsewhere in the program that drawing calls, kept to their least until they
+    // are written (see core/document/view/draw_entity_stand_ins.cpp).
+    void drawHatch(Painter& painter, const Entity& hatch, uint32_t color, double width) const;
+    void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode) const;
+    uint32_t drawingBackground() const;
+    void fit3dView();
+
+    // ---- settings (config.ini; see settings_file.h) ----
+    // snaps
+    bool snap = false;
+    double snapX = 1, snapY = 1;
+    bool grid = false;
+    double gridUnit = 10;
+    int32_t gridMajor = 5;
+    int32_t gridStyle = 1;                       // 0 dots, 1 lines
+    bool gridAdaptive = true;
+    bool ortho = false;
+    bool polar = true;
+    double polarInc = 15;                        // degrees
+    std::string polarAdd;                        // degrees separated by ";"
+    bool osnap = true;
+    int32_t osmode = 4063;
+    bool otrack2 = false;
+    bool otrackPolar = false;
+    double aperture = 10;
+    double marker = 6.5;
+    double pickbox2 = 4;
+    bool snapTip = true;
+    // dynamic input and display
+    bool dyn = true;
+    int32_t dynFormat = 0;                       // 0 distance + azimuth, 1 distance + angle, 2 east/north
+    bool dynPrompt = true;
+    bool dynDim = true;
+    int32_t cursor2 = 5;                         // crosshair size, percent of the view
+    int32_t bg = 0;                              // 0 graphite, 1 black, 2 night blue
+    int32_t coordDec = 3;
+    int32_t angFormat = 0;                       // 0 DMS, 1 decimal degrees
+    bool lwDisplay = true;
+    double lwScale = 1;
+    // interface
+    bool panel = true;
+    bool rightPanel = true;
+    bool ferramentas = false;
+    bool placavideo = true;
+    bool ribbonMin = false;
+    int32_t ribbonTab = 0;
+    double trackDelay = 350;
+    int32_t cmdRows = 3;
+    double cmdFont = 12.5;
+    bool autoComplete = true;
+    bool dynComma = true;
+    double panelW = 264;
+    int32_t heavyMode = 0;                       // 0 automatic, 1 always, 2 never
+    double heavyMs = 22;
+    int32_t accent = 0;                          // 0 blue, 1 green, 2 orange, 3 purple, 4 red
+    int32_t visual = 0;                          // 0 light, 1 dark, 2 light with black frame
+    std::string aliases;                         // "C=COPIAR;CC=CIRCULO"
+    double wheelStep = 20;                       // percent per notch
+    bool wheelInvert = false;
+    bool hover = true;
+    bool grips = true;
+    double gripSize = 7;
+    // AI assistant and base maps (the service settings)
+    int32_t aiProvider = 0;                      // 0 Anthropic, 1 OpenAI-compatible, 2 Ollama
+    std::string aiKey, aiModel, aiUrl;
+    std::string bmGoogleKey, bmBingKey, bmAzureKey, bmUrl;
+    // topography, new surfaces, plotting, files
+    int32_t zDec = 3;
+    std::string newSurfStyle;
+    double newMaxEdge = 0;
+    double newMinAngle = 0;
+    double newDupTol = 0.001;
+    bool newConstrained = true;
+    std::string newExclude;
+    int32_t plotMode = 0;
+    int32_t paper = 3;                           // 0 A0 .. 4 A4
+    int32_t frame = 0;
+    int32_t scaleDef = 1000;
+    std::string author;
+    std::vector<std::string> recent;             // newest first
+    bool startPage = true;
+    bool declutter = true;
+    bool janelasfora = true;
+    double autosave = 10;                        // minutes, 0 off
+    bool backup = true;
+    int32_t dxfVersion = 0;                      // 0 R12, 1 R2000
+    // Protected service keys this user could not unprotect, kept as read so that a save
+    // does not lose them while the key stays empty.
+    std::vector<std::pair<std::string, std::string>> sealedKeysKept;
+    bool keysLeftOutReported = false;
+
+    std::string settingsText() const;
+    void applySettings(const std::string& text);
+    void loadSettings();
+    // False when nothing was written (no host, no path, or the file could not be replaced).
+    bool saveSettings();
+    void resetSettings();
+    // topBandHeight from the bands, the ribbon counting 0 while collapsed.
+    void updateTopBand();
+
+    // ---- scripting and services ----
+    std::unique_ptr<LispEngine> lispEngine;
+    bool lispRequestPending = false;
+    std::function<void()> lispPendingRequest;
+    bool aiPending = false;
+    std::string aiRequest, aiCode, aiStatus;
+    std::shared_ptr<BaseMapEngine> baseMap;      // made on first use
+    uint64_t baseMapSeenChanges = 0;
+    // Takes over a finished AI request; true when one was taken.
+    bool aiPoll();
+    // True when the base-map engine's change counter moved since the last call.
+    bool pollBaseMap();
+
+    // ---- tabs ----
+    std::vector<DocTab> tabs;
+    int32_t currentTab = 0;
+    std::string blockEditName;                   // block the current tab edits; empty for a drawing
+
+    // ---- window shell ----
+    // What the Windows shell calls, kept to its least until the parts that own it are built (see
+    // core/ui/shell/editor_paint.cpp, core/ui/shell/tool_window_stand_ins.cpp, core/io/native/editor_files.cpp and
+    // core/commands/shell/lisp_file.cpp).
+    // One whole frame of the main window through the screen painter, in interface pixels.
+    void paint(Painter& painter);
+    std::string drawingEngine;                   // Painter::backendName of the last frame
+    // 0 none (the drawing area shows its own crosshair), 1 arrow, 2 pan possible, 3 panning,
+    // 4 over a table column edge.
+    int32_t cursorKind() const;
+    bool loadLispFile(const std::string& path);
+    bool openDrawing(const std::string& path);
+    bool saveDrawing(const std::string& path);
+    // Unsaved changes of a tab; false for an index out of range.
+    bool tabModified(int32_t tab) const;
+    // "[Bloco] " + block name, else the file name, else "Desenho" + number.
+    std::string tabTitle(int32_t tab) const;
+    void offerRecovery();
+    void writeAllRecoveryCopies();
+    void deleteSessionRecoveryCopies();
+    // Tool windows: the floating form dialogs, the open popup and the 3D viewer. Rectangles in
+    // interface pixels of the main window.
+    Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
+    int32_t popupSerial = 0;                     // changes whenever a different popup opens
+    // Dialogs are shown in tool windows and a form (not a popup) is open.
+    bool formInWindow() const;
+    void drawDialogWindow(Painter& painter);
+    void drawPopupWindow(Painter& painter);
+    // event 0 move, 1 down, 2 up, 3 wheel, 4 leave; x, y in interface pixels of the tool window.
+    void dialogWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
+    void popupWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
+    void paintViewer3dWindow(Painter& painter, int32_t mode);
+    // event 0 down, 1 move, 2 up, 3 wheel, 4 leave.
+    void viewer3dWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
+
+    Editor();
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Timer step every 60 ms; true asks for a repaint.
+    bool tick();
+    // Whether the timer step runs the snap engine now; keep tells that a pending tracking
+    // candidate is due.
+    bool trackingDue(double now, bool& keep) const;
+    // Hash of what the stored image of the drawing depends on; reads counts and a few fields
+    // per layer and surface only.
+    uint64_t docFingerprint() const;
+
+    // A typed point: "x,y", "x;y", "@dx,dy", "d<angle", "d<<azimuth", or a distance toward
+    // the cursor. command is the running command (its base point) or null. Prints nothing.
+    bool parsePoint(const std::string& text, Vec2& out, const Command* command) const;
+};
+
+// The editor whose document is current; measuring dimensions reads its dimension styles.
+extern Editor* currentEditor;
+
+// Made at the start of every mouse and key handler: counts the input, and when the handler
+// changed the drawing advances documentStamp so that the stored image is drawn again.
+struct InputGuard {
+    Editor* editor;
+    uint64_t fingerprint;
+
+    explicit InputGuard(Editor& e);
+    ~InputGuard();
+    InputGuard(const InputGuard&) = delete;
+    InputGuard& operator=(const InputGuard&) = delete;
+};
+
+} // namespace kz

@@ -1,0 +1,40 @@
+#include "core/document/editor/editor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kz {
+
+void Editor::print(const std::string& text) {
+    // One history line per piece between line feeds: a text ending in "\n" adds an empty last
+    // line and an empty text adds one empty line.
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        size_t stop = end == std::string::npos ? text.size() : end;
+        size_t len = stop - start;
+        if (len > 0 && text[stop - 1] == '\r') --len;
+        history.emplace_back(text, start, len);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    while (history.size() > kHistoryLines) history.pop_front();
+    historyScroll = 0;
+    ++documentStamp;
+    ++displayStamp;
+}
+
+void Editor::fitCommandRows() {
+    double rowHeight = cmdFont + 4.5;
+    double room = windowHeight - topBandHeight - statusBarHeight - 39 - 140;
+    double whole = rowHeight > 0 ? std::floor(room / rowHeight) : 0;
+    // A window not yet sized (or minimised) must not collapse the stored rows for good.
+    int32_t fit = windowHeight <= 0 ? 20 : (whole >= 20 ? 20 : (whole <= 1 ? 1 : int32_t(whole)));
+    int32_t rows = (fit <= 1 || cmdRows <= 0) ? 1 : std::min(fit, cmdRows);
+    cmdRows = rows;
+    bottomBandHeight = rows * rowHeight + statusBarHeight + 39;
+    int32_t maxScroll = std::max<int32_t>(0, int32_t(history.size()) - rows);
+    historyScroll = std::clamp(historyScroll, 0, maxScroll);
+}
+
+} // namespace kz

@@ -1,0 +1,81 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/host/host.h"
+
+namespace kz {
+
+namespace {
+
+// The live drawing's file and recovery copy stay where they are: a snapshot taken before a
+// Save As must not send the next Save back to the old file.
+void keepFileState(Document& restored, const Document& live) {
+    restored.filePath = live.filePath;
+    restored.recoveryNumber = live.recoveryNumber;
+}
+
+// Restores the newest snapshot of `from` into the editor after moving the current state onto
+// `to`. Everything that can fail happens before the editor changes.
+void exchange(Editor& ed, std::vector<UndoSnapshot>& from, std::vector<UndoSnapshot>& to) {
+    UndoSnapshot current = makeUndoSnapshot(ed, ed.undoStack, ed.redoStack);
+    Document restored = restoreSnapshot(from.back());
+    keepFileState(restored, ed.doc);
+    if (to.size() == to.capacity()) to.reserve(std::max<size_t>(8, 2 * to.capacity()));
+    pushSnapshot(to, std::move(current));
+    ed.doc = std::move(restored);
+    from.pop_back();
+    ed.selection.clear();
+    ed.documentReplaced = true;
+}
+
+} // namespace
+
+void Editor::pushUndo() {
+    ++revision;
+    ++documentStamp;
+    ++displayStamp;
+    pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
+
+    const uint64_t budget = undoBudgetMB > 50 ? uint64_t(undoBudgetMB * 1048576.0) : uint64_t(52428800);
+    uint64_t total = 0;
+    for (const UndoSnapshot& s : undoStack) total += s.estimatedBytes;
+    size_t drop = 0;
+    while (undoStack.size() - drop > 1 && (total > budget || undoStack.size() - drop > kUndoMaxSnapshots)) {
+        total -= undoStack[drop].estimatedBytes;
+        ++drop;
+    }
+    if (drop > 0) undoStack.erase(undoStack.begin(), undoStack.begin() + std::ptrdiff_t(drop));
+
+    redoStack.clear();
+    modified = true;
+    updateTitle();
+}
+
+void Editor::undo() {
+    if (undoStack.empty()) {
+        print("Nada para desfazer.");
+        return;
+    }
+    exchange(*this, undoStack, redoStack);
+    print("Desfeito.");
+}
+
+void Editor::redo() {
+    if (redoStack.empty()) {
+        print("Nada para refazer.");
+        return;
+    }
+    exchange(*this, redoStack, undoStack);
+    print("Refeito.");
+}
+
+void Editor::updateTitle() {
+    if (!host) return;
+    std::string name = doc.filePath.empty() ? "Desenho" + std::to_string(currentTab + 1) : doc.filePath;
+    host->setTitle("Gardelmoran 3D - " + name + (modified ? " *" : ""));
+}
+
+} // namespace kz

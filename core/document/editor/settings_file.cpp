@@ -1,0 +1,449 @@
+#include "core/document/editor/settings_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "core/commands/api/command_catalog.h"
+#include "core/document/text/accents.h"
+#include "core/document/text/base64.h"
+#include "core/document/model/block_insert.h"
+#include "core/document/editor/editor.h"
+#include "core/document/text/number_scan.h"
+#include "core/host/secret_protector.h"
+#include "core/document/text/typed_values.h"
+#include "core/host/host.h"
+#include "core/ui/shell/theme.h"
+
+namespace kz {
+
+bool show2dIn3d = false;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// A larger config.ini is damaged; only this much of it is read.
+constexpr size_t kMaxSettingsBytes = 16u << 20;
+
+using Target = std::variant<bool Editor::*, int32_t Editor::*, double Editor::*, std::string Editor::*,
+                            std::vector<std::string> Editor::*, bool*, double*>;
+
+// A value failing its key's test leaves the setting unchanged.
+enum class Test : uint8_t { Any, Positive, NonNegative, AtLeastOne };
+
+enum class Special : uint8_t {
+    None,
+    Secret,     // service key, written protected
+    List,       // ";"-separated text: a line break inside becomes ";"
+    Mask14,     // only the 14 object-snap bits
+    ToolsTab,   // off while the tool space shows the Tools tab moves it to tab 1
+};
+
+struct SettingKey {
+    const char* name;
+    Target target;
+    Test test = Test::Any;
+    double lo = -kInf, hi = kInf;   // clamp after the test
+    Special special = Special::None;
+};
+
+const std::vector<SettingKey>& keyTable() {
+    static const std::vector<SettingKey> keys = {
+        {"snap", &Editor::snap},
+        {"snapX", &Editor::snapX, Test::Positive},
+        {"snapY", &Editor::snapY, Test::Positive},
+        {"grid", &Editor::grid},
+        {"gridUnit", &Editor::gridUnit, Test::Positive},
+        {"gridMajor", &Editor::gridMajor, Test::AtLeastOne},
+        {"gridStyle", &Editor::gridStyle, Test::Any, 0, 1},
+        {"gridAdaptive", &Editor::gridAdaptive},
+        {"ortho", &Editor::ortho},
+        {"polar", &Editor::polar},
+        {"polarInc", &Editor::polarInc, Test::Positive},
+        {"polarAdd", &Editor::polarAdd, Test::Any, -kInf, kInf, Special::List},
+        {"osnap", &Editor::osnap},
+        {"osmode", &Editor::osmode, Test::Any, -kInf, kInf, Special::Mask14},
+        {"otrack2", &Editor::otrack2},
+        {"otrackPolar", &Editor::otrackPolar},
+        {"aperture", &Editor::aperture, Test::Positive},
+        {"marker", &Editor::marker, Test::Positive},
+        {"pickbox2", &Editor::pickbox2, Test::Positive},
+        {"snapTip", &Editor::snapTip},
+        {"dyn", &Editor::dyn},
+        {"dynFormat", &Editor::dynFormat, Test::Any, 0, 2},
+        {"dynPrompt", &Editor::dynPrompt},
+        {"dynDim", &Editor::dynDim},
+        {"cursor2", &Editor::cursor2, Test::AtLeastOne, -kInf, 100},
+        {"bg", &Editor::bg, Test::Any, 0, 2},
+        {"coordDec", &Editor::coordDec, Test::Any, 0, 8},
+        {"angFormat", &Editor::angFormat, Test::Any, 0, 1},
+        {"lwDisplay", &Editor::lwDisplay},
+        {"lwScale", &Editor::lwScale, Test::Positive},
+        {"panel", &Editor::panel},
+        {"rightPanel", &Editor::rightPanel},
+        {"ferramentas", &Editor::ferramentas, Test::Any, -kInf, kInf, Special::ToolsTab},
+        {"acentos", &accentsEnabled},
+        {"placavideo", &Editor::placavideo},
+        {"aiProvider", &Editor::aiProvider, Test::Any, 0, 2},
+        {"aiKey", &Editor::aiKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"aiModel", &Editor::aiModel},
+        {"aiUrl", &Editor::aiUrl},
+        {"ribbonMin", &Editor::ribbonMin},
+        {"ribbonTab", &Editor::ribbonTab, Test::Any, 0},
+        {"trackDelay", &Editor::trackDelay, Test::NonNegative, -kInf, 3000},
+        {"cmdRows", &Editor::cmdRows, Test::Any, 1, 20},
+        {"cmdFont", &Editor::cmdFont, Test::Positive, 10, 18},
+        {"autoComplete", &Editor::autoComplete},
+        {"dynComma", &Editor::dynComma},
+        {"panelW", &Editor::panelW, Test::Positive, 200, 420},
+        {"heavyMode", &Editor::heavyMode, Test::Any, 0, 2},
+        {"heavyMs", &Editor::heavyMs, Test::Positive, 4, 500},
+        {"accent", &Editor::accent, Test::Any, 0, 4},
+        {"visual", &Editor::visual, Test::Any, 0, 2},
+        {"aliases", &Editor::aliases, Test::Any, -kInf, kInf, Special::List},
+        {"wheelStep", &Editor::wheelStep, Test::Positive, 2, 100},
+        {"wheelInvert", &Editor::wheelInvert},
+        {"hover", &Editor::hover},
+        {"grips", &Editor::grips},
+        {"gripSize", &Editor::gripSize, Test::Positive, 3, 20},
+        {"zDec", &Editor::zDec, Test::Any, 0, 6},
+        {"station", &stationInterval, Test::Positive},
+        {"newSurfStyle", &Editor::newSurfStyle},
+        {"newMaxEdge", &Editor::newMaxEdge, Test::Any, 0},
+        {"newMinAngle", &Editor::newMinAngle, Test::Any, 0, 45},
+        {"newDupTol", &Editor::newDupTol, Test::Any, 0},
+        {"newConstrained", &Editor::newConstrained},
+        {"newExclude", &Editor::newExclude, Test::Any, -kInf, kInf, Special::List},
+        {"plotMode", &Editor::plotMode, Test::Any, 0},
+        {"paper", &Editor::paper, Test::Any, 0, 4},
+        {"frame", &Editor::frame, Test::Any, 0},
+        {"scaleDef", &Editor::scaleDef, Test::AtLeastOne},
+        {"author", &Editor::author},
+        {"recent", &Editor::recent},
+        {"startPage", &Editor::startPage},
+        {"declutter", &Editor::declutter},
+        {"desenhos2d3d", &show2dIn3d},
+        {"janelasfora", &Editor::janelasfora},
+        {"autosave", &Editor::autosave, Test::Any, 0, 240},
+        {"backup", &Editor::backup},
+        {"dxfVersion", &Editor::dxfVersion, Test::Any, 0, 1},
+        {"bmGoogleKey", &Editor::bmGoogleKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"bmBingKey", &Editor::bmBingKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"bmAzureKey", &Editor::bmAzureKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"bmUrl", &Editor::bmUrl},
+    };
+    return keys;
+}
+
+bool passes(Test test, double number) {
+    switch (test) {
+    case Test::Positive: return number > 0;
+    case Test::NonNegative: return number >= 0;
+    case Test::AtLeastOne: return number >= 1;
+    case Test::Any: break;
+    }
+    return true;
+}
+
+// Truncated toward zero; numbers beyond the 32-bit range saturate, so that no count or scale
+// read from a large number turns negative.
+int32_t toInt32(double number) {
+    if (number >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (number <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return int32_t(number);
+}
+
+// A line break inside a text value would start a new key when read back: it becomes ";" in a
+// list and a blank elsewhere (CR LF counts as one break).
+std::string oneLine(const std::string& value, char replacement) {
+    if (value.find_first_of("\r\n") == std::string::npos) return value;
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
+        out += (c == '\r' || c == '\n') ? replacement : c;
+    }
+    return out;
+}
+
+const std::string* keptSealed(const Editor& ed, const std::string& key) {
+    for (const auto& [name, sealed] : ed.sealedKeysKept)
+        if (name == key) return &sealed;
+    return nullptr;
+}
+
+void forgetSealed(Editor& ed, const std::string& key) {
+    auto& kept = ed.sealedKeysKept;
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& p) { return p.first == key; }), kept.end());
+}
+
+// The protected form of a service key; empty, with leftOut set, when it cannot be protected.
+std::string sealedValue(const Editor& ed, const std::string& key, const std::string& plain, bool& leftOut) {
+    if (plain.empty()) {
+        const std::string* kept = keptSealed(ed, key);
+        return kept ? *kept : std::string();
+    }
+    std::string sealed;
+    if (ed.secretProtector && ed.secretProtector->protect(plain, sealed))
+        return std::string(kProtectedKeyPrefix) + base64Encode(sealed);
+    leftOut = true;
+    return {};
+}
+
+// A protected value that this user cannot unprotect (another user or machine, damaged text,
+// no protection on this platform) gives an empty key; its text is kept for the next save.
+void readSecret(Editor& ed, const std::string& key, const std::string& value, std::string& member) {
+    forgetSealed(ed, key);
+    if (value.compare(0, kProtectedKeyPrefix.size(), kProtectedKeyPrefix) != 0) {
+        member = value;
+        return;
+    }
+    std::string sealed, plain;
+    if (base64Decode(std::string_view(value).substr(kProtectedKeyPrefix.size()), sealed) && ed.secretProtector &&
+        ed.secretProtector->unprotect(sealed, plain)) {
+        member = std::move(plain);
+        return;
+    }
+    member.clear();
+    ed.sealedKeysKept.emplace_back(key, value);
+}
+
+void applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
+    double number = settingNumber(value);
+    bool flag = value == "1";
+    std::visit(
+        [&](auto target) {
+            using T = decltype(target);
+            if constexpr (std::is_same_v<T, bool Editor::*>) {
+                ed.*target = flag;
+                if (k.special == Special::ToolsTab && !flag && ed.toolspaceTab == 0) ed.toolspaceTab = 1;
+            } else if constexpr (std::is_same_v<T, bool*>) {
+                *target = flag;
+            } else if constexpr (std::is_same_v<T, double Editor::*> || std::is_same_v<T, double*>) {
+                if (!passes(k.test, number)) return;
+                double v = std::clamp(number, k.lo, k.hi);
+                if constexpr (std::is_same_v<T, double*>) *target = v;
+                else ed.*target = v;
+            } else if constexpr (std::is_same_v<T, int32_t Editor::*>) {
+                if (!passes(k.test, number)) return;
+                int32_t v = toInt32(number);
+                if (k.special == Special::Mask14) v &= 16383;
+                ed.*target = int32_t(std::clamp(double(v), k.lo, k.hi));
+            } else if constexpr (std::is_same_v<T, std::string Editor::*>) {
+                if (k.special == Special::Secret) readSecret(ed, k.name, value, ed.*target);
+                else ed.*target = value;
+            } else {
+                std::vector<std::string>& list = ed.*target;
+                list.clear();
+                size_t start = 0;
+                for (;;) {
+                    size_t bar = value.find('|', start);
+                    std::string piece = value.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+                    if (!piece.empty()) list.push_back(std::move(piece));
+                    if (bar == std::string::npos) break;
+                    start = bar + 1;
+                }
+            }
+        },
+        k.target);
+}
+
+std::string valueText(const Editor& ed, const SettingKey& k, bool& leftOut) {
+    return std::visit(
+        [&](auto target) -> std::string {
+            using T = decltype(target);
+            if constexpr (std::is_same_v<T, bool Editor::*>) {
+                bool v = ed.*target;
+                if (ed.cleanScreen) {
+                    if (target == &Editor::panel) v = ed.cleanScreenSaved.panel;
+                    else if (target == &Editor::rightPanel) v = ed.cleanScreenSaved.rightPanel;
+                    else if (target == &Editor::ribbonMin) v = ed.cleanScreenSaved.ribbonMin;
+                }
+                return v ? "1" : "0";
+            } else if constexpr (std::is_same_v<T, bool*>) {
+                return *target ? "1" : "0";
+            } else if constexpr (std::is_same_v<T, double*>) {
+                return formatSettingNumber(*target);
+            } else if constexpr (std::is_same_v<T, double Editor::*> || std::is_same_v<T, int32_t Editor::*>) {
+                return formatSettingNumber(double(ed.*target));
+            } else if constexpr (std::is_same_v<T, std::string Editor::*>) {
+                if (k.special == Special::Secret) return sealedValue(ed, k.name, ed.*target, leftOut);
+                return oneLine(ed.*target, k.special == Special::List ? ';' : ' ');
+            } else {
+                std::string joined;
+                for (const std::string& path : ed.*target) {
+                    if (!joined.empty()) joined += '|';
+                    joined += oneLine(path, ' ');
+                }
+                return joined;
+            }
+        },
+        k.target);
+}
+
+std::string buildSettingsText(const Editor& ed, bool& leftOut) {
+    std::string text = kSettingsHeader;
+    text += '\n';
+    for (const SettingKey& k : keyTable()) appendSetting(text, k.name, valueText(ed, k, leftOut));
+    return text;
+}
+
+std::filesystem::path pathFromUtf8Text(const std::string& s) {
+    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
+} // namespace
+
+const std::vector<std::string>& settingKeys() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (const SettingKey& k : keyTable()) v.emplace_back(k.name);
+        return v;
+    }();
+    return names;
+}
+
+void appendSetting(std::string& text, const std::string& key, const std::string& value) {
+    text += key;
+    text += '=';
+    text += value;
+    text += '\n';
+}
+
+std::string formatSettingNumber(double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 10);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
+}
+
+double settingNumber(std::string_view s) {
+    double v = leadingNumber(s);
+    return std::isfinite(v) ? v : 0;
+}
+
+uint32_t accentColorOf(int32_t accent) {
+    static const uint32_t colors[5] = {rgba(45, 140, 235), rgba(0, 170, 120), rgba(235, 130, 40),
+                                       rgba(150, 110, 240), rgba(220, 70, 90)};
+    return colors[std::clamp(accent, 0, 4)];
+}
+
+std::string Editor::settingsText() const {
+    bool leftOut = false;
+    return buildSettingsText(*this, leftOut);
+}
+
+void Editor::applySettings(const std::string& text) {
+    std::string_view all = text;
+    if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);  // a byte-order mark left by an editor
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find('\n', start);
+        std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        size_t eq = line.find('=');
+        if (!line.empty() && line[0] != '#' && eq != std::string_view::npos) {
+            std::string_view key = line.substr(0, eq);
+            for (const SettingKey& k : keyTable())
+                if (key == k.name) {
+                    applyValue(*this, k, std::string(line.substr(eq + 1)));
+                    break;
+                }
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+
+    updateTopBand();
+    fitCommandRows();
+    accentColor = accentColorOf(accent);
+    setUserAliases(aliases);
+    if (ortho) polar = false;
+}
+
+void Editor::loadSettings() {
+    if (!host) return;
+    std::string path = host->configPath();
+    if (path.empty()) return;
+    std::ifstream in(pathFromUtf8Text(path), std::ios::binary);
+    if (!in) return;
+    std::string text;
+    char chunk[65536];
+    while (text.size() < kMaxSettingsBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(in.gcount()));
+    if (text.size() > kMaxSettingsBytes) text.resize(kMaxSettingsBytes);
+    applySettings(text);
+}
+
+bool Editor::saveSettings() {
+    if (!host) return false;
+    std::string path = host->configPath();
+    if (path.empty()) return false;
+    bool leftOut = false;
+    std::string text = buildSettingsText(*this, leftOut);
+
+    // Written beside the old file and renamed over it: a crash while writing leaves the
+    // previous config.ini whole.
+    std::filesystem::path target = pathFromUtf8Text(path);
+    std::filesystem::path temp = pathFromUtf8Text(path + ".tmp");
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(text.data(), std::streamsize(text.size()));
+        out.close();
+        if (out.fail()) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    if (leftOut && !keysLeftOutReported) {
+        keysLeftOutReported = true;
+        print("; Chaves de servico nao gravadas em config.ini: sem protecao de dados do usuario nesta plataforma.");
+    }
+    return true;
+}
+
+void Editor::resetSettings() {
+    accentsEnabled = true;
+    std::string factory;
+    {
+        Editor fresh;
+        factory = fresh.settingsText();
+    }
+    // The service settings survive the reset as they are in memory.
+    int32_t provider = aiProvider;
+    std::string key = aiKey, model = aiModel, url = aiUrl;
+    std::string google = bmGoogleKey, bing = bmBingKey, azure = bmAzureKey, tiles = bmUrl;
+    auto kept = sealedKeysKept;
+    applySettings(factory);
+    aiProvider = provider;
+    aiKey = std::move(key);
+    aiModel = std::move(model);
+    aiUrl = std::move(url);
+    bmGoogleKey = std::move(google);
+    bmBingKey = std::move(bing);
+    bmAzureKey = std::move(azure);
+    bmUrl = std::move(tiles);
+    sealedKeysKept = std::move(kept);
+
+    currentEditor = this;
+    currentBlocks = &doc.blocks;
+    saveSettings();
+    ++documentStamp;
+    ++displayStamp;
+}
+
+} // namespace kz

@@ -1,0 +1,248 @@
+#include "core/document/editor/surface_rebuild.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/document/editor/editor.h"
+#include "core/geometry/base/fnv_hash.h"
+#include "core/document/text/text.h"
+#include "core/geometry/tin/delaunay.h"
+
+namespace kz {
+
+namespace {
+
+bool inSource(const PointGroup* group, const CogoPoint& p) { return !group || group->contains(p); }
+
+// Element count/2 of the sorted values: the upper middle for an even count.
+double upperMedian(std::vector<double>& v) {
+    auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The fresh record a rebuild starts from: the old one's identity, display settings, definition,
+// build options and filters; statistics and derived data empty.
+Surface freshRecord(const Surface& old) {
+    Surface s;
+    s.id = old.id;
+    s.name = old.name;
+    s.styleName = old.styleName;
+    s.layer = old.layer;
+    s.minorInterval = old.minorInterval;
+    s.majorInterval = old.majorInterval;
+    s.showTriangles = old.showTriangles;
+    s.showContours = old.showContours;
+    s.showBorder = old.showBorder;
+    s.showElevationColours = old.showElevationColours;
+    s.fromPoints = true;
+    s.autoRebuild = old.autoRebuild;
+    s.pointGroup = old.pointGroup;
+    s.breaklines = old.breaklines;
+    s.boundaries = old.boundaries;
+    s.boundaryKinds = old.boundaryKinds;
+    old.copyOptions(s);
+    return s;
+}
+
+void dropDerived(Surface& s) {
+    s.vertices.clear();
+    s.triangles.clear();
+    s.borderEdges.clear();
+    s.contours.clear();
+    s.contourLabels.clear();
+    s.gridCells.clear();
+    s.gridColumns = 0;
+    s.gridRows = 0;
+}
+
+} // namespace
+
+const PointGroup* surfaceSourceGroup(const Document& doc, const std::string& groupName) {
+    if (groupName.empty()) return nullptr;
+    for (auto it = doc.pointGroups.rbegin(); it != doc.pointGroups.rend(); ++it)
+        if (it->name == groupName) return &*it;
+    return nullptr;
+}
+
+std::vector<int32_t> elevationOutliers(const std::vector<Vec3>& points, double k, double minDiff) {
+    std::vector<Vec2> plan(points.size());
+    for (size_t i = 0; i < points.size(); ++i) plan[i] = points[i].xy();
+    const std::vector<int32_t> tris = triangulate(plan);
+
+    // Each undirected edge once, keyed min * 4000000007 + max, then grouped per vertex.
+    std::vector<uint64_t> keys;
+    keys.reserve(tris.size());
+    for (size_t t = 0; t + 2 < tris.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+            uint64_t a = uint64_t(tris[t + e]), b = uint64_t(tris[t + (e + 1) % 3]);
+            keys.push_back(std::min(a, b) * 4000000007ull + std::max(a, b));
+        }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const size_t n = points.size();
+    std::vector<int32_t> start(n + 1, 0), neighbours(2 * keys.size());
+    for (uint64_t key : keys) {
+        ++start[key / 4000000007ull + 1];
+        ++start[key % 4000000007ull + 1];
+    }
+    for (size_t i = 0; i < n; ++i) start[i + 1] += start[i];
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (uint64_t key : keys) {
+        int32_t a = int32_t(key / 4000000007ull), b = int32_t(key % 4000000007ull);
+        neighbours[size_t(fill[size_t(a)]++)] = b;
+        neighbours[size_t(fill[size_t(b)]++)] = a;
+    }
+
+    std::vector<int32_t> out;
+    std::vector<double> heights, spread;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t from = start[i], to = start[i + 1];
+        if (to - from < 3) continue;
+        heights.clear();
+        for (int32_t j = from; j < to; ++j) heights.push_back(points[size_t(neighbours[size_t(j)])].z);
+        const double m = upperMedian(heights);
+        spread.clear();
+        for (double z : heights) spread.push_back(std::fabs(z - m));
+        const double mad = upperMedian(spread);
+        const double dev = std::fabs(points[i].z - m);
+        if (dev > std::max(0.01, 1.4826 * mad) * k && dev > minDiff) out.push_back(int32_t(i));
+    }
+    return out;
+}
+
+uint64_t Editor::surfaceSourceStamp(const Surface& s) const {
+    Fnv64 h;  // texts go in without length prefixes in this stamp
+    const PointGroup* group = surfaceSourceGroup(doc, s.pointGroup);
+    for (const CogoPoint& p : doc.points) {
+        if (!inSource(group, p)) continue;
+        h.f64(p.easting);
+        h.f64(p.northing);
+        h.f64(p.elevation);
+    }
+    for (const auto& line : s.breaklines)
+        for (const Vec3& v : line) {
+            h.f64(v.x);
+            h.f64(v.y);
+            h.f64(v.z);
+        }
+    for (const auto& ring : s.boundaries)
+        for (const Vec2& v : ring) {
+            h.f64(v.x);
+            h.f64(v.y);
+        }
+    for (int32_t kind : s.boundaryKinds) h.i32(kind);
+    h.f64(s.maxEdge);
+    h.bytes(s.pointGroup);
+    for (double d : {s.minAngle, s.dupTolerance, double(s.dupElevationMode), s.constrainedBreaklines ? 1.0 : 0.0,
+                     s.outlierK, s.outlierMinDiff, s.minAcceptedZ, s.maxAcceptedZ})
+        h.f64(d);
+    h.i32(s.ignoreZeroElevation ? 1 : 0);
+    h.i32(s.trimFromBorderOnly ? 1 : 0);
+    h.bytes(s.excludeDescriptions);
+    return h.value;
+}
+
+bool Editor::rebuildSurface(Surface& old) {
+    if (!old.fromPoints) return false;
+    Surface s = freshRecord(old);
+
+    // Source points through the filters; positions in the drawing's point list kept beside them.
+    const PointGroup* group = surfaceSourceGroup(doc, s.pointGroup);
+    std::vector<int32_t> position;
+    for (size_t i = 0; i < doc.points.size(); ++i) {
+        const CogoPoint& p = doc.points[i];
+        if (!inSource(group, p)) continue;
+        const double z = p.elevation;
+        if ((s.ignoreZeroElevation && std::fabs(z) < 1e-9) || z < s.minAcceptedZ || z > s.maxAcceptedZ ||
+            (!s.excludeDescriptions.empty() && matchPatterns(s.excludeDescriptions, p.description))) {
+            ++s.excludedByFilters;
+            continue;
+        }
+        s.vertices.push_back({p.easting, p.northing, z});
+        position.push_back(int32_t(i));
+    }
+
+    if (s.outlierK > 0 && s.vertices.size() >= 8) {
+        std::vector<int32_t> outliers = elevationOutliers(s.vertices, s.outlierK, s.outlierMinDiff);
+        if (!outliers.empty()) {
+            std::vector<uint8_t> drop(s.vertices.size(), 0);
+            for (int32_t i : outliers) {
+                drop[size_t(i)] = 1;
+                ++s.outliersDiscarded;
+                s.discardedPointNumbers.push_back(position[size_t(i)]);
+            }
+            size_t kept = 0;
+            for (size_t i = 0; i < s.vertices.size(); ++i)
+                if (!drop[i]) s.vertices[kept++] = s.vertices[i];
+            s.vertices.resize(kept);
+        }
+    }
+
+    size_t breaklineVertices = 0;
+    Box all;
+    for (const Vec3& v : s.vertices) all.add(v.xy());
+    for (const auto& line : s.breaklines) {
+        breaklineVertices += line.size();
+        for (const Vec3& v : line) all.add(v.xy());
+    }
+    double step = 0;
+    if (!s.breaklines.empty()) {
+        // Half the mean point spacing over the box of the points and breaklines.
+        const double area = all.valid() ? (all.xmax - all.xmin) * (all.ymax - all.ymin) : 0.0;
+        step = 0.5 * std::sqrt(std::max(area, 1.0) / double(std::max<size_t>(s.vertices.size(), 10)));
+    }
+
+    if (s.vertices.size() + breaklineVertices < 3) {
+        dropDerived(old);
+        old.sourceStamp = surfaceSourceStamp(old);
+        return true;
+    }
+    s.build(s.breaklines, step);
+    s.sourceStamp = surfaceSourceStamp(s);
+    old = std::move(s);
+    return true;
+}
+
+int32_t Editor::refreshSurfaces() {
+    int32_t count = 0;
+    for (Surface& s : doc.surfaces) {
+        if (!s.fromPoints || !s.autoRebuild) continue;
+        const uint64_t stamp = surfaceSourceStamp(s);
+        if (stamp == s.sourceStamp) continue;
+        if (s.sourceStamp == 0) {
+            s.sourceStamp = stamp;
+            continue;
+        }
+        rebuildSurface(s);
+        doc.applySurfaceStyle(s);
+        s.buildContours();
+        ++count;
+    }
+    if (count > 0) {
+        ++documentStamp;
+        ++displayStamp;
+        print(std::to_string(count) + " superficie(s) atualizada(s) automaticamente.");
+    }
+    return count;
+}
+
+int terrainSurfaceIndex(const Editor& editor) {
+    const std::vector<Surface>& list = editor.doc.surfaces;
+    if (list.empty()) return -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string_view n = list[i].name;
+        if (startsWith(n, "COR-") || startsWith(n, "NIV-") || startsWith(n, "TALUDE-") || startsWith(n, "VOL-") ||
+            n == "PLATO" || n.find('+') != std::string_view::npos)
+            continue;
+        return int(i);
+    }
+    return 0;
+}
+
+} // namespace kz

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/document/model/entity.h"
+#include "core/document/model/entity_list.h"
+#include "core/geometry/tin/surface.h"
+
+namespace kz {
+
+class Editor;
+
+// Snapshots the undo stack holds at most.
+inline constexpr size_t kUndoMaxSnapshots = 50;
+// Surface blocks are looked for among this many newest snapshots of each stack.
+inline constexpr size_t kUndoSurfaceSearchDepth = 3;
+
+// One undo or redo step: the document without its entities and without its surfaces' heavy
+// data, plus the entities in shared chunks of 256 and one shared heavy block per surface.
+// Moved, never copied.
+struct UndoSnapshot {
+    Document document;
+    std::vector<std::shared_ptr<SurfHeavy>> surfaceHeavy;             // one per surface of document
+    std::vector<std::shared_ptr<std::vector<Entity>>> entityChunks;   // 256 entities each, the last the rest
+    uint64_t estimatedBytes = 0;                                      // memory this snapshot added
+
+    UndoSnapshot() = default;
+    explicit UndoSnapshot(Document&& d) : document(std::move(d)) {}
+    UndoSnapshot(UndoSnapshot&&) = default;
+    UndoSnapshot& operator=(UndoSnapshot&&) = default;
+    UndoSnapshot(const UndoSnapshot&) = delete;
+    UndoSnapshot& operator=(const UndoSnapshot&) = delete;
+};
+
+// A snapshot of the editor's document that shares every chunk equal to the one at the same
+// index of the newest snapshot of undoStack (else of redoStack), and every surface block equal
+// to one of the three newest snapshots of either stack. Chunks that the entity list knows
+// unchanged since its previous snapshot are shared without being compared; the list then
+// records the blocks of this one. The drawing is left as it was, also when the copy runs out
+// of memory.
+UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
+                              const std::vector<UndoSnapshot>& redoStack);
+
+// A complete document equal to the one recorded, sharing nothing with the snapshot.
+Document restoreSnapshot(const UndoSnapshot& snapshot);
+
+void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot);
+
+// Every member compared: numbers by numeric equality (NaN never equal), texts by content,
+// vertex and loop lists by length and bytes.
+bool entitiesEqual(const Entity& a, const Entity& b);
+
+// True when the block holds the surface's current heavy data (the data that follows from it,
+// such as contour boxes and grid cell lists, is not compared).
+bool snapshotPartsEqual(const Surface& surface, const SurfHeavy& block);
+
+// Reserved bytes of a heavy block.
+uint64_t snapshotBytes(const SurfHeavy& block);
+
+// Estimated heap and record bytes of one entity, its texts, vertices and hatch loops included.
+uint64_t entityBytes(const Entity& e);
+
+// Estimated bytes of a document copy without its model entities and without its surfaces'
+// heavy data: tables, styles, points, blocks, sheets, alignments, surface definitions,
+// corridors and the other records.
+uint64_t documentRestBytes(const Document& d);
+
+} // namespace kz

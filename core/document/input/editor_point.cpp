@@ -1,0 +1,77 @@
+#include "core/document/editor/editor.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/commands/api/command.h"
+#include "core/document/text/text.h"
+#include "core/document/text/typed_values.h"
+#include "core/geometry/base/geom2d.h"
+
+namespace kz {
+
+bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* command) const {
+    std::string t = trim(text);
+    if (t.empty()) return false;
+    bool hasBase = command && command->hasBase;
+    bool relative = t[0] == '@';
+    Vec2 origin;
+    if (relative) {
+        t.erase(0, 1);
+        origin = hasBase ? command->base : cursorPoint;
+        if (t.empty()) {
+            out = origin;
+            return true;
+        }
+    }
+
+    size_t lt = t.find('<');
+    if (lt != std::string::npos) {
+        bool azimuth = lt + 1 < t.size() && t[lt + 1] == '<';
+        double d = 0, angle = 0;
+        if (!parseNum(t.substr(0, lt), d) || !parseTypedAngle(t.substr(lt + (azimuth ? 2 : 1)), angle)) return false;
+        // Azimuths run clockwise from north, angles counter-clockwise from east.
+        double theta = azimuth ? 1.5707963267948966 - angle : angle;
+        out = Vec2{std::cos(theta) * d, std::sin(theta) * d} + origin;
+        return true;
+    }
+
+    char sep = t.find(';') != std::string::npos ? ';' : ',';
+    size_t i = t.find(sep);
+    if (i != std::string::npos) {
+        std::string rest = t.substr(i + 1);
+        size_t next = rest.find(sep);
+        if (next != std::string::npos) rest.erase(next);  // a third value (an elevation) is ignored
+        double x = 0, y = 0;
+        if (!parseNum(t.substr(0, i), x) || !parseNum(rest, y)) return false;
+        out = Vec2{x, y} + origin;
+        return true;
+    }
+
+    // A distance typed toward the cursor.
+    double d = 0;
+    if (!parseNum(t, d)) return false;
+    auto along = [&](Vec2 from) {
+        Vec2 v = cursorPoint - from;
+        return length(v) > 1e-12 ? std::optional<Vec2>(from + unitVector(v.x, v.y) * d) : std::nullopt;
+    };
+    if (snapKind == 512) {
+        if (auto p = along(snapReference)) {
+            out = *p;
+            return true;
+        }
+    } else if (trackingKind == 1 && snapKind == 0) {
+        if (auto p = along(trackingBase)) {
+            out = *p;
+            return true;
+        }
+    }
+    if (!hasBase) return false;
+    Vec2 b = command->base;
+    Vec2 v = cursorPoint - b;
+    Vec2 dir = length(v) < 1e-12 ? Vec2{1, 0} : unitVector(v.x, v.y);
+    out = b + dir * d;
+    return true;
+}
+
+} // namespace kz

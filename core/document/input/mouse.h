@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+class Editor;
+
+// A paper displacement (mm) of a sheet view as a model displacement: times scale / 1000,
+// turned by the view's rotation.
+Vec2 paperDeltaToModel(const Editor& editor, int32_t view, Vec2 paperDelta, double scale);
+
+// Steps of the mouse handlers, one per kind of press, shared between their files.
+// A left press in model space at a screen point (Shift held or not).
+void modelSpaceClick(Editor& editor, Vec2 screen, bool shift);
+// A left press on a sheet with no command running.
+void sheetClick(Editor& editor, Vec2 screen);
+// A move while the model of the active view or the frame of the selected view is dragged.
+void sheetModelDrag(Editor& editor, Vec2 screen);
+void sheetFrameDrag(Editor& editor, Vec2 screen);
+
+} // namespace kz

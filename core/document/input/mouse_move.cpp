@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/host/clock.h"
+#include "core/document/editor/editor.h"
+#include "core/document/input/mouse.h"
+#include "core/geometry/base/geom2d.h"
+#include "core/document/text/number_text.h"
+#include "core/commands/api/dialog.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kRoseSnap = 0.04363323129985824;  // 2.5 degrees
+
+double intoHalfTurn(double a) {
+    a = std::fmod(a, 2 * kPi);
+    while (a > kPi) a -= 2 * kPi;
+    while (a <= -kPi) a += 2 * kPi;
+    return a;
+}
+
+void requestQuickImage(Editor& ed) {
+    if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.lastFrameMs > ed.heavyMs)) {
+        ed.fastDraw = true;
+        ed.fastDrawMs = steadyMs();
+    }
+}
+
+void roseDrag(Editor& ed, Vec2 s) {
+    Box area = ed.drawingArea();
+    Vec2 c{area.xmax - 84, ed.topBandHeight + 88};
+    double a = std::atan2(-(s.y - c.y), s.x - c.x);
+    ed.roseTotal += intoHalfTurn(a - ed.roseAngle);
+    ed.roseAngle = a;
+    double quarter = std::round(ed.roseTotal / (kPi / 2)) * (kPi / 2);
+    double r = std::fabs(ed.roseTotal - quarter) <= kRoseSnap ? quarter : ed.roseTotal;
+    ed.setPlanRotation(r, false);
+    ed.print("Giro da planta: " + formatFixed(ed.planRotation * 180 / kPi, 1) +
+             " graus  (solte para fixar; N na rosa = norte para cima)");
+}
+
+// Screen axes of the 3D camera in the drawing's space.
+void cameraAxes(const Editor& ed, Vec3& U, Vec3& V) {
+    double cy = std::cos(ed.cam3dYaw), sy = std::sin(ed.cam3dYaw), sp = std::sin(ed.cam3dPitch);
+    U = {cy, -sy, 0};
+    V = {-sy * sp, -cy * sp, -std::cos(ed.cam3dPitch) / std::max(ed.cam3dExaggeration, 1e-9)};
+}
+
+} // namespace
+
+namespace {
+
+void moveCursor(Editor& ed, double x, double y) {
+    Vec2 s{x, y};
+    if (!ed.viewer3dInOwnWindow() && ed.viewer3dMouse(1, -1, x, y, false, 0)) {
+        ed.cursorScreen = s;
+        return;
+    }
+    if (ed.panning) {
+        ++ed.documentStamp;
+        if (ed.activeSheet < 0 && !ed.view3dActive) requestQuickImage(ed);
+    }
+    if (ed.orbitDrag) ++ed.documentStamp;
+    Vec2 d = s - ed.cursorScreen;
+    ed.cursorScreen = s;
+
+    if (ed.cmdResizeDrag) {
+        ed.setCommandRows(int32_t(std::round((ed.windowHeight - y - ed.statusBarHeight - 39) / (ed.cmdFont + 4.5))), false);
+        return;
+    }
+    if (ed.viewModelDrag && ed.activeSheet >= 0) {
+        sheetModelDrag(ed, s);
+        return;
+    }
+    if (ed.viewFrameDrag != 0 && ed.activeSheet >= 0 && size_t(ed.activeSheet) < ed.doc.sheets.size() && ed.selectedView >= 0 &&
+        size_t(ed.selectedView) < ed.doc.sheets[size_t(ed.activeSheet)].views.size()) {
+        sheetFrameDrag(ed, s);
+        return;
+    }
+    if (ed.planRotateDrag) {
+        roseDrag(ed, s);
+        return;
+    }
+
+    if (ed.view3dActive) {
+        if (ed.orbitDrag) {
+            ed.cam3dYaw -= 0.008 * d.x;
+            ed.cam3dPitch = std::clamp(ed.cam3dPitch + 0.008 * d.y, 0.0, kPi / 2);
+        }
+        if (ed.panning) {
+            Vec3 U, V;
+            cameraAxes(ed, U, V);
+            double k = 1 / ed.cam3dScale;
+            ed.cam3dTarget = ed.cam3dTarget - (U * d.x + V * d.y) * k;
+        }
+    } else if (ed.panning && ed.activeSheet < 0) {
+        double F = ed.planRotation;
+        Vec2 w{d.x, -d.y};
+        if (F != 0) w = {d.x * std::cos(F) - d.y * std::sin(F), -d.x * std::sin(F) - d.y * std::cos(F)};
+        ed.viewCenter -= w / ed.viewScale;
+    } else if (ed.panning) {
+        ed.paperView -= d / ed.paperZoom;
+    }
+    if (ed.dialogDrag && !ed.dialogs.empty()) {
+        ed.dialogs.back()->x += d.x;
+        ed.dialogs.back()->y += d.y;
+    }
+    ed.updateSnap();
+}
+
+} // namespace
+
+void Editor::mouseMove(double x, double y) {
+    InputGuard guard(*this);
+    moveCursor(*this, x, y);
+}
+
+} // namespace kz

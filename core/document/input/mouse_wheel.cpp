@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/host/clock.h"
+#include "core/document/editor/editor.h"
+
+namespace kz {
+
+namespace {
+
+void bothCounters(Editor& ed) {
+    ++ed.documentStamp;
+    ++ed.displayStamp;
+}
+
+void zoomPaper(Editor& ed, double f, Vec2 c) {
+    Box rect;
+    Vec2 centre;
+    int32_t scale = 0;
+    if (ed.activeView != -2 && ed.overCanvas(c) && ed.sheetViewGeometry(ed.activeView, rect, centre, scale)) {
+        Vec2 P = ed.screenToPaper(c);
+        if (rect.contains(P)) {
+            ed.wheelZoomActiveView(f, P);
+            return;
+        }
+    }
+    Box a = ed.drawingArea();
+    Vec2 v{(a.xmin + a.xmax) / 2, (a.ymin + a.ymax) / 2};
+    double z = std::max(ed.paperZoom, 1e-9);
+    double z2 = std::clamp(z * f, 0.05, 200.0);
+    ed.paperView += (c - v) / z - (c - v) / z2;
+    ed.paperZoom = z2;
+}
+
+// The point under the cursor stays under it: the target moves along the screen axes.
+void zoom3d(Editor& ed, double f, Vec2 cursor) {
+    Box a = ed.drawingArea();
+    Vec2 c = cursor - Vec2{(a.xmin + a.xmax) / 2, (a.ymin + a.ymax) / 2};
+    double S = ed.cam3dScale, S2 = std::clamp(S * f, 1e-6, 1e7);
+    double cy = std::cos(ed.cam3dYaw), sy = std::sin(ed.cam3dYaw), sp = std::sin(ed.cam3dPitch);
+    Vec3 U{cy, -sy, 0};
+    Vec3 V{-sy * sp, -cy * sp, -std::cos(ed.cam3dPitch) / std::max(ed.cam3dExaggeration, 1e-9)};
+    ed.cam3dTarget = ed.cam3dTarget + (U * c.x + V * c.y) * (1 / S - 1 / S2);
+    ed.cam3dScale = S2;
+}
+
+void zoomModel(Editor& ed, double f, Vec2 c) {
+    Vec2 w0 = ed.screenToWorld(c);
+    ed.viewScale = std::clamp(ed.viewScale * f, 1e-6, 1e7);
+    Vec2 w1 = ed.screenToWorld(c);
+    ed.viewCenter += w0 - w1;
+    ed.updateSnap();
+}
+
+void turnWheel(Editor& ed, double delta, Vec2 c) {
+    ++ed.documentStamp;
+    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() && ed.viewer3dMouse(3, -1, c.x, c.y, false, delta)) return;
+    if (!ed.dialogs.empty()) {
+        // Dialog scrolling comes with the dialogs.
+        bothCounters(ed);
+        return;
+    }
+    bool over = ed.overCanvas(c);
+    if (over && ed.activeSheet < 0 && !ed.view3dActive) {
+        if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.lastFrameMs > ed.heavyMs)) {
+            ed.fastDraw = true;
+            ed.fastDrawMs = steadyMs();
+        }
+    } else if (!over) {
+        bothCounters(ed);
+    }
+
+    Box area = ed.drawingArea();
+    double ribbonTop = ed.topBarHeight + ed.ribbonTabsHeight;
+    if (!ed.ribbonMin && c.y >= ribbonTop && c.y <= ribbonTop + ed.ribbonHeight) {
+        ed.ribbonScroll = std::max(0.0, ed.ribbonScroll - 80 * delta);
+        return;
+    }
+    double bandTop = ed.windowHeight - ed.bottomBandHeight, statusTop = ed.windowHeight - ed.statusBarHeight;
+    if (c.x >= area.xmin && c.x <= area.xmax && c.y >= bandTop && c.y <= statusTop) {
+        int32_t limit = std::max<int32_t>(0, int32_t(ed.history.size()) - ed.cmdRows);
+        ed.historyScroll = std::clamp(ed.historyScroll + (delta > 0 ? 2 : -2), 0, limit);
+        bothCounters(ed);
+        return;
+    }
+    if (c.y > ed.topBandHeight && c.y < statusTop) {
+        if (c.x > area.xmax) {
+            ed.rightPanelScroll =
+                std::clamp(ed.rightPanelScroll - 48 * delta, 0.0, std::max(ed.rightPanelScrollLimit, 0.0));
+            return;
+        }
+        if (c.x < area.xmin) {
+            ed.leftPanelScroll = std::clamp(ed.leftPanelScroll - 48 * delta, 0.0, std::max(ed.leftPanelScrollLimit, 0.0));
+            return;
+        }
+    }
+
+    double f = std::pow(1 + ed.wheelStep / 100, ed.wheelInvert ? -delta : delta);
+    if (!(f > 0) || !std::isfinite(f)) return;
+    if (ed.activeSheet >= 0)
+        zoomPaper(ed, f, c);
+    else if (ed.view3dActive)
+        zoom3d(ed, f, c);
+    else
+        zoomModel(ed, f, c);
+}
+
+} // namespace
+
+void Editor::mouseWheel(double delta, double x, double y) {
+    InputGuard guard(*this);
+    turnWheel(*this, delta, {x, y});
+}
+
+} // namespace kz

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+class Editor;
+struct Entity;
+
+// One grip of a selected object: the entity, which of its points, a flag the grip-edit
+// command reads, and where the point is (drawing units).
+struct Grip {
+    int32_t entityId = 0;
+    int32_t index = 0;
+    int32_t flag = 0;
+    Vec2 position;
+};
+
+// Brings the entity and COGO point grids up to date (throttled while nothing reports a change)
+// and makes the editor's document current.
+void ensureSpatialIndex(Editor& editor);
+
+// The fingerprint the entity grid is built for (dimension styles, entity geometry and the
+// block table's deep hash, which ensureSpatialIndex keeps).
+uint64_t entityFingerprint(const Editor& editor, uint64_t blockDeepHash);
+
+// Entity ids near p (drawing units) within aperture pixels, nearest first: scores below half
+// the aperture rank by distance, the others tie there and go by id; a hatch taken by its
+// inside comes after them.
+std::vector<int32_t> pickNearest(Editor& editor, Vec2 p, double aperture);
+
+// Object ids (entities, COGO points and their labels, alignments, surfaces) at p, best first,
+// each once.
+std::vector<int32_t> pickAt(Editor& editor, Vec2 p, double aperture);
+
+// Gives ids (Document::assignIds) before a pick or a window selection, when a COGO point within
+// reach of a pick at p (or in the window), or any surface or alignment, has none yet. A scan of
+// every COGO point would cost more than the pick itself.
+void assignIdsForPick(Editor& editor, Vec2 p);
+void assignIdsForWindow(Editor& editor, const Box& window);
+
+// The hover object of a point step whose command highlights what it would take.
+void updateHoverPick(Editor& editor);
+
+// The id of the first platform one of whose alignments is named `name`, 0 when none; style,
+// when given, receives that platform's drawing style.
+int platformUsingAlignment(const Editor& editor, const std::string& name, int* style = nullptr);
+
+} // namespace kz

@@ -1,0 +1,10 @@
+#include "core/document/model/dim_style.h"
+
+namespace kz {
+
+const DimStyle& defaultDimStyle() {
+    static const DimStyle style;
+    return style;
+}
+
+} // namespace kz

@@ -1,0 +1,92 @@
+#include "core/document/model/document.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kz {
+
+namespace {
+
+// Id 0 means "no object": lookups never match it, even on a record whose id was never given.
+template <class V>
+auto* findById(V& items, int32_t id) {
+    using T = std::remove_reference_t<decltype(items[0])>;
+    if (id == 0) return static_cast<T*>(nullptr);
+    for (auto& x : items)
+        if (x.id == id) return &x;
+    return static_cast<T*>(nullptr);
+}
+
+// Erases from the first match on, found through const access: a list that notes what was
+// written (the entities) sees nothing written when the id is not among its items.
+template <class V>
+void eraseId(V& items, int32_t id) {
+    const V& view = items;
+    auto same = [id](const auto& x) { return x.id == id; };
+    const auto first = std::find_if(view.begin(), view.end(), same);
+    if (first == view.end()) return;
+    const auto from = items.begin() + (first - view.begin());
+    items.erase(std::remove_if(from, items.end(), same), items.end());
+}
+
+} // namespace
+
+// Found through const access, then reached for writing: only the entity's chunk is marked.
+Entity* Document::findEntity(int32_t id) {
+    const Entity* e = findById(entities.items(), id);
+    return e ? &entities[size_t(e - entities.data())] : nullptr;
+}
+const Entity* Document::findEntity(int32_t id) const { return findById(entities.items(), id); }
+CogoPoint* Document::findPoint(int32_t id) { return findById(points, id); }
+const CogoPoint* Document::findPoint(int32_t id) const { return findById(points, id); }
+Surface* Document::findSurface(int32_t id) { return findById(surfaces, id); }
+const Surface* Document::findSurface(int32_t id) const { return findById(surfaces, id); }
+Alignment* Document::findAlignment(int32_t id) { return findById(alignments, id); }
+const Alignment* Document::findAlignment(int32_t id) const { return findById(alignments, id); }
+
+int32_t Document::kindOfId(int32_t id) const {
+    if (findEntity(id)) return 1;
+    if (findPoint(id)) return 2;
+    if (findSurface(id)) return 3;
+    if (findAlignment(id)) return 4;
+    return 0;
+}
+
+void Document::assignIds() {
+    for (CogoPoint& p : points)
+        if (p.id == 0) p.id = nextId++;
+    for (Surface& s : surfaces)
+        if (s.id == 0) s.id = nextId++;
+    for (Alignment& a : alignments)
+        if (a.id == 0) a.id = nextId++;
+}
+
+Entity& Document::addEntity(Entity e) {
+    if (e.lineweight == -1 && currentLineweight != -1) e.lineweight = currentLineweight;
+    e.id = nextId++;
+    ensureLayer(e.layer, 7);
+    pushEntity(std::move(e));
+    return entities.back();
+}
+
+void Document::pushEntity(Entity e) { entities.push_back(std::move(e)); }
+
+void Document::eraseObject(int32_t id) {
+    if (id == 0) return;
+    eraseId(entities, id);
+    eraseId(points, id);
+    eraseId(surfaces, id);
+    eraseId(alignments, id);
+}
+
+int32_t Document::addGroup(const std::string& name, bool forceNew) {
+    if (!forceNew)
+        for (const auto& [gid, gname] : groups)
+            if (gname == name) return gid;
+    int32_t id = groups.empty() ? 1 : groups.rbegin()->first + 1;
+    for (const Entity& e : std::as_const(entities)) id = std::max(id, e.group + 1);
+    groups[id] = name;
+    return id;
+}
+
+} // namespace kz

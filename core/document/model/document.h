@@ -1,0 +1,150 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/document/records/corridor.h"
+#include "core/document/records/profile_style.h"
+#include "core/document/records/section_style.h"
+#include "core/document/records/volume_row.h"
+#include "core/document/model/block_def.h"
+#include "core/document/model/cogo_point.h"
+#include "core/document/model/dim_style.h"
+#include "core/document/model/entity.h"
+#include "core/document/model/entity_list.h"
+#include "core/document/model/hatch_defaults.h"
+#include "core/document/model/layer.h"
+#include "core/document/records/legend_settings.h"
+#include "core/document/model/linetype.h"
+#include "core/document/records/memorial_settings.h"
+#include "core/document/model/point_group.h"
+#include "core/document/model/point_style.h"
+#include "core/document/model/surface_style.h"
+#include "core/document/model/xform.h"
+#include "core/geometry/alignment/alignment.h"
+#include "core/geometry/tin/surface.h"
+#include "core/document/records/norm_profile.h"
+#include "core/document/records/sheet.h"
+#include "core/document/records/struct_member.h"
+
+namespace kz {
+
+// All content of one drawing. A plain value: copies are deep and independent (undo
+// snapshots, autosave, tabs); no lock, one thread at a time. Entities, COGO points,
+// surfaces and alignments share one id space in which 0 means none; ids only grow.
+// Pointers and references into the vectors are valid until the vector changes size.
+struct Document {
+    EntityList entities;                          // model space, drawing order
+    std::map<int32_t, std::string> groups;        // group id -> name
+    std::map<int32_t, int32_t> copyGroupMap;      // source group -> group of its copies, one copy operation
+    std::vector<Layer> layers;
+    std::string currentLayer = "0";
+    std::vector<CogoPoint> points;
+    std::vector<Surface> surfaces;
+    std::vector<Alignment> alignments;
+    int32_t nextId = 1;
+    double labelHeight = 1.5;                     // drawing units; base of automatic hatch scales
+    std::vector<SurfaceStyle> surfaceStyles;
+    LegendSettings legend;
+    std::vector<PointStyle> pointStyles;
+    std::vector<DimStyle> dimStyles;
+    std::string currentDimStyleName = "Padrao";
+    int32_t currentLineweight = -1;               // given to new by-layer entities; -1 = none
+    int32_t pointDisplay = 1;                     // display type of point entities; 0 "Ponto"
+    double pointSize = 1.0;
+    bool pointSizeAbsolute = false;               // true: drawing units; false: percent of the screen
+    std::string currentPointStyle = "Padrao";
+    std::vector<PointGroup> pointGroups;          // order significant
+    int32_t pointCacheDepth = 0;                  // open point-lookup cache scopes
+    uint64_t pointCacheStamp = 0;
+    std::vector<int32_t> pointGroupCache;         // per point: index into pointGroups or -1
+    std::vector<int32_t> pointStyleCache;         // per point: index into pointStyles or -1
+    std::vector<Sheet> sheets;
+    int32_t annotationScale = 1;                  // 1:N
+    std::vector<VolumeRow> volumes;
+    int32_t importedPointCount = 0;               // of the last DXF import
+    int32_t skippedPaperObjects = 0;
+    int32_t importedSurfaceCount = 0;
+    MemorialSettings memorial;
+    ProfileStyle profileStyle;
+    SectionStyle sectionStyle;
+    std::vector<StructMember> structMembers;
+    std::vector<Corridor> corridors;
+    std::map<std::string, std::string> meta;      // free properties, keys chosen by their users
+    NormProfile norm;
+    std::vector<BlockDef> blocks;
+    std::vector<Linetype> linetypes;
+    double linetypeScale = 1.0;
+    HatchDefaults hatchDefaults;
+    std::vector<int32_t> annotationScales{1, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000, 25000};
+    int32_t utmZone = 0;                          // 0 = not set
+    bool utmSouth = true;
+    std::string filePath;                         // empty: never saved
+    int32_t recoveryNumber = 0;                   // 0 = not yet given
+
+    // A new drawing: layer "0", the nine linetypes, the 29 surface styles, the 5 point
+    // styles and the default dimension style.
+    Document();
+
+    // ---- objects by id ----
+    Entity* findEntity(int32_t id);
+    const Entity* findEntity(int32_t id) const;
+    CogoPoint* findPoint(int32_t id);
+    const CogoPoint* findPoint(int32_t id) const;
+    Surface* findSurface(int32_t id);
+    const Surface* findSurface(int32_t id) const;
+    Alignment* findAlignment(int32_t id);
+    const Alignment* findAlignment(int32_t id) const;
+    // 1 entity, 2 COGO point, 3 surface, 4 alignment, 0 none.
+    int32_t kindOfId(int32_t id) const;
+    // Gives nextId to every COGO point, surface and alignment whose id is 0 (entities untouched).
+    void assignIds();
+    // Takes currentLineweight when by layer, gets a new id, ensures its layer (colour 7), appends.
+    Entity& addEntity(Entity e);
+    // Appends as it is (bulk loaders that give ids themselves).
+    void pushEntity(Entity e);
+    void eraseObject(int32_t id);
+    bool transformObject(int32_t id, const Xform& x);
+    // Id of the copy, 0 when nothing was copied.
+    int32_t duplicateObject(int32_t id);
+
+    // ---- groups ----
+    int32_t addGroup(const std::string& name, bool forceNew);
+
+    // ---- layers and linetypes ----
+    Layer* findLayer(const std::string& name);
+    const Layer* findLayer(const std::string& name) const;
+    Layer& ensureLayer(const std::string& name, int32_t color);
+    int32_t colorOf(const Entity& e) const;
+    bool isVisible(const Entity& e) const;
+    int32_t lineweightOf(const Entity& e) const;
+    const Linetype* findLinetype(const std::string& name) const;
+    // Null for a solid line.
+    const Linetype* linetypeOf(const Entity& e) const;
+
+    // ---- styles ----
+    DimStyle* findDimStyle(const std::string& name);
+    const DimStyle& dimStyleOf(const Entity& e) const;
+    DimStyle& currentDimStyle();
+    PointStyle* findPointStyle(const std::string& name);
+    SurfaceStyle* findSurfaceStyle(const std::string& name);
+    const SurfaceStyle& surfaceStyleOf(const Surface& s) const;
+    void applySurfaceStyle(Surface& s) const;
+    void addSurfaceStyle(const std::string& name, bool contours, double minorInterval, double majorInterval,
+                         bool elevationMap, bool triangles, int32_t colorScheme, int32_t elevationBands);
+    void addPointStyle(const std::string& name, int32_t marker, double size, int32_t markerColor, bool number,
+                       bool elevation, bool description, const std::string& descriptionKeys);
+
+    // ---- COGO point groups ----
+    const PointGroup* groupOfPoint(const CogoPoint& p) const;
+    const PointStyle& pointStyleOf(const CogoPoint& p) const;
+    // A scope in which group and style answers for the elements of `points` come from a
+    // cache; groups, styles, currentPointStyle and point numbers and descriptions must
+    // not change inside it. Scopes nest.
+    void beginPointCache();
+    void endPointCache();
+    void movePointToGroup(int32_t number, const std::string& groupName);
+};
+
+} // namespace kz

@@ -1,0 +1,118 @@
+#include <functional>
+
+#include "core/document/model/document.h"
+#include "core/geometry/base/fnv_hash.h"
+#include "core/document/text/number_ranges.h"
+#include "core/document/text/text.h"
+
+namespace kz {
+
+namespace {
+
+// Index of p in points when p is itself an element there (a copy is never cached), else -1.
+int64_t indexInPoints(const std::vector<CogoPoint>& points, const CogoPoint& p) {
+    const CogoPoint* base = points.data();
+    std::less<const CogoPoint*> before;
+    if (points.empty() || before(&p, base) || !before(&p, base + points.size())) return -1;
+    return &p - base;
+}
+
+uint64_t pointCacheHash(const Document& d) {
+    Fnv64 h;
+    for (const PointGroup& g : d.pointGroups) {
+        h.str(g.name);
+        h.u64(g.allPoints ? 1 : 0);
+        h.str(g.numberRanges);
+        h.str(g.descriptionPatterns);
+        h.str(g.excludedRanges);
+        h.str(g.styleName);
+    }
+    for (const PointStyle& s : d.pointStyles) {
+        h.str(s.name);
+        h.str(s.descriptionKeys);
+    }
+    h.str(d.currentPointStyle);
+    h.u64(d.points.size());
+    for (const CogoPoint& p : d.points) {
+        h.i64(p.number);
+        h.str(p.description);
+    }
+    return h.value;
+}
+
+} // namespace
+
+const PointGroup* Document::groupOfPoint(const CogoPoint& p) const {
+    if (pointCacheDepth > 0) {
+        int64_t i = indexInPoints(points, p);
+        if (i >= 0 && size_t(i) < pointGroupCache.size()) {
+            int32_t g = pointGroupCache[size_t(i)];
+            return g >= 0 && size_t(g) < pointGroups.size() ? &pointGroups[size_t(g)] : nullptr;
+        }
+    }
+    for (const PointGroup& g : pointGroups)
+        if (g.contains(p)) return &g;
+    return nullptr;
+}
+
+const PointStyle& Document::pointStyleOf(const CogoPoint& p) const {
+    if (pointCacheDepth > 0) {
+        int64_t i = indexInPoints(points, p);
+        if (i >= 0 && size_t(i) < pointStyleCache.size()) {
+            int32_t s = pointStyleCache[size_t(i)];
+            if (s >= 0 && size_t(s) < pointStyles.size()) return pointStyles[size_t(s)];
+        }
+    }
+    auto fallback = [&]() -> const PointStyle& {
+        for (const PointStyle& s : pointStyles)
+            if (s.name == currentPointStyle) return s;
+        return pointStyles.empty() ? defaultPointStyle() : pointStyles.front();
+    };
+    if (pointStyles.empty()) return defaultPointStyle();
+    const PointGroup* g = groupOfPoint(p);
+    if (g && !g->styleName.empty()) {
+        for (const PointStyle& s : pointStyles)
+            if (s.name == g->styleName) return s;
+    }
+    if (p.description.empty()) return fallback();
+    for (const PointStyle& s : pointStyles)
+        if (!s.descriptionKeys.empty() && matchPatterns(s.descriptionKeys, p.description)) return s;
+    return fallback();
+}
+
+void Document::beginPointCache() {
+    if (pointCacheDepth++ > 0) return;
+    uint64_t stamp = pointCacheHash(*this);
+    if (stamp == pointCacheStamp && pointGroupCache.size() == points.size()) return;
+    pointCacheDepth = 0;
+    pointGroupCache.assign(points.size(), -1);
+    pointStyleCache.assign(points.size(), -1);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (const PointGroup* g = groupOfPoint(points[i])) pointGroupCache[i] = int32_t(g - pointGroups.data());
+        const PointStyle* s = &pointStyleOf(points[i]);
+        std::less<const PointStyle*> before;
+        const PointStyle* base = pointStyles.data();
+        bool inTable = !pointStyles.empty() && !before(s, base) && before(s, base + pointStyles.size());
+        pointStyleCache[i] = inTable ? int32_t(s - base) : -1;
+    }
+    pointCacheStamp = stamp;
+    pointCacheDepth = 1;
+}
+
+void Document::endPointCache() {
+    if (pointCacheDepth > 0) --pointCacheDepth;
+}
+
+void Document::movePointToGroup(int32_t number, const std::string& groupName) {
+    for (PointGroup& g : pointGroups) {
+        if (g.allPoints) continue;
+        if (g.name == groupName) {
+            g.numberRanges = editNumberRanges(g.numberRanges, {number}, {});
+            g.excludedRanges = editNumberRanges(g.excludedRanges, {}, {number});
+        } else if (numberInRanges(g.numberRanges, number)) {
+            g.numberRanges = editNumberRanges(g.numberRanges, {}, {number});
+        }
+    }
+}
+
+} // namespace kz

@@ -1,0 +1,127 @@
+#include "core/document/model/entity_list.h"
+
+#include <algorithm>
+
+namespace kz {
+
+namespace {
+
+size_t chunksOf(size_t n) { return (n + kUndoChunkSize - 1) / kUndoChunkSize; }
+
+} // namespace
+
+EntityList::EntityList(std::vector<Entity> items) : items_(std::move(items)) { fit(0); }
+
+EntityList::EntityList(EntityList&& other) noexcept
+    : items_(std::move(other.items_)),
+      touched_(std::move(other.touched_)),
+      recorded_(std::move(other.recorded_)),
+      checkpoint_(other.checkpoint_) {
+    other.untrack();
+}
+
+EntityList& EntityList::operator=(const EntityList& other) {
+    if (this != &other) *this = std::vector<Entity>(other.items_);
+    return *this;
+}
+
+EntityList& EntityList::operator=(EntityList&& other) noexcept {
+    if (this == &other) return *this;
+    items_ = std::move(other.items_);
+    touched_ = std::move(other.touched_);
+    recorded_ = std::move(other.recorded_);
+    checkpoint_ = other.checkpoint_;
+    other.untrack();
+    return *this;
+}
+
+EntityList& EntityList::operator=(std::vector<Entity> items) {
+    items_ = std::move(items);
+    // Everything may differ from what the recorded blocks hold.
+    recorded_.clear();
+    touched_.clear();
+    fit(0);
+    return *this;
+}
+
+Entity& EntityList::at(size_t i) {
+    items_.at(i);  // the range check
+    return reach(i);
+}
+
+void EntityList::pop_back() {
+    const size_t last = items_.size() - 1;
+    mark(last);
+    items_.pop_back();
+    fit(last);
+}
+
+EntityList::iterator EntityList::insert(const_iterator pos, size_t count, const Entity& e) {
+    const size_t at = offset(pos);
+    mark(at);
+    items_.insert(pos, count, e);
+    fit(at);
+    return iterator(this, at);
+}
+
+EntityList::iterator EntityList::erase(const_iterator first, const_iterator last) {
+    const size_t at = offset(first);
+    if (first == last) return iterator(this, at);
+    mark(at);
+    items_.erase(first, last);
+    fit(at);
+    return iterator(this, at);
+}
+
+void EntityList::clear() noexcept {
+    items_.clear();
+    touched_.clear();
+}
+
+void EntityList::resize(size_t n) {
+    const size_t from = std::min(n, items_.size());
+    mark(from);
+    items_.resize(n);
+    fit(from);
+}
+
+void EntityList::resize(size_t n, const Entity& e) {
+    const size_t from = std::min(n, items_.size());
+    mark(from);
+    items_.resize(n, e);
+    fit(from);
+}
+
+bool EntityList::keptIn(size_t chunk, const std::shared_ptr<std::vector<Entity>>& block) const {
+    if (chunk >= touched_.size() || chunk >= recorded_.size() || !block) return false;
+    if (touched_[chunk] + 2 > checkpoint_) return false;
+    // Owner equality: a block freed since and another made at its address never matches, since
+    // the weak pointer keeps the old control block alive.
+    const std::weak_ptr<std::vector<Entity>>& kept = recorded_[chunk];
+    if (kept.owner_before(block) || block.owner_before(kept)) return false;
+    const size_t first = chunk * kUndoChunkSize;
+    return block->size() == std::min(kUndoChunkSize, items_.size() - first);
+}
+
+void EntityList::recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept {
+    recorded_ = std::move(blocks);
+    ++checkpoint_;
+}
+
+void EntityList::mark(size_t from) noexcept {
+    for (size_t c = from / kUndoChunkSize; c < touched_.size(); ++c) touched_[c] = checkpoint_;
+}
+
+void EntityList::fit(size_t from) {
+    touched_.resize(chunksOf(items_.size()), checkpoint_);
+    mark(from);
+}
+
+void EntityList::untrack() noexcept {
+    items_.clear();
+    touched_.clear();
+    recorded_.clear();
+    checkpoint_ = 0;
+}
+
+} // namespace kz

@@ -1,0 +1,175 @@
+#pragma once
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/document/model/entity.h"
+
+namespace kz {
+
+// Entities per shared chunk of an undo snapshot.
+inline constexpr size_t kUndoChunkSize = 256;
+
+// The model entities of a document: a contiguous list with the interface of std::vector<Entity>
+// that also notes, per chunk of kUndoChunkSize positions, the undo checkpoint during which the
+// chunk was last reachable for writing. A checkpoint of a large drawing can then take the chunks
+// nobody could have changed from the previous snapshot without comparing them entity by entity.
+// Every non-const way to reach an entity marks its chunk; inserting or erasing before the end
+// marks every later chunk, since the entities behind shift. Const access marks nothing, so
+// read-only code should reach the list through a const reference (or items()); a loop over a
+// non-const list marks every chunk and costs the next checkpoint a full comparison.
+// A reference taken for writing may be held across one checkpoint and written after it (the
+// next checkpoint still compares its chunk), never across two.
+class EntityList {
+public:
+    using value_type = Entity;
+    using size_type = size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = Entity&;
+    using const_reference = const Entity&;
+    using const_iterator = std::vector<Entity>::const_iterator;
+
+    // Marks the chunk of every entity it reaches.
+    class iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = Entity;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Entity*;
+        using reference = Entity&;
+
+        iterator() = default;
+        Entity& operator*() const { return list_->reach(pos_); }
+        Entity* operator->() const { return &list_->reach(pos_); }
+        Entity& operator[](difference_type k) const { return list_->reach(size_t(difference_type(pos_) + k)); }
+        iterator& operator++() { ++pos_; return *this; }
+        iterator operator++(int) { iterator t = *this; ++pos_; return t; }
+        iterator& operator--() { --pos_; return *this; }
+        iterator operator--(int) { iterator t = *this; --pos_; return t; }
+        iterator& operator+=(difference_type k) { pos_ = size_t(difference_type(pos_) + k); return *this; }
+        iterator& operator-=(difference_type k) { pos_ = size_t(difference_type(pos_) - k); return *this; }
+        friend iterator operator+(iterator a, difference_type k) { return a += k; }
+        friend iterator operator+(difference_type k, iterator a) { return a += k; }
+        friend iterator operator-(iterator a, difference_type k) { return a -= k; }
+        friend difference_type operator-(const iterator& a, const iterator& b) {
+            return difference_type(a.pos_) - difference_type(b.pos_);
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.pos_ == b.pos_; }
+        friend auto operator<=>(const iterator& a, const iterator& b) { return a.pos_ <=> b.pos_; }
+        operator const_iterator() const { return list_->items_.cbegin() + difference_type(pos_); }
+        friend bool operator==(const iterator& a, const const_iterator& b) { return const_iterator(a) == b; }
+
+    private:
+        friend class EntityList;
+        iterator(EntityList* list, size_t pos) : list_(list), pos_(pos) {}
+        EntityList* list_ = nullptr;
+        size_t pos_ = 0;
+    };
+
+    EntityList() = default;
+    EntityList(std::vector<Entity> items);
+    EntityList(std::initializer_list<Entity> items) : EntityList(std::vector<Entity>(items)) {}
+    // A copy remembers no snapshot: its first checkpoints compare every chunk.
+    EntityList(const EntityList& other) : EntityList(other.items_) {}
+    // The tracking moves along; the source is left empty and untracked.
+    EntityList(EntityList&& other) noexcept;
+    EntityList& operator=(const EntityList& other);
+    EntityList& operator=(EntityList&& other) noexcept;
+    EntityList& operator=(std::vector<Entity> items);
+    EntityList& operator=(std::initializer_list<Entity> items) { return *this = std::vector<Entity>(items); }
+
+    // Read-only access, for code that takes a const std::vector<Entity>&.
+    const std::vector<Entity>& items() const noexcept { return items_; }
+    operator const std::vector<Entity>&() const noexcept { return items_; }
+
+    size_t size() const noexcept { return items_.size(); }
+    bool empty() const noexcept { return items_.empty(); }
+    size_t capacity() const noexcept { return items_.capacity(); }
+    size_t max_size() const noexcept { return items_.max_size(); }
+    void reserve(size_t n) { items_.reserve(n); }
+    const Entity* data() const noexcept { return items_.data(); }
+
+    const Entity& operator[](size_t i) const { return items_[i]; }
+    Entity& operator[](size_t i) { return reach(i); }
+    const Entity& at(size_t i) const { return items_.at(i); }
+    Entity& at(size_t i);
+    const Entity& front() const { return items_.front(); }
+    Entity& front() { return reach(0); }
+    const Entity& back() const { return items_.back(); }
+    Entity& back() { return reach(items_.size() - 1); }
+
+    const_iterator begin() const noexcept { return items_.cbegin(); }
+    const_iterator end() const noexcept { return items_.cend(); }
+    const_iterator cbegin() const noexcept { return items_.cbegin(); }
+    const_iterator cend() const noexcept { return items_.cend(); }
+    iterator begin() noexcept { return iterator(this, 0); }
+    iterator end() noexcept { return iterator(this, items_.size()); }
+
+    void push_back(const Entity& e) { emplace_back(e); }
+    void push_back(Entity&& e) { emplace_back(std::move(e)); }
+    template <class... Args> Entity& emplace_back(Args&&... args) {
+        const size_t at = items_.size();
+        items_.emplace_back(std::forward<Args>(args)...);
+        fit(at);
+        return items_.back();
+    }
+    void pop_back();
+    template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
+        const size_t at = offset(pos);
+        mark(at);
+        items_.emplace(pos, std::forward<Args>(args)...);
+        fit(at);
+        return iterator(this, at);
+    }
+    iterator insert(const_iterator pos, const Entity& e) { return emplace(pos, e); }
+    iterator insert(const_iterator pos, Entity&& e) { return emplace(pos, std::move(e)); }
+    iterator insert(const_iterator pos, size_t count, const Entity& e);
+    template <std::input_iterator It> iterator insert(const_iterator pos, It first, It last) {
+        const size_t at = offset(pos);
+        mark(at);
+        items_.insert(pos, first, last);
+        fit(at);
+        return iterator(this, at);
+    }
+    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
+    iterator erase(const_iterator first, const_iterator last);
+    void clear() noexcept;
+    void resize(size_t n);
+    void resize(size_t n, const Entity& e);
+
+    // ---- undo checkpoints ----
+    // True when chunk `chunk` has not been reachable for writing since the checkpoint before the
+    // last one and the last checkpoint recorded it in `block`: then the block holds exactly the
+    // entities of the chunk. The one checkpoint of slack keeps a reference taken before a
+    // checkpoint and written after it visible to the next one.
+    bool keptIn(size_t chunk, const std::shared_ptr<std::vector<Entity>>& block) const;
+    // Records the block a new snapshot holds for each chunk (an empty pointer where the chunk
+    // must be compared next time) and begins the next checkpoint.
+    void recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept;
+
+private:
+    Entity& reach(size_t i) {
+        const size_t chunk = i / kUndoChunkSize;
+        if (chunk < touched_.size()) touched_[chunk] = checkpoint_;
+        return items_[i];
+    }
+    size_t offset(const_iterator pos) const { return size_t(pos - items_.cbegin()); }
+    // Marks every present chunk from the one holding position `from` on.
+    void mark(size_t from) noexcept;
+    // Gives the chunk marks the length of the list (new chunks marked), then marks from `from`.
+    void fit(size_t from);
+    void untrack() noexcept;
+
+    std::vector<Entity> items_;
+    std::vector<uint64_t> touched_;                              // per chunk: checkpoint of the last write access
+    std::vector<std::weak_ptr<std::vector<Entity>>> recorded_;   // per chunk: block of the last checkpoint
+    uint64_t checkpoint_ = 0;                                    // checkpoints recorded so far
+};
+
+} // namespace kz

@@ -1,0 +1,159 @@
+#include "core/document/text/accents.h"
+
+#include "core/document/text/text.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace kz {
+
+bool accentsEnabled = true;
+int accentSuppressDepth = 0;
+
+namespace {
+
+struct SuffixRule {
+    std::string_view suffix;
+    std::string_view replacement;
+    size_t minLength; // bytes of the whole word
+};
+
+// Tried in this order; the first that fits wins.
+constexpr SuffixRule kSuffixRules[] = {
+    {"coes", "ções", 5},     {"cao", "ção", 4},       {"oes", "ões", 5},     {"ao", "ão", 4},
+    {"encias", "ências", 7}, {"encia", "ência", 6},   {"ancias", "âncias", 7}, {"ancia", "ância", 6},
+    {"iveis", "íveis", 6},   {"aveis", "áveis", 6},   {"ivel", "ível", 5},   {"avel", "ável", 5},
+};
+
+// Words the suffix rules must not touch ("ao" is a contraction, "leao" has no accent to restore).
+constexpr std::string_view kSuffixExempt[] = {"ao", "aos", "dao", "leao"};
+
+constexpr size_t kCacheLimit = 20000;
+
+using WordMap = std::unordered_map<std::string_view, std::string_view>;
+
+const WordMap& wordTable() {
+    static const WordMap table = [] {
+        WordMap m;
+        m.reserve(detail::kAccentWordCount);
+        for (size_t i = 0; i < detail::kAccentWordCount; ++i)
+            m.emplace(detail::kAccentWords[i].plain, detail::kAccentWords[i].accented);
+        return m;
+    }();
+    return table;
+}
+
+struct AccentCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> map;
+    AccentCache() { map.max_load_factor(1.0f); }
+};
+
+AccentCache& accentCache() {
+    static AccentCache cache;
+    return cache;
+}
+
+constexpr bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool isLetter(char c) { return isLower(c) || (c >= 'A' && c <= 'Z'); }
+constexpr bool isHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+// A neighbour that makes a letter run part of an identifier or a non-ASCII word.
+constexpr bool bindsWord(char c) { return c == '_' || (c >= '0' && c <= '9') || isHigh(c); }
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+} // namespace
+
+std::string accentWord(std::string_view w) {
+    if (w.size() < 2) return std::string(w);
+    for (size_t i = 1; i < w.size(); ++i)
+        if (!isLower(w[i])) return std::string(w);
+
+    std::string key(w);
+    const bool capital = key[0] >= 'A' && key[0] <= 'Z';
+    if (capital) key[0] = char(key[0] - 'A' + 'a');
+
+    std::string candidate;
+    const WordMap& table = wordTable();
+    if (auto it = table.find(key); it != table.end()) {
+        candidate = it->second;
+    } else {
+        for (std::string_view ex : kSuffixExempt)
+            if (key == ex) return std::string(w);
+        bool applied = false;
+        for (const SuffixRule& r : kSuffixRules) {
+            if (r.minLength <= key.size() && endsWith(key, r.suffix)) {
+                candidate = key.substr(0, key.size() - r.suffix.size());
+                candidate += r.replacement;
+                applied = true;
+                break;
+            }
+        }
+        if (!applied) return std::string(w);
+    }
+
+    if (capital && !candidate.empty()) {
+        const size_t firstLen =
+            (isHigh(candidate[0]) && candidate.size() >= 2) ? 2 : 1;
+        candidate.replace(0, firstLen, upperUtf8(candidate.substr(0, firstLen)));
+    }
+    return candidate;
+}
+
+std::string accentuate(const std::string& t) {
+    if (!accentsEnabled || accentSuppressDepth >= 1 || t.empty()) return t;
+    bool anyLower = false;
+    for (char c : t)
+        if (isLower(c)) {
+            anyLower = true;
+            break;
+        }
+    if (!anyLower) return t;
+
+    AccentCache& cache = accentCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (auto it = cache.map.find(t); it != cache.map.end()) return it->second;
+    }
+
+    std::string out;
+    out.reserve(t.size() + 8);
+    const size_t n = t.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = t[i];
+        if (isLetter(c)) {
+            size_t e = i + 1;
+            while (e < n && isLetter(t[e])) ++e;
+            const std::string_view run(t.data() + i, e - i);
+            const bool bound = (i > 0 && bindsWord(t[i - 1])) || (e < n && bindsWord(t[e]));
+            if (bound) out += run;
+            else out += accentWord(run);
+            i = e;
+        } else if (isHigh(c)) {
+            out += c;
+            ++i;
+            while (i < n && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) out += t[i++];
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (cache.map.size() > kCacheLimit) cache.map.clear();
+        cache.map.insert_or_assign(t, out);
+    }
+    return out;
+}
+
+size_t accentCacheSize() {
+    AccentCache& cache = accentCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    return cache.map.size();
+}
+
+} // namespace kz

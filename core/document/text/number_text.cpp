@@ -1,0 +1,72 @@
+#include "core/document/text/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+#include "core/geometry/base/geom2d.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kMaxFixedLength = 63;
+// A double's exact decimal expansion ends within 1074 fraction digits: beyond that the digits are
+// zeros and can no longer change the rounding, so a larger precision is formatted at this one.
+constexpr int kMaxExactDecimals = 1100;
+
+} // namespace
+
+std::string formatFixed(double value, int decimals) {
+    if (decimals < 0) decimals = 6;
+    const int exact = decimals < kMaxExactDecimals ? decimals : kMaxExactDecimals;
+    // sign + 309 integer digits + "." + fraction digits
+    char buf[1 + 309 + 1 + kMaxExactDecimals + 8];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, exact);
+    std::string out(buf, res.ec == std::errc() ? res.ptr : buf);
+    if (decimals > exact && std::isfinite(value)) out.append(size_t(decimals - exact), '0');
+    if (out.size() > kMaxFixedLength) out.resize(kMaxFixedLength);
+    return out;
+}
+
+std::string formatDms(double a) {
+    if (!std::isfinite(a)) return formatFixed(a, 1); // no angle text for these; never UB
+    const double degrees = a * 180.0 / kPi;
+    const double b = std::fabs(degrees);
+    double d = std::trunc(b);
+    const double m = (b - d) * 60.0;
+    int minutes = static_cast<int>(m);
+    double s = (m - minutes) * 60.0;
+    if (s >= 59.95) {
+        ++minutes;
+        s = 0;
+    }
+    if (minutes > 59) {
+        d += 1;
+        minutes = 0;
+    }
+
+    std::string out;
+    if (a < 0) out += '-';
+    out += formatFixed(d, 0); // whole degrees, exact digits even past the int range
+    out += 'd';
+    out += char('0' + minutes / 10);
+    out += char('0' + minutes % 10);
+    out += '\'';
+    const std::string sec = formatFixed(s, 1); // "%04.1f": at least 4 characters, zero-padded
+    if (sec.size() < 4) out.append(4 - sec.size(), '0');
+    out += sec;
+    out += '"';
+    return out;
+}
+
+std::string formatAzimuth(double a) {
+    double r = std::fmod(a, kTwoPi);
+    if (r < 0) r += kTwoPi;
+    std::string t = formatDms(r);
+    if (t.compare(0, 4, "360d") == 0) t.replace(0, 4, "0d", 2);
+    return t;
+}
+
+} // namespace kz

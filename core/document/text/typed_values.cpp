@@ -1,0 +1,155 @@
+#include "core/document/text/typed_values.h"
+
+#include "core/document/text/number_scan.h"
+#include "core/document/text/text.h"
+#include "core/geometry/base/geom2d.h"
+#include "core/document/text/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace kz {
+
+double stationInterval = kDefaultStationInterval;
+
+namespace {
+
+void replaceCommas(std::string& t) {
+    for (char& c : t)
+        if (c == ',') c = '.';
+}
+
+std::string intText(int32_t n) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
+}
+
+// Station number and remainder: n = floor(d / L + 1e-9), r = d - n L, never negative.
+void splitStation(double distance, double interval, int32_t& n, double& r, double& length) {
+    length = interval > 0 ? interval : (stationInterval > 0 ? stationInterval : kDefaultStationInterval);
+    n = int32_t(std::floor(distance / length + 1e-9));
+    r = distance - double(n) * length;
+    if (r < 0) r = 0;
+}
+
+} // namespace
+
+bool parseNum(const std::string& text, double& out) {
+    std::string t = trim(text);
+    if (t.empty()) return false;
+    replaceCommas(t);
+    size_t len = decimalPrefix(t);
+    if (len == 0) return false;
+    out = decimalValue(std::string_view(t).substr(0, len));
+    return len == t.size();
+}
+
+bool parseRatioTerm(std::string& text, double& out, char& marker) {
+    text = trim(text);
+    marker = 0;
+    auto isMarker = [](char c) { return c == 'H' || c == 'V' || c == 'h' || c == 'v'; };
+    if (!text.empty() && isMarker(text.back())) {
+        marker = char(text.back() & ~0x20);
+        text.pop_back();
+    } else if (!text.empty() && isMarker(text.front())) {
+        marker = char(text.front() & ~0x20);
+        text.erase(0, 1);
+    }
+    return parseNum(text, out) && out > 0;
+}
+
+bool parseScale(const std::string& text, double& out) {
+    std::string t = trim(text);
+    if (t.empty()) return false;
+    double v = 0;
+    if (parseNum(t, v)) {
+        out = v;
+        return v > 0;
+    }
+    size_t sep = t.find_first_of(":/");
+    if (sep == std::string::npos) return false;
+    std::string left = t.substr(0, sep), right = t.substr(sep + 1);
+    double l = 0, r = 0;
+    char lm = 0, rm = 0;
+    if (!parseRatioTerm(left, l, lm) || !parseRatioTerm(right, r, rm)) return false;
+    if (lm == 'H' || rm == 'V') v = l / r;
+    else if (rm == 'H' || lm == 'V') v = r / l;
+    else if (std::fabs(l - 1) < 1e-12) v = r;
+    else if (std::fabs(r - 1) < 1e-12) v = l;
+    else v = r / l;
+    out = v;
+    return v > 0;
+}
+
+bool parseTypedAngle(const std::string& text, double& radians) {
+    std::string t = trim(text);
+    replaceCommas(t);
+    size_t p = t.find_first_of("dD");
+    if (p == std::string::npos) {
+        p = t.find("\xC2\xB0");
+        if (p != std::string::npos) {
+            t[p] = 'd';
+            t.erase(p + 1, 1);
+        }
+    }
+    if (p == std::string::npos) {
+        double deg = 0;
+        if (!parseNum(t, deg)) return false;
+        radians = deg * kPi / 180.0;
+        return true;
+    }
+    double degrees = leadingNumber(std::string_view(t).substr(0, p));
+    std::string_view rest = std::string_view(t).substr(p + 1);
+    double minutes = 0, seconds = 0;
+    size_t q = rest.find('\'');
+    if (q != std::string_view::npos) {
+        minutes = leadingNumber(rest.substr(0, q)) / 60.0;
+        std::string_view after = rest.substr(q + 1);
+        if (!after.empty()) seconds = leadingNumber(after) / 3600.0;
+    } else if (!rest.empty()) {
+        minutes = leadingNumber(rest) / 60.0;
+    }
+    double sign = (!t.empty() && t[0] == '-') ? -1.0 : 1.0;
+    radians = (std::fabs(degrees) + minutes + seconds) * sign * kPi / 180.0;
+    return true;
+}
+
+std::string stationText(double distance, double interval) {
+    int32_t n = 0;
+    double r = 0, length = 0;
+    splitStation(distance, interval, n, r, length);
+    if (r >= length - 0.005) {
+        ++n;
+        r = 0;
+    }
+    return intText(n) + "+" + formatFixed(r, 2);
+}
+
+std::string stationTextShort(double distance, double interval) {
+    int32_t n = 0;
+    double r = 0, length = 0;
+    splitStation(distance, interval, n, r, length);
+    if (r > length - 0.005) return intText(n + 1) + "+0";
+    if (std::fabs(r - std::round(r)) < 0.005) return intText(n) + "+" + intText(int32_t(std::round(r)));
+    std::string s = formatFixed(r, 2);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    return intText(n) + "+" + s;
+}
+
+std::string kmStationText(double distance) {
+    int32_t n = int32_t(std::floor(distance / 1000.0 + 1e-9));
+    double r = distance - 1000.0 * double(n);
+    if (r < 0) r = 0;
+    if (r >= 999.995) {
+        ++n;
+        r = 0;
+    }
+    std::string m = formatFixed(r, 2);
+    while (m.size() < 6) m.insert(m.begin(), '0');  // %06.2f: three integer digits
+    return intText(n) + "+" + m;
+}
+
+} // namespace kz

@@ -1,0 +1,214 @@
+#include "core/document/view/draw_entity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/document/view/feature_line_marks.h"
+#include "core/document/model/aci_color.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/extents.h"
+#include "core/document/model/text_place.h"
+#include "core/geometry/base/geom2d.h"
+#include "core/paint/painter.h"
+#include "core/document/model/dim_geom.h"
+
+namespace kz {
+
+namespace {
+
+// Level of detail: an entity under 1.2 pixels becomes one small square at its centre.
+bool drawnAsDot(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
+    Box b = entityExtents(e);
+    if (!b.valid()) return false;
+    if (std::max(b.xmax - b.xmin, b.ymax - b.ymin) * ed.viewScale >= 1.2) return false;
+    Vec2 c = ed.worldToScreen({(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2});
+    p.fillRect(c.x - 0.5, c.y - 0.5, 1.2, 1.2, color);
+    return true;
+}
+
+void drawPolyline(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
+    thread_local std::vector<Vec2> pts;
+    pts.clear();
+    pts.reserve(e.vertices.size());
+    size_t n = e.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 s = ed.worldToScreen(e.vertices[i].xy());
+        if (i == 0 || i + 1 == n) {
+            pts.push_back(s);
+            continue;
+        }
+        Vec2 last = pts.back();
+        if (std::fabs(s.x - last.x) + std::fabs(s.y - last.y) > 0.5) pts.push_back(s);
+    }
+    if (pts.size() == 1) pts.push_back({pts[0].x + 0.5, pts[0].y});
+    p.polyline(pts, e.closed && pts.size() > 2);
+    if (e.style == 1 && width < 3.0) drawFeatureLineMarks(ed, p, e, color);
+}
+
+void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
+    if (e.vertices.empty()) return;
+    double sweep = kTwoPi, start = 0;
+    if (e.type == EntArc) {
+        sweep = normAngle(e.angle2 - e.angle1);
+        if (sweep < 1e-12) sweep = kTwoPi;
+        start = e.angle1;
+    }
+    int32_t n = segmentCount(std::sqrt(e.radius * ed.viewScale) * 6 * (sweep / kTwoPi), 8, 720);
+    Vec2 c = e.vertices[0].xy();
+    std::vector<Vec2> pts;
+    pts.reserve(size_t(n) + 1);
+    for (int32_t i = 0; i <= n; ++i) {
+        double a = start + i * sweep / n;
+        pts.push_back(ed.worldToScreen({c.x + e.radius * std::cos(a), c.y + e.radius * std::sin(a)}));
+    }
+    p.polyline(pts, false);
+}
+
+void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
+    if (e.text.find('\n') != std::string::npos) {
+        for (const Entity& line : splitTextLines(e)) drawEntity(ed, p, line, color, width);
+        return;
+    }
+    if (e.vertices.empty()) return;
+    double scale = ed.viewScale;
+    double size = e.height * ed.annotationFactor * scale * 1.4;
+    Vec2 anchor = ed.worldToScreen(e.vertices[0].xy());
+    if (e.style != 0 && size >= 2.0) {
+        double w = p.textWidth(e.text, size) / std::max(scale, 1e-9);
+        if (ed.annotationFactor != 1.0) {
+            Entity scaled = e;
+            scaled.height *= ed.annotationFactor;
+            anchor = ed.worldToScreen(textBaseline(scaled, w));
+        } else {
+            anchor = ed.worldToScreen(textBaseline(e, w));
+        }
+    }
+    double a = e.rotation + ed.planRotation;
+    if (size < 2.0) {
+        double len = size * 0.7 * double(e.text.size());
+        p.line(anchor.x, anchor.y, anchor.x + std::cos(a) * len, anchor.y - std::sin(a) * len);
+        return;
+    }
+    p.text(anchor.x, anchor.y, e.text, size, a, color);
+}
+
+void drawPoint(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
+    if (e.vertices.empty()) return;
+    Vec2 s = ed.worldToScreen(e.vertices[0].xy());
+    // Only these three spellings are the definition-points layer; any other keeps its marker.
+    if (e.layer == "Defpoints" || e.layer == "DEFPOINTS" || e.layer == "defpoints") {
+        p.fillRect(s.x - 0.75, s.y - 0.75, 1.5, 1.5, color);
+        return;
+    }
+    drawPointSymbol(p, ed.doc.pointDisplay, s.x, s.y, ed.pointSymbolPx(), color);
+}
+
+void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
+    DimStyle style = ed.doc.dimStyleOf(e);
+    double f = ed.annotationFactor;
+    if (f != 1.0 && style.annotative) {
+        style.textHeight *= f;
+        style.arrowSize *= f;
+        style.extensionOffset *= f;
+        style.extensionBeyond *= f;
+        style.textGap *= f;
+        style.fixedExtensionLength *= f;
+        style.dimLineExtension *= f;
+    }
+    DimGeom g;
+    buildDimGeom(g, e, style);
+    double scale = ed.viewScale;
+    for (const Segment& s : g.segments) ed.drawWorldLine(p, s.a, s.b);
+    std::vector<Vec2> pts;
+    for (const DimArc& arc : g.arcs) {
+        int32_t n = segmentCount(std::sqrt(arc.radius * scale) * 6 * (std::fabs(arc.sweep) / kTwoPi), 6, 360);
+        pts.clear();
+        for (int32_t i = 0; i <= n; ++i) {
+            double a = arc.start + i * arc.sweep / n;
+            pts.push_back(ed.worldToScreen({arc.centre.x + arc.radius * std::cos(a), arc.centre.y + arc.radius * std::sin(a)}));
+        }
+        p.polyline(pts, false);
+    }
+    for (const std::vector<Vec2>& poly : g.polygons) {
+        pts.clear();
+        for (Vec2 q : poly) pts.push_back(ed.worldToScreen(q));
+        p.fillPolygon(pts, color);
+        if (width > 1.5) p.polyline(pts, true);
+    }
+    for (const DimText& t : g.texts) {
+        double size = t.height * scale * 1.4;
+        if (size < 1.5) continue;
+        double a = t.rotation + ed.planRotation;
+        double w = p.textWidth(t.text, size);
+        Vec2 s = ed.worldToScreen(t.position);
+        double x = s.x - w / 2 * std::cos(a) + 0.36 * size * std::sin(a);
+        double y = s.y + w / 2 * std::sin(a) + 0.36 * size * std::cos(a);
+        uint32_t c = (t.color >= 1 && t.color <= 255 && width < 3.0) ? aciColor(t.color) : color;
+        p.text(x, y, t.text, size, a, c);
+    }
+}
+
+} // namespace
+
+void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
+    p.setPen(color, width, false);
+    int32_t type = e.type;
+
+    if (type >= EntLine && type <= EntArc) {
+        if (const Linetype* lt = ed.doc.linetypeOf(e)) {
+            thread_local std::vector<Vec2> path;
+            traceForLinetype(e, ed.viewScale, path);
+            double ps = e.linetypeScale > 0 ? e.linetypeScale * ed.doc.linetypeScale : ed.doc.linetypeScale;
+            double pattern = 0;
+            for (double d : lt->dashes) pattern += std::fabs(d);
+            pattern *= ps;
+            if (path.size() >= 2 && !lt->dashes.empty() && pattern > 0 && pattern * ed.viewScale >= 3.0 &&
+                drawDashed(ed, p, path, lt->dashes, ps)) {
+                if (type == EntPolyline && e.style == 1 && width < 3.0) drawFeatureLineMarks(ed, p, e, color);
+                return;
+            }
+        }
+    }
+
+    switch (type) {
+    case EntLine:
+        if (e.vertices.size() >= 2) ed.drawWorldLine(p, e.vertices[0].xy(), e.vertices[1].xy());
+        break;
+    case EntPolyline:
+        if (drawnAsDot(ed, p, e, color)) break;
+        drawPolyline(ed, p, e, color, width);
+        break;
+    case EntCircle:
+    case EntArc:
+        drawCurve(ed, p, e);
+        break;
+    case EntText:
+        if (drawnAsDot(ed, p, e, color)) break;
+        drawText(ed, p, e, color, width);
+        break;
+    case EntPoint:
+        drawPoint(ed, p, e, color);
+        break;
+    case EntDimension:
+        if (drawnAsDot(ed, p, e, color)) break;
+        drawDimension(ed, p, e, color, width);
+        break;
+    case EntHatch:
+        ed.drawHatch(p, e, color, width);
+        break;
+    case EntInsert:
+        drawInsert(ed, p, e, color, width);
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t segmentCount(double raw, int32_t lo, int32_t hi) {
+    if (!(raw >= lo)) return lo;
+    if (raw >= hi) return hi;
+    return int32_t(raw);
+}
+
+} // namespace kz

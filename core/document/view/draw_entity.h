@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/document/model/entity.h"
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+class Editor;
+class Painter;
+
+// One entity in screen pixels for the editor's current view. Normal drawing passes the
+// entity's own colour and pen width; a width of 3.0 or more is a highlight pass, which keeps
+// the given colour for the whole entity (insert content included).
+void drawEntity(const Editor& editor, Painter& painter, const Entity& entity, uint32_t color, double width);
+
+// A curve's segment count from its on-screen size: truncated, kept within lo..hi (lo for NaN).
+int32_t segmentCount(double raw, int32_t lo, int32_t hi);
+
+// Vertical gradient in ceiling(height) strips (at least one), each 0.6 pixel taller than its
+// step to hide seams; every byte of the colour, alpha included, runs from top to bottom.
+void fillGradient(Painter& painter, double x, double y, double width, double height, uint32_t top,
+                  uint32_t bottom);
+
+// Point marker centred on (x, y), pen width 1.2, h = size / 2: 0 filled 3.2-pixel square,
+// 1 diagonal cross, 2 upright cross, 3 circle, 4 circle with a 0.72 h diagonal cross, 5 square
+// with a 1.6-pixel centre, 6 triangle with the same centre, any other a circle with a 1.4 h
+// upright cross.
+void drawPointSymbol(Painter& painter, int32_t kind, double x, double y, double size, uint32_t color);
+
+// The world polyline of a line, polyline, circle or arc that its linetype pattern is laid
+// along: circles and arcs in truncate(radius x scale x 0.5) chords, 24..720.
+void traceForLinetype(const Entity& e, double scale, std::vector<Vec2>& out);
+
+// Walks a dash pattern (drawing units, already scaled) along a world polyline: dashes become
+// open screen polylines that continue around vertices, a 0 dash a 0.8-pixel dot. False, and
+// nothing drawn, when the pattern would repeat more than 20000 times.
+bool drawDashed(const Editor& editor, Painter& painter, const std::vector<Vec2>& path,
+                const std::vector<double>& dashes, double patternScale);
+
+// The content of a block insert with culling, decimation into the frame's pixel-occupancy
+// grid and the per-entity colours of normal drawing.
+void drawInsert(const Editor& editor, Painter& painter, const Entity& insert, uint32_t color, double width);
+
+} // namespace kz

@@ -1,0 +1,206 @@
+#include "core/document/view/draw_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/document/model/aci_color.h"
+#include "core/document/view/draw_alignment.h"
+#include "core/document/view/draw_entity.h"
+#include "core/document/view/draw_surface.h"
+#include "core/document/editor/editor.h"
+#include "core/document/text/number_text.h"
+#include "core/paint/painter.h"
+
+namespace kz {
+
+namespace {
+
+// Cell numbers truncate toward zero; values far outside the grid are held where the
+// conversion stays defined.
+int32_t cellOf(double v) {
+    double c = std::trunc(v / 4);
+    if (!(c > -1e9)) return -1000000000;
+    if (c > 1e9) return 1000000000;
+    return int32_t(c);
+}
+
+int32_t windowCount(double v) {
+    if (!(v > 0)) return 2;
+    return int32_t(std::min(v * 0.25, 1e6)) + 2;
+}
+
+LabelGrid& labelGrid() {
+    thread_local LabelGrid grid;
+    return grid;
+}
+
+uint32_t colorOr(int32_t index, uint32_t fallback) { return index != 0 ? aciColor(index) : fallback; }
+
+struct LabelLines {
+    std::string number, elevation, description;
+    bool showNumber = false, showElevation = false, showDescription = false;
+    double width = 0, height = 0;
+};
+
+LabelLines labelLines(const CogoPoint& pt, const PointStyle& st, double s) {
+    LabelLines l;
+    l.showNumber = st.showNumber;
+    l.showElevation = st.showElevation;
+    l.showDescription = st.showDescription && !pt.description.empty();
+    int further = 0;
+    if (l.showNumber) {
+        l.number = std::to_string(pt.number);
+        l.width = std::max(l.width, double(l.number.size()) * s * 0.6);
+        l.height += 1.3 * s;
+    }
+    if (l.showElevation) {
+        l.elevation = formatFixed(pt.elevation, st.elevationDecimals);
+        l.width = std::max(l.width, double(l.elevation.size()) * s * 0.48);
+        ++further;
+    }
+    if (l.showDescription) {
+        l.description = pt.description;
+        l.width = std::max(l.width, double(l.description.size()) * s * 0.48);
+        ++further;
+    }
+    l.height += further * s;
+    return l;
+}
+
+void drawLabelLines(Painter& p, const LabelLines& l, const PointStyle& st, double left, double baseline, double s) {
+    if (l.showNumber) {
+        p.text(left, baseline, l.number, s, 0, colorOr(st.numberColor, 0xFF78E6FFu));
+        baseline += 1.3 * s;
+    }
+    if (l.showElevation) {
+        p.text(left, baseline, l.elevation, 0.8 * s, 0, colorOr(st.elevationColor, 0xFFFFDCB4u));
+        baseline += s;
+    }
+    if (l.showDescription) p.text(left, baseline, l.description, 0.8 * s, 0, colorOr(st.descriptionColor, 0xFFAAAAAAu));
+}
+
+// The first of four top-left corners whose box (shrunk by a pixel for the test) is free;
+// that box is marked. -1 when none is free.
+int firstFreePlace(LabelGrid& grid, const Vec2 (&places)[4], double w, double h) {
+    for (int k = 0; k < 4; ++k) {
+        double bx = places[k].x, by = places[k].y;
+        if (!grid.claim(bx + 1, by + 1, bx + w - 1, by + h - 1, false)) continue;
+        grid.claim(bx, by, bx + w, by + h, true);
+        return k;
+    }
+    return -1;
+}
+
+void drawPoints(Editor& ed, Painter& p, const Box& view) {
+    Document& doc = ed.doc;
+    double scale = ed.viewScale, af = ed.annotationFactor;
+    double defaultSize = doc.labelHeight * af * scale;
+    thread_local std::vector<int32_t> found;
+    ed.queryPointRect(view, found);
+    bool mainView = !ed.viewAnchored && !ed.projAnchored;
+    if (mainView) {
+        ed.pointLabelBoxes.clear();
+        ed.pointLabelScale = scale;
+        ed.pointLabelCenter = ed.viewCenter;
+    }
+    LabelGrid& grid = labelGrid();
+    if (ed.declutter) {
+        grid.reset(ed.windowWidth, ed.windowHeight);
+        for (int32_t i : found) {
+            const CogoPoint& pt = doc.points[size_t(i)];
+            if (!view.contains({pt.easting, pt.northing})) continue;
+            Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
+            grid.claim(q.x - 1.5, q.y - 1.5, q.x + 1.5, q.y + 1.5, true);
+        }
+    }
+
+    // The group and style cache walks every point of the drawing: worth it only for many.
+    bool cached = found.size() * 32 > doc.points.size();
+    if (cached) doc.beginPointCache();
+    for (int32_t i : found) {
+        const CogoPoint& pt = doc.points[size_t(i)];
+        if (!view.contains({pt.easting, pt.northing})) continue;
+        const PointGroup* g = doc.groupOfPoint(pt);
+        if (g && !g->visible) continue;
+        const PointStyle& st = doc.pointStyleOf(pt);
+        Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
+        double x = q.x, y = q.y;
+        uint32_t color = colorOr(st.markerColor, 0xFF00DCFFu);
+        double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
+        double m = ed.pointMarkerPx(st) * (ed.viewAnchored ? af : 1.0);
+        if (s < 4) {
+            if (defaultSize >= 9 || st.sizeUnit != 0)
+                drawPointSymbol(p, st.marker, x, y, m, color);
+            else
+                p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
+            continue;
+        }
+        drawPointSymbol(p, st.marker, x, y, m, color);
+        if (s < 6 || (g && !g->showLabels)) continue;
+
+        LabelLines lines = labelLines(pt, st, s);
+        double W = lines.width, H = lines.height;
+        double d = std::max(0.4 * s, 0.6 * m);
+        Box stored;
+        if (!ed.declutter) {
+            double left = x + d + 1, baseline = y - 0.2 * s;
+            drawLabelLines(p, lines, st, left, baseline, s);
+            stored = {left, baseline - 0.9 * s, left + W, baseline - 0.9 * s + H};
+        } else {
+            if (!(W > 0)) continue;
+            double e = d + 1;
+            Vec2 block[4] = {{x + e, y - 1.1 * s}, {x - e - W, y - 1.1 * s}, {x - W / 2, y - e - H - 0.2 * s}, {x - W / 2, y + e}};
+            int k = firstFreePlace(grid, block, W, H);
+            if (k >= 0) {
+                drawLabelLines(p, lines, st, block[k].x, block[k].y + 0.9 * s, s);
+                stored = {block[k].x, block[k].y, block[k].x + W, block[k].y + H};
+            } else if (lines.showNumber) {
+                double w = double(lines.number.size()) * s * 0.6, h = 1.1 * s;
+                Vec2 alone[4] = {{x + e, y - s}, {x - e - w, y - s}, {x - w / 2, y - e - 1.1 * s}, {x - w / 2, y + e}};
+                k = firstFreePlace(grid, alone, w, h);
+                if (k < 0) continue;
+                p.text(alone[k].x, alone[k].y + 0.9 * s, lines.number, s, 0, colorOr(st.numberColor, 0xFF78E6FFu));
+                stored = {alone[k].x, alone[k].y, alone[k].x + w, alone[k].y + h};
+            } else {
+                continue;
+            }
+        }
+        if (mainView && stored.xmax > stored.xmin) ed.pointLabelBoxes[i] = stored;
+    }
+    if (cached) doc.endPointCache();
+}
+
+} // namespace
+
+void LabelGrid::reset(double windowWidth, double windowHeight) {
+    columns = windowCount(windowWidth);
+    rows = windowCount(windowHeight);
+    cells.assign(size_t(columns) * size_t(rows), 0);
+}
+
+bool LabelGrid::claim(double x0, double y0, double x1, double y1, bool mark) {
+    int32_t c0 = std::max(0, cellOf(x0)), c1 = std::min(columns - 1, cellOf(x1));
+    int32_t r0 = std::max(0, cellOf(y0)), r1 = std::min(rows - 1, cellOf(y1));
+    if (c0 > c1 || r0 > r1) return !mark;
+    for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t c = c0; c <= c1; ++c) {
+            uint8_t& cell = cells[size_t(c) + size_t(r) * size_t(columns)];
+            if (mark)
+                cell = 1;
+            else if (cell)
+                return false;
+        }
+    return true;
+}
+
+void Editor::drawScene(Painter& p) {
+    Box view = viewRect();
+    for (Surface& s : doc.surfaces) drawSurface(*this, p, s, view);
+    for (const Surface& s : doc.surfaces) drawSurfacePoints(*this, p, s, view);
+    drawPoints(*this, p, view);
+    for (const Alignment& a : doc.alignments) drawAlignment(*this, p, a);
+}
+
+} // namespace kz

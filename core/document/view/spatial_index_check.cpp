@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "core/document/model/block_insert.h"
+#include "core/host/clock.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/extents.h"
+#include "core/geometry/base/fnv_hash.h"
+#include "core/document/input/picking.h"
+
+namespace kz {
+
+namespace {
+
+// FNV-1a with the program's start value and prime, one step per 8-byte value instead of one per
+// byte: each step is still a bijection of the running hash, so any single changed value changes
+// the result, and a drawing of a million entities is checked in a fraction of the time.
+struct Fingerprint {
+    uint64_t value = Fnv64{}.value;
+
+    void u64(uint64_t v) {
+        value ^= v;
+        value *= 1099511628211ull;
+    }
+    void i64(int64_t v) { u64(uint64_t(v)); }
+    void byte(uint8_t b) { u64(b); }
+    void str(std::string_view s) {
+        u64(s.size());
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w = 0;
+            for (int k = 0; k < 8; ++k) w |= uint64_t(uint8_t(s[i + size_t(k)])) << (8 * k);
+            u64(w);
+        }
+        uint64_t w = 0;
+        for (int k = 0; i < s.size(); ++i, ++k) w |= uint64_t(uint8_t(s[i])) << (8 * k);
+        u64(w);
+    }
+};
+
+void mixDouble(Fingerprint& h, double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    h.u64(u);
+}
+
+void mixPoints(Fingerprint& h, const std::vector<Vec3>& vs) {
+    for (const Vec3& v : vs) {
+        mixDouble(h, v.x);
+        mixDouble(h, v.y);
+    }
+}
+
+void mixLoops(Fingerprint& h, const std::vector<std::vector<Vec2>>& loops, bool counts) {
+    if (counts) h.u64(loops.size());
+    for (const std::vector<Vec2>& loop : loops) {
+        if (counts) h.u64(loop.size());
+        for (Vec2 q : loop) {
+            mixDouble(h, q.x);
+            mixDouble(h, q.y);
+        }
+    }
+}
+
+// The block table by storage identity: cheap, and it moves whenever a definition's entity
+// vector is replaced or reallocated.
+uint64_t blockQuick(const std::vector<BlockDef>& blocks) {
+    Fingerprint h;
+    h.u64(blocks.size());
+    h.u64(uint64_t(reinterpret_cast<uintptr_t>(blocks.data())));
+    for (const BlockDef& b : blocks) {
+        h.u64(b.entities.size());
+        h.u64(uint64_t(reinterpret_cast<uintptr_t>(b.entities.data())));
+        mixDouble(h, b.base.x);
+        mixDouble(h, b.base.y);
+    }
+    return h.value;
+}
+
+// The block table's content. A nested insert's block name goes in whole: a reference moved
+// to another block of the same name length changes the content's extents.
+uint64_t blockDeep(const std::vector<BlockDef>& blocks) {
+    Fingerprint h;
+    if (blocks.empty()) return h.value;
+    for (const BlockDef& b : blocks) {
+        h.str(b.name);
+        mixDouble(h, b.base.x);
+        mixDouble(h, b.base.y);
+        h.u64(b.entities.size());
+        for (const Entity& e : b.entities) {
+            h.i64(e.type);
+            mixDouble(h, e.radius);
+            mixDouble(h, e.height);
+            mixDouble(h, e.angle1);
+            mixDouble(h, e.angle2);
+            mixDouble(h, e.rotation);
+            h.u64(e.text.size());
+            if (e.type == EntInsert) h.str(e.text);
+            mixPoints(h, e.vertices);
+            mixLoops(h, e.loops, false);
+        }
+    }
+    return h.value | 1;
+}
+
+uint64_t pointFingerprint(const std::vector<CogoPoint>& points) {
+    Fingerprint h;
+    for (const CogoPoint& p : points) {
+        mixDouble(h, p.easting);
+        mixDouble(h, p.northing);
+    }
+    return h.value;
+}
+
+double clampCoord(double v) { return std::clamp(v, -1e300, 1e300); }
+
+} // namespace
+
+uint64_t entityFingerprint(const Editor& ed, uint64_t deepHash) {
+    Fingerprint h;
+    for (const DimStyle& s : ed.doc.dimStyles) {
+        h.str(s.name);
+        mixDouble(h, s.textHeight);
+        mixDouble(h, s.arrowSize);
+        mixDouble(h, s.extensionOffset);
+        mixDouble(h, s.extensionBeyond);
+        mixDouble(h, s.textGap);
+        mixDouble(h, s.fixedExtensionLength);
+        mixDouble(h, s.dimLineExtension);
+        h.i64(s.textPosition);
+        h.byte(s.textFrame ? 1 : 0);
+        h.byte(s.textHorizontal ? 1 : 0);
+        h.i64(s.arrowKind);
+    }
+    for (const Entity& e : ed.doc.entities) {
+        h.i64(e.type);
+        h.u64(e.vertices.size());
+        mixPoints(h, e.vertices);
+        if (e.type != EntLine && e.type != EntPolyline && e.type != EntPoint) {
+            mixDouble(h, e.radius);
+            mixDouble(h, e.angle1);
+            mixDouble(h, e.angle2);
+            mixDouble(h, e.height);
+            mixDouble(h, e.rotation);
+            h.u64((uint64_t(uint32_t(e.style)) << 32) | uint32_t(e.lineweight));
+            h.u64(e.text.size());
+            // An insert's extents follow its block: the name itself, not only its length.
+            if (e.type == EntInsert) h.str(e.text);
+            if (e.type == EntDimension) h.str(e.dimStyle);
+        }
+        h.byte(e.closed ? 1 : 0);
+        mixLoops(h, e.loops, true);
+    }
+    h.u64(deepHash);
+    return h.value;
+}
+
+void ensureSpatialIndex(Editor& ed) {
+    Document& doc = ed.doc;
+    bool stampMoved = ed.documentStamp != ed.indexSeenChange;
+    if (ed.entityGrid.built && ed.pointGrid.built && ed.entityGrid.boxes.size() == doc.entities.size() &&
+        ed.pointGrid.boxes.size() == doc.points.size() && !stampMoved) {
+        ++ed.indexCalls;
+        if ((ed.indexCalls & 31u) != 0) return;
+        if (steadyMs() - ed.indexCheckMs < std::max(250.0, 50.0 * ed.indexCheckAvgMs)) return;
+    }
+
+    double start = steadyMs();
+    ed.indexSeenChange = ed.documentStamp;
+    currentEditor = &ed;
+    currentBlocks = &doc.blocks;
+
+    uint64_t quick = blockQuick(doc.blocks);
+    uint64_t deep;
+    if (!stampMoved && quick == ed.blockQuickHash && ed.blockDeepHash != 0)
+        deep = ed.blockDeepHash;
+    else
+        deep = blockDeep(doc.blocks);
+    ed.blockQuickHash = quick;
+    ed.blockDeepHash = deep;
+    blockStamp = deep;
+
+    uint64_t eh = entityFingerprint(ed, deep);
+    if (!ed.entityGrid.built || eh != ed.entityGridHash || ed.entityGrid.boxes.size() != doc.entities.size()) {
+        std::vector<Box> boxes;
+        boxes.reserve(doc.entities.size());
+        for (const Entity& e : std::as_const(doc.entities)) boxes.push_back(entityExtents(e));
+        ed.entityGrid.build(std::move(boxes));
+        ed.entityGridHash = eh;
+    }
+
+    uint64_t ph = pointFingerprint(doc.points);
+    if (!ed.pointGrid.built || ph != ed.pointGridHash || ed.pointGrid.boxes.size() != doc.points.size()) {
+        std::vector<Box> boxes;
+        boxes.reserve(doc.points.size());
+        for (const CogoPoint& p : doc.points) {
+            double x = clampCoord(p.easting), y = clampCoord(p.northing);
+            boxes.push_back({x, y, x, y});
+        }
+        ed.pointGrid.build(std::move(boxes));
+        ed.pointGridHash = ph;
+    }
+
+    double now = steadyMs();
+    ed.indexCheckMs = now;
+    ed.indexCheckAvgMs = 0.5 * ed.indexCheckAvgMs + 0.5 * (now - start);
+}
+
+void Editor::queryRect(const Box& r, std::vector<int32_t>& out) {
+    ensureSpatialIndex(*this);
+    entityGrid.query(r, out);
+}
+
+void Editor::queryPointRect(const Box& r, std::vector<int32_t>& out) {
+    ensureSpatialIndex(*this);
+    pointGrid.query(r, out);
+}
+
+} // namespace kz

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+class Editor;
+
+// p turned counter-clockwise by the editor's plan rotation (x cos - y sin, x sin + y cos); p
+// itself without rotation. Window selection compares in this screen-aligned frame.
+Vec2 rotateIfPlan(const Editor& editor, Vec2 p);
+
+// One FNV-1a step over the 8 bytes of v's bit pattern, little-endian.
+void fnvMix(uint64_t& hash, double v);
+
+// snprintf into the caller's buffer, truncating; the buffer always ends with a zero byte.
+int editorSnprintf(char* buffer, size_t size, const char* format, ...);
+
+} // namespace kz

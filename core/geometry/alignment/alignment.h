@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+// One vertex of the grade line.
+struct Pvi {
+    double station = 0;
+    double elevation = 0;
+    double curveLength = 0;  // symmetric parabolic vertical curve centred here; <= 0 none
+};
+
+// A station mark drawn in the profile view.
+struct ProfileMark {
+    double station = 0;
+    std::string text;
+};
+
+// One horizontal element: tangent line, circular arc or clothoid spiral.
+struct AlignElement {
+    bool isArc = false;
+    double station = 0;  // station at the element's start
+    double length = 0;
+    Vec2 start;
+    Vec2 end;
+    Vec2 centre;         // arcs only
+    double radius = 0;   // arc radius; a spiral's is that of the curve it joins; 0 for lines
+    int32_t turn = 1;    // +1 left (counter-clockwise), -1 right; +1 for lines
+    // line: direction of travel; arc: polar angle of the start seen from the centre;
+    // spiral: tangent direction at its origin (exit spiral: outgoing direction + pi)
+    double angle = 0;
+    bool isSpiral = false;
+    bool isExit = false;  // measured backwards from its end, where its curvature is zero
+    Vec2 origin;          // spiral: tangent-to-spiral (entry) or spiral-to-tangent (exit) point
+};
+
+// A horizontal alignment with its grade line and the settings of its profile view.
+// Stations are metres along the alignment; offsets are positive to the right of travel.
+struct Alignment {
+    int32_t id = 0;
+    std::string name = "EIXO-1";
+    std::vector<Vec2> pis;               // start point, intersection points, end point
+    std::vector<double> radii;           // requested radius per PI; <= 0 no curve
+    std::vector<double> spiralLengths;   // requested entry/exit clothoid length per PI
+    std::vector<double> fitRadii;        // radius used after fitting
+    std::vector<double> fitSpiralLengths;
+    double startStation = 0.0;
+    double stationInterval = 20.0;
+    std::string layer = "C-EIXO";
+    std::vector<Pvi> pvis;               // increasing station order
+    std::vector<AlignElement> elements;  // derived by rebuildElements
+    bool profilePlaced = false;
+    Vec2 profileOrigin;
+    double profileVScale = 10.0;
+    double profileDatum = 0.0;
+    double profileHScale = 1.0;
+    std::string profileTitle;
+    double profileTextHeight = 0.0;
+    std::vector<ProfileMark> profileMarks;
+    uint64_t profileStamp = 0;
+    double profileExtendBefore = 0.0;
+    double profileExtendAfter = 0.0;
+    double startSlopeLength = 0.0;
+    double startSlopeElevation = 0.0;
+    double endSlopeLength = 0.0;
+    double endSlopeElevation = 0.0;
+
+    // Refits elements, fitRadii and fitSpiralLengths from pis, radii, spiralLengths and
+    // startStation; resizes radii and spiralLengths to the PI count.
+    void rebuildElements();
+
+    // Point at distance s from the element's start (clamped to [0, length]) and the
+    // tangent direction there.
+    static Vec2 elementPoint(const AlignElement& e, double s, double* direction = nullptr);
+
+    // Station of the alignment's end: the last element's end, startStation without elements.
+    double endStation() const;
+
+    bool pointAtStation(double station, double offset, Vec2& point, double* direction = nullptr) const;
+    bool stationOffsetOf(Vec2 point, double& station, double& offset) const;
+    bool gradeElevationAt(double station, double& elevation) const;
+};
+
+// Index of the alignment nearest to p (smallest |offset|; first of equals), or -1.
+// A list of exactly one alignment always answers 0.
+int nearestAlignmentIndex(const std::vector<Alignment>& alignments, Vec2 p);
+
+} // namespace kz

@@ -1,0 +1,125 @@
+#include "core/geometry/base/spatial_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kz {
+
+namespace {
+
+constexpr double kMaxCells = 1500000;
+constexpr int64_t kOversizeCells = 256;
+
+// A cell count that does not fit a 32-bit signed integer (or is not a number) gives 1.
+int32_t cellCount(double span, double cell) {
+    double n = span / cell;
+    if (!(n >= 0) || !(n < 2147483646.0)) return 1;
+    return int32_t(n) + 1;
+}
+
+int32_t clampCell(double v, int32_t count) {
+    if (!(v >= 0)) return 0;
+    if (v >= double(count - 1)) return count - 1;
+    return int32_t(v);
+}
+
+} // namespace
+
+int32_t SpatialIndex::cellX(double x) const { return clampCell(std::floor((x - originX) / cell), columns); }
+
+int32_t SpatialIndex::cellY(double y) const { return clampCell(std::floor((y - originY) / cell), rows); }
+
+void SpatialIndex::build(std::vector<Box> items) {
+    boxes = std::move(items);
+    cellStart.clear();
+    cellItems.clear();
+    oversize.clear();
+    columns = rows = 0;
+    built = true;
+    marks.assign(boxes.size(), 0);
+    stamp = 0;
+
+    Box all;
+    int64_t n = 0;
+    for (const Box& b : boxes) {
+        if (!b.valid()) continue;
+        all.add(b);
+        ++n;
+    }
+    if (n == 0) return;
+
+    double w = all.xmax - all.xmin, h = all.ymax - all.ymin;
+    double area = std::max(std::max(w, 1e-6) * std::max(h, 1e-6), 1e-9);
+    cell = std::max(1.5 * std::sqrt(area / double(n)), 1e-6);
+    while ((w / cell + 1) * (h / cell + 1) > kMaxCells) cell *= 1.5;
+    originX = all.xmin;
+    originY = all.ymin;
+    columns = cellCount(w, cell);
+    rows = cellCount(h, cell);
+
+    // Two passes over the boxes: count the items of each cell, then place them, so that the
+    // grid is two flat arrays whatever the number of cells.
+    size_t cellTotal = size_t(columns) * size_t(rows);
+    cellStart.assign(cellTotal + 1, 0);
+    auto range = [&](const Box& b, int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) {
+        x0 = cellX(b.xmin);
+        x1 = cellX(b.xmax);
+        y0 = cellY(b.ymin);
+        y1 = cellY(b.ymax);
+        return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1);
+    };
+    int32_t count = int32_t(boxes.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const Box& b = boxes[size_t(i)];
+        if (!b.valid()) continue;
+        int32_t x0, x1, y0, y1;
+        if (range(b, x0, x1, y0, y1) > kOversizeCells) continue;
+        for (int32_t r = y0; r <= y1; ++r)
+            for (int32_t c = x0; c <= x1; ++c) ++cellStart[size_t(c) + size_t(r) * size_t(columns) + 1];
+    }
+    for (size_t k = 0; k < cellTotal; ++k) cellStart[k + 1] += cellStart[k];
+    cellItems.resize(size_t(cellStart[cellTotal]));
+    std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (int32_t i = 0; i < count; ++i) {
+        const Box& b = boxes[size_t(i)];
+        if (!b.valid()) continue;
+        int32_t x0, x1, y0, y1;
+        if (range(b, x0, x1, y0, y1) > kOversizeCells) {
+            oversize.push_back(i);
+            continue;
+        }
+        for (int32_t r = y0; r <= y1; ++r)
+            for (int32_t c = x0; c <= x1; ++c) cellItems[size_t(fill[size_t(c) + size_t(r) * size_t(columns)]++)] = i;
+    }
+}
+
+void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
+    out.clear();
+    if (columns == 0 || !r.valid()) return;
+    if (++stamp == 0) {
+        std::fill(marks.begin(), marks.end(), 0u);
+        stamp = 1;
+    }
+    auto visit = [&](int32_t i) {
+        uint32_t& m = marks[size_t(i)];
+        if (m == stamp) return;
+        m = stamp;
+        if (boxes[size_t(i)].intersects(r)) out.push_back(i);
+    };
+    // A rectangle wholly beside the grid finds no cell item; the clamped range would
+    // otherwise visit the border cells for nothing.
+    bool beside = r.xmax < originX || r.ymax < originY || r.xmin > originX + double(columns) * cell ||
+                  r.ymin > originY + double(rows) * cell;
+    if (!beside) {
+        int32_t x0 = cellX(r.xmin), x1 = cellX(r.xmax), y0 = cellY(r.ymin), y1 = cellY(r.ymax);
+        for (int32_t row = y0; row <= y1; ++row)
+            for (int32_t c = x0; c <= x1; ++c) {
+                size_t k = size_t(c) + size_t(row) * size_t(columns);
+                for (int32_t j = cellStart[k]; j < cellStart[k + 1]; ++j) visit(cellItems[size_t(j)]);
+            }
+    }
+    for (int32_t i : oversize) visit(i);
+    std::sort(out.begin(), out.end());
+}
+
+} // namespace kz

@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include "core/document/model/entity.h"
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+// Intersection points of every curve of a with every curve of b (a's curves outermost),
+// in that order and never merged: a point where two polyline segments meet can appear
+// twice. b's curves are bounded; a's too unless extendFirst, which prolongs a's segments
+// into lines and a's arcs into full circles.
+std::vector<Vec2> intersectEntities(const Entity& a, const Entity& b, bool extendFirst);
+
+} // namespace kz

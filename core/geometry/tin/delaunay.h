@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+// True when segments p1p2 and p3p4 cross properly: each segment's ends lie strictly on
+// opposite sides of the other's line. Touching ends, collinear overlap and zero-length
+// segments give false.
+bool segmentsCross(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4);
+
+// Delaunay triangulation by the sweep-hull method with edge legalisation: three vertex
+// indices per triangle, every triangle counter-clockwise. Fewer than 3 points, all points
+// equal or all on one line give an empty result. A point within 1e-9 in x and y of the one
+// before it in sweep order, and any point with a non-finite coordinate, joins no triangle.
+std::vector<int32_t> triangulate(const std::vector<Vec2>& points);
+
+// Makes the vertex pairs of edges triangle edges by flipping; returns how many it could
+// not make (an edge crossing one already enforced, an edge naming a missing vertex, and
+// edges beyond the work budget count too). Flips are not followed by legalisation. Edges
+// far apart may be made side by side; the result is always that of making them in order.
+int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles,
+                     std::vector<std::pair<int32_t, int32_t>> edges);
+
+// Edges enforceEdges takes from its list at most; the rest count as not made.
+inline constexpr int32_t kEnforceEdgeBudget = 200000;
+
+} // namespace kz

@@ -1,0 +1,169 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+// One contour polyline; a closed contour repeats its first point at the end.
+struct Contour {
+    double level = 0;
+    bool major = false;
+    std::vector<Vec2> points;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    std::vector<Box> chunkBoxes;  // one per run of 128 segments, for culling
+};
+
+// Recomputes a contour's chunk boxes (runs of 128 segments, neighbouring runs sharing their end
+// point) and its bounding box from its points.
+void boxContourRuns(Contour& c);
+
+// One contour label place.
+struct ContourLabel {
+    double x = 0, y = 0;
+    double level = 0;
+    double angle = 0;       // radians, within -pi/2..pi/2 so the text reads upright
+    int32_t contour = -1;   // index into Surface::contours; negative: tied to no contour
+    double distance = 0;    // along the contour from its first point
+};
+
+// Cut and fill between a surface and a level or another surface.
+struct GridVolume {
+    double cut = 0, fill = 0, area = 0;
+};
+
+// Contour levels at most one build makes; more gives no contours at all.
+inline constexpr int32_t kMaxContourLevels = 5001;
+
+// A triangulated irregular network of the terrain or of a design, with its definition,
+// build options, point filters, statistics and the display settings copied from its style.
+struct Surface {
+    int32_t id = 0;
+    std::string name = "TN";
+    std::string styleName = "Padrao";
+    std::vector<std::pair<int32_t, int32_t>> borderEdges;  // derived (buildBorder)
+    std::vector<Vec3> vertices;
+    std::vector<int32_t> triangles;  // three indices per triangle, counter-clockwise
+    double minorInterval = 1.0;      // 0 or less: no contours
+    double majorInterval = 5.0;      // 0 or less: no contour is major
+    bool showTriangles = false;
+    bool showContours = true;
+    bool showBorder = true;
+    bool showElevationColours = true;
+    std::string layer = "C-TOPO";
+
+    // Build options.
+    double maxEdge = 0.0;            // longest allowed triangle edge; 0 = no limit
+    bool trimFromBorderOnly = true;  // long/thin triangles go only from the border inward
+    double minAngle = 0.0;           // degrees, smallest angle of a border triangle; 0 = off
+    double dupTolerance = 0.001;     // closer in both x and y: one vertex; 0 = no merging
+    int32_t dupElevationMode = 0;    // 0 keep first, 1 average, 2 highest, 3 lowest
+    bool constrainedBreaklines = true;
+
+    // Point filters (applied when the surface is rebuilt from the drawing's points).
+    double outlierK = 0.0;
+    double outlierMinDiff = 0.5;
+    bool ignoreZeroElevation = false;
+    double minAcceptedZ = -1e9;
+    double maxAcceptedZ = 1e9;
+    std::string excludeDescriptions;  // ';'-separated wildcard patterns
+
+    // Display, copied from the style.
+    int32_t smoothingPasses = 0;
+    double labelSpacing = 150.0;
+    bool labelMinorContours = false;
+
+    // Statistics of the last build.
+    uint32_t vertexCount = 0;
+    int32_t mergedDuplicates = 0;
+    int32_t outliersDiscarded = 0;
+    int32_t excludedByFilters = 0;
+    int32_t breaklinesNotInserted = 0;
+    int32_t trianglesRemoved = 0;
+    std::vector<int32_t> discardedPointNumbers;  // positions in the drawing's COGO point list
+
+    // Definition.
+    bool fromPoints = false;   // rebuilt from the drawing's COGO points; false: own vertices
+    bool autoRebuild = true;
+    std::string pointGroup;    // empty: all points
+    std::vector<std::vector<Vec3>> breaklines;
+    std::vector<std::vector<Vec2>> boundaries;  // implicitly closed
+    std::vector<int32_t> boundaryKinds;         // 0 outer (keep inside), 1 hide (remove inside)
+    uint64_t sourceStamp = 0;
+
+    // Derived from vertices and triangles (buildBorder, buildContours).
+    std::vector<Contour> contours;
+    std::vector<ContourLabel> contourLabels;
+    double gridOriginX = 0.0;
+    double gridOriginY = 0.0;
+    double gridCell = 1.0;
+    int32_t gridColumns = 0;  // 0: no index, every height query fails
+    int32_t gridRows = 0;
+    std::vector<std::vector<int32_t>> gridCells;  // row-major, triangle indices ascending
+    // Levels the contour interval asked for when they exceeded kMaxContourLevels (and so
+    // no contour was made); 0 when the contours are complete.
+    int32_t contourLevelsOverLimit = 0;
+
+    Surface() = default;
+    Surface(const Surface&) = default;
+    Surface& operator=(const Surface&) = default;
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
+    ~Surface() = default;
+
+    // Copies the build options, point filters, smoothing and label settings into target.
+    void copyOptions(Surface& target) const;
+
+    // Rebuilds the triangles and everything derived from them out of the current vertices,
+    // the given breaklines and the build options. densifyStep spaces intermediate breakline
+    // points when breaklines are not constrained (0 = none).
+    void build(const std::vector<std::vector<Vec3>>& breaklines, double densifyStep);
+
+    // Rebuilds borderEdges and the grid index.
+    void buildBorder();
+    // Rebuilds contours and contourLabels; false when the interval asked for more than
+    // kMaxContourLevels levels (contourLevelsOverLimit then holds how many).
+    bool buildContours();
+
+    // TIN elevation at p; false (z untouched) outside every triangle or without a grid index.
+    // Reads only; allocates nothing; safe from several threads at once.
+    bool elevationAt(Vec2 p, double& z) const;
+
+    // Volumes above and below the plane z0 (both positive) and the plan area of the triangles.
+    void volumesAtElevation(double z0, double& above, double& below, double& area) const;
+};
+
+// The heavy data of a surface as undo snapshots share it (held through a shared pointer).
+struct SurfHeavy {
+    std::vector<Vec3> vertices;
+    std::vector<int32_t> triangles;
+    std::vector<Contour> contours;
+    std::vector<ContourLabel> contourLabels;
+    std::vector<std::pair<int32_t, int32_t>> borderEdges;
+    std::vector<std::vector<int32_t>> gridCells;
+    double gridOriginX = 0.0;
+    double gridOriginY = 0.0;
+    double gridCell = 1.0;
+    int32_t gridColumns = 0;
+    int32_t gridRows = 0;
+};
+
+// Even-odd test against a polygon taken as closed; an empty polygon gives false.
+bool pointInPolygon(const std::vector<Vec2>& polygon, Vec2 p);
+
+// Bounding box of the surface's vertices (also those no triangle uses); empty box without any.
+Box pointsBounds(const Surface& s);
+
+// Cut, fill and counted plan area between s and other (or the level when other is null),
+// sampled at the centres of square cells of side cell.
+GridVolume gridVolume(const Surface& s, const Surface* other, double level, double cell);
+
+// Decimals for contour elevation labels: explicitDecimals when 0 or more, else the fewest
+// (0..3, otherwise 2) that write the labelled interval exactly.
+int32_t contourLabelDecimals(int32_t explicitDecimals, double minorInterval, double majorInterval,
+                             bool labelMinorContours);
+
+} // namespace kz

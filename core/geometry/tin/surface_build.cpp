@@ -1,0 +1,61 @@
+#include "core/geometry/tin/delaunay.h"
+#include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/surface_build_steps.h"
+#include "core/geometry/tin/tin_adjacency.h"
+
+namespace kz {
+
+void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyStep) {
+    const size_t entryCount = vertices.size();
+    if (constrainedBreaklines) densifyStep = 0;
+    std::vector<VertexPair> edges = appendBreaklines(vertices, lines, densifyStep);
+    // The pairwise crossing test is quadratic, so it is bounded; above the bound crossing
+    // edges are left whole and the ones that cannot be made count as not inserted.
+    if (constrainedBreaklines && edges.size() >= 2 && edges.size() <= kMaxCrossingSplitEdges)
+        splitCrossingEdges(vertices, edges);
+    mergedDuplicates = mergeDuplicates(vertices, edges, entryCount, dupTolerance, dupElevationMode);
+
+    std::vector<Vec2> plan(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) plan[i] = vertices[i].xy();
+    triangles = triangulate(plan);
+    breaklinesNotInserted = 0;
+    if (constrainedBreaklines && !edges.empty()) breaklinesNotInserted = enforceEdges(plan, triangles, edges);
+    std::vector<Vec2>().swap(plan);
+
+    const size_t count = triangles.size() / 3;
+    bool manifold = true;
+    std::vector<int32_t> neighbour = triangleNeighbours(triangles, vertices.size(), &manifold);
+    std::vector<uint8_t> removed(count, 0);
+    trianglesRemoved = 0;
+    if (maxEdge > 0 || minAngle > 0)
+        trianglesRemoved = trimTriangles(vertices, triangles, neighbour, edges, maxEdge, trimFromBorderOnly, minAngle, removed);
+    filterByBoundaries(vertices, triangles, boundaries, boundaryKinds, removed);
+
+    // Keep the survivors in order; their neighbours carry over, a removed one becoming
+    // none (exact while no edge has more than two triangles, as a triangulation's).
+    std::vector<int32_t> renumber(count, -1);
+    size_t kept = 0;
+    for (size_t t = 0; t < count; ++t)
+        if (!removed[t]) renumber[t] = static_cast<int32_t>(kept++);
+    for (size_t t = 0; t < count; ++t) {
+        const int32_t to = renumber[t];
+        if (to < 0) continue;
+        for (int k = 0; k < 3; ++k) {
+            triangles[3 * static_cast<size_t>(to) + k] = triangles[3 * t + k];
+            const int32_t n = neighbour[3 * t + k];
+            neighbour[3 * static_cast<size_t>(to) + k] = n < 0 ? -1 : renumber[n];
+        }
+    }
+    triangles.resize(3 * kept);
+    neighbour.resize(3 * kept);
+    std::vector<int32_t>().swap(renumber);
+    std::vector<uint8_t>().swap(removed);
+    vertexCount = static_cast<uint32_t>(vertices.size());
+    if (!manifold) neighbour = triangleNeighbours(triangles, vertices.size());
+    borderFromNeighbours(*this, neighbour);
+    std::vector<int32_t>().swap(neighbour);
+    buildGridIndex(*this);
+    buildContours();
+}
+
+} // namespace kz

@@ -1,0 +1,44 @@
+#include <cmath>
+
+#include "core/geometry/tin/surface.h"
+
+namespace kz {
+
+bool Surface::elevationAt(Vec2 p, double& z) const {
+    if (gridColumns <= 0 || gridRows <= 0) return false;
+    // Truncation toward zero: up to one cell left of or below the origin still maps to 0.
+    const double fc = (p.x - gridOriginX) / gridCell;
+    const double fr = (p.y - gridOriginY) / gridCell;
+    if (!(fc > -1 && fc < gridColumns && fr > -1 && fr < gridRows)) return false;
+    const size_t cell = static_cast<size_t>(static_cast<int32_t>(fr)) * static_cast<size_t>(gridColumns) +
+                        static_cast<size_t>(static_cast<int32_t>(fc));
+    if (cell >= gridCells.size()) return false;
+    const size_t nv = vertices.size();
+    for (const int32_t t : gridCells[cell]) {
+        const size_t at = 3 * static_cast<size_t>(t);
+        if (t < 0 || at + 2 >= triangles.size()) continue;
+        const size_t ia = static_cast<size_t>(triangles[at]);
+        const size_t ib = static_cast<size_t>(triangles[at + 1]);
+        const size_t ic = static_cast<size_t>(triangles[at + 2]);
+        if (ia >= nv || ib >= nv || ic >= nv) continue;
+        const Vec3 &A = vertices[ia], &B = vertices[ib], &C = vertices[ic];
+        const double det = (B.y - C.y) * (A.x - C.x) + (C.x - B.x) * (A.y - C.y);
+        if (std::fabs(det) < 1e-14) continue;
+        const double l1 = ((B.y - C.y) * (p.x - C.x) + (C.x - B.x) * (p.y - C.y)) / det;
+        const double l2 = ((C.y - A.y) * (p.x - C.x) + (A.x - C.x) * (p.y - C.y)) / det;
+        const double l3 = 1 - l1 - l2;
+        if (l1 >= -1e-9 && l2 >= -1e-9 && l3 >= -1e-9) {
+            z = l1 * A.z + l2 * B.z + l3 * C.z;
+            return true;
+        }
+    }
+    return false;
+}
+
+Box pointsBounds(const Surface& s) {
+    Box b;
+    for (const Vec3& v : s.vertices) b.add(v.xy());
+    return b;
+}
+
+} // namespace kz

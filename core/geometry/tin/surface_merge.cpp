@@ -1,0 +1,218 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/geometry/tin/surface_build_steps.h"
+#include "core/geometry/tin/tin_edge_table.h"
+
+namespace kz {
+
+namespace {
+
+// Cell number of a scaled coordinate; NaN lands in cell 0 and the scale is kept small
+// enough (see mergeDuplicates) that the conversion never leaves int64.
+int64_t cellNumber(double scaled) {
+    const double f = std::floor(scaled);
+    if (!(f > -4.6e18)) return f != f ? 0 : static_cast<int64_t>(-4.6e18);
+    if (f > 4.6e18) return static_cast<int64_t>(4.6e18);
+    return static_cast<int64_t>(f);
+}
+
+// Cell key (cx * 73856093) XOR (cy * 19349663), wrapping 64-bit arithmetic.
+uint64_t cellKey(uint64_t cx, uint64_t cy) { return (cx * 73856093ull) ^ (cy * 19349663ull); }
+
+// Lists of kept vertices per cell key, in insertion order: key -> (head, tail) in a flat
+// table and a next link per kept vertex. The key kNoEdgeKey, which the table uses for
+// empty slots, lives in a slot of its own.
+class CellLists {
+public:
+    explicit CellLists(size_t expected) : table_(expected) {}
+
+    int32_t head(uint64_t key) const {
+        if (key == kNoEdgeKey) return specialHead_;
+        const EdgeTable::Slot* s = table_.find(key);
+        return s ? s->a : -1;
+    }
+
+    void append(uint64_t key, int32_t kept, std::vector<int32_t>& next) {
+        int32_t* headp;
+        int32_t* tailp;
+        if (key == kNoEdgeKey) {
+            headp = &specialHead_;
+            tailp = &specialTail_;
+        } else {
+            EdgeTable::Slot& s = table_.insert(key);
+            headp = &s.a;
+            tailp = &s.b;
+        }
+        if (*headp < 0) *headp = kept;
+        else next[*tailp] = kept;
+        *tailp = kept;
+    }
+
+private:
+    EdgeTable table_;
+    int32_t specialHead_ = -1, specialTail_ = -1;
+};
+
+// A set of blocks of 4 x 4 cells as a filter: 16 bits per expected block, three bits of
+// one 64-bit word per block, so a question costs one cache line and under 1% of the
+// answers are false "yes".
+class BlockBits {
+public:
+    explicit BlockBits(size_t expected) {
+        size_t words = 1;
+        while (words * 64 < expected * 16) words <<= 1;
+        words_.assign(words, 0);
+        mask_ = words - 1;
+    }
+    // Sets block (bx, by); true when it seemed set already.
+    bool set(int64_t bx, int64_t by) {
+        const uint64_t h = mix(bx, by);
+        uint64_t& w = words_[h & mask_];
+        const bool was = (w & bits(h)) == bits(h);
+        w |= bits(h);
+        return was;
+    }
+    bool test(int64_t bx, int64_t by) const {
+        const uint64_t h = mix(bx, by);
+        return (words_[h & mask_] & bits(h)) == bits(h);
+    }
+
+private:
+    static uint64_t mix(int64_t bx, int64_t by) {
+        uint64_t k = static_cast<uint64_t>(bx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(by) * 0xC2B2AE3D27D4EB4Full;
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdull;
+        k ^= k >> 29;
+        return k;
+    }
+    static uint64_t bits(uint64_t h) {
+        return uint64_t{1} << (h >> 40 & 63) | uint64_t{1} << (h >> 46 & 63) | uint64_t{1} << (h >> 52 & 63);
+    }
+    std::vector<uint64_t> words_;
+    uint64_t mask_ = 0;
+};
+
+// A point can match, or be matched by, only a point in the 3 x 3 cells around its own;
+// those cells lie in the blocks (cell >> 2) from (c - 1) >> 2 to (c + 1) >> 2 on each axis.
+template <class F> void forNearBlocks(int64_t cx, int64_t cy, F&& f) {
+    for (int64_t bx = (cx - 1) >> 2; bx <= (cx + 1) >> 2; ++bx)
+        for (int64_t by = (cy - 1) >> 2; by <= (cy + 1) >> 2; ++by) f(bx, by);
+}
+
+} // namespace
+
+int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges,
+                        size_t firstBreakline, double tol, int32_t elevationMode) {
+    if (!(tol > 0) || vertices.size() < 2) return 0;
+    const size_t n = vertices.size();
+
+    // Cells of side tol; for a tolerance so small that cell numbers would leave int64,
+    // the cells grow just enough to keep them in range. Matching still compares with tol,
+    // so only the search order among several matching points could differ there.
+    double inv = 1 / tol;
+    double maxAbs = 0;
+    for (const Vec3& v : vertices) {
+        if (std::isfinite(v.x)) maxAbs = std::max(maxAbs, std::fabs(v.x));
+        if (std::isfinite(v.y)) maxAbs = std::max(maxAbs, std::fabs(v.y));
+    }
+    if (maxAbs > 0 && !(maxAbs * inv <= 4e18)) inv = 4e18 / maxAbs;
+    if (!std::isfinite(inv)) inv = 4e18;
+
+    std::vector<Vec3> kept;
+    kept.reserve(n);
+    std::vector<int32_t> counts;
+    counts.reserve(n);
+    std::vector<uint8_t> fromBreakline;
+    fromBreakline.reserve(n);
+    std::vector<int32_t> next;
+    next.reserve(n);
+    std::vector<int32_t> map(n);
+    std::vector<int64_t> cells(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        cells[2 * i] = cellNumber(vertices[i].x * inv);
+        cells[2 * i + 1] = cellNumber(vertices[i].y * inv);
+    }
+    // Most points have no other point within the tolerance: they are kept and need not
+    // enter the cell lists, which only ever serve to find matches. A point is alone when
+    // no other point's block is near its cell: `occupied` holds every point's block,
+    // `shared` the blocks entered twice.
+    std::vector<uint8_t> alone(n, 1);
+    {
+        BlockBits occupied(n), shared(n);
+        for (size_t i = 0; i < n; ++i)
+            if (occupied.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2)) shared.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
+            if (shared.test(cx >> 2, cy >> 2)) {
+                alone[i] = 0;
+                continue;
+            }
+            forNearBlocks(cx, cy, [&](int64_t bx, int64_t by) {
+                if ((bx != cx >> 2 || by != cy >> 2) && occupied.test(bx, by)) alone[i] = 0;
+            });
+        }
+    }
+    CellLists lists(n);
+    BlockBits near(n);  // blocks near some kept vertex that is not alone
+    int32_t merged = 0;
+
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 p = vertices[i];
+        const int64_t icx = cells[2 * i], icy = cells[2 * i + 1];
+        const uint64_t cx = static_cast<uint64_t>(icx), cy = static_cast<uint64_t>(icy);
+        int32_t match = -1;
+        if (!alone[i] && near.test(icx >> 2, icy >> 2))
+            for (uint64_t dx = 0; dx < 3 && match < 0; ++dx)
+                for (uint64_t dy = 0; dy < 3 && match < 0; ++dy)
+                    for (int32_t k = lists.head(cellKey(cx + dx - 1, cy + dy - 1)); k >= 0; k = next[k])
+                        if (std::fabs(kept[k].x - p.x) <= tol && std::fabs(kept[k].y - p.y) <= tol) {
+                            match = k;
+                            break;
+                        }
+        const bool breakVertex = i >= firstBreakline;
+        if (match < 0) {
+            const int32_t k = static_cast<int32_t>(kept.size());
+            kept.push_back(p);
+            counts.push_back(1);
+            fromBreakline.push_back(breakVertex ? 1 : 0);
+            next.push_back(-1);
+            if (!alone[i]) {
+                lists.append(cellKey(cx, cy), k, next);
+                forNearBlocks(icx, icy, [&](int64_t bx, int64_t by) { near.set(bx, by); });
+            }
+            map[i] = k;
+            continue;
+        }
+        map[i] = match;
+        ++merged;
+        Vec3& v = kept[match];
+        switch (elevationMode) {
+        case 2:
+            v.z = std::max(v.z, p.z);
+            break;
+        case 3:
+            v.z = std::min(v.z, p.z);
+            break;
+        case 1:
+            v.z = (counts[match] * v.z + p.z) / (counts[match] + 1);
+            break;
+        default:
+            if (breakVertex && !fromBreakline[match]) {
+                v.z = p.z;
+                fromBreakline[match] = 1;
+            }
+            break;
+        }
+        ++counts[match];
+    }
+    if (merged == 0) return 0;
+    vertices.swap(kept);
+    for (VertexPair& e : edges) {
+        e.first = map[static_cast<size_t>(e.first)];
+        e.second = map[static_cast<size_t>(e.second)];
+    }
+    return merged;
+}
+
+} // namespace kz

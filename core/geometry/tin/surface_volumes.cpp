@@ -1,0 +1,68 @@
+#include <cmath>
+
+#include "core/geometry/tin/surface.h"
+
+namespace kz {
+
+void Surface::volumesAtElevation(double z0, double& above, double& below, double& area) const {
+    above = below = area = 0;
+    const size_t count = triangles.size() / 3;
+    const size_t nv = vertices.size();
+    for (size_t t = 0; t < count; ++t) {
+        const int32_t ia = triangles[3 * t], ib = triangles[3 * t + 1], ic = triangles[3 * t + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(ia) >= nv || static_cast<size_t>(ib) >= nv ||
+            static_cast<size_t>(ic) >= nv)
+            continue;
+        const Vec3 &A = vertices[ia], &B = vertices[ib], &C = vertices[ic];
+        const double s = std::fabs(cross(B.xy() - A.xy(), C.xy() - A.xy())) / 2;
+        if (!(s > 0)) continue;
+        area += s;
+        const double h[3] = {A.z - z0, B.z - z0, C.z - z0};
+        const double V = (h[0] + h[1] + h[2]) * s / 3;  // signed prism volume
+        const int positive = (h[0] > 0) + (h[1] > 0) + (h[2] > 0);
+        const int negative = (h[0] < 0) + (h[1] < 0) + (h[2] < 0);
+        if (positive == 3) above += V;
+        else if (positive == 0) below -= V;
+        else if (negative == 0) above += V;
+        else {
+            // The lone vertex is the one on its own side; w is the corner cut off beyond
+            // the plane, s h0^3 / (3 (h0 - h1)(h0 - h2)).
+            const int lone = positive == 1 ? (h[0] > 0 ? 0 : h[1] > 0 ? 1 : 2) : (!(h[0] > 0) ? 0 : !(h[1] > 0) ? 1 : 2);
+            const double h0 = h[lone], h1 = h[(lone + 1) % 3], h2 = h[(lone + 2) % 3];
+            const double den = 3 * (h0 - h1) * (h0 - h2);
+            const double w = std::fabs(den) <= 1e-300 ? 0 : s * h0 * h0 * h0 / den;
+            if (h0 > 0) {
+                above += w;
+                below += w - V;
+            } else {
+                below -= w;
+                above += V - w;
+            }
+        }
+    }
+}
+
+GridVolume gridVolume(const Surface& s, const Surface* other, double level, double cell) {
+    GridVolume r;
+    const Box b = pointsBounds(s);
+    if (!b.valid() || !(cell > 0)) return r;
+    const double cellArea = cell * cell;
+    for (double j = 0;; ++j) {
+        const double y = b.ymin + (j + 0.5) * cell;
+        if (!(y < b.ymax)) break;
+        for (double i = 0;; ++i) {
+            const double x = b.xmin + (i + 0.5) * cell;
+            if (!(x < b.xmax)) break;
+            double z1, z2 = level;
+            if (!s.elevationAt({x, y}, z1)) continue;
+            if (other && !other->elevationAt({x, y}, z2)) continue;
+            r.area += cellArea;
+            const double d = (z1 - z2) * cellArea;
+            if (d > 0) r.cut += d;
+            else r.fill -= d;
+        }
+    }
+    return r;
+}
+
+} // namespace kz

@@ -1,0 +1,115 @@
+#include "core/geometry/tin/tin_adjacency.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "core/geometry/tin/first_use_numbering.h"
+#include "core/geometry/base/split_ranges.h"
+
+namespace kz {
+
+namespace {
+
+// Passes over the triangles run side by side in ranges of at least this many.
+constexpr size_t kTrianglesPerThread = size_t(1) << 17;
+
+} // namespace
+
+// Edges are bucketed by their lower vertex (a counting sort) and matched inside each
+// bucket, a handful of entries: flat arrays of about 12 bytes per triangle corner instead
+// of a hash table of every edge. The buckets are laid out in the order the triangles first
+// use their vertices, so that neighbouring triangles fill neighbouring buckets whatever
+// the vertex numbering. The passes run side by side; a bucket filled out of order is put
+// back in triangle order before matching, so the result does not depend on the threads.
+std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, size_t vertexCount, bool* manifold) {
+    const size_t count = triangles.size() / 3, corners = count * 3;
+    std::vector<int32_t> across(corners, -1);
+    // A triangle naming a missing vertex takes no part.
+    std::vector<uint8_t> valid(count);
+    splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t) {
+            bool ok = true;
+            for (int k = 0; k < 3; ++k) {
+                const int32_t v = triangles[3 * t + k];
+                ok = ok && v >= 0 && static_cast<size_t>(v) < vertexCount;
+            }
+            valid[t] = ok;
+        }
+    });
+    const FirstUseNumbering rank = numberByFirstUse(
+        corners, vertexCount, [&](size_t q) { return valid[q / 3] ? triangles[q] : -1; }, 3 * kTrianglesPerThread);
+    const size_t ranked = rank.vertex.size();
+
+    // Each corner's bucket, looked up once.
+    std::vector<uint32_t> bucket(corners);
+    std::vector<uint32_t> start(ranked + 1, 0);
+    splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t) {
+            if (!valid[t]) continue;
+            for (int k = 0; k < 3; ++k) {
+                const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
+                const uint32_t b0 = static_cast<uint32_t>(rank.number[static_cast<size_t>(std::min(a, b))]);
+                bucket[3 * t + k] = b0;
+                std::atomic_ref<uint32_t>(start[b0 + 1]).fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+    });
+    for (size_t v = 0; v < ranked; ++v) start[v + 1] += start[v];
+    struct Entry {
+        int32_t upper;   // the edge's higher vertex
+        int32_t corner;  // 3t + k
+    };
+    std::vector<Entry> entries(start[ranked]);
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
+            for (size_t t = from; t < to; ++t) {
+                if (!valid[t]) continue;
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
+                    const uint32_t at =
+                        std::atomic_ref<uint32_t>(fill[bucket[3 * t + k]]).fetch_add(1, std::memory_order_relaxed);
+                    entries[at] = {std::max(a, b), static_cast<int32_t>(3 * t + k)};
+                }
+            }
+        });
+    }
+
+    std::atomic<bool> plain{true};
+    splitRanges(ranked, kTrianglesPerThread, [&](size_t from, size_t to) {
+        bool rangePlain = true;
+        for (size_t v = from; v < to; ++v) {
+            const uint32_t end = start[v + 1];
+            // Triangle order within the bucket (a few entries: insertion sort).
+            for (uint32_t i = start[v] + 1; i < end; ++i) {
+                const Entry e = entries[i];
+                uint32_t j = i;
+                for (; j > start[v] && entries[j - 1].corner > e.corner; --j) entries[j] = entries[j - 1];
+                entries[j] = e;
+            }
+            for (uint32_t i = start[v]; i < end; ++i) {
+                if (across[entries[i].corner] != -1) continue;  // paired with an earlier entry
+                // The first later entry with the same upper vertex is the pair; any further
+                // ones see the first triangle.
+                const int32_t first = entries[i].corner / 3;
+                bool paired = false;
+                for (uint32_t j = i + 1; j < end; ++j) {
+                    if (entries[j].upper != entries[i].upper) continue;
+                    if (!paired) {
+                        across[entries[i].corner] = entries[j].corner / 3;
+                        paired = true;
+                        if (entries[j].corner / 3 == first) rangePlain = false;
+                    } else {
+                        rangePlain = false;
+                    }
+                    across[entries[j].corner] = first;
+                }
+            }
+        }
+        if (!rangePlain) plain.store(false, std::memory_order_relaxed);
+    });
+    if (manifold) *manifold = plain.load();
+    return across;
+}
+
+} // namespace kz

@@ -1,0 +1,535 @@
+#include "core/io/points/point_file.h"
+
+#include "core/document/text/text.h"
+#include "core/document/text/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kChunk = size_t(1) << 20;
+// A longer "line" is no point record (a binary or damaged file); it is rejected, not buffered.
+constexpr size_t kMaxLine = size_t(1) << 20;
+constexpr size_t kDetectSamples = 5000;
+constexpr size_t kSampleChars = 60;
+
+std::filesystem::path utf8Path(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool isColumnTrim(char c) { return c == ' ' || c == '\t' || c == '"'; }
+
+std::string_view trimColumn(std::string_view c) {
+    while (!c.empty() && isColumnTrim(c.front())) c.remove_prefix(1);
+    while (!c.empty() && isColumnTrim(c.back())) c.remove_suffix(1);
+    return c;
+}
+
+// How many of the first five columns are numbers when the line is cut at `sep` (' ': blank runs).
+int leadingNumbers(std::string_view line, char sep) {
+    int numbers = 0, columns = 0;
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i <= n && columns < 5) {
+        if (sep == ' ') {
+            while (i < n && isBlank(line[i])) ++i;
+            if (i >= n) break;
+        }
+        size_t e = i;
+        while (e < n && (sep == ' ' ? !isBlank(line[e]) : line[e] != sep)) ++e;
+        double v;
+        if (pointColumnNumber(trimColumn(line.substr(i, e - i)), v)) ++numbers;
+        ++columns;
+        i = e + 1;
+    }
+    return numbers;
+}
+
+char chooseSeparator(std::string_view line) {
+    if (line.find(';') != std::string_view::npos) return ';';
+    if (line.find('\t') != std::string_view::npos) return '\t';
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    if (commas >= 3) {
+        // "1 7412345,678 312456,789 812,345" has three commas too: they are decimal commas when
+        // blank columns read more numbers than comma columns do.
+        if (line.find(' ') != std::string_view::npos && leadingNumbers(line, ' ') > leadingNumbers(line, ','))
+            return ' ';
+        return ',';
+    }
+    // "x,y,z" (two commas, no blank): split at blanks it would be one column and never a point.
+    if (commas == 2 && line.find_first_of(" \t") == std::string_view::npos) return ',';
+    return ' ';
+}
+
+// Reads a file line by line in large blocks; lines are views valid until the next call.
+class LineSource {
+public:
+    explicit LineSource(const std::string& path) : in_(utf8Path(path), std::ios::binary) {}
+
+    bool isOpen() const { return in_.is_open(); }
+
+    // Fills the first block; false when the file is empty.
+    bool start() {
+        fill();
+        if (end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3; // UTF-8 mark
+        return end_ > 0;
+    }
+
+    // A NUL byte in the first block: no text file of points.
+    bool looksBinary() const { return std::memchr(buf_.data(), 0, end_) != nullptr; }
+
+    // Next line without its "\n"; `overlong` when it was cut at kMaxLine (its rest is dropped).
+    bool next(std::string_view& line, bool& overlong) {
+        overlong = false;
+        while (true) {
+            const char* base = buf_.data();
+            const void* nl = std::memchr(base + pos_, '\n', end_ - pos_);
+            if (nl) {
+                const size_t at = size_t(static_cast<const char*>(nl) - base);
+                line = std::string_view(base + pos_, at - pos_);
+                pos_ = at + 1;
+                return true;
+            }
+            if (end_ - pos_ >= kMaxLine) {
+                overlong = true;
+                sample_.assign(base + pos_, kSampleChars * 4);
+                skipRestOfLine();
+                line = sample_;
+                return true;
+            }
+            if (eof_) {
+                if (pos_ < end_) {
+                    line = std::string_view(base + pos_, end_ - pos_);
+                    pos_ = end_;
+                    return true;
+                }
+                return false;
+            }
+            fill();
+        }
+    }
+
+private:
+    void fill() {
+        const size_t rest = end_ - pos_;
+        if (pos_ > 0 && rest > 0) std::memmove(buf_.data(), buf_.data() + pos_, rest);
+        pos_ = 0;
+        end_ = rest;
+        if (buf_.size() < end_ + kChunk) buf_.resize(end_ + kChunk);
+        in_.read(buf_.data() + end_, std::streamsize(buf_.size() - end_));
+        const auto got = in_.gcount();
+        end_ += size_t(got > 0 ? got : 0);
+        if (!in_) eof_ = true; // end of file or a read error: either ends the file
+    }
+
+    // Drops the rest of an overlong line, up to and with its "\n".
+    void skipRestOfLine() {
+        pos_ = end_;
+        while (!eof_) {
+            fill();
+            if (const void* nl = std::memchr(buf_.data(), '\n', end_)) {
+                pos_ = size_t(static_cast<const char*>(nl) - buf_.data()) + 1;
+                return;
+            }
+            pos_ = end_;
+        }
+    }
+
+    std::ifstream in_;
+    std::string buf_;
+    std::string sample_; // the start of an overlong line
+    size_t pos_ = 0, end_ = 0;
+    bool eof_ = false;
+};
+
+// Texts read from files become valid UTF-8 (old exports are Latin-1).
+std::string textOf(std::string_view s) { return ensureUtf8(s); }
+
+// The first `count` characters of a UTF-8 text.
+std::string firstChars(const std::string& s, size_t count) {
+    size_t i = 0, chars = 0;
+    while (i < s.size() && chars < count) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        ++chars;
+    }
+    return s.substr(0, i);
+}
+
+// Columns of one line as views of the line or of `scratch` (quoted columns with "" escapes);
+// scratch is reserved to the line's length first, so the views stay valid.
+void splitColumns(std::string_view line, char& separator, std::vector<std::string_view>& columns,
+                  std::string& scratch) {
+    columns.clear();
+    scratch.clear();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (separator == 0) separator = chooseSeparator(line);
+    const size_t n = line.size();
+    if (separator == ' ') {
+        size_t i = 0;
+        while (true) {
+            while (i < n && isBlank(line[i])) ++i;
+            if (i >= n) break;
+            size_t e = i;
+            while (e < n && !isBlank(line[e])) ++e;
+            const std::string_view c = trimColumn(line.substr(i, e - i));
+            // A column of quotes alone trims to nothing; blank separation makes no empty column.
+            if (!c.empty()) columns.push_back(c);
+            i = e;
+        }
+        return;
+    }
+    scratch.reserve(n);
+    const char sep = separator;
+    const auto blank = [sep](char c) { return c != sep && isBlank(c); };
+    size_t i = 0;
+    while (true) {
+        // A quoted column ("Poste; luz", "Muro ""novo""") keeps its separators and quotes.
+        size_t q = i;
+        while (q < n && blank(line[q])) ++q;
+        if (q < n && line[q] == '"') {
+            size_t k = q + 1;
+            bool escaped = false, closed = false;
+            while (k < n) {
+                if (line[k] == '"') {
+                    if (k + 1 < n && line[k + 1] == '"') {
+                        escaped = true;
+                        k += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                ++k;
+            }
+            size_t after = k + 1;
+            while (closed && after < n && blank(line[after])) ++after;
+            if (closed && (after == n || line[after] == sep)) {
+                std::string_view inner = line.substr(q + 1, k - q - 1);
+                if (escaped) {
+                    const size_t at = scratch.size();
+                    for (size_t j = 0; j < inner.size(); ++j) {
+                        scratch += inner[j];
+                        if (inner[j] == '"') ++j; // "" stands for one quote
+                    }
+                    inner = std::string_view(scratch).substr(at);
+                }
+                while (!inner.empty() && isBlank(inner.front())) inner.remove_prefix(1);
+                while (!inner.empty() && isBlank(inner.back())) inner.remove_suffix(1);
+                columns.push_back(inner);
+                if (after == n) break;
+                i = after + 1;
+                continue;
+            }
+        }
+        // Otherwise every separator ends a column (an unclosed quote is trimmed like a blank).
+        const size_t e = line.find(sep, i);
+        if (e == std::string_view::npos) {
+            columns.push_back(trimColumn(line.substr(i)));
+            break;
+        }
+        columns.push_back(trimColumn(line.substr(i, e - i)));
+        i = e + 1;
+    }
+}
+
+struct Detection {
+    std::string format = "PNEZD";
+    std::string explanation;
+    bool explained = false;
+};
+
+double upperMedianAbs(std::vector<double>& v) {
+    const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return std::fabs(*mid);
+}
+
+Detection detectFrom(LineSource& src) {
+    struct Kind {
+        int64_t count = 0, described = 0;
+        std::vector<double> first, second;
+    } plain, numbered;
+    int64_t numericC1 = 0, integerC1 = 0;
+
+    char sep = 0;
+    std::vector<std::string_view> cols;
+    std::string scratch;
+    std::string_view line;
+    bool overlong;
+    while (src.next(line, overlong)) {
+        if (overlong) continue;
+        splitColumns(line, sep, cols, scratch);
+        if (cols.size() < 3) continue;
+        double x1 = 0, x2 = 0, x3 = 0, x4 = 0;
+        const bool n1 = pointColumnNumber(cols[0], x1);
+        const bool n2 = pointColumnNumber(cols[1], x2);
+        const bool n3 = pointColumnNumber(cols[2], x3);
+        if (n1 && n2 && n3) {
+            ++plain.count;
+            if (plain.first.size() < kDetectSamples) {
+                plain.first.push_back(x1);
+                plain.second.push_back(x2);
+            }
+            if (cols.size() >= 4 && !cols[3].empty()) ++plain.described;
+        }
+        if (cols.size() >= 4 && !cols[0].empty() && n2 && n3 && pointColumnNumber(cols[3], x4)) {
+            ++numbered.count;
+            if (numbered.first.size() < kDetectSamples) {
+                numbered.first.push_back(x2);
+                numbered.second.push_back(x3);
+            }
+            if (cols.size() >= 5 && !cols[4].empty()) ++numbered.described;
+        }
+        if (n1) {
+            ++numericC1;
+            // A decimal comma counts like a decimal point: "12,0" is no point number.
+            const bool hasPoint = cols[0].find_first_of(".,") != std::string_view::npos;
+            if (std::fabs(x1 - std::round(x1)) < 1e-9 && !hasPoint && std::fabs(x1) < 1e8) ++integerC1;
+        }
+    }
+
+    Detection d;
+    if (plain.count == 0 && numbered.count == 0) return d;
+
+    bool useNumbered;
+    if (numbered.count != plain.count) useNumbered = numbered.count > plain.count;
+    else useNumbered = numericC1 > 0 && integerC1 * 10 >= numericC1 * 9;
+    Kind& k = useNumbered ? numbered : plain;
+
+    const double a = upperMedianAbs(k.first);
+    const double b = upperMedianAbs(k.second);
+    const auto isUtmNorth = [](double v) { return v >= 1000000.0 && v <= 10001000.0; };
+    const auto isUtmEast = [](double v) { return v >= 100000.0 && v < 1000000.0; };
+    bool eastFirst = false;
+    if (isUtmNorth(a) && isUtmEast(b)) {
+        d.explanation = "coordenadas UTM: 1a coluna = Norte";
+    } else if (isUtmEast(a) && isUtmNorth(b)) {
+        eastFirst = true;
+        d.explanation = "coordenadas UTM: 1a coluna = Este";
+    } else {
+        d.explanation = "coordenadas locais: usando N E (convencao topografica: Norte antes de Este)";
+    }
+    d.explanation += useNumbered ? ", com numero/nome do ponto" : ", sem numero do ponto";
+    d.explained = true;
+
+    const bool described = k.described * 2 >= k.count;
+    static constexpr const char* kLayouts[2][2][2] = {{{"NEZ", "NEZD"}, {"ENZ", "ENZD"}},
+                                                      {{"PNEZ", "PNEZD"}, {"PENZ", "PENZD"}}};
+    d.format = kLayouts[useNumbered][eastFirst][described];
+    return d;
+}
+
+// Walks the format letters and the columns together; false when the line does not fit.
+bool parsePointLine(std::string_view format, const std::vector<std::string_view>& cols, CogoPoint& p,
+                    bool& numbered) {
+    numbered = false;
+    for (size_t k = 0; k < format.size(); ++k) {
+        const char letter = format[k];
+        if (k >= cols.size()) return letter == 'D';
+        const std::string_view c = cols[k];
+        double v = 0;
+        switch (letter) {
+        case 'P':
+            if (pointColumnNumber(c, v)) {
+                const double t = std::trunc(v);
+                // A number beyond 32 bits is an error of this line, never a wrapped value.
+                if (t < double(std::numeric_limits<int32_t>::min()) || t > double(std::numeric_limits<int32_t>::max()))
+                    return false;
+                p.number = static_cast<int32_t>(t);
+                numbered = p.number != 0;
+            } else {
+                p.number = 0;
+                numbered = false;
+                p.description = textOf(c);
+            }
+            break;
+        case 'E':
+        case 'N':
+        case 'Z':
+            if (!pointColumnNumber(c, v)) return false;
+            (letter == 'E' ? p.easting : letter == 'N' ? p.northing : p.elevation) = v;
+            break;
+        case 'D': {
+            std::string joined;
+            for (size_t j = k; j < cols.size(); ++j) {
+                if (j > k) joined += ' ';
+                joined += cols[j];
+            }
+            // Empty trailing columns ("desc;;;" from spreadsheets) leave no trailing spaces.
+            std::string_view kept = joined;
+            while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+            while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+            p.description = textOf(kept);
+            return k + 1 == format.size() || format[k + 1] == 'D';
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> splitPointLine(std::string_view line, char& separator) {
+    std::vector<std::string_view> views;
+    std::string scratch;
+    splitColumns(line, separator, views, scratch);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+bool pointColumnNumber(std::string_view c, double& value) {
+    if (c.empty()) return false;
+    // The C conversion accepts a leading "+"; from_chars does not.
+    if (c.front() == '+') {
+        c.remove_prefix(1);
+        if (c.empty() || c.front() == '+' || c.front() == '-') return false;
+    }
+    char small[64];
+    std::string big;
+    char* text = small;
+    if (c.size() > sizeof small) {
+        big.assign(c);
+        text = big.data();
+    } else {
+        std::memcpy(small, c.data(), c.size());
+    }
+    for (size_t i = 0; i < c.size(); ++i)
+        if (text[i] == ',') text[i] = '.'; // decimal comma, only where a number is read
+    double v = 0;
+    const auto r = std::from_chars(text, text + c.size(), v, std::chars_format::general);
+    // Infinity, NaN and out-of-range texts are no coordinates.
+    if (r.ec != std::errc() || r.ptr != text + c.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::string detectPointFormat(const std::string& path, std::string* explanation) {
+    LineSource src(path);
+    if (!src.isOpen() || !src.start() || src.looksBinary()) return "PNEZD";
+    Detection d = detectFrom(src);
+    if (explanation && d.explained) *explanation = d.explanation;
+    return d.format;
+}
+
+int32_t readPointFile(const std::string& path, const std::string& formatIn, std::vector<CogoPoint>& points,
+                      std::string& message) {
+    LineSource src(path);
+    if (!src.isOpen()) {
+        message = "nao foi possivel abrir " + path;
+        return 0;
+    }
+    if (!src.start()) {
+        message = "arquivo vazio: " + path;
+        return 0;
+    }
+    if (src.looksBinary()) {
+        message = "arquivo binario, nao e um arquivo de pontos em texto: " + path;
+        return 0;
+    }
+
+    std::string format = upperAscii(formatIn);
+    if (format.empty() || format == "AUTO") {
+        LineSource detectSrc(path);
+        if (detectSrc.isOpen() && detectSrc.start()) format = detectFrom(detectSrc).format;
+        else format = "PNEZD";
+    }
+
+    constexpr int64_t kMaxNumber = std::numeric_limits<int32_t>::max();
+    int64_t nextNumber = 1;
+    for (const CogoPoint& p : points) nextNumber = std::max<int64_t>(nextNumber, int64_t(p.number) + 1);
+
+    const size_t before = points.size();
+    int64_t rejected = 0;
+    std::string sample;
+    try {
+        char sep = 0;
+        std::vector<std::string_view> cols;
+        std::string scratch;
+        std::string_view line;
+        bool overlong;
+        for (int64_t lineNo = 1; src.next(line, overlong); ++lineNo) {
+            bool ok = false;
+            bool numbered = false;
+            CogoPoint p;
+            if (!overlong) {
+                splitColumns(line, sep, cols, scratch);
+                if (cols.size() < 2) continue;
+                ok = parsePointLine(format, cols, p, numbered);
+                if (ok && !numbered) {
+                    if (nextNumber > kMaxNumber) ok = false; // no 32-bit number left to give
+                    else p.number = static_cast<int32_t>(nextNumber);
+                }
+            }
+            if (!ok) {
+                ++rejected;
+                if (sample.empty() && lineNo != 1) {
+                    std::string_view shown = line;
+                    if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
+                    sample = "linha " + std::to_string(lineNo) + ": " + firstChars(textOf(shown), kSampleChars);
+                }
+                continue;
+            }
+            if (points.size() >= size_t(kMaxNumber)) break;
+            points.push_back(std::move(p));
+            nextNumber = std::max<int64_t>(nextNumber, int64_t(points.back().number) + 1);
+        }
+    } catch (...) {
+        points.resize(before); // all or nothing: no half-read file stays in the drawing
+        throw;
+    }
+
+    const size_t added = points.size() - before;
+    if (added == 0) {
+        message = "nenhum ponto valido (formato " + format + ")";
+        return 0;
+    }
+    if (rejected > 1 || (rejected == 1 && !sample.empty())) {
+        message = "AVISO: " + std::to_string(rejected) + " linha(s) ignorada(s) por nao combinarem com o formato " +
+                  format;
+        if (!sample.empty()) message += " (primeira: " + sample + ")";
+        message += ". Confira o formato.";
+    }
+    return static_cast<int32_t>(added);
+}
+
+bool writePointFile(const std::string& path, const std::vector<CogoPoint>& points) {
+    // Text mode: lines end in CR LF on Windows.
+    std::ofstream out(utf8Path(path));
+    if (!out.is_open()) return false;
+    std::string block;
+    block.reserve(kChunk + 512);
+    for (const CogoPoint& p : points) {
+        block += std::to_string(p.number);
+        block += ';';
+        block += formatFixed(p.northing, 4);
+        block += ';';
+        block += formatFixed(p.easting, 4);
+        block += ';';
+        block += formatFixed(p.elevation, 4);
+        block += ';';
+        // A line break inside a description would split the record in two.
+        for (char c : p.description) block += (c == '\n' || c == '\r') ? ' ' : c;
+        block += '\n';
+        if (block.size() >= kChunk) {
+            out.write(block.data(), std::streamsize(block.size()));
+            block.clear();
+        }
+    }
+    out.write(block.data(), std::streamsize(block.size()));
+    out.close();
+    return !out.fail();
+}
+
+} // namespace kz

@@ -1,0 +1,38 @@
+#pragma once
+#include "core/document/model/cogo_point.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Point files (TXT, CSV, XYZ): one point per line, columns in an order given by a format of letters
+// read case-insensitively: P number (or name), N northing, E easting, Z elevation, D description
+// (that column and all after it), any other character a skipped column. "AUTO" or "" detects it.
+namespace kz {
+
+// Columns of one line. `separator` is 0 on the first line of a file, which chooses it (";", tab,
+// "," with three or more commas, else blank) and keeps it for the rest of the file. Blank means
+// any run of spaces and tabs, with no empty columns. Columns are trimmed of blanks and quotes;
+// with another separator a column in double quotes may hold the separator and "" for a quote.
+std::vector<std::string> splitPointLine(std::string_view line, char& separator);
+
+// A column is a number when it is a whole finite decimal number; "," counts as the decimal point.
+bool pointColumnNumber(std::string_view column, double& value);
+
+// One of PNEZD, PNEZ, PENZD, PENZ, NEZD, NEZ, ENZD, ENZ guessed from the whole file ("PNEZD" when
+// the file cannot be opened or holds no point-like line). `explanation`, when given, gets the
+// reason in words (left untouched when there is nothing to explain).
+std::string detectPointFormat(const std::string& path, std::string* explanation = nullptr);
+
+// Appends the points of the file (id 0, numbered automatically where the file has no number) and
+// returns how many. 0 with a message when the file cannot be opened, is empty or binary, or gave
+// no point; when some lines did not fit the format the message warns, naming the first one.
+int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
+                      std::string& message);
+
+// "number;northing;easting;elevation;description" with four decimals, one line per point.
+// False when the file cannot be written.
+bool writePointFile(const std::string& path, const std::vector<CogoPoint>& points);
+
+} // namespace kz

@@ -1,0 +1,143 @@
+#include "core/document/text/accents.h"
+#include "core/document/text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct WordCase {
+    std::string in, out;
+};
+
+// Restores accentsEnabled / accentSuppressDepth even when a check fails.
+struct AccentState {
+    bool enabled = kz::accentsEnabled;
+    int depth = kz::accentSuppressDepth;
+    ~AccentState() {
+        kz::accentsEnabled = enabled;
+        kz::accentSuppressDepth = depth;
+    }
+};
+
+TEST(Accents, WordTableIsWellFormed) {
+    ASSERT_EQ(kz::detail::kAccentWordCount, 302u);
+    std::set<std::string> keys;
+    int selfMapped = 0;
+    for (size_t i = 0; i < kz::detail::kAccentWordCount; ++i) {
+        const std::string plain = kz::detail::kAccentWords[i].plain;
+        const std::string accented = kz::detail::kAccentWords[i].accented;
+        EXPECT_TRUE(keys.insert(plain).second) << "duplicate " << plain;
+        for (char c : plain) EXPECT_TRUE(c >= 'a' && c <= 'z') << plain;
+        EXPECT_EQ(kz::ensureUtf8(accented), accented) << plain;
+        // Folding the accents back gives the plain word (the hyphen of anti-horário aside).
+        std::string folded = kz::stripAccents(accented);
+        std::erase(folded, '-');
+        EXPECT_EQ(folded, plain);
+        if (plain == accented) ++selfMapped;
+    }
+    EXPECT_EQ(selfMapped, 11);
+}
+
+TEST(Accents, AccentWordTableSpotChecksAndSuffixRules) {
+    const WordCase cases[] = {
+        // table
+        {"area", "área"}, {"Area", "Área"}, {"AREA", "AREA"}, {"aRea", "aRea"}, {"nao", "não"},
+        {"Nao", "Não"}, {"antihorario", "anti-horário"}, {"Antihorario", "Anti-horário"},
+        {"superficies", "superfícies"}, {"acucar", "açúcar"}, {"Espaco", "Espaço"}, {"orgaos", "órgãos"},
+        {"Ultimo", "Último"}, {"bau", "baú"}, {"equidistancia", "equidistância"},
+        // table entries that map to themselves stop the suffix rules
+        {"tambor", "tambor"}, {"opcional", "opcional"}, {"sequencial", "sequencial"}, {"alias", "alias"},
+        // the twelve suffix rules, in order
+        {"configuracoes", "configurações"}, {"opcoes", "opções"}, {"funcao", "função"},
+        {"Funcao", "Função"}, {"linhoes", "linhões"}, {"feijao", "feijão"}, {"potencias", "potências"},
+        {"potencia", "potência"}, {"abundancias", "abundâncias"}, {"abundancia", "abundância"},
+        {"visiveis", "visíveis"}, {"aceitaveis", "aceitáveis"}, {"visivel", "visível"},
+        {"aceitavel", "aceitável"},
+        // minimum lengths and exempt words
+        {"cao", "cao"}, {"mao", "mao"}, {"coes", "coes"}, {"oes", "oes"}, {"avel", "avel"},
+        {"ivel", "ivel"}, {"leao", "leao"}, {"ao", "ao"}, {"aos", "aos"}, {"dao", "dao"},
+        {"Leao", "Leao"},
+        // no rule, odd input
+        {"linha", "linha"}, {"a", "a"}, {"", ""}, {"x1", "x1"}, {"pa_o", "pa_o"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::accentWord(c.in), c.out) << c.in;
+}
+
+TEST(Accents, AccentuateWordByWord) {
+    const WordCase cases[] = {
+        {"Nova area", "Nova área"},
+        {"camada_area", "camada_area"},
+        {"area2", "area2"},
+        {"2area", "2area"},
+        {"AREA", "AREA"},
+        {"Opcoes de superficie: (padrao)", "Opções de superfície: (padrão)"},
+        {"área nao", "área não"},         // already accented words are copied
+        {"maçarea", "maçarea"},           // a letter run next to a non-ASCII byte is kept
+        {"Calculo-de-area", "Cálculo-de-área"},
+        {"Numero do ponto\tVertices", "Número do ponto\tVértices"},
+        {"", ""},
+        {"123", "123"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::accentuate(c.in), c.out) << c.in;
+}
+
+TEST(Accents, SwitchesTurnAccentuationOff) {
+    AccentState keep;
+    kz::accentsEnabled = true;
+    kz::accentSuppressDepth = 0;
+    {
+        kz::AccentSuppressScope userText;
+        EXPECT_EQ(kz::accentSuppressDepth, 1);
+        EXPECT_EQ(kz::accentuate("Nova area"), "Nova area");
+    }
+    EXPECT_EQ(kz::accentSuppressDepth, 0);
+    kz::accentsEnabled = false;
+    EXPECT_EQ(kz::accentuate("Nova area"), "Nova area");
+    kz::accentsEnabled = true;
+    EXPECT_EQ(kz::accentuate("Nova area"), "Nova área");
+}
+
+TEST(Accents, CacheSkipsCapitalTextsAndEmptiesPastItsLimit) {
+    AccentState keep;
+    kz::accentsEnabled = true;
+    kz::accentSuppressDepth = 0;
+
+    const size_t before = kz::accentCacheSize();
+    EXPECT_EQ(kz::accentuate("SOMENTE MAIUSCULAS 12"), "SOMENTE MAIUSCULAS 12");
+    EXPECT_EQ(kz::accentCacheSize(), before);
+
+    // Fill the cache to exactly 20001 entries with texts no other test uses.
+    int k = 0;
+    while (kz::accentCacheSize() < 20001) kz::accentuate("cache area " + std::to_string(k++));
+    EXPECT_EQ(kz::accentCacheSize(), 20001u);
+    EXPECT_EQ(kz::accentuate("cache area 0"), "cache área 0"); // a hit stores nothing new
+    EXPECT_EQ(kz::accentCacheSize(), 20001u);
+    EXPECT_EQ(kz::accentuate("texto novo de area"), "texto novo de área");
+    EXPECT_EQ(kz::accentCacheSize(), 1u);
+}
+
+TEST(Accents, ConcurrentCallersGetTheSameTexts) {
+    std::vector<std::string> inputs, expected;
+    for (int i = 0; i < 300; ++i) {
+        inputs.push_back("Distancia " + std::to_string(i) + " ate o vertice");
+        expected.push_back("Distância " + std::to_string(i) + " até o vértice");
+    }
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round)
+                for (size_t i = 0; i < inputs.size(); ++i)
+                    if (kz::accentuate(inputs[i]) != expected[i]) ++failures[size_t(t)];
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int f : failures) EXPECT_EQ(f, 0);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "core/document/text/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+double deg(double d) { return d * kPi / 180.0; }
+
+// Expected texts are those of a correctly rounding "%.*f" (glibc): halfway cases go to even on
+// the exact binary value, whatever the C runtime under the program.
+TEST(NumberText, FormatFixedDigits) {
+    struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {1234.5678, 2, "1234.57"},
+        {5, 0, "5"},
+        {-0.001, 2, "-0.00"},
+        {-0.0, 1, "-0.0"},
+        {0.0, 3, "0.000"},
+        {1.0, -1, "1.000000"},
+        {-7, -5, "-7.000000"},
+        // exact halves round to even
+        {0.125, 2, "0.12"},
+        {0.375, 2, "0.38"},
+        {0.0625, 3, "0.062"},
+        {0.5, 0, "0"},
+        {1.5, 0, "2"},
+        {2.5, 0, "2"},
+        {3.5, 0, "4"},
+        {-2.5, 0, "-2"},
+        {814.125, 2, "814.12"},
+        // decimal halves that are not exact in binary
+        {1.005, 2, "1.00"},
+        {1.015, 2, "1.01"},
+        {2.675, 2, "2.67"},
+        {0.045, 2, "0.04"},
+        {9.995, 2, "9.99"},
+        {5e-7, 6, "0.000000"},
+        {1.5e-6, 6, "0.000002"},
+        // exact binary expansion, large values, no exponent
+        {123.456, 20, "123.45600000000000306954"},
+        {0.1, 60, "0.100000000000000005551115123125782702118158340454101562500000"},
+        {1e21, 2, "1000000000000000000000.00"},
+        {7412345.6785, 3, "7412345.679"},
+        {-312456.78949999, 4, "-312456.7895"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kz::formatFixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+}
+
+TEST(NumberText, FormatFixedCutsAt63Characters) {
+    EXPECT_EQ(kz::formatFixed(1e70, 2), "100000000000000007253143638152923512615837440964652195551821015");
+    const std::string third = kz::formatFixed(1.0 / 3.0, 5000);
+    EXPECT_EQ(third, "0.3333333333333333148296162562473909929394721984863281250000000");
+    EXPECT_EQ(kz::formatFixed(-1.7976931348623157e308, 0).size(), 63u);
+    EXPECT_EQ(kz::formatFixed(4.9406564584124654e-324, 1074).substr(0, 8), "0.000000");
+}
+
+TEST(NumberText, FormatFixedNonFinite) {
+    EXPECT_EQ(kz::formatFixed(std::numeric_limits<double>::infinity(), 2), "inf");
+    EXPECT_EQ(kz::formatFixed(-std::numeric_limits<double>::infinity(), 2), "-inf");
+    EXPECT_EQ(kz::formatFixed(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
+}
+
+struct AngleCase {
+    double radians;
+    const char* text;
+};
+
+TEST(NumberText, FormatDms) {
+    const AngleCase cases[] = {
+        {deg(45), "45d00'00.0\""},
+        {deg(-45), "-45d00'00.0\""},
+        {deg(12.5), "12d30'00.0\""},
+        {0.0, "0d00'00.0\""},
+        {-1e-9, "-0d00'00.0\""},                        // minus sign although it shows zero
+        {deg(10.999999), "11d00'00.0\""},               // 59.9964 s carry into minutes, 60 min into degrees
+        {deg(359.99999), "360d00'00.0\""},
+        {deg(10 + 59.0 / 60 + 59.96 / 3600), "11d00'00.0\""},
+        {deg(10 + 59.0 / 60 + 59.94 / 3600), "10d59'59.9\""}, // below 59.95: no carry
+        {deg(10 + 30.0 / 60 + 59.97 / 3600), "10d31'00.0\""}, // carry into minutes only
+        {deg(1 + 2.0 / 60 + 5.5 / 3600), "1d02'05.5\""},      // seconds padded to 4 characters
+        {deg(123 + 4.0 / 60 + 56.7 / 3600), "123d04'56.7\""},
+        {deg(-0.5), "-0d30'00.0\""},
+        {deg(720.25), "720d15'00.0\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::formatDms(c.radians), c.text) << c.radians;
+}
+
+TEST(NumberText, FormatAzimuthReducesToOneTurn) {
+    const AngleCase cases[] = {
+        {deg(-90), "270d00'00.0\""},
+        {deg(360), "0d00'00.0\""},
+        {7 * kPi, "180d00'00.0\""},
+        {deg(359.99999), "0d00'00.0\""},
+        {deg(90), "90d00'00.0\""},
+        {deg(-0.5), "359d30'00.0\""},
+        {deg(725), "5d00'00.0\""},
+        {-1e-9, "0d00'00.0\""}, // just below a full turn
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::formatAzimuth(c.radians), c.text) << c.radians;
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "core/document/text/typed_values.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDeg = 3.141592653589793 / 180.0;
+
+struct StationIntervalReset : ::testing::Test {
+    void TearDown() override { kz::stationInterval = kz::kDefaultStationInterval; }
+};
+
+TEST(ParseNum, AcceptsDecimalCommaAndRefusesOthers) {
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"12,5", true, 12.5}, {" 3 ", true, 3}, {"1e3", true, 1000}, {"-0.25", true, -0.25},
+        {"+7", true, 7}, {".5", true, 0.5}, {"5.", true, 5}, {"1E-2", true, 0.01},
+        {"", false, 0}, {"   ", false, 0}, {"abc", false, 0}, {"12m", false, 12},
+        {"1,234.5", false, 1.234}, {"1 2", false, 1},
+        {"nan", false, 0}, {"NaN", false, 0}, {"inf", false, 0}, {"-Infinity", false, 0},
+        {"0x1A", false, 0}, {"1e", false, 1},
+    };
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(kz::parseNum(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+    double untouched = 42;
+    EXPECT_FALSE(kz::parseNum("", untouched));
+    EXPECT_EQ(untouched, 42);
+    // A text that starts as a number still leaves the value it converted.
+    double partial = 0;
+    EXPECT_FALSE(kz::parseNum("12m", partial));
+    EXPECT_EQ(partial, 12);
+}
+
+TEST(ParseScale, RatiosAndMarkers) {
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"1:500", true, 500}, {"1/500", true, 500}, {"500:1", true, 500}, {"2:1000", true, 500},
+        {"500", true, 500}, {" 1 : 500 ", true, 500}, {"1000H:100V", true, 10},
+        {"100V:1000H", true, 10}, {"1:10V", true, 0.1}, {"h1000:v100", true, 10},
+        {"0", false, 0}, {"1:0", false, 0}, {"1:500m", false, 0}, {"1-500", false, 0}, {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = 0;
+        EXPECT_EQ(kz::parseScale(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_NEAR(v, c.value, 1e-12) << c.text;
+        }
+    }
+}
+
+TEST(ParseTypedAngle, DecimalAndDms) {
+    struct Case { const char* text; bool ok; double degrees; };
+    const Case cases[] = {
+        {"90", true, 90}, {"12,5", true, 12.5}, {"12d30'", true, 12.5}, {"12d30", true, 12.5},
+        {"-12d30", true, -12.5}, {"12\xC2\xB0" "30'", true, 12.5}, {"d30", true, 0.5},
+        {"12D30'36\"", true, 12.51}, {"10d0'", true, 10}, {"xd", true, 0},
+        {"abc", false, 0}, {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(kz::parseTypedAngle(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_NEAR(v, c.degrees * kDeg, 1e-12) << c.text;
+        }
+    }
+}
+
+TEST_F(StationIntervalReset, StationTexts) {
+    struct Case { double d, interval; const char* full; const char* brief; };
+    const Case cases[] = {
+        {25, 20, "1+5.00", "1+5"},
+        {39.996, 20, "2+0.00", "2+0"},
+        {39.99, 20, "1+19.99", "1+19.99"},
+        {-5, 20, "-1+15.00", "-1+15"},
+        {25.5, 20, "1+5.50", "1+5.5"},
+        {25.25, 20, "1+5.25", "1+5.25"},
+        {25.004, 20, "1+5.00", "1+5"},
+        {0, 20, "0+0.00", "0+0"},
+        {40, 0, "2+0.00", "2+0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kz::stationText(c.d, c.interval), c.full) << c.d;
+        EXPECT_EQ(kz::stationTextShort(c.d, c.interval), c.brief) << c.d;
+    }
+    kz::stationInterval = 50;
+    EXPECT_EQ(kz::stationText(125, 0), "2+25.00");
+    kz::stationInterval = 0;  // a broken setting falls back to 20 m
+    EXPECT_EQ(kz::stationText(125, -1), "6+5.00");
+}
+
+TEST(KmStationText, KilometreAndMetres) {
+    EXPECT_EQ(kz::kmStationText(1234.5), "1+234.50");
+    EXPECT_EQ(kz::kmStationText(45.3), "0+045.30");
+    EXPECT_EQ(kz::kmStationText(999.996), "1+000.00");
+    EXPECT_EQ(kz::kmStationText(2000 - 1e-7), "2+000.00");
+    EXPECT_EQ(kz::kmStationText(0), "0+000.00");
+}
+
+} // namespace

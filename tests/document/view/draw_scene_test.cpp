@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document/model/block_insert.h"
+#include "core/document/view/draw_scene.h"
+#include "core/document/editor/editor.h"
+#include "core/paint/recording_painter.h"
+#include "document/draw_test_support.h"
+
+using namespace kz;
+using kz::test::describe;
+
+namespace {
+
+class Scene : public ::testing::Test {
+protected:
+    Scene() {
+        test::plainLayout(ed);
+        ed.doc.labelHeight = 10;  // 10-pixel labels at scale 1
+        resetBlockCaches();
+    }
+    ~Scene() override { resetBlockCaches(); }
+
+    std::vector<std::string> scene() {
+        RecPainter r(measure);
+        ed.drawScene(r);
+        return describe(r);
+    }
+
+    Editor ed;
+    test::MeasurePainter measure;
+};
+
+void expectBox(const Box& a, const Box& b) {
+    EXPECT_NEAR(a.xmin, b.xmin, 1e-9);
+    EXPECT_NEAR(a.ymin, b.ymin, 1e-9);
+    EXPECT_NEAR(a.xmax, b.xmax, 1e-9);
+    EXPECT_NEAR(a.ymax, b.ymax, 1e-9);
+}
+
+bool boxesOverlap(const Box& a, const Box& b) {
+    // Neighbouring labels may share their one-pixel border.
+    return a.xmin + 1 < b.xmax - 1 && b.xmin + 1 < a.xmax - 1 && a.ymin + 1 < b.ymax - 1 && b.ymin + 1 < a.ymax - 1;
+}
+
+} // namespace
+
+TEST(LabelGrid, ClaimsAndEdges) {
+    LabelGrid g;
+    g.reset(100, 60);
+    EXPECT_EQ(g.columns, 27);
+    EXPECT_EQ(g.rows, 17);
+    EXPECT_TRUE(g.claim(10, 10, 20, 20, false));
+    EXPECT_TRUE(g.claim(10, 10, 20, 20, true));
+    EXPECT_FALSE(g.claim(19, 19, 30, 30, false));
+    EXPECT_FALSE(g.claim(20, 20, 30, 30, false));  // x = 20 is the start of column 5, which was marked
+    EXPECT_TRUE(g.claim(24, 24, 30, 30, false));
+    // Wholly off the grid: free for a test, nothing marked.
+    EXPECT_TRUE(g.claim(-10, 0, -4, 3, false));
+    EXPECT_FALSE(g.claim(-10, 0, -4, 3, true));
+    // A right edge between -4 and 0 truncates to column 0.
+    g.claim(0, 40, 1, 41, true);
+    EXPECT_FALSE(g.claim(-10, 40, -3, 41, false));
+    // Partly off: the cells inside are marked.
+    EXPECT_TRUE(g.claim(90, 50, 200, 200, true));
+    EXPECT_FALSE(g.claim(104, 64, 104, 64, false));
+}
+
+TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
+    ed.declutter = false;
+    ed.doc.points.push_back({12, 0, 0, 100.5, "", 0});
+    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF00DCFF 1.2", "line 526.5,396.5 533.5,403.5",
+                                                 "line 526.5,403.5 533.5,396.5", "text 535.2,398 '12' 10 0 FF78E6FF",
+                                                 "text 535.2,411 '100.500' 8 0 FFFFDCB4"}));
+    ASSERT_EQ(ed.pointLabelBoxes.count(0), 1u);
+    expectBox(ed.pointLabelBoxes[0], {535.2, 389, 568.8, 412});
+    EXPECT_EQ(ed.pointLabelScale, 1);
+
+    // While a sheet view is drawn the table of the main view stays as it was.
+    ed.viewAnchored = true;
+    ed.viewAnchor = {530, 400};
+    ed.anchoredViewBox = {-100, -100, 100, 100};
+    ed.viewScale = 2;
+    scene();
+    EXPECT_EQ(ed.pointLabelScale, 1);
+    expectBox(ed.pointLabelBoxes[0], {535.2, 389, 568.8, 412});
+}
+
+TEST_F(Scene, SmallLabelsGroupsAndStyles) {
+    ed.doc.points.push_back({1, 0, 0, 0, "", 0});
+    ed.doc.labelHeight = 0.3;  // labels under 4 pixels: pixel markers become dots
+    EXPECT_EQ(scene(), (std::vector<std::string>{"rect 529,399 2.2x2.2 C800DCFF"}));
+    PointStyle* style = ed.doc.findPointStyle(ed.doc.currentPointStyle);
+    ASSERT_NE(style, nullptr);
+    style->sizeUnit = 2;  // a marker in drawing units stays a marker
+    style->size = 6;
+    EXPECT_EQ(scene().size(), 3u);
+    style->sizeUnit = 0;
+
+    ed.doc.labelHeight = 10;
+    PointGroup g;
+    g.name = "G";
+    g.allPoints = true;
+    g.showLabels = false;
+    ed.doc.pointGroups.push_back(g);
+    EXPECT_EQ(scene().size(), 3u);  // marker only
+    ed.doc.pointGroups[0].visible = false;
+    EXPECT_TRUE(scene().empty());
+}
+
+TEST_F(Scene, DeclutterKeepsLabelsApart) {
+    for (int i = 0; i < 100; ++i) ed.doc.points.push_back({100 + i, (i % 10) * 22.0 - 100, (i / 10) * 22.0 - 100, 5, "", 0});
+    std::vector<std::string> calls = scene();
+    std::vector<Box> boxes;
+    int numberOnly = 0;
+    for (const auto& kv : ed.pointLabelBoxes) {
+        boxes.push_back(kv.second);
+        numberOnly += kv.second.ymax - kv.second.ymin < 12;
+    }
+    EXPECT_GT(numberOnly, 0);
+    EXPECT_LT(boxes.size(), 100u);  // some points keep only their marker
+    EXPECT_GT(boxes.size(), 10u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxesOverlap(boxes[i], boxes[j])) << i << " " << j;
+
+    ed.declutter = false;
+    scene();
+    EXPECT_EQ(ed.pointLabelBoxes.size(), 100u);  // without declutter every label is drawn
+}
+
+TEST_F(Scene, HighlightsAndTransformedSelection) {
+    ed.doc.points.push_back({1, 0, 0, 0, "", 0});
+    ed.doc.assignIds();
+    RecPainter r(measure);
+    ed.drawObjectHighlight(r, ed.doc.points[0].id, 0xAAFFA050u);
+    EXPECT_EQ(describe(r), (std::vector<std::string>{"pen AAFFA050 2.5", "closed 523,393 537,393 537,407 523,407"}));
+
+    for (int i = 0; i < 5000; ++i) ed.doc.points.push_back({i + 2, double(i % 50), double(i / 50), 0, "", 0});
+    ed.doc.assignIds();
+    for (const CogoPoint& p : ed.doc.points) ed.selection.insert(p.id);
+    RecPainter moved(measure);
+    ed.drawTransformedSelection(moved, [](Entity& e) { e.move({10, 0}); });
+    size_t proxies = 0;
+    for (const RecPainter::Op& op : moved.ops())
+        proxies += op.kind == RecPainter::kSetPen && op.color == 0xFFFFC896u && op.a == 1.0;
+    EXPECT_EQ(proxies, 3001u);
+    // The first proxy is the first point moved 10 units east.
+    EXPECT_EQ(describe(moved)[2], "line 537,397 543,403");
+
+    RecPainter sel(measure);
+    ed.selection = {ed.doc.points[1].id};
+    ed.drawSelectedObjects(sel);
+    EXPECT_EQ(describe(sel)[0], "pen AAFFA050 2.5");
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document/model/block_insert.h"
+#include "core/document/view/draw_surface.h"
+#include "core/document/editor/editor.h"
+#include "core/paint/recording_painter.h"
+#include "document/draw_test_support.h"
+
+using namespace kz;
+using kz::test::describe;
+
+namespace {
+
+class SurfaceDisplay : public ::testing::Test {
+protected:
+    SurfaceDisplay() {
+        test::plainLayout(ed);
+        resetBlockCaches();
+        style().labelMajorContours = false;
+    }
+    ~SurfaceDisplay() override { resetBlockCaches(); }
+
+    SurfaceStyle& style() { return *ed.doc.findSurfaceStyle("Padrao"); }
+
+    // A bare surface over 0..100 x 0..100 that shows only what a test switches on.
+    Surface& addSurface() {
+        Surface s;
+        s.vertices = {{0, 0, 10}, {100, 0, 11}, {100, 100, 12}, {0, 100, 13}};
+        s.showElevationColours = false;
+        s.showBorder = false;
+        s.showContours = false;
+        s.showTriangles = false;
+        ed.doc.surfaces.push_back(s);
+        return ed.doc.surfaces.back();
+    }
+
+    std::vector<std::string> scene() {
+        RecPainter r(measure);
+        ed.drawScene(r);
+        return describe(r);
+    }
+
+    Editor ed;
+    test::MeasurePainter measure;
+};
+
+Contour contour(double y, bool major) {
+    Contour c;
+    c.level = y;
+    c.major = major;
+    c.points = {{0, y}, {50, y}, {100, y}};
+    return c;
+}
+
+} // namespace
+
+TEST_F(SurfaceDisplay, TrianglesAreCulledByTheirVertices) {
+    Surface& s = addSurface();
+    s.vertices = {{-1000, -1000, 0}, {1000, -1000, 0}, {0, 1000, 0}, {0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    s.triangles = {0, 1, 2, 3, 4, 5};
+    s.showTriangles = true;
+    // The large triangle covers the whole view but has no vertex in it.
+    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF5F5046 1", "closed 530,400 540,400 530,390"}));
+}
+
+TEST_F(SurfaceDisplay, MinorContoursFadeOutAndPensAlternate) {
+    Surface& s = addSurface();
+    s.showContours = true;
+    s.minorInterval = 1;
+    s.contours = {contour(50, true), contour(20, false)};
+    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 580,350 630,350"}));
+    ed.viewScale = 3;  // 3 pixels between minor lines
+    ed.viewCenter = {50, 50};
+    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF3F85CD 1.5", "open 380,400 530,400 680,400",
+                                                 "pen FF465F78 0.77", "open 380,490 530,490 680,490"}));
+    // The boxes of contours that came without them are filled in.
+    EXPECT_EQ(ed.doc.surfaces[0].contours[1].chunkBoxes.size(), 1u);
+    EXPECT_EQ(ed.doc.surfaces[0].contours[1].maxX, 100);
+}
+
+TEST_F(SurfaceDisplay, LabelsCutGapsInTheirContours) {
+    Surface& s = addSurface();
+    s.showContours = true;
+    s.minorInterval = 1;
+    s.majorInterval = 5;
+    s.contours = {contour(50, true)};
+    ContourLabel on{50, 50, 100, 0, 0, 50};
+    ContourLabel loose{20, 70, 105, 0, -1, 0};  // tied to no contour: drawn, cuts nothing
+    s.contourLabels = {on, loose};
+    style().labelMajorContours = true;
+    ed.doc.labelHeight = 10;
+    // "100" is 15 pixels wide: the gap is (7.5 + 4.5) / scale = 12 units each side of 50.
+    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 568,350", "open 592,350 630,350",
+                                                 "text 572.5,345 '100' 10 0 FF64AAE6",
+                                                 "text 542.5,325 '105' 10 0 FF64AAE6"}));
+    // A sheet view's annotation factor widens the gaps but not the drawn labels.
+    ed.annotationFactor = 2;
+    std::vector<std::string> wide = scene();
+    ASSERT_GE(wide.size(), 3u);
+    EXPECT_EQ(wide[1], "open 530,350 556,350");
+    EXPECT_EQ(wide[3], "text 572.5,345 '100' 10 0 FF64AAE6");
+}
+
+TEST_F(SurfaceDisplay, HiddenLayerStillShowsTheStylesPointsUpToTheLabelCap) {
+    Surface& s = addSurface();
+    s.vertices.clear();
+    for (int i = 0; i < 10000; ++i) s.vertices.push_back({double(i % 100) * 4 - 200, double(i / 100) * 4 - 200, 1});
+    s.showContours = s.showBorder = s.showTriangles = true;
+    s.triangles = {0, 1, 100};
+    ed.doc.ensureLayer("C-TOPO", 7).on = false;
+    style().showVertexElevations = true;
+    style().vertexElevationDecimals = 1;
+    ed.doc.labelHeight = 10;  // 8-pixel elevations
+    RecPainter r(measure);
+    ed.drawScene(r);
+    EXPECT_EQ(test::countKind(r, RecPainter::kFillRect), 10000u);
+    EXPECT_EQ(test::countKind(r, RecPainter::kText), 5999u);
+    EXPECT_EQ(test::countKind(r, RecPainter::kPolyline), 0u);
+    EXPECT_EQ(describe(r.ops()[1]), "text 333,591 '1.0' 8 0 FF96E1FF");
+}
+
+TEST(ContourBoxes, ChunksShareTheirEndPoints) {
+    Contour c;
+    for (int i = 0; i < 300; ++i) c.points.push_back({double(i), double(i % 7)});
+    ensureContourBoxes(c);
+    ASSERT_EQ(c.chunkBoxes.size(), 3u);  // 299 segments: 128 + 128 + 43
+    EXPECT_EQ(c.chunkBoxes[0].xmax, 128);
+    EXPECT_EQ(c.chunkBoxes[1].xmin, 128);
+    EXPECT_EQ(c.chunkBoxes[2].xmax, 299);
+    EXPECT_EQ(c.minX, 0);
+    EXPECT_EQ(c.maxY, 6);
+}

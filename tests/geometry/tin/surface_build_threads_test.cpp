@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/surface.h"
+
+using namespace kz;
+
+namespace {
+
+double hills(double x, double y) { return 20 * std::sin(x / 37) * std::cos(y / 29) + 0.03 * x; }
+
+// A jittered lattice of 400 x 400 points on rolling ground, with breaklines across it, an
+// outer boundary with a hole, fine contours, smoothing and labels on every contour.
+Surface largeSurface() {
+    Surface s;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const double px = x + jitter(rng), py = y + jitter(rng);
+            s.vertices.push_back({px, py, hills(px, py)});
+        }
+    std::vector<Vec2> outer, hole;
+    for (int i = 0; i < 200; ++i) {
+        const double a = i * 6.283185307179586 / 200, r = 185 + 10 * std::sin(5 * a);
+        outer.push_back({200 + r * std::cos(a), 200 + r * std::sin(a)});
+    }
+    for (int i = 0; i < 50; ++i) {
+        const double a = i * 6.283185307179586 / 50;
+        hole.push_back({250 + 40 * std::cos(a), 150 + 25 * std::sin(a)});
+    }
+    s.boundaries = {outer, hole};
+    s.boundaryKinds = {0, 1};
+    s.minorInterval = 0.25;
+    s.majorInterval = 1;
+    s.smoothingPasses = 1;
+    s.labelMinorContours = true;
+    s.labelSpacing = 30;
+    return s;
+}
+
+std::vector<std::vector<Vec3>> breaklines() {
+    std::vector<std::vector<Vec3>> lines;
+    for (int k = 0; k < 12; ++k) {
+        std::vector<Vec3> line;
+        for (int j = 0; j < 40; ++j) {
+            const double x = 10 + j * 9.5, y = 20 + k * 30 + 6 * std::sin(x / 23);
+            line.push_back({x, y, hills(x, y)});
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The contours and labels as bit patterns, so that equal means bit for bit.
+std::vector<uint64_t> contourBits(const Surface& s) {
+    std::vector<uint64_t> out;
+    auto put = [&](double v) { out.push_back(std::bit_cast<uint64_t>(v)); };
+    for (const Contour& c : s.contours) {
+        put(c.level);
+        out.push_back(c.major);
+        out.push_back(c.points.size());
+        for (const Vec2& p : c.points) {
+            put(p.x);
+            put(p.y);
+        }
+        for (double v : {c.minX, c.minY, c.maxX, c.maxY}) put(v);
+        for (const Box& b : c.chunkBoxes)
+            for (double v : {b.xmin, b.ymin, b.xmax, b.ymax}) put(v);
+    }
+    return out;
+}
+
+std::vector<uint64_t> labelBits(const Surface& s) {
+    std::vector<uint64_t> out;
+    for (const ContourLabel& l : s.contourLabels) {
+        for (double v : {l.x, l.y, l.level, l.angle, l.distance}) out.push_back(std::bit_cast<uint64_t>(v));
+        out.push_back(static_cast<uint64_t>(l.contour));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SurfaceBuildThreads, LargeSurfaceIsBuiltTheSameOnOneThreadAsOnMany) {
+    // Large enough that the boundary filter, the grid index and the contour levels are all
+    // split over threads.
+    const Surface source = largeSurface();
+    const auto lines = breaklines();
+    Surface one = source, many = source;
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = 1;
+    one.build(lines, 0);
+    maxWorkThreads() = 8;
+    many.build(lines, 0);
+    maxWorkThreads() = saved;
+
+    ASSERT_GT(one.triangles.size() / 3, size_t(200000));
+    ASSERT_LT(one.triangles.size() / 3, size_t(300000));  // the boundaries cut it
+    ASSERT_GT(one.contours.size(), size_t(1000));
+    ASSERT_GT(one.contourLabels.size(), size_t(1000));
+    EXPECT_TRUE(one.triangles == many.triangles);
+    EXPECT_TRUE(one.borderEdges == many.borderEdges);
+    EXPECT_EQ(one.gridColumns, many.gridColumns);
+    EXPECT_EQ(one.gridRows, many.gridRows);
+    EXPECT_EQ(std::bit_cast<uint64_t>(one.gridCell), std::bit_cast<uint64_t>(many.gridCell));
+    EXPECT_TRUE(one.gridCells == many.gridCells);
+    EXPECT_TRUE(contourBits(one) == contourBits(many));
+    EXPECT_TRUE(labelBits(one) == labelBits(many));
+    // Labels joined from the levels still name their own contours.
+    size_t misplaced = 0;
+    for (const ContourLabel& l : many.contourLabels)
+        misplaced += l.contour < 0 || static_cast<size_t>(l.contour) >= many.contours.size() ||
+                     many.contours[static_cast<size_t>(l.contour)].level != l.level;
+    EXPECT_EQ(misplaced, 0u);
+    EXPECT_EQ(one.breaklinesNotInserted, many.breaklinesNotInserted);
+}

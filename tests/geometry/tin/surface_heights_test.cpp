@@ -1,0 +1,151 @@
+#include "core/geometry/tin/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "geometry/surface_test_fixture.h"
+
+using namespace kz;
+using namespace kz::tintest;
+
+namespace {
+
+Surface fixtureSurface() {
+    Surface s;
+    s.vertices = readPoints("general_points.txt");
+    s.build({}, 0);
+    return s;
+}
+
+} // namespace
+
+TEST(SurfaceHeights, MatchIndependentLinearInterpolation) {
+    // Expected heights from scipy's LinearNDInterpolator on the same Delaunay triangles.
+    const Surface s = fixtureSurface();
+    ASSERT_EQ(s.vertexCount, 300u);
+    const auto samples = readRows("general_samples.txt");
+    ASSERT_EQ(samples.size(), 450u);
+    int inside = 0;
+    for (const auto& r : samples) {
+        double z = -1;
+        const bool found = s.elevationAt({r[0], r[1]}, z);
+        if (std::isnan(r[2])) {
+            EXPECT_FALSE(found) << r[0] << " " << r[1];
+            EXPECT_EQ(z, -1);
+        } else {
+            ++inside;
+            ASSERT_TRUE(found) << r[0] << " " << r[1];
+            EXPECT_NEAR(z, r[2], 1e-9) << r[0] << " " << r[1];
+        }
+    }
+    EXPECT_GT(inside, 300);
+}
+
+TEST(SurfaceHeights, SharedEdgeAnswersFromTheLowerTriangle) {
+    // Two triangles meeting along x = 1 without sharing vertices: a wall from 0 to 10.
+    Surface s;
+    s.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0, 10}, {2, 0, 10}, {1, 1, 10}};
+    s.triangles = {0, 1, 2, 3, 4, 5};
+    s.buildBorder();
+    double z = -1;
+    ASSERT_TRUE(s.elevationAt({1, 0.5}, z));
+    EXPECT_EQ(z, 0);
+    s.triangles = {3, 4, 5, 0, 1, 2};
+    s.buildBorder();
+    ASSERT_TRUE(s.elevationAt({1, 0.5}, z));
+    EXPECT_EQ(z, 10);
+}
+
+TEST(SurfaceHeights, BorderPointsAreFoundOutsideOnesAreNot) {
+    Surface s;
+    s.vertices = {{0, 0, 0}, {10, 0, 10}, {0, 10, 20}};
+    s.build({}, 0);
+    struct Case { Vec2 p; bool found; double z; };
+    const Case cases[] = {
+        {{5, 0}, true, 5}, {{5, -1e-11}, true, 5}, {{5, -1e-6}, false, 0}, {{0, 0}, true, 0},
+        {{5, 5}, true, 15}, {{5.001, 5}, false, 0}, {{-0.5, 3}, false, 0}, {{11, 0}, false, 0},
+        {{std::nan(""), 1}, false, 0},
+    };
+    for (const Case& c : cases) {
+        double z = -7;
+        EXPECT_EQ(s.elevationAt(c.p, z), c.found) << c.p.x << " " << c.p.y;
+        if (c.found) EXPECT_NEAR(z, c.z, 1e-9) << c.p.x << " " << c.p.y;
+        else EXPECT_EQ(z, -7);
+    }
+}
+
+TEST(SurfaceHeights, NoTrianglesNoHeights) {
+    Surface s;
+    s.vertices = {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}};  // collinear
+    s.build({}, 0);
+    EXPECT_TRUE(s.triangles.empty());
+    EXPECT_EQ(s.gridColumns, 0);
+    double z = 3;
+    EXPECT_FALSE(s.elevationAt({1, 1}, z));
+    EXPECT_EQ(z, 3);
+    const Box b = pointsBounds(s);
+    EXPECT_EQ(b, (Box{0, 0, 2, 2}));
+    EXPECT_FALSE(pointsBounds(Surface{}).valid());
+    EXPECT_EQ(pointsBounds(Surface{}).xmin, 1e300);
+}
+
+TEST(SurfaceHeights, QueriesFromSeveralThreadsAgree) {
+    const Surface s = fixtureSurface();
+    std::vector<double> expected;
+    for (int i = 0; i < 20000; ++i) {
+        double z = -1;
+        s.elevationAt({(i % 200) * 0.55 - 2, (i / 200) * 1.1 - 3}, z);
+        expected.push_back(z);
+    }
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int rep = 0; rep < 5; ++rep)
+                for (int i = 0; i < 20000; ++i) {
+                    double z = -1;
+                    s.elevationAt({(i % 200) * 0.55 - 2, (i / 200) * 1.1 - 3}, z);
+                    mismatches[t] += z != expected[i];
+                }
+        });
+    for (auto& th : threads) th.join();
+    for (int m : mismatches) EXPECT_EQ(m, 0);
+}
+
+TEST(SurfaceBorder, GridSizesAndCellLists) {
+    Surface s;
+    for (int y = 0; y <= 100; ++y)
+        for (int x = 0; x <= 100; ++x) s.vertices.push_back({x * 1.0, y * 1.0, 0});
+    s.build({}, 0);
+    EXPECT_EQ(s.gridColumns, 71);
+    EXPECT_EQ(s.gridRows, 71);
+    EXPECT_NEAR(s.gridCell, 100.0 / 71 + 1e-9, 1e-15);
+    ASSERT_EQ(s.gridCells.size(), 71u * 71u);
+    for (const auto& cell : s.gridCells) EXPECT_TRUE(std::is_sorted(cell.begin(), cell.end()));
+
+    // A long strip hits the cap of 2000 cells per axis.
+    Surface strip;
+    for (int x = 0; x <= 3000; ++x) {
+        strip.vertices.push_back({x * 1.0, 0, 0});
+        strip.vertices.push_back({x * 1.0, 1, 0});
+    }
+    strip.build({}, 0);
+    EXPECT_EQ(strip.gridColumns, 2000);
+    EXPECT_EQ(strip.gridRows, 1);
+    double z;
+    EXPECT_TRUE(strip.elevationAt({2999.9, 0.5}, z));
+}
+
+TEST(SurfaceBorder, OuterBorderRunsCounterClockwiseHolesClockwise) {
+    Surface s;
+    for (int y = 0; y <= 10; ++y)
+        for (int x = 0; x <= 10; ++x) s.vertices.push_back({x * 1.0, y * 1.0, 0});
+    s.boundaries = {{{4, 4}, {6, 4}, {6, 6}, {4, 6}}};
+    s.boundaryKinds = {1};
+    s.build({}, 0);
+    EXPECT_EQ(s.borderEdges.size(), 48u);
+    double twiceArea = 0;
+    for (const auto& [a, b] : s.borderEdges) twiceArea += cross(s.vertices[a].xy(), s.vertices[b].xy());
+    EXPECT_DOUBLE_EQ(twiceArea / 2, 96.0);
+}

@@ -1,0 +1,364 @@
+// enforceEdges against the method written out plainly: candidates by a scan of every
+// triangle's box in triangle order, the edge pair by a scan of the candidates, no index,
+// no renumbering. Triangles and failure counts must agree exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+
+#include "core/geometry/tin/delaunay.h"
+#include "core/geometry/base/split_ranges.h"
+
+using namespace kz;
+
+namespace {
+
+using Edge = std::pair<int32_t, int32_t>;
+
+uint64_t plainKey(int32_t a, int32_t b) {
+    return static_cast<uint64_t>(std::min(a, b)) * 4000000007ull + static_cast<uint64_t>(std::max(a, b));
+}
+
+struct PlainEnforcer {
+    const std::vector<Vec2>& p;
+    std::vector<int32_t>& tri;
+    std::set<uint64_t> fixed;
+    std::vector<int32_t> cand;
+
+    bool valid(size_t t) const {
+        const int32_t n = static_cast<int32_t>(p.size());
+        for (int k = 0; k < 3; ++k)
+            if (tri[3 * t + k] < 0 || tri[3 * t + k] >= n) return false;
+        return true;
+    }
+    // First two candidates (positions) having the undirected edge {u, w}.
+    bool pairOf(int32_t u, int32_t w, int32_t& first, int32_t& second) const {
+        first = second = -1;
+        for (size_t i = 0; i < cand.size(); ++i) {
+            const int32_t* c = &tri[3 * static_cast<size_t>(cand[i])];
+            for (int k = 0; k < 3; ++k) {
+                const int32_t x = c[k], y = c[(k + 1) % 3];
+                if ((x == u && y == w) || (x == w && y == u)) {
+                    if (first < 0) first = static_cast<int32_t>(i);
+                    else {
+                        second = static_cast<int32_t>(i);
+                        return true;
+                    }
+                }
+            }
+        }
+        return first >= 0;
+    }
+    bool directed(int32_t first, int32_t second, int32_t from, int32_t to, int32_t& t, int32_t& third) const {
+        for (int32_t c : {first, second}) {
+            if (c < 0) continue;
+            const int32_t* v = &tri[3 * static_cast<size_t>(cand[c])];
+            for (int k = 0; k < 3; ++k)
+                if (v[k] == from && v[(k + 1) % 3] == to) {
+                    t = cand[c];
+                    third = v[(k + 2) % 3];
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    bool one(int32_t a, int32_t b, std::vector<Edge>& list) {
+        const Vec2 pa = p[a], pb = p[b];
+        cand.clear();
+        const double qx0 = std::min(pa.x, pb.x), qx1 = std::max(pa.x, pb.x);
+        const double qy0 = std::min(pa.y, pb.y), qy1 = std::max(pa.y, pb.y);
+        for (size_t t = 0; t < tri.size() / 3; ++t) {
+            if (!valid(t)) continue;
+            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+            for (int k = 0; k < 3; ++k) {
+                const Vec2 v = p[tri[3 * t + k]];
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            }
+            if (x0 <= qx1 && x1 >= qx0 && y0 <= qy1 && y1 >= qy0) cand.push_back(static_cast<int32_t>(t));
+        }
+        int32_t f = -1, s = -1;
+        if (pairOf(a, b, f, s)) {
+            fixed.insert(plainKey(a, b));
+            return true;
+        }
+        const Vec2 ab = pb - pa;
+        const double L2 = dot(ab, ab), L = std::sqrt(L2);
+        if (L == 0) return true;
+        const double tol = L > 1 ? 1e-6 * L : 1e-6;
+        for (int32_t t : cand)
+            for (int k = 0; k < 3; ++k) {
+                const int32_t v = tri[3 * static_cast<size_t>(t) + k];
+                if (v == a || v == b) continue;
+                const Vec2 av = p[v] - pa;
+                const double off = std::fabs(cross(av, ab));
+                const double u = dot(av, ab) / L2;
+                if (u > 1e-9 && u < 0.999999999 && off / L < tol) {
+                    list.push_back({a, v});
+                    list.push_back({v, b});
+                    return true;
+                }
+            }
+        std::vector<Edge> queue;
+        std::set<uint64_t> queued;
+        bool blocked = false;
+        for (int32_t t : cand)
+            for (int k = 0; k < 3; ++k) {
+                const int32_t u = tri[3 * static_cast<size_t>(t) + k], w = tri[3 * static_cast<size_t>(t) + (k + 1) % 3];
+                if (u == a || u == b || w == a || w == b || !segmentsCross(p[u], p[w], pa, pb)) continue;
+                if (!queued.insert(plainKey(u, w)).second) continue;
+                if (fixed.count(plainKey(u, w))) blocked = true;
+                queue.push_back({u, w});
+            }
+        // An enforced edge across ab can never go; then nothing is flipped.
+        if (blocked || queue.empty()) return false;
+        const size_t cap = 64 * (queue.size() + 1) * (queue.size() + 1) + 4096;
+        size_t flips = 0, head = 0, failures = 0;
+        while (head < queue.size()) {
+            if (failures > queue.size() - head + 1) break;
+            const Edge e = queue[head++];
+            const int32_t pv = e.first, qv = e.second;
+            if (!pairOf(pv, qv, f, s)) {
+                failures = 0;
+                continue;
+            }
+            int32_t t1 = -1, t2 = -1, r = -1, sv = -1;
+            if (fixed.count(plainKey(pv, qv)) || !directed(f, s, qv, pv, t1, r) || !directed(f, s, pv, qv, t2, sv) ||
+                !segmentsCross(p[sv], p[r], p[pv], p[qv])) {
+                ++failures;
+                queue.push_back(e);
+                continue;
+            }
+            int32_t* c1 = &tri[3 * static_cast<size_t>(t1)];
+            c1[0] = r, c1[1] = qv, c1[2] = sv;
+            int32_t* c2 = &tri[3 * static_cast<size_t>(t2)];
+            c2[0] = pv, c2[1] = r, c2[2] = sv;
+            failures = 0;
+            if (++flips > cap) break;
+            if (r == a || r == b || sv == a || sv == b) continue;
+            if (segmentsCross(p[sv], p[r], pa, pb)) queue.push_back({sv, r});
+        }
+        if (pairOf(a, b, f, s)) {
+            fixed.insert(plainKey(a, b));
+            return true;
+        }
+        return false;
+    }
+
+    int32_t run(std::vector<Edge> list) {
+        const int32_t n = static_cast<int32_t>(p.size());
+        std::reverse(list.begin(), list.end());
+        int32_t failed = 0, taken = 0;
+        while (!list.empty()) {
+            if (taken == kEnforceEdgeBudget) return failed + static_cast<int32_t>(list.size());
+            const Edge e = list.back();
+            list.pop_back();
+            ++taken;
+            if (e.first == e.second) continue;
+            if (e.first < 0 || e.second < 0 || e.first >= n || e.second >= n) {
+                ++failed;
+                continue;
+            }
+            if (!one(e.first, e.second, list)) ++failed;
+        }
+        return failed;
+    }
+};
+
+struct Case {
+    std::vector<Vec2> pts;
+    std::vector<int32_t> tris;
+    std::vector<Edge> edges;
+};
+
+void expectSameAsPlain(const Case& c, const std::string& what) {
+    std::vector<int32_t> fast = c.tris, plain = c.tris;
+    const int32_t fastFailed = enforceEdges(c.pts, fast, c.edges);
+    const int32_t plainFailed = PlainEnforcer{c.pts, plain, {}, {}}.run(c.edges);
+    EXPECT_EQ(fastFailed, plainFailed) << what;
+    EXPECT_TRUE(fast == plain) << what;
+}
+
+void shuffleTriangles(std::vector<int32_t>& tris, std::mt19937& rng) {
+    std::vector<size_t> order(tris.size() / 3);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<int32_t> shuffled;
+    for (size_t t : order) shuffled.insert(shuffled.end(), &tris[3 * t], &tris[3 * t + 3]);
+    tris.swap(shuffled);
+}
+
+// Random points, on a lattice (collinear and co-circular runs, vertices exactly on
+// breaklines) or in a few tight clusters, with polylines of random vertices, some of them
+// crossing each other, some passing through existing vertices.
+Case randomCase(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 100);
+    Case c;
+    const int kind = static_cast<int>(seed % 3);
+    const int n = 200 + static_cast<int>(rng() % 1500);
+    for (int i = 0; i < n; ++i) {
+        if (kind == 0) c.pts.push_back({u(rng), u(rng)});
+        else if (kind == 1) c.pts.push_back({std::floor(u(rng) / 4) * 4, std::floor(u(rng) / 4) * 4 + (i % 7 == 0 ? 1e-8 : 0)});
+        else c.pts.push_back({50 + (u(rng) - 50) * (i % 5 == 0 ? 1 : 0.02), 50 + (u(rng) - 50) * (i % 5 == 0 ? 1 : 0.02)});
+    }
+    const int lines = 1 + static_cast<int>(rng() % 12);
+    for (int l = 0; l < lines; ++l) {
+        const int len = 2 + static_cast<int>(rng() % 12);
+        int32_t prev = -1;
+        for (int j = 0; j < len; ++j) {
+            int32_t v;
+            if (rng() % 3 == 0) {
+                v = static_cast<int32_t>(rng() % c.pts.size());
+            } else {
+                v = static_cast<int32_t>(c.pts.size());
+                c.pts.push_back({u(rng), u(rng)});
+            }
+            if (prev >= 0) c.edges.push_back({prev, v});
+            prev = v;
+        }
+    }
+    if (seed % 5 == 0) c.edges.push_back({0, static_cast<int32_t>(c.pts.size()) + 3});
+    if (seed % 7 == 0) c.edges.push_back({4, 4});
+    c.tris = triangulate(c.pts);
+    // Caller order need not be the triangulation's.
+    if (seed % 4 == 1) shuffleTriangles(c.tris, rng);
+    return c;
+}
+
+} // namespace
+
+TEST(EnforceEdgesPlain, RandomAndDegenerateMeshesMatchThePlainMethod) {
+    for (unsigned seed = 1; seed <= 60; ++seed) expectSameAsPlain(randomCase(seed), "seed " + std::to_string(seed));
+}
+
+TEST(EnforceEdgesPlain, DenseParallelBreaklinesMatchThePlainMethod) {
+    // Many short edges close together, far from Delaunay edges: long flip queues and
+    // candidate lists beyond the sizes scanned directly.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 100);
+    Case c;
+    for (int i = 0; i < 6000; ++i) c.pts.push_back({u(rng), u(rng)});
+    for (int l = 0; l < 20; ++l) {
+        for (int j = 0; j <= 40; ++j) {
+            c.pts.push_back({2.0 + j * 2.4, 3.0 + l * 4.7 + 1.5 * std::sin(j * 0.7 + l)});
+            if (j > 0) c.edges.push_back({static_cast<int32_t>(c.pts.size() - 2), static_cast<int32_t>(c.pts.size() - 1)});
+        }
+    }
+    // A few long edges across them: blocked, or with many candidates.
+    const int32_t m = static_cast<int32_t>(c.pts.size());
+    c.pts.insert(c.pts.end(), {{1, 1}, {99, 97}, {30, 0.5}, {31, 99.5}});
+    c.edges.push_back({m, m + 1});
+    c.edges.push_back({m + 2, m + 3});
+    c.tris = triangulate(c.pts);
+    expectSameAsPlain(c, "dense");
+}
+
+TEST(EnforceEdgesPlain, MeshWithAnEdgeInThreeTrianglesMatchesThePlainMethod) {
+    // A third triangle on an edge, and a triangle naming a missing vertex.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0, 10);
+    Case c;
+    for (int i = 0; i < 40; ++i) c.pts.push_back({u(rng), u(rng)});
+    c.tris = triangulate(c.pts);
+    c.tris.insert(c.tris.end(), {c.tris[0], c.tris[1], c.tris[5]});
+    c.tris.insert(c.tris.end(), {c.tris[3], 99, c.tris[4]});
+    for (int i = 0; i < 30; ++i) c.edges.push_back({static_cast<int32_t>(rng() % 40), static_cast<int32_t>(rng() % 40)});
+    expectSameAsPlain(c, "non-manifold");
+}
+
+TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
+    // Large enough that the whole-mesh passes are split over threads, with breaklines
+    // everywhere so that every triangle is in the working mesh.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    std::vector<Vec2> pts;
+    const int side = 400;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) pts.push_back({x + jitter(rng), y + jitter(rng)});
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    for (int y = 1; y + 1 < side; y += 3)
+        for (int x = 0; x + 3 < side; x += 4) edges.push_back({y * side + x, (y + 1) * side + x + 3});
+    const std::vector<int32_t> mesh = triangulate(pts);
+    ASSERT_GT(mesh.size() / 3, size_t(300000));
+
+    std::vector<int32_t> one = mesh, many = mesh;
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = 1;
+    const int32_t failedOne = enforceEdges(pts, one, edges);
+    maxWorkThreads() = 8;
+    const int32_t failedMany = enforceEdges(pts, many, edges);
+    maxWorkThreads() = saved;
+    EXPECT_EQ(failedOne, failedMany);
+    EXPECT_TRUE(one == many);
+    EXPECT_FALSE(one == mesh);  // the breaklines really changed the mesh
+}
+
+namespace {
+
+// A long strip of ground, wide enough that its edges are made side by side: polylines of
+// short edges along it, diagonals through lattice points (made of pieces), edges across the
+// polylines (not made), and long edges that run alone. With a gap in the points, short
+// edges reaching into it meet long thin triangles beyond any step's reach: the work is then
+// given up and done again one by one.
+Case stripCase(unsigned seed, bool withGap) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+    auto inGap = [&](double x) { return withGap && x > 120 && x < 135; };
+    Case c;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 260; ++x) {
+            if (inGap(x)) continue;
+            const bool exact = (x + y) % 5 == 0;  // some points exactly on the lattice
+            c.pts.push_back({x + (exact ? 0 : jitter(rng)), y + (exact ? 0 : jitter(rng))});
+        }
+    auto add = [&](Vec2 v) {
+        c.pts.push_back(v);
+        return static_cast<int32_t>(c.pts.size() - 1);
+    };
+    for (int line = 0; line < 12; ++line) {
+        const double y0 = 2.5 + line * 3.1;
+        int32_t prev = add({1.3, y0});
+        for (double x = 1.3 + 2.9; x < 258; x += 2.9) {
+            if (inGap(x)) continue;  // the edge over the gap is long
+            const int32_t v = add({x, y0 + std::sin(x / 9 + line)});
+            c.edges.push_back({prev, v});
+            prev = v;
+        }
+    }
+    // Diagonals through lattice points (x + y a multiple of 5 lies exactly on its lattice
+    // point): every vertex on them splits the edge.
+    for (int k = 0; k < 6; ++k) {
+        const Vec2 a{20.0 + 40 * k, 10}, b{23.0 + 40 * k, 13};
+        c.edges.push_back({add(a), add(b)});
+    }
+    // Across the polylines: not made once those are in.
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int k = 0; k < 5; ++k) c.edges.push_back({add({30.0 + 50 * k + u(rng), 1.0}), add({32.0 + 50 * k, 9.0})});
+    if (withGap)
+        for (int k = 0; k < 8; ++k) {
+            const double y = 1.7 + 4.5 * k;
+            add({123.75, y + 1.0});  // just off the edge, so that it is no Delaunay edge
+            c.edges.push_back({add({122.5, y}), add({125.0, y + 1.5})});
+        }
+    // Long edges, alone.
+    c.edges.push_back({add({5, 38.5}), add({250, 37.9})});
+    c.edges.push_back({add({100.2, 0.4}), add({101.7, 39.6})});
+    c.tris = triangulate(c.pts);
+    shuffleTriangles(c.tris, rng);
+    return c;
+}
+
+} // namespace
+
+TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
+    const unsigned saved = maxWorkThreads();
+    for (bool gap : {false, true})
+        for (unsigned threads : {8u, 3u}) {
+            maxWorkThreads() = threads;
+            expectSameAsPlain(stripCase(threads, gap), std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads));
+        }
+    maxWorkThreads() = saved;
+}

@@ -1,0 +1,495 @@
+#include "core/io/points/point_file.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+std::string fixture(const char* name) { return std::string(KZ_TEST_DATA) + "/pointfiles/" + name; }
+
+// A folder of its own under the temporary folder, removed afterwards.
+class PointFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        dir_ = fs::temp_directory_path() /
+               ("kz_pointfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                std::to_string(serial++) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string write(const std::string& bytes, const std::u8string& name = u8"pontos.txt") {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return utf8(p);
+    }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path dir_;
+};
+
+using Cols = std::vector<std::string>;
+
+TEST(PointLineSplit, SeparatorChosenOnTheFirstLine) {
+    struct {
+        const char* line;
+        char separator;
+        Cols cols;
+    } cases[] = {
+        {"1;7412345,678;312456,789;812,3;Poste, luz", ';', {"1", "7412345,678", "312456,789", "812,3", "Poste, luz"}},
+        {"1\t100\t200\t5", '\t', {"1", "100", "200", "5"}},
+        {"1,100.5,200.5,5,marco", ',', {"1", "100.5", "200.5", "5", "marco"}},
+        {"1 100,5 200,5 marco", ' ', {"1", "100,5", "200,5", "marco"}}, // two commas among blanks
+        {"312002.5,7412012.5,812.25", ',', {"312002.5", "7412012.5", "812.25"}}, // x,y,z without blanks
+        {"  1   100  200  \r", ' ', {"1", "100", "200"}},
+        {"1   100\t 200", '\t', {"1   100", "200"}}, // a tab anywhere makes tab the separator
+        {"", ' ', {}},
+        {"   ", ' ', {}},
+        // three commas or more: "," unless blank columns read more numbers (decimal commas)
+        {"1 7412345,678 312456,789 812,345 Poste", ' ', {"1", "7412345,678", "312456,789", "812,345", "Poste"}},
+        {"1,7412345.678,312456.789,812.345,Poste de luz", ',', {"1", "7412345.678", "312456.789", "812.345", "Poste de luz"}},
+        {"1, 7412345.678, 312456.789, 812.345", ',', {"1", "7412345.678", "312456.789", "812.345"}},
+        {"PONTO, NORTE, ESTE, COTA", ',', {"PONTO", "NORTE", "ESTE", "COTA"}},
+        {" \"1\"  \"Poste\" ", ' ', {"1", "Poste"}},
+    };
+    for (const auto& c : cases) {
+        char sep = 0;
+        EXPECT_EQ(kz::splitPointLine(c.line, sep), c.cols) << c.line;
+        EXPECT_EQ(sep, c.separator) << c.line;
+    }
+}
+
+TEST(PointLineSplit, ColumnsWithAGivenSeparator) {
+    struct {
+        const char* line;
+        char separator;
+        Cols cols;
+    } cases[] = {
+        {"1;;3;", ';', {"1", "", "3", ""}},
+        {"", ';', {""}},
+        {"\r", ';', {""}},
+        {" \"12\" ; 100 ;\"Poste\"\r", ';', {"12", "100", "Poste"}},
+        {"1;\"Cerca; divisa\";2", ';', {"1", "Cerca; divisa", "2"}},
+        {"1;\"Muro \"\"novo\"\"\"", ';', {"1", "Muro \"novo\""}},
+        {"1,\"Poste, luz\",3", ',', {"1", "Poste, luz", "3"}},
+        {"1;\"aberta;2", ';', {"1", "aberta", "2"}},      // unclosed quote: plain columns
+        {"1;\"a\" b;2", ';', {"1", "a\" b", "2"}},        // text after the closing quote: plain column
+        {"1\t\" a b \"\t2", '\t', {"1", "a b", "2"}},
+        {"a b;c", ' ', {"a", "b;c"}},
+    };
+    for (const auto& c : cases) {
+        char sep = c.separator;
+        EXPECT_EQ(kz::splitPointLine(c.line, sep), c.cols) << c.line;
+        EXPECT_EQ(sep, c.separator);
+    }
+}
+
+TEST(PointLineSplit, NumericColumns) {
+    struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"12.5", true, 12.5},   {"12,5", true, 12.5},  {"-3", true, -3},      {"+3", true, 3},
+        {"1e3", true, 1000},    {".5", true, 0.5},     {"5.", true, 5},       {"7412345,678", true, 7412345.678},
+        {"", false, 0},         {"abc", false, 0},     {"1.2.3", false, 0},   {"1,2,3", false, 0},
+        {"12a", false, 0},      {"+-1", false, 0},     {"++1", false, 0},     {"inf", false, 0},
+        {"nan", false, 0},      {"-infinity", false, 0}, {"1e400", false, 0}, {"0x10", false, 0},
+        {"A-12", false, 0},     {" 1", false, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(kz::pointColumnNumber(c.text, v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(PointFileTest, EveryLayoutIsDetectedAndRead) {
+    struct {
+        const char* content;
+        const char* format;
+        const char* explanation;
+        int32_t number;
+        double e, n, z;
+        const char* description;
+    } cases[] = {
+        {"1;7412345,678;312456,789;812,345;Poste, luz\n2;7412350,125;312460,5;812,9;Meio fio\n", "PNEZD",
+         "coordenadas UTM: 1a coluna = Norte, com numero/nome do ponto", 1, 312456.789, 7412345.678, 812.345,
+         "Poste, luz"},
+        {"1 7412345.678 312456.789 812.345\n2 7412350.125 312460.5 812.9\n", "PNEZ",
+         "coordenadas UTM: 1a coluna = Norte, com numero/nome do ponto", 1, 312456.789, 7412345.678, 812.345, ""},
+        {"1,312456.789,7412345.678,812.345,Poste\n2,312460.5,7412350.125,812.9,Meio fio\n", "PENZD",
+         "coordenadas UTM: 1a coluna = Este, com numero/nome do ponto", 1, 312456.789, 7412345.678, 812.345,
+         "Poste"},
+        {"7\t312456.789\t7412345.678\t812.345\n8\t312460.5\t7412350.125\t812.9\n", "PENZ",
+         "coordenadas UTM: 1a coluna = Este, com numero/nome do ponto", 7, 312456.789, 7412345.678, 812.345, ""},
+        {"7412345.678 312456.789 812.345 Poste\n7412350.125 312460.5 812.9 Meio fio\n", "NEZD",
+         "coordenadas UTM: 1a coluna = Norte, sem numero do ponto", 1, 312456.789, 7412345.678, 812.345, "Poste"},
+        {"7412345.678;312456.789;812.345\n7412350.125;312460.5;812.9\n", "NEZ",
+         "coordenadas UTM: 1a coluna = Norte, sem numero do ponto", 1, 312456.789, 7412345.678, 812.345, ""},
+        {"312456.789 7412345.678 812.345 Poste\n312460.5 7412350.125 812.9 Meio fio\n", "ENZD",
+         "coordenadas UTM: 1a coluna = Este, sem numero do ponto", 1, 312456.789, 7412345.678, 812.345, "Poste"},
+        {"312456.789 7412345.678 812.345\n312460.5 7412350.125 812.9\n", "ENZ",
+         "coordenadas UTM: 1a coluna = Este, sem numero do ponto", 1, 312456.789, 7412345.678, 812.345, ""},
+        // local coordinates are taken as N E
+        {"1 1000.000 5000.000 100.0 PV1\n2 1010.5 5020.25 101.5 PV2\n", "PNEZD",
+         "coordenadas locais: usando N E (convencao topografica: Norte antes de Este), com numero/nome do ponto", 1,
+         5000.0, 1000.0, 100.0, "PV1"},
+        // four numeric columns, C1 not integer-like: the tie goes to the unnumbered layout
+        {"10.5 20.5 30.5 40.5\n11.5 21.5 31.5 41.5\n", "NEZD",
+         "coordenadas locais: usando N E (convencao topografica: Norte antes de Este), sem numero do ponto", 1, 20.5,
+         10.5, 30.5, "40.5"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write(c.content);
+        std::string why = "antes";
+        EXPECT_EQ(kz::detectPointFormat(path, &why), c.format) << c.content;
+        EXPECT_EQ(why, c.explanation) << c.content;
+        EXPECT_EQ(kz::detectPointFormat(path), c.format);
+
+        for (const char* format : {"AUTO", "", c.format}) {
+            std::vector<kz::CogoPoint> pts;
+            std::string msg = "antes";
+            ASSERT_EQ(kz::readPointFile(path, format, pts, msg), 2) << c.content;
+            EXPECT_EQ(msg, "antes");
+            EXPECT_EQ(pts[0].number, c.number);
+            EXPECT_EQ(pts[1].number, c.number + 1);
+            EXPECT_DOUBLE_EQ(pts[0].easting, c.e);
+            EXPECT_DOUBLE_EQ(pts[0].northing, c.n);
+            EXPECT_DOUBLE_EQ(pts[0].elevation, c.z);
+            EXPECT_EQ(pts[0].description, c.description);
+            EXPECT_EQ(pts[0].id, 0);
+        }
+    }
+}
+
+TEST_F(PointFileTest, DetectionWithoutCandidates) {
+    for (const std::string& content : {std::string(), std::string("PONTO;NORTE\nsó texto\n"),
+                                      std::string("\x01\x02\0\x03", 4)}) {
+        std::string why = "antes";
+        EXPECT_EQ(kz::detectPointFormat(write(content), &why), "PNEZD");
+        EXPECT_EQ(why, "antes");
+    }
+    std::string why = "antes";
+    EXPECT_EQ(kz::detectPointFormat(utf8(dir_ / "nao_existe.txt"), &why), "PNEZD");
+    EXPECT_EQ(why, "antes");
+}
+
+TEST_F(PointFileTest, ReadingFollowsTheFormatLetters) {
+    struct {
+        const char* content;
+        const char* format;
+        int32_t count;
+        int32_t number;
+        double e, n, z;
+        const char* description;
+    } cases[] = {
+        {"12 100.0 200.0\n", "PNEZD", 0, 0, 0, 0, 0, ""},               // Z missing
+        {"12 100.0 200.0 5.0\n", "PNEZD", 1, 12, 200, 100, 5, ""},       // D may be missing
+        {"100 200 5 obs\n", "NEZ", 1, 1, 200, 100, 5, ""},               // extra columns ignored
+        {"A-12 100 200 5\n", "PNEZ", 1, 1, 200, 100, 5, "A-12"},         // a name, numbered automatically
+        {"A-12 100 200 5 Poste\n", "PNEZD", 1, 1, 200, 100, 5, "Poste"}, // D replaces the name
+        {"0 100 200 5\n", "pnez", 1, 1, 200, 100, 5, ""},                // 0 takes the next number
+        {"12.9 100 200 5\n", "PNEZ", 1, 12, 200, 100, 5, ""},            // truncated
+        {"-4 100 200 5\n", "PNEZ", 1, -4, 200, 100, 5, ""},
+        {"1e3 100 200 5\n", "PNEZ", 1, 1000, 200, 100, 5, ""},
+        {"3 x 100 200 5\n", "PXNEZ", 1, 3, 200, 100, 5, ""},             // other letters skip columns
+        {"3 100 200 5 a b\n", "PNEZDD", 1, 3, 200, 100, 5, "a b"},
+        {"3 Poste 100\n", "PDN", 0, 0, 0, 0, 0, ""},                     // D belongs at the end
+        {"3 100 200 nan\n", "PNEZ", 0, 0, 0, 0, 0, ""},                  // no NaN coordinates
+        {"3 100 inf 5\n", "PNEZ", 0, 0, 0, 0, 0, ""},
+        {"3 100,5 200,25 5,5 Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
+        {"3;100,5;200,25;5,5;Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
+        {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"},           // a name keeps its comma
+        {"\n3 100 200 5 a;b\n", "PNEZD", 1, 3, 200, 100, 5, "a;b"},     // empty first line: blank separator
+        {"3;100;200;5;Muro;de;pedra;;\n", "PNEZD", 1, 3, 200, 100, 5, "Muro de pedra"},
+        {"\xEF\xBB\xBF" "3;100;200;5;Poste\r\n", "PNEZD", 1, 3, 200, 100, 5, "Poste"}, // UTF-8 mark, CR LF
+        {"3;100;200;5;\xC1rvore\n", "PNEZD", 1, 3, 200, 100, 5, "Árvore"},            // Latin-1
+        {"3;100;200;5;Árvore\n", "PNEZD", 1, 3, 200, 100, 5, "Árvore"},
+        {"1\n2\n", "PNEZD", 0, 0, 0, 0, 0, ""},                          // single columns are no lines
+    };
+    for (const auto& c : cases) {
+        std::vector<kz::CogoPoint> pts;
+        std::string msg;
+        ASSERT_EQ(kz::readPointFile(write(c.content), c.format, pts, msg), c.count) << c.content;
+        ASSERT_EQ(pts.size(), size_t(c.count));
+        if (c.count == 0) {
+            std::string format = c.format;
+            for (char& ch : format) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(msg, "nenhum ponto valido (formato " + format + ")") << c.content;
+            continue;
+        }
+        EXPECT_EQ(pts[0].number, c.number) << c.content;
+        EXPECT_DOUBLE_EQ(pts[0].easting, c.e) << c.content;
+        EXPECT_DOUBLE_EQ(pts[0].northing, c.n) << c.content;
+        EXPECT_DOUBLE_EQ(pts[0].elevation, c.z) << c.content;
+        EXPECT_EQ(pts[0].description, c.description) << c.content;
+    }
+}
+
+TEST_F(PointFileTest, PointNumbersBeyond32BitsAreBadLines) {
+    const std::string path = write("2147483647;100;200;5;ultimo\n"
+                                   "2147483648;100;200;5;grande\n"
+                                   "-2147483649;100;200;5;pequeno\n"
+                                   "99999999999999999999;100;200;5;enorme\n"
+                                   "-2147483648;100;200;5;menor\n"
+                                   "0;100;200;5;sem numero livre\n");
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    ASSERT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), 2);
+    EXPECT_EQ(pts[0].number, 2147483647);
+    EXPECT_EQ(pts[1].number, -2147483648);
+    EXPECT_EQ(msg, "AVISO: 4 linha(s) ignorada(s) por nao combinarem com o formato PNEZD "
+                   "(primeira: linha 2: 2147483648;100;200;5;grande). Confira o formato.");
+}
+
+TEST_F(PointFileTest, AutomaticNumbersContinueAfterExistingPoints) {
+    std::vector<kz::CogoPoint> pts(2);
+    pts[0].number = 50;
+    pts[1].number = 7;
+    std::string msg;
+    ASSERT_EQ(kz::readPointFile(write("100 200 5\n100 201 5\n"), "NEZ", pts, msg), 2);
+    EXPECT_EQ(pts[2].number, 51);
+    EXPECT_EQ(pts[3].number, 52);
+    ASSERT_EQ(kz::readPointFile(write("90 100 200 5\n0 100 200 5\n3 1 1 1\nx 1 1 1\n"), "PNEZ", pts, msg), 4);
+    EXPECT_EQ(pts[4].number, 90);
+    EXPECT_EQ(pts[5].number, 91);
+    EXPECT_EQ(pts[6].number, 3); // numbers may repeat those already there
+    EXPECT_EQ(pts[7].number, 92);
+    EXPECT_EQ(pts[7].description, "x");
+}
+
+TEST_F(PointFileTest, RejectedLinesAreReportedWithTheFirstLineNumber) {
+    const std::string longDesc(80, 'x');
+    std::string content;
+    for (int line = 1; line <= 10; ++line) {
+        if (line == 5) content += "5;100;cem;5;" + longDesc + "\n";
+        else if (line == 9) content += "9;100\n";
+        else content += std::to_string(line) + ";100;200;5;ok\n";
+    }
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    ASSERT_EQ(kz::readPointFile(write(content), "PNEZD", pts, msg), 8);
+    const std::string sample = ("5;100;cem;5;" + longDesc).substr(0, 60);
+    EXPECT_EQ(msg, "AVISO: 2 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 5: " +
+                       sample + "). Confira o formato.");
+    EXPECT_EQ(pts.back().number, 10); // reading went on to the end
+}
+
+TEST_F(PointFileTest, SampleOfABadLineIsCutAtCharactersAndValidUtf8) {
+    std::string bad = "2;cem;";
+    for (int i = 0; i < 70; ++i) bad += "\xE7"; // Latin-1 ç
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    ASSERT_EQ(kz::readPointFile(write("1;1;1;1\n" + bad + "\n"), "PNEZ", pts, msg), 1);
+    std::string cedillas;
+    for (int i = 0; i < 54; ++i) cedillas += "ç";
+    EXPECT_EQ(msg, "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZ (primeira: linha 2: 2;cem;" +
+                       cedillas + "). Confira o formato.");
+}
+
+TEST_F(PointFileTest, HeaderAloneIsIgnoredSilently) {
+    std::vector<kz::CogoPoint> pts;
+    std::string msg = "antes";
+    const std::string path = write("PONTO,NORTE,ESTE,COTA,DESC\n1,7412345.6,312456.7,812.3,Marco\n2,7412350.1,312460.5,812.9,Poste\n");
+    EXPECT_EQ(kz::detectPointFormat(path), "PNEZD");
+    ASSERT_EQ(kz::readPointFile(path, "AUTO", pts, msg), 2);
+    EXPECT_EQ(msg, "antes");
+    // A single bad first line that is no header passes silently too; one more bad line warns.
+    ASSERT_EQ(kz::readPointFile(write("x;y\n1;1;1;1\n2;1\n"), "PNEZ", pts, msg), 1);
+    EXPECT_EQ(msg, "AVISO: 2 linha(s) ignorada(s) por nao combinarem com o formato PNEZ (primeira: linha 3: 2;1). "
+                   "Confira o formato.");
+}
+
+TEST_F(PointFileTest, UnreadableFilesAreClearErrors) {
+    struct {
+        std::string content;
+        std::string message; // after the path
+    } cases[] = {
+        {"", "arquivo vazio: "},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "arquivo binario, nao e um arquivo de pontos em texto: "},
+        {std::string("1 2 3\0 4\n", 9), "arquivo binario, nao e um arquivo de pontos em texto: "},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write(c.content);
+        std::vector<kz::CogoPoint> pts(1);
+        std::string msg;
+        EXPECT_EQ(kz::readPointFile(path, "AUTO", pts, msg), 0);
+        EXPECT_EQ(msg, c.message + path);
+        EXPECT_EQ(pts.size(), 1u);
+    }
+    const std::string missing = utf8(dir_ / "nao_existe.txt");
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    EXPECT_EQ(kz::readPointFile(missing, "PNEZD", pts, msg), 0);
+    EXPECT_EQ(msg, "nao foi possivel abrir " + missing);
+    EXPECT_EQ(kz::readPointFile(write("so texto aqui\n"), "AUTO", pts, msg), 0);
+    EXPECT_EQ(msg, "nenhum ponto valido (formato PNEZD)");
+    EXPECT_TRUE(pts.empty());
+}
+
+TEST_F(PointFileTest, OverlongLineIsRejectedAndTheRestLoads) {
+    std::string content = "1;100;200;5;a\n2;100;200;5;";
+    content.append(3u << 20, 'z');
+    content += "\n3;100;200;5;c\n";
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    ASSERT_EQ(kz::readPointFile(write(content), "PNEZD", pts, msg), 2);
+    EXPECT_EQ(pts[1].number, 3);
+    EXPECT_EQ(msg, "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 2: 2;100;200;5;" +
+                       std::string(48, 'z') + "). Confira o formato.");
+}
+
+TEST_F(PointFileTest, LongFilesAcrossReadBlocks) {
+    std::string content;
+    for (int i = 1; i <= 60000; ++i)
+        content += std::to_string(i) + ";7412345." + std::to_string(i % 1000) + ";312456.5;812.25;descricao " +
+                   std::to_string(i) + "\n";
+    content.pop_back(); // last line without its line end
+    std::vector<kz::CogoPoint> pts;
+    std::string msg = "antes";
+    ASSERT_EQ(kz::readPointFile(write(content), "AUTO", pts, msg), 60000);
+    EXPECT_EQ(msg, "antes");
+    for (int i = 0; i < 60000; ++i) ASSERT_EQ(pts[size_t(i)].number, i + 1);
+    EXPECT_EQ(pts.back().description, "descricao 60000");
+}
+
+TEST_F(PointFileTest, UnicodeFileNames) {
+    const std::string path = write("1 100 200 5 ok\n", u8"pontos ção.txt");
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    EXPECT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), 1) << msg;
+    pts[0].description = "ação";
+    const std::string out = utf8(dir_ / u8"saída ção.txt");
+    ASSERT_TRUE(kz::writePointFile(out, pts));
+    EXPECT_TRUE(fs::exists(dir_ / u8"saída ção.txt"));
+}
+
+TEST_F(PointFileTest, WrittenLayoutAndReadBack) {
+    std::vector<kz::CogoPoint> pts(3);
+    pts[0] = {1, 312456.78949, 7412345.6785, 812.34565, "Poste, luz", 11};
+    pts[1] = {-2, -0.00001, 0, 1e6, "Cerca;divisa", 12};
+    pts[2] = {3, 1.5, 2.5, 3.5, "duas\nlinhas\r", 13};
+    const std::string path = utf8(dir_ / "saida.txt");
+    ASSERT_TRUE(kz::writePointFile(path, pts));
+#ifdef _WIN32
+    const char* eol = "\r\n";
+#else
+    const char* eol = "\n";
+#endif
+    EXPECT_EQ(slurp(path), std::string("1;7412345.6785;312456.7895;812.3456;Poste, luz") + eol +
+                               "-2;0.0000;-0.0000;1000000.0000;Cerca;divisa" + eol + "3;2.5000;1.5000;3.5000;duas linhas " +
+                               eol);
+
+    std::vector<kz::CogoPoint> back;
+    std::string msg = "antes";
+    ASSERT_EQ(kz::readPointFile(path, "PNEZD", back, msg), 3);
+    EXPECT_EQ(msg, "antes");
+    EXPECT_EQ(back[0].number, 1);
+    EXPECT_DOUBLE_EQ(back[0].northing, 7412345.6785);
+    EXPECT_DOUBLE_EQ(back[0].easting, 312456.7895);
+    EXPECT_EQ(back[0].description, "Poste, luz");
+    EXPECT_EQ(back[1].number, -2);
+    EXPECT_EQ(back[1].description, "Cerca divisa"); // ";" splits the column, D joins with a space
+    EXPECT_EQ(back[2].description, "duas linhas");
+
+    EXPECT_TRUE(kz::writePointFile(utf8(dir_ / "vazio.txt"), {}));
+    EXPECT_EQ(slurp(utf8(dir_ / "vazio.txt")), "");
+    EXPECT_FALSE(kz::writePointFile(utf8(dir_ / "pasta_que_nao_existe" / "x.txt"), pts));
+}
+
+// Files written by other programs.
+TEST(PointFileFixtures, ElevationGridsExportedAsXyz) {
+    struct {
+        const char* file;
+        size_t count;
+        double z3;
+    } cases[] = {
+        {"dem_gdal.xyz", 12, 814.125},
+        {"dem_gdal_header.csv", 12, 814.12},
+        {"dem_gdal_comma.xyz", 8, 814.125},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(kz::detectPointFormat(fixture(c.file), &why), "ENZ") << c.file;
+        EXPECT_EQ(why, "coordenadas UTM: 1a coluna = Este, sem numero do ponto");
+        std::vector<kz::CogoPoint> pts;
+        std::string msg = "antes";
+        ASSERT_EQ(kz::readPointFile(fixture(c.file), "AUTO", pts, msg), int32_t(c.count)) << c.file;
+        EXPECT_EQ(msg, "antes") << c.file; // the header line alone is no warning
+        EXPECT_EQ(pts[0].number, 1);
+        EXPECT_DOUBLE_EQ(pts[0].easting, 312002.5);
+        EXPECT_DOUBLE_EQ(pts[0].northing, 7412012.5);
+        EXPECT_DOUBLE_EQ(pts[0].elevation, 812.25);
+        EXPECT_DOUBLE_EQ(pts[3].elevation, c.z3);
+        EXPECT_DOUBLE_EQ(pts[6].elevation, -9999.0); // the no-data cell comes in as written
+        EXPECT_EQ(pts.back().number, int32_t(c.count));
+        EXPECT_EQ(pts.back().description, "");
+    }
+}
+
+TEST(PointFileFixtures, SemicolonCsvWithHeaderAndQuotes) {
+    std::string why;
+    EXPECT_EQ(kz::detectPointFormat(fixture("pontos_ogr.csv"), &why), "PNEZD");
+    EXPECT_EQ(why, "coordenadas UTM: 1a coluna = Norte, com numero/nome do ponto");
+    std::vector<kz::CogoPoint> pts;
+    std::string msg = "antes";
+    ASSERT_EQ(kz::readPointFile(fixture("pontos_ogr.csv"), "AUTO", pts, msg), 5);
+    EXPECT_EQ(msg, "antes");
+    const char* descriptions[] = {"Poste, luz", "Marco SAT-01", "Árvore ipê", "Muro \"novo\"", "Cerca; divisa"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(pts[i].number, int32_t(i + 1));
+        EXPECT_EQ(pts[i].description, descriptions[i]);
+    }
+    EXPECT_DOUBLE_EQ(pts[0].northing, 7412345.678);
+    EXPECT_DOUBLE_EQ(pts[0].easting, 312456.789);
+    EXPECT_DOUBLE_EQ(pts[4].elevation, 814.0);
+}
+
+TEST(PointFileFixtures, Latin1DescriptionsBecomeUtf8) {
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    EXPECT_EQ(kz::detectPointFormat(fixture("pontos_latin1.txt")), "PNEZD");
+    ASSERT_EQ(kz::readPointFile(fixture("pontos_latin1.txt"), "AUTO", pts, msg), 3);
+    EXPECT_EQ(pts[0].description, "Árvore ipê");
+    EXPECT_EQ(pts[1].description, "Marco de concreto nº 2");
+    EXPECT_EQ(pts[2].description, "Bueiro açude");
+    EXPECT_DOUBLE_EQ(pts[2].easting, 312470.25);
+}
+
+TEST(PointFileFixtures, DecimalCommasOnlyInNumbers) {
+    std::string why;
+    EXPECT_EQ(kz::detectPointFormat(fixture("pontos_virgula.csv"), &why), "PNEZD");
+    EXPECT_EQ(why, "coordenadas UTM: 1a coluna = Norte, com numero/nome do ponto");
+    std::vector<kz::CogoPoint> pts;
+    std::string msg = "antes";
+    ASSERT_EQ(kz::readPointFile(fixture("pontos_virgula.csv"), "PNEZD", pts, msg), 3);
+    EXPECT_EQ(msg, "antes");
+    EXPECT_DOUBLE_EQ(pts[0].northing, 7412345.678);
+    EXPECT_DOUBLE_EQ(pts[0].easting, 312456.789);
+    EXPECT_DOUBLE_EQ(pts[0].elevation, 812.345);
+    EXPECT_EQ(pts[0].description, "Poste, luz");
+    EXPECT_DOUBLE_EQ(pts[1].easting, 312460.5);
+    EXPECT_EQ(pts[2].description, "Cerca, arame, 4 fios");
+}
+
+} // namespace

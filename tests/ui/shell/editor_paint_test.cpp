@@ -1,0 +1,151 @@
+#include "core/commands/api/command.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/entity.h"
+#include "core/ui/shell/theme.h"
+#include "paint/log_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kz::test {
+namespace {
+
+// The log painter with a view cache that is never valid, so the drawing is drawn every frame.
+class DrawingPainter : public LogPainter {
+public:
+    std::string engine = "teste";
+    bool beginViewCache(uint64_t) override {
+        LogPainter::beginViewCache(0);
+        return false;
+    }
+    std::string backendName() override { return engine; }
+};
+
+size_t indexOf(const std::vector<std::string>& calls, const std::string& prefix, size_t from = 0) {
+    for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i].rfind(prefix, 0) == 0) return i;
+    return calls.size();
+}
+
+bool drewText(const std::vector<std::string>& calls, const std::string& text) {
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const std::string& c) { return c.rfind("text ", 0) == 0 && c.find(" " + text + " ") != std::string::npos; });
+}
+
+Entity lineOn(const std::string& layer, double x) {
+    Entity e;
+    e.type = EntLine;
+    e.layer = layer;
+    e.vertices = {{x, -5, 0}, {x, 5, 0}};
+    return e;
+}
+
+TEST(EditorPaint, StoredViewIsOfferedAndTheCommandLineDrawnOverIt) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.fitCommandRows();
+    ed.bg = 2;
+    ed.commandText = "LIN";
+    LogPainter p;
+    ed.paint(p);
+
+    const Box area = ed.drawingArea();
+    ASSERT_FALSE(p.calls.empty());
+    EXPECT_EQ(p.calls[indexOf(p.calls, "clear")], "clear " + std::to_string(drawingBackgroundColor(2)));
+    const size_t rect = indexOf(p.calls, "setCacheRect");
+    const size_t begin = indexOf(p.calls, "beginViewCache");
+    ASSERT_LT(rect, begin);
+    LogPainter expected;
+    expected.setCacheRect(area.xmin, area.ymin, area.xmax - area.xmin, area.ymax - area.ymin);
+    EXPECT_EQ(p.calls[rect], expected.calls.back());
+    EXPECT_EQ(p.calls[begin], "beginViewCache " + std::to_string(ed.viewHash()));
+    EXPECT_EQ(indexOf(p.calls, "endViewCache"), p.calls.size()) << "a valid stored view is not drawn again";
+
+    EXPECT_TRUE(drewText(p.calls, "LIN")) << "the text being typed";
+    EXPECT_TRUE(drewText(p.calls, "Comando:"));
+    EXPECT_TRUE(drewText(p.calls, ed.history.back()));
+}
+
+TEST(EditorPaint, DrawingIsDrawnIntoTheViewCacheWithoutHiddenLayers) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.fitCommandRows();
+    ed.viewCenter = {0, 0};
+    ed.viewScale = 10;
+    ed.doc.ensureLayer("VE-3D-MALHA", 1);
+    ed.doc.ensureLayer("DESLIGADA", 2).on = false;
+    ed.doc.addEntity(lineOn("0", 1));
+    ed.doc.addEntity(lineOn("VE-3D-MALHA", 2));
+    ed.doc.addEntity(lineOn("DESLIGADA", 3));
+    DrawingPainter p;
+    ed.paint(p);
+
+    const size_t begin = indexOf(p.calls, "beginViewCache");
+    const size_t clip = indexOf(p.calls, "pushClip", begin);
+    const size_t end = indexOf(p.calls, "endViewCache", begin);
+    ASSERT_LT(clip, end);
+    int lines = 0;
+    for (size_t i = clip; i < end; ++i)
+        if (p.calls[i].rfind("line ", 0) == 0 || p.calls[i].rfind("polyline ", 0) == 0) ++lines;
+    EXPECT_EQ(lines, 1) << "only the line on a shown layer that is not a 3D-view layer";
+}
+
+TEST(EditorPaint, EngineNameIsPrintedWhenItChanges) {
+    Editor ed;
+    DrawingPainter p;
+    p.engine = "GDI+ (processador)";
+    ed.paint(p);
+    ed.paint(p);
+    p.engine = "Direct2D (placa de video)";
+    ed.paint(p);
+    std::vector<std::string> engines;
+    for (const std::string& line : ed.history)
+        if (line.rfind("Motor de desenho: ", 0) == 0) engines.push_back(line);
+    EXPECT_EQ(engines, (std::vector<std::string>{"Motor de desenho: GDI+ (processador).",
+                                                 "Motor de desenho: Direct2D (placa de video)."}));
+    EXPECT_EQ(ed.drawingEngine, "Direct2D (placa de video)");
+}
+
+TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInRed) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.cmdRows = 3;
+    ed.fitCommandRows();
+    for (const char* line : {"um", "dois", "tres", "; quatro falhou", "cinco"}) ed.print(line);
+    DrawingPainter p;
+    p.engine.clear();
+    ed.paint(p);
+    EXPECT_FALSE(drewText(p.calls, "dois"));
+    EXPECT_TRUE(drewText(p.calls, "tres"));
+    EXPECT_TRUE(drewText(p.calls, "cinco"));
+    const UiColors ui = uiColors(ed.visual);
+    const auto error = std::find_if(p.calls.begin(), p.calls.end(),
+                                    [](const std::string& c) { return c.find("; quatro falhou") != std::string::npos; });
+    ASSERT_NE(error, p.calls.end());
+    EXPECT_NE(error->find(" " + std::to_string(ui.alertRed)), std::string::npos) << *error;
+
+    ed.historyScroll = 2;
+    DrawingPainter scrolled;
+    scrolled.engine.clear();
+    ed.paint(scrolled);
+    EXPECT_TRUE(drewText(scrolled.calls, "um"));
+    EXPECT_FALSE(drewText(scrolled.calls, "cinco"));
+}
+
+TEST(EditorPaint, CursorKindFollowsThePan) {
+    Editor ed;
+    EXPECT_EQ(ed.cursorKind(), 1);
+    ed.panMode = true;
+    EXPECT_EQ(ed.cursorKind(), 2);
+    ed.panning = true;
+    EXPECT_EQ(ed.cursorKind(), 3);
+}
+
+} // namespace
+} // namespace kz::test
