@@ -4,6 +4,7 @@
 set -e
 cd "$(dirname "$0")"
 ./tools/deps.sh
+./tools/check_layers.sh
 jobs=$(nproc)
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

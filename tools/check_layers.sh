@@ -6,36 +6,38 @@
 #
 # The layers, lowest first (a folder's layer number, then the folder under core/):
 layers='
-0 geometry/base
 0 host
-1 geometry/tin
-1 document/text
-2 geometry/alignment
-3 document/model
+1 geometry/base
+2 geometry/tin
+2 document/text
+3 geometry/alignment
+4 document/model
 3 document/records
-3 paint
-4 geometry/edit
-4 io
-4 exchange
-4 pdf
-5 commands/api
-6 document/editor
-7 document/view
-8 document/input
-8 scripting
-8 imagery
-9 commands/shell
-9 commands/snap
-10 commands
-10 design
-10 tools
-10 survey
-10 tables
-10 sheets
-10 lots
-10 norms
-10 struct
-11 ui
+4 paint
+5 geometry/edit
+5 io
+4 exchange/zip
+5 exchange
+5 pdf
+6 commands/api
+6 scripting
+6 imagery
+7 document/editor
+8 document/view
+9 document/input
+11 commands/shell
+10 commands/snap
+12 commands
+12 design
+12 tools
+12 survey
+12 tables
+12 sheets
+12 lots
+12 norms
+12 struct
+13 commands/registry
+14 ui
 '
 set -e
 cd "$(dirname "$0")/.."

@@ -1,21 +1,18 @@
 #include "core/host/clock.h"
 
-#include <atomic>
 #include <chrono>
+
+#include "core/host/process_state.h"
 
 namespace kz {
 
-namespace {
-std::atomic<ClockSource> clockSource{nullptr};
-} // namespace
-
 double steadyMs() {
-    if (ClockSource source = clockSource.load(std::memory_order_acquire)) return source();
+    if (ClockSource source = processState().clockSource.load()) return source();
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
     return double(ns.count()) / 1e6;
 }
 
-void setClockSource(ClockSource source) { clockSource.store(source, std::memory_order_release); }
+void setClockSource(ClockSource source) { processState().clockSource.store(source); }
 
 } // namespace kz

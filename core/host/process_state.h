@@ -1,10 +1,104 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/host/clock.h"
 
 namespace kz {
 
-// Puts every process-wide value of the editor kernel back to its start-up state: no current
-// editor or block table, the default station interval, accents on, 2D drawings hidden in 3D,
-// the platform clock and no user command shortcuts. For tests, between cases.
+class Command;
+class Editor;
+class LispGlue;
+struct BlockDef;
+struct Document;
+
+inline constexpr double kDefaultStationInterval = 20.0;
+
+// A value other threads may read while the interface thread writes it, kept copyable so that the
+// whole state can be put back by one assignment.
+template <class T>
+struct SharedValue {
+    std::atomic<T> value;
+    SharedValue(T v = T{}) : value(v) {}
+    SharedValue(const SharedValue& o) : value(o.load()) {}
+    SharedValue& operator=(const SharedValue& o) {
+        value.store(o.load(), std::memory_order_release);
+        return *this;
+    }
+    T load() const { return value.load(std::memory_order_acquire); }
+    void store(T v) { value.store(v, std::memory_order_release); }
+    bool operator==(const SharedValue& o) const { return load() == o.load(); }
+};
+
+// Text height and rotation (radians) of TEXTO: they belong to the run, so each TEXTO starts
+// with the values of the one before.
+struct TextCommandValues {
+    double height = 2.5;
+    double rotation = 0;
+    bool operator==(const TextCommandValues&) const = default;
+};
+
+// Every value the program keeps for the whole process beside the Editor's own members. This is
+// their one home: a new program-wide value is a member here, so that resetProcessState covers it
+// and the reset test sees it. Written on the interface thread unless a member says otherwise.
+// Caches a module keeps for the whole run are held here type-erased (made on first use by
+// processCache), so that a reset drops them too.
+struct ProcessState {
+    // The editor whose document is current (Editor::makeCurrent): measuring dimensions reads
+    // its dimension styles, block lookups its block table.
+    Editor* currentEditor = nullptr;
+    const Document* currentDocument = nullptr;
+    const std::vector<BlockDef>* currentBlocks = nullptr;
+    // Fingerprint of the block table content, computed by the spatial index check; 0 until the
+    // first check, never 0 afterwards. 0 switches the insert memo and the block box cache off.
+    uint64_t blockStamp = 0;
+
+    // Program-wide settings of config.ini: "station", "acentos" and "desenhos2d3d".
+    double stationInterval = kDefaultStationInterval;  // length of one station in metres
+    bool accentsEnabled = true;                        // when false, accentuate changes nothing
+    bool show2dIn3d = false;                           // 2D drawings shown in the main 3D view
+    // Raised while user-made texts and names are drawn so that they are never re-accented.
+    int accentSuppressDepth = 0;
+
+    // Replaces the platform clock when set (tests); read from any thread.
+    SharedValue<ClockSource> clockSource{nullptr};
+    // Threads a whole-data pass may use at most; tests lower it to check that a result does not
+    // depend on how the work was split.
+    unsigned maxWorkThreads = 8;
+
+    // User command shortcuts from the "aliases" setting: the text they were read from and the map.
+    std::string userAliasText;
+    std::map<std::string, std::string> userAliases;
+    TextCommandValues textCommand;
+
+    // For tests: a command factory asked before every other one.
+    std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;
+    // The bridge to the Lisp interpreter; null means the built-in one.
+    std::shared_ptr<LispGlue> lispGlue;
+
+    // Module caches, each made on first use (see processCache).
+    std::shared_ptr<void> insertMemo, blockBoxes;
+
+    bool operator==(const ProcessState&) const = default;
+};
+
+// The state of this process. Its address never changes, so a setting may point at a member.
+ProcessState& processState();
+
+// Puts every program-wide value back to its start-up state: no current editor or block table,
+// the default settings, the platform clock, no shortcuts, no test factory, empty caches. For
+// tests, between cases.
 void resetProcessState();
+
+// The cache held in slot, made when the slot is empty.
+template <class T>
+T& processCache(std::shared_ptr<void>& slot) {
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+}
 
 } // namespace kz

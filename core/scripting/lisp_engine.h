@@ -50,7 +50,4 @@ struct Lisp {
 // The Lisp library built into the program, evaluated by every new editor.
 std::string lispLibraryText();
 
-// The Lisp commands the editor's interpreter defines.
-std::vector<std::string> lispCommandNames(const Editor& editor);
-
 } // namespace kz

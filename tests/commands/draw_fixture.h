@@ -6,6 +6,7 @@
 
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/api/snap_state.h"
+#include "core/commands/snap/snap.h"
 #include "core/host/clock.h"
 #include "core/paint/recording_painter.h"
 #include "tests/commands/shell_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/key.h"
-#include "core/commands/shell/make_command.h"
+#include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"

@@ -3,6 +3,7 @@
 #include "core/paint/dark_painter.h"
 #include "core/paint/offset_painter.h"
 #include "core/ui/shell/theme.h"
+#include "core/host/process_state.h"
 #include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(DarkColor, MappingTable) {
 }
 
 TEST(DarkPainter, MapsColoursAndRestoresAccents) {
-    kz::accentsEnabled = true;
+    kz::processState().accentsEnabled = true;
     const std::string plain = "Nova funcao";
     ASSERT_NE(kz::accentuate(plain), plain);
 

@@ -6,8 +6,6 @@
 
 namespace kz {
 
-class Editor;
-
 // Snap mode bits ("osmode").
 enum SnapMode : uint32_t {
     kSnapEnd = 1,
@@ -69,17 +67,5 @@ struct SnapState {
     uint64_t idsCheckedStamp = ~uint64_t(0);  // documentStamp at the last id assignment
     size_t idsCheckedCounts = 0;
 };
-
-// The snap state of an editor.
-SnapState& snapState(Editor& editor);
-const SnapState& snapState(const Editor& editor);
-
-// The one-shot snap of the context menu: replaces the mode set until a point is clicked (a click
-// that delivers a point sets it back to 0).
-void setOneShotSnap(Editor& editor, uint32_t mode);
-
-// What a point delivered to a command forgets besides the tracked points and acquired ends:
-// the end-hover key and the hovered snap point, so that acquisition starts afresh.
-void clearSnapHover(Editor& editor);
 
 } // namespace kz

@@ -41,10 +41,7 @@ void screenLine(const Editor& e, Painter& p, Vec2 a, Vec2 b) {
 
 } // namespace
 
-TextCommandValues& textCommandValues() {
-    static TextCommandValues values;
-    return values;
-}
+TextCommandValues& textCommandValues() { return processState().textCommand; }
 
 bool arcThroughPoints(Vec2 p1, Vec2 p2, Vec2 p3, Vec2& centre, double& radius, double& start, double& end) {
     double d = 2 * (p1.x * (p2.y - p3.y) + p2.x * (p3.y - p1.y) + p3.x * (p1.y - p2.y));

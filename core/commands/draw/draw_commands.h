@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/commands/api/command.h"
+#include "core/host/process_state.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -23,10 +24,6 @@ std::unique_ptr<Command> makeDrawCommands(const std::string& name);
 
 // Text height and rotation (radians) of TEXTO: they belong to the run, so each TEXTO starts
 // with the values of the one before.
-struct TextCommandValues {
-    double height = 2.5;
-    double rotation = 0;
-};
 TextCommandValues& textCommandValues();
 
 // The arc through p1, p2 and p3, counter-clockwise from start to end (radians in [0, 2 pi)) and

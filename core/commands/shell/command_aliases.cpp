@@ -2,21 +2,16 @@
 
 #include "core/commands/api/command_catalog.h"
 #include "core/document/text/text.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
 namespace {
 
-// Program-wide, filled from the "aliases" setting; read and written on the UI thread only.
-std::map<std::string, std::string>& userAliasMap() {
-    static std::map<std::string, std::string> map;
-    return map;
-}
+// Filled from the "aliases" setting; read and written on the UI thread only.
+std::map<std::string, std::string>& userAliasMap() { return processState().userAliases; }
 
-std::string& userAliasSource() {
-    static std::string text;
-    return text;
-}
+std::string& userAliasSource() { return processState().userAliasText; }
 
 bool hasAliasWord(std::string_view list, std::string_view word) {
     size_t i = 0;

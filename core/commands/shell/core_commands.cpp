@@ -1,4 +1,4 @@
-#include "core/commands/shell/make_command.h"
+#include "core/commands/api/make_command.h"
 #include "core/document/editor/editor.h"
 
 namespace kz {

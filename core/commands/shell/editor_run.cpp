@@ -6,8 +6,9 @@
 #include "core/commands/api/command.h"
 #include "core/commands/api/command_catalog.h"
 #include "core/commands/shell/lisp_glue.h"
-#include "core/commands/shell/make_command.h"
+#include "core/commands/api/make_command.h"
 #include "core/commands/api/snap_state.h"
+#include "core/commands/snap/snap.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/completion.h"
 #include "core/document/model/block_insert.h"
@@ -15,6 +16,7 @@
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
 #include "core/scripting/lisp_engine.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -58,11 +60,6 @@ struct DepthCount {
     DepthCount(const DepthCount&) = delete;
     DepthCount& operator=(const DepthCount&) = delete;
 };
-
-void makeCurrent(Editor& editor) {
-    currentEditor = &editor;
-    currentBlocks = &editor.doc.blocks;
-}
 
 // The pieces of an argument text cut at every single blank; two blanks give an empty piece.
 std::vector<std::string> splitArguments(const std::string& args) {
@@ -109,8 +106,8 @@ bool isKnownCommand(const std::string& text) {
     if (t.empty()) return false;
     std::string name = firstWord(resolveAlias(t));
     if (findCatalogRow(name)) return true;
-    if (!currentEditor) return false;
-    std::vector<std::string> routines = lispGlue().commandNames(*currentEditor);
+    if (!processState().currentEditor) return false;
+    std::vector<std::string> routines = lispGlue().commandNames(*processState().currentEditor);
     return std::find(routines.begin(), routines.end(), name) != routines.end();
 }
 
@@ -225,7 +222,7 @@ void Editor::enterLine() {
 
 void Editor::runCommand(const std::string& line) {
     ++displayStamp;
-    makeCurrent(*this);
+    makeCurrent();
     syncUserAliases(*this);
 
     // Only the command word is upper-cased: arguments (texts, layer names, paths) keep their case.
@@ -322,7 +319,7 @@ void Editor::runCommand(const std::string& line) {
 
 void Editor::deliverInput(const Input& answer) {
     if (!activeCommand) return;
-    makeCurrent(*this);
+    makeCurrent();
     if (answer.kind == kInputPoint) forgetTracking(*this);
     {
         DepthCount depth(commandDepth);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/document/editor/editor.h"
+#include "core/commands/shell/lisp_glue.h"
 #include "core/scripting/lisp_engine.h"
 
 namespace kz {

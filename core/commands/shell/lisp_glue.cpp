@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
 #include "core/scripting/lisp_engine.h"
 
 namespace kz {
@@ -11,12 +12,18 @@ namespace {
 
 const char* const kNoLisp = "; LISP indisponivel nesta versao";
 
-std::unique_ptr<LispGlue>& installed() {
-    static std::unique_ptr<LispGlue> glue = std::make_unique<LispGlue>();
-    return glue;
+LispGlue& installed() {
+    std::shared_ptr<LispGlue>& glue = processState().lispGlue;
+    if (!glue) glue = std::make_shared<LispGlue>();
+    return *glue;
 }
 
 } // namespace
+
+std::vector<std::string> lispCommandNames(const Editor& editor) {
+    if (!editor.lispEngine) return {};
+    return editor.lispEngine->commandNames();
+}
 
 void LispGlue::evaluate(Editor& editor, const std::string& /*expression*/) { editor.print(kNoLisp); }
 
@@ -40,10 +47,10 @@ void LispGlue::cancelPendingRequest(Editor& editor) {
     if (editor.lispEngine) editor.lispEngine->cancel();
 }
 
-LispGlue& lispGlue() { return *installed(); }
+LispGlue& lispGlue() { return installed(); }
 
 void setLispGlue(std::unique_ptr<LispGlue> glue) {
-    installed() = glue ? std::move(glue) : std::make_unique<LispGlue>();
+    processState().lispGlue = std::move(glue);
 }
 
 } // namespace kz

@@ -42,4 +42,7 @@ LispGlue& lispGlue();
 // Replaces the glue; null restores the default.
 void setLispGlue(std::unique_ptr<LispGlue> glue);
 
+// The Lisp commands the editor's interpreter defines.
+std::vector<std::string> lispCommandNames(const Editor& editor);
+
 } // namespace kz

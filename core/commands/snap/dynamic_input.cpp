@@ -11,6 +11,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -369,7 +370,7 @@ void drawRubberBand(const Editor& e, Painter& p, Vec2 a, Vec2 b) {
 }
 
 void drawRubberBand(Painter& p, Vec2 a, Vec2 b) {
-    if (currentEditor) drawRubberBand(*currentEditor, p, a, b);
+    if (processState().currentEditor) drawRubberBand(*processState().currentEditor, p, a, b);
 }
 
 } // namespace kz

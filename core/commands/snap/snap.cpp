@@ -188,8 +188,7 @@ bool SnapCollector::choose(int32_t cycleIndex, SnapCandidate& out) {
 
 void Editor::updateSnap() {
     SnapState& s = snapState(*this);
-    currentEditor = this;
-    currentBlocks = &doc.blocks;
+    makeCurrent();
     assignMissingIds(*this, s);
 
     if (activeSheet >= 0) {

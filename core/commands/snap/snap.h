@@ -68,4 +68,16 @@ void collectObjectSnaps(Editor& editor, const SnapPass& pass, SnapCollector& col
 // Ortho, parallel, polar, object snap tracking and grid snap, when no object snap was found.
 void trackWithoutSnap(Editor& editor, const SnapPass& pass);
 
+// The snap state of an editor.
+SnapState& snapState(Editor& editor);
+const SnapState& snapState(const Editor& editor);
+
+// The one-shot snap of the context menu: replaces the mode set until a point is clicked (a click
+// that delivers a point sets it back to 0).
+void setOneShotSnap(Editor& editor, uint32_t mode);
+
+// What a point delivered to a command forgets besides the tracked points and acquired ends:
+// the end-hover key and the hovered snap point, so that acquisition starts afresh.
+void clearSnapHover(Editor& editor);
+
 } // namespace kz

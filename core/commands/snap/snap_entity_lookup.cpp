@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/commands/snap/snap.h"
 #include "core/document/editor/editor.h"
 
 namespace kz {

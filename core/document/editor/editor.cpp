@@ -10,10 +10,10 @@
 #include "core/imagery/base_map_engine.h"
 #include "core/scripting/lisp_engine.h"
 #include "core/commands/api/dialog.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
-Editor* currentEditor = nullptr;
 
 namespace {
 
@@ -39,8 +39,7 @@ void combine(uint64_t& h, bool v) { combine(h, uint64_t(v ? 1 : 0)); }
 
 Editor::Editor() {
     tabs.emplace_back();
-    currentEditor = this;
-    currentBlocks = &doc.blocks;
+    makeCurrent();
     updateTopBand();
     accentColor = accentColorOf(accent);
 
@@ -55,14 +54,23 @@ Editor::Editor() {
             print(std::string("; erro na biblioteca LISP: ") + e.what());
         }
     }
-    print(std::to_string(lispCommandNames(*this).size()) + " rotinas LISP carregadas (digite ROTINAS).");
+    print(std::to_string(lispEngine->commandNames().size()) + " rotinas LISP carregadas (digite ROTINAS).");
 }
 
 Editor::~Editor() {
     if (baseMap) baseMap->stop();
     if (lispEngine && lispEngine->running()) lispEngine->cancel();
-    if (currentEditor == this) currentEditor = nullptr;
-    if (currentBlocks == &doc.blocks) currentBlocks = nullptr;
+    ProcessState& state = processState();
+    if (state.currentEditor == this) state.currentEditor = nullptr;
+    if (state.currentDocument == &doc) state.currentDocument = nullptr;
+    if (state.currentBlocks == &doc.blocks) state.currentBlocks = nullptr;
+}
+
+void Editor::makeCurrent() {
+    ProcessState& state = processState();
+    state.currentEditor = this;
+    state.currentDocument = &doc;
+    state.currentBlocks = &doc.blocks;
 }
 
 void Editor::updateTopBand() {

@@ -125,8 +125,6 @@ public:
     // Window or crossing selection from windowCorner to c2 (drawing units).
     void selectWindow(Vec2 c2);
     void selectGroupMembers();
-    // The alignment a platform stake mark stands for; 0 for any other entity.
-    int32_t platformAxisOfStake(const Entity& e) const;
     // The first grip of the selected objects within reach of a screen point.
     bool gripAt(Vec2 screen, Grip& out) const;
 
@@ -477,6 +475,10 @@ public:
     // event 0 down, 1 move, 2 up, 3 wheel, 4 leave.
     void viewer3dWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
 
+    // Makes this editor's document the one that measuring dimensions and block lookups read
+    // (ProcessState::currentEditor and the members beside it). The one place they are set.
+    void makeCurrent();
+
     Editor();
     ~Editor();
     Editor(const Editor&) = delete;
@@ -496,8 +498,6 @@ public:
     bool parsePoint(const std::string& text, Vec2& out, const Command* command) const;
 };
 
-// The editor whose document is current; measuring dimensions reads its dimension styles.
-extern Editor* currentEditor;
 
 // Made at the start of every mouse and key handler: counts the input, and when the handler
 // changed the drawing advances documentStamp so that the stored image is drawn again.

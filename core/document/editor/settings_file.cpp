@@ -20,11 +20,11 @@
 #include "core/host/secret_protector.h"
 #include "core/document/text/typed_values.h"
 #include "core/host/host.h"
-#include "core/ui/shell/theme.h"
+#include "core/paint/rgba.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
-bool show2dIn3d = false;
 
 namespace {
 
@@ -89,7 +89,7 @@ const std::vector<SettingKey>& keyTable() {
         {"panel", &Editor::panel},
         {"rightPanel", &Editor::rightPanel},
         {"ferramentas", &Editor::ferramentas, Test::Any, -kInf, kInf, Special::ToolsTab},
-        {"acentos", &accentsEnabled},
+        {"acentos", &processState().accentsEnabled},
         {"placavideo", &Editor::placavideo},
         {"aiProvider", &Editor::aiProvider, Test::Any, 0, 2},
         {"aiKey", &Editor::aiKey, Test::Any, -kInf, kInf, Special::Secret},
@@ -114,7 +114,7 @@ const std::vector<SettingKey>& keyTable() {
         {"grips", &Editor::grips},
         {"gripSize", &Editor::gripSize, Test::Positive, 3, 20},
         {"zDec", &Editor::zDec, Test::Any, 0, 6},
-        {"station", &stationInterval, Test::Positive},
+        {"station", &processState().stationInterval, Test::Positive},
         {"newSurfStyle", &Editor::newSurfStyle},
         {"newMaxEdge", &Editor::newMaxEdge, Test::Any, 0},
         {"newMinAngle", &Editor::newMinAngle, Test::Any, 0, 45},
@@ -129,7 +129,7 @@ const std::vector<SettingKey>& keyTable() {
         {"recent", &Editor::recent},
         {"startPage", &Editor::startPage},
         {"declutter", &Editor::declutter},
-        {"desenhos2d3d", &show2dIn3d},
+        {"desenhos2d3d", &processState().show2dIn3d},
         {"janelasfora", &Editor::janelasfora},
         {"autosave", &Editor::autosave, Test::Any, 0, 240},
         {"backup", &Editor::backup},
@@ -417,7 +417,7 @@ bool Editor::saveSettings() {
 }
 
 void Editor::resetSettings() {
-    accentsEnabled = true;
+    processState().accentsEnabled = true;
     std::string factory;
     {
         Editor fresh;
@@ -439,8 +439,7 @@ void Editor::resetSettings() {
     bmUrl = std::move(tiles);
     sealedKeysKept = std::move(kept);
 
-    currentEditor = this;
-    currentBlocks = &doc.blocks;
+    makeCurrent();
     saveSettings();
     ++documentStamp;
     ++displayStamp;

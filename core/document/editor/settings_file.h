@@ -5,13 +5,9 @@
 #include <vector>
 
 // config.ini: the header line, then one key=value line per setting in a fixed order. The
-// settings themselves are members of kz::Editor (editor.h) except three program-wide values:
-// "acentos" is kz::accentsEnabled (accents.h), "station" kz::stationInterval (typed_values.h)
-// and "desenhos2d3d" kz::show2dIn3d.
+// settings themselves are members of kz::Editor (editor.h) except three program-wide values kept
+// in kz::ProcessState: "acentos", "station" and "desenhos2d3d".
 namespace kz {
-
-// 2D drawings (texts, profiles, sections, tables) shown in the main 3D view.
-extern bool show2dIn3d;
 
 inline constexpr const char* kSettingsHeader = "# Gardelmoran 3D - configuracoes (gerado automaticamente)";
 

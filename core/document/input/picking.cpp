@@ -7,6 +7,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/document/model/block_insert.h"
+#include "core/document/model/platform_records.h"
 #include "core/document/editor/editor.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
@@ -42,8 +43,7 @@ bool insideLoops(const std::vector<std::vector<Vec2>>& loops, Vec2 p) {
 void sortCandidates(std::vector<Candidate>& c) { std::sort(c.begin(), c.end()); }
 
 void makeCurrent(Editor& ed) {
-    currentEditor = &ed;
-    currentBlocks = &ed.doc.blocks;
+    ed.makeCurrent();
 }
 
 bool groupVisible(const PointGroup* g) { return !g || g->visible; }
@@ -240,7 +240,7 @@ std::vector<int32_t> pickAt(Editor& ed, Vec2 p, double aperture) {
     std::vector<Candidate> cands;
     for (const EntityHit& h : nearestEntities(ed, p, aperture)) {
         const Entity& en = std::as_const(ed.doc.entities)[size_t(h.index)];
-        int32_t axis = ed.platformAxisOfStake(en);
+        int32_t axis = platformAxisOfStake(ed.doc, en);
         cands.push_back({en.distanceTo(p), axis != 0 ? axis : h.id});
     }
     pointCandidates(ed, p, aperture, cands);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/view/spatial_index_check.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -18,14 +19,6 @@ struct Grip {
     int32_t flag = 0;
     Vec2 position;
 };
-
-// Brings the entity and COGO point grids up to date (throttled while nothing reports a change)
-// and makes the editor's document current.
-void ensureSpatialIndex(Editor& editor);
-
-// The fingerprint the entity grid is built for (dimension styles, entity geometry and the
-// block table's deep hash, which ensureSpatialIndex keeps).
-uint64_t entityFingerprint(const Editor& editor, uint64_t blockDeepHash);
 
 // Entity ids near p (drawing units) within aperture pixels, nearest first: scores below half
 // the aperture rank by distance, the others tie there and go by id; a hatch taken by its
@@ -45,8 +38,5 @@ void assignIdsForWindow(Editor& editor, const Box& window);
 // The hover object of a point step whose command highlights what it would take.
 void updateHoverPick(Editor& editor);
 
-// The id of the first platform one of whose alignments is named `name`, 0 when none; style,
-// when given, receives that platform's drawing style.
-int platformUsingAlignment(const Editor& editor, const std::string& name, int* style = nullptr);
 
 } // namespace kz

@@ -8,6 +8,7 @@
 
 #include "core/document/model/block_insert.h"
 #include "core/document/model/extents.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -31,14 +32,10 @@ struct Memo {
     uint64_t useCounter = 0;
 };
 
-Memo& memo() {
-    static Memo m;
-    return m;
-}
+Memo& memo() { return processCache<Memo>(processState().insertMemo); }
 
 std::unordered_map<const BlockDef*, BlockBoxes>& boxCache() {
-    static std::unordered_map<const BlockDef*, BlockBoxes> m;
-    return m;
+    return processCache<std::unordered_map<const BlockDef*, BlockBoxes>>(processState().blockBoxes);
 }
 
 void appendNumber(std::string& key, double v) {
@@ -87,7 +84,7 @@ void fillBoxes(const std::vector<Entity>& entities, std::vector<Box>& boxes) {
 } // namespace
 
 const std::vector<Entity>& insertEntitiesCached(const Entity& insert, const std::vector<Box>** boxes) {
-    if (blockStamp == 0 || insert.type != EntInsert || insert.vertices.empty()) {
+    if (processState().blockStamp == 0 || insert.type != EntInsert || insert.vertices.empty()) {
         thread_local std::vector<Entity> entities;
         thread_local std::vector<Box> entityBoxes;
         entities = explodeInsert(insert, 0);
@@ -98,14 +95,14 @@ const std::vector<Entity>& insertEntitiesCached(const Entity& insert, const std:
     Memo& m = memo();
     std::string key = memoKey(insert);
     auto it = m.entries.find(key);
-    if (it == m.entries.end() || it->second.stamp != blockStamp || it->second.table != currentBlocks) {
+    if (it == m.entries.end() || it->second.stamp != processState().blockStamp || it->second.table != processState().currentBlocks) {
         if (m.total > kMemoEvictAbove) evict(m);
         MemoEntry& entry = m.entries[key];
         m.total -= entry.entities.size();
         entry.entities = explodeInsert(insert, 0);
         fillBoxes(entry.entities, entry.boxes);
-        entry.stamp = blockStamp;
-        entry.table = currentBlocks;
+        entry.stamp = processState().blockStamp;
+        entry.table = processState().currentBlocks;
         m.total += entry.entities.size();
         it = m.entries.find(key);
     }
@@ -115,10 +112,10 @@ const std::vector<Entity>& insertEntitiesCached(const Entity& insert, const std:
 }
 
 const BlockBoxes* blockEntityBoxes(const BlockDef& block, int depth) {
-    if (blockStamp == 0 || depth > kMaxBlockDepth) return nullptr;
+    if (processState().blockStamp == 0 || depth > kMaxBlockDepth) return nullptr;
     // Node-based map: the record stays where it is while nested blocks add theirs.
     BlockBoxes& rec = boxCache()[&block];
-    if (rec.stamp == blockStamp && rec.storage == block.entities.data() && rec.count == block.entities.size() &&
+    if (rec.stamp == processState().blockStamp && rec.storage == block.entities.data() && rec.count == block.entities.size() &&
         rec.base.x == block.base.x && rec.base.y == block.base.y)
         return &rec;
     // Built aside: a block that inserts itself reaches this record again one level deeper.
@@ -134,17 +131,15 @@ const BlockBoxes* blockEntityBoxes(const BlockDef& block, int depth) {
     rec.storage = block.entities.data();
     rec.count = block.entities.size();
     rec.base = block.base;
-    rec.stamp = blockStamp;
+    rec.stamp = processState().blockStamp;
     return &rec;
 }
 
 void resetBlockCaches() {
-    Memo& m = memo();
-    m.entries.clear();
-    m.total = 0;
-    m.useCounter = 0;
-    boxCache().clear();
-    blockStamp = 0;
+    ProcessState& state = processState();
+    state.insertMemo.reset();
+    state.blockBoxes.reset();
+    state.blockStamp = 0;
 }
 
 } // namespace kz

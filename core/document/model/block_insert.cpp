@@ -5,15 +5,14 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/block_placement.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
-const std::vector<BlockDef>* currentBlocks = nullptr;
-uint64_t blockStamp = 0;
 
 const BlockDef* findCurrentBlock(const std::string& name) {
-    if (!currentBlocks) return nullptr;
-    for (const BlockDef& b : *currentBlocks)
+    if (!processState().currentBlocks) return nullptr;
+    for (const BlockDef& b : *processState().currentBlocks)
         if (b.name == name) return &b;
     return nullptr;
 }
@@ -135,7 +134,7 @@ void appendPlaced(const Entity& ins, const BlockDef& block, int depth, std::vect
 }
 
 bool placeable(const Entity& insert, int depth) {
-    return insert.type == EntInsert && currentBlocks && !insert.vertices.empty() && depth <= kMaxBlockDepth;
+    return insert.type == EntInsert && processState().currentBlocks && !insert.vertices.empty() && depth <= kMaxBlockDepth;
 }
 
 void explodeInto(const Entity& insert, int depth, std::vector<Entity>& out, Budget& budget) {

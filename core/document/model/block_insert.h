@@ -12,21 +12,13 @@ namespace kz {
 
 struct Document;
 
-// The block table of the document being drawn or edited; null before one is made
-// current. Belongs to the user-interface thread.
-extern const std::vector<BlockDef>* currentBlocks;
-
-// Fingerprint of the block table content, computed by the spatial index check; 0 until the
-// first check, never 0 afterwards. 0 switches the insert memo and the block box cache off.
-extern uint64_t blockStamp;
-
 // Deepest nesting level that still produces geometry: the top insert is level 0.
 inline constexpr int kMaxBlockDepth = 6;
 // Entities one explosion produces at most. A damaged block that inserts itself several times
 // would otherwise multiply its content at each of the seven levels.
 inline constexpr size_t kMaxExplodedEntities = 1000000;
 
-// First definition named exactly `name` in currentBlocks, or null.
+// First definition named exactly `name` in processState().currentBlocks, or null.
 const BlockDef* findCurrentBlock(const std::string& name);
 // First definition of the document named exactly `name`, or null.
 const BlockDef* findBlock(const Document& doc, const std::string& name);
@@ -65,7 +57,7 @@ struct BlockBoxes {
     Box unionBox;                     // of the valid boxes
 };
 
-// Null while blockStamp is 0 or beyond depth 6.
+// Null while processState().blockStamp is 0 or beyond depth 6.
 const BlockBoxes* blockEntityBoxes(const BlockDef& block, int depth = 0);
 
 // Distance from p to block entity `index` of the insert, taken into drawing space; lowers best.
@@ -77,7 +69,7 @@ void blockEntityDistance(const Entity& insert, const BlockDef& block, Vec2 p, si
 // lower bounds their cached boxes give, each measured only while it can beat the best so far.
 double blockInsertDistance(const Entity& insert, Vec2 p, int depth = 0);
 
-// Empties the insert memo and the block box cache and sets blockStamp to 0 (tests, document
+// Empties the insert memo and the block box cache and sets processState().blockStamp to 0 (tests, document
 // switches that want the memory back).
 void resetBlockCaches();
 

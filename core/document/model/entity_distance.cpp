@@ -3,12 +3,13 @@
 
 #include "core/document/model/block_insert.h"
 #include "core/document/model/dim_style.h"
-#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/text_place.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/dim_geom.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -24,7 +25,7 @@ double nearestSegment(Vec2 p, const std::vector<Segment>& segs) {
 
 double dimensionDistance(const Entity& e, Vec2 p) {
     DimGeom g;
-    buildDimGeom(g, e, currentEditor ? currentEditor->doc.dimStyleOf(e) : defaultDimStyle());
+    buildDimGeom(g, e, processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle());
     std::vector<Segment> segs;
     g.toSegments(segs);
     double best = nearestSegment(p, segs);

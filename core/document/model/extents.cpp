@@ -7,10 +7,10 @@
 #include "core/document/model/block_placement.h"
 #include "core/document/model/dim_style.h"
 #include "core/document/model/document.h"
-#include "core/document/editor/editor.h"
 #include "core/document/model/text_place.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/dim_geom.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -38,7 +38,7 @@ Box arcBox(const Entity& e) {
 }
 
 Box dimensionBox(const Entity& e) {
-    const DimStyle& style = currentEditor ? currentEditor->doc.dimStyleOf(e) : defaultDimStyle();
+    const DimStyle& style = processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle();
     DimGeom g;
     buildDimGeom(g, e, style);
     std::vector<Segment> segs;

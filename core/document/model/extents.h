@@ -10,7 +10,7 @@ struct Document;
 
 // Bounding box of an entity; depth is its nesting level inside inserts (0 in model space), so
 // that a block which inserts itself stops after the deepest level that explodes. Dimensions are
-// measured with the dimension style of currentEditor's document (the built-in default without one).
+// measured with the dimension style of the current document (ProcessState::currentDocument) (the built-in default without one).
 Box entityExtents(const Entity& e, int depth = 0);
 
 // Entities on layers that are on, every COGO point, the vertices of every surface and the PI

@@ -1,14 +1,13 @@
 #include "core/document/text/accents.h"
 
 #include "core/document/text/text.h"
+#include "core/host/process_state.h"
 
 #include <mutex>
 #include <unordered_map>
 
 namespace kz {
 
-bool accentsEnabled = true;
-int accentSuppressDepth = 0;
 
 namespace {
 
@@ -103,7 +102,7 @@ std::string accentWord(std::string_view w) {
 }
 
 std::string accentuate(const std::string& t) {
-    if (!accentsEnabled || accentSuppressDepth >= 1 || t.empty()) return t;
+    if (!processState().accentsEnabled || processState().accentSuppressDepth >= 1 || t.empty()) return t;
     bool anyLower = false;
     for (char c : t)
         if (isLower(c)) {

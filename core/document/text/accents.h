@@ -3,20 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/host/process_state.h"
+
 // Restoring Portuguese accents in interface texts that are written without them
 // ("Nova area" -> "Nova área"): a word table first, then suffix rules ("funcao" -> "função").
 namespace kz {
 
-// Option "acentos": when false, accentuate returns every text unchanged.
-extern bool accentsEnabled;
-// Raised while user-made texts and names are drawn so that they are never re-accented.
-// Both are written only on the interface thread.
-extern int accentSuppressDepth;
-
 // Keeps accentuate off for user-made texts while it lives.
 struct AccentSuppressScope {
-    AccentSuppressScope() { ++accentSuppressDepth; }
-    ~AccentSuppressScope() { --accentSuppressDepth; }
+    AccentSuppressScope() { ++processState().accentSuppressDepth; }
+    ~AccentSuppressScope() { --processState().accentSuppressDepth; }
     AccentSuppressScope(const AccentSuppressScope&) = delete;
     AccentSuppressScope& operator=(const AccentSuppressScope&) = delete;
 };

@@ -4,6 +4,7 @@
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"
+#include "core/host/process_state.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,6 @@
 
 namespace kz {
 
-double stationInterval = kDefaultStationInterval;
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string intText(int32_t n) {
 
 // Station number and remainder: n = floor(d / L + 1e-9), r = d - n L, never negative.
 void splitStation(double distance, double interval, int32_t& n, double& r, double& length) {
-    length = interval > 0 ? interval : (stationInterval > 0 ? stationInterval : kDefaultStationInterval);
+    length = interval > 0 ? interval : (processState().stationInterval > 0 ? processState().stationInterval : kDefaultStationInterval);
     n = int32_t(std::floor(distance / length + 1e-9));
     r = distance - double(n) * length;
     if (r < 0) r = 0;

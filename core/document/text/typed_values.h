@@ -5,10 +5,6 @@
 // writing distances along an alignment as station texts.
 namespace kz {
 
-// Length of one station in metres; the "station" setting changes it.
-extern double stationInterval;
-constexpr double kDefaultStationInterval = 20.0;
-
 // The whole trimmed text as a number ("12,5" is 12.5, "1e3" is 1000). A text that starts like a
 // number but does not end as one still leaves the converted value in `out` and answers false.
 // "nan", "inf" and hexadecimal texts are refused.
@@ -26,7 +22,7 @@ bool parseScale(const std::string& text, double& out);
 bool parseTypedAngle(const std::string& text, double& radians);
 
 // "%d+%.2f": whole stations and the metres past the last one. An interval of 0 or less means
-// stationInterval, else 20 m.
+// processState().stationInterval, else 20 m.
 std::string stationText(double distance, double interval = 0);
 // The same without trailing zeros: "1+5", "1+5.5".
 std::string stationTextShort(double distance, double interval = 0);

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
-#include "core/document/input/picking.h"
+#include "core/document/model/platform_records.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/paint/painter.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -61,8 +62,8 @@ void drawStations(const Editor& ed, Painter& p, const Alignment& al) {
     double tick = std::max(4 / scale, h);
     double s0 = al.startStation;
     double end = al.elements.empty() ? s0 : al.elements.back().station + al.elements.back().length;
-    bool labels = size >= 6 && platformUsingAlignment(ed, al.name) <= 0;
-    bool numbered = std::fabs(I - stationInterval) <= 1e-9;
+    bool labels = size >= 6 && platformUsingAlignment(ed.doc, al.name) <= 0;
+    bool numbered = std::fabs(I - processState().stationInterval) <= 1e-9;
     // One tick per interval; the count is bounded by what the view can show apart.
     double first = I * std::ceil(s0 / I - 1e-9);
     for (int64_t k = 0;; ++k) {

@@ -7,7 +7,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/extents.h"
 #include "core/paint/painter.h"
-#include "core/ui/shell/theme.h"
+#include "core/document/view/background.h"
 
 namespace kz {
 

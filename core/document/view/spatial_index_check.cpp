@@ -8,7 +8,8 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/base/fnv_hash.h"
-#include "core/document/input/picking.h"
+#include "core/document/view/spatial_index_check.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -169,8 +170,7 @@ void ensureSpatialIndex(Editor& ed) {
 
     double start = steadyMs();
     ed.indexSeenChange = ed.documentStamp;
-    currentEditor = &ed;
-    currentBlocks = &doc.blocks;
+    ed.makeCurrent();
 
     uint64_t quick = blockQuick(doc.blocks);
     uint64_t deep;
@@ -180,7 +180,7 @@ void ensureSpatialIndex(Editor& ed) {
         deep = blockDeep(doc.blocks);
     ed.blockQuickHash = quick;
     ed.blockDeepHash = deep;
-    blockStamp = deep;
+    processState().blockStamp = deep;
 
     uint64_t eh = entityFingerprint(ed, deep);
     if (!ed.entityGrid.built || eh != ed.entityGridHash || ed.entityGrid.boxes.size() != doc.entities.size()) {

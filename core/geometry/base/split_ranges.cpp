@@ -1,10 +1,9 @@
 #include "core/geometry/base/split_ranges.h"
 
+#include "core/host/process_state.h"
+
 namespace kz {
 
-unsigned& maxWorkThreads() {
-    static unsigned limit = 8;
-    return limit;
-}
+unsigned& maxWorkThreads() { return processState().maxWorkThreads; }
 
 } // namespace kz

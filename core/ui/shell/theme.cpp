@@ -2,14 +2,6 @@
 
 namespace kz {
 
-uint32_t drawingBackgroundColor(int bg) {
-    switch (bg) {
-    case 1: return rgba(0, 0, 0);
-    case 2: return rgba(16, 24, 38);
-    default: return rgba(30, 34, 41);
-    }
-}
-
 UiColors uiColors(int visual) {
     if (visual == 1)
         return {rgba(226, 230, 235), rgba(98, 106, 118), rgba(200, 206, 216), rgba(232, 72, 60),

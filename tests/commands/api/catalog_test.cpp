@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/commands/api/command_catalog.h"
-#include "core/commands/shell/make_command.h"
+#include "core/commands/api/make_command.h"
 #include "core/host/process_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/commands/shell/make_command.h"
+#include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
 #include "tests/commands/shell_fixture.h"
 

@@ -39,8 +39,8 @@ TEST_F(EditorTest, ConstructionPrintsWelcomeAndLispCountAndRegistersItself) {
     EXPECT_EQ(ed.history[0],
               "Gardelmoran 3D 0.28.0 - CAD com foco em topografia. Digite AJUDA para a lista de comandos.");
     EXPECT_EQ(ed.history[1], "0 rotinas LISP carregadas (digite ROTINAS).");
-    EXPECT_EQ(kz::currentEditor, &ed);
-    EXPECT_EQ(kz::currentBlocks, &ed.doc.blocks);
+    EXPECT_EQ(kz::processState().currentEditor, &ed);
+    EXPECT_EQ(kz::processState().currentBlocks, &ed.doc.blocks);
     EXPECT_EQ(ed.topBandHeight, 176);
     EXPECT_EQ(ed.bottomBandHeight, 116);
     EXPECT_EQ(ed.tabs.size(), 1u);
@@ -54,13 +54,13 @@ TEST_F(EditorTest, ConstructionPrintsWelcomeAndLispCountAndRegistersItself) {
 TEST_F(EditorTest, DestructionUnregistersOnlyItself) {
     auto first = std::make_unique<kz::Editor>();
     auto second = std::make_unique<kz::Editor>();
-    EXPECT_EQ(kz::currentEditor, second.get());
+    EXPECT_EQ(kz::processState().currentEditor, second.get());
     first.reset();
-    EXPECT_EQ(kz::currentEditor, second.get());
-    EXPECT_EQ(kz::currentBlocks, &second->doc.blocks);
+    EXPECT_EQ(kz::processState().currentEditor, second.get());
+    EXPECT_EQ(kz::processState().currentBlocks, &second->doc.blocks);
     second.reset();
-    EXPECT_EQ(kz::currentEditor, nullptr);
-    EXPECT_EQ(kz::currentBlocks, nullptr);
+    EXPECT_EQ(kz::processState().currentEditor, nullptr);
+    EXPECT_EQ(kz::processState().currentBlocks, nullptr);
 }
 
 TEST_F(EditorTest, DestructionStopsTheBaseMapEngine) {

@@ -116,16 +116,16 @@ TEST_F(SettingsTest, RoundTripReproducesEveryKey) {
     a.otrackPolar = true; a.aperture = 12; a.marker = 8.25; a.pickbox2 = 6; a.snapTip = false;
     a.dyn = false; a.dynFormat = 2; a.dynPrompt = false; a.dynDim = false; a.cursor2 = 100; a.bg = 2;
     a.coordDec = 8; a.angFormat = 1; a.lwDisplay = false; a.lwScale = 1.5; a.panel = false;
-    a.rightPanel = false; a.ferramentas = true; kz::accentsEnabled = false; a.placavideo = false;
+    a.rightPanel = false; a.ferramentas = true; kz::processState().accentsEnabled = false; a.placavideo = false;
     a.aiProvider = 2; a.aiKey = "sk-ant-123"; a.aiModel = "modelo"; a.aiUrl = "http://localhost:11434";
     a.ribbonMin = true; a.ribbonTab = 4; a.trackDelay = 0; a.cmdRows = 20; a.cmdFont = 18;
     a.autoComplete = false; a.dynComma = false; a.panelW = 420; a.heavyMode = 2; a.heavyMs = 4;
     a.accent = 4; a.visual = 1; a.aliases = "C=COPIAR;ZE=ZOOM E"; a.wheelStep = 2; a.wheelInvert = true;
-    a.hover = false; a.grips = false; a.gripSize = 20; a.zDec = 6; kz::stationInterval = 50;
+    a.hover = false; a.grips = false; a.gripSize = 20; a.zDec = 6; kz::processState().stationInterval = 50;
     a.newSurfStyle = "Curvas 1 m"; a.newMaxEdge = 150.5; a.newMinAngle = 45; a.newDupTol = 0;
     a.newConstrained = false; a.newExclude = "ARV*;POSTE"; a.plotMode = 3; a.paper = 0; a.frame = 2;
     a.scaleDef = 2147483647; a.author = "Eng. Maria = Silva"; a.recent = {"C:\\a b\\x.kzd", "D:\\y.dxf"};
-    a.startPage = false; a.declutter = false; kz::show2dIn3d = true; a.janelasfora = false;
+    a.startPage = false; a.declutter = false; kz::processState().show2dIn3d = true; a.janelasfora = false;
     a.autosave = 240; a.backup = false; a.dxfVersion = 1; a.bmGoogleKey = "g-key"; a.bmBingKey = "b-key";
     a.bmAzureKey = "a-key"; a.bmUrl = "https://t/{z}/{x}/{y}.png";
     std::string text = a.settingsText();
@@ -141,9 +141,9 @@ TEST_F(SettingsTest, RoundTripReproducesEveryKey) {
     EXPECT_EQ(b.scaleDef, 2147483647);
     EXPECT_EQ(b.recent, a.recent);
     EXPECT_EQ(b.author, "Eng. Maria = Silva");
-    EXPECT_FALSE(kz::accentsEnabled);
-    EXPECT_EQ(kz::stationInterval, 50);
-    EXPECT_TRUE(kz::show2dIn3d);
+    EXPECT_FALSE(kz::processState().accentsEnabled);
+    EXPECT_EQ(kz::processState().stationInterval, 50);
+    EXPECT_TRUE(kz::processState().show2dIn3d);
     EXPECT_EQ(b.topBandHeight, 34 + 26 + 28);  // ribbon collapsed
     EXPECT_EQ(b.accentColor, kz::rgba(220, 70, 90));
     for (const char* secret : {"sk-ant-123", "g-key", "b-key", "a-key"})
@@ -188,9 +188,9 @@ TEST_F(SettingsTest, ReadRulesClampOrIgnore) {
     }
     kz::Editor ed;
     ed.applySettings("station=0\nstation=-4\nstation=x\n");
-    EXPECT_EQ(kz::stationInterval, 20);
+    EXPECT_EQ(kz::processState().stationInterval, 20);
     ed.applySettings("station=25,5\n");
-    EXPECT_EQ(kz::stationInterval, 25);
+    EXPECT_EQ(kz::processState().stationInterval, 25);
 }
 
 TEST_F(SettingsTest, BooleansAreExactlyOne) {
@@ -432,9 +432,9 @@ TEST_F(SettingsFileTest, FactoryResetKeepsServiceSettingsStationAnd2dIn3d) {
     ed.osmode = 1;
     ed.visual = 1;
     ed.recent = {"a.kzd"};
-    kz::accentsEnabled = false;
-    kz::stationInterval = 50;
-    kz::show2dIn3d = true;
+    kz::processState().accentsEnabled = false;
+    kz::processState().stationInterval = 50;
+    kz::processState().show2dIn3d = true;
     ed.aiProvider = 1;
     ed.aiKey = "k1";
     ed.aiModel = "m";
@@ -447,16 +447,16 @@ TEST_F(SettingsFileTest, FactoryResetKeepsServiceSettingsStationAnd2dIn3d) {
 
     ed.resetSettings();
 
-    EXPECT_EQ(kz::currentEditor, &ed);
-    EXPECT_EQ(kz::currentBlocks, &ed.doc.blocks);
+    EXPECT_EQ(kz::processState().currentEditor, &ed);
+    EXPECT_EQ(kz::processState().currentBlocks, &ed.doc.blocks);
     EXPECT_EQ(ed.snapX, 1);
     EXPECT_EQ(ed.osmode, 4063);
     EXPECT_EQ(ed.visual, 0);
     EXPECT_FALSE(ed.snap);
     EXPECT_TRUE(ed.recent.empty());
-    EXPECT_TRUE(kz::accentsEnabled);
-    EXPECT_EQ(kz::stationInterval, 50);
-    EXPECT_TRUE(kz::show2dIn3d);
+    EXPECT_TRUE(kz::processState().accentsEnabled);
+    EXPECT_EQ(kz::processState().stationInterval, 50);
+    EXPECT_TRUE(kz::processState().show2dIn3d);
     EXPECT_EQ(ed.aiProvider, 1);
     EXPECT_EQ(ed.aiKey, "k1");
     EXPECT_EQ(ed.aiModel, "m");

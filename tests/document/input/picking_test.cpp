@@ -8,6 +8,8 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
 #include "core/document/input/picking.h"
+#include "core/document/model/platform_records.h"
+#include "core/host/process_state.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -46,7 +48,7 @@ TEST_F(Picking, RankingAndTies) {
     EXPECT_EQ(pickNearest(other, {0, 0}, 3), (std::vector<int32_t>{at25, at20}));
     // pickAt ranks entities by their real distance.
     EXPECT_EQ(pickAt(other, {0, 0}, 3), (std::vector<int32_t>{at20, at25}));
-    currentEditor = &ed;
+    processState().currentEditor = &ed;
 }
 
 TEST_F(Picking, HatchInsideOnlyWithoutGroupAndAfterDistanceHits) {
@@ -120,9 +122,9 @@ TEST_F(Picking, PlatformStakeReportsItsAxis) {
     EXPECT_EQ(pickAt(ed, {5, 0}, 3), (std::vector<int32_t>{ed.doc.alignments[0].id}));
 
     int style = -1;
-    EXPECT_EQ(platformUsingAlignment(ed, "BORDA-E", &style), 3);
+    EXPECT_EQ(platformUsingAlignment(ed.doc, "BORDA-E", &style), 3);
     EXPECT_EQ(style, 2);
-    EXPECT_EQ(platformUsingAlignment(ed, "EIXO-9"), 0);
+    EXPECT_EQ(platformUsingAlignment(ed.doc, "EIXO-9"), 0);
 }
 
 TEST_F(Picking, HoverPickOnlyForPointStepsThatAskForIt) {

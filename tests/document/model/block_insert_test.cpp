@@ -5,6 +5,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/host/process_state.h"
 
 using namespace kz;
 
@@ -13,8 +14,8 @@ namespace {
 // Sets the current block table for one test and clears it afterwards.
 struct BlocksFixture : ::testing::Test {
     std::vector<BlockDef> blocks;
-    void SetUp() override { currentBlocks = &blocks; }
-    void TearDown() override { currentBlocks = nullptr; }
+    void SetUp() override { processState().currentBlocks = &blocks; }
+    void TearDown() override { processState().currentBlocks = nullptr; }
 
     Entity insert(const char* name, Vec2 at, double sx, double sy = 0, double rotation = 0) {
         Entity e = makeEntity(EntInsert, "L");
@@ -108,7 +109,7 @@ TEST_F(BlocksFixture, GuardsAndNestingDepth) {
     self.entities.push_back(insert("SELF", {1, 0}, 1));
     blocks.push_back(self);
     EXPECT_TRUE(explodeInsert(insert("SELF", {0, 0}, 1)).empty());
-    currentBlocks = nullptr;
+    processState().currentBlocks = nullptr;
     EXPECT_TRUE(explodeInsert(insert("QUAD", {0, 0}, 1)).empty());
 }
 

@@ -9,6 +9,7 @@
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/host/process_state.h"
 
 using namespace kz;
 
@@ -18,14 +19,14 @@ struct BlockTable : ::testing::Test {
     std::vector<BlockDef> blocks;
     void SetUp() override {
         resetBlockCaches();
-        currentBlocks = &blocks;
+        processState().currentBlocks = &blocks;
     }
     void TearDown() override {
-        currentBlocks = nullptr;
+        processState().currentBlocks = nullptr;
         resetBlockCaches();
     }
     // The box cache and the memo are on from a spatial index check onwards.
-    void cachesOn(uint64_t stamp = 7) { blockStamp = stamp; }
+    void cachesOn(uint64_t stamp = 7) { processState().blockStamp = stamp; }
 };
 
 Entity insertOf(const std::string& name, Vec2 at, double sx = 1, double sy = 0, double rotation = 0) {
@@ -244,7 +245,7 @@ TEST_F(BlockTable, TheMemoHandsOutStoredExplosionsUntilTheyGoStale) {
 
     // Another document's table makes every entry stale too.
     std::vector<BlockDef> second{blockOf("Q", {})};
-    currentBlocks = &second;
+    processState().currentBlocks = &second;
     EXPECT_TRUE(insertEntitiesCached(ins).empty());
 }
 

@@ -126,7 +126,7 @@ TEST_F(ExtentsTest, DimensionsUseTheCurrentEditorsStyle) {
     big.annotative = false;
     big.textHeight = 40;
     ed.doc.dimStyles.push_back(big);
-    ASSERT_EQ(currentEditor, &ed);
+    ASSERT_EQ(processState().currentEditor, &ed);
     Box withStyle = entityExtents(dim);
     EXPECT_GT(withStyle.ymax - withStyle.ymin, 40);
     EXPECT_GT(withStyle.ymax, withDefault.ymax + 20);
@@ -140,25 +140,25 @@ TEST_F(ExtentsTest, InsertsFromTheCachedBoxAndFromTheirContent) {
     Entity c = make(EntCircle, {{3, 2, 0}});
     c.radius = 1;
     blocks[0].entities = {l, c};
-    currentBlocks = &blocks;
+    processState().currentBlocks = &blocks;
 
     Entity ins = make(EntInsert, {{10, 10, 0}});
     ins.text = "PORTA";
     ins.height = 2;
     // Content: line 10..14 at y 10, circle at (14, 12) of radius 2.
     for (bool cached : {false, true}) {
-        blockStamp = cached ? 5 : 0;
+        processState().blockStamp = cached ? 5 : 0;
         expectBox(entityExtents(ins), 10, 10, 16, 14, cached ? "cached" : "exploded");
     }
     // Turned a quarter, both give x 6..10, y 10..16.
     ins.rotation = kTwoPi / 4;
     for (uint64_t stamp : {uint64_t(0), uint64_t(5)}) {
-        blockStamp = stamp;
+        processState().blockStamp = stamp;
         expectBox(entityExtents(ins), 6, 10, 10, 16, "turned a quarter");
     }
     // Turned 45 degrees, the cached union (6 x 4 from the insertion point) turns its corners.
     ins.rotation = kTwoPi / 8;
-    blockStamp = 5;
+    processState().blockStamp = 5;
     const double h = std::sqrt(0.5);
     expectBox(entityExtents(ins), 10 - 4 * h, 10, 10 + 6 * h, 10 + 10 * h, "turned 45, cached");
 
@@ -167,7 +167,7 @@ TEST_F(ExtentsTest, InsertsFromTheCachedBoxAndFromTheirContent) {
     Entity empty = make(EntInsert, {{7, 8, 0}});
     empty.text = "VAZIO";
     for (uint64_t stamp : {uint64_t(0), uint64_t(5)}) {
-        blockStamp = stamp;
+        processState().blockStamp = stamp;
         expectBox(entityExtents(empty), 7, 8, 7, 8, "empty block");
     }
 }

@@ -1,5 +1,6 @@
 #include "core/document/text/accents.h"
 #include "core/document/text/text.h"
+#include "core/host/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,13 @@ struct WordCase {
     std::string in, out;
 };
 
-// Restores accentsEnabled / accentSuppressDepth even when a check fails.
+// Restores processState().accentsEnabled / processState().accentSuppressDepth even when a check fails.
 struct AccentState {
-    bool enabled = kz::accentsEnabled;
-    int depth = kz::accentSuppressDepth;
+    bool enabled = kz::processState().accentsEnabled;
+    int depth = kz::processState().accentSuppressDepth;
     ~AccentState() {
-        kz::accentsEnabled = enabled;
-        kz::accentSuppressDepth = depth;
+        kz::processState().accentsEnabled = enabled;
+        kz::processState().accentSuppressDepth = depth;
     }
 };
 
@@ -88,24 +89,24 @@ TEST(Accents, AccentuateWordByWord) {
 
 TEST(Accents, SwitchesTurnAccentuationOff) {
     AccentState keep;
-    kz::accentsEnabled = true;
-    kz::accentSuppressDepth = 0;
+    kz::processState().accentsEnabled = true;
+    kz::processState().accentSuppressDepth = 0;
     {
         kz::AccentSuppressScope userText;
-        EXPECT_EQ(kz::accentSuppressDepth, 1);
+        EXPECT_EQ(kz::processState().accentSuppressDepth, 1);
         EXPECT_EQ(kz::accentuate("Nova area"), "Nova area");
     }
-    EXPECT_EQ(kz::accentSuppressDepth, 0);
-    kz::accentsEnabled = false;
+    EXPECT_EQ(kz::processState().accentSuppressDepth, 0);
+    kz::processState().accentsEnabled = false;
     EXPECT_EQ(kz::accentuate("Nova area"), "Nova area");
-    kz::accentsEnabled = true;
+    kz::processState().accentsEnabled = true;
     EXPECT_EQ(kz::accentuate("Nova area"), "Nova área");
 }
 
 TEST(Accents, CacheSkipsCapitalTextsAndEmptiesPastItsLimit) {
     AccentState keep;
-    kz::accentsEnabled = true;
-    kz::accentSuppressDepth = 0;
+    kz::processState().accentsEnabled = true;
+    kz::processState().accentSuppressDepth = 0;
 
     const size_t before = kz::accentCacheSize();
     EXPECT_EQ(kz::accentuate("SOMENTE MAIUSCULAS 12"), "SOMENTE MAIUSCULAS 12");

@@ -1,4 +1,5 @@
 #include "core/document/text/typed_values.h"
+#include "core/host/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 constexpr double kDeg = 3.141592653589793 / 180.0;
 
 struct StationIntervalReset : ::testing::Test {
-    void TearDown() override { kz::stationInterval = kz::kDefaultStationInterval; }
+    void TearDown() override { kz::processState().stationInterval = kz::kDefaultStationInterval; }
 };
 
 TEST(ParseNum, AcceptsDecimalCommaAndRefusesOthers) {
@@ -89,9 +90,9 @@ TEST_F(StationIntervalReset, StationTexts) {
         EXPECT_EQ(kz::stationText(c.d, c.interval), c.full) << c.d;
         EXPECT_EQ(kz::stationTextShort(c.d, c.interval), c.brief) << c.d;
     }
-    kz::stationInterval = 50;
+    kz::processState().stationInterval = 50;
     EXPECT_EQ(kz::stationText(125, 0), "2+25.00");
-    kz::stationInterval = 0;  // a broken setting falls back to 20 m
+    kz::processState().stationInterval = 0;  // a broken setting falls back to 20 m
     EXPECT_EQ(kz::stationText(125, -1), "6+5.00");
 }
 

@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/paint/recording_painter.h"
 #include "core/document/model/dim_geom.h"
+#include "core/host/process_state.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -255,7 +256,7 @@ TEST_F(DrawEntity, InsertContentColoursAndLevelOfDetail) {
     b.entities.push_back(l);
     b.entities.push_back(test::line({0, 0}, {0, 10}));  // layer 0, by layer
     ed.doc.blocks.push_back(b);
-    currentBlocks = &ed.doc.blocks;
+    processState().currentBlocks = &ed.doc.blocks;
     Entity ins;
     ins.type = EntInsert;
     ins.text = "MARCO";
@@ -286,7 +287,7 @@ TEST_F(DrawEntity, DenseInsertDrawsOneDotPerPixelPerPass) {
     Entity big = test::line({0, 0}, {100, 0});  // keeps the insert above the small-insert square
     b.entities.push_back(big);
     ed.doc.blocks.push_back(b);
-    currentBlocks = &ed.doc.blocks;
+    processState().currentBlocks = &ed.doc.blocks;
     Entity ins;
     ins.type = EntInsert;
     ins.text = "NUVEM";

@@ -6,6 +6,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
 #include "core/document/view/view.h"
+#include "core/host/process_state.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -193,7 +194,7 @@ TEST_F(View, MainRegionLeavesOutFewFarObjects) {
     few.zoomMainRegion(true);
     EXPECT_EQ(few.viewCenter, c);
     EXPECT_EQ(few.viewScale, s);
-    currentEditor = &ed;
+    processState().currentEditor = &ed;
 }
 
 TEST(EditorSnprintf, TruncatesAndTerminates) {

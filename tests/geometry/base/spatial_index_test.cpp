@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/input/picking.h"
 #include "core/geometry/base/spatial_index.h"
+#include "core/host/process_state.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -186,6 +187,6 @@ TEST_F(EditorIndex, RebuildsOnReportedChangesAndThrottlesOtherwise) {
     std::vector<int32_t> pts;
     ed.queryPointRect({49, 59, 51, 61}, pts);
     EXPECT_EQ(pts, (std::vector<int32_t>{0}));
-    EXPECT_EQ(currentEditor, &ed);
-    EXPECT_NE(blockStamp, 0u);
+    EXPECT_EQ(processState().currentEditor, &ed);
+    EXPECT_NE(processState().blockStamp, 0u);
 }

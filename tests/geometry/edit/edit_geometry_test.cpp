@@ -9,6 +9,7 @@
 #include "core/geometry/edit/intersect.h"
 #include "core/geometry/edit/offset_entity.h"
 #include "core/geometry/edit/trim_extend.h"
+#include "core/host/process_state.h"
 
 namespace {
 
@@ -120,15 +121,15 @@ TEST(Intersect, InsertsIntersectThroughTheirContent)
     std::vector<kz::BlockDef> blocks(1);
     blocks[0].name = "QUADRO";
     blocks[0].entities = {line(0, 0, 2, 0), line(2, 0, 2, 2)};
-    const std::vector<kz::BlockDef>* saved = kz::currentBlocks;
-    kz::currentBlocks = &blocks;
+    const std::vector<kz::BlockDef>* saved = kz::processState().currentBlocks;
+    kz::processState().currentBlocks = &blocks;
     kz::Entity ins = kz::makeEntity(kz::EntInsert, "0");
     ins.text = "QUADRO";
     ins.vertices = {{10, 10, 0}};
     ins.height = 1;
     EXPECT_EQ(kz::entityCurves(ins).size(), 2u);
     expectPoints(kz::intersectEntities(line(11, 5, 11, 15), ins, false), {{11, 10}}, "insert");
-    kz::currentBlocks = saved;
+    kz::processState().currentBlocks = saved;
 }
 
 TEST(PolylineMeasure, PositionAndRange)

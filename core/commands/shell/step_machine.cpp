@@ -1,5 +1,7 @@
 #include "core/commands/api/step_machine.h"
 
+#include "core/commands/api/make_command.h"
+
 #include "core/document/editor/editor.h"
 #include "core/document/text/typed_values.h"
 #include "core/document/text/number_text.h"
@@ -123,6 +125,15 @@ W::Step& W::addTextLine(std::string promptText, std::string* value, Callback the
         return cb ? cb(editor) : kNext;
     };
     return addStep(kStepText, std::move(promptFn), std::move(handler));
+}
+
+std::unique_ptr<Command> cOneShot(std::function<void(Editor&)> action) {
+    auto command = std::make_unique<W>();
+    command->onStart = [action = std::move(action)](Editor& editor) {
+        action(editor);
+        return false;
+    };
+    return command;
 }
 
 } // namespace kz

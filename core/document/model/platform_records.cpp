@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/document/editor/editor.h"
-#include "core/document/input/picking.h"
+#include "core/document/model/platform_records.h"
+
+#include "core/document/model/document.h"
 
 namespace kz {
 
@@ -41,9 +42,9 @@ int leadingNumber(const std::string& text, size_t from) {
 
 } // namespace
 
-int platformUsingAlignment(const Editor& editor, const std::string& name, int* style) {
+int platformUsingAlignment(const Document& doc, const std::string& name, int* style) {
     if (name.empty()) return 0;
-    const auto& meta = editor.doc.meta;
+    const auto& meta = doc.meta;
     for (auto it = meta.lower_bound(kRecordPrefix); it != meta.end(); ++it) {
         if (it->first.compare(0, kRecordPrefix.size(), kRecordPrefix) != 0) break;
         for (const char* key : {"an0", "an1", "an2"}) {
@@ -55,7 +56,7 @@ int platformUsingAlignment(const Editor& editor, const std::string& name, int* s
     return 0;
 }
 
-int32_t Editor::platformAxisOfStake(const Entity& e) const {
+int32_t platformAxisOfStake(const Document& doc, const Entity& e) {
     if (e.layer != "VE-ESTACAS" || e.group == 0) return 0;
     auto g = doc.groups.find(e.group);
     if (g == doc.groups.end()) return 0;

@@ -1,18 +1,13 @@
-#include "core/commands/shell/make_command.h"
+#include "core/commands/api/make_command.h"
 
 #include <iterator>
 
 #include "core/commands/draw/draw_commands.h"
-#include "core/commands/api/step_machine.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
 namespace {
-
-std::function<std::unique_ptr<Command>(const std::string&)>& testFactory() {
-    static std::function<std::unique_ptr<Command>(const std::string&)> factory;
-    return factory;
-}
 
 // The one registration point. A factory that knows a name hides every later command of that name,
 // so module factories come before the core's own lists. A module plugs in by adding its factory
@@ -33,24 +28,13 @@ constexpr CommandFactory kFactories[] = {
 } // namespace
 
 std::unique_ptr<Command> makeCommand(const std::string& name) {
-    if (testFactory())
-        if (auto command = testFactory()(name)) return command;
+    if (CommandFactory test = processState().testCommandFactory)
+        if (auto command = test(name)) return command;
     for (CommandFactory factory : kFactories)
         if (auto command = factory(name)) return command;
     return nullptr;
 }
 
-std::unique_ptr<Command> cOneShot(std::function<void(Editor&)> action) {
-    auto command = std::make_unique<W>();
-    command->onStart = [action = std::move(action)](Editor& editor) {
-        action(editor);
-        return false;
-    };
-    return command;
-}
-
-void setTestCommandFactory(std::function<std::unique_ptr<Command>(const std::string&)> factory) {
-    testFactory() = std::move(factory);
-}
+void setTestCommandFactory(CommandFactory factory) { processState().testCommandFactory = factory; }
 
 } // namespace kz

@@ -24,7 +24,7 @@ std::unique_ptr<Command> makeStyleDialogCommands(const std::string& name);
 std::unique_ptr<Command> makeSettingFileCommands(const std::string& name);
 std::unique_ptr<Command> makeCoreCommands(const std::string& name);
 
-// For tests: a factory asked before every other one; an empty function removes it.
-void setTestCommandFactory(std::function<std::unique_ptr<Command>(const std::string&)> factory);
+// For tests: a factory asked before every other one; null removes it.
+void setTestCommandFactory(CommandFactory factory);
 
 } // namespace kz

@@ -1,4 +1,4 @@
-#include "core/commands/api/snap_state.h"
+#include "core/commands/snap/snap.h"
 
 #include "core/document/editor/editor.h"
 
