@@ -12,6 +12,7 @@
 #include "core/document/model/aci_color.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/input/picking.h"
 #include "core/paint/painter.h"
 

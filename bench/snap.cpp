@@ -10,6 +10,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 
 namespace {
 

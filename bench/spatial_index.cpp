@@ -8,6 +8,7 @@
 
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/input/picking.h"
 
 namespace {

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/host/process_state.h"
+#include "core/document/editor/doc_tab.h"
 
 namespace {
 

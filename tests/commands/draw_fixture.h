@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/model/document.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/api/snap_state.h"
 #include "core/commands/snap/snap.h"

@@ -1,5 +1,6 @@
 #include "tests/commands/shell_fixture.h"
 
+#include "core/document/model/document.h"
 #include "core/commands/api/command_catalog.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/text.h"

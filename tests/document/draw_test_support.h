@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/paint/recording_painter.h"

@@ -9,6 +9,7 @@
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/text/accents.h"
 #include "core/geometry/base/split_ranges.h"

@@ -7,6 +7,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"

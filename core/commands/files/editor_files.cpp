@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/editor/doc_tab.h"
 
 namespace kz {
 

@@ -7,8 +7,10 @@
 #include "core/commands/shell/lisp_glue.h"
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
 #include "core/scripting/lisp_engine.h"
+#include "core/document/editor/doc_tab.h"
 
 namespace kz {
 

@@ -13,6 +13,7 @@
 #include "core/commands/shell/completion.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
 #include "core/scripting/lisp_engine.h"

@@ -4,6 +4,7 @@
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 
 namespace kz {
 

@@ -6,6 +6,7 @@
 #include "core/commands/snap/snap_entity_lookup.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/base/geom2d.h"

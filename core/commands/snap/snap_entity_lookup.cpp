@@ -4,6 +4,7 @@
 
 #include "core/commands/snap/snap.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 
 namespace kz {
 

@@ -4,6 +4,7 @@
 #include "core/commands/snap/snap.h"
 #include "core/commands/snap/snap_entity_lookup.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {

@@ -1,5 +1,9 @@
 #include "core/document/editor/editor.h"
 
+#include "core/document/editor/doc_tab.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+
 #include <algorithm>
 #include <string>
 
@@ -37,7 +41,7 @@ void combine(uint64_t& h, bool v) { combine(h, uint64_t(v ? 1 : 0)); }
 
 } // namespace
 
-Editor::Editor() {
+Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) {
     tabs.emplace_back();
     makeCurrent();
     updateTopBand();

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "core/commands/api/snap_state.h"
-#include "core/document/editor/doc_tab.h"
-#include "core/document/model/document.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/spatial_index.h"
-#include "core/document/editor/undo_snapshot.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -28,13 +25,23 @@ class Painter;
 struct Grip;
 class SecretProtector;
 struct Dialog;
+struct DocTab;
+struct Document;
+struct Entity;
+struct PointStyle;
+struct Surface;
+struct UndoSnapshot;
 
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
 // call receives it. Times are kz::steadyMs milliseconds.
 class Editor {
+    // The drawing lives on the heap so that this header need not include the whole model: most
+    // files that include it never touch the drawing's content.
+    std::unique_ptr<Document> docStorage_;
+
 public:
-    Document doc;
+    Document& doc;
 
     // ---- host and window ----
     Host* host = nullptr;                        // not owned; null until the host attaches itself

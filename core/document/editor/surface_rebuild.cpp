@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/document/text/text.h"
 #include "core/geometry/tin/delaunay.h"

@@ -7,6 +7,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/input/mouse.h"
 #include "core/document/input/picking.h"
 

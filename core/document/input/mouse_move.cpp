@@ -3,6 +3,7 @@
 
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/input/mouse.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"

@@ -4,6 +4,7 @@
 
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/input/mouse.h"
 
 namespace kz {

@@ -9,6 +9,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/model/platform_records.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
 

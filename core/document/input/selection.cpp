@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/input/picking.h"
 #include "core/document/view/view.h"

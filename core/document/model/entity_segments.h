@@ -1,10 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 // Straight-segment approximation of an entity: lines and polylines as drawn, circles
 // in 72 chords, arcs in max(8, sweep/2pi x 72) chords, a text as the diagonal of its

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 struct Document;
 

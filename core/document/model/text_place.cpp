@@ -1,4 +1,5 @@
 #include "core/document/model/text_place.h"
+#include "core/document/model/entity.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,10 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 // Start of the baseline of a justified text of the given width. Justification code
 // = 10 x vertical + horizontal; horizontal 0 left, 1 centre, 2 right, 3 aligned,

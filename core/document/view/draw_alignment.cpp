@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/platform_records.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/text/typed_values.h"

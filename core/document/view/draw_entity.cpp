@@ -7,6 +7,7 @@
 #include "core/document/view/feature_line_marks.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/text_place.h"
 #include "core/geometry/base/geom2d.h"

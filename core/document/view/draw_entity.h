@@ -2,10 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 class Editor;
 class Painter;

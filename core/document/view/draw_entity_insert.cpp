@@ -7,6 +7,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/paint/painter.h"
 

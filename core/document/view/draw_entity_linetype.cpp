@@ -5,6 +5,7 @@
 #include "core/document/editor/editor.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/paint/painter.h"
+#include "core/document/model/entity.h"
 
 namespace kz {
 

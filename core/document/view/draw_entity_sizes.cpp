@@ -3,6 +3,7 @@
 
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/paint/painter.h"
 

@@ -8,6 +8,7 @@
 #include "core/document/model/extents.h"
 #include "core/paint/painter.h"
 #include "core/document/view/background.h"
+#include "core/document/model/entity.h"
 
 namespace kz {
 

@@ -10,6 +10,7 @@
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/draw_surface.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 

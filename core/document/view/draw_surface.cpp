@@ -8,6 +8,7 @@
 
 #include "core/document/model/aci_color.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/painter.h"

@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
+#include "core/document/model/entity.h"
 
 namespace kz {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/document/model/entity.h"
-
 namespace kz {
+
+struct Entity;
 
 class Editor;
 class Painter;

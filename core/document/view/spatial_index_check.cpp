@@ -6,6 +6,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/document/view/spatial_index_check.h"

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"
+#include "core/document/editor/doc_tab.h"
 
 namespace kz {
 

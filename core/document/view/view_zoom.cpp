@@ -5,6 +5,7 @@
 
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/view/spatial_index_check.h"
 

@@ -1,10 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 // One piece of an entity as trim, extend and intersection see it: a segment
 // (segStart, segEnd) or an arc (centre, radius, counter-clockwise from startAngle to

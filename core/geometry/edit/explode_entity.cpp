@@ -1,6 +1,7 @@
 #include "core/geometry/edit/explode_entity.h"
 
 #include "core/document/model/entity_segments.h"
+#include "core/document/model/entity.h"
 
 namespace kz {
 

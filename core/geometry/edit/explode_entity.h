@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "core/document/model/entity.h"
-
 namespace kz {
+
+struct Entity;
 
 // A polyline as one new line per outline segment, on its layer and colour with every other
 // field at its default; line i takes the z of vertices i and i + 1 (the last wraps to 0).

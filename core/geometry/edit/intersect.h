@@ -1,10 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 // Intersection points of every curve of a with every curve of b (a's curves outermost),
 // in that order and never merged: a point where two polyline segments meet can appear

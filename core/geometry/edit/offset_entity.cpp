@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/geometry/base/geom2d.h"
+#include "core/document/model/entity.h"
 
 namespace kz {
 

@@ -1,8 +1,9 @@
 #pragma once
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 // A copy of e (id 0) moved sideways by distance towards the side of sidePoint: circles and
 // arcs change radius; lines and polylines move every segment along its normal and meet

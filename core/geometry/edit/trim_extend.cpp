@@ -6,6 +6,7 @@
 #include "core/geometry/edit/edit_geometry.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/edit/intersect.h"
+#include "core/document/model/entity.h"
 
 namespace kz {
 

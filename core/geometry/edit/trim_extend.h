@@ -1,10 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
+
+struct Entity;
 
 // The pieces of e that remain when the part holding the pick point is cut away at the
 // cutting edges. Each piece is a full copy of e with new geometry. changed is false when

@@ -11,6 +11,7 @@
 #include "core/host/clock.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/ui/shell/theme.h"

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/document/model/document.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/document/editor/doc_tab.h"
 #include "tests/commands/draw_fixture.h"
 
 namespace kztest {

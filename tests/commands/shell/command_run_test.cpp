@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/document/model/document.h"
 #include "core/commands/api/command_catalog.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/lisp_glue.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/document/model/document.h"
 #include "core/host/clock.h"
 #include "tests/commands/shell_fixture.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/document/model/document.h"
 #include "core/commands/snap/dynamic_input.h"
 #include "core/commands/snap/snap.h"
 #include "core/commands/snap/snap_markers.h"

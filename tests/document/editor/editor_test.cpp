@@ -1,4 +1,5 @@
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "core/scripting/lisp_engine.h"
 #include "core/ui/shell/theme.h"
 #include "core/commands/api/dialog.h"
+#include "core/document/editor/doc_tab.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/document/text/accents.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/host/secret_protector.h"
 #include "core/document/text/typed_values.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/host/process_state.h"
 
 using namespace kz;

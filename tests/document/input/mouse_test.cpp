@@ -10,6 +10,8 @@
 #include "core/document/model/block_insert.h"
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/editor/doc_tab.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;

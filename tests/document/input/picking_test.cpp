@@ -7,6 +7,7 @@
 #include "core/commands/api/command.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/platform_records.h"
 #include "core/host/process_state.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/entity_segments.h"
 #include "core/host/process_state.h"

@@ -4,6 +4,7 @@
 
 #include "core/document/model/text_place.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/document/model/entity.h"
 
 using namespace kz;
 

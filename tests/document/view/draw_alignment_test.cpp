@@ -6,6 +6,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/view/draw_alignment.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
 #include "core/paint/recording_painter.h"
 #include "document/draw_test_support.h"

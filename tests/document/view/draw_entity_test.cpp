@@ -8,6 +8,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/paint/recording_painter.h"
 #include "core/document/model/dim_geom.h"
 #include "core/host/process_state.h"

@@ -7,6 +7,7 @@
 #include "core/design/hydrology/manning_inputs.h"
 #include "core/document/editor/editor.h"
 #include "core/paint/painter.h"
+#include "core/document/model/entity.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/view/view.h"
 #include "core/host/process_state.h"
 #include "document/draw_test_support.h"

@@ -6,6 +6,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/input/picking.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/host/process_state.h"

@@ -1,5 +1,6 @@
 #include "core/commands/api/command.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/ui/shell/theme.h"
 #include "paint/log_painter.h"
