@@ -2,8 +2,11 @@
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/key.h"
+#include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/lisp_glue.h"
+#include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/paint/painter.h"
 #include "core/scripting/lisp_engine.h"
 #include "core/tools/block_editor.h"
@@ -323,52 +326,9 @@ void paint(HWND window) {
     syncAuxWindows();
 }
 
-// The running command after an exception in a handler: it is cancelled through its own cancel
-// operation, so that a Lisp routine waiting for it is released, then freed.
-void cancelAfterError(Editor& ed, bool outermost) {
-    if (outermost) {
-        // Nothing of the Editor is on the stack any more; counts the exception skipped are void.
-        ed.commandDepth = 0;
-        ed.inputDepth = 0;
-    }
-    if (ed.activeCommand) {
-        std::unique_ptr<Command> command = std::move(ed.activeCommand);
-        try {
-            command->cancel(ed);
-        } catch (...) {
-        }
-        if (ed.commandDepth > 0) ed.retiredCommands.push_back(std::move(command));
-    }
-    if (ed.commandDepth > 0) return;
-    ed.retiredCommands.clear();
-    ed.answerQueue.clear();
-    if (ed.deferredCall) {
-        std::function<void()> call = std::move(ed.deferredCall);
-        ed.deferredCall = nullptr;
-        try {
-            call();
-        } catch (...) {
-        }
-    }
-    if (ed.lispRequestPending && ed.lispEngine && ed.lispEngine->running()) {
-        try {
-            lispGlue().cancelPendingRequest(ed);
-        } catch (...) {
-        }
-    }
-}
-
 void handlerFailed(HWND window, const std::exception* error) {
     try {
-        if (Editor* ed = shell.editor) {
-            if (error) {
-                ed->print(std::string("; erro interno: ") + error->what() + " (operacao cancelada)");
-            } else {
-                ed->writeAllRecoveryCopies();
-                ed->print("; erro interno (operacao cancelada; copia de recuperacao gravada)");
-            }
-            cancelAfterError(*ed, shell.handlerDepth == 1);
-        }
+        if (Editor* ed = shell.editor) recoverFromHandlerError(*ed, error, shell.handlerDepth == 1);
     } catch (...) {
     }
     dropScreenCaches();

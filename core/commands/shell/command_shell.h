@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <string>
 
 namespace kz {
@@ -22,6 +23,13 @@ void refreshPointTables(Editor& editor);
 void dropActiveCommand(Editor& editor);
 // Takes the deferred call out and runs it once.
 void runDeferredCall(Editor& editor);
+// After an exception escaped an input handler: a standard exception (error non-null) is reported
+// as "; erro interno: " and its message; any other writes the recovery copies first. Then the
+// running command is cancelled through its own cancel operation and freed, queued answers dropped,
+// the deferred call run and a waiting Lisp request cancelled, none of it throwing. outermost: no
+// call into the Editor is on the stack any more, so the depth counts the exception skipped are reset.
+void recoverFromHandlerError(Editor& editor, const std::exception* error, bool outermost);
+
 // Forgets the object-snap tracking points and lines.
 void forgetTracking(Editor& editor);
 

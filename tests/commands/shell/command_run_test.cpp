@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "core/document/model/document.h"
 #include "core/commands/api/command_catalog.h"
 #include "core/commands/shell/command_shell.h"
@@ -336,6 +339,36 @@ TEST_F(Shell, SavingInTheBlockEditorSavesTheBlock) {
     ed->blockEditName.clear();
     line("SALVAR");
     EXPECT_EQ(log, (std::vector<std::string>{"cmd SALVARBLOCO", "cmd SALVARBLOCO", "cmd SALVAR"}));
+}
+
+// An exception that escaped a handler left the depth counts raised and the command running: the
+// recovery reports it, frees the command, drops the queued answers and runs the deferred call.
+TEST_F(Execution, RecoveryAfterAHandlerErrorEndsTheCommandOnce) {
+    struct Case {
+        bool standard;
+        std::string report;
+    } cases[] = {
+        {true, "; erro interno: falhou (operacao cancelada)"},
+        {false, "; erro interno (operacao cancelada; copia de recuperacao gravada)"},
+    };
+    for (const Case& c : cases) {
+        line("TESTEOPCAO");
+        ASSERT_TRUE(ed->activeCommand);
+        int deferred = 0;
+        ed->deferredCall = [&deferred] { ++deferred; };
+        ed->answerQueue.push_back("1");
+        ed->commandDepth = 2;  // the calls the exception skipped never lowered it
+        ed->inputDepth = 1;
+        const std::runtime_error error("falhou");
+        kz::recoverFromHandlerError(*ed, c.standard ? &error : nullptr, true);
+        EXPECT_FALSE(ed->activeCommand);
+        EXPECT_EQ(ed->commandDepth, 0);
+        EXPECT_EQ(ed->inputDepth, 0);
+        EXPECT_TRUE(ed->answerQueue.empty());
+        EXPECT_TRUE(ed->retiredCommands.empty());
+        EXPECT_EQ(deferred, 1);
+        EXPECT_NE(std::find(ed->history.begin(), ed->history.end(), c.report), ed->history.end()) << c.report;
+    }
 }
 
 } // namespace

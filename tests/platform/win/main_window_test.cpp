@@ -1,5 +1,7 @@
 #include "core/commands/api/command.h"
+#include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "platform/win/main_window.h"
 #include "platform/win/text_convert.h"
