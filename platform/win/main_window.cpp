@@ -281,22 +281,24 @@ HCURSOR makeCursor(const char* const rows[16]) {
 void updateCursor() {
     Editor* ed = shell.editor;
     if (!ed) return;
-    switch (ed->cursorKind()) {
-    case 0: SetCursor(nullptr); return;
-    case 2:
-    case 3: {
+    const CursorKind kind = ed->cursorKind();
+    switch (kind) {
+    case CursorKind::Crosshair: SetCursor(nullptr); return;
+    case CursorKind::PanReady:
+    case CursorKind::Panning: {
         if (!shell.handsMade) {
             shell.openHand = makeCursor(kOpenHand);
             shell.closedHand = makeCursor(kClosedHand);
             shell.handsMade = true;
         }
-        HCURSOR hand = ed->cursorKind() == 2 ? shell.openHand : shell.closedHand;
+        HCURSOR hand = kind == CursorKind::PanReady ? shell.openHand : shell.closedHand;
         SetCursor(hand ? hand : systemCursor(reinterpret_cast<LPCWSTR>(IDC_HAND)));
         return;
     }
-    case 4: SetCursor(systemCursor(reinterpret_cast<LPCWSTR>(IDC_SIZEWE))); return;
-    default: SetCursor(systemCursor(reinterpret_cast<LPCWSTR>(IDC_ARROW))); return;
+    case CursorKind::ColumnEdge: SetCursor(systemCursor(reinterpret_cast<LPCWSTR>(IDC_SIZEWE))); return;
+    case CursorKind::Arrow: break;
     }
+    SetCursor(systemCursor(reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
 // ---- window procedure -----------------------------------------------------------
@@ -406,25 +408,25 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         SetFocus(window);
         SetCapture(window);
-        if (ed) ed->mouseDown(0, logical(xOf(lParam)), logical(yOf(lParam)), (wParam & MK_SHIFT) != 0);
+        if (ed) ed->mouseDown(MouseButton::Left, logical(xOf(lParam)), logical(yOf(lParam)), (wParam & MK_SHIFT) != 0);
         return repaint(window);
     case WM_LBUTTONUP:
         ReleaseCapture();
-        if (ed) ed->mouseUp(0, logical(xOf(lParam)), logical(yOf(lParam)));
+        if (ed) ed->mouseUp(MouseButton::Left, logical(xOf(lParam)), logical(yOf(lParam)));
         return repaint(window);
     case WM_RBUTTONDOWN:
-        if (ed) ed->mouseDown(2, logical(xOf(lParam)), logical(yOf(lParam)), false);
+        if (ed) ed->mouseDown(MouseButton::Right, logical(xOf(lParam)), logical(yOf(lParam)), false);
         return repaint(window);
     case WM_MBUTTONDOWN:
         SetCapture(window);
         if (ed) {
-            ed->mouseDown(1, logical(xOf(lParam)), logical(yOf(lParam)), false);
+            ed->mouseDown(MouseButton::Middle, logical(xOf(lParam)), logical(yOf(lParam)), false);
             updateCursor();
         }
         return 0;
     case WM_MBUTTONUP:
         ReleaseCapture();
-        if (ed) ed->mouseUp(1, logical(xOf(lParam)), logical(yOf(lParam)));
+        if (ed) ed->mouseUp(MouseButton::Middle, logical(xOf(lParam)), logical(yOf(lParam)));
         return 0;
     case WM_MBUTTONDBLCLK:
         if (ed) ed->zoomExtents();

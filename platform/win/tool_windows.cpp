@@ -26,7 +26,6 @@ constexpr const wchar_t* kTitles[3] = {L"Gardelmoran 3D", L"Visualizador 3D", L"
 
 int toPixel(double v) { return int(screen::nearest(v)); }
 
-bool isPopup(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.kind == 6; }
 
 bool registerClass(const wchar_t* name, UINT style) {
     WNDCLASSEXW wc{};
@@ -151,7 +150,7 @@ LRESULT paintToolWindow(HWND window, int kind) {
     return 0;
 }
 
-LRESULT mouse(int kind, int event, int button, LPARAM lParam, bool shift = false) {
+LRESULT mouse(int kind, ToolWindowMouseEvent event, MouseButton button, LPARAM lParam, bool shift = false) {
     auxWindowMouse(kind, event, button, GET_X_LPARAM(lParam) / shell.displayScale,
                    GET_Y_LPARAM(lParam) / shell.displayScale, shift);
     return 0;
@@ -179,30 +178,30 @@ LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         track.dwFlags = TME_LEAVE;
         track.hwndTrack = window;
         TrackMouseEvent(&track);
-        return mouse(kind, 0, 0, lParam);
+        return mouse(kind, ToolWindowMouseEvent::Move, MouseButton::None, lParam);
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetCapture(window);
-        return mouse(kind, 1, 0, lParam, (wParam & MK_SHIFT) != 0);
+        return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Left, lParam, (wParam & MK_SHIFT) != 0);
     case WM_LBUTTONUP:
         ReleaseCapture();
-        return mouse(kind, 2, 0, lParam);
-    case WM_RBUTTONDOWN: return mouse(kind, 1, 2, lParam);
+        return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Left, lParam);
+    case WM_RBUTTONDOWN: return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Right, lParam);
     case WM_MBUTTONDOWN:
         SetCapture(window);
-        return mouse(kind, 1, 1, lParam);
+        return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Middle, lParam);
     case WM_MBUTTONUP:
         ReleaseCapture();
-        return mouse(kind, 2, 1, lParam);
+        return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Middle, lParam);
     case WM_MOUSEWHEEL: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &p);
-        auxWindowMouse(kind, 3, 0, p.x / shell.displayScale, p.y / shell.displayScale, false,
+        auxWindowMouse(kind, ToolWindowMouseEvent::Wheel, MouseButton::None, p.x / shell.displayScale, p.y / shell.displayScale, false,
                        GET_WHEEL_DELTA_WPARAM(wParam) / 120.0);
         return 0;
     }
-    case WM_MOUSELEAVE: auxWindowMouse(kind, 9, 0, 0, 0); return 0;
+    case WM_MOUSELEAVE: auxWindowMouse(kind, ToolWindowMouseEvent::Leave, MouseButton::None, 0, 0); return 0;
     case WM_NCDESTROY: {
         // Gone with its owner: the next show makes a new one.
         ToolWindow& tw = toolWindow(kind);
@@ -258,13 +257,15 @@ LRESULT toolHitTest(int kind, POINT client, int clientWidth, double scale,
     return HTCLIENT;
 }
 
-int viewerEvent(int event) {
+ViewerMouseEvent viewerEvent(ToolWindowMouseEvent event) {
     switch (event) {
-    case 0: return 1;
-    case 1: return 0;
-    case 9: return 4;
-    default: return event;
+    case ToolWindowMouseEvent::Move: return ViewerMouseEvent::Move;
+    case ToolWindowMouseEvent::Down: return ViewerMouseEvent::Down;
+    case ToolWindowMouseEvent::Up: return ViewerMouseEvent::Up;
+    case ToolWindowMouseEvent::Wheel: return ViewerMouseEvent::Wheel;
+    case ToolWindowMouseEvent::Leave: break;
     }
+    return ViewerMouseEvent::Leave;
 }
 
 void showAuxWindow(int kind, bool visible, double x, double y, double width, double height) {
@@ -323,13 +324,12 @@ void syncAuxWindows() {
                   toPixel(ed->viewer3dWidth) + 4, toPixel(ed->viewer3dHeight) + 6);
 }
 
-void auxWindowMouse(int kind, int event, int button, double x, double y, bool shift, double wheel) {
+void auxWindowMouse(int kind, ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel) {
     Editor* ed = shell.editor;
     if (!ed) return;
     if (kind == kToolViewer) {
         ed->viewer3dWindowMouse(viewerEvent(event), button, x, y, shift, wheel);
     } else {
-        if (event == 9) event = 4;
         if (kind == kToolDialog)
             ed->dialogWindowMouse(event, button, x, y, shift, wheel);
         else

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/win/gdiplus_surface.h"
 
+#include "core/commands/api/mouse_codes.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -34,7 +36,8 @@ void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height);
 void syncAuxWindows();
 LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // event 0 move, 1 down, 2 up, 3 wheel, 9 leave; x, y in logical pixels of the tool window.
-void auxWindowMouse(int kind, int event, int button, double x, double y, bool shift = false, double wheel = 0);
+void auxWindowMouse(int kind, ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift = false,
+                    double wheel = 0);
 // Back buffers of the tool windows, before GDI+ shuts down.
 void releaseToolWindows();
 
@@ -53,7 +56,7 @@ POINT placePopup(POINT wanted, SIZE size, const RECT& workArea, double y, double
 LRESULT toolHitTest(int kind, POINT client, int clientWidth, double scale,
                     const std::vector<std::unique_ptr<Dialog>>* dialogs, double originX, double originY);
 
-// The 3D viewer numbers its events 0 down, 1 move; the others keep their numbers, leave 9 is 4.
-int viewerEvent(int event);
+// A tool-window mouse event as the 3D viewer names it.
+ViewerMouseEvent viewerEvent(ToolWindowMouseEvent event);
 
 } // namespace kz

@@ -63,8 +63,8 @@ protected:
     void click(kz::Vec2 world, bool shift = false) {
         kz::Vec2 s = screen(world);
         ed->mouseMove(s.x, s.y);
-        ed->mouseDown(0, s.x, s.y, shift);
-        ed->mouseUp(0, s.x, s.y);
+        ed->mouseDown(kz::MouseButton::Left, s.x, s.y, shift);
+        ed->mouseUp(kz::MouseButton::Left, s.x, s.y);
     }
     void wait(double ms) { fakeNowMs() += ms; }
 

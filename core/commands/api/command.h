@@ -11,21 +11,29 @@ namespace kz {
 class Editor;
 class Painter;
 
-// One answer to the step a command waits at.
-struct Input {
-    int32_t kind = 2;   // 0 point, 1 text, 2 Enter, 3 Enter at a selection step, 4 picked object
-    Vec2 point;         // kind 0: the snapped or typed point; kind 4: the cursor
-    std::string text;   // kind 1
-    int32_t objectId = 0;  // kind 4
-    bool shift = false;    // Shift held with the click (kinds 0 and 4)
-};
-
 // Kinds of the step a command waits at.
-enum StepKind : int32_t { kStepPoint = 0, kStepSelect = 1, kStepNumber = 2, kStepText = 3, kStepPick = 4 };
+enum class StepKind : int32_t { Point = 0, Select = 1, Number = 2, Text = 3, Pick = 4 };
+inline constexpr StepKind kStepPoint = StepKind::Point;
+inline constexpr StepKind kStepSelect = StepKind::Select;
+inline constexpr StepKind kStepNumber = StepKind::Number;
+inline constexpr StepKind kStepText = StepKind::Text;
+inline constexpr StepKind kStepPick = StepKind::Pick;
 
 // Kinds of Input.
-enum InputKind : int32_t {
-    kInputPoint = 0, kInputText = 1, kInputEnter = 2, kInputSelectEnter = 3, kInputPicked = 4
+enum class InputKind : int32_t { Point = 0, Text = 1, Enter = 2, SelectEnter = 3, Picked = 4 };
+inline constexpr InputKind kInputPoint = InputKind::Point;
+inline constexpr InputKind kInputText = InputKind::Text;
+inline constexpr InputKind kInputEnter = InputKind::Enter;
+inline constexpr InputKind kInputSelectEnter = InputKind::SelectEnter;  // Enter at a selection step
+inline constexpr InputKind kInputPicked = InputKind::Picked;
+
+// One answer to the step a command waits at.
+struct Input {
+    InputKind kind = kInputEnter;
+    Vec2 point;            // a point: the snapped or typed point; a picked object: the cursor
+    std::string text;      // a text
+    int32_t objectId = 0;  // a picked object
+    bool shift = false;    // Shift held with the click (a point or a picked object)
 };
 
 // A running command: it receives the user's answers one at a time and keeps its state between
@@ -39,7 +47,7 @@ public:
     virtual void cancel(Editor& /*editor*/) {}
 
     std::string name;       // canonical name, set when the command becomes active
-    int32_t kind = 0;       // StepKind of the current step
+    StepKind kind = kStepPoint;  // the current step
     std::string prompt;     // shown on the command line and echoed before each typed answer
     bool hasBase = false;
     Vec2 base;              // origin of rubber bands, relative entry and picked distances

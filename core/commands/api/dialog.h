@@ -13,4 +13,7 @@ struct Dialog {
     double anchorY = 0; // ordinate of the field a popup opened from; 0 none
 };
 
+// Menus and popups float over the other dialogs and close when the user clicks elsewhere.
+inline bool isPopup(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.kind == 6; }
+
 } // namespace kz

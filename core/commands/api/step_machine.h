@@ -23,7 +23,7 @@ public:
     using Callback = std::function<int32_t(Editor&)>;
 
     struct Step {
-        int32_t kind = 0;
+        StepKind kind = kStepPoint;
         PromptFn prompt;
         Handler handler;
         bool answerPreselection = false;  // a selection step answers itself when objects are selected
@@ -42,7 +42,7 @@ public:
     void enterStep(Editor& editor, int32_t n);
 
     // Appends a step with acceptsNumber false; returns it so that the builder can set that flag.
-    Step& addStep(int32_t stepKind, PromptFn promptFn, Handler handler, bool answerPreselection = false);
+    Step& addStep(StepKind stepKind, PromptFn promptFn, Handler handler, bool answerPreselection = false);
     Step& addP(std::string promptText, Handler handler);
     // Number bound to *value; with pickDistance a click answers with its distance from the base.
     Step& addNum(std::string promptText, double* value, bool pickDistance = false, Callback then = {});

@@ -57,7 +57,7 @@ void W::preview(Editor& editor, Painter& painter, Vec2 cursor) {
     if (previewFn) previewFn(editor, painter, cursor);
 }
 
-W::Step& W::addStep(int32_t stepKind, PromptFn promptFn, Handler handler, bool answerPreselection) {
+W::Step& W::addStep(StepKind stepKind, PromptFn promptFn, Handler handler, bool answerPreselection) {
     steps.push_back(Step{stepKind, std::move(promptFn), std::move(handler), answerPreselection, false});
     return steps.back();
 }

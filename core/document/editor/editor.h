@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/commands/api/mouse_codes.h"
 #include "core/commands/api/snap_state.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/spatial_index.h"
@@ -239,9 +240,9 @@ public:
     void stabilityAlert();
 
     // ---- mouse and drag state ----
-    // Interface pixels; button 0 left, 1 middle, 2 right. Down and up return docFingerprint.
-    uint64_t mouseDown(int32_t button, double x, double y, bool shift);
-    uint64_t mouseUp(int32_t button, double x, double y);
+    // Interface pixels. Down and up return docFingerprint.
+    uint64_t mouseDown(MouseButton button, double x, double y, bool shift);
+    uint64_t mouseUp(MouseButton button, double x, double y);
     void mouseMove(double x, double y);
     // Notches, positive away from the user.
     void mouseWheel(double delta, double x, double y);
@@ -250,8 +251,8 @@ public:
     // Services from elsewhere in the program that the mouse handlers call, kept to their least
     // until they are written (see core/document/input/mouse_stand_ins.cpp).
     bool uiClick(double x, double y);
-    // event 0 down, 1 move, 2 up, 3 wheel; true when the 3D viewer panel took it.
-    bool viewer3dMouse(int32_t event, int32_t button, double x, double y, bool shift, double delta);
+    // True when the 3D viewer panel took the event.
+    bool viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double delta);
     bool viewer3dInOwnWindow() const;
     bool dialogInWindow() const;
     bool popupInWindow() const;
@@ -454,9 +455,7 @@ public:
     // One whole frame of the main window through the screen painter, in interface pixels.
     void paint(Painter& painter);
     std::string drawingEngine;                   // Painter::backendName of the last frame
-    // 0 none (the drawing area shows its own crosshair), 1 arrow, 2 pan possible, 3 panning,
-    // 4 over a table column edge.
-    int32_t cursorKind() const;
+    CursorKind cursorKind() const;
     bool loadLispFile(const std::string& path);
     bool openDrawing(const std::string& path);
     bool saveDrawing(const std::string& path);
@@ -475,12 +474,11 @@ public:
     bool formInWindow() const;
     void drawDialogWindow(Painter& painter);
     void drawPopupWindow(Painter& painter);
-    // event 0 move, 1 down, 2 up, 3 wheel, 4 leave; x, y in interface pixels of the tool window.
-    void dialogWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
-    void popupWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
+    // x, y in interface pixels of the tool window.
+    void dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel);
+    void popupWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel);
     void paintViewer3dWindow(Painter& painter, int32_t mode);
-    // event 0 down, 1 move, 2 up, 3 wheel, 4 leave.
-    void viewer3dWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel);
+    void viewer3dWindowMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel);
 
     // Makes this editor's document the one that measuring dimensions and block lookups read
     // (ProcessState::currentEditor and the members beside it). The one place they are set.

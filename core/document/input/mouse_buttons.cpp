@@ -9,7 +9,6 @@ namespace kz {
 
 namespace {
 
-bool isMenu(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.kind == 6; }
 
 // Presses with a dialog open or off the drawing area invalidate the stored image: the
 // interface they reach may redraw parts of it.
@@ -25,7 +24,7 @@ void stopPan(Editor& ed) {
     ed.panning = false;
 }
 
-void pressDown(Editor& ed, int32_t button, Vec2 s, bool shift) {
+void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
     ed.cursorScreen = s;
     ed.updateSnap();
 
@@ -35,9 +34,9 @@ void pressDown(Editor& ed, int32_t button, Vec2 s, bool shift) {
         ++ed.displayStamp;
         return;
     }
-    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() && ed.viewer3dMouse(0, button, s.x, s.y, shift, 0)) return;
+    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Down, button, s.x, s.y, shift, 0)) return;
 
-    if (button == 1) {
+    if (button == MouseButton::Middle) {
         Box rect;
         Vec2 centre;
         int32_t scale = 0;
@@ -52,7 +51,7 @@ void pressDown(Editor& ed, int32_t button, Vec2 s, bool shift) {
         }
         return;
     }
-    if (button == 2) {
+    if (button == MouseButton::Right) {
         if (ed.panMode) {
             ed.panMode = false;
             ed.panning = false;
@@ -62,17 +61,17 @@ void pressDown(Editor& ed, int32_t button, Vec2 s, bool shift) {
                 ed.openOsnapMenu(s.x, s.y + 470);
             else
                 ed.openContextMenu(s.x, s.y);
-        } else if (!ed.dialogs.empty() && isMenu(*ed.dialogs.back())) {
+        } else if (!ed.dialogs.empty() && isPopup(*ed.dialogs.back())) {
             ed.closeDialog();
         }
         return;
     }
-    if (button != 0) return;
+    if (button != MouseButton::Left) return;
 
     Box area = ed.drawingArea();
     if (!ed.dialogs.empty()) {
         const Dialog& d = *ed.dialogs.back();
-        if (!ed.dialogInWindow() && !isMenu(d) && s.x >= d.x && s.x <= d.x + d.width - 40 && s.y >= d.y &&
+        if (!ed.dialogInWindow() && !isPopup(d) && s.x >= d.x && s.x <= d.x + d.width - 40 && s.y >= d.y &&
             s.y <= d.y + 44) {
             ed.dialogDrag = true;
             return;
@@ -96,15 +95,15 @@ void pressDown(Editor& ed, int32_t button, Vec2 s, bool shift) {
         sheetClick(ed, s);
 }
 
-void release(Editor& ed, int32_t button, Vec2 s) {
-    if (ed.viewer3dMouse(2, button, s.x, s.y, false, 0)) return;
+void release(Editor& ed, MouseButton button, Vec2 s) {
+    if (ed.viewer3dMouse(ViewerMouseEvent::Up, button, s.x, s.y, false, 0)) return;
     if (ed.viewModelDrag) {
         ed.viewModelDrag = false;
         ed.dragUndoPending = false;
         return;
     }
     if (ed.viewFrameDrag != 0 || ed.cmdResizeDrag) {
-        if (button == 0) {
+        if (button == MouseButton::Left) {
             if (ed.viewFrameDrag != 0) {
                 ed.viewFrameDrag = 0;
                 ed.dragUndoPending = false;
@@ -112,17 +111,17 @@ void release(Editor& ed, int32_t button, Vec2 s) {
                 ed.cmdResizeDrag = false;
                 ed.saveSettings();
             }
-        } else if (button == 1) {
+        } else if (button == MouseButton::Middle) {
             stopPan(ed);
         }
         return;
     }
-    if (button == 1) {
+    if (button == MouseButton::Middle) {
         stopPan(ed);
         return;
     }
     if (ed.panning) ed.fastDraw = false;
-    if (button != 0) return;
+    if (button != MouseButton::Left) return;
     if (ed.planRotateDrag) {
         ed.planRotateDrag = false;
         ed.setPlanRotation(ed.planRotation, true);
@@ -139,7 +138,7 @@ void release(Editor& ed, int32_t button, Vec2 s) {
 
 } // namespace
 
-uint64_t Editor::mouseDown(int32_t button, double x, double y, bool shift) {
+uint64_t Editor::mouseDown(MouseButton button, double x, double y, bool shift) {
     {
         InputGuard guard(*this);
         countOffCanvas(*this, {x, y});
@@ -148,7 +147,7 @@ uint64_t Editor::mouseDown(int32_t button, double x, double y, bool shift) {
     return docFingerprint();
 }
 
-uint64_t Editor::mouseUp(int32_t button, double x, double y) {
+uint64_t Editor::mouseUp(MouseButton button, double x, double y) {
     {
         InputGuard guard(*this);
         countOffCanvas(*this, {x, y});

@@ -55,7 +55,7 @@ namespace {
 
 void moveCursor(Editor& ed, double x, double y) {
     Vec2 s{x, y};
-    if (!ed.viewer3dInOwnWindow() && ed.viewer3dMouse(1, -1, x, y, false, 0)) {
+    if (!ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Move, MouseButton::None, x, y, false, 0)) {
         ed.cursorScreen = s;
         return;
     }

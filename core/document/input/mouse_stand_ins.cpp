@@ -43,8 +43,8 @@ Vec2 paperDeltaToModel(const Editor& ed, int32_t view, Vec2 d, double scale) {
 
 bool Editor::uiClick(double /*x*/, double /*y*/) { return false; }  // no hit regions yet
 
-bool Editor::viewer3dMouse(int32_t /*event*/, int32_t /*button*/, double /*x*/, double /*y*/, bool /*shift*/,
-                           double /*delta*/) {
+bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, double /*x*/, double /*y*/,
+                           bool /*shift*/, double /*delta*/) {
     return false;  // no 3D viewer panel yet
 }
 

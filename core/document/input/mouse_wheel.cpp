@@ -54,7 +54,7 @@ void zoomModel(Editor& ed, double f, Vec2 c) {
 
 void turnWheel(Editor& ed, double delta, Vec2 c) {
     ++ed.documentStamp;
-    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() && ed.viewer3dMouse(3, -1, c.x, c.y, false, delta)) return;
+    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta)) return;
     if (!ed.dialogs.empty()) {
         // Dialog scrolling comes with the dialogs.
         bothCounters(ed);

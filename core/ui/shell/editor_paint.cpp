@@ -143,11 +143,11 @@ void Editor::paint(Painter& p) {
     drawCommandLine(*this, p);
 }
 
-int32_t Editor::cursorKind() const {
+CursorKind Editor::cursorKind() const {
     // The drawing area keeps the system arrow until the interface draws its own crosshair.
-    if (panning) return 3;
-    if (panMode) return 2;
-    return 1;
+    if (panning) return CursorKind::Panning;
+    if (panMode) return CursorKind::PanReady;
+    return CursorKind::Arrow;
 }
 
 } // namespace kz

@@ -12,7 +12,6 @@ namespace kz {
 
 namespace {
 
-bool isPopup(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.kind == 6; }
 
 Box boundsOf(const Dialog& d) { return {d.x, d.y, d.x + d.width, d.y + d.height}; }
 
@@ -28,16 +27,16 @@ void storeWindowRect(Editor& ed, Box& stored, const Box& bounds) {
     if (ed.host) ed.host->repaint();
 }
 
-void route(Editor& ed, int32_t source, const Box& window, int32_t event, int32_t button, double x, double y,
-           bool shift, double wheel) {
+void route(Editor& ed, int32_t source, const Box& window, ToolWindowMouseEvent event, MouseButton button, double x,
+           double y, bool shift, double wheel) {
     const double mx = x + window.xmin, my = y + window.ymin;
     ed.mouseSource = source;
     switch (event) {
-    case 0: ed.mouseMove(mx, my); break;
-    case 1: ed.mouseDown(button, mx, my, shift); break;
-    case 2: ed.mouseUp(button, mx, my); break;
-    case 3: ed.mouseWheel(wheel, mx, my); break;
-    default: break;
+    case ToolWindowMouseEvent::Move: ed.mouseMove(mx, my); break;
+    case ToolWindowMouseEvent::Down: ed.mouseDown(button, mx, my, shift); break;
+    case ToolWindowMouseEvent::Up: ed.mouseUp(button, mx, my); break;
+    case ToolWindowMouseEvent::Wheel: ed.mouseWheel(wheel, mx, my); break;
+    case ToolWindowMouseEvent::Leave: break;
     }
     ed.mouseSource = 0;
 }
@@ -71,17 +70,17 @@ void Editor::drawPopupWindow(Painter& /*painter*/) {
     storeWindowRect(*this, popupWindowRect, bounds);
 }
 
-void Editor::dialogWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel) {
+void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel) {
     route(*this, 1, dialogWindowRect, event, button, x, y, shift, wheel);
 }
 
-void Editor::popupWindowMouse(int32_t event, int32_t button, double x, double y, bool shift, double wheel) {
+void Editor::popupWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel) {
     route(*this, 2, popupWindowRect, event, button, x, y, shift, wheel);
 }
 
 void Editor::paintViewer3dWindow(Painter& /*painter*/, int32_t /*mode*/) {}
 
-void Editor::viewer3dWindowMouse(int32_t /*event*/, int32_t /*button*/, double /*x*/, double /*y*/, bool /*shift*/,
-                                 double /*wheel*/) {}
+void Editor::viewer3dWindowMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, double /*x*/, double /*y*/,
+                                 bool /*shift*/, double /*wheel*/) {}
 
 } // namespace kz

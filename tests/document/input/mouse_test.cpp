@@ -39,10 +39,10 @@ protected:
     }
 
     void click(double x, double y, bool shift = false) {
-        ed.mouseDown(0, x, y, shift);
-        ed.mouseUp(0, x, y);
+        ed.mouseDown(kz::MouseButton::Left, x, y, shift);
+        ed.mouseUp(kz::MouseButton::Left, x, y);
     }
-    void drag(int button, Vec2 from, Vec2 to) {
+    void drag(kz::MouseButton button, Vec2 from, Vec2 to) {
         ed.mouseMove(from.x, from.y);
         ed.mouseDown(button, from.x, from.y, false);
         ed.mouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(Mouse, PressDragReleaseCompletesACrossingAtOnce) {
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {115, 5})).id;
-    drag(0, {650, 390}, {640, 400});  // from (120, 10) 10 pixels left and down
+    drag(kz::MouseButton::Left, {650, 390}, {640, 400});  // from (120, 10) 10 pixels left and down
     EXPECT_FALSE(ed.windowPending);
     EXPECT_EQ(ed.selection, (std::set<int32_t>{line}));
     EXPECT_EQ(ed.history.back(), "1 encontrado(s), 1 selecionado(s)");
@@ -77,7 +77,7 @@ TEST_F(Mouse, ClickAndClickMakesAWindowOrACrossing) {
     EXPECT_EQ(ed.selection, (std::set<int32_t>{line}));
     // A release within 6 pixels of the press leaves the window pending.
     ed.selection.clear();
-    drag(0, {650, 390}, {645, 393});
+    drag(kz::MouseButton::Left, {650, 390}, {645, 393});
     EXPECT_TRUE(ed.windowPending);
 }
 
@@ -105,22 +105,22 @@ TEST_F(Mouse, ClicksPickAndShiftClickDropsTheWholeGroup) {
 
 TEST_F(Mouse, PanDragsAndPanMode) {
     ed.viewScale = 2;
-    drag(1, {500, 400}, {540, 380});  // middle button: the drawing follows the cursor
+    drag(kz::MouseButton::Middle, {500, 400}, {540, 380});  // middle button: the drawing follows the cursor
     EXPECT_EQ(ed.viewCenter, (Vec2{-20, -10}));
     EXPECT_FALSE(ed.panning);
 
     ed.panMode = true;
-    drag(0, {500, 400}, {480, 400});
+    drag(kz::MouseButton::Left, {500, 400}, {480, 400});
     EXPECT_EQ(ed.viewCenter, (Vec2{-10, -10}));
     EXPECT_TRUE(ed.selection.empty());
     EXPECT_FALSE(ed.windowPending);
-    ed.mouseDown(2, 500, 400, false);
+    ed.mouseDown(kz::MouseButton::Right, 500, 400, false);
     EXPECT_FALSE(ed.panMode);
     EXPECT_EQ(ed.history.back(), "PAN encerrado.");
 
     ed.planRotation = kPi / 2;  // with the plan turned the drag still follows the cursor
     Vec2 under = ed.screenToWorld({500, 400});
-    drag(1, {500, 400}, {530, 420});
+    drag(kz::MouseButton::Middle, {500, 400}, {530, 420});
     Vec2 now = ed.screenToWorld({530, 420});
     EXPECT_NEAR(now.x, under.x, 1e-9);
     EXPECT_NEAR(now.y, under.y, 1e-9);
@@ -208,7 +208,7 @@ TEST_F(Mouse, RoseDragSnapsToQuarterTurns) {
     p = at(88);
     ed.mouseMove(p.x, p.y);
     EXPECT_NEAR(ed.planRotation, kPi / 2, 1e-12);
-    ed.mouseUp(0, p.x, p.y);
+    ed.mouseUp(kz::MouseButton::Left, p.x, p.y);
     EXPECT_FALSE(ed.planRotateDrag);
     EXPECT_EQ(ed.history.back().substr(0, 20), "Planta girada 90.00 ");
 }
@@ -250,7 +250,7 @@ TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
     EXPECT_EQ(view().center, (Vec2{1000, 2000}));
 
     gNow += 1000;
-    drag(0, {600, 450}, {610, 450});  // 10 mm right: the model follows, 10 m at 1:1000
+    drag(kz::MouseButton::Left, {600, 450}, {610, 450});  // 10 mm right: the model follows, 10 m at 1:1000
     EXPECT_EQ(ed.undoStack.size(), undo + 1);
     EXPECT_TRUE(ed.redoStack.empty());
     EXPECT_TRUE(ed.modified);
@@ -279,7 +279,7 @@ TEST_F(SheetMouse, FrameEditsMoveAndResizeTheSelectedView) {
     EXPECT_TRUE(ed.undoStack.empty());  // a press that moves nothing records nothing
 
     gNow += 1000;
-    drag(0, {600, 450}, {612.4, 447.6});
+    drag(kz::MouseButton::Left, {600, 450}, {612.4, 447.6});
     EXPECT_EQ(view().x, 42);
     EXPECT_EQ(view().y, 18);
     EXPECT_EQ(ed.undoStack.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(SheetMouse, FrameEditsMoveAndResizeTheSelectedView) {
     // The corner at (x + w, y + h) dragged past its opposite corner: 15 mm each way.
     gNow += 1000;
     Vec2 corner{530 + 42 + 90, 400 + 18 + 65};
-    drag(0, corner, {corner.x - 200, corner.y - 200});
+    drag(kz::MouseButton::Left, corner, {corner.x - 200, corner.y - 200});
     EXPECT_EQ(view().width, 15);
     EXPECT_EQ(view().height, 15);
     EXPECT_EQ(ed.undoStack.size(), 2u);

@@ -92,11 +92,11 @@ TEST(ToolWindowRules, TitleBandsDragTheirWindows) {
 }
 
 TEST(ToolWindowRules, ViewerNumbersItsEvents) {
-    EXPECT_EQ(viewerEvent(0), 1);
-    EXPECT_EQ(viewerEvent(1), 0);
-    EXPECT_EQ(viewerEvent(2), 2);
-    EXPECT_EQ(viewerEvent(3), 3);
-    EXPECT_EQ(viewerEvent(9), 4);
+    EXPECT_EQ(viewerEvent(ToolWindowMouseEvent::Move), ViewerMouseEvent::Move);
+    EXPECT_EQ(viewerEvent(ToolWindowMouseEvent::Down), ViewerMouseEvent::Down);
+    EXPECT_EQ(viewerEvent(ToolWindowMouseEvent::Up), ViewerMouseEvent::Up);
+    EXPECT_EQ(viewerEvent(ToolWindowMouseEvent::Wheel), ViewerMouseEvent::Wheel);
+    EXPECT_EQ(viewerEvent(ToolWindowMouseEvent::Leave), ViewerMouseEvent::Leave);
 }
 
 class ToolWindowShell : public ::testing::Test {

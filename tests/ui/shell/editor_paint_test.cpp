@@ -141,11 +141,11 @@ TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInRed) {
 
 TEST(EditorPaint, CursorKindFollowsThePan) {
     Editor ed;
-    EXPECT_EQ(ed.cursorKind(), 1);
+    EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Arrow);
     ed.panMode = true;
-    EXPECT_EQ(ed.cursorKind(), 2);
+    EXPECT_EQ(ed.cursorKind(), kz::CursorKind::PanReady);
     ed.panning = true;
-    EXPECT_EQ(ed.cursorKind(), 3);
+    EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Panning);
 }
 
 } // namespace
