@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/document/model/document.h"
+#include "core/document/model/entity_fields.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/block_placement.h"
 #include "core/host/process_state.h"
@@ -61,7 +62,7 @@ Entity curveAsPolyline(const Entity& e) {
 } // namespace
 
 BlockPlacement::BlockPlacement(const Entity& ins, const BlockDef& block)
-    : sx(ins.height), sy(ins.angle1 == 0 ? ins.height : ins.angle1), r(ins.rotation), cr(std::cos(r)),
+    : sx(insertScaleX(ins)), sy(insertScaleY(ins)), r(insertRotation(ins)), cr(std::cos(r)),
       sr(std::sin(r)), P(ins.vertices[0].xy()), B(block.base) {
     double tol = std::fabs(sx) > 1 ? 1e-12 * std::fabs(sx) : 1e-12;
     uniform = std::fabs(std::fabs(sx) - std::fabs(sy)) < tol && sx > 0 && sy > 0;
@@ -95,9 +96,7 @@ Entity BlockPlacement::place(const Entity& ins, const Entity& src) const {
         e.height *= std::fabs(sx);
         e.rotation += r;
     } else if (e.type == EntInsert) {
-        double nestedY = e.angle1 == 0 ? e.height : e.angle1;
-        e.angle1 = nestedY * sy;
-        e.height *= sx;
+        setInsertScales(e, insertScaleX(e) * sx, insertScaleY(e) * sy);
         e.rotation += r;
     }
     return e;

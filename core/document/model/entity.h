@@ -33,7 +33,8 @@ enum EntityType : int32_t {
 //              rotation = pattern angle, style 1 = multi-polygon with drawn boundary
 //   insert:    vertices[0] insertion point, text = block name, height = X scale,
 //              angle1 = Y scale (0 = same as X), rotation
-// Polylines have no bulges; vertex z is an elevation that no plan operation changes.
+// entity_fields.h names these readings. Polylines have no bulges; vertex z is an elevation
+// that no plan operation changes.
 struct Entity {
     int32_t type = EntLine;
     int32_t id = 0;                    // 0 = not yet given

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/document/model/entity.h"
+#include "core/document/model/entity_fields.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -61,7 +62,7 @@ void Entity::scale(Vec2 c, double s) {
             for (Vec2& p : loop) p = scaled(p);
         origin = scaled(origin);
         height *= s;   // pattern scale
-        angle1 *= s;   // USER spacing; the transparency in radius stays
+        angle1 *= s;   // USER spacing (hatchUserSpacing); the transparency stays
         break;
     case EntInsert:
         height *= s;   // X scale
@@ -112,8 +113,7 @@ void Entity::mirror(Vec2 a, Vec2 b) {
         break;
     case EntInsert: {
         rotation = normAngle(2 * phi - rotation);
-        double ys = angle1 == 0 ? height : angle1;
-        angle1 = -ys;
+        setInsertScales(*this, insertScaleX(*this), -insertScaleY(*this));
         break;
     }
     case EntText: {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/document/model/entity.h"
+#include "core/document/model/entity_fields.h"
 #include "core/document/model/xform.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -103,7 +104,7 @@ TEST(Entity, ScaleFieldsByType) {
     EXPECT_EQ(ins.radius, 4.0);
 
     Entity hatch = at(EntHatch, {});
-    hatch.radius = 40;  // transparency
+    kz::setHatchTransparency(hatch, 40);
     hatch.height = 1.5;
     hatch.angle1 = 0.25;
     hatch.loops = {{{1, 1}}};
