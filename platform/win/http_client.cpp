@@ -6,7 +6,11 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 namespace kz {
 
@@ -40,15 +44,19 @@ struct Session {
     // The session could be limited to TLS 1.2 and later; without that no HTTPS request is sent.
     bool tlsRestricted = false;
     int receiveMs = 0;
+    int totalMs = 0;
 };
 
+// Sessions are asynchronous so that a request can be abandoned at its deadline: closing the
+// handle of a synchronous request from another thread is a race.
 Session openSession(const HttpTimeouts& t) {
     Session s;
     s.handle = WinHttpOpen(toWide(kHttpUserAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                           WINHTTP_NO_PROXY_BYPASS, 0);
+                           WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     if (!s.handle) return s;
     WinHttpSetTimeouts(s.handle, t.resolve, t.connect, t.send, t.receive);
     s.receiveMs = t.receive;
+    s.totalMs = t.total;
     // Systems that do not know TLS 1.3 refuse the whole option with it; TLS 1.2 alone then.
     DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
     s.tlsRestricted = WinHttpSetOption(s.handle, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
@@ -63,6 +71,95 @@ const Session& sharedSession() {
     // Made once, also when several tile workers ask at the same time; a failure stays for the run.
     static const Session session = openSession(kSharedHttpTimeouts);
     return session;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// What the callbacks of one request report to the thread waiting for it. It lives until WinHTTP
+// says the request handle is gone, so an operation abandoned at the deadline still completes
+// into live memory, its read buffer included.
+struct Exchange {
+    std::mutex mutex;
+    std::condition_variable changed;
+    DWORD completed = 0;  // the completion seen for the operation under way, 0 while none
+    DWORD error = 0;      // with WINHTTP_CALLBACK_STATUS_REQUEST_ERROR
+    DWORD bytes = 0;      // available or read
+    std::vector<char> buffer;
+    // The request's headers and body, which WinHTTP may still read after a deadline.
+    std::wstring headers;
+    std::string body;
+
+    void arm() {
+        std::lock_guard<std::mutex> lock(mutex);
+        completed = error = bytes = 0;
+    }
+    // The completion of the operation just started, 0 when the deadline came first.
+    DWORD await(Clock::time_point deadline) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_until(lock, deadline, [this] { return completed != 0; }) ? completed : 0;
+    }
+    DWORD count() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return bytes;
+    }
+};
+
+void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
+    auto* holder = reinterpret_cast<std::shared_ptr<Exchange>*>(context);
+    if (!holder) return;
+    if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
+        delete holder;  // the last call for this handle
+        return;
+    }
+    Exchange& x = **holder;
+    std::lock_guard<std::mutex> lock(x.mutex);
+    switch (status) {
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE: break;
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE: x.bytes = info ? *static_cast<DWORD*>(info) : 0; break;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE: x.bytes = length; break;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+        x.error = info ? static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError : ERROR_WINHTTP_INTERNAL_ERROR;
+        break;
+    default: return;
+    }
+    x.completed = status;
+    x.changed.notify_all();
+}
+
+// Hands the request's callbacks to the exchange; the context value is 0 when that failed.
+DWORD_PTR watch(HINTERNET request, const std::shared_ptr<Exchange>& exchange) {
+    if (WinHttpSetStatusCallback(request, onStatus,
+                                 WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+                                 0) == WINHTTP_INVALID_STATUS_CALLBACK)
+        return 0;
+    auto* holder = new std::shared_ptr<Exchange>(exchange);
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(holder);
+    if (!WinHttpSetOption(request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context)) {
+        delete holder;
+        return 0;
+    }
+    return context;
+}
+
+enum class Step { done, failed, late };
+
+// Starts one asynchronous operation and waits for it until the deadline; failure gets the error.
+template <class Start>
+Step step(Exchange& x, Clock::time_point deadline, DWORD& failure, Start start) {
+    x.arm();
+    if (!start()) {
+        failure = GetLastError();
+        return Step::failed;
+    }
+    const DWORD completed = x.await(deadline);
+    if (completed == 0) return Step::late;
+    if (completed == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
+        std::lock_guard<std::mutex> lock(x.mutex);
+        failure = x.error;
+        return Step::failed;
+    }
+    return Step::done;
 }
 
 // Content-Length as sent, or -1 when there is none or it is not a number.
@@ -196,6 +293,15 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
         error = "nao foi possivel conectar a " + hostText;
         return false;
     }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(session.totalMs);
+    const std::string late = "tempo esgotado na requisicao a " + hostText;
+    const auto exchange = std::make_shared<Exchange>();
+    Exchange& x = *exchange;
+    DWORD_PTR context = watch(request.h, exchange);
+    if (!context) {
+        error = "WinHTTP indisponivel";
+        return false;
+    }
     // The receive time-out also bounds the wait for the response head, which some WinHTTP
     // implementations keep as a separate, unbounded setting.
     DWORD receiveMs = DWORD(session.receiveMs);
@@ -204,28 +310,39 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
         // A local server (a model server on this machine, a test) is never reached through a proxy.
         WINHTTP_PROXY_INFO direct{WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr};
         WinHttpSetOption(request.h, WINHTTP_OPTION_PROXY, &direct, sizeof direct);
-        if (keyed && !secure) {
-            // The key may go to this machine in the clear, never on to a redirected host.
-            DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-            WinHttpSetOption(request.h, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+    }
+    if (keyed) {
+        // WinHTTP sends the request's own headers again to wherever a redirect points, the key with
+        // them: a keyed request goes to the address it names or nowhere.
+        DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+        DWORD disable = WINHTTP_DISABLE_REDIRECTS;
+        const bool noPolicy = WinHttpSetOption(request.h, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+        const bool disabled = WinHttpSetOption(request.h, WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable);
+        if (!noPolicy && !disabled) {
+            error = "nao foi possivel impedir redirecionamentos na requisicao a " + hostText;
+            return false;
         }
     }
 
-    std::wstring headers;
+    std::wstring& headers = x.headers;
     for (const std::string& line : headerLines) {
         headers += toWide(line);
         headers += L"\r\n";
     }
-    BOOL sent = FALSE;
-    if (!body.empty())
-        sent = WinHttpSendRequest(request.h, headers.c_str(), DWORD(-1), const_cast<char*>(body.data()),
-                                  DWORD(body.size()), DWORD(body.size()), 0);
-    else if (!headers.empty())
-        sent = WinHttpSendRequest(request.h, headers.c_str(), DWORD(-1), WINHTTP_NO_REQUEST_DATA, 0, 0, 0);
-    else
-        sent = WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0);
-    if (!sent || !WinHttpReceiveResponse(request.h, nullptr)) {
-        error = "sem conexao com " + hostText + " (erro " + std::to_string(GetLastError()) + ")";
+    x.body = body;
+    void* data = x.body.empty() ? WINHTTP_NO_REQUEST_DATA : x.body.data();
+    const DWORD dataSize = DWORD(x.body.size());
+    DWORD failure = 0;
+    Step done = step(x, deadline, failure, [&] {
+        return headers.empty() ? WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, dataSize,
+                                                    dataSize, context)
+                               : WinHttpSendRequest(request.h, headers.c_str(), DWORD(-1), data, dataSize, dataSize,
+                                                    context);
+    });
+    if (done == Step::done)
+        done = step(x, deadline, failure, [&] { return WinHttpReceiveResponse(request.h, nullptr); });
+    if (done != Step::done) {
+        error = done == Step::late ? late : "sem conexao com " + hostText + " (erro " + std::to_string(failure) + ")";
         return false;
     }
 
@@ -233,6 +350,11 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
     WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
                         &code, &codeSize, WINHTTP_NO_HEADER_INDEX);
     if (status) *status = int(code);
+    if (keyed && code >= 300 && code <= 399 && code != 304) {
+        error = "redirecionamento recusado: a chave de acesso nao segue para outro endereco (HTTP " +
+                std::to_string(code) + " de " + hostText + ")";
+        return false;
+    }
     const long long announced = (code == 204 || code == 304) ? -1 : contentLength(request.h);
 
     const size_t start = response.size();
@@ -241,20 +363,23 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
         error = std::move(message);
         return false;
     };
+    auto incomplete = [&](Step s) {
+        return failBody(s == Step::late ? late
+                                        : "resposta incompleta de " + hostText + " (erro " + std::to_string(failure) +
+                                              ")");
+    };
     for (;;) {
-        DWORD available = 0;
-        if (!WinHttpQueryDataAvailable(request.h, &available))
-            return failBody("resposta incompleta de " + hostText + " (erro " + std::to_string(GetLastError()) + ")");
+        done = step(x, deadline, failure, [&] { return WinHttpQueryDataAvailable(request.h, nullptr); });
+        if (done != Step::done) return incomplete(done);
+        const DWORD available = x.count();
         if (available == 0) break;
-        const size_t at = response.size();
+        // No operation is under way here, so the exchange's buffer may be resized.
         const DWORD chunk = std::min<DWORD>(available, 1u << 20);
-        response.resize(at + chunk);
-        DWORD read = 0;
-        if (!WinHttpReadData(request.h, response.data() + at, chunk, &read)) {
-            const DWORD lost = GetLastError();
-            return failBody("resposta incompleta de " + hostText + " (erro " + std::to_string(lost) + ")");
-        }
-        response.resize(at + read);
+        x.buffer.resize(chunk);
+        done = step(x, deadline, failure, [&] { return WinHttpReadData(request.h, x.buffer.data(), chunk, nullptr); });
+        if (done != Step::done) return incomplete(done);
+        const DWORD read = std::min(x.count(), chunk);
+        response.append(x.buffer.data(), read);
         if (read == 0) break;
         if (response.size() - start > kHttpResponseLimit)
             return failBody("resposta de " + hostText + " maior que o limite de " + std::to_string(kHttpResponseLimit) +

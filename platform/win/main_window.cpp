@@ -11,6 +11,7 @@
 #include "core/scripting/lisp_engine.h"
 #include "core/tools/block_editor.h"
 #include "core/ui/shell/theme.h"
+#include "platform/win/key_rules.h"
 #include "platform/win/screen_frame.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/tool_windows.h"
@@ -376,7 +377,8 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_KEYDOWN:
         if (ed) {
-            if (const int code = keyCode(UINT(wParam), held(VK_CONTROL), held(VK_SHIFT))) {
+            const bool ctrl = keys::ctrlShortcut(held(VK_CONTROL), held(VK_MENU));
+            if (const int code = keyCode(UINT(wParam), ctrl, held(VK_SHIFT))) {
                 ed->keyDown(Key(code));
                 return repaint(window);
             }
@@ -390,8 +392,7 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CHAR: {
         const WPARAM c = wParam;
-        // Characters typed with Ctrl held (AltGr included) are shortcuts, not text.
-        if (!ed || c < 32 || held(VK_CONTROL) || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+        if (!ed || c > 0xFFFF || !keys::typedText(uint32_t(c), held(VK_CONTROL), held(VK_MENU))) return 0;
         ed->charTyped(uint32_t(c));
         return repaint(window);
     }

@@ -176,13 +176,10 @@ ProcessResult runProcess(const ProcessRun& run) {
     startup.StartupInfo.hStdError = output.h;
     if (haveList) startup.lpAttributeList = list;
 
-    // A job ends the process together with everything it started when the time is up.
+    // A job ends the process together with everything it started when the time is up. It has no
+    // kill-on-close limit: after a normal finish what the program left running (a viewer it
+    // opened, a server it started) keeps running when the job is closed.
     Owned job(CreateJobObjectW(nullptr, nullptr));
-    if (job.h) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        if (!SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof limits)) job.reset();
-    }
 
     std::wstring line = buildCommandLine(run.program, run.arguments);
     PROCESS_INFORMATION process{};

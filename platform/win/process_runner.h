@@ -41,8 +41,8 @@ struct ProcessResult {
 };
 
 // Starts the program hidden, with no console window, standard input from NUL and its output
-// captured in the output file; waits up to the time-out and then ends it together with its
-// children. The program line is built with buildCommandLine: no command interpreter is involved.
+// captured in the output file; waits up to the time-out and then ends it together with every
+// process it started. After a normal finish the processes it started are left running. The program line is built with buildCommandLine: no command interpreter is involved.
 ProcessResult runProcess(const ProcessRun& run);
 
 // Appends the output file to output under kProcessOutputBound; a missing file adds nothing.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace kz::test {
 namespace {
 
@@ -13,7 +17,7 @@ std::string answer(const std::string& statusLine, const std::string& body, const
 
 // A per-call session whose waits suit a test: answers come at once, so the waits only matter
 // on a loaded machine.
-constexpr HttpTimeouts kQuick{10000, 10000, 10000, 10000};
+constexpr HttpTimeouts kQuick{10000, 10000, 10000, 10000, 60000};
 
 bool get(const std::string& url, std::string& response, std::string& error, int& status,
          const std::vector<std::string>& headers = {}) {
@@ -97,7 +101,7 @@ TEST(HttpClient, BodyPastTheLimitIsAFailureNotACutSuccess) {
 
 TEST(HttpClient, SilentServerTimesOut) {
     LoopbackServer server([](SOCKET c, const std::string&) { LoopbackServer::waitForClose(c, 5000); });
-    const HttpTimeouts brief{1000, 1000, 1000, 300};
+    const HttpTimeouts brief{1000, 1000, 1000, 300, 60000};
     std::string response, error;
     int status = -1;
     EXPECT_FALSE(httpRequest("GET", server.url("/lento"), {}, "", response, error, &status, false, &brief));
@@ -165,6 +169,76 @@ TEST(HttpClient, KeyGoesInTheClearOnlyToThisMachine) {
     EXPECT_TRUE(get(server.url("/api/chat?key=local"), response, error, status, {"x-api-key: local"})) << error;
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_NE(server.requests()[0].find("x-api-key: local"), std::string::npos);
+}
+
+TEST(HttpClient, KeyedRequestsNeverFollowARedirect) {
+    LoopbackServer target([](SOCKET c, const std::string&) { LoopbackServer::sendAll(c, answer("200 OK", "outro")); });
+    const std::string elsewhere = target.url("/destino");
+    LoopbackServer server([&](SOCKET c, const std::string&) {
+        LoopbackServer::sendAll(c, answer("302 Found", "", "Location: " + elsewhere + "\r\n"));
+    });
+    struct Case {
+        std::string path;
+        std::vector<std::string> headers;
+    };
+    const Case cases[] = {
+        {"/v1/chat", {"x-api-key: segredo"}},
+        {"/v1/chat", {"Authorization: Bearer segredo"}},
+        {"/tiles?key=segredo", {}},
+    };
+    for (const Case& c : cases) {
+        std::string response = "antes", error;
+        int status = 0;
+        EXPECT_FALSE(get(server.url(c.path), response, error, status, c.headers)) << c.path;
+        EXPECT_EQ(status, 302) << c.path;
+        EXPECT_EQ(error, "redirecionamento recusado: a chave de acesso nao segue para outro endereco (HTTP 302 de "
+                         "127.0.0.1)")
+            << c.path;
+        EXPECT_EQ(response, "antes") << c.path;
+    }
+    EXPECT_TRUE(target.requests().empty()) << "the key reached the redirected address";
+
+    // Without a key a redirect is followed as before (tile servers move their tiles).
+    std::string response, error;
+    int status = 0;
+    EXPECT_TRUE(get(server.url("/tiles?x=1"), response, error, status)) << error;
+    EXPECT_EQ(response, "outro");
+    EXPECT_EQ(target.requests().size(), 1u);
+}
+
+// A server that answers a byte at a time, never slow enough for one operation's limit, until the
+// test is done with it (or a minute has passed).
+void trickle(SOCKET client, const std::string& head, const std::atomic<bool>& done) {
+    LoopbackServer::sendAll(client, head);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done && std::chrono::steady_clock::now() < end) {
+        LoopbackServer::sendAll(client, "y");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST(HttpClient, TricklingServerMeetsTheDeadlineOfTheWholeRequest) {
+    struct Case {
+        std::string head;
+        int status;  // 0 while the head is still coming
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n", 200},  // the body trickles
+        {"HTTP/1.1 200 OK\r\nX-Lento: ", 0},                                                 // the head trickles
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> done{false};
+        LoopbackServer server([&](SOCKET client, const std::string&) { trickle(client, c.head, done); });
+        // Every operation may wait 10 s, far more than the server ever pauses; the whole 2 s.
+        const HttpTimeouts limits{10000, 10000, 10000, 10000, 2000};
+        std::string response = "antes", error;
+        int status = -1;
+        EXPECT_FALSE(httpRequest("GET", server.url("/lento"), {}, "", response, error, &status, false, &limits));
+        done = true;
+        EXPECT_EQ(error, "tempo esgotado na requisicao a 127.0.0.1") << c.status;
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(response, "antes");
+    }
 }
 
 TEST(HttpPolicy, ServiceKeysAndLoopbackHosts) {

@@ -235,6 +235,40 @@ TEST_F(MainWindowShell, TypedCharactersAndKeys) {
     EXPECT_NE(SendMessageW(window, WM_KEYDOWN, VK_F5, 0), 1) << "unmapped keys go to the default procedure";
 }
 
+// Holds the given keys in this thread's keyboard state, which GetKeyState reads, until it ends.
+struct HeldKeys {
+    explicit HeldKeys(std::initializer_list<int> keys) {
+        GetKeyboardState(saved);
+        BYTE state[256];
+        std::memcpy(state, saved, sizeof state);
+        for (int vk : keys) state[vk] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved); }
+    BYTE saved[256] = {};
+};
+
+TEST_F(MainWindowShell, AltGrCharactersAreTypedAndCtrlShortcutsStay) {
+    const size_t before = editor->history.size();
+    {
+        // AltGr reaches the window as Ctrl and Alt held: "°", "²", "ª" and "º" on the Brazilian layout.
+        HeldKeys altGr({VK_CONTROL, VK_LCONTROL, VK_MENU, VK_RMENU});
+        for (wchar_t c : {L'\u00B0', L'\u00B2', L'\u00AA', L'\u00BA'}) SendMessageW(window, WM_CHAR, c, 0);
+        // AltGr+C types a character, it does not copy.
+        SendMessageW(window, WM_KEYDOWN, 'C', 0);
+    }
+    EXPECT_EQ(editor->commandText, "\xC2\xB0\xC2\xB2\xC2\xAA\xC2\xBA");
+    EXPECT_FALSE(editor->activeCommand) << "no copy started";
+    EXPECT_EQ(editor->history.size(), before) << "no copy ran";
+    {
+        HeldKeys ctrl({VK_CONTROL, VK_LCONTROL});
+        SendMessageW(window, WM_CHAR, L'c', 0);  // Ctrl alone: a shortcut, never text
+        SendMessageW(window, WM_KEYDOWN, 'C', 0);
+    }
+    EXPECT_EQ(editor->commandText, "\xC2\xB0\xC2\xB2\xC2\xAA\xC2\xBA");
+    EXPECT_TRUE(editor->activeCommand || editor->history.size() > before) << "Ctrl+C still copies";
+}
+
 TEST_F(MainWindowShell, TitleSetByAnotherThreadArrives) {
     winHost.uiThread = GetCurrentThreadId();
     std::thread worker([] { winHost.setTitle("Gardelmoran 3D - C\xC3\xB3rrego.kzd"); });

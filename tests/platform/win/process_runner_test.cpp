@@ -102,6 +102,49 @@ TEST_F(ProcessRunner, TimeOutEndsTheProcessAndKeepsWhatItPrinted) {
     }
 }
 
+// The process id the "spawn" stand-in printed for the child it started, 0 when none.
+DWORD childOf(const std::string& output) {
+    const size_t at = output.find("filho ");
+    return at == std::string::npos ? 0 : DWORD(std::stoul(output.substr(at + 6)));
+}
+
+// Whether the process has ended within the wait; a process already gone may not even open.
+bool endsWithin(DWORD pid, DWORD waitMs) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process) return true;
+    const bool ended = WaitForSingleObject(process, waitMs) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+void endProcess(DWORD pid) {
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+}
+
+TEST_F(ProcessRunner, AfterANormalFinishWhatTheProgramStartedKeepsRunning) {
+    std::string output;
+    EXPECT_TRUE(runSelf({"spawn", "0"}, output)) << output;
+    const DWORD child = childOf(output);
+    ASSERT_NE(child, 0u) << output;
+    EXPECT_FALSE(endsWithin(child, 0)) << "the child was ended although its parent finished normally";
+    endProcess(child);
+}
+
+TEST_F(ProcessRunner, TimeOutEndsEveryProcessTheProgramStarted) {
+    std::string output;
+    // Long enough for both processes to start on a loaded machine; the child sleeps far longer.
+    EXPECT_FALSE(runSelf({"spawn", "60000"}, output, 10000));
+    const DWORD child = childOf(output);
+    ASSERT_NE(child, 0u) << output;
+    // Ending a job's processes completes in the background; a generous wait, never a measured one.
+    EXPECT_TRUE(endsWithin(child, 30000)) << "the child outlived the time-out";
+    endProcess(child);
+}
+
 TEST_F(ProcessRunner, BareProgramNamesComeFromThePathOnlyNeverTheWorkFolder) {
     TempFolder onPath;
     ASSERT_TRUE(CopyFileW(testExecutable().c_str(), (onPath / L"kzpython.exe").c_str(), FALSE));

@@ -69,6 +69,23 @@ std::wstring selfPath() {
         write(out, "acordei\n");
         ExitProcess(0);
     }
+    if (mode == L"spawn") {  // spawn <ms>: starts "sleep 60000" as a child of its own, says its id, sleeps
+        std::wstring line = L"\"" + selfPath() + L"\" --kz-stand-in sleep 60000";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child{};
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                            &startup, &child))
+            ExitProcess(98);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+        std::string hello = "filho ";
+        hello += std::to_string(child.dwProcessId);
+        hello += '\n';
+        write(out, hello);
+        Sleep(DWORD(std::stoul(args.at(3))));
+        ExitProcess(0);
+    }
     ExitProcess(99);
 }
 
