@@ -31,35 +31,14 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 // build options and filters; statistics and derived data empty.
 Surface freshRecord(const Surface& old) {
     Surface s;
-    s.id = old.id;
-    s.name = old.name;
-    s.styleName = old.styleName;
-    s.layer = old.layer;
-    s.minorInterval = old.minorInterval;
-    s.majorInterval = old.majorInterval;
-    s.showTriangles = old.showTriangles;
-    s.showContours = old.showContours;
-    s.showBorder = old.showBorder;
-    s.showElevationColours = old.showElevationColours;
+    s.definition() = old.definition();
+    s.options() = old.options();
     s.fromPoints = true;
-    s.autoRebuild = old.autoRebuild;
-    s.pointGroup = old.pointGroup;
-    s.breaklines = old.breaklines;
-    s.boundaries = old.boundaries;
-    s.boundaryKinds = old.boundaryKinds;
-    old.copyOptions(s);
     return s;
 }
 
 void dropDerived(Surface& s) {
-    s.vertices.clear();
-    s.triangles.clear();
-    s.borderEdges.clear();
-    s.contours.clear();
-    s.contourLabels.clear();
-    s.gridCells.clear();
-    s.gridColumns = 0;
-    s.gridRows = 0;
+    s.heavy() = SurfHeavy{};
 }
 
 } // namespace

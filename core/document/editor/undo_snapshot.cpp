@@ -65,22 +65,6 @@ bool sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
-// The heavy members of a surface, between a Surface and a SurfHeavy in either direction
-// (both name them alike): moved from an rvalue source, copied from an lvalue one.
-template <class From, class To> void transferHeavy(From&& from, To& to) {
-    to.vertices = std::forward<From>(from).vertices;
-    to.triangles = std::forward<From>(from).triangles;
-    to.contours = std::forward<From>(from).contours;
-    to.contourLabels = std::forward<From>(from).contourLabels;
-    to.borderEdges = std::forward<From>(from).borderEdges;
-    to.gridCells = std::forward<From>(from).gridCells;
-    to.gridOriginX = from.gridOriginX;
-    to.gridOriginY = from.gridOriginY;
-    to.gridCell = from.gridCell;
-    to.gridColumns = from.gridColumns;
-    to.gridRows = from.gridRows;
-}
-
 // The heavy members of every surface and the model entities, moved out of a document for
 // as long as it is copied and put back however the copy ends.
 class HeavyAside {
@@ -99,13 +83,8 @@ public:
     HeavyAside& operator=(const HeavyAside&) = delete;
 
 private:
-    static SurfHeavy takeHeavy(Surface& s) noexcept {
-        SurfHeavy h;
-        transferHeavy(std::move(s), h);
-        transferHeavy(SurfHeavy{}, s);
-        return h;
-    }
-    static void putHeavy(Surface& s, SurfHeavy& h) noexcept { transferHeavy(std::move(h), s); }
+    static SurfHeavy takeHeavy(Surface& s) noexcept { return std::exchange(s.heavy(), SurfHeavy{}); }
+    static void putHeavy(Surface& s, SurfHeavy& h) noexcept { s.heavy() = std::move(h); }
 
     Document& doc_;
     EntityList entities_;
@@ -113,9 +92,7 @@ private:
 };
 
 std::shared_ptr<SurfHeavy> copyHeavy(const Surface& s) {
-    auto h = std::make_shared<SurfHeavy>();
-    transferHeavy(s, *h);
-    return h;
+    return std::make_shared<SurfHeavy>(s.heavy());
 }
 
 bool chunkHolds(const std::vector<Entity>* chunk, const Entity* first, size_t count) {
@@ -278,7 +255,7 @@ Document restoreSnapshot(const UndoSnapshot& s) {
     for (size_t j = 0; j < n; ++j) {
         const SurfHeavy* h = s.surfaceHeavy[j].get();
         if (!h) continue;
-        transferHeavy(*h, d.surfaces[j]);
+        d.surfaces[j].heavy() = *h;
     }
     return d;
 }

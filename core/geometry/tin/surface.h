@@ -38,24 +38,32 @@ struct GridVolume {
 // Contour levels at most one build makes; more gives no contours at all.
 inline constexpr int32_t kMaxContourLevels = 5001;
 
-// A triangulated irregular network of the terrain or of a design, with its definition,
-// build options, point filters, statistics and the display settings copied from its style.
-struct Surface {
+// The members of a surface come in groups, each one record, so that a copy of a group between
+// surfaces (rebuilds, undo snapshots) is one assignment and a member added to a group travels
+// with it. A Surface is all groups together.
+
+// What the surface is and how it shows: kept when it is rebuilt.
+struct SurfaceDefinition {
     int32_t id = 0;
     std::string name = "TN";
     std::string styleName = "Padrao";
-    std::vector<std::pair<int32_t, int32_t>> borderEdges;  // derived (buildBorder)
-    std::vector<Vec3> vertices;
-    std::vector<int32_t> triangles;  // three indices per triangle, counter-clockwise
+    std::string layer = "C-TOPO";
     double minorInterval = 1.0;      // 0 or less: no contours
     double majorInterval = 5.0;      // 0 or less: no contour is major
     bool showTriangles = false;
     bool showContours = true;
     bool showBorder = true;
     bool showElevationColours = true;
-    std::string layer = "C-TOPO";
+    bool fromPoints = false;   // rebuilt from the drawing's COGO points; false: own vertices
+    bool autoRebuild = true;
+    std::string pointGroup;    // empty: all points
+    std::vector<std::vector<Vec3>> breaklines;
+    std::vector<std::vector<Vec2>> boundaries;  // implicitly closed
+    std::vector<int32_t> boundaryKinds;         // 0 outer (keep inside), 1 hide (remove inside)
+};
 
-    // Build options.
+// Build options, point filters, and the smoothing and label settings copied from the style.
+struct SurfaceOptions {
     double maxEdge = 0.0;            // longest allowed triangle edge; 0 = no limit
     bool trimFromBorderOnly = true;  // long/thin triangles go only from the border inward
     double minAngle = 0.0;           // degrees, smallest angle of a border triangle; 0 = off
@@ -71,12 +79,13 @@ struct Surface {
     double maxAcceptedZ = 1e9;
     std::string excludeDescriptions;  // ';'-separated wildcard patterns
 
-    // Display, copied from the style.
     int32_t smoothingPasses = 0;
     double labelSpacing = 150.0;
     bool labelMinorContours = false;
+};
 
-    // Statistics of the last build.
+// Statistics of the last build.
+struct SurfaceBuildReport {
     uint32_t vertexCount = 0;
     int32_t mergedDuplicates = 0;
     int32_t outliersDiscarded = 0;
@@ -84,28 +93,31 @@ struct Surface {
     int32_t breaklinesNotInserted = 0;
     int32_t trianglesRemoved = 0;
     std::vector<int32_t> discardedPointNumbers;  // positions in the drawing's COGO point list
+    // Levels the contour interval asked for when they exceeded kMaxContourLevels (and so
+    // no contour was made); 0 when the contours are complete.
+    int32_t contourLevelsOverLimit = 0;
+};
 
-    // Definition.
-    bool fromPoints = false;   // rebuilt from the drawing's COGO points; false: own vertices
-    bool autoRebuild = true;
-    std::string pointGroup;    // empty: all points
-    std::vector<std::vector<Vec3>> breaklines;
-    std::vector<std::vector<Vec2>> boundaries;  // implicitly closed
-    std::vector<int32_t> boundaryKinds;         // 0 outer (keep inside), 1 hide (remove inside)
-    uint64_t sourceStamp = 0;
-
-    // Derived from vertices and triangles (buildBorder, buildContours).
+// The heavy data of a surface: the mesh and what is derived from it (buildBorder,
+// buildContours). Undo snapshots share it through a shared pointer.
+struct SurfHeavy {
+    std::vector<Vec3> vertices;
+    std::vector<int32_t> triangles;  // three indices per triangle, counter-clockwise
     std::vector<Contour> contours;
     std::vector<ContourLabel> contourLabels;
+    std::vector<std::pair<int32_t, int32_t>> borderEdges;
+    std::vector<std::vector<int32_t>> gridCells;  // row-major, triangle indices ascending
     double gridOriginX = 0.0;
     double gridOriginY = 0.0;
     double gridCell = 1.0;
     int32_t gridColumns = 0;  // 0: no index, every height query fails
     int32_t gridRows = 0;
-    std::vector<std::vector<int32_t>> gridCells;  // row-major, triangle indices ascending
-    // Levels the contour interval asked for when they exceeded kMaxContourLevels (and so
-    // no contour was made); 0 when the contours are complete.
-    int32_t contourLevelsOverLimit = 0;
+};
+
+// A triangulated irregular network of the terrain or of a design, with its definition,
+// build options, point filters, statistics and the display settings copied from its style.
+struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeavy {
+    uint64_t sourceStamp = 0;  // fingerprint of the sources the surface was last built from
 
     Surface() = default;
     Surface(const Surface&) = default;
@@ -114,8 +126,17 @@ struct Surface {
     Surface& operator=(Surface&&) noexcept = default;
     ~Surface() = default;
 
+    SurfaceDefinition& definition() { return *this; }
+    const SurfaceDefinition& definition() const { return *this; }
+    SurfaceOptions& options() { return *this; }
+    const SurfaceOptions& options() const { return *this; }
+    SurfaceBuildReport& report() { return *this; }
+    const SurfaceBuildReport& report() const { return *this; }
+    SurfHeavy& heavy() { return *this; }
+    const SurfHeavy& heavy() const { return *this; }
+
     // Copies the build options, point filters, smoothing and label settings into target.
-    void copyOptions(Surface& target) const;
+    void copyOptions(Surface& target) const { target.options() = options(); }
 
     // Rebuilds the triangles and everything derived from them out of the current vertices,
     // the given breaklines and the build options. densifyStep spaces intermediate breakline
@@ -134,21 +155,6 @@ struct Surface {
 
     // Volumes above and below the plane z0 (both positive) and the plan area of the triangles.
     void volumesAtElevation(double z0, double& above, double& below, double& area) const;
-};
-
-// The heavy data of a surface as undo snapshots share it (held through a shared pointer).
-struct SurfHeavy {
-    std::vector<Vec3> vertices;
-    std::vector<int32_t> triangles;
-    std::vector<Contour> contours;
-    std::vector<ContourLabel> contourLabels;
-    std::vector<std::pair<int32_t, int32_t>> borderEdges;
-    std::vector<std::vector<int32_t>> gridCells;
-    double gridOriginX = 0.0;
-    double gridOriginY = 0.0;
-    double gridCell = 1.0;
-    int32_t gridColumns = 0;
-    int32_t gridRows = 0;
 };
 
 // Even-odd test against a polygon taken as closed; an empty polygon gives false.
