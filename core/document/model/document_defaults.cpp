@@ -19,7 +19,7 @@ void printedContours(SurfaceStyle& s, int32_t smoothing, int32_t minorColor, int
 
 Document::Document() {
     Layer zero;
-    zero.name = "0";
+    zero.name = std::string("0");  // move-assigned: GCC 12 misreads the inlined literal copy (-Wrestrict)
     layers.push_back(zero);
     linetypes = builtinLinetypes();
 
