@@ -111,8 +111,12 @@ constexpr RecordKind kRecords[] = {
     {"SURF", 11, readSurface},
     {"SURFBND", 3, readSurfaceBoundary},
     {"SURFOPT", 12, readSurfaceOptions},
+    {"SVIEW", 11, readSheetView},
     {"VOL", 8, readVolume},
 };
+
+static_assert(std::is_sorted(std::begin(kRecords), std::end(kRecords),
+                             [](const RecordKind& a, const RecordKind& b) { return a.tag < b.tag; }));
 
 const RecordKind* findRecord(std::string_view tag) {
     const auto end = std::end(kRecords);

@@ -107,7 +107,7 @@ template <class Take> uint64_t KzdReadState::dataLines(uint64_t count, const cha
         }
         if (isRecordLine(data)) {
             lines.unread();
-            warn(lines.number() + 1, std::string(what) + " anunciou " + std::to_string(count) + " linhas, so " +
+            warn(lineNo, std::string(what) + " anunciou " + std::to_string(count) + " linhas, so " +
                                          std::to_string(got) + " presentes");
             break;
         }
