@@ -94,8 +94,11 @@ uint64_t documentRestBytes(const Document& d) {
     for (const Sheet& sh : d.sheets) {
         n += list(sh.views);
         for (const SheetView& v : sh.views) n += text(v.name) + text(v.orthophoto);
+        n += list(sh.paperEntities);
+        for (const Entity& e : sh.paperEntities) n += entityBytes(e) - sizeof(Entity);
     }
     n += list(d.volumes) + list(d.structMembers) + list(d.corridors);
+    for (const Corridor& c : d.corridors) n += list(c.regions);
     n += memorialRest(d.memorial) + text(d.profileStyle.title) + text(d.norm.nome);
     n += textMap(d.meta);
     n += list(d.blocks);

@@ -18,9 +18,7 @@ void printedContours(SurfaceStyle& s, int32_t smoothing, int32_t minorColor, int
 } // namespace
 
 Document::Document() {
-    Layer zero;
-    zero.name = std::string("0");  // move-assigned: GCC 12 misreads the inlined literal copy (-Wrestrict)
-    layers.push_back(zero);
+    layers.push_back(Layer{std::string("0")});
     linetypes = builtinLinetypes();
 
     auto add = [this](const char* name, bool contours, double minor, double major, bool map, bool tin, int32_t scheme,

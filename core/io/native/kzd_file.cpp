@@ -1,0 +1,237 @@
+#include "core/io/native/kzd_file.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "core/io/native/kzd_alignments.h"
+#include "core/io/native/kzd_design.h"
+#include "core/io/native/kzd_entities.h"
+#include "core/io/native/kzd_reader.h"
+#include "core/io/native/kzd_settings.h"
+#include "core/io/native/kzd_sheets.h"
+#include "core/io/native/kzd_styles.h"
+#include "core/io/native/kzd_surfaces.h"
+#include "core/io/native/kzd_survey.h"
+#include "core/io/native/kzd_tables.h"
+#include "core/io/native/kzd_writer.h"
+
+namespace kz {
+
+namespace {
+
+void writeAll(const Document& d, KzdWriter& w) {
+    w.tag("VORLANDIX|1");
+    w.end();
+    writeSet(d, w);
+    for (const SurfaceStyle& s : d.surfaceStyles) {
+        w.buf += formatStyleRecord(s);
+        w.end();
+    }
+    for (const PointStyle& s : d.pointStyles) {
+        w.buf += formatPointStyleRecord(s);
+        w.end();
+    }
+    writeActivePointStyle(d, w);
+    writeNorm(d, w);
+    writeMeta(d, w);
+    writeLegend(d, w);
+    writeLinetypeScale(d, w);
+    for (const Linetype& t : d.linetypes) writeLinetype(t, w);
+    for (const Layer& l : d.layers) writeLayer(l, w);
+    for (const DimStyle& s : d.dimStyles) writeDimStyle(s, w);
+    writeCurrentDimStyle(d, w);
+    writePointDisplay(d, w);
+    writeAnnotationScales(d, w);
+    for (const PointGroup& g : d.pointGroups) writePointGroup(g, w);
+    for (const Sheet& s : d.sheets) writeSheet(d, s, w);
+    writeGroups(d, w);
+    for (const BlockDef& b : d.blocks) writeBlock(b, w);
+    for (const Entity& e : d.entities.items()) writeEntityRecord(e, w);
+    writePaperSpaces(d, w);
+    writeProfileStyle(d, w);
+    writeScales(d, w);
+    writeSectionStyle(d, w);
+    for (const Corridor& c : d.corridors) writeCorridor(c, w);
+    for (const StructMember& m : d.structMembers) writeStructMember(m, w);
+    writeHatchDefaults(d, w);
+    for (const CogoPoint& p : d.points) writePoint(p, w);
+    for (const Surface& s : d.surfaces) writeSurface(s, w);
+    for (const VolumeRow& v : d.volumes) writeVolume(v, w);
+    writeMemorial(d.memorial, w);
+    for (const Alignment& a : d.alignments) writeAlignment(a, w);
+    w.tag("END");
+    w.end();
+}
+
+struct RecordKind {
+    std::string_view tag;
+    size_t minFields;
+    bool (*read)(KzdReadState&);
+};
+
+// Sorted by tag for the binary search.
+constexpr RecordKind kRecords[] = {
+    {"ALIGN", 7, readAlignment},
+    {"ANNO", 3, readAnnotationScales},
+    {"APROF", 4, readAlignmentProfile},
+    {"APROFX", 7, readAlignmentExtensions},
+    {"ASPIRAL", 1, readAlignmentSpirals},
+    {"BLOCK", 5, readBlock},
+    {"CORR", 13, readCorridor},
+    {"CORRREG", 17, readCorridorRegion},
+    {"DIMCUR", 2, readCurrentDimStyle},
+    {"DIMSTYLE", 17, readDimStyle},
+    {"ENT", 12, readEntity},
+    {"GROUP", 3, readGroup},
+    {"HDEF", 10, readHatchDefaults},
+    {"HLOOPS", 2, readHatchLoops},
+    {"LAYER", 5, readLayer},
+    {"LEGEND", 6, readLegend},
+    {"LTSCALE", 2, readLinetypeScale},
+    {"LTYPE", 4, readLinetype},
+    {"MEMO", 20, readMemorial},
+    {"META", 3, readMeta},
+    {"NORM", 1, readNorm},
+    {"PDMODE", 5, readPointDisplay},
+    {"PGROUP", 9, readPointGroup},
+    {"PRFSTYLE", 19, readProfileStyle},
+    {"PSACTIVE", 2, readActivePointStyle},
+    {"PSTYLE", 13, readPointStyle},
+    {"PT", 6, readPoint},
+    {"SCALES", 5, readScales},
+    {"SECSTYLE", 14, readSectionStyle},
+    {"SET", 3, readSet},
+    {"SHEET", 16, readSheet},
+    {"SMAINANNO", 1, readMainNotAnnotative},
+    {"SMAINLOCK", 1, readMainLocked},
+    {"SPENTS", 3, readPaperSpace},
+    {"STRUCT", 14, readStructMember},
+    {"STYLE", 14, readSurfaceStyle},
+    {"SURF", 11, readSurface},
+    {"SURFBND", 3, readSurfaceBoundary},
+    {"SURFOPT", 12, readSurfaceOptions},
+    {"SVIEW", 11, readSheetView},
+    {"VOL", 8, readVolume},
+};
+
+static_assert(std::is_sorted(std::begin(kRecords), std::end(kRecords),
+                             [](const RecordKind& a, const RecordKind& b) { return a.tag < b.tag; }));
+
+const RecordKind* findRecord(std::string_view tag) {
+    const auto end = std::end(kRecords);
+    const auto it = std::lower_bound(std::begin(kRecords), end, tag,
+                                     [](const RecordKind& k, std::string_view t) { return k.tag < t; });
+    return it != end && it->tag == tag ? it : nullptr;
+}
+
+bool blankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+// Whole-file steps after the last line: the layer "0" of a file without layers, ids for the model
+// entities that had none (in drawing order, above every id read), perimeter references.
+void finish(KzdReadState& st, bool sawEnd) {
+    if (!st.sawLayer) {
+        Layer zero;
+        zero.name = "0";
+        st.doc.layers.push_back(zero);
+    }
+    for (size_t index : st.needsId) {
+        st.doc.entities[index].id = st.nextId;
+        if (st.nextId < INT32_MAX) ++st.nextId;
+    }
+    st.doc.nextId = st.nextId;
+    resolvePerimeters(st);
+
+    const int64_t last = st.lines.number();
+    if (st.pendingBlock > 0 && !st.doc.blocks.empty())
+        st.warn(last, "bloco " + st.doc.blocks.back().name + ": faltam " + std::to_string(st.pendingBlock) +
+                          " das entidades anunciadas");
+    if (st.pendingPaper > 0 && st.paperSheet >= 0 && size_t(st.paperSheet) < st.doc.sheets.size())
+        st.warn(last, "folha " + st.doc.sheets[size_t(st.paperSheet)].name + ": faltam " +
+                          std::to_string(st.pendingPaper) + " das entidades anunciadas");
+    if (st.ignoredLines > 0)
+        st.warn(st.firstIgnoredLine, std::to_string(st.ignoredLines) +
+                                         " linha(s) nao reconhecida(s) ou incompleta(s) ignorada(s), a primeira nesta linha");
+    if (!sawEnd) st.warn(last, "arquivo sem a linha END: pode estar truncado");
+}
+
+} // namespace
+
+void writeKZD(const Document& doc, std::string& out) {
+    KzdWriter w;
+    w.buf = std::move(out);
+    writeAll(doc, w);
+    out = std::move(w.buf);
+}
+
+bool writeKZD(const Document& doc, std::ostream& out) {
+    KzdWriter w(&out);
+    writeAll(doc, w);
+    return w.flush();
+}
+
+bool readKZD(Document& target, std::string_view text, std::string& error, const KzdReadOptions& options) {
+    KzdReadState st(text);
+    st.source = options.source;
+    st.rebuildSurfaces = options.rebuildSurfaces;
+
+    // A byte order mark and blank lines put in front by other editors do not hide the signature.
+    std::string_view line;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") st.lines.skip(3);
+    bool found = false;
+    while (st.lines.next(line)) {
+        if (blankLine(line)) continue;
+        found = line.substr(0, 9) == "VORLANDIX";
+        break;
+    }
+    if (!found) {
+        error = st.where(st.lines.number() == 0 ? 1 : st.lines.number()) + "arquivo nao e .kzd";
+        return false;
+    }
+
+    st.doc.layers.clear();
+    st.doc.annotationScale = 1000;
+    bool sawEnd = false;
+    std::string scratch;
+    while (st.lines.next(line)) {
+        if (line.empty()) continue;
+        if (line.find('\r') != std::string_view::npos) {
+            scratch.clear();
+            for (char c : line)
+                if (c != '\r') scratch += c;
+            line = scratch;
+        }
+        st.line = line;
+        st.lineNo = st.lines.number();
+        splitFields(line, st.f);
+        const RecordKind* kind = findRecord(st.f[0]);
+        if (st.f[0] == "END") {
+            sawEnd = true;
+            continue;
+        }
+        if (!kind || st.f.size() < kind->minFields || !kind->read(st)) {
+            if (st.ignoredLines++ == 0) st.firstIgnoredLine = st.lineNo;
+        }
+    }
+    finish(st, sawEnd);
+
+    if (options.warnings) {
+        *options.warnings = std::move(st.warnings);
+        if (st.warningsLeftOut > 0)
+            options.warnings->push_back("... e mais " + std::to_string(st.warningsLeftOut) + " aviso(s)");
+    }
+    target = std::move(st.doc);
+    return true;
+}
+
+bool readKZD(Document& target, std::istream& in, std::string& error, const KzdReadOptions& options) {
+    // Read in blocks: the size of the stream is not trusted for a reservation either.
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, size_t(in.gcount()));
+    return readKZD(target, text, error, options);
+}
+
+} // namespace kz

@@ -1,0 +1,36 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document/model/document.h"
+
+// The native drawing file (.kzd): UTF-8 text, one record per line ("TAG|field|field..."), data
+// lines of blank-separated numbers after the records that announce them, first line
+// "VORLANDIX|1", last line "END". Saved drawings, autosave and recovery copies and the clipboard
+// all go through these two operations.
+namespace kz {
+
+struct KzdReadOptions {
+    std::string source;                          // name put in front of messages; empty: "linha N"
+    std::vector<std::string>* warnings = nullptr;  // damage met and tolerated, "source:line: what"
+    bool rebuildSurfaces = true;                 // border and contours of every surface read
+};
+
+// The whole drawing as native text, appended to `out`. Reads only `doc`: no global state, so a
+// copy of a drawing may be written on another thread while the original is edited.
+void writeKZD(const Document& doc, std::string& out);
+// The same to a stream, in blocks; false when the stream failed.
+bool writeKZD(const Document& doc, std::ostream& out);
+
+// Reads a native text into `target`, replacing all its content, and returns true. A text whose
+// first line (after a UTF-8 byte order mark and blank lines) does not begin with "VORLANDIX"
+// fails with "arquivo nao e .kzd" and leaves `target` untouched. Everything after the first line
+// is read tolerantly: short and unknown records are skipped, announced counts are bounded by the
+// lines that are there, a surface with a bad triangle is left out; each such damage adds a
+// warning. Nothing is reserved from a count the file states.
+bool readKZD(Document& target, std::string_view text, std::string& error, const KzdReadOptions& options = {});
+bool readKZD(Document& target, std::istream& in, std::string& error, const KzdReadOptions& options = {});
+
+} // namespace kz

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "core/io/native/kzd_number.h"
+#include "core/io/native/kzd_text.h"
+
+namespace kz {
+
+// Builds the lines of a native file. Each field appender writes the "|" before its field, so a
+// record reads as tag(...), fields..., end(). With a sink, whole lines are handed on in blocks of
+// about a megabyte; without one, everything stays in `buf`. Holds no state beyond itself, so any
+// number of writers may run at once on different documents.
+class KzdWriter {
+public:
+    explicit KzdWriter(std::ostream* sink = nullptr) : sink_(sink) {}
+
+    std::string buf;
+
+    void tag(std::string_view t) { buf.append(t); }
+    void text(std::string_view s) { buf += '|'; appendSanitized(buf, s); }
+    void multiline(std::string_view s) { buf += '|'; appendEscapedText(buf, s); }
+    void raw(std::string_view s) { buf += '|'; buf.append(s); }
+    void i(int64_t v) { buf += '|'; appendInt(buf, v); }
+    void flag(bool v) { buf += '|'; buf += v ? '1' : '0'; }
+    void fx(double v, int decimals) { buf += '|'; appendFixed(buf, v, decimals); }
+    void g(double v, int digits = 6) { buf += '|'; appendGeneral(buf, v, digits); }
+
+    // A data line of reals "%.6f" separated by blanks.
+    void data(double x, double y) {
+        appendFixed(buf, x, 6);
+        buf += ' ';
+        appendFixed(buf, y, 6);
+        end();
+    }
+    void data(double x, double y, double z) {
+        appendFixed(buf, x, 6);
+        buf += ' ';
+        appendFixed(buf, y, 6);
+        buf += ' ';
+        appendFixed(buf, z, 6);
+        end();
+    }
+    void count(uint64_t n) {
+        appendInt(buf, int64_t(n));
+        end();
+    }
+
+    void end() {
+        buf += '\n';
+        if (sink_ && buf.size() >= kBlock) flush();
+    }
+    // Hands what is left to the sink; false when the sink failed at any point.
+    bool flush();
+
+private:
+    static constexpr size_t kBlock = size_t(1) << 20;
+    std::ostream* sink_;
+};
+
+} // namespace kz

@@ -1,0 +1,183 @@
+// Damaged native texts: wrong signatures, lying counts, bad numbers, bad triangles, truncation.
+#include "core/io/native/kzd_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "io/native/kzd_fixture.h"
+
+namespace kz {
+namespace {
+
+std::string fileText(const std::string& name) {
+    std::ifstream in(std::string(KZ_TEST_DATA "/native/") + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& part) {
+    for (const std::string& s : list)
+        if (s.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(KzdDamage, AWrongSignatureFailsAndLeavesTheTargetAlone) {
+    const char* texts[] = {"", "\n", "vorlandix|1\nPT|1|1|2|3|A\n", "DXF\n0\nSECTION\n", "VORLANDI", "  \n\nXYZ|1\n"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Document target = test::richDrawing();
+        const size_t entities = target.entities.size();
+        std::string error;
+        KzdReadOptions options;
+        options.source = "planta.kzd";
+        EXPECT_FALSE(readKZD(target, text, error, options));
+        EXPECT_NE(error.find("arquivo nao e .kzd"), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("planta.kzd:", 0), 0u) << error;
+        EXPECT_EQ(target.entities.size(), entities);
+    }
+}
+
+TEST(KzdDamage, AByteOrderMarkOrLeadingBlankLinesStillOpen) {
+    for (const std::string head : {"\xEF\xBB\xBF", "\n", "\r\n  \n", "\xEF\xBB\xBF\n"}) {
+        Document d;
+        std::string error;
+        EXPECT_TRUE(readKZD(d, head + "VORLANDIX|1\nPT|1|1|2|3|A\nEND\n", error)) << error;
+        EXPECT_EQ(d.points.size(), 1u);
+    }
+    Document d;
+    std::string error;
+    EXPECT_TRUE(readKZD(d, fileText("good/com_bom.kzd"), error)) << error;
+    EXPECT_EQ(d.points.size(), 1u);
+}
+
+TEST(KzdDamage, AHugeAnnouncedCountCostsOnlyTheLinesThatArePresent) {
+    std::vector<std::string> warnings;
+    KzdReadOptions options;
+    options.warnings = &warnings;
+    Document d;
+    std::string error;
+    ASSERT_TRUE(readKZD(d,
+                        "VORLANDIX|1\nENT|1|0|256|0|0|0|0|2.5|0|2147483648||0|-1|0||1|1\n1 2 3\n4 5 6\n"
+                        "SURF|TN|1|5|0|1|1|0|C-TOPO|18446744073709551615|99999999999\n0 0 0\n1 0 0\n0 1 0\n"
+                        "PT|9|1|2|3|depois\nEND\n",
+                        error, options));
+    ASSERT_EQ(d.entities.size(), 1u);
+    EXPECT_EQ(d.entities[0].vertices.size(), 2u);
+    ASSERT_EQ(d.surfaces.size(), 1u);
+    EXPECT_EQ(d.surfaces[0].vertices.size(), 3u);
+    EXPECT_TRUE(d.surfaces[0].triangles.empty());
+    ASSERT_EQ(d.points.size(), 1u);  // the record after a lying count is read as a record
+    EXPECT_TRUE(contains(warnings, "linha 2: vertices de ENT anunciou 2147483648 linhas, so 2 presentes"));
+}
+
+TEST(KzdDamage, ABadTriangleDropsOnlyItsSurface) {
+    std::vector<std::string> warnings;
+    KzdReadOptions options;
+    options.warnings = &warnings;
+    options.source = "obra.kzd";
+    Document d;
+    std::string error;
+    ASSERT_TRUE(readKZD(d, fileText("broken/triangulo_invalido.kzd"), error, options)) << error;
+    ASSERT_EQ(d.surfaces.size(), 1u);
+    EXPECT_EQ(d.surfaces[0].name, "BOA");
+    EXPECT_TRUE(d.surfaces[0].boundaries.empty());  // the bad surface's boundary went with it
+    EXPECT_EQ(d.points.size(), 1u);
+    EXPECT_TRUE(contains(warnings, "obra.kzd:7: triangulo invalido na superficie RUIM")) << warnings.front();
+}
+
+TEST(KzdDamage, BadNumbersReadAsZeroWithAWarning) {
+    std::vector<std::string> warnings;
+    KzdReadOptions options;
+    options.warnings = &warnings;
+    Document d;
+    std::string error;
+    ASSERT_TRUE(readKZD(d, "VORLANDIX|1\nENT|0|0|256|0|x|0|0|2.5|0|2|\n1 abc 3\nnan 1e999 2\nPT|a|b|c|d|e\nEND\n",
+                        error, options));
+    ASSERT_EQ(d.entities.size(), 1u);
+    EXPECT_EQ(d.entities[0].vertices[0], (Vec3{1, 0, 0}));
+    EXPECT_EQ(d.entities[0].vertices[1], (Vec3{0, 0, 0}));
+    EXPECT_DOUBLE_EQ(d.entities[0].radius, 0);
+    EXPECT_EQ(d.points[0].number, 0);
+    EXPECT_TRUE(contains(warnings, "linha 2: numero ilegivel nos vertices de ENT"));
+}
+
+TEST(KzdDamage, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
+    std::vector<std::string> warnings;
+    KzdReadOptions options;
+    options.warnings = &warnings;
+    Document d;
+    std::string error;
+    ASSERT_TRUE(readKZD(d, fileText("broken/truncado.kzd"), error, options)) << error;
+    EXPECT_EQ(d.layers.size(), 2u);
+    ASSERT_EQ(d.surfaces.size(), 1u);
+    EXPECT_EQ(d.surfaces[0].vertices.size(), 2u);
+    EXPECT_TRUE(contains(warnings, "arquivo termina antes do fim de pontos de SURF"));
+    EXPECT_TRUE(contains(warnings, "arquivo sem a linha END"));
+}
+
+TEST(KzdDamage, ALyingBlockCountIsReported) {
+    std::vector<std::string> warnings;
+    KzdReadOptions options;
+    options.warnings = &warnings;
+    Document d;
+    std::string error;
+    ASSERT_TRUE(readKZD(d, "VORLANDIX|1\nBLOCK|0|0|5|B\nENT|0|0|256|0|0|0|0|2.5|0|0|\nEND\n", error, options));
+    EXPECT_TRUE(contains(warnings, "bloco B: faltam 4 das entidades anunciadas"));
+}
+
+// Every prefix of a written drawing, and every copy with one byte changed, reads or fails cleanly.
+TEST(KzdDamage, EveryPrefixAndEveryCorruptedByteOfASmallFileIsHandled) {
+    std::string text;
+    Document small;
+    small.layers.push_back({"Vias", 3, true, false, 35, "DASHED"});
+    Entity e = makeEntity(EntHatch, "Vias");
+    e.loops = {{{0, 0}, {1, 0}, {1, 1}}};
+    small.addEntity(e);
+    Sheet sheet;
+    sheet.paperEntities.push_back(makeEntity(EntText, "0"));
+    small.sheets.push_back(sheet);
+    Surface s;
+    s.vertices = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+    s.triangles = {0, 1, 2};
+    s.breaklines = {{{0, 0, 1}, {1, 0, 2}}};
+    s.boundaries = {{{0, 0}, {1, 0}, {0, 1}}};
+    small.surfaces.push_back(s);
+    Alignment a;
+    a.pis = {{0, 0}, {10, 0}, {10, 10}};
+    a.radii = {0, 5, 0};
+    a.pvis = {{0, 1, 0}, {10, 2, 0}};
+    small.alignments.push_back(a);
+    small.points.push_back({1, 1, 2, 3, "P", 0});
+    writeKZD(small, text);
+
+    for (size_t n = 0; n <= text.size(); ++n) {
+        Document d;
+        std::string error;
+        const bool ok = readKZD(d, std::string_view(text).substr(0, n), error);
+        EXPECT_EQ(ok, n >= 9) << n;
+        if (ok) {
+            for (const Surface& surf : d.surfaces)
+                for (int32_t t : surf.triangles) ASSERT_LT(size_t(t), surf.vertices.size());
+        }
+    }
+    const char swaps[] = {'|', '\n', '9'};
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (char c : swaps) {
+            std::string bad = text;
+            bad[i] = c;
+            Document d;
+            std::string error;
+            if (readKZD(d, bad, error)) {
+                for (const Surface& surf : d.surfaces)
+                    for (int32_t t : surf.triangles) ASSERT_LT(size_t(t), surf.vertices.size()) << i;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kz

@@ -1,0 +1,281 @@
+// Old, short and unknown records: what the reader makes of each.
+#include "core/io/native/kzd_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kz {
+namespace {
+
+Document readText(const std::string& body, std::vector<std::string>* warnings = nullptr) {
+    Document d;
+    std::string error;
+    KzdReadOptions options;
+    options.warnings = warnings;
+    EXPECT_TRUE(readKZD(d, "VORLANDIX|1\n" + body, error, options)) << error;
+    return d;
+}
+
+struct Case {
+    const char* what;
+    const char* body;
+    std::function<void(const Document&)> check;
+};
+
+const Case kCases[] = {
+    {"a file of only the signature keeps the presets", "",
+     [](const Document& d) {
+         const Document fresh;
+         EXPECT_EQ(d.layers.size(), 1u);
+         EXPECT_EQ(d.annotationScale, 1000);
+         EXPECT_EQ(d.surfaceStyles.size(), fresh.surfaceStyles.size());
+         EXPECT_EQ(d.pointStyles.size(), fresh.pointStyles.size());
+         EXPECT_EQ(d.linetypes.size(), fresh.linetypes.size());
+         EXPECT_EQ(d.dimStyles.size(), 1u);
+     }},
+    {"STYLE of 14 fields gets the newer fields' defaults", "STYLE|Velho|1|0|1|1|1|2|10|0|0|3|0|0\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.surfaceStyles.size(), 1u);
+         const SurfaceStyle& s = d.surfaceStyles[0];
+         EXPECT_DOUBLE_EQ(s.reliefShading, 1);
+         EXPECT_EQ(s.smoothingPasses, 0);
+         EXPECT_DOUBLE_EQ(s.minorLineweightMm, 0.18);
+         EXPECT_DOUBLE_EQ(s.majorLineweightMm, 0.35);
+         EXPECT_DOUBLE_EQ(s.labelSpacing, 150);
+         EXPECT_DOUBLE_EQ(s.elevationMapOpacity, 0.8);
+         EXPECT_EQ(s.colorScheme, 3);
+     }},
+    {"STYLE intervals 0 and 0 read as 1 and 5", "STYLE|A|1|0|1|1|1|0|0|0|0|0|0|0\n",
+     [](const Document& d) {
+         EXPECT_DOUBLE_EQ(d.surfaceStyles[0].minorInterval, 1);
+         EXPECT_DOUBLE_EQ(d.surfaceStyles[0].majorInterval, 5);
+     }},
+    {"STYLE intervals 2 and -1 read as 2 and 5", "STYLE|A|1|0|1|1|1|2|-1|0|0|0|0|0\n",
+     [](const Document& d) {
+         EXPECT_DOUBLE_EQ(d.surfaceStyles[0].minorInterval, 2);
+         EXPECT_DOUBLE_EQ(d.surfaceStyles[0].majorInterval, 5);
+     }},
+    {"STYLE opacity is held to 0.1..1",
+     "STYLE|A|1|0|1|1|1|1|5|0|0|0|0|0|1|0|0.18|0.35|-1|150|0|0|0|0|2|0.05\n"
+     "STYLE|B|1|0|1|1|1|1|5|0|0|0|0|0|1|0|0.18|0.35|-1|150|0|0|0|0|2|3\n",
+     [](const Document& d) {
+         EXPECT_DOUBLE_EQ(d.surfaceStyles[0].elevationMapOpacity, 0.1);
+         EXPECT_DOUBLE_EQ(d.surfaceStyles[1].elevationMapOpacity, 1);
+     }},
+    {"STYLE with an empty name leaves the presets", "STYLE||1|0|1|1|1|1|5|0|0|0|0|0\n",
+     [](const Document& d) { EXPECT_EQ(d.surfaceStyles.size(), Document{}.surfaceStyles.size()); }},
+    {"PSTYLE clamps marker, size, decimals and unit", "PSTYLE|P|9|0|0|1|1|1|10|0|0|0|0||5\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.pointStyles.size(), 1u);
+         EXPECT_EQ(d.pointStyles[0].marker, 7);
+         EXPECT_DOUBLE_EQ(d.pointStyles[0].size, 7);
+         EXPECT_EQ(d.pointStyles[0].elevationDecimals, 6);
+         EXPECT_EQ(d.pointStyles[0].sizeUnit, 2);
+     }},
+    {"DIMSTYLE of 17 fields replaces Padrao and becomes current",
+     "DIMSTYLE|2|1|0.5|0.5|0.4|3|1|0|0|0|256|0|0|||COTAS\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.dimStyles.size(), 1u);
+         EXPECT_EQ(d.dimStyles[0].name, "Padrao");
+         EXPECT_DOUBLE_EQ(d.dimStyles[0].textHeight, 2);
+         EXPECT_EQ(d.currentDimStyleName, "Padrao");
+     }},
+    {"a later DIMCUR names another style",
+     "DIMSTYLE|2|1|0.5|0.5|0.4|3|1|0|0|0|256|0|0|||COTAS\nDIMCUR|Outro\n",
+     [](const Document& d) { EXPECT_EQ(d.currentDimStyleName, "Outro"); }},
+    {"two DIMSTYLE of one name leave the second",
+     "DIMSTYLE|2|1|0.5|0.5|0.4|3|1|0|0|0|256|1|0|||COTAS|0|0|X|1|0|0|256|0|0|0|0|0\n"
+     "DIMSTYLE|3|1|0.5|0.5|0.4|3|1|0|0|0|256|1|0|||COTAS|0|0|X|1|0|0|256|0|0|0|0|0\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.dimStyles.size(), 1u);
+         EXPECT_DOUBLE_EQ(d.dimStyles[0].textHeight, 3);
+     }},
+    {"LTYPE dash lists: empty, and with an empty piece", "LTYPE|A|solida|\nLTYPE|B|x|1,,-0.5\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.linetypes.size(), 2u);
+         EXPECT_TRUE(d.linetypes[0].dashes.empty());
+         EXPECT_EQ(d.linetypes[1].dashes, (std::vector<double>{1, -0.5}));
+     }},
+    {"ANNO scale 0 and an empty list", "ANNO|0|\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.annotationScale, 1);
+         EXPECT_EQ(d.annotationScales, Document{}.annotationScales);
+     }},
+    {"ANNO list without a positive value", "ANNO|500|-1,0,abc\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.annotationScale, 500);
+         EXPECT_EQ(d.annotationScales, Document{}.annotationScales);
+     }},
+    {"LTSCALE 0 or negative keeps 1", "LTSCALE|0\nLTSCALE|-2\n",
+     [](const Document& d) { EXPECT_DOUBLE_EQ(d.linetypeScale, 1); }},
+    {"META with an unescaped bar joins the value again", "META|a|b|c\n",
+     [](const Document& d) { EXPECT_EQ(d.meta.at("a"), "b|c"); }},
+    {"LAYER of 5 and of 7 fields", "LAYER|A|1|1|0\nLAYER|B|2|1|0|25|\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.layers.size(), 2u);
+         EXPECT_EQ(d.layers[0].lineweight, -3);
+         EXPECT_EQ(d.layers[0].linetype, "CONTINUOUS");
+         EXPECT_EQ(d.layers[1].lineweight, 25);
+         EXPECT_EQ(d.layers[1].linetype, "CONTINUOUS");
+     }},
+    {"ENT of 12 fields, the oldest form", "ENT|0|0|256|0|0|0|0|2.5|0|2|\n1 2 3\n4 5 6\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.entities.size(), 1u);
+         const Entity& e = d.entities[0];
+         EXPECT_EQ(e.style, 0);
+         EXPECT_EQ(e.lineweight, -1);
+         EXPECT_EQ(e.group, 0);
+         EXPECT_TRUE(e.linetype.empty());
+         EXPECT_DOUBLE_EQ(e.linetypeScale, 1);
+         EXPECT_EQ(e.id, 1);
+         EXPECT_EQ(e.vertices[1], (Vec3{4, 5, 6}));
+     }},
+    {"ENT linetype scale 0 reads as 1", "ENT|0|0|256|0|0|0|0|2.5|0|0||0|-1|0|X|0|4\n",
+     [](const Document& d) { EXPECT_DOUBLE_EQ(d.entities[0].linetypeScale, 1); }},
+    {"duplicate, zero and negative ids get new ones above every id read",
+     "ENT|5|0|256|0|0|0|0|2.5|0|0||0|-1|0||1|7\nENT|5|0|256|0|0|0|0|2.5|0|0||0|-1|0||1|7\n"
+     "ENT|5|0|256|0|0|0|0|2.5|0|0||0|-1|0||1|0\nENT|5|0|256|0|0|0|0|2.5|0|0||0|-1|0||1|-5\n"
+     "ENT|5|0|256|0|0|0|0|2.5|0|0||0|-1|0||1|3\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.entities.size(), 5u);
+         EXPECT_EQ(d.entities[0].id, 7);
+         EXPECT_EQ(d.entities[1].id, 8);
+         EXPECT_EQ(d.entities[2].id, 9);
+         EXPECT_EQ(d.entities[3].id, 10);
+         EXPECT_EQ(d.entities[4].id, 3);
+         EXPECT_EQ(d.nextId, 11);
+     }},
+    {"a pending BLOCK count still takes an entity after other records",
+     "BLOCK|0|0|3|B\nENT|0|0|256|0|0|0|0|2.5|0|0|\nENT|0|0|256|0|0|0|0|2.5|0|0|\nGROUP|1|G\n"
+     "ENT|0|0|256|0|0|0|0|2.5|0|0|\nENT|0|0|256|0|0|0|0|2.5|0|0|\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.blocks[0].entities.size(), 3u);
+         EXPECT_EQ(d.entities.size(), 1u);
+     }},
+    {"HLOOPS after a line gives it loops; at the start it is ignored",
+     "HLOOPS|1|0|0\n2\n0 0\n1 1\nENT|0|0|256|0|0|0|0|2.5|0|0|\nHLOOPS|1|5|6\n2\n0 0\n1 1\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.entities.size(), 1u);
+         EXPECT_EQ(d.entities[0].loops.size(), 1u);
+         EXPECT_EQ(d.entities[0].origin, (Vec2{5, 6}));
+     }},
+    {"a dimension of 18 fields keeps an empty style name", "ENT|6|0|256|0|0|0|0|2.5|0|0|<>|0|-1|0||1|4\n",
+     [](const Document& d) { EXPECT_TRUE(d.entities[0].dimStyle.empty()); }},
+    {"SHEET of 16 fields, the oldest form", "SHEET|3|1|500|0|1|2|1|1|F|p|c|t|d|n|x\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.sheets.size(), 1u);
+         const Sheet& s = d.sheets[0];
+         EXPECT_EQ(s.perimeterId, 0);
+         EXPECT_TRUE(s.perimeterSides);
+         EXPECT_TRUE(s.mainPlan);
+         EXPECT_EQ(s.plotStyle, 0);
+         EXPECT_EQ(s.revision, "00");
+         EXPECT_TRUE(s.owner.empty());
+     }},
+    {"a perimeter position past the model entities gives none",
+     "SHEET|3|1|500|0|1|2|1|1|F|p|c|t|d|n|x|3\nENT|0|0|256|0|0|0|0|2.5|0|0|\nENT|0|0|256|0|0|0|0|2.5|0|0|\n",
+     [](const Document& d) { EXPECT_EQ(d.sheets[0].perimeterId, 0); }},
+    {"SVIEW before a sheet is ignored; width 1 reads as 5",
+     "SVIEW|0|0|90|65|0|0|100|0|1|V\nSHEET|3|1|500|0|1|2|1|1|F|p|c|t|d|n|x\nSVIEW|0|0|1|65|0|0|100|0|1|V\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.sheets[0].views.size(), 1u);
+         EXPECT_DOUBLE_EQ(d.sheets[0].views[0].width, 5);
+     }},
+    {"SPENTS naming a missing sheet places entities as if it were not there",
+     "SHEET|3|1|500|0|1|2|1|1|F|p|c|t|d|n|x\nSPENTS|5|1\nENT|0|0|256|0|0|0|0|2.5|0|0|\n",
+     [](const Document& d) {
+         EXPECT_TRUE(d.sheets[0].paperEntities.empty());
+         EXPECT_EQ(d.entities.size(), 1u);
+     }},
+    {"SURF of 11 fields shows the elevation map with style Padrao", "SURF|S|1|5|0|1|1|0|C-TOPO|0|0\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.surfaces.size(), 1u);
+         EXPECT_TRUE(d.surfaces[0].showElevationColours);
+         EXPECT_EQ(d.surfaces[0].styleName, "Padrao");
+     }},
+    {"SURFBND right after the triangles, without SURFDEF",
+     "SURF|S|1|5|0|1|1|0|C-TOPO|3|1\n0 0 1\n1 0 1\n0 1 1\n0 1 2\nSURFBND|1|3\n0 0 0\n1 0 0\n0 1 0\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.surfaces.size(), 1u);
+         EXPECT_EQ(d.surfaces[0].boundaries.size(), 1u);
+         EXPECT_EQ(d.surfaces[0].boundaryKinds, (std::vector<int32_t>{1}));
+     }},
+    {"VOL grid spacing 0 reads as 0.05", "VOL|0|1|1|0|V|TN|\n",
+     [](const Document& d) { EXPECT_DOUBLE_EQ(d.volumes[0].gridSpacing, 0.05); }},
+    {"two PT of one number give two points", "PT|1|1|2|3|A\nPT|1|4|5|6|B\n",
+     [](const Document& d) { EXPECT_EQ(d.points.size(), 2u); }},
+    {"ALIGN of 7 fields, the oldest form", "ALIGN|E|0|20|C-EIXO|2|0\n0 0 0\n100 0 0\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.alignments.size(), 1u);
+         const Alignment& a = d.alignments[0];
+         EXPECT_FALSE(a.profilePlaced);
+         EXPECT_DOUBLE_EQ(a.profileVScale, 10);
+         EXPECT_DOUBLE_EQ(a.profileHScale, 1);
+         EXPECT_NEAR(a.endStation(), 100, 1e-9);
+     }},
+    {"ALIGN horizontal factor 0 keeps 1", "ALIGN|E|0|20|C-EIXO|0|0|1|0|0|10|0|0\n",
+     [](const Document& d) { EXPECT_DOUBLE_EQ(d.alignments[0].profileHScale, 1); }},
+    {"ASPIRAL with more values than PIs, and with fewer",
+     "ALIGN|E|0|20|C-EIXO|3|0\n0 0 0\n100 0 50\n100 100 0\nASPIRAL|0|10|0|5|7\n"
+     "ALIGN|F|0|20|C-EIXO|3|0\n0 0 0\n100 0 50\n100 100 0\nASPIRAL|0|10\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.alignments[0].spiralLengths, (std::vector<double>{0, 10, 0}));
+         EXPECT_EQ(d.alignments[1].spiralLengths, (std::vector<double>{0, 10, 0}));
+     }},
+    {"APROF announcing 3 entries with 2 pairs", "ALIGN|E|0|20|C-EIXO|0|0\nAPROF|2|T|3|10|A|20|B\n",
+     [](const Document& d) { EXPECT_EQ(d.alignments[0].profileMarks.size(), 2u); }},
+    {"CORRREG of a missing corridor is ignored; of a shared name goes to the later",
+     "CORR|3.5|-2|1|-5|0|0.5|1|1.5|10|C|E|TN\nCORR|3.5|-2|1|-5|0|0.5|1|1.5|10|C|E|TN\n"
+     "CORRREG|C|0|10|M|3|-2|1|-5|0|2|0|7|1|1.5|0|0.5\nCORRREG|X|0|10|M|3|-2|1|-5|0|2|0|0|1|1.5|0|0.5\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.corridors.size(), 2u);
+         EXPECT_TRUE(d.corridors[0].regions.empty());
+         ASSERT_EQ(d.corridors[1].regions.size(), 1u);
+         EXPECT_EQ(d.corridors[1].regions[0].stripSides, 2);
+     }},
+    {"CORR of 13 fields", "CORR|3.5|-2|1|-5|0|0.5|1|1.5|10|C|E|TN\n",
+     [](const Document& d) {
+         const Corridor& c = d.corridors[0];
+         EXPECT_DOUBLE_EQ(c.stripWidth, 0);
+         EXPECT_DOUBLE_EQ(c.stripCrossfall, 2);
+         EXPECT_DOUBLE_EQ(c.bermWidth, 2);
+         EXPECT_FALSE(c.superelevation);
+         EXPECT_EQ(c.leftEdgeId, 0);
+     }},
+    {"SECSTYLE 0 per column and PRFSTYLE exaggeration 0",
+     "SECSTYLE|0|1|0|0|1|1|1|1|1|8|30|1|7\nPRFSTYLE|0|0|0|0|0|1|1|1|1|1|0|1|1|8|30|1|7|\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.sectionStyle.sectionsPerColumn, 1);
+         EXPECT_DOUBLE_EQ(d.profileStyle.verticalExaggeration, 10);
+     }},
+    {"NORM with no known key keeps the default profile", "NORM|qualquer=1\n",
+     [](const Document& d) { EXPECT_EQ(d.norm.nome, NormProfile{}.nome); }},
+    {"records after END are still read", "END\nPT|1|1|2|3|A\n",
+     [](const Document& d) { EXPECT_EQ(d.points.size(), 1u); }},
+    {"CR LF line ends", "SET|Vias|2.000000|23|1\r\nPT|1|1|2|3|A\r\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.currentLayer, "Vias");
+         EXPECT_EQ(d.points[0].description, "A");
+     }},
+    {"a record of an unknown kind is skipped", "FUTURO|1|2|3\nPT|1|1|2|3|A\n",
+     [](const Document& d) { EXPECT_EQ(d.points.size(), 1u); }},
+};
+
+TEST(KzdRecords, OldShortAndUnknownRecords) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        c.check(readText(c.body));
+    }
+}
+
+TEST(KzdRecords, ATooShortEntityAndItsVertexLinesAreSkippedWithOneWarning) {
+    std::vector<std::string> warnings;
+    const Document d = readText("ENT|0|0|256|0|0|0|0|2.5|0|2\n1 2 3\n4 5 6\nEND\n", &warnings);
+    EXPECT_TRUE(d.entities.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("linha 2: 3 linha(s)", 0), 0u) << warnings[0];
+}
+
+} // namespace
+} // namespace kz
