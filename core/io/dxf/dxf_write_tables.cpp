@@ -1,0 +1,78 @@
+#include "core/io/dxf/dxf_write_tables.h"
+
+#include <unordered_set>
+
+#include "core/document/model/document.h"
+#include "core/document/text/text.h"
+#include "core/io/dxf/dxf_write_flatten.h"
+
+namespace kz {
+
+namespace {
+
+struct LayerCollector {
+    std::vector<Layer>& layers;
+    std::unordered_set<std::string> names;
+    std::string last;  // long runs of one layer (a surface's triangles) skip the set
+
+    void add(const std::string& name, int32_t colour) {
+        if (name.empty() || name == last) return;
+        last = name;
+        if (!names.insert(name).second) return;
+        Layer l;
+        l.name = name;
+        l.color = colour;
+        layers.push_back(l);
+    }
+};
+
+struct LinetypeCollector {
+    std::vector<Linetype>& linetypes;
+    std::unordered_set<std::string> names;  // upper-cased
+
+    void add(const std::string& name, const std::string& description, const std::vector<double>& dashes) {
+        if (name.empty()) return;
+        std::string key = upperAscii(name);
+        if (key == "BYLAYER" || key == "BYBLOCK") return;
+        if (!names.insert(std::move(key)).second) return;
+        linetypes.push_back({name, description, dashes});
+    }
+};
+
+} // namespace
+
+int32_t dxfSurveyLayerColour(const std::string& name) {
+    if (name.find("MESTRA") != std::string::npos) return 1;
+    if (name.find("NORMAL") != std::string::npos) return 8;
+    if (name.find("TIN") != std::string::npos) return 9;
+    if (name.find("EIXO") != std::string::npos) return 3;
+    if (name.find("PONTOS") != std::string::npos) return 2;
+    return 7;
+}
+
+bool dxfSameName(const std::string& a, const std::string& b) { return upperAscii(a) == upperAscii(b); }
+
+DxfTables dxfExportTables(const Document& doc) {
+    DxfTables t;
+    LayerCollector layers{t.layers, {}, {}};
+    for (const Layer& l : doc.layers) {
+        if (!layers.names.insert(l.name).second) continue;
+        t.layers.push_back(l);
+    }
+    forEachFlattenedEntity(doc, [&](const Entity& e) { layers.add(e.layer, dxfSurveyLayerColour(e.layer)); });
+    for (const Entity& e : doc.entities.items()) layers.add(e.layer, 7);
+    for (const BlockDef& b : doc.blocks)
+        for (const Entity& e : b.entities) layers.add(e.layer, 7);
+    layers.add("0", 7);
+
+    LinetypeCollector types{t.linetypes, {}};
+    for (const Linetype& lt : doc.linetypes) types.add(lt.name, lt.description, lt.dashes);
+    static const std::vector<double> solid;
+    for (const Layer& l : t.layers) types.add(l.linetype, "", solid);
+    for (const Entity& e : doc.entities.items()) types.add(e.linetype, "", solid);
+    for (const BlockDef& b : doc.blocks)
+        for (const Entity& e : b.entities) types.add(e.linetype, "", solid);
+    return t;
+}
+
+} // namespace kz
