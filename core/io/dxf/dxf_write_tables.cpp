@@ -30,10 +30,13 @@ struct LinetypeCollector {
     std::vector<Linetype>& linetypes;
     std::unordered_set<std::string> names;  // upper-cased
 
-    void add(const std::string& name, const std::string& description, const std::vector<double>& dashes) {
+    // referenced: named by a layer or an entity; CONTINUOUS is then left to each writer's own
+    // record, and by-layer and by-block are no records at all.
+    void add(const std::string& name, const std::string& description, const std::vector<double>& dashes,
+             bool referenced) {
         if (name.empty()) return;
         std::string key = upperAscii(name);
-        if (key == "BYLAYER" || key == "BYBLOCK") return;
+        if (referenced && (key == "BYLAYER" || key == "BYBLOCK" || key == "CONTINUOUS")) return;
         if (!names.insert(std::move(key)).second) return;
         linetypes.push_back({name, description, dashes});
     }
@@ -66,12 +69,12 @@ DxfTables dxfExportTables(const Document& doc) {
     layers.add("0", 7);
 
     LinetypeCollector types{t.linetypes, {}};
-    for (const Linetype& lt : doc.linetypes) types.add(lt.name, lt.description, lt.dashes);
+    for (const Linetype& lt : doc.linetypes) types.add(lt.name, lt.description, lt.dashes, false);
     static const std::vector<double> solid;
-    for (const Layer& l : t.layers) types.add(l.linetype, "", solid);
-    for (const Entity& e : doc.entities.items()) types.add(e.linetype, "", solid);
+    for (const Layer& l : t.layers) types.add(l.linetype, "", solid, true);
+    for (const Entity& e : doc.entities.items()) types.add(e.linetype, "", solid, true);
     for (const BlockDef& b : doc.blocks)
-        for (const Entity& e : b.entities) types.add(e.linetype, "", solid);
+        for (const Entity& e : b.entities) types.add(e.linetype, "", solid, true);
     return t;
 }
 

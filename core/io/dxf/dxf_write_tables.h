@@ -18,7 +18,8 @@ struct DxfTables {
     // of block definitions (colour 7) that the document lacks; "0" last when nothing gave it.
     std::vector<Layer> layers;
     // The document's linetypes in order (the first of names equal ignoring case); then, solid,
-    // every other linetype a layer or an entity names, except by-layer and by-block.
+    // every other linetype a layer or an entity names, except by-layer, by-block and CONTINUOUS,
+    // which each writer gives its own record.
     std::vector<Linetype> linetypes;
 };
 
