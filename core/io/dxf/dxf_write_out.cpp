@@ -41,6 +41,14 @@ void DxfOut::putText(int c, std::string_view value) {
     if (buf_.size() >= kFlushBytes) flush();
 }
 
+void DxfOut::putName(int c, std::string_view value) {
+    if (!out_) return;
+    code(c);
+    appendDxfAnsi(buf_, value, true);
+    buf_ += '\n';
+    if (buf_.size() >= kFlushBytes) flush();
+}
+
 void DxfOut::putInt(int c, int64_t value) {
     if (!out_) return;
     code(c);

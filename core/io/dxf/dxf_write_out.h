@@ -28,6 +28,8 @@ public:
     bool counting() const { return out_ == nullptr; }
 
     void putText(int code, std::string_view value);
+    // A layer, linetype or block name: converted, and the characters names may not hold made "_".
+    void putName(int code, std::string_view value);
     void putInt(int code, int64_t value);
     void putReal(int code, double value);
     // Codes c, c + 10 and c + 20 (x, y, z) of one point.

@@ -22,8 +22,8 @@ namespace {
 
 void header(DxfOut& o, const Entity& e, const char* name, int32_t colour) {
     o.putText(0, name);
-    o.putText(8, dxfLayerName(e));
-    if (!e.linetype.empty()) o.putText(6, e.linetype);
+    o.putName(8, dxfLayerName(e));
+    if (!e.linetype.empty()) o.putName(6, e.linetype);
     if (e.color != 256) o.putInt(62, colour);
 }
 
@@ -54,12 +54,12 @@ void polyline(DxfOut& o, const Entity& e, int32_t colour) {
     const std::string& layer = dxfLayerName(e);
     for (const Vec3& v : e.vertices) {
         o.putText(0, "VERTEX");
-        o.putText(8, layer);
+        o.putName(8, layer);
         o.putPoint(10, v.xy(), is3d ? v.z : 0);
         if (is3d) o.putInt(70, 32);
     }
     o.putText(0, "SEQEND");
-    o.putText(8, layer);
+    o.putName(8, layer);
 }
 
 // Four corners as SOLID wants them: the third and fourth swapped against ring order.
@@ -105,7 +105,7 @@ void writeDXF12Entity(DxfOut& o, const Entity& e, int32_t colour) {
         break;
     case EntInsert:
         header(o, e, "INSERT", colour);
-        o.putText(2, e.text);
+        o.putName(2, e.text);
         o.putPoint(10, e.vertices[0]);
         o.putReal(41, e.height);
         o.putReal(42, e.angle1 == 0 ? e.height : e.angle1);
@@ -166,7 +166,7 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
     o.putInt(70, int64_t(tables.linetypes.size()) + (haveContinuous ? 0 : 1));
     auto ltype = [&](const std::string& name, const std::string& description, const std::vector<double>& dashes) {
         o.putText(0, "LTYPE");
-        o.putText(2, name);
+        o.putName(2, name);
         o.putInt(70, 0);
         o.putText(3, description);
         o.putInt(72, 65);
@@ -185,10 +185,10 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
     o.putInt(70, int64_t(tables.layers.size()));
     for (const Layer& l : tables.layers) {
         o.putText(0, "LAYER");
-        o.putText(2, l.name);
+        o.putName(2, l.name);
         o.putInt(70, l.locked ? 4 : 0);
         o.putInt(62, dxfLayerColour(l));
-        o.putText(6, l.linetype.empty() ? std::string("CONTINUOUS") : l.linetype);
+        o.putName(6, l.linetype.empty() ? std::string("CONTINUOUS") : l.linetype);
     }
     o.putText(0, "ENDTAB");
 
@@ -214,10 +214,10 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
         for (const BlockDef& b : doc.blocks) {
             o.putText(0, "BLOCK");
             o.putText(8, "0");
-            o.putText(2, b.name);
+            o.putName(2, b.name);
             o.putInt(70, 0);
             o.putPoint(10, b.base, 0);
-            o.putText(3, b.name);
+            o.putName(3, b.name);
             for (const Entity& e : b.entities) writeDXF12DocEntity(doc, o, e);
             o.putText(0, "ENDBLK");
             o.putText(8, "0");

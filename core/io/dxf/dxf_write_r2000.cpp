@@ -130,10 +130,10 @@ void userBlocks(DxfOut& o, const Document& doc, const Handles& h) {
         o.putText(100, "AcDbEntity");
         o.putText(8, "0");
         o.putText(100, "AcDbBlockBegin");
-        o.putText(2, b.name);
+        o.putName(2, b.name);
         o.putInt(70, 0);
         o.putPoint(10, b.base, 0);
-        o.putText(3, b.name);
+        o.putName(3, b.name);
         o.putText(1, "");
         for (const Entity& e : b.entities) writeDXF2000Entity(o, doc, e, doc.colorOf(e), owner);
         o.putText(0, "ENDBLK");
@@ -244,7 +244,7 @@ void tables(DxfOut& o, const Document& doc, const DxfTables& t, const Handles& h
     auto ltype = [&](uint64_t handle, const std::string& name, const std::string& description,
                      const std::vector<double>& dashes) {
         tableRecord(o, "LTYPE", handle, hLtypeTable, "AcDbLinetypeTableRecord");
-        o.putText(2, name);
+        o.putName(2, name);
         o.putInt(70, 0);
         o.putText(3, description);
         o.putInt(72, 65);
@@ -269,10 +269,10 @@ void tables(DxfOut& o, const Document& doc, const DxfTables& t, const Handles& h
     for (size_t i = 0; i < t.layers.size(); ++i) {
         const Layer& l = t.layers[i];
         tableRecord(o, "LAYER", h.layers[i], hLayerTable, "AcDbLayerTableRecord");
-        o.putText(2, l.name);
+        o.putName(2, l.name);
         o.putInt(70, l.locked ? 4 : 0);
         o.putInt(62, dxfLayerColour(l));
-        o.putText(6, l.linetype.empty() || dxfSameName(l.linetype, "CONTINUOUS") ? std::string("Continuous") : l.linetype);
+        o.putName(6, l.linetype.empty() || dxfSameName(l.linetype, "CONTINUOUS") ? std::string("Continuous") : l.linetype);
         o.putInt(370, l.lineweight < 0 ? -3 : l.lineweight);
         o.putText(390, hx(hPlotStyleNormal));
     }
@@ -323,7 +323,7 @@ void tables(DxfOut& o, const Document& doc, const DxfTables& t, const Handles& h
     o.putText(340, hx(hLayout1));
     for (const BlockDef& b : doc.blocks) {
         tableRecord(o, "BLOCK_RECORD", h.blocks.at(b.name).first, hBlockRecordTable, "AcDbBlockTableRecord");
-        o.putText(2, b.name);
+        o.putName(2, b.name);
         o.putText(340, "0");
     }
     o.putText(0, "ENDTAB");

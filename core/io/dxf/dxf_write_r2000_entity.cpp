@@ -22,8 +22,8 @@ std::string entityHeader(DxfOut& o, const Entity& e, int32_t colour, const std::
     o.putText(5, handle);
     o.putText(330, owner);
     o.putText(100, "AcDbEntity");
-    o.putText(8, dxfLayerName(e));
-    if (!e.linetype.empty()) o.putText(6, e.linetype);
+    o.putName(8, dxfLayerName(e));
+    if (!e.linetype.empty()) o.putName(6, e.linetype);
     if (e.color != 256) o.putInt(62, colour);
     if (e.lineweight != -1) o.putInt(370, e.lineweight);
     if (e.linetypeScale > 0 && e.linetypeScale != 1) o.putReal(48, e.linetypeScale);
@@ -62,7 +62,7 @@ void polyline(DxfOut& o, const Entity& e, int32_t colour, const std::string& own
         o.putText(5, o.newHandle());
         o.putText(330, self);
         o.putText(100, "AcDbEntity");
-        o.putText(8, layer);
+        o.putName(8, layer);
         o.putText(100, "AcDbVertex");
         o.putText(100, "AcDb3dPolylineVertex");
         o.putPoint(10, v);
@@ -72,7 +72,7 @@ void polyline(DxfOut& o, const Entity& e, int32_t colour, const std::string& own
     o.putText(5, o.newHandle());
     o.putText(330, self);
     o.putText(100, "AcDbEntity");
-    o.putText(8, layer);
+    o.putName(8, layer);
 }
 
 void text(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) {
@@ -143,7 +143,7 @@ void writeDXF2000Entity(DxfOut& o, const Document& doc, const Entity& e, int32_t
     case EntInsert: {
         if (!dxfBlockExists(doc, e.text)) break;
         entityHeader(o, e, colour, owner, "INSERT", "AcDbBlockReference");
-        o.putText(2, e.text);
+        o.putName(2, e.text);
         o.putPoint(10, e.vertices[0]);
         const double ys = e.angle1 == 0 ? e.height : e.angle1;
         if (e.height != 1) o.putReal(41, e.height);

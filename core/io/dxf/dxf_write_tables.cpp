@@ -5,20 +5,25 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/io/dxf/dxf_write_flatten.h"
+#include "core/io/dxf/dxf_write_text.h"
 
 namespace kz {
 
 namespace {
 
+// Names are compared as the file writes them: two names that differ only in characters a DXF
+// name may not hold are one layer there, and the first of them gives the record.
 struct LayerCollector {
     std::vector<Layer>& layers;
     std::unordered_set<std::string> names;
     std::string last;  // long runs of one layer (a surface's triangles) skip the set
 
+    bool fresh(const std::string& name) { return !name.empty() && names.insert(dxfSymbolName(name)).second; }
+
     void add(const std::string& name, int32_t colour) {
         if (name.empty() || name == last) return;
         last = name;
-        if (!names.insert(name).second) return;
+        if (!fresh(name)) return;
         Layer l;
         l.name = name;
         l.color = colour;
@@ -35,7 +40,7 @@ struct LinetypeCollector {
     void add(const std::string& name, const std::string& description, const std::vector<double>& dashes,
              bool referenced) {
         if (name.empty()) return;
-        std::string key = upperAscii(name);
+        std::string key = upperAscii(dxfSymbolName(name));
         if (referenced && (key == "BYLAYER" || key == "BYBLOCK" || key == "CONTINUOUS")) return;
         if (!names.insert(std::move(key)).second) return;
         linetypes.push_back({name, description, dashes});
@@ -58,10 +63,8 @@ bool dxfSameName(const std::string& a, const std::string& b) { return upperAscii
 DxfTables dxfExportTables(const Document& doc) {
     DxfTables t;
     LayerCollector layers{t.layers, {}, {}};
-    for (const Layer& l : doc.layers) {
-        if (!layers.names.insert(l.name).second) continue;
-        t.layers.push_back(l);
-    }
+    for (const Layer& l : doc.layers)
+        if (layers.fresh(l.name)) t.layers.push_back(l);
     forEachFlattenedEntity(doc, [&](const Entity& e) { layers.add(e.layer, dxfSurveyLayerColour(e.layer)); });
     for (const Entity& e : doc.entities.items()) layers.add(e.layer, 7);
     for (const BlockDef& b : doc.blocks)

@@ -31,13 +31,29 @@ bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 } // namespace
 
-void appendDxfAnsi(std::string& out, std::string_view s) {
+bool dxfForbiddenInName(char c) {
+    switch (c) {
+    case '<': case '>': case '/': case '\\': case '"': case ':': case ';': case '?': case '*': case '|': case '=':
+    case ',': case '`': return true;
+    default: return false;
+    }
+}
+
+std::string dxfSymbolName(std::string_view utf8) {
+    std::string out(utf8);
+    for (char& c : out)
+        if (dxfForbiddenInName(c)) c = '_';
+    return out;
+}
+
+void appendDxfAnsi(std::string& out, std::string_view s, bool symbolName) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            out += (c < 0x20 && c != '\t') || c == 0x7F ? ' ' : char(c);
+            if ((c < 0x20 && c != '\t') || c == 0x7F) out += ' ';
+            else out += symbolName && dxfForbiddenInName(char(c)) ? '_' : char(c);
             ++i;
             continue;
         }

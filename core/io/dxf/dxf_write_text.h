@@ -10,7 +10,12 @@ namespace kz {
 // readers turn back into the character. A malformed sequence gives one "?". Control characters
 // other than tab become a space, so that a value never breaks its line.
 std::string toDxfAnsi(std::string_view utf8);
-void appendDxfAnsi(std::string& out, std::string_view utf8);
+void appendDxfAnsi(std::string& out, std::string_view utf8, bool symbolName = false);
+
+// A layer, linetype or block name with the characters DXF forbids in names (< > / \ " : ; ? * | = ,
+// and `) replaced by "_". With symbolName, appendDxfAnsi applies the same rule on the way.
+std::string dxfSymbolName(std::string_view utf8);
+bool dxfForbiddenInName(char c);
 
 // Locale-free number texts of the two DXF flavours: "%.6f" (R12) and "%.10g" (R2000). A value
 // that is not finite is written as 0: no DXF reader accepts "nan" or "inf". Both return the end

@@ -3,6 +3,8 @@
 #   COUNT <type> <layer> <n> per entity type and layer of model space
 #   LAYER <name>            per layer of the layer table
 #   POINT x y z, LINE x y z x y z, TEXT <text>, INSERT <block> x y z  for those entities
+# With --recover the file is loaded by ezdxf's recovering loader, which (like CAD programs) turns
+# \U+XXXX codes in names back into their characters; the audit runs on the result all the same.
 # Layer names and texts are printed in UTF-8; in COUNT lines the layer is written as the file
 # writes it (cp1252 with \U+XXXX for characters cp1252 lacks), so the test can match its bytes.
 import collections
@@ -27,8 +29,15 @@ def fmt(v):
     return "%.6f" % v
 
 
-doc = ezdxf.readfile(sys.argv[1])
-auditor = doc.audit()
+if sys.argv[1] == "--recover":
+    from ezdxf import recover
+    doc, loaded = recover.readfile(sys.argv[2])
+    auditor = doc.audit()
+    auditor.errors.extend(loaded.errors)
+    auditor.fixes.extend(loaded.fixes)
+else:
+    doc = ezdxf.readfile(sys.argv[1])
+    auditor = doc.audit()
 w = sys.stdout.buffer
 w.write(b"ERRORS %d\nFIXES %d\n" % (len(auditor.errors), len(auditor.fixes)))
 for e in auditor.errors:

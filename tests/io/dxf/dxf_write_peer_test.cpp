@@ -10,6 +10,9 @@ TEST(DxfPeer, CheckedInTheNativeBuild) { GTEST_SKIP() << "ezdxf and ogrinfo are 
 #else
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +78,11 @@ std::map<std::string, int> writtenCounts(const std::string& text) {
 class DxfPeer : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("kz_dxf_peer_" + std::to_string(GetParam()));
+        // One folder per test and process: ctest runs the tests side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string safe;
+        for (char c : test) safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        dir = std::filesystem::temp_directory_path() / ("kz_dxf_peer_" + safe + "_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         path = (dir / "rico.dxf").string();
     }
@@ -122,6 +129,38 @@ TEST_P(DxfPeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
     EXPECT_TRUE(has(got, "LAYER A\xC3\xA7\xC3\xA3o"));
     EXPECT_TRUE(has(got, "LAYER Pre\xC3\xA7o \xE2\x82\xAC"));
     EXPECT_TRUE(has(got, "LAYER Sem Tabela"));
+}
+
+// Names DXF cannot hold as they are: forbidden characters become "_", characters beyond the code
+// page \U+XXXX codes that a recovering reader turns back into them.
+TEST_P(DxfPeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
+    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    kz::Document d;
+    for (const char* name : {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "A/B*", "A_B_", "", "x<y>;z"}) {
+        kz::Entity e = kz::makeEntity(kz::EntLine, name);
+        e.vertices = {{0, 0, 0}, {1, 1, 0}};
+        d.addEntity(e);
+    }
+    kz::BlockDef b{"Bloco:1", {0, 0}, {}};
+    d.blocks.push_back(b);
+    kz::Entity i = kz::makeEntity(kz::EntInsert, "0");
+    i.vertices = {{0, 0, 0}};
+    i.text = "Bloco:1";
+    d.addEntity(i);
+    std::string error;
+    ASSERT_TRUE(kz::writeDXF(d, path, error, GetParam())) << error;
+    const ToolRun r = run(std::string(kPython) + " '" + script() + "' --recover '" + path + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> got = lines(r.out);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0], "ERRORS 0") << r.out;
+    EXPECT_EQ(got[1], "FIXES 0") << r.out;
+    EXPECT_TRUE(has(got, "LAYER \xC5\x81\xC3\xB3" "d\xC5\xBA")) << r.out;
+    EXPECT_TRUE(has(got, "LAYER A_B_"));
+    EXPECT_TRUE(has(got, "LAYER x_y__z"));
+    EXPECT_TRUE(has(got, "COUNT LINE A_B_ 2"));  // "A/B*" and "A_B_" are one layer in the file
+    EXPECT_TRUE(has(got, "COUNT LINE 0 1"));     // the nameless layer is layer 0
+    EXPECT_TRUE(has(got, "INSERT Bloco_1 0.000000 0.000000 0.000000"));
 }
 
 TEST_P(DxfPeer, OgrinfoListsTheLayers) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/document/model/document.h"
 #include "io/dxf/dxf_write_support.h"
@@ -222,7 +223,8 @@ TEST(DxfR12, SameDrawingSameBytes) {
 }
 
 TEST(DxfWrite, FileReplacedWholeOrLeftAlone) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kz_dxf_write_test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kz_dxf_write_test_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "saida.dxf").string();
     std::ofstream(path, std::ios::binary) << "old";
