@@ -122,11 +122,11 @@ private:
         }
         DxfEntityResult res;
         mapDxfEntity(r_, false, res);
+        if (!res.patternText.empty() && !res.entities.empty()) st_->patterns[res.entities.back().text] = res.patternText;
         for (Entity& e : res.entities) {
             if (dxfEntityOk(e)) st_->entities.push_back(std::move(e));
             else ++st_->counts.discarded;
         }
-        if (!res.patternText.empty() && !res.entities.empty()) st_->patterns[res.entities.back().text] = res.patternText;
         if (!res.faces.empty()) {
             DxfFaceSet* set = nullptr;
             if (res.mesh) {
