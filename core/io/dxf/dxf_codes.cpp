@@ -212,24 +212,32 @@ bool DxfPairReader::next(DxfPair& out) {
             first_ = false;
             if (code.size() >= 3 && std::memcmp(code.data(), "\xEF\xBB\xBF", 3) == 0) code.remove_prefix(3);
         }
+        // The code is parsed before the value line is read: reading may refill the buffer and
+        // move the code line's bytes.
+        code = trimPairLine(code);
+        const bool empty = code.empty();
+        bool valid = !empty;
+        int64_t v = 0;
+        if (valid) {
+            size_t i = 0;
+            bool negative = false;
+            if (code[0] == '+' || code[0] == '-') {
+                negative = code[0] == '-';
+                ++i;
+            }
+            const auto r = std::from_chars(code.data() + i, code.data() + code.size(), v);
+            valid = r.ec == std::errc() && r.ptr == code.data() + code.size() && !(i < code.size() && code[i] == '-') &&
+                    v <= std::numeric_limits<int32_t>::max();
+            if (negative) v = -v;
+        }
         std::string_view value;
         if (!readLine(value)) return false;  // a last code line without its value is dropped
-        code = trimPairLine(code);
-        if (code.empty()) continue;
-        size_t i = 0;
-        bool negative = false;
-        if (code[0] == '+' || code[0] == '-') {
-            negative = code[0] == '-';
-            ++i;
-        }
-        int64_t v = 0;
-        const auto r = std::from_chars(code.data() + i, code.data() + code.size(), v);
-        if (r.ec != std::errc() || r.ptr != code.data() + code.size() || (i < code.size() && code[i] == '-') ||
-            v > std::numeric_limits<int32_t>::max()) {
+        if (empty) continue;
+        if (!valid) {
             error_ = name_ + ":" + std::to_string(at) + ": DXF binario ou invalido (codigo de grupo nao numerico)";
             return false;
         }
-        out.code = int32_t(negative ? -v : v);
+        out.code = int32_t(v);
         out.value = dxfTextToUtf8(trimPairLine(value), codepage_);
         codeLine_ = at;
         return true;

@@ -235,10 +235,22 @@ void apply(Document& doc, DxfStage& st, int* counters, std::vector<SheetView>* v
     for (const DxfLayerEntry& l : st.layers) applyLayer(doc, l);
 
     DxfCounts& c = st.counts;
-    doc.entities.reserve(doc.entities.size() + st.entities.size());
-    for (Entity& e : st.entities) {
-        doc.addEntity(std::move(e));
-        ++c.added;
+    if (doc.entities.empty()) {
+        // Opening into a fresh drawing: the staged list becomes the drawing's, so a large file's
+        // entities are never held twice. Each gets what addEntity would give it.
+        for (Entity& e : st.entities) {
+            if (e.lineweight == -1 && doc.currentLineweight != -1) e.lineweight = doc.currentLineweight;
+            e.id = doc.nextId++;
+            if (!doc.findLayer(e.layer)) doc.ensureLayer(e.layer, 7);
+        }
+        c.added += int32_t(st.entities.size());
+        doc.entities = EntityList(std::move(st.entities));
+    } else {
+        doc.entities.reserve(doc.entities.size() + st.entities.size());
+        for (Entity& e : st.entities) {
+            doc.addEntity(std::move(e));
+            ++c.added;
+        }
     }
     std::vector<Entity>().swap(st.entities);
 

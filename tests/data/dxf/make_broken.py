@@ -24,8 +24,8 @@ r2000 = good("r2000_entities.dxf")
 r12 = good("r12_entities.dxf")
 tin = good("tin_faces.dxf")
 
-# Cut in the middle of a line, and cut right after a code line (its value missing).
-write("truncated_half.dxf", r2000[: len(r2000) // 2])
+# Cut inside a line of the ENTITIES section, and cut right after a code line (its value missing).
+write("truncated_late.dxf", r2000[: len(r2000) * 3 // 4])
 cut = tin.rfind(b"\n 10\n", 0, len(tin) * 2 // 3)
 write("truncated_after_code.dxf", tin[: cut + 5])
 # No EOF object and no closing ENDSEC.

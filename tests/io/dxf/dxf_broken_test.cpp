@@ -43,7 +43,7 @@ TEST_P(DxfBroken, ReadsWhatIsThereOrRefusesCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DxfBroken,
-    ::testing::Values(BrokenCase{"truncated_half.dxf", true, "", 1, 0},
+    ::testing::Values(BrokenCase{"truncated_late.dxf", true, "", 1, 0},
                       BrokenCase{"truncated_after_code.dxf", true, "", 0, 0},
                       BrokenCase{"missing_eof.dxf", true, "", 10, 0},
                       BrokenCase{"bad_code_line.dxf", false, "7: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},

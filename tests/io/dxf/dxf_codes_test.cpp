@@ -75,20 +75,24 @@ TEST(DxfCodes, NonNumericCodeLineIsRefusedWithItsLine) {
 }
 
 TEST(DxfCodes, StreamedLinesSpanTheBufferAndOverlongLinesAreRefused) {
+    // Codes and values of changing lengths, so that code lines and value lines both fall across
+    // the ends of the read buffer.
     std::string big;
-    for (int i = 0; i < 100000; ++i) big += "10\n" + std::to_string(i) + ".25\n";
+    for (int i = 0; i < 300000; ++i)
+        big += std::string(size_t(i % 3), ' ') + std::to_string(10 + i % 990) + "\n" + std::to_string(i) + ".25" +
+               std::string(size_t(i % 7), ' ') + "\n";
     std::istringstream in(big);
     DxfPairReader r(in, "g.dxf");
     DxfPair p;
     int n = 0;
-    double last = 0;
+    bool inOrder = true;
     while (r.next(p)) {
+        inOrder = inOrder && p.code == 10 + n % 990 && p.value == std::to_string(n) + ".25";
         ++n;
-        last = dxfNumber(p.value);
     }
-    EXPECT_FALSE(r.failed());
-    EXPECT_EQ(n, 100000);
-    EXPECT_DOUBLE_EQ(last, 99999.25);
+    EXPECT_FALSE(r.failed()) << r.error();
+    EXPECT_EQ(n, 300000);
+    EXPECT_TRUE(inOrder);
 
     std::istringstream longLine("1\n" + std::string(3u << 20, 'x') + "\n");
     DxfPairReader l(longLine, "h.dxf");
