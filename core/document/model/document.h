@@ -66,6 +66,7 @@ struct Document {
     int32_t importedPointCount = 0;               // of the last DXF import
     int32_t skippedPaperObjects = 0;
     int32_t importedSurfaceCount = 0;
+    int32_t discardedInvalidObjects = 0;          // left out for invalid coordinates
     MemorialSettings memorial;
     ProfileStyle profileStyle;
     SectionStyle sectionStyle;

@@ -1,0 +1,285 @@
+#include "core/io/dxf/dxf_codes.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace kz {
+
+namespace {
+
+// Longest line a file may hold; a DXF value is a few hundred bytes at most, so a longer line
+// is a damaged or binary file and is refused rather than buffered.
+constexpr size_t kBufferSize = size_t(1) << 20;
+
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimPairLine(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+// Unicode of the bytes 0x80..0x9F in Windows-1252; 0 where the codepage leaves the byte undefined.
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+bool validUtf8(std::string_view s) {
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t follow;
+        if (c < 0x80) follow = 0;
+        else if ((c & 0xE0) == 0xC0) follow = 1;
+        else if ((c & 0xF0) == 0xE0) follow = 2;
+        else if ((c & 0xF8) == 0xF0) follow = 3;
+        else return false;
+        if (i + follow >= n) return false;
+        for (size_t k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// \U+XXXX (four hex digits) becomes the character; anything else stays.
+std::string decodeUnicodeEscapes(std::string s) {
+    if (s.find("\\U+") == std::string::npos) return s;
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == '\\' && i + 7 <= s.size() && s[i + 1] == 'U' && s[i + 2] == '+') {
+            uint32_t cp = 0;
+            bool ok = true;
+            for (size_t k = 3; k < 7; ++k) {
+                const int d = hexDigit(s[i + k]);
+                if (d < 0) { ok = false; break; }
+                cp = cp * 16 + uint32_t(d);
+            }
+            if (ok) {
+                if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+                if (cp != 0) appendUtf8(out, cp);
+                i += 7;
+                continue;
+            }
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp) {
+    bool plain = true;
+    for (char c : raw)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') { plain = false; break; }
+    if (plain) return std::string(raw);
+    std::string out;
+    if (validUtf8(raw)) {
+        out.assign(raw);
+    } else {
+        out.reserve(raw.size() + raw.size() / 4);
+        for (char ch : raw) {
+            const auto b = static_cast<unsigned char>(ch);
+            uint32_t u = b;
+            if (cp == DxfCodepage::Cp1252 && b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0) u = kCp1252High[b - 0x80];
+            appendUtf8(out, u);
+        }
+    }
+    return decodeUnicodeEscapes(std::move(out));
+}
+
+double dxfNumber(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isBlank(s[i])) ++i;
+    if (i < s.size() && s[i] == '+') ++i;
+    double v = 0;
+    const char* first = s.data() + i;
+    const char* last = s.data() + s.size();
+    const auto r = std::from_chars(first, last, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Overflow reads as an infinity (and so fails the coordinate check), underflow as 0.
+        const std::string_view t(first, size_t(last - first));
+        const size_t e = t.find_first_of("eE");
+        const bool negativeExponent = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
+        if (negativeExponent) return 0;
+        return (!t.empty() && t[0] == '-') ? -std::numeric_limits<double>::infinity()
+                                           : std::numeric_limits<double>::infinity();
+    }
+    if (r.ec != std::errc()) return 0;
+    return v;
+}
+
+int32_t dxfInt(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isBlank(s[i])) ++i;
+    if (i < s.size() && s[i] == '+') ++i;
+    int64_t v = 0;
+    const auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range)
+        return (i < s.size() && s[i] == '-') ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    if (r.ec != std::errc()) return 0;
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return int32_t(v);
+}
+
+DxfPairReader::DxfPairReader(std::istream& in, std::string name)
+    : file_(&in), name_(std::move(name)), buffer_(kBufferSize) {}
+
+DxfPairReader::DxfPairReader(std::string_view bytes, std::string name)
+    : name_(std::move(name)), memory_(bytes), end_(bytes.size()), eof_(true) {}
+
+bool DxfPairReader::fill() {
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (eof_ || end_ == buffer_.size()) return false;
+    file_->read(buffer_.data() + end_, std::streamsize(buffer_.size() - end_));
+    const size_t n = size_t(file_->gcount());
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    end_ += n;
+    return true;
+}
+
+bool DxfPairReader::readLine(std::string_view& out) {
+    for (;;) {
+        const char* data = file_ ? buffer_.data() : memory_.data();
+        const size_t avail = end_ - begin_;
+        const void* nl = avail ? std::memchr(data + begin_, '\n', avail) : nullptr;
+        if (nl) {
+            const size_t at = size_t(static_cast<const char*>(nl) - data);
+            out = std::string_view(data + begin_, at - begin_);
+            begin_ = at + 1;
+            ++lineNo_;
+            return true;
+        }
+        if (eof_) {
+            if (avail == 0) return false;
+            out = std::string_view(data + begin_, avail);
+            begin_ = end_;
+            ++lineNo_;
+            return true;
+        }
+        if (file_ && avail == buffer_.size()) {
+            error_ = name_ + ":" + std::to_string(lineNo_ + 1) + ": linha longa demais (DXF binario ou invalido)";
+            return false;
+        }
+        fill();
+    }
+}
+
+bool DxfPairReader::next(DxfPair& out) {
+    if (failed()) return false;
+    for (;;) {
+        std::string_view code;
+        if (!readLine(code)) return false;
+        const int64_t at = lineNo_;
+        if (first_) {
+            first_ = false;
+            if (code.size() >= 3 && std::memcmp(code.data(), "\xEF\xBB\xBF", 3) == 0) code.remove_prefix(3);
+        }
+        // The code is parsed before the value line is read: reading may refill the buffer and
+        // move the code line's bytes.
+        code = trimPairLine(code);
+        const bool empty = code.empty();
+        bool valid = !empty;
+        int64_t v = 0;
+        if (valid) {
+            size_t i = 0;
+            bool negative = false;
+            if (code[0] == '+' || code[0] == '-') {
+                negative = code[0] == '-';
+                ++i;
+            }
+            const auto r = std::from_chars(code.data() + i, code.data() + code.size(), v);
+            valid = r.ec == std::errc() && r.ptr == code.data() + code.size() && !(i < code.size() && code[i] == '-') &&
+                    v <= std::numeric_limits<int32_t>::max();
+            if (negative) v = -v;
+        }
+        std::string_view value;
+        if (!readLine(value)) return false;  // a last code line without its value is dropped
+        if (empty) continue;
+        if (!valid) {
+            error_ = name_ + ":" + std::to_string(at) + ": DXF binario ou invalido (codigo de grupo nao numerico)";
+            return false;
+        }
+        out.code = int32_t(v);
+        out.value = dxfTextToUtf8(trimPairLine(value), codepage_);
+        codeLine_ = at;
+        return true;
+    }
+}
+
+bool DxfObjectReader::advance() {
+    if (held_) {
+        held_ = false;
+        return true;
+    }
+    object_.pairs.clear();
+    if (!hasPending_) {
+        DxfPair p;
+        while (pairs_.next(p))
+            if (p.code == 0) {
+                pending_ = std::move(p);
+                hasPending_ = true;
+                break;
+            }
+        if (!hasPending_) return false;
+    }
+    object_.type = std::move(pending_.value);
+    object_.line = pairs_.line();
+    hasPending_ = false;
+    DxfPair p;
+    while (pairs_.next(p)) {
+        if (p.code == 0) {
+            pending_ = std::move(p);
+            hasPending_ = true;
+            break;
+        }
+        object_.pairs.push_back(std::move(p));
+    }
+    return !pairs_.failed();
+}
+
+const std::string* dxfFind(const std::vector<DxfPair>& pairs, int32_t code) {
+    const std::string* found = nullptr;
+    for (const DxfPair& p : pairs)
+        if (p.code == code) found = &p.value;
+    return found;
+}
+
+} // namespace kz

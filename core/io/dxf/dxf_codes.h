@@ -1,0 +1,94 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The group pairs of an ASCII DXF file, read as a stream: a code line and a value line each,
+// through one fixed buffer, so a file of any size is read in bounded memory. Pairs are grouped
+// into objects (a code 0 pair and the pairs up to the next code 0).
+namespace kz {
+
+// One group of the file: the code and its value as UTF-8 text, trimmed.
+struct DxfPair {
+    int32_t code = 0;
+    std::string value;
+};
+
+// How bytes of a value that is not UTF-8 are read.
+enum class DxfCodepage { Latin1, Cp1252 };
+
+// Value text as UTF-8: kept when it is valid UTF-8, else each byte read in the codepage.
+// \U+XXXX escapes are decoded either way.
+std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp);
+
+// A value read as a number the way the C conversion reads a prefix ("nan" and "inf" included,
+// so damaged coordinates stay detectable); 0 when there is none.
+double dxfNumber(std::string_view s);
+// A value read as an integer: the leading number truncated, 0 when there is none, clamped to int32.
+int32_t dxfInt(std::string_view s);
+
+// Streams pairs from a file or from bytes in memory.
+class DxfPairReader {
+public:
+    // `name` is the file name used in messages. The stream stays owned by the caller.
+    DxfPairReader(std::istream& in, std::string name);
+    DxfPairReader(std::string_view bytes, std::string name);
+
+    // The next pair, or false at the end of the input or on an error (see failed()).
+    bool next(DxfPair& out);
+    bool failed() const { return !error_.empty(); }
+    // "file:line: what" of the first problem.
+    const std::string& error() const { return error_; }
+    // Line of the last code line read, counting from 1.
+    int64_t line() const { return codeLine_; }
+    void setCodepage(DxfCodepage cp) { codepage_ = cp; }
+
+private:
+    bool readLine(std::string_view& out);
+    bool fill();
+
+    std::istream* file_ = nullptr;
+    std::string name_;
+    std::vector<char> buffer_;
+    std::string_view memory_;
+    size_t begin_ = 0, end_ = 0;
+    bool eof_ = false;
+    bool first_ = true;
+    int64_t lineNo_ = 0;
+    int64_t codeLine_ = 0;
+    DxfCodepage codepage_ = DxfCodepage::Cp1252;
+    std::string error_;
+};
+
+// One object: its type name (the value of the code 0 pair) and the pairs after it.
+struct DxfObject {
+    std::string type;
+    std::vector<DxfPair> pairs;
+    int64_t line = 0;  // line of its code 0 pair
+};
+
+// Objects one at a time; hold() gives the current object again at the next advance().
+class DxfObjectReader {
+public:
+    explicit DxfObjectReader(DxfPairReader& pairs) : pairs_(pairs) {}
+
+    bool advance();
+    void hold() { held_ = true; }
+    const DxfObject& current() const { return object_; }
+    DxfPairReader& pairs() { return pairs_; }
+
+private:
+    DxfPairReader& pairs_;
+    DxfObject object_;
+    DxfPair pending_;
+    bool hasPending_ = false;
+    bool held_ = false;
+};
+
+// The value of the last pair of `code`, or null.
+const std::string* dxfFind(const std::vector<DxfPair>& pairs, int32_t code);
+
+} // namespace kz

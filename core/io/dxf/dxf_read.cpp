@@ -1,0 +1,319 @@
+#include "core/io/dxf/dxf_read.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "core/document/model/document.h"
+#include "core/document/text/text.h"
+#include "core/io/dxf/dxf_codes.h"
+#include "core/io/dxf/dxf_read_blocks.h"
+#include "core/io/dxf/dxf_read_entities.h"
+#include "core/io/dxf/dxf_read_hatch.h"
+#include "core/io/dxf/dxf_read_props.h"
+#include "core/io/dxf/dxf_read_tin.h"
+
+namespace kz {
+
+namespace {
+
+// Everything a file gives, held apart from the drawing until the whole file has been read.
+struct DxfStage {
+    DxfHeader header;
+    std::vector<Linetype> linetypes;
+    std::vector<DxfLayerEntry> layers;
+    std::vector<Entity> entities;                    // checked model entities, file order
+    std::map<std::string, DxfBlock> blocks;
+    std::vector<DxfInsert> inserts;                  // top level, file order
+    std::map<std::string, DxfFaceSet> faces;         // 3D faces per layer
+    std::vector<std::pair<std::string, DxfFaceSet>> meshes;
+    std::map<std::string, std::string> patterns;     // pattern name -> .pat text
+    std::vector<SheetView> views;
+    DxfCounts counts;
+};
+
+bool inPaperSpace(const DxfObject& o) {
+    for (const DxfPair& p : o.pairs)
+        if (p.code == 67 && p.value == "1") return true;
+    return false;
+}
+
+bool hasAttributesFlag(const DxfObject& o) {
+    for (const DxfPair& p : o.pairs)
+        if (p.code == 66 && p.value == "1") return true;
+    return false;
+}
+
+// Skips the vertices or attributes that follow a POLYLINE or an attributed INSERT, and the SEQEND.
+void skipSubObjects(DxfObjectReader& r) {
+    while (r.advance()) {
+        const std::string& t = r.current().type;
+        if (t == "SEQEND") return;
+        if (t != "VERTEX" && t != "ATTRIB") {
+            r.hold();
+            return;
+        }
+    }
+}
+
+class Walker {
+public:
+    Walker(DxfObjectReader& r, int mode, size_t viewsBefore) : r_(r), mode_(mode), viewsBefore_(viewsBefore) {}
+
+    void run(DxfStage& st) {
+        st_ = &st;
+        while (r_.advance()) step();
+    }
+
+private:
+    void step() {
+        const DxfObject& o = r_.current();
+        if (o.type == "SECTION") {
+            if (!o.pairs.empty() && o.pairs[0].code == 2) section_ = o.pairs[0].value;
+            if (section_ == "HEADER") {
+                readDxfHeader(o.pairs, st_->header);
+                r_.pairs().setCodepage(st_->header.codepage);
+            }
+            return;
+        }
+        if (o.type == "ENDSEC") {
+            section_.clear();
+            return;
+        }
+        if (section_ == "ENTITIES") entitiesObject();
+        else if (section_ == "TABLES") tableObject();
+        else if (section_ == "BLOCKS") blocksObject();
+    }
+
+    void tableObject() {
+        const DxfObject& o = r_.current();
+        if (o.type == "LTYPE") {
+            Linetype lt;
+            if (readDxfLinetype(o.pairs, lt)) st_->linetypes.push_back(std::move(lt));
+        } else if (o.type == "LAYER") {
+            DxfLayerEntry l;
+            if (readDxfLayer(o.pairs, l)) st_->layers.push_back(std::move(l));
+        }
+    }
+
+    void entitiesObject() {
+        const DxfObject& o = r_.current();
+        if (mode_ == 0 || mode_ == 1) {
+            const bool paper = inPaperSpace(o);
+            if (mode_ == 0 && paper) {
+                ++st_->counts.paper;
+                skipWithSubObjects();
+                return;
+            }
+            if (mode_ == 1 && !paper) {
+                skipWithSubObjects();
+                return;
+            }
+            if (mode_ == 1 && o.type == "VIEWPORT") {
+                SheetView v;
+                const int32_t number = int32_t(viewsBefore_ + st_->views.size() + 1);
+                if (readDxfViewport(o.pairs, number, v)) st_->views.push_back(std::move(v));
+                return;
+            }
+        }
+        if (o.type == "INSERT" || o.type == "DIMENSION") {
+            st_->inserts.push_back(readDxfInsert(r_));
+            return;
+        }
+        DxfEntityResult res;
+        mapDxfEntity(r_, false, res);
+        if (!res.patternText.empty() && !res.entities.empty()) st_->patterns[res.entities.back().text] = res.patternText;
+        for (Entity& e : res.entities) {
+            if (dxfEntityOk(e)) st_->entities.push_back(std::move(e));
+            else ++st_->counts.discarded;
+        }
+        if (!res.faces.empty()) {
+            DxfFaceSet* set = nullptr;
+            if (res.mesh) {
+                st_->meshes.emplace_back(res.faceLayer, DxfFaceSet{});
+                set = &st_->meshes.back().second;
+            } else {
+                set = &st_->faces[res.faceLayer];
+            }
+            for (const DxfTriangle& t : res.faces) {
+                bool ok = true;
+                for (const Vec3& p : t.p) ok = ok && dxfValueOk(p.x) && dxfValueOk(p.y) && dxfValueOk(p.z);
+                if (ok) set->add(t);
+                else ++st_->counts.discarded;
+            }
+        }
+    }
+
+    void skipWithSubObjects() {
+        const DxfObject& o = r_.current();
+        if (o.type == "POLYLINE" || (o.type == "INSERT" && hasAttributesFlag(o))) skipSubObjects(r_);
+    }
+
+    void blocksObject() {
+        const DxfObject& o = r_.current();
+        if (o.type == "BLOCK") {
+            const std::string* name = dxfFind(o.pairs, 2);
+            block_ = name ? *name : std::string();
+            if (!block_.empty()) {
+                Vec3 base;
+                for (const DxfPair& p : o.pairs) {
+                    if (p.code == 10) base.x = dxfNumber(p.value);
+                    else if (p.code == 20) base.y = dxfNumber(p.value);
+                    else if (p.code == 30) base.z = dxfNumber(p.value);
+                }
+                if (!dxfValueOk(base.x) || !dxfValueOk(base.y) || !dxfValueOk(base.z)) base = {};
+                st_->blocks[block_].base = base;
+            }
+            return;
+        }
+        if (o.type == "ENDBLK") {
+            block_.clear();
+            return;
+        }
+        if (o.type == "ATTDEF") return;
+        if (o.type == "INSERT" || o.type == "DIMENSION") {
+            const DxfInsert ins = readDxfInsert(r_);
+            if (!block_.empty()) emitToBlock(dxfNestedInsert(ins));
+            return;
+        }
+        DxfEntityResult res;
+        mapDxfEntity(r_, true, res);
+        if (block_.empty()) return;
+        if (!res.patternText.empty() && !res.entities.empty()) st_->patterns[res.entities.back().text] = res.patternText;
+        for (Entity& e : res.entities) emitToBlock(std::move(e));
+    }
+
+    // Block content gets the same coordinate check as the drawing's own entities.
+    void emitToBlock(Entity e) {
+        if (!dxfEntityOk(e)) {
+            ++st_->counts.discarded;
+            return;
+        }
+        st_->blocks[block_].entities.push_back(std::move(e));
+    }
+
+    DxfObjectReader& r_;
+    int mode_;
+    size_t viewsBefore_;
+    DxfStage* st_ = nullptr;
+    std::string section_;
+    std::string block_;
+};
+
+void applyLinetype(Document& doc, const Linetype& lt) {
+    const std::string up = upperAscii(lt.name);
+    for (Linetype& have : doc.linetypes)
+        if (upperAscii(have.name) == up) {
+            if (!lt.dashes.empty() || up == "CONTINUOUS") have = lt;
+            return;
+        }
+    doc.linetypes.push_back(lt);
+}
+
+void applyLayer(Document& doc, const DxfLayerEntry& e) {
+    Layer& l = doc.ensureLayer(e.name, e.color);
+    l.color = e.color;
+    l.on = e.on;
+    l.locked = e.locked;
+    l.lineweight = e.lineweight;
+    if (!e.linetype.empty()) l.linetype = e.linetype;
+}
+
+// The staged file into the drawing; nothing here can fail.
+void apply(Document& doc, DxfStage& st, int* counters, std::vector<SheetView>* views) {
+    const DxfHeader& h = st.header;
+    if (h.linetypeScale > 0) doc.linetypeScale = h.linetypeScale;
+    if (h.hasPointMode) doc.pointDisplay = h.pointMode;
+    if (h.pointSize > 0) {
+        doc.pointSize = h.pointSize;
+        doc.pointSizeAbsolute = true;
+    } else if (h.pointSize < 0) {
+        doc.pointSize = -h.pointSize;
+        doc.pointSizeAbsolute = false;
+    }
+    for (const Linetype& lt : st.linetypes) applyLinetype(doc, lt);
+    for (const DxfLayerEntry& l : st.layers) applyLayer(doc, l);
+
+    DxfCounts& c = st.counts;
+    if (doc.entities.empty()) {
+        // Opening into a fresh drawing: the staged list becomes the drawing's, so a large file's
+        // entities are never held twice. Each gets what addEntity would give it.
+        for (Entity& e : st.entities) {
+            if (e.lineweight == -1 && doc.currentLineweight != -1) e.lineweight = doc.currentLineweight;
+            e.id = doc.nextId++;
+            if (!doc.findLayer(e.layer)) doc.ensureLayer(e.layer, 7);
+        }
+        c.added += int32_t(st.entities.size());
+        doc.entities = EntityList(std::move(st.entities));
+    } else {
+        doc.entities.reserve(doc.entities.size() + st.entities.size());
+        for (Entity& e : st.entities) {
+            doc.addEntity(std::move(e));
+            ++c.added;
+        }
+    }
+    std::vector<Entity>().swap(st.entities);
+
+    settleDxfInserts(doc, st.blocks, st.inserts, c);
+
+    int32_t surfaces = 0;
+    for (auto& [layer, set] : st.faces) {
+        if (set.triangleCount() >= 4) {
+            surfaces += buildTinFromTriangles(doc, layer, std::move(set)) ? 1 : 0;
+            continue;
+        }
+        for (const DxfTriangle& t : set.firstTriangles()) {
+            Entity e = makeEntity(EntPolyline, layer);
+            e.closed = true;
+            e.vertices = {t.p[0], t.p[1], t.p[2]};
+            doc.addEntity(std::move(e));
+            ++c.added;
+        }
+    }
+    for (auto& [layer, set] : st.meshes) surfaces += buildTinFromTriangles(doc, layer, std::move(set)) ? 1 : 0;
+
+    for (const auto& [name, text] : st.patterns) doc.meta[std::string(kDxfPatternKey) + name] = text;
+    if (views)
+        for (SheetView& v : st.views) views->push_back(std::move(v));
+
+    if (counters) counters[0] = c.added;
+    if (c.cogo != 0) doc.importedPointCount = c.cogo;
+    doc.skippedPaperObjects = c.paper;
+    doc.discardedInvalidObjects = c.discarded;
+    doc.importedSurfaceCount = surfaces;
+}
+
+bool readStream(Document& doc, DxfPairReader& pairs, std::string& error, int* counters, int mode,
+                std::vector<SheetView>* views) {
+    DxfObjectReader objects(pairs);
+    DxfStage stage;
+    Walker walker(objects, mode, views ? views->size() : 0);
+    walker.run(stage);
+    if (pairs.failed()) {
+        error = pairs.error();
+        return false;
+    }
+    apply(doc, stage, counters, views);
+    return true;
+}
+
+} // namespace
+
+bool readDXF(Document& doc, const std::string& path, std::string& error, int* counters, int mode,
+             std::vector<SheetView>* views) {
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+    if (!in.is_open()) {
+        error = "nao foi possivel abrir " + path;
+        return false;
+    }
+    DxfPairReader pairs(in, path);
+    return readStream(doc, pairs, error, counters, mode, views);
+}
+
+bool readDXFBytes(Document& doc, std::string_view bytes, const std::string& name, std::string& error, int* counters,
+                  int mode, std::vector<SheetView>* views) {
+    DxfPairReader pairs(bytes, name);
+    return readStream(doc, pairs, error, counters, mode, views);
+}
+
+} // namespace kz

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document/records/sheet_view.h"
+
+// Reading an ASCII DXF file of any version into a drawing: header variables, linetypes and
+// layers, model-space entities, block definitions and inserts, COGO points from attribute blocks,
+// hatches, and 3D faces and polyface meshes as TIN surfaces. The file is streamed group by group
+// and staged apart from the drawing; the drawing changes only once the whole file has been read,
+// so a file refused half-way (binary, damaged) leaves it exactly as it was. Nothing is removed
+// from the drawing: reading into a fresh document opens a file, into the current one imports it.
+//
+// What the drawing receives besides its content:
+//   - Document::importedPointCount (when not 0), skippedPaperObjects, discardedInvalidObjects and
+//     importedSurfaceCount: the counters of this read;
+//   - Document::meta, under kDxfPatternKey + name: the .pat text of each hatch pattern the file
+//     defines itself.
+namespace kz {
+
+struct Document;
+
+// mode 0: model space (paper-space objects counted and left out); 1: paper space only, as a sheet
+// template (paper-space viewports become views, appended to `views` when given, their x and y
+// the view's left and top edge in paper units, y up); any other value: both spaces.
+// `counters`, when given, receives in its first element the number of entities added.
+// False with `error` ("nao foi possivel abrir <path>", or "<path>:<line>: <what>") when the file
+// cannot be opened or is not ASCII DXF; the drawing is then untouched.
+bool readDXF(Document& doc, const std::string& path, std::string& error, int* counters, int mode,
+             std::vector<SheetView>* views);
+
+// The same on bytes in memory; `name` stands for the file name in messages.
+bool readDXFBytes(Document& doc, std::string_view bytes, const std::string& name, std::string& error, int* counters,
+                  int mode, std::vector<SheetView>* views);
+
+} // namespace kz

@@ -1,0 +1,310 @@
+#include "core/io/dxf/dxf_read_blocks.h"
+
+#include <charconv>
+#include <cmath>
+#include <unordered_set>
+
+#include "core/document/model/block_insert.h"
+#include "core/document/model/document.h"
+#include "core/document/text/text.h"
+#include "core/geometry/base/geom2d.h"
+#include "core/io/dxf/dxf_read_text.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kDeg = kPi / 180.0;
+// Named blocks defined through at most this many levels of nesting below the inserted one.
+constexpr int kMaxDefineDepth = 8;
+
+bool tagIn(const std::string& tag, std::initializer_list<const char*> list) {
+    for (const char* t : list)
+        if (tag == t) return true;
+    return false;
+}
+
+bool isNumberTag(const std::string& t) {
+    return tagIn(t, {"PN", "NUM", "NUMERO", "NUMBER", "PONTO", "POINT", "PT", "ID", "NOME", "NAME"});
+}
+bool isElevationTag(const std::string& t) {
+    return tagIn(t, {"Z", "COTA", "ELEV", "ELEVATION", "ELEVACAO", "ALT", "ALTITUDE", "H"});
+}
+bool isStrongElevationTag(const std::string& t) {
+    return tagIn(t, {"Z", "COTA", "ELEV", "ELEVATION", "ELEVACAO", "ALTITUDE"});
+}
+bool isDescriptionTag(const std::string& t) {
+    return tagIn(t, {"DESC", "DESCRICAO", "DESCRIPTION", "RAW", "FULLDESC", "CODIGO", "COD"});
+}
+
+// The whole text as a finite number, "," accepted as the decimal point.
+bool wholeNumber(std::string text, double& v) {
+    text = trim(text);
+    for (char& c : text)
+        if (c == ',') c = '.';
+    if (text.empty()) return false;
+    size_t i = text[0] == '+' ? 1 : 0;
+    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v);
+}
+
+struct PointTags {
+    const std::string* number = nullptr;
+    const std::string* elevation = nullptr;
+    const std::string* description = nullptr;
+    bool strongElevation = false;
+};
+
+PointTags pointTags(const std::vector<std::pair<std::string, std::string>>& attributes) {
+    PointTags t;
+    for (const auto& [rawTag, value] : attributes) {
+        const std::string tag = upperAscii(rawTag);
+        if (!t.number && isNumberTag(tag)) t.number = &value;
+        else if (!t.elevation && isElevationTag(tag)) {
+            t.elevation = &value;
+            t.strongElevation = isStrongElevationTag(tag);
+        } else if (!t.description && isDescriptionTag(tag)) t.description = &value;
+    }
+    return t;
+}
+
+struct Settler {
+    Document& doc;
+    const std::map<std::string, DxfBlock>& blocks;
+    DxfCounts& counts;
+    int32_t nextNumber = 1;
+    size_t produced = 0;  // entities of the current insert's explosion
+    std::unordered_set<int32_t> numbers;  // of the drawing's COGO points
+
+    const DxfBlock* staged(const std::string& name) const {
+        const auto it = blocks.find(name);
+        return it == blocks.end() ? nullptr : &it->second;
+    }
+
+    void addPoint(const DxfInsert& ins, const PointTags& t) {
+        int32_t number = 0;
+        if (t.number && !t.number->empty()) {
+            int64_t v = 0;
+            const std::string& s = *t.number;
+            const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 1 && v < 2000000000) number = int32_t(v);
+        }
+        if (number == 0) number = nextNumber;
+        if (number >= nextNumber) nextNumber = number + 1;
+        if (numbers.count(number)) number = nextNumber++;
+        numbers.insert(number);
+        CogoPoint p;
+        p.number = number;
+        p.easting = ins.position.x;
+        p.northing = ins.position.y;
+        double z = ins.position.z;
+        if (t.elevation && !t.elevation->empty()) wholeNumber(*t.elevation, z);
+        p.elevation = z;
+        if (t.description && !t.description->empty()) {
+            p.description = *t.description;
+        } else if (t.number && !t.number->empty()) {
+            const std::string& s = *t.number;
+            int64_t v = 0;
+            const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (r.ptr != s.data() + s.size()) p.description = s;
+        }
+        p.id = doc.nextId++;
+        doc.points.push_back(std::move(p));
+        ++counts.cogo;
+    }
+
+    void defineBlock(const std::string& name, int depth) {
+        if (findBlock(doc, name) || depth > kMaxDefineDepth) return;
+        const DxfBlock* b = staged(name);
+        if (!b) return;
+        doc.blocks.push_back(BlockDef{name, b->base.xy(), {}});
+        const size_t at = doc.blocks.size() - 1;
+        std::vector<Entity> kept;
+        for (const Entity& src : b->entities) {
+            Entity e = src;
+            e.id = 0;
+            if (e.type == EntInsert) {
+                if (e.text.empty() || e.text[0] == '*' || !staged(e.text)) continue;
+                defineBlock(e.text, depth + 1);
+            }
+            kept.push_back(std::move(e));
+        }
+        doc.blocks[at].entities = std::move(kept);
+    }
+
+    // Explodes a staged block into the drawing; a bounded number of entities per top insert, so
+    // a block that inserts itself many times cannot multiply without end.
+    void expandBlock(const std::string& name, const std::string& layer, int32_t color, Vec3 pos, double sx, double sy,
+                     double r, int depth) {
+        const DxfBlock* b = staged(name);
+        if (!b || depth > kMaxBlockDepth) return;
+        const double cr = std::cos(r), sr = std::sin(r);
+        const auto map = [&](Vec3 q) {
+            const double u = (q.x - b->base.x) * sx, v = (q.y - b->base.y) * sy;
+            return Vec3{pos.x + u * cr - v * sr, pos.y + u * sr + v * cr, q.z - b->base.z + pos.z};
+        };
+        const double sgx = sx < 0 ? -1.0 : 1.0, sgy = sy < 0 ? -1.0 : 1.0;
+        const bool mirror = sgx * sgy < 0;
+        // Direction of block angle a in the drawing.
+        const auto mapAngle = [&](double a) { return std::atan2(std::sin(a) * sgy, std::cos(a) * sgx) + r; };
+        for (const Entity& src : b->entities) {
+            if (produced >= kMaxExplodedEntities) return;
+            if (src.type == EntInsert) {
+                if (src.vertices.empty()) continue;
+                expandBlock(src.text, layer, color, map(src.vertices[0]), sx * src.height, sy * src.angle1,
+                            r + src.rotation, depth + 1);
+                continue;
+            }
+            Entity e = src;
+            e.id = 0;
+            for (Vec3& v : e.vertices) v = map(v);
+            for (auto& loop : e.loops)
+                for (Vec2& q : loop) q = map(toVec3(q)).xy();
+            if (e.type == EntCircle || e.type == EntArc) e.radius *= std::fabs(sx);
+            if (e.type == EntArc) {
+                const double a1 = mapAngle(e.angle1), a2 = mapAngle(e.angle2);
+                e.angle1 = normAngle(mirror ? a2 : a1);
+                e.angle2 = normAngle(mirror ? a1 : a2);
+            }
+            if (e.type == EntText) {
+                e.height *= std::fabs(sy);
+                // A mirrored text keeps reading forwards: its baseline is mirrored, not reversed.
+                e.rotation = mirror ? r - e.rotation : (sgx < 0 ? e.rotation + kPi + r : e.rotation + r);
+            }
+            if (e.type == EntHatch && mirror) e.rotation = kPi - e.rotation;
+            if (e.layer == "0") e.layer = layer;
+            if (e.color == 0) e.color = color;
+            ++produced;
+            acceptDxfEntity(doc, std::move(e), counts);
+        }
+    }
+
+    void settle(const DxfInsert& ins) {
+        const PointTags t = pointTags(ins.attributes);
+        if (dxfAttributesArePoint(ins.attributes)) {
+            addPoint(ins, t);
+            return;
+        }
+        if (!ins.block.empty() && ins.block[0] != '*' && staged(ins.block)) {
+            defineBlock(ins.block, 0);
+            Entity e = makeEntity(EntInsert, ins.layer);
+            e.color = ins.color;
+            e.text = ins.block;
+            e.vertices = {ins.position};
+            e.height = ins.scaleX;
+            e.angle1 = ins.scaleY;
+            e.rotation = ins.rotation;
+            acceptDxfEntity(doc, std::move(e), counts);
+        } else {
+            produced = 0;
+            expandBlock(ins.block, ins.layer, ins.color, ins.position, ins.scaleX, ins.scaleY, ins.rotation, 0);
+        }
+        for (const Entity& text : ins.attributeTexts) acceptDxfEntity(doc, text, counts);
+    }
+};
+
+} // namespace
+
+bool dxfAttributesArePoint(const std::vector<std::pair<std::string, std::string>>& attributes) {
+    const PointTags t = pointTags(attributes);
+    double z = 0;
+    if (!t.elevation || !wholeNumber(*t.elevation, z)) return false;
+    return t.strongElevation || t.number || t.description;
+}
+
+DxfInsert readDxfInsert(DxfObjectReader& reader) {
+    const DxfObject& obj = reader.current();
+    const bool dimension = obj.type == "DIMENSION";
+    DxfInsert ins;
+    Entity props = makeEntity(EntInsert, "0");
+    applyDxfCommonProperties(obj.pairs, props);
+    ins.layer = props.layer;
+    ins.color = props.color;
+    bool attributes = false;
+    double extZ = 1, rotation = 0;
+    for (const DxfPair& p : obj.pairs) {
+        switch (p.code) {
+        case 2: ins.block = p.value; break;
+        case 66: attributes = dxfInt(p.value) != 0; break;
+        case 230: extZ = dxfNumber(p.value); break;
+        default: break;
+        }
+        if (dimension) continue;
+        switch (p.code) {
+        case 10: ins.position.x = dxfNumber(p.value); break;
+        case 20: ins.position.y = dxfNumber(p.value); break;
+        case 30: ins.position.z = dxfNumber(p.value); break;
+        case 41: ins.scaleX = dxfNumber(p.value); break;
+        case 42: ins.scaleY = dxfNumber(p.value); break;
+        case 50: rotation = dxfNumber(p.value); break;
+        default: break;
+        }
+    }
+    ins.rotation = rotation * kDeg;
+    if (!dimension && extZ < -0.999) {
+        ins.position.x = -ins.position.x;
+        ins.position.z = -ins.position.z;
+        ins.scaleX = -ins.scaleX;
+        ins.rotation = -ins.rotation;
+    }
+    if (!attributes) return ins;
+    while (reader.advance()) {
+        const DxfObject& o = reader.current();
+        if (o.type == "SEQEND") break;
+        if (o.type != "ATTRIB") {
+            reader.hold();
+            break;
+        }
+        std::string tag, value;
+        Entity text = makeEntity(EntText, ins.layer);
+        Vec3 at;
+        double height = 0, rot = 0;
+        int32_t flags = 0;
+        for (const DxfPair& p : o.pairs) {
+            switch (p.code) {
+            case 2: tag = p.value; break;
+            case 1: value = p.value; break;
+            case 8: text.layer = p.value.empty() ? "0" : p.value; break;
+            case 10: at.x = dxfNumber(p.value); break;
+            case 20: at.y = dxfNumber(p.value); break;
+            case 30: at.z = dxfNumber(p.value); break;
+            case 40: height = dxfNumber(p.value); break;
+            case 50: rot = dxfNumber(p.value); break;
+            case 70: flags = dxfInt(p.value); break;
+            default: break;
+            }
+        }
+        if (!(flags & 1) && !value.empty()) {
+            text.vertices = {at};
+            text.text = decodeDxfSpecialChars(value);
+            text.height = height > 0 ? height : 2.5;
+            text.rotation = rot * kDeg;
+            ins.attributeTexts.push_back(std::move(text));
+        }
+        ins.attributes.emplace_back(std::move(tag), std::move(value));
+    }
+    return ins;
+}
+
+Entity dxfNestedInsert(const DxfInsert& ins) {
+    Entity e = makeEntity(EntInsert, ins.layer);
+    e.color = ins.color;
+    e.text = ins.block;
+    e.vertices = {ins.position};
+    e.height = ins.scaleX;
+    e.angle1 = ins.scaleY;
+    e.rotation = ins.rotation;
+    return e;
+}
+
+void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& blocks,
+                      const std::vector<DxfInsert>& inserts, DxfCounts& counts) {
+    Settler s{doc, blocks, counts};
+    for (const CogoPoint& p : doc.points) {
+        s.numbers.insert(p.number);
+        if (p.number >= s.nextNumber && p.number < 2000000000) s.nextNumber = p.number + 1;
+    }
+    for (const DxfInsert& ins : inserts) s.settle(ins);
+}
+
+} // namespace kz

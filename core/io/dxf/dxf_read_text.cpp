@@ -1,0 +1,165 @@
+#include "core/io/dxf/dxf_read_text.h"
+
+namespace kz {
+
+namespace {
+
+// Unicode of the bytes 0x80..0x9F in Windows-1252 (0 where undefined); the rest is Latin-1.
+constexpr unsigned kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendCode(std::string& out, unsigned cp) {
+    if (cp >= 0x80 && cp < 0xA0 && kCp1252High[cp - 0x80]) cp = kCp1252High[cp - 0x80];
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+} // namespace
+
+std::string decodeDxfSpecialChars(std::string_view s) {
+    if (s.find("%%") == std::string_view::npos) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '%' && i + 2 < s.size() && s[i + 1] == '%') {
+            const char c = s[i + 2];
+            switch (c) {
+            case 'c': case 'C': out += "\xC3\x98"; i += 3; continue;
+            case 'd': case 'D': out += "\xC2\xB0"; i += 3; continue;
+            case 'p': case 'P': out += "\xC2\xB1"; i += 3; continue;
+            case '%': out += '%'; i += 3; continue;
+            case 'o': case 'O': case 'u': case 'U': i += 3; continue;
+            default: break;
+            }
+            if (i + 4 < s.size() && isDigit(s[i + 2]) && isDigit(s[i + 3]) && isDigit(s[i + 4])) {
+                const unsigned code = unsigned((s[i + 2] - '0') * 100 + (s[i + 3] - '0') * 10 + (s[i + 4] - '0'));
+                if (code >= 32 && code <= 255) {
+                    appendCode(out, code);
+                    i += 5;
+                    continue;
+                }
+            }
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
+size_t utf8Length(std::string_view s) {
+    size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::vector<std::string> mtextPlainLines(std::string_view s) {
+    std::vector<std::string> lines;
+    std::string cur;
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = s[i];
+        if (c == '\\') {
+            if (i + 1 >= n) {  // a backslash as the very last character is kept
+                cur += c;
+                ++i;
+                continue;
+            }
+            const char d = s[i + 1];
+            switch (d) {
+            case 'P': case 'n':
+                lines.push_back(std::move(cur));
+                cur.clear();
+                i += 2;
+                break;
+            case 'S': {
+                const size_t end = s.find(';', i + 2);
+                const std::string_view part = s.substr(i + 2, end == std::string_view::npos ? n - i - 2 : end - i - 2);
+                for (char ch : part) cur += (ch == '^' || ch == '#') ? '/' : ch;
+                i = end == std::string_view::npos ? n : end + 1;
+                break;
+            }
+            case '\\': case '{': case '}':
+                cur += d;
+                i += 2;
+                break;
+            case '~':
+                cur += ' ';
+                i += 2;
+                break;
+            case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'Q': case 'T': case 'W': case 'p': {
+                const size_t end = s.find(';', i + 2);
+                i = end == std::string_view::npos ? n : end + 1;
+                break;
+            }
+            default:
+                i += 2;  // \K \L \O \k \l \o and unknown codes
+                break;
+            }
+        } else if (c == '{' || c == '}') {
+            ++i;
+        } else if (c == '^' && i + 1 < n && s[i + 1] == 'I') {
+            cur += "    ";
+            i += 2;
+        } else {
+            cur += c;
+            ++i;
+        }
+    }
+    lines.push_back(std::move(cur));
+    return lines;
+}
+
+std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, size_t maxChars) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (utf8Length(line) <= maxChars) {
+            out.push_back(line);
+            continue;
+        }
+        std::string cur;
+        size_t curLen = 0;
+        bool any = false;
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && isSpace(line[i])) ++i;
+            if (i >= line.size()) break;
+            size_t e = i;
+            while (e < line.size() && !isSpace(line[e])) ++e;
+            const std::string_view word(line.data() + i, e - i);
+            const size_t wl = utf8Length(word);
+            if (!any) {
+                cur.assign(word);
+                curLen = wl;
+                any = true;
+            } else if (curLen + 1 + wl <= maxChars) {
+                cur += ' ';
+                cur.append(word);
+                curLen += 1 + wl;
+            } else {
+                out.push_back(std::move(cur));
+                cur.assign(word);
+                curLen = wl;
+            }
+            i = e;
+        }
+        out.push_back(any ? std::move(cur) : std::string());
+    }
+    return out;
+}
+
+} // namespace kz

@@ -1,0 +1,80 @@
+// Damaged copies of real files (tests/data/dxf/README.md says how each was made).
+#include <gtest/gtest.h>
+
+#include "io/dxf/dxf_test_support.h"
+
+namespace kz {
+namespace {
+
+std::string broken(const std::string& name) { return std::string(KZ_TEST_DATA) + "/dxf/broken/" + name; }
+
+struct BrokenCase {
+    const char* file;
+    bool ok;
+    const char* error;  // start of the message after "path:"
+    int minEntities;
+    int discarded;
+};
+
+class DxfBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(DxfBroken, ReadsWhatIsThereOrRefusesCleanly) {
+    const BrokenCase& c = GetParam();
+    Document doc;
+    Entity mark = makeEntity(EntPoint, "MARCA");
+    mark.vertices = {{1, 2, 3}};
+    doc.addEntity(mark);
+    const Document before = doc;
+    std::string error;
+    int counters[1] = {-1};
+    const bool ok = readDXF(doc, broken(c.file), error, counters, 0, nullptr);
+    ASSERT_EQ(ok, c.ok) << error;
+    if (!ok) {
+        EXPECT_EQ(error, broken(c.file) + ":" + c.error);
+        EXPECT_EQ(doc.entities.size(), 1u);
+        EXPECT_EQ(doc.layers.size(), before.layers.size());
+        EXPECT_EQ(doc.linetypes.size(), before.linetypes.size());
+        EXPECT_EQ(counters[0], -1);
+        return;
+    }
+    EXPECT_GE(counters[0], c.minEntities);
+    EXPECT_EQ(doc.discardedInvalidObjects, c.discarded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DxfBroken,
+    ::testing::Values(BrokenCase{"truncated_late.dxf", true, "", 1, 0},
+                      BrokenCase{"truncated_after_code.dxf", true, "", 0, 0},
+                      BrokenCase{"missing_eof.dxf", true, "", 10, 0},
+                      BrokenCase{"bad_code_line.dxf", false, "7: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
+                      BrokenCase{"binary.dxf", false, "1: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
+                      BrokenCase{"huge_counts.dxf", true, "", 1, 0},
+                      BrokenCase{"bad_coordinates.dxf", true, "", 1, 5},
+                      BrokenCase{"missing_seqend.dxf", true, "", 3, 0},
+                      BrokenCase{"cp1252_text.dxf", true, "", 1, 0}),
+    [](const auto& param) {
+        std::string n = param.param.file;
+        return n.substr(0, n.find('.'));
+    });
+
+TEST(DxfBrokenText, Windows1252Text) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(readDXF(doc, broken("cp1252_text.dxf"), error, nullptr, 0, nullptr));
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.entities.items()[0].text, "A\xC3\xA7\xC3\xA3o \xE2\x80\x93 \xE2\x82\xAC");
+}
+
+TEST(DxfBrokenText, MissingSequenceEndsKeepTheObjectsAfterThem) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(readDXF(doc, broken("missing_seqend.dxf"), error, nullptr, 0, nullptr));
+    // The polyline, the line after it, the attribute text, and the point after the attributes.
+    EXPECT_EQ(test::countType(doc, EntPolyline), 1u);
+    EXPECT_EQ(test::countType(doc, EntLine), 1u);
+    EXPECT_EQ(test::countType(doc, EntPoint), 1u);
+    EXPECT_EQ(test::countType(doc, EntText), 1u);
+}
+
+} // namespace
+} // namespace kz

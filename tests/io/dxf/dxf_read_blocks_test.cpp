@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/document/model/block_insert.h"
+#include "core/geometry/base/geom2d.h"
+#include "core/io/dxf/dxf_read_blocks.h"
+#include "io/dxf/dxf_test_support.h"
+
+namespace kz {
+namespace {
+
+using test::dxfPairs;
+using test::dxfSection;
+using test::readDxfText;
+using Pairs = std::vector<std::pair<int, std::string>>;
+
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+std::string insertWith(const Attributes& attribs, const std::string& block = "MARCO") {
+    Pairs p = {{0, "INSERT"}, {8, "PTS"}, {2, block}, {66, "1"}, {10, "100"}, {20, "200"}, {30, "7"}};
+    for (const auto& [tag, value] : attribs)
+        p.insert(p.end(), {{0, "ATTRIB"}, {2, tag}, {1, value}, {10, "101"}, {20, "200"}, {40, "1.5"}});  // NOLINT
+    p.push_back({0, "SEQEND"});
+    return dxfPairs(p);
+}
+
+std::string file(const std::string& blocks, const std::string& entities) {
+    return dxfSection("BLOCKS", blocks) + dxfSection("ENTITIES", entities) + "0\nEOF\n";
+}
+
+const std::string kMarco = dxfPairs({{0, "BLOCK"}, {2, "MARCO"}, {10, "0"}, {20, "0"}, {0, "CIRCLE"}, {40, "0.5"},
+                                     {0, "ATTDEF"}, {2, "PONTO"}, {0, "ENDBLK"}});
+
+TEST(DxfBlocks, AttributeBlocksBecomeCogoPoints) {
+    Document doc;
+    ASSERT_TRUE(readDxfText(doc, file(kMarco, insertWith({{"ponto", "15"}, {"COTA", "812,35"}, {"DESC", "canto"}}))).ok);
+    ASSERT_EQ(doc.points.size(), 1u);
+    const CogoPoint& p = doc.points[0];
+    EXPECT_EQ(p.number, 15);
+    EXPECT_DOUBLE_EQ(p.easting, 100);
+    EXPECT_DOUBLE_EQ(p.northing, 200);
+    EXPECT_DOUBLE_EQ(p.elevation, 812.35);
+    EXPECT_EQ(p.description, "canto");
+    EXPECT_NE(p.id, 0);
+    EXPECT_TRUE(doc.entities.empty());
+    EXPECT_TRUE(doc.blocks.empty());
+    EXPECT_EQ(doc.importedPointCount, 1);
+}
+
+TEST(DxfBlocks, WhichAttributeSetsArePoints) {
+    using A = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<A, bool> cases[] = {
+        {{{"ELEV", "100"}}, true},
+        {{{"COTA", "12,5"}}, true},
+        {{{"NOME", "P12A"}, {"Z", "3"}}, true},
+        {{{"H", "2.10"}}, false},                      // a door's height
+        {{{"ALT", "3"}, {"PT", "4"}}, true},
+        {{{"NAME", "Fazenda"}}, false},                // a title block
+        {{{"NUMERO", "7"}, {"CODIGO", "X"}}, false},   // no elevation to place it
+        {{{"COTA", "alta"}}, false},
+        {{{"TAG1", "1"}}, false},
+    };
+    for (const auto& [attrs, point] : cases) EXPECT_EQ(dxfAttributesArePoint(attrs), point) << attrs[0].first;
+}
+
+TEST(DxfBlocks, PointNumbersStayUnique) {
+    Document doc;
+    CogoPoint seven;
+    seven.number = 7;
+    doc.points.push_back(seven);
+    const std::string ents = insertWith({{"NUMERO", "7"}, {"COTA", "1"}}) + insertWith({{"ELEV", "100"}}) +
+                             insertWith({{"PN", "P12A"}, {"Z", "2"}});
+    ASSERT_TRUE(readDxfText(doc, file(kMarco, ents)).ok);
+    ASSERT_EQ(doc.points.size(), 4u);
+    EXPECT_EQ(doc.points[1].number, 8);
+    EXPECT_EQ(doc.points[2].number, 9);
+    EXPECT_DOUBLE_EQ(doc.points[2].elevation, 100);
+    EXPECT_EQ(doc.points[3].number, 10);
+    EXPECT_EQ(doc.points[3].description, "P12A");
+}
+
+TEST(DxfBlocks, OrdinaryBlocksKeepDefinitionsAndVisibleAttributes) {
+    Document doc;
+    const std::string ents = insertWith({{"TAG1", "valor"}, {"NOME", "Fazenda"}}) + insertWith({}, "MARCO");
+    ASSERT_TRUE(readDxfText(doc, file(kMarco, ents)).ok);
+    ASSERT_EQ(doc.blocks.size(), 1u);
+    EXPECT_EQ(doc.blocks[0].name, "MARCO");
+    EXPECT_EQ(doc.blocks[0].entities.size(), 1u);
+    EXPECT_EQ(test::countType(doc, EntInsert), 2u);
+    EXPECT_EQ(test::countType(doc, EntText), 2u);
+    EXPECT_TRUE(doc.points.empty());
+
+    Document existing;
+    existing.blocks.push_back(BlockDef{"MARCO", {}, {}});
+    ASSERT_TRUE(readDxfText(existing, file(kMarco, insertWith({}))).ok);
+    EXPECT_TRUE(existing.blocks[0].entities.empty());
+    EXPECT_EQ(test::countType(existing, EntInsert), 1u);
+}
+
+TEST(DxfBlocks, AnonymousBlocksAreExploded) {
+    const std::string blocks =
+        dxfPairs({{0, "BLOCK"}, {2, "*U1"}, {0, "LINE"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"},
+                  {0, "BLOCK"}, {2, "*D3"}, {0, "LINE"}, {11, "5"}, {0, "LINE"}, {8, "OUTRA"}, {11, "6"},
+                  {0, "TEXT"}, {1, "5.00"}, {0, "ENDBLK"}});
+    const std::string ents = dxfPairs({{0, "INSERT"}, {2, "*U1"}, {8, "L"}, {10, "100"}, {20, "200"}, {41, "2"},
+                                       {42, "3"}, {50, "90"},
+                                       {0, "DIMENSION"}, {2, "*D3"}, {8, "COTAS"}, {10, "50"}, {41, "9"},
+                                       {0, "INSERT"}, {2, "NENHUM"}});
+    Document doc;
+    const auto r = readDxfText(doc, file(blocks, ents));
+    ASSERT_TRUE(r.ok);
+    const auto& e = doc.entities.items();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_NEAR(e[0].vertices[0].x, 100, 1e-9);
+    EXPECT_NEAR(e[0].vertices[1].x, 97, 1e-9);
+    EXPECT_NEAR(e[0].vertices[1].y, 202, 1e-9);
+    EXPECT_EQ(e[0].layer, "L");
+    EXPECT_DOUBLE_EQ(e[1].vertices[1].x, 5);
+    EXPECT_EQ(e[1].layer, "COTAS");
+    EXPECT_EQ(e[2].layer, "OUTRA");
+    EXPECT_EQ(e[3].type, EntText);
+    EXPECT_TRUE(doc.blocks.empty());
+}
+
+TEST(DxfBlocks, NegativeScalesMirrorArcsAndTexts) {
+    const std::string blocks = dxfPairs({{0, "BLOCK"}, {2, "*U2"}, {0, "ARC"}, {10, "1"}, {40, "1"}, {50, "0"},
+                                         {51, "90"}, {0, "TEXT"}, {1, "T"}, {50, "30"}, {0, "ENDBLK"}});
+    Document doc;
+    ASSERT_TRUE(readDxfText(doc, file(blocks, dxfPairs({{0, "INSERT"}, {2, "*U2"}, {41, "-1"}}))).ok);
+    const auto& e = doc.entities.items();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_DOUBLE_EQ(e[0].vertices[0].x, -1);
+    // The quarter from 0 to 90 degrees mirrored in x runs from 90 to 180 degrees.
+    EXPECT_NEAR(e[0].angle1, kPi / 2, 1e-12);
+    EXPECT_NEAR(e[0].angle2, kPi, 1e-12);
+    EXPECT_NEAR(e[1].rotation, -kPi / 6, 1e-12);
+}
+
+std::string named(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
+TEST(DxfBlocks, NestingIsBoundedAndSelfInsertsStop) {
+    std::string blocks;
+    for (int i = 0; i < 12; ++i)
+        blocks += dxfPairs({{0, "BLOCK"}, {2, named("B", i)}, {0, "INSERT"}, {2, named("B", i + 1)},
+                            {0, "LINE"}, {11, "1"}, {0, "ENDBLK"}});
+    blocks += dxfPairs({{0, "BLOCK"}, {2, "SELF"}, {0, "INSERT"}, {2, "SELF"}, {0, "ENDBLK"}});
+    for (int i = 0; i < 12; ++i)
+        blocks += dxfPairs({{0, "BLOCK"}, {2, named("*A", i)}, {0, "INSERT"},
+                            {2, named("*A", i + 1)}, {0, "LINE"}, {11, "1"}, {0, "ENDBLK"}});
+    blocks += dxfPairs({{0, "BLOCK"}, {2, "*X"}, {0, "INSERT"}, {2, "*X"}, {0, "INSERT"}, {2, "*X"},
+                        {0, "LINE"}, {0, "ENDBLK"}});
+    const std::string ents = dxfPairs({{0, "INSERT"}, {2, "B0"}, {0, "INSERT"}, {2, "SELF"}, {0, "INSERT"}, {2, "*A0"},
+                                       {0, "INSERT"}, {2, "*X"}});
+    Document doc;
+    ASSERT_TRUE(readDxfText(doc, file(blocks, ents)).ok);
+    EXPECT_EQ(doc.blocks.size(), 9u + 1u);  // B0..B8 within the depth, SELF once
+    const BlockDef* self = findBlock(doc, "SELF");
+    ASSERT_TRUE(self);
+    ASSERT_EQ(self->entities.size(), 1u);
+    EXPECT_EQ(self->entities[0].text, "SELF");
+    size_t lines = 0;
+    for (const Entity& e : doc.entities.items()) lines += e.type == EntLine;
+    // *A0.. *A6 give seven lines; *X doubles at each of seven levels: 127 lines.
+    EXPECT_EQ(lines, 7u + 127u);
+}
+
+} // namespace
+} // namespace kz

@@ -1,0 +1,193 @@
+#include "core/io/dxf/dxf_read.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "io/dxf/dxf_test_support.h"
+
+namespace kz {
+namespace {
+
+using test::dxfEntities;
+using test::dxfPairs;
+using test::dxfSection;
+using test::readDxfText;
+
+std::string header(const std::vector<std::pair<int, std::string>>& vars) {
+    return dxfSection("HEADER", dxfPairs(vars)) + "0\nEOF\n";
+}
+
+TEST(DxfRead, PointModeTable) {
+    const std::pair<int, int> cases[] = {{33, 3}, {34, 7}, {35, 4}, {98, 5}, {3, 1}, {1, 0}, {2, 2}, {0, 0}};
+    for (auto [pdmode, marker] : cases) {
+        Document doc;
+        ASSERT_TRUE(readDxfText(doc, header({{9, "$PDMODE"}, {70, std::to_string(pdmode)}})).ok);
+        EXPECT_EQ(doc.pointDisplay, marker) << pdmode;
+    }
+}
+
+TEST(DxfRead, HeaderSizesAndScale) {
+    Document doc;
+    doc.linetypeScale = 3;
+    ASSERT_TRUE(readDxfText(doc, header({{9, "$PDSIZE"}, {40, "-5"}, {9, "$LTSCALE"}, {40, "0"}})).ok);
+    EXPECT_DOUBLE_EQ(doc.pointSize, 5);
+    EXPECT_FALSE(doc.pointSizeAbsolute);
+    EXPECT_DOUBLE_EQ(doc.linetypeScale, 3);
+    ASSERT_TRUE(readDxfText(doc, header({{9, "$PDSIZE"}, {40, "2"}, {9, "$LTSCALE"}, {40, "0.5"}})).ok);
+    EXPECT_DOUBLE_EQ(doc.pointSize, 2);
+    EXPECT_TRUE(doc.pointSizeAbsolute);
+    EXPECT_DOUBLE_EQ(doc.linetypeScale, 0.5);
+}
+
+TEST(DxfRead, LayersFromTheTable) {
+    Document doc;
+    doc.ensureLayer("MUROS", 4).linetype = "DASHED";
+    const std::string tables = dxfSection(
+        "TABLES", dxfPairs({{0, "TABLE"}, {2, "LAYER"},
+                            {0, "LAYER"}, {2, "COTAS"}, {62, "-3"}, {70, "0"},
+                            {0, "LAYER"}, {2, "ZERO"}, {62, "0"},
+                            {0, "LAYER"}, {2, "TRAV"}, {62, "5"}, {70, "5"}, {370, "35"}, {6, "CENTER"},
+                            {0, "LAYER"}, {2, "MUROS"}, {62, "1"},
+                            {0, "LAYER"}, {62, "1"},
+                            {0, "ENDTAB"}}));
+    ASSERT_TRUE(readDxfText(doc, tables + "0\nEOF\n").ok);
+    const Layer* cotas = doc.findLayer("COTAS");
+    ASSERT_TRUE(cotas);
+    EXPECT_EQ(cotas->color, 3);
+    EXPECT_FALSE(cotas->on);
+    EXPECT_EQ(doc.findLayer("ZERO")->color, 7);
+    const Layer* trav = doc.findLayer("TRAV");
+    EXPECT_FALSE(trav->on);
+    EXPECT_TRUE(trav->locked);
+    EXPECT_EQ(trav->lineweight, 35);
+    EXPECT_EQ(trav->linetype, "CENTER");
+    const Layer* muros = doc.findLayer("MUROS");
+    EXPECT_EQ(muros->color, 1);
+    EXPECT_EQ(muros->lineweight, -3);
+    EXPECT_EQ(muros->linetype, "DASHED");  // the entry names none
+}
+
+TEST(DxfRead, LinetypesReplaceOnlyWithDashes) {
+    Document doc;
+    const size_t before = doc.linetypes.size();
+    const Linetype* dashed = doc.findLinetype("DASHED");
+    ASSERT_TRUE(dashed);
+    const std::vector<double> keep = dashed->dashes;
+    const std::string tables = dxfSection(
+        "TABLES", dxfPairs({{0, "LTYPE"}, {2, "dashed"}, {3, "sem tracos"},
+                            {0, "LTYPE"}, {2, "MEU"}, {3, "novo"}, {49, "1.5"}, {49, "-0.5"},
+                            {0, "LTYPE"}, {2, "BYLAYER"}}));
+    ASSERT_TRUE(readDxfText(doc, tables + "0\nEOF\n").ok);
+    EXPECT_EQ(doc.findLinetype("DASHED")->dashes, keep);
+    EXPECT_EQ(doc.linetypes.size(), before + 1);
+    EXPECT_EQ(doc.findLinetype("MEU")->dashes, (std::vector<double>{1.5, -0.5}));
+}
+
+TEST(DxfRead, CommonPropertiesAndTrueColours) {
+    Document doc;
+    const auto r = readDxfText(
+        doc, dxfEntities(dxfPairs({{0, "LINE"}, {8, ""}, {420, "16744448"}, {6, "DASHED"}, {48, "0.5"}, {370, "-2"},
+                                   {0, "LINE"}, {8, "A"}, {420, "2105376"},
+                                   {0, "LINE"}, {8, "A"}, {62, "3"}, {420, "255"}, {48, "-1"}})));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(doc.entities.size(), 3u);
+    const auto& e = doc.entities.items();
+    EXPECT_EQ(e[0].layer, "0");
+    EXPECT_EQ(e[0].color, 2);  // 255,128,0 is nearer yellow than red
+    EXPECT_EQ(e[0].linetype, "DASHED");
+    EXPECT_DOUBLE_EQ(e[0].linetypeScale, 0.5);
+    EXPECT_EQ(e[0].lineweight, -1);
+    EXPECT_EQ(e[1].color, 7);  // 32,32,32
+    EXPECT_EQ(e[2].color, 3);
+    EXPECT_DOUBLE_EQ(e[2].linetypeScale, 1.0);
+    EXPECT_EQ(r.added, 3);
+}
+
+TEST(DxfRead, PaperSpaceIsCountedAndLeftOut) {
+    std::string body = dxfPairs({{0, "LINE"}, {67, "1"}, {0, "POLYLINE"}, {67, "1"}, {70, "0"}});
+    for (int i = 0; i < 50; ++i) body += dxfPairs({{0, "VERTEX"}, {10, std::to_string(i)}});
+    body += dxfPairs({{0, "SEQEND"}, {0, "LINE"}, {11, "1"}});
+    Document doc;
+    const auto r = readDxfText(doc, dxfEntities(body));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(doc.skippedPaperObjects, 2);
+    EXPECT_EQ(doc.entities.size(), 1u);
+    Document both;
+    ASSERT_TRUE(readDxfText(both, dxfEntities(body), 2).ok);
+    EXPECT_EQ(both.entities.size(), 3u);
+}
+
+TEST(DxfRead, SheetTemplateModeMakesViews) {
+    const std::string body = dxfPairs({
+        {0, "VIEWPORT"}, {67, "1"}, {69, "1"}, {10, "100"}, {20, "100"}, {40, "200"}, {41, "150"}, {45, "100"},
+        {0, "VIEWPORT"}, {67, "1"}, {69, "2"}, {10, "50"}, {20, "40"}, {40, "1"}, {41, "30"}, {45, "100"},
+        {0, "VIEWPORT"}, {67, "1"}, {69, "3"}, {10, "50"}, {20, "40"}, {40, "60"}, {41, "30"}, {12, "1000"},
+        {22, "2000"}, {17, "5"}, {27, "6"}, {45, "15"},
+        {0, "LINE"}, {67, "1"}, {11, "5"},
+        {0, "LINE"}, {11, "7"}});
+    Document doc;
+    const auto r = readDxfText(doc, dxfEntities(body), 1);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.views.size(), 1u);
+    const SheetView& v = r.views[0];
+    EXPECT_EQ(v.name, "VISTA 1");
+    EXPECT_DOUBLE_EQ(v.x, 20);
+    EXPECT_DOUBLE_EQ(v.y, 55);
+    EXPECT_DOUBLE_EQ(v.width, 60);
+    EXPECT_DOUBLE_EQ(v.height, 30);
+    EXPECT_DOUBLE_EQ(v.center.x, 1005);
+    EXPECT_DOUBLE_EQ(v.center.y, 2006);
+    EXPECT_EQ(v.scale, 500);
+    EXPECT_FALSE(v.decorated);
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_DOUBLE_EQ(doc.entities.items()[0].vertices[1].x, 5);
+}
+
+TEST(DxfRead, InvalidCoordinatesAreDiscardedAndCounted) {
+    const std::string body = dxfPairs({{0, "LINE"}, {10, "2e10"},
+                                       {0, "LINE"}, {20, "nan"},
+                                       {0, "CIRCLE"}, {40, "inf"},
+                                       {0, "TEXT"}, {40, "1e400"}, {1, "x"},
+                                       {0, "LINE"}, {10, "9999999999"}});
+    Document doc;
+    const auto r = readDxfText(doc, dxfEntities(body));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(doc.discardedInvalidObjects, 4);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(doc.entities.size(), 1u);
+}
+
+TEST(DxfRead, FailureLeavesTheDrawingUntouched) {
+    Document doc;
+    doc.addEntity(makeEntity(EntLine, "X"));
+    const size_t layers = doc.layers.size();
+    const std::string text = dxfSection("TABLES", dxfPairs({{0, "LAYER"}, {2, "NOVA"}})) +
+                             dxfEntities(dxfPairs({{0, "LINE"}, {10, "1"}})) + "AutoCAD Binary DXF\n\x1a\n";
+    const auto r = readDxfText(doc, text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("DXF binario ou invalido"), std::string::npos);
+    EXPECT_EQ(r.error.rfind("teste.dxf:", 0), 0u);
+    EXPECT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.layers.size(), layers);
+    EXPECT_EQ(r.added, -1);
+}
+
+TEST(DxfRead, MissingFileAndUtf8Path) {
+    Document doc;
+    std::string error;
+    EXPECT_FALSE(readDXF(doc, "/nao/existe.dxf", error, nullptr, 0, nullptr));
+    EXPECT_EQ(error, "nao foi possivel abrir /nao/existe.dxf");
+
+    const std::filesystem::path p = std::filesystem::temp_directory_path() / u8"kz_dxf_ação.dxf";
+    std::ofstream(p, std::ios::binary) << dxfEntities(dxfPairs({{0, "POINT"}, {10, "1"}, {20, "2"}}));
+    const std::u8string u = p.u8string();
+    EXPECT_TRUE(readDXF(doc, std::string(u.begin(), u.end()), error, nullptr, 0, nullptr)) << error;
+    EXPECT_EQ(doc.entities.size(), 1u);
+    std::filesystem::remove(p);
+}
+
+} // namespace
+} // namespace kz
