@@ -24,6 +24,7 @@ std::function<std::unique_ptr<Command>(const std::string&)>& testFactory() {
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
 //   makeDrawTool, and makeCoreCommands last.
 constexpr CommandFactory kFactories[] = {
+    makeEditTool,
     makeStyleDialogCommands,
     makeSettingFileCommands,
     makeDrawCommands,

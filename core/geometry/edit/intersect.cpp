@@ -65,6 +65,87 @@ void arcArc(const EditCurve& a, const EditCurve& b, bool extendA, std::vector<Ve
     if (l >= 1e-12) take(base - across);
 }
 
+void intersectCurves(const EditCurve& x, const EditCurve& y, bool extendFirst, std::vector<Vec2>& out)
+{
+    if (!x.isArc && !y.isArc)
+        segmentSegment(x, y, extendFirst, out);
+    else if (!x.isArc)
+        segmentArc(x, extendFirst, y, false, out);
+    else if (!y.isArc)
+        segmentArc(y, false, x, extendFirst, out);
+    else
+        arcArc(x, y, extendFirst, out);
+}
+
+// A box that holds the curve; an arc's is its whole circle's. Slack keeps touching ends in.
+Box curveBox(const EditCurve& c)
+{
+    Box b;
+    if (c.isArc) {
+        b = {c.centre.x - c.radius, c.centre.y - c.radius, c.centre.x + c.radius, c.centre.y + c.radius};
+    } else {
+        b.add(c.segStart);
+        b.add(c.segEnd);
+    }
+    const double slack = 1e-9 * (1 + std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)}));
+    return {b.xmin - slack, b.ymin - slack, b.xmax + slack, b.ymax + slack};
+}
+
+// b's curves in a uniform grid of about one curve per cell, so that each of a's curves meets
+// only the curves near it: two long contours cross in time that grows with their vertices,
+// not with the product of their counts.
+class CurveGrid {
+public:
+    explicit CurveGrid(const std::vector<EditCurve>& curves)
+    {
+        boxes_.reserve(curves.size());
+        for (const EditCurve& c : curves) {
+            boxes_.push_back(curveBox(c));
+            all_.add(boxes_.back());
+        }
+        const double w = all_.xmax - all_.xmin, h = all_.ymax - all_.ymin;
+        const double side = std::max(std::sqrt(w * h / double(curves.size())), std::max(w, h) / 1024);
+        cell_ = side > 0 ? side : 1;
+        cols_ = std::min<int64_t>(1024, int64_t(w / cell_) + 1);
+        rows_ = std::min<int64_t>(1024, int64_t(h / cell_) + 1);
+        cells_.assign(size_t(cols_ * rows_), {});
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            const Box& b = boxes_[i];
+            for (int64_t r = row(b.ymin); r <= row(b.ymax); ++r)
+                for (int64_t k = col(b.xmin); k <= col(b.xmax); ++k) cells_[size_t(r * cols_ + k)].push_back(int32_t(i));
+        }
+        seen_.assign(curves.size(), 0);
+    }
+
+    // Indices of the curves whose boxes meet b, ascending.
+    void query(const Box& b, std::vector<int32_t>& out)
+    {
+        out.clear();
+        if (!b.intersects(all_)) return;
+        ++stamp_;
+        for (int64_t r = row(b.ymin); r <= row(b.ymax); ++r)
+            for (int64_t k = col(b.xmin); k <= col(b.xmax); ++k)
+                for (int32_t i : cells_[size_t(r * cols_ + k)]) {
+                    if (seen_[size_t(i)] == stamp_) continue;
+                    seen_[size_t(i)] = stamp_;
+                    if (boxes_[size_t(i)].intersects(b)) out.push_back(i);
+                }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    int64_t col(double x) const { return std::clamp<int64_t>(int64_t(std::floor((x - all_.xmin) / cell_)), 0, cols_ - 1); }
+    int64_t row(double y) const { return std::clamp<int64_t>(int64_t(std::floor((y - all_.ymin) / cell_)), 0, rows_ - 1); }
+
+    std::vector<Box> boxes_;
+    Box all_;
+    double cell_ = 1;
+    int64_t cols_ = 1, rows_ = 1;
+    std::vector<std::vector<int32_t>> cells_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+};
+
 } // namespace
 
 std::vector<Vec2> intersectEntities(const Entity& a, const Entity& b, bool extendFirst)
@@ -73,17 +154,17 @@ std::vector<Vec2> intersectEntities(const Entity& a, const Entity& b, bool exten
     const std::vector<EditCurve> ca = entityCurves(a);
     if (ca.empty()) return out;
     const std::vector<EditCurve> cb = entityCurves(b);
+    // Prolonged curves are unbounded, and few pairs are cheaper to test than to sort out.
+    if (extendFirst || ca.size() * cb.size() <= 4096) {
+        for (const EditCurve& x : ca)
+            for (const EditCurve& y : cb) intersectCurves(x, y, extendFirst, out);
+        return out;
+    }
+    CurveGrid grid(cb);
+    std::vector<int32_t> near;
     for (const EditCurve& x : ca) {
-        for (const EditCurve& y : cb) {
-            if (!x.isArc && !y.isArc)
-                segmentSegment(x, y, extendFirst, out);
-            else if (!x.isArc)
-                segmentArc(x, extendFirst, y, false, out);
-            else if (!y.isArc)
-                segmentArc(y, false, x, extendFirst, out);
-            else
-                arcArc(x, y, extendFirst, out);
-        }
+        grid.query(curveBox(x), near);
+        for (int32_t j : near) intersectCurves(x, cb[size_t(j)], false, out);
     }
     return out;
 }
