@@ -19,13 +19,14 @@ PairFit fitPointPairs(const std::vector<Vec2>& sources, const std::vector<Vec2>&
     PairFit fit;
     const size_t n = std::min(sources.size(), destinations.size());
     if (n == 0) return fit;
-    Vec2 cs, cd;
+    // Means taken about the first pair: survey coordinates of millions of metres keep their
+    // last digits that a plain sum would round away.
+    Vec2 ms, md;
     for (size_t i = 0; i < n; ++i) {
-        cs += sources[i];
-        cd += destinations[i];
+        ms += sources[i] - sources[0];
+        md += destinations[i] - destinations[0];
     }
-    cs = cs / double(n);
-    cd = cd / double(n);
+    const Vec2 cs = sources[0] + ms / double(n), cd = destinations[0] + md / double(n);
     fit.sourceCentroid = cs;
     fit.destinationCentroid = cd;
     double a = 0, b = 0, ss = 0;
