@@ -43,7 +43,7 @@ void alongRay(Editor& ed, Vec2 inner, Vec2 end, std::vector<int32_t>& out) {
     }
     if (!(tFar >= 0)) return;
     const double piece = 4 * grid.cell;
-    const int64_t pieces = std::clamp<int64_t>(int64_t(std::ceil(tFar / piece)), 1, 4096);
+    const int64_t pieces = std::clamp<int64_t>(int64_t(std::ceil(tFar / piece)), 1, 64);
     const double step = tFar / double(pieces);
     std::vector<int32_t> hits;
     for (int64_t k = 0; k < pieces; ++k) {

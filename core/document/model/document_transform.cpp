@@ -116,8 +116,8 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
     int32_t largestNumber = 0;
     for (const CogoPoint& p : points) largestNumber = std::max(largestNumber, p.number);
 
-    entities.reserve(entities.size() + at.size());
-    points.reserve(points.size() + pointAt.size());
+    // No exact reserve: that would make every later addition move the whole list again; the
+    // list's own geometric growth moves it at most once here.
     size_t ne = 0, np = 0;
     for (int32_t id : ids) {
         while (ne < at.size() && at[ne].first < id) ++ne;

@@ -186,12 +186,11 @@ bool extendEntity(Entity& e, const std::vector<Entity>& boundaries, Vec2 pick)
 std::vector<Entity> trimEntity(const Entity& e, const std::vector<const Entity*>& edges, Vec2 pick, bool& changed)
 {
     changed = false;
-    std::vector<Vec2> cuts;
-    for (const Entity* edge : edges) {
-        if (sameObject(*edge, e)) continue;
-        const std::vector<Vec2> pts = intersectEntities(e, *edge, false);
-        cuts.insert(cuts.end(), pts.begin(), pts.end());
-    }
+    std::vector<const Entity*> others;
+    others.reserve(edges.size());
+    for (const Entity* edge : edges)
+        if (!sameObject(*edge, e)) others.push_back(edge);
+    const std::vector<Vec2> cuts = intersectWithEach(e, others);
     if (cuts.empty()) return {e};
     switch (e.type) {
     case EntLine:
