@@ -312,6 +312,20 @@ public:
     // Rebuilds every automatic point-based surface whose sources changed; the number rebuilt.
     int32_t refreshSurfaces();
 
+    // ---- editing commands (core/commands/edit) ----
+    // Trims (or extends) entity id at the pick point against the edge ids (every nearby visible
+    // object in quick mode); 0 nothing changed, 1 trimmed or extended, 2 erased because quick
+    // mode found nothing to cut. With pushUndo one snapshot is pushed before the change.
+    int32_t trimOrExtendAt(int32_t id, Vec2 pick, bool extend, const std::vector<int32_t>& edgeIds, bool quick,
+                           bool pushUndo);
+    // The cutting edges (or boundaries) for a target; pointers valid until the document changes.
+    std::vector<const Entity*> cuttingEdges(const Entity& target, const std::vector<int32_t>& edgeIds, bool quick,
+                                            bool extend);
+    // Trims or extends every object the fence from a to b crosses; the number of cuts made.
+    int32_t fenceCut(Vec2 a, Vec2 b, bool extend, const std::vector<int32_t>& edgeIds, bool quick);
+    // The one handler of JUNTAR; returns the step machine's finish result.
+    int32_t joinSelection();
+
     // ---- drawing state ----
     double annotationFactor = 1.0;
     uint64_t frameCounter = 0;

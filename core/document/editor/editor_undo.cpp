@@ -38,6 +38,7 @@ void Editor::pushUndo() {
     ++documentStamp;
     ++displayStamp;
     pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
+    undoStack.back().serial = revision;
 
     const uint64_t budget = undoBudgetMB > 50 ? uint64_t(undoBudgetMB * 1048576.0) : uint64_t(52428800);
     uint64_t total = 0;

@@ -109,6 +109,12 @@ struct Document {
     bool transformObject(int32_t id, const Xform& x);
     // Id of the copy, 0 when nothing was copied.
     int32_t duplicateObject(int32_t id);
+    // The same for many objects at once, ids ascending: one pass over each list instead of a
+    // search per id. Ids that name nothing are skipped. The copies come in the order of ids,
+    // each transformed by x, and their ids are returned in that order.
+    void eraseObjects(const std::vector<int32_t>& ids);
+    void transformObjects(const std::vector<int32_t>& ids, const Xform& x);
+    std::vector<int32_t> duplicateObjects(const std::vector<int32_t>& ids, const Xform& x);
 
     // ---- groups ----
     int32_t addGroup(const std::string& name, bool forceNew);

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
 #include "core/document/model/document.h"
+#include "core/document/model/id_set.h"
 
 namespace kz {
 
@@ -41,7 +43,121 @@ std::string copyName(const V& items, const std::string& name) {
     }
 }
 
+void transformAlignment(Alignment& a, const Xform& x) {
+    for (Vec2& p : a.pis) p = x.apply(p);
+    if (x.kind == XformScale) {
+        for (double& r : a.radii) r *= x.factor;
+        for (double& l : a.spiralLengths) l *= x.factor;
+    }
+    a.rebuildElements();
+}
+
+// Erases the members from the first one on, found through const access (see eraseId).
+template <class V>
+void eraseMembers(V& items, const IdSet& set) {
+    const V& view = items;
+    auto member = [&set](const auto& x) { return set.has(x.id); };
+    const auto first = std::find_if(view.begin(), view.end(), member);
+    if (first == view.end()) return;
+    const auto from = items.begin() + (first - view.begin());
+    items.erase(std::remove_if(from, items.end(), member), items.end());
+}
+
 } // namespace
+
+void Document::eraseObjects(const std::vector<int32_t>& ids) {
+    if (ids.empty()) return;
+    const IdSet set(ids);
+    eraseMembers(entities, set);
+    eraseMembers(points, set);
+    eraseMembers(surfaces, set);
+    eraseMembers(alignments, set);
+}
+
+void Document::transformObjects(const std::vector<int32_t>& ids, const Xform& x) {
+    if (ids.empty()) return;
+    const IdSet set(ids);
+    const std::vector<Entity>& view = entities.items();
+    for (size_t i = 0; i < view.size(); ++i)
+        if (set.has(view[i].id)) x.applyTo(entities[i]);
+    for (CogoPoint& p : points)
+        if (set.has(p.id)) {
+            Vec2 q = x.apply({p.easting, p.northing});
+            p.easting = q.x;
+            p.northing = q.y;
+        }
+    for (Alignment& a : alignments)
+        if (set.has(a.id)) transformAlignment(a, x);
+    for (Surface& s : surfaces)
+        if (set.has(s.id)) transformSurface(s, x);
+}
+
+std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids, const Xform& x) {
+    std::vector<int32_t> copies;
+    if (ids.empty()) return copies;
+    const IdSet set(ids);
+    // Where each listed entity and COGO point sits, in id order.
+    std::vector<std::pair<int32_t, size_t>> at, pointAt;
+    const std::vector<Entity>& view = entities.items();
+    for (size_t i = 0; i < view.size(); ++i)
+        if (set.has(view[i].id)) at.push_back({view[i].id, i});
+    for (size_t i = 0; i < points.size(); ++i)
+        if (set.has(points[i].id)) pointAt.push_back({points[i].id, i});
+    std::sort(at.begin(), at.end());
+    std::sort(pointAt.begin(), pointAt.end());
+    std::vector<int32_t> others;  // surfaces and alignments, few: copied one by one
+    for (const Surface& sf : surfaces)
+        if (set.has(sf.id)) others.push_back(sf.id);
+    for (const Alignment& a : alignments)
+        if (set.has(a.id)) others.push_back(a.id);
+    // addGroup's next free group number, kept up to date instead of asked per copy.
+    int32_t nextGroup = groups.empty() ? 1 : groups.rbegin()->first + 1;
+    for (const Entity& e : view) nextGroup = std::max(nextGroup, e.group + 1);
+    int32_t largestNumber = 0;
+    for (const CogoPoint& p : points) largestNumber = std::max(largestNumber, p.number);
+
+    // No exact reserve: that would make every later addition move the whole list again; the
+    // list's own geometric growth moves it at most once here.
+    size_t ne = 0, np = 0;
+    for (int32_t id : ids) {
+        while (ne < at.size() && at[ne].first < id) ++ne;
+        while (np < pointAt.size() && pointAt[np].first < id) ++np;
+        if (ne < at.size() && at[ne].first == id) {
+            Entity copy = entities.items()[at[ne].second];
+            if (copy.group != 0) {
+                auto mapped = copyGroupMap.find(copy.group);
+                if (mapped != copyGroupMap.end()) {
+                    copy.group = mapped->second;
+                } else {
+                    auto named = groups.find(copy.group);
+                    const int32_t g = nextGroup++;
+                    groups[g] = (named != groups.end() ? named->second : std::string()) + " (copia)";
+                    copyGroupMap[copy.group] = g;
+                    copy.group = g;
+                }
+            }
+            x.applyTo(copy);
+            copies.push_back(addEntity(std::move(copy)).id);
+        } else if (np < pointAt.size() && pointAt[np].first == id) {
+            CogoPoint copy = points[pointAt[np].second];
+            copy.number = largestNumber == INT32_MAX ? largestNumber : std::max(1, largestNumber + 1);
+            largestNumber = std::max(largestNumber, copy.number);
+            copy.id = nextId++;
+            Vec2 q = x.apply({copy.easting, copy.northing});
+            copy.easting = q.x;
+            copy.northing = q.y;
+            points.push_back(std::move(copy));
+            copies.push_back(points.back().id);
+        } else if (std::find(others.begin(), others.end(), id) != others.end()) {
+            const int32_t copy = duplicateObject(id);
+            if (copy != 0) transformObject(copy, x);
+            copies.push_back(copy);
+        } else {
+            copies.push_back(0);
+        }
+    }
+    return copies;
+}
 
 bool Document::transformObject(int32_t id, const Xform& x) {
     if (id == 0) return false;
@@ -56,12 +172,7 @@ bool Document::transformObject(int32_t id, const Xform& x) {
         return true;
     }
     if (Alignment* a = findAlignment(id)) {
-        for (Vec2& p : a->pis) p = x.apply(p);
-        if (x.kind == XformScale) {
-            for (double& r : a->radii) r *= x.factor;
-            for (double& l : a->spiralLengths) l *= x.factor;
-        }
-        a->rebuildElements();
+        transformAlignment(*a, x);
         return true;
     }
     if (Surface* s = findSurface(id)) {

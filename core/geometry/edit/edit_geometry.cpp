@@ -66,16 +66,21 @@ std::vector<EditCurve> entityCurves(const Entity& e)
     return out;
 }
 
+// Squared distances pick the nearest segment; only its length needs a root. The first of
+// equally near segments wins, as with plain distances.
 double polylinePositionOf(const std::vector<Vec3>& v, Vec2 p)
 {
     double before = 0, result = 0, best = 1e300;
     for (size_t i = 0; i + 1 < v.size(); ++i) {
         const Vec2 a = v[i].xy(), b = v[i + 1].xy();
-        const double len = distance(a, b);
-        double t = 0;
-        const double d = distance(p, closestOnSegment(p, a, b, &t));
-        if (d < best) {
-            best = d;
+        const Vec2 ab = b - a;
+        const double len2 = dot(ab, ab);
+        const double t = len2 > 1e-9 ? std::clamp(dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+        const Vec2 q = a + ab * t - p;
+        const double d2 = dot(q, q);
+        const double len = std::sqrt(len2);
+        if (d2 < best) {
+            best = d2;
             result = before + t * len;
         }
         before += len;

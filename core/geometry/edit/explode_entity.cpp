@@ -5,6 +5,16 @@
 
 namespace kz {
 
+void keepLook(const Entity& from, Entity& to)
+{
+    to.layer = from.layer;
+    to.color = from.color;
+    to.linetype = from.linetype;
+    to.linetypeScale = from.linetypeScale;
+    to.lineweight = from.lineweight;
+    to.group = from.group;
+}
+
 std::vector<Entity> explodeEntity(const Entity& e)
 {
     std::vector<Entity> out;
@@ -14,7 +24,7 @@ std::vector<Entity> explodeEntity(const Entity& e)
     out.reserve(segs.size());
     for (size_t i = 0; i < segs.size(); ++i) {
         Entity line = makeEntity(EntLine, e.layer);
-        line.color = e.color;
+        keepLook(e, line);
         line.vertices = {toVec3(segs[i].a, e.vertices[i].z), toVec3(segs[i].b, e.vertices[(i + 1) % n].z)};
         out.push_back(std::move(line));
     }

@@ -164,17 +164,34 @@ std::vector<Entity> trimArc(const Entity& e, const std::vector<Vec2>& cuts, Vec2
     return out;
 }
 
+std::vector<const Entity*> pointersTo(const std::vector<Entity>& list)
+{
+    std::vector<const Entity*> out;
+    out.reserve(list.size());
+    for (const Entity& x : list) out.push_back(&x);
+    return out;
+}
+
 } // namespace
 
 std::vector<Entity> trimEntity(const Entity& e, const std::vector<Entity>& edges, Vec2 pick, bool& changed)
 {
+    return trimEntity(e, pointersTo(edges), pick, changed);
+}
+
+bool extendEntity(Entity& e, const std::vector<Entity>& boundaries, Vec2 pick)
+{
+    return extendEntity(e, pointersTo(boundaries), pick);
+}
+
+std::vector<Entity> trimEntity(const Entity& e, const std::vector<const Entity*>& edges, Vec2 pick, bool& changed)
+{
     changed = false;
-    std::vector<Vec2> cuts;
-    for (const Entity& edge : edges) {
-        if (sameObject(edge, e)) continue;
-        const std::vector<Vec2> pts = intersectEntities(e, edge, false);
-        cuts.insert(cuts.end(), pts.begin(), pts.end());
-    }
+    std::vector<const Entity*> others;
+    others.reserve(edges.size());
+    for (const Entity* edge : edges)
+        if (!sameObject(*edge, e)) others.push_back(edge);
+    const std::vector<Vec2> cuts = intersectWithEach(e, others);
     if (cuts.empty()) return {e};
     switch (e.type) {
     case EntLine:
@@ -189,26 +206,33 @@ std::vector<Entity> trimEntity(const Entity& e, const std::vector<Entity>& edges
     }
 }
 
-bool extendEntity(Entity& e, const std::vector<Entity>& boundaries, Vec2 pick)
+bool extensionRay(const Entity& e, Vec2 pick, Vec2& inner, Vec2& end)
 {
     const size_t n = e.vertices.size();
     if (!(e.type == EntLine || (e.type == EntPolyline && !e.closed)) || n < 2) return false;
     const bool atStart = distance(pick, e.vertices[0].xy()) <= distance(pick, e.vertices[n - 1].xy());
-    const size_t endIndex = atStart ? 0 : n - 1;
-    const Vec2 inner = e.vertices[atStart ? 1 : n - 2].xy();
-    const Vec2 end = e.vertices[endIndex].xy();
+    inner = e.vertices[atStart ? 1 : n - 2].xy();
+    end = e.vertices[atStart ? 0 : n - 1].xy();
+    return length(end - inner) >= 1e-12;
+}
+
+bool extendEntity(Entity& e, const std::vector<const Entity*>& boundaries, Vec2 pick)
+{
+    Vec2 inner, end;
+    if (!extensionRay(e, pick, inner, end) || boundaries.empty()) return false;
+    const size_t n = e.vertices.size();
+    const size_t endIndex = distance(pick, e.vertices[0].xy()) <= distance(pick, e.vertices[n - 1].xy()) ? 0 : n - 1;
     const Vec2 d = end - inner;
     const double len2 = dot(d, d);
-    if (std::sqrt(len2) < 1e-12 || boundaries.empty()) return false;
 
     Entity ray = makeEntity(EntLine, e.layer);
     ray.vertices = {toVec3(inner), toVec3(end)};
     bool found = false;
     double bestT = 0;
     Vec2 best;
-    for (const Entity& b : boundaries) {
-        if (sameObject(b, e)) continue;
-        for (Vec2 p : intersectEntities(ray, b, true)) {
+    for (const Entity* b : boundaries) {
+        if (sameObject(*b, e)) continue;
+        for (Vec2 p : intersectEntities(ray, *b, true)) {
             const double t = dot(p - inner, d) / len2;
             if (t > 1 + 1e-9 && (!found || t < bestT)) {
                 bestT = t;

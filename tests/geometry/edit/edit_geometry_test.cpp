@@ -372,14 +372,20 @@ TEST(Explode, PolylineIntoLines)
     p.color = 5;
     p.lineweight = 50;
     p.group = 3;
+    p.linetype = "TRACEJADA";
+    p.linetypeScale = 2;
+    p.text = "not carried";
     const std::vector<kz::Entity> lines = kz::explodeEntity(p);
     ASSERT_EQ(lines.size(), 3u);
     for (const kz::Entity& l : lines) {
         EXPECT_EQ(l.type, kz::EntLine);
         EXPECT_EQ(l.layer, "LOTE");
         EXPECT_EQ(l.color, 5);
-        EXPECT_EQ(l.lineweight, -1);
-        EXPECT_EQ(l.group, 0);
+        EXPECT_EQ(l.lineweight, 50) << "the pieces keep the look of the polyline";
+        EXPECT_EQ(l.group, 3);
+        EXPECT_EQ(l.linetype, "TRACEJADA");
+        EXPECT_EQ(l.linetypeScale, 2);
+        EXPECT_TRUE(l.text.empty());
         EXPECT_EQ(l.id, 0);
     }
     EXPECT_EQ(lines[2].vertices[0], (kz::Vec3{10, 10, 3}));

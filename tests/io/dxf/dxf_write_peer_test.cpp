@@ -5,7 +5,7 @@
 
 #ifdef _WIN32
 
-TEST(DxfPeer, CheckedInTheNativeBuild) { GTEST_SKIP() << "ezdxf and ogrinfo are not reachable under Wine"; }
+TEST(DxfWritePeer, CheckedInTheNativeBuild) { GTEST_SKIP() << "ezdxf and ogrinfo are not reachable under Wine"; }
 
 #else
 
@@ -75,7 +75,7 @@ std::map<std::string, int> writtenCounts(const std::string& text) {
     return out;
 }
 
-class DxfPeer : public ::testing::TestWithParam<int> {
+class DxfWritePeer : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         // One folder per test and process: ctest runs the tests side by side.
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_P(DxfPeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
+TEST_P(DxfWritePeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
     if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
     const kz::Document d = richDrawing();
     std::string error;
@@ -133,7 +133,7 @@ TEST_P(DxfPeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
 
 // Names DXF cannot hold as they are: forbidden characters become "_", characters beyond the code
 // page \U+XXXX codes that a recovering reader turns back into them.
-TEST_P(DxfPeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
+TEST_P(DxfWritePeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
     if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
     kz::Document d;
     for (const char* name : {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "A/B*", "A_B_", "", "x<y>;z"}) {
@@ -163,7 +163,7 @@ TEST_P(DxfPeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
     EXPECT_TRUE(has(got, "INSERT Bloco_1 0.000000 0.000000 0.000000"));
 }
 
-TEST_P(DxfPeer, OgrinfoListsTheLayers) {
+TEST_P(DxfWritePeer, OgrinfoListsTheLayers) {
     if (!haveOgrinfo()) GTEST_SKIP() << "gdal-bin is not installed";
     std::string error;
     ASSERT_TRUE(kz::writeDXF(richDrawing(), path, error, GetParam())) << error;
@@ -174,7 +174,7 @@ TEST_P(DxfPeer, OgrinfoListsTheLayers) {
         EXPECT_NE(r.out.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos) << layer << "\n" << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, DxfPeer, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Versions, DxfWritePeer, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 1 ? "R2000" : "R12"; });
 
 #endif

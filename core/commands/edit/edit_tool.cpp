@@ -1,0 +1,52 @@
+#include <string_view>
+
+#include "core/commands/edit/edit_commands.h"
+#include "core/commands/api/make_command.h"
+#include "core/document/editor/editor.h"
+
+namespace kz {
+
+namespace {
+
+struct EditCommandRow {
+    std::string_view name;
+    std::unique_ptr<Command> (*build)();
+};
+
+// One row per command of the family.
+constexpr EditCommandRow kEditCommands[] = {
+    {"MOVER", [] { return cMoveCopy(false); }},
+    {"COPIAR", [] { return cMoveCopy(true); }},
+    {"ROTACIONAR", cRotate},
+    {"ESCALA", cScale},
+    {"ESPELHAR", cMirror},
+    {"APAGAR", cErase},
+    {"ALINHAR", cAlign},
+    {"APARAR", [] { return cTrimExtend(false); }},
+    {"ESTENDER", [] { return cTrimExtend(true); }},
+    {"OFFSET", cOffset},
+    {"EXPLODIR", cExplode},
+    {"JUNTAR", cJoin},
+    {"DIVIDIR", [] { return cDivMeasure(true); }},
+    {"MEDIR", [] { return cDivMeasure(false); }},
+};
+
+} // namespace
+
+// The family's commands by canonical name; nothing for any other name.
+std::unique_ptr<Command> makeEditTool(const std::string& name) {
+    for (const EditCommandRow& row : kEditCommands)
+        if (row.name == name) return row.build();
+    return nullptr;
+}
+
+EditCommandValues& editCommandValues() {
+    static EditCommandValues values;
+    return values;
+}
+
+std::vector<int32_t> selectionIds(const Editor& editor) {
+    return std::vector<int32_t>(editor.selection.begin(), editor.selection.end());
+}
+
+} // namespace kz

@@ -1,0 +1,189 @@
+#include <functional>
+
+#include "tests/commands/edit/edit_fixture.h"
+#include "core/document/model/document.h"
+#include "core/document/editor/doc_tab.h"
+
+namespace kztest {
+namespace {
+
+using kz::Vec2;
+
+class Transform : public EditSession {
+protected:
+    void SetUp() override {
+        EditSession::SetUp();
+        a = addSegment({0, 0}, {10, 0});
+        b = addSegment({0, 5}, {10, 5});
+        far = addSegment({100, 100}, {110, 100});
+    }
+    // Runs the command with a and b selected the given way.
+    void start(const std::string& command, Pick how) {
+        if (how == Pick::Preselected) ed->selection = {a, b};
+        line(command);
+        if (how == Pick::Clicked) {
+            click({5, 0});
+            click({5, 5});
+        } else if (how == Pick::Window) {
+            click({-1, -1});
+            click({11, 6});
+        } else if (how == Pick::Crossing) {
+            click({9, 6});
+            click({5, -1});
+        }
+        if (how != Pick::Preselected) line("");
+    }
+    size_t lines() const { return entitiesOfType(kz::EntLine).size(); }
+
+    int32_t a = 0, b = 0, far = 0;
+};
+
+struct TransformCase {
+    const char* name;
+    const char* command;
+    std::vector<std::string> answers;
+    size_t undoSteps;  // snapshots the whole command pushes
+    std::function<void()> check;
+};
+
+TEST_F(Transform, EachCommandWithEachKindOfSelectionUndoesAsOneStep) {
+    const std::vector<TransformCase> cases = {
+        {"move", "MOVER", {"0,0", "5,5"}, 1, [this] {
+             EXPECT_TRUE(near(vertex(a, 0), {5, 5}));
+             EXPECT_TRUE(near(vertex(b, 1), {15, 10}));
+             EXPECT_TRUE(ed->selection.empty());
+         }},
+        {"copy three times", "CO", {"0,0", "0,20", "0,40", "0,60", ""}, 3, [this] {
+             EXPECT_EQ(lines(), 9u);
+             EXPECT_TRUE(near(vertex(a, 0), {0, 0})) << "the sources stay";
+             EXPECT_TRUE(near(ed->doc.entities.back().vertices[0].xy(), {0, 65})) << "copies go from the sources";
+             EXPECT_EQ(ed->selection.size(), 2u) << "the sources stay selected";
+         }},
+        {"rotate", "RO", {"0,0", "90"}, 1, [this] {
+             EXPECT_TRUE(near(vertex(a, 1), {0, 10}));
+             EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus.");
+         }},
+        {"rotate copies", "ROTACIONAR", {"0,0", "c", "90"}, 1, [this] {
+             EXPECT_EQ(lines(), 5u);
+             EXPECT_TRUE(near(vertex(a, 1), {10, 0}));
+             EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus (copia).");
+             EXPECT_TRUE(ed->selection.empty());
+         }},
+        {"rotate by typed reference", "RO", {"0,0", "R", "30", "120"}, 1, [this] {
+             EXPECT_TRUE(near(vertex(a, 1), {0, 10}, 1e-9));
+         }},
+        {"scale by a decimal comma", "ESCALA", {"0,0", "1,5"}, 1, [this] {
+             EXPECT_TRUE(near(vertex(a, 1), {15, 0})) << "1,5 is a factor, not the point (1, 5)";
+             EXPECT_TRUE(near(vertex(b, 0), {0, 7.5}));
+         }},
+        {"scale refuses 0 and negatives", "SC", {"0,0", "0", "-2", "2"}, 1, [this] {
+             EXPECT_TRUE(near(vertex(a, 1), {20, 0}));
+         }},
+        {"mirror in place", "ESPELHAR", {"0,-1", "10,-1", "s"}, 1, [this] {
+             EXPECT_EQ(lines(), 3u);
+             EXPECT_TRUE(near(vertex(a, 0), {0, -2}));
+             EXPECT_TRUE(near(vertex(b, 0), {0, -7}));
+         }},
+        {"mirror keeping the sources", "MI", {"0,-1", "10,-1", ""}, 1, [this] {
+             EXPECT_EQ(lines(), 5u);
+             EXPECT_TRUE(near(vertex(a, 0), {0, 0}));
+             EXPECT_TRUE(near(ed->doc.entities.back().vertices[0].xy(), {0, -7}));
+         }},
+        {"erase", "APAGAR", {}, 1, [this] {
+             EXPECT_EQ(lines(), 1u);
+             EXPECT_EQ(lastLine(), "2 objeto(s) apagado(s).");
+         }},
+    };
+    for (const TransformCase& c : cases)
+        for (Pick how : {Pick::Preselected, Pick::Clicked, Pick::Window, Pick::Crossing}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + pickName(how));
+            TearDown();
+            SetUp();
+            const kz::Document before = ed->doc;
+            start(c.command, how);
+            if (ed->activeCommand) {
+                EXPECT_EQ(ed->selection.size(), 2u) << "the far line is not taken";
+            }
+            answer(c.answers);
+            EXPECT_FALSE(ed->activeCommand) << prompt();
+            ASSERT_EQ(ed->undoStack.size(), c.undoSteps);
+            EXPECT_TRUE(near(vertex(far, 0), {100, 100}));
+            c.check();
+            const kz::Document after = ed->doc;
+            for (size_t k = 0; k < c.undoSteps; ++k) ed->undo();
+            EXPECT_EQ(ed->doc.entities.size(), before.entities.size());
+            for (size_t i = 0; i < before.entities.size() && i < ed->doc.entities.size(); ++i)
+                EXPECT_TRUE(near(ed->doc.entities[i].vertices[0].xy(), before.entities[i].vertices[0].xy()));
+            for (size_t k = 0; k < c.undoSteps; ++k) ed->redo();
+            ASSERT_EQ(ed->doc.entities.size(), after.entities.size());
+            for (size_t i = 0; i < after.entities.size(); ++i)
+                EXPECT_TRUE(near(ed->doc.entities[i].vertices[1].xy(), after.entities[i].vertices[1].xy()));
+        }
+}
+
+// Typed "0,0" at an angle step is the number 0 (the decimal comma): reference points are clicked.
+TEST_F(Transform, RotateByClickedReferencePoints) {
+    ed->selection = {a, b};
+    answer({"GIRAR", "0,0", "R"});
+    click({0, 0});
+    EXPECT_EQ(prompt(), "Segundo ponto da referencia");
+    EXPECT_TRUE(preview({1, 1}).ops().size() > 0);
+    click({8.660254037844387, 5});
+    EXPECT_EQ(prompt(), "Novo angulo (clique a nova direcao ou digite o valor)");
+    EXPECT_TRUE(near(ed->activeCommand->base, {0, 0})) << "the base point again";
+    click({-5, 8.660254037844387});
+    EXPECT_FALSE(ed->activeCommand);
+    EXPECT_TRUE(near(vertex(a, 1), {0, 10}, 1e-6));
+    EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus.");
+}
+
+TEST_F(Transform, AnEnterOrAnUnreadableAnswerChangesNothing) {
+    ed->selection = {a, b};
+    line("M");
+    line("0,0");
+    EXPECT_EQ(prompt(), "Segundo ponto");
+    line("");
+    EXPECT_FALSE(ed->activeCommand);
+    EXPECT_TRUE(near(vertex(a, 0), {0, 0}));
+    EXPECT_TRUE(ed->undoStack.empty());
+
+    ed->selection = {a};
+    line("RO");
+    line("0,0");
+    line("xyz");
+    EXPECT_EQ(prompt(), "Angulo de rotacao (graus) [Referencia/Copiar]");
+    line("C");
+    EXPECT_EQ(prompt(), "Angulo de rotacao (graus) [Referencia/Copiar] <copiando>");
+    key(kz::Key::Esc);
+    EXPECT_TRUE(ed->undoStack.empty());
+}
+
+TEST_F(Transform, CopiesOfAGroupGetOneNewGroupPerPlacement) {
+    const int32_t g = ed->doc.addGroup("MURO", true);
+    ed->doc.findEntity(a)->group = g;
+    ed->doc.findEntity(b)->group = g;
+    ed->selection = {a, b};
+    answer({"COPIAR", "0,0", "20,0", "40,0", ""});
+    std::vector<int32_t> groups;
+    for (const kz::Entity& e : ed->doc.entities) groups.push_back(e.group);
+    ASSERT_EQ(groups.size(), 7u);
+    EXPECT_EQ(groups[3], groups[4]) << "copies of one placement share a group";
+    EXPECT_NE(groups[3], groups[5]) << "the next placement makes another";
+    EXPECT_NE(groups[3], g);
+    EXPECT_EQ(ed->doc.groups[groups[3]], "MURO (copia)");
+}
+
+TEST_F(Transform, PreviewsFollowTheCursor) {
+    ed->selection = {a};
+    answer({"MOVER", "0,0"});
+    EXPECT_TRUE(touches(preview({3, 4}), screen({13, 4}))) << "the selection drawn moved by cursor - base";
+    key(kz::Key::Esc);
+
+    ed->selection = {a};
+    answer({"ESPELHAR", "0,0"});
+    EXPECT_TRUE(preview({1e-12, 0}).ops().empty()) << "no mirror line yet";
+    EXPECT_FALSE(preview({0, 10}).ops().empty());
+}
+
+} // namespace
+} // namespace kztest
