@@ -12,6 +12,9 @@
 # failing input is saved as build/fuzz/findings/<target>/crash-* (or leak-, timeout-, oom-);
 # replay it with build/fuzz/fuzz_<target> FILE. Each target runs in build/fuzz/work/<target>/,
 # where the files that typed commands may write end up.
+#
+# A new reader of outside bytes adds fuzz/fuzz_<target>.cpp (defining LLVMFuzzerTestOneInput)
+# and a few seed files in fuzz/seeds/<target>/; CMake and this script pick both up by name.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,6 +27,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/fuzz -j "${KZ_FUZZ_JOBS:-4}" >build/fuzz/build.log 2>&1 || {
     tail -n 40 build/fuzz/build.log; echo "fuzz: build failed"; exit 1; }
 
+# Every sanitizer report ends the run except the few fuzz/ubsan.supp explains.
+export UBSAN_OPTIONS="suppressions=$root/fuzz/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 status=0
 ran=0
 for src in fuzz/fuzz_*.cpp; do
