@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -15,9 +16,15 @@ namespace {
 
 const char* const kFormats[] = {"AUTO", "", "PNEZD", "PENZD", "NEZ", "ENZD", "pnezd", "PXNEZD", "D", "ZZZZ"};
 
+// The reader takes a path, so each input goes through one scratch file, removed at exit.
+struct Scratch {
+    std::string path = "fuzz_points_" + std::to_string(getpid()) + ".txt";
+    ~Scratch() { std::remove(path.c_str()); }
+};
+
 const std::string& scratchPath() {
-    static const std::string path = "fuzz_points_" + std::to_string(getpid()) + ".txt";
-    return path;
+    static const Scratch scratch;
+    return scratch.path;
 }
 
 } // namespace
