@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds the native and the Windows targets, runs every test natively
-# and under Wine, and the window smoke test.
+# and under Wine, a short run of every fuzz target, and the window smoke test.
 set -e
 cd "$(dirname "$0")"
 ./tools/deps.sh
@@ -22,6 +22,8 @@ fi
 ./tools/wine.sh --prefix-only
 status=0
 ctest --test-dir build/native -j "$jobs" --output-on-failure --timeout 300 || status=1
+# Every reader of outside bytes under libFuzzer and sanitizers, briefly (fuzz/run.sh for longer).
+KZ_FUZZ_JOBS="$jobs" ./fuzz/run.sh 5 || status=1
 # One private Xvfb for the Windows tests that open windows or measure fonts.
 display=""
 for n in $(seq 191 290); do

@@ -1,0 +1,61 @@
+#include "core/imagery/decode_image.h"
+
+#include <climits>
+#include <utility>
+
+#include "core/imagery/image_check.h"
+#include <stb_image.h>
+
+namespace kz {
+
+namespace {
+
+bool refuse(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+} // namespace
+
+bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* error, int64_t maxPixels) {
+    if (size > size_t(INT_MAX)) size = size_t(INT_MAX);
+    if (bytes == nullptr) size = 0;
+    ImageHeader header;
+    std::string reason;
+    bool sound = false;
+    switch (imageKindOf(bytes, size)) {
+    case ImageKind::Png: sound = checkPngBytes(bytes, size, header, reason); break;
+    case ImageKind::Jpeg: sound = checkJpegBytes(bytes, size, header, reason); break;
+    case ImageKind::Unknown: reason = "nem PNG nem JPEG"; break;
+    }
+    // The size refusal comes first: it tells the user what to do with an honest large image.
+    if (header.width > 0 && header.height > 0 && double(header.width) * double(header.height) > double(maxPixels))
+        return refuse(error, "imagem grande demais (" + std::to_string(header.width) + " x " +
+                                 std::to_string(header.height) + ")");
+    if (!sound) return refuse(error, "imagem invalida (" + reason + ")");
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgba = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
+    if (rgba == nullptr) {
+        const char* why = stbi_failure_reason();
+        return refuse(error, std::string("imagem invalida (") + (why ? why : "?") + ")");
+    }
+    if (width != header.width || height != header.height) {
+        stbi_image_free(rgba);
+        return refuse(error, "imagem invalida (dimensoes inconsistentes)");
+    }
+    Raster raster;
+    raster.width = width;
+    raster.height = height;
+    raster.pixels.resize(size_t(width) * size_t(height));
+    const unsigned char* p = rgba;
+    for (uint32_t& pixel : raster.pixels) {
+        pixel = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+        p += 4;
+    }
+    stbi_image_free(rgba);
+    out = std::move(raster);
+    return true;
+}
+
+} // namespace kz

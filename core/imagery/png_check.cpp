@@ -1,0 +1,117 @@
+#include "core/imagery/image_check.h"
+
+#include <algorithm>
+
+namespace kz {
+
+namespace {
+
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+bool isType(const uint8_t* p, const char* type) {
+    return p[0] == uint8_t(type[0]) && p[1] == uint8_t(type[1]) && p[2] == uint8_t(type[2]) &&
+           p[3] == uint8_t(type[3]);
+}
+
+// Samples per pixel of a colour type, 0 for a type PNG does not define.
+int64_t samplesOf(uint8_t colorType) {
+    switch (colorType) {
+    case 0: return 1;
+    case 2: return 3;
+    case 3: return 1;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 0;
+    }
+}
+
+bool depthAllowed(uint8_t colorType, uint8_t depth) {
+    switch (colorType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    default: return depth == 8 || depth == 16;
+    }
+}
+
+// Deflate gives at most 258 bytes for two bits (a one-bit length code and a one-bit distance
+// code), so no stream expands more than 1032 times; the slack covers headers and tiny images.
+constexpr int64_t kDeflateMaxRatio = 1032;
+constexpr int64_t kDeflateSlack = 4096;
+
+} // namespace
+
+bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::string& reason) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    header = ImageHeader{};
+    if (size < 8 || !std::equal(signature, signature + 8, bytes)) {
+        reason = "nao e um PNG";
+        return false;
+    }
+    header.kind = ImageKind::Png;
+    // The decoder reads the chunks in the same order; refusing every chunk that runs past the
+    // end means it never grows its buffers from a length the data does not back.
+    size_t pos = 8;
+    bool first = true, ended = false;
+    int64_t idatBytes = 0;
+    int64_t samples = 0, depth = 0;
+    while (!ended) {
+        if (size - pos < 12) {
+            reason = "PNG truncado";
+            return false;
+        }
+        const uint32_t length = be32(bytes + pos);
+        const uint8_t* type = bytes + pos + 4;
+        if (length > 0x7FFFFFFFu || length > size - pos - 12) {
+            reason = "PNG truncado";
+            return false;
+        }
+        const uint8_t* data = bytes + pos + 8;
+        if (first != isType(type, "IHDR")) {
+            reason = first ? "PNG sem IHDR" : "IHDR repetido";
+            return false;
+        }
+        if (first) {
+            if (length != 13) {
+                reason = "IHDR invalido";
+                return false;
+            }
+            header.width = be32(data);
+            header.height = be32(data + 4);
+            depth = data[8];
+            samples = samplesOf(data[9]);
+            if (header.width < 1 || header.height < 1 || header.width > 0x7FFFFFFF ||
+                header.height > 0x7FFFFFFF) {
+                reason = "dimensoes PNG invalidas";
+                return false;
+            }
+            if (samples == 0 || !depthAllowed(data[9], data[8]) || data[10] != 0 || data[11] != 0 ||
+                data[12] > 1) {
+                reason = "IHDR invalido";
+                return false;
+            }
+            first = false;
+        } else if (isType(type, "IDAT")) {
+            idatBytes += length;
+        } else if (isType(type, "IEND")) {
+            ended = true;
+        }
+        pos += 12 + size_t(length);
+    }
+    if (idatBytes == 0) {
+        reason = "PNG sem dados de imagem";
+        return false;
+    }
+    // The decoder sizes its inflate buffer from the stated dimensions before inflating.
+    const int64_t rowBytes = (header.width * samples * depth + 7) / 8 + 1;
+    const double rawBytes = double(rowBytes) * double(header.height);
+    if (rawBytes > double(idatBytes) * double(kDeflateMaxRatio) + double(kDeflateSlack)) {
+        reason = "dados PNG insuficientes para " + std::to_string(header.width) + " x " +
+                 std::to_string(header.height);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kz

@@ -1,0 +1,20 @@
+// PNG and JPEG bytes from a tile server or an orthophoto file, through the one decode entry point.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/imagery/decode_image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    kz::Raster raster;
+    std::string error;
+    if (kz::decodeImage(data, size, raster, &error)) {
+        // A decoded raster is exactly as large as it says.
+        if (raster.width < 1 || raster.height < 1 ||
+            raster.pixels.size() != size_t(raster.width) * size_t(raster.height))
+            __builtin_trap();
+    } else if (error.empty()) {
+        __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,182 @@
+// PNG and JPEG decoding of outside bytes: good images give their pixels, damaged ones a clear
+// refusal before the decoder sees them. The fixtures and how they were made: tests/data/images.
+#include "core/imagery/decode_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string fixture(const std::string& name) { return std::string(KZ_TEST_DATA) + "/images/" + name; }
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        worst = std::max(worst, d);
+    }
+    return worst;
+}
+
+struct GoodCase {
+    const char* file;
+    int32_t width, height;
+    std::vector<uint32_t> expected;  // every pixel, or one colour for all when a single entry
+    int tolerance;                   // per channel; JPEG rounds its colour conversion
+};
+
+class GoodImage : public ::testing::TestWithParam<GoodCase> {};
+
+const std::vector<uint32_t> kFourByTwo = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF,
+                                          0xFF000000, 0x00000000, 0xFF808080, 0x40FFFF00};
+
+TEST_P(GoodImage, DecodesToItsPixels) {
+    const GoodCase& c = GetParam();
+    const std::vector<uint8_t> bytes = readBytes(fixture(std::string("good/") + c.file));
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    kz::Raster raster;
+    std::string error = "untouched";
+    ASSERT_TRUE(kz::decodeImage(bytes.data(), bytes.size(), raster, &error)) << error;
+    EXPECT_EQ(error, "untouched");
+    ASSERT_EQ(raster.width, c.width);
+    ASSERT_EQ(raster.height, c.height);
+    ASSERT_EQ(raster.pixels.size(), size_t(c.width) * size_t(c.height));
+    for (size_t i = 0; i < raster.pixels.size(); ++i) {
+        const uint32_t want = c.expected.size() == 1 ? c.expected[0] : c.expected[i];
+        EXPECT_LE(channelDistance(raster.pixels[i], want), c.tolerance)
+            << c.file << " pixel " << i << std::hex << ": 0x" << raster.pixels[i] << " want 0x" << want;
+    }
+}
+
+std::vector<uint32_t> halves() {
+    std::vector<uint32_t> p(16 * 8);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = (i % 16) < 8 ? 0xFF000000 : 0xFFFFFFFF;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, GoodImage,
+    ::testing::Values(GoodCase{"rgba_4x2.png", 4, 2, kFourByTwo, 0},
+                      GoodCase{"rgba_4x2_interlaced.png", 4, 2, kFourByTwo, 0},
+                      GoodCase{"palette_4x2.png", 4, 2,
+                               {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF000000,
+                                0xFF808080, 0xFFFFFF00},
+                               0},
+                      GoodCase{"rgb16_5x3.png", 5, 3, {0xFF336699}, 0},
+                      GoodCase{"gray_17x9.jpg", 17, 9, {0xFF808080}, 1},
+                      GoodCase{"color_20x12.jpg", 20, 12, {0xFF3080C0}, 3},
+                      GoodCase{"progressive_20x12.jpg", 20, 12, {0xFF3080C0}, 3},
+                      GoodCase{"halves_16x8.jpg", 16, 8, halves(), 2}));
+
+struct BrokenCase {
+    const char* file;
+    const char* error;
+};
+
+class BrokenImage : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenImage, IsRefusedAndLeavesTheRasterAlone) {
+    const BrokenCase& c = GetParam();
+    const std::vector<uint8_t> bytes = readBytes(fixture(std::string("broken/") + c.file));
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    kz::Raster raster;
+    raster.width = 1;
+    raster.height = 1;
+    raster.pixels = {0x12345678};
+    std::string error;
+    EXPECT_FALSE(kz::decodeImage(bytes.data(), bytes.size(), raster, &error)) << c.file;
+    EXPECT_EQ(error, c.error) << c.file;
+    EXPECT_EQ(raster.width, 1);
+    EXPECT_EQ(raster.pixels, std::vector<uint32_t>{0x12345678});
+    EXPECT_FALSE(kz::decodeImage(bytes.data(), bytes.size(), raster, nullptr)) << "no error text asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, BrokenImage,
+    ::testing::Values(
+        BrokenCase{"dht_counts_9_bytes.jpg", "imagem invalida (JPEG truncado)"},
+        BrokenCase{"dht_counts_full.jpg", "imagem invalida (tabela Huffman com mais de 256 codigos)"},
+        BrokenCase{"png_huge_dimensions.png", "imagem grande demais (20000 x 20000)"},
+        BrokenCase{"png_dimensions_unbacked.png", "imagem invalida (dados PNG insuficientes para 8000 x 8000)"},
+        BrokenCase{"png_chunk_length_huge.png", "imagem invalida (PNG truncado)"},
+        BrokenCase{"png_truncated.png", "imagem invalida (PNG truncado)"},
+        BrokenCase{"jpeg_undefined_huffman.jpg", "imagem invalida (tabela Huffman ausente)"},
+        BrokenCase{"jpeg_no_scan.jpg", "imagem invalida (componente JPEG sem dados)"},
+        BrokenCase{"jpeg_dimensions_unbacked.jpg", "imagem invalida (dados JPEG insuficientes para 8000 x 8000)"},
+        BrokenCase{"jpeg_huge_dimensions.jpg", "imagem grande demais (65000 x 65000)"},
+        BrokenCase{"not_an_image.txt", "imagem invalida (nem PNG nem JPEG)"}));
+
+TEST(DecodeImage, PixelCapIsTheCallersToRaise) {
+    const std::vector<uint8_t> bytes = readBytes(fixture("good/color_20x12.jpg"));
+    kz::Raster raster;
+    std::string error;
+    EXPECT_FALSE(kz::decodeImage(bytes.data(), bytes.size(), raster, &error, 239));
+    EXPECT_EQ(error, "imagem grande demais (20 x 12)");
+    EXPECT_TRUE(kz::decodeImage(bytes.data(), bytes.size(), raster, &error, 240));
+    EXPECT_EQ(raster.width, 20);
+}
+
+TEST(DecodeImage, EmptyAndNullInputAreRefused) {
+    kz::Raster raster;
+    std::string error;
+    EXPECT_FALSE(kz::decodeImage(nullptr, 100, raster, &error));
+    EXPECT_EQ(error, "imagem invalida (nem PNG nem JPEG)");
+    const uint8_t one = 0xFF;
+    EXPECT_FALSE(kz::decodeImage(&one, 1, raster, &error));
+}
+
+// Every cut of a good file is refused or decoded, never read past its end (the sanitizer
+// build of the fuzz targets watches the reads).
+TEST(DecodeImage, EveryPrefixOfAGoodFileIsSafe) {
+    for (const char* name : {"good/rgba_4x2.png", "good/progressive_20x12.jpg"}) {
+        const std::vector<uint8_t> bytes = readBytes(fixture(name));
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+            kz::Raster raster;
+            std::string error;
+            EXPECT_FALSE(kz::decodeImage(cut.data(), cut.size(), raster, &error)) << name << " cut at " << n;
+        }
+    }
+}
+
+#ifndef _WIN32
+// ImageMagick decodes the same files independently; both must agree.
+TEST(DecodeImage, AgreesWithImageMagick) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert not installed";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("kz_decode_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rgba");
+    for (const auto& entry : std::filesystem::directory_iterator(fixture("good"))) {
+        const std::string path = entry.path().string();
+        const bool jpeg = entry.path().extension() == ".jpg";
+        const std::string cmd = "convert '" + path + "' -depth 8 RGBA:'" + out.string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const std::vector<uint8_t> theirs = readBytes(out.string());
+        const std::vector<uint8_t> bytes = readBytes(path);
+        kz::Raster raster;
+        std::string error;
+        ASSERT_TRUE(kz::decodeImage(bytes.data(), bytes.size(), raster, &error)) << path << ": " << error;
+        ASSERT_EQ(theirs.size(), raster.pixels.size() * 4) << path;
+        for (size_t i = 0; i < raster.pixels.size(); ++i) {
+            const uint32_t p = raster.pixels[i];
+            const uint32_t t = uint32_t(theirs[4 * i + 3]) << 24 | uint32_t(theirs[4 * i]) << 16 |
+                               uint32_t(theirs[4 * i + 1]) << 8 | theirs[4 * i + 2];
+            EXPECT_LE(channelDistance(p, t), jpeg ? 3 : 0) << path << " pixel " << i;
+        }
+    }
+    std::filesystem::remove(out);
+}
+#endif
+
+} // namespace
