@@ -42,6 +42,14 @@ struct TextCommandValues {
     bool operator==(const TextCommandValues&) const = default;
 };
 
+// Values of the editing commands that belong to the run and are not saved: each use starts with
+// the last one's.
+struct EditCommandValues {
+    double offsetDistance = 1.0;
+    bool trimQuick = true;  // APARAR/ESTENDER mode: every visible object is an edge
+    bool operator==(const EditCommandValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -74,6 +82,7 @@ struct ProcessState {
     std::string userAliasText;
     std::map<std::string, std::string> userAliases;
     TextCommandValues textCommand;
+    EditCommandValues editCommand;
 
     // For tests: a command factory asked before every other one.
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/draw/draw_commands.h"
+#include "core/commands/edit/edit_commands.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -33,6 +34,7 @@ TEST(ProcessState, ResetLeavesEveryValueFresh) {
         kz::setClockSource(frozenClock);
         kz::maxWorkThreads() = 2;
         kz::textCommandValues().height = 7;
+        kz::editCommandValues().offsetDistance = 3;
         kz::setTestCommandFactory(noCommand);
         kz::setLispGlue(std::make_unique<kz::LispGlue>());
         kz::processState().blockStamp = 99;
@@ -52,6 +54,7 @@ TEST(ProcessState, ResetLeavesEveryValueFresh) {
         EXPECT_NE(s.userAliases, fresh.userAliases);
         EXPECT_NE(s.userAliasText, fresh.userAliasText);
         EXPECT_NE(s.textCommand, fresh.textCommand);
+        EXPECT_NE(s.editCommand, fresh.editCommand);
         EXPECT_NE(s.maxWorkThreads, fresh.maxWorkThreads);
         EXPECT_NE(s.testCommandFactory, nullptr);
         EXPECT_NE(s.lispGlue, nullptr);

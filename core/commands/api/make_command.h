@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/commands/api/command.h"
 
@@ -10,6 +12,16 @@ namespace kz {
 // A module's command factory: the command for a canonical name it knows, or nothing. Names are
 // compared exactly; aliases are resolved before a factory is asked.
 using CommandFactory = std::unique_ptr<Command> (*)(const std::string& name);
+
+// One row of a command family's table: the canonical name and what builds its command. Each family
+// keeps one table beside its catalog rows; its factory answers from it through buildFromTable.
+struct CommandRow {
+    std::string_view name;
+    std::unique_ptr<Command> (*build)();
+};
+
+// The command the table builds for a canonical name; nothing for any other name.
+std::unique_ptr<Command> buildFromTable(std::span<const CommandRow> rows, const std::string& name);
 
 // Builds the command of a canonical (trimmed, upper-case, alias-resolved) name by asking the
 // module factories in their fixed order; the first command built wins. Nothing for a name no one

@@ -1,5 +1,7 @@
 #include "core/commands/draw/draw_commands.h"
 
+#include "core/commands/api/make_command.h"
+
 #include <cmath>
 #include <vector>
 
@@ -261,14 +263,20 @@ std::unique_ptr<Command> cPoint() {
     return c;
 }
 
-std::unique_ptr<Command> makeDrawCommands(const std::string& name) {
-    if (name == "LINHA") return cLine(false);
-    if (name == "PLINE") return cLine(true);
-    if (name == "ARCO") return cArc();
-    if (name == "TEXTO") return cText();
-    if (name == "PONTO") return cPoint();
-    if (name == "ZOOM") return cZoom();
-    return nullptr;
-}
+namespace {
+
+// One row per command of the family.
+constexpr CommandRow kDrawCommands[] = {
+    {"LINHA", [] { return cLine(false); }},
+    {"PLINE", [] { return cLine(true); }},
+    {"ARCO", cArc},
+    {"TEXTO", cText},
+    {"PONTO", cPoint},
+    {"ZOOM", cZoom},
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeDrawCommands(const std::string& name) { return buildFromTable(kDrawCommands, name); }
 
 } // namespace kz

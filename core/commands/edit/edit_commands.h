@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/commands/api/command.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -37,11 +38,6 @@ std::unique_ptr<Command> cDivMeasure(bool divide);
 // The one handler of EXPLODIR; returns the step machine's finish result.
 int32_t explodeSelection(Editor& editor);
 
-// Values that belong to the run and are not saved: each use starts with the last one's.
-struct EditCommandValues {
-    double offsetDistance = 1.0;
-    bool trimQuick = true;        // APARAR/ESTENDER mode: every visible object is an edge
-};
 EditCommandValues& editCommandValues();
 
 // Ends of JUNTAR meet within half a screen pixel, but never farther apart than this many

@@ -8,13 +8,8 @@ namespace kz {
 
 namespace {
 
-struct EditCommandRow {
-    std::string_view name;
-    std::unique_ptr<Command> (*build)();
-};
-
 // One row per command of the family.
-constexpr EditCommandRow kEditCommands[] = {
+constexpr CommandRow kEditCommands[] = {
     {"MOVER", [] { return cMoveCopy(false); }},
     {"COPIAR", [] { return cMoveCopy(true); }},
     {"ROTACIONAR", cRotate},
@@ -35,15 +30,10 @@ constexpr EditCommandRow kEditCommands[] = {
 
 // The family's commands by canonical name; nothing for any other name.
 std::unique_ptr<Command> makeEditTool(const std::string& name) {
-    for (const EditCommandRow& row : kEditCommands)
-        if (row.name == name) return row.build();
-    return nullptr;
+    return buildFromTable(kEditCommands, name);
 }
 
-EditCommandValues& editCommandValues() {
-    static EditCommandValues values;
-    return values;
-}
+EditCommandValues& editCommandValues() { return processState().editCommand; }
 
 std::vector<int32_t> selectionIds(const Editor& editor) {
     return std::vector<int32_t>(editor.selection.begin(), editor.selection.end());

@@ -136,4 +136,10 @@ std::unique_ptr<Command> cOneShot(std::function<void(Editor&)> action) {
     return command;
 }
 
+std::unique_ptr<Command> buildFromTable(std::span<const CommandRow> rows, const std::string& name) {
+    for (const CommandRow& row : rows)
+        if (row.name == name) return row.build();
+    return nullptr;
+}
+
 } // namespace kz

@@ -464,8 +464,8 @@ public:
 
     // ---- window shell ----
     // What the Windows shell calls, kept to its least until the parts that own it are built (see
-    // core/ui/shell/editor_paint.cpp, core/ui/shell/tool_window_stand_ins.cpp, core/io/native/editor_files.cpp and
-    // core/commands/shell/lisp_file.cpp).
+    // core/ui/shell/editor_paint.cpp, core/ui/shell/tool_window_stand_ins.cpp,
+    // core/commands/files/files_stand_ins.cpp and core/commands/shell/lisp_file.cpp).
     // One whole frame of the main window through the screen painter, in interface pixels.
     void paint(Painter& painter);
     std::string drawingEngine;                   // Painter::backendName of the last frame

@@ -4,11 +4,6 @@
 
 namespace kz {
 
-bool Editor::aiPoll() {
-    // No assistant request can be running yet, so none can have finished.
-    return false;
-}
-
 bool Editor::pollBaseMap() {
     if (!baseMap) return false;
     uint64_t seen = baseMap->changeCount();

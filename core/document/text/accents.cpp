@@ -48,6 +48,8 @@ struct AccentCache {
     AccentCache() { map.max_load_factor(1.0f); }
 };
 
+// A memo of a pure function of the built-in table, not program state: a process reset need not
+// drop it.
 AccentCache& accentCache() {
     static AccentCache cache;
     return cache;

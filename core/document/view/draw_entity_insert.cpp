@@ -41,6 +41,7 @@ struct OccupancyGrid {
     }
 };
 
+// Scratch cells cleared at the start of every insert drawn; no value survives between calls.
 OccupancyGrid& occupancy() {
     static OccupancyGrid grid;
     return grid;

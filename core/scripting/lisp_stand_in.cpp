@@ -1,3 +1,5 @@
+// The interpreter in its least form until the Lisp interpreter is built: it evaluates nothing and
+// the built-in library is empty.
 #include "core/scripting/lisp_engine.h"
 
 namespace kz {
