@@ -20,6 +20,8 @@ constexpr uint32_t kGuideColor = 0xBE96D246;
 constexpr uint32_t kDimColor = 0xDCDCAA78;
 constexpr uint32_t kCaretColor = 0xFFF2EEEB;
 const char* const kDegreeSign = "\xC2\xB0";
+// Far beyond any screen, but small enough that sums and products of positions stay finite.
+constexpr double kMaxDimensionPixels = 1e12;
 
 double degrees(double radians) { return normAngle(radians) * 180 / kPi; }
 
@@ -54,7 +56,9 @@ bool dimensionsShown(const Editor& e, Vec2& L, Vec2& S) {
     if (!e.dyn || !e.dynDim || !withBase(e) || e.dynFormat == 2 || !cursorInArea(e)) return false;
     L = e.worldToScreen(e.activeCommand->base);
     S = e.worldToScreen(e.cursorPoint);
-    return length(S - L) > 24;
+    // Points beyond the range of screen positions have no dimension to show.
+    const double span = length(S - L);
+    return span > 24 && span <= kMaxDimensionPixels;
 }
 
 bool offersOptions(const std::string& prompt) {
@@ -123,7 +127,9 @@ void drawDimensions(Editor& e, Painter& p, Vec2 L, Vec2 S) {
     Vec2 ref = L + along(0) * (14 + r);
     p.setPen(0x8CDCAA78, 1, true);
     p.line(L.x, L.y, ref.x, ref.y);
-    int segments = std::max(6, int(16 * std::fabs(sweep)));
+    // Clamped while still a double: no sweep, not even one that is not a number, converts out of range.
+    const double pieces = 16 * std::fabs(sweep);
+    const int segments = pieces > 6 ? int(std::min(pieces, 16 * kTwoPi)) : 6;
     std::vector<Vec2> arc;
     arc.reserve(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i) arc.push_back(L + along(sweep * i / segments) * r);
