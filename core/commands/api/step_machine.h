@@ -21,6 +21,9 @@ public:
     using PromptFn = std::function<std::string()>;
     using Handler = std::function<int32_t(Editor&, const Input&)>;
     using Callback = std::function<int32_t(Editor&)>;
+    // A handler that reads the machine running the step: it is handed that machine instead of
+    // keeping a pointer to the one that built it, so that a copy works on its own.
+    using MachineHandler = std::function<int32_t(W&, Editor&, const Input&)>;
 
     struct Step {
         StepKind kind = kStepPoint;
@@ -28,6 +31,7 @@ public:
         Handler handler;
         bool answerPreselection = false;  // a selection step answers itself when objects are selected
         bool acceptsNumber = false;
+        MachineHandler machineHandler;    // runs in place of handler when set
     };
 
     W() = default;

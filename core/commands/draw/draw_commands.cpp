@@ -124,10 +124,18 @@ std::unique_ptr<Command> cLine(bool polyline) {
                 return kFinish;
             }
             if ((word == "D" || word == "U") && self->points.size() >= 2) {
+                // A line leaves with its point. Once the undo steps run out (the oldest are
+                // dropped past their cap) no line can leave, so the point stays with it.
+                if (!self->polyline) {
+                    if (e.undoStack.empty()) {
+                        e.print("Nada para desfazer.");
+                        return kStay;
+                    }
+                    e.undo();
+                }
                 self->points.pop_back();
                 self->placed = self->points;
                 self->base = self->points.back();
-                if (!self->polyline) e.undo();
                 return kStay;
             }
             e.print("Opcao invalida.");

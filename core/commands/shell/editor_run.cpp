@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,7 @@ namespace kz {
 namespace {
 
 constexpr size_t kRecentCommands = 12;
+constexpr const char* kNumberOutOfRange = "Numero fora do intervalo: ";
 
 // Commands that act on the shown sheet itself and so run without leaving paper space.
 constexpr std::string_view kSheetCommands[] = {
@@ -167,6 +169,10 @@ void Editor::enterLine() {
         if (!lispGlue().evaluateAnswer(*this, text, value) || !activeCommand) return;
         Input answer;
         Vec2 typed;
+        if (value.isPoint && (!std::isfinite(value.point.x) || !std::isfinite(value.point.y))) {
+            print(kNumberOutOfRange + text);
+            return;
+        }
         if (activeCommand->kind == kStepPoint && value.isPoint) {
             answer.kind = kInputPoint;
             answer.point = value.point;
@@ -190,6 +196,12 @@ void Editor::enterLine() {
 
     print(activeCommand->prompt + ": " + text);
     Command& command = *activeCommand;
+    // A number too large for a double is no coordinate, distance or value: said so, the step waits.
+    if (((command.kind == kStepPoint && !command.textOnly) || command.kind == kStepNumber) &&
+        hasOverflowingNumber(text)) {
+        print(kNumberOutOfRange + text);
+        return;
+    }
     Input answer;
     double number = 0;
     if (text.empty()) {

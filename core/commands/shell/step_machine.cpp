@@ -1,7 +1,8 @@
 #include "core/commands/api/step_machine.h"
 
-#include "core/commands/api/make_command.h"
+#include <cmath>
 
+#include "core/commands/api/make_command.h"
 #include "core/document/editor/editor.h"
 #include "core/document/text/typed_values.h"
 #include "core/document/text/number_text.h"
@@ -33,8 +34,15 @@ void W::enterStep(Editor& editor, int32_t n) {
 void W::input(Editor& editor, const Input& answer) {
     if (done || stepIndex < 0 || stepIndex >= int32_t(steps.size())) return;
     // Copied: a handler may add steps, which would move the one running.
-    Handler handler = steps[size_t(stepIndex)].handler;
-    int32_t result = handler(editor, answer);
+    const Step& step = steps[size_t(stepIndex)];
+    int32_t result = 0;
+    if (step.machineHandler) {
+        MachineHandler handler = step.machineHandler;
+        result = handler(*this, editor, answer);
+    } else {
+        Handler handler = step.handler;
+        result = handler(editor, answer);
+    }
     // A handler that ended the command from inside (cancelCommand) has the last word.
     if (done) return;
     apply(editor, result);
@@ -68,21 +76,24 @@ W::Step& W::addP(std::string promptText, Handler handler) {
 
 W::Step& W::addNum(std::string promptText, double* value, bool pickDistance, Callback then) {
     auto promptFn = [text = std::move(promptText), value] { return text + " <" + formatFixed(*value, 3) + ">"; };
-    auto handler = [this, value, cb = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+    auto handler = [value, cb = std::move(then)](W& machine, Editor& editor, const Input& answer) -> int32_t {
         double v = 0;
-        if (answer.kind == kInputEnter) {
-            // the value stays
-        } else if (answer.kind == kInputText && parseNum(answer.text, v)) {
-            *value = v;
-        } else if (answer.kind == kInputPoint && hasBase) {
-            *value = distance(base, answer.point);
-        } else {
+        bool read = answer.kind == kInputEnter;  // Enter keeps the value
+        if (answer.kind == kInputText) {
+            read = parseNum(answer.text, v);
+        } else if (answer.kind == kInputPoint && machine.hasBase) {
+            v = distance(machine.base, answer.point);
+            read = std::isfinite(v);  // two points far apart on either side of the range
+        }
+        if (!read) {
             editor.print("Valor invalido.");
             return kStay;
         }
+        if (answer.kind != kInputEnter) *value = v;
         return cb ? cb(editor) : kNext;
     };
-    Step& step = addStep(pickDistance ? kStepPoint : kStepNumber, std::move(promptFn), std::move(handler));
+    Step& step = addStep(pickDistance ? kStepPoint : kStepNumber, std::move(promptFn), nullptr);
+    step.machineHandler = std::move(handler);
     // A step that waits for a number reads a typed "1,5" as 1.5 even where a click also answers.
     step.acceptsNumber = pickDistance;
     return step;

@@ -21,6 +21,8 @@ constexpr uint32_t kGuideColor = 0xBE96D246;
 constexpr uint32_t kDimColor = 0xDCDCAA78;
 constexpr uint32_t kCaretColor = 0xFFF2EEEB;
 const char* const kDegreeSign = "\xC2\xB0";
+// Far beyond any screen, but small enough that sums and products of positions stay finite.
+constexpr double kMaxScreenRange = 1e12;
 
 double degrees(double radians) { return normAngle(radians) * 180 / kPi; }
 
@@ -30,6 +32,10 @@ std::string wholeDegrees(double radians) {
 }
 
 double directionOf(Vec2 d) { return std::atan2(d.y, d.x); }
+
+// A screen position the guides and dimensions can be drawn from: a drawing point far beyond the
+// screen (one typed as 1e308) has none, and would give sweeps and directions that are not numbers.
+bool withinScreenRange(Vec2 s) { return std::fabs(s.x) <= kMaxScreenRange && std::fabs(s.y) <= kMaxScreenRange; }
 
 // Clockwise from north.
 double azimuthOf(Vec2 d) { return std::atan2(d.x, d.y); }
@@ -55,7 +61,7 @@ bool dimensionsShown(const Editor& e, Vec2& L, Vec2& S) {
     if (!e.dyn || !e.dynDim || !withBase(e) || e.dynFormat == 2 || !cursorInArea(e)) return false;
     L = e.worldToScreen(e.activeCommand->base);
     S = e.worldToScreen(e.cursorPoint);
-    return length(S - L) > 24;
+    return withinScreenRange(L) && withinScreenRange(S) && length(S - L) > 24;
 }
 
 bool offersOptions(const std::string& prompt) {
@@ -65,7 +71,7 @@ bool offersOptions(const std::string& prompt) {
 
 void dashedThrough(const Editor& e, Painter& p, Vec2 fromWorld, Vec2 throughWorld) {
     Vec2 a = e.worldToScreen(fromWorld), b = e.worldToScreen(throughWorld);
-    if (length(b - a) < 2) return;
+    if (!withinScreenRange(a) || !withinScreenRange(b) || length(b - a) < 2) return;
     Vec2 end = b + unitVector(b.x - a.x, b.y - a.y) * 28;
     p.setPen(kGuideColor, 1, true);
     p.line(a.x, a.y, end.x, end.y);
@@ -124,7 +130,9 @@ void drawDimensions(Editor& e, Painter& p, Vec2 L, Vec2 S) {
     Vec2 ref = L + along(0) * (14 + r);
     p.setPen(0x8CDCAA78, 1, true);
     p.line(L.x, L.y, ref.x, ref.y);
-    int segments = std::max(6, int(16 * std::fabs(sweep)));
+    // Clamped while still a double: no sweep, not even one that is not a number, converts out of range.
+    const double pieces = 16 * std::fabs(sweep);
+    const int segments = pieces > 6 ? int(std::min(pieces, 16 * kTwoPi)) : 6;
     std::vector<Vec2> arc;
     arc.reserve(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i) arc.push_back(L + along(sweep * i / segments) * r);
@@ -226,6 +234,7 @@ void drawCursor(Editor& e, Painter& p) {
     Box area = e.drawingArea();
     bool pointStep = atPointStep(e);
     Vec2 c = e.worldToScreen(e.snapKind != 0 ? snapState(e).snapPoint : e.cursorPoint);
+    if (!withinScreenRange(c)) return;
     double arm = 22;
     if (e.cursor2 > 99) {
         p.setPen(0x6E9696EB, 1, false);

@@ -31,6 +31,15 @@ struct Item {
     bool insertPoint = false; // the insert's own insertion offer
 };
 
+// An end (or, for parallels, the whole entity) under the cursor that is not acquired yet.
+struct HoveredEnd {
+    int32_t id = 0;
+    int32_t kind = 0;   // 0 first vertex, 1 last vertex, 2 whole entity
+    int32_t index = -1; // entity index, the hint of its acquired end
+    Vec2 point;         // the end vertex (kinds 0 and 1)
+    int32_t key() const { return id * 4 + kind; }
+};
+
 // Buffers reused from one pass to the next.
 struct Scratch {
     std::vector<int32_t> found;
@@ -40,6 +49,7 @@ struct Scratch {
     std::vector<Entity> pieces;
     std::vector<int32_t> pieceOwner;
     std::vector<const Entity*> whole;  // per piece: the entity used whole, or null
+    std::vector<HoveredEnd> hovered;
 };
 
 Scratch& scratch() {
@@ -238,10 +248,10 @@ bool acquired(const Editor& e, int32_t id, int32_t kind) {
     return false;
 }
 
-// End acquisition: hovering a line or polyline end (or the entity, for parallels) for the
-// tracking delay acquires it. True when an end was hovered.
-bool hoverEnd(Editor& ed, const SnapPass& pass, const Entity& e, int32_t index) {
-    if (e.id == 0 || e.vertices.size() < 2) return false;
+// What a line or polyline offers for end acquisition, appended to `hovered`.
+void noteHoveredEnd(const Editor& ed, const SnapPass& pass, const Entity& e, int32_t index,
+                    std::vector<HoveredEnd>& hovered) {
+    if (e.id == 0 || e.vertices.size() < 2) return;
     int32_t kind = -1;
     bool closedPoly = e.type == EntPolyline && e.closed;
     if ((pass.modes & (kSnapExtension | kSnapApparent)) && !closedPoly) {
@@ -249,26 +259,50 @@ bool hoverEnd(Editor& ed, const SnapPass& pass, const Entity& e, int32_t index) 
         else if (distance(e.vertices.back().xy(), pass.raw) <= pass.aperture) kind = 1;
     }
     if (kind < 0 && (pass.modes & kSnapParallel)) kind = 2;
-    if (kind < 0 || acquired(ed, e.id, kind)) return false;
-    int32_t key = e.id * 4 + kind;
-    if (ed.hoverPointCode != key) {
-        ed.hoverPointCode = key;
+    if (kind < 0 || acquired(ed, e.id, kind)) return;
+    Vec2 at = kind == 1 ? e.vertices.back().xy() : e.vertices.front().xy();
+    hovered.push_back({e.id, kind, index, at});
+}
+
+void acquireEnd(Editor& ed, const HoveredEnd& h) {
+    std::vector<EndHint>& hints = endHints(ed, snapState(ed));
+    ed.trackedIds.resize(hints.size());
+    ed.trackedIndices.resize(hints.size());
+    ed.trackedIds.push_back(h.id);
+    ed.trackedIndices.push_back(h.kind);
+    hints.push_back({h.index, ~uint64_t(0)});
+    if (ed.trackedIds.size() > kMaxAcquiredEnds) {
+        ed.trackedIds.erase(ed.trackedIds.begin());
+        ed.trackedIndices.erase(ed.trackedIndices.begin());
+        hints.erase(hints.begin());
+    }
+}
+
+// End acquisition: what rests under the cursor for the tracking delay is the point, whichever of
+// the entities meeting there the pass sees first. The end-hover key stays on an end that is
+// still hovered, so that the entities sharing it cannot restart the time; once the delay has
+// passed, every end at that point (within half a pixel) is acquired with it, and a whole entity
+// for parallels alone. With nothing hovered the key is 0.
+void acquireHoveredEnds(Editor& ed, const SnapPass& pass, const std::vector<HoveredEnd>& hovered) {
+    auto held = std::find_if(hovered.begin(), hovered.end(),
+                             [&](const HoveredEnd& h) { return h.key() == ed.hoverPointCode; });
+    if (held == hovered.end()) {
+        if (hovered.empty()) {
+            ed.hoverPointCode = 0;
+            return;
+        }
+        held = hovered.begin();
+        ed.hoverPointCode = held->key();
         ed.hoverPointSinceMs = pass.now;
     }
-    if (pass.now - ed.hoverPointSinceMs >= ed.trackDelay) {
-        ed.trackedIds.resize(std::min(ed.trackedIds.size(), ed.trackedIndices.size()));
-        ed.trackedIndices.resize(ed.trackedIds.size());
-        ed.trackedIds.push_back(e.id);
-        ed.trackedIndices.push_back(kind);
-        std::vector<EndHint>& hints = endHints(ed, snapState(ed));
-        hints.push_back({index, ~uint64_t(0)});
-        if (ed.trackedIds.size() > kMaxAcquiredEnds) {
-            ed.trackedIds.erase(ed.trackedIds.begin());
-            ed.trackedIndices.erase(ed.trackedIndices.begin());
-            hints.erase(hints.begin());
-        }
+    if (pass.now - ed.hoverPointSinceMs < ed.trackDelay) return;
+    const HoveredEnd key = *held;
+    for (const HoveredEnd& h : hovered) {
+        bool samePoint = key.kind == 2 ? h.key() == key.key()
+                                       : h.kind != 2 && distance(h.point, key.point) * pass.scale <= 0.5;
+        if (samePoint) acquireEnd(ed, h);
     }
-    return true;
+    ed.hoverPointCode = 0;
 }
 
 struct Ray {
@@ -479,7 +513,7 @@ void collectObjectSnaps(Editor& ed, const SnapPass& pass, SnapCollector& c) {
 
     EntityOffers offers(ed, pass, c, query);
     s.nearList.clear();
-    bool endHovered = false;
+    s.hovered.clear();
     for (const Item& item : s.items) {
         if (item.insertPoint) {
             if (!item.model->vertices.empty()) c.offer(kSnapInsertion, item.model->vertices[0].xy(), 0);
@@ -494,10 +528,10 @@ void collectObjectSnaps(Editor& ed, const SnapPass& pass, SnapCollector& c) {
         if (!offers.goesOn(e)) continue;
         s.nearList.push_back(&e);
         if (item.model && (e.type == EntLine || e.type == EntPolyline))
-            endHovered = hoverEnd(ed, pass, e, item.index) || endHovered;
+            noteHoveredEnd(ed, pass, e, item.index, s.hovered);
         offers.byType(e);
     }
-    if (!endHovered) ed.hoverPointCode = 0;
+    acquireHoveredEnds(ed, pass, s.hovered);
 
     intersectionOffers(pass, c, query, s);
     extensionOffers(ed, pass, c);

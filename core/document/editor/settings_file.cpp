@@ -114,7 +114,7 @@ const std::vector<SettingKey>& keyTable() {
         {"grips", &Editor::grips},
         {"gripSize", &Editor::gripSize, Test::Positive, 3, 20},
         {"zDec", &Editor::zDec, Test::Any, 0, 6},
-        {"station", &processState().stationInterval, Test::Positive},
+        {"station", &processState().stationInterval, Test::Positive, 0.01, 100000},
         {"newSurfStyle", &Editor::newSurfStyle},
         {"newMaxEdge", &Editor::newMaxEdge, Test::Any, 0},
         {"newMinAngle", &Editor::newMinAngle, Test::Any, 0, 45},
@@ -347,7 +347,9 @@ void Editor::applySettings(const std::string& text) {
     while (start <= all.size()) {
         size_t end = all.find('\n', start);
         std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // CR LF ends a line as LF does; no value ends in CR, so whatever was read is written back
+        // as it will read again (an editor that doubled the CRs leaves more than one).
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         size_t eq = line.find('=');
         if (!line.empty() && line[0] != '#' && eq != std::string_view::npos) {
             std::string_view key = line.substr(0, eq);

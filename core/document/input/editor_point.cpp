@@ -13,16 +13,19 @@ namespace kz {
 bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* command) const {
     std::string t = trim(text);
     if (t.empty()) return false;
+    // Every point handed out is finite, also one reached from a far base point.
+    auto give = [&out](Vec2 p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        out = p;
+        return true;
+    };
     bool hasBase = command && command->hasBase;
     bool relative = t[0] == '@';
     Vec2 origin;
     if (relative) {
         t.erase(0, 1);
         origin = hasBase ? command->base : cursorPoint;
-        if (t.empty()) {
-            out = origin;
-            return true;
-        }
+        if (t.empty()) return give(origin);
     }
 
     size_t lt = t.find('<');
@@ -32,8 +35,7 @@ bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* comma
         if (!parseNum(t.substr(0, lt), d) || !parseTypedAngle(t.substr(lt + (azimuth ? 2 : 1)), angle)) return false;
         // Azimuths run clockwise from north, angles counter-clockwise from east.
         double theta = azimuth ? 1.5707963267948966 - angle : angle;
-        out = Vec2{std::cos(theta) * d, std::sin(theta) * d} + origin;
-        return true;
+        return give(Vec2{std::cos(theta) * d, std::sin(theta) * d} + origin);
     }
 
     char sep = t.find(';') != std::string::npos ? ';' : ',';
@@ -44,8 +46,7 @@ bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* comma
         if (next != std::string::npos) rest.erase(next);  // a third value (an elevation) is ignored
         double x = 0, y = 0;
         if (!parseNum(t.substr(0, i), x) || !parseNum(rest, y)) return false;
-        out = Vec2{x, y} + origin;
-        return true;
+        return give(Vec2{x, y} + origin);
     }
 
     // A distance typed toward the cursor.
@@ -56,22 +57,15 @@ bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* comma
         return length(v) > 1e-12 ? std::optional<Vec2>(from + unitVector(v.x, v.y) * d) : std::nullopt;
     };
     if (snapKind == 512) {
-        if (auto p = along(snapReference)) {
-            out = *p;
-            return true;
-        }
+        if (auto p = along(snapReference)) return give(*p);
     } else if (trackingKind == 1 && snapKind == 0) {
-        if (auto p = along(trackingBase)) {
-            out = *p;
-            return true;
-        }
+        if (auto p = along(trackingBase)) return give(*p);
     }
     if (!hasBase) return false;
     Vec2 b = command->base;
     Vec2 v = cursorPoint - b;
     Vec2 dir = length(v) < 1e-12 ? Vec2{1, 0} : unitVector(v.x, v.y);
-    out = b + dir * d;
-    return true;
+    return give(b + dir * d);
 }
 
 } // namespace kz

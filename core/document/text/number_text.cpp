@@ -1,5 +1,6 @@
 #include "core/document/text/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -25,17 +26,21 @@ std::string formatFixed(double value, int decimals) {
     char buf[1 + 309 + 1 + kMaxExactDecimals + 8];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, exact);
     std::string out(buf, res.ec == std::errc() ? res.ptr : buf);
-    if (decimals > exact && std::isfinite(value)) out.append(size_t(decimals - exact), '0');
+    // The zeros past the exact expansion only as far as the text goes: any count costs the same.
+    if (decimals > exact && std::isfinite(value) && out.size() < kMaxFixedLength)
+        out.append(std::min(size_t(decimals - exact), kMaxFixedLength - out.size()), '0');
     if (out.size() > kMaxFixedLength) out.resize(kMaxFixedLength);
     return out;
 }
 
 std::string formatDms(double a) {
-    if (!std::isfinite(a)) return formatFixed(a, 1); // no angle text for these; never UB
     const double degrees = a * 180.0 / kPi;
+    // No angle text for these, nor for an angle whose degrees pass the range of a double.
+    if (!std::isfinite(degrees)) return formatFixed(degrees, 1);
     const double b = std::fabs(degrees);
     double d = std::trunc(b);
-    const double m = (b - d) * 60.0;
+    // Clamped while still a double: the conversion to int is defined for every input.
+    const double m = std::clamp((b - d) * 60.0, 0.0, 59.999999);
     int minutes = static_cast<int>(m);
     double s = (m - minutes) * 60.0;
     if (s >= 59.95) {

@@ -7,11 +7,12 @@ namespace kz {
 
 // The value with `decimals` digits after "." (as C's "%.*f": correctly rounded, halfway cases to
 // even on the exact binary value, "-0.00" for a small negative value). A negative count means 6.
-// At most 63 characters; a longer text is cut.
+// At most 63 characters; a longer text is cut, and any count of decimals costs no more than that.
 std::string formatFixed(double value, int decimals);
 
 // Degrees, minutes and tenths of seconds of an angle in radians: 12d30'00.0" for 12.5 degrees.
-// Seconds that would print as 60.0 carry into the minutes, minutes 60 into the degrees.
+// Seconds that would print as 60.0 carry into the minutes, minutes 60 into the degrees. An angle
+// whose degrees are no finite double (beyond about 3e306 radians) reads "inf", "-inf" or "nan".
 std::string formatDms(double radians);
 
 // formatDms of the angle reduced to [0, 360) degrees; just below a full turn reads 0d00'00.0".

@@ -6,6 +6,8 @@
 #include "core/document/text/number_text.h"
 #include "core/host/process_state.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,18 +23,27 @@ void replaceCommas(std::string& t) {
         if (c == ',') c = '.';
 }
 
-std::string intText(int32_t n) {
-    char buf[16];
+std::string intText(int64_t n) {
+    char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
     return std::string(buf, r.ptr);
 }
 
+// A whole station number within the 32-bit range "%d" prints, clamped while still a double so
+// that no distance or interval can make the conversion undefined; not a number gives 0.
+int64_t stationNumber(double stations) {
+    if (std::isnan(stations)) return 0;
+    return int64_t(std::clamp(std::floor(stations), -2147483648.0, 2147483647.0));
+}
+
+// The metres past a station, never negative nor a negative zero nor beyond all measure.
+double remainderPast(double r) { return r > 0 && std::isfinite(r) ? r : 0.0; }
+
 // Station number and remainder: n = floor(d / L + 1e-9), r = d - n L, never negative.
-void splitStation(double distance, double interval, int32_t& n, double& r, double& length) {
+void splitStation(double distance, double interval, int64_t& n, double& r, double& length) {
     length = interval > 0 ? interval : (processState().stationInterval > 0 ? processState().stationInterval : kDefaultStationInterval);
-    n = int32_t(std::floor(distance / length + 1e-9));
-    r = distance - double(n) * length;
-    if (r < 0) r = 0;
+    n = stationNumber(distance / length + 1e-9);
+    r = remainderPast(distance - double(n) * length);
 }
 
 } // namespace
@@ -43,8 +54,26 @@ bool parseNum(const std::string& text, double& out) {
     replaceCommas(t);
     size_t len = decimalPrefix(t);
     if (len == 0) return false;
-    out = decimalValue(std::string_view(t).substr(0, len));
+    const double v = decimalValue(std::string_view(t).substr(0, len));
+    if (!std::isfinite(v)) return false;  // an overflow: no value a drawing can hold
+    out = v;
     return len == t.size();
+}
+
+bool hasOverflowingNumber(const std::string& text) {
+    std::string t = text;
+    replaceCommas(t);
+    auto partOfWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'; };
+    for (size_t i = 0; i < t.size();) {
+        const size_t len = i > 0 && partOfWord(t[i - 1]) ? 0 : decimalPrefix(std::string_view(t).substr(i));
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        if (!std::isfinite(decimalValue(std::string_view(t).substr(i, len)))) return true;
+        i += len;
+    }
+    return false;
 }
 
 bool parseRatioTerm(std::string& text, double& out, char& marker) {
@@ -80,6 +109,7 @@ bool parseScale(const std::string& text, double& out) {
     else if (std::fabs(l - 1) < 1e-12) v = r;
     else if (std::fabs(r - 1) < 1e-12) v = l;
     else v = r / l;
+    if (!std::isfinite(v)) return false;
     out = v;
     return v > 0;
 }
@@ -98,7 +128,9 @@ bool parseTypedAngle(const std::string& text, double& radians) {
     if (p == std::string::npos) {
         double deg = 0;
         if (!parseNum(t, deg)) return false;
-        radians = deg * kPi / 180.0;
+        const double r = deg * kPi / 180.0;
+        if (!std::isfinite(r)) return false;
+        radians = r;
         return true;
     }
     double degrees = leadingNumber(std::string_view(t).substr(0, p));
@@ -113,12 +145,14 @@ bool parseTypedAngle(const std::string& text, double& radians) {
         minutes = leadingNumber(rest) / 60.0;
     }
     double sign = (!t.empty() && t[0] == '-') ? -1.0 : 1.0;
-    radians = (std::fabs(degrees) + minutes + seconds) * sign * kPi / 180.0;
+    const double r = (std::fabs(degrees) + minutes + seconds) * sign * kPi / 180.0;
+    if (!std::isfinite(r)) return false;
+    radians = r;
     return true;
 }
 
 std::string stationText(double distance, double interval) {
-    int32_t n = 0;
+    int64_t n = 0;
     double r = 0, length = 0;
     splitStation(distance, interval, n, r, length);
     if (r >= length - 0.005) {
@@ -129,20 +163,19 @@ std::string stationText(double distance, double interval) {
 }
 
 std::string stationTextShort(double distance, double interval) {
-    int32_t n = 0;
+    int64_t n = 0;
     double r = 0, length = 0;
     splitStation(distance, interval, n, r, length);
     if (r > length - 0.005) return intText(n + 1) + "+0";
-    if (std::fabs(r - std::round(r)) < 0.005) return intText(n) + "+" + intText(int32_t(std::round(r)));
+    if (std::fabs(r - std::round(r)) < 0.005) return intText(n) + "+" + formatFixed(std::round(r), 0);
     std::string s = formatFixed(r, 2);
     while (!s.empty() && s.back() == '0') s.pop_back();
     return intText(n) + "+" + s;
 }
 
 std::string kmStationText(double distance) {
-    int32_t n = int32_t(std::floor(distance / 1000.0 + 1e-9));
-    double r = distance - 1000.0 * double(n);
-    if (r < 0) r = 0;
+    int64_t n = stationNumber(distance / 1000.0 + 1e-9);
+    double r = remainderPast(distance - 1000.0 * double(n));
     if (r >= 999.995) {
         ++n;
         r = 0;

@@ -110,6 +110,9 @@ void drawCommandLine(Editor& ed, Painter& p) {
 
 void Editor::paint(Painter& p) {
     ++frameCounter;
+    // Surfaces made from points follow them before the frame shows them; never from inside a
+    // step a command is still handling, whose changes are not finished.
+    if (!(activeCommand && commandDepth > 0)) refreshSurfaces();
     const std::string engine = p.backendName();
     if (engine != drawingEngine) {
         drawingEngine = engine;

@@ -93,6 +93,13 @@ TEST_F(Steps, NumberStepRejectsTextItCannotRead) {
     line("dez");
     EXPECT_EQ(lastLine(), "Valor invalido.");
     EXPECT_EQ(prompt(), "Distancia <1.000>");
+    // A number too large for a double is refused at the prompt; the value stays.
+    line("1e400");
+    EXPECT_EQ(lastLine(), "Numero fora do intervalo: 1e400");
+    EXPECT_EQ(prompt(), "Distancia <1.000>");
+    ed->deliverInput(kz::Input{kz::kInputText, {}, "-1e400", 0, false});
+    EXPECT_EQ(lastLine(), "Valor invalido.") << "an answer from elsewhere is read by the step itself";
+    EXPECT_EQ(prompt(), "Distancia <1.000>");
 }
 
 TEST_F(Steps, SelectionStepsAnswerThemselvesWhenObjectsAreSelected) {
@@ -180,6 +187,33 @@ TEST_F(Steps, CopyKeepsTheConfiguration) {
     EXPECT_EQ(copy.base, (kz::Vec2{3, 4}));
     EXPECT_EQ(copy.placed.size(), 1u);
     EXPECT_EQ(w.prompt, "") << "the original is not started";
+}
+
+// A picked distance is measured from the base point of the machine that runs the step, so a copy
+// works on its own and outlives the original.
+TEST_F(Steps, ACopyMeasuresPickedDistancesFromItsOwnBasePoint) {
+    double length = 0;
+    auto original = std::make_unique<kz::W>();
+    original->hasBase = true;
+    original->base = {0, 0};
+    original->addNum("Comprimento", &length, true, [](kz::Editor&) { return kz::kStay; });
+    kz::W copy = *original;
+    original.reset();
+    copy.base = {3, 4};
+    copy.start(*ed);
+    copy.input(*ed, kz::Input{kz::kInputPoint, {6, 8}, {}, 0, false});
+    EXPECT_DOUBLE_EQ(length, 5);
+    copy.hasBase = false;
+    copy.input(*ed, kz::Input{kz::kInputPoint, {9, 12}, {}, 0, false});
+    EXPECT_EQ(lastLine(), "Valor invalido.");
+    EXPECT_DOUBLE_EQ(length, 5);
+
+    kz::W second = copy;
+    second.hasBase = true;
+    second.base = {6, 8};
+    second.input(*ed, kz::Input{kz::kInputPoint, {6, 9}, {}, 0, false});
+    EXPECT_DOUBLE_EQ(length, 1);
+    EXPECT_FALSE(copy.hasBase) << "the copy it came from is untouched";
 }
 
 TEST_F(Steps, EmptyHandlerRaisesBadFunctionCall) {

@@ -4,6 +4,7 @@
 
 #include "core/document/model/document.h"
 #include "core/commands/draw/draw_commands.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/editor/doc_tab.h"
 #include "tests/commands/draw_fixture.h"
@@ -60,6 +61,74 @@ TEST_F(Drawing, LineDrawsSegmentsAsItGoesAndTakesBackTheLast) {
     EXPECT_FALSE(ed->activeCommand);
     ASSERT_EQ(entitiesOfType(kz::EntLine).size(), 3u);
     EXPECT_TRUE(near(ed->doc.entities.back().vertices[1].xy(), {0, 0})) << "closed back to the first point";
+}
+
+// A typed number too large for a double is refused at the prompt with its reason; nothing enters
+// the drawing, so the extents stay finite.
+TEST_F(Drawing, TypedNumbersThatOverflowAreRefusedAtThePrompt) {
+    struct Row {
+        const char* command;
+        std::vector<std::string> before;  // answers that lead to the step
+        const char* typed;
+        const char* prompt;
+    };
+    const Row rows[] = {
+        {"LINHA", {}, "1e400,0", "Primeiro ponto"},
+        {"LINHA", {}, "0;-1e400", "Primeiro ponto"},
+        {"LINHA", {"0,0"}, "1e400", "Proximo ponto [Desfazer]"},
+        {"LINHA", {"0,0"}, "@1e400<45", "Proximo ponto [Desfazer]"},
+        {"LINHA", {"0,0"}, "@1,5e999;2", "Proximo ponto [Desfazer]"},
+        {"PONTO", {}, "1e309,1", "Ponto (Enter p/ terminar)"},
+        {"TEXTO", {"0,0"}, "1e400", "Altura <2.500>"},
+        {"TEXTO", {"0,0", "2,5"}, "1e400", "Rotacao (graus) <0.00>"},
+        {"ZOOM", {}, "1e400", "ZOOM [Extensao/Janela] ou fator"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        kz::textCommandValues() = {};
+        line(r.command);
+        for (const std::string& answer : r.before) line(answer);
+        const size_t entities = ed->doc.entities.size();
+        line(r.typed);
+        EXPECT_EQ(lastLine(), std::string("Numero fora do intervalo: ") + r.typed);
+        EXPECT_EQ(prompt(), r.prompt) << "the step keeps waiting";
+        EXPECT_EQ(ed->doc.entities.size(), entities);
+        key(kz::Key::Esc);
+    }
+    ed->doc.entities.clear();
+    line("LINHA");
+    line("0,0");
+    line("1e400");
+    line("10,10");
+    key(kz::Key::Esc);
+    line("ZOOM");
+    line("E");
+    EXPECT_TRUE(std::isfinite(ed->viewCenter.x) && std::isfinite(ed->viewCenter.y));
+    EXPECT_TRUE(std::isfinite(ed->viewScale) && ed->viewScale > 0);
+    EXPECT_NEAR(ed->viewCenter.x, 5, 1e-9);
+}
+
+// The undo option takes back a line and its point together; past the oldest snapshot kept it can
+// take back no line, so the point stays too and the chain goes on from the last line's end.
+TEST_F(Drawing, LineUndoKeepsPointsAndLinesInStep) {
+    line("LINHA");
+    line("0,0");
+    const size_t segments = kz::kUndoMaxSnapshots + 2;
+    for (size_t i = 1; i <= segments; ++i) line(std::to_string(i) + ",0");
+    ASSERT_EQ(entitiesOfType(kz::EntLine).size(), segments);
+    ASSERT_EQ(ed->undoStack.size(), kz::kUndoMaxSnapshots);
+    for (size_t i = 0; i < segments; ++i) {
+        line("d");
+        EXPECT_EQ(ed->activeCommand->placed.size(), entitiesOfType(kz::EntLine).size() + 1) << i;
+    }
+    const size_t kept = segments - kz::kUndoMaxSnapshots;
+    ASSERT_EQ(entitiesOfType(kz::EntLine).size(), kept);
+    EXPECT_EQ(lastLine(), "Nada para desfazer.");
+    EXPECT_TRUE(near(ed->activeCommand->base, {double(kept), 0}));
+    line("@0,5");
+    const kz::Entity& next = ed->doc.entities.back();
+    EXPECT_TRUE(near(next.vertices[0].xy(), {double(kept), 0})) << "drawn on from the last line kept";
+    EXPECT_TRUE(near(next.vertices[1].xy(), {double(kept), 5}));
 }
 
 TEST_F(Drawing, LineOptionsNeedEnoughPoints) {

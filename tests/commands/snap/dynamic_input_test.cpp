@@ -182,6 +182,33 @@ TEST_F(DynamicInput, DimensionsNeedMoreThan24Pixels) {
     EXPECT_FALSE(hasPen(overlay(), 0xDCDCAA78)) << "not with east and north fields";
 }
 
+// A base point far beyond the screen has no usable screen position: its dimensions are left out
+// and nothing drawn carries a coordinate that is not a number. At a scale of 2 its position is
+// infinite, and the sweep of the angle would not be a number.
+TEST_F(DynamicInput, DimensionsOfABasePointOffTheScreenRange) {
+    ed->dynDim = true;
+    ed->ortho = true;
+    line("LINHA");
+    line("1e308,1e308");
+    ASSERT_TRUE(ed->activeCommand && ed->activeCommand->hasBase);
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        ed->viewScale = scale;
+        for (Vec2 at : {Vec2{30, 40}, Vec2{-300, 5}, Vec2{0, 0}}) {
+            hover(at);
+            kz::RecPainter rec = overlay();
+            EXPECT_FALSE(hasPen(rec, 0xDCDCAA78)) << "no dimension lines";
+            for (const kz::RecPainter::Op& op : rec.ops()) {
+                EXPECT_TRUE(std::isfinite(op.a) && std::isfinite(op.b) && std::isfinite(op.c) &&
+                            std::isfinite(op.d))
+                    << "operation " << op.kind;
+                for (Vec2 q : op.points)
+                    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << "operation " << op.kind;
+            }
+        }
+    }
+}
+
 TEST_F(DynamicInput, SelectionStepsShowOnlyThePickBox) {
     auto w = std::make_unique<kz::W>();
     w->addSel();

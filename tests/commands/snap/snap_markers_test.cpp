@@ -86,7 +86,9 @@ TEST_F(SnapFeedback, MarkerSizeIsClampedAndTheTipCanBeOff) {
         EXPECT_DOUBLE_EQ(square->points[0].x, s.x - half) << setting;
     }
     EXPECT_EQ(texts(feedback()), std::vector<std::string>{"Extremidade"});
-    const RecPainter::Op* box = firstOf(feedback(), RecPainter::kFillRect);
+    // The recording is kept while its operations are looked at.
+    const RecPainter withTip = feedback();
+    const RecPainter::Op* box = firstOf(withTip, RecPainter::kFillRect);
     ASSERT_TRUE(box);
     EXPECT_DOUBLE_EQ(box->a, s.x + 12);
     EXPECT_DOUBLE_EQ(box->c, 0.6 * 12 * 11 + 10) << "the tip is measured at size 12";

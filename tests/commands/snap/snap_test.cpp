@@ -264,6 +264,43 @@ TEST_F(Snaps, HoveredLineEndIsAcquiredAfterTheDelayAndExtended) {
     EXPECT_EQ(snapAt({10, 3}), int32_t(kz::kSnapMid)) << "no extension backwards over the line";
 }
 
+// The point under the cursor is what rests, whichever of the entities meeting there the pass sees
+// first: a vertex inside a chain of lines is acquired with the end of each line that meets there.
+TEST_F(Snaps, SharedEndsInsideALineChainAreAcquired) {
+    const int32_t a = addSegment({0, 0}, {20, 0});
+    const int32_t b = addSegment({20, 0}, {20, 20});
+    const int32_t c = addSegment({20, 20}, {40, 20});
+    hover({20.5, 0.5});
+    wait(349);
+    hover({20.4, 0.5});
+    EXPECT_TRUE(ed->trackedIds.empty()) << "held for less than the tracking delay";
+    wait(1);
+    EXPECT_TRUE(ed->tick());
+    ASSERT_EQ(ed->trackedIds, (std::vector<int32_t>{a, b}));
+    EXPECT_EQ(ed->trackedIndices, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(ed->hoverPointCode, 0) << "nothing left to acquire there";
+
+    struct Row {
+        Vec2 cursor, snapped, reference;
+    };
+    const Row rows[] = {
+        {{50, 1}, {50, 0}, {20, 0}},     // on past the first line
+        {{19, -30}, {20, -30}, {20, 0}}, // back from the second
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(snapAt(r.cursor), int32_t(kz::kSnapExtension)) << r.cursor.x;
+        EXPECT_TRUE(near(ed->cursorPoint, r.snapped)) << r.cursor.x;
+        EXPECT_TRUE(near(ed->snapReference, r.reference)) << r.cursor.x;
+    }
+
+    hover({19.5, 20.5});
+    wait(350);
+    EXPECT_TRUE(ed->tick());
+    EXPECT_EQ(ed->trackedIds, (std::vector<int32_t>{a, b, b, c}));
+    EXPECT_EQ(ed->trackedIndices, (std::vector<int32_t>{1, 0, 1, 0}));
+    EXPECT_FALSE(ed->tick()) << "acquired points are not acquired again";
+}
+
 TEST_F(Snaps, TypedDistanceRunsAlongTheShownExtension) {
     addSegment({0, 0}, {20, 0});
     base({50, 30});

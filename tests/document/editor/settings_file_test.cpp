@@ -192,6 +192,12 @@ TEST_F(SettingsTest, ReadRulesClampOrIgnore) {
     EXPECT_EQ(kz::processState().stationInterval, 20);
     ed.applySettings("station=25,5\n");
     EXPECT_EQ(kz::processState().stationInterval, 25);
+    // A station of a fraction of a millimetre or of thousands of kilometres is no station length.
+    ed.applySettings("station=1e-12\n");
+    EXPECT_EQ(kz::processState().stationInterval, 0.01);
+    EXPECT_EQ(kz::stationTextShort(25), "2500+0");
+    ed.applySettings("station=1e300\n");
+    EXPECT_EQ(kz::processState().stationInterval, 100000);
 }
 
 TEST_F(SettingsTest, BooleansAreExactlyOne) {
@@ -356,6 +362,28 @@ TEST_F(SettingsTest, ProtectedKeyThatCannotBeUnprotectedIsKeptAsWritten) {
     // A plain value read later replaces it too.
     ed.applySettings("bmGoogleKey=g\n");
     EXPECT_EQ(ed.bmGoogleKey, "g");
+}
+
+// Carriage returns left at a line's end (an editor that wrote CR CR LF) are no part of the value:
+// what is read, a kept protected key above all, is written so that it reads back the same.
+TEST_F(SettingsFileTest, KeptValuesSurviveEveryLoadAndSave) {
+    FakeProtector protector;
+    const std::string foreign = std::string(kz::kProtectedKeyPrefix) + "WFk=";
+    writeFile(host.path, "aiKey=" + foreign + "\r\r\r\nbmBingKey=" + foreign + "\r\naiModel=m1\r\r\n");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        kz::Editor ed;
+        ed.host = &host;
+        ed.secretProtector = &protector;
+        ed.loadSettings();
+        EXPECT_EQ(ed.aiKey, "");
+        EXPECT_EQ(ed.aiModel, "m1");
+        ASSERT_TRUE(ed.saveSettings());
+        const std::string text = readFile(host.path);
+        EXPECT_EQ(valueOf(text, "aiKey"), foreign);
+        EXPECT_EQ(valueOf(text, "bmBingKey"), foreign);
+        EXPECT_EQ(valueOf(text, "aiModel"), "m1");
+    }
 }
 
 TEST_F(SettingsFileTest, LoadWithoutHostPathOrFileKeepsDefaults) {

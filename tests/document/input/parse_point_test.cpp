@@ -78,6 +78,39 @@ TEST_F(ParsePointTest, TypedPointTable) {
     EXPECT_EQ(ed.history.size(), 2u) << "parsing prints nothing";
 }
 
+// Coordinates that overflow, typed or reached from a far base point, never make a point.
+TEST_F(ParsePointTest, OnlyFinitePointsAreRead) {
+    kz::Editor ed;
+    ed.cursorPoint = {0, 0};
+    BaseCommand nearBase;
+    nearBase.hasBase = true;
+    nearBase.base = {100, 20};
+    BaseCommand farBase;
+    farBase.hasBase = true;
+    farBase.base = {1.7e308, -1.7e308};
+
+    struct Case {
+        const char* text;
+        const kz::Command* command;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"1e400,0", &nearBase, false},  {"0;-1e400", &nearBase, false}, {"1e400", &nearBase, false},
+        {"@1e400<0", &nearBase, false}, {"1e308<1e400", &nearBase, false}, {"10<1e400d", &nearBase, false},
+        {"@1e308,0", &farBase, false},  {"@0,-1e308", &farBase, false},  {"@1e308<0", &farBase, false},
+        {"1e308,1e308", &nearBase, true}, {"@-1e308,1e308", &farBase, true},
+    };
+    for (const Case& c : cases) {
+        kz::Vec2 p{-1, -1};
+        EXPECT_EQ(ed.parsePoint(c.text, p, c.command), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.text;
+        } else {
+            EXPECT_EQ(p, (kz::Vec2{-1, -1})) << c.text << ": the output is left alone";
+        }
+    }
+}
+
 TEST_F(ParsePointTest, DistanceDirectionFollowsSnapTrackingThenBase) {
     kz::Editor ed;
     BaseCommand cmd;

@@ -63,6 +63,22 @@ TEST(NumberText, FormatFixedCutsAt63Characters) {
     EXPECT_EQ(kz::formatFixed(4.9406564584124654e-324, 1074).substr(0, 8), "0.000000");
 }
 
+// Any count of decimals is formatted in the time and memory of the 63 characters shown.
+TEST(NumberText, FormatFixedClampsHugeDecimalCounts) {
+    const std::string ones = "1." + std::string(61, '0');
+    struct {
+        double value;
+        int decimals;
+        std::string text;
+    } cases[] = {
+        {1.0, std::numeric_limits<int>::max(), ones},
+        {1.0, std::numeric_limits<int>::max() - 1, ones},
+        {-0.5, std::numeric_limits<int>::max(), "-0.5" + std::string(59, '0')},
+        {1.0 / 3.0, 1000000000, "0.3333333333333333148296162562473909929394721984863281250000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::formatFixed(c.value, c.decimals), c.text) << c.decimals;
+}
+
 TEST(NumberText, FormatFixedNonFinite) {
     EXPECT_EQ(kz::formatFixed(std::numeric_limits<double>::infinity(), 2), "inf");
     EXPECT_EQ(kz::formatFixed(-std::numeric_limits<double>::infinity(), 2), "-inf");
@@ -92,6 +108,25 @@ TEST(NumberText, FormatDms) {
         {deg(720.25), "720d15'00.0\""},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::formatDms(c.radians), c.text) << c.radians;
+}
+
+// Angles whose degrees pass the range of a double read as the infinity they are; below that the
+// whole degrees are printed exactly as far as the text goes, and no minute ever passes 59.
+TEST(NumberText, FormatDmsOfHugeAngles) {
+    const double biggest = std::numeric_limits<double>::max();
+    EXPECT_EQ(kz::formatDms(biggest), "inf");
+    EXPECT_EQ(kz::formatDms(-biggest), "-inf");
+    EXPECT_EQ(kz::formatDms(1e308), "inf");
+    for (double a : {1e300, -1e300, 1e20, 4e15}) {
+        const std::string t = kz::formatDms(a);
+        SCOPED_TRACE(t);
+        const size_t d = t.find('d');
+        ASSERT_NE(d, std::string::npos);
+        EXPECT_EQ(t.substr(0, 1) == "-", a < 0);
+        EXPECT_EQ(t.size(), d + 9);
+        EXPECT_LE(t.substr(d + 1, 2), "59");
+    }
+    EXPECT_EQ(kz::formatDms(1e300).substr(0, 15), "572957795130823");
 }
 
 TEST(NumberText, FormatAzimuthReducesToOneTurn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -37,6 +38,33 @@ TEST(ParseNum, AcceptsDecimalCommaAndRefusesOthers) {
     double partial = 0;
     EXPECT_FALSE(kz::parseNum("12m", partial));
     EXPECT_EQ(partial, 12);
+}
+
+// A number too large for a double would enter the drawing as an infinity: every reader refuses it,
+// while an underflow is still the number zero.
+TEST(TypedNumbers, OnlyFiniteValuesAreRead) {
+    enum Reader { Num, Scale, Angle };
+    struct Case { Reader reader; const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {Num, "1e400", false, 0}, {Num, "-1e400", false, 0}, {Num, "1e309", false, 0},
+        {Num, "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792", false, 0},
+        {Num, "1e308", true, 1e308}, {Num, "-1,7e308", true, -1.7e308}, {Num, "1e-400", true, 0},
+        {Scale, "1e400", false, 0}, {Scale, "1:1e400", false, 0}, {Scale, "1e-300:1e300", false, 0},
+        {Scale, "1e300H:1e-300V", false, 0}, {Scale, "1:1e300", true, 1e300},
+        {Angle, "1e400", false, 0}, {Angle, "1e308", false, 0}, {Angle, "1e400d", false, 0},
+        {Angle, "10d1e400'", false, 0}, {Angle, "10d0'1e400", false, 0}, {Angle, "1e300", true, 1e300 * kDeg},
+    };
+    for (const Case& c : cases) {
+        double v = -99;
+        bool ok = c.reader == Num ? kz::parseNum(c.text, v)
+                  : c.reader == Scale ? kz::parseScale(c.text, v)
+                                      : kz::parseTypedAngle(c.text, v);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_TRUE(std::isfinite(v)) << c.text << ": no infinity is handed out";
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
 }
 
 TEST(ParseScale, RatiosAndMarkers) {
@@ -96,12 +124,46 @@ TEST_F(StationIntervalReset, StationTexts) {
     EXPECT_EQ(kz::stationText(125, -1), "6+5.00");
 }
 
+// Distances and intervals out of all measure still give a station text with a whole station
+// number; a negative zero is the start of the alignment.
+TEST_F(StationIntervalReset, StationTextsOfValuesOutOfMeasure) {
+    const double nan = std::nan("");
+    struct Case { double d, interval; const char* full; const char* brief; };
+    const Case cases[] = {
+        {-0.0, 20, "0+0.00", "0+0"},
+        {nan, 20, "0+0.00", "0+0"},
+        {25, 1e-12, "2147483648+0.00", "2147483648+0"},  // past the last whole station
+        {1e300, 20, nullptr, nullptr},
+        {-1e300, 20, nullptr, nullptr},
+        {HUGE_VAL, 20, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string full = kz::stationText(c.d, c.interval), brief = kz::stationTextShort(c.d, c.interval);
+        if (c.full) {
+            EXPECT_EQ(full, c.full) << c.d;
+            EXPECT_EQ(brief, c.brief) << c.d;
+        }
+        for (const std::string& t : {full, brief}) {
+            const size_t plus = t.find('+');
+            ASSERT_NE(plus, std::string::npos) << t;
+            EXPECT_EQ(t.find_first_not_of("-0123456789"), plus) << t;
+            EXPECT_EQ(t.find_first_not_of("0123456789.", plus + 1), std::string::npos) << t;
+        }
+    }
+    kz::processState().stationInterval = 1e-12;  // not through the settings, which keep it in range
+    EXPECT_EQ(kz::stationTextShort(25), "2147483648+0");
+}
+
 TEST(KmStationText, KilometreAndMetres) {
     EXPECT_EQ(kz::kmStationText(1234.5), "1+234.50");
     EXPECT_EQ(kz::kmStationText(45.3), "0+045.30");
     EXPECT_EQ(kz::kmStationText(999.996), "1+000.00");
     EXPECT_EQ(kz::kmStationText(2000 - 1e-7), "2+000.00");
     EXPECT_EQ(kz::kmStationText(0), "0+000.00");
+    EXPECT_EQ(kz::kmStationText(-0.0), "0+000.00");
+    EXPECT_EQ(kz::kmStationText(std::nan("")), "0+000.00");
+    EXPECT_EQ(kz::kmStationText(1e300), "2147483648+000.00");  // past the last whole kilometre
+    EXPECT_EQ(kz::kmStationText(-1e300), "-2147483648+000.00");
 }
 
 } // namespace

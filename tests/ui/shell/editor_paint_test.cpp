@@ -2,12 +2,14 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
+#include "core/geometry/tin/surface.h"
 #include "core/ui/shell/theme.h"
 #include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,48 @@ TEST(EditorPaint, DrawingIsDrawnIntoTheViewCacheWithoutHiddenLayers) {
     for (size_t i = clip; i < end; ++i)
         if (p.calls[i].rfind("line ", 0) == 0 || p.calls[i].rfind("polyline ", 0) == 0) ++lines;
     EXPECT_EQ(lines, 1) << "only the line on a shown layer that is not a 3D-view layer";
+}
+
+// A surface made from points follows them: every frame first rebuilds the surfaces whose points
+// changed, except while a command is in the middle of handling a step.
+TEST(EditorPaint, SurfacesFollowTheirPointsBeforeTheFrameIsDrawn) {
+    struct Waiting : Command {
+        void start(Editor&) override {}
+        void input(Editor&, const Input&) override {}
+    };
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    int32_t number = 1;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) ed.doc.points.push_back({number++, c * 10.0, r * 10.0, 100, "TN", 0});
+    Surface s;
+    s.name = "TN";
+    s.fromPoints = true;
+    ed.doc.surfaces.push_back(s);
+    ed.rebuildSurface(ed.doc.surfaces[0]);
+    auto heightAtCentre = [&] {
+        double z = -1;
+        return ed.doc.surfaces[0].elevationAt({10, 10}, z) ? z : -1.0;
+    };
+    LogPainter p;
+    ed.paint(p);
+    ASSERT_EQ(heightAtCentre(), 100);
+
+    ed.doc.points[4].elevation = 110;
+    ed.paint(p);
+    EXPECT_EQ(heightAtCentre(), 110);
+    EXPECT_EQ(std::count(ed.history.begin(), ed.history.end(), "1 superficie(s) atualizada(s) automaticamente."), 1);
+
+    ed.activeCommand = std::make_unique<Waiting>();
+    ed.commandDepth = 1;  // a frame painted from inside a step
+    ed.doc.points[4].elevation = 120;
+    ed.paint(p);
+    EXPECT_EQ(heightAtCentre(), 110);
+    ed.commandDepth = 0;  // the command waits for its next answer
+    ed.paint(p);
+    EXPECT_EQ(heightAtCentre(), 120);
+    ed.activeCommand.reset();
 }
 
 TEST(EditorPaint, EngineNameIsPrintedWhenItChanges) {
