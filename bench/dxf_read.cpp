@@ -41,7 +41,7 @@ const std::string& facesFile() {
         const fs::path p = benchDir() / "faces_400k.dxf";
         std::ofstream out(p, std::ios::binary);
         std::string block = "  0\nSECTION\n  2\nENTITIES\n";
-        const int side = 448;  // 447 x 447 cells of two faces: about 400,000 faces
+        const int side = 448; // 447 x 447 cells of two faces: about 400,000 faces
         for (int i = 0; i + 1 < side; ++i)
             for (int j = 0; j + 1 < side; ++j)
                 for (int half = 0; half < 2; ++half) {
@@ -53,7 +53,8 @@ const std::string& facesFile() {
                         const int c = k < 3 ? k : 2;
                         group(block, 10 + k, cx[half][c]);
                         group(block, 20 + k, cy[half][c]);
-                        group(block, 30 + k, 800.0 + 0.01 * (cx[half][c] - 300000.0) + 0.003 * (cy[half][c] - 7400000.0));
+                        group(block, 30 + k,
+                              800.0 + 0.01 * (cx[half][c] - 300000.0) + 0.003 * (cy[half][c] - 7400000.0));
                     }
                     if (block.size() > (1u << 20)) {
                         out << block;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSide = 1000;  // kSide x kSide points
+constexpr int kSide = 1000; // kSide x kSide points
 
 // A surveyed-looking lattice in UTM coordinates, two triangles per cell; no contours, so that the
 // triangles are what is measured.

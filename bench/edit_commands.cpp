@@ -80,7 +80,14 @@ void BM_EditTenthOfMillion(benchmark::State& state) {
     state.counters["entities_after"] = double(ed.doc.entities.size());
     kz::resetProcessState();
 }
-BENCHMARK(BM_EditTenthOfMillion)->Args({0, 0, 1})->Args({1, 0, 1})->Args({2, 0, 1})->Args({2, 1, 1})->Args({2, 0, 0})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditTenthOfMillion)
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
+    ->Args({2, 1, 1})
+    ->Args({2, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // 20 wavy contours of 10,000 vertices across 20 others, and short lines to extend.
 std::vector<kz::Entity> contours() {
@@ -92,7 +99,8 @@ std::vector<kz::Entity> contours() {
             c.id = id++;
             for (int i = 0; i < 10000; ++i) {
                 const double along = i * 0.2, across = k * 100.0 + 5 + 3 * std::sin(along / 7.0 + k);
-                c.vertices.push_back(dir == 0 ? kz::Vec3{along, across, double(k)} : kz::Vec3{across, along, double(k)});
+                c.vertices.push_back(dir == 0 ? kz::Vec3{along, across, double(k)}
+                                              : kz::Vec3{across, along, double(k)});
             }
             out.push_back(std::move(c));
         }
@@ -119,7 +127,7 @@ void BM_TrimExtendPick(benchmark::State& state) {
         state.PauseTiming();
         reset(ed, drawing);
         std::vector<int32_t> probe;
-        ed.queryRect({0, 0, 1, 1}, probe);  // the index is built for the drawing beforehand
+        ed.queryRect({0, 0, 1, 1}, probe); // the index is built for the drawing beforehand
         const int32_t row = int32_t(k++ % 20);
         state.ResumeTiming();
         if (extend) {

@@ -15,10 +15,10 @@
 namespace {
 
 constexpr double kMm = 96.0 / 25.4;
-constexpr double kWidth = 841 * kMm, kHeight = 594 * kMm;  // A1 landscape, device pixels
+constexpr double kWidth = 841 * kMm, kHeight = 594 * kMm; // A1 landscape, device pixels
 
 struct Scene {
-    std::vector<double> xy;  // x1 y1 x2 y2 per segment
+    std::vector<double> xy; // x1 y1 x2 y2 per segment
     std::vector<std::string> labels;
 };
 

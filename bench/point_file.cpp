@@ -36,10 +36,10 @@ const std::string& pnezdFile() {
         std::string block;
         for (int i = 1; i <= kLines; ++i) {
             const int row = i / 1000, col = i % 1000;
-            block += std::to_string(i) + ';' + std::to_string(7412000 + row) + ',' + std::to_string(100 + col % 900) + ';' +
-                     std::to_string(312000 + col) + ',' + std::to_string(250 + row % 700) + ';' +
-                     std::to_string(800 + (i % 97)) + ',' + std::to_string(i % 1000) + ";TN poste " +
-                     std::to_string(i % 50) + "\r\n";
+            block += std::to_string(i) + ';' + std::to_string(7412000 + row) + ',' + std::to_string(100 + col % 900) +
+                ';' + std::to_string(312000 + col) + ',' + std::to_string(250 + row % 700) + ';' +
+                std::to_string(800 + (i % 97)) + ',' + std::to_string(i % 1000) + ";TN poste " +
+                std::to_string(i % 50) + "\r\n";
             if (block.size() > (1u << 20)) {
                 out << block;
                 block.clear();
@@ -58,8 +58,8 @@ const std::string& xyzFile() {
         std::ofstream out(p, std::ios::binary);
         std::string block;
         for (int i = 0; i < kLines; ++i) {
-            block += std::to_string(312000 + (i % 1000) * 5) + ".5 " + std::to_string(7412000 + (i / 1000) * 5) + ".5 " +
-                     std::to_string(800 + i % 113) + '.' + std::to_string(i % 1000) + '\n';
+            block += std::to_string(312000 + (i % 1000) * 5) + ".5 " + std::to_string(7412000 + (i / 1000) * 5) +
+                ".5 " + std::to_string(800 + i % 113) + '.' + std::to_string(i % 1000) + '\n';
             if (block.size() > (1u << 20)) {
                 out << block;
                 block.clear();
@@ -82,7 +82,8 @@ void readFile(benchmark::State& state, const std::string& path, const char* form
         lines += n;
     }
     state.SetItemsProcessed(lines);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(fs::path(std::u8string(path.begin(), path.end())))));
+    state.SetBytesProcessed(int64_t(state.iterations()) *
+                            int64_t(fs::file_size(fs::path(std::u8string(path.begin(), path.end())))));
 }
 
 void BM_ReadPnezdGivenFormat(benchmark::State& state) { readFile(state, pnezdFile(), "PNEZD"); }

@@ -16,7 +16,7 @@ namespace {
 
 struct Lcg {
     uint64_t s = 0x9E3779B97F4A7C15ull;
-    double next() {  // uniform in [0, 1)
+    double next() { // uniform in [0, 1)
         s = s * 6364136223846793005ull + 1442695040888963407ull;
         return double(s >> 11) * (1.0 / 9007199254740992.0);
     }
@@ -24,7 +24,7 @@ struct Lcg {
 };
 
 constexpr double kX0 = 500000, kY0 = 7400000;
-constexpr int kColumns = 200, kRows = 5000;  // 1,000,000 contours
+constexpr int kColumns = 200, kRows = 5000; // 1,000,000 contours
 constexpr double kWidth = 50, kSpacing = 1;
 
 // One editor for every benchmark: building the drawing takes seconds.
@@ -71,9 +71,10 @@ void cursorPositions(benchmark::State& state, double scale) {
     Lcg rng;
     std::vector<kz::Vec2> screen;
     kz::Box area = e.drawingArea();
-    for (int i = 0; i < 4096; ++i) screen.push_back({rng.range(area.xmin + 1, area.xmax - 1), rng.range(area.ymin + 1, area.ymax - 1)});
+    for (int i = 0; i < 4096; ++i)
+        screen.push_back({rng.range(area.xmin + 1, area.xmax - 1), rng.range(area.ymin + 1, area.ymax - 1)});
     e.cursorScreen = screen[0];
-    e.updateSnap();  // builds the spatial grids
+    e.updateSnap(); // builds the spatial grids
 
     size_t k = 0, snapped = 0;
     for (auto _ : state) {

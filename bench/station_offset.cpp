@@ -13,7 +13,7 @@ namespace {
 
 struct Lcg {
     uint64_t s = 0x9E3779B97F4A7C15ull;
-    double next()  // uniform in [0, 1)
+    double next() // uniform in [0, 1)
     {
         s = s * 6364136223846793005ull + 1442695040888963407ull;
         return double(s >> 11) * (1.0 / 9007199254740992.0);
@@ -21,8 +21,7 @@ struct Lcg {
     double range(double a, double b) { return a + (b - a) * next(); }
 };
 
-kz::Alignment roadAlignment(int piCount)
-{
+kz::Alignment roadAlignment(int piCount) {
     Lcg rng;
     kz::Alignment a;
     kz::Vec2 p{500000.0, 7400000.0};
@@ -40,8 +39,7 @@ kz::Alignment roadAlignment(int piCount)
     return a;
 }
 
-std::vector<kz::Vec2> cursorPoints(const kz::Alignment& a, double maxOffset, int count)
-{
+std::vector<kz::Vec2> cursorPoints(const kz::Alignment& a, double maxOffset, int count) {
     Lcg rng;
     std::vector<kz::Vec2> pts;
     const double s0 = a.startStation, s1 = a.endStation();
@@ -52,8 +50,7 @@ std::vector<kz::Vec2> cursorPoints(const kz::Alignment& a, double maxOffset, int
     return pts;
 }
 
-void runQueries(benchmark::State& state, double maxOffset)
-{
+void runQueries(benchmark::State& state, double maxOffset) {
     const kz::Alignment a = roadAlignment(200);
     const std::vector<kz::Vec2> pts = cursorPoints(a, maxOffset, 4096);
     size_t k = 0;
@@ -76,8 +73,7 @@ void BM_StationOffsetNear(benchmark::State& state) { runQueries(state, 40); }
 // The cursor anywhere over the strip of the drawing (within 400 m).
 void BM_StationOffsetWide(benchmark::State& state) { runQueries(state, 400); }
 
-void BM_PointAtStation(benchmark::State& state)
-{
+void BM_PointAtStation(benchmark::State& state) {
     const kz::Alignment a = roadAlignment(200);
     Lcg rng;
     for (auto _ : state) {
@@ -87,8 +83,7 @@ void BM_PointAtStation(benchmark::State& state)
     }
 }
 
-void BM_RebuildElements(benchmark::State& state)
-{
+void BM_RebuildElements(benchmark::State& state) {
     kz::Alignment a = roadAlignment(200);
     for (auto _ : state) {
         a.rebuildElements();

@@ -110,8 +110,9 @@ void BM_ElevationAtRandom(benchmark::State& state) {
     }
     const double queried = static_cast<double>(state.iterations()) * static_cast<double>(queries.size());
     state.SetItemsProcessed(static_cast<int64_t>(queried));
-    state.counters["found_share"] = benchmark::Counter(static_cast<double>(found) / queried, benchmark::Counter::kAvgThreads);
-    state.counters["allocations"] = static_cast<double>(allocated);  // by the queries themselves
+    state.counters["found_share"] =
+        benchmark::Counter(static_cast<double>(found) / queried, benchmark::Counter::kAvgThreads);
+    state.counters["allocations"] = static_cast<double>(allocated); // by the queries themselves
 }
 
 void BM_ElevationAtProfile(benchmark::State& state) {
@@ -131,7 +132,7 @@ void BM_ElevationAtProfile(benchmark::State& state) {
     state.SetItemsProcessed(queried);
     state.counters["found_share"] =
         benchmark::Counter(static_cast<double>(found) / static_cast<double>(queried), benchmark::Counter::kAvgThreads);
-    state.counters["allocations"] = static_cast<double>(allocated);  // by the queries themselves
+    state.counters["allocations"] = static_cast<double>(allocated); // by the queries themselves
 }
 
 } // namespace

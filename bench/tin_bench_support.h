@@ -19,17 +19,16 @@
 namespace kz::tinbench {
 
 inline std::atomic<int64_t> liveBytes{0}, peakBytes{0}, allocations{0};
-inline thread_local int64_t threadAllocations = 0;  // allocations made by this thread
+inline thread_local int64_t threadAllocations = 0; // allocations made by this thread
 
 inline void noteAlloc(void* p) {
     if (!p) throw std::bad_alloc();
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
     const int64_t now = liveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                        static_cast<int64_t>(malloc_usable_size(p));
+        static_cast<int64_t>(malloc_usable_size(p));
     int64_t peak = peakBytes.load(std::memory_order_relaxed);
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
 }
 
 inline void noteFree(void* p) {
@@ -57,7 +56,8 @@ inline std::vector<Vec2> jitteredLattice(size_t n, uint64_t seed) {
     std::uniform_real_distribution<double> j(-0.01, 0.01);
     const size_t side = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(n))));
     std::vector<Vec2> p(n);
-    for (size_t i = 0; i < n; ++i) p[i] = {static_cast<double>(i % side) + j(rng), static_cast<double>(i / side) + j(rng)};
+    for (size_t i = 0; i < n; ++i)
+        p[i] = {static_cast<double>(i % side) + j(rng), static_cast<double>(i / side) + j(rng)};
     return p;
 }
 

@@ -54,7 +54,8 @@ uint64_t triangleHash(const std::vector<int32_t>& tris) {
 // about 5 m long, 2 m apart, most far from being Delaunay edges (about 11 flips each);
 // (250, 400) edges 2.5 m long, 4 m apart; (50, 200) 10,000 edges 5 m long, 20 m apart, the
 // sparser breaklines of most surveys.
-std::vector<Vec2> pointsWithBreaklines(size_t n, int lines, int perLine, std::vector<std::pair<int32_t, int32_t>>* edges) {
+std::vector<Vec2> pointsWithBreaklines(size_t n, int lines, int perLine,
+                                       std::vector<std::pair<int32_t, int32_t>>* edges) {
     auto pts = uniformPoints(n, 1000, 44);
     for (const auto& line : wavyBreaklines(lines, perLine, 1000)) {
         for (size_t j = 0; j < line.size(); ++j) {

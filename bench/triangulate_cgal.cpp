@@ -50,8 +50,7 @@ void BM_Cgal(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
 #else
     state.SkipWithError("CGAL is not installed (Debian package libcgal-dev)");
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
 #endif
 }
 

@@ -20,7 +20,7 @@ void fillDrawing(kz::Editor& ed, int64_t count) {
         kz::Entity e;
         e.type = kz::EntLine;
         e.id = int32_t(i + 1);
-        e.layer = i % 7 == 0 ? "C-TOPO-CURVAS-MESTRAS" : "0";  // some layer names beyond the inline buffer
+        e.layer = i % 7 == 0 ? "C-TOPO-CURVAS-MESTRAS" : "0"; // some layer names beyond the inline buffer
         double x = 500000.0 + double(i % 1000) * 3.0, y = 7400000.0 + double(i / 1000) * 3.0;
         e.vertices = {{x, y, 0}, {x + 2.5, y + 1.5, 0}};
         ed.doc.entities.push_back(std::move(e));
@@ -32,7 +32,8 @@ void addSurface(kz::Editor& ed, int32_t side) {
     kz::Surface s;
     s.id = ed.doc.nextId++;
     for (int32_t r = 0; r < side; ++r)
-        for (int32_t c = 0; c < side; ++c) s.vertices.push_back({double(c) * 5.0, double(r) * 5.0, double((r * c) % 17)});
+        for (int32_t c = 0; c < side; ++c)
+            s.vertices.push_back({double(c) * 5.0, double(r) * 5.0, double((r * c) % 17)});
     for (int32_t r = 0; r + 1 < side; ++r)
         for (int32_t c = 0; c + 1 < side; ++c) {
             int32_t a = r * side + c;

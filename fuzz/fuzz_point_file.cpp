@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        for (const std::string& column : kz::splitPointLine(std::string_view(text).substr(start, end - start), separator)) {
+        for (const std::string& column :
+             kz::splitPointLine(std::string_view(text).substr(start, end - start), separator)) {
             double value = 0;
             kz::pointColumnNumber(column, value);
         }

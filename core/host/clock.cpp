@@ -8,8 +8,7 @@ namespace kz {
 
 double steadyMs() {
     if (ClockSource source = processState().clockSource.load()) return source();
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return double(ns.count()) / 1e6;
 }
 

@@ -16,9 +16,7 @@ public:
     virtual ~Host() = default;
 
     virtual bool hasFileDialogs() { return false; }
-    virtual std::string openFileDialog(const std::string& /*title*/, const std::string& /*filter*/) {
-        return {};
-    }
+    virtual std::string openFileDialog(const std::string& /*title*/, const std::string& /*filter*/) { return {}; }
     virtual std::string saveFileDialog(const std::string& /*title*/, const std::string& /*filter*/,
                                        const std::string& /*defaultExt*/) {
         return {};

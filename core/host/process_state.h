@@ -20,8 +20,7 @@ inline constexpr double kDefaultStationInterval = 20.0;
 
 // A value other threads may read while the interface thread writes it, kept copyable so that the
 // whole state can be put back by one assignment.
-template <class T>
-struct SharedValue {
+template <class T> struct SharedValue {
     std::atomic<T> value;
     SharedValue(T v = T{}) : value(v) {}
     SharedValue(const SharedValue& o) : value(o.load()) {}
@@ -46,7 +45,7 @@ struct TextCommandValues {
 // the last one's.
 struct EditCommandValues {
     double offsetDistance = 1.0;
-    bool trimQuick = true;  // APARAR/ESTENDER mode: every visible object is an edge
+    bool trimQuick = true; // APARAR/ESTENDER mode: every visible object is an edge
     bool operator==(const EditCommandValues&) const = default;
 };
 
@@ -66,9 +65,9 @@ struct ProcessState {
     uint64_t blockStamp = 0;
 
     // Program-wide settings of config.ini: "station", "acentos" and "desenhos2d3d".
-    double stationInterval = kDefaultStationInterval;  // length of one station in metres
-    bool accentsEnabled = true;                        // when false, accentuate changes nothing
-    bool show2dIn3d = false;                           // 2D drawings shown in the main 3D view
+    double stationInterval = kDefaultStationInterval; // length of one station in metres
+    bool accentsEnabled = true;                       // when false, accentuate changes nothing
+    bool show2dIn3d = false;                          // 2D drawings shown in the main 3D view
     // Raised while user-made texts and names are drawn so that they are never re-accented.
     int accentSuppressDepth = 0;
 
@@ -104,8 +103,7 @@ ProcessState& processState();
 void resetProcessState();
 
 // The cache held in slot, made when the slot is empty.
-template <class T>
-T& processCache(std::shared_ptr<void>& slot) {
+template <class T> T& processCache(std::shared_ptr<void>& slot) {
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
 }

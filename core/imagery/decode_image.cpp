@@ -30,8 +30,9 @@ bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* er
     }
     // The size refusal comes first: it tells the user what to do with an honest large image.
     if (header.width > 0 && header.height > 0 && double(header.width) * double(header.height) > double(maxPixels))
-        return refuse(error, "imagem grande demais (" + std::to_string(header.width) + " x " +
-                                 std::to_string(header.height) + ")");
+        return refuse(error,
+                      "imagem grande demais (" + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                          ")");
     if (!sound) return refuse(error, "imagem invalida (" + reason + ")");
 
     int width = 0, height = 0, channels = 0;

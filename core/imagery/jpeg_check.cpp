@@ -9,7 +9,7 @@ namespace {
 struct Component {
     int32_t id = 0;
     int32_t h = 1, v = 1, tq = 0;
-    bool coded = false;  // some scan codes every block of it (its DC values)
+    bool coded = false; // some scan codes every block of it (its DC values)
 };
 
 struct JpegState {
@@ -18,7 +18,7 @@ struct JpegState {
     int32_t count = 0;
     Component components[4];
     bool quant[4] = {};
-    bool huffman[2][4] = {};  // [DC, AC][table]
+    bool huffman[2][4] = {}; // [DC, AC][table]
     int64_t entropyBytes = 0;
 };
 
@@ -114,7 +114,7 @@ bool readScan(const uint8_t* p, size_t length, JpegState& s, std::string& reason
     for (int32_t i = 0; i < n; ++i) {
         const int32_t id = p[1 + 2 * i], td = p[2 + 2 * i] >> 4, ta = p[2 + 2 * i] & 15;
         int32_t which = 0;
-        while (which < s.count && s.components[which].id != id) ++which;  // the first match, as decoded
+        while (which < s.count && s.components[which].id != id) ++which; // the first match, as decoded
         if (which == s.count) return fail(reason, "varredura de componente inexistente");
         if (td > 3 || ta > 3) return fail(reason, "varredura JPEG invalida");
         Component& c = s.components[which];
@@ -178,8 +178,8 @@ bool checkJpegBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std:
         if (pos >= size) return fail(reason, "JPEG truncado");
         const uint8_t m = bytes[pos++];
         if (m == 0xD9) break;
-        const bool known = m == 0xC0 || m == 0xC1 || m == 0xC2 || m == 0xC4 || m == 0xDB || m == 0xDD ||
-                           m == 0xDA || m == 0xDC || (m >= 0xE0 && m <= 0xEF) || m == 0xFE;
+        const bool known = m == 0xC0 || m == 0xC1 || m == 0xC2 || m == 0xC4 || m == 0xDB || m == 0xDD || m == 0xDA ||
+            m == 0xDC || (m >= 0xE0 && m <= 0xEF) || m == 0xFE;
         if (!known) return fail(reason, "marcador JPEG sem suporte");
         if (size - pos < 2) return fail(reason, "JPEG truncado");
         const size_t length = be16(bytes + pos);
@@ -200,8 +200,7 @@ bool checkJpegBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std:
         case 0xDB: ok = readQuant(body, bodyLength, s, reason); break;
         case 0xDD: ok = bodyLength == 2 || fail(reason, "segmento JPEG invalido"); break;
         case 0xDC:
-            ok = (s.frame && bodyLength == 2 && be16(body) == header.height) ||
-                 fail(reason, "segmento JPEG invalido");
+            ok = (s.frame && bodyLength == 2 && be16(body) == header.height) || fail(reason, "segmento JPEG invalido");
             break;
         case 0xDA: {
             ok = readScan(body, bodyLength, s, reason);
@@ -212,7 +211,7 @@ bool checkJpegBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std:
             pos = end;
             break;
         }
-        default: break;  // APPn and COM
+        default: break; // APPn and COM
         }
         if (!ok) return false;
     }
@@ -220,8 +219,10 @@ bool checkJpegBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std:
     for (int32_t i = 0; i < s.count; ++i)
         if (!s.components[i].coded) return fail(reason, "componente JPEG sem dados");
     if (!blocksBacked(s, header))
-        return fail(reason, ("dados JPEG insuficientes para " + std::to_string(header.width) + " x " +
-                             std::to_string(header.height)).c_str());
+        return fail(
+            reason,
+            ("dados JPEG insuficientes para " + std::to_string(header.width) + " x " + std::to_string(header.height))
+                .c_str());
     return true;
 }
 

@@ -11,8 +11,7 @@ uint32_t be32(const uint8_t* p) {
 }
 
 bool isType(const uint8_t* p, const char* type) {
-    return p[0] == uint8_t(type[0]) && p[1] == uint8_t(type[1]) && p[2] == uint8_t(type[2]) &&
-           p[3] == uint8_t(type[3]);
+    return p[0] == uint8_t(type[0]) && p[1] == uint8_t(type[1]) && p[2] == uint8_t(type[2]) && p[3] == uint8_t(type[3]);
 }
 
 // Samples per pixel of a colour type, 0 for a type PNG does not define.
@@ -81,13 +80,11 @@ bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::
             header.height = be32(data + 4);
             depth = data[8];
             samples = samplesOf(data[9]);
-            if (header.width < 1 || header.height < 1 || header.width > 0x7FFFFFFF ||
-                header.height > 0x7FFFFFFF) {
+            if (header.width < 1 || header.height < 1 || header.width > 0x7FFFFFFF || header.height > 0x7FFFFFFF) {
                 reason = "dimensoes PNG invalidas";
                 return false;
             }
-            if (samples == 0 || !depthAllowed(data[9], data[8]) || data[10] != 0 || data[11] != 0 ||
-                data[12] > 1) {
+            if (samples == 0 || !depthAllowed(data[9], data[8]) || data[10] != 0 || data[11] != 0 || data[12] > 1) {
                 reason = "IHDR invalido";
                 return false;
             }
@@ -107,8 +104,7 @@ bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::
     const int64_t rowBytes = (header.width * samples * depth + 7) / 8 + 1;
     const double rawBytes = double(rowBytes) * double(header.height);
     if (rawBytes > double(idatBytes) * double(kDeflateMaxRatio) + double(kDeflateSlack)) {
-        reason = "dados PNG insuficientes para " + std::to_string(header.width) + " x " +
-                 std::to_string(header.height);
+        reason = "dados PNG insuficientes para " + std::to_string(header.width) + " x " + std::to_string(header.height);
         return false;
     }
     return true;

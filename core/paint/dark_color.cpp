@@ -41,13 +41,10 @@ uint32_t darkColor(uint32_t color, bool isPen) {
     if (chroma <= 0.000001) return grey();
 
     const double sat = lum > 0.5 ? chroma / (2 - mx - mn) : chroma / (mx + mn);
-    double hue;  // in sixths of a turn
-    if (mx == r)
-        hue = (g - b) / chroma + (g < b ? 6 : 0);
-    else if (mx == g)
-        hue = (b - r) / chroma + 2;
-    else
-        hue = (r - g) / chroma + 4;
+    double hue; // in sixths of a turn
+    if (mx == r) hue = (g - b) / chroma + (g < b ? 6 : 0);
+    else if (mx == g) hue = (b - r) / chroma + 2;
+    else hue = (r - g) / chroma + 4;
     const double newSat = std::min(1.0, sat * (light ? 0.85 : 0.9));
     if (newSat <= 0.000001) return grey();
 
@@ -55,7 +52,7 @@ uint32_t darkColor(uint32_t color, bool isPen) {
     const double p = 2 * newLum - q;
     const double h = hue / 6;
     return alpha | toByte(hueChannel(p, q, h + 1.0 / 3)) | (toByte(hueChannel(p, q, h)) << 8) |
-           (toByte(hueChannel(p, q, h - 1.0 / 3)) << 16);
+        (toByte(hueChannel(p, q, h - 1.0 / 3)) << 16);
 }
 
 } // namespace kz

@@ -15,7 +15,7 @@ struct Edge {
 };
 
 struct Crossing {
-    double xa, xb;  // x at the top and bottom of the band being cut
+    double xa, xb; // x at the top and bottom of the band being cut
     int32_t edge;
 };
 
@@ -28,8 +28,7 @@ void emitBand(const std::vector<Edge>& edges, const std::vector<int32_t>& active
     if (!(yb > ya)) return;
     work.clear();
     for (int32_t e : active) work.push_back({edges[e].xAt(ya), edges[e].xAt(yb), e});
-    std::sort(work.begin(), work.end(),
-              [](const Crossing& a, const Crossing& b) { return a.xa + a.xb < b.xa + b.xb; });
+    std::sort(work.begin(), work.end(), [](const Crossing& a, const Crossing& b) { return a.xa + a.xb < b.xa + b.xb; });
     for (size_t i = 0; i + 1 < work.size(); i += 2) {
         const Crossing& l = work[i];
         const Crossing& r = work[i + 1];
@@ -52,7 +51,7 @@ std::vector<RegionPiece> decomposeRegion(const std::vector<std::vector<Vec2>>& r
         for (size_t i = 0; i < ring.size(); ++i) {
             Vec2 a = ring[i];
             Vec2 b = ring[(i + 1) % ring.size()];
-            if (a.y == b.y) continue;  // horizontal edges bound bands but never cross one
+            if (a.y == b.y) continue; // horizontal edges bound bands but never cross one
             if (a.y > b.y) std::swap(a, b);
             edges.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
             ys.push_back(a.y);
@@ -80,9 +79,8 @@ std::vector<RegionPiece> decomposeRegion(const std::vector<std::vector<Vec2>>& r
         // Edges that swap places inside the band cross there: cut the band at those heights.
         work.clear();
         for (int32_t e : active) work.push_back({edges[e].xAt(ya), edges[e].xAt(yb), e});
-        std::sort(work.begin(), work.end(), [](const Crossing& a, const Crossing& b) {
-            return a.xa < b.xa || (a.xa == b.xa && a.xb < b.xb);
-        });
+        std::sort(work.begin(), work.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.xa < b.xa || (a.xa == b.xa && a.xb < b.xb); });
         bool crossed = false;
         for (size_t i = 0; i + 1 < work.size() && !crossed; ++i) crossed = work[i].xb > work[i + 1].xb;
         if (!crossed) {

@@ -9,9 +9,7 @@ std::vector<Vec2> OffsetPainter::moved(const std::vector<Vec2>& points) const {
     return out;
 }
 
-void OffsetPainter::polyline(const std::vector<Vec2>& points, bool closed) {
-    target_.polyline(moved(points), closed);
-}
+void OffsetPainter::polyline(const std::vector<Vec2>& points, bool closed) { target_.polyline(moved(points), closed); }
 
 void OffsetPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t color) {
     target_.fillPolygon(moved(points), color);

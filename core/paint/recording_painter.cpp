@@ -121,8 +121,7 @@ void RecPainter::replay(Painter& target) const {
         case kPushClip: target.pushClip(op.a, op.b, op.c, op.d); break;
         case kPopClip: target.popClip(); break;
         case kImage:
-            if (op.pixels)
-                target.image(op.pixels->data(), op.pixelWidth, op.pixelHeight, op.a, op.b, op.c, op.d);
+            if (op.pixels) target.image(op.pixels->data(), op.pixelWidth, op.pixelHeight, op.a, op.b, op.c, op.d);
             break;
         case kSetAntialias: target.setAntialias(op.flag); break;
         default: break;

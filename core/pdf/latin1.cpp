@@ -47,15 +47,12 @@ std::string utf8ToLatin1(std::string_view s) {
         }
         if (!ok) {
             out += '?';
-            i = j;  // the bytes that were valid so far go with the "?", the offending one is read again
+            i = j; // the bytes that were valid so far go with the "?", the offending one is read again
             continue;
         }
-        if (cp < 256)
-            out += char(cp);
-        else if (cp == 0x2013 || cp == 0x2014)
-            out += '-';
-        else
-            out += '?';
+        if (cp < 256) out += char(cp);
+        else if (cp == 0x2013 || cp == 0x2014) out += '-';
+        else out += '?';
         i = j;
     }
     return out;

@@ -10,7 +10,7 @@ namespace {
 
 // Exact decimal rounding of the binary value, the digits "%.3f" would give.
 void appendExact(std::string& out, double v) {
-    char buf[400];  // the longest finite double in fixed notation with 3 decimals fits
+    char buf[400]; // the longest finite double in fixed notation with 3 decimals fits
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
     const char* end = res.ptr;
     while (end > buf && end[-1] == '0') --end;

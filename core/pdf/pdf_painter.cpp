@@ -11,7 +11,7 @@
 namespace kz::pdfw {
 
 namespace {
-constexpr double kPt = 0.75;  // points per device pixel: 72 / 96
+constexpr double kPt = 0.75; // points per device pixel: 72 / 96
 }
 
 void PdfPainter::point(double x, double y) {
@@ -100,7 +100,7 @@ void PdfPainter::fillPolygon(const std::vector<Vec2>& pts, uint32_t color) {
     if (pts.size() < 3) return;
     colorWord(color, false);
     path(pts);
-    content += " h f*\n";  // even-odd, as every painter fills
+    content += " h f*\n"; // even-odd, as every painter fills
 }
 
 void PdfPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
@@ -161,7 +161,7 @@ void PdfPainter::popClip() {
     if (!clipActive_) return;
     content += "Q\n";
     clipActive_ = false;
-    applyPen();  // the pen chosen inside the clip survives the restore
+    applyPen(); // the pen chosen inside the clip survives the restore
 }
 
 bool PdfPainter::image(const uint32_t* pixels, int w, int h, double x, double y, double dw, double dh) {
@@ -170,7 +170,7 @@ bool PdfPainter::image(const uint32_t* pixels, int w, int h, double x, double y,
     std::vector<uint8_t> rgb(count * 3), alpha(count);
     bool translucent = false;
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i];  // 0xAARRGGBB
+        const uint32_t p = pixels[i]; // 0xAARRGGBB
         rgb[i * 3] = uint8_t(p >> 16);
         rgb[i * 3 + 1] = uint8_t(p >> 8);
         rgb[i * 3 + 2] = uint8_t(p);

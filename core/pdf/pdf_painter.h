@@ -17,7 +17,7 @@ class PdfPainter : public Painter {
 public:
     PdfPainter(double widthPx, double heightPx) : width(widthPx), height(heightPx) {}
 
-    void clear(uint32_t) override {}  // a page has no background fill
+    void clear(uint32_t) override {} // a page has no background fill
     void setPen(uint32_t color, double width, bool dashed) override;
     void line(double x1, double y1, double x2, double y2) override;
     void polyline(const std::vector<Vec2>& points, bool closed) override;
@@ -43,11 +43,11 @@ public:
     bool clipActive() const { return clipActive_; }
 
     std::vector<std::shared_ptr<PdfImage>> images;
-    double width, height;  // device pixels
+    double width, height; // device pixels
     std::string content;
 
 private:
-    void point(double x, double y);  // "X Y" of the mapped point
+    void point(double x, double y); // "X Y" of the mapped point
     void colorWord(uint32_t color, bool stroke);
     // "x y w h" of a rectangle given in pixels from the top, written in page points from the bottom.
     void appendRect(double x, double y, double w, double h);

@@ -5,7 +5,7 @@
 namespace kz::pdfw {
 
 namespace {
-constexpr double kMm = 96.0 / 25.4;  // device pixels per millimetre
+constexpr double kMm = 96.0 / 25.4; // device pixels per millimetre
 }
 
 std::string fitCellText(PdfPainter& painter, std::string text, double size, double available) {

@@ -37,7 +37,7 @@ void writeBody(PdfWriter& w, const std::vector<PdfPage>& pages) {
                         " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
                     std::string_view(reinterpret_cast<const char*>(img->alpha.data()), img->alpha.size()));
             std::string dict = "<< /Type /XObject /Subtype /Image" + size +
-                               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode";
+                " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode";
             if (mask) dict += " /SMask " + num(uint64_t(mask)) + " 0 R";
             const int id = w.writeStreamObject(
                 dict, std::string_view(reinterpret_cast<const char*>(img->rgb.data()), img->rgb.size()));
@@ -46,7 +46,7 @@ void writeBody(PdfWriter& w, const std::vector<PdfPage>& pages) {
         // The same bytes as "<< /Length L >>\nstream\n" + content + "\nendstream" as a plain object.
         const int contents = w.writeStreamObject("<<", page.content);
         std::string dict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + fmtNum(page.width) + ' ' +
-                           fmtNum(page.height) + "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >>";
+            fmtNum(page.height) + "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >>";
         if (!xobjects.empty()) dict += " /XObject << " + xobjects + ">>";
         dict += " >> /Contents " + num(uint64_t(contents)) + " 0 R >>";
         kids += num(uint64_t(w.writeObject(dict))) + " 0 R ";

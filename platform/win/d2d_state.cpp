@@ -69,8 +69,8 @@ bool D2DState::load() {
     // Dashes of 3 pen widths and gaps of 1, flat ends: the same pattern as GDI+'s dash style.
     const FLOAT dashes[2] = {3.0f, 1.0f};
     const D2D1_STROKE_STYLE_PROPERTIES stroke =
-        D2D1::StrokeStyleProperties(D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT,
-                                    D2D1_LINE_JOIN_MITER, 10.0f, D2D1_DASH_STYLE_CUSTOM, 0.0f);
+        D2D1::StrokeStyleProperties(D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_LINE_JOIN_MITER,
+                                    10.0f, D2D1_DASH_STYLE_CUSTOM, 0.0f);
     if (FAILED(factory->CreateStrokeStyle(&stroke, dashes, 2, &dashStyle))) dashStyle = nullptr;
 
     IDWriteFontCollection* fonts = nullptr;
@@ -83,7 +83,7 @@ bool D2DState::load() {
         if (SUCCEEDED(fonts->GetFontFamily(index, &family)) && family) {
             IDWriteFont* font = nullptr;
             if (SUCCEEDED(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
-                                                        DWRITE_FONT_STYLE_NORMAL, &font)) &&
+                                                       DWRITE_FONT_STYLE_NORMAL, &font)) &&
                 font) {
                 DWRITE_FONT_METRICS metrics{};
                 font->GetMetrics(&metrics);
@@ -120,8 +120,7 @@ bool D2DState::ensureTarget(HWND window, int width, int height) {
     if (target) releaseTarget();
     const D2D1_RENDER_TARGET_PROPERTIES properties = targetProperties(D2D1_RENDER_TARGET_TYPE_DEFAULT);
     const D2D1_HWND_RENDER_TARGET_PROPERTIES windowProperties = D2D1::HwndRenderTargetProperties(
-        window, D2D1::SizeU(UINT32(std::max(width, 0)), UINT32(std::max(height, 0))),
-        D2D1_PRESENT_OPTIONS_IMMEDIATELY);
+        window, D2D1::SizeU(UINT32(std::max(width, 0)), UINT32(std::max(height, 0))), D2D1_PRESENT_OPTIONS_IMMEDIATELY);
     if (FAILED(factory->CreateHwndRenderTarget(&properties, &windowProperties, &windowTarget)) || !windowTarget) {
         windowTarget = nullptr;
         releaseTarget();
@@ -196,10 +195,9 @@ IDWriteTextFormat* D2DState::textFormat(int key) {
     if (!writeFactory) return nullptr;
     const float em = screen::fontEm(key);
     IDWriteTextFormat* format = nullptr;
-    if (FAILED(writeFactory->CreateTextFormat(familyName.c_str(), nullptr,
-                                              (key & 1) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL,
-                                              DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, em, L"pt-br",
-                                              &format)) ||
+    if (FAILED(writeFactory->CreateTextFormat(
+            familyName.c_str(), nullptr, (key & 1) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL,
+            DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, em, L"pt-br", &format)) ||
         !format)
         return nullptr;
     format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);

@@ -24,9 +24,9 @@ struct D2DFaultSeam {
 
 // What the end of a Direct2D frame asks of the window.
 enum class D2DFrameEnd {
-    shown,       // the frame is on the screen
-    repaint,     // invalidate the window and draw again (caches already invalid)
-    gaveUp,      // third failure in a row: Direct2D is disabled for the rest of the run
+    shown,   // the frame is on the screen
+    repaint, // invalidate the window and draw again (caches already invalid)
+    gaveUp,  // third failure in a row: Direct2D is disabled for the rest of the run
 };
 
 // The process-wide Direct2D and DirectWrite state of the main window. d2d1.dll and dwrite.dll are
@@ -36,9 +36,9 @@ struct D2DState {
     HMODULE d2dLibrary = nullptr, dwriteLibrary = nullptr;
     ID2D1Factory* factory = nullptr;
     IDWriteFactory* writeFactory = nullptr;
-    ID2D1RenderTarget* target = nullptr;         // the window target, or a DC target (off-screen frames)
-    ID2D1HwndRenderTarget* windowTarget = nullptr;  // set when target draws into a window
-    ID2D1DCRenderTarget* dcTarget = nullptr;        // set when target draws into a device context
+    ID2D1RenderTarget* target = nullptr;           // the window target, or a DC target (off-screen frames)
+    ID2D1HwndRenderTarget* windowTarget = nullptr; // set when target draws into a window
+    ID2D1DCRenderTarget* dcTarget = nullptr;       // set when target draws into a device context
     HWND targetWindow = nullptr;
     ID2D1BitmapRenderTarget* viewCache = nullptr;
     ID2D1BitmapRenderTarget* panelCache = nullptr;

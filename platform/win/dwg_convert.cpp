@@ -140,8 +140,8 @@ bool convertDwgToDxf(const DwgConversion& conversion, const std::string& dwgPath
     }
     WIN32_FILE_ATTRIBUTE_DATA written{};
     const bool wrote = GetFileAttributesExW(output.c_str(), GetFileExInfoStandard, &written) &&
-                       !(written.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                       (written.nFileSizeLow != 0 || written.nFileSizeHigh != 0);
+        !(written.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        (written.nFileSizeLow != 0 || written.nFileSizeHigh != 0);
     if (!wrote) {
         error = "o conversor nao gerou o DXF (arquivo DWG protegido ou corrompido?)";
         return false;

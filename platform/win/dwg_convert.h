@@ -22,7 +22,7 @@ std::wstring findDwgConverter();
 
 struct DwgConversion {
     DwgSearch search;
-    std::wstring scratchFolder;  // the converted DXF goes here; created when missing
+    std::wstring scratchFolder; // the converted DXF goes here; created when missing
     int timeoutMs = 180000;
 };
 

@@ -26,8 +26,8 @@ bool GdipText::attach(Gdiplus::GpFontFamily* interfaceFamily) {
     }
     INT flags = 0;
     gp::GdipGetStringFormatFlags(format, &flags);
-    gp::GdipSetStringFormatFlags(format, flags | Gdiplus::StringFormatFlagsMeasureTrailingSpaces |
-                                             Gdiplus::StringFormatFlagsNoWrap);
+    gp::GdipSetStringFormatFlags(
+        format, flags | Gdiplus::StringFormatFlagsMeasureTrailingSpaces | Gdiplus::StringFormatFlagsNoWrap);
     UINT16 ascent = 0, em = 0;
     gp::GdipGetCellAscent(family, Gdiplus::FontStyleRegular, &ascent);
     gp::GdipGetEmHeight(family, Gdiplus::FontStyleRegular, &em);
@@ -255,8 +255,7 @@ void GdipPainter::popClip() {
     if (panelClipActive_)
         gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
                             Gdiplus::CombineModeReplace);
-    else
-        gp::GdipResetClip(graphics_);
+    else gp::GdipResetClip(graphics_);
 }
 
 bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
@@ -265,8 +264,7 @@ bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x,
     Gdiplus::GpBitmap* bitmap = nullptr;
     // GDI+ only reads the caller's pixels while drawing them.
     BYTE* scan0 = reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels));
-    if (gp::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppARGB, scan0, &bitmap) !=
-            Gdiplus::Ok ||
+    if (gp::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppARGB, scan0, &bitmap) != Gdiplus::Ok ||
         !bitmap)
         return false;
     Gdiplus::GraphicsState state = 0;

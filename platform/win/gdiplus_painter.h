@@ -20,7 +20,7 @@ namespace kz {
 struct GdipText {
     Gdiplus::GpFontFamily* family = nullptr;
     Gdiplus::GpStringFormat* format = nullptr;
-    float ascentRatio = 0;  // cell ascent / em height of the regular face
+    float ascentRatio = 0; // cell ascent / em height of the regular face
     std::map<int, Gdiplus::GpFont*> fonts;
     std::unordered_map<std::string, float> widths;
 
@@ -47,7 +47,7 @@ struct GdipScreen {
     GdipSurface view;
     uint64_t viewStamp = 0;
     bool viewValid = false;
-    GdipSurface ui;  // shared by the chrome and the panel caches
+    GdipSurface ui; // shared by the chrome and the panel caches
     uint64_t chromeStamp = 0;
     bool chromeValid = false;
     uint64_t panelStamp[5] = {};
@@ -139,8 +139,7 @@ using PrintRoutine = std::function<void(const std::string&)>;
 // One GDI+ frame into a back buffer that already has its size: builds the painter, runs draw, and
 // closes what draw left open. A standard exception from draw invalidates the screen caches and
 // is reported as "; erro ao desenhar: " + its text. False when the buffer has no bitmap.
-bool paintGdipFrame(GdipSurface& buffer, GdipText& text, double scale, GdipScreen* screen,
-                    const PaintRoutine& draw, const PrintRoutine& print,
-                    const char* errorPrefix = "; erro ao desenhar: ");
+bool paintGdipFrame(GdipSurface& buffer, GdipText& text, double scale, GdipScreen* screen, const PaintRoutine& draw,
+                    const PrintRoutine& print, const char* errorPrefix = "; erro ao desenhar: ");
 
 } // namespace kz

@@ -10,7 +10,7 @@ namespace kz {
 // so that GDI+ drawing, BitBlt and direct row copies all see the same pixels.
 struct GdipSurface {
     HBITMAP dib = nullptr;
-    uint32_t* pixels = nullptr;  // rows top to bottom, width x 4 bytes each
+    uint32_t* pixels = nullptr; // rows top to bottom, width x 4 bytes each
     int width = 0, height = 0;
     Gdiplus::GpBitmap* bitmap = nullptr;
 

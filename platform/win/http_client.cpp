@@ -81,9 +81,9 @@ using Clock = std::chrono::steady_clock;
 struct Exchange {
     std::mutex mutex;
     std::condition_variable changed;
-    DWORD completed = 0;  // the completion seen for the operation under way, 0 while none
-    DWORD error = 0;      // with WINHTTP_CALLBACK_STATUS_REQUEST_ERROR
-    DWORD bytes = 0;      // available or read
+    DWORD completed = 0; // the completion seen for the operation under way, 0 while none
+    DWORD error = 0;     // with WINHTTP_CALLBACK_STATUS_REQUEST_ERROR
+    DWORD bytes = 0;     // available or read
     std::vector<char> buffer;
     // The request's headers and body, which WinHTTP may still read after a deadline.
     std::wstring headers;
@@ -108,7 +108,7 @@ void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, 
     auto* holder = reinterpret_cast<std::shared_ptr<Exchange>*>(context);
     if (!holder) return;
     if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
-        delete holder;  // the last call for this handle
+        delete holder; // the last call for this handle
         return;
     }
     Exchange& x = **holder;
@@ -145,8 +145,7 @@ DWORD_PTR watch(HINTERNET request, const std::shared_ptr<Exchange>& exchange) {
 enum class Step { done, failed, late };
 
 // Starts one asynchronous operation and waits for it until the deadline; failure gets the error.
-template <class Start>
-Step step(Exchange& x, Clock::time_point deadline, DWORD& failure, Start start) {
+template <class Start> Step step(Exchange& x, Clock::time_point deadline, DWORD& failure, Start start) {
     x.arm();
     if (!start()) {
         failure = GetLastError();
@@ -214,8 +213,8 @@ bool carriesServiceKey(const std::vector<std::string>& headerLines, const std::s
     const size_t query = url.find('?');
     if (query == std::string::npos) return false;
     const size_t fragment = url.find('#', query);
-    const std::string params = lower(url.substr(query + 1, fragment == std::string::npos ? std::string::npos
-                                                                                          : fragment - query - 1));
+    const std::string params =
+        lower(url.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1));
     size_t at = 0;
     while (at <= params.size()) {
         size_t end = params.find('&', at);
@@ -239,8 +238,8 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
     parts.dwStructSize = sizeof parts;
     // Non-zero lengths with no buffers: the parts are pointed to inside wideUrl.
     parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
-    if (wideUrl.empty() || !WinHttpCrackUrl(wideUrl.c_str(), DWORD(wideUrl.size()), 0, &parts) ||
-        !parts.lpszHostName || parts.dwHostNameLength == 0 ||
+    if (wideUrl.empty() || !WinHttpCrackUrl(wideUrl.c_str(), DWORD(wideUrl.size()), 0, &parts) || !parts.lpszHostName ||
+        parts.dwHostNameLength == 0 ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)) {
         error = "endereco invalido";
         return false;
@@ -249,8 +248,8 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
     const std::string hostText = toUtf8(host);
     std::wstring object = parts.lpszUrlPath && parts.dwUrlPathLength
-                              ? std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength)
-                              : std::wstring(L"/");
+        ? std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength)
+        : std::wstring(L"/");
     if (parts.lpszExtraInfo && parts.dwExtraInfoLength) object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
 
     const bool loopback = isLoopbackHost(hostText);
@@ -285,10 +284,10 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
 
     Handle connection(WinHttpConnect(session.handle, host.c_str(), parts.nPort, 0));
     const std::wstring verb = toWide(method);
-    Handle request(connection.h ? WinHttpOpenRequest(connection.h, verb.c_str(), object.c_str(), nullptr,
-                                                     WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                     secure ? WINHTTP_FLAG_SECURE : 0)
-                                : nullptr);
+    Handle request(connection.h
+                       ? WinHttpOpenRequest(connection.h, verb.c_str(), object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                            WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0)
+                       : nullptr);
     if (!connection.h || !request.h) {
         error = "nao foi possivel conectar a " + hostText;
         return false;
@@ -334,10 +333,9 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
     const DWORD dataSize = DWORD(x.body.size());
     DWORD failure = 0;
     Step done = step(x, deadline, failure, [&] {
-        return headers.empty() ? WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, dataSize,
-                                                    dataSize, context)
-                               : WinHttpSendRequest(request.h, headers.c_str(), DWORD(-1), data, dataSize, dataSize,
-                                                    context);
+        return headers.empty()
+            ? WinHttpSendRequest(request.h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, dataSize, dataSize, context)
+            : WinHttpSendRequest(request.h, headers.c_str(), DWORD(-1), data, dataSize, dataSize, context);
     });
     if (done == Step::done)
         done = step(x, deadline, failure, [&] { return WinHttpReceiveResponse(request.h, nullptr); });
@@ -352,7 +350,7 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
     if (status) *status = int(code);
     if (keyed && code >= 300 && code <= 399 && code != 304) {
         error = "redirecionamento recusado: a chave de acesso nao segue para outro endereco (HTTP " +
-                std::to_string(code) + " de " + hostText + ")";
+            std::to_string(code) + " de " + hostText + ")";
         return false;
     }
     const long long announced = (code == 204 || code == 304) ? -1 : contentLength(request.h);
@@ -364,9 +362,8 @@ bool httpRequest(const std::string& method, const std::string& url, const std::v
         return false;
     };
     auto incomplete = [&](Step s) {
-        return failBody(s == Step::late ? late
-                                        : "resposta incompleta de " + hostText + " (erro " + std::to_string(failure) +
-                                              ")");
+        return failBody(
+            s == Step::late ? late : "resposta incompleta de " + hostText + " (erro " + std::to_string(failure) + ")");
     };
     for (;;) {
         done = step(x, deadline, failure, [&] { return WinHttpQueryDataAvailable(request.h, nullptr); });

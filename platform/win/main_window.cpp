@@ -198,11 +198,11 @@ bool confirmClose(HWND window) {
         if (block.empty() || !ed->tabModified(tab)) continue;
         const bool shown = showTab(*ed, window, tab);
         const int answer = askUser(window, "Salvar as alteracoes do bloco " + block + "?", kQuestion);
-        if (answer == IDNO) continue;  // the block's changes stay in its tab, still marked
+        if (answer == IDNO) continue; // the block's changes stay in its tab, still marked
         if (answer != IDYES || !shown) return false;
         const size_t before = ed->tabs.size();
         if (!saveBlockEditor(*ed)) return false;
-        if (ed->tabs.size() < before) --tab;  // the saved block tab closed; the next one took its place
+        if (ed->tabs.size() < before) --tab; // the saved block tab closed; the next one took its place
     }
 
     for (int32_t tab = 0; size_t(tab) < ed->tabs.size(); ++tab) {
@@ -223,8 +223,7 @@ LONG WINAPI crashFilter(EXCEPTION_POINTERS* /*exception*/) {
     if (Editor* ed = shell.editor) {
         try {
             ed->writeAllRecoveryCopies();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     askUser(nullptr,
             "O Gardelmoran 3D encontrou um erro grave e vai fechar.\n"
@@ -332,8 +331,7 @@ void paint(HWND window) {
 void handlerFailed(HWND window, const std::exception* error) {
     try {
         if (Editor* ed = shell.editor) recoverFromHandlerError(*ed, error, shell.handlerDepth == 1);
-    } catch (...) {
-    }
+    } catch (...) {}
     dropScreenCaches();
     InvalidateRect(window, nullptr, FALSE);
 }
@@ -354,17 +352,14 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             ed->fitCommandRows();
         }
         return repaint(window);
-    case WM_PAINT:
-        paint(window);
-        return 0;
+    case WM_PAINT: paint(window); return 0;
     case WM_CLOSE:
         if (confirmClose(window)) DestroyWindow(window);
         return 0;
     case WM_QUERYENDSESSION:
         if (ed) ed->writeAllRecoveryCopies();
         return 1;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:
         if (ed && LOWORD(lParam) == HTCLIENT) {
             POINT p{};
@@ -447,11 +442,8 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (ed && !name.empty() && confirmClose(window)) ed->openDrawing(toUtf8(name));
         return repaint(window);
     }
-    case kTitleMessage:
-        winHost.showPendingTitle();
-        return 0;
-    default:
-        break;
+    case kTitleMessage: winHost.showPendingTitle(); return 0;
+    default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

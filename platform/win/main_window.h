@@ -10,9 +10,9 @@ class Editor;
 
 // Process-wide state of the window shell; one instance, owned by the entry point.
 struct Shell {
-    double displayScale = 1.0;  // screen DPI / 96, never below 1
+    double displayScale = 1.0; // screen DPI / 96, never below 1
     ULONG_PTR gdiplusToken = 0;
-    void* fontFamily = nullptr;  // GpFontFamily*: "Segoe UI", else "Arial"
+    void* fontFamily = nullptr; // GpFontFamily*: "Segoe UI", else "Arial"
     // Set just after the Editor is built and cleared before it is destroyed, so that a message
     // dispatched during its destruction finds none.
     Editor* editor = nullptr;

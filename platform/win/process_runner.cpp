@@ -106,8 +106,8 @@ std::wstring buildCommandLine(std::wstring_view program, const std::vector<std::
     // The program name is read up to its closing quote without backslash rules; a path has no
     // quote, so quoting it whole is enough.
     std::wstring line = program.find_first_of(L" \t") == std::wstring_view::npos && !program.empty()
-                            ? std::wstring(program)
-                            : L"\"" + std::wstring(program) + L"\"";
+        ? std::wstring(program)
+        : L"\"" + std::wstring(program) + L"\"";
     for (const std::wstring& argument : arguments) {
         line += L' ';
         line += quoteArgument(argument);
@@ -164,8 +164,8 @@ ProcessResult runProcess(const ProcessRun& run) {
     std::vector<unsigned char> listMemory(listSize ? listSize : 1);
     auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listMemory.data());
     bool haveList = listSize && InitializeProcThreadAttributeList(list, 1, 0, &listSize) &&
-                    UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited,
-                                              nullptr, nullptr);
+        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited, nullptr,
+                                  nullptr);
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = haveList ? sizeof startup : sizeof startup.StartupInfo;
@@ -184,14 +184,14 @@ ProcessResult runProcess(const ProcessRun& run) {
     std::wstring line = buildCommandLine(run.program, run.arguments);
     PROCESS_INFORMATION process{};
     const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
-                        (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
-    const BOOL created = CreateProcessW(run.program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                                        run.workFolder.empty() ? nullptr : run.workFolder.c_str(),
-                                        &startup.StartupInfo, &process);
+        (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    const BOOL created =
+        CreateProcessW(run.program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                       run.workFolder.empty() ? nullptr : run.workFolder.c_str(), &startup.StartupInfo, &process);
     const DWORD createError = GetLastError();
     if (haveList) DeleteProcThreadAttributeList(list);
     input.reset();
-    output.reset();  // the child holds its own copy; the file closes when it ends
+    output.reset(); // the child holds its own copy; the file closes when it ends
     if (!created) {
         result.error =
             "nao foi possivel executar " + toUtf8(run.program) + " (erro " + std::to_string(createError) + ")";
@@ -248,8 +248,7 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
     return result.exitCode == 0;
 }
 
-bool runCommandLine(const std::string& commandLine, const std::string& workFolder, std::string& output,
-                    int timeoutMs) {
+bool runCommandLine(const std::string& commandLine, const std::string& workFolder, std::string& output, int timeoutMs) {
     std::wstring wide = toWide(commandLine);
     // Leading blanks would give an empty program name; an empty line would name this program.
     const size_t first = wide.find_first_not_of(L" \t");

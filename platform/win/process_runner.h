@@ -26,18 +26,18 @@ std::wstring findProgram(std::wstring_view name, std::wstring_view workFolder);
 inline constexpr size_t kProcessOutputBound = 199999;
 
 struct ProcessRun {
-    std::wstring program;                // resolved with findProgram
+    std::wstring program; // resolved with findProgram
     std::vector<std::wstring> arguments;
-    std::wstring workFolder;             // current folder of the process; empty: the parent's
-    std::wstring outputFile;             // standard output and errors go here; empty: discarded
+    std::wstring workFolder; // current folder of the process; empty: the parent's
+    std::wstring outputFile; // standard output and errors go here; empty: discarded
     int timeoutMs = 120000;
 };
 
 struct ProcessResult {
     bool started = false;
-    bool timedOut = false;   // the process (and every process it started) was ended
+    bool timedOut = false; // the process (and every process it started) was ended
     uint32_t exitCode = 1;
-    std::string error;       // why it did not start, in Portuguese
+    std::string error; // why it did not start, in Portuguese
 };
 
 // Starts the program hidden, with no console window, standard input from NUL and its output
@@ -56,7 +56,7 @@ void readProcessOutput(const std::wstring& file, std::string& output);
 bool runCommandLine(const std::string& commandLine, const std::string& workFolder, std::string& output, int timeoutMs);
 
 // The same with the program and its arguments given apart, each argument passed unchanged.
-bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                const std::string& workFolder, std::string& output, int timeoutMs);
+bool runProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& workFolder,
+                std::string& output, int timeoutMs);
 
 } // namespace kz

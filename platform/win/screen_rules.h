@@ -41,8 +41,8 @@ inline std::string widthKey(const std::string& text, double size, bool bold) {
 
 // False when a text is not drawn at all: empty, size outside 1..1000 or anchored far outside.
 inline bool textDrawable(const std::string& text, double x, double y, double size, double width, double height) {
-    return !text.empty() && size >= 1 && size <= 1000 && x >= -kTextBand && y >= -kTextBand &&
-           x <= width + kTextBand && y <= height + kTextBand;
+    return !text.empty() && size >= 1 && size <= 1000 && x >= -kTextBand && y >= -kTextBand && x <= width + kTextBand &&
+        y <= height + kTextBand;
 }
 
 inline bool insideLineBand(double x, double y, double width, double height) {

@@ -26,7 +26,6 @@ constexpr const wchar_t* kTitles[3] = {L"Gardelmoran 3D", L"Visualizador 3D", L"
 
 int toPixel(double v) { return int(screen::nearest(v)); }
 
-
 bool registerClass(const wchar_t* name, UINT style) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -70,10 +69,8 @@ void showFormOrViewer(ToolWindow& tw, SIZE size, double x, double y) {
     if (tw.placed) {
         RECT r{};
         GetWindowRect(tw.window, &r);
-        if (r.right - r.left == size.cx && r.bottom - r.top == size.cy)
-            InvalidateRect(tw.window, nullptr, FALSE);
-        else
-            SetWindowPos(tw.window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (r.right - r.left == size.cx && r.bottom - r.top == size.cy) InvalidateRect(tw.window, nullptr, FALSE);
+        else SetWindowPos(tw.window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     const POINT at = clientToScreen(x, y);
@@ -98,8 +95,8 @@ void showPopup(ToolWindow& tw, SIZE size, double x, double y) {
     const int serial = ed ? ed->popupSerial : 0;
     RECT now{};
     GetWindowRect(tw.window, &now);
-    const bool same = now.left == at.x && now.top == at.y && now.right - now.left == size.cx &&
-                      now.bottom - now.top == size.cy;
+    const bool same =
+        now.left == at.x && now.top == at.y && now.right - now.left == size.cx && now.bottom - now.top == size.cy;
     if (!(tw.placed && serial == placedPopupSerial && same)) {
         SetWindowPos(tw.window, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
         tw.placed = true;
@@ -184,21 +181,17 @@ LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDBLCLK:
         SetCapture(window);
         return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Left, lParam, (wParam & MK_SHIFT) != 0);
-    case WM_LBUTTONUP:
-        ReleaseCapture();
-        return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Left, lParam);
+    case WM_LBUTTONUP: ReleaseCapture(); return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Left, lParam);
     case WM_RBUTTONDOWN: return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Right, lParam);
     case WM_MBUTTONDOWN:
         SetCapture(window);
         return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Middle, lParam);
-    case WM_MBUTTONUP:
-        ReleaseCapture();
-        return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Middle, lParam);
+    case WM_MBUTTONUP: ReleaseCapture(); return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Middle, lParam);
     case WM_MOUSEWHEEL: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &p);
-        auxWindowMouse(kind, ToolWindowMouseEvent::Wheel, MouseButton::None, p.x / shell.displayScale, p.y / shell.displayScale, false,
-                       GET_WHEEL_DELTA_WPARAM(wParam) / 120.0);
+        auxWindowMouse(kind, ToolWindowMouseEvent::Wheel, MouseButton::None, p.x / shell.displayScale,
+                       p.y / shell.displayScale, false, GET_WHEEL_DELTA_WPARAM(wParam) / 120.0);
         return 0;
     }
     case WM_MOUSELEAVE: auxWindowMouse(kind, ToolWindowMouseEvent::Leave, MouseButton::None, 0, 0); return 0;
@@ -285,25 +278,21 @@ void showAuxWindow(int kind, bool visible, double x, double y, double width, dou
         return;
     }
     const SIZE size = toolDeviceSize(kind, width, height, shell.displayScale);
-    if (kind == kToolPopup)
-        showPopup(tw, size, x, y);
-    else
-        showFormOrViewer(tw, size, x, y);
+    if (kind == kToolPopup) showPopup(tw, size, x, y);
+    else showFormOrViewer(tw, size, x, y);
 }
 
 void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height) {
     Editor* ed = shell.editor;
     if (!buffer.bitmap || !ed || width <= 0 || height <= 0) return;
     const auto draw = [ed, kind](Painter& p) {
-        if (kind == kToolDialog)
-            ed->drawDialogWindow(p);
-        else if (kind == kToolPopup)
-            ed->drawPopupWindow(p);
-        else
-            ed->paintViewer3dWindow(p, 0);
+        if (kind == kToolDialog) ed->drawDialogWindow(p);
+        else if (kind == kToolPopup) ed->drawPopupWindow(p);
+        else ed->paintViewer3dWindow(p, 0);
     };
-    paintGdipFrame(buffer, gdipText(), shell.displayScale, nullptr, draw,
-                   [ed](const std::string& line) { ed->print(line); }, "; erro ao desenhar a janela: ");
+    paintGdipFrame(
+        buffer, gdipText(), shell.displayScale, nullptr, draw, [ed](const std::string& line) { ed->print(line); },
+        "; erro ao desenhar a janela: ");
     GdiFlush();
 }
 
@@ -324,16 +313,15 @@ void syncAuxWindows() {
                   toPixel(ed->viewer3dWidth) + 4, toPixel(ed->viewer3dHeight) + 6);
 }
 
-void auxWindowMouse(int kind, ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel) {
+void auxWindowMouse(int kind, ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
+                    double wheel) {
     Editor* ed = shell.editor;
     if (!ed) return;
     if (kind == kToolViewer) {
         ed->viewer3dWindowMouse(viewerEvent(event), button, x, y, shift, wheel);
     } else {
-        if (kind == kToolDialog)
-            ed->dialogWindowMouse(event, button, x, y, shift, wheel);
-        else
-            ed->popupWindowMouse(event, button, x, y, shift, wheel);
+        if (kind == kToolDialog) ed->dialogWindowMouse(event, button, x, y, shift, wheel);
+        else ed->popupWindowMouse(event, button, x, y, shift, wheel);
     }
     // What the click changed shows in the panel and in the main window alike.
     winHost.repaint();
@@ -351,13 +339,11 @@ LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     } catch (const std::exception& e) {
         try {
             if (shell.editor) shell.editor->print(std::string("; erro interno: ") + e.what());
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (...) {
         try {
             if (shell.editor) shell.editor->print("; erro interno na janela");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return 0;
 }

@@ -22,7 +22,7 @@ constexpr const wchar_t* kPopupClassName = L"Gardelmoran3DMenu";
 struct ToolWindow {
     HWND window = nullptr;
     GdipSurface buffer;
-    bool placed = false;  // positioned since it was last hidden
+    bool placed = false; // positioned since it was last hidden
 };
 
 ToolWindow& toolWindow(int kind);

@@ -94,8 +94,8 @@ std::string WinHost::saveFileDialog(const std::string& title, const std::string&
     return runFileDialog(true, title, filter, defaultExt, L"", L"");
 }
 
-std::string WinHost::saveFileDialog(const std::string& title, const std::string& filter,
-                                    const std::string& defaultExt, const std::string& proposedPath) {
+std::string WinHost::saveFileDialog(const std::string& title, const std::string& filter, const std::string& defaultExt,
+                                    const std::string& proposedPath) {
     const ProposedSave proposal = splitProposedPath(proposedPath);
     return runFileDialog(true, title, filter, defaultExt, proposal.folder, proposal.name);
 }

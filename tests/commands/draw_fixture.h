@@ -39,7 +39,7 @@ class DrawSession : public Shell {
 protected:
     void SetUp() override {
         Shell::SetUp();
-        kz::setTestCommandFactory({});  // the real commands
+        kz::setTestCommandFactory({}); // the real commands
         kz::textCommandValues() = {};
         fakeNowMs() = 1000;
         kz::setClockSource(fakeClock);

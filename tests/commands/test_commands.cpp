@@ -58,12 +58,13 @@ std::unique_ptr<kz::Command> allSteps() {
         log.push_back("nome [" + self->name + "]");
         return kz::kNext;
     });
-    c->addStep(kz::kStepPick, [] { return std::string("Selecione o objeto"); },
-               [](Editor&, const Input& in) -> int32_t {
-                   if (in.kind != kz::kInputPicked) return kz::kStay;
-                   log.push_back("objeto " + std::to_string(in.objectId) + (in.shift ? " shift" : ""));
-                   return kz::kNext;
-               });
+    c->addStep(
+        kz::kStepPick, [] { return std::string("Selecione o objeto"); },
+        [](Editor&, const Input& in) -> int32_t {
+            if (in.kind != kz::kInputPicked) return kz::kStay;
+            log.push_back("objeto " + std::to_string(in.objectId) + (in.shift ? " shift" : ""));
+            return kz::kNext;
+        });
     return c;
 }
 
@@ -94,11 +95,13 @@ std::unique_ptr<kz::Command> options() {
 // Texts are taken until Enter.
 std::unique_ptr<kz::Command> texts() {
     auto c = std::make_unique<kz::W>();
-    c->addStep(kz::kStepText, [] { return std::string("Texto"); }, [](Editor&, const Input& in) -> int32_t {
-        if (in.kind != kz::kInputText) return kz::kFinish;
-        log.push_back("texto [" + in.text + "]");
-        return kz::kStay;
-    });
+    c->addStep(
+        kz::kStepText, [] { return std::string("Texto"); },
+        [](Editor&, const Input& in) -> int32_t {
+            if (in.kind != kz::kInputText) return kz::kFinish;
+            log.push_back("texto [" + in.text + "]");
+            return kz::kStay;
+        });
     return c;
 }
 
@@ -106,11 +109,12 @@ std::unique_ptr<kz::Command> texts() {
 std::unique_ptr<kz::Command> jumps() {
     auto c = std::make_unique<kz::W>();
     for (int i = 0; i < 3; ++i) {
-        c->addStep(kz::kStepNumber, [i] { return "Passo " + std::to_string(i); },
-                   [i](Editor&, const Input& in) -> int32_t {
-                       log.push_back("passo " + std::to_string(i));
-                       return in.kind == kz::kInputText ? std::stoi(in.text) : kz::kNext;
-                   });
+        c->addStep(
+            kz::kStepNumber, [i] { return "Passo " + std::to_string(i); },
+            [i](Editor&, const Input& in) -> int32_t {
+                log.push_back("passo " + std::to_string(i));
+                return in.kind == kz::kInputText ? std::stoi(in.text) : kz::kNext;
+            });
     }
     return c;
 }

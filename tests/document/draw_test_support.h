@@ -54,21 +54,16 @@ inline std::string points(const std::vector<Vec2>& pts) {
 // One line per recorded call, numbers to two decimals.
 inline std::string describe(const RecPainter::Op& op) {
     switch (op.kind) {
-    case RecPainter::kSetPen:
-        return "pen " + hex(op.color) + " " + num(op.a) + (op.flag ? " dashed" : "");
-    case RecPainter::kLine:
-        return "line " + num(op.a) + "," + num(op.b) + " " + num(op.c) + "," + num(op.d);
-    case RecPainter::kPolyline:
-        return std::string(op.flag ? "closed " : "open ") + points(op.points);
+    case RecPainter::kSetPen: return "pen " + hex(op.color) + " " + num(op.a) + (op.flag ? " dashed" : "");
+    case RecPainter::kLine: return "line " + num(op.a) + "," + num(op.b) + " " + num(op.c) + "," + num(op.d);
+    case RecPainter::kPolyline: return std::string(op.flag ? "closed " : "open ") + points(op.points);
     case RecPainter::kFillRect:
         return "rect " + num(op.a) + "," + num(op.b) + " " + num(op.c) + "x" + num(op.d) + " " + hex(op.color);
-    case RecPainter::kFillPolygon:
-        return "fill " + points(op.points) + " " + hex(op.color);
+    case RecPainter::kFillPolygon: return "fill " + points(op.points) + " " + hex(op.color);
     case RecPainter::kText:
         return "text " + num(op.a) + "," + num(op.b) + " '" + op.text + "' " + num(op.c) + " " + num(op.d) + " " +
-               hex(op.color);
-    default:
-        return "op " + std::to_string(op.kind);
+            hex(op.color);
+    default: return "op " + std::to_string(op.kind);
     }
 }
 

@@ -64,8 +64,7 @@ template <class P> double meshArea(const std::vector<P>& pts, const std::vector<
         if (!(a > 0) && fault) *fault = "triangle " + std::to_string(i / 3) + " not counter-clockwise";
         area += a;
         for (int k = 0; k < 3; ++k)
-            if (++directed[{tris[i + k], tris[i + (k + 1) % 3]}] > 1 && fault)
-                *fault = "directed edge used twice";
+            if (++directed[{tris[i + k], tris[i + (k + 1) % 3]}] > 1 && fault) *fault = "directed edge used twice";
     }
     return area;
 }

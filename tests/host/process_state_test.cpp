@@ -29,7 +29,7 @@ TEST(ProcessState, ResetLeavesEveryValueFresh) {
     kz::resetProcessState();
     ASSERT_TRUE(kz::processState() == kz::ProcessState{});
     {
-        kz::Editor editor;  // becomes the current editor
+        kz::Editor editor; // becomes the current editor
         editor.applySettings("acentos=0\nstation=50\ndesenhos2d3d=1\naliases=ZZ=LINHA\n");
         kz::setClockSource(frozenClock);
         kz::maxWorkThreads() = 2;

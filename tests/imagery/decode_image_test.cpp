@@ -33,8 +33,8 @@ int channelDistance(uint32_t a, uint32_t b) {
 struct GoodCase {
     const char* file;
     int32_t width, height;
-    std::vector<uint32_t> expected;  // every pixel, or one colour for all when a single entry
-    int tolerance;                   // per channel; JPEG rounds its colour conversion
+    std::vector<uint32_t> expected; // every pixel, or one colour for all when a single entry
+    int tolerance;                  // per channel; JPEG rounds its colour conversion
 };
 
 class GoodImage : public ::testing::TestWithParam<GoodCase> {};
@@ -66,19 +66,20 @@ std::vector<uint32_t> halves() {
     return p;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, GoodImage,
-    ::testing::Values(GoodCase{"rgba_4x2.png", 4, 2, kFourByTwo, 0},
-                      GoodCase{"rgba_4x2_interlaced.png", 4, 2, kFourByTwo, 0},
-                      GoodCase{"palette_4x2.png", 4, 2,
-                               {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF000000,
-                                0xFF808080, 0xFFFFFF00},
-                               0},
-                      GoodCase{"rgb16_5x3.png", 5, 3, {0xFF336699}, 0},
-                      GoodCase{"gray_17x9.jpg", 17, 9, {0xFF808080}, 1},
-                      GoodCase{"color_20x12.jpg", 20, 12, {0xFF3080C0}, 3},
-                      GoodCase{"progressive_20x12.jpg", 20, 12, {0xFF3080C0}, 3},
-                      GoodCase{"halves_16x8.jpg", 16, 8, halves(), 2}));
+INSTANTIATE_TEST_SUITE_P(Images, GoodImage,
+                         ::testing::Values(GoodCase{"rgba_4x2.png", 4, 2, kFourByTwo, 0},
+                                           GoodCase{"rgba_4x2_interlaced.png", 4, 2, kFourByTwo, 0},
+                                           GoodCase{"palette_4x2.png",
+                                                    4,
+                                                    2,
+                                                    {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000,
+                                                     0xFF000000, 0xFF808080, 0xFFFFFF00},
+                                                    0},
+                                           GoodCase{"rgb16_5x3.png", 5, 3, {0xFF336699}, 0},
+                                           GoodCase{"gray_17x9.jpg", 17, 9, {0xFF808080}, 1},
+                                           GoodCase{"color_20x12.jpg", 20, 12, {0xFF3080C0}, 3},
+                                           GoodCase{"progressive_20x12.jpg", 20, 12, {0xFF3080C0}, 3},
+                                           GoodCase{"halves_16x8.jpg", 16, 8, halves(), 2}));
 
 struct BrokenCase {
     const char* file;
@@ -156,7 +157,7 @@ TEST(DecodeImage, EveryPrefixOfAGoodFileIsSafe) {
 TEST(DecodeImage, AgreesWithImageMagick) {
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert not installed";
     const std::filesystem::path out = std::filesystem::temp_directory_path() /
-                                      ("kz_decode_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rgba");
+        ("kz_decode_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rgba");
     for (const auto& entry : std::filesystem::directory_iterator(fixture("good"))) {
         const std::string path = entry.path().string();
         const bool jpeg = entry.path().extension() == ".jpg";
@@ -171,7 +172,7 @@ TEST(DecodeImage, AgreesWithImageMagick) {
         for (size_t i = 0; i < raster.pixels.size(); ++i) {
             const uint32_t p = raster.pixels[i];
             const uint32_t t = uint32_t(theirs[4 * i + 3]) << 24 | uint32_t(theirs[4 * i]) << 16 |
-                               uint32_t(theirs[4 * i + 1]) << 8 | theirs[4 * i + 2];
+                uint32_t(theirs[4 * i + 1]) << 8 | theirs[4 * i + 2];
             EXPECT_LE(channelDistance(p, t), jpeg ? 3 : 0) << path << " pixel " << i;
         }
     }

@@ -18,15 +18,15 @@ TEST(DarkColor, MappingTable) {
         uint32_t out;
     };
     const Case cases[] = {
-        {rgba(255, 255, 255), false, rgba(67, 67, 67)},    // white fill -> L' 0.2646
-        {rgba(255, 255, 255), true, rgba(255, 255, 255)},  // white pen stays
-        {rgba(250, 251, 252), true, rgba(250, 251, 252)},  // near-white pen stays (250 counts)
+        {rgba(255, 255, 255), false, rgba(67, 67, 67)},   // white fill -> L' 0.2646
+        {rgba(255, 255, 255), true, rgba(255, 255, 255)}, // white pen stays
+        {rgba(250, 251, 252), true, rgba(250, 251, 252)}, // near-white pen stays (250 counts)
         {rgba(240, 240, 240), false, rgba(61, 61, 61)},
-        {rgba(0, 0, 0), false, rgba(237, 237, 237)},       // L' 0.93
+        {rgba(0, 0, 0), false, rgba(237, 237, 237)}, // L' 0.93
         {rgba(128, 128, 128), false, rgba(145, 145, 145)},
-        {rgba(255, 0, 0), false, rgba(244, 47, 47)},       // hue kept, saturation x 0.9
-        {rgba(0, 0, 0, 0x40), false, rgba(0, 0, 0, 0x40)},  // translucent shadow stays
-        {rgba(255, 255, 255, 0x40), false, rgba(67, 67, 67, 0x40)},  // translucent highlight mapped
+        {rgba(255, 0, 0), false, rgba(244, 47, 47)},                // hue kept, saturation x 0.9
+        {rgba(0, 0, 0, 0x40), false, rgba(0, 0, 0, 0x40)},          // translucent shadow stays
+        {rgba(255, 255, 255, 0x40), false, rgba(67, 67, 67, 0x40)}, // translucent highlight mapped
     };
     for (const Case& c : cases) EXPECT_EQ(kz::darkColor(c.in, c.pen), c.out) << std::hex << c.in << " pen " << c.pen;
     // 249 as a pen is mapped like a light colour, so it no longer stays white.
@@ -34,7 +34,7 @@ TEST(DarkColor, MappingTable) {
     // Light saturated colour: saturation reduced by 15 %, alpha kept.
     const uint32_t sky = kz::darkColor(rgba(150, 200, 255, 200), false);
     EXPECT_EQ(sky >> 24, 200u);
-    EXPECT_LT(sky & 0xFF, (sky >> 16) & 0xFF);  // still bluer than red
+    EXPECT_LT(sky & 0xFF, (sky >> 16) & 0xFF); // still bluer than red
 }
 
 TEST(DarkPainter, MapsColoursAndRestoresAccents) {

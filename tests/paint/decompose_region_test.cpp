@@ -76,8 +76,8 @@ TEST(DecomposeRegion, CoversByEvenOdd) {
 
 TEST(DecomposeRegion, DegenerateInput) {
     EXPECT_TRUE(kz::decomposeRegion({}).empty());
-    EXPECT_TRUE(kz::decomposeRegion({{{0, 0}, {5, 5}}}).empty());           // two points
-    EXPECT_TRUE(kz::decomposeRegion({{{0, 0}, {5, 0}, {9, 0}}}).empty());   // flat
+    EXPECT_TRUE(kz::decomposeRegion({{{0, 0}, {5, 5}}}).empty());         // two points
+    EXPECT_TRUE(kz::decomposeRegion({{{0, 0}, {5, 0}, {9, 0}}}).empty()); // flat
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // A point that is not a number is dropped; the remaining triangle is still filled.
     const Rings withNan = {{{0, 0}, {nan, 3}, {10, 0}, {5, 8}}};

@@ -31,7 +31,10 @@ public:
     void setBold(bool b) override { log("setBold", b); }
     void pushClip(double x, double y, double w, double h) override { log("pushClip", x, y, w, h); }
     void popClip() override { log("popClip"); }
-    bool beginViewCache(uint64_t s) override { log("beginViewCache", s); return true; }
+    bool beginViewCache(uint64_t s) override {
+        log("beginViewCache", s);
+        return true;
+    }
     void endViewCache() override { log("endViewCache"); }
     bool image(const uint32_t* px, int w, int h, double x, double y, double dw, double dh) override {
         std::ostringstream o;
@@ -49,17 +52,29 @@ public:
         log("fillPolygonWithHoles", all, c);
     }
     void setAntialias(bool on) override { log("setAntialias", on); }
-    double scale() override { log("scale"); return deviceScale; }
+    double scale() override {
+        log("scale");
+        return deviceScale;
+    }
     void setCacheRect(double x, double y, double w, double h) override { log("setCacheRect", x, y, w, h); }
-    bool beginCache2(uint64_t s) override { log("beginCache2", s); return true; }
+    bool beginCache2(uint64_t s) override {
+        log("beginCache2", s);
+        return true;
+    }
     void endCache2() override { log("endCache2"); }
-    bool supportsCache() override { log("supportsCache"); return true; }
+    bool supportsCache() override {
+        log("supportsCache");
+        return true;
+    }
     bool beginSlotCache(int i, uint64_t s, double x, double y, double w, double h) override {
         log("beginSlotCache", i, s, x, y, w, h);
         return true;
     }
     void endSlotCache() override { log("endSlotCache"); }
-    std::string backendName() override { log("backendName"); return "teste"; }
+    std::string backendName() override {
+        log("backendName");
+        return "teste";
+    }
     bool blitCachedView(double k, double dx, double dy, uint32_t bg) override {
         log("blitCachedView", k, dx, dy, bg);
         return true;
@@ -72,8 +87,7 @@ public:
     }
 
 private:
-    template <class... A>
-    void log(const char* name, const A&... args) {
+    template <class... A> void log(const char* name, const A&... args) {
         std::ostringstream o;
         o << name;
         ((o << ' ' << args), ...);

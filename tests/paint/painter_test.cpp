@@ -61,7 +61,7 @@ TEST(Painter, StrokeRoundRect) {
     ASSERT_EQ(p.calls.size(), 2u);
     EXPECT_EQ(p.calls[0], "setPen 4282668390 2 0");
     EXPECT_EQ(p.calls[1].rfind("polyline ", 0), 0u);
-    EXPECT_EQ(p.calls[1].back(), '1');  // closed
+    EXPECT_EQ(p.calls[1].back(), '1'); // closed
 
     // The points themselves: radius limited to half the smaller side (4); first point on the
     // right edge at the bottom-right centre's height, then the arc turns down (y grows).
@@ -75,9 +75,9 @@ TEST(Painter, StrokeRoundRect) {
     EXPECT_NEAR(g.pts[0].y, 24, 1e-9);
     EXPECT_NEAR(g.pts[4].x, 106, 1e-9);
     EXPECT_NEAR(g.pts[4].y, 28, 1e-9);
-    EXPECT_NEAR(g.pts[10].x, 10, 1e-9);  // top-left arc starts on the left edge
+    EXPECT_NEAR(g.pts[10].x, 10, 1e-9); // top-left arc starts on the left edge
     EXPECT_NEAR(g.pts[10].y, 24, 1e-9);
-    EXPECT_NEAR(g.pts[12].x, 14 - 4 * std::cos(std::numbers::pi / 4), 1e-9);  // and bends up
+    EXPECT_NEAR(g.pts[12].x, 14 - 4 * std::cos(std::numbers::pi / 4), 1e-9); // and bends up
     EXPECT_NEAR(g.pts[12].y, 24 - 4 * std::sin(std::numbers::pi / 4), 1e-9);
     for (Vec2 v : g.pts) {
         EXPECT_GE(v.x, 10 - 1e-9);

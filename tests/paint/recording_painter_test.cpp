@@ -23,7 +23,7 @@ void drawScene(kz::Painter& p, std::vector<uint32_t>& pixels) {
     p.image(pixels.data(), 2, 1, 3, 4, 20, 10);
     p.popClip();
     p.setAntialias(false);
-    p.beginViewCache(7);  // not recorded: a recording keeps no cache
+    p.beginViewCache(7); // not recorded: a recording keeps no cache
     p.endViewCache();
 }
 
@@ -34,8 +34,8 @@ TEST(RecPainter, ReplaySendsTheSameCallsInOrder) {
     RecPainter rec(measure);
     std::vector<uint32_t> pixels = {0xFF0000FFu, 0x80FF0000u};
     drawScene(rec, pixels);
-    pixels.assign(2, 0);  // the caller reuses its buffer right after the call
-    EXPECT_TRUE(measure.calls.empty());  // nothing reached the measuring painter
+    pixels.assign(2, 0);                // the caller reuses its buffer right after the call
+    EXPECT_TRUE(measure.calls.empty()); // nothing reached the measuring painter
     ASSERT_EQ(rec.ops().size(), 11u);
 
     LogPainter expected;
@@ -73,7 +73,7 @@ TEST(RecPainter, RecordsFields) {
     EXPECT_TRUE(op0.flag);
     const auto& op1 = rec.ops()[1];
     EXPECT_EQ(op1.kind, RecPainter::kLine);
-    EXPECT_EQ(op1.color, 0xFF000000u);  // kinds without colour keep opaque black
+    EXPECT_EQ(op1.color, 0xFF000000u); // kinds without colour keep opaque black
     EXPECT_EQ(op1.d, 4);
 }
 

@@ -24,8 +24,8 @@ TEST(PdfNumber, Formatting) {
         {0, "0"},
         {128 / 255.0, "0.502"},
         {-1.5, "-1.5"},
-        {0.0625, "0.062"},  // an exact tie rounds to even on every platform
-        {0.0005, "0.001"},  // the binary value lies just above the half
+        {0.0625, "0.062"}, // an exact tie rounds to even on every platform
+        {0.0005, "0.001"}, // the binary value lies just above the half
         {-0.0005, "-0.001"},
         {595.2755905511812, "595.276"},
         {841.8897637795276, "841.89"},
@@ -55,7 +55,7 @@ TEST(PdfNumber, MatchesExactRounding) {
     for (int i = 0; i < 200000; ++i) {
         const double v = i % 3 == 0 ? big(rng) : small(rng);
         ASSERT_EQ(fmtNum(v), exact(v)) << v;
-        const double tie = std::round(v * 2000) / 2000;  // values near a half thousandth
+        const double tie = std::round(v * 2000) / 2000; // values near a half thousandth
         ASSERT_EQ(fmtNum(tie), exact(tie)) << tie;
     }
 }

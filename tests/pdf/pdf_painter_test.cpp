@@ -14,7 +14,7 @@ TEST(PdfPainter, Strokes) {
 
     p.content.clear();
     p.setPen(0xFF0000FFu, 0.1, false);
-    EXPECT_EQ(p.content, "1 0 0 RG\n0.1 w\n[] 0 d\n");  // 0.075 raised to 0.1
+    EXPECT_EQ(p.content, "1 0 0 RG\n0.1 w\n[] 0 d\n"); // 0.075 raised to 0.1
 
     // Dashes of 3 pen widths and gaps of 1, in the width written to the page.
     p.content.clear();
@@ -41,7 +41,7 @@ TEST(PdfPainter, Fills) {
 
     p.content.clear();
     p.fillPolygon({{0, 0}, {4, 0}}, 0xFF0000FFu);
-    EXPECT_EQ(p.content, "");  // two points: not even the colour
+    EXPECT_EQ(p.content, ""); // two points: not even the colour
     // Even-odd, as the painter contract asks of every painter.
     p.fillPolygon({{0, 100}, {4, 100}, {4, 96}}, 0xFF0000FFu);
     EXPECT_EQ(p.content, "1 0 0 rg\n0 0 m 3 0 l 3 3 l h f*\n");
@@ -61,7 +61,7 @@ TEST(PdfPainter, Text) {
 
     p.content.clear();
     p.setBold(true);
-    p.text(8, 60, "\xC3\xA9\xE2\x82\xAC", 8, std::numbers::pi / 2, 0xFF0000FFu);  // "é€", turned a quarter
+    p.text(8, 60, "\xC3\xA9\xE2\x82\xAC", 8, std::numbers::pi / 2, 0xFF0000FFu); // "é€", turned a quarter
     EXPECT_EQ(p.content, "1 0 0 rg\nBT /F2 6 Tf 0 1 -1 0 6 30 Tm (\xE9?) Tj ET\n");
 
     p.content.clear();
@@ -76,17 +76,17 @@ TEST(PdfPainter, TextWidth) {
     EXPECT_DOUBLE_EQ(p.textWidth("A", 10), 6.67);
     EXPECT_DOUBLE_EQ(p.textWidth("M 1", 1), (833 + 278 + 556) / 1000.0);
     EXPECT_DOUBLE_EQ(p.textWidth("", 10), 0);
-    EXPECT_DOUBLE_EQ(p.textWidth("\xC3\x81", 10), 6.67);  // "Á" is as wide as "A"
+    EXPECT_DOUBLE_EQ(p.textWidth("\xC3\x81", 10), 6.67); // "Á" is as wide as "A"
     EXPECT_DOUBLE_EQ(p.textWidth("\x01", 10), 5.56);
     p.setBold(true);
     EXPECT_DOUBLE_EQ(p.textWidth("A", 10), 7.22);
     EXPECT_DOUBLE_EQ(p.textWidth("M", 10), 8.33);
-    EXPECT_EQ(p.content, "");  // measuring writes nothing
+    EXPECT_EQ(p.content, ""); // measuring writes nothing
 }
 
 TEST(PdfPainter, Images) {
     PdfPainter p(100, 100);
-    const uint32_t opaque[2] = {0xFFFF0000u, 0xFF00FF00u};  // red, green (0xAARRGGBB)
+    const uint32_t opaque[2] = {0xFFFF0000u, 0xFF00FF00u}; // red, green (0xAARRGGBB)
     EXPECT_TRUE(p.image(opaque, 2, 1, 10, 20, 40, 8));
     EXPECT_EQ(p.content, "q 30 0 0 6 7.5 54 cm /Im1 Do Q\n");
     ASSERT_EQ(p.images.size(), 1u);
@@ -118,17 +118,17 @@ TEST(PdfPainter, Images) {
 TEST(PdfPainter, Clips) {
     PdfPainter p(100, 100);
     p.popClip();
-    EXPECT_EQ(p.content, "");  // no clip active: nothing
+    EXPECT_EQ(p.content, ""); // no clip active: nothing
 
     p.pushClip(0, 0, 40, 20);
     EXPECT_EQ(p.content, "q 0 60 30 15 re W n\n0 0 0 RG\n0.75 w\n[] 0 d\n");
     p.content.clear();
     p.setPen(0xFFFF0000u, 4, false);
-    p.pushClip(0, 0, 4, 4);  // a second clip first restores the first
+    p.pushClip(0, 0, 4, 4); // a second clip first restores the first
     EXPECT_EQ(p.content.rfind("0 0 1 RG\n3 w\n[] 0 d\nQ\n0 0 1 RG\n3 w\n[] 0 d\nq ", 0), 0u);
     p.content.clear();
     p.popClip();
-    EXPECT_EQ(p.content, "Q\n0 0 1 RG\n3 w\n[] 0 d\n");  // the pen chosen inside survives
+    EXPECT_EQ(p.content, "Q\n0 0 1 RG\n3 w\n[] 0 d\n"); // the pen chosen inside survives
     EXPECT_FALSE(p.clipActive());
 }
 

@@ -18,7 +18,7 @@ namespace {
 std::vector<kz::pdfw::PdfPage> scene() {
     PdfPainter p(500, 400);
     p.setPen(0xFF3366CCu, 1.3333, true);
-    p.line(0.083333, 399.916667, 123.456789, -0.0625 / 0.75);  // halves of a thousandth
+    p.line(0.083333, 399.916667, 123.456789, -0.0625 / 0.75); // halves of a thousandth
     p.polyline({{10, 10}, {20.0005, 30.0015}, {1e7, -1e7}}, false);
     p.pushClip(5, 5, 490, 390);
     p.fillPolygon({{0, 0}, {50, 80}, {100, 0}, {0, 50}, {100, 50}}, 0x80FF8000u);
@@ -26,7 +26,8 @@ std::vector<kz::pdfw::PdfPage> scene() {
                            0xFF00A0FFu);
     p.popClip();
     p.setBold(true);
-    p.text(50, 350, "Lote 12 \xE2\x80\x93 \xC3\x81rea: 360,25 m\xC2\xB2 (a\\b)", 11.5, std::numbers::pi / 7, 0xFF000000u);
+    p.text(50, 350, "Lote 12 \xE2\x80\x93 \xC3\x81rea: 360,25 m\xC2\xB2 (a\\b)", 11.5, std::numbers::pi / 7,
+           0xFF000000u);
     const uint32_t px[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x7FFFFFFFu, 0x00000000u, 0xFF123456u};
     p.image(px, 3, 2, 400, 300, 60.5, 40.25);
     std::vector<kz::pdfw::PdfPage> pages;

@@ -9,8 +9,8 @@ namespace kz::test {
 struct XrefTable {
     bool ok = false;
     std::string error;
-    uint64_t start = 0;             // where "xref" begins
-    std::vector<uint64_t> offsets;  // objects 1..N
+    uint64_t start = 0;            // where "xref" begins
+    std::vector<uint64_t> offsets; // objects 1..N
 };
 
 inline XrefTable readXref(const std::string& pdf) {
@@ -30,7 +30,8 @@ inline XrefTable readXref(const std::string& pdf) {
         if (line.size() != 20 || line.compare(10, 10, " 00000 n \n") != 0) return t.error = "bad entry " + line, t;
         const uint64_t off = std::stoull(line.substr(0, 10));
         const std::string head = std::to_string(i) + " 0 obj\n";
-        if (pdf.compare(off, head.size(), head) != 0) return t.error = "object " + std::to_string(i) + " not at its offset", t;
+        if (pdf.compare(off, head.size(), head) != 0)
+            return t.error = "object " + std::to_string(i) + " not at its offset", t;
         t.offsets.push_back(off);
     }
     if (pdf.compare(pos, 8, "trailer\n") != 0) return t.error = "no trailer after the table", t;

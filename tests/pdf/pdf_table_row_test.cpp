@@ -15,7 +15,7 @@ TEST(PdfTableRow, CellTextsShortenByWholeCharacters) {
     EXPECT_EQ(kz::pdfw::fitCellText(p, "ABCDEFGHIJ", 10, six), "ABCDEF...");
     EXPECT_EQ(kz::pdfw::fitCellText(p, "ABCDEFGHIJ", 10, five), "ABCDE...");
     EXPECT_EQ(kz::pdfw::fitCellText(p, "ABCDEFGHIJ", 10, 0), "...");
-    EXPECT_EQ(kz::pdfw::fitCellText(p, "ABC", 10, 0), "ABC");  // under 4 bytes: left alone
+    EXPECT_EQ(kz::pdfw::fitCellText(p, "ABC", 10, 0), "ABC"); // under 4 bytes: left alone
 
     // Two-byte letters are never split: every shortened text is still valid UTF-8.
     const std::string text = "Coordena\xC3\xA7\xC3\xA3o \xC3\xA0 \xC3\xA1rea \xC3\x89\xC3\x89\xC3\x89";
@@ -32,9 +32,9 @@ TEST(PdfTableRow, HeaderAndBodyRows) {
     kz::pdfw::drawTableRow(p, 793.7, 50, 50, y, 20, cols, 3, {"Ponto", "Descri\xC3\xA7\xC3\xA3o", "extra"}, true,
                            0xFF000000u);
     EXPECT_DOUBLE_EQ(y, 120);
-    EXPECT_EQ(p.content.rfind("0.882 0.882 0.882 rg\n", 0), 0u);  // the grey band first
+    EXPECT_EQ(p.content.rfind("0.882 0.882 0.882 rg\n", 0), 0u); // the grey band first
     EXPECT_NE(p.content.find("/F2"), std::string::npos);
-    EXPECT_EQ(p.content.find("extra"), std::string::npos);  // no column for it
+    EXPECT_EQ(p.content.find("extra"), std::string::npos); // no column for it
     EXPECT_NE(p.content.find("(Descri\xE7\xE3o)"), std::string::npos);
     EXPECT_FALSE(p.bold());
     const size_t afterHeader = p.content.size();
@@ -42,6 +42,6 @@ TEST(PdfTableRow, HeaderAndBodyRows) {
     const std::string body = p.content.substr(afterHeader);
     EXPECT_EQ(body.find("/F2"), std::string::npos);
     EXPECT_NE(body.find("/F1"), std::string::npos);
-    EXPECT_NE(body.find("0 0 0 RG\n0.375 w\n[] 0 d\n"), std::string::npos);  // black 0.5 px rule
+    EXPECT_NE(body.find("0 0 0 RG\n0.375 w\n[] 0 d\n"), std::string::npos); // black 0.5 px rule
     EXPECT_DOUBLE_EQ(y, 140);
 }

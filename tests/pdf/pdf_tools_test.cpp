@@ -19,7 +19,6 @@
 #include <sys/wait.h>
 #endif
 
-
 #ifdef _WIN32
 
 TEST(PdfTools, CheckedInTheNativeBuild) { GTEST_SKIP() << "qpdf and poppler are not reachable under Wine"; }
@@ -50,28 +49,30 @@ ToolRun run(const std::string& cmd) {
     return r;
 }
 
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // Page 1, 400 x 300 device pixels (300 x 225 points): shapes whose pixels the test probes.
 kz::pdfw::PdfPage shapesPage() {
     PdfPainter p(400, 300);
     p.fillRect(20, 20, 80, 60, kRed);
 
-    std::vector<Vec2> star;  // one self-crossing ring: the centre is a hole under even-odd
+    std::vector<Vec2> star; // one self-crossing ring: the centre is a hole under even-odd
     for (int k = 0; k < 5; ++k) {
         const double a = -std::numbers::pi / 2 + k * 4 * std::numbers::pi / 5;
         star.push_back({200 + 80 * std::cos(a), 150 + 80 * std::sin(a)});
     }
     p.fillPolygon(star, kBlue);
 
-    p.fillPolygonWithHoles({{{300, 20}, {380, 20}, {380, 100}, {300, 100}}, {{320, 40}, {360, 40}, {360, 80}, {320, 80}}},
-                           kGreen);
+    p.fillPolygonWithHoles(
+        {{{300, 20}, {380, 20}, {380, 100}, {300, 100}}, {{320, 40}, {360, 40}, {360, 80}, {320, 80}}}, kGreen);
 
     // 0xAARRGGBB: red, green / blue, transparent.
     const uint32_t px[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00000000u};
     p.image(px, 2, 2, 20, 180, 80, 80);
 
-    p.setPen(kBlack, 8, true);  // dashes 24 px, gaps 8 px
+    p.setPen(kBlack, 8, true); // dashes 24 px, gaps 8 px
     p.line(120, 280, 380, 280);
 
     p.setBold(true);

@@ -47,7 +47,7 @@ TEST(PdfWriter, OnePageLayout) {
     const std::string pdf = kz::pdfw::buildPdf({page});
     const auto xref = kz::test::readXref(pdf);
     ASSERT_TRUE(xref.ok) << xref.error;
-    EXPECT_EQ(xref.offsets.size(), 6u);  // content 5, page 6
+    EXPECT_EQ(xref.offsets.size(), 6u); // content 5, page 6
     EXPECT_NE(pdf.find("5 0 obj\n<< /Length 15 >>\nstream\n0 0 m 10 10 l S\nendstream\nendobj\n"), std::string::npos);
     EXPECT_NE(pdf.find("6 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] /Resources << "
                        "/Font << /F1 3 0 R /F2 4 0 R >> >> /Contents 5 0 R >>\nendobj\n"),
@@ -64,7 +64,7 @@ TEST(PdfWriter, ImagesAndMasks) {
     const std::string two = kz::pdfw::buildPdf({pageWithImage(false), pageWithImage(false)});
     auto xref = kz::test::readXref(two);
     ASSERT_TRUE(xref.ok) << xref.error;
-    EXPECT_EQ(xref.offsets.size(), 10u);  // 5 image, 6 content, 7 page, 8 image, 9 content, 10 page
+    EXPECT_EQ(xref.offsets.size(), 10u); // 5 image, 6 content, 7 page, 8 image, 9 content, 10 page
     EXPECT_NE(two.find("5 0 obj\n<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
                        "/BitsPerComponent 8 /Filter /FlateDecode /Length 17 >>\nstream\n"),
               std::string::npos);
@@ -76,7 +76,7 @@ TEST(PdfWriter, ImagesAndMasks) {
     const std::string masked = kz::pdfw::buildPdf({pageWithImage(true)});
     xref = kz::test::readXref(masked);
     ASSERT_TRUE(xref.ok) << xref.error;
-    EXPECT_EQ(xref.offsets.size(), 8u);  // 5 mask, 6 image, 7 content, 8 page
+    EXPECT_EQ(xref.offsets.size(), 8u); // 5 mask, 6 image, 7 content, 8 page
     EXPECT_NE(masked.find("5 0 obj\n<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray"),
               std::string::npos);
     EXPECT_NE(masked.find("/FlateDecode /SMask 5 0 R /Length 17 >>"), std::string::npos);

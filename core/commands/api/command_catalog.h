@@ -8,9 +8,9 @@ namespace kz {
 
 // One row of the command catalog.
 struct CommandInfo {
-    std::string name;         // canonical upper-case command name
-    std::string aliases;      // upper-case alias words separated by single blanks; may be empty
-    std::string description;  // shown by help, completion and tooltips
+    std::string name;        // canonical upper-case command name
+    std::string aliases;     // upper-case alias words separated by single blanks; may be empty
+    std::string description; // shown by help, completion and tooltips
 };
 
 // The constant table behind commandCatalog, without copies.

@@ -7,7 +7,7 @@ namespace kz {
 struct Dialog {
     virtual ~Dialog() = default;
 
-    int32_t kind = 0;   // 3, 5 and 6 are menus and popups
+    int32_t kind = 0; // 3, 5 and 6 are menus and popups
     double x = 0, y = 0, width = 0;
     double height = 0;
     double anchorY = 0; // ordinate of the field a popup opened from; 0 none

@@ -11,7 +11,7 @@ enum class Key : int32_t {
     Backspace = 3,
     Delete = 4,
     Space = 5,
-    Tab = 6,          // without Ctrl
+    Tab = 6, // without Ctrl
     Up = 7,
     Down = 8,
     F1 = 9,
@@ -36,9 +36,9 @@ enum class Key : int32_t {
     CtrlShiftV = 28,
     CtrlTab = 29,
     CtrlP = 30,
-    CtrlEnter = 31,   // Enter with Ctrl or Shift held
+    CtrlEnter = 31, // Enter with Ctrl or Shift held
     CtrlK = 32,
-    Ctrl0 = 33,       // main row or numeric keypad
+    Ctrl0 = 33, // main row or numeric keypad
 };
 
 } // namespace kz

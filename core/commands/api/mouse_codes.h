@@ -14,11 +14,11 @@ enum class ToolWindowMouseEvent : int32_t { Move = 0, Down = 1, Up = 2, Wheel = 
 
 // The cursor the window shows over the main window.
 enum class CursorKind : int32_t {
-    Crosshair = 0,   // none: the drawing area shows its own crosshair
+    Crosshair = 0, // none: the drawing area shows its own crosshair
     Arrow = 1,
-    PanReady = 2,    // a pan is possible (open hand)
-    Panning = 3,     // closed hand
-    ColumnEdge = 4,  // over a table column edge
+    PanReady = 2,   // a pan is possible (open hand)
+    Panning = 3,    // closed hand
+    ColumnEdge = 4, // over a table column edge
 };
 
 } // namespace kz

@@ -37,7 +37,7 @@ struct SnapCandidate {
     double score = 0;
     uint32_t mode = 0;
     Vec2 point;
-    Vec2 reference;  // extension origin for kSnapExtension, zero otherwise
+    Vec2 reference; // extension origin for kSnapExtension, zero otherwise
 };
 
 // A line of object snap tracking: through a tracked point along a unit direction.
@@ -54,17 +54,17 @@ struct TrackingLine {
 // key id * 4 + kind), trackCandidatePending with trackCandidateSinceMs (the point-hover flag),
 // snapCycleIndex with snapCycleAnchor, and hoverId.
 struct SnapState {
-    Vec2 rawCursor;                   // the cursor in drawing units, unsnapped
-    Vec2 snapPoint;                   // where the snap of snapKind lies
-    uint32_t oneShotMode = 0;         // replaces the mode set for one point; 0 none
-    Vec2 hoverSnapPoint{1e300, 1e300};  // snap point the point-hover time belongs to
-    bool polar = false;               // the current point lies on a polar (or ortho) ray
-    double polarAngle = 0;            // radians
+    Vec2 rawCursor;                    // the cursor in drawing units, unsnapped
+    Vec2 snapPoint;                    // where the snap of snapKind lies
+    uint32_t oneShotMode = 0;          // replaces the mode set for one point; 0 none
+    Vec2 hoverSnapPoint{1e300, 1e300}; // snap point the point-hover time belongs to
+    bool polar = false;                // the current point lies on a polar (or ortho) ray
+    double polarAngle = 0;             // radians
     bool parallel = false;
     Vec2 parallelDirection{1, 0};
-    TrackingLine lines[2];            // editor.trackingKind of them are valid
-    std::vector<EndHint> endHints;    // parallel to the acquired ends
-    uint64_t idsCheckedStamp = ~uint64_t(0);  // documentStamp at the last id assignment
+    TrackingLine lines[2];                   // editor.trackingKind of them are valid
+    std::vector<EndHint> endHints;           // parallel to the acquired ends
+    uint64_t idsCheckedStamp = ~uint64_t(0); // documentStamp at the last id assignment
     size_t idsCheckedCounts = 0;
 };
 

@@ -29,9 +29,9 @@ public:
         StepKind kind = kStepPoint;
         PromptFn prompt;
         Handler handler;
-        bool answerPreselection = false;  // a selection step answers itself when objects are selected
+        bool answerPreselection = false; // a selection step answers itself when objects are selected
         bool acceptsNumber = false;
-        MachineHandler machineHandler;    // runs in place of handler when set
+        MachineHandler machineHandler; // runs in place of handler when set
     };
 
     W() = default;
@@ -57,7 +57,7 @@ public:
 
     std::vector<Step> steps;
     std::function<void(Editor&, Painter&, Vec2)> previewFn;
-    std::function<bool(Editor&)> onStart;  // false ends the command at once
+    std::function<bool(Editor&)> onStart; // false ends the command at once
     int32_t firstStep = 0;
 
 private:

@@ -99,7 +99,8 @@ std::unique_ptr<Command> cLine(bool polyline) {
     c->addStep(
         kStepPoint,
         [self] {
-            return std::string(self->points.size() >= 3 ? "Proximo ponto [Fechar/Desfazer]" : "Proximo ponto [Desfazer]");
+            return std::string(self->points.size() >= 3 ? "Proximo ponto [Fechar/Desfazer]"
+                                                        : "Proximo ponto [Desfazer]");
         },
         [self, place, finish](Editor& e, const Input& in) -> int32_t {
             if (in.kind == kInputPoint) {
@@ -241,20 +242,22 @@ std::unique_ptr<Command> cText() {
             return kNext;
         });
 
-    c->addStep(kStepText, [] { return std::string("Texto"); }, [self, &values](Editor& e, const Input& in) -> int32_t {
-        if (in.kind != kInputText) return kFinish;
-        e.pushUndo();
-        Entity t = makeEntity(EntText, e.doc.currentLayer);
-        t.vertices = {toVec3(self->insertion)};
-        t.text = in.text;
-        t.height = values.height;
-        t.rotation = values.rotation;
-        e.doc.addEntity(std::move(t));
-        // The next line goes below: 1.6 heights along rotation - 90 degrees.
-        self->insertion = polarPoint(self->insertion, values.rotation - kPi / 2, 1.6 * values.height);
-        self->base = self->insertion;
-        return kStay;
-    });
+    c->addStep(
+        kStepText, [] { return std::string("Texto"); },
+        [self, &values](Editor& e, const Input& in) -> int32_t {
+            if (in.kind != kInputText) return kFinish;
+            e.pushUndo();
+            Entity t = makeEntity(EntText, e.doc.currentLayer);
+            t.vertices = {toVec3(self->insertion)};
+            t.text = in.text;
+            t.height = values.height;
+            t.rotation = values.rotation;
+            e.doc.addEntity(std::move(t));
+            // The next line goes below: 1.6 heights along rotation - 90 degrees.
+            self->insertion = polarPoint(self->insertion, values.rotation - kPi / 2, 1.6 * values.height);
+            self->base = self->insertion;
+            return kStay;
+        });
     return c;
 }
 

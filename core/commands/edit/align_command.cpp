@@ -56,7 +56,8 @@ std::unique_ptr<Command> cAlign() {
     };
 
     c->addSel([](Editor& e) {
-        e.print(std::to_string(e.selection.size()) + " objeto(s). Indique pares origem -> destino (2 ou mais para girar).");
+        e.print(std::to_string(e.selection.size()) +
+                " objeto(s). Indique pares origem -> destino (2 ou mais para girar).");
         return kNext;
     });
     c->addStep(
@@ -85,11 +86,12 @@ std::unique_ptr<Command> cAlign() {
             self->hasBase = false;
             return 1;
         });
-    c->addStep(kStepNumber, [] { return std::string("Ajustar escala pelos pontos? [Sim/Nao] <N>"); },
-               [apply](Editor& e, const Input& in) -> int32_t {
-                   const std::string word = in.kind == kInputText ? upperAscii(trim(in.text)) : std::string();
-                   return apply(e, !word.empty() && word[0] == 'S');
-               });
+    c->addStep(
+        kStepNumber, [] { return std::string("Ajustar escala pelos pontos? [Sim/Nao] <N>"); },
+        [apply](Editor& e, const Input& in) -> int32_t {
+            const std::string word = in.kind == kInputText ? upperAscii(trim(in.text)) : std::string();
+            return apply(e, !word.empty() && word[0] == 'S');
+        });
 
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         const bool placing = self->stepIndex == 2;
@@ -101,7 +103,8 @@ std::unique_ptr<Command> cAlign() {
         if (placing) tentative.push_back(cursor);
         if (tentative.empty()) return;
         const std::vector<Vec2> from(self->sources.begin(),
-                                     self->sources.begin() + std::ptrdiff_t(std::min(tentative.size(), self->sources.size())));
+                                     self->sources.begin() +
+                                         std::ptrdiff_t(std::min(tentative.size(), self->sources.size())));
         const PairFit fit = fitPointPairs(from, tentative, false);
         const Vec2 centre = fit.sourceCentroid, shift = fit.destinationCentroid - fit.sourceCentroid;
         const double angle = fit.rotation;

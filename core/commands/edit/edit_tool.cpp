@@ -29,9 +29,7 @@ constexpr CommandRow kEditCommands[] = {
 } // namespace
 
 // The family's commands by canonical name; nothing for any other name.
-std::unique_ptr<Command> makeEditTool(const std::string& name) {
-    return buildFromTable(kEditCommands, name);
-}
+std::unique_ptr<Command> makeEditTool(const std::string& name) { return buildFromTable(kEditCommands, name); }
 
 EditCommandValues& editCommandValues() { return processState().editCommand; }
 

@@ -19,17 +19,18 @@ std::unique_ptr<Command> cOffset() {
         return true;
     };
     c->addNum("Distancia de offset", distance);
-    c->addStep(kStepPick, [] { return std::string("Selecione o objeto (Enter p/ terminar)"); },
-               [self](Editor& e, const Input& in) -> int32_t {
-                   if (in.kind != kInputPicked) return kFinish;
-                   if (in.objectId == 0) {
-                       e.print("Nenhum objeto.");
-                       return kStay;
-                   }
-                   self->picked = in.objectId;
-                   e.selection.insert(in.objectId);
-                   return kNext;
-               });
+    c->addStep(
+        kStepPick, [] { return std::string("Selecione o objeto (Enter p/ terminar)"); },
+        [self](Editor& e, const Input& in) -> int32_t {
+            if (in.kind != kInputPicked) return kFinish;
+            if (in.objectId == 0) {
+                e.print("Nenhum objeto.");
+                return kStay;
+            }
+            self->picked = in.objectId;
+            e.selection.insert(in.objectId);
+            return kNext;
+        });
     c->addP("Clique no lado do offset", [self, distance](Editor& e, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kStay;
         const Entity* source = std::as_const(e.doc).findEntity(self->picked);

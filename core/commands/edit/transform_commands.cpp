@@ -56,14 +56,15 @@ std::unique_ptr<Command> cMoveCopy(bool copy) {
         return kNext;
     });
     c->addP("Ponto base", takeBase(&self->basePoint, self));
-    c->addP(copy ? "Segundo ponto (Enter p/ terminar)" : "Segundo ponto", [self](Editor& e, const Input& in) -> int32_t {
-        if (in.kind != kInputPoint) return kFinish;
-        e.pushUndo();
-        applyToSelection(e, Xform::move(in.point - self->basePoint), self->copy);
-        if (self->copy) return kStay;
-        e.selection.clear();
-        return kFinish;
-    });
+    c->addP(copy ? "Segundo ponto (Enter p/ terminar)" : "Segundo ponto",
+            [self](Editor& e, const Input& in) -> int32_t {
+                if (in.kind != kInputPoint) return kFinish;
+                e.pushUndo();
+                applyToSelection(e, Xform::move(in.point - self->basePoint), self->copy);
+                if (self->copy) return kStay;
+                e.selection.clear();
+                return kFinish;
+            });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         if (self->stepIndex != 2) return;
         drawRubberBand(e, p, self->basePoint, cursor);
@@ -92,7 +93,9 @@ std::unique_ptr<Command> cRotate() {
     c->addP("Ponto base", takeBase(&self->basePoint, self));
     c->addStep(
          kStepPoint,
-         [self] { return std::string("Angulo de rotacao (graus) [Referencia/Copiar]") + (self->copy ? " <copiando>" : ""); },
+         [self] {
+             return std::string("Angulo de rotacao (graus) [Referencia/Copiar]") + (self->copy ? " <copiando>" : "");
+         },
          [self, rotateBy](Editor& e, const Input& in) -> int32_t {
              if (in.kind == kInputPoint) return rotateBy(e, angleOf(self->basePoint, in.point));
              if (in.kind != kInputText) return kStay;
@@ -193,16 +196,17 @@ std::unique_ptr<Command> cMirror() {
         self->second = in.point;
         return kNext;
     });
-    c->addStep(kStepNumber, [] { return std::string("Apagar objetos de origem? [Sim/Nao] <N>"); },
-               [self](Editor& e, const Input& in) -> int32_t {
-                   const std::string word = in.kind == kInputText ? upperAscii(trim(in.text)) : std::string();
-                   const bool eraseSources = !word.empty() && word[0] == 'S';
-                   e.pushUndo();
-                   e.doc.copyGroupMap.clear();
-                   applyToSelection(e, Xform::mirror(self->first, self->second), !eraseSources);
-                   e.selection.clear();
-                   return kFinish;
-               });
+    c->addStep(
+        kStepNumber, [] { return std::string("Apagar objetos de origem? [Sim/Nao] <N>"); },
+        [self](Editor& e, const Input& in) -> int32_t {
+            const std::string word = in.kind == kInputText ? upperAscii(trim(in.text)) : std::string();
+            const bool eraseSources = !word.empty() && word[0] == 'S';
+            e.pushUndo();
+            e.doc.copyGroupMap.clear();
+            applyToSelection(e, Xform::mirror(self->first, self->second), !eraseSources);
+            e.selection.clear();
+            return kFinish;
+        });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         if (self->stepIndex != 2 || !(distance(cursor, self->first) > 1e-9)) return;
         drawRubberBand(e, p, self->first, cursor);

@@ -160,7 +160,7 @@ int32_t Editor::fenceCut(Vec2 a, Vec2 b, bool extend, const std::vector<int32_t>
                 // leaves the undo stack as it was.
                 if (trimOrExtendAt(id, p, extend, edgeIds, quick, count == 0) == 0) continue;
                 if (++count >= 400) return count;
-                again = true;  // the drawing changed: scan it again
+                again = true; // the drawing changed: scan it again
                 break;
             }
         }

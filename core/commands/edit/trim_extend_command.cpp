@@ -99,8 +99,8 @@ std::unique_ptr<Command> cTrimExtend(bool extend) {
 
     auto mainPrompt = [self] {
         return std::string(self->extend ? "Selecione o objeto a estender" : "Selecione o objeto a aparar") +
-               " ou [Arestas/Cerca/Janela/apagaR/Desfazer/Modo] (" + (self->quick ? "rapido" : "padrao") +
-               "; Shift = " + (self->extend ? "aparar" : "estender") + ", arraste no vazio = cerca)";
+            " ou [Arestas/Cerca/Janela/apagaR/Desfazer/Modo] (" + (self->quick ? "rapido" : "padrao") +
+            "; Shift = " + (self->extend ? "aparar" : "estender") + ", arraste no vazio = cerca)";
     };
 
     auto mainStep = [self, &values](Editor& e, const Input& in) -> int32_t {
@@ -190,28 +190,30 @@ std::unique_ptr<Command> cTrimExtend(bool extend) {
             [self, fence, finishCuts](Editor& e, const Input& in) -> int32_t {
                 if (in.kind != kInputPoint) return 0;
                 const uint64_t before = e.revision;
-                finishCuts(e, before, fence(e, self->point, in.point, self->extend != in.shift), " corte(s) pela cerca.");
+                finishCuts(e, before, fence(e, self->point, in.point, self->extend != in.shift),
+                           " corte(s) pela cerca.");
                 return 0;
             });
-    c->addStep(kStepSelect,
-               [self] {
-                   return std::string(self->extend ? "Selecione os limites (Enter = todos)"
-                                                   : "Selecione as arestas de corte (Enter = todas)");
-               },
-               [self](Editor& e, const Input& in) -> int32_t {
-                   if (in.kind != kInputEnter && in.kind != kInputSelectEnter) return kStay;
-                   self->edges.clear();
-                   if (!e.selection.empty()) {
-                       self->edges = selectionIds(e);
-                       self->quick = false;
-                       e.print(std::to_string(self->edges.size()) + " aresta(s) de corte.");
-                   } else {
-                       self->quick = true;
-                       e.print("Todas as arestas (modo rapido).");
-                   }
-                   e.selection.clear();
-                   return 0;
-               });
+    c->addStep(
+        kStepSelect,
+        [self] {
+            return std::string(self->extend ? "Selecione os limites (Enter = todos)"
+                                            : "Selecione as arestas de corte (Enter = todas)");
+        },
+        [self](Editor& e, const Input& in) -> int32_t {
+            if (in.kind != kInputEnter && in.kind != kInputSelectEnter) return kStay;
+            self->edges.clear();
+            if (!e.selection.empty()) {
+                self->edges = selectionIds(e);
+                self->quick = false;
+                e.print(std::to_string(self->edges.size()) + " aresta(s) de corte.");
+            } else {
+                self->quick = true;
+                e.print("Todas as arestas (modo rapido).");
+            }
+            e.selection.clear();
+            return 0;
+        });
     c->addP("Primeiro canto da janela", [self](Editor&, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return 0;
         self->point = in.point;
@@ -231,19 +233,20 @@ std::unique_ptr<Command> cTrimExtend(bool extend) {
                 finishCuts(e, before, cuts, " corte(s) pela janela.");
                 return 0;
             });
-    c->addStep(kStepSelect, [] { return std::string("Selecione os objetos a apagar (Enter volta)"); },
-               [self](Editor& e, const Input& in) -> int32_t {
-                   if (in.kind != kInputEnter && in.kind != kInputSelectEnter) return kStay;
-                   if (!e.selection.empty()) {
-                       self->markOperation(e.revision);
-                       e.pushUndo();
-                       const std::vector<int32_t> ids = selectionIds(e);
-                       e.doc.eraseObjects(ids);
-                       e.print(std::to_string(ids.size()) + " objeto(s) apagado(s).");
-                       e.selection.clear();
-                   }
-                   return 0;
-               });
+    c->addStep(
+        kStepSelect, [] { return std::string("Selecione os objetos a apagar (Enter volta)"); },
+        [self](Editor& e, const Input& in) -> int32_t {
+            if (in.kind != kInputEnter && in.kind != kInputSelectEnter) return kStay;
+            if (!e.selection.empty()) {
+                self->markOperation(e.revision);
+                e.pushUndo();
+                const std::vector<int32_t> ids = selectionIds(e);
+                e.doc.eraseObjects(ids);
+                e.print(std::to_string(ids.size()) + " objeto(s) apagado(s).");
+                e.selection.clear();
+            }
+            return 0;
+        });
 
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         if (self->stepIndex == 2) {

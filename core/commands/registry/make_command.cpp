@@ -19,11 +19,7 @@ namespace {
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
 //   makeDrawTool, and makeCoreCommands last.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool,
-    makeStyleDialogCommands,
-    makeSettingFileCommands,
-    makeDrawCommands,
-    makeCoreCommands,
+    makeEditTool, makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeCoreCommands,
 };
 
 } // namespace

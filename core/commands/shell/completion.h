@@ -9,10 +9,10 @@ class Editor;
 
 // One completion candidate offered above the command line.
 struct AliasEntry {
-    std::string name;         // command name (with the typed "-"), Lisp routine, or option word
-    std::string key;          // the alias that matched; for an option its first character
+    std::string name; // command name (with the typed "-"), Lisp routine, or option word
+    std::string key;  // the alias that matched; for an option its first character
     std::string description;
-    int32_t kind = 0;         // 0 command, 1 Lisp routine, 2 option of the running command
+    int32_t kind = 0; // 0 command, 1 Lisp routine, 2 option of the running command
 };
 
 // Candidates for a typed text. Without a running command (runningName empty and prompt empty):

@@ -61,8 +61,7 @@ void submit(Editor& editor) {
 // entry in the dynamic-input format. False when the line is not a bare distance.
 bool completeDistance(Editor& editor) {
     std::string& line = editor.commandText;
-    if (!editor.dyn || !editor.dynComma || line.empty() || line.find_first_of(",;<") != std::string::npos)
-        return false;
+    if (!editor.dyn || !editor.dynComma || line.empty() || line.find_first_of(",;<") != std::string::npos) return false;
     std::string d = line[0] == '@' ? line.substr(1) : line;
     double value = 0;
     if (!parseNum(d, value)) return false;
@@ -176,7 +175,8 @@ void openOptionList(Editor& editor, const std::vector<std::string>& options) {
     double n = double(options.size());
     double x = std::min(editor.windowWidth - 230, editor.cursorScreen.x + 20);
     double y = std::min(editor.windowHeight - editor.bottomBandHeight - 26 * n - 10, editor.cursorScreen.y + 20);
-    editor.openListPopup(x, y, 220, options, [](Editor& e, int32_t index) { e.pickOption(index); }, -1);
+    editor.openListPopup(
+        x, y, 220, options, [](Editor& e, int32_t index) { e.pickOption(index); }, -1);
 }
 
 } // namespace
@@ -252,9 +252,7 @@ void Editor::keyDown(Key key) {
             submit(*this);
         }
         break;
-    case Key::Esc:
-        escapeSequence(*this);
-        break;
+    case Key::Esc: escapeSequence(*this); break;
     case Key::Backspace:
         removeLastUtf8(commandText);
         completionIndex = 0;
@@ -267,8 +265,7 @@ void Editor::keyDown(Key key) {
         if (panMode && commandText.empty()) endPan(*this);
         else submit(*this);
         break;
-    case Key::Tab:
-        break;
+    case Key::Tab: break;
     case Key::Up:
         if (!typedLines.empty()) {
             typedLineCursor = typedLineCursor == -1 ? int32_t(typedLines.size()) - 1 : std::max(0, typedLineCursor - 1);
@@ -289,12 +286,8 @@ void Editor::keyDown(Key key) {
             }
         }
         break;
-    case Key::F1:
-        runCommand("AJUDA");
-        break;
-    case Key::F2:
-        toggleCommandRows();
-        break;
+    case Key::F1: runCommand("AJUDA"); break;
+    case Key::F2: toggleCommandRows(); break;
     case Key::F3:
         toggle(*this, osnap, "<OSNAP ", "ligado>", "desligado>");
         saveSettings();
@@ -331,33 +324,15 @@ void Editor::keyDown(Key key) {
     case Key::CtrlY:
         if (!activeCommand) redo();
         break;
-    case Key::CtrlS:
-        runCommand("SALVAR");
-        break;
-    case Key::CtrlO:
-        runCommand("ABRIR");
-        break;
-    case Key::CtrlN:
-        runCommand("NOVO");
-        break;
-    case Key::CtrlA:
-        selectAllVisible();
-        break;
-    case Key::CtrlC:
-        runCommand("COPIARCLIP");
-        break;
-    case Key::CtrlShiftC:
-        runCommand("COPIABASE");
-        break;
-    case Key::CtrlX:
-        runCommand("RECORTAR");
-        break;
-    case Key::CtrlV:
-        runCommand("COLAR");
-        break;
-    case Key::CtrlShiftV:
-        runCommand("COLARORIG");
-        break;
+    case Key::CtrlS: runCommand("SALVAR"); break;
+    case Key::CtrlO: runCommand("ABRIR"); break;
+    case Key::CtrlN: runCommand("NOVO"); break;
+    case Key::CtrlA: selectAllVisible(); break;
+    case Key::CtrlC: runCommand("COPIARCLIP"); break;
+    case Key::CtrlShiftC: runCommand("COPIABASE"); break;
+    case Key::CtrlX: runCommand("RECORTAR"); break;
+    case Key::CtrlV: runCommand("COLAR"); break;
+    case Key::CtrlShiftV: runCommand("COLARORIG"); break;
     case Key::CtrlTab:
         if (tabs.size() > 1) switchTab(int32_t((size_t(currentTab) + 1) % tabs.size()));
         break;
@@ -366,8 +341,7 @@ void Editor::keyDown(Key key) {
         break;
     case Key::CtrlEnter:
     case Key::CtrlK:
-    case Key::Ctrl0:
-        break;
+    case Key::Ctrl0: break;
     }
     updateSnap();
 }

@@ -29,11 +29,12 @@ constexpr const char* kNumberOutOfRange = "Numero fora do intervalo: ";
 
 // Commands that act on the shown sheet itself and so run without leaving paper space.
 constexpr std::string_view kSheetCommands[] = {
-    "FOLHA", "PLOTAR", "FOLHAJANELA", "ESCALAANOT", "PLANILHA", "NOVAABA", "FECHARABA", "NOVO", "ABRIR",
-    "SALVAR", "SALVARCOMO", "CONFIGURAR", "CAMADA", "ESTILOCOTA", "ESPESSURA", "TIPOPONTO", "AJUDA",
-    "MAPCORD", "LEGENDA", "EXPDXF", "ESTILOPONTO", "EDITESTILO", "FOLHAVISTA", "FOLHALAYOUT", "FOLHACARIMBO",
-    "FOLHATEXTOS", "FOLHABLOCO", "VPMAX", "VPMIN", "VPESCALA", "EDITARTABELA", "VPATIVAR", "VPTRAVAR",
-    "VPDESTRAVAR", "VPTEXTO", "VPTITULO", "VPGIRAR", "VPMOLDURA", "VPENQUADRAR", "VPEXCLUIR", "VPNOVA", "VPANOT",
+    "FOLHA",      "PLOTAR",     "FOLHAJANELA",  "ESCALAANOT",   "PLANILHA",    "NOVAABA",     "FECHARABA",
+    "NOVO",       "ABRIR",      "SALVAR",       "SALVARCOMO",   "CONFIGURAR",  "CAMADA",      "ESTILOCOTA",
+    "ESPESSURA",  "TIPOPONTO",  "AJUDA",        "MAPCORD",      "LEGENDA",     "EXPDXF",      "ESTILOPONTO",
+    "EDITESTILO", "FOLHAVISTA", "FOLHALAYOUT",  "FOLHACARIMBO", "FOLHATEXTOS", "FOLHABLOCO",  "VPMAX",
+    "VPMIN",      "VPESCALA",   "EDITARTABELA", "VPATIVAR",     "VPTRAVAR",    "VPDESTRAVAR", "VPTEXTO",
+    "VPTITULO",   "VPGIRAR",    "VPMOLDURA",    "VPENQUADRAR",  "VPEXCLUIR",   "VPNOVA",      "VPANOT",
 };
 
 // Single-point commands whose dynamic input shows E and N before a base point exists.
@@ -41,8 +42,7 @@ constexpr std::string_view kShowCoords[] = {
     "PONTO", "PONTO3D", "ID", "COTATN", "IRESTACA", "INSERIR", "TEXTO", "PONTOGNSS",
 };
 
-template <size_t N>
-bool listed(const std::string_view (&list)[N], std::string_view name) {
+template <size_t N> bool listed(const std::string_view (&list)[N], std::string_view name) {
     return std::find(std::begin(list), std::end(list), name) != std::end(list);
 }
 

@@ -26,8 +26,7 @@ void cancelAfterError(Editor& ed, bool outermost) {
         std::unique_ptr<Command> command = std::move(ed.activeCommand);
         try {
             command->cancel(ed);
-        } catch (...) {
-        }
+        } catch (...) {}
         if (ed.commandDepth > 0) ed.retiredCommands.push_back(std::move(command));
     }
     if (ed.commandDepth > 0) return;
@@ -38,14 +37,12 @@ void cancelAfterError(Editor& ed, bool outermost) {
         ed.deferredCall = nullptr;
         try {
             call();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     if (ed.lispRequestPending && ed.lispEngine && ed.lispEngine->running()) {
         try {
             lispGlue().cancelPendingRequest(ed);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -59,8 +56,7 @@ void recoverFromHandlerError(Editor& editor, const std::exception* error, bool o
             editor.writeAllRecoveryCopies();
             editor.print("; erro interno (operacao cancelada; copia de recuperacao gravada)");
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     cancelAfterError(editor, outermost);
 }
 

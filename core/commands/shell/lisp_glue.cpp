@@ -49,8 +49,6 @@ void LispGlue::cancelPendingRequest(Editor& editor) {
 
 LispGlue& lispGlue() { return installed(); }
 
-void setLispGlue(std::unique_ptr<LispGlue> glue) {
-    processState().lispGlue = std::move(glue);
-}
+void setLispGlue(std::unique_ptr<LispGlue> glue) { processState().lispGlue = std::move(glue); }
 
 } // namespace kz

@@ -11,10 +11,10 @@ class Editor;
 
 // The value of a Lisp expression typed as the answer to a step.
 struct LispAnswer {
-    bool isPoint = false;   // a list of 2 or 3 numbers
+    bool isPoint = false; // a list of 2 or 3 numbers
     Vec2 point;
-    bool isNumber = false;  // a number; text holds its printed form
-    std::string text;       // a string's characters, or the printed value; empty for nil
+    bool isNumber = false; // a number; text holds its printed form
+    std::string text;      // a string's characters, or the printed value; empty for nil
 };
 
 // What the command line needs of the Lisp interpreter. The default knows no interpreter: it says

@@ -10,9 +10,9 @@
 
 namespace kz {
 
-bool Editor::paletteKey(Key /*key*/) { return false; }            // no command palette yet
+bool Editor::paletteKey(Key /*key*/) { return false; } // no command palette yet
 bool Editor::paletteTypeChar(uint32_t /*codePoint*/) { return false; }
-bool Editor::editKey(Key /*key*/) { return false; }               // no dialog takes keys yet
+bool Editor::editKey(Key /*key*/) { return false; } // no dialog takes keys yet
 bool Editor::dialogChar(uint32_t /*codePoint*/) { return false; }
 bool Editor::dialogTextNewline() { return false; }
 
@@ -36,7 +36,7 @@ void Editor::toggleCleanScreen() {
     displayStamp += 2;
 }
 
-void Editor::switchTab(int32_t /*index*/) {}                      // one drawing only yet
+void Editor::switchTab(int32_t /*index*/) {} // one drawing only yet
 void Editor::openPlotDialog() {}
 void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 

@@ -71,19 +71,20 @@ W::Step& W::addStep(StepKind stepKind, PromptFn promptFn, Handler handler, bool 
 }
 
 W::Step& W::addP(std::string promptText, Handler handler) {
-    return addStep(kStepPoint, [text = std::move(promptText)] { return text; }, std::move(handler));
+    return addStep(
+        kStepPoint, [text = std::move(promptText)] { return text; }, std::move(handler));
 }
 
 W::Step& W::addNum(std::string promptText, double* value, bool pickDistance, Callback then) {
     auto promptFn = [text = std::move(promptText), value] { return text + " <" + formatFixed(*value, 3) + ">"; };
     auto handler = [value, cb = std::move(then)](W& machine, Editor& editor, const Input& answer) -> int32_t {
         double v = 0;
-        bool read = answer.kind == kInputEnter;  // Enter keeps the value
+        bool read = answer.kind == kInputEnter; // Enter keeps the value
         if (answer.kind == kInputText) {
             read = parseNum(answer.text, v);
         } else if (answer.kind == kInputPoint && machine.hasBase) {
             v = distance(machine.base, answer.point);
-            read = std::isfinite(v);  // two points far apart on either side of the range
+            read = std::isfinite(v); // two points far apart on either side of the range
         }
         if (!read) {
             editor.print("Valor invalido.");

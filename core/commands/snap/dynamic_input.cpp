@@ -126,7 +126,8 @@ void drawDimensions(Editor& e, Painter& p, Vec2 L, Vec2 S) {
     auto along = [&](double angle) {
         return fromEast ? Vec2{std::cos(angle), -std::sin(angle)} : Vec2{std::sin(angle), -std::cos(angle)};
     };
-    double sweep = fromEast ? normAngle(std::atan2(-(S.y - L.y), S.x - L.x)) : normAngle(std::atan2(S.x - L.x, -(S.y - L.y)));
+    double sweep =
+        fromEast ? normAngle(std::atan2(-(S.y - L.y), S.x - L.x)) : normAngle(std::atan2(S.x - L.x, -(S.y - L.y)));
     Vec2 ref = L + along(0) * (14 + r);
     p.setPen(0x8CDCAA78, 1, true);
     p.line(L.x, L.y, ref.x, ref.y);
@@ -222,8 +223,10 @@ void drawTip(Editor& e, Painter& p) {
     const SnapState& s = snapState(e);
     if (e.dyn || !withBase(e) || !cursorInArea(e) || e.snapKind != 0 || !(s.polar || e.trackingKind > 0)) return;
     Vec2 d = e.cursorPoint - e.activeCommand->base;
-    std::string text = std::string(e.trackingKind > 0 ? "Rastreamento" : e.ortho ? "Orto" : "Polar") + ": " +
-                       formatFixed(length(d), e.coordDec) + " < " + wholeDegrees(directionOf(d));
+    std::string text = std::string(e.trackingKind > 0 ? "Rastreamento"
+                                       : e.ortho      ? "Orto"
+                                                      : "Polar") +
+        ": " + formatFixed(length(d), e.coordDec) + " < " + wholeDegrees(directionOf(d));
     Vec2 c = e.cursorScreen;
     p.fillRect(c.x + 16, c.y + 14, p.textWidth(text, 11) + 12, 18, 0xDC1A1410);
     p.text(c.x + 22, c.y + 27, text, 11, 0, 0xFFB4E678);
@@ -299,10 +302,10 @@ DynBox dynamicInputBox(const Editor& e) {
             Vec2 d = cur - cmd->base;
             if (e.dynFormat == 2) box.fields = {{"E", fixed(cur.x)}, {"N", fixed(cur.y)}};
             else if (e.dynFormat == 1)
-                box.fields = {{"Dist", fixed(length(d))}, {"Ang", formatFixed(degrees(directionOf(d)), 2) + kDegreeSign}};
+                box.fields = {{"Dist", fixed(length(d))},
+                              {"Ang", formatFixed(degrees(directionOf(d)), 2) + kDegreeSign}};
             else box.fields = {{"Dist", fixed(length(d))}, {"Az", angleText(e, azimuthOf(d))}};
-            if (s.polar)
-                box.header = std::string(e.ortho ? "Orto " : "Polar ") + wholeDegrees(s.polarAngle);
+            if (s.polar) box.header = std::string(e.ortho ? "Orto " : "Polar ") + wholeDegrees(s.polarAngle);
             if (e.trackingKind > 0) box.header += box.header.empty() ? "Rastreamento" : "  Rastreamento";
         } else if (cmd->showCoords || !e.commandText.empty()) {
             box.fields = {{"E", fixed(cur.x)}, {"N", fixed(cur.y)}};
@@ -341,7 +344,8 @@ void drawDynamicInput(Editor& e, Painter& p) {
             p.line(q.x - 3.5, q.y, q.x + 3.5, q.y);
             p.line(q.x, q.y - 3.5, q.x, q.y + 3.5);
         }
-        for (int32_t i = 0; i < std::clamp(e.trackingKind, 0, 2); ++i) dashedThrough(e, p, s.lines[i].origin, e.cursorPoint);
+        for (int32_t i = 0; i < std::clamp(e.trackingKind, 0, 2); ++i)
+            dashedThrough(e, p, s.lines[i].origin, e.cursorPoint);
         if (s.polar && e.activeCommand->hasBase && e.trackingKind == 0 && e.snapKind == 0)
             dashedThrough(e, p, e.activeCommand->base, e.cursorPoint);
     }

@@ -21,7 +21,7 @@ struct DynBox {
     bool shown = false;
     std::string header;
     std::string prompt;           // cut to 46 bytes and ".." beyond 48
-    std::vector<DynField> fields;  // at most two
+    std::vector<DynField> fields; // at most two
     int32_t active = 0;           // index of the active field
     bool typed = false;           // the active field holds typed text
 };

@@ -34,7 +34,7 @@ void assignMissingIds(Editor& e, SnapState& s) {
     const Document& d = e.doc;
     auto key = [&d] {
         return d.points.size() * 31 + d.surfaces.size() * 7 + d.alignments.size() + size_t(d.nextId) * 131 +
-               size_t(reinterpret_cast<uintptr_t>(d.points.data()));
+            size_t(reinterpret_cast<uintptr_t>(d.points.data()));
     };
     if (s.idsCheckedStamp == e.documentStamp && s.idsCheckedCounts == key()) return;
     e.doc.assignIds();
@@ -72,8 +72,8 @@ void acquireTrackedPoint(Editor& e, SnapState& s, const SnapPass& pass, Vec2 p) 
         s.hoverSnapPoint = p;
         e.trackCandidateSinceMs = pass.now;
     }
-    auto tracked = std::find_if(e.trackedPoints.begin(), e.trackedPoints.end(),
-                                [&](Vec2 t) { return samePoint(t, p); });
+    auto tracked =
+        std::find_if(e.trackedPoints.begin(), e.trackedPoints.end(), [&](Vec2 t) { return samePoint(t, p); });
     bool isTracked = tracked != e.trackedPoints.end();
     bool own = pass.hasBase && samePoint(p, pass.base);
     if (pass.command)

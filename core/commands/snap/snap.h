@@ -25,12 +25,12 @@ bool nearestPolarRay(double angle, Vec2 offset, double& bestAngle, double& bestA
 
 // What one pass of the engine works with.
 struct SnapPass {
-    Vec2 raw;                  // cursor in drawing units
-    double aperture = 1;       // A, drawing units
-    double scale = 1;          // pixels per drawing unit
-    uint32_t modes = 0;        // the mode set of this pass
+    Vec2 raw;            // cursor in drawing units
+    double aperture = 1; // A, drawing units
+    double scale = 1;    // pixels per drawing unit
+    uint32_t modes = 0;  // the mode set of this pass
     bool osnapOn = false;
-    double now = 0;            // ms
+    double now = 0; // ms
     const Command* command = nullptr;
     bool hasBase = false;
     Vec2 base;

@@ -48,7 +48,7 @@ struct Scratch {
     std::vector<const Entity*> nearList;
     std::vector<Entity> pieces;
     std::vector<int32_t> pieceOwner;
-    std::vector<const Entity*> whole;  // per piece: the entity used whole, or null
+    std::vector<const Entity*> whole; // per piece: the entity used whole, or null
     std::vector<HoveredEnd> hovered;
 };
 
@@ -61,7 +61,7 @@ Box grow(const Box& b, double t) { return {b.xmin - t, b.ymin - t, b.xmax + t, b
 
 bool segmentMeets(Vec2 a, Vec2 b, const Box& q) {
     return std::min(a.x, b.x) <= q.xmax && std::max(a.x, b.x) >= q.xmin && std::min(a.y, b.y) <= q.ymax &&
-           std::max(a.y, b.y) >= q.ymin;
+        std::max(a.y, b.y) >= q.ymin;
 }
 
 bool withinSweep(double angle, double start, double sweep) {
@@ -224,9 +224,7 @@ public:
     }
 
 private:
-    Vec2 nearestOnCircle(Vec2 c, double r) const {
-        return c + unitVector(pass_.raw.x - c.x, pass_.raw.y - c.y) * r;
-    }
+    Vec2 nearestOnCircle(Vec2 c, double r) const { return c + unitVector(pass_.raw.x - c.x, pass_.raw.y - c.y) * r; }
     static Vec2 closestOnLine(Vec2 p, Vec2 a, Vec2 b, double& t) {
         Vec2 d = b - a;
         double len2 = dot(d, d);
@@ -284,8 +282,8 @@ void acquireEnd(Editor& ed, const HoveredEnd& h) {
 // passed, every end at that point (within half a pixel) is acquired with it, and a whole entity
 // for parallels alone. With nothing hovered the key is 0.
 void acquireHoveredEnds(Editor& ed, const SnapPass& pass, const std::vector<HoveredEnd>& hovered) {
-    auto held = std::find_if(hovered.begin(), hovered.end(),
-                             [&](const HoveredEnd& h) { return h.key() == ed.hoverPointCode; });
+    auto held =
+        std::find_if(hovered.begin(), hovered.end(), [&](const HoveredEnd& h) { return h.key() == ed.hoverPointCode; });
     if (held == hovered.end()) {
         if (hovered.empty()) {
             ed.hoverPointCode = 0;
@@ -298,8 +296,8 @@ void acquireHoveredEnds(Editor& ed, const SnapPass& pass, const std::vector<Hove
     if (pass.now - ed.hoverPointSinceMs < ed.trackDelay) return;
     const HoveredEnd key = *held;
     for (const HoveredEnd& h : hovered) {
-        bool samePoint = key.kind == 2 ? h.key() == key.key()
-                                       : h.kind != 2 && distance(h.point, key.point) * pass.scale <= 0.5;
+        bool samePoint =
+            key.kind == 2 ? h.key() == key.key() : h.kind != 2 && distance(h.point, key.point) * pass.scale <= 0.5;
         if (samePoint) acquireEnd(ed, h);
     }
     ed.hoverPointCode = 0;
@@ -448,8 +446,10 @@ void surfaceOffers(Editor& ed, const SnapPass& pass, SnapCollector& c, const Box
                 double f = std::floor((v - origin) / s.gridCell);
                 return int32_t(std::clamp(f, 0.0, double(n - 1)));
             };
-            int32_t c0 = cellOf(query.xmin, s.gridOriginX, s.gridColumns), c1 = cellOf(query.xmax, s.gridOriginX, s.gridColumns);
-            int32_t r0 = cellOf(query.ymin, s.gridOriginY, s.gridRows), r1 = cellOf(query.ymax, s.gridOriginY, s.gridRows);
+            int32_t c0 = cellOf(query.xmin, s.gridOriginX, s.gridColumns),
+                    c1 = cellOf(query.xmax, s.gridOriginX, s.gridColumns);
+            int32_t r0 = cellOf(query.ymin, s.gridOriginY, s.gridRows),
+                    r1 = cellOf(query.ymax, s.gridOriginY, s.gridRows);
             if (int64_t(c1 - c0 + 1) * int64_t(r1 - r0 + 1) > kMaxSurfaceCells) continue;
             for (int32_t r = r0; r <= r1; ++r)
                 for (int32_t col = c0; col <= c1; ++col) {
@@ -466,7 +466,8 @@ void surfaceOffers(Editor& ed, const SnapPass& pass, SnapCollector& c, const Box
                         if (!(pass.modes & kSnapNearest)) continue;
                         for (int k = 0; k < 3; ++k) {
                             Vec2 a = s.vertices[size_t(ids[k])].xy(), b = s.vertices[size_t(ids[(k + 1) % 3])].xy();
-                            if (segmentMeets(a, b, query)) c.offer(kSnapNearest, closestOnSegment(pass.raw, a, b), 0.95);
+                            if (segmentMeets(a, b, query))
+                                c.offer(kSnapNearest, closestOnSegment(pass.raw, a, b), 0.95);
                         }
                     }
                 }
@@ -482,9 +483,7 @@ void surfaceOffers(Editor& ed, const SnapPass& pass, SnapCollector& c, const Box
 
 } // namespace
 
-void gatherSnapEntities(Editor& editor, const Box& query, std::vector<int32_t>& out) {
-    editor.queryRect(query, out);
-}
+void gatherSnapEntities(Editor& editor, const Box& query, std::vector<int32_t>& out) { editor.queryRect(query, out); }
 
 void collectObjectSnaps(Editor& ed, const SnapPass& pass, SnapCollector& c) {
     Scratch& s = scratch();

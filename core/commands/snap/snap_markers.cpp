@@ -116,7 +116,9 @@ void drawSnapFeedback(const Editor& e, Painter& p) {
     double w = p.textWidth(tip, 12) + 10;
     p.fillRect(snap.x + 12, snap.y + 10, w, 19, 0xE61A1410);
     p.setPen(kMarkerColor, 1, false);
-    p.polyline({{snap.x + 12, snap.y + 10}, {snap.x + 12 + w, snap.y + 10}, {snap.x + 12 + w, snap.y + 29},
+    p.polyline({{snap.x + 12, snap.y + 10},
+                {snap.x + 12 + w, snap.y + 10},
+                {snap.x + 12 + w, snap.y + 29},
                 {snap.x + 12, snap.y + 29}},
                true);
     p.text(snap.x + 17, snap.y + 24, tip, 12, 0, kMarkerColor);

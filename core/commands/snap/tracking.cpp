@@ -71,7 +71,7 @@ void polarTrack(Editor& e, const SnapPass& pass, Vec2 d) {
 }
 
 struct Candidate {
-    double across;  // pixels
+    double across; // pixels
     TrackingLine line;
 };
 

@@ -6,7 +6,7 @@ namespace kz {
 
 // Last inputs of the hydraulic calculator (MANNING), kept by the Editor while the program runs.
 struct ManningInputs {
-    int32_t sectionKind = 0;  // 0 "Tubo circular", 1 "Canal / valeta trapezoidal", 2 "Sarjeta triangular"
+    int32_t sectionKind = 0; // 0 "Tubo circular", 1 "Canal / valeta trapezoidal", 2 "Sarjeta triangular"
     // In the calculator's field order.
     std::array<double, 10> values = {0.1, 1.0, 0.013, 0.6, 0.5, 1.0, 0.75, 1.0, 0.6, 10.0};
 };

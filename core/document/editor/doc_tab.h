@@ -23,7 +23,7 @@ struct DocTab {
     int32_t activeSheet = -1;
     bool view3dActive = false;
     bool modified = false;
-    std::string blockName;           // the block this tab edits; empty for a drawing
+    std::string blockName; // the block this tab edits; empty for a drawing
 };
 
 } // namespace kz

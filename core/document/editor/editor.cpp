@@ -18,7 +18,6 @@
 
 namespace kz {
 
-
 namespace {
 
 // Puts the Lisp engine's request handler back when it leaves scope, however that happens.

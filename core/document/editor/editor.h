@@ -45,49 +45,49 @@ public:
     Document& doc;
 
     // ---- host and window ----
-    Host* host = nullptr;                        // not owned; null until the host attaches itself
-    SecretProtector* secretProtector = nullptr;  // not owned; protects the service keys in config.ini
+    Host* host = nullptr;                       // not owned; null until the host attaches itself
+    SecretProtector* secretProtector = nullptr; // not owned; protects the service keys in config.ini
     double windowWidth = 1200, windowHeight = 800;
 
     // ---- window layout ----
     double topBarHeight = 34;
     double ribbonTabsHeight = 26;
-    double ribbonHeight = 88;                    // counts as 0 while ribbonMin is on
+    double ribbonHeight = 88; // counts as 0 while ribbonMin is on
     double docTabsHeight = 28;
-    double topBandHeight = 176;                  // see updateTopBand
-    double bottomBandHeight = 116;               // rows * (cmdFont + 4.5) + statusBarHeight + 39
+    double topBandHeight = 176;    // see updateTopBand
+    double bottomBandHeight = 116; // rows * (cmdFont + 4.5) + statusBarHeight + 39
     double statusBarHeight = 26;
     double rightPanelWidth = 300;
-    int32_t toolspaceTab = 1;                    // 0 is the Tools tab
-    bool cleanScreen = false;                    // panels and ribbon hidden
+    int32_t toolspaceTab = 1; // 0 is the Tools tab
+    bool cleanScreen = false; // panels and ribbon hidden
     struct CleanScreenSaved {
         bool panel = true, rightPanel = true, ribbonMin = false;
-    } cleanScreenSaved;                          // written to config.ini in their place while cleanScreen
-    uint32_t accentColor = 0;                    // from the "accent" setting
-    double ribbonScroll = 0;                     // horizontal scroll of the ribbon's buttons
+    } cleanScreenSaved;       // written to config.ini in their place while cleanScreen
+    uint32_t accentColor = 0; // from the "accent" setting
+    double ribbonScroll = 0;  // horizontal scroll of the ribbon's buttons
     double leftPanelScroll = 0, rightPanelScroll = 0;
     double leftPanelScrollLimit = 0, rightPanelScrollLimit = 0;
 
     // ---- view ----
     Vec2 viewCenter;
-    double viewScale = 5;                        // interface pixels per drawing unit
-    double planRotation = 0;                     // radians, counter-clockwise, in (-pi, pi]
-    double savedModelRotation = 0;               // model space's rotation while a sheet is shown
-    bool viewAnchored = false;                   // while sheet views are drawn
+    double viewScale = 5;          // interface pixels per drawing unit
+    double planRotation = 0;       // radians, counter-clockwise, in (-pi, pi]
+    double savedModelRotation = 0; // model space's rotation while a sheet is shown
+    bool viewAnchored = false;     // while sheet views are drawn
     Vec2 viewAnchor;
     Box anchoredViewBox;
-    bool projAnchored = false;                   // while the 3D view measures its projection
+    bool projAnchored = false; // while the 3D view measures its projection
     Vec2 projAnchor;
     bool view3dActive = false;
-    double cam3dYaw = 0;                         // 3D camera of the main view
-    double cam3dPitch = 1.5707963267948966;      // looking straight down
+    double cam3dYaw = 0;                    // 3D camera of the main view
+    double cam3dPitch = 1.5707963267948966; // looking straight down
     Vec3 cam3dTarget;
-    double cam3dExaggeration = 1;                // vertical exaggeration of the 3D view
-    double cam3dScale = 5;                       // pixels per drawing unit in the 3D view
-    Vec2 viewer3dPos;                            // floating 3D viewer of the selection
+    double cam3dExaggeration = 1; // vertical exaggeration of the 3D view
+    double cam3dScale = 5;        // pixels per drawing unit in the 3D view
+    Vec2 viewer3dPos;             // floating 3D viewer of the selection
     double viewer3dWidth = 560, viewer3dHeight = 420;
     double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
-    std::vector<Box> dialogRects;                // screen boxes of the floating dialog parts, last frame
+    std::vector<Box> dialogRects; // screen boxes of the floating dialog parts, last frame
 
     // The drawing area: xmin, xmax between the side panels (30 pixels when one is closed),
     // ymin, ymax between the bands.
@@ -107,24 +107,24 @@ public:
     uint64_t viewHash() const;
 
     // ---- paper space ----
-    int32_t activeSheet = -1;                    // -1 model space
-    Vec2 paperView;                              // pan of the sheet display
+    int32_t activeSheet = -1; // -1 model space
+    Vec2 paperView;           // pan of the sheet display
     double paperZoom = 1;
-    SheetView viewAtPress;                       // the sheet view being moved or resized
-    double viewportFlashMs = 0;                  // last change of a sheet view's scale; 0 none
+    SheetView viewAtPress;      // the sheet view being moved or resized
+    double viewportFlashMs = 0; // last change of a sheet view's scale; 0 none
 
     // ---- selection and picking ----
     std::set<int32_t> selection;
     int32_t hoverId = 0;
-    SpatialIndex entityGrid;                     // item i is entity i
-    SpatialIndex pointGrid;                      // item i is COGO point i
+    SpatialIndex entityGrid; // item i is entity i
+    SpatialIndex pointGrid;  // item i is COGO point i
     uint64_t entityGridHash = 0, pointGridHash = 0;
-    uint64_t indexSeenChange = 0;                // documentStamp at the last full check
+    uint64_t indexSeenChange = 0; // documentStamp at the last full check
     uint32_t indexCalls = 0;
     double indexCheckMs = 0, indexCheckAvgMs = 0;
     uint64_t blockQuickHash = 0, blockDeepHash = 0;
-    std::unordered_map<int32_t, Box> pointLabelBoxes;  // point index -> label box, screen pixels
-    double pointLabelScale = 0;                  // view the label boxes were drawn for
+    std::unordered_map<int32_t, Box> pointLabelBoxes; // point index -> label box, screen pixels
+    double pointLabelScale = 0;                       // view the label boxes were drawn for
     Vec2 pointLabelCenter;
 
     // Entity indices (not ids) whose box meets r, ascending; likewise COGO point indices.
@@ -138,24 +138,24 @@ public:
 
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
-    std::string commandText;                     // being typed on the command line
-    std::deque<std::string> history;             // command-line history, at most kHistoryLines
-    int32_t historyScroll = 0;                   // rows scrolled back from the newest line
+    std::string commandText;         // being typed on the command line
+    std::deque<std::string> history; // command-line history, at most kHistoryLines
+    int32_t historyScroll = 0;       // rows scrolled back from the newest line
     std::vector<std::unique_ptr<Dialog>> dialogs;
-    int32_t inputDepth = 0;                      // nesting depth of input handlers
-    Vec2 cursorScreen;                           // interface pixels
-    Vec2 cursorPoint;                            // drawing units, on the snapped point while a snap is found
-    int32_t snapKind = 0;                        // bit of the snap found; 0 none, 512 extension
-    Vec2 snapReference;                          // extension snap: the end of the object extended
-    int32_t trackingKind = 0;                    // 0 none, 1 one tracking line, 2 two lines
+    int32_t inputDepth = 0;   // nesting depth of input handlers
+    Vec2 cursorScreen;        // interface pixels
+    Vec2 cursorPoint;         // drawing units, on the snapped point while a snap is found
+    int32_t snapKind = 0;     // bit of the snap found; 0 none, 512 extension
+    Vec2 snapReference;       // extension snap: the end of the object extended
+    int32_t trackingKind = 0; // 0 none, 1 one tracking line, 2 two lines
     Vec2 trackingBase;
     std::vector<Vec2> trackedPoints;
-    std::vector<int32_t> trackedIds, trackedIndices;  // parallel: object id and point index 0..3
+    std::vector<int32_t> trackedIds, trackedIndices; // parallel: object id and point index 0..3
     bool trackCandidatePending = true;
     double trackCandidateSinceMs = 0;
-    int32_t hoverPointCode = 0;                  // object id * 4 + point index; 0 none
+    int32_t hoverPointCode = 0; // object id * 4 + point index; 0 none
     double hoverPointSinceMs = 0;
-    SnapState snapEngine;                        // the snap engine's working state beside the members above
+    SnapState snapEngine; // the snap engine's working state beside the members above
 
     // ---- command shell ----
     static constexpr size_t kHistoryLines = 2000;
@@ -167,24 +167,24 @@ public:
     // The object-snap and tracking engine, run on cursor moves and by the timer step.
     void updateSnap();
 
-    std::vector<std::string> typedLines;         // entered on the command line, oldest first, no repeats in a row
-    int32_t typedLineCursor = -1;                // line shown while browsing with Up/Down; -1 not browsing
-    std::string lastCommand;                     // Enter on an empty line runs it again
-    std::vector<std::string> recentCommands;     // newest first, at most 12
-    std::deque<std::string> answerQueue;         // prepared answers fed to the running command
-    bool commandLineOnly = false;                // commands ask on the command line, never in dialogs
-    int32_t commandDepth = 0;                    // calls into the active command's start or input in progress
-    std::function<void()> deferredCall;          // run once as soon as the running command is gone
-    std::vector<std::unique_ptr<Command>> retiredCommands;  // replaced from inside their own calls; freed at depth 0
-    int32_t completionIndex = 0;                 // highlighted completion row
-    bool completionNavigated = false;            // the highlight was moved with the arrows
-    int32_t cmdRowsExpanded = 12;                // F2 toggles between 3 rows and these; not saved
-    std::string pendingDeleteKey;                // selection a first Delete asked about
+    std::vector<std::string> typedLines;     // entered on the command line, oldest first, no repeats in a row
+    int32_t typedLineCursor = -1;            // line shown while browsing with Up/Down; -1 not browsing
+    std::string lastCommand;                 // Enter on an empty line runs it again
+    std::vector<std::string> recentCommands; // newest first, at most 12
+    std::deque<std::string> answerQueue;     // prepared answers fed to the running command
+    bool commandLineOnly = false;            // commands ask on the command line, never in dialogs
+    int32_t commandDepth = 0;                // calls into the active command's start or input in progress
+    std::function<void()> deferredCall;      // run once as soon as the running command is gone
+    std::vector<std::unique_ptr<Command>> retiredCommands; // replaced from inside their own calls; freed at depth 0
+    int32_t completionIndex = 0;                           // highlighted completion row
+    bool completionNavigated = false;                      // the highlight was moved with the arrows
+    int32_t cmdRowsExpanded = 12;                          // F2 toggles between 3 rows and these; not saved
+    std::string pendingDeleteKey;                          // selection a first Delete asked about
     double pendingDeleteMs = 0;
-    int32_t snapCycleIndex = 0;                  // Tab at a point step picks the next snap candidate
-    Vec2 snapCycleAnchor;                        // cursor (interface pixels) the cycle belongs to
-    int32_t activeView = -2;                     // view of the shown sheet activated for framing; -2 none
-    int32_t selectedView = -1;                   // view of the shown sheet selected; -1 none
+    int32_t snapCycleIndex = 0; // Tab at a point step picks the next snap candidate
+    Vec2 snapCycleAnchor;       // cursor (interface pixels) the cycle belongs to
+    int32_t activeView = -2;    // view of the shown sheet activated for framing; -2 none
+    int32_t selectedView = -1;  // view of the shown sheet selected; -1 none
     bool sheetSelected = false;
     struct ListPopup {
         bool open = false;
@@ -192,7 +192,7 @@ public:
         std::vector<std::string> items;
         std::function<void(Editor&, int32_t)> onPick;
         int32_t current = -1;
-    } listPopup;                                 // the list Down opens with the prompt's options
+    } listPopup; // the list Down opens with the prompt's options
 
     void enterLine();
     void submitLine(const std::string& text);
@@ -246,7 +246,7 @@ public:
     void mouseMove(double x, double y);
     // Notches, positive away from the user.
     void mouseWheel(double delta, double x, double y);
-    bool dragUndoPending = false;                // a sheet-view drag records its undo step at its first real move
+    bool dragUndoPending = false; // a sheet-view drag records its undo step at its first real move
 
     // Services from elsewhere in the program that the mouse handlers call, kept to their least
     // until they are written (see core/document/input/mouse_stand_ins.cpp).
@@ -268,7 +268,7 @@ public:
     bool sheetViewLocked(int32_t view, int32_t kind) const;
     void panActiveView(Vec2 paperDelta);
     void wheelZoomActiveView(double factor, Vec2 at);
-    int32_t mouseSource = 0;                     // 0 main window, 1 floating dialog, 2 floating popup
+    int32_t mouseSource = 0; // 0 main window, 1 floating dialog, 2 floating popup
     bool panning = false;
     bool panMode = false;
     bool orbitDrag = false;
@@ -278,23 +278,23 @@ public:
     double roseAngle = 0, roseTotal = 0;
     bool windowPending = false;
     bool windowByDrag = false;
-    Vec2 windowCorner;                           // drawing units
+    Vec2 windowCorner; // drawing units
     Vec2 windowCornerScreen;
     bool viewModelDrag = false;
-    Vec2 viewModelLast;                          // paper mm
-    int32_t viewFrameDrag = 0;                   // 0 none, 1 move, 2..5 resize by corner 0..3
+    Vec2 viewModelLast;        // paper mm
+    int32_t viewFrameDrag = 0; // 0 none, 1 move, 2..5 resize by corner 0..3
     Vec2 viewFrameStart;
     double lastClickMs = 0;
     Vec2 lastClickPos;
 
     // ---- undo and change tracking ----
-    std::vector<UndoSnapshot> undoStack, redoStack;  // oldest first
+    std::vector<UndoSnapshot> undoStack, redoStack; // oldest first
     double undoBudgetMB = 600;
-    uint64_t revision = 0;                       // +1 per undo checkpoint
+    uint64_t revision = 0; // +1 per undo checkpoint
     bool modified = false;
-    uint64_t documentStamp = 0;                  // the drawing and what is drawn from it
-    uint64_t displayStamp = 0;                   // everything shown; +1 per input event too
-    bool documentReplaced = true;                // watchers take the new state as their baseline
+    uint64_t documentStamp = 0;   // the drawing and what is drawn from it
+    uint64_t displayStamp = 0;    // everything shown; +1 per input event too
+    bool documentReplaced = true; // watchers take the new state as their baseline
     // Records the document on the undo stack; called before every change, never after it.
     void pushUndo();
     // One step back or forward, printed on the command line. The drawing's file path and
@@ -329,7 +329,7 @@ public:
     // ---- drawing state ----
     double annotationFactor = 1.0;
     uint64_t frameCounter = 0;
-    bool fastDraw = false;                       // pan and zoom show the stored image
+    bool fastDraw = false; // pan and zoom show the stored image
     double fastDrawMs = 0;
     double lastFrameMs = 0;
 
@@ -358,12 +358,12 @@ public:
     bool grid = false;
     double gridUnit = 10;
     int32_t gridMajor = 5;
-    int32_t gridStyle = 1;                       // 0 dots, 1 lines
+    int32_t gridStyle = 1; // 0 dots, 1 lines
     bool gridAdaptive = true;
     bool ortho = false;
     bool polar = true;
-    double polarInc = 15;                        // degrees
-    std::string polarAdd;                        // degrees separated by ";"
+    double polarInc = 15; // degrees
+    std::string polarAdd; // degrees separated by ";"
     bool osnap = true;
     int32_t osmode = 4063;
     bool otrack2 = false;
@@ -374,13 +374,13 @@ public:
     bool snapTip = true;
     // dynamic input and display
     bool dyn = true;
-    int32_t dynFormat = 0;                       // 0 distance + azimuth, 1 distance + angle, 2 east/north
+    int32_t dynFormat = 0; // 0 distance + azimuth, 1 distance + angle, 2 east/north
     bool dynPrompt = true;
     bool dynDim = true;
-    int32_t cursor2 = 5;                         // crosshair size, percent of the view
-    int32_t bg = 0;                              // 0 graphite, 1 black, 2 night blue
+    int32_t cursor2 = 5; // crosshair size, percent of the view
+    int32_t bg = 0;      // 0 graphite, 1 black, 2 night blue
     int32_t coordDec = 3;
-    int32_t angFormat = 0;                       // 0 DMS, 1 decimal degrees
+    int32_t angFormat = 0; // 0 DMS, 1 decimal degrees
     bool lwDisplay = true;
     double lwScale = 1;
     // interface
@@ -396,18 +396,18 @@ public:
     bool autoComplete = true;
     bool dynComma = true;
     double panelW = 264;
-    int32_t heavyMode = 0;                       // 0 automatic, 1 always, 2 never
+    int32_t heavyMode = 0; // 0 automatic, 1 always, 2 never
     double heavyMs = 22;
-    int32_t accent = 0;                          // 0 blue, 1 green, 2 orange, 3 purple, 4 red
-    int32_t visual = 0;                          // 0 light, 1 dark, 2 light with black frame
-    std::string aliases;                         // "C=COPIAR;CC=CIRCULO"
-    double wheelStep = 20;                       // percent per notch
+    int32_t accent = 0;    // 0 blue, 1 green, 2 orange, 3 purple, 4 red
+    int32_t visual = 0;    // 0 light, 1 dark, 2 light with black frame
+    std::string aliases;   // "C=COPIAR;CC=CIRCULO"
+    double wheelStep = 20; // percent per notch
     bool wheelInvert = false;
     bool hover = true;
     bool grips = true;
     double gripSize = 7;
     // AI assistant and base maps (the service settings)
-    int32_t aiProvider = 0;                      // 0 Anthropic, 1 OpenAI-compatible, 2 Ollama
+    int32_t aiProvider = 0; // 0 Anthropic, 1 OpenAI-compatible, 2 Ollama
     std::string aiKey, aiModel, aiUrl;
     std::string bmGoogleKey, bmBingKey, bmAzureKey, bmUrl;
     // topography, new surfaces, plotting, files
@@ -419,17 +419,17 @@ public:
     bool newConstrained = true;
     std::string newExclude;
     int32_t plotMode = 0;
-    int32_t paper = 3;                           // 0 A0 .. 4 A4
+    int32_t paper = 3; // 0 A0 .. 4 A4
     int32_t frame = 0;
     int32_t scaleDef = 1000;
     std::string author;
-    std::vector<std::string> recent;             // newest first
+    std::vector<std::string> recent; // newest first
     bool startPage = true;
     bool declutter = true;
     bool janelasfora = true;
-    double autosave = 10;                        // minutes, 0 off
+    double autosave = 10; // minutes, 0 off
     bool backup = true;
-    int32_t dxfVersion = 0;                      // 0 R12, 1 R2000
+    int32_t dxfVersion = 0; // 0 R12, 1 R2000
     // Protected service keys this user could not unprotect, kept as read so that a save
     // does not lose them while the key stays empty.
     std::vector<std::pair<std::string, std::string>> sealedKeysKept;
@@ -450,7 +450,7 @@ public:
     std::function<void()> lispPendingRequest;
     bool aiPending = false;
     std::string aiRequest, aiCode, aiStatus;
-    std::shared_ptr<BaseMapEngine> baseMap;      // made on first use
+    std::shared_ptr<BaseMapEngine> baseMap; // made on first use
     uint64_t baseMapSeenChanges = 0;
     // Takes over a finished AI request; true when one was taken.
     bool aiPoll();
@@ -460,7 +460,7 @@ public:
     // ---- tabs ----
     std::vector<DocTab> tabs;
     int32_t currentTab = 0;
-    std::string blockEditName;                   // block the current tab edits; empty for a drawing
+    std::string blockEditName; // block the current tab edits; empty for a drawing
 
     // ---- window shell ----
     // What the Windows shell calls, kept to its least until the parts that own it are built (see
@@ -468,7 +468,7 @@ public:
     // core/commands/files/files_stand_ins.cpp and core/commands/shell/lisp_file.cpp).
     // One whole frame of the main window through the screen painter, in interface pixels.
     void paint(Painter& painter);
-    std::string drawingEngine;                   // Painter::backendName of the last frame
+    std::string drawingEngine; // Painter::backendName of the last frame
     CursorKind cursorKind() const;
     bool loadLispFile(const std::string& path);
     bool openDrawing(const std::string& path);
@@ -483,13 +483,14 @@ public:
     // Tool windows: the floating form dialogs, the open popup and the 3D viewer. Rectangles in
     // interface pixels of the main window.
     Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
-    int32_t popupSerial = 0;                     // changes whenever a different popup opens
+    int32_t popupSerial = 0; // changes whenever a different popup opens
     // Dialogs are shown in tool windows and a form (not a popup) is open.
     bool formInWindow() const;
     void drawDialogWindow(Painter& painter);
     void drawPopupWindow(Painter& painter);
     // x, y in interface pixels of the tool window.
-    void dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel);
+    void dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
+                           double wheel);
     void popupWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel);
     void paintViewer3dWindow(Painter& painter, int32_t mode);
     void viewer3dWindowMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel);
@@ -516,7 +517,6 @@ public:
     // the cursor. command is the running command (its base point) or null. Prints nothing.
     bool parsePoint(const std::string& text, Vec2& out, const Command* command) const;
 };
-
 
 // Made at the start of every mouse and key handler: counts the input, and when the handler
 // changed the drawing advances documentStamp so that the stored image is drawn again.

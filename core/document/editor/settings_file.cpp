@@ -25,7 +25,6 @@
 
 namespace kz {
 
-
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -40,17 +39,17 @@ enum class Test : uint8_t { Any, Positive, NonNegative, AtLeastOne };
 
 enum class Special : uint8_t {
     None,
-    Secret,     // service key, written protected
-    List,       // ";"-separated text: a line break inside becomes ";"
-    Mask14,     // only the 14 object-snap bits
-    ToolsTab,   // off while the tool space shows the Tools tab moves it to tab 1
+    Secret,   // service key, written protected
+    List,     // ";"-separated text: a line break inside becomes ";"
+    Mask14,   // only the 14 object-snap bits
+    ToolsTab, // off while the tool space shows the Tools tab moves it to tab 1
 };
 
 struct SettingKey {
     const char* name;
     Target target;
     Test test = Test::Any;
-    double lo = -kInf, hi = kInf;   // clamp after the test
+    double lo = -kInf, hi = kInf; // clamp after the test
     Special special = Special::None;
 };
 
@@ -330,8 +329,8 @@ double settingNumber(std::string_view s) {
 }
 
 uint32_t accentColorOf(int32_t accent) {
-    static const uint32_t colors[5] = {rgba(45, 140, 235), rgba(0, 170, 120), rgba(235, 130, 40),
-                                       rgba(150, 110, 240), rgba(220, 70, 90)};
+    static const uint32_t colors[5] = {rgba(45, 140, 235), rgba(0, 170, 120), rgba(235, 130, 40), rgba(150, 110, 240),
+                                       rgba(220, 70, 90)};
     return colors[std::clamp(accent, 0, 4)];
 }
 
@@ -342,7 +341,7 @@ std::string Editor::settingsText() const {
 
 void Editor::applySettings(const std::string& text) {
     std::string_view all = text;
-    if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);  // a byte-order mark left by an editor
+    if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3); // a byte-order mark left by an editor
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find('\n', start);

@@ -37,9 +37,7 @@ Surface freshRecord(const Surface& old) {
     return s;
 }
 
-void dropDerived(Surface& s) {
-    s.heavy() = SurfHeavy{};
-}
+void dropDerived(Surface& s) { s.heavy() = SurfHeavy{}; }
 
 } // namespace
 
@@ -97,7 +95,7 @@ std::vector<int32_t> elevationOutliers(const std::vector<Vec3>& points, double k
 }
 
 uint64_t Editor::surfaceSourceStamp(const Surface& s) const {
-    Fnv64 h;  // texts go in without length prefixes in this stamp
+    Fnv64 h; // texts go in without length prefixes in this stamp
     const PointGroup* group = surfaceSourceGroup(doc, s.pointGroup);
     for (const CogoPoint& p : doc.points) {
         if (!inSource(group, p)) continue;

@@ -13,13 +13,9 @@ constexpr uint64_t kMapNode = 32;
 
 uint64_t text(const std::string& s) { return s.capacity(); }
 
-template <class T>
-uint64_t list(const std::vector<T>& v) {
-    return uint64_t(v.capacity()) * sizeof(T);
-}
+template <class T> uint64_t list(const std::vector<T>& v) { return uint64_t(v.capacity()) * sizeof(T); }
 
-template <class T>
-uint64_t nested(const std::vector<std::vector<T>>& v) {
+template <class T> uint64_t nested(const std::vector<std::vector<T>>& v) {
     uint64_t n = list(v);
     for (const auto& inner : v) n += list(inner);
     return n;
@@ -33,28 +29,27 @@ uint64_t textMap(const std::map<std::string, std::string>& m) {
 
 uint64_t surfaceRest(const Surface& s) {
     return text(s.name) + text(s.styleName) + text(s.layer) + text(s.excludeDescriptions) + text(s.pointGroup) +
-           list(s.discardedPointNumbers) + nested(s.breaklines) + nested(s.boundaries) + list(s.boundaryKinds);
+        list(s.discardedPointNumbers) + nested(s.breaklines) + nested(s.boundaries) + list(s.boundaryKinds);
 }
 
 uint64_t alignmentRest(const Alignment& a) {
     uint64_t n = text(a.name) + text(a.layer) + text(a.profileTitle) + list(a.pis) + list(a.radii) +
-                 list(a.spiralLengths) + list(a.fitRadii) + list(a.fitSpiralLengths) + list(a.pvis) +
-                 list(a.elements) + list(a.profileMarks);
+        list(a.spiralLengths) + list(a.fitRadii) + list(a.fitSpiralLengths) + list(a.pvis) + list(a.elements) +
+        list(a.profileMarks);
     for (const ProfileMark& m : a.profileMarks) n += text(m.text);
     return n;
 }
 
 uint64_t memorialRest(const MemorialSettings& m) {
     return text(m.owner) + text(m.propertyName) + text(m.registration) + text(m.municipality) + text(m.state) +
-           text(m.county) + text(m.registryOffice) + text(m.address) + text(m.technician) + text(m.councilNumber) +
-           text(m.artTrt) + text(m.placeAndDate) + text(m.vertexPrefix) + text(m.neighbours);
+        text(m.county) + text(m.registryOffice) + text(m.address) + text(m.technician) + text(m.councilNumber) +
+        text(m.artTrt) + text(m.placeAndDate) + text(m.vertexPrefix) + text(m.neighbours);
 }
 
 } // namespace
 
 uint64_t entityBytes(const Entity& e) {
-    uint64_t n = sizeof(Entity) + list(e.vertices) + text(e.layer) + text(e.text) + text(e.linetype) +
-                 text(e.dimStyle);
+    uint64_t n = sizeof(Entity) + list(e.vertices) + text(e.layer) + text(e.text) + text(e.linetype) + text(e.dimStyle);
     return n + nested(e.loops);
 }
 
@@ -88,7 +83,7 @@ uint64_t documentRestBytes(const Document& d) {
     n += text(d.currentPointStyle) + list(d.pointGroups);
     for (const PointGroup& g : d.pointGroups)
         n += text(g.name) + text(g.numberRanges) + text(g.descriptionPatterns) + text(g.excludedRanges) +
-             text(g.styleName);
+            text(g.styleName);
     n += list(d.pointGroupCache) + list(d.pointStyleCache);
     n += list(d.sheets);
     for (const Sheet& sh : d.sheets) {

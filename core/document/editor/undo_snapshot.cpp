@@ -17,12 +17,11 @@ namespace {
 
 // The comparison pass over a large drawing is bound by memory bandwidth, which several cores
 // share better than one, so it is split over threads.
-constexpr size_t kChunksPerThread = 128;          // entity chunks, at least, per thread
-constexpr size_t kBytesPiece = size_t(1) << 20;   // surface data compared in pieces of 1 MiB
+constexpr size_t kChunksPerThread = 128;        // entity chunks, at least, per thread
+constexpr size_t kBytesPiece = size_t(1) << 20; // surface data compared in pieces of 1 MiB
 constexpr size_t kPiecesPerThread = 4;
 
-template <class T>
-bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     if (a.size() != b.size()) return false;
     const size_t bytes = a.size() * sizeof(T);
     const unsigned char* pa = reinterpret_cast<const unsigned char*>(a.data());
@@ -39,8 +38,7 @@ bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
 }
 
 // Byte equality of lists of doubles, eight bytes at a time.
-template <class T>
-bool sameWords(const std::vector<T>& a, const std::vector<T>& b) {
+template <class T> bool sameWords(const std::vector<T>& a, const std::vector<T>& b) {
     static_assert(sizeof(T) % sizeof(uint64_t) == 0);
     if (a.size() != b.size()) return false;
     const size_t words = a.size() * (sizeof(T) / sizeof(uint64_t));
@@ -70,8 +68,8 @@ bool sameText(const std::string& a, const std::string& b) {
 class HeavyAside {
 public:
     explicit HeavyAside(Document& d) : doc_(d) {
-        heavy_.reserve(d.surfaces.size());  // the only step that may throw, before anything moves
-        entities_ = std::move(d.entities);  // the change tracking moves along and back
+        heavy_.reserve(d.surfaces.size()); // the only step that may throw, before anything moves
+        entities_ = std::move(d.entities); // the change tracking moves along and back
         for (Surface& s : d.surfaces) heavy_.push_back(takeHeavy(s));
     }
     ~HeavyAside() {
@@ -91,9 +89,7 @@ private:
     std::vector<SurfHeavy> heavy_;
 };
 
-std::shared_ptr<SurfHeavy> copyHeavy(const Surface& s) {
-    return std::make_shared<SurfHeavy>(s.heavy());
-}
+std::shared_ptr<SurfHeavy> copyHeavy(const Surface& s) { return std::make_shared<SurfHeavy>(s.heavy()); }
 
 bool chunkHolds(const std::vector<Entity>* chunk, const Entity* first, size_t count) {
     if (!chunk || chunk->size() != count) return false;
@@ -164,7 +160,7 @@ bool snapshotPartsEqual(const Surface& s, const SurfHeavy& h) {
         if (!(a.x == b.x && a.y == b.y && a.level == b.level && a.angle == b.angle)) return false;
     }
     return s.gridColumns == h.gridColumns && s.gridRows == h.gridRows && s.gridCell == h.gridCell &&
-           s.gridOriginX == h.gridOriginX && s.gridOriginY == h.gridOriginY;
+        s.gridOriginX == h.gridOriginX && s.gridOriginY == h.gridOriginY;
 }
 
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
@@ -177,7 +173,7 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
     }
     UndoSnapshot& s = *made;
 
-    const EntityList& entities = doc.entities;  // read only: marks no chunk
+    const EntityList& entities = doc.entities; // read only: marks no chunk
     const size_t n = entities.size();
     const size_t chunks = (n + kUndoChunkSize - 1) / kUndoChunkSize;
     // Per chunk: 1 shares the undo side's chunk, 2 the redo side's, 0 is copied. A chunk that the
@@ -260,8 +256,6 @@ Document restoreSnapshot(const UndoSnapshot& s) {
     return d;
 }
 
-void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot) {
-    stack.push_back(std::move(snapshot));
-}
+void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot) { stack.push_back(std::move(snapshot)); }
 
 } // namespace kz

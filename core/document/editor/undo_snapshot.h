@@ -23,10 +23,10 @@ inline constexpr size_t kUndoSurfaceSearchDepth = 3;
 // Moved, never copied.
 struct UndoSnapshot {
     Document document;
-    std::vector<std::shared_ptr<SurfHeavy>> surfaceHeavy;             // one per surface of document
-    std::vector<std::shared_ptr<std::vector<Entity>>> entityChunks;   // 256 entities each, the last the rest
-    uint64_t estimatedBytes = 0;                                      // memory this snapshot added
-    uint64_t serial = 0;                                              // Editor::revision that pushUndo took it at; 0 for undo's and redo's own
+    std::vector<std::shared_ptr<SurfHeavy>> surfaceHeavy;           // one per surface of document
+    std::vector<std::shared_ptr<std::vector<Entity>>> entityChunks; // 256 entities each, the last the rest
+    uint64_t estimatedBytes = 0;                                    // memory this snapshot added
+    uint64_t serial = 0; // Editor::revision that pushUndo took it at; 0 for undo's and redo's own
 
     UndoSnapshot() = default;
     explicit UndoSnapshot(Document&& d) : document(std::move(d)) {}

@@ -43,7 +43,7 @@ bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* comma
     if (i != std::string::npos) {
         std::string rest = t.substr(i + 1);
         size_t next = rest.find(sep);
-        if (next != std::string::npos) rest.erase(next);  // a third value (an elevation) is ignored
+        if (next != std::string::npos) rest.erase(next); // a third value (an elevation) is ignored
         double x = 0, y = 0;
         if (!parseNum(t.substr(0, i), x) || !parseNum(rest, y)) return false;
         return give(Vec2{x, y} + origin);

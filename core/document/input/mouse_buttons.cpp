@@ -9,7 +9,6 @@ namespace kz {
 
 namespace {
 
-
 // Presses with a dialog open or off the drawing area invalidate the stored image: the
 // interface they reach may redraw parts of it.
 void countOffCanvas(Editor& ed, Vec2 s) {
@@ -34,7 +33,9 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
         ++ed.displayStamp;
         return;
     }
-    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Down, button, s.x, s.y, shift, 0)) return;
+    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() &&
+        ed.viewer3dMouse(ViewerMouseEvent::Down, button, s.x, s.y, shift, 0))
+        return;
 
     if (button == MouseButton::Middle) {
         Box rect;
@@ -57,10 +58,8 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
             ed.panning = false;
             ed.print("PAN encerrado.");
         } else if (ed.dialogs.empty() && ed.overCanvas(s)) {
-            if (shift)
-                ed.openOsnapMenu(s.x, s.y + 470);
-            else
-                ed.openContextMenu(s.x, s.y);
+            if (shift) ed.openOsnapMenu(s.x, s.y + 470);
+            else ed.openContextMenu(s.x, s.y);
         } else if (!ed.dialogs.empty() && isPopup(*ed.dialogs.back())) {
             ed.closeDialog();
         }
@@ -89,10 +88,8 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
     }
 
     if (ed.uiClick(s.x, s.y) || !ed.overCanvas(s)) return;
-    if (ed.activeSheet < 0)
-        modelSpaceClick(ed, s, shift);
-    else if (!ed.activeCommand)
-        sheetClick(ed, s);
+    if (ed.activeSheet < 0) modelSpaceClick(ed, s, shift);
+    else if (!ed.activeCommand) sheetClick(ed, s);
 }
 
 void release(Editor& ed, MouseButton button, Vec2 s) {

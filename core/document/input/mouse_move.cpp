@@ -13,7 +13,7 @@ namespace kz {
 
 namespace {
 
-constexpr double kRoseSnap = 0.04363323129985824;  // 2.5 degrees
+constexpr double kRoseSnap = 0.04363323129985824; // 2.5 degrees
 
 double intoHalfTurn(double a) {
     a = std::fmod(a, 2 * kPi);
@@ -68,15 +68,16 @@ void moveCursor(Editor& ed, double x, double y) {
     ed.cursorScreen = s;
 
     if (ed.cmdResizeDrag) {
-        ed.setCommandRows(int32_t(std::round((ed.windowHeight - y - ed.statusBarHeight - 39) / (ed.cmdFont + 4.5))), false);
+        ed.setCommandRows(int32_t(std::round((ed.windowHeight - y - ed.statusBarHeight - 39) / (ed.cmdFont + 4.5))),
+                          false);
         return;
     }
     if (ed.viewModelDrag && ed.activeSheet >= 0) {
         sheetModelDrag(ed, s);
         return;
     }
-    if (ed.viewFrameDrag != 0 && ed.activeSheet >= 0 && size_t(ed.activeSheet) < ed.doc.sheets.size() && ed.selectedView >= 0 &&
-        size_t(ed.selectedView) < ed.doc.sheets[size_t(ed.activeSheet)].views.size()) {
+    if (ed.viewFrameDrag != 0 && ed.activeSheet >= 0 && size_t(ed.activeSheet) < ed.doc.sheets.size() &&
+        ed.selectedView >= 0 && size_t(ed.selectedView) < ed.doc.sheets[size_t(ed.activeSheet)].views.size()) {
         sheetFrameDrag(ed, s);
         return;
     }

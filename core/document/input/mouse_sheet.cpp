@@ -126,7 +126,8 @@ void sheetClick(Editor& ed, Vec2 screen) {
             bothCounters(ed);
         } else {
             startFrameEdit(ed, v, P, 1);
-            ed.print("Vista \"" + v.name + "\": arraste para mover, alcas dos cantos redimensionam, Delete exclui, Enter edita.");
+            ed.print("Vista \"" + v.name +
+                     "\": arraste para mover, alcas dos cantos redimensionam, Delete exclui, Enter edita.");
         }
         return;
     }

@@ -41,11 +41,11 @@ Vec2 paperDeltaToModel(const Editor& ed, int32_t view, Vec2 d, double scale) {
     return {m.x * c - m.y * s, m.x * s + m.y * c};
 }
 
-bool Editor::uiClick(double /*x*/, double /*y*/) { return false; }  // no hit regions yet
+bool Editor::uiClick(double /*x*/, double /*y*/) { return false; } // no hit regions yet
 
 bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, double /*x*/, double /*y*/,
                            bool /*shift*/, double /*delta*/) {
-    return false;  // no 3D viewer panel yet
+    return false; // no 3D viewer panel yet
 }
 
 bool Editor::viewer3dInOwnWindow() const { return false; }
@@ -80,8 +80,7 @@ int32_t Editor::sheetViewAt(Vec2 at) const {
     const std::vector<SheetView>& views = doc.sheets[size_t(activeSheet)].views;
     for (size_t i = views.size(); i-- > 0;) {
         const SheetView& v = views[i];
-        if (at.x >= v.x && at.x <= v.x + v.width && at.y >= v.y && at.y <= v.y + v.height)
-            return int32_t(i);
+        if (at.x >= v.x && at.x <= v.x + v.width && at.y >= v.y && at.y <= v.y + v.height) return int32_t(i);
     }
     return -2;
 }

@@ -54,7 +54,9 @@ void zoomModel(Editor& ed, double f, Vec2 c) {
 
 void turnWheel(Editor& ed, double delta, Vec2 c) {
     ++ed.documentStamp;
-    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta)) return;
+    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() &&
+        ed.viewer3dMouse(ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta))
+        return;
     if (!ed.dialogs.empty()) {
         // Dialog scrolling comes with the dialogs.
         bothCounters(ed);
@@ -90,19 +92,17 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
             return;
         }
         if (c.x < area.xmin) {
-            ed.leftPanelScroll = std::clamp(ed.leftPanelScroll - 48 * delta, 0.0, std::max(ed.leftPanelScrollLimit, 0.0));
+            ed.leftPanelScroll =
+                std::clamp(ed.leftPanelScroll - 48 * delta, 0.0, std::max(ed.leftPanelScrollLimit, 0.0));
             return;
         }
     }
 
     double f = std::pow(1 + ed.wheelStep / 100, ed.wheelInvert ? -delta : delta);
     if (!(f > 0) || !std::isfinite(f)) return;
-    if (ed.activeSheet >= 0)
-        zoomPaper(ed, f, c);
-    else if (ed.view3dActive)
-        zoom3d(ed, f, c);
-    else
-        zoomModel(ed, f, c);
+    if (ed.activeSheet >= 0) zoomPaper(ed, f, c);
+    else if (ed.view3dActive) zoom3d(ed, f, c);
+    else zoomModel(ed, f, c);
 }
 
 } // namespace

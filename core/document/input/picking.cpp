@@ -17,7 +17,7 @@ namespace kz {
 
 namespace {
 
-using Candidate = std::pair<double, int32_t>;  // score, id
+using Candidate = std::pair<double, int32_t>; // score, id
 
 std::vector<int32_t>& scratch() {
     thread_local std::vector<int32_t> v;
@@ -43,9 +43,7 @@ bool insideLoops(const std::vector<std::vector<Vec2>>& loops, Vec2 p) {
 
 void sortCandidates(std::vector<Candidate>& c) { std::sort(c.begin(), c.end()); }
 
-void makeCurrent(Editor& ed) {
-    ed.makeCurrent();
-}
+void makeCurrent(Editor& ed) { ed.makeCurrent(); }
 
 bool groupVisible(const PointGroup* g) { return !g || g->visible; }
 
@@ -76,8 +74,8 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
     ed.pointGrid.query(pointPickArea(ed, p), found);
     if (found.empty()) return;
     Vec2 q = ed.worldToScreen(p);
-    bool boxesCurrent = !ed.pointLabelBoxes.empty() && ed.pointLabelScale == scale &&
-                        ed.pointLabelCenter == ed.viewCenter;
+    bool boxesCurrent =
+        !ed.pointLabelBoxes.empty() && ed.pointLabelScale == scale && ed.pointLabelCenter == ed.viewCenter;
     // The group and style cache walks every point of the drawing: worth it only for many.
     bool cached = found.size() * 32 > doc.points.size();
     if (cached) doc.beginPointCache();
@@ -119,7 +117,7 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
             double x0 = P.x + std::max(0.4 * w, 0.6 * s) + 1;
             double top = P.y - 1.1 * w;
             hit = q.x >= x0 && q.x <= x0 + 0.9 * double(width) * 0.6 * w && q.y >= top + 0.15 * w &&
-                  q.y <= top + rows * 1.25 * w - 0.15 * w;
+                q.y <= top + rows * 1.25 * w - 0.15 * w;
         }
         if (hit) out.push_back({0.6 * aw, pt.id});
     }
@@ -166,7 +164,8 @@ void surfaceCandidates(const Editor& ed, Vec2 p, double aw, std::vector<Candidat
             if (edge.first < 0 || edge.second < 0 || size_t(edge.first) >= s.vertices.size() ||
                 size_t(edge.second) >= s.vertices.size())
                 continue;
-            m = std::min(m, distanceToSegment(p, {s.vertices[size_t(edge.first)].xy(), s.vertices[size_t(edge.second)].xy()}));
+            m = std::min(
+                m, distanceToSegment(p, {s.vertices[size_t(edge.first)].xy(), s.vertices[size_t(edge.second)].xy()}));
         }
         if (s.showContours && m > aw) {
             bool stop = false;

@@ -38,5 +38,4 @@ void assignIdsForWindow(Editor& editor, const Box& window);
 // The hover object of a point step whose command highlights what it would take.
 void updateHoverPick(Editor& editor);
 
-
 } // namespace kz

@@ -24,8 +24,7 @@ struct Frame {
 };
 
 bool inside(const Box& inner, const Box& outer) {
-    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin &&
-           inner.ymax <= outer.ymax;
+    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
 }
 
 // Proper intersection of ab and cd with both parameters in [0, 1].

@@ -18,12 +18,36 @@ uint32_t hueShade(int32_t index) {
     double f = h - sector;
     double r = 0, g = 0, b = 0;
     switch (sector) {
-    case 0: r = 1; g = f; b = 0; break;
-    case 1: r = 1 - f; g = 1; b = 0; break;
-    case 2: r = 0; g = 1; b = f; break;
-    case 3: r = 0; g = 1 - f; b = 1; break;
-    case 4: r = f; g = 0; b = 1; break;
-    default: r = 1; g = 0; b = 1 - f; break;
+    case 0:
+        r = 1;
+        g = f;
+        b = 0;
+        break;
+    case 1:
+        r = 1 - f;
+        g = 1;
+        b = 0;
+        break;
+    case 2:
+        r = 0;
+        g = 1;
+        b = f;
+        break;
+    case 3:
+        r = 0;
+        g = 1 - f;
+        b = 1;
+        break;
+    case 4:
+        r = f;
+        g = 0;
+        b = 1;
+        break;
+    default:
+        r = 1;
+        g = 0;
+        b = 1 - f;
+        break;
     }
     int digit = index % 10;
     if (digit % 2 == 1) {

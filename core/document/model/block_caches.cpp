@@ -62,8 +62,9 @@ void evict(Memo& m) {
     std::vector<std::pair<uint64_t, const std::string*>> order;
     order.reserve(m.entries.size());
     for (const auto& [key, entry] : m.entries) order.emplace_back(entry.lastUse, &key);
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : *a.second < *b.second; });
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+    });
     std::vector<std::string> drop;
     size_t total = m.total;
     for (const auto& [use, key] : order) {
@@ -95,7 +96,8 @@ const std::vector<Entity>& insertEntitiesCached(const Entity& insert, const std:
     Memo& m = memo();
     std::string key = memoKey(insert);
     auto it = m.entries.find(key);
-    if (it == m.entries.end() || it->second.stamp != processState().blockStamp || it->second.table != processState().currentBlocks) {
+    if (it == m.entries.end() || it->second.stamp != processState().blockStamp ||
+        it->second.table != processState().currentBlocks) {
         if (m.total > kMemoEvictAbove) evict(m);
         MemoEntry& entry = m.entries[key];
         m.total -= entry.entities.size();
@@ -115,8 +117,8 @@ const BlockBoxes* blockEntityBoxes(const BlockDef& block, int depth) {
     if (processState().blockStamp == 0 || depth > kMaxBlockDepth) return nullptr;
     // Node-based map: the record stays where it is while nested blocks add theirs.
     BlockBoxes& rec = boxCache()[&block];
-    if (rec.stamp == processState().blockStamp && rec.storage == block.entities.data() && rec.count == block.entities.size() &&
-        rec.base.x == block.base.x && rec.base.y == block.base.y)
+    if (rec.stamp == processState().blockStamp && rec.storage == block.entities.data() &&
+        rec.count == block.entities.size() && rec.base.x == block.base.x && rec.base.y == block.base.y)
         return &rec;
     // Built aside: a block that inserts itself reaches this record again one level deeper.
     std::vector<Box> boxes;

@@ -71,8 +71,7 @@ double insertDistanceAt(const Entity& insert, Vec2 p, int depth, Visits& visits)
 
 } // namespace
 
-void blockEntityDistance(const Entity& insert, const BlockDef& block, Vec2 p, size_t index, double& best,
-                         int depth) {
+void blockEntityDistance(const Entity& insert, const BlockDef& block, Vec2 p, size_t index, double& best, int depth) {
     Visits visits;
     measureOne(insert, block, p, index, best, depth, visits);
 }

@@ -10,7 +10,6 @@
 
 namespace kz {
 
-
 const BlockDef* findCurrentBlock(const std::string& name) {
     if (!processState().currentBlocks) return nullptr;
     for (const BlockDef& b : *processState().currentBlocks)
@@ -62,8 +61,8 @@ Entity curveAsPolyline(const Entity& e) {
 } // namespace
 
 BlockPlacement::BlockPlacement(const Entity& ins, const BlockDef& block)
-    : sx(insertScaleX(ins)), sy(insertScaleY(ins)), r(insertRotation(ins)), cr(std::cos(r)),
-      sr(std::sin(r)), P(ins.vertices[0].xy()), B(block.base) {
+    : sx(insertScaleX(ins)), sy(insertScaleY(ins)), r(insertRotation(ins)), cr(std::cos(r)), sr(std::sin(r)),
+      P(ins.vertices[0].xy()), B(block.base) {
     double tol = std::fabs(sx) > 1 ? 1e-12 * std::fabs(sx) : 1e-12;
     uniform = std::fabs(std::fabs(sx) - std::fabs(sy)) < tol && sx > 0 && sy > 0;
 }
@@ -72,7 +71,7 @@ Entity BlockPlacement::place(const Entity& ins, const Entity& src) const {
     Entity e = src;
     e.id = 0;
     if (e.layer == "0") e.layer = ins.layer;
-    if (e.color == 0) e.color = ins.color;  // by block
+    if (e.color == 0) e.color = ins.color; // by block
     if (uniform) {
         e.move(-B);
         e.scale({0, 0}, sx);
@@ -133,7 +132,8 @@ void appendPlaced(const Entity& ins, const BlockDef& block, int depth, std::vect
 }
 
 bool placeable(const Entity& insert, int depth) {
-    return insert.type == EntInsert && processState().currentBlocks && !insert.vertices.empty() && depth <= kMaxBlockDepth;
+    return insert.type == EntInsert && processState().currentBlocks && !insert.vertices.empty() &&
+        depth <= kMaxBlockDepth;
 }
 
 void explodeInto(const Entity& insert, int depth, std::vector<Entity>& out, Budget& budget) {

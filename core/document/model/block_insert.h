@@ -49,12 +49,12 @@ const std::vector<Entity>& insertEntitiesCached(const Entity& insert, const std:
 
 // The box cache record of one block definition: one box per block entity in block coordinates.
 struct BlockBoxes {
-    const Entity* storage = nullptr;  // the definition's entity storage when built
+    const Entity* storage = nullptr; // the definition's entity storage when built
     size_t count = 0;
     Vec2 base;
     uint64_t stamp = 0;
-    std::vector<Box> boxes;           // entity order, empty boxes included
-    Box unionBox;                     // of the valid boxes
+    std::vector<Box> boxes; // entity order, empty boxes included
+    Box unionBox;           // of the valid boxes
 };
 
 // Null while processState().blockStamp is 0 or beyond depth 6.

@@ -12,7 +12,7 @@ namespace kz {
 struct BlockPlacement {
     double sx, sy, r, cr, sr;
     Vec2 P, B;
-    bool uniform;  // equal positive scales: entities are moved, scaled and turned as wholes
+    bool uniform; // equal positive scales: entities are moved, scaled and turned as wholes
 
     // The insert must have a vertex.
     BlockPlacement(const Entity& insert, const BlockDef& block);

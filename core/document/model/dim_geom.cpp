@@ -40,7 +40,7 @@ std::string fixedText(double v, int decimals) {
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return "0";
     std::string s(buf, r.ptr);
-    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.00"
+    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1); // no "-0.00"
     return s;
 }
 
@@ -84,7 +84,7 @@ struct Builder {
         Vec2 back = -outward, side{-outward.y, outward.x};
         switch (st.arrowKind) {
         case 4: break;
-        case 1: {  // oblique tick through the tip
+        case 1: { // oblique tick through the tip
             Vec2 t = unitVector(back.x + side.x, back.y + side.y) * (0.5 * s);
             g.segments.push_back({tip - t, tip + t});
             break;
@@ -95,9 +95,7 @@ struct Builder {
             g.polygons.push_back({tip + Vec2{r, 0}, tip + Vec2{0, r}, tip + Vec2{-r, 0}, tip + Vec2{0, -r}});
             break;
         }
-        default:
-            g.polygons.push_back({tip, tip + back * s + side * (s / 6), tip + back * s - side * (s / 6)});
-            break;
+        default: g.polygons.push_back({tip, tip + back * s + side * (s / 6), tip + back * s - side * (s / 6)}); break;
         }
     }
 
@@ -149,7 +147,7 @@ struct Builder {
         double alpha = std::atan2(a.y - c.y, a.x - c.x), beta = std::atan2(b.y - c.y, b.x - c.x);
         double sweep = normAngle(beta - alpha);
         double start = alpha;
-        if (normAngle(std::atan2(q.y - c.y, q.x - c.x) - alpha) > sweep) {  // the other side of the legs
+        if (normAngle(std::atan2(q.y - c.y, q.x - c.x) - alpha) > sweep) { // the other side of the legs
             start = beta;
             sweep = kTwoPi - sweep;
         }
@@ -230,12 +228,22 @@ void buildDimGeom(DimGeom& out, const Entity& e, const DimStyle& st) {
     size_t n = e.vertices.size();
     switch (e.style) {
     case 0:
-    case 1: if (n >= 3) b.linear(); break;
-    case 2: if (n >= 4) b.angular(); break;
+    case 1:
+        if (n >= 3) b.linear();
+        break;
+    case 2:
+        if (n >= 4) b.angular();
+        break;
     case 3:
-    case 4: if (n >= 2 && e.radius > 0) b.radial(e.style == 4); break;
-    case 5: if (n >= 2 && e.radius > 0) b.arcLength(); break;
-    case 6: if (n >= 2) b.ordinate(); break;
+    case 4:
+        if (n >= 2 && e.radius > 0) b.radial(e.style == 4);
+        break;
+    case 5:
+        if (n >= 2 && e.radius > 0) b.arcLength();
+        break;
+    case 6:
+        if (n >= 2) b.ordinate();
+        break;
     default: break;
     }
 }

@@ -14,23 +14,23 @@ struct DimStyle;
 struct DimArc {
     Vec2 centre;
     double radius = 0;
-    double start = 0;   // radians
-    double sweep = 0;   // signed, radians
+    double start = 0; // radians
+    double sweep = 0; // signed, radians
 };
 
 struct DimText {
-    Vec2 position;      // centre of the text
+    Vec2 position; // centre of the text
     double rotation = 0;
-    double height = 0;  // drawing units
-    std::string text;   // UTF-8
-    int32_t color = 0;  // 0 or outside 1..255 = the dimension's colour
+    double height = 0; // drawing units
+    std::string text;  // UTF-8
+    int32_t color = 0; // 0 or outside 1..255 = the dimension's colour
 };
 
 // The drawable geometry of one dimension in drawing coordinates.
 struct DimGeom {
     std::vector<Segment> segments;
     std::vector<DimArc> arcs;
-    std::vector<std::vector<Vec2>> polygons;  // filled arrowheads and ticks
+    std::vector<std::vector<Vec2>> polygons; // filled arrowheads and ticks
     std::vector<DimText> texts;
 
     // Lines as they are, each arc as max(6, |sweep|/2pi x 72) chords, each polygon edge by edge.

@@ -8,8 +8,7 @@ namespace kz {
 namespace {
 
 // Id 0 means "no object": lookups never match it, even on a record whose id was never given.
-template <class V>
-auto* findById(V& items, int32_t id) {
+template <class V> auto* findById(V& items, int32_t id) {
     using T = std::remove_reference_t<decltype(items[0])>;
     if (id == 0) return static_cast<T*>(nullptr);
     for (auto& x : items)
@@ -19,8 +18,7 @@ auto* findById(V& items, int32_t id) {
 
 // Erases from the first match on, found through const access: a list that notes what was
 // written (the entities) sees nothing written when the id is not among its items.
-template <class V>
-void eraseId(V& items, int32_t id) {
+template <class V> void eraseId(V& items, int32_t id) {
     const V& view = items;
     auto same = [id](const auto& x) { return x.id == id; };
     const auto first = std::find_if(view.begin(), view.end(), same);

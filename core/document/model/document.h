@@ -35,54 +35,54 @@ namespace kz {
 // surfaces and alignments share one id space in which 0 means none; ids only grow.
 // Pointers and references into the vectors are valid until the vector changes size.
 struct Document {
-    EntityList entities;                          // model space, drawing order
-    std::map<int32_t, std::string> groups;        // group id -> name
-    std::map<int32_t, int32_t> copyGroupMap;      // source group -> group of its copies, one copy operation
+    EntityList entities;                     // model space, drawing order
+    std::map<int32_t, std::string> groups;   // group id -> name
+    std::map<int32_t, int32_t> copyGroupMap; // source group -> group of its copies, one copy operation
     std::vector<Layer> layers;
     std::string currentLayer = "0";
     std::vector<CogoPoint> points;
     std::vector<Surface> surfaces;
     std::vector<Alignment> alignments;
     int32_t nextId = 1;
-    double labelHeight = 1.5;                     // drawing units; base of automatic hatch scales
+    double labelHeight = 1.5; // drawing units; base of automatic hatch scales
     std::vector<SurfaceStyle> surfaceStyles;
     LegendSettings legend;
     std::vector<PointStyle> pointStyles;
     std::vector<DimStyle> dimStyles;
     std::string currentDimStyleName = "Padrao";
-    int32_t currentLineweight = -1;               // given to new by-layer entities; -1 = none
-    int32_t pointDisplay = 1;                     // display type of point entities; 0 "Ponto"
+    int32_t currentLineweight = -1; // given to new by-layer entities; -1 = none
+    int32_t pointDisplay = 1;       // display type of point entities; 0 "Ponto"
     double pointSize = 1.0;
-    bool pointSizeAbsolute = false;               // true: drawing units; false: percent of the screen
+    bool pointSizeAbsolute = false; // true: drawing units; false: percent of the screen
     std::string currentPointStyle = "Padrao";
-    std::vector<PointGroup> pointGroups;          // order significant
-    int32_t pointCacheDepth = 0;                  // open point-lookup cache scopes
+    std::vector<PointGroup> pointGroups; // order significant
+    int32_t pointCacheDepth = 0;         // open point-lookup cache scopes
     uint64_t pointCacheStamp = 0;
-    std::vector<int32_t> pointGroupCache;         // per point: index into pointGroups or -1
-    std::vector<int32_t> pointStyleCache;         // per point: index into pointStyles or -1
+    std::vector<int32_t> pointGroupCache; // per point: index into pointGroups or -1
+    std::vector<int32_t> pointStyleCache; // per point: index into pointStyles or -1
     std::vector<Sheet> sheets;
-    int32_t annotationScale = 1;                  // 1:N
+    int32_t annotationScale = 1; // 1:N
     std::vector<VolumeRow> volumes;
-    int32_t importedPointCount = 0;               // of the last DXF import
+    int32_t importedPointCount = 0; // of the last DXF import
     int32_t skippedPaperObjects = 0;
     int32_t importedSurfaceCount = 0;
-    int32_t discardedInvalidObjects = 0;          // left out for invalid coordinates
+    int32_t discardedInvalidObjects = 0; // left out for invalid coordinates
     MemorialSettings memorial;
     ProfileStyle profileStyle;
     SectionStyle sectionStyle;
     std::vector<StructMember> structMembers;
     std::vector<Corridor> corridors;
-    std::map<std::string, std::string> meta;      // free properties, keys chosen by their users
+    std::map<std::string, std::string> meta; // free properties, keys chosen by their users
     NormProfile norm;
     std::vector<BlockDef> blocks;
     std::vector<Linetype> linetypes;
     double linetypeScale = 1.0;
     HatchDefaults hatchDefaults;
     std::vector<int32_t> annotationScales{1, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000, 25000};
-    int32_t utmZone = 0;                          // 0 = not set
+    int32_t utmZone = 0; // 0 = not set
     bool utmSouth = true;
-    std::string filePath;                         // empty: never saved
-    int32_t recoveryNumber = 0;                   // 0 = not yet given
+    std::string filePath;       // empty: never saved
+    int32_t recoveryNumber = 0; // 0 = not yet given
 
     // A new drawing: layer "0", the nine linetypes, the 29 surface styles, the 5 point
     // styles and the default dimension style.

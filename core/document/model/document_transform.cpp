@@ -16,7 +16,7 @@ void transformSurface(Surface& s, const Xform& x) {
         v.x = p.x;
         v.y = p.y;
     }
-    if (x.kind == XformMirror)  // a reflection turns triangles clockwise; swap to keep them counter-clockwise
+    if (x.kind == XformMirror) // a reflection turns triangles clockwise; swap to keep them counter-clockwise
         for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) std::swap(s.triangles[t + 1], s.triangles[t + 2]);
     for (Contour& c : s.contours) {
         for (Vec2& p : c.points) p = x.apply(p);
@@ -34,8 +34,7 @@ void transformSurface(Surface& s, const Xform& x) {
 }
 
 // "name (2)", "name (3)" ... the first that no item of the list is called.
-template <class V>
-std::string copyName(const V& items, const std::string& name) {
+template <class V> std::string copyName(const V& items, const std::string& name) {
     for (int n = 2;; ++n) {
         std::string candidate = name + " (" + std::to_string(n) + ")";
         bool used = std::any_of(items.begin(), items.end(), [&](const auto& x) { return x.name == candidate; });
@@ -53,8 +52,7 @@ void transformAlignment(Alignment& a, const Xform& x) {
 }
 
 // Erases the members from the first one on, found through const access (see eraseId).
-template <class V>
-void eraseMembers(V& items, const IdSet& set) {
+template <class V> void eraseMembers(V& items, const IdSet& set) {
     const V& view = items;
     auto member = [&set](const auto& x) { return set.has(x.id); };
     const auto first = std::find_if(view.begin(), view.end(), member);
@@ -105,7 +103,7 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
         if (set.has(points[i].id)) pointAt.push_back({points[i].id, i});
     std::sort(at.begin(), at.end());
     std::sort(pointAt.begin(), pointAt.end());
-    std::vector<int32_t> others;  // surfaces and alignments, few: copied one by one
+    std::vector<int32_t> others; // surfaces and alignments, few: copied one by one
     for (const Surface& sf : surfaces)
         if (set.has(sf.id)) others.push_back(sf.id);
     for (const Alignment& a : alignments)

@@ -37,9 +37,9 @@ enum EntityType : int32_t {
 // that no plan operation changes.
 struct Entity {
     int32_t type = EntLine;
-    int32_t id = 0;                    // 0 = not yet given
+    int32_t id = 0; // 0 = not yet given
     std::string layer = "0";
-    int32_t color = 256;               // 1..255, 256 = by layer
+    int32_t color = 256; // 1..255, 256 = by layer
     std::vector<Vec3> vertices;
     bool closed = false;
     double radius = 0;
@@ -49,13 +49,13 @@ struct Entity {
     double height = 2.5;
     double rotation = 0;
     int32_t style = 0;
-    int32_t lineweight = -1;           // hundredths of a millimetre, -1 = by layer
-    int32_t group = 0;                 // 0 = no group
-    std::string linetype;              // empty = by layer
+    int32_t lineweight = -1; // hundredths of a millimetre, -1 = by layer
+    int32_t group = 0;       // 0 = no group
+    std::string linetype;    // empty = by layer
     double linetypeScale = 1.0;
-    std::vector<std::vector<Vec2>> loops;  // hatch loops, each implicitly closed
-    Vec2 origin;                       // hatch pattern origin
-    std::string dimStyle;              // empty = the first dimension style
+    std::vector<std::vector<Vec2>> loops; // hatch loops, each implicitly closed
+    Vec2 origin;                          // hatch pattern origin
+    std::string dimStyle;                 // empty = the first dimension style
 
     void move(Vec2 delta);
     void rotate(Vec2 centre, double angle);

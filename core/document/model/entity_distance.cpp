@@ -25,7 +25,8 @@ double nearestSegment(Vec2 p, const std::vector<Segment>& segs) {
 
 double dimensionDistance(const Entity& e, Vec2 p) {
     DimGeom g;
-    buildDimGeom(g, e, processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle());
+    buildDimGeom(g, e,
+                 processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle());
     std::vector<Segment> segs;
     g.toSegments(segs);
     double best = nearestSegment(p, segs);
@@ -34,8 +35,8 @@ double dimensionDistance(const Entity& e, Vec2 p) {
         double c = std::cos(t.rotation), s = std::sin(t.rotation);
         double along = d.x * c + d.y * s, across = -d.x * s + d.y * c;
         double w = textWidth(t.text, t.height);
-        best = std::min(best, std::hypot(std::max(0.0, std::fabs(along) - w / 2),
-                                         std::max(0.0, std::fabs(across) - t.height / 2)));
+        best = std::min(
+            best, std::hypot(std::max(0.0, std::fabs(along) - w / 2), std::max(0.0, std::fabs(across) - t.height / 2)));
     }
     return best;
 }
@@ -60,14 +61,10 @@ double Entity::distanceTo(Vec2 p) const {
         if (b.contains(p)) return 0;
         return distance(p, {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2});
     }
-    case EntPoint:
-        return vertices.empty() ? kNone : distance(p, vertices[0].xy());
-    case EntDimension:
-        return dimensionDistance(*this, p);
-    case EntInsert:
-        return blockInsertDistance(*this, p, 0);
-    default:
-        return nearestSegment(p, entitySegments(*this));
+    case EntPoint: return vertices.empty() ? kNone : distance(p, vertices[0].xy());
+    case EntDimension: return dimensionDistance(*this, p);
+    case EntInsert: return blockInsertDistance(*this, p, 0);
+    default: return nearestSegment(p, entitySegments(*this));
     }
 }
 

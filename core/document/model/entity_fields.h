@@ -23,7 +23,7 @@ inline void setInsertScales(Entity& e, double x, double y) {
 inline const std::string& hatchPattern(const Entity& e) { return e.text; }
 inline double hatchScale(const Entity& e) { return e.height; }
 inline double hatchAngle(const Entity& e) { return e.rotation; }
-inline double hatchTransparency(const Entity& e) { return e.radius; }  // percent, 0..90
+inline double hatchTransparency(const Entity& e) { return e.radius; } // percent, 0..90
 inline void setHatchTransparency(Entity& e, double percent) { e.radius = percent; }
 inline double hatchUserSpacing(const Entity& e) { return e.angle1; }
 inline bool hatchUserCrossed(const Entity& e) { return e.angle2 == 1.0; }

@@ -13,9 +13,7 @@ size_t chunksOf(size_t n) { return (n + kUndoChunkSize - 1) / kUndoChunkSize; }
 EntityList::EntityList(std::vector<Entity> items) : items_(std::move(items)) { fit(0); }
 
 EntityList::EntityList(EntityList&& other) noexcept
-    : items_(std::move(other.items_)),
-      touched_(std::move(other.touched_)),
-      recorded_(std::move(other.recorded_)),
+    : items_(std::move(other.items_)), touched_(std::move(other.touched_)), recorded_(std::move(other.recorded_)),
       checkpoint_(other.checkpoint_) {
     other.untrack();
 }
@@ -45,7 +43,7 @@ EntityList& EntityList::operator=(std::vector<Entity> items) {
 }
 
 Entity& EntityList::at(size_t i) {
-    items_.at(i);  // the range check
+    items_.at(i); // the range check
     return reach(i);
 }
 

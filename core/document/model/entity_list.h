@@ -48,12 +48,32 @@ public:
         Entity& operator*() const { return list_->reach(pos_); }
         Entity* operator->() const { return &list_->reach(pos_); }
         Entity& operator[](difference_type k) const { return list_->reach(size_t(difference_type(pos_) + k)); }
-        iterator& operator++() { ++pos_; return *this; }
-        iterator operator++(int) { iterator t = *this; ++pos_; return t; }
-        iterator& operator--() { --pos_; return *this; }
-        iterator operator--(int) { iterator t = *this; --pos_; return t; }
-        iterator& operator+=(difference_type k) { pos_ = size_t(difference_type(pos_) + k); return *this; }
-        iterator& operator-=(difference_type k) { pos_ = size_t(difference_type(pos_) - k); return *this; }
+        iterator& operator++() {
+            ++pos_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator t = *this;
+            ++pos_;
+            return t;
+        }
+        iterator& operator--() {
+            --pos_;
+            return *this;
+        }
+        iterator operator--(int) {
+            iterator t = *this;
+            --pos_;
+            return t;
+        }
+        iterator& operator+=(difference_type k) {
+            pos_ = size_t(difference_type(pos_) + k);
+            return *this;
+        }
+        iterator& operator-=(difference_type k) {
+            pos_ = size_t(difference_type(pos_) - k);
+            return *this;
+        }
         friend iterator operator+(iterator a, difference_type k) { return a += k; }
         friend iterator operator+(difference_type k, iterator a) { return a += k; }
         friend iterator operator-(iterator a, difference_type k) { return a -= k; }
@@ -167,9 +187,9 @@ private:
     void untrack() noexcept;
 
     std::vector<Entity> items_;
-    std::vector<uint64_t> touched_;                              // per chunk: checkpoint of the last write access
-    std::vector<std::weak_ptr<std::vector<Entity>>> recorded_;   // per chunk: block of the last checkpoint
-    uint64_t checkpoint_ = 0;                                    // checkpoints recorded so far
+    std::vector<uint64_t> touched_;                            // per chunk: checkpoint of the last write access
+    std::vector<std::weak_ptr<std::vector<Entity>>> recorded_; // per chunk: block of the last checkpoint
+    uint64_t checkpoint_ = 0;                                  // checkpoints recorded so far
 };
 
 } // namespace kz

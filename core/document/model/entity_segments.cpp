@@ -59,8 +59,7 @@ void appendSegments(const Entity& e, std::vector<Segment>& out) {
     case EntInsert:
         for (const Entity& x : explodeInsert(e, 0)) appendSegments(x, out);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -41,11 +41,8 @@ void Entity::rotate(Vec2 c, double t) {
         rotation = normAngle(rotation + t);
         break;
     case EntText:
-    case EntInsert:
-        rotation = normAngle(rotation + t);
-        break;
-    default:
-        break;
+    case EntInsert: rotation = normAngle(rotation + t); break;
+    default: break;
     }
 }
 
@@ -61,12 +58,12 @@ void Entity::scale(Vec2 c, double s) {
         for (auto& loop : loops)
             for (Vec2& p : loop) p = scaled(p);
         origin = scaled(origin);
-        height *= s;   // pattern scale
-        angle1 *= s;   // USER spacing (hatchUserSpacing); the transparency stays
+        height *= s; // pattern scale
+        angle1 *= s; // USER spacing (hatchUserSpacing); the transparency stays
         break;
     case EntInsert:
-        height *= s;   // X scale
-        angle1 *= s;   // Y scale
+        height *= s; // X scale
+        angle1 *= s; // Y scale
         break;
     default:
         radius *= s;
@@ -133,8 +130,7 @@ void Entity::mirror(Vec2 a, Vec2 b) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

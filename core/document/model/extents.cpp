@@ -38,7 +38,8 @@ Box arcBox(const Entity& e) {
 }
 
 Box dimensionBox(const Entity& e) {
-    const DimStyle& style = processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle();
+    const DimStyle& style =
+        processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle();
     DimGeom g;
     buildDimGeom(g, e, style);
     std::vector<Segment> segs;
@@ -88,21 +89,15 @@ Box entityExtents(const Entity& e, int depth) {
             b.add(c + Vec2{e.radius, e.radius});
         }
         return b;
-    case EntArc:
-        return arcBox(e);
-    case EntText:
-        return textExtents(e);
-    case EntDimension:
-        return dimensionBox(e);
+    case EntArc: return arcBox(e);
+    case EntText: return textExtents(e);
+    case EntDimension: return dimensionBox(e);
     case EntHatch:
         for (const auto& loop : e.loops)
             for (Vec2 q : loop) b.add(q);
         return b;
-    case EntInsert:
-        return insertBox(e, depth);
-    default:
-        addVertices(e, b);
-        return b;
+    case EntInsert: return insertBox(e, depth);
+    default: addVertices(e, b); return b;
     }
 }
 

@@ -10,7 +10,7 @@ GroupScope::GroupScope(Document& d, int32_t groupId) : document(d), firstEntity(
 
 GroupScope::~GroupScope() {
     EntityList& ents = document.entities;
-    const EntityList& seen = ents;  // looking marks nothing; only the entities given the group are marked
+    const EntityList& seen = ents; // looking marks nothing; only the entities given the group are marked
     bool joined = false;
     for (size_t i = firstEntity; i < ents.size(); ++i) {
         if (seen[i].group == 0) {

@@ -42,7 +42,7 @@ struct NormProfile {
     double usoRestritoGraus = 25;
     double areaMinM2 = 1000;
     double desnivelMin = 10;
-    int32_t marcarAPartir = 2;         // 1..3
+    int32_t marcarAPartir = 2; // 1..3
     bool alertaAutomatico = true;
 
     // Walks the 35 criteria in the order of the profile's key=value text, handing numbers and

@@ -22,8 +22,9 @@ bool leadingNumber(std::string value, double& out) {
     for (char& c : value)
         if (c == ',') c = '.';
     size_t i = 0;
-    while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == '\n' || value[i] == '\r' ||
-                                value[i] == '\f' || value[i] == '\v'))
+    while (i < value.size() &&
+           (value[i] == ' ' || value[i] == '\t' || value[i] == '\n' || value[i] == '\r' || value[i] == '\f' ||
+            value[i] == '\v'))
         ++i;
     bool negative = false;
     if (i < value.size() && (value[i] == '+' || value[i] == '-')) {

@@ -8,13 +8,13 @@ namespace kz {
 // (their meaning depends on the kind). The results belong to the structural analysis code and
 // are recomputed from these inputs, never stored.
 struct StructMember {
-    int32_t kind = 0;                // 0 beam, 1 column, 2 footing, 3 slab, 4 caisson
+    int32_t kind = 0; // 0 beam, 1 column, 2 footing, 3 slab, 4 caisson
     std::string name = "V1";
     double b = 20;
     double h = 50;
-    double fck = 25;                 // MPa
-    double fyk = 500;                // MPa
-    double cover = 4;                // cm
+    double fck = 25;  // MPa
+    double fyk = 500; // MPa
+    double cover = 4; // cm
     double gammaF = 1.4;
     double p1 = 0;
     double p2 = 0;

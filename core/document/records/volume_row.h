@@ -7,11 +7,11 @@ namespace kz {
 struct VolumeRow {
     std::string name;
     std::string baseSurface;
-    std::string comparisonSurface;   // empty = the horizontal plane at planeElevation
+    std::string comparisonSurface; // empty = the horizontal plane at planeElevation
     double planeElevation = 0;
     double cutFactor = 1;
     double fillFactor = 1;
-    double gridSpacing = 1;          // m, at least 0.05
+    double gridSpacing = 1; // m, at least 0.05
 };
 
 } // namespace kz

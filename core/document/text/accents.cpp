@@ -8,7 +8,6 @@
 
 namespace kz {
 
-
 namespace {
 
 struct SuffixRule {
@@ -19,9 +18,9 @@ struct SuffixRule {
 
 // Tried in this order; the first that fits wins.
 constexpr SuffixRule kSuffixRules[] = {
-    {"coes", "ções", 5},     {"cao", "ção", 4},       {"oes", "ões", 5},     {"ao", "ão", 4},
-    {"encias", "ências", 7}, {"encia", "ência", 6},   {"ancias", "âncias", 7}, {"ancia", "ância", 6},
-    {"iveis", "íveis", 6},   {"aveis", "áveis", 6},   {"ivel", "ível", 5},   {"avel", "ável", 5},
+    {"coes", "ções", 5},     {"cao", "ção", 4},     {"oes", "ões", 5},       {"ao", "ão", 4},
+    {"encias", "ências", 7}, {"encia", "ência", 6}, {"ancias", "âncias", 7}, {"ancia", "ância", 6},
+    {"iveis", "íveis", 6},   {"aveis", "áveis", 6}, {"ivel", "ível", 5},     {"avel", "ável", 5},
 };
 
 // Words the suffix rules must not touch ("ao" is a contraction, "leao" has no accent to restore).
@@ -96,8 +95,7 @@ std::string accentWord(std::string_view w) {
     }
 
     if (capital && !candidate.empty()) {
-        const size_t firstLen =
-            (isHigh(candidate[0]) && candidate.size() >= 2) ? 2 : 1;
+        const size_t firstLen = (isHigh(candidate[0]) && candidate.size() >= 2) ? 2 : 1;
         candidate.replace(0, firstLen, upperUtf8(candidate.substr(0, firstLen)));
     }
     return candidate;

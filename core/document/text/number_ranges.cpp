@@ -32,8 +32,7 @@ int64_t readInt(std::string_view s) {
     return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-template <class F>
-void forEachItem(std::string_view text, F&& f) {
+template <class F> void forEachItem(std::string_view text, F&& f) {
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isSeparator(text[i])) ++i;

@@ -15,7 +15,6 @@
 
 namespace kz {
 
-
 namespace {
 
 void replaceCommas(std::string& t) {
@@ -41,7 +40,9 @@ double remainderPast(double r) { return r > 0 && std::isfinite(r) ? r : 0.0; }
 
 // Station number and remainder: n = floor(d / L + 1e-9), r = d - n L, never negative.
 void splitStation(double distance, double interval, int64_t& n, double& r, double& length) {
-    length = interval > 0 ? interval : (processState().stationInterval > 0 ? processState().stationInterval : kDefaultStationInterval);
+    length = interval > 0
+        ? interval
+        : (processState().stationInterval > 0 ? processState().stationInterval : kDefaultStationInterval);
     n = stationNumber(distance / length + 1e-9);
     r = remainderPast(distance - double(n) * length);
 }
@@ -55,7 +56,7 @@ bool parseNum(const std::string& text, double& out) {
     size_t len = decimalPrefix(t);
     if (len == 0) return false;
     const double v = decimalValue(std::string_view(t).substr(0, len));
-    if (!std::isfinite(v)) return false;  // an overflow: no value a drawing can hold
+    if (!std::isfinite(v)) return false; // an overflow: no value a drawing can hold
     out = v;
     return len == t.size();
 }
@@ -181,7 +182,7 @@ std::string kmStationText(double distance) {
         r = 0;
     }
     std::string m = formatFixed(r, 2);
-    while (m.size() < 6) m.insert(m.begin(), '0');  // %06.2f: three integer digits
+    while (m.size() < 6) m.insert(m.begin(), '0'); // %06.2f: three integer digits
     return intText(n) + "+" + m;
 }
 

@@ -28,14 +28,16 @@ void drawElements(const Editor& ed, Painter& p, const Alignment& al) {
         pts.clear();
         if (e.isSpiral) {
             int32_t n = segmentCount(scale * e.length * 0.25, 8, 300);
-            for (int32_t i = 0; i <= n; ++i) pts.push_back(ed.worldToScreen(Alignment::elementPoint(e, i * e.length / n)));
+            for (int32_t i = 0; i <= n; ++i)
+                pts.push_back(ed.worldToScreen(Alignment::elementPoint(e, i * e.length / n)));
             p.setPen(0xFF3CBEFFu, 1.8, false);
             p.polyline(pts, false);
         } else if (e.isArc) {
             int32_t n = segmentCount(e.length * scale * 0.25, 8, 400);
             for (int32_t i = 0; i <= n; ++i) {
                 double th = e.angle + (i * e.length / n) * e.turn / e.radius;
-                pts.push_back(ed.worldToScreen({e.centre.x + e.radius * std::cos(th), e.centre.y + e.radius * std::sin(th)}));
+                pts.push_back(
+                    ed.worldToScreen({e.centre.x + e.radius * std::cos(th), e.centre.y + e.radius * std::sin(th)}));
             }
             p.polyline(pts, false);
         } else {

@@ -127,7 +127,8 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
         pts.clear();
         for (int32_t i = 0; i <= n; ++i) {
             double a = arc.start + i * arc.sweep / n;
-            pts.push_back(ed.worldToScreen({arc.centre.x + arc.radius * std::cos(a), arc.centre.y + arc.radius * std::sin(a)}));
+            pts.push_back(
+                ed.worldToScreen({arc.centre.x + arc.radius * std::cos(a), arc.centre.y + arc.radius * std::sin(a)}));
         }
         p.polyline(pts, false);
     }
@@ -181,28 +182,19 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
         drawPolyline(ed, p, e, color, width);
         break;
     case EntCircle:
-    case EntArc:
-        drawCurve(ed, p, e);
-        break;
+    case EntArc: drawCurve(ed, p, e); break;
     case EntText:
         if (drawnAsDot(ed, p, e, color)) break;
         drawText(ed, p, e, color, width);
         break;
-    case EntPoint:
-        drawPoint(ed, p, e, color);
-        break;
+    case EntPoint: drawPoint(ed, p, e, color); break;
     case EntDimension:
         if (drawnAsDot(ed, p, e, color)) break;
         drawDimension(ed, p, e, color, width);
         break;
-    case EntHatch:
-        ed.drawHatch(p, e, color, width);
-        break;
-    case EntInsert:
-        drawInsert(ed, p, e, color, width);
-        break;
-    default:
-        break;
+    case EntHatch: ed.drawHatch(p, e, color, width); break;
+    case EntInsert: drawInsert(ed, p, e, color, width); break;
+    default: break;
     }
 }
 

@@ -21,8 +21,7 @@ int32_t segmentCount(double raw, int32_t lo, int32_t hi);
 
 // Vertical gradient in ceiling(height) strips (at least one), each 0.6 pixel taller than its
 // step to hide seams; every byte of the colour, alpha included, runs from top to bottom.
-void fillGradient(Painter& painter, double x, double y, double width, double height, uint32_t top,
-                  uint32_t bottom);
+void fillGradient(Painter& painter, double x, double y, double width, double height, uint32_t top, uint32_t bottom);
 
 // Point marker centred on (x, y), pen width 1.2, h = size / 2: 0 filled 3.2-pixel square,
 // 1 diagonal cross, 2 upright cross, 3 circle, 4 circle with a 0.72 h diagonal cross, 5 square

@@ -76,8 +76,8 @@ void drawInsert(const Editor& ed, Painter& p, const Entity& insert, uint32_t col
     Box view = ed.viewRect();
     bool haveBoxes = boxes && boxes->size() == content.size();
     bool cull = !symbolScaling && haveBoxes && view.valid() &&
-                !(ext.valid() && ext.xmin >= view.xmin && ext.xmax <= view.xmax && ext.ymin >= view.ymin &&
-                  ext.ymax <= view.ymax);
+        !(ext.valid() && ext.xmin >= view.xmin && ext.xmax <= view.xmax && ext.ymin >= view.ymin &&
+          ext.ymax <= view.ymax);
 
     OccupancyGrid& grid = occupancy();
     if (decimate) {
@@ -97,10 +97,8 @@ void drawInsert(const Editor& ed, Painter& p, const Entity& insert, uint32_t col
                 Vec2 s = ed.worldToScreen({(own.xmin + own.xmax) / 2, (own.ymin + own.ymax) / 2});
                 double ix = std::trunc(s.x), iy = std::trunc(s.y);
                 if (!grid.take(ix, iy)) continue;
-                if (highlight)
-                    p.fillRect(s.x - 1, s.y - 1, 2.0, 2.0, color);
-                else
-                    p.fillRect(s.x - 0.5, s.y - 0.5, 1.0, 1.0, aciColor(ed.doc.colorOf(c)));
+                if (highlight) p.fillRect(s.x - 1, s.y - 1, 2.0, 2.0, color);
+                else p.fillRect(s.x - 0.5, s.y - 0.5, 1.0, 1.0, aciColor(ed.doc.colorOf(c)));
                 continue;
             }
         }

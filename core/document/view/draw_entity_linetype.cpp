@@ -38,8 +38,7 @@ void traceForLinetype(const Entity& e, double scale, std::vector<Vec2>& out) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

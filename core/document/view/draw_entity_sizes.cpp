@@ -50,10 +50,8 @@ double Editor::pointSymbolPx() const {
 
 double Editor::pointMarkerPx(const PointStyle& style) const {
     double size = style.size;
-    if (style.sizeUnit == 1)
-        size = viewScale * (doc.annotationScale * style.size / 1000.0);
-    else if (style.sizeUnit == 2)
-        size = style.size * viewScale;
+    if (style.sizeUnit == 1) size = viewScale * (doc.annotationScale * style.size / 1000.0);
+    else if (style.sizeUnit == 2) size = style.size * viewScale;
     return std::clamp(std::isnan(size) ? 1.0 : size, 1.0, 400.0);
 }
 
@@ -81,18 +79,10 @@ void drawPointSymbol(Painter& p, int32_t kind, double x, double y, double size, 
     p.setPen(color, 1.2, false);
     double h = size / 2;
     switch (kind) {
-    case 0:
-        p.fillRect(x - 1.6, y - 1.6, 3.2, 3.2, color);
-        break;
-    case 1:
-        diagonalCross(p, x, y, h);
-        break;
-    case 2:
-        uprightCross(p, x, y, h);
-        break;
-    case 3:
-        circle(p, x, y, h);
-        break;
+    case 0: p.fillRect(x - 1.6, y - 1.6, 3.2, 3.2, color); break;
+    case 1: diagonalCross(p, x, y, h); break;
+    case 2: uprightCross(p, x, y, h); break;
+    case 3: circle(p, x, y, h); break;
     case 4:
         circle(p, x, y, h);
         diagonalCross(p, x, y, 0.72 * h);

@@ -114,10 +114,8 @@ void Editor::drawGrid(Painter& p) {
             double y = y0 + double(j) * step;
             if (y > B.ymax || j > kMaxSteps) break;
             Vec2 s = worldToScreen({x, y});
-            if (mx && isMajor(y))
-                p.fillRect(nearest(s.x) - 1, nearest(s.y) - 1, 2.0, 2.0, majorDot);
-            else
-                p.fillRect(nearest(s.x) - 0.5, nearest(s.y) - 0.5, 1.2, 1.2, minorDot);
+            if (mx && isMajor(y)) p.fillRect(nearest(s.x) - 1, nearest(s.y) - 1, 2.0, 2.0, majorDot);
+            else p.fillRect(nearest(s.x) - 0.5, nearest(s.y) - 0.5, 1.2, 1.2, minorDot);
         }
     }
 }

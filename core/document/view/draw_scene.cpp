@@ -132,10 +132,8 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
         double m = ed.pointMarkerPx(st) * (ed.viewAnchored ? af : 1.0);
         if (s < 4) {
-            if (defaultSize >= 9 || st.sizeUnit != 0)
-                drawPointSymbol(p, st.marker, x, y, m, color);
-            else
-                p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
+            if (defaultSize >= 9 || st.sizeUnit != 0) drawPointSymbol(p, st.marker, x, y, m, color);
+            else p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
             continue;
         }
         drawPointSymbol(p, st.marker, x, y, m, color);
@@ -152,7 +150,8 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         } else {
             if (!(W > 0)) continue;
             double e = d + 1;
-            Vec2 block[4] = {{x + e, y - 1.1 * s}, {x - e - W, y - 1.1 * s}, {x - W / 2, y - e - H - 0.2 * s}, {x - W / 2, y + e}};
+            Vec2 block[4] = {
+                {x + e, y - 1.1 * s}, {x - e - W, y - 1.1 * s}, {x - W / 2, y - e - H - 0.2 * s}, {x - W / 2, y + e}};
             int k = firstFreePlace(grid, block, W, H);
             if (k >= 0) {
                 drawLabelLines(p, lines, st, block[k].x, block[k].y + 0.9 * s, s);
@@ -188,10 +187,8 @@ bool LabelGrid::claim(double x0, double y0, double x1, double y1, bool mark) {
     for (int32_t r = r0; r <= r1; ++r)
         for (int32_t c = c0; c <= c1; ++c) {
             uint8_t& cell = cells[size_t(c) + size_t(r) * size_t(columns)];
-            if (mark)
-                cell = 1;
-            else if (cell)
-                return false;
+            if (mark) cell = 1;
+            else if (cell) return false;
         }
     return true;
 }

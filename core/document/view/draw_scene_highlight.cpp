@@ -78,12 +78,9 @@ void highlightSurface(const Editor& ed, Painter& p, const Surface& s, uint32_t c
 }
 
 void highlight(const Editor& ed, Painter& p, const Selected& o, uint32_t color) {
-    if (o.kind == kPoint)
-        highlightPoint(ed, p, ed.doc.points[o.index], color);
-    else if (o.kind == kAlignment)
-        highlightAlignment(ed, p, ed.doc.alignments[o.index], color);
-    else if (o.kind == kSurface)
-        highlightSurface(ed, p, ed.doc.surfaces[o.index], color);
+    if (o.kind == kPoint) highlightPoint(ed, p, ed.doc.points[o.index], color);
+    else if (o.kind == kAlignment) highlightAlignment(ed, p, ed.doc.alignments[o.index], color);
+    else if (o.kind == kSurface) highlightSurface(ed, p, ed.doc.surfaces[o.index], color);
 }
 
 } // namespace

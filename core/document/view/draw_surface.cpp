@@ -199,17 +199,13 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
         ensureContourBoxes(c);
         if (!meets(view, Box{c.minX, c.minY, c.maxX, c.maxY})) continue;
         if (first || c.major != lastMajor) {
-            if (c.major)
-                p.setPen(col.major, penWidth(st.majorLineweightMm), false);
-            else
-                p.setPen(col.minor, penWidth(st.minorLineweightMm), false);
+            if (c.major) p.setPen(col.major, penWidth(st.majorLineweightMm), false);
+            else p.setPen(col.minor, penWidth(st.minorLineweightMm), false);
             first = false;
             lastMajor = c.major;
         }
-        if (!gaps.empty() && !gaps[i].empty())
-            drawGappedContour(ed, p, c, gaps[i], run);
-        else
-            drawPlainContour(ed, p, c, view, run);
+        if (!gaps.empty() && !gaps[i].empty()) drawGappedContour(ed, p, c, gaps[i], run);
+        else drawPlainContour(ed, p, c, view, run);
     }
 
     double size = scale * labelHeight;

@@ -12,14 +12,13 @@ namespace kz {
 
 namespace {
 
-constexpr double kMarkSize = 4;        // pixels
-constexpr double kLabelSize = 10;      // pixels
-constexpr double kMinLabelSpan = 60;   // screen length a segment needs for its label
+constexpr double kMarkSize = 4;      // pixels
+constexpr double kLabelSize = 10;    // pixels
+constexpr double kMinLabelSpan = 60; // screen length a segment needs for its label
 
 } // namespace
 
-void drawFeatureLineMarks(const Editor& editor, Painter& painter, const Entity& e, uint32_t colour)
-{
+void drawFeatureLineMarks(const Editor& editor, Painter& painter, const Entity& e, uint32_t colour) {
     if (e.type != EntPolyline || e.style != 1 || e.vertices.empty()) return;
     const size_t n = e.vertices.size();
     for (const Vec3& v : e.vertices) {

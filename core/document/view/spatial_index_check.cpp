@@ -175,10 +175,8 @@ void ensureSpatialIndex(Editor& ed) {
 
     uint64_t quick = blockQuick(doc.blocks);
     uint64_t deep;
-    if (!stampMoved && quick == ed.blockQuickHash && ed.blockDeepHash != 0)
-        deep = ed.blockDeepHash;
-    else
-        deep = blockDeep(doc.blocks);
+    if (!stampMoved && quick == ed.blockQuickHash && ed.blockDeepHash != 0) deep = ed.blockDeepHash;
+    else deep = blockDeep(doc.blocks);
     ed.blockQuickHash = quick;
     ed.blockDeepHash = deep;
     processState().blockStamp = deep;

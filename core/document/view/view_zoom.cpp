@@ -16,8 +16,7 @@ namespace {
 Vec2 centreOf(const Box& b) { return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2}; }
 
 bool within(const Box& inner, const Box& outer) {
-    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin &&
-           inner.ymax <= outer.ymax;
+    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
 }
 
 // The boxes of an insert's entities, or null for another entity or an insert without any:
@@ -29,9 +28,7 @@ const std::vector<Box>* pieceBoxes(const Entity& e) {
     return boxes && !boxes->empty() ? boxes : nullptr;
 }
 
-bool finitePoint(const CogoPoint& p) {
-    return std::fabs(p.easting) <= 1e300 && std::fabs(p.northing) <= 1e300;
-}
+bool finitePoint(const CogoPoint& p) { return std::fabs(p.easting) <= 1e300 && std::fabs(p.northing) <= 1e300; }
 
 } // namespace
 
@@ -43,7 +40,8 @@ void Editor::zoomWindow(Vec2 a, Vec2 b) {
     if (r != 0) {
         double c = std::cos(r), s = std::sin(r);
         Box turned;
-        for (Vec2 k : {Vec2{box.xmin, box.ymin}, Vec2{box.xmax, box.ymin}, Vec2{box.xmax, box.ymax}, Vec2{box.xmin, box.ymax}})
+        for (Vec2 k :
+             {Vec2{box.xmin, box.ymin}, Vec2{box.xmax, box.ymin}, Vec2{box.xmax, box.ymax}, Vec2{box.xmin, box.ymax}})
             turned.add(Vec2{k.x * c - k.y * s, k.x * s + k.y * c});
         w = turned.xmax - turned.xmin;
         h = turned.ymax - turned.ymin;
@@ -51,7 +49,8 @@ void Editor::zoomWindow(Vec2 a, Vec2 b) {
         centre = {m.x * c + m.y * s, -m.x * s + m.y * c};
     }
     Box area = drawingArea();
-    double scale = 0.92 * std::min((area.ymax - area.ymin) / std::max(1e-6, h), (area.xmax - area.xmin) / std::max(1e-6, w));
+    double scale =
+        0.92 * std::min((area.ymax - area.ymin) / std::max(1e-6, h), (area.xmax - area.xmin) / std::max(1e-6, w));
     // A NaN scale (a window with NaN corners) falls to the smallest.
     viewScale = !(scale >= 1e-6) ? 1e-6 : std::min(scale, 1e7);
     viewCenter = centre;
@@ -131,7 +130,8 @@ void Editor::zoomMainRegion(bool quiet) {
     double m = 0.03 * std::max({1.0, core.xmax - core.xmin, core.ymax - core.ymin});
     zoomWindow({core.xmin - m, core.ymin - m}, {core.xmax + m, core.ymax + m});
     if (!quiet)
-        print("Alguns objetos estao muito longe do resto do desenho; a vista mostra a regiao principal (ZOOM E mostra tudo).");
+        print("Alguns objetos estao muito longe do resto do desenho; a vista mostra a regiao principal (ZOOM E mostra "
+              "tudo).");
 }
 
 } // namespace kz

@@ -11,7 +11,7 @@ namespace kz {
 struct Pvi {
     double station = 0;
     double elevation = 0;
-    double curveLength = 0;  // symmetric parabolic vertical curve centred here; <= 0 none
+    double curveLength = 0; // symmetric parabolic vertical curve centred here; <= 0 none
 };
 
 // A station mark drawn in the profile view.
@@ -23,19 +23,19 @@ struct ProfileMark {
 // One horizontal element: tangent line, circular arc or clothoid spiral.
 struct AlignElement {
     bool isArc = false;
-    double station = 0;  // station at the element's start
+    double station = 0; // station at the element's start
     double length = 0;
     Vec2 start;
     Vec2 end;
-    Vec2 centre;         // arcs only
-    double radius = 0;   // arc radius; a spiral's is that of the curve it joins; 0 for lines
-    int32_t turn = 1;    // +1 left (counter-clockwise), -1 right; +1 for lines
+    Vec2 centre;       // arcs only
+    double radius = 0; // arc radius; a spiral's is that of the curve it joins; 0 for lines
+    int32_t turn = 1;  // +1 left (counter-clockwise), -1 right; +1 for lines
     // line: direction of travel; arc: polar angle of the start seen from the centre;
     // spiral: tangent direction at its origin (exit spiral: outgoing direction + pi)
     double angle = 0;
     bool isSpiral = false;
-    bool isExit = false;  // measured backwards from its end, where its curvature is zero
-    Vec2 origin;          // spiral: tangent-to-spiral (entry) or spiral-to-tangent (exit) point
+    bool isExit = false; // measured backwards from its end, where its curvature is zero
+    Vec2 origin;         // spiral: tangent-to-spiral (entry) or spiral-to-tangent (exit) point
 };
 
 // A horizontal alignment with its grade line and the settings of its profile view.
@@ -43,16 +43,16 @@ struct AlignElement {
 struct Alignment {
     int32_t id = 0;
     std::string name = "EIXO-1";
-    std::vector<Vec2> pis;               // start point, intersection points, end point
-    std::vector<double> radii;           // requested radius per PI; <= 0 no curve
-    std::vector<double> spiralLengths;   // requested entry/exit clothoid length per PI
-    std::vector<double> fitRadii;        // radius used after fitting
+    std::vector<Vec2> pis;             // start point, intersection points, end point
+    std::vector<double> radii;         // requested radius per PI; <= 0 no curve
+    std::vector<double> spiralLengths; // requested entry/exit clothoid length per PI
+    std::vector<double> fitRadii;      // radius used after fitting
     std::vector<double> fitSpiralLengths;
     double startStation = 0.0;
     double stationInterval = 20.0;
     std::string layer = "C-EIXO";
-    std::vector<Pvi> pvis;               // increasing station order
-    std::vector<AlignElement> elements;  // derived by rebuildElements
+    std::vector<Pvi> pvis;              // increasing station order
+    std::vector<AlignElement> elements; // derived by rebuildElements
     bool profilePlaced = false;
     Vec2 profileOrigin;
     double profileVScale = 10.0;

@@ -9,8 +9,7 @@ namespace kz {
 
 namespace {
 
-Vec2 unitOrEast(Vec2 d)
-{
+Vec2 unitOrEast(Vec2 d) {
     const double l = length(d);
     return l > 1e-9 ? d / l : Vec2{1, 0};
 }
@@ -23,15 +22,13 @@ struct Chain {
     std::vector<AlignElement>& out;
     double station;
 
-    void push(AlignElement e)
-    {
+    void push(AlignElement e) {
         e.station = station;
         station += e.length;
         out.push_back(e);
     }
 
-    void line(Vec2 a, Vec2 b)
-    {
+    void line(Vec2 a, Vec2 b) {
         const double l = distance(a, b);
         if (!(l > 1e-9)) return;
         AlignElement e;
@@ -49,8 +46,7 @@ struct SpiralFit {
     double theta = 0, xs = 0, ys = 0, p = 0, k = 0;
 };
 
-SpiralFit spiralFit(double r, double ls)
-{
+SpiralFit spiralFit(double r, double ls) {
     SpiralFit f;
     if (ls > 0) {
         f.theta = ls / (2.0 * r);
@@ -63,8 +59,7 @@ SpiralFit spiralFit(double r, double ls)
 
 } // namespace
 
-void Alignment::rebuildElements()
-{
+void Alignment::rebuildElements() {
     elements.clear();
     const size_t n = pis.size();
     if (n < 2) return;
@@ -160,8 +155,7 @@ void Alignment::rebuildElements()
     }
 }
 
-Vec2 Alignment::elementPoint(const AlignElement& e, double s, double* direction)
-{
+Vec2 Alignment::elementPoint(const AlignElement& e, double s, double* direction) {
     s = std::clamp(s, 0.0, e.length);
     if (e.isSpiral) return e.origin + spiralOffset(e, std::cos(e.angle), std::sin(e.angle), s, direction);
     if (e.isArc) {
@@ -173,8 +167,7 @@ Vec2 Alignment::elementPoint(const AlignElement& e, double s, double* direction)
     return {e.start.x + s * std::cos(e.angle), e.start.y + s * std::sin(e.angle)};
 }
 
-Vec2 spiralOffset(const AlignElement& e, double ca, double sa, double s, double* direction)
-{
+Vec2 spiralOffset(const AlignElement& e, double ca, double sa, double s, double* direction) {
     s = std::clamp(s, 0.0, e.length);
     const double a2 = e.radius * e.length;
     const double t = e.isExit ? e.length - s : s;
@@ -188,8 +181,7 @@ Vec2 spiralOffset(const AlignElement& e, double ca, double sa, double s, double*
     return {x * ca - sigma * y * sa, x * sa + sigma * y * ca};
 }
 
-double Alignment::endStation() const
-{
+double Alignment::endStation() const {
     return elements.empty() ? startStation : elements.back().station + elements.back().length;
 }
 

@@ -4,8 +4,7 @@
 
 namespace kz {
 
-bool Alignment::gradeElevationAt(double station, double& elevation) const
-{
+bool Alignment::gradeElevationAt(double station, double& elevation) const {
     const size_t n = pvis.size();
     if (n < 2) return false;
     if (!(station >= pvis.front().station - 1e-6) || !(station <= pvis.back().station + 1e-6)) return false;
@@ -29,8 +28,8 @@ bool Alignment::gradeElevationAt(double station, double& elevation) const
         const Pvi& a = pvis[i];
         const Pvi& b = pvis[i + 1];
         if (b.station + 1e-9 >= station) {
-            elevation = a.elevation + (station - a.station) * (b.elevation - a.elevation) /
-                                          std::max(b.station - a.station, 1e-9);
+            elevation = a.elevation +
+                (station - a.station) * (b.elevation - a.elevation) / std::max(b.station - a.station, 1e-9);
             return true;
         }
     }

@@ -5,8 +5,7 @@
 
 namespace kz {
 
-void clothoidPoint(double s, double a2, double& x, double& y)
-{
+void clothoidPoint(double s, double a2, double& x, double& y) {
     if (!(s > 0) || !(a2 > 0)) {
         x = s;
         y = 0;
@@ -14,7 +13,7 @@ void clothoidPoint(double s, double a2, double& x, double& y)
     }
     const int n = static_cast<int>(std::clamp(2.0 * std::trunc(s / 2.0), 8.0, 400.0));
     const double h = s / n;
-    const double c = h * h / (2.0 * a2);  // theta_j = j² c
+    const double c = h * h / (2.0 * a2); // theta_j = j² c
 
     // The node values cos/sin(theta_j) come from angle addition, theta_(j+1) = theta_j + (2j+1)c,
     // re-anchored on the library functions every 32 nodes: the same Simpson sum, computed

@@ -10,8 +10,7 @@ namespace kz {
 
 namespace {
 
-double distance2(Vec2 a, Vec2 b)
-{
+double distance2(Vec2 a, Vec2 b) {
     const double dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
@@ -20,9 +19,8 @@ double distance2(Vec2 a, Vec2 b)
 // With node angles theta_j in [0, T], T = L/2R <= pi/2 (a fitted spiral never turns more than
 // half its deflection), the local coordinates X = h/3 Σ w cos, Y = h/3 Σ w sin lie in
 // [0, L] x [0, L sin T] of the frame at the origin (Y to the curve's side).
-double spiralLowerBound(const AlignElement& e, Vec2 p)
-{
-    constexpr double margin = 1e-6;  // rounding of large drawing coordinates
+double spiralLowerBound(const AlignElement& e, Vec2 p) {
+    constexpr double margin = 1e-6; // rounding of large drawing coordinates
     const double turnAll = e.radius > 0 ? e.length / (2.0 * e.radius) : 0.0;
     const Vec2 rel = p - e.origin;
     if (!(turnAll >= 0 && turnAll <= kTwoPi / 4)) return length(rel) - e.length - margin;
@@ -39,8 +37,7 @@ double spiralLowerBound(const AlignElement& e, Vec2 p)
 // Foot of p on a spiral: sampling, then 40 ternary-search steps on the best sample's bracket.
 // Distances are taken relative to the spiral's origin: at UTM northings the rounding of
 // absolute coordinates (1e-9) would blur the comparisons near the foot.
-bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, double& nearness)
-{
+bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, double& nearness) {
     const double len = e.length;
     const Vec2 q = p - e.origin;
     const double ca = std::cos(e.angle), sa = std::sin(e.angle);
@@ -60,10 +57,8 @@ bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, do
         const double c = (hi - lo) / 3.0;
         const double d1 = distance2(q, spiralOffset(e, ca, sa, lo + c));
         const double d2 = distance2(q, spiralOffset(e, ca, sa, hi - c));
-        if (d1 < d2)
-            hi -= c;
-        else
-            lo += c;
+        if (d1 < d2) hi -= c;
+        else lo += c;
     }
     const double s = (lo + hi) / 2.0;
     double theta = 0;
@@ -84,8 +79,7 @@ bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, do
 
 } // namespace
 
-bool Alignment::pointAtStation(double station, double offset, Vec2& point, double* direction) const
-{
+bool Alignment::pointAtStation(double station, double offset, Vec2& point, double* direction) const {
     if (elements.empty()) return false;
     const AlignElement& last = elements.back();
     if (!(station >= startStation - 1e-6) || !(station <= last.station + last.length + 1e-6)) return false;
@@ -114,12 +108,10 @@ struct NearestElement {
     double station = 0, offset = 0;
 
     // True when an element of this index whose nearness is at least bound cannot win.
-    bool beats(double bound, size_t i) const
-    {
+    bool beats(double bound, size_t i) const {
         return bound > nearness || (bound == nearness && (!found || i > index));
     }
-    void offer(double near, size_t i, double st, double off)
-    {
+    void offer(double near, size_t i, double st, double off) {
         if (near < nearness || (near == nearness && found && i < index)) {
             nearness = near;
             index = i;
@@ -134,18 +126,18 @@ struct NearestElement {
 // rebuildElements sets them) accepts feet up to 1e-6 beyond its ends, so |offset| >= distance
 // to the segment's box - 1e-6; the margin also covers rounding of UTM-sized coordinates. An
 // arc's nearness is exactly | |p - c| - r |.
-double closedFormBound(const AlignElement& e, Vec2 p)
-{
+double closedFormBound(const AlignElement& e, Vec2 p) {
     if (e.isArc) return std::fabs(std::sqrt(distance2(p, e.centre)) - e.radius);
     const double dx = p.x < std::min(e.start.x, e.end.x) ? std::min(e.start.x, e.end.x) - p.x
-                      : p.x > std::max(e.start.x, e.end.x) ? p.x - std::max(e.start.x, e.end.x) : 0.0;
+        : p.x > std::max(e.start.x, e.end.x)             ? p.x - std::max(e.start.x, e.end.x)
+                                                         : 0.0;
     const double dy = p.y < std::min(e.start.y, e.end.y) ? std::min(e.start.y, e.end.y) - p.y
-                      : p.y > std::max(e.start.y, e.end.y) ? p.y - std::max(e.start.y, e.end.y) : 0.0;
+        : p.y > std::max(e.start.y, e.end.y)             ? p.y - std::max(e.start.y, e.end.y)
+                                                         : 0.0;
     return std::sqrt(dx * dx + dy * dy) - 1e-5;
 }
 
-void tryClosedForm(const AlignElement& e, size_t i, Vec2 p, NearestElement& best)
-{
+void tryClosedForm(const AlignElement& e, size_t i, Vec2 p, NearestElement& best) {
     if (e.isArc) {
         const Vec2 rc = p - e.centre;
         const double d = std::sqrt(rc.x * rc.x + rc.y * rc.y);
@@ -168,8 +160,7 @@ void tryClosedForm(const AlignElement& e, size_t i, Vec2 p, NearestElement& best
 // Lines and arcs are solved in closed form, the one of least bound first so that the rest
 // are mostly skipped by their bounds; spirals, which need a search, are tried only when
 // their bounds can still win, the nearest bound first.
-bool Alignment::stationOffsetOf(Vec2 point, double& station, double& offset) const
-{
+bool Alignment::stationOffsetOf(Vec2 point, double& station, double& offset) const {
     NearestElement best;
     const size_t n = elements.size();
     size_t first = n;
@@ -212,8 +203,7 @@ bool Alignment::stationOffsetOf(Vec2 point, double& station, double& offset) con
     return true;
 }
 
-int nearestAlignmentIndex(const std::vector<Alignment>& alignments, Vec2 p)
-{
+int nearestAlignmentIndex(const std::vector<Alignment>& alignments, Vec2 p) {
     if (alignments.empty()) return -1;
     int best = -1;
     double bestOff = 1e300;

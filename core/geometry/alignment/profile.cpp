@@ -5,8 +5,7 @@
 
 namespace kz {
 
-bool polylineYAt(const std::vector<Vec2>& poly, double x, double& y)
-{
+bool polylineYAt(const std::vector<Vec2>& poly, double x, double& y) {
     if (poly.empty() || x < poly.front().x - 1e-9 || x > poly.back().x + 1e-9) return false;
     for (size_t i = 0; i + 1 < poly.size(); ++i) {
         const Vec2 a = poly[i], b = poly[i + 1];
@@ -20,8 +19,7 @@ bool polylineYAt(const std::vector<Vec2>& poly, double x, double& y)
     return true;
 }
 
-std::vector<ProfileSample> terrainProfile(const Surface& surface, const Alignment& alignment, double step)
-{
+std::vector<ProfileSample> terrainProfile(const Surface& surface, const Alignment& alignment, double step) {
     const double start = alignment.startStation, end = alignment.endStation();
     if (!(step > 0)) step = 1.0;
     // Keeps the sample count bounded (and the loop finite) for absurdly fine steps.

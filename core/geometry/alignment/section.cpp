@@ -11,16 +11,13 @@ namespace {
 
 // polylineYAt for a polyline whose x never decreases (a terrain section is built that way):
 // the first segment with x <= x_(i+1) + 1e-12 found by bisection, the same answer as the scan.
-bool sortedYAt(const std::vector<Vec2>& poly, double x, double& y)
-{
+bool sortedYAt(const std::vector<Vec2>& poly, double x, double& y) {
     if (poly.empty() || x < poly.front().x - 1e-9 || x > poly.back().x + 1e-9) return false;
-    size_t lo = 0, hi = poly.size() - 1;  // first i in [0, n-2] passing, or n-1 for none
+    size_t lo = 0, hi = poly.size() - 1; // first i in [0, n-2] passing, or n-1 for none
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        if (x <= poly[mid + 1].x + 1e-12)
-            hi = mid;
-        else
-            lo = mid + 1;
+        if (x <= poly[mid + 1].x + 1e-12) hi = mid;
+        else lo = mid + 1;
     }
     if (lo + 1 >= poly.size()) {
         y = poly.back().y;
@@ -34,8 +31,7 @@ bool sortedYAt(const std::vector<Vec2>& poly, double x, double& y)
 
 // Edge point of one side and, where the terrain reaches it, the catch point of the slope.
 void sideLine(const std::vector<Vec2>& terrain, const SectionTemplate& tpl, double b, double d, double side,
-              double halfWidth, std::vector<Vec2>& out)
-{
+              double halfWidth, std::vector<Vec2>& out) {
     out.push_back({side * b, d});
     double g = 0;
     if (!sortedYAt(terrain, side * b, g)) return;
@@ -68,9 +64,8 @@ void sideLine(const std::vector<Vec2>& terrain, const SectionTemplate& tpl, doub
 
 } // namespace
 
-std::vector<Vec2> terrainSection(const Surface& surface, const Alignment& alignment, double station,
-                                 double halfWidth, double step, std::string* error)
-{
+std::vector<Vec2> terrainSection(const Surface& surface, const Alignment& alignment, double station, double halfWidth,
+                                 double step, std::string* error) {
     std::vector<Vec2> out;
     if (!(step > 0)) {
         if (error) *error = "O passo de amostragem da secao deve ser maior que zero.";
@@ -93,8 +88,7 @@ std::vector<Vec2> terrainSection(const Surface& surface, const Alignment& alignm
 }
 
 SectionResult computeSection(const Surface& surface, const Alignment& alignment, double station,
-                             const SectionTemplate& tpl, double halfWidth)
-{
+                             const SectionTemplate& tpl, double halfWidth) {
     SectionResult r;
     r.station = station;
     r.terrain = terrainSection(surface, alignment, station, halfWidth, 0.5);
@@ -122,10 +116,8 @@ SectionResult computeSection(const Surface& surface, const Alignment& alignment,
             const double w = std::min(last - e, 0.02);
             double tz = 0, dz = 0;
             if (!sortedYAt(r.terrain, x, tz) || !polylineYAt(r.design, x, dz)) continue;
-            if (tz > dz)
-                r.cutArea += (tz - dz) * w;
-            else
-                r.fillArea += (dz - tz) * w;
+            if (tz > dz) r.cutArea += (tz - dz) * w;
+            else r.fillArea += (dz - tz) * w;
         }
     }
     r.valid = true;
@@ -134,8 +126,7 @@ SectionResult computeSection(const Surface& surface, const Alignment& alignment,
 
 std::vector<SectionVolumeRow> computeSections(const Surface& surface, const Alignment& alignment,
                                               const SectionTemplate& tpl, double interval, double halfWidth,
-                                              std::vector<SectionResult>* sections, std::string* error)
-{
+                                              std::vector<SectionResult>* sections, std::string* error) {
     std::vector<SectionVolumeRow> rows;
     if (!(interval > 0)) {
         if (error) *error = "O intervalo entre secoes deve ser maior que zero.";

@@ -10,10 +10,10 @@ namespace kz {
 
 // The typical section that builds a cross section's design line.
 struct SectionTemplate {
-    double width = 7.0;         // platform width, metres, centred on the axis
-    double crossSlope = -0.02;  // rise per metre from the axis to each edge; negative falls
-    double cutSlope = 1.0;      // horizontal per vertical of the slope in cut
-    double fillSlope = 1.5;     // horizontal per vertical of the slope in fill
+    double width = 7.0;        // platform width, metres, centred on the axis
+    double crossSlope = -0.02; // rise per metre from the axis to each edge; negative falls
+    double cutSlope = 1.0;     // horizontal per vertical of the slope in cut
+    double fillSlope = 1.5;    // horizontal per vertical of the slope in fill
 };
 
 // One computed cross section; lines are (offset, elevation) with offsets increasing to the right.
@@ -22,9 +22,9 @@ struct SectionResult {
     double gradeElevation = 0;
     std::vector<Vec2> terrain;
     std::vector<Vec2> design;
-    double cutArea = 0;   // m²
-    double fillArea = 0;  // m²
-    bool valid = false;   // design line and areas were computed
+    double cutArea = 0;  // m²
+    double fillArea = 0; // m²
+    bool valid = false;  // design line and areas were computed
     std::string label;
 };
 
@@ -48,8 +48,8 @@ inline constexpr double kMaxSections = 1e5;
 // i = -n..n, n = ceil(halfWidth / step), clamped to ±halfWidth, only where the point exists
 // and the surface has an elevation. A step that is not positive, or too fine for the half
 // width, gives no points and sets error.
-std::vector<Vec2> terrainSection(const Surface& surface, const Alignment& alignment, double station,
-                                 double halfWidth, double step, std::string* error = nullptr);
+std::vector<Vec2> terrainSection(const Surface& surface, const Alignment& alignment, double station, double halfWidth,
+                                 double step, std::string* error = nullptr);
 
 // The cross section at a station: terrain every 0.5 m, the template's platform and slopes
 // down or up to their catch points, and the cut and fill areas between the two lines.

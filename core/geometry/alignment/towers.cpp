@@ -14,8 +14,7 @@ double legAzimuth(Vec2 a, Vec2 b) { return normAngle(kPi / 2 - std::atan2(b.y - 
 } // namespace
 
 std::vector<TowerRow> towerRows(const Alignment& alignment, const Surface* surface,
-                                const std::vector<TowerStation>& towers)
-{
+                                const std::vector<TowerStation>& towers) {
     std::vector<TowerRow> rows;
     const std::vector<Vec2>& pis = alignment.pis;
     for (const TowerStation& t : towers) {

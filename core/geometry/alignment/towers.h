@@ -18,10 +18,10 @@ struct TowerStation {
 struct TowerRow {
     std::string number;
     double station = 0;
-    Vec2 point;               // on the axis
-    double elevation = 0;     // terrain; meaningful only when hasElevation
-    double azimuth = 0;       // radians clockwise from north, [0, 2pi)
-    double deflection = 0;    // radians in [-pi, pi], positive clockwise; 0 off the PIs
+    Vec2 point;            // on the axis
+    double elevation = 0;  // terrain; meaningful only when hasElevation
+    double azimuth = 0;    // radians clockwise from north, [0, 2pi)
+    double deflection = 0; // radians in [-pi, pi], positive clockwise; 0 off the PIs
     bool hasElevation = false;
 };
 

@@ -49,8 +49,6 @@ Vec2 mirrorPoint(Vec2 v, Vec2 a, Vec2 b) {
     return f * 2.0 - v;
 }
 
-double distanceToSegment(Vec2 p, const Segment& s) {
-    return distance(p, closestOnSegment(p, s.a, s.b));
-}
+double distanceToSegment(Vec2 p, const Segment& s) { return distance(p, closestOnSegment(p, s.a, s.b)); }
 
 } // namespace kz

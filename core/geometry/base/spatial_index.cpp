@@ -109,7 +109,7 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
     // A rectangle wholly beside the grid finds no cell item; the clamped range would
     // otherwise visit the border cells for nothing.
     bool beside = r.xmax < originX || r.ymax < originY || r.xmin > originX + double(columns) * cell ||
-                  r.ymin > originY + double(rows) * cell;
+        r.ymin > originY + double(rows) * cell;
     if (!beside) {
         int32_t x0 = cellX(r.xmin), x1 = cellX(r.xmax), y0 = cellY(r.ymin), y1 = cellY(r.ymax);
         for (int32_t row = y0; row <= y1; ++row)

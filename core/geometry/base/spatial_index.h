@@ -11,13 +11,13 @@ namespace kz {
 // oversize list, which every query tests. A query reports each item once, ascending, without
 // clearing a visited set: every box remembers the stamp of the last query that saw it.
 struct SpatialIndex {
-    double originX = 0, originY = 0;          // minimum corner of the valid boxes
-    double cell = 1;                          // side of a square cell
-    int32_t columns = 0, rows = 0;            // 0 columns: nothing can be found
-    std::vector<int32_t> cellStart;           // columns * rows + 1 offsets into cellItems
-    std::vector<int32_t> cellItems;           // per cell (column + row * columns), ascending
+    double originX = 0, originY = 0; // minimum corner of the valid boxes
+    double cell = 1;                 // side of a square cell
+    int32_t columns = 0, rows = 0;   // 0 columns: nothing can be found
+    std::vector<int32_t> cellStart;  // columns * rows + 1 offsets into cellItems
+    std::vector<int32_t> cellItems;  // per cell (column + row * columns), ascending
     std::vector<int32_t> oversize;
-    std::vector<Box> boxes;                   // item i is box i
+    std::vector<Box> boxes; // item i is box i
     bool built = false;
     std::vector<uint32_t> marks;
     uint32_t stamp = 0;

@@ -12,9 +12,21 @@ struct Vec2 {
     constexpr Vec2 operator*(double k) const { return {x * k, y * k}; }
     constexpr Vec2 operator/(double k) const { return {x / k, y / k}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(double k) { x *= k; y *= k; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(double k) {
+        x *= k;
+        y *= k;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 };
 

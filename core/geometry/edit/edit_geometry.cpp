@@ -9,8 +9,7 @@
 
 namespace kz {
 
-bool EditCurve::containsAngle(Vec2 p) const
-{
+bool EditCurve::containsAngle(Vec2 p) const {
     if (isCircle) return true;
     const double c = normAngle(std::atan2(p.y - centre.y, p.x - centre.x) - startAngle);
     const double s = normAngle(endAngle - startAngle);
@@ -20,8 +19,7 @@ bool EditCurve::containsAngle(Vec2 p) const
 
 namespace {
 
-void appendCurves(const Entity& e, std::vector<EditCurve>& out)
-{
+void appendCurves(const Entity& e, std::vector<EditCurve>& out) {
     switch (e.type) {
     case EntLine:
     case EntPolyline:
@@ -52,15 +50,13 @@ void appendCurves(const Entity& e, std::vector<EditCurve>& out)
         for (const Entity& x : explodeInsert(e))
             if (x.type != EntInsert) appendCurves(x, out);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 } // namespace
 
-std::vector<EditCurve> entityCurves(const Entity& e)
-{
+std::vector<EditCurve> entityCurves(const Entity& e) {
     std::vector<EditCurve> out;
     appendCurves(e, out);
     return out;
@@ -68,8 +64,7 @@ std::vector<EditCurve> entityCurves(const Entity& e)
 
 // Squared distances pick the nearest segment; only its length needs a root. The first of
 // equally near segments wins, as with plain distances.
-double polylinePositionOf(const std::vector<Vec3>& v, Vec2 p)
-{
+double polylinePositionOf(const std::vector<Vec3>& v, Vec2 p) {
     double before = 0, result = 0, best = 1e300;
     for (size_t i = 0; i + 1 < v.size(); ++i) {
         const Vec2 a = v[i].xy(), b = v[i + 1].xy();
@@ -91,8 +86,7 @@ double polylinePositionOf(const std::vector<Vec3>& v, Vec2 p)
 // A cut that falls on a vertex would repeat that vertex (the walk ends on it and then starts
 // the next segment there); repeated points are left out so that no piece carries a
 // zero-length segment, which would have no direction for a later offset.
-std::vector<Vec3> polylineRange(const std::vector<Vec3>& v, double from, double to)
-{
+std::vector<Vec3> polylineRange(const std::vector<Vec3>& v, double from, double to) {
     std::vector<Vec3> out;
     if (v.size() < 2) return out;
     const auto push = [&out](Vec3 p) {

@@ -5,8 +5,7 @@
 
 namespace kz {
 
-void keepLook(const Entity& from, Entity& to)
-{
+void keepLook(const Entity& from, Entity& to) {
     to.layer = from.layer;
     to.color = from.color;
     to.linetype = from.linetype;
@@ -15,8 +14,7 @@ void keepLook(const Entity& from, Entity& to)
     to.group = from.group;
 }
 
-std::vector<Entity> explodeEntity(const Entity& e)
-{
+std::vector<Entity> explodeEntity(const Entity& e) {
     std::vector<Entity> out;
     if (e.type != EntPolyline) return out;
     const std::vector<Segment> segs = entitySegments(e);

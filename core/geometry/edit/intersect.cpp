@@ -12,8 +12,7 @@ namespace {
 
 bool inUnit(double t) { return t >= -1e-9 && t <= 1 + 1e-9; }
 
-void segmentSegment(const EditCurve& a, const EditCurve& b, bool extendA, std::vector<Vec2>& out)
-{
+void segmentSegment(const EditCurve& a, const EditCurve& b, bool extendA, std::vector<Vec2>& out) {
     const Vec2 d1 = a.segEnd - a.segStart, d2 = b.segEnd - b.segStart;
     const double den = cross(d1, d2);
     if (std::fabs(den) < 1e-12) return;
@@ -25,8 +24,7 @@ void segmentSegment(const EditCurve& a, const EditCurve& b, bool extendA, std::v
 
 // |start + t d - centre|² = r²; roots minus first. The segment is bounded unless
 // segFree, the arc's sweep is tested unless arcFree.
-void segmentArc(const EditCurve& seg, bool segFree, const EditCurve& arc, bool arcFree, std::vector<Vec2>& out)
-{
+void segmentArc(const EditCurve& seg, bool segFree, const EditCurve& arc, bool arcFree, std::vector<Vec2>& out) {
     const Vec2 d = seg.segEnd - seg.segStart;
     const double a = dot(d, d);
     if (a < 1e-9) return;
@@ -49,8 +47,7 @@ void segmentArc(const EditCurve& seg, bool segFree, const EditCurve& arc, bool a
     }
 }
 
-void arcArc(const EditCurve& a, const EditCurve& b, bool extendA, std::vector<Vec2>& out)
-{
+void arcArc(const EditCurve& a, const EditCurve& b, bool extendA, std::vector<Vec2>& out) {
     const Vec2 dc = b.centre - a.centre;
     const double h = length(dc);
     const double r1 = a.radius, r2 = b.radius;
@@ -66,21 +63,15 @@ void arcArc(const EditCurve& a, const EditCurve& b, bool extendA, std::vector<Ve
     if (l >= 1e-12) take(base - across);
 }
 
-void intersectCurves(const EditCurve& x, const EditCurve& y, bool extendFirst, std::vector<Vec2>& out)
-{
-    if (!x.isArc && !y.isArc)
-        segmentSegment(x, y, extendFirst, out);
-    else if (!x.isArc)
-        segmentArc(x, extendFirst, y, false, out);
-    else if (!y.isArc)
-        segmentArc(y, false, x, extendFirst, out);
-    else
-        arcArc(x, y, extendFirst, out);
+void intersectCurves(const EditCurve& x, const EditCurve& y, bool extendFirst, std::vector<Vec2>& out) {
+    if (!x.isArc && !y.isArc) segmentSegment(x, y, extendFirst, out);
+    else if (!x.isArc) segmentArc(x, extendFirst, y, false, out);
+    else if (!y.isArc) segmentArc(y, false, x, extendFirst, out);
+    else arcArc(x, y, extendFirst, out);
 }
 
 // A box that holds the curve; an arc's is its whole circle's. Slack keeps touching ends in.
-Box curveBox(const EditCurve& c)
-{
+Box curveBox(const EditCurve& c) {
     Box b;
     if (c.isArc) {
         b = {c.centre.x - c.radius, c.centre.y - c.radius, c.centre.x + c.radius, c.centre.y + c.radius};
@@ -88,7 +79,8 @@ Box curveBox(const EditCurve& c)
         b.add(c.segStart);
         b.add(c.segEnd);
     }
-    const double slack = 1e-9 * (1 + std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)}));
+    const double slack =
+        1e-9 * (1 + std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)}));
     return {b.xmin - slack, b.ymin - slack, b.xmax + slack, b.ymax + slack};
 }
 
@@ -97,15 +89,15 @@ Box curveBox(const EditCurve& c)
 // not with the product of their counts.
 class CurveGrid {
 public:
-    explicit CurveGrid(const std::vector<EditCurve>& curves)
-    {
+    explicit CurveGrid(const std::vector<EditCurve>& curves) {
         boxes_.reserve(curves.size());
         for (const EditCurve& c : curves) {
             boxes_.push_back(curveBox(c));
             all_.add(boxes_.back());
         }
         const double w = all_.xmax - all_.xmin, h = all_.ymax - all_.ymin;
-        const double side = std::max(std::sqrt(w * h / double(std::max<size_t>(curves.size(), 1))), std::max(w, h) / 1024);
+        const double side =
+            std::max(std::sqrt(w * h / double(std::max<size_t>(curves.size(), 1))), std::max(w, h) / 1024);
         cell_ = side > 0 ? side : 1;
         cols_ = std::min<int64_t>(1024, int64_t(w / cell_) + 1);
         rows_ = std::min<int64_t>(1024, int64_t(h / cell_) + 1);
@@ -120,8 +112,7 @@ public:
     }
 
     // Indices of the curves whose boxes meet b, each once.
-    void query(const Box& b, std::vector<int32_t>& out)
-    {
+    void query(const Box& b, std::vector<int32_t>& out) {
         out.clear();
         if (!b.intersects(all_)) return;
         ++stamp_;
@@ -138,16 +129,19 @@ public:
     }
 
 private:
-    template <class F> void forEachCell(F&& f) const
-    {
+    template <class F> void forEachCell(F&& f) const {
         for (size_t i = 0; i < boxes_.size(); ++i) {
             const Box& b = boxes_[i];
             for (int64_t r = row(b.ymin); r <= row(b.ymax); ++r)
                 for (int64_t k = col(b.xmin); k <= col(b.xmax); ++k) f(size_t(r * cols_ + k), int32_t(i));
         }
     }
-    int64_t col(double x) const { return std::clamp<int64_t>(int64_t(std::floor((x - all_.xmin) / cell_)), 0, cols_ - 1); }
-    int64_t row(double y) const { return std::clamp<int64_t>(int64_t(std::floor((y - all_.ymin) / cell_)), 0, rows_ - 1); }
+    int64_t col(double x) const {
+        return std::clamp<int64_t>(int64_t(std::floor((x - all_.xmin) / cell_)), 0, cols_ - 1);
+    }
+    int64_t row(double y) const {
+        return std::clamp<int64_t>(int64_t(std::floor((y - all_.ymin) / cell_)), 0, rows_ - 1);
+    }
 
     std::vector<Box> boxes_;
     Box all_;
@@ -160,8 +154,7 @@ private:
 
 } // namespace
 
-std::vector<Vec2> intersectEntities(const Entity& a, const Entity& b, bool extendFirst)
-{
+std::vector<Vec2> intersectEntities(const Entity& a, const Entity& b, bool extendFirst) {
     std::vector<Vec2> out;
     const std::vector<EditCurve> ca = entityCurves(a);
     if (ca.empty()) return out;
@@ -183,8 +176,7 @@ std::vector<Vec2> intersectEntities(const Entity& a, const Entity& b, bool exten
     return out;
 }
 
-std::vector<Vec2> intersectWithEach(const Entity& e, const std::vector<const Entity*>& others)
-{
+std::vector<Vec2> intersectWithEach(const Entity& e, const std::vector<const Entity*>& others) {
     std::vector<Vec2> out;
     const std::vector<EditCurve> ce = entityCurves(e);
     if (ce.empty()) return out;

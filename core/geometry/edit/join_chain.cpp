@@ -14,8 +14,7 @@ namespace {
 // lies in the point's cell or one of its eight neighbours.
 class EndGrid {
 public:
-    EndGrid(const std::vector<std::vector<Vec3>>& c, double tolerance) : cell_(std::max(tolerance, 1e-12))
-    {
+    EndGrid(const std::vector<std::vector<Vec3>>& c, double tolerance) : cell_(std::max(tolerance, 1e-12)) {
         cells_.reserve(2 * c.size());
         for (size_t i = 1; i < c.size(); ++i) {
             add(c[i].front().xy(), int32_t(i));
@@ -23,8 +22,7 @@ public:
         }
     }
 
-    template <class F> void near(Vec2 p, F&& visit) const
-    {
+    template <class F> void near(Vec2 p, F&& visit) const {
         const int64_t cx = coord(p.x), cy = coord(p.y);
         for (int64_t dy = -1; dy <= 1; ++dy)
             for (int64_t dx = -1; dx <= 1; ++dx) {
@@ -45,8 +43,7 @@ private:
 
 } // namespace
 
-JoinedChain joinChains(const std::vector<std::vector<Vec3>>& c, double t)
-{
+JoinedChain joinChains(const std::vector<std::vector<Vec3>>& c, double t) {
     JoinedChain out;
     out.used.assign(c.size(), false);
     if (c.empty() || c[0].size() < 2) return out;
@@ -78,14 +75,10 @@ JoinedChain joinChains(const std::vector<std::vector<Vec3>>& c, double t)
         if (pick < 0) break;
         const std::vector<Vec3>& v = c[size_t(pick)];
         const Vec2 f = v.front().xy(), l = v.back().xy();
-        if (meets(e, f))
-            chain.insert(chain.end(), v.begin() + 1, v.end());
-        else if (meets(e, l))
-            chain.insert(chain.end(), v.rbegin() + 1, v.rend());
-        else if (meets(s, l))
-            chain.insert(chain.begin(), v.begin(), v.end() - 1);
-        else
-            chain.insert(chain.begin(), v.rbegin(), v.rend() - 1);
+        if (meets(e, f)) chain.insert(chain.end(), v.begin() + 1, v.end());
+        else if (meets(e, l)) chain.insert(chain.end(), v.rbegin() + 1, v.rend());
+        else if (meets(s, l)) chain.insert(chain.begin(), v.begin(), v.end() - 1);
+        else chain.insert(chain.begin(), v.rbegin(), v.rend() - 1);
         out.used[size_t(pick)] = true;
         ++out.joined;
         after = pick;

@@ -8,8 +8,8 @@ namespace kz {
 
 struct JoinedChain {
     std::vector<Vec3> vertices;
-    std::vector<bool> used;   // per candidate: part of the chain
-    size_t joined = 0;        // candidates in the chain, the first included
+    std::vector<bool> used; // per candidate: part of the chain
+    size_t joined = 0;      // candidates in the chain, the first included
 };
 
 // Grows a chain from the first candidate by passes over the unused candidates in order: a

@@ -16,8 +16,7 @@ struct Moved {
 
 // Intersection of the lines through the moved segments p and q; the start of q when they
 // are parallel.
-Vec2 corner(const Moved& p, const Moved& q)
-{
+Vec2 corner(const Moved& p, const Moved& q) {
     const Vec2 d1 = p.b - p.a, d2 = q.b - q.a;
     const double den = cross(d1, d2);
     if (std::fabs(den) < 1e-12) return q.a;
@@ -26,8 +25,7 @@ Vec2 corner(const Moved& p, const Moved& q)
 
 } // namespace
 
-bool offsetEntity(const Entity& e, double dist, Vec2 sidePoint, Entity& out)
-{
+bool offsetEntity(const Entity& e, double dist, Vec2 sidePoint, Entity& out) {
     if (e.type == EntCircle || e.type == EntArc) {
         if (e.vertices.empty()) return false;
         const double r = distance(sidePoint, e.vertices[0].xy()) > e.radius ? e.radius + dist : e.radius - dist;
@@ -69,14 +67,10 @@ bool offsetEntity(const Entity& e, double dist, Vec2 sidePoint, Entity& out)
     out.id = 0;
     for (size_t i = 0; i < n; ++i) {
         Vec2 p;
-        if (closed)
-            p = corner(seg[(i + m - 1) % m], seg[i]);
-        else if (i == 0)
-            p = seg[0].a;
-        else if (i == n - 1)
-            p = seg[m - 1].b;
-        else
-            p = corner(seg[i - 1], seg[i]);
+        if (closed) p = corner(seg[(i + m - 1) % m], seg[i]);
+        else if (i == 0) p = seg[0].a;
+        else if (i == n - 1) p = seg[m - 1].b;
+        else p = corner(seg[i - 1], seg[i]);
         out.vertices[i] = {p.x, p.y, v[i].z};
     }
     return true;

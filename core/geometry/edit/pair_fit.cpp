@@ -5,8 +5,7 @@
 
 namespace kz {
 
-Vec2 PairFit::apply(Vec2 p) const
-{
+Vec2 PairFit::apply(Vec2 p) const {
     const Vec2 s = p - sourceCentroid;
     const double c = std::cos(rotation), n = std::sin(rotation);
     return destinationCentroid + Vec2{c * s.x - n * s.y, n * s.x + c * s.y} * scale;
@@ -14,8 +13,7 @@ Vec2 PairFit::apply(Vec2 p) const
 
 // With s, d the centred pairs: A = sum(s x d), B = sum(s . d), S = sum |s|^2; the rotation
 // atan2(A, B) and the scale sqrt(A^2 + B^2) / S minimise sum |d - k R s|^2.
-PairFit fitPointPairs(const std::vector<Vec2>& sources, const std::vector<Vec2>& destinations, bool withScale)
-{
+PairFit fitPointPairs(const std::vector<Vec2>& sources, const std::vector<Vec2>& destinations, bool withScale) {
     PairFit fit;
     const size_t n = std::min(sources.size(), destinations.size());
     if (n == 0) return fit;

@@ -10,9 +10,9 @@ namespace kz {
 struct PairFit {
     Vec2 sourceCentroid;
     Vec2 destinationCentroid;
-    double rotation = 0;     // radians, counter-clockwise
+    double rotation = 0; // radians, counter-clockwise
     double scale = 1;
-    double rms = 0;          // sqrt(mean of the squared residuals)
+    double rms = 0; // sqrt(mean of the squared residuals)
     double maxResidual = 0;
 
     Vec2 apply(Vec2 p) const;

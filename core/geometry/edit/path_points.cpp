@@ -5,8 +5,7 @@
 
 namespace kz {
 
-bool divideDistances(double length, double parts, size_t limit, std::vector<double>& out)
-{
+bool divideDistances(double length, double parts, size_t limit, std::vector<double>& out) {
     out.clear();
     if (!std::isfinite(parts) || std::fabs(parts) > double(limit) + 1) return false;
     const long long n = std::llround(parts);
@@ -16,8 +15,7 @@ bool divideDistances(double length, double parts, size_t limit, std::vector<doub
     return true;
 }
 
-bool measureDistances(double length, double step, size_t limit, std::vector<double>& out)
-{
+bool measureDistances(double length, double step, size_t limit, std::vector<double>& out) {
     out.clear();
     if (!(step > 0) || !std::isfinite(step)) return false;
     // The count is known before any distance is made, so a tiny step cannot run away.
@@ -35,8 +33,7 @@ bool measureDistances(double length, double step, size_t limit, std::vector<doub
     return true;
 }
 
-std::vector<Vec3> pointsAlong(const Entity& e, const std::vector<double>& distances)
-{
+std::vector<Vec3> pointsAlong(const Entity& e, const std::vector<double>& distances) {
     std::vector<Vec3> out;
     out.reserve(distances.size());
     if (e.vertices.empty()) return out;

@@ -16,23 +16,20 @@ namespace {
 // not in a drawing, which are never taken for one another.
 bool sameObject(const Entity& a, const Entity& b) { return a.id != 0 && a.id == b.id; }
 
-double planLength(const std::vector<Vec3>& v)
-{
+double planLength(const std::vector<Vec3>& v) {
     double total = 0;
     for (size_t i = 0; i + 1 < v.size(); ++i) total += distance(v[i].xy(), v[i + 1].xy());
     return total;
 }
 
-Entity withVertices(const Entity& e, std::vector<Vec3> v)
-{
+Entity withVertices(const Entity& e, std::vector<Vec3> v) {
     Entity piece = e;
     if (e.type == EntLine && v.size() > 2) v = {v.front(), v.back()};
     piece.vertices = std::move(v);
     return piece;
 }
 
-std::vector<Entity> trimPolyline(const Entity& e, const std::vector<Vec2>& cuts, Vec2 pick, bool& changed)
-{
+std::vector<Entity> trimPolyline(const Entity& e, const std::vector<Vec2>& cuts, Vec2 pick, bool& changed) {
     std::vector<Vec3> v = e.vertices;
     const bool closed = e.type == EntPolyline && e.closed;
     if (closed && !v.empty()) v.push_back(v.front());
@@ -93,8 +90,7 @@ std::vector<Entity> trimPolyline(const Entity& e, const std::vector<Vec2>& cuts,
 
 double polarAngle(Vec2 p, Vec2 c) { return std::atan2(p.y - c.y, p.x - c.x); }
 
-std::vector<Entity> trimCircle(const Entity& e, const std::vector<Vec2>& cuts, Vec2 pick, bool& changed)
-{
+std::vector<Entity> trimCircle(const Entity& e, const std::vector<Vec2>& cuts, Vec2 pick, bool& changed) {
     if (cuts.size() < 2 || e.vertices.empty()) return {e};
     const Vec2 c = e.vertices[0].xy();
     const double at = normAngle(polarAngle(pick, c));
@@ -125,8 +121,7 @@ std::vector<Entity> trimCircle(const Entity& e, const std::vector<Vec2>& cuts, V
     return {arc};
 }
 
-std::vector<Entity> trimArc(const Entity& e, const std::vector<Vec2>& cuts, Vec2 pick, bool& changed)
-{
+std::vector<Entity> trimArc(const Entity& e, const std::vector<Vec2>& cuts, Vec2 pick, bool& changed) {
     if (e.vertices.empty()) return {e};
     const Vec2 c = e.vertices[0].xy();
     double sweep = normAngle(e.angle2 - e.angle1);
@@ -164,8 +159,7 @@ std::vector<Entity> trimArc(const Entity& e, const std::vector<Vec2>& cuts, Vec2
     return out;
 }
 
-std::vector<const Entity*> pointersTo(const std::vector<Entity>& list)
-{
+std::vector<const Entity*> pointersTo(const std::vector<Entity>& list) {
     std::vector<const Entity*> out;
     out.reserve(list.size());
     for (const Entity& x : list) out.push_back(&x);
@@ -174,18 +168,15 @@ std::vector<const Entity*> pointersTo(const std::vector<Entity>& list)
 
 } // namespace
 
-std::vector<Entity> trimEntity(const Entity& e, const std::vector<Entity>& edges, Vec2 pick, bool& changed)
-{
+std::vector<Entity> trimEntity(const Entity& e, const std::vector<Entity>& edges, Vec2 pick, bool& changed) {
     return trimEntity(e, pointersTo(edges), pick, changed);
 }
 
-bool extendEntity(Entity& e, const std::vector<Entity>& boundaries, Vec2 pick)
-{
+bool extendEntity(Entity& e, const std::vector<Entity>& boundaries, Vec2 pick) {
     return extendEntity(e, pointersTo(boundaries), pick);
 }
 
-std::vector<Entity> trimEntity(const Entity& e, const std::vector<const Entity*>& edges, Vec2 pick, bool& changed)
-{
+std::vector<Entity> trimEntity(const Entity& e, const std::vector<const Entity*>& edges, Vec2 pick, bool& changed) {
     changed = false;
     std::vector<const Entity*> others;
     others.reserve(edges.size());
@@ -195,19 +186,14 @@ std::vector<Entity> trimEntity(const Entity& e, const std::vector<const Entity*>
     if (cuts.empty()) return {e};
     switch (e.type) {
     case EntLine:
-    case EntPolyline:
-        return trimPolyline(e, cuts, pick, changed);
-    case EntCircle:
-        return trimCircle(e, cuts, pick, changed);
-    case EntArc:
-        return trimArc(e, cuts, pick, changed);
-    default:
-        return {e};
+    case EntPolyline: return trimPolyline(e, cuts, pick, changed);
+    case EntCircle: return trimCircle(e, cuts, pick, changed);
+    case EntArc: return trimArc(e, cuts, pick, changed);
+    default: return {e};
     }
 }
 
-bool extensionRay(const Entity& e, Vec2 pick, Vec2& inner, Vec2& end)
-{
+bool extensionRay(const Entity& e, Vec2 pick, Vec2& inner, Vec2& end) {
     const size_t n = e.vertices.size();
     if (!(e.type == EntLine || (e.type == EntPolyline && !e.closed)) || n < 2) return false;
     const bool atStart = distance(pick, e.vertices[0].xy()) <= distance(pick, e.vertices[n - 1].xy());
@@ -216,8 +202,7 @@ bool extensionRay(const Entity& e, Vec2 pick, Vec2& inner, Vec2& end)
     return length(end - inner) >= 1e-12;
 }
 
-bool extendEntity(Entity& e, const std::vector<const Entity*>& boundaries, Vec2 pick)
-{
+bool extendEntity(Entity& e, const std::vector<const Entity*>& boundaries, Vec2 pick) {
     Vec2 inner, end;
     if (!extensionRay(e, pick, inner, end) || boundaries.empty()) return false;
     const size_t n = e.vertices.size();

@@ -21,9 +21,7 @@ namespace {
 constexpr int32_t kNone = -1;
 
 // Negative when r lies to the right of p->q seen the sweep's way: hull edge q->r faces p.
-inline double orient(Vec2 p, Vec2 q, Vec2 r) {
-    return (q.y - p.y) * (r.x - q.x) - (q.x - p.x) * (r.y - q.y);
-}
+inline double orient(Vec2 p, Vec2 q, Vec2 r) { return (q.y - p.y) * (r.x - q.x) - (q.x - p.x) * (r.y - q.y); }
 
 // p inside the circle through a, b, c (with the orientation the sweep keeps).
 inline bool inCircle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
@@ -52,7 +50,7 @@ void radixSort(std::vector<KeyIndex>& items) {
     for (int shift = 0; shift < 64; shift += 16) {
         std::fill(count.begin(), count.end(), 0u);
         for (const KeyIndex& it : items) ++count[(it.key >> shift) & 0xFFFF];
-        if (count[(items[0].key >> shift) & 0xFFFF] == n) continue;  // digit equal everywhere
+        if (count[(items[0].key >> shift) & 0xFFFF] == n) continue; // digit equal everywhere
         uint32_t sum = 0;
         for (uint32_t& c : count) {
             const uint32_t v = c;
@@ -82,7 +80,7 @@ private:
         const double s = std::fabs(dx) + std::fabs(dy);
         const double p = s > 0 ? dx / s : 0.0;
         double a = (dy > 0 ? 3.0 - p : 1.0 + p) / 4.0;
-        if (!(a >= 0)) a = 0;  // NaN from overflowing differences
+        if (!(a >= 0)) a = 0; // NaN from overflowing differences
         if (a > 1) a = 1;
         const int64_t k = static_cast<int64_t>(std::floor(a * hashSize_));
         return static_cast<int32_t>(k % hashSize_);
@@ -252,8 +250,7 @@ std::vector<int32_t> Sweep::run() {
         std::vector<KeyIndex> keyed;
         keyed.reserve(static_cast<size_t>(finiteCount));
         for (int32_t i = 0; i < n_; ++i)
-            if (finite(p_[i]))
-                keyed.push_back({distanceBits(std::hypot(p_[i].x - cx_, p_[i].y - cy_)), i});
+            if (finite(p_[i])) keyed.push_back({distanceBits(std::hypot(p_[i].x - cx_, p_[i].y - cy_)), i});
         radixSort(keyed);
         order.resize(keyed.size());
         for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].index;

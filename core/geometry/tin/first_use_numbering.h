@@ -13,8 +13,8 @@ namespace kz {
 // corners of a triangle list, say): neighbouring triangles then get neighbouring numbers
 // whatever the caller's numbering, which keeps their data close together in memory.
 struct FirstUseNumbering {
-    std::vector<int32_t> number;  // per vertex: its number, -1 when no position uses it
-    std::vector<int32_t> vertex;  // per number: the vertex
+    std::vector<int32_t> number; // per vertex: its number, -1 when no position uses it
+    std::vector<int32_t> vertex; // per number: the vertex
 };
 
 // vertexAt(q) gives the vertex at position q (0 .. positions - 1), or -1 for none. The
@@ -56,8 +56,7 @@ FirstUseNumbering numberByFirstUse(size_t positions, size_t vertexCount, const V
             std::atomic_ref<uint32_t> slot(first[static_cast<size_t>(v)]);
             uint32_t seen = slot.load(std::memory_order_relaxed);
             const uint32_t at = static_cast<uint32_t>(q);
-            while (at < seen && !slot.compare_exchange_weak(seen, at, std::memory_order_relaxed)) {
-            }
+            while (at < seen && !slot.compare_exchange_weak(seen, at, std::memory_order_relaxed)) {}
         }
     });
     auto isFirst = [&](size_t q, int32_t& v) {

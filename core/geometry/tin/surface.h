@@ -14,7 +14,7 @@ struct Contour {
     bool major = false;
     std::vector<Vec2> points;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    std::vector<Box> chunkBoxes;  // one per run of 128 segments, for culling
+    std::vector<Box> chunkBoxes; // one per run of 128 segments, for culling
 };
 
 // Recomputes a contour's chunk boxes (runs of 128 segments, neighbouring runs sharing their end
@@ -25,9 +25,9 @@ void boxContourRuns(Contour& c);
 struct ContourLabel {
     double x = 0, y = 0;
     double level = 0;
-    double angle = 0;       // radians, within -pi/2..pi/2 so the text reads upright
-    int32_t contour = -1;   // index into Surface::contours; negative: tied to no contour
-    double distance = 0;    // along the contour from its first point
+    double angle = 0;     // radians, within -pi/2..pi/2 so the text reads upright
+    int32_t contour = -1; // index into Surface::contours; negative: tied to no contour
+    double distance = 0;  // along the contour from its first point
 };
 
 // Cut and fill between a surface and a level or another surface.
@@ -48,27 +48,27 @@ struct SurfaceDefinition {
     std::string name = "TN";
     std::string styleName = "Padrao";
     std::string layer = "C-TOPO";
-    double minorInterval = 1.0;      // 0 or less: no contours
-    double majorInterval = 5.0;      // 0 or less: no contour is major
+    double minorInterval = 1.0; // 0 or less: no contours
+    double majorInterval = 5.0; // 0 or less: no contour is major
     bool showTriangles = false;
     bool showContours = true;
     bool showBorder = true;
     bool showElevationColours = true;
-    bool fromPoints = false;   // rebuilt from the drawing's COGO points; false: own vertices
+    bool fromPoints = false; // rebuilt from the drawing's COGO points; false: own vertices
     bool autoRebuild = true;
-    std::string pointGroup;    // empty: all points
+    std::string pointGroup; // empty: all points
     std::vector<std::vector<Vec3>> breaklines;
-    std::vector<std::vector<Vec2>> boundaries;  // implicitly closed
-    std::vector<int32_t> boundaryKinds;         // 0 outer (keep inside), 1 hide (remove inside)
+    std::vector<std::vector<Vec2>> boundaries; // implicitly closed
+    std::vector<int32_t> boundaryKinds;        // 0 outer (keep inside), 1 hide (remove inside)
 };
 
 // Build options, point filters, and the smoothing and label settings copied from the style.
 struct SurfaceOptions {
-    double maxEdge = 0.0;            // longest allowed triangle edge; 0 = no limit
-    bool trimFromBorderOnly = true;  // long/thin triangles go only from the border inward
-    double minAngle = 0.0;           // degrees, smallest angle of a border triangle; 0 = off
-    double dupTolerance = 0.001;     // closer in both x and y: one vertex; 0 = no merging
-    int32_t dupElevationMode = 0;    // 0 keep first, 1 average, 2 highest, 3 lowest
+    double maxEdge = 0.0;           // longest allowed triangle edge; 0 = no limit
+    bool trimFromBorderOnly = true; // long/thin triangles go only from the border inward
+    double minAngle = 0.0;          // degrees, smallest angle of a border triangle; 0 = off
+    double dupTolerance = 0.001;    // closer in both x and y: one vertex; 0 = no merging
+    int32_t dupElevationMode = 0;   // 0 keep first, 1 average, 2 highest, 3 lowest
     bool constrainedBreaklines = true;
 
     // Point filters (applied when the surface is rebuilt from the drawing's points).
@@ -77,7 +77,7 @@ struct SurfaceOptions {
     bool ignoreZeroElevation = false;
     double minAcceptedZ = -1e9;
     double maxAcceptedZ = 1e9;
-    std::string excludeDescriptions;  // ';'-separated wildcard patterns
+    std::string excludeDescriptions; // ';'-separated wildcard patterns
 
     int32_t smoothingPasses = 0;
     double labelSpacing = 150.0;
@@ -92,7 +92,7 @@ struct SurfaceBuildReport {
     int32_t excludedByFilters = 0;
     int32_t breaklinesNotInserted = 0;
     int32_t trianglesRemoved = 0;
-    std::vector<int32_t> discardedPointNumbers;  // positions in the drawing's COGO point list
+    std::vector<int32_t> discardedPointNumbers; // positions in the drawing's COGO point list
     // Levels the contour interval asked for when they exceeded kMaxContourLevels (and so
     // no contour was made); 0 when the contours are complete.
     int32_t contourLevelsOverLimit = 0;
@@ -102,22 +102,22 @@ struct SurfaceBuildReport {
 // buildContours). Undo snapshots share it through a shared pointer.
 struct SurfHeavy {
     std::vector<Vec3> vertices;
-    std::vector<int32_t> triangles;  // three indices per triangle, counter-clockwise
+    std::vector<int32_t> triangles; // three indices per triangle, counter-clockwise
     std::vector<Contour> contours;
     std::vector<ContourLabel> contourLabels;
     std::vector<std::pair<int32_t, int32_t>> borderEdges;
-    std::vector<std::vector<int32_t>> gridCells;  // row-major, triangle indices ascending
+    std::vector<std::vector<int32_t>> gridCells; // row-major, triangle indices ascending
     double gridOriginX = 0.0;
     double gridOriginY = 0.0;
     double gridCell = 1.0;
-    int32_t gridColumns = 0;  // 0: no index, every height query fails
+    int32_t gridColumns = 0; // 0: no index, every height query fails
     int32_t gridRows = 0;
 };
 
 // A triangulated irregular network of the terrain or of a design, with its definition,
 // build options, point filters, statistics and the display settings copied from its style.
 struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeavy {
-    uint64_t sourceStamp = 0;  // fingerprint of the sources the surface was last built from
+    uint64_t sourceStamp = 0; // fingerprint of the sources the surface was last built from
 
     Surface() = default;
     Surface(const Surface&) = default;

@@ -54,7 +54,8 @@ void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour) {
     for (size_t t = 0; t < count; ++t) {
         if (!validTriangle(s.triangles, t, s.vertices.size())) continue;
         for (int k = 0; k < 3; ++k)
-            if (neighbour[3 * t + k] < 0) s.borderEdges.push_back({s.triangles[3 * t + k], s.triangles[3 * t + (k + 1) % 3]});
+            if (neighbour[3 * t + k] < 0)
+                s.borderEdges.push_back({s.triangles[3 * t + k], s.triangles[3 * t + (k + 1) % 3]});
     }
 }
 

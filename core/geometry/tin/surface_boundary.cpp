@@ -57,7 +57,7 @@ public:
             }
             for (size_t i = 0, j = n - 1; i < n; j = i++) {
                 const double lo = std::min(poly[i].y, poly[j].y), hi = std::max(poly[i].y, poly[j].y);
-                if (!(lo <= hi)) continue;  // NaN: never toggles
+                if (!(lo <= hi)) continue; // NaN: never toggles
                 for (int32_t b = band(lo); b <= band(hi); ++b) {
                     if (pass == 0) ++start_[b + 1];
                     else edges_[fill[b]++] = static_cast<int32_t>(i);
@@ -68,7 +68,7 @@ public:
 
     bool contains(Vec2 p) const {
         if (!banded_) return pointInPolygon(poly_, p);
-        if (!(p.y >= ymin_ && p.y <= ymax_)) return false;  // no edge can toggle
+        if (!(p.y >= ymin_ && p.y <= ymax_)) return false; // no edge can toggle
         const int32_t b = band(p.y);
         const size_t n = poly_.size();
         bool inside = false;
@@ -105,11 +105,11 @@ bool pointInPolygon(const std::vector<Vec2>& polygon, Vec2 p) {
 }
 
 void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
-                        const std::vector<std::vector<Vec2>>& boundaries,
-                        const std::vector<int32_t>& kinds, std::vector<uint8_t>& removed) {
+                        const std::vector<std::vector<Vec2>>& boundaries, const std::vector<int32_t>& kinds,
+                        std::vector<uint8_t>& removed) {
     struct Ring {
         BandedPolygon poly;
-        int32_t kind;  // 0 outer, 1 hide
+        int32_t kind; // 0 outer, 1 hide
     };
     std::vector<Ring> rings;
     bool bounded = false;
@@ -127,11 +127,12 @@ void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int
             if (t + 16 < last)
                 for (int k = 0; k < 3; ++k) __builtin_prefetch(&vertices[triangles[3 * (t + 16) + k]]);
             if (removed[t]) continue;
-            const Vec3 &a = vertices[triangles[3 * t]], &b = vertices[triangles[3 * t + 1]], &c = vertices[triangles[3 * t + 2]];
+            const Vec3 &a = vertices[triangles[3 * t]], &b = vertices[triangles[3 * t + 1]],
+                       &c = vertices[triangles[3 * t + 2]];
             const Vec2 centroid{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
             bool inside = false, hidden = false;
             for (const Ring& ring : rings) {
-                if (ring.kind == 0 ? inside : hidden) continue;  // already decided for this kind
+                if (ring.kind == 0 ? inside : hidden) continue; // already decided for this kind
                 if (!ring.poly.contains(centroid)) continue;
                 if (ring.kind == 0) inside = true;
                 else hidden = true;

@@ -15,8 +15,7 @@ int32_t appendVertex(std::vector<Vec3>& vertices, Vec3 v) {
 
 } // namespace
 
-std::vector<VertexPair> appendBreaklines(std::vector<Vec3>& vertices,
-                                         const std::vector<std::vector<Vec3>>& breaklines,
+std::vector<VertexPair> appendBreaklines(std::vector<Vec3>& vertices, const std::vector<std::vector<Vec3>>& breaklines,
                                          double densifyStep) {
     std::vector<VertexPair> edges;
     for (const std::vector<Vec3>& line : breaklines) {
@@ -28,7 +27,7 @@ std::vector<VertexPair> appendBreaklines(std::vector<Vec3>& vertices,
             if (!(densifyStep > 0) || i + 1 == line.size()) continue;
             const Vec3 a = line[i], b = line[i + 1];
             const double steps = std::hypot(b.x - a.x, b.y - a.y) / densifyStep;
-            if (!(steps >= 2)) continue;  // also NaN
+            if (!(steps >= 2)) continue; // also NaN
             // A step so small that a segment would need more than a million points is
             // taken as a million: the rest would only exhaust memory.
             const int64_t m = steps > 1e6 ? 1000000 : static_cast<int64_t>(steps);
@@ -54,16 +53,14 @@ void splitCrossingEdges(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     spans.reserve(n);
     for (size_t k = 0; k < n; ++k) {
         const Vec3 a = vertices[edges[k].first], b = vertices[edges[k].second];
-        Span s{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y),
-               static_cast<int32_t>(k)};
+        Span s{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), static_cast<int32_t>(k)};
         if (std::isfinite(s.xmin) && std::isfinite(s.xmax) && std::isfinite(s.ymin) && std::isfinite(s.ymax))
             spans.push_back(s);
     }
     // Only edges whose boxes overlap can cross properly; sweep them in x, then test the
     // pairs in the order (k, i), k < i, that fixes the numbering of the new vertices.
-    std::sort(spans.begin(), spans.end(), [](const Span& l, const Span& r) {
-        return l.xmin < r.xmin || (l.xmin == r.xmin && l.edge < r.edge);
-    });
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& l, const Span& r) { return l.xmin < r.xmin || (l.xmin == r.xmin && l.edge < r.edge); });
     std::vector<std::pair<int32_t, int32_t>> pairs;
     for (size_t s = 0; s < spans.size(); ++s)
         for (size_t o = s + 1; o < spans.size() && spans[o].xmin <= spans[s].xmax; ++o)

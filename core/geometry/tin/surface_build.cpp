@@ -28,7 +28,8 @@ void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     std::vector<uint8_t> removed(count, 0);
     trianglesRemoved = 0;
     if (maxEdge > 0 || minAngle > 0)
-        trianglesRemoved = trimTriangles(vertices, triangles, neighbour, edges, maxEdge, trimFromBorderOnly, minAngle, removed);
+        trianglesRemoved =
+            trimTriangles(vertices, triangles, neighbour, edges, maxEdge, trimFromBorderOnly, minAngle, removed);
     filterByBoundaries(vertices, triangles, boundaries, boundaryKinds, removed);
 
     // Keep the survivors in order; their neighbours carry over, a removed one becoming

@@ -16,8 +16,7 @@ inline constexpr size_t kMaxCrossingSplitEdges = 5999;
 
 // Appends the breakline vertices (and, when densifyStep > 0, the intermediate points) to
 // vertices and returns the constraint edges joining consecutive ones.
-std::vector<VertexPair> appendBreaklines(std::vector<Vec3>& vertices,
-                                         const std::vector<std::vector<Vec3>>& breaklines,
+std::vector<VertexPair> appendBreaklines(std::vector<Vec3>& vertices, const std::vector<std::vector<Vec3>>& breaklines,
                                          double densifyStep);
 
 // Puts a vertex at every proper crossing of two constraint edges (z the mean of both
@@ -27,8 +26,8 @@ void splitCrossingEdges(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
 // Merges vertices closer than tol in both x and y (the first kept vertex found wins) and
 // maps the edges; vertices from index firstBreakline on are breakline vertices. Returns
 // the number of points merged away.
-int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges,
-                        size_t firstBreakline, double tol, int32_t elevationMode);
+int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges, size_t firstBreakline, double tol,
+                        int32_t elevationMode);
 
 // Flags triangles that fail the maxEdge / minAngle rules; returns how many it flagged.
 // neighbour is triangleNeighbours of the triangles.
@@ -38,8 +37,8 @@ int32_t trimTriangles(const std::vector<Vec3>& vertices, const std::vector<int32
 
 // Flags the triangles the boundaries leave out (centroid even-odd tests).
 void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
-                        const std::vector<std::vector<Vec2>>& boundaries,
-                        const std::vector<int32_t>& kinds, std::vector<uint8_t>& removed);
+                        const std::vector<std::vector<Vec2>>& boundaries, const std::vector<int32_t>& kinds,
+                        std::vector<uint8_t>& removed);
 
 // The two halves of Surface::buildBorder: the border edges from the triangles'
 // neighbours (triangleNeighbours), and the grid index.

@@ -40,7 +40,7 @@ public:
             head_.push_back(-1);
             tail_.push_back(-1);
         } else {
-            point_[s.a] = p;  // the neighbour across the edge stores its own value again
+            point_[s.a] = p; // the neighbour across the edge stores its own value again
         }
         return s.a;
     }
@@ -224,7 +224,7 @@ bool Surface::buildContours() {
     // Each triangle's span of levels (relative to the first), from one pass over the
     // triangles that also counts each level's triangles.
     struct Span {
-        int32_t k0, k1;  // k1 < k0: no level
+        int32_t k0, k1; // k1 < k0: no level
     };
     std::vector<Span> spans(count, Span{0, -1});
     std::vector<size_t> start(levels + 1, 0);
@@ -256,7 +256,8 @@ bool Surface::buildContours() {
     std::vector<int32_t> bucket(start[levels]);
     std::vector<LevelResult> results(levels);
     splitWeighted(start, kEntriesPerThread, [&](size_t l0, size_t l1) {
-        std::vector<size_t> fill(start.begin() + static_cast<ptrdiff_t>(l0), start.begin() + static_cast<ptrdiff_t>(l1));
+        std::vector<size_t> fill(start.begin() + static_cast<ptrdiff_t>(l0),
+                                 start.begin() + static_cast<ptrdiff_t>(l1));
         for (size_t t = 0; t < count; ++t) {
             const size_t k0 = static_cast<size_t>(std::max<int32_t>(spans[t].k0, static_cast<int32_t>(l0)));
             const size_t k1 = static_cast<size_t>(std::min<int32_t>(spans[t].k1 + 1, static_cast<int32_t>(l1)));

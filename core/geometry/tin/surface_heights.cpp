@@ -11,7 +11,7 @@ bool Surface::elevationAt(Vec2 p, double& z) const {
     const double fr = (p.y - gridOriginY) / gridCell;
     if (!(fc > -1 && fc < gridColumns && fr > -1 && fr < gridRows)) return false;
     const size_t cell = static_cast<size_t>(static_cast<int32_t>(fr)) * static_cast<size_t>(gridColumns) +
-                        static_cast<size_t>(static_cast<int32_t>(fc));
+        static_cast<size_t>(static_cast<int32_t>(fc));
     if (cell >= gridCells.size()) return false;
     const size_t nv = vertices.size();
     for (const int32_t t : gridCells[cell]) {

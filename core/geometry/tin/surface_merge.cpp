@@ -80,7 +80,8 @@ public:
 
 private:
     static uint64_t mix(int64_t bx, int64_t by) {
-        uint64_t k = static_cast<uint64_t>(bx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(by) * 0xC2B2AE3D27D4EB4Full;
+        uint64_t k =
+            static_cast<uint64_t>(bx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(by) * 0xC2B2AE3D27D4EB4Full;
         k ^= k >> 33;
         k *= 0xff51afd7ed558ccdull;
         k ^= k >> 29;
@@ -102,8 +103,8 @@ template <class F> void forNearBlocks(int64_t cx, int64_t cy, F&& f) {
 
 } // namespace
 
-int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges,
-                        size_t firstBreakline, double tol, int32_t elevationMode) {
+int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges, size_t firstBreakline, double tol,
+                        int32_t elevationMode) {
     if (!(tol > 0) || vertices.size() < 2) return 0;
     const size_t n = vertices.size();
 
@@ -141,7 +142,8 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     {
         BlockBits occupied(n), shared(n);
         for (size_t i = 0; i < n; ++i)
-            if (occupied.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2)) shared.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
+            if (occupied.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2))
+                shared.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
         for (size_t i = 0; i < n; ++i) {
             const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
             if (shared.test(cx >> 2, cy >> 2)) {
@@ -154,7 +156,7 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
         }
     }
     CellLists lists(n);
-    BlockBits near(n);  // blocks near some kept vertex that is not alone
+    BlockBits near(n); // blocks near some kept vertex that is not alone
     int32_t merged = 0;
 
     for (size_t i = 0; i < n; ++i) {
@@ -188,15 +190,9 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
         ++merged;
         Vec3& v = kept[match];
         switch (elevationMode) {
-        case 2:
-            v.z = std::max(v.z, p.z);
-            break;
-        case 3:
-            v.z = std::min(v.z, p.z);
-            break;
-        case 1:
-            v.z = (counts[match] * v.z + p.z) / (counts[match] + 1);
-            break;
+        case 2: v.z = std::max(v.z, p.z); break;
+        case 3: v.z = std::min(v.z, p.z); break;
+        case 1: v.z = (counts[match] * v.z + p.z) / (counts[match] + 1); break;
         default:
             if (breakVertex && !fromBreakline[match]) {
                 v.z = p.z;

@@ -18,7 +18,7 @@ void Surface::volumesAtElevation(double z0, double& above, double& below, double
         if (!(s > 0)) continue;
         area += s;
         const double h[3] = {A.z - z0, B.z - z0, C.z - z0};
-        const double V = (h[0] + h[1] + h[2]) * s / 3;  // signed prism volume
+        const double V = (h[0] + h[1] + h[2]) * s / 3; // signed prism volume
         const int positive = (h[0] > 0) + (h[1] > 0) + (h[2] > 0);
         const int negative = (h[0] < 0) + (h[1] < 0) + (h[2] < 0);
         if (positive == 3) above += V;
@@ -27,7 +27,12 @@ void Surface::volumesAtElevation(double z0, double& above, double& below, double
         else {
             // The lone vertex is the one on its own side; w is the corner cut off beyond
             // the plane, s h0^3 / (3 (h0 - h1)(h0 - h2)).
-            const int lone = positive == 1 ? (h[0] > 0 ? 0 : h[1] > 0 ? 1 : 2) : (!(h[0] > 0) ? 0 : !(h[1] > 0) ? 1 : 2);
+            const int lone = positive == 1 ? (h[0] > 0       ? 0
+                                                  : h[1] > 0 ? 1
+                                                             : 2)
+                                           : (!(h[0] > 0)       ? 0
+                                                  : !(h[1] > 0) ? 1
+                                                                : 2);
             const double h0 = h[lone], h1 = h[(lone + 1) % 3], h2 = h[(lone + 2) % 3];
             const double den = 3 * (h0 - h1) * (h0 - h2);
             const double w = std::fabs(den) <= 1e-300 ? 0 : s * h0 * h0 * h0 / den;

@@ -56,8 +56,8 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
     });
     for (size_t v = 0; v < ranked; ++v) start[v + 1] += start[v];
     struct Entry {
-        int32_t upper;   // the edge's higher vertex
-        int32_t corner;  // 3t + k
+        int32_t upper;  // the edge's higher vertex
+        int32_t corner; // 3t + k
     };
     std::vector<Entry> entries(start[ranked]);
     {
@@ -88,7 +88,7 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
                 entries[j] = e;
             }
             for (uint32_t i = start[v]; i < end; ++i) {
-                if (across[entries[i].corner] != -1) continue;  // paired with an earlier entry
+                if (across[entries[i].corner] != -1) continue; // paired with an earlier entry
                 // The first later entry with the same upper vertex is the pair; any further
                 // ones see the first triangle.
                 const int32_t first = entries[i].corner / 3;

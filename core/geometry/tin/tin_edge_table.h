@@ -104,13 +104,11 @@ public:
     }
 
 private:
-    size_t home(uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
-    }
+    size_t home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
     void grow() {
         std::vector<Slot> old;
         old.swap(slots_);
-        reset(old.size());  // doubles: reset sizes for 3/4 load of the old capacity
+        reset(old.size()); // doubles: reset sizes for 3/4 load of the old capacity
         for (const Slot& s : old)
             if (s.key != kNoEdgeKey) {
                 Slot& n = insert(s.key);
@@ -184,7 +182,8 @@ public:
     }
     bool containsShared(uint64_t key) const {
         for (size_t i = home(key);; i = (i + 1) & mask_) {
-            const uint64_t k = std::atomic_ref<uint64_t>(const_cast<uint64_t&>(keys_[i])).load(std::memory_order_relaxed);
+            const uint64_t k =
+                std::atomic_ref<uint64_t>(const_cast<uint64_t&>(keys_[i])).load(std::memory_order_relaxed);
             if (k == key) return true;
             if (k == kNoEdgeKey) return false;
         }
@@ -207,9 +206,7 @@ public:
     }
 
 private:
-    size_t home(uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
-    }
+    size_t home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
     void grow() {
         std::vector<uint64_t> old;
         old.swap(keys_);

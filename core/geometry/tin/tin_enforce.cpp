@@ -60,14 +60,14 @@ private:
         EdgeTable map;
         EdgeSet queued;
         std::vector<uint64_t> queuedKeys;
-        std::vector<uint64_t> keyed;  // (caller index, internal index) of the candidates
+        std::vector<uint64_t> keyed; // (caller index, internal index) of the candidates
         std::vector<int32_t> candidates;
-        std::vector<int32_t> local;  // the candidates' corners, side by side
-        std::vector<uint64_t> bits;  // the candidates' corner bits, kept with local
-        std::vector<int32_t> moved;  // candidates flipped while making the edge (positions)
+        std::vector<int32_t> local; // the candidates' corners, side by side
+        std::vector<uint64_t> bits; // the candidates' corner bits, kept with local
+        std::vector<int32_t> moved; // candidates flipped while making the edge (positions)
         std::vector<uint8_t> isMoved;
         std::vector<Edge> queue;
-        std::vector<Edge> pieces;  // an edge and the pieces it splits into, next last
+        std::vector<Edge> pieces; // an edge and the pieces it splits into, next last
     };
     // What a step made side by side with others may touch: boxes within xmin .. xmax, and
     // triangles that stay on levels up to `level` of the index.
@@ -88,7 +88,8 @@ private:
     }
     // Candidate (by position) of the pair in which the edge runs from `from` to `to`, and
     // its third vertex.
-    static bool directed(const Scratch& w, const EdgeTable::Slot& s, int32_t from, int32_t to, int32_t& t, int32_t& third) {
+    static bool directed(const Scratch& w, const EdgeTable::Slot& s, int32_t from, int32_t to, int32_t& t,
+                         int32_t& third) {
         for (int32_t cand : {s.a, s.b}) {
             if (cand < 0) continue;
             const int32_t* c = &w.local[3 * static_cast<size_t>(cand)];
@@ -155,7 +156,8 @@ private:
     // The enforced edges; while edges are made side by side several threads share them.
     bool isFixed(uint64_t key) const { return shared_ ? fixed_.containsShared(key) : fixed_.contains(key); }
     bool onFixed(int32_t v) const {
-        return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(onFixed_[static_cast<size_t>(v)])).load(std::memory_order_relaxed);
+        return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(onFixed_[static_cast<size_t>(v)]))
+            .load(std::memory_order_relaxed);
     }
     // False when the shared set is too full to take the edge.
     bool fix(int32_t a, int32_t b, uint64_t key) {
@@ -164,21 +166,22 @@ private:
         } else {
             fixed_.insert(key);
         }
-        for (int32_t v : {a, b}) std::atomic_ref<uint8_t>(onFixed_[static_cast<size_t>(v)]).store(1, std::memory_order_relaxed);
+        for (int32_t v : {a, b})
+            std::atomic_ref<uint8_t>(onFixed_[static_cast<size_t>(v)]).store(1, std::memory_order_relaxed);
         return true;
     }
 
-    std::vector<int32_t>& out_;     // the caller's triangles
-    std::vector<Vec2> p_;           // vertices, internal numbering
-    std::vector<int32_t> outer_;    // internal vertex -> caller vertex
-    std::vector<int32_t> inner_;    // caller vertex -> internal vertex
-    std::vector<int32_t> tri_;      // triangles, internal numbering and order
-    std::vector<int32_t> order_;    // internal triangle -> caller triangle index
+    std::vector<int32_t>& out_;  // the caller's triangles
+    std::vector<Vec2> p_;        // vertices, internal numbering
+    std::vector<int32_t> outer_; // internal vertex -> caller vertex
+    std::vector<int32_t> inner_; // caller vertex -> internal vertex
+    std::vector<int32_t> tri_;   // triangles, internal numbering and order
+    std::vector<int32_t> order_; // internal triangle -> caller triangle index
     TriangleGrid grid_;
     EdgeSet fixed_;
-    std::vector<uint8_t> onFixed_;  // per vertex: an end of an enforced edge (spares lookups)
-    bool shared_ = false;           // fixed_ shared by threads
-    std::vector<Scratch> scratch_;  // per thread
+    std::vector<uint8_t> onFixed_; // per vertex: an end of an enforced edge (spares lookups)
+    bool shared_ = false;          // fixed_ shared by threads
+    std::vector<Scratch> scratch_; // per thread
 };
 
 // Edges made side by side: the index level whose columns are the zones, the margin by which
@@ -255,7 +258,7 @@ public:
             const int32_t c0 = index(b.xmin - ox_, nx_), c1 = index(b.xmax - ox_, nx_);
             const int32_t r0 = index(b.ymin - oy_, ny_), r1 = index(b.ymax - oy_, ny_);
             if (static_cast<int64_t>(c1 - c0 + 1) * (r1 - r0 + 1) > (1 << 16)) {
-                all_ = true;  // a very long edge reaches most of the mesh anyway
+                all_ = true; // a very long edge reaches most of the mesh anyway
                 return;
             }
             for (int32_t r = r0; r <= r1; ++r)
@@ -338,8 +341,9 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
             p_[i] = pts[outer_[i]];
         }
     });
-    grid_.load(start, [&](int32_t t) { return box(t); },
-               [](size_t cells, const auto& work) { splitRanges(cells, kItemsPerThread * 2, work); });
+    grid_.load(
+        start, [&](int32_t t) { return box(t); },
+        [](size_t cells, const auto& work) { splitRanges(cells, kItemsPerThread * 2, work); });
 }
 
 // Vertices are numbered in order of first use by the working triangles; vertices no
@@ -445,7 +449,7 @@ Enforcer::Step Enforcer::enforceOne(Scratch& w, int32_t a, int32_t b, std::vecto
             if (v == a || v == b) continue;
             const Vec2 av = p_[v] - pa;
             const double off = std::fabs(cross(av, ab));
-            if (off >= 2 * tol * L) continue;  // surely off the line; spares the divisions
+            if (off >= 2 * tol * L) continue; // surely off the line; spares the divisions
             const double s = dot(av, ab) / L2;
             if (s > 1e-9 && s < 0.999999999 && off / L < tol) {
                 list.push_back({a, v});
@@ -604,7 +608,9 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
 bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) const {
     if (threads < 2 || list.size() < 64 || list.size() > static_cast<size_t>(kEnforceEdgeBudget)) return false;
     const int32_t n = static_cast<int32_t>(p_.size());
-    auto valid = [&](const Edge& e) { return e.first != e.second && e.first >= 0 && e.second >= 0 && e.first < n && e.second < n; };
+    auto valid = [&](const Edge& e) {
+        return e.first != e.second && e.first >= 0 && e.second >= 0 && e.first < n && e.second < n;
+    };
     std::vector<double> extents;
     extents.reserve(list.size());
     for (const Edge& e : list) {
@@ -638,7 +644,8 @@ bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) 
         // A query reads cells up to one side left of its box.
         z.first = grid_.column(level, x0 - 2 * side);
         z.last = grid_.column(level, x1);
-        if (!(1.5 * extentOf(a, b) <= 0.999 * side && std::isfinite(a.y) && std::isfinite(b.y)) || z.last - z.first + 1 > zones / 4)
+        if (!(1.5 * extentOf(a, b) <= 0.999 * side && std::isfinite(a.y) && std::isfinite(b.y)) ||
+            z.last - z.first + 1 > zones / 4)
             z = {0, zones - 1};
     }
     return true;
@@ -708,7 +715,7 @@ int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& tria
         enforcer.writeBack();
         return failed;
     }
-    return 0;  // not reached: the second pass always finishes
+    return 0; // not reached: the second pass always finishes
 }
 
 } // namespace kz

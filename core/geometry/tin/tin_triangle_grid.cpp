@@ -72,7 +72,7 @@ float TriangleGrid::upper(double v) {
 }
 
 void TriangleGrid::remove(int32_t t) {
-    if (!ready_) markUnindexed(0);  // an index that was never loaded
+    if (!ready_) markUnindexed(0); // an index that was never loaded
     const int32_t c = cell_[t];
     if (c < 0) return;
     const int32_t next = nodes_[t].next;

@@ -113,16 +113,16 @@ public:
 private:
     struct Axis {
         double side, inv;
-        double fits;    // largest extent kept on cells of this side: a margin below it
-        int32_t count;  // cells along the axis
+        double fits;   // largest extent kept on cells of this side: a margin below it
+        int32_t count; // cells along the axis
     };
     struct Grid {
-        int32_t i, j;        // steps of the cell side along x and y (equal)
-        int32_t base;        // first cell of the grid in head_
-        int32_t used;        // whether a triangle was ever entered: empty levels are skipped
+        int32_t i, j; // steps of the cell side along x and y (equal)
+        int32_t base; // first cell of the grid in head_
+        int32_t used; // whether a triangle was ever entered: empty levels are skipped
     };
     struct Node {
-        float x0, y0, x1, y1;  // box relative to the origin, rounded outward
+        float x0, y0, x1, y1; // box relative to the origin, rounded outward
         int32_t next;
     };
     static float lower(double v);
@@ -148,7 +148,7 @@ private:
 
     double ox_ = 0, oy_ = 0;
     std::vector<Axis> xs_, ys_;
-    std::vector<Grid> grids_;            // by level
+    std::vector<Grid> grids_; // by level
     std::vector<int32_t> head_;
     // Marks triangles from..slots-1 as not indexed (load enters those before from).
     void markUnindexed(size_t from);
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<Node[]> nodes_;
     std::unique_ptr<int32_t[]> prev_, cell_;
     size_t slots_ = 0;
-    bool ready_ = false;  // every slot set (by load, or marked not indexed)
+    bool ready_ = false; // every slot set (by load, or marked not indexed)
 };
 
 } // namespace kz

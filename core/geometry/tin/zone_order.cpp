@@ -20,7 +20,8 @@ namespace {
 // earliest item its own one made ready, which is mostly the next piece of the same work.
 class ZoneQueue {
 public:
-    ZoneQueue(const std::vector<ZoneSpan>& spans, int32_t zones) : spans_(spans), start_(static_cast<size_t>(zones) + 1, 0) {
+    ZoneQueue(const std::vector<ZoneSpan>& spans, int32_t zones)
+        : spans_(spans), start_(static_cast<size_t>(zones) + 1, 0) {
         const size_t n = spans.size();
         for (const ZoneSpan& s : spans)
             for (int32_t z = s.first; z <= s.last; ++z) ++start_[static_cast<size_t>(z) + 1];
@@ -30,12 +31,16 @@ public:
         {
             std::vector<int32_t> fill = front_;
             for (size_t i = 0; i < n; ++i)
-                for (int32_t z = spans[i].first; z <= spans[i].last; ++z) members_[static_cast<size_t>(fill[z]++)] = static_cast<int32_t>(i);
+                for (int32_t z = spans[i].first; z <= spans[i].last; ++z)
+                    members_[static_cast<size_t>(fill[z]++)] = static_cast<int32_t>(i);
         }
         waiting_.reset(new std::atomic<int32_t>[n]);
-        for (size_t i = 0; i < n; ++i) waiting_[i].store(std::max(0, spans[i].last - spans[i].first + 1), std::memory_order_relaxed);
+        for (size_t i = 0; i < n; ++i)
+            waiting_[i].store(std::max(0, spans[i].last - spans[i].first + 1), std::memory_order_relaxed);
         for (size_t z = 0; z + 1 < start_.size(); ++z)
-            if (start_[z] < start_[z + 1]) waiting_[static_cast<size_t>(members_[static_cast<size_t>(start_[z])])].fetch_sub(1, std::memory_order_relaxed);
+            if (start_[z] < start_[z + 1])
+                waiting_[static_cast<size_t>(members_[static_cast<size_t>(start_[z])])].fetch_sub(
+                    1, std::memory_order_relaxed);
         for (size_t i = 0; i < n; ++i)
             if (waiting_[i].load(std::memory_order_relaxed) == 0) heap_.push_back(static_cast<int32_t>(i));
         std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
@@ -73,7 +78,8 @@ public:
                 const int32_t f2 = ++front_[static_cast<size_t>(z)];
                 if (f2 < start_[static_cast<size_t>(z) + 1]) {
                     const int32_t next = members_[static_cast<size_t>(f2)];
-                    if (waiting_[static_cast<size_t>(next)].fetch_sub(1, std::memory_order_acq_rel) == 1) released.push_back(next);
+                    if (waiting_[static_cast<size_t>(next)].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                        released.push_back(next);
                 }
             }
             item = -1;
@@ -110,13 +116,13 @@ public:
 
 private:
     const std::vector<ZoneSpan>& spans_;
-    std::vector<int32_t> start_;    // members of zone z: start_[z] .. start_[z + 1] - 1
-    std::vector<int32_t> members_;  // items by zone, in item order
-    std::vector<int32_t> front_;    // per zone, the member first in it now
-    std::unique_ptr<std::atomic<int32_t>[]> waiting_;  // per item, zones where it is not first yet
+    std::vector<int32_t> start_;                      // members of zone z: start_[z] .. start_[z + 1] - 1
+    std::vector<int32_t> members_;                    // items by zone, in item order
+    std::vector<int32_t> front_;                      // per zone, the member first in it now
+    std::unique_ptr<std::atomic<int32_t>[]> waiting_; // per item, zones where it is not first yet
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<int32_t> heap_;  // ready items, least first
+    std::vector<int32_t> heap_; // ready items, least first
     std::atomic<size_t> done_{0};
     std::atomic<bool> stopped_{false};
     std::exception_ptr error_;

@@ -21,10 +21,10 @@ std::string_view trimPairLine(std::string_view s) {
 }
 
 // Unicode of the bytes 0x80..0x9F in Windows-1252; 0 where the codepage leaves the byte undefined.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -80,7 +80,10 @@ std::string decodeUnicodeEscapes(std::string s) {
             bool ok = true;
             for (size_t k = 3; k < 7; ++k) {
                 const int d = hexDigit(s[i + k]);
-                if (d < 0) { ok = false; break; }
+                if (d < 0) {
+                    ok = false;
+                    break;
+                }
                 cp = cp * 16 + uint32_t(d);
             }
             if (ok) {
@@ -100,7 +103,10 @@ std::string decodeUnicodeEscapes(std::string s) {
 std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp) {
     bool plain = true;
     for (char c : raw)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') { plain = false; break; }
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
+            plain = false;
+            break;
+        }
     if (plain) return std::string(raw);
     std::string out;
     if (validUtf8(raw)) {
@@ -110,7 +116,8 @@ std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp) {
         for (char ch : raw) {
             const auto b = static_cast<unsigned char>(ch);
             uint32_t u = b;
-            if (cp == DxfCodepage::Cp1252 && b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0) u = kCp1252High[b - 0x80];
+            if (cp == DxfCodepage::Cp1252 && b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0)
+                u = kCp1252High[b - 0x80];
             appendUtf8(out, u);
         }
     }
@@ -145,7 +152,8 @@ int32_t dxfInt(std::string_view s) {
     int64_t v = 0;
     const auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
     if (r.ec == std::errc::result_out_of_range)
-        return (i < s.size() && s[i] == '-') ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+        return (i < s.size() && s[i] == '-') ? std::numeric_limits<int32_t>::min()
+                                             : std::numeric_limits<int32_t>::max();
     if (r.ec != std::errc()) return 0;
     if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
@@ -227,11 +235,11 @@ bool DxfPairReader::next(DxfPair& out) {
             }
             const auto r = std::from_chars(code.data() + i, code.data() + code.size(), v);
             valid = r.ec == std::errc() && r.ptr == code.data() + code.size() && !(i < code.size() && code[i] == '-') &&
-                    v <= std::numeric_limits<int32_t>::max();
+                v <= std::numeric_limits<int32_t>::max();
             if (negative) v = -v;
         }
         std::string_view value;
-        if (!readLine(value)) return false;  // a last code line without its value is dropped
+        if (!readLine(value)) return false; // a last code line without its value is dropped
         if (empty) continue;
         if (!valid) {
             error_ = name_ + ":" + std::to_string(at) + ": DXF binario ou invalido (codigo de grupo nao numerico)";

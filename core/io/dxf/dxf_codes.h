@@ -67,7 +67,7 @@ private:
 struct DxfObject {
     std::string type;
     std::vector<DxfPair> pairs;
-    int64_t line = 0;  // line of its code 0 pair
+    int64_t line = 0; // line of its code 0 pair
 };
 
 // Objects one at a time; hold() gives the current object again at the next advance().

@@ -22,12 +22,12 @@ struct DxfStage {
     DxfHeader header;
     std::vector<Linetype> linetypes;
     std::vector<DxfLayerEntry> layers;
-    std::vector<Entity> entities;                    // checked model entities, file order
+    std::vector<Entity> entities; // checked model entities, file order
     std::map<std::string, DxfBlock> blocks;
-    std::vector<DxfInsert> inserts;                  // top level, file order
-    std::map<std::string, DxfFaceSet> faces;         // 3D faces per layer
+    std::vector<DxfInsert> inserts;          // top level, file order
+    std::map<std::string, DxfFaceSet> faces; // 3D faces per layer
     std::vector<std::pair<std::string, DxfFaceSet>> meshes;
-    std::map<std::string, std::string> patterns;     // pattern name -> .pat text
+    std::map<std::string, std::string> patterns; // pattern name -> .pat text
     std::vector<SheetView> views;
     DxfCounts counts;
 };
@@ -122,7 +122,8 @@ private:
         }
         DxfEntityResult res;
         mapDxfEntity(r_, false, res);
-        if (!res.patternText.empty() && !res.entities.empty()) st_->patterns[res.entities.back().text] = res.patternText;
+        if (!res.patternText.empty() && !res.entities.empty())
+            st_->patterns[res.entities.back().text] = res.patternText;
         for (Entity& e : res.entities) {
             if (dxfEntityOk(e)) st_->entities.push_back(std::move(e));
             else ++st_->counts.discarded;
@@ -179,7 +180,8 @@ private:
         DxfEntityResult res;
         mapDxfEntity(r_, true, res);
         if (block_.empty()) return;
-        if (!res.patternText.empty() && !res.entities.empty()) st_->patterns[res.entities.back().text] = res.patternText;
+        if (!res.patternText.empty() && !res.entities.empty())
+            st_->patterns[res.entities.back().text] = res.patternText;
         for (Entity& e : res.entities) emitToBlock(std::move(e));
     }
 

@@ -73,8 +73,8 @@ struct Settler {
     const std::map<std::string, DxfBlock>& blocks;
     DxfCounts& counts;
     int32_t nextNumber = 1;
-    size_t produced = 0;  // entities of the current insert's explosion
-    std::unordered_set<int32_t> numbers;  // of the drawing's COGO points
+    size_t produced = 0;                 // entities of the current insert's explosion
+    std::unordered_set<int32_t> numbers; // of the drawing's COGO points
 
     const DxfBlock* staged(const std::string& name) const {
         const auto it = blocks.find(name);

@@ -29,10 +29,10 @@ struct DxfInsert {
     std::string layer = "0";
     Vec3 position;
     double scaleX = 1.0, scaleY = 1.0;
-    double rotation = 0;                                          // radians
+    double rotation = 0; // radians
     int32_t color = 256;
-    std::vector<std::pair<std::string, std::string>> attributes;  // (tag, value)
-    std::vector<Entity> attributeTexts;                           // the visible ones as texts
+    std::vector<std::pair<std::string, std::string>> attributes; // (tag, value)
+    std::vector<Entity> attributeTexts;                          // the visible ones as texts
 };
 
 // Reads the reader's current INSERT or DIMENSION and, when attributes follow, its ATTRIB objects

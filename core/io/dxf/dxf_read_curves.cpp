@@ -31,8 +31,8 @@ void bulgeArcPoints(Vec3 from, Vec3 to, double bulge, std::vector<Vec3>& out) {
 }
 
 double catmullRom(double t, double p0, double p1, double p2, double p3) {
-    return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t +
-                  (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
+    return 0.5 *
+        (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t + (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
 }
 
 std::vector<Vec3> fitPointCurve(const std::vector<Vec3>& pts) {

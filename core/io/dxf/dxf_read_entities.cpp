@@ -60,11 +60,19 @@ void readGroups(const std::vector<DxfPair>& pairs, Kind kind, Groups& g) {
         } else if (kind == Kind::Spline) {
             switch (c) {
             case 10: g.verts.push_back({dxfNumber(pr.value), 0, 0}); continue;
-            case 20: if (!g.verts.empty()) g.verts.back().y = dxfNumber(pr.value); continue;
-            case 30: if (!g.verts.empty()) g.verts.back().z = dxfNumber(pr.value); continue;
+            case 20:
+                if (!g.verts.empty()) g.verts.back().y = dxfNumber(pr.value);
+                continue;
+            case 30:
+                if (!g.verts.empty()) g.verts.back().z = dxfNumber(pr.value);
+                continue;
             case 11: g.fit.push_back({dxfNumber(pr.value), 0, 0}); continue;
-            case 21: if (!g.fit.empty()) g.fit.back().y = dxfNumber(pr.value); continue;
-            case 31: if (!g.fit.empty()) g.fit.back().z = dxfNumber(pr.value); continue;
+            case 21:
+                if (!g.fit.empty()) g.fit.back().y = dxfNumber(pr.value);
+                continue;
+            case 31:
+                if (!g.fit.empty()) g.fit.back().z = dxfNumber(pr.value);
+                continue;
             case 40: g.knots.push_back(dxfNumber(pr.value)); continue;
             case 41: g.weights.push_back(dxfNumber(pr.value)); continue;
             default: break;
@@ -73,20 +81,35 @@ void readGroups(const std::vector<DxfPair>& pairs, Kind kind, Groups& g) {
         switch (c) {
         case 1: g.text = pr.value; break;
         case 3: g.prefix += pr.value; break;
-        case 10: case 11: case 12: case 13:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
             g.p[c - 10].x = dxfNumber(pr.value);
             if (c == 11) g.hasDir = true, g.dirX = g.p[1].x;
             if (c == 13) g.has13 = true;
             break;
-        case 20: case 21: case 22: case 23:
+        case 20:
+        case 21:
+        case 22:
+        case 23:
             g.p[c - 20].y = dxfNumber(pr.value);
             if (c == 21) g.dirY = g.p[1].y;
             break;
-        case 30: case 31: case 32: case 33: g.p[c - 30].z = dxfNumber(pr.value); break;
+        case 30:
+        case 31:
+        case 32:
+        case 33: g.p[c - 30].z = dxfNumber(pr.value); break;
         case 38: g.elevation = dxfNumber(pr.value); break;
-        case 40: g.g40 = dxfNumber(pr.value); g.has40 = true; break;
+        case 40:
+            g.g40 = dxfNumber(pr.value);
+            g.has40 = true;
+            break;
         case 41: g.g41 = dxfNumber(pr.value); break;
-        case 42: g.g42 = dxfNumber(pr.value); g.has42 = true; break;
+        case 42:
+            g.g42 = dxfNumber(pr.value);
+            g.has42 = true;
+            break;
         case 50: g.g50 = dxfNumber(pr.value); break;
         case 51: g.g51 = dxfNumber(pr.value); break;
         case 70: g.flags = dxfInt(pr.value); break;
@@ -125,7 +148,8 @@ std::vector<Vec3> withBulges(const std::vector<Vec3>& v, const std::vector<doubl
     for (size_t i = 0; i < v.size(); ++i) {
         out.push_back(v[i]);
         const bool hasNext = i + 1 < v.size() || closed;
-        if (hasNext && std::fabs(b[i]) > 1e-9 && std::isfinite(b[i])) bulgeArcPoints(v[i], v[(i + 1) % v.size()], b[i], out);
+        if (hasNext && std::fabs(b[i]) > 1e-9 && std::isfinite(b[i]))
+            bulgeArcPoints(v[i], v[(i + 1) % v.size()], b[i], out);
     }
     return out;
 }
@@ -200,7 +224,8 @@ void mapEllipse(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityRes
     for (int i = 0; i < count; ++i) {
         const double t = s + i * sweep / 72;
         const double ex = a * std::cos(t), ey = b * std::sin(t);
-        ent.vertices.push_back({c.x + ex * std::cos(phi) - ey * std::sin(phi), c.y + ex * std::sin(phi) + ey * std::cos(phi), c.z});
+        ent.vertices.push_back(
+            {c.x + ex * std::cos(phi) - ey * std::sin(phi), c.y + ex * std::sin(phi) + ey * std::cos(phi), c.z});
     }
     ent.closed = closed;
     out.entities.push_back(std::move(ent));
@@ -235,7 +260,10 @@ void mapPolyline(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) {
             case 30: p.z = dxfNumber(pr.value); break;
             case 42: bulge = dxfNumber(pr.value); break;
             case 70: vf = dxfInt(pr.value); break;
-            case 71: case 72: case 73: case 74: idx[size_t(pr.code - 71)] = dxfInt(pr.value); break;
+            case 71:
+            case 72:
+            case 73:
+            case 74: idx[size_t(pr.code - 71)] = dxfInt(pr.value); break;
             default: break;
             }
         }
@@ -318,13 +346,15 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
         return;
     }
     const Kind kind = type == "LWPOLYLINE" ? Kind::LwPolyline : (type == "SPLINE" ? Kind::Spline : Kind::Plain);
-    if (kind == Kind::Plain && type != "LINE" && type != "POINT" && type != "CIRCLE" && type != "ARC" && type != "TEXT" &&
-        type != "MTEXT" && type != "SOLID" && type != "3DFACE" && type != "ELLIPSE" && type != "TRACE")
+    if (kind == Kind::Plain && type != "LINE" && type != "POINT" && type != "CIRCLE" && type != "ARC" &&
+        type != "TEXT" && type != "MTEXT" && type != "SOLID" && type != "3DFACE" && type != "ELLIPSE" &&
+        type != "TRACE")
         return;
     Groups g;
     readGroups(pairs, kind, g);
-    if (g.extZ < -0.999 && (type == "CIRCLE" || type == "ARC" || type == "TEXT" || type == "LWPOLYLINE" ||
-                            type == "SOLID" || type == "TRACE"))
+    if (g.extZ < -0.999 &&
+        (type == "CIRCLE" || type == "ARC" || type == "TEXT" || type == "LWPOLYLINE" || type == "SOLID" ||
+         type == "TRACE"))
         mirrorPlanar(type, g);
 
     if (type == "LINE") {

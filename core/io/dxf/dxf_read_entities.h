@@ -13,11 +13,11 @@ namespace kz {
 
 // What one entity object gives.
 struct DxfEntityResult {
-    std::vector<Entity> entities;       // drawing entities, properties applied
-    std::vector<DxfTriangle> faces;     // TIN triangles (ENTITIES section only)
+    std::vector<Entity> entities;   // drawing entities, properties applied
+    std::vector<DxfTriangle> faces; // TIN triangles (ENTITIES section only)
     std::string faceLayer;
-    bool mesh = false;                  // the faces are one polyface mesh (its own surface)
-    std::string patternText;            // .pat text of a hatch pattern the file defines
+    bool mesh = false;       // the faces are one polyface mesh (its own surface)
+    std::string patternText; // .pat text of a hatch pattern the file defines
 };
 
 // Maps the reader's current object. A POLYLINE reads its VERTEX objects and the closing SEQEND

@@ -79,8 +79,8 @@ void readPolylinePath(Cursor& c, std::vector<Vec2>& loop) {
     for (const Vec3& q : pts) appendPoint(loop, q.xy());
 }
 
-void appendArc(std::vector<Vec2>& loop, Vec2 centre, double a, double b, double phi, double start, double end,
-               bool ccw, bool ellipse) {
+void appendArc(std::vector<Vec2>& loop, Vec2 centre, double a, double b, double phi, double start, double end, bool ccw,
+               bool ellipse) {
     if (!std::isfinite(start) || !std::isfinite(end) || std::fabs(start) > 1e6 || std::fabs(end) > 1e6) return;
     if (ccw) {
         while (end <= start) end += 360;
@@ -98,7 +98,8 @@ void appendArc(std::vector<Vec2>& loop, Vec2 centre, double a, double b, double 
         Vec2 q;
         if (ellipse) {
             const double ex = a * std::cos(t), ey = b * std::sin(t);
-            q = {centre.x + ex * std::cos(phi) - ey * std::sin(phi), centre.y + ex * std::sin(phi) + ey * std::cos(phi)};
+            q = {centre.x + ex * std::cos(phi) - ey * std::sin(phi),
+                 centre.y + ex * std::sin(phi) + ey * std::cos(phi)};
         } else {
             q = {centre.x + a * std::cos(t), centre.y + a * std::sin(t)};
         }
@@ -181,11 +182,10 @@ std::string patText(const std::string& name, const std::vector<std::vector<doubl
 } // namespace
 
 bool isBuiltinHatchPattern(const std::string& n) {
-    static const char* const kNames[] = {"SOLID",  "USER",  "ANSI31", "ANSI32", "ANSI33", "ANSI34", "ANSI35",
-                                         "ANSI36", "ANSI37", "ANSI38", "NET",    "NET3",   "LINE",   "DASH",
-                                         "DOTS",   "SQUARE", "BRICK",  "EARTH",  "GRASS",  "HONEY",  "CROSS",
-                                         "ZIGZAG", "ANGLE",  "TRIANG", "STEEL",  "CLAY",   "CONCRETO", "ATERRO",
-                                         "AGUA"};
+    static const char* const kNames[] = {
+        "SOLID", "USER",   "ANSI31", "ANSI32", "ANSI33", "ANSI34", "ANSI35",   "ANSI36", "ANSI37", "ANSI38",
+        "NET",   "NET3",   "LINE",   "DASH",   "DOTS",   "SQUARE", "BRICK",    "EARTH",  "GRASS",  "HONEY",
+        "CROSS", "ZIGZAG", "ANGLE",  "TRIANG", "STEEL",  "CLAY",   "CONCRETO", "ATERRO", "AGUA"};
     for (const char* k : kNames)
         if (n == k) return true;
     return false;

@@ -35,10 +35,10 @@ std::string dxfLayerOf(const std::vector<DxfPair>& pairs);
 
 // Header variables the drawing takes.
 struct DxfHeader {
-    double linetypeScale = 0;  // taken only when greater than 0
+    double linetypeScale = 0; // taken only when greater than 0
     bool hasPointMode = false;
-    int32_t pointMode = 0;     // marker kind 0..7
-    double pointSize = 0;      // 0: no change; negative: percent of the screen
+    int32_t pointMode = 0; // marker kind 0..7
+    double pointSize = 0;  // 0: no change; negative: percent of the screen
     DxfCodepage codepage = DxfCodepage::Cp1252;
 };
 // Reads the $ variables of the HEADER section's object (pairs after the section name).
@@ -49,11 +49,11 @@ int32_t dxfPointMarker(int32_t pdmode);
 // A LAYER table entry as read.
 struct DxfLayerEntry {
     std::string name;
-    int32_t color = 7;         // colour index 1..255
+    int32_t color = 7; // colour index 1..255
     bool on = true;
     bool locked = false;
     int32_t lineweight = -3;
-    std::string linetype;      // empty: keep the layer's
+    std::string linetype; // empty: keep the layer's
 };
 // False when the entry is to be ignored (no name).
 bool readDxfLayer(const std::vector<DxfPair>& pairs, DxfLayerEntry& out);
@@ -73,10 +73,10 @@ struct Document;
 
 // Counters of one read.
 struct DxfCounts {
-    int32_t added = 0;      // entities admitted into the drawing
-    int32_t discarded = 0;  // left out for invalid coordinates
-    int32_t paper = 0;      // paper-space objects left out
-    int32_t cogo = 0;       // COGO points made from block attributes
+    int32_t added = 0;     // entities admitted into the drawing
+    int32_t discarded = 0; // left out for invalid coordinates
+    int32_t paper = 0;     // paper-space objects left out
+    int32_t cogo = 0;      // COGO points made from block attributes
 };
 
 // Adds e to the drawing when dxfEntityOk, else counts it as discarded.

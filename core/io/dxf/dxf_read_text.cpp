@@ -38,11 +38,29 @@ std::string decodeDxfSpecialChars(std::string_view s) {
         if (s[i] == '%' && i + 2 < s.size() && s[i + 1] == '%') {
             const char c = s[i + 2];
             switch (c) {
-            case 'c': case 'C': out += "\xC3\x98"; i += 3; continue;
-            case 'd': case 'D': out += "\xC2\xB0"; i += 3; continue;
-            case 'p': case 'P': out += "\xC2\xB1"; i += 3; continue;
-            case '%': out += '%'; i += 3; continue;
-            case 'o': case 'O': case 'u': case 'U': i += 3; continue;
+            case 'c':
+            case 'C':
+                out += "\xC3\x98";
+                i += 3;
+                continue;
+            case 'd':
+            case 'D':
+                out += "\xC2\xB0";
+                i += 3;
+                continue;
+            case 'p':
+            case 'P':
+                out += "\xC2\xB1";
+                i += 3;
+                continue;
+            case '%':
+                out += '%';
+                i += 3;
+                continue;
+            case 'o':
+            case 'O':
+            case 'u':
+            case 'U': i += 3; continue;
             default: break;
             }
             if (i + 4 < s.size() && isDigit(s[i + 2]) && isDigit(s[i + 3]) && isDigit(s[i + 4])) {
@@ -74,14 +92,15 @@ std::vector<std::string> mtextPlainLines(std::string_view s) {
     while (i < n) {
         const char c = s[i];
         if (c == '\\') {
-            if (i + 1 >= n) {  // a backslash as the very last character is kept
+            if (i + 1 >= n) { // a backslash as the very last character is kept
                 cur += c;
                 ++i;
                 continue;
             }
             const char d = s[i + 1];
             switch (d) {
-            case 'P': case 'n':
+            case 'P':
+            case 'n':
                 lines.push_back(std::move(cur));
                 cur.clear();
                 i += 2;
@@ -93,7 +112,9 @@ std::vector<std::string> mtextPlainLines(std::string_view s) {
                 i = end == std::string_view::npos ? n : end + 1;
                 break;
             }
-            case '\\': case '{': case '}':
+            case '\\':
+            case '{':
+            case '}':
                 cur += d;
                 i += 2;
                 break;
@@ -101,13 +122,22 @@ std::vector<std::string> mtextPlainLines(std::string_view s) {
                 cur += ' ';
                 i += 2;
                 break;
-            case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'Q': case 'T': case 'W': case 'p': {
+            case 'A':
+            case 'C':
+            case 'c':
+            case 'F':
+            case 'f':
+            case 'H':
+            case 'Q':
+            case 'T':
+            case 'W':
+            case 'p': {
                 const size_t end = s.find(';', i + 2);
                 i = end == std::string_view::npos ? n : end + 1;
                 break;
             }
             default:
-                i += 2;  // \K \L \O \k \l \o and unknown codes
+                i += 2; // \K \L \O \k \l \o and unknown codes
                 break;
             }
         } else if (c == '{' || c == '}') {

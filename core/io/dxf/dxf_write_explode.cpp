@@ -15,7 +15,7 @@ namespace {
 // One line family of a pattern as a pattern file gives it: angle, a point of the first line, the
 // step from line to line (along, across) and the dash list (positive dash, negative gap, 0 dot).
 struct LineFamily {
-    double angle = 0;  // radians
+    double angle = 0; // radians
     Vec2 origin;
     Vec2 step;
     std::vector<double> dashes;
@@ -114,7 +114,7 @@ struct PieceWriter {
                     segment(p + u * lo, p + u * hi);
                 }
             }
-            if (!(s > before)) break;  // a period lost to rounding far from the origin
+            if (!(s > before)) break; // a period lost to rounding far from the origin
         }
     }
 
@@ -131,9 +131,10 @@ struct PieceWriter {
                 hi = std::max(hi, d);
             }
         if (!(lo <= hi)) return;
-        const double k0 = std::ceil(std::min(lo / across, hi / across)), k1 = std::floor(std::max(lo / across, hi / across));
+        const double k0 = std::ceil(std::min(lo / across, hi / across)),
+                     k1 = std::floor(std::max(lo / across, hi / across));
         if (!(k1 - k0 < double(kMaxHatchSegments))) {
-            segments = kMaxHatchSegments;  // spacing far too fine for the area: the budget is gone
+            segments = kMaxHatchSegments; // spacing far too fine for the area: the budget is gone
             return;
         }
         std::vector<double> cuts;
@@ -173,7 +174,8 @@ bool isSolidHatch(const Entity& hatch) { return hatch.text.empty() || sameName(h
 
 std::vector<Entity> explodeHatch(const Entity& hatch) {
     std::vector<Entity> out;
-    explodeInto(hatch, [&out](const Entity& e) { out.push_back(e); }, 0);
+    explodeInto(
+        hatch, [&out](const Entity& e) { out.push_back(e); }, 0);
     return out;
 }
 
@@ -212,7 +214,7 @@ std::vector<Entity> explodeDim(const Entity& dim, const DimStyle& style) {
         e.text = t.text;
         e.height = t.height;
         e.rotation = t.rotation;
-        e.style = 21;  // middle of the text on its place
+        e.style = 21; // middle of the text on its place
     }
     return out;
 }

@@ -20,7 +20,8 @@ bool fsPath(const std::string& s, std::filesystem::path& out) {
 
 } // namespace
 
-bool writeDxfFileAtomically(const std::string& path, std::string& error, const std::function<void(std::ostream&)>& body) {
+bool writeDxfFileAtomically(const std::string& path, std::string& error,
+                            const std::function<void(std::ostream&)>& body) {
     error = "nao foi possivel gravar " + path;
     std::filesystem::path target, temp;
     if (path.empty() || !fsPath(path, target) || !fsPath(path + ".tmp", temp)) return false;

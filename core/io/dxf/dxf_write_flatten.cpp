@@ -185,7 +185,8 @@ void forEachFlattenedEntity(const Document& doc, const std::function<void(const 
 
 std::vector<Entity> flattenSurveyObjectsForDxf(const Document& doc, std::vector<std::string>* notes) {
     std::vector<Entity> out;
-    forEachFlattenedEntity(doc, [&out](const Entity& e) { out.push_back(e); }, notes);
+    forEachFlattenedEntity(
+        doc, [&out](const Entity& e) { out.push_back(e); }, notes);
     return out;
 }
 

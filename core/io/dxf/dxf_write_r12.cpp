@@ -228,7 +228,8 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
     o.putText(0, "SECTION");
     o.putText(2, "ENTITIES");
     for (const Entity& e : doc.entities.items()) writeDXF12DocEntity(doc, o, e);
-    forEachFlattenedEntity(doc, [&](const Entity& e) { writeDXF12Entity(o, e, 7); }, notes);
+    forEachFlattenedEntity(
+        doc, [&](const Entity& e) { writeDXF12Entity(o, e, 7); }, notes);
     o.putText(0, "ENDSEC");
     o.putText(0, "EOF");
     o.flush();

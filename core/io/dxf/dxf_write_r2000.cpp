@@ -17,18 +17,44 @@ namespace {
 
 // Fixed handles of the main unit, allocated from 0x20 in this order.
 enum : uint64_t {
-    hVportTable = 0x20, hLtypeTable, hLayerTable, hStyleTable, hViewTable, hUcsTable, hAppidTable, hDimstyleTable,
-    hBlockRecordTable, hVportActive, hLtByBlock, hLtByLayer, hLtContinuous, hStyleStandard, hAppidAcad,
-    hDimstyleStandard, hModelRecord, hPaperRecord, hModelBlock, hModelEnd, hPaperBlock, hPaperEnd, hRootDict,
-    hGroupDict, hLayoutDict, hPlotStyleDict, hPlotStyleNormal, hLayoutModel, hLayout1, hFirstFree
+    hVportTable = 0x20,
+    hLtypeTable,
+    hLayerTable,
+    hStyleTable,
+    hViewTable,
+    hUcsTable,
+    hAppidTable,
+    hDimstyleTable,
+    hBlockRecordTable,
+    hVportActive,
+    hLtByBlock,
+    hLtByLayer,
+    hLtContinuous,
+    hStyleStandard,
+    hAppidAcad,
+    hDimstyleStandard,
+    hModelRecord,
+    hPaperRecord,
+    hModelBlock,
+    hModelEnd,
+    hPaperBlock,
+    hPaperEnd,
+    hRootDict,
+    hGroupDict,
+    hLayoutDict,
+    hPlotStyleDict,
+    hPlotStyleNormal,
+    hLayoutModel,
+    hLayout1,
+    hFirstFree
 };
 
 std::string hx(uint64_t h) { return dxfHandleText(h); }
 
 struct Handles {
-    std::vector<uint64_t> linetypes;  // one per export linetype
-    std::vector<uint64_t> layers;     // one per export layer
-    std::map<std::string, std::pair<uint64_t, uint64_t>> blocks;  // name -> record, BLOCK
+    std::vector<uint64_t> linetypes;                             // one per export linetype
+    std::vector<uint64_t> layers;                                // one per export layer
+    std::map<std::string, std::pair<uint64_t, uint64_t>> blocks; // name -> record, BLOCK
     std::vector<std::pair<uint64_t, uint64_t>> blockOrder;
     uint64_t modelStart = 0, blockStart = 0, seed = 0;
 };
@@ -116,7 +142,8 @@ void layout(DxfOut& o, uint64_t handle, uint64_t record, const char* name, int t
 void modelEntities(DxfOut& o, const Document& doc, std::vector<std::string>* notes) {
     const std::string owner = hx(hModelRecord);
     for (const Entity& e : doc.entities.items()) writeDXF2000Entity(o, doc, e, doc.colorOf(e), owner);
-    forEachFlattenedEntity(doc, [&](const Entity& e) { writeDXF2000Entity(o, doc, e, 7, owner); }, notes);
+    forEachFlattenedEntity(
+        doc, [&](const Entity& e) { writeDXF2000Entity(o, doc, e, 7, owner); }, notes);
 }
 
 void userBlocks(DxfOut& o, const Document& doc, const Handles& h) {
@@ -272,7 +299,8 @@ void tables(DxfOut& o, const Document& doc, const DxfTables& t, const Handles& h
         o.putName(2, l.name);
         o.putInt(70, l.locked ? 4 : 0);
         o.putInt(62, dxfLayerColour(l));
-        o.putName(6, l.linetype.empty() || dxfSameName(l.linetype, "CONTINUOUS") ? std::string("Continuous") : l.linetype);
+        o.putName(6,
+                  l.linetype.empty() || dxfSameName(l.linetype, "CONTINUOUS") ? std::string("Continuous") : l.linetype);
         o.putInt(370, l.lineweight < 0 ? -3 : l.lineweight);
         o.putText(390, hx(hPlotStyleNormal));
     }

@@ -16,7 +16,7 @@ namespace {
 struct LayerCollector {
     std::vector<Layer>& layers;
     std::unordered_set<std::string> names;
-    std::string last;  // long runs of one layer (a surface's triangles) skip the set
+    std::string last; // long runs of one layer (a surface's triangles) skip the set
 
     bool fresh(const std::string& name) { return !name.empty() && names.insert(dxfSymbolName(name)).second; }
 
@@ -33,7 +33,7 @@ struct LayerCollector {
 
 struct LinetypeCollector {
     std::vector<Linetype>& linetypes;
-    std::unordered_set<std::string> names;  // upper-cased
+    std::unordered_set<std::string> names; // upper-cased
 
     // referenced: named by a layer or an entity; CONTINUOUS is then left to each writer's own
     // record, and by-layer and by-block are no records at all.

@@ -9,9 +9,10 @@ namespace kz {
 namespace {
 
 // Code points of cp1252's bytes 0x80..0x9F; 0 where the code page has no character.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+constexpr uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The cp1252 byte of a code point, or -1.
 int cp1252Byte(uint32_t cp) {
@@ -33,8 +34,19 @@ bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 bool dxfForbiddenInName(char c) {
     switch (c) {
-    case '<': case '>': case '/': case '\\': case '"': case ':': case ';': case '?': case '*': case '|': case '=':
-    case ',': case '`': return true;
+    case '<':
+    case '>':
+    case '/':
+    case '\\':
+    case '"':
+    case ':':
+    case ';':
+    case '?':
+    case '*':
+    case '|':
+    case '=':
+    case ',':
+    case '`': return true;
     default: return false;
     }
 }

@@ -77,7 +77,8 @@ bool readSectionStyle(KzdReadState& st) {
     s.offsetGridInterval = fieldReal(f[3]);
     s.textHeight = fieldReal(f[4]);
     size_t k = 5;
-    for (bool* b : {&s.gridLines, &s.frame, &s.designElevations, &s.cutFillAreas, &s.cutFillFill}) *b = fieldFlag(f[k++]);
+    for (bool* b : {&s.gridLines, &s.frame, &s.designElevations, &s.cutFillAreas, &s.cutFillFill})
+        *b = fieldFlag(f[k++]);
     for (int32_t* c : {&s.gridColor, &s.terrainColor, &s.designColor, &s.textColor}) *c = fieldInt(f[k++]);
     return true;
 }

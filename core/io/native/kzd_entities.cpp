@@ -18,10 +18,8 @@ void writeEntityRecord(const Entity& e, KzdWriter& w) {
     w.g(e.height, 10);
     w.g(e.rotation, 10);
     w.i(int64_t(e.vertices.size()));
-    if (e.type == EntText)
-        w.multiline(e.text);
-    else
-        w.text(e.text);
+    if (e.type == EntText) w.multiline(e.text);
+    else w.text(e.text);
     w.i(e.style);
     w.i(e.lineweight);
     w.i(e.group);
@@ -153,8 +151,8 @@ bool readHatchLoops(KzdReadState& st) {
         }
         if (isRecordLine(line)) {
             st.lines.unread();
-            st.warn(recordLine, "HLOOPS anunciou " + std::to_string(loops) + " contornos, so " + std::to_string(i) +
-                                    " presentes");
+            st.warn(recordLine,
+                    "HLOOPS anunciou " + std::to_string(loops) + " contornos, so " + std::to_string(i) + " presentes");
             break;
         }
         const uint64_t points = fieldCount(line);

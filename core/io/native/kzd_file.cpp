@@ -146,14 +146,17 @@ void finish(KzdReadState& st, bool sawEnd) {
 
     const int64_t last = st.lines.number();
     if (st.pendingBlock > 0 && !st.doc.blocks.empty())
-        st.warn(last, "bloco " + st.doc.blocks.back().name + ": faltam " + std::to_string(st.pendingBlock) +
-                          " das entidades anunciadas");
+        st.warn(last,
+                "bloco " + st.doc.blocks.back().name + ": faltam " + std::to_string(st.pendingBlock) +
+                    " das entidades anunciadas");
     if (st.pendingPaper > 0 && st.paperSheet >= 0 && size_t(st.paperSheet) < st.doc.sheets.size())
-        st.warn(last, "folha " + st.doc.sheets[size_t(st.paperSheet)].name + ": faltam " +
-                          std::to_string(st.pendingPaper) + " das entidades anunciadas");
+        st.warn(last,
+                "folha " + st.doc.sheets[size_t(st.paperSheet)].name + ": faltam " + std::to_string(st.pendingPaper) +
+                    " das entidades anunciadas");
     if (st.ignoredLines > 0)
-        st.warn(st.firstIgnoredLine, std::to_string(st.ignoredLines) +
-                                         " linha(s) nao reconhecida(s) ou incompleta(s) ignorada(s), a primeira nesta linha");
+        st.warn(st.firstIgnoredLine,
+                std::to_string(st.ignoredLines) +
+                    " linha(s) nao reconhecida(s) ou incompleta(s) ignorada(s), a primeira nesta linha");
     if (!sawEnd) st.warn(last, "arquivo sem a linha END: pode estar truncado");
 }
 

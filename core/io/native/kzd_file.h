@@ -13,9 +13,9 @@
 namespace kz {
 
 struct KzdReadOptions {
-    std::string source;                          // name put in front of messages; empty: "linha N"
-    std::vector<std::string>* warnings = nullptr;  // damage met and tolerated, "source:line: what"
-    bool rebuildSurfaces = true;                 // border and contours of every surface read
+    std::string source;                           // name put in front of messages; empty: "linha N"
+    std::vector<std::string>* warnings = nullptr; // damage met and tolerated, "source:line: what"
+    bool rebuildSurfaces = true;                  // border and contours of every surface read
 };
 
 // The whole drawing as native text, appended to `out`. Reads only `doc`: no global state, so a

@@ -40,7 +40,7 @@ struct KzdReadState {
 
     Document doc;
     KzdLines lines;
-    std::string source;                  // file name for messages; empty = "linha"
+    std::string source; // file name for messages; empty = "linha"
     bool rebuildSurfaces = true;
 
     // The current record: its fields (no CR in them) and the whole line.
@@ -61,7 +61,7 @@ struct KzdReadState {
     uint64_t pendingPaper = 0;
     int64_t paperSheet = -1;
     EntityPlace lastPlace = EntityPlace::None;
-    size_t lastOwner = 0;                // block or sheet of the last entity
+    size_t lastOwner = 0; // block or sheet of the last entity
     size_t lastIndex = 0;
 
     // A surface found damaged is read on into this one and then left out, so that the records
@@ -101,14 +101,16 @@ template <class Take> uint64_t KzdReadState::dataLines(uint64_t count, const cha
     std::string_view data;
     while (got < count) {
         if (!lines.next(data)) {
-            warn(lines.number(), std::string("arquivo termina antes do fim de ") + what + " (" + std::to_string(got) +
-                                     " de " + std::to_string(count) + " linhas)");
+            warn(lines.number(),
+                 std::string("arquivo termina antes do fim de ") + what + " (" + std::to_string(got) + " de " +
+                     std::to_string(count) + " linhas)");
             break;
         }
         if (isRecordLine(data)) {
             lines.unread();
-            warn(lineNo, std::string(what) + " anunciou " + std::to_string(count) + " linhas, so " +
-                                         std::to_string(got) + " presentes");
+            warn(lineNo,
+                 std::string(what) + " anunciou " + std::to_string(count) + " linhas, so " + std::to_string(got) +
+                     " presentes");
             break;
         }
         take(data);

@@ -92,8 +92,9 @@ void readDefinition(KzdReadState& st, Surface& s) {
         }
         if (isRecordLine(head)) {
             st.lines.unread();
-            st.warn(recordLine, "SURFDEF anunciou " + std::to_string(count) + " linhas de quebra, so " +
-                                    std::to_string(i) + " presentes");
+            st.warn(recordLine,
+                    "SURFDEF anunciou " + std::to_string(count) + " linhas de quebra, so " + std::to_string(i) +
+                        " presentes");
             break;
         }
         std::vector<Vec3> breakline;
@@ -140,7 +141,7 @@ bool readSurface(KzdReadState& st) {
     st.dataLines(triangles, "triangulos de SURF", [&](std::string_view line) {
         int64_t t[3];
         const bool ok = scanInts(line, t, 3) && t[0] >= 0 && t[0] < vertexCount && t[1] >= 0 && t[1] < vertexCount &&
-                        t[2] >= 0 && t[2] < vertexCount;
+            t[2] >= 0 && t[2] < vertexCount;
         if (!ok) {
             if (badLine == 0) badLine = st.lines.number();
             return;

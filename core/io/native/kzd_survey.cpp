@@ -3,7 +3,7 @@
 namespace kz {
 
 namespace {
-constexpr char kLineMark = '\x1e';  // a line break inside the neighbour list
+constexpr char kLineMark = '\x1e'; // a line break inside the neighbour list
 }
 
 void writePoint(const CogoPoint& p, KzdWriter& w) {
@@ -55,9 +55,9 @@ bool readVolume(KzdReadState& st) {
 
 void writeMemorial(const MemorialSettings& m, KzdWriter& w) {
     w.tag("MEMO");
-    for (const std::string* s : {&m.owner, &m.propertyName, &m.registration, &m.municipality, &m.state, &m.county,
-                                 &m.registryOffice, &m.address, &m.technician, &m.councilNumber, &m.artTrt,
-                                 &m.placeAndDate, &m.vertexPrefix})
+    for (const std::string* s :
+         {&m.owner, &m.propertyName, &m.registration, &m.municipality, &m.state, &m.county, &m.registryOffice,
+          &m.address, &m.technician, &m.councilNumber, &m.artTrt, &m.placeAndDate, &m.vertexPrefix})
         w.text(*s);
     w.i(m.firstVertex);
     w.i(m.model);
@@ -74,9 +74,9 @@ void writeMemorial(const MemorialSettings& m, KzdWriter& w) {
 bool readMemorial(KzdReadState& st) {
     MemorialSettings& m = st.doc.memorial;
     size_t k = 1;
-    for (std::string* s : {&m.owner, &m.propertyName, &m.registration, &m.municipality, &m.state, &m.county,
-                           &m.registryOffice, &m.address, &m.technician, &m.councilNumber, &m.artTrt, &m.placeAndDate,
-                           &m.vertexPrefix})
+    for (std::string* s :
+         {&m.owner, &m.propertyName, &m.registration, &m.municipality, &m.state, &m.county, &m.registryOffice,
+          &m.address, &m.technician, &m.councilNumber, &m.artTrt, &m.placeAndDate, &m.vertexPrefix})
         *s = std::string(st.f[k++]);
     m.firstVertex = fieldInt(st.f[14]);
     m.model = fieldInt(st.f[15]);

@@ -21,12 +21,9 @@ void appendSanitized(std::string& out, std::string_view s) {
 
 void appendEscapedText(std::string& out, std::string_view s) {
     for (char c : s) {
-        if (c == '\n')
-            out += "\\P";
-        else if (c == '|')
-            out += '/';
-        else if (c != '\r')
-            out += c;
+        if (c == '\n') out += "\\P";
+        else if (c == '|') out += '/';
+        else if (c != '\r') out += c;
     }
 }
 
@@ -64,10 +61,22 @@ std::string escapeMeta(std::string_view s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-        case kEsc: out += kEsc; out += 'e'; break;
-        case '|': out += kEsc; out += 'p'; break;
-        case '\n': out += kEsc; out += 'n'; break;
-        case '\r': out += kEsc; out += 'r'; break;
+        case kEsc:
+            out += kEsc;
+            out += 'e';
+            break;
+        case '|':
+            out += kEsc;
+            out += 'p';
+            break;
+        case '\n':
+            out += kEsc;
+            out += 'n';
+            break;
+        case '\r':
+            out += kEsc;
+            out += 'r';
+            break;
         default: out += c;
         }
     }

@@ -20,13 +20,34 @@ public:
     std::string buf;
 
     void tag(std::string_view t) { buf.append(t); }
-    void text(std::string_view s) { buf += '|'; appendSanitized(buf, s); }
-    void multiline(std::string_view s) { buf += '|'; appendEscapedText(buf, s); }
-    void raw(std::string_view s) { buf += '|'; buf.append(s); }
-    void i(int64_t v) { buf += '|'; appendInt(buf, v); }
-    void flag(bool v) { buf += '|'; buf += v ? '1' : '0'; }
-    void fx(double v, int decimals) { buf += '|'; appendFixed(buf, v, decimals); }
-    void g(double v, int digits = 6) { buf += '|'; appendGeneral(buf, v, digits); }
+    void text(std::string_view s) {
+        buf += '|';
+        appendSanitized(buf, s);
+    }
+    void multiline(std::string_view s) {
+        buf += '|';
+        appendEscapedText(buf, s);
+    }
+    void raw(std::string_view s) {
+        buf += '|';
+        buf.append(s);
+    }
+    void i(int64_t v) {
+        buf += '|';
+        appendInt(buf, v);
+    }
+    void flag(bool v) {
+        buf += '|';
+        buf += v ? '1' : '0';
+    }
+    void fx(double v, int decimals) {
+        buf += '|';
+        appendFixed(buf, v, decimals);
+    }
+    void g(double v, int digits = 6) {
+        buf += '|';
+        appendGeneral(buf, v, digits);
+    }
 
     // A data line of reals "%.6f" separated by blanks.
     void data(double x, double y) {

@@ -331,8 +331,7 @@ Detection detectFrom(LineSource& src) {
 }
 
 // Walks the format letters and the columns together; false when the line does not fit.
-bool parsePointLine(std::string_view format, const std::vector<std::string_view>& cols, CogoPoint& p,
-                    bool& numbered) {
+bool parsePointLine(std::string_view format, const std::vector<std::string_view>& cols, CogoPoint& p, bool& numbered) {
     numbered = false;
     for (size_t k = 0; k < format.size(); ++k) {
         const char letter = format[k];
@@ -373,8 +372,7 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
             p.description = textOf(kept);
             return k + 1 == format.size() || format[k + 1] == 'D';
         }
-        default:
-            break;
+        default: break;
         }
     }
     return true;
@@ -496,8 +494,8 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
         return 0;
     }
     if (rejected > 1 || (rejected == 1 && !sample.empty())) {
-        message = "AVISO: " + std::to_string(rejected) + " linha(s) ignorada(s) por nao combinarem com o formato " +
-                  format;
+        message =
+            "AVISO: " + std::to_string(rejected) + " linha(s) ignorada(s) por nao combinarem com o formato " + format;
         if (!sample.empty()) message += " (primeira: " + sample + ")";
         message += ". Confira o formato.";
     }

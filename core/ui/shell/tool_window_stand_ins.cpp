@@ -12,12 +12,11 @@ namespace kz {
 
 namespace {
 
-
 Box boundsOf(const Dialog& d) { return {d.x, d.y, d.x + d.width, d.y + d.height}; }
 
 bool differs(const Box& a, const Box& b) {
     return std::fabs(a.xmin - b.xmin) > 0.5 || std::fabs(a.ymin - b.ymin) > 0.5 || std::fabs(a.xmax - b.xmax) > 0.5 ||
-           std::fabs(a.ymax - b.ymax) > 0.5;
+        std::fabs(a.ymax - b.ymax) > 0.5;
 }
 
 // A new window rectangle makes the tool window move or resize, which the next paint does.
@@ -70,11 +69,13 @@ void Editor::drawPopupWindow(Painter& /*painter*/) {
     storeWindowRect(*this, popupWindowRect, bounds);
 }
 
-void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel) {
+void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
+                               double wheel) {
     route(*this, 1, dialogWindowRect, event, button, x, y, shift, wheel);
 }
 
-void Editor::popupWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift, double wheel) {
+void Editor::popupWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
+                              double wheel) {
     route(*this, 2, popupWindowRect, event, button, x, y, shift, wheel);
 }
 

@@ -40,11 +40,24 @@ TEST_F(Catalog, RowsAreCompleteAndReachableByName) {
 
 TEST_F(Catalog, SharedAliasesGoToTheEarlierRow) {
     const std::pair<const char*, const char*> cases[] = {
-        {"D", "COTA"},          {"LT", "TORRES"},         {"TL", "TALUDE"},    {"GRADING", "TALUDE"},
-        {"VOL", "VOLUME"},      {"NIV", "NIVELAMENTO"},   {"VERIFICAR", "PONTASSOLTAS"},
-        {"GEOTIFF", "ORTOFOTO"}, {"LAYOUT", "FOLHA"},     {"MVIEW", "FOLHAJANELA"},
-        {"COR", "COR"},         {"GRADE", "GRADE"},       {"?", "AJUDA"},      {"Z?", "COTATN"},
-        {"L", "LINHA"},         {"", ""},                 {"NADA", "NADA"},    {"LINHA 1,1", "LINHA 1,1"},
+        {"D", "COTA"},
+        {"LT", "TORRES"},
+        {"TL", "TALUDE"},
+        {"GRADING", "TALUDE"},
+        {"VOL", "VOLUME"},
+        {"NIV", "NIVELAMENTO"},
+        {"VERIFICAR", "PONTASSOLTAS"},
+        {"GEOTIFF", "ORTOFOTO"},
+        {"LAYOUT", "FOLHA"},
+        {"MVIEW", "FOLHAJANELA"},
+        {"COR", "COR"},
+        {"GRADE", "GRADE"},
+        {"?", "AJUDA"},
+        {"Z?", "COTATN"},
+        {"L", "LINHA"},
+        {"", ""},
+        {"NADA", "NADA"},
+        {"LINHA 1,1", "LINHA 1,1"},
     };
     for (const auto& [typed, name] : cases) EXPECT_EQ(kz::resolveAlias(typed), name) << typed;
 }

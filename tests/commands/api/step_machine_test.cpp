@@ -19,7 +19,7 @@ TEST_F(Steps, EveryStepKindTakesItsAnswer) {
     line("10,20");
     EXPECT_EQ(prompt(), "Distancia <1.000>");
     EXPECT_EQ(ed->activeCommand->kind, kz::kStepNumber);
-    line("2,5");  // decimal comma
+    line("2,5"); // decimal comma
 
     // A number step that takes a click answers with the distance from the base point.
     EXPECT_EQ(prompt(), "Comprimento <2.000>");
@@ -27,7 +27,7 @@ TEST_F(Steps, EveryStepKindTakesItsAnswer) {
     ed->deliverInput(kz::Input{kz::kInputPoint, {13, 24}, {}, 0, false});
 
     EXPECT_EQ(prompt(), "Talude H:V <1.500>");
-    line("1:2");  // one vertical to two horizontal
+    line("1:2"); // one vertical to two horizontal
 
     EXPECT_EQ(prompt(), "Selecione objetos (Enter p/ terminar, T = todos)");
     EXPECT_EQ(ed->activeCommand->kind, kz::kStepSelect);
@@ -38,7 +38,7 @@ TEST_F(Steps, EveryStepKindTakesItsAnswer) {
 
     EXPECT_EQ(prompt(), "Nome");
     EXPECT_EQ(ed->activeCommand->kind, kz::kStepText);
-    line("Lote Norte");  // a blank at a text step is typed into the line
+    line("Lote Norte"); // a blank at a text step is typed into the line
 
     EXPECT_EQ(prompt(), "Selecione o objeto");
     EXPECT_EQ(ed->activeCommand->kind, kz::kStepPick);
@@ -46,8 +46,8 @@ TEST_F(Steps, EveryStepKindTakesItsAnswer) {
     EXPECT_FALSE(ed->activeCommand);
 
     std::vector<std::string> expected = {
-        "start", "ponto 10.000,20.000", "distancia 2.500", "comprimento 5.000", "talude 2.000",
-        "selecao 2", "nome [Lote Norte]", "objeto " + std::to_string(b) + " shift",
+        "start",        "ponto 10.000,20.000", "distancia 2.500",   "comprimento 5.000",
+        "talude 2.000", "selecao 2",           "nome [Lote Norte]", "objeto " + std::to_string(b) + " shift",
     };
     EXPECT_EQ(log, expected);
     (void)a;
@@ -55,7 +55,7 @@ TEST_F(Steps, EveryStepKindTakesItsAnswer) {
 
 TEST_F(Steps, InvalidAnswersKeepTheStep) {
     line("TESTEPASSOS");
-    line("abc");  // not a point: handed to the handler as text
+    line("abc"); // not a point: handed to the handler as text
     EXPECT_EQ(log.back(), "texto abc");
     EXPECT_EQ(prompt(), "Primeiro ponto");
 
@@ -63,12 +63,12 @@ TEST_F(Steps, InvalidAnswersKeepTheStep) {
     ed->activeCommand->hasBase = false;
     line("0,0");
     ed->activeCommand->hasBase = false;
-    line("");  // Enter keeps the distance
+    line(""); // Enter keeps the distance
     EXPECT_EQ(prompt(), "Comprimento <2.000>");
     ed->deliverInput(kz::Input{kz::kInputPoint, {5, 5}, {}, 0, false});
     EXPECT_EQ(lastLine(), "Valor invalido.");
     EXPECT_EQ(prompt(), "Comprimento <2.000>");
-    line("7");  // no base point: the typed point reader gives nothing, the number is stored as typed
+    line("7"); // no base point: the typed point reader gives nothing, the number is stored as typed
     EXPECT_EQ(log.back(), "comprimento 7.000");
 
     for (const char* bad : {"0", "-1", "x"}) {
@@ -117,12 +117,12 @@ TEST_F(Steps, HandlerResultsMoveTheMachine) {
         bool finished;
     };
     const Case cases[] = {
-        {{"-3", "-3", "-3"}, {"passo 0", "passo 1", "passo 2"}, true},  // next past the last step finishes
-        {{"2", "-3"}, {"passo 0", "passo 2"}, true},                    // jump forward, then past the end
+        {{"-3", "-3", "-3"}, {"passo 0", "passo 1", "passo 2"}, true}, // next past the last step finishes
+        {{"2", "-3"}, {"passo 0", "passo 2"}, true},                   // jump forward, then past the end
         {{"1", "1", "-1"}, {"passo 0", "passo 1", "passo 1"}, false},  // re-enter, stay
-        {{"9"}, {"passo 0"}, true},                                     // index out of range
+        {{"9"}, {"passo 0"}, true},                                    // index out of range
         {{"-2"}, {"passo 0"}, true},
-        {{"-7"}, {"passo 0"}, true},                                    // other negative values finish
+        {{"-7"}, {"passo 0"}, true}, // other negative values finish
         {{"0", "-1"}, {"passo 0", "passo 0"}, false},
     };
     for (const Case& c : cases) {

@@ -68,7 +68,7 @@ TEST_F(Drawing, LineDrawsSegmentsAsItGoesAndTakesBackTheLast) {
 TEST_F(Drawing, TypedNumbersThatOverflowAreRefusedAtThePrompt) {
     struct Row {
         const char* command;
-        std::vector<std::string> before;  // answers that lead to the step
+        std::vector<std::string> before; // answers that lead to the step
         const char* typed;
         const char* prompt;
     };
@@ -182,7 +182,7 @@ TEST_F(Drawing, ArcPassesThroughTheSecondPoint) {
     struct Row {
         const char* what;
         Vec2 p1, p2, p3;
-        double start, end;  // degrees
+        double start, end; // degrees
     };
     // (10, 0) and (-10, 0) on the unit circle of radius 10: through (0, 10) the arc runs
     // counter-clockwise from 0 to 180 degrees, through (0, -10) the other way, so its ends swap.
@@ -276,9 +276,9 @@ TEST_F(Drawing, TextHeightReadsTypedNumbersWithADecimalComma) {
         double height;
     };
     const Row rows[] = {
-        {"1,5", 1.5},     // a number, not the point (1, 5)
+        {"1,5", 1.5}, // a number, not the point (1, 5)
         {"0,25", 0.25},
-        {"3;4", 5},       // coordinates give their distance from the insertion point
+        {"3;4", 5}, // coordinates give their distance from the insertion point
         {"@6,8", 10},
     };
     for (const Row& r : rows) {

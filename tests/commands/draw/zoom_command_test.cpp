@@ -23,17 +23,12 @@ protected:
 TEST_F(Zoom, FactorsMultiplyTheScale) {
     struct Row {
         const char* typed;
-        double scale;   // after the answer
-        bool running;   // the prompt still waits
+        double scale; // after the answer
+        bool running; // the prompt still waits
     };
     const Row rows[] = {
-        {"2", 8, false},
-        {"0.5", 2, false},
-        {"0,5", 2, false},  // the decimal comma: a factor, not the point (0, 5)
-        {"1,5", 6, false},
-        {"0", 4, true},
-        {"-1", 4, true},
-        {"2x", 4, true},
+        {"2", 8, false},   {"0.5", 2, false}, {"0,5", 2, false}, // the decimal comma: a factor, not the point (0, 5)
+        {"1,5", 6, false}, {"0", 4, true},    {"-1", 4, true},   {"2x", 4, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);

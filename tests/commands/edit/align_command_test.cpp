@@ -72,7 +72,8 @@ double rigidRotation(const std::vector<Vec2>& src, const std::vector<Vec2>& dst)
     ms /= double(src.size());
     md /= double(src.size());
     for (size_t k = 0; k < src.size(); ++k)
-        sum += std::conj(std::complex<double>(src[k].x, src[k].y) - ms) * (std::complex<double>(dst[k].x, dst[k].y) - md);
+        sum +=
+            std::conj(std::complex<double>(src[k].x, src[k].y) - ms) * (std::complex<double>(dst[k].x, dst[k].y) - md);
     return std::arg(sum);
 }
 
@@ -95,10 +96,14 @@ std::vector<FitCase> fitCases() {
     const std::vector<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     out.push_back({"two pairs exact", {{0, 0}, {10, 0}}, mapped({{0, 0}, {10, 0}}, kPi / 6, 2, {5, -3}, 0)});
     out.push_back({"square with misfit", square, mapped(square, 0.4, 1.3, {100, 200}, 0.05)});
-    out.push_back({"collinear sources", {{0, 0}, {1, 1}, {3, 3}}, mapped({{0, 0}, {1, 1}, {3, 3}}, -1.1, 0.7, {-4, 9}, 0.02)});
+    out.push_back(
+        {"collinear sources", {{0, 0}, {1, 1}, {3, 3}}, mapped({{0, 0}, {1, 1}, {3, 3}}, -1.1, 0.7, {-4, 9}, 0.02)});
     out.push_back({"half turn", square, mapped(square, kPi - 1e-3, 1, {0, 0}, 0.01)});
-    std::vector<Vec2> utm{{500123.456, 7400234.567}, {500287.12, 7400301.88}, {500199.03, 7400410.4},
-                          {500050.77, 7400377.31}, {500166.6, 7400299.9}};
+    std::vector<Vec2> utm{{500123.456, 7400234.567},
+                          {500287.12, 7400301.88},
+                          {500199.03, 7400410.4},
+                          {500050.77, 7400377.31},
+                          {500166.6, 7400299.9}};
     out.push_back({"survey coordinates", utm, mapped(utm, 0.0123, 0.99987, {12.5, -7.25}, 0.004)});
     return out;
 }
@@ -115,7 +120,9 @@ TEST(FitPointPairs, AgreesWithAnIndependentLeastSquaresFit) {
             const Vec2 mine = fit.apply(c.src[i]), theirs = ref.apply(c.src[i]);
             // 1e-9, or two units in the last place where coordinates of millions of metres
             // cannot hold 1e-9 themselves.
-            const auto tol = [](double v) { return std::max(1e-9, 2 * (std::nextafter(std::fabs(v), 1e300) - std::fabs(v))); };
+            const auto tol = [](double v) {
+                return std::max(1e-9, 2 * (std::nextafter(std::fabs(v), 1e300) - std::fabs(v)));
+            };
             EXPECT_NEAR(mine.x, theirs.x, tol(theirs.x));
             EXPECT_NEAR(mine.y, theirs.y, tol(theirs.y));
             const double v = kz::distance(theirs, c.dst[i]);
@@ -159,7 +166,8 @@ TEST_F(Align, OnePairMovesAndReportsNoResiduals) {
     EXPECT_FALSE(ed->activeCommand);
     EXPECT_TRUE(near(vertex(id, 1), {13, 4}));
     const size_t n = ed->history.size();
-    EXPECT_EQ(ed->history[n - 2], "ALINHAR: 1 par(es)  rotacao 0.000000 graus  escala 1.00000000  deslocamento (3.000, 4.000)");
+    EXPECT_EQ(ed->history[n - 2],
+              "ALINHAR: 1 par(es)  rotacao 0.000000 graus  escala 1.00000000  deslocamento (3.000, 4.000)");
     EXPECT_EQ(ed->history[n - 1], "  RMS 0.0000   maximo 0.0000");
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
@@ -188,8 +196,8 @@ TEST_F(Align, TwoPairsWithAndWithoutScale) {
         EXPECT_NEAR(fit.scale, c.scale, 1e-12);
         EXPECT_TRUE(near(vertex(id, 1), fit.apply({10, 0}), 1e-9));
         const size_t n = ed->history.size();
-        EXPECT_EQ(ed->history[n - 4].substr(0, 55), "ALINHAR: 2 par(es)  rotacao 30.000000 graus  escala " +
-                                                        std::string(c.scale == 2 ? "2.0" : "1.0"));
+        EXPECT_EQ(ed->history[n - 4].substr(0, 55),
+                  "ALINHAR: 2 par(es)  rotacao 30.000000 graus  escala " + std::string(c.scale == 2 ? "2.0" : "1.0"));
         EXPECT_EQ(ed->history[n - 3].rfind("  par 1: residuo ", 0), 0u);
         EXPECT_EQ(ed->history[n - 3].substr(17, 6) == "0.0000", !c.residuals);
         char rms[64];

@@ -20,7 +20,7 @@ TEST_F(Construct, OffsetOfCirclesByTable) {
     struct Case {
         const char* distance;
         Vec2 side;
-        double radius;  // 0: refused
+        double radius; // 0: refused
     };
     const Case cases[] = {{"1", {20, 0}, 6}, {"1", {1, 0}, 4}, {"5", {1, 0}, 0}, {"-1", {20, 0}, 4}};
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST_F(Construct, OffsetOfArcsAndPolylinesAgreesWithSampling) {
     (void)arc;
 
     click({35, 0});
-    click({38, 5});  // left of the first segment, above it
+    click({38, 5}); // left of the first segment, above it
     const kz::Entity moved = ed->doc.entities.back();
     ASSERT_EQ(moved.vertices.size(), 4u);
     const kz::Entity& src = *entity(pl);
@@ -111,7 +111,8 @@ TEST_F(Construct, ExplodeGroupsFirstThenPolylinesAndInserts) {
     const int32_t pl = addEntity(p);
     ed->selection = {a1, b1, pl};
     line("X");
-    EXPECT_EQ(lastLine(), "Grupo(s) explodido(s): A, B - 3 objeto(s) agora independentes (EXPLODIR de novo separa as polilinhas).");
+    EXPECT_EQ(lastLine(),
+              "Grupo(s) explodido(s): A, B - 3 objeto(s) agora independentes (EXPLODIR de novo separa as polilinhas).");
     EXPECT_TRUE(ed->doc.groups.empty());
     EXPECT_EQ(entity(a2)->group, 0) << "unselected members are freed too";
     EXPECT_TRUE(entity(pl)) << "the polyline stays whole in this run";
@@ -157,8 +158,8 @@ TEST_F(Construct, ExplodeGroupsFirstThenPolylinesAndInserts) {
 TEST_F(Construct, JoinTable) {
     struct Case {
         const char* name;
-        double scale;       // pixels per drawing unit
-        double gap;         // between the ends, drawing units
+        double scale; // pixels per drawing unit
+        double gap;   // between the ends, drawing units
         size_t joined;
         const char* message;
     };
@@ -225,19 +226,37 @@ TEST_F(Construct, DivideAndMeasureTable) {
     struct Case {
         const char* name;
         const char* command;
-        int shape;  // 0 line of 100, 1 circle of radius 10, 2 closed square of side 10, 3 3D polyline
+        int shape; // 0 line of 100, 1 circle of radius 10, 2 closed square of side 10, 3 3D polyline
         const char* value;
         std::vector<Vec2> expected;
         const char* message;
     };
     const Case cases[] = {
-        {"divide by 10", "DIV", 0, "10", {{10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}, {70, 0}, {80, 0}, {90, 0}},
+        {"divide by 10",
+         "DIV",
+         0,
+         "10",
+         {{10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}, {70, 0}, {80, 0}, {90, 0}},
          "9 pontos criados (comprimento total 100.000)."},
         {"divide by 1", "DIVIDIR", 0, "1", {}, "0 pontos criados (comprimento total 100.000)."},
         {"divide by 1.4", "DIVIDIR", 0, "1,4", {}, "0 pontos criados (comprimento total 100.000)."},
-        {"divide by 2.5", "DIVIDIR", 0, "2.5", {{100.0 / 3, 0}, {200.0 / 3, 0}}, "2 pontos criados (comprimento total 100.000)."},
-        {"measure 20", "ME", 0, "20", {{20, 0}, {40, 0}, {60, 0}, {80, 0}}, "4 pontos criados (comprimento total 100.000)."},
-        {"measure a circle", "MEDIR", 1, "30", {kz::polarPoint({0, 0}, 3, 10), kz::polarPoint({0, 0}, 6, 10)},
+        {"divide by 2.5",
+         "DIVIDIR",
+         0,
+         "2.5",
+         {{100.0 / 3, 0}, {200.0 / 3, 0}},
+         "2 pontos criados (comprimento total 100.000)."},
+        {"measure 20",
+         "ME",
+         0,
+         "20",
+         {{20, 0}, {40, 0}, {60, 0}, {80, 0}},
+         "4 pontos criados (comprimento total 100.000)."},
+        {"measure a circle",
+         "MEDIR",
+         1,
+         "30",
+         {kz::polarPoint({0, 0}, 3, 10), kz::polarPoint({0, 0}, 6, 10)},
          "2 pontos criados (comprimento total 62.832)."},
         {"closing segment", "MEDIR", 2, "15", {{10, 5}, {0, 10}}, "2 pontos criados (comprimento total 40.000)."},
         {"too many points", "MEDIR", 0, "0,0001", {}, "Pontos demais (mais de 100000): use um valor maior."},

@@ -42,54 +42,94 @@ struct TransformCase {
     const char* name;
     const char* command;
     std::vector<std::string> answers;
-    size_t undoSteps;  // snapshots the whole command pushes
+    size_t undoSteps; // snapshots the whole command pushes
     std::function<void()> check;
 };
 
 TEST_F(Transform, EachCommandWithEachKindOfSelectionUndoesAsOneStep) {
     const std::vector<TransformCase> cases = {
-        {"move", "MOVER", {"0,0", "5,5"}, 1, [this] {
+        {"move",
+         "MOVER",
+         {"0,0", "5,5"},
+         1,
+         [this] {
              EXPECT_TRUE(near(vertex(a, 0), {5, 5}));
              EXPECT_TRUE(near(vertex(b, 1), {15, 10}));
              EXPECT_TRUE(ed->selection.empty());
          }},
-        {"copy three times", "CO", {"0,0", "0,20", "0,40", "0,60", ""}, 3, [this] {
+        {"copy three times",
+         "CO",
+         {"0,0", "0,20", "0,40", "0,60", ""},
+         3,
+         [this] {
              EXPECT_EQ(lines(), 9u);
              EXPECT_TRUE(near(vertex(a, 0), {0, 0})) << "the sources stay";
              EXPECT_TRUE(near(ed->doc.entities.back().vertices[0].xy(), {0, 65})) << "copies go from the sources";
              EXPECT_EQ(ed->selection.size(), 2u) << "the sources stay selected";
          }},
-        {"rotate", "RO", {"0,0", "90"}, 1, [this] {
+        {"rotate",
+         "RO",
+         {"0,0", "90"},
+         1,
+         [this] {
              EXPECT_TRUE(near(vertex(a, 1), {0, 10}));
              EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus.");
          }},
-        {"rotate copies", "ROTACIONAR", {"0,0", "c", "90"}, 1, [this] {
+        {"rotate copies",
+         "ROTACIONAR",
+         {"0,0", "c", "90"},
+         1,
+         [this] {
              EXPECT_EQ(lines(), 5u);
              EXPECT_TRUE(near(vertex(a, 1), {10, 0}));
              EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus (copia).");
              EXPECT_TRUE(ed->selection.empty());
          }},
-        {"rotate by typed reference", "RO", {"0,0", "R", "30", "120"}, 1, [this] {
+        {"rotate by typed reference",
+         "RO",
+         {"0,0", "R", "30", "120"},
+         1,
+         [this] {
              EXPECT_TRUE(near(vertex(a, 1), {0, 10}, 1e-9));
          }},
-        {"scale by a decimal comma", "ESCALA", {"0,0", "1,5"}, 1, [this] {
+        {"scale by a decimal comma",
+         "ESCALA",
+         {"0,0", "1,5"},
+         1,
+         [this] {
              EXPECT_TRUE(near(vertex(a, 1), {15, 0})) << "1,5 is a factor, not the point (1, 5)";
              EXPECT_TRUE(near(vertex(b, 0), {0, 7.5}));
          }},
-        {"scale refuses 0 and negatives", "SC", {"0,0", "0", "-2", "2"}, 1, [this] {
+        {"scale refuses 0 and negatives",
+         "SC",
+         {"0,0", "0", "-2", "2"},
+         1,
+         [this] {
              EXPECT_TRUE(near(vertex(a, 1), {20, 0}));
          }},
-        {"mirror in place", "ESPELHAR", {"0,-1", "10,-1", "s"}, 1, [this] {
+        {"mirror in place",
+         "ESPELHAR",
+         {"0,-1", "10,-1", "s"},
+         1,
+         [this] {
              EXPECT_EQ(lines(), 3u);
              EXPECT_TRUE(near(vertex(a, 0), {0, -2}));
              EXPECT_TRUE(near(vertex(b, 0), {0, -7}));
          }},
-        {"mirror keeping the sources", "MI", {"0,-1", "10,-1", ""}, 1, [this] {
+        {"mirror keeping the sources",
+         "MI",
+         {"0,-1", "10,-1", ""},
+         1,
+         [this] {
              EXPECT_EQ(lines(), 5u);
              EXPECT_TRUE(near(vertex(a, 0), {0, 0}));
              EXPECT_TRUE(near(ed->doc.entities.back().vertices[0].xy(), {0, -7}));
          }},
-        {"erase", "APAGAR", {}, 1, [this] {
+        {"erase",
+         "APAGAR",
+         {},
+         1,
+         [this] {
              EXPECT_EQ(lines(), 1u);
              EXPECT_EQ(lastLine(), "2 objeto(s) apagado(s).");
          }},

@@ -62,12 +62,19 @@ TEST_F(Trim, PicksByModeAndShift) {
         Vec2 at;
         bool shift;
         const char* message;
-        int32_t gone;     // erased id, 0 none
-        int32_t moved;    // id whose end moved to `end`, 0 none
+        int32_t gone;  // erased id, 0 none
+        int32_t moved; // id whose end moved to `end`, 0 none
         Vec2 end;
     };
     const Case cases[] = {
-        {"quick, nothing to cut", true, {5, 40}, false, "Objeto sem aresta de corte: apagado (modo rapido).", lone, 0, {}},
+        {"quick, nothing to cut",
+         true,
+         {5, 40},
+         false,
+         "Objeto sem aresta de corte: apagado (modo rapido).",
+         lone,
+         0,
+         {}},
         {"standard, nothing to cut", false, {5, 40}, false, "Sem intersecao para aparar.", 0, 0, {}},
         {"shift extends", true, {14.5, 20}, true, nullptr, 0, shortLine, {25, 20}},
     };

@@ -82,8 +82,9 @@ TEST_F(Execution, ArgumentsAreFedOneByOneAndKeepTheirCase) {
 TEST_F(Execution, ArgumentsReachPointAndSelectionSteps) {
     int32_t id = addLine();
     ed->submitLine("TESTEPASSOS 1,2 5 3 1:1 TODOS  Lote");
-    EXPECT_EQ(log, (std::vector<std::string>{"start", "ponto 1.000,2.000", "distancia 5.000", "comprimento 3.000",
-                                             "talude 1.000", "selecao 1", "nome [Lote]"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"start", "ponto 1.000,2.000", "distancia 5.000", "comprimento 3.000",
+                                        "talude 1.000", "selecao 1", "nome [Lote]"}));
     EXPECT_TRUE(ed->selection.count(id));
     EXPECT_EQ(prompt(), "Selecione o objeto");
 }
@@ -98,7 +99,7 @@ TEST_F(Execution, UserAliasesResolveAndCarryArguments) {
     log.clear();
     line("um");
     EXPECT_EQ(log, std::vector<std::string>{"um"});
-    line("ll");  // a user alias may name a catalog alias
+    line("ll"); // a user alias may name a catalog alias
     EXPECT_EQ(log.back(), "cmd LINHA");
 
     // An alias with arguments of its own, typed with more: the alias's arguments come first.
@@ -108,7 +109,8 @@ TEST_F(Execution, UserAliasesResolveAndCarryArguments) {
 }
 
 TEST_F(Execution, DashPrefixRunsOnTheCommandLine) {
-    struct WindowHost : kz::Host {} host;
+    struct WindowHost : kz::Host {
+    } host;
     ed->host = &host;
     line("TESTEDLG");
     line("-TESTEDLG");
@@ -261,7 +263,7 @@ TEST_F(Execution, LispValuesBecomeAnswers) {
     line("TESTEPASSOS");
     line("(ponto)");
     EXPECT_EQ(log.back(), "ponto 3.000,4.000");
-    line("(nada)");  // nil is Enter
+    line("(nada)"); // nil is Enter
     EXPECT_EQ(log.back(), "distancia 1.000");
     // A number at a point step is read as a typed point: a distance from the base point.
     ed->cursorPoint = {3, 14};
@@ -320,7 +322,7 @@ TEST_F(Execution, PaperSpaceLeavesForModelSpace) {
 
 TEST_F(Execution, AnswersAfterTheEndAreIgnoredAndEnterRepeatsOnlyWithoutACommand) {
     line("TESTEOPCAO");
-    line("");  // Enter ends this command, it is not a repeat
+    line(""); // Enter ends this command, it is not a repeat
     EXPECT_FALSE(ed->activeCommand);
     ed->deliverInput(kz::Input{kz::kInputPoint, {0, 0}, {}, 0, false});
     EXPECT_TRUE(log.empty());
@@ -357,7 +359,7 @@ TEST_F(Execution, RecoveryAfterAHandlerErrorEndsTheCommandOnce) {
         int deferred = 0;
         ed->deferredCall = [&deferred] { ++deferred; };
         ed->answerQueue.push_back("1");
-        ed->commandDepth = 2;  // the calls the exception skipped never lowered it
+        ed->commandDepth = 2; // the calls the exception skipped never lowered it
         ed->inputDepth = 1;
         const std::runtime_error error("falhou");
         kz::recoverFromHandlerError(*ed, c.standard ? &error : nullptr, true);

@@ -14,8 +14,8 @@ double fakeClock() { return fakeNow; }
 
 TEST_F(Keys, BackspaceRemovesWholeUtf8Characters) {
     ed->charTyped('a');
-    ed->charTyped(0xE7);    // ç, two bytes
-    ed->charTyped(0x20AC);  // €, three bytes
+    ed->charTyped(0xE7);   // ç, two bytes
+    ed->charTyped(0x20AC); // €, three bytes
     EXPECT_EQ(ed->commandText, "a\xC3\xA7\xE2\x82\xAC");
     key(kz::Key::Backspace);
     EXPECT_EQ(ed->commandText, "a\xC3\xA7");
@@ -75,7 +75,7 @@ TEST_F(Keys, DownOffersThePromptOptions) {
     ed->listPopup.onPick(*ed, 1);
     EXPECT_EQ(ed->history.back(), "Proximo ponto [Fechar/Desfazer]: D");
     EXPECT_EQ(log, std::vector<std::string>{"desfazer"});
-    ed->pickOption(5);  // outside the list: nothing
+    ed->pickOption(5); // outside the list: nothing
     EXPECT_EQ(log.size(), 1u);
 }
 
@@ -137,9 +137,8 @@ TEST_F(Keys, TabCompletesATypedDistance) {
         const char* result;
     };
     const Case cases[] = {
-        {0, true, "12", "@12<<"},   {1, true, "12", "@12<"},  {2, true, "12", "12,"},
-        {0, false, "12", "12,"},    {0, true, "@7,5", "@7,5"}, {0, true, "1,5", "1,5"},
-        {0, true, "abc", "abc"},
+        {0, true, "12", "@12<<"},  {1, true, "12", "@12<"}, {2, true, "12", "12,"},  {0, false, "12", "12,"},
+        {0, true, "@7,5", "@7,5"}, {0, true, "1,5", "1,5"}, {0, true, "abc", "abc"},
     };
     for (const Case& c : cases) {
         line("TESTEOPCAO");
@@ -234,10 +233,9 @@ TEST_F(Keys, DeleteAsksBeforeErasingManyPointsOrASurface) {
 
     selectPoints(20);
     key(kz::Key::Delete);
-    EXPECT_EQ(lastLine(),
-              "Delete vai apagar 20 pontos COGO: pressione Delete de novo para confirmar (Esc cancela).");
+    EXPECT_EQ(lastLine(), "Delete vai apagar 20 pontos COGO: pressione Delete de novo para confirmar (Esc cancela).");
     EXPECT_EQ(log.size(), 1u);
-    fakeNow += 4500;  // too late: it asks again
+    fakeNow += 4500; // too late: it asks again
     key(kz::Key::Delete);
     EXPECT_EQ(log.size(), 1u);
     fakeNow += 1000;

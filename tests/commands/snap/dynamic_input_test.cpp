@@ -83,12 +83,9 @@ TEST_F(DynamicInput, TypedTextFillsTheFields) {
         int32_t active;
     };
     const Row rows[] = {
-        {"12<", {{"Dist", "12"}, {"Ang", ""}}, 1},
-        {"12<<", {{"Dist", "12"}, {"Az", ""}}, 1},
-        {"12<<45", {{"Dist", "12"}, {"Az", "45"}}, 1},
-        {"@3,4", {{"dE", "3"}, {"dN", "4"}}, 1},
-        {"3;4", {{"E", "3"}, {"N", "4"}}, 1},
-        {"12", {{"Dist", "12"}, {"Az", "0d00'00.0\""}}, 0},
+        {"12<", {{"Dist", "12"}, {"Ang", ""}}, 1},     {"12<<", {{"Dist", "12"}, {"Az", ""}}, 1},
+        {"12<<45", {{"Dist", "12"}, {"Az", "45"}}, 1}, {"@3,4", {{"dE", "3"}, {"dN", "4"}}, 1},
+        {"3;4", {{"E", "3"}, {"N", "4"}}, 1},          {"12", {{"Dist", "12"}, {"Az", "0d00'00.0\""}}, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -199,8 +196,7 @@ TEST_F(DynamicInput, DimensionsOfABasePointOffTheScreenRange) {
             kz::RecPainter rec = overlay();
             EXPECT_FALSE(hasPen(rec, 0xDCDCAA78)) << "no dimension lines";
             for (const kz::RecPainter::Op& op : rec.ops()) {
-                EXPECT_TRUE(std::isfinite(op.a) && std::isfinite(op.b) && std::isfinite(op.c) &&
-                            std::isfinite(op.d))
+                EXPECT_TRUE(std::isfinite(op.a) && std::isfinite(op.b) && std::isfinite(op.c) && std::isfinite(op.d))
                     << "operation " << op.kind;
                 for (Vec2 q : op.points)
                     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << "operation " << op.kind;

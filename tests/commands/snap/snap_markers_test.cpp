@@ -25,14 +25,13 @@ TEST(SnapMarkers, EveryModeHasItsShape) {
     struct Row {
         int mode;
         std::vector<int32_t> calls;
-        size_t firstPoints;  // points of the first polyline, 0 when none
+        size_t firstPoints; // points of the first polyline, 0 when none
     };
     const Row rows[] = {
-        {1, {P}, 4},         {2, {P}, 3},          {4, {P}, 24},      {8, {L, L}, 0},
-        {16, {P, P}, 3},     {32, {P}, 4},         {64, {P, L, L}, 24}, {128, {P}, 4},
-        {256, {P, L, L}, 24}, {512, {L, L, F}, 0}, {1024, {P}, 6},    {2048, {P, L}, 24},
-        {4096, {P, L, L}, 4}, {8192, {L, L}, 0},   {3, {}, 0},        {0, {}, 0},
-        {16384, {}, 0},
+        {1, {P}, 4},    {2, {P}, 3},         {4, {P}, 24},         {8, {L, L}, 0},       {16, {P, P}, 3},
+        {32, {P}, 4},   {64, {P, L, L}, 24}, {128, {P}, 4},        {256, {P, L, L}, 24}, {512, {L, L, F}, 0},
+        {1024, {P}, 6}, {2048, {P, L}, 24},  {4096, {P, L, L}, 4}, {8192, {L, L}, 0},    {3, {}, 0},
+        {0, {}, 0},     {16384, {}, 0},
     };
     MeasurePainter measure;
     for (const Row& r : rows) {
@@ -127,7 +126,8 @@ TEST(PointSymbols, UnknownStylesDrawTheCircleWithCross) {
     auto same = [](const std::vector<RecPainter::Op>& a, const std::vector<RecPainter::Op>& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].kind != b[i].kind || a[i].a != b[i].a || a[i].b != b[i].b || a[i].points.size() != b[i].points.size())
+            if (a[i].kind != b[i].kind || a[i].a != b[i].a || a[i].b != b[i].b ||
+                a[i].points.size() != b[i].points.size())
                 return false;
         return true;
     };

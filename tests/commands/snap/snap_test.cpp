@@ -210,7 +210,7 @@ TEST_F(Snaps, InsertsOfferTheirPointAndTheirPlacedContent) {
     kz::Entity insert = kz::makeEntity(kz::EntInsert, "0");
     insert.text = "MARCO";
     insert.vertices = {{100, 50, 0}};
-    insert.height = 2;  // twice the size
+    insert.height = 2; // twice the size
     insert.rotation = kPi / 2;
     addEntity(insert);
     EXPECT_EQ(snapAt({101, 51}), int32_t(kz::kSnapInsertion));
@@ -329,7 +329,7 @@ TEST_F(Snaps, AFifthAcquiredEndDropsTheFirst) {
     ed->osmode |= kz::kSnapApparent;
     ed->trackedIds = {ids[1], ids[2]};
     ed->trackedIndices = {1, 0};
-    ed->doc.entities[2].vertices = {{40, 0, 0}, {40, 10, 0}};  // ids[2] now runs up from (40, 0)
+    ed->doc.entities[2].vertices = {{40, 0, 0}, {40, 10, 0}}; // ids[2] now runs up from (40, 0)
     ++ed->documentStamp;
     EXPECT_EQ(snapAt({41, 30}), int32_t(kz::kSnapApparent));
     EXPECT_TRUE(near(ed->cursorPoint, {40, 30}, 1e-9));

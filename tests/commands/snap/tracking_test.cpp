@@ -17,7 +17,9 @@ constexpr double kDeg = kPi / 180;
 
 bool near(Vec2 a, Vec2 b, double tol = 1e-9) { return kz::distance(a, b) <= tol; }
 
-Vec2 at(double length, double degrees) { return {length * std::cos(degrees * kDeg), length * std::sin(degrees * kDeg)}; }
+Vec2 at(double length, double degrees) {
+    return {length * std::cos(degrees * kDeg), length * std::sin(degrees * kDeg)};
+}
 
 // LINHA waiting for its second point from the base point (0, 0), nothing to snap to nearby.
 class Tracking : public DrawSession {
@@ -40,7 +42,7 @@ TEST_F(Tracking, OrthoFollowsTheScreenAxes) {
     const Row rows[] = {
         {{10, 3}, {10, 0}},
         {{3, 10}, {0, 10}},
-        {{-7, 7}, {0, 7}},  // a tie keeps the base point's x
+        {{-7, 7}, {0, 7}}, // a tie keeps the base point's x
         {{-8, -3}, {-8, 0}},
     };
     for (const Row& r : rows) {
@@ -65,15 +67,14 @@ TEST_F(Tracking, PolarRaysByIncrementAndAdditionalAngles) {
         const char* add;
         Vec2 cursor;
         bool polar;
-        double angle;  // degrees
+        double angle; // degrees
     };
     const Row rows[] = {
-        {"", at(50, 31), true, 30},
-        {"", at(50, 40), true, 45},
-        {"", at(100, 22), false, 0},       // 12 pixels across the 15-degree ray
-        {"", at(11, 31), false, 0},        // within 12 pixels of the base point
-        {"37,5", at(50, 38), true, 37.5},  // an additional angle, decimal comma
-        {"37,5", at(50, 218), true, 217.5},  // and its opposite
+        {"", at(50, 31), true, 30},         {"", at(50, 40), true, 45},
+        {"", at(100, 22), false, 0},        // 12 pixels across the 15-degree ray
+        {"", at(11, 31), false, 0},         // within 12 pixels of the base point
+        {"37,5", at(50, 38), true, 37.5},   // an additional angle, decimal comma
+        {"37,5", at(50, 218), true, 217.5}, // and its opposite
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.add) + " " + std::to_string(r.cursor.x));
@@ -98,7 +99,7 @@ TEST_F(Tracking, PrecedenceObjectSnapOrthoPolarTrackingGrid) {
     ed->otrack2 = true;
     ed->snap = true;
     ed->snapX = 7;
-    ed->snapY = 0;  // the same spacing as x
+    ed->snapY = 0; // the same spacing as x
     ed->trackedPoints = {{40, 100}};
     addSegment({60, 60}, {80, 60});
 

@@ -87,7 +87,7 @@ TEST_F(EditorTest, PrintSplitsLinesKeepsTwoThousandAndAdvancesStamps) {
     EXPECT_EQ(ed.history[1], "dois");
     EXPECT_EQ(ed.history[2], "");
     EXPECT_EQ(ed.history[3], "tres");
-    EXPECT_EQ(ed.history[4], "");  // a closing line feed ends in an empty line
+    EXPECT_EQ(ed.history[4], ""); // a closing line feed ends in an empty line
     EXPECT_EQ(ed.historyScroll, 0);
     EXPECT_EQ(ed.documentStamp, doc + 1);
     EXPECT_EQ(ed.displayStamp, disp + 1);
@@ -230,7 +230,10 @@ TEST_F(EditorTest, FingerprintIgnoresSelectionAndFollowsTheDrawing) {
     ed.viewScale = 12;
     EXPECT_EQ(ed.docFingerprint(), base);
 
-    struct Change { const char* what; void (*apply)(kz::Editor&); };
+    struct Change {
+        const char* what;
+        void (*apply)(kz::Editor&);
+    };
     const Change changes[] = {
         {"entity added", [](kz::Editor& e) { e.doc.addEntity(kz::Entity{}); }},
         {"layer off", [](kz::Editor& e) { e.doc.layers[0].on = false; }},
@@ -239,7 +242,10 @@ TEST_F(EditorTest, FingerprintIgnoresSelectionAndFollowsTheDrawing) {
         {"layer lineweight", [](kz::Editor& e) { e.doc.layers[0].lineweight = 50; }},
         {"contour switch", [](kz::Editor& e) { e.doc.surfaces[0].showContours = false; }},
         {"elevation colours", [](kz::Editor& e) { e.doc.surfaces[0].showElevationColours = false; }},
-        {"triangles", [](kz::Editor& e) { e.doc.surfaces[0].triangles = {0, 1, 2}; }},
+        {"triangles",
+         [](kz::Editor& e) {
+             e.doc.surfaces[0].triangles = {0, 1, 2};
+         }},
         {"checkpoint", [](kz::Editor& e) { ++e.revision; }},
         {"undo depth", [](kz::Editor& e) { e.undoStack.emplace_back(); }},
         {"redo depth", [](kz::Editor& e) { e.redoStack.emplace_back(); }},
@@ -278,8 +284,7 @@ TEST_F(EditorTest, InputGuardAdvancesDocumentStampOnlyForAChange) {
             EXPECT_EQ(ed.inputDepth, 2);
             ed.doc.addEntity(kz::Entity{});
             throw std::runtime_error("x");
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         EXPECT_EQ(ed.inputDepth, 1);
         EXPECT_EQ(ed.documentStamp, doc + 1);
     }
@@ -302,7 +307,7 @@ TEST_F(EditorTest, ClockSourceCanBeReplacedAndRestored) {
 TEST_F(EditorTest, FitCommandRowsCapsByTheWindowButSurvivesAMinimisedOne) {
     kz::Editor ed;
     ed.cmdRows = 8;
-    ed.windowHeight = 0;  // minimised or not yet sized: the cap is 20, the stored rows stay
+    ed.windowHeight = 0; // minimised or not yet sized: the cap is 20, the stored rows stay
     ed.fitCommandRows();
     EXPECT_EQ(ed.cmdRows, 8);
     ed.windowHeight = 800;

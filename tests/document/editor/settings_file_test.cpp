@@ -89,7 +89,7 @@ struct SettingsFileTest : SettingsTest {
     void SetUp() override {
         SettingsTest::SetUp();
         dir = fs::temp_directory_path() /
-              ("kz_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("kz_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         host.path = (dir / "config.ini").string();
@@ -111,24 +111,88 @@ TEST_F(SettingsTest, RoundTripReproducesEveryKey) {
     FakeProtector protector;
     kz::Editor a;
     a.secretProtector = &protector;
-    a.snap = true; a.snapX = 0.25; a.snapY = 2.5; a.grid = true; a.gridUnit = 12.34567891;
-    a.gridMajor = 7; a.gridStyle = 0; a.gridAdaptive = false; a.ortho = false; a.polar = false;
-    a.polarInc = 22.5; a.polarAdd = "10;33,5"; a.osnap = false; a.osmode = 16383; a.otrack2 = true;
-    a.otrackPolar = true; a.aperture = 12; a.marker = 8.25; a.pickbox2 = 6; a.snapTip = false;
-    a.dyn = false; a.dynFormat = 2; a.dynPrompt = false; a.dynDim = false; a.cursor2 = 100; a.bg = 2;
-    a.coordDec = 8; a.angFormat = 1; a.lwDisplay = false; a.lwScale = 1.5; a.panel = false;
-    a.rightPanel = false; a.ferramentas = true; kz::processState().accentsEnabled = false; a.placavideo = false;
-    a.aiProvider = 2; a.aiKey = "sk-ant-123"; a.aiModel = "modelo"; a.aiUrl = "http://localhost:11434";
-    a.ribbonMin = true; a.ribbonTab = 4; a.trackDelay = 0; a.cmdRows = 20; a.cmdFont = 18;
-    a.autoComplete = false; a.dynComma = false; a.panelW = 420; a.heavyMode = 2; a.heavyMs = 4;
-    a.accent = 4; a.visual = 1; a.aliases = "C=COPIAR;ZE=ZOOM E"; a.wheelStep = 2; a.wheelInvert = true;
-    a.hover = false; a.grips = false; a.gripSize = 20; a.zDec = 6; kz::processState().stationInterval = 50;
-    a.newSurfStyle = "Curvas 1 m"; a.newMaxEdge = 150.5; a.newMinAngle = 45; a.newDupTol = 0;
-    a.newConstrained = false; a.newExclude = "ARV*;POSTE"; a.plotMode = 3; a.paper = 0; a.frame = 2;
-    a.scaleDef = 2147483647; a.author = "Eng. Maria = Silva"; a.recent = {"C:\\a b\\x.kzd", "D:\\y.dxf"};
-    a.startPage = false; a.declutter = false; kz::processState().show2dIn3d = true; a.janelasfora = false;
-    a.autosave = 240; a.backup = false; a.dxfVersion = 1; a.bmGoogleKey = "g-key"; a.bmBingKey = "b-key";
-    a.bmAzureKey = "a-key"; a.bmUrl = "https://t/{z}/{x}/{y}.png";
+    a.snap = true;
+    a.snapX = 0.25;
+    a.snapY = 2.5;
+    a.grid = true;
+    a.gridUnit = 12.34567891;
+    a.gridMajor = 7;
+    a.gridStyle = 0;
+    a.gridAdaptive = false;
+    a.ortho = false;
+    a.polar = false;
+    a.polarInc = 22.5;
+    a.polarAdd = "10;33,5";
+    a.osnap = false;
+    a.osmode = 16383;
+    a.otrack2 = true;
+    a.otrackPolar = true;
+    a.aperture = 12;
+    a.marker = 8.25;
+    a.pickbox2 = 6;
+    a.snapTip = false;
+    a.dyn = false;
+    a.dynFormat = 2;
+    a.dynPrompt = false;
+    a.dynDim = false;
+    a.cursor2 = 100;
+    a.bg = 2;
+    a.coordDec = 8;
+    a.angFormat = 1;
+    a.lwDisplay = false;
+    a.lwScale = 1.5;
+    a.panel = false;
+    a.rightPanel = false;
+    a.ferramentas = true;
+    kz::processState().accentsEnabled = false;
+    a.placavideo = false;
+    a.aiProvider = 2;
+    a.aiKey = "sk-ant-123";
+    a.aiModel = "modelo";
+    a.aiUrl = "http://localhost:11434";
+    a.ribbonMin = true;
+    a.ribbonTab = 4;
+    a.trackDelay = 0;
+    a.cmdRows = 20;
+    a.cmdFont = 18;
+    a.autoComplete = false;
+    a.dynComma = false;
+    a.panelW = 420;
+    a.heavyMode = 2;
+    a.heavyMs = 4;
+    a.accent = 4;
+    a.visual = 1;
+    a.aliases = "C=COPIAR;ZE=ZOOM E";
+    a.wheelStep = 2;
+    a.wheelInvert = true;
+    a.hover = false;
+    a.grips = false;
+    a.gripSize = 20;
+    a.zDec = 6;
+    kz::processState().stationInterval = 50;
+    a.newSurfStyle = "Curvas 1 m";
+    a.newMaxEdge = 150.5;
+    a.newMinAngle = 45;
+    a.newDupTol = 0;
+    a.newConstrained = false;
+    a.newExclude = "ARV*;POSTE";
+    a.plotMode = 3;
+    a.paper = 0;
+    a.frame = 2;
+    a.scaleDef = 2147483647;
+    a.author = "Eng. Maria = Silva";
+    a.recent = {"C:\\a b\\x.kzd", "D:\\y.dxf"};
+    a.startPage = false;
+    a.declutter = false;
+    kz::processState().show2dIn3d = true;
+    a.janelasfora = false;
+    a.autosave = 240;
+    a.backup = false;
+    a.dxfVersion = 1;
+    a.bmGoogleKey = "g-key";
+    a.bmBingKey = "b-key";
+    a.bmAzureKey = "a-key";
+    a.bmUrl = "https://t/{z}/{x}/{y}.png";
     std::string text = a.settingsText();
 
     kz::resetProcessState();
@@ -145,7 +209,7 @@ TEST_F(SettingsTest, RoundTripReproducesEveryKey) {
     EXPECT_FALSE(kz::processState().accentsEnabled);
     EXPECT_EQ(kz::processState().stationInterval, 50);
     EXPECT_TRUE(kz::processState().show2dIn3d);
-    EXPECT_EQ(b.topBandHeight, 34 + 26 + 28);  // ribbon collapsed
+    EXPECT_EQ(b.topBandHeight, 34 + 26 + 28); // ribbon collapsed
     EXPECT_EQ(b.accentColor, kz::rgba(220, 70, 90));
     for (const char* secret : {"sk-ant-123", "g-key", "b-key", "a-key"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret << " written in the clear";
@@ -160,26 +224,44 @@ TEST_F(SettingsTest, ReadRulesClampOrIgnore) {
     };
     using E = kz::Editor;
     const Case cases[] = {
-        {"snapX=0", &E::snapX, nullptr, 1}, {"snapX=-1", &E::snapX, nullptr, 1},
-        {"snapX=abc", &E::snapX, nullptr, 1}, {"snapX=0,5", &E::snapX, nullptr, 1},
-        {"snapX=2.5m", &E::snapX, nullptr, 2.5}, {"snapX= 3", &E::snapX, nullptr, 3},
-        {"snapX=nan", &E::snapX, nullptr, 1}, {"snapX=inf", &E::snapX, nullptr, 1},
-        {"snapX=0x10", &E::snapX, nullptr, 1}, {"snapX=1e999", &E::snapX, nullptr, 1},
-        {"cmdFont=25", &E::cmdFont, nullptr, 18}, {"cmdFont=5", &E::cmdFont, nullptr, 10},
+        {"snapX=0", &E::snapX, nullptr, 1},
+        {"snapX=-1", &E::snapX, nullptr, 1},
+        {"snapX=abc", &E::snapX, nullptr, 1},
+        {"snapX=0,5", &E::snapX, nullptr, 1},
+        {"snapX=2.5m", &E::snapX, nullptr, 2.5},
+        {"snapX= 3", &E::snapX, nullptr, 3},
+        {"snapX=nan", &E::snapX, nullptr, 1},
+        {"snapX=inf", &E::snapX, nullptr, 1},
+        {"snapX=0x10", &E::snapX, nullptr, 1},
+        {"snapX=1e999", &E::snapX, nullptr, 1},
+        {"cmdFont=25", &E::cmdFont, nullptr, 18},
+        {"cmdFont=5", &E::cmdFont, nullptr, 10},
         {"cmdFont=0", &E::cmdFont, nullptr, 12.5},
-        {"cursor2=0", nullptr, &E::cursor2, 5}, {"cursor2=250", nullptr, &E::cursor2, 100},
-        {"cursor2=0.5", nullptr, &E::cursor2, 5}, {"cursor2=7.9", nullptr, &E::cursor2, 7},
-        {"trackDelay=-5", &E::trackDelay, nullptr, 350}, {"trackDelay=5000", &E::trackDelay, nullptr, 3000},
+        {"cursor2=0", nullptr, &E::cursor2, 5},
+        {"cursor2=250", nullptr, &E::cursor2, 100},
+        {"cursor2=0.5", nullptr, &E::cursor2, 5},
+        {"cursor2=7.9", nullptr, &E::cursor2, 7},
+        {"trackDelay=-5", &E::trackDelay, nullptr, 350},
+        {"trackDelay=5000", &E::trackDelay, nullptr, 3000},
         {"trackDelay=0", &E::trackDelay, nullptr, 0},
-        {"osmode=65535", nullptr, &E::osmode, 16383}, {"osmode=-1", nullptr, &E::osmode, 16383},
-        {"newMaxEdge=-3", &E::newMaxEdge, nullptr, 0}, {"newMinAngle=60", &E::newMinAngle, nullptr, 45},
-        {"autosave=300", &E::autosave, nullptr, 240}, {"accent=9", nullptr, &E::accent, 4},
-        {"ribbonTab=-2", nullptr, &E::ribbonTab, 0}, {"paper=7", nullptr, &E::paper, 4},
-        {"dxfVersion=5", nullptr, &E::dxfVersion, 1}, {"panelW=100", &E::panelW, nullptr, 200},
-        {"wheelStep=500", &E::wheelStep, nullptr, 100}, {"heavyMs=1", &E::heavyMs, nullptr, 4},
-        {"gridMajor=0", nullptr, &E::gridMajor, 5}, {"gridMajor=3000000000", nullptr, &E::gridMajor, 2147483647},
-        {"scaleDef=1e12", nullptr, &E::scaleDef, 2147483647}, {"scaleDef=0.9", nullptr, &E::scaleDef, 1000},
-        {"gridStyle=-7", nullptr, &E::gridStyle, 0}, {"zDec=99", nullptr, &E::zDec, 6},
+        {"osmode=65535", nullptr, &E::osmode, 16383},
+        {"osmode=-1", nullptr, &E::osmode, 16383},
+        {"newMaxEdge=-3", &E::newMaxEdge, nullptr, 0},
+        {"newMinAngle=60", &E::newMinAngle, nullptr, 45},
+        {"autosave=300", &E::autosave, nullptr, 240},
+        {"accent=9", nullptr, &E::accent, 4},
+        {"ribbonTab=-2", nullptr, &E::ribbonTab, 0},
+        {"paper=7", nullptr, &E::paper, 4},
+        {"dxfVersion=5", nullptr, &E::dxfVersion, 1},
+        {"panelW=100", &E::panelW, nullptr, 200},
+        {"wheelStep=500", &E::wheelStep, nullptr, 100},
+        {"heavyMs=1", &E::heavyMs, nullptr, 4},
+        {"gridMajor=0", nullptr, &E::gridMajor, 5},
+        {"gridMajor=3000000000", nullptr, &E::gridMajor, 2147483647},
+        {"scaleDef=1e12", nullptr, &E::scaleDef, 2147483647},
+        {"scaleDef=0.9", nullptr, &E::scaleDef, 1000},
+        {"gridStyle=-7", nullptr, &E::gridStyle, 0},
+        {"zDec=99", nullptr, &E::zDec, 6},
     };
     for (const Case& c : cases) {
         kz::Editor ed;
@@ -208,23 +290,23 @@ TEST_F(SettingsTest, BooleansAreExactlyOne) {
         EXPECT_FALSE(ed.grid) << "'" << value << "'";
     }
     kz::Editor ed;
-    ed.applySettings("grid=1");  // no final line feed
+    ed.applySettings("grid=1"); // no final line feed
     EXPECT_TRUE(ed.grid);
 }
 
 TEST_F(SettingsTest, LinesThatAreNotSettingsChangeNothing) {
     kz::Editor ed;
     std::string before = ed.settingsText();
-    ed.applySettings(
-        "# grid=1\n"
-        "grid =1\n"
-        " grid=1\n"
-        "Grid=1\n"
-        "grid\n"
-        "\n"
-        "naoexiste=5\n"
-        "=1\n"
-        "\x01\xff=\x80\n" + std::string("sn\0ap=1\n", 9) + std::string(3000, '=') + "\n");
+    ed.applySettings("# grid=1\n"
+                     "grid =1\n"
+                     " grid=1\n"
+                     "Grid=1\n"
+                     "grid\n"
+                     "\n"
+                     "naoexiste=5\n"
+                     "=1\n"
+                     "\x01\xff=\x80\n" +
+                     std::string("sn\0ap=1\n", 9) + std::string(3000, '=') + "\n");
     EXPECT_EQ(ed.settingsText(), before);
 }
 
@@ -266,7 +348,7 @@ TEST_F(SettingsTest, DependentStateIsRefreshedAfterReading) {
     kz::Editor small;
     small.windowHeight = 500;
     small.applySettings("cmdRows=20\n");
-    EXPECT_EQ(small.cmdRows, 7);  // floor((500 - 176 - 26 - 39 - 140) / 17)
+    EXPECT_EQ(small.cmdRows, 7); // floor((500 - 176 - 26 - 39 - 140) / 17)
     EXPECT_EQ(small.bottomBandHeight, 7 * 17 + 26 + 39);
 }
 
@@ -313,16 +395,22 @@ TEST_F(SettingsTest, LineBreaksInTextValuesCannotAddKeys) {
 }
 
 TEST(SettingNumbers, FormatAndReadWithoutTheCLocale) {
-    struct Out { double v; const char* text; };
+    struct Out {
+        double v;
+        const char* text;
+    };
     for (Out c : {Out{1000, "1000"}, Out{12.5, "12.5"}, Out{0.001, "0.001"}, Out{1e-5, "1e-05"},
                   Out{12345678901.0, "1.23456789e+10"}, Out{0.1 + 0.2, "0.3"}, Out{-4063, "-4063"},
                   Out{2147483647, "2147483647"}, Out{1.0 / 3, "0.3333333333"}})
         EXPECT_EQ(kz::formatSettingNumber(c.v), c.text) << c.v;
 
-    struct In { const char* text; double v; };
-    for (In c : {In{"12.5", 12.5}, In{" \t7", 7}, In{"+4", 4}, In{"-3e2x", -300}, In{".5", 0.5},
-                 In{"5.", 5}, In{"1e", 1}, In{"0,5", 0}, In{"", 0}, In{"abc", 0}, In{"nan", 0},
-                 In{"-inf", 0}, In{"infinity", 0}, In{"0x1A", 0}, In{"1e999", 0}, In{"-", 0}})
+    struct In {
+        const char* text;
+        double v;
+    };
+    for (In c : {In{"12.5", 12.5}, In{" \t7", 7}, In{"+4", 4}, In{"-3e2x", -300}, In{".5", 0.5}, In{"5.", 5},
+                 In{"1e", 1}, In{"0,5", 0}, In{"", 0}, In{"abc", 0}, In{"nan", 0}, In{"-inf", 0}, In{"infinity", 0},
+                 In{"0x1A", 0}, In{"1e999", 0}, In{"-", 0}})
         EXPECT_EQ(kz::settingNumber(c.text), c.v) << c.text;
 }
 
@@ -346,7 +434,7 @@ TEST_F(SettingsTest, ServiceKeysAreProtectedAndPlainKeysStillRead) {
 
 TEST_F(SettingsTest, ProtectedKeyThatCannotBeUnprotectedIsKeptAsWritten) {
     FakeProtector protector;
-    const std::string foreign = std::string(kz::kProtectedKeyPrefix) + "WFk=";  // not "K1": another user's
+    const std::string foreign = std::string(kz::kProtectedKeyPrefix) + "WFk="; // not "K1": another user's
     const std::string damaged = std::string(kz::kProtectedKeyPrefix) + "***";
     kz::Editor ed;
     ed.secretProtector = &protector;
@@ -389,13 +477,13 @@ TEST_F(SettingsFileTest, KeptValuesSurviveEveryLoadAndSave) {
 TEST_F(SettingsFileTest, LoadWithoutHostPathOrFileKeepsDefaults) {
     kz::Editor ed;
     std::string defaults = ed.settingsText();
-    ed.loadSettings();  // no host
+    ed.loadSettings(); // no host
     EXPECT_FALSE(ed.saveSettings());
-    kz::Host bare;      // a platform without a settings folder
+    kz::Host bare; // a platform without a settings folder
     ed.host = &bare;
     ed.loadSettings();
     EXPECT_FALSE(ed.saveSettings());
-    ed.host = &host;    // no file yet
+    ed.host = &host; // no file yet
     ed.loadSettings();
     EXPECT_EQ(ed.settingsText(), defaults);
     EXPECT_EQ(ed.history.size(), 2u);
@@ -420,7 +508,7 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileWholeAndLoadReadsIt) {
 
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
     writeFile(host.path, "snapX=7\n");
-    fs::create_directories(host.path + ".tmp");  // the temporary file cannot be made
+    fs::create_directories(host.path + ".tmp"); // the temporary file cannot be made
     kz::Editor ed;
     ed.host = &host;
     EXPECT_FALSE(ed.saveSettings());

@@ -80,9 +80,9 @@ TEST_F(SurfaceRebuild, TheStampFollowsTheSourcesOnly) {
     const uint64_t base = ed.surfaceSourceStamp(s);
     EXPECT_NE(base, 0u);
 
-    ed.doc.points[20].elevation += 1;  // point 21, outside the group
+    ed.doc.points[20].elevation += 1; // point 21, outside the group
     EXPECT_EQ(ed.surfaceSourceStamp(s), base);
-    ed.doc.points[3].easting += 0.001;  // point 4, in the group
+    ed.doc.points[3].easting += 0.001; // point 4, in the group
     const uint64_t moved = ed.surfaceSourceStamp(s);
     EXPECT_NE(moved, base);
 
@@ -96,9 +96,21 @@ TEST_F(SurfaceRebuild, TheStampFollowsTheSourcesOnly) {
         {"style", [](Surface& x) { x.styleName = "Outro"; }, false},
         {"display", [](Surface& x) { x.showTriangles = true; }, false},
         {"automatic flag", [](Surface& x) { x.autoRebuild = false; }, false},
-        {"own vertices", [](Surface& x) { x.vertices.push_back({1, 2, 3}); }, false},
-        {"breakline", [](Surface& x) { x.breaklines.push_back({{0, 0, 1}, {5, 5, 1}}); }, true},
-        {"boundary", [](Surface& x) { x.boundaries.push_back({{0, 0}, {5, 0}, {5, 5}}); }, true},
+        {"own vertices",
+         [](Surface& x) {
+             x.vertices.push_back({1, 2, 3});
+         },
+         false},
+        {"breakline",
+         [](Surface& x) {
+             x.breaklines.push_back({{0, 0, 1}, {5, 5, 1}});
+         },
+         true},
+        {"boundary",
+         [](Surface& x) {
+             x.boundaries.push_back({{0, 0}, {5, 0}, {5, 5}});
+         },
+         true},
         {"boundary kind", [](Surface& x) { x.boundaryKinds.push_back(1); }, true},
         {"longest edge", [](Surface& x) { x.maxEdge = 30; }, true},
         {"outlier factor", [](Surface& x) { x.outlierK = 3; }, true},
@@ -124,19 +136,19 @@ TEST_F(SurfaceRebuild, TheStampFollowsTheSourcesOnly) {
 TEST_F(SurfaceRebuild, BuildsFromTheFilteredPointsOfItsGroup) {
     Editor ed;
     addGridPoints(ed.doc);
-    ed.doc.points[12].description = "ARVORE";  // the centre point
+    ed.doc.points[12].description = "ARVORE"; // the centre point
     ed.doc.points[0].elevation = 0;
     PointGroup first, last;
     first.name = last.name = "G";
     first.numberRanges = "1-5";
-    last.allPoints = true;  // the last group bearing the name decides
+    last.allPoints = true; // the last group bearing the name decides
     ed.doc.pointGroups = {first, last};
 
     Surface s = pointSurface("G");
     s.id = 77;
     s.minorInterval = 0.25;
     s.excludeDescriptions = "ARV*";
-    s.maxAcceptedZ = 103.5;  // drops the column at x = 40
+    s.maxAcceptedZ = 103.5; // drops the column at x = 40
     s.excludedByFilters = 99;
     EXPECT_TRUE(ed.rebuildSurface(s));
     EXPECT_EQ(s.id, 77);
@@ -146,7 +158,7 @@ TEST_F(SurfaceRebuild, BuildsFromTheFilteredPointsOfItsGroup) {
     EXPECT_FALSE(s.triangles.empty());
     EXPECT_EQ(s.sourceStamp, ed.surfaceSourceStamp(s));
     EXPECT_NEAR(heightAt(s, {15, 15}), 101.5, 1e-9);
-    EXPECT_NEAR(heightAt(s, {0, 0}), 0, 1e-9);  // an elevation of exactly 0 stays
+    EXPECT_NEAR(heightAt(s, {0, 0}), 0, 1e-9); // an elevation of exactly 0 stays
 
     s.ignoreZeroElevation = true;
     ed.rebuildSurface(s);
@@ -190,8 +202,9 @@ TEST_F(SurfaceRebuild, TooFewPointsEmptyTheSurfaceButKeepItsOptions) {
 TEST_F(SurfaceRebuild, OutliersAgainstTheirNeighboursMedian) {
     Editor ed;
     addGridPoints(ed.doc);
-    for (CogoPoint& p : ed.doc.points) p.elevation = 100;  // flat: on a slope the corners' one-sided
-                                                           // neighbourhoods would stand out too
+    for (CogoPoint& p : ed.doc.points)
+        p.elevation = 100;              // flat: on a slope the corners' one-sided
+                                        // neighbourhoods would stand out too
     ed.doc.points[12].elevation = 140;  // a spike in the middle
     ed.doc.points[0].elevation = 100.3; // within the least difference
     Surface s = pointSurface();
@@ -200,7 +213,7 @@ TEST_F(SurfaceRebuild, OutliersAgainstTheirNeighboursMedian) {
     ed.rebuildSurface(s);
     EXPECT_EQ(s.outliersDiscarded, 1);
     ASSERT_EQ(s.discardedPointNumbers.size(), 1u);
-    EXPECT_EQ(s.discardedPointNumbers[0], 12);  // its position in the point list
+    EXPECT_EQ(s.discardedPointNumbers[0], 12); // its position in the point list
     EXPECT_EQ(s.vertices.size(), 24u);
     EXPECT_NEAR(heightAt(s, {20, 20}), 100, 1e-9);
 
@@ -238,7 +251,7 @@ TEST_F(SurfaceRebuild, MovingAPointRebuildsOnTheNextRefresh) {
     ed.doc.surfaces.push_back(manual);
     ed.doc.assignIds();
 
-    EXPECT_EQ(ed.refreshSurfaces(), 0);  // never stamped: stamped only
+    EXPECT_EQ(ed.refreshSurfaces(), 0); // never stamped: stamped only
     EXPECT_TRUE(ed.doc.surfaces[0].vertices.empty());
     EXPECT_NE(ed.doc.surfaces[0].sourceStamp, 0u);
     ed.rebuildSurface(ed.doc.surfaces[0]);
@@ -251,7 +264,7 @@ TEST_F(SurfaceRebuild, MovingAPointRebuildsOnTheNextRefresh) {
     EXPECT_EQ(ed.refreshSurfaces(), 1);
     EXPECT_NEAR(heightAt(ed.doc.surfaces[0], {20, 20}), 110, 1e-9);
     EXPECT_FALSE(ed.doc.surfaces[0].contours.empty());
-    EXPECT_TRUE(ed.doc.surfaces[1].vertices.empty());  // not automatic
+    EXPECT_TRUE(ed.doc.surfaces[1].vertices.empty()); // not automatic
     ASSERT_EQ(ed.history.size(), lines + 1);
     EXPECT_EQ(ed.history.back(), "1 superficie(s) atualizada(s) automaticamente.");
     EXPECT_EQ(ed.refreshSurfaces(), 0);

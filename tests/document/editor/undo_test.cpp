@@ -162,7 +162,7 @@ TEST_F(UndoTest, EmptyStacksSayNothingToDoAndChangeNothing) {
     EXPECT_EQ(ed.doc.entities.size(), 3u);
     EXPECT_EQ(ed.revision, revision);
     EXPECT_FALSE(ed.modified);
-    EXPECT_GT(ed.documentStamp, stamp);  // printing advances the stamps, the drawing is unchanged
+    EXPECT_GT(ed.documentStamp, stamp); // printing advances the stamps, the drawing is unchanged
 }
 
 TEST_F(UndoTest, PushMarksModifiedAndTitlesWhileUndoAndRedoLeaveTheFlag) {
@@ -170,7 +170,7 @@ TEST_F(UndoTest, PushMarksModifiedAndTitlesWhileUndoAndRedoLeaveTheFlag) {
     TitleHost host;
     ed.host = &host;
     uint64_t revision = ed.revision, doc = ed.documentStamp, disp = ed.displayStamp;
-    ed.pushUndo();  // even when nothing changes afterwards
+    ed.pushUndo(); // even when nothing changes afterwards
     EXPECT_TRUE(ed.modified);
     EXPECT_EQ(ed.revision, revision + 1);
     EXPECT_EQ(ed.documentStamp, doc + 1);
@@ -211,7 +211,7 @@ TEST_F(UndoTest, UndoAndRedoKeepTheFileOfTheLiveDrawing) {
 TEST_F(UndoTest, SurfacesShareHeavyBlocksAcrossSnapshotsAndUndoRestoresThem) {
     Editor ed;
     ed.doc.surfaces.push_back(gridSurface(20, 20, 100));
-    ed.doc.surfaces.push_back(gridSurface(20, 20, 100));  // equal heavy data
+    ed.doc.surfaces.push_back(gridSurface(20, 20, 100)); // equal heavy data
     ed.doc.surfaces.push_back(gridSurface(10, 10, 50));
     ed.doc.assignIds();
     ed.pushUndo();
@@ -234,7 +234,7 @@ TEST_F(UndoTest, SurfacesShareHeavyBlocksAcrossSnapshotsAndUndoRestoresThem) {
         EXPECT_EQ(ed.undoStack.back().surfaceHeavy[0], big);
         EXPECT_EQ(ed.undoStack.back().surfaceHeavy[2], small);
     }
-    EXPECT_EQ(big.use_count(), 1 + 2 * 5);  // this test's copy and two entries in each of 5 snapshots
+    EXPECT_EQ(big.use_count(), 1 + 2 * 5); // this test's copy and two entries in each of 5 snapshots
 
     // Rebuild surface 2 with new heights: undo brings the old heights back with their contours
     // and grid, the new ones go to the redo stack in a new block, and redo brings them back.
@@ -352,7 +352,7 @@ TEST_F(UndoTest, TheEstimateCountsTheWholeCopiedDocument) {
 
     struct Case {
         const char* what;
-        uint64_t bytes;  // at least what the change adds to every snapshot
+        uint64_t bytes; // at least what the change adds to every snapshot
         void (*change)(Document&);
     };
     const Case cases[] = {
@@ -395,18 +395,18 @@ TEST_F(UndoTest, TheEstimateCountsTheWholeCopiedDocument) {
         c.change(e.doc);
         e.pushUndo();
         EXPECT_GE(e.undoStack.back().estimatedBytes, plain + c.bytes) << c.what;
-        e.pushUndo();  // copied again, not shared
+        e.pushUndo(); // copied again, not shared
         EXPECT_GE(e.undoStack.back().estimatedBytes, plain + c.bytes) << c.what;
     }
 }
 
 TEST_F(UndoTest, TheBudgetBoundsSnapshotsHoldingLargeBlocks) {
     Editor ed;
-    ed.undoBudgetMB = 10;  // below the floor: 50 MiB
+    ed.undoBudgetMB = 10; // below the floor: 50 MiB
     BlockDef b;
     b.name = "NUVEM";
     Entity p = makeEntity(EntPolyline, "0");
-    p.vertices.assign(1000000, Vec3{1, 2, 3});  // 24 MB, copied into every snapshot
+    p.vertices.assign(1000000, Vec3{1, 2, 3}); // 24 MB, copied into every snapshot
     b.entities.push_back(std::move(p));
     ed.doc.blocks.push_back(std::move(b));
     ed.pushUndo();
@@ -430,7 +430,7 @@ TEST_F(UndoTest, RestoreReassemblesChunksAndSkipsMissingSurfaceBlocks) {
     auto h = std::make_shared<SurfHeavy>();
     h->vertices = {{1, 2, 3}};
     h->gridCell = 4;
-    s.surfaceHeavy = {nullptr, h, h};  // one entry more than surfaces
+    s.surfaceHeavy = {nullptr, h, h}; // one entry more than surfaces
     Document d = restoreSnapshot(s);
     ASSERT_EQ(d.entities.size(), 5u);
     EXPECT_EQ(d.entities[4].vertices[0].x, 2);
@@ -462,11 +462,16 @@ TEST_F(UndoTest, EditsMadeAnyWayAreRecordedAndOnlyTheirChunksCopied) {
     struct Case {
         const char* what;
         void (*edit)(Editor&);
-        std::vector<size_t> copied;  // chunk indices not shared with the previous snapshot
+        std::vector<size_t> copied; // chunk indices not shared with the previous snapshot
         size_t chunks;
     };
     const Case cases[] = {
-        {"operator[]", [](Editor& ed) { ed.doc.entities[10].move({1, 0}); }, {0}, 4},
+        {"operator[]",
+         [](Editor& ed) {
+             ed.doc.entities[10].move({1, 0});
+         },
+         {0},
+         4},
         {"at", [](Editor& ed) { ed.doc.entities.at(600).radius = 3; }, {2}, 4},
         {"back", [](Editor& ed) { ed.doc.entities.back().layer = "MURO"; }, {3}, 4},
         {"iterator", [](Editor& ed) { (ed.doc.entities.begin() + 700)->text = "T"; }, {2}, 4},
@@ -475,11 +480,24 @@ TEST_F(UndoTest, EditsMadeAnyWayAreRecordedAndOnlyTheirChunksCopied) {
              for (Entity& e : ed.doc.entities)
                  if (e.id == 300) e.color = 1;
          },
-         {1}, 4},
-        {"findEntity", [](Editor& ed) { ed.doc.findEntity(10)->move({0, 2}); }, {0}, 4},
-        {"transformObject", [](Editor& ed) { ed.doc.transformObject(900, Xform::move({3, 3})); }, {3}, 4},
-        {"insert in the middle", [](Editor& ed) { ed.doc.entities.insert(ed.doc.entities.begin() + 300, line(-1)); },
-         {1, 2, 3}, 4},
+         {1},
+         4},
+        {"findEntity",
+         [](Editor& ed) {
+             ed.doc.findEntity(10)->move({0, 2});
+         },
+         {0},
+         4},
+        {"transformObject",
+         [](Editor& ed) {
+             ed.doc.transformObject(900, Xform::move({3, 3}));
+         },
+         {3},
+         4},
+        {"insert in the middle",
+         [](Editor& ed) { ed.doc.entities.insert(ed.doc.entities.begin() + 300, line(-1)); },
+         {1, 2, 3},
+         4},
         {"erase in the middle", [](Editor& ed) { ed.doc.entities.erase(ed.doc.entities.begin() + 600); }, {2, 3}, 4},
         {"eraseObject", [](Editor& ed) { ed.doc.eraseObject(101); }, {0, 1, 2, 3}, 4},
         {"push_back", [](Editor& ed) { ed.doc.entities.push_back(line(5000)); }, {3}, 4},
@@ -495,28 +513,32 @@ TEST_F(UndoTest, EditsMadeAnyWayAreRecordedAndOnlyTheirChunksCopied) {
              ed.doc.entities.clear();
              for (const Entity& e : all) ed.doc.entities.push_back(e);
          },
-         {2}, 4},
+         {2},
+         4},
         {"assign a list",
          [](Editor& ed) {
              std::vector<Entity> all = entitiesOf(ed);
              all[260].color = 3;
              ed.doc.entities = all;
          },
-         {1}, 4},
+         {1},
+         4},
         {"document copy",
          [](Editor& ed) {
              Document copy = ed.doc;
              copy.entities[5].move({1, 0});
              ed.doc = copy;
          },
-         {0}, 4},
+         {0},
+         4},
         {"document move",
          [](Editor& ed) {
              Document moved = std::move(ed.doc);
              moved.entities[900].move({1, 0});
              ed.doc = std::move(moved);
          },
-         {3}, 4},
+         {3},
+         4},
         {"drawing moved in from another editor",
          [](Editor& ed) {
              Editor other;
@@ -525,7 +547,8 @@ TEST_F(UndoTest, EditsMadeAnyWayAreRecordedAndOnlyTheirChunksCopied) {
              for (int i = 0; i < 3; ++i) other.pushUndo();
              ed.doc = std::move(other.doc);
          },
-         {1}, 4},
+         {1},
+         4},
         {"nothing", [](Editor&) {}, {}, 4},
     };
     for (const Case& c : cases) {
@@ -574,7 +597,7 @@ TEST_F(UndoTest, AWriteThroughAPointerTakenBeforeThePushIsRecordedByTheNextPush)
 TEST_F(UndoTest, AHistoryOfEditsAcrossUndoAndRedoUnwindsToEachState) {
     Editor ed;
     settledDrawing(ed);
-    std::vector<std::vector<Entity>> states{entitiesOf(ed)};  // the drawing after each step
+    std::vector<std::vector<Entity>> states{entitiesOf(ed)}; // the drawing after each step
     auto step = [&](void (*edit)(Editor&)) {
         ed.pushUndo();
         edit(ed);

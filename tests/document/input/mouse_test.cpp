@@ -57,7 +57,7 @@ protected:
 
 TEST_F(Mouse, PressDragReleaseCompletesACrossingAtOnce) {
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {115, 5})).id;
-    drag(kz::MouseButton::Left, {650, 390}, {640, 400});  // from (120, 10) 10 pixels left and down
+    drag(kz::MouseButton::Left, {650, 390}, {640, 400}); // from (120, 10) 10 pixels left and down
     EXPECT_FALSE(ed.windowPending);
     EXPECT_EQ(ed.selection, (std::set<int32_t>{line}));
     EXPECT_EQ(ed.history.back(), "1 encontrado(s), 1 selecionado(s)");
@@ -65,15 +65,15 @@ TEST_F(Mouse, PressDragReleaseCompletesACrossingAtOnce) {
 
 TEST_F(Mouse, ClickAndClickMakesAWindowOrACrossing) {
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {100, 0})).id;
-    click(620, 410);  // (90, -10): nothing there, the window waits
+    click(620, 410); // (90, -10): nothing there, the window waits
     EXPECT_TRUE(ed.windowPending);
     EXPECT_FALSE(ed.windowByDrag);
-    click(650, 390);  // to the right: a window, which the line does not fit in
+    click(650, 390); // to the right: a window, which the line does not fit in
     EXPECT_FALSE(ed.windowPending);
     EXPECT_TRUE(ed.selection.empty());
 
     click(650, 390);
-    click(620, 410);  // to the left: a crossing
+    click(620, 410); // to the left: a crossing
     EXPECT_EQ(ed.selection, (std::set<int32_t>{line}));
     // A release within 6 pixels of the press leaves the window pending.
     ed.selection.clear();
@@ -94,18 +94,18 @@ TEST_F(Mouse, ClicksPickAndShiftClickDropsTheWholeGroup) {
     ed.doc.findLayer("OCULTA")->on = false;
     int32_t other = ed.doc.addEntity(test::line({200, 0}, {250, 0})).id;
 
-    click(555, 400);  // on a: the visible members come along
+    click(555, 400); // on a: the visible members come along
     EXPECT_EQ(ed.selection, (std::set<int32_t>{ia, ib}));
     ed.selection.insert(ic);
     click(755, 400);
     EXPECT_EQ(ed.selection, (std::set<int32_t>{ia, ib, ic, other}));
-    click(555, 350, true);  // Shift on b: every member leaves, the hidden one too
+    click(555, 350, true); // Shift on b: every member leaves, the hidden one too
     EXPECT_EQ(ed.selection, (std::set<int32_t>{other}));
 }
 
 TEST_F(Mouse, PanDragsAndPanMode) {
     ed.viewScale = 2;
-    drag(kz::MouseButton::Middle, {500, 400}, {540, 380});  // middle button: the drawing follows the cursor
+    drag(kz::MouseButton::Middle, {500, 400}, {540, 380}); // middle button: the drawing follows the cursor
     EXPECT_EQ(ed.viewCenter, (Vec2{-20, -10}));
     EXPECT_FALSE(ed.panning);
 
@@ -118,7 +118,7 @@ TEST_F(Mouse, PanDragsAndPanMode) {
     EXPECT_FALSE(ed.panMode);
     EXPECT_EQ(ed.history.back(), "PAN encerrado.");
 
-    ed.planRotation = kPi / 2;  // with the plan turned the drag still follows the cursor
+    ed.planRotation = kPi / 2; // with the plan turned the drag still follows the cursor
     Vec2 under = ed.screenToWorld({500, 400});
     drag(kz::MouseButton::Middle, {500, 400}, {530, 420});
     Vec2 now = ed.screenToWorld({530, 420});
@@ -158,10 +158,12 @@ TEST_F(Mouse, ClicksFeedTheRunningCommand) {
         got = in.point;
         return kNext;
     });
-    w->addStep(kStepPick, [] { return std::string("Objeto:"); }, [&](Editor&, const Input& in) {
-        picked = in.objectId;
-        return kFinish;
-    });
+    w->addStep(
+        kStepPick, [] { return std::string("Objeto:"); },
+        [&](Editor&, const Input& in) {
+            picked = in.objectId;
+            return kFinish;
+        });
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {100, 0})).id;
     ed.activeCommand = std::move(w);
     ed.activeCommand->start(ed);
@@ -172,13 +174,13 @@ TEST_F(Mouse, ClicksFeedTheRunningCommand) {
     click(580, 401);
     EXPECT_EQ(picked, line);
     EXPECT_FALSE(ed.activeCommand);
-    EXPECT_TRUE(ed.selection.empty());  // the clicks went to the command, not to picking
+    EXPECT_TRUE(ed.selection.empty()); // the clicks went to the command, not to picking
 }
 
 TEST_F(Mouse, GripOfTheSelectionStartsAStretch) {
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {100, 0})).id;
     ed.selection.insert(line);
-    click(632, 402);  // within reach of the end at (630, 400)
+    click(632, 402); // within reach of the end at (630, 400)
     ASSERT_TRUE(ed.activeCommand);
     EXPECT_EQ(ed.activeCommand->name, "ESTICAR");
     size_t undo = ed.undoStack.size();
@@ -204,7 +206,7 @@ TEST_F(Mouse, RoseDragSnapsToQuarterTurns) {
     EXPECT_EQ(ed.history.back(), "Giro da planta: 20.0 graus  (solte para fixar; N na rosa = norte para cima)");
     p = at(2);
     ed.mouseMove(p.x, p.y);
-    EXPECT_EQ(ed.planRotation, 0);  // within 2.5 degrees of north
+    EXPECT_EQ(ed.planRotation, 0); // within 2.5 degrees of north
     p = at(88);
     ed.mouseMove(p.x, p.y);
     EXPECT_NEAR(ed.planRotation, kPi / 2, 1e-12);
@@ -217,7 +219,7 @@ class SheetMouse : public Mouse {
 protected:
     SheetMouse() {
         Sheet sheet;
-        SheetView v;  // paper 30..120 x 20..85 mm, on screen 560..650 x 420..485 at zoom 1
+        SheetView v; // paper 30..120 x 20..85 mm, on screen 560..650 x 420..485 at zoom 1
         v.name = "PLANTA";
         v.center = {1000, 2000};
         v.scale = 1000;
@@ -232,13 +234,14 @@ protected:
 TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
     click(600, 450);
     gNow += 100;
-    click(600, 450);  // double click: activate
+    click(600, 450); // double click: activate
     EXPECT_EQ(ed.activeView, 0);
-    EXPECT_EQ(ed.history.back(), "Vista ativa (1:1000): roda = zoom, arrastar = mover o modelo, VPMAX abre no "
-                                 "modelo; duplo clique fora sai.");
+    EXPECT_EQ(ed.history.back(),
+              "Vista ativa (1:1000): roda = zoom, arrastar = mover o modelo, VPMAX abre no "
+              "modelo; duplo clique fora sai.");
 
     ed.pushUndo();
-    ed.undo();  // one step to redo
+    ed.undo(); // one step to redo
     ed.modified = false;
     ASSERT_EQ(ed.redoStack.size(), 1u);
     size_t undo = ed.undoStack.size();
@@ -250,7 +253,7 @@ TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
     EXPECT_EQ(view().center, (Vec2{1000, 2000}));
 
     gNow += 1000;
-    drag(kz::MouseButton::Left, {600, 450}, {610, 450});  // 10 mm right: the model follows, 10 m at 1:1000
+    drag(kz::MouseButton::Left, {600, 450}, {610, 450}); // 10 mm right: the model follows, 10 m at 1:1000
     EXPECT_EQ(ed.undoStack.size(), undo + 1);
     EXPECT_TRUE(ed.redoStack.empty());
     EXPECT_TRUE(ed.modified);
@@ -260,23 +263,24 @@ TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
     gNow += 1000;
     click(600, 450);
     gNow += 100;
-    click(600, 450);  // double click on the active view: off again
+    click(600, 450); // double click on the active view: off again
     EXPECT_EQ(ed.activeView, -2);
     EXPECT_EQ(ed.history.back(), "Vista desativada.");
     size_t lines = ed.history.size();
     gNow += 1000;
     click(900, 650);
     gNow += 100;
-    click(900, 650);  // outside every view with none active: silent
+    click(900, 650); // outside every view with none active: silent
     EXPECT_EQ(ed.history.size(), lines);
 }
 
 TEST_F(SheetMouse, FrameEditsMoveAndResizeTheSelectedView) {
-    click(600, 450);  // selects the view and arms a move
+    click(600, 450); // selects the view and arms a move
     EXPECT_EQ(ed.selectedView, 0);
-    EXPECT_EQ(ed.history.back(), "Vista \"PLANTA\": arraste para mover, alcas dos cantos redimensionam, Delete exclui, "
-                                 "Enter edita.");
-    EXPECT_TRUE(ed.undoStack.empty());  // a press that moves nothing records nothing
+    EXPECT_EQ(ed.history.back(),
+              "Vista \"PLANTA\": arraste para mover, alcas dos cantos redimensionam, Delete exclui, "
+              "Enter edita.");
+    EXPECT_TRUE(ed.undoStack.empty()); // a press that moves nothing records nothing
 
     gNow += 1000;
     drag(kz::MouseButton::Left, {600, 450}, {612.4, 447.6});

@@ -41,18 +41,20 @@ TEST_F(ParsePointTest, TypedPointTable) {
         {"10,20,5", nullptr, true, {10, 20}},
         {"-3.5,1e2", nullptr, true, {-3.5, 100}},
         {"@5,0", &withBase, true, {105, 20}},
-        {"@5,0", &noBase, true, {105, 50}},      // from the cursor without a base point
+        {"@5,0", &noBase, true, {105, 50}}, // from the cursor without a base point
         {"@5,0", nullptr, true, {105, 50}},
         {"@", &withBase, true, {100, 20}},
         {"@", nullptr, true, {100, 50}},
         {"@10<90", &withBase, true, {100, 30}},
-        {"@10<<0", &withBase, true, {100, 30}},  // azimuth 0 is north
+        {"@10<<0", &withBase, true, {100, 30}}, // azimuth 0 is north
         {"@10<<90", &withBase, true, {110, 20}},
         {"10<45", &withBase, true, {10 / std::sqrt(2.0), 10 / std::sqrt(2.0)}},
-        {"@10<12d30'", &withBase, true,
+        {"@10<12d30'",
+         &withBase,
+         true,
          {100 + 10 * std::cos(12.5 * 3.141592653589793 / 180), 20 + 10 * std::sin(12.5 * 3.141592653589793 / 180)}},
         {"@2,5<180", &withBase, true, {97.5, 20}},
-        {"30", &withBase, true, {100, 50}},     // toward the cursor, straight up from the base
+        {"30", &withBase, true, {100, 50}}, // toward the cursor, straight up from the base
         {"@30", &withBase, true, {100, 50}},
         {"25", nullptr, false, {}},
         {"25", &noBase, false, {}},
@@ -95,9 +97,9 @@ TEST_F(ParsePointTest, OnlyFinitePointsAreRead) {
         bool ok;
     };
     const Case cases[] = {
-        {"1e400,0", &nearBase, false},  {"0;-1e400", &nearBase, false}, {"1e400", &nearBase, false},
-        {"@1e400<0", &nearBase, false}, {"1e308<1e400", &nearBase, false}, {"10<1e400d", &nearBase, false},
-        {"@1e308,0", &farBase, false},  {"@0,-1e308", &farBase, false},  {"@1e308<0", &farBase, false},
+        {"1e400,0", &nearBase, false},    {"0;-1e400", &nearBase, false},    {"1e400", &nearBase, false},
+        {"@1e400<0", &nearBase, false},   {"1e308<1e400", &nearBase, false}, {"10<1e400d", &nearBase, false},
+        {"@1e308,0", &farBase, false},    {"@0,-1e308", &farBase, false},    {"@1e308<0", &farBase, false},
         {"1e308,1e308", &nearBase, true}, {"@-1e308,1e308", &farBase, true},
     };
     for (const Case& c : cases) {

@@ -45,7 +45,7 @@ TEST_F(Picking, RankingAndTies) {
     int32_t at25 = other.doc.addEntity(test::line({-10, 2.5}, {10, 2.5})).id;
     int32_t at20 = other.doc.addEntity(test::line({-10, -2}, {10, -2})).id;
     int32_t at35 = other.doc.addEntity(test::line({-10, 3.5}, {10, 3.5})).id;
-    (void)at35;  // beyond the aperture
+    (void)at35; // beyond the aperture
     EXPECT_EQ(pickNearest(other, {0, 0}, 3), (std::vector<int32_t>{at25, at20}));
     // pickAt ranks entities by their real distance.
     EXPECT_EQ(pickAt(other, {0, 0}, 3), (std::vector<int32_t>{at20, at25}));
@@ -60,11 +60,11 @@ TEST_F(Picking, HatchInsideOnlyWithoutGroupAndAfterDistanceHits) {
     int32_t hatch = ed.doc.addEntity(h).id;
     int32_t line = addLine({20, 20}, {30, 20});
     EXPECT_EQ(pickNearest(ed, {25, 21}, 3), (std::vector<int32_t>{line, hatch}));
-    EXPECT_TRUE(pickNearest(ed, {50, 50}, 3).empty());  // inside the island
+    EXPECT_TRUE(pickNearest(ed, {50, 50}, 3).empty()); // inside the island
     ed.doc.entities[0].group = ed.doc.addGroup("G", true);
     ++ed.documentStamp;
     EXPECT_EQ(pickNearest(ed, {25, 21}, 3), (std::vector<int32_t>{line}));
-    EXPECT_EQ(pickNearest(ed, {100, 50}, 3), (std::vector<int32_t>{hatch}));  // its boundary still picks it
+    EXPECT_EQ(pickNearest(ed, {100, 50}, 3), (std::vector<int32_t>{hatch})); // its boundary still picks it
 }
 
 TEST_F(Picking, HiddenLayersAreNotPicked) {
@@ -77,7 +77,7 @@ TEST_F(Picking, HiddenLayersAreNotPicked) {
 
 TEST_F(Picking, PointsLabelsAlignmentsAndSurfaces) {
     ed.viewScale = 10;
-    ed.doc.labelHeight = 1.5;  // 15-pixel labels
+    ed.doc.labelHeight = 1.5; // 15-pixel labels
     ed.doc.points.push_back({7, 0, 0, 100, "", 0});
     ed.doc.points.push_back({8, 50, 0, 100, "MARCO", 0});
     Alignment a;
@@ -97,7 +97,7 @@ TEST_F(Picking, PointsLabelsAlignmentsAndSurfaces) {
     EXPECT_EQ(pickAt(ed, {0.1, 0}, 4), (std::vector<int32_t>{p7}));
     // The label starts max(0.4 x 15, 0.6 x 7) + 1 = 7 pixels right of the point, 16.5 above it.
     EXPECT_EQ(pickAt(ed, {50 + 1.5, 0.5}, 4), (std::vector<int32_t>{p8}));
-    EXPECT_TRUE(pickAt(ed, {50 + 7, 0.5}, 4).empty());  // beyond 7 characters x 0.9 x 0.6 x 15 px
+    EXPECT_TRUE(pickAt(ed, {50 + 7, 0.5}, 4).empty()); // beyond 7 characters x 0.9 x 0.6 x 15 px
     EXPECT_EQ(pickAt(ed, {30, 20.2}, 4), (std::vector<int32_t>{al}));
     EXPECT_EQ(pickAt(ed, {15, -40.1}, 4), (std::vector<int32_t>{sf}));
     // After a frame drew the labels, their boxes answer instead.
@@ -137,7 +137,7 @@ TEST_F(Picking, HoverPickOnlyForPointStepsThatAskForIt) {
     ed.doc.addEntity(t);
     ed.cursorScreen = ed.worldToScreen({0, 0.5});
     updateHoverPick(ed);
-    EXPECT_EQ(ed.hoverId, 0);  // no command
+    EXPECT_EQ(ed.hoverId, 0); // no command
     struct Waits : Command {
         void start(Editor&) override {}
         void input(Editor&, const Input&) override {}
@@ -145,9 +145,9 @@ TEST_F(Picking, HoverPickOnlyForPointStepsThatAskForIt) {
     ed.activeCommand = std::make_unique<Waits>();
     ed.activeCommand->kind = kStepPoint;
     updateHoverPick(ed);
-    EXPECT_EQ(ed.hoverId, 0);  // the step does not highlight
+    EXPECT_EQ(ed.hoverId, 0); // the step does not highlight
     ed.activeCommand->hoverPick = true;
     updateHoverPick(ed);
-    EXPECT_EQ(ed.hoverId, line);  // the text is nearer, but only curves are offered
+    EXPECT_EQ(ed.hoverId, line); // the text is nearer, but only curves are offered
     ed.activeCommand.reset();
 }

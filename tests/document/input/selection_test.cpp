@@ -38,13 +38,13 @@ TEST_F(Selection, WindowAndCrossingOverTheEndOfALine) {
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {100, 0})).id;
     int32_t inside = ed.doc.addEntity(test::line({95, 2}, {98, 3})).id;
 
-    windowFrom({90, -10}, {110, 10});  // left to right: only what lies wholly inside
+    windowFrom({90, -10}, {110, 10}); // left to right: only what lies wholly inside
     EXPECT_FALSE(ed.windowPending);
     EXPECT_EQ(ed.selection, (std::set<int32_t>{inside}));
     EXPECT_EQ(ed.history.back(), "1 encontrado(s), 1 selecionado(s)");
 
     ed.selection.clear();
-    windowFrom({110, 10}, {90, -10});  // right to left: crossing
+    windowFrom({110, 10}, {90, -10}); // right to left: crossing
     EXPECT_EQ(ed.selection, (std::set<int32_t>{line, inside}));
     EXPECT_EQ(ed.history.back(), "2 encontrado(s), 2 selecionado(s)");
 
@@ -75,19 +75,19 @@ TEST_F(Selection, PointsAlignmentsSurfacesAndHiddenObjects) {
     ed.doc.addEntity(off);
     ed.doc.findLayer("DESLIGADA")->on = false;
 
-    windowFrom({-1, -1}, {20, 35});  // window: point 1 and the surface
+    windowFrom({-1, -1}, {20, 35}); // window: point 1 and the surface
     ed.doc.assignIds();
     int32_t p1 = ed.doc.points[0].id, al = ed.doc.alignments[0].id, sf = ed.doc.surfaces[0].id;
     EXPECT_EQ(ed.selection, (std::set<int32_t>{p1, sf}));
 
     ed.selection.clear();
-    windowFrom({20, 60}, {-1, 45});  // crossing over the first PI only
+    windowFrom({20, 60}, {-1, 45}); // crossing over the first PI only
     EXPECT_EQ(ed.selection, (std::set<int32_t>{al}));
     ed.selection.clear();
-    windowFrom({20, 60}, {10, 45});  // crossing over the PI segment alone
+    windowFrom({20, 60}, {10, 45}); // crossing over the PI segment alone
     EXPECT_EQ(ed.selection, (std::set<int32_t>{al}));
     ed.selection.clear();
-    windowFrom({10, 60}, {20, 45});  // the same as a window takes nothing
+    windowFrom({10, 60}, {20, 45}); // the same as a window takes nothing
     EXPECT_TRUE(ed.selection.empty());
 }
 
@@ -124,6 +124,6 @@ TEST_F(Selection, GroupsComeWhole) {
     ed.doc.addEntity(c);
     ed.doc.findLayer("DESLIGADA")->on = false;
     windowFrom({-1, -1}, {2, 1});
-    EXPECT_EQ(ed.selection, (std::set<int32_t>{ia, ib}));  // the member on a hidden layer stays out
+    EXPECT_EQ(ed.selection, (std::set<int32_t>{ia, ib})); // the member on a hidden layer stays out
     EXPECT_EQ(ed.history.back(), "1 encontrado(s), 2 selecionado(s)");
 }

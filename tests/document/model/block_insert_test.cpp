@@ -34,7 +34,7 @@ BlockDef squareBlock() {
     b.name = "QUAD";
     b.base = {1, 1};
     Entity sq = makeEntity(EntPolyline, "0");
-    sq.color = 0;  // by block
+    sq.color = 0; // by block
     sq.vertices = {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}};
     sq.closed = true;
     sq.id = 9;
@@ -54,8 +54,8 @@ TEST_F(BlocksFixture, UniformPlacementAndByBlockProperties) {
     auto out = explodeInsert(insert("QUAD", {10, 0}, 2, 0, kTwoPi / 4));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].id, 0);
-    EXPECT_EQ(out[0].layer, "L");       // layer "0" takes the insert's layer
-    EXPECT_EQ(out[0].color, 3);         // colour 0 takes the insert's colour
+    EXPECT_EQ(out[0].layer, "L"); // layer "0" takes the insert's layer
+    EXPECT_EQ(out[0].color, 3);   // colour 0 takes the insert's colour
     EXPECT_EQ(out[1].layer, "FIXA");
     EXPECT_EQ(out[1].color, 5);
     EXPECT_EQ(out[1].type, EntCircle);
@@ -101,7 +101,7 @@ TEST_F(BlocksFixture, GuardsAndNestingDepth) {
         }
         blocks.push_back(b);
     }
-    EXPECT_EQ(explodeInsert(insert("N0", {0, 0}, 1)).size(), 7u);  // the eighth level never appears
+    EXPECT_EQ(explodeInsert(insert("N0", {0, 0}, 1)).size(), 7u); // the eighth level never appears
 
     // A block that holds an insert of itself stops at the depth limit.
     BlockDef self;
@@ -118,7 +118,7 @@ TEST_F(BlocksFixture, InsertSegmentsAndDistance) {
     Entity ins = insert("QUAD", {10, 10}, 1);
     EXPECT_EQ(entitySegments(ins).size(), 4u + 72u);
     EXPECT_EQ(ins.length(), 0);
-    EXPECT_NEAR(ins.distanceTo({11.5, 11.5}), std::sqrt(0.5), 1e-9);  // off the square's far corner
+    EXPECT_NEAR(ins.distanceTo({11.5, 11.5}), std::sqrt(0.5), 1e-9); // off the square's far corner
     Entity missing = insert("NOPE", {3, 4}, 1);
     EXPECT_NEAR(missing.distanceTo({0, 0}), 5, 1e-12);
 }

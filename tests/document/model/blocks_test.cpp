@@ -81,7 +81,7 @@ TEST_F(BlockTable, SelfInsertingBlocksStopAtTheDepthLimitEverywhere) {
         if (cached) cachesOn();
         Entity self = insertOf("SELF", {10, 0});
         std::vector<Entity> parts = explodeInsert(self);
-        ASSERT_EQ(parts.size(), 7u);  // levels 0 to 6, each one line a unit higher
+        ASSERT_EQ(parts.size(), 7u); // levels 0 to 6, each one line a unit higher
         EXPECT_EQ(parts.back().vertices[0].y, 6);
         Box b = entityExtents(self);
         EXPECT_EQ(b.xmin, 10);
@@ -97,7 +97,7 @@ TEST_F(BlockTable, SelfInsertingBlocksStopAtTheDepthLimitEverywhere) {
 
         Entity a = insertOf("A", {0, 0});
         parts = explodeInsert(a);
-        ASSERT_EQ(parts.size(), 7u);  // A, B, A, B, A, B, A
+        ASSERT_EQ(parts.size(), 7u); // A, B, A, B, A, B, A
         EXPECT_EQ(parts[1].type, EntCircle);
         EXPECT_EQ(parts[6].type, EntLine);
         EXPECT_TRUE(entityExtents(a).valid());
@@ -113,7 +113,7 @@ TEST_F(BlockTable, ABlockInsertingItselfManyTimesIsCutAtTheEntityLimit) {
     for (int i = 0; i < 40; ++i) content.push_back(insertOf("FAN", {double(i), 1}));
     blocks.push_back(blockOf("FAN", content));
     Entity fan = insertOf("FAN", {0, 0});
-    EXPECT_EQ(explodeInsert(fan).size(), kMaxExplodedEntities);  // 40^4 lines at the fifth level alone exceed it
+    EXPECT_EQ(explodeInsert(fan).size(), kMaxExplodedEntities); // 40^4 lines at the fifth level alone exceed it
     cachesOn();
     Box b = entityExtents(fan);
     EXPECT_EQ(b.xmin, 0);
@@ -148,7 +148,7 @@ TEST_F(BlockTable, CountsReferencesWhereTheyStand) {
     d.blocks.push_back(blockOf("B", {insertOf("A", {0, 0}), insertOf("A", {5, 0})}));
     for (int i = 0; i < 10; ++i) d.entities.push_back(insertOf("B", {double(i), 0}));
     d.entities.push_back(insertOf("A", {0, 9}));
-    d.entities.push_back(insertOf("a", {0, 9}));  // names compare exactly
+    d.entities.push_back(insertOf("a", {0, 9})); // names compare exactly
     EXPECT_EQ(countBlockRefs(d, "A"), 3);
     EXPECT_EQ(countBlockRefs(d, "B"), 10);
     EXPECT_EQ(countBlockRefs(d, "C"), 0);
@@ -161,7 +161,7 @@ TEST_F(BlockTable, BoxQueriesProduceOnlyNearbyEntities) {
     for (int i = 0; i < 100; ++i) grid.push_back(circleOf({double(i % 10) * 10, double(i / 10) * 10}, 1));
     blocks.push_back(blockOf("GRADE", grid, {50, 50}));
     blocks.push_back(blockOf("DUAS", {insertOf("GRADE", {0, 0}), insertOf("GRADE", {1000, 0})}));
-    Entity ins = insertOf("DUAS", {0, 0}, 2, 0, kTwoPi / 4);  // turned a quarter, scale 2
+    Entity ins = insertOf("DUAS", {0, 0}, 2, 0, kTwoPi / 4); // turned a quarter, scale 2
 
     // Without the box cache the whole content comes back.
     Box aperture{-1, -1, 1, 1};
@@ -187,7 +187,7 @@ TEST_F(BlockTable, BoxQueriesProduceOnlyNearbyEntities) {
 
 TEST_F(BlockTable, TheBoxCacheFollowsTheDefinition) {
     blocks.push_back(blockOf("Q", {lineOf({0, 0}, {4, 2})}, {1, 1}));
-    EXPECT_EQ(blockEntityBoxes(blocks[0]), nullptr);  // off until a stamp is set
+    EXPECT_EQ(blockEntityBoxes(blocks[0]), nullptr); // off until a stamp is set
     cachesOn();
     const BlockBoxes* rec = blockEntityBoxes(blocks[0]);
     ASSERT_NE(rec, nullptr);
@@ -224,7 +224,7 @@ TEST_F(BlockTable, TheMemoHandsOutStoredExplosionsUntilTheyGoStale) {
     cachesOn();
     const std::vector<Entity>* first = &insertEntitiesCached(ins, &boxes);
     EXPECT_EQ(first->size(), 2u);
-    EXPECT_EQ(&insertEntitiesCached(ins), first);  // a hit
+    EXPECT_EQ(&insertEntitiesCached(ins), first); // a hit
 
     // A change of the X scale in the 17th significant digit is another placement.
     Entity nudged = ins;
@@ -238,7 +238,7 @@ TEST_F(BlockTable, TheMemoHandsOutStoredExplosionsUntilTheyGoStale) {
 
     // The block changes: the stale entry is rebuilt on its next use.
     blocks[0].entities.pop_back();
-    EXPECT_EQ(insertEntitiesCached(ins).size(), 2u);  // same stamp: still the stored explosion
+    EXPECT_EQ(insertEntitiesCached(ins).size(), 2u); // same stamp: still the stored explosion
     cachesOn(9);
     EXPECT_EQ(insertEntitiesCached(ins, &boxes).size(), 1u);
     EXPECT_EQ(boxes->size(), 1u);
@@ -263,7 +263,7 @@ TEST_F(BlockTable, DistanceByBoxBoundsEqualsTheDistanceToTheExplodedContent) {
     const Entity cases[] = {
         insertOf("OUT", {0, 0}),
         insertOf("OUT", {3, -4}, 2, 0, 1.1),
-        insertOf("OUT", {3, -4}, 2, -1.5, 2.0),  // mirrored and stretched: circles become polylines
+        insertOf("OUT", {3, -4}, 2, -1.5, 2.0), // mirrored and stretched: circles become polylines
         insertOf("OUT", {0, 0}, 0.5, 3),
     };
     const Vec2 probes[] = {{0, 0}, {7, 1}, {12, -3}, {-20, 8}, {15, 15}, {5.2, -0.1}};

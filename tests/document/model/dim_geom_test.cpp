@@ -10,14 +10,14 @@ using namespace kz;
 TEST(DimGeom, TextWidthCountsCharactersNotBytes) {
     EXPECT_EQ(textWidth("", 2), 0);
     EXPECT_DOUBLE_EQ(textWidth("ABC", 2), 0.62 * 2 * 3);
-    EXPECT_DOUBLE_EQ(textWidth("A\xC3\xA7\xC3\xA3o", 1), 0.62 * 4);  // "Ação"
+    EXPECT_DOUBLE_EQ(textWidth("A\xC3\xA7\xC3\xA3o", 1), 0.62 * 4); // "Ação"
 }
 
 TEST(DimGeom, ToSegmentsChordsArcsAndClosesPolygons) {
     DimGeom g;
     g.segments.push_back({{0, 0}, {1, 0}});
-    g.arcs.push_back({{0, 0}, 1, 0, kTwoPi / 72});      // tiny sweep: still 6 chords
-    g.arcs.push_back({{0, 0}, 1, 0, -kTwoPi / 2});      // signed sweep: 36 chords
+    g.arcs.push_back({{0, 0}, 1, 0, kTwoPi / 72}); // tiny sweep: still 6 chords
+    g.arcs.push_back({{0, 0}, 1, 0, -kTwoPi / 2}); // signed sweep: 36 chords
     g.polygons.push_back({{0, 0}, {1, 0}, {0, 1}});
     std::vector<Segment> out;
     g.toSegments(out);
@@ -39,8 +39,16 @@ TEST(DimGeom, ValueText) {
         {[](DimStyle& s) { s.suppressTrailingZeros = true; }, 12.5, false, "12.5"},
         {[](DimStyle& s) { s.suppressTrailingZeros = true; }, 12.0, false, "12"},
         {[](DimStyle& s) { s.roundingStep = 0.5; }, 12.3, false, "12.50"},
-        {[](DimStyle& s) { s.measureFactor = 100; s.decimals = 0; }, 1.234, false, "123"},
-        {[](DimStyle& s) { s.prefix = "L="; s.suffix = " m"; }, 3, false, "L=3.00 m"},
+        {[](DimStyle& s) {
+             s.measureFactor = 100;
+             s.decimals = 0;
+         },
+         1.234, false, "123"},
+        {[](DimStyle& s) {
+             s.prefix = "L=";
+             s.suffix = " m";
+         },
+         3, false, "L=3.00 m"},
         {[](DimStyle&) {}, -0.001, false, "0.00"},
         {[](DimStyle& s) { s.angleFormat = 1; }, 30.5, true, "30d30'00\""},
         {[](DimStyle& s) { s.angleFormat = 1; }, 10 + 59.0 / 60 + 59.6 / 3600, true, "11d00'00\""},

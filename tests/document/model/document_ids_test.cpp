@@ -55,7 +55,7 @@ TEST(DocumentIds, AddEntityGivesIdLayerAndLineweight) {
     d.ensureLayer("VERM", 1);
     Entity pre = line("VERM");
     pre.id = 77;
-    EXPECT_EQ(d.addEntity(pre).id, 1);  // an id it already held is replaced
+    EXPECT_EQ(d.addEntity(pre).id, 1); // an id it already held is replaced
     EXPECT_EQ(d.findLayer("VERM")->color, 1);
     d.addEntity(line("NOVA"));
     ASSERT_NE(d.findLayer("NOVA"), nullptr);
@@ -116,7 +116,7 @@ TEST(DocumentIds, EraseKeepsOrderAndGroups) {
     d.eraseObject(1);
     d.eraseObject(3);
     EXPECT_EQ(d.groups.count(g), 1u);
-    d.eraseObject(99);  // nobody: nothing changes
+    d.eraseObject(99); // nobody: nothing changes
 }
 
 TEST(DocumentIds, TransformPointsAndAlignments) {
@@ -140,7 +140,7 @@ TEST(DocumentIds, TransformPointsAndAlignments) {
     EXPECT_EQ(d.alignments[0].pis[1], (Vec2{200, 0}));
     EXPECT_EQ(d.alignments[0].radii[1], 60);
     EXPECT_EQ(d.alignments[0].spiralLengths[1], 20);
-    EXPECT_NEAR(d.alignments[0].endStation(), 2 * lengthBefore, 1e-4);  // the spiral fit is numeric
+    EXPECT_NEAR(d.alignments[0].endStation(), 2 * lengthBefore, 1e-4); // the spiral fit is numeric
     EXPECT_FALSE(d.transformObject(1234, Xform::move({1, 1})));
 }
 
@@ -202,7 +202,7 @@ TEST(DocumentIds, DuplicateEntitiesShareOneNewGroupPerCopyOperation) {
     EXPECT_EQ(d.findEntity(c2)->group, g);
     EXPECT_EQ(d.groups[g], "Muro (copia)");
 
-    d.copyGroupMap.clear();  // the next copy command
+    d.copyGroupMap.clear(); // the next copy command
     int32_t c3 = d.duplicateObject(1);
     int32_t g2 = d.findEntity(c3)->group;
     EXPECT_NE(g2, g);

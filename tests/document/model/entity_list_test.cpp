@@ -76,7 +76,11 @@ TEST(EntityList, WriteAccessMarksTheChunksItCanReachAndReadingMarksNone) {
         {"algorithm over a range",
          [](EntityList& l) { std::for_each(l.begin() + 250, l.begin() + 260, [](Entity& e) { e.color = 2; }); },
          {0, 1}},
-        {"non-const loop", [](EntityList& l) { for (Entity& e : l) e.color = 3; }, {0, 1, 2, 3}},
+        {"non-const loop",
+         [](EntityList& l) {
+             for (Entity& e : l) e.color = 3;
+         },
+         {0, 1, 2, 3}},
         {"push_back", [](EntityList& l) { l.push_back(line(5000)); }, {3}},
         {"emplace_back", [](EntityList& l) { l.emplace_back(); }, {3}},
         {"pop_back", [](EntityList& l) { l.pop_back(); }, {3}},
@@ -114,7 +118,7 @@ TEST(EntityList, AWrittenChunkIsTrustedAgainOnlyAfterTwoCheckpoints) {
     t.record();
     held.color = 5;
     EXPECT_EQ(t.untrusted(), std::set<size_t>{1});
-    t.blocks[1] = std::make_shared<std::vector<Entity>>(*t.blocks[1]);  // the next snapshot's copy
+    t.blocks[1] = std::make_shared<std::vector<Entity>>(*t.blocks[1]); // the next snapshot's copy
     t.record();
     EXPECT_TRUE(t.untrusted().empty());
 }

@@ -67,7 +67,7 @@ TEST(EntitySegments, SegmentCounts) {
 }
 
 TEST(EntitySegments, ArcChordsFollowTheSweep) {
-    Entity a = arc(2, 350 * kDeg, 10 * kDeg);  // crosses angle 0
+    Entity a = arc(2, 350 * kDeg, 10 * kDeg); // crosses angle 0
     auto segs = entitySegments(a);
     ASSERT_EQ(segs.size(), 8u);
     EXPECT_NEAR(segs.front().a.x, 2 * std::cos(350 * kDeg), 1e-12);
@@ -84,7 +84,7 @@ TEST(EntityLength, PerType) {
     Entity text = makeEntity(EntText, "0");
     text.vertices = {{0, 0, 0}};
     text.text = "ABC";
-    text.height = 2;  // box 4.8 x 2
+    text.height = 2; // box 4.8 x 2
     Entity hatch = makeEntity(EntHatch, "0");
     hatch.loops = {{{0, 0}, {3, 0}, {3, 4}}};
 
@@ -139,7 +139,7 @@ TEST(EntityDistance, PerType) {
 
 TEST(EntityDistance, DimensionUsesItsGeometry) {
     Entity dim = makeEntity(EntDimension, "0");
-    dim.style = 1;  // aligned
+    dim.style = 1; // aligned
     dim.vertices = {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}};
     // The dimension line runs at y = 3 between x = 0 and 10.
     EXPECT_NEAR(dim.distanceTo({5, 3}), 0, 1e-9);
@@ -155,9 +155,9 @@ TEST(EntityDistance, DimensionStyleOfTheCurrentEditor) {
     Entity dim = makeEntity(EntDimension, "0");
     dim.style = 6;
     dim.vertices = {{0, 0, 0}, {10, 0, 0}};
-    Vec2 probe{10 + 0.4 + 0.62 * 10 * 6 / 2, 0};  // centre of that text at height 10
+    Vec2 probe{10 + 0.4 + 0.62 * 10 * 6 / 2, 0}; // centre of that text at height 10
     resetProcessState();
-    EXPECT_GT(dim.distanceTo(probe), 10);  // built-in style, text height 1.5
+    EXPECT_GT(dim.distanceTo(probe), 10); // built-in style, text height 1.5
     {
         Editor ed;
         ed.doc.dimStyles[0].textHeight = 10;

@@ -126,7 +126,7 @@ TEST(Entity, MirrorArcSwapsAndReflectsAngles) {
     arc.radius = 1;
     arc.angle1 = 0.1;
     arc.angle2 = 0.5;
-    arc.mirror({0, 0}, {1, 0});  // phi = 0
+    arc.mirror({0, 0}, {1, 0}); // phi = 0
     EXPECT_NEAR(arc.vertices[0].y, -1, 1e-12);
     EXPECT_NEAR(arc.angle1, kTwoPi - 0.5, 1e-12);
     EXPECT_NEAR(arc.angle2, kTwoPi - 0.1, 1e-12);
@@ -137,7 +137,7 @@ TEST(Entity, MirrorInsertNegatesYScale) {
     ins.height = 2;
     ins.angle1 = 0;
     ins.rotation = 0.3;
-    ins.mirror({0, 0}, {0, 1});  // phi = pi/2
+    ins.mirror({0, 0}, {0, 1}); // phi = pi/2
     EXPECT_EQ(ins.angle1, -2.0);
     EXPECT_NEAR(ins.rotation, normAngle(kTwoPi / 2 - 0.3), 1e-12);
     EXPECT_NEAR(ins.vertices[0].x, -1, 1e-12);
@@ -145,7 +145,7 @@ TEST(Entity, MirrorInsertNegatesYScale) {
 
 TEST(Entity, MirrorHatchKeepsLoopOrientation) {
     Entity h = at(EntHatch, {});
-    h.loops = {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}};  // counter-clockwise
+    h.loops = {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}; // counter-clockwise
     auto signedArea = [](const std::vector<Vec2>& l) {
         double a = 0;
         for (size_t i = 0; i < l.size(); ++i) a += cross(l[i], l[(i + 1) % l.size()]);
@@ -169,7 +169,7 @@ TEST(Entity, MirrorTextStaysReadable) {
     Entity t = at(EntText, {{1, 0, 2}});
     t.text = "AB";
     t.height = 1;
-    t.mirror({0, 0}, {0, 1});  // about the y axis
+    t.mirror({0, 0}, {0, 1}); // about the y axis
     EXPECT_NEAR(t.vertices[0].x, -2.6, 1e-12);
     EXPECT_NEAR(t.vertices[0].y, 0, 1e-12);
     EXPECT_EQ(t.vertices[0].z, 2);
@@ -190,10 +190,8 @@ TEST(Xform, ApplyPerKind) {
         Xform x;
         Vec2 in, out;
     } cases[] = {
-        {Xform::move({1, 2}), {1, 1}, {2, 3}},
-        {Xform::rotate({1, 1}, kTwoPi / 4), {2, 1}, {1, 2}},
-        {Xform::scale({1, 1}, 3), {2, 2}, {4, 4}},
-        {Xform::mirror({0, 0}, {1, 1}), {2, 0}, {0, 2}},
+        {Xform::move({1, 2}), {1, 1}, {2, 3}},           {Xform::rotate({1, 1}, kTwoPi / 4), {2, 1}, {1, 2}},
+        {Xform::scale({1, 1}, 3), {2, 2}, {4, 4}},       {Xform::mirror({0, 0}, {1, 1}), {2, 0}, {0, 2}},
         {Xform::mirror({1, 1}, {1, 1}), {2, 0}, {0, 2}},
     };
     for (const Case& c : cases) {
@@ -202,7 +200,7 @@ TEST(Xform, ApplyPerKind) {
         EXPECT_NEAR(r.y, c.out.y, 1e-12) << c.x.kind;
     }
     Xform other;
-    other.kind = 7;  // any other kind mirrors
+    other.kind = 7; // any other kind mirrors
     other.p1 = {0, 0};
     other.p2 = {1, 0};
     EXPECT_EQ(other.apply({3, 4}), (Vec2{3, -4}));

@@ -65,9 +65,9 @@ TEST_F(ExtentsTest, EveryEntityType) {
     Entity poly = make(EntPolyline, {{1, 5, 9}, {-2, 3, 0}, {4, 4, 0}});
     Entity circle = make(EntCircle, {{10, 20, 0}});
     circle.radius = 3;
-    Entity hatch = make(EntHatch, {{100, 100, 0}});  // hatch vertices do not count
+    Entity hatch = make(EntHatch, {{100, 100, 0}}); // hatch vertices do not count
     hatch.loops = {{{0, 0}, {2, 0}, {2, 1}}, {{-1, 5}, {0, 5}}};
-    Entity multi = textOf("AB\n\nABCD", 1);  // the empty line keeps its place
+    Entity multi = textOf("AB\n\nABCD", 1); // the empty line keeps its place
 
     struct Case {
         const char* what;
@@ -92,11 +92,13 @@ TEST_F(ExtentsTest, EveryEntityType) {
         {"hatch", hatch, {-1, 0, 2, 5}},
         {"hatch without loops", make(EntHatch, {{1, 1, 0}}), Box{}},
         {"line without vertices", make(EntLine, {}), Box{}},
-        {"insert of a missing block", [] {
+        {"insert of a missing block",
+         [] {
              Entity i = make(EntInsert, {{3, 4, 0}});
              i.text = "NADA";
              return i;
-         }(), {3, 4, 3, 4}},
+         }(),
+         {3, 4, 3, 4}},
     };
     for (const Case& c : cases) {
         Box b = entityExtents(c.e);
@@ -182,7 +184,7 @@ TEST_F(ExtentsTest, DrawingAndObjectExtents) {
     d.addEntity(hidden);
     EXPECT_FALSE(drawingExtents(d).valid());
     Entity unknown = make(EntPoint, {{1, 1, 0}});
-    d.pushEntity(unknown);  // on a layer the table does not hold: counts as on
+    d.pushEntity(unknown); // on a layer the table does not hold: counts as on
     d.entities.back().layer = "NENHUMA";
     d.entities.back().id = 900;
     expectBox(drawingExtents(d), 1, 1, 1, 1, "entity on an unknown layer");

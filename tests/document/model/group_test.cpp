@@ -22,7 +22,7 @@ TEST(Groups, AddGroupReusesByNameUnlessForced) {
     EXPECT_EQ(d.addGroup("Cerca", false), 2);
     EXPECT_EQ(d.addGroup("Muro", false), 1);
     EXPECT_EQ(d.addGroup("Muro", true), 3);
-    EXPECT_EQ(d.addGroup("muro", false), 4);  // names compare exactly
+    EXPECT_EQ(d.addGroup("muro", false), 4); // names compare exactly
 }
 
 TEST(Groups, NewIdClearsIdsStillCarriedByEntities) {
@@ -37,12 +37,12 @@ TEST(Groups, NewIdClearsIdsStillCarriedByEntities) {
 
 TEST(GroupScope, GroupsWhatTheCommandAdded) {
     Document d;
-    d.addEntity(line());  // before the scope: stays ungrouped
+    d.addEntity(line()); // before the scope: stays ungrouped
     int32_t g = d.addGroup("Saida", true);
     {
         GroupScope scope(d, g);
         d.addEntity(line());
-        d.addEntity(line(5));  // already grouped: keeps its group
+        d.addEntity(line(5)); // already grouped: keeps its group
         d.addEntity(line());
     }
     EXPECT_EQ(d.entities[0].group, 0);

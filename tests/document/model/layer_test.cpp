@@ -60,14 +60,12 @@ TEST(Layers, ColourVisibilityAndLineweightResolution) {
         bool visible;
         int32_t lineweight;
     } cases[] = {
-        {on("RED"), 1, true, 50},
-        {on("RED", 5, 18), 5, true, 18},
-        {on("GONE"), 7, true, 25},         // missing layer: colour 7, on, default weight
-        {on("GONE", 0), 0, true, 25},      // colour 0 is kept as it is
-        {on("OFF"), 3, false, 25},         // layer weight -3 is the default
-        {on("0", 256, -2), 7, true, 25},   // other negatives are the default too
-        {on("0", 256, 0), 7, true, 0},
-        {on("0", 256, 211), 7, true, 211},
+        {on("RED"), 1, true, 50},        {on("RED", 5, 18), 5, true, 18},
+        {on("GONE"), 7, true, 25},       // missing layer: colour 7, on, default weight
+        {on("GONE", 0), 0, true, 25},    // colour 0 is kept as it is
+        {on("OFF"), 3, false, 25},       // layer weight -3 is the default
+        {on("0", 256, -2), 7, true, 25}, // other negatives are the default too
+        {on("0", 256, 0), 7, true, 0},   {on("0", 256, 211), 7, true, 211},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d.colorOf(c.e), c.color) << c.e.layer;
@@ -94,24 +92,24 @@ TEST(Linetypes, LookupAndEffectiveLinetype) {
     Document d;
     d.ensureLayer("EIXO", 1).linetype = "CENTER";
     d.ensureLayer("ODD", 1).linetype = "BYLAYER";
-    d.linetypes.push_back({"\xC3\x89PICO", "accented", {1, -1}});  // "ÉPICO"
+    d.linetypes.push_back({"\xC3\x89PICO", "accented", {1, -1}}); // "ÉPICO"
 
     EXPECT_EQ(d.findLinetype("Hidden")->name, "HIDDEN");
-    ASSERT_NE(d.findLinetype("\xC3\x89pico"), nullptr);  // ASCII letters fold, the same "É" matches
-    EXPECT_EQ(d.findLinetype("\xC3\xA9PICO"), nullptr);               // "éPICO": accents are not folded
+    ASSERT_NE(d.findLinetype("\xC3\x89pico"), nullptr); // ASCII letters fold, the same "É" matches
+    EXPECT_EQ(d.findLinetype("\xC3\xA9PICO"), nullptr); // "éPICO": accents are not folded
 
     struct Case {
         Entity e;
-        const char* linetype;  // null = solid
+        const char* linetype; // null = solid
     } cases[] = {
         {on("0", 256, -1, "dashed"), "DASHED"},
         {on("0", 256, -1, "ByBlock"), nullptr},
         {on("0", 256, -1, "continuous"), nullptr},
-        {on("0"), nullptr},                         // by layer, layer "CONTINUOUS"
+        {on("0"), nullptr}, // by layer, layer "CONTINUOUS"
         {on("EIXO"), "CENTER"},
         {on("EIXO", 256, -1, "bylayer"), "CENTER"},
-        {on("GONE", 256, -1, "BYLAYER"), nullptr},  // missing layer
-        {on("ODD"), nullptr},                       // the layer's own BYLAYER names no linetype
+        {on("GONE", 256, -1, "BYLAYER"), nullptr}, // missing layer
+        {on("ODD"), nullptr},                      // the layer's own BYLAYER names no linetype
         {on("0", 256, -1, "NOSUCH"), nullptr},
     };
     for (const Case& c : cases) {
@@ -135,7 +133,7 @@ TEST(Lineweights, StandardListAndTexts) {
     struct Case {
         int32_t value;
         const char* text;
-    } cases[] = {{-1, "PorCamada"}, {-3, "Padrao"}, {-2, "Padrao"}, {0, "0.00 mm"},
+    } cases[] = {{-1, "PorCamada"}, {-3, "Padrao"},  {-2, "Padrao"},   {0, "0.00 mm"},
                  {5, "0.05 mm"},    {25, "0.25 mm"}, {211, "2.11 mm"}, {100, "1.00 mm"}};
     for (const Case& c : cases) EXPECT_EQ(lineweightText(c.value), c.text) << c.value;
 

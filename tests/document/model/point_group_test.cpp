@@ -39,9 +39,9 @@ TEST(PointGroup, ContainsRules) {
         {group("A", "", "MARCO*;PV*"), pt(1, "POSTE"), false},
         {group("A", "1-10", "", "", false), pt(5, "MARCO"), true},
         {group("A", "20", "MARCO*"), pt(5, "MARCO 1"), true},
-        {group("T", "", "", "5", true), pt(5), false},  // refused even by an all-points group
+        {group("T", "", "", "5", true), pt(5), false}, // refused even by an all-points group
         {group("T", "", "", "5", true), pt(6), true},
-        {group("E", ""), pt(0), false},                  // an empty rule takes nothing
+        {group("E", ""), pt(0), false}, // an empty rule takes nothing
     };
     for (const Case& c : cases) EXPECT_EQ(c.g.contains(c.p), c.in) << c.g.name << " " << c.p.number;
     PointGroup fresh;
@@ -62,7 +62,7 @@ TEST(PointGroup, FirstGroupInTableOrderDecides) {
 }
 
 TEST(PointStyleOf, GroupDescriptionKeysAndCurrentStyle) {
-    Document d;  // presets: Padrao, Levantamento, Apenas marcador, Cota, Marcos ("MARCO*;M-*;RN*")
+    Document d; // presets: Padrao, Levantamento, Apenas marcador, Cota, Marcos ("MARCO*;M-*;RN*")
     d.pointGroups = {group("G", "1-10"), group("Lost", "20-30")};
     d.pointGroups[0].styleName = "Cota";
     d.pointGroups[1].styleName = "NoSuchStyle";
@@ -72,16 +72,15 @@ TEST(PointStyleOf, GroupDescriptionKeysAndCurrentStyle) {
         CogoPoint p;
         const char* style;
     } cases[] = {
-        {pt(5, "MARCO 1"), "Cota"},           // the group's style wins over the keys
-        {pt(25, "rn-4"), "Marcos"},           // missing group style: description keys
-        {pt(25, ""), "Levantamento"},         // ... or the current style without a description
-        {pt(40, "M-1"), "Marcos"},
-        {pt(40, "POSTE"), "Levantamento"},
+        {pt(5, "MARCO 1"), "Cota"},   // the group's style wins over the keys
+        {pt(25, "rn-4"), "Marcos"},   // missing group style: description keys
+        {pt(25, ""), "Levantamento"}, // ... or the current style without a description
+        {pt(40, "M-1"), "Marcos"},    {pt(40, "POSTE"), "Levantamento"},
     };
     for (const Case& c : cases) EXPECT_EQ(d.pointStyleOf(c.p).name, c.style) << c.p.number << " " << c.p.description;
 
     d.currentPointStyle = "Gone";
-    EXPECT_EQ(d.pointStyleOf(pt(40)).name, "Padrao");  // the first style
+    EXPECT_EQ(d.pointStyleOf(pt(40)).name, "Padrao"); // the first style
     d.pointStyles.clear();
     EXPECT_EQ(&d.pointStyleOf(pt(5)), &defaultPointStyle());
     EXPECT_EQ(defaultPointStyle().name, "Padrao");
@@ -138,7 +137,7 @@ TEST(PointGroups, MovePointToGroup) {
     EXPECT_EQ(d.pointGroups[0].numberRanges, "10,11,13-15");
     EXPECT_EQ(d.pointGroups[1].numberRanges, "1,12");
     EXPECT_EQ(d.pointGroups[1].excludedRanges, "");
-    EXPECT_EQ(d.pointGroups[2].excludedRanges, "12");  // catch-all groups are left alone
+    EXPECT_EQ(d.pointGroups[2].excludedRanges, "12"); // catch-all groups are left alone
 
     d.movePointToGroup(11, "NINGUEM");
     EXPECT_EQ(d.pointGroups[0].numberRanges, "10,13-15");
@@ -150,7 +149,7 @@ TEST(PointGroups, AddPointsToGroup) {
     d.pointGroups = {group("Todos os pontos", "", "", "", true)};
     EXPECT_EQ(addPointsToGroup(d, "Novos", 1, 3), "2 ponto(s) no grupo Novos.");
     ASSERT_EQ(d.pointGroups.size(), 2u);
-    EXPECT_EQ(d.pointGroups[0].name, "Novos");  // before the catch-all group
+    EXPECT_EQ(d.pointGroups[0].name, "Novos"); // before the catch-all group
     EXPECT_EQ(d.pointGroups[0].numberRanges, "2,3");
     EXPECT_EQ(addPointsToGroup(d, "Novos", 0, 99), "4 ponto(s) no grupo Novos.");
     EXPECT_EQ(d.pointGroups[0].numberRanges, "1-3,50");
@@ -162,7 +161,7 @@ TEST(PointGroups, AddPointsToGroup) {
     EXPECT_EQ(empty.pointGroups[1].name, "Todos os pontos");
     EXPECT_TRUE(empty.pointGroups[1].allPoints);
 
-    EXPECT_EQ(addPointsToGroup(empty, "Todos os pontos", 0, 1), "");  // takes all points already
+    EXPECT_EQ(addPointsToGroup(empty, "Todos os pontos", 0, 1), ""); // takes all points already
     ensureAllPointsGroup(empty);
     EXPECT_EQ(empty.pointGroups.size(), 2u);
 }

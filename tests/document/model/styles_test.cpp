@@ -25,7 +25,8 @@ TEST(DocumentDefaults, TablesOfANewDrawing) {
     EXPECT_TRUE(d.hatchDefaults.detectIslands);
     EXPECT_EQ(d.memorial.vertexPrefix, "V");
     EXPECT_EQ(d.memorial.coordDecimals, 2);
-    EXPECT_EQ(d.annotationScales, (std::vector<int32_t>{1, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000, 25000}));
+    EXPECT_EQ(d.annotationScales,
+              (std::vector<int32_t>{1, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000, 25000}));
     EXPECT_TRUE(d.utmSouth);
     EXPECT_EQ(d.profileStyle.verticalExaggeration, 10.0);
     EXPECT_EQ(d.profileStyle.terrainColor, 30);
@@ -130,7 +131,7 @@ TEST(StyleLookups, DimensionStyles) {
     d.currentDimStyleName = "Fina";
 
     Entity dim = makeEntity(EntDimension, "0");
-    EXPECT_EQ(d.dimStyleOf(dim).name, "Padrao");  // empty name: the first, not the current one
+    EXPECT_EQ(d.dimStyleOf(dim).name, "Padrao"); // empty name: the first, not the current one
     dim.dimStyle = "Fina";
     EXPECT_EQ(d.dimStyleOf(dim).textHeight, 0.8);
     dim.dimStyle = "Sumiu";
@@ -170,8 +171,8 @@ TEST(PaperSizes, ClampedIndexAndOrientation) {
         int32_t index;
         bool landscape;
         double width, height;
-    } cases[] = {{0, true, 1189, 841}, {0, false, 841, 1189}, {3, true, 420, 297}, {4, false, 210, 297},
-                 {7, true, 297, 210},  {-1, false, 841, 1189}};
+    } cases[] = {{0, true, 1189, 841}, {0, false, 841, 1189}, {3, true, 420, 297},
+                 {4, false, 210, 297}, {7, true, 297, 210},   {-1, false, 841, 1189}};
     for (const Case& c : cases) {
         Sheet s;
         s.paperIndex = c.index;

@@ -48,7 +48,7 @@ TEST(TextBaseline, JustificationOffsets) {
 }
 
 TEST(TextBaseline, RotatesWithTheText) {
-    Vec2 s = textBaseline(text("X", 2, 2, kTwoPi / 4), 8);  // right justified, turned 90 degrees
+    Vec2 s = textBaseline(text("X", 2, 2, kTwoPi / 4), 8); // right justified, turned 90 degrees
     EXPECT_NEAR(s.x, 10, 1e-12);
     EXPECT_NEAR(s.y, 12, 1e-12);
     Entity none = makeEntity(EntText, "T");
@@ -101,7 +101,7 @@ TEST(TextExtents, SingleAndMultiLine) {
 
     Entity two = text("AB\nABCD", 0);
     two.vertices = {{0, 0, 0}};
-    Box m = textExtents(two);  // upper line at y = 3, longest line 6.4 wide
+    Box m = textExtents(two); // upper line at y = 3, longest line 6.4 wide
     EXPECT_NEAR(m.xmax, 6.4, 1e-12);
     EXPECT_NEAR(m.ymin, 0, 1e-12);
     EXPECT_NEAR(m.ymax, 5, 1e-12);

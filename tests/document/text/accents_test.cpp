@@ -47,24 +47,59 @@ TEST(Accents, WordTableIsWellFormed) {
 TEST(Accents, AccentWordTableSpotChecksAndSuffixRules) {
     const WordCase cases[] = {
         // table
-        {"area", "área"}, {"Area", "Área"}, {"AREA", "AREA"}, {"aRea", "aRea"}, {"nao", "não"},
-        {"Nao", "Não"}, {"antihorario", "anti-horário"}, {"Antihorario", "Anti-horário"},
-        {"superficies", "superfícies"}, {"acucar", "açúcar"}, {"Espaco", "Espaço"}, {"orgaos", "órgãos"},
-        {"Ultimo", "Último"}, {"bau", "baú"}, {"equidistancia", "equidistância"},
+        {"area", "área"},
+        {"Area", "Área"},
+        {"AREA", "AREA"},
+        {"aRea", "aRea"},
+        {"nao", "não"},
+        {"Nao", "Não"},
+        {"antihorario", "anti-horário"},
+        {"Antihorario", "Anti-horário"},
+        {"superficies", "superfícies"},
+        {"acucar", "açúcar"},
+        {"Espaco", "Espaço"},
+        {"orgaos", "órgãos"},
+        {"Ultimo", "Último"},
+        {"bau", "baú"},
+        {"equidistancia", "equidistância"},
         // table entries that map to themselves stop the suffix rules
-        {"tambor", "tambor"}, {"opcional", "opcional"}, {"sequencial", "sequencial"}, {"alias", "alias"},
+        {"tambor", "tambor"},
+        {"opcional", "opcional"},
+        {"sequencial", "sequencial"},
+        {"alias", "alias"},
         // the twelve suffix rules, in order
-        {"configuracoes", "configurações"}, {"opcoes", "opções"}, {"funcao", "função"},
-        {"Funcao", "Função"}, {"linhoes", "linhões"}, {"feijao", "feijão"}, {"potencias", "potências"},
-        {"potencia", "potência"}, {"abundancias", "abundâncias"}, {"abundancia", "abundância"},
-        {"visiveis", "visíveis"}, {"aceitaveis", "aceitáveis"}, {"visivel", "visível"},
+        {"configuracoes", "configurações"},
+        {"opcoes", "opções"},
+        {"funcao", "função"},
+        {"Funcao", "Função"},
+        {"linhoes", "linhões"},
+        {"feijao", "feijão"},
+        {"potencias", "potências"},
+        {"potencia", "potência"},
+        {"abundancias", "abundâncias"},
+        {"abundancia", "abundância"},
+        {"visiveis", "visíveis"},
+        {"aceitaveis", "aceitáveis"},
+        {"visivel", "visível"},
         {"aceitavel", "aceitável"},
         // minimum lengths and exempt words
-        {"cao", "cao"}, {"mao", "mao"}, {"coes", "coes"}, {"oes", "oes"}, {"avel", "avel"},
-        {"ivel", "ivel"}, {"leao", "leao"}, {"ao", "ao"}, {"aos", "aos"}, {"dao", "dao"},
+        {"cao", "cao"},
+        {"mao", "mao"},
+        {"coes", "coes"},
+        {"oes", "oes"},
+        {"avel", "avel"},
+        {"ivel", "ivel"},
+        {"leao", "leao"},
+        {"ao", "ao"},
+        {"aos", "aos"},
+        {"dao", "dao"},
         {"Leao", "Leao"},
         // no rule, odd input
-        {"linha", "linha"}, {"a", "a"}, {"", ""}, {"x1", "x1"}, {"pa_o", "pa_o"},
+        {"linha", "linha"},
+        {"a", "a"},
+        {"", ""},
+        {"x1", "x1"},
+        {"pa_o", "pa_o"},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::accentWord(c.in), c.out) << c.in;
 }
@@ -77,8 +112,8 @@ TEST(Accents, AccentuateWordByWord) {
         {"2area", "2area"},
         {"AREA", "AREA"},
         {"Opcoes de superficie: (padrao)", "Opções de superfície: (padrão)"},
-        {"área nao", "área não"},         // already accented words are copied
-        {"maçarea", "maçarea"},           // a letter run next to a non-ASCII byte is kept
+        {"área nao", "área não"}, // already accented words are copied
+        {"maçarea", "maçarea"},   // a letter run next to a non-ASCII byte is kept
         {"Calculo-de-area", "Cálculo-de-área"},
         {"Numero do ponto\tVertices", "Número do ponto\tVértices"},
         {"", ""},

@@ -10,12 +10,27 @@ TEST(NumberRanges, Membership) {
         int32_t number;
         bool in;
     } cases[] = {
-        {"1-5,10", 3, true},   {"1-5,10", 10, true},  {"1-5,10", 6, false}, {"5-1", 3, true},
-        {"1;2 3", 2, true},    {"1;2 3", 3, true},    {"-5", -5, true},     {"-5", 5, false},
-        {"", 0, false},        {"a", 0, true},        {",,;  7,,", 7, true}, {"-10--5", -7, true},
-        {"-10--5", -4, false}, {"5-", 0, true},       {"5-", 6, false},     {"\t12", 12, true},
-        {"12x", 12, true},     {"+4", 4, true},       {"1-1000000", 999999, true},
-        {"1-99999999999", 2147483647, true},          {"99999999999", -1, false},
+        {"1-5,10", 3, true},
+        {"1-5,10", 10, true},
+        {"1-5,10", 6, false},
+        {"5-1", 3, true},
+        {"1;2 3", 2, true},
+        {"1;2 3", 3, true},
+        {"-5", -5, true},
+        {"-5", 5, false},
+        {"", 0, false},
+        {"a", 0, true},
+        {",,;  7,,", 7, true},
+        {"-10--5", -7, true},
+        {"-10--5", -4, false},
+        {"5-", 0, true},
+        {"5-", 6, false},
+        {"\t12", 12, true},
+        {"12x", 12, true},
+        {"+4", 4, true},
+        {"1-1000000", 999999, true},
+        {"1-99999999999", 2147483647, true},
+        {"99999999999", -1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(numberInRanges(c.text, c.number), c.in) << '"' << c.text << "\" " << c.number;
 }
@@ -46,8 +61,8 @@ TEST(NumberRanges, EditKeepsRangesWhole) {
     } cases[] = {
         {"1-3,7", {4, 5}, {2}, "1,3-5,7"},
         {"", {}, {}, ""},
-        {"3,1,2", {}, {}, "1-3"},                          // always canonical
-        {"1-1000000", {}, {}, "1-1000000"},                // not cut to 200001 numbers
+        {"3,1,2", {}, {}, "1-3"},           // always canonical
+        {"1-1000000", {}, {}, "1-1000000"}, // not cut to 200001 numbers
         {"1-1000000", {}, {500000}, "1-499999,500001-1000000"},
         {"1-1000000", {1000001}, {1}, "2-1000001"},
         {"10-1", {}, {1, 10, 10}, "2-9"},
@@ -57,6 +72,5 @@ TEST(NumberRanges, EditKeepsRangesWhole) {
         {"1-5;20 30-32", {6, 19}, {31}, "1-6,19,20,30,32"},
         {"7", {7, 7}, {}, "7"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(editNumberRanges(c.text, c.add, c.remove), c.result) << '"' << c.text << '"';
+    for (const Case& c : cases) EXPECT_EQ(editNumberRanges(c.text, c.add, c.remove), c.result) << '"' << c.text << '"';
 }

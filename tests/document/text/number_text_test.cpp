@@ -96,8 +96,8 @@ TEST(NumberText, FormatDms) {
         {deg(-45), "-45d00'00.0\""},
         {deg(12.5), "12d30'00.0\""},
         {0.0, "0d00'00.0\""},
-        {-1e-9, "-0d00'00.0\""},                        // minus sign although it shows zero
-        {deg(10.999999), "11d00'00.0\""},               // 59.9964 s carry into minutes, 60 min into degrees
+        {-1e-9, "-0d00'00.0\""},          // minus sign although it shows zero
+        {deg(10.999999), "11d00'00.0\""}, // 59.9964 s carry into minutes, 60 min into degrees
         {deg(359.99999), "360d00'00.0\""},
         {deg(10 + 59.0 / 60 + 59.96 / 3600), "11d00'00.0\""},
         {deg(10 + 59.0 / 60 + 59.94 / 3600), "10d59'59.9\""}, // below 59.95: no carry
@@ -131,14 +131,9 @@ TEST(NumberText, FormatDmsOfHugeAngles) {
 
 TEST(NumberText, FormatAzimuthReducesToOneTurn) {
     const AngleCase cases[] = {
-        {deg(-90), "270d00'00.0\""},
-        {deg(360), "0d00'00.0\""},
-        {7 * kPi, "180d00'00.0\""},
-        {deg(359.99999), "0d00'00.0\""},
-        {deg(90), "90d00'00.0\""},
-        {deg(-0.5), "359d30'00.0\""},
-        {deg(725), "5d00'00.0\""},
-        {-1e-9, "0d00'00.0\""}, // just below a full turn
+        {deg(-90), "270d00'00.0\""},     {deg(360), "0d00'00.0\""}, {7 * kPi, "180d00'00.0\""},
+        {deg(359.99999), "0d00'00.0\""}, {deg(90), "90d00'00.0\""}, {deg(-0.5), "359d30'00.0\""},
+        {deg(725), "5d00'00.0\""},       {-1e-9, "0d00'00.0\""}, // just below a full turn
     };
     for (const auto& c : cases) EXPECT_EQ(kz::formatAzimuth(c.radians), c.text) << c.radians;
 }

@@ -27,14 +27,17 @@ TEST(Text, UpperUtf8CoversLatin1LowerCase) {
     const TextCase cases[] = {
         {"ação", "AÇÃO"},
         {"àéîõüýþ", "ÀÉÎÕÜÝÞ"},
-        {"÷", "÷"},           // C3 B7 is no letter
-        {"ÿ", "ÿ"},           // its capital is outside Latin-1
-        {"ÁÇ", "ÁÇ"},         // already capital
+        {"÷", "÷"},   // C3 B7 is no letter
+        {"ÿ", "ÿ"},   // its capital is outside Latin-1
+        {"ÁÇ", "ÁÇ"}, // already capital
         {"ñ-é", "Ñ-É"},
-        {"a\xC3", "A\xC3"},   // C3 as last byte
-        {"€x", "€X"},         // 3-byte character skipped whole
-        {"\xA9z", "\xA9Z"},   // stray continuation byte
-        {"\xC4\xA7" "b", "\xC4\xA7" "B"},
+        {"a\xC3", "A\xC3"}, // C3 as last byte
+        {"€x", "€X"},       // 3-byte character skipped whole
+        {"\xA9z", "\xA9Z"}, // stray continuation byte
+        {"\xC4\xA7"
+         "b",
+         "\xC4\xA7"
+         "B"},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::upperUtf8(c.in), c.out) << c.in;
 }
@@ -49,8 +52,8 @@ TEST(Text, StripAccentsFoldsLatin1Letters) {
         {"þÞ", "tT"},
         {"ÀÉÎÕÜÇÑÐØ", "AEIOUCNDO"},
         {"àáâãäåæ", "aaaaaaa"},
-        {"a\xC3", "a\xC3"},             // C3 as last byte stays
-        {"\xC3\x41", "\xC3\x41"},       // C3 followed by a non-letter byte stays
+        {"a\xC3", "a\xC3"},       // C3 as last byte stays
+        {"\xC3\x41", "\xC3\x41"}, // C3 followed by a non-letter byte stays
         {"€ é", "€ e"},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::stripAccents(c.in), c.out) << c.in;
@@ -59,12 +62,12 @@ TEST(Text, StripAccentsFoldsLatin1Letters) {
 TEST(Text, EnsureUtf8KeepsUtf8AndRepairsLatin1) {
     const TextCase cases[] = {
         {"ação", "ação"},
-        {"\x61\xE7\xE3\x6F", "ação"},               // Latin-1 bytes
+        {"\x61\xE7\xE3\x6F", "ação"}, // Latin-1 bytes
         {"plain", "plain"},
         {"", ""},
         {"ponto \xF0\x9F\x93\x8D", "ponto \xF0\x9F\x93\x8D"}, // 4-byte sequence
-        {"a\xC3", "a\xC3\x83"},                     // cut short: the whole text is Latin-1
-        {"ç\xE3", "\xC3\x83\xC2\xA7\xC3\xA3"},      // one bad byte converts everything
+        {"a\xC3", "a\xC3\x83"},                               // cut short: the whole text is Latin-1
+        {"ç\xE3", "\xC3\x83\xC2\xA7\xC3\xA3"},                // one bad byte converts everything
         {"\xF8x", "\xC3\xB8x"},
         {"\x80", "\xC2\x80"},
     };
@@ -76,11 +79,25 @@ TEST(Text, GlobMatch) {
         const char *pattern, *text;
         bool match;
     } cases[] = {
-        {"ab*", "AB", true},     {"*b", "ab", true},      {"a?c", "abc", true},   {"a?c", "ac", false},
-        {"*", "", true},         {"?", "", false},        {"", "", true},         {"", "a", false},
-        {"PV*", "pv12", true},   {"PV*", "xpv", false},   {"*1?", "a1b", true},   {"*1?", "a1", false},
-        {"**a", "a", true},      {"a*", "", false},       {"*a*", "bab", true},   {"*x*", "bab", false},
-        {"?", "é", false},       {"??", "é", true},       {"é*", "É", false}, // byte-wise, ASCII folding only
+        {"ab*", "AB", true},
+        {"*b", "ab", true},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"*", "", true},
+        {"?", "", false},
+        {"", "", true},
+        {"", "a", false},
+        {"PV*", "pv12", true},
+        {"PV*", "xpv", false},
+        {"*1?", "a1b", true},
+        {"*1?", "a1", false},
+        {"**a", "a", true},
+        {"a*", "", false},
+        {"*a*", "bab", true},
+        {"*x*", "bab", false},
+        {"?", "é", false},
+        {"??", "é", true},
+        {"é*", "É", false}, // byte-wise, ASCII folding only
         {"poste*luz", "Poste de luz", true},
         // Back-tracking over many stars stays quick.
         {"*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},

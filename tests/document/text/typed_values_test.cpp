@@ -15,14 +15,16 @@ struct StationIntervalReset : ::testing::Test {
 };
 
 TEST(ParseNum, AcceptsDecimalCommaAndRefusesOthers) {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
     const Case cases[] = {
-        {"12,5", true, 12.5}, {" 3 ", true, 3}, {"1e3", true, 1000}, {"-0.25", true, -0.25},
-        {"+7", true, 7}, {".5", true, 0.5}, {"5.", true, 5}, {"1E-2", true, 0.01},
-        {"", false, 0}, {"   ", false, 0}, {"abc", false, 0}, {"12m", false, 12},
-        {"1,234.5", false, 1.234}, {"1 2", false, 1},
-        {"nan", false, 0}, {"NaN", false, 0}, {"inf", false, 0}, {"-Infinity", false, 0},
-        {"0x1A", false, 0}, {"1e", false, 1},
+        {"12,5", true, 12.5}, {" 3 ", true, 3},   {"1e3", true, 1000},       {"-0.25", true, -0.25}, {"+7", true, 7},
+        {".5", true, 0.5},    {"5.", true, 5},    {"1E-2", true, 0.01},      {"", false, 0},         {"   ", false, 0},
+        {"abc", false, 0},    {"12m", false, 12}, {"1,234.5", false, 1.234}, {"1 2", false, 1},      {"nan", false, 0},
+        {"NaN", false, 0},    {"inf", false, 0},  {"-Infinity", false, 0},   {"0x1A", false, 0},     {"1e", false, 1},
     };
     for (const Case& c : cases) {
         double v = -99;
@@ -44,21 +46,41 @@ TEST(ParseNum, AcceptsDecimalCommaAndRefusesOthers) {
 // while an underflow is still the number zero.
 TEST(TypedNumbers, OnlyFiniteValuesAreRead) {
     enum Reader { Num, Scale, Angle };
-    struct Case { Reader reader; const char* text; bool ok; double value; };
+    struct Case {
+        Reader reader;
+        const char* text;
+        bool ok;
+        double value;
+    };
     const Case cases[] = {
-        {Num, "1e400", false, 0}, {Num, "-1e400", false, 0}, {Num, "1e309", false, 0},
-        {Num, "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792", false, 0},
-        {Num, "1e308", true, 1e308}, {Num, "-1,7e308", true, -1.7e308}, {Num, "1e-400", true, 0},
-        {Scale, "1e400", false, 0}, {Scale, "1:1e400", false, 0}, {Scale, "1e-300:1e300", false, 0},
-        {Scale, "1e300H:1e-300V", false, 0}, {Scale, "1:1e300", true, 1e300},
-        {Angle, "1e400", false, 0}, {Angle, "1e308", false, 0}, {Angle, "1e400d", false, 0},
-        {Angle, "10d1e400'", false, 0}, {Angle, "10d0'1e400", false, 0}, {Angle, "1e300", true, 1e300 * kDeg},
+        {Num, "1e400", false, 0},
+        {Num, "-1e400", false, 0},
+        {Num, "1e309", false, 0},
+        {Num,
+         "1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775872070963302864"
+         "1669288791094655554785194040263065748867150582068190890200070838367627385484581771153176447573027006985557136"
+         "6959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792",
+         false, 0},
+        {Num, "1e308", true, 1e308},
+        {Num, "-1,7e308", true, -1.7e308},
+        {Num, "1e-400", true, 0},
+        {Scale, "1e400", false, 0},
+        {Scale, "1:1e400", false, 0},
+        {Scale, "1e-300:1e300", false, 0},
+        {Scale, "1e300H:1e-300V", false, 0},
+        {Scale, "1:1e300", true, 1e300},
+        {Angle, "1e400", false, 0},
+        {Angle, "1e308", false, 0},
+        {Angle, "1e400d", false, 0},
+        {Angle, "10d1e400'", false, 0},
+        {Angle, "10d0'1e400", false, 0},
+        {Angle, "1e300", true, 1e300 * kDeg},
     };
     for (const Case& c : cases) {
         double v = -99;
         bool ok = c.reader == Num ? kz::parseNum(c.text, v)
-                  : c.reader == Scale ? kz::parseScale(c.text, v)
-                                      : kz::parseTypedAngle(c.text, v);
+            : c.reader == Scale   ? kz::parseScale(c.text, v)
+                                  : kz::parseTypedAngle(c.text, v);
         EXPECT_EQ(ok, c.ok) << c.text;
         EXPECT_TRUE(std::isfinite(v)) << c.text << ": no infinity is handed out";
         if (c.ok) {
@@ -68,12 +90,16 @@ TEST(TypedNumbers, OnlyFiniteValuesAreRead) {
 }
 
 TEST(ParseScale, RatiosAndMarkers) {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
     const Case cases[] = {
-        {"1:500", true, 500}, {"1/500", true, 500}, {"500:1", true, 500}, {"2:1000", true, 500},
-        {"500", true, 500}, {" 1 : 500 ", true, 500}, {"1000H:100V", true, 10},
-        {"100V:1000H", true, 10}, {"1:10V", true, 0.1}, {"h1000:v100", true, 10},
-        {"0", false, 0}, {"1:0", false, 0}, {"1:500m", false, 0}, {"1-500", false, 0}, {"", false, 0},
+        {"1:500", true, 500}, {"1/500", true, 500},     {"500:1", true, 500},     {"2:1000", true, 500},
+        {"500", true, 500},   {" 1 : 500 ", true, 500}, {"1000H:100V", true, 10}, {"100V:1000H", true, 10},
+        {"1:10V", true, 0.1}, {"h1000:v100", true, 10}, {"0", false, 0},          {"1:0", false, 0},
+        {"1:500m", false, 0}, {"1-500", false, 0},      {"", false, 0},
     };
     for (const Case& c : cases) {
         double v = 0;
@@ -85,12 +111,26 @@ TEST(ParseScale, RatiosAndMarkers) {
 }
 
 TEST(ParseTypedAngle, DecimalAndDms) {
-    struct Case { const char* text; bool ok; double degrees; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double degrees;
+    };
     const Case cases[] = {
-        {"90", true, 90}, {"12,5", true, 12.5}, {"12d30'", true, 12.5}, {"12d30", true, 12.5},
-        {"-12d30", true, -12.5}, {"12\xC2\xB0" "30'", true, 12.5}, {"d30", true, 0.5},
-        {"12D30'36\"", true, 12.51}, {"10d0'", true, 10}, {"xd", true, 0},
-        {"abc", false, 0}, {"", false, 0},
+        {"90", true, 90},
+        {"12,5", true, 12.5},
+        {"12d30'", true, 12.5},
+        {"12d30", true, 12.5},
+        {"-12d30", true, -12.5},
+        {"12\xC2\xB0"
+         "30'",
+         true, 12.5},
+        {"d30", true, 0.5},
+        {"12D30'36\"", true, 12.51},
+        {"10d0'", true, 10},
+        {"xd", true, 0},
+        {"abc", false, 0},
+        {"", false, 0},
     };
     for (const Case& c : cases) {
         double v = -1;
@@ -102,17 +142,15 @@ TEST(ParseTypedAngle, DecimalAndDms) {
 }
 
 TEST_F(StationIntervalReset, StationTexts) {
-    struct Case { double d, interval; const char* full; const char* brief; };
+    struct Case {
+        double d, interval;
+        const char* full;
+        const char* brief;
+    };
     const Case cases[] = {
-        {25, 20, "1+5.00", "1+5"},
-        {39.996, 20, "2+0.00", "2+0"},
-        {39.99, 20, "1+19.99", "1+19.99"},
-        {-5, 20, "-1+15.00", "-1+15"},
-        {25.5, 20, "1+5.50", "1+5.5"},
-        {25.25, 20, "1+5.25", "1+5.25"},
-        {25.004, 20, "1+5.00", "1+5"},
-        {0, 20, "0+0.00", "0+0"},
-        {40, 0, "2+0.00", "2+0"},
+        {25, 20, "1+5.00", "1+5"},     {39.996, 20, "2+0.00", "2+0"}, {39.99, 20, "1+19.99", "1+19.99"},
+        {-5, 20, "-1+15.00", "-1+15"}, {25.5, 20, "1+5.50", "1+5.5"}, {25.25, 20, "1+5.25", "1+5.25"},
+        {25.004, 20, "1+5.00", "1+5"}, {0, 20, "0+0.00", "0+0"},      {40, 0, "2+0.00", "2+0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kz::stationText(c.d, c.interval), c.full) << c.d;
@@ -120,7 +158,7 @@ TEST_F(StationIntervalReset, StationTexts) {
     }
     kz::processState().stationInterval = 50;
     EXPECT_EQ(kz::stationText(125, 0), "2+25.00");
-    kz::processState().stationInterval = 0;  // a broken setting falls back to 20 m
+    kz::processState().stationInterval = 0; // a broken setting falls back to 20 m
     EXPECT_EQ(kz::stationText(125, -1), "6+5.00");
 }
 
@@ -128,11 +166,15 @@ TEST_F(StationIntervalReset, StationTexts) {
 // number; a negative zero is the start of the alignment.
 TEST_F(StationIntervalReset, StationTextsOfValuesOutOfMeasure) {
     const double nan = std::nan("");
-    struct Case { double d, interval; const char* full; const char* brief; };
+    struct Case {
+        double d, interval;
+        const char* full;
+        const char* brief;
+    };
     const Case cases[] = {
         {-0.0, 20, "0+0.00", "0+0"},
         {nan, 20, "0+0.00", "0+0"},
-        {25, 1e-12, "2147483648+0.00", "2147483648+0"},  // past the last whole station
+        {25, 1e-12, "2147483648+0.00", "2147483648+0"}, // past the last whole station
         {1e300, 20, nullptr, nullptr},
         {-1e300, 20, nullptr, nullptr},
         {HUGE_VAL, 20, nullptr, nullptr},
@@ -150,7 +192,7 @@ TEST_F(StationIntervalReset, StationTextsOfValuesOutOfMeasure) {
             EXPECT_EQ(t.find_first_not_of("0123456789.", plus + 1), std::string::npos) << t;
         }
     }
-    kz::processState().stationInterval = 1e-12;  // not through the settings, which keep it in range
+    kz::processState().stationInterval = 1e-12; // not through the settings, which keep it in range
     EXPECT_EQ(kz::stationTextShort(25), "2147483648+0");
 }
 
@@ -162,7 +204,7 @@ TEST(KmStationText, KilometreAndMetres) {
     EXPECT_EQ(kz::kmStationText(0), "0+000.00");
     EXPECT_EQ(kz::kmStationText(-0.0), "0+000.00");
     EXPECT_EQ(kz::kmStationText(std::nan("")), "0+000.00");
-    EXPECT_EQ(kz::kmStationText(1e300), "2147483648+000.00");  // past the last whole kilometre
+    EXPECT_EQ(kz::kmStationText(1e300), "2147483648+000.00"); // past the last whole kilometre
     EXPECT_EQ(kz::kmStationText(-1e300), "-2147483648+000.00");
 }
 

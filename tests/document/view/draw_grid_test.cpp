@@ -56,9 +56,9 @@ TEST_F(Grid, AdaptiveSpacingMinorThenMajor) {
     EXPECT_EQ(tally(r), (std::vector<std::pair<uint32_t, int>>{{0x418C7A6Eu, 52}, {0x78A59182u, 14}}));
     std::vector<std::string> calls = describe(r);
     EXPECT_EQ(calls[0], "pen 418C7A6E 1");
-    EXPECT_EQ(calls[1], "line 55.5,100 55.5,700");  // x = -475 snapped to the pixel centre
+    EXPECT_EQ(calls[1], "line 55.5,100 55.5,700"); // x = -475 snapped to the pixel centre
 
-    ed.gridAdaptive = false;  // 1 pixel < 4: nothing
+    ed.gridAdaptive = false; // 1 pixel < 4: nothing
     EXPECT_TRUE(draw().ops().empty());
     ed.grid = false;
     ed.gridAdaptive = true;
@@ -66,19 +66,19 @@ TEST_F(Grid, AdaptiveSpacingMinorThenMajor) {
 }
 
 TEST_F(Grid, MajorStepAndFade) {
-    ed.gridMajor = 0;  // behaves as 2
-    ed.gridUnit = 9;   // 9 pixels: the minor lines start faint
+    ed.gridMajor = 0; // behaves as 2
+    ed.gridUnit = 9;  // 9 pixels: the minor lines start faint
     RecPainter r = draw();
     ASSERT_FALSE(r.ops().empty());
     EXPECT_EQ(r.ops()[0].color >> 24, 28u);
     ed.gridUnit = 31;
-    ed.gridAdaptive = false;  // full strength from 31 pixels
+    ed.gridAdaptive = false; // full strength from 31 pixels
     EXPECT_EQ(draw().ops()[0].color >> 24, 80u);
     ed.bg = 0;
     ed.gridUnit = 5;
     ed.gridMajor = 5;
     ed.gridAdaptive = false;
-    ed.viewScale = 2;  // -25 lies on a major line of step 25
+    ed.viewScale = 2; // -25 lies on a major line of step 25
     bool sawMajorAtMinus25 = false;
     RecPainter m = draw();
     uint32_t pen = 0;
@@ -95,13 +95,13 @@ TEST_F(Grid, RotatedPlanDrawsUnsnappedLinesAndDotsFallBackToMajor) {
     RecPainter r = draw();
     ASSERT_FALSE(r.ops().empty());
     const RecPainter::Op& first = r.ops()[1];
-    EXPECT_NE(first.a, first.c);  // turned with the plan
+    EXPECT_NE(first.a, first.c); // turned with the plan
 
     ed.planRotation = 0;
     ed.gridStyle = 0;
     ed.gridUnit = 10;
     ed.gridAdaptive = false;
-    ed.viewScale = 0.5;  // 200 x 120 positions, more than 12000: major positions only
+    ed.viewScale = 0.5; // 200 x 120 positions, more than 12000: major positions only
     RecPainter dots = draw();
     for (const RecPainter::Op& op : dots.ops()) {
         ASSERT_EQ(op.kind, RecPainter::kFillRect);

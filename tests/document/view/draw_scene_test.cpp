@@ -19,7 +19,7 @@ class Scene : public ::testing::Test {
 protected:
     Scene() {
         test::plainLayout(ed);
-        ed.doc.labelHeight = 10;  // 10-pixel labels at scale 1
+        ed.doc.labelHeight = 10; // 10-pixel labels at scale 1
         resetBlockCaches();
     }
     ~Scene() override { resetBlockCaches(); }
@@ -56,7 +56,7 @@ TEST(LabelGrid, ClaimsAndEdges) {
     EXPECT_TRUE(g.claim(10, 10, 20, 20, false));
     EXPECT_TRUE(g.claim(10, 10, 20, 20, true));
     EXPECT_FALSE(g.claim(19, 19, 30, 30, false));
-    EXPECT_FALSE(g.claim(20, 20, 30, 30, false));  // x = 20 is the start of column 5, which was marked
+    EXPECT_FALSE(g.claim(20, 20, 30, 30, false)); // x = 20 is the start of column 5, which was marked
     EXPECT_TRUE(g.claim(24, 24, 30, 30, false));
     // Wholly off the grid: free for a test, nothing marked.
     EXPECT_TRUE(g.claim(-10, 0, -4, 3, false));
@@ -72,9 +72,10 @@ TEST(LabelGrid, ClaimsAndEdges) {
 TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
     ed.declutter = false;
     ed.doc.points.push_back({12, 0, 0, 100.5, "", 0});
-    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF00DCFF 1.2", "line 526.5,396.5 533.5,403.5",
-                                                 "line 526.5,403.5 533.5,396.5", "text 535.2,398 '12' 10 0 FF78E6FF",
-                                                 "text 535.2,411 '100.500' 8 0 FFFFDCB4"}));
+    EXPECT_EQ(
+        scene(),
+        (std::vector<std::string>{"pen FF00DCFF 1.2", "line 526.5,396.5 533.5,403.5", "line 526.5,403.5 533.5,396.5",
+                                  "text 535.2,398 '12' 10 0 FF78E6FF", "text 535.2,411 '100.500' 8 0 FFFFDCB4"}));
     ASSERT_EQ(ed.pointLabelBoxes.count(0), 1u);
     expectBox(ed.pointLabelBoxes[0], {535.2, 389, 568.8, 412});
     EXPECT_EQ(ed.pointLabelScale, 1);
@@ -91,11 +92,11 @@ TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
 
 TEST_F(Scene, SmallLabelsGroupsAndStyles) {
     ed.doc.points.push_back({1, 0, 0, 0, "", 0});
-    ed.doc.labelHeight = 0.3;  // labels under 4 pixels: pixel markers become dots
+    ed.doc.labelHeight = 0.3; // labels under 4 pixels: pixel markers become dots
     EXPECT_EQ(scene(), (std::vector<std::string>{"rect 529,399 2.2x2.2 C800DCFF"}));
     PointStyle* style = ed.doc.findPointStyle(ed.doc.currentPointStyle);
     ASSERT_NE(style, nullptr);
-    style->sizeUnit = 2;  // a marker in drawing units stays a marker
+    style->sizeUnit = 2; // a marker in drawing units stays a marker
     style->size = 6;
     EXPECT_EQ(scene().size(), 3u);
     style->sizeUnit = 0;
@@ -106,13 +107,14 @@ TEST_F(Scene, SmallLabelsGroupsAndStyles) {
     g.allPoints = true;
     g.showLabels = false;
     ed.doc.pointGroups.push_back(g);
-    EXPECT_EQ(scene().size(), 3u);  // marker only
+    EXPECT_EQ(scene().size(), 3u); // marker only
     ed.doc.pointGroups[0].visible = false;
     EXPECT_TRUE(scene().empty());
 }
 
 TEST_F(Scene, DeclutterKeepsLabelsApart) {
-    for (int i = 0; i < 100; ++i) ed.doc.points.push_back({100 + i, (i % 10) * 22.0 - 100, (i / 10) * 22.0 - 100, 5, "", 0});
+    for (int i = 0; i < 100; ++i)
+        ed.doc.points.push_back({100 + i, (i % 10) * 22.0 - 100, (i / 10) * 22.0 - 100, 5, "", 0});
     std::vector<std::string> calls = scene();
     std::vector<Box> boxes;
     int numberOnly = 0;
@@ -121,14 +123,14 @@ TEST_F(Scene, DeclutterKeepsLabelsApart) {
         numberOnly += kv.second.ymax - kv.second.ymin < 12;
     }
     EXPECT_GT(numberOnly, 0);
-    EXPECT_LT(boxes.size(), 100u);  // some points keep only their marker
+    EXPECT_LT(boxes.size(), 100u); // some points keep only their marker
     EXPECT_GT(boxes.size(), 10u);
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxesOverlap(boxes[i], boxes[j])) << i << " " << j;
 
     ed.declutter = false;
     scene();
-    EXPECT_EQ(ed.pointLabelBoxes.size(), 100u);  // without declutter every label is drawn
+    EXPECT_EQ(ed.pointLabelBoxes.size(), 100u); // without declutter every label is drawn
 }
 
 TEST_F(Scene, HighlightsAndTransformedSelection) {

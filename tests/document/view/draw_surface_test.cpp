@@ -73,10 +73,11 @@ TEST_F(SurfaceDisplay, MinorContoursFadeOutAndPensAlternate) {
     s.minorInterval = 1;
     s.contours = {contour(50, true), contour(20, false)};
     EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 580,350 630,350"}));
-    ed.viewScale = 3;  // 3 pixels between minor lines
+    ed.viewScale = 3; // 3 pixels between minor lines
     ed.viewCenter = {50, 50};
-    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF3F85CD 1.5", "open 380,400 530,400 680,400",
-                                                 "pen FF465F78 0.77", "open 380,490 530,490 680,490"}));
+    EXPECT_EQ(scene(),
+              (std::vector<std::string>{"pen FF3F85CD 1.5", "open 380,400 530,400 680,400", "pen FF465F78 0.77",
+                                        "open 380,490 530,490 680,490"}));
     // The boxes of contours that came without them are filled in.
     EXPECT_EQ(ed.doc.surfaces[0].contours[1].chunkBoxes.size(), 1u);
     EXPECT_EQ(ed.doc.surfaces[0].contours[1].maxX, 100);
@@ -89,14 +90,14 @@ TEST_F(SurfaceDisplay, LabelsCutGapsInTheirContours) {
     s.majorInterval = 5;
     s.contours = {contour(50, true)};
     ContourLabel on{50, 50, 100, 0, 0, 50};
-    ContourLabel loose{20, 70, 105, 0, -1, 0};  // tied to no contour: drawn, cuts nothing
+    ContourLabel loose{20, 70, 105, 0, -1, 0}; // tied to no contour: drawn, cuts nothing
     s.contourLabels = {on, loose};
     style().labelMajorContours = true;
     ed.doc.labelHeight = 10;
     // "100" is 15 pixels wide: the gap is (7.5 + 4.5) / scale = 12 units each side of 50.
-    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 568,350", "open 592,350 630,350",
-                                                 "text 572.5,345 '100' 10 0 FF64AAE6",
-                                                 "text 542.5,325 '105' 10 0 FF64AAE6"}));
+    EXPECT_EQ(scene(),
+              (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 568,350", "open 592,350 630,350",
+                                        "text 572.5,345 '100' 10 0 FF64AAE6", "text 542.5,325 '105' 10 0 FF64AAE6"}));
     // A sheet view's annotation factor widens the gaps but not the drawn labels.
     ed.annotationFactor = 2;
     std::vector<std::string> wide = scene();
@@ -114,7 +115,7 @@ TEST_F(SurfaceDisplay, HiddenLayerStillShowsTheStylesPointsUpToTheLabelCap) {
     ed.doc.ensureLayer("C-TOPO", 7).on = false;
     style().showVertexElevations = true;
     style().vertexElevationDecimals = 1;
-    ed.doc.labelHeight = 10;  // 8-pixel elevations
+    ed.doc.labelHeight = 10; // 8-pixel elevations
     RecPainter r(measure);
     ed.drawScene(r);
     EXPECT_EQ(test::countKind(r, RecPainter::kFillRect), 10000u);
@@ -127,7 +128,7 @@ TEST(ContourBoxes, ChunksShareTheirEndPoints) {
     Contour c;
     for (int i = 0; i < 300; ++i) c.points.push_back({double(i), double(i % 7)});
     ensureContourBoxes(c);
-    ASSERT_EQ(c.chunkBoxes.size(), 3u);  // 299 segments: 128 + 128 + 43
+    ASSERT_EQ(c.chunkBoxes.size(), 3u); // 299 segments: 128 + 128 + 43
     EXPECT_EQ(c.chunkBoxes[0].xmax, 128);
     EXPECT_EQ(c.chunkBoxes[1].xmin, 128);
     EXPECT_EQ(c.chunkBoxes[2].xmax, 299);

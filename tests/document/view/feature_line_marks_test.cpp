@@ -14,21 +14,22 @@ namespace {
 // Keeps the filled rectangles and texts it is asked to draw.
 class MarkPainter : public kz::Painter {
 public:
-    std::vector<kz::Vec2> marks;  // rectangle centres
+    std::vector<kz::Vec2> marks; // rectangle centres
     std::vector<std::string> texts;
 
     void clear(uint32_t) override {}
     void setPen(uint32_t, double, bool) override {}
     void line(double, double, double, double) override {}
     void polyline(const std::vector<kz::Vec2>&, bool) override {}
-    void fillRect(double x, double y, double w, double h, uint32_t) override { marks.push_back({x + w / 2, y + h / 2}); }
+    void fillRect(double x, double y, double w, double h, uint32_t) override {
+        marks.push_back({x + w / 2, y + h / 2});
+    }
     void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override {}
     void text(double, double, const std::string& t, double, double, uint32_t) override { texts.push_back(t); }
     double textWidth(const std::string& t, double size) override { return 0.6 * size * double(t.size()); }
 };
 
-TEST(FeatureLineMarks, MarkersAtVerticesAndGradeLabels)
-{
+TEST(FeatureLineMarks, MarkersAtVerticesAndGradeLabels) {
     kz::Editor editor;
     kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
     e.style = 1;
@@ -51,8 +52,7 @@ TEST(FeatureLineMarks, MarkersAtVerticesAndGradeLabels)
     EXPECT_TRUE(plain.texts.empty());
 }
 
-TEST(ManningInputs, Defaults)
-{
+TEST(ManningInputs, Defaults) {
     const kz::ManningInputs m;
     EXPECT_EQ(m.sectionKind, 0);
     EXPECT_EQ(m.values[2], 0.013);

@@ -62,7 +62,7 @@ TEST_F(View, DrawingAreaAndRoundTrips) {
     ed.viewAnchored = ed.projAnchored = false;
     ed.viewCenter = {0, 0};
     ed.viewScale = 1;
-    ed.planRotation = kPi / 2;  // east of the centre is drawn above it
+    ed.planRotation = kPi / 2; // east of the centre is drawn above it
     expectNear(ed.worldToScreen({10, 0}), {530, 390});
     EXPECT_EQ(rotateIfPlan(ed, {1, 0}).y, std::sin(kPi / 2));
 }
@@ -70,7 +70,7 @@ TEST_F(View, DrawingAreaAndRoundTrips) {
 TEST_F(View, InDrawingAreaNeedsFreeModelSpace) {
     Vec2 s{500, 400};
     EXPECT_TRUE(ed.inDrawingArea(s));
-    ed.dialogRects = {Box{400, 300, 500, 400}};  // edges count as inside
+    ed.dialogRects = {Box{400, 300, 500, 400}}; // edges count as inside
     EXPECT_FALSE(ed.inDrawingArea(s));
     ed.dialogRects.clear();
     ed.panMode = true;
@@ -98,14 +98,14 @@ TEST_F(View, ViewRectSpansTheWindowHeight) {
 TEST_F(View, ZoomWindowKeepsAnEightPercentMargin) {
     ed.windowWidth = 1060;
     ed.topBandHeight = 100;
-    ed.bottomBandHeight = 200;  // a 1000 x 500 area
+    ed.bottomBandHeight = 200; // a 1000 x 500 area
     ed.zoomWindow({10, 20}, {110, 70});
     EXPECT_NEAR(ed.viewScale, 9.2, 1e-12);
     expectNear(ed.viewCenter, {60, 45});
     ed.zoomWindow({5, 5}, {5, 5});
     EXPECT_EQ(ed.viewScale, 1e7);
     expectNear(ed.viewCenter, {5, 5});
-    ed.planRotation = kPi / 2;  // the long side now runs up the screen
+    ed.planRotation = kPi / 2; // the long side now runs up the screen
     ed.zoomWindow({10, 20}, {110, 70});
     EXPECT_NEAR(ed.viewScale, 0.92 * 500 / 100, 1e-9);
     expectNear(ed.viewCenter, {60, 45}, 1e-9);
@@ -119,7 +119,7 @@ TEST_F(View, ZoomExtents) {
     EXPECT_EQ(ed.viewScale, 5);
     ed.doc.points.push_back({1, 40, 30, 0, "", 0});
     ed.viewScale = 3;
-    ed.zoomExtents();  // a single point: centred, scale kept
+    ed.zoomExtents(); // a single point: centred, scale kept
     EXPECT_EQ(ed.viewCenter, (Vec2{40, 30}));
     EXPECT_EQ(ed.viewScale, 3);
     ed.doc.addEntity(test::line({-60, 30}, {40, 30}));
@@ -139,10 +139,11 @@ TEST_F(View, PlanRotationRangeAndMessages) {
     EXPECT_EQ(ed.planRotation, 0);
     EXPECT_EQ(ed.history.back(), "Planta com o norte para cima.");
     ed.setPlanRotation(kPi / 4, true);
-    EXPECT_EQ(ed.history.back(), "Planta girada 45.00 graus (anti-horario). Clique no N da rosa dos ventos ou "
-                                 "GIRARPLANTA N para voltar o norte para cima.");
+    EXPECT_EQ(ed.history.back(),
+              "Planta girada 45.00 graus (anti-horario). Clique no N da rosa dos ventos ou "
+              "GIRARPLANTA N para voltar o norte para cima.");
     double before = ed.planRotation;
-    ed.setPlanRotation(std::nan(""), true);  // not an angle: nothing changes
+    ed.setPlanRotation(std::nan(""), true); // not an angle: nothing changes
     ed.setPlanRotation(INFINITY, true);
     EXPECT_EQ(ed.planRotation, before);
 
@@ -163,7 +164,7 @@ TEST_F(View, ViewHashFollowsWhatTheImageShows) {
     ed.viewCenter.x += 1e-9;
     EXPECT_NE(ed.viewHash(), withSelection);
     ed.viewCenter.x -= 1e-9;
-    ed.cam3dYaw = 1;  // the 3D camera counts only while the 3D view is shown
+    ed.cam3dYaw = 1; // the 3D camera counts only while the 3D view is shown
     EXPECT_EQ(ed.viewHash(), withSelection);
     ed.view3dActive = true;
     uint64_t in3d = ed.viewHash();
@@ -177,8 +178,9 @@ TEST_F(View, MainRegionLeavesOutFewFarObjects) {
     ed.zoomExtents();
     double extentsScale = ed.viewScale;
     ed.zoomMainRegion(false);
-    EXPECT_EQ(ed.history.back(), "Alguns objetos estao muito longe do resto do desenho; a vista mostra a regiao "
-                                 "principal (ZOOM E mostra tudo).");
+    EXPECT_EQ(ed.history.back(),
+              "Alguns objetos estao muito longe do resto do desenho; a vista mostra a regiao "
+              "principal (ZOOM E mostra tudo).");
     // The 99 x 99 m block with 3 % margins.
     double m = 0.03 * 99;
     EXPECT_NEAR(ed.viewScale, 0.92 * 600 / (99 + 2 * m), 1e-9);
@@ -188,7 +190,7 @@ TEST_F(View, MainRegionLeavesOutFewFarObjects) {
     Editor few;
     test::plainLayout(few);
     for (int i = 0; i < 18; ++i) few.doc.points.push_back({i, double(i), 0, 0, "", 0});
-    few.doc.addEntity(test::line({10000, 0}, {10001, 0}));  // 19 samples: never narrowed
+    few.doc.addEntity(test::line({10000, 0}, {10001, 0})); // 19 samples: never narrowed
     few.zoomExtents();
     Vec2 c = few.viewCenter;
     double s = few.viewScale;

@@ -25,7 +25,7 @@ std::vector<uint8_t> unstore(const std::vector<uint8_t>& z, int& blocks) {
         if (pos + 5 > z.size()) return out;
         const uint8_t head = z[pos];
         const unsigned len = z[pos + 1] | (z[pos + 2] << 8), nlen = z[pos + 3] | (z[pos + 4] << 8);
-        EXPECT_EQ(head & 6, 0);  // block type 0: stored
+        EXPECT_EQ(head & 6, 0); // block type 0: stored
         EXPECT_EQ(len ^ 0xFFFFu, nlen);
         pos += 5;
         out.insert(out.end(), z.begin() + long(pos), z.begin() + long(pos + len));
@@ -59,7 +59,7 @@ TEST(Adler32, KnownValues) {
 TEST(ZlibCompress, StoredBlocksFormAValidStream) {
     const std::vector<uint8_t> empty = kz::zlibCompress(nullptr, 0);
     EXPECT_EQ(empty, (std::vector<uint8_t>{0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0, 0, 0, 1}));
-    EXPECT_EQ((0x78 * 256 + 0x01) % 31, 0);  // header check bits
+    EXPECT_EQ((0x78 * 256 + 0x01) % 31, 0); // header check bits
 
     for (size_t size : {size_t(1), size_t(65535), size_t(65536), size_t(150001)}) {
         std::vector<uint8_t> data(size);

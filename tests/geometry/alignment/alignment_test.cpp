@@ -10,17 +10,15 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-double angleDiff(double a, double b)
-{
+double angleDiff(double a, double b) {
     double d = std::fmod(a - b, 2 * kPi);
     if (d > kPi) d -= 2 * kPi;
     if (d < -kPi) d += 2 * kPi;
     return d;
 }
 
-kz::Alignment makeAlignment(std::vector<kz::Vec2> pis, std::vector<double> radii = {},
-                            std::vector<double> spirals = {}, double startStation = 0)
-{
+kz::Alignment makeAlignment(std::vector<kz::Vec2> pis, std::vector<double> radii = {}, std::vector<double> spirals = {},
+                            double startStation = 0) {
     kz::Alignment a;
     a.pis = std::move(pis);
     a.radii = std::move(radii);
@@ -31,8 +29,7 @@ kz::Alignment makeAlignment(std::vector<kz::Vec2> pis, std::vector<double> radii
 }
 
 // Elements follow one another without gaps or kinks, in position, direction and station.
-void expectContinuous(const kz::Alignment& a)
-{
+void expectContinuous(const kz::Alignment& a) {
     ASSERT_FALSE(a.elements.empty());
     EXPECT_EQ(a.elements.front().station, a.startStation);
     EXPECT_LT(kz::distance(kz::Alignment::elementPoint(a.elements.front(), 0), a.pis.front()), 1e-6);
@@ -59,8 +56,7 @@ void expectContinuous(const kz::Alignment& a)
     }
 }
 
-TEST(AlignmentFit, TwoPisGiveOneLineAndResizeThePerPiLists)
-{
+TEST(AlignmentFit, TwoPisGiveOneLineAndResizeThePerPiLists) {
     kz::Alignment a = makeAlignment({{0, 0}, {30, 40}}, {5, 6, 7}, {});
     ASSERT_EQ(a.elements.size(), 1u);
     EXPECT_FALSE(a.elements[0].isArc);
@@ -80,18 +76,17 @@ TEST(AlignmentFit, TwoPisGiveOneLineAndResizeThePerPiLists)
     EXPECT_FALSE(one.stationOffsetOf({1, 1}, st, off));
 }
 
-TEST(AlignmentFit, NoCurveWithoutRadiusOrDeflection)
-{
+TEST(AlignmentFit, NoCurveWithoutRadiusOrDeflection) {
     struct Case {
         std::vector<kz::Vec2> pis;
         double radius;
         size_t lines;
     };
     const Case cases[] = {
-        {{{0, 0}, {100, 0}, {200, 100}}, 0, 2},     // radius 0: corner
-        {{{0, 0}, {100, 0}, {200, 100}}, -50, 2},   // negative radius: corner
-        {{{0, 0}, {100, 0}, {200, 0}}, 300, 2},     // collinear: straight through
-        {{{0, 0}, {100, 0}, {200, 1e-8}}, 300, 2},  // deflection 1e-10 rad
+        {{{0, 0}, {100, 0}, {200, 100}}, 0, 2},    // radius 0: corner
+        {{{0, 0}, {100, 0}, {200, 100}}, -50, 2},  // negative radius: corner
+        {{{0, 0}, {100, 0}, {200, 0}}, 300, 2},    // collinear: straight through
+        {{{0, 0}, {100, 0}, {200, 1e-8}}, 300, 2}, // deflection 1e-10 rad
     };
     for (const Case& c : cases) {
         kz::Alignment a = makeAlignment(c.pis, {0, c.radius, 0}, {0, 20, 0});
@@ -104,12 +99,11 @@ TEST(AlignmentFit, NoCurveWithoutRadiusOrDeflection)
     }
 }
 
-TEST(AlignmentFit, CurveWithSpiralsHasKnownTangentLengthAndArc)
-{
+TEST(AlignmentFit, CurveWithSpiralsHasKnownTangentLengthAndArc) {
     // Right turn of 60 degrees, R = 200, Ls = 40, with plenty of room.
     const double d = kPi / 3;
-    kz::Alignment a = makeAlignment({{0, 0}, {1000, 0}, {1000 + 1000 * std::cos(d), -1000 * std::sin(d)}},
-                                    {0, 200, 0}, {0, 40, 0}, 100);
+    kz::Alignment a = makeAlignment({{0, 0}, {1000, 0}, {1000 + 1000 * std::cos(d), -1000 * std::sin(d)}}, {0, 200, 0},
+                                    {0, 40, 0}, 100);
     ASSERT_EQ(a.elements.size(), 5u);
     const kz::AlignElement& in = a.elements[1];
     const kz::AlignElement& arc = a.elements[2];
@@ -130,12 +124,11 @@ TEST(AlignmentFit, CurveWithSpiralsHasKnownTangentLengthAndArc)
     EXPECT_NEAR(1000 - a.elements[0].length, t, 1e-3);
     EXPECT_NEAR(kz::distance(arc.centre, arc.start), 200, 1e-9);
     EXPECT_NEAR(kz::distance(arc.centre, arc.end), 200, 1e-9);
-    EXPECT_LT(arc.centre.y, 0);  // right turn: centre on the right of eastward travel
+    EXPECT_LT(arc.centre.y, 0); // right turn: centre on the right of eastward travel
     expectContinuous(a);
 }
 
-TEST(AlignmentFit, RadiusTooLargeForTheRoomShrinks)
-{
+TEST(AlignmentFit, RadiusTooLargeForTheRoomShrinks) {
     // 90 degree left turn with 50 m tangents: R = 1000 cannot fit, T must come to 50 or less.
     kz::Alignment a = makeAlignment({{0, 0}, {50, 0}, {50, 100}}, {0, 1000, 0}, {0, 30, 0});
     EXPECT_EQ(a.radii[1], 1000);
@@ -155,12 +148,11 @@ TEST(AlignmentFit, RadiusTooLargeForTheRoomShrinks)
     expectContinuous(a);
 }
 
-TEST(AlignmentFit, SpiralLongerThanTheDeflectionAllowsLeavesNoArc)
-{
+TEST(AlignmentFit, SpiralLongerThanTheDeflectionAllowsLeavesNoArc) {
     // delta = 20 degrees, R = 100: at most R·delta = 34.9 m of spiral; two spirals meet.
     const double d = 20 * kPi / 180;
-    kz::Alignment a = makeAlignment({{0, 0}, {500, 0}, {500 + 500 * std::cos(d), 500 * std::sin(d)}},
-                                    {0, 100, 0}, {0, 80, 0});
+    kz::Alignment a =
+        makeAlignment({{0, 0}, {500, 0}, {500 + 500 * std::cos(d), 500 * std::sin(d)}}, {0, 100, 0}, {0, 80, 0});
     EXPECT_NEAR(a.fitSpiralLengths[1], 100 * d, 1e-12);
     int arcs = 0, spirals = 0;
     for (const kz::AlignElement& e : a.elements) {
@@ -172,8 +164,7 @@ TEST(AlignmentFit, SpiralLongerThanTheDeflectionAllowsLeavesNoArc)
     expectContinuous(a);
 }
 
-TEST(AlignmentFit, ConsecutiveCurvesDoNotOverlap)
-{
+TEST(AlignmentFit, ConsecutiveCurvesDoNotOverlap) {
     // Short legs with big radii: every curve is squeezed, each leaving room for the next.
     kz::Alignment a = makeAlignment({{0, 0}, {100, 0}, {160, 60}, {160, 140}, {240, 200}, {400, 200}},
                                     {0, 400, 400, 400, 400, 0}, {0, 30, 30, 30, 30, 0});
@@ -194,8 +185,7 @@ TEST(AlignmentFit, ConsecutiveCurvesDoNotOverlap)
     }
 }
 
-TEST(AlignmentFit, AbsurdRadiusGetsNoCurveInsteadOfABrokenChain)
-{
+TEST(AlignmentFit, AbsurdRadiusGetsNoCurveInsteadOfABrokenChain) {
     for (double r : {1e300, HUGE_VAL}) {
         kz::Alignment a = makeAlignment({{0, 0}, {100, 0}, {200, 100}}, {0, r, 0}, {0, 10, 0});
         ASSERT_EQ(a.elements.size(), 2u);
@@ -205,8 +195,7 @@ TEST(AlignmentFit, AbsurdRadiusGetsNoCurveInsteadOfABrokenChain)
     }
 }
 
-TEST(AlignmentStation, EndsToleranceAndBoundaries)
-{
+TEST(AlignmentStation, EndsToleranceAndBoundaries) {
     kz::Alignment a = makeAlignment({{10, 10}, {110, 10}, {110, 60}}, {}, {}, 1000);
     kz::Vec2 p;
     double dir = 0;
@@ -227,8 +216,7 @@ TEST(AlignmentStation, EndsToleranceAndBoundaries)
     EXPECT_NEAR(p.y, 7, 1e-12);
 }
 
-TEST(AlignmentStation, LineAndArcProjectionLimits)
-{
+TEST(AlignmentStation, LineAndArcProjectionLimits) {
     kz::Alignment a = makeAlignment({{0, 0}, {100, 0}});
     double st = 0, off = 0;
     EXPECT_FALSE(a.stationOffsetOf({-2e-6, 5}, st, off));
@@ -249,21 +237,20 @@ TEST(AlignmentStation, LineAndArcProjectionLimits)
     e.start = {10, 0};
     e.end = {0, 10};
     arc.elements.push_back(e);
-    ASSERT_TRUE(arc.stationOffsetOf({12, 0}, st, off));  // exactly at the start, outside
+    ASSERT_TRUE(arc.stationOffsetOf({12, 0}, st, off)); // exactly at the start, outside
     EXPECT_NEAR(st, 0, 1e-12);
-    EXPECT_NEAR(off, 2, 1e-12);  // left arc: outside is to the right
-    EXPECT_FALSE(arc.stationOffsetOf({12, -1e-3}, st, off));  // just before the start
+    EXPECT_NEAR(off, 2, 1e-12);                              // left arc: outside is to the right
+    EXPECT_FALSE(arc.stationOffsetOf({12, -1e-3}, st, off)); // just before the start
     ASSERT_TRUE(arc.stationOffsetOf({0, 7}, st, off));
     EXPECT_NEAR(st, e.length, 1e-9);
     EXPECT_NEAR(off, -3, 1e-12);
 }
 
 // Stations and offsets survive the trip to a point and back on lines, arcs and both spirals.
-TEST(AlignmentStation, RoundTripsAcrossLinesArcsAndSpirals)
-{
-    kz::Alignment a = makeAlignment(
-        {{500000, 7400000}, {500400, 7400050}, {500700, 7400400}, {501200, 7400350}, {501500, 7400700}},
-        {0, 300, 250, 400, 0}, {0, 60, 45, 0, 0}, 2000);
+TEST(AlignmentStation, RoundTripsAcrossLinesArcsAndSpirals) {
+    kz::Alignment a =
+        makeAlignment({{500000, 7400000}, {500400, 7400050}, {500700, 7400400}, {501200, 7400350}, {501500, 7400700}},
+                      {0, 300, 250, 400, 0}, {0, 60, 45, 0, 0}, 2000);
     expectContinuous(a);
     int spiralsHit = 0, arcsHit = 0;
     for (double s = a.startStation; s <= a.endStation(); s += 3.7) {
@@ -287,8 +274,7 @@ TEST(AlignmentStation, RoundTripsAcrossLinesArcsAndSpirals)
 }
 
 // A plain transcription of the search: every element in order, strictly nearer replaces.
-bool referenceStationOffset(const kz::Alignment& a, kz::Vec2 p, double& station, double& offset)
-{
+bool referenceStationOffset(const kz::Alignment& a, kz::Vec2 p, double& station, double& offset) {
     double best = 1e300;
     bool found = false;
     for (const kz::AlignElement& e : a.elements) {
@@ -310,8 +296,7 @@ bool referenceStationOffset(const kz::Alignment& a, kz::Vec2 p, double& station,
                 if (kz::distance(p, kz::Alignment::elementPoint(e, lo + c)) <
                     kz::distance(p, kz::Alignment::elementPoint(e, hi - c)))
                     hi -= c;
-                else
-                    lo += c;
+                else lo += c;
             }
             const double s = (lo + hi) / 2;
             double th = 0;
@@ -348,8 +333,7 @@ bool referenceStationOffset(const kz::Alignment& a, kz::Vec2 p, double& station,
     return found;
 }
 
-TEST(AlignmentStation, AgreesWithTheElementByElementSearchEverywhere)
-{
+TEST(AlignmentStation, AgreesWithTheElementByElementSearchEverywhere) {
     kz::Alignment a;
     uint64_t seed = 12345;
     const auto rnd = [&seed](double lo, double hi) {
@@ -388,22 +372,20 @@ TEST(AlignmentStation, AgreesWithTheElementByElementSearchEverywhere)
     EXPECT_GT(agreed, 330);
 }
 
-TEST(AlignmentNearest, PicksTheSmallestOffset)
-{
+TEST(AlignmentNearest, PicksTheSmallestOffset) {
     std::vector<kz::Alignment> list;
     EXPECT_EQ(kz::nearestAlignmentIndex(list, {0, 0}), -1);
     list.push_back(makeAlignment({{0, 0}, {100, 0}}));
-    EXPECT_EQ(kz::nearestAlignmentIndex(list, {-500, 0}), 0);  // the only one, even off its ends
+    EXPECT_EQ(kz::nearestAlignmentIndex(list, {-500, 0}), 0); // the only one, even off its ends
     list.push_back(makeAlignment({{0, 10}, {100, 10}}));
     list.push_back(makeAlignment({{0, 7}, {100, 7}}));
     EXPECT_EQ(kz::nearestAlignmentIndex(list, {50, 9}), 1);
-    EXPECT_EQ(kz::nearestAlignmentIndex(list, {50, 3.5}), 0);  // equal to 0 and 2: the first
-    EXPECT_EQ(kz::nearestAlignmentIndex(list, {50, 100}), 1);  // no distance limit
+    EXPECT_EQ(kz::nearestAlignmentIndex(list, {50, 3.5}), 0); // equal to 0 and 2: the first
+    EXPECT_EQ(kz::nearestAlignmentIndex(list, {50, 100}), 1); // no distance limit
     EXPECT_EQ(kz::nearestAlignmentIndex(list, {-500, 0}), -1);
 }
 
-TEST(AlignmentGrade, LinearGradesAndVerticalCurves)
-{
+TEST(AlignmentGrade, LinearGradesAndVerticalCurves) {
     kz::Alignment a;
     double z = 0;
     EXPECT_FALSE(a.gradeElevationAt(0, z));
@@ -418,9 +400,9 @@ TEST(AlignmentGrade, LinearGradesAndVerticalCurves)
         {0, 100},
         {-1e-7, 100 - 2e-9},
         {100, 102},
-        {150, 103},                       // start of the curve
-        {200, 104 + (-0.01 - 0.02) * 100 / 8},  // z_i + (g2 - g1) L / 8 at the PVI
-        {250, 103.5},                     // end of the curve
+        {150, 103},                            // start of the curve
+        {200, 104 + (-0.01 - 0.02) * 100 / 8}, // z_i + (g2 - g1) L / 8 at the PVI
+        {250, 103.5},                          // end of the curve
         {175, 103 + 0.02 * 25 - 0.03 / 200 * 25 * 25},
         {300, 103},
         {400, 102},
@@ -434,8 +416,7 @@ TEST(AlignmentGrade, LinearGradesAndVerticalCurves)
     EXPECT_FALSE(a.gradeElevationAt(std::nan(""), z));
 }
 
-TEST(AlignmentGrade, OverlappingCurvesNeverBlend)
-{
+TEST(AlignmentGrade, OverlappingCurvesNeverBlend) {
     kz::Alignment a;
     a.pvis = {{0, 0, 0}, {100, 10, 120}, {150, 0, 120}, {300, 0, 0}};
     // Station 120 lies in both curves: the first PVI's parabola decides.

@@ -16,16 +16,14 @@ constexpr double kPi = 3.141592653589793;
 // A planar TIN z = f(x, y) over the rectangle [x0, x1] x [y0, y1], two triangles: heights
 // inside are exact for a linear f.
 void addRectangle(kz::Surface& s, double x0, double y0, double x1, double y1,
-                  const std::function<double(double, double)>& f)
-{
+                  const std::function<double(double, double)>& f) {
     const int32_t base = static_cast<int32_t>(s.vertices.size());
     for (kz::Vec2 p : {kz::Vec2{x0, y0}, kz::Vec2{x1, y0}, kz::Vec2{x1, y1}, kz::Vec2{x0, y1}})
         s.vertices.push_back({p.x, p.y, f(p.x, p.y)});
     s.triangles.insert(s.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-kz::Surface planeSurface(double x0, double y0, double x1, double y1, const std::function<double(double, double)>& f)
-{
+kz::Surface planeSurface(double x0, double y0, double x1, double y1, const std::function<double(double, double)>& f) {
     kz::Surface s;
     addRectangle(s, x0, y0, x1, y1, f);
     s.buildBorder();
@@ -33,8 +31,7 @@ kz::Surface planeSurface(double x0, double y0, double x1, double y1, const std::
 }
 
 // Eastward axis from (0, 0) to (100, 0): offsets to the right are to the south.
-kz::Alignment eastAxis(double gradeFrom = 0, double gradeTo = 100, double grade = 100)
-{
+kz::Alignment eastAxis(double gradeFrom = 0, double gradeTo = 100, double grade = 100) {
     kz::Alignment a;
     a.pis = {{0, 0}, {100, 0}};
     a.rebuildElements();
@@ -42,16 +39,14 @@ kz::Alignment eastAxis(double gradeFrom = 0, double gradeTo = 100, double grade 
     return a;
 }
 
-kz::SectionTemplate flatPlatform()
-{
+kz::SectionTemplate flatPlatform() {
     kz::SectionTemplate t;
     t.width = 7;
     t.crossSlope = 0;
     return t;
 }
 
-TEST(PolylineYAt, InterpolatesInsideItsEnds)
-{
+TEST(PolylineYAt, InterpolatesInsideItsEnds) {
     const std::vector<kz::Vec2> p = {{0, 0}, {1, 1}, {1, 5}, {2, 5}};
     double y = -1;
     EXPECT_FALSE(kz::polylineYAt({}, 0, y));
@@ -59,7 +54,7 @@ TEST(PolylineYAt, InterpolatesInsideItsEnds)
     EXPECT_FALSE(kz::polylineYAt(p, 2 + 2e-9, y));
     ASSERT_TRUE(kz::polylineYAt(p, 0.25, y));
     EXPECT_DOUBLE_EQ(y, 0.25);
-    ASSERT_TRUE(kz::polylineYAt(p, 1, y));  // the vertical step belongs to the first segment
+    ASSERT_TRUE(kz::polylineYAt(p, 1, y)); // the vertical step belongs to the first segment
     EXPECT_DOUBLE_EQ(y, 1);
     ASSERT_TRUE(kz::polylineYAt(p, 1.5, y));
     EXPECT_DOUBLE_EQ(y, 5);
@@ -67,8 +62,7 @@ TEST(PolylineYAt, InterpolatesInsideItsEnds)
     EXPECT_DOUBLE_EQ(y, 7);
 }
 
-TEST(TerrainProfile, SamplesStepsElementStartsAndTheEnd)
-{
+TEST(TerrainProfile, SamplesStepsElementStartsAndTheEnd) {
     kz::Alignment a;
     a.pis = {{0, 0}, {30, 0}, {30, 70}};
     a.rebuildElements();
@@ -78,7 +72,7 @@ TEST(TerrainProfile, SamplesStepsElementStartsAndTheEnd)
     ASSERT_EQ(p.size(), 5u);
     for (size_t i = 0; i < p.size(); ++i) {
         EXPECT_DOUBLE_EQ(p[i].station, want[i][0]);
-        EXPECT_EQ(p[i].found, want[i][1] >= 0) << i;  // (30, 70) lies off the surface
+        EXPECT_EQ(p[i].found, want[i][1] >= 0) << i; // (30, 70) lies off the surface
         if (p[i].found) {
             EXPECT_NEAR(p[i].elevation, want[i][1], 1e-9);
         }
@@ -100,8 +94,7 @@ TEST(TerrainProfile, SamplesStepsElementStartsAndTheEnd)
     EXPECT_FALSE(e[0].found);
 }
 
-TEST(TerrainSection, OffsetsClampedAndBadStepsRefused)
-{
+TEST(TerrainSection, OffsetsClampedAndBadStepsRefused) {
     const kz::Surface s = planeSurface(-10, -50, 110, 50, [](double, double y) { return 50 + y; });
     const kz::Alignment a = eastAxis();
     std::string err;
@@ -111,7 +104,7 @@ TEST(TerrainSection, OffsetsClampedAndBadStepsRefused)
     ASSERT_EQ(t.size(), 9u);
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_DOUBLE_EQ(t[i].x, offsets[i]);
-        EXPECT_NEAR(t[i].y, 50 - offsets[i], 1e-9);  // right of an eastward axis is south
+        EXPECT_NEAR(t[i].y, 50 - offsets[i], 1e-9); // right of an eastward axis is south
     }
     // Beyond the surface: only the covered offsets come back.
     EXPECT_EQ(kz::terrainSection(s, a, 20, 60, 10).size(), 11u);
@@ -127,8 +120,7 @@ TEST(TerrainSection, OffsetsClampedAndBadStepsRefused)
     EXPECT_FALSE(err.empty());
 }
 
-TEST(CrossSection, CutFillAndOneSidedTerrain)
-{
+TEST(CrossSection, CutFillAndOneSidedTerrain) {
     const kz::Alignment a = eastAxis();
     struct Case {
         const char* what;
@@ -139,17 +131,25 @@ TEST(CrossSection, CutFillAndOneSidedTerrain)
     const auto flat = [](double z) { return [z](double, double) { return z; }; };
     const Case cases[] = {
         // 2 m above the platform: 1:1 cut slopes catch at ±5.5; 7·2 + 2·(2·2/2).
-        {"cut", planeSurface(-10, -40, 110, 40, flat(102)),
-         {{-5.5, 102}, {-3.5, 100}, {0, 100}, {3.5, 100}, {5.5, 102}}, 18, 0},
+        {"cut",
+         planeSurface(-10, -40, 110, 40, flat(102)),
+         {{-5.5, 102}, {-3.5, 100}, {0, 100}, {3.5, 100}, {5.5, 102}},
+         18,
+         0},
         // 3 m below: 1.5:1 fill slopes catch at ±8; 7·3 + 2·(4.5·3/2).
-        {"fill", planeSurface(-10, -40, 110, 40, flat(97)),
-         {{-8, 97}, {-3.5, 100}, {0, 100}, {3.5, 100}, {8, 97}}, 0, 34.5},
+        {"fill",
+         planeSurface(-10, -40, 110, 40, flat(97)),
+         {{-8, 97}, {-3.5, 100}, {0, 100}, {3.5, 100}, {8, 97}},
+         0,
+         34.5},
         // Terrain on the left (north) only: a catch point and areas on that side alone.
-        {"one side", planeSurface(-10, 0, 110, 40, flat(102)),
-         {{-5.5, 102}, {-3.5, 100}, {0, 100}, {3.5, 100}}, 9, 0},
+        {"one side", planeSurface(-10, 0, 110, 40, flat(102)), {{-5.5, 102}, {-3.5, 100}, {0, 100}, {3.5, 100}}, 9, 0},
         // Terrain level with the edges counts as fill; the catch point is the edge itself.
-        {"level", planeSurface(-10, -40, 110, 40, flat(100)),
-         {{-3.5, 100}, {-3.5, 100}, {0, 100}, {3.5, 100}, {3.5, 100}}, 0, 0},
+        {"level",
+         planeSurface(-10, -40, 110, 40, flat(100)),
+         {{-3.5, 100}, {-3.5, 100}, {0, 100}, {3.5, 100}, {3.5, 100}},
+         0,
+         0},
     };
     for (const Case& c : cases) {
         const kz::SectionResult r = kz::computeSection(c.surface, a, 50, flatPlatform(), 30);
@@ -167,11 +167,10 @@ TEST(CrossSection, CutFillAndOneSidedTerrain)
     }
 }
 
-TEST(CrossSection, SideHillAndCrossSlope)
-{
+TEST(CrossSection, SideHillAndCrossSlope) {
     // Terrain rising 10 % to the north (left); platform falling 2 % to both edges.
     const kz::Surface s = planeSurface(-10, -40, 110, 40, [](double, double y) { return 100 + 0.1 * y; });
-    kz::SectionTemplate t;  // width 7, cross slope -2 %, cut 1:1, fill 1.5:1
+    kz::SectionTemplate t; // width 7, cross slope -2 %, cut 1:1, fill 1.5:1
     const kz::SectionResult r = kz::computeSection(s, eastAxis(), 50, t, 30);
     ASSERT_TRUE(r.valid);
     ASSERT_EQ(r.design.size(), 5u);
@@ -186,8 +185,7 @@ TEST(CrossSection, SideHillAndCrossSlope)
     EXPECT_GT(r.fillArea, 0);
 }
 
-TEST(CrossSection, VerticalSlopeMeetsTheTerrainAboveTheEdge)
-{
+TEST(CrossSection, VerticalSlopeMeetsTheTerrainAboveTheEdge) {
     const kz::Surface s = planeSurface(-10, -40, 110, 40, [](double, double) { return 102; });
     kz::SectionTemplate t = flatPlatform();
     t.cutSlope = 0;
@@ -200,8 +198,7 @@ TEST(CrossSection, VerticalSlopeMeetsTheTerrainAboveTheEdge)
     EXPECT_NEAR(r.cutArea, 14, 2e-3);
 }
 
-TEST(CrossSection, NoGradeOrNoTerrainIsNotValid)
-{
+TEST(CrossSection, NoGradeOrNoTerrainIsNotValid) {
     const kz::Surface s = planeSurface(-10, -40, 110, 40, [](double, double) { return 101; });
     kz::Alignment noGrade = eastAxis();
     noGrade.pvis.clear();
@@ -213,8 +210,7 @@ TEST(CrossSection, NoGradeOrNoTerrainIsNotValid)
     EXPECT_TRUE(r.terrain.empty());
 }
 
-TEST(SectionVolumes, AverageEndAreasAndBrokenChains)
-{
+TEST(SectionVolumes, AverageEndAreasAndBrokenChains) {
     // Cut 2 m everywhere except a gap in the terrain from x = 35 to 45, around station 40.
     kz::Surface s;
     addRectangle(s, -10, -40, 35, 40, [](double, double) { return 102; });
@@ -243,8 +239,7 @@ TEST(SectionVolumes, AverageEndAreasAndBrokenChains)
     }
 }
 
-TEST(SectionVolumes, StationsOutsideTheGradeGiveNoRows)
-{
+TEST(SectionVolumes, StationsOutsideTheGradeGiveNoRows) {
     const kz::Surface s = planeSurface(-10, -40, 110, 40, [](double, double) { return 102; });
     std::vector<kz::SectionResult> sections;
     // Grade from station 50 on: 0, 20 and 40 are not valid.
@@ -259,8 +254,7 @@ TEST(SectionVolumes, StationsOutsideTheGradeGiveNoRows)
     EXPECT_LE(kz::computeSections(s, none, flatPlatform(), 20, 30).size(), 1u);
 }
 
-TEST(SectionVolumes, BadIntervalsAreRefusedNotRun)
-{
+TEST(SectionVolumes, BadIntervalsAreRefusedNotRun) {
     const kz::Surface s = planeSurface(-10, -40, 110, 40, [](double, double) { return 102; });
     for (double bad : {0.0, -20.0, std::nan(""), 1e-9}) {
         std::string err;
@@ -271,19 +265,18 @@ TEST(SectionVolumes, BadIntervalsAreRefusedNotRun)
     }
 }
 
-TEST(Towers, AzimuthsDeflectionsAndElevations)
-{
+TEST(Towers, AzimuthsDeflectionsAndElevations) {
     kz::Alignment line;
     const double turn = kPi / 6;
     line.pis = {{0, 0}, {100, 0}, {100 + 100 * std::cos(-turn), 100 * std::sin(-turn)}, {200, 200}};
-    line.rebuildElements();  // radii 0: a transmission-line axis
+    line.rebuildElements(); // radii 0: a transmission-line axis
     const kz::Surface s = planeSurface(-10, -100, 300, 300, [](double x, double) { return 10 + x; });
     const std::vector<kz::TowerStation> req = {{"T1", 0}, {"T2", 100}, {"T3", 150}, {"T9", 1e6}, {"T4", 200}};
     const std::vector<kz::TowerRow> rows = kz::towerRows(line, &s, req);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].number, "T1");
     EXPECT_NEAR(rows[0].azimuth, kPi / 2, 1e-12);
-    EXPECT_EQ(rows[0].deflection, 0);  // the first PI is no interior PI
+    EXPECT_EQ(rows[0].deflection, 0); // the first PI is no interior PI
     EXPECT_TRUE(rows[0].hasElevation);
     EXPECT_NEAR(rows[0].elevation, 10, 1e-9);
     // At the PI the station belongs to the incoming leg; a right turn is positive.

@@ -47,7 +47,7 @@ TEST(SpatialIndex, EmptyAndDegenerateGrids) {
     g.query({-1e9, -1e9, 1e9, 1e9}, out);
     EXPECT_TRUE(out.empty());
 
-    g.build({Box{}, Box{}});  // only empty boxes: still nothing to find
+    g.build({Box{}, Box{}}); // only empty boxes: still nothing to find
     EXPECT_EQ(g.columns, 0);
 
     std::vector<Box> same(5, Box{3, 3, 3, 3});
@@ -66,9 +66,9 @@ TEST(SpatialIndex, MatchesBruteForceWithOversizeAndInvalidBoxes) {
         double w = rnd.next() * 8, h = rnd.next() * 8;
         boxes.push_back({x, y, x + w, y + h});
     }
-    boxes[17] = Box{};                   // no geometry: never found
-    boxes[99] = {-50, -50, 1100, 600};   // covers everything: oversize
-    boxes[1500] = {0, 100, 1000, 300};   // a wide one: oversize too
+    boxes[17] = Box{};                 // no geometry: never found
+    boxes[99] = {-50, -50, 1100, 600}; // covers everything: oversize
+    boxes[1500] = {0, 100, 1000, 300}; // a wide one: oversize too
     SpatialIndex g;
     g.build(boxes);
     EXPECT_GT(g.columns * g.rows, 1);
@@ -97,9 +97,9 @@ TEST(SpatialIndex, StampWrapClearsTheMarks) {
     g.build({{0, 0, 1, 1}, {2, 2, 3, 3}});
     std::vector<int32_t> out;
     g.stamp = 0xFFFFFFFEu;
-    g.query({0, 0, 3, 3}, out);  // marks are 0xFFFFFFFF now
+    g.query({0, 0, 3, 3}, out); // marks are 0xFFFFFFFF now
     EXPECT_EQ(out, (std::vector<int32_t>{0, 1}));
-    g.query({0, 0, 3, 3}, out);  // the stamp wraps: marks cleared, stamp 1
+    g.query({0, 0, 3, 3}, out); // the stamp wraps: marks cleared, stamp 1
     EXPECT_EQ(g.stamp, 1u);
     EXPECT_EQ(out, (std::vector<int32_t>{0, 1}));
 }
@@ -158,7 +158,7 @@ TEST_F(EditorIndex, InsertRenamedToAnotherBlockOfTheSameNameLength) {
 
     EXPECT_TRUE(find({400, -1, 410, 1}).empty());
     ed.doc.entities[0].text = "B2";
-    ++ed.documentStamp;  // what any edit through the editor reports
+    ++ed.documentStamp; // what any edit through the editor reports
     EXPECT_EQ(find({400, -1, 410, 1}), (std::vector<int32_t>{0}));
 }
 

@@ -15,16 +15,14 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-kz::Entity line(double x1, double y1, double x2, double y2, int id = 0)
-{
+kz::Entity line(double x1, double y1, double x2, double y2, int id = 0) {
     kz::Entity e = kz::makeEntity(kz::EntLine, "0");
     e.vertices = {{x1, y1, 0}, {x2, y2, 0}};
     e.id = id;
     return e;
 }
 
-kz::Entity polyline(std::vector<kz::Vec3> v, bool closed, int id = 0)
-{
+kz::Entity polyline(std::vector<kz::Vec3> v, bool closed, int id = 0) {
     kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
     e.vertices = std::move(v);
     e.closed = closed;
@@ -32,8 +30,7 @@ kz::Entity polyline(std::vector<kz::Vec3> v, bool closed, int id = 0)
     return e;
 }
 
-kz::Entity circle(double x, double y, double r, int id = 0)
-{
+kz::Entity circle(double x, double y, double r, int id = 0) {
     kz::Entity e = kz::makeEntity(kz::EntCircle, "0");
     e.vertices = {{x, y, 0}};
     e.radius = r;
@@ -41,8 +38,7 @@ kz::Entity circle(double x, double y, double r, int id = 0)
     return e;
 }
 
-kz::Entity arc(double x, double y, double r, double a1, double a2, int id = 0)
-{
+kz::Entity arc(double x, double y, double r, double a1, double a2, int id = 0) {
     kz::Entity e = circle(x, y, r, id);
     e.type = kz::EntArc;
     e.angle1 = a1;
@@ -50,8 +46,7 @@ kz::Entity arc(double x, double y, double r, double a1, double a2, int id = 0)
     return e;
 }
 
-void expectPoints(const std::vector<kz::Vec2>& got, const std::vector<kz::Vec2>& want, const char* what)
-{
+void expectPoints(const std::vector<kz::Vec2>& got, const std::vector<kz::Vec2>& want, const char* what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << what << " point " << i;
@@ -59,8 +54,7 @@ void expectPoints(const std::vector<kz::Vec2>& got, const std::vector<kz::Vec2>&
     }
 }
 
-TEST(Intersect, SimpleShapesWithKnownAnswers)
-{
+TEST(Intersect, SimpleShapesWithKnownAnswers) {
     struct Case {
         const char* what;
         kz::Entity a, b;
@@ -88,25 +82,30 @@ TEST(Intersect, SimpleShapesWithKnownAnswers)
         {"arc and circle in the arc's sweep", arc(0, 0, 2, 0, kPi), circle(2, 0, 2), false, {{1, h}}},
         {"arc and circle, arc prolonged", arc(0, 0, 2, 0, kPi), circle(2, 0, 2), true, {{1, h}, {1, -h}}},
         // A polyline vertex on the other line: both segments report it.
-        {"polyline vertex on a line", polyline({{-5, 5, 0}, {0, 0, 0}, {5, 5, 0}}, false), line(-10, 0, 10, 0), false,
+        {"polyline vertex on a line",
+         polyline({{-5, 5, 0}, {0, 0, 0}, {5, 5, 0}}, false),
+         line(-10, 0, 10, 0),
+         false,
          {{0, 0}, {0, 0}}},
-        {"closed square and a line", polyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true), line(-1, 2, 5, 2),
-         false, {{4, 2}, {0, 2}}},
+        {"closed square and a line",
+         polyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true),
+         line(-1, 2, 5, 2),
+         false,
+         {{4, 2}, {0, 2}}},
     };
     for (const Case& c : cases) expectPoints(kz::intersectEntities(c.a, c.b, c.extendFirst), c.want, c.what);
 }
 
-TEST(Intersect, ArcSweepTestAndTextsGiveNothing)
-{
+TEST(Intersect, ArcSweepTestAndTextsGiveNothing) {
     kz::EditCurve c;
     c.isArc = true;
     c.startAngle = 3 * kPi / 2;
-    c.endAngle = kPi / 2;  // through angle 0
+    c.endAngle = kPi / 2; // through angle 0
     c.radius = 1;
     EXPECT_TRUE(c.containsAngle({1, 0}));
     EXPECT_TRUE(c.containsAngle({0, 1}));
     EXPECT_FALSE(c.containsAngle({-1, 0}));
-    c.endAngle = c.startAngle;  // no sweep: the whole circle
+    c.endAngle = c.startAngle; // no sweep: the whole circle
     EXPECT_TRUE(c.containsAngle({-1, 0}));
 
     kz::Entity text = kz::makeEntity(kz::EntText, "0");
@@ -116,8 +115,7 @@ TEST(Intersect, ArcSweepTestAndTextsGiveNothing)
     EXPECT_TRUE(kz::intersectEntities(text, line(-10, 0, 10, 0), false).empty());
 }
 
-TEST(Intersect, InsertsIntersectThroughTheirContent)
-{
+TEST(Intersect, InsertsIntersectThroughTheirContent) {
     std::vector<kz::BlockDef> blocks(1);
     blocks[0].name = "QUADRO";
     blocks[0].entities = {line(0, 0, 2, 0), line(2, 0, 2, 2)};
@@ -132,12 +130,11 @@ TEST(Intersect, InsertsIntersectThroughTheirContent)
     kz::processState().currentBlocks = saved;
 }
 
-TEST(PolylineMeasure, PositionAndRange)
-{
+TEST(PolylineMeasure, PositionAndRange) {
     const std::vector<kz::Vec3> v = {{0, 0, 0}, {10, 0, 10}, {10, 10, 20}};
     EXPECT_DOUBLE_EQ(kz::polylinePositionOf(v, {4, -3}), 4);
     EXPECT_DOUBLE_EQ(kz::polylinePositionOf(v, {13, 6}), 16);
-    EXPECT_DOUBLE_EQ(kz::polylinePositionOf(v, {10, 0}), 10);  // the first segment wins the tie
+    EXPECT_DOUBLE_EQ(kz::polylinePositionOf(v, {10, 0}), 10); // the first segment wins the tie
     EXPECT_DOUBLE_EQ(kz::polylinePositionOf(v, {-5, -5}), 0);
 
     const std::vector<kz::Vec3> r = kz::polylineRange(v, 5, 15);
@@ -160,11 +157,10 @@ struct TrimCase {
     std::vector<kz::Entity> edges;
     kz::Vec2 pick;
     bool changed;
-    std::vector<std::vector<kz::Vec2>> pieces;  // plan vertices of each remaining piece
+    std::vector<std::vector<kz::Vec2>> pieces; // plan vertices of each remaining piece
 };
 
-TEST(Trim, LinesAndPolylines)
-{
+TEST(Trim, LinesAndPolylines) {
     const kz::Entity wall1 = line(3, -5, 3, 5, 2), wall2 = line(7, -5, 7, 5, 3);
     const kz::Entity subject = line(0, 0, 10, 0, 1);
     const TrimCase cases[] = {
@@ -176,23 +172,44 @@ TEST(Trim, LinesAndPolylines)
         {"the entity itself is no edge", subject, {subject}, {5, 0}, false, {{{0, 0}, {10, 0}}}},
         // The only cut lies at the picked point: there is nothing between two cuts to cut off.
         {"every cut at the pick", subject, {line(5, -5, 5, 5, 5)}, {5, 0}, false, {{{0, 0}, {10, 0}}}},
-        {"open polyline across a vertex", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, false, 1),
-         {line(5, -1, 5, 1, 2), line(9, 5, 11, 5, 3)}, {10, 1}, true,
+        {"open polyline across a vertex",
+         polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, false, 1),
+         {line(5, -1, 5, 1, 2), line(9, 5, 11, 5, 3)},
+         {10, 1},
+         true,
          {{{0, 0}, {5, 0}}, {{10, 5}, {10, 10}}}},
         // A polyline vertex on an edge cuts there twice; duplicates change nothing.
-        {"edge through a polyline vertex", polyline({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}, false, 1),
-         {line(5, -1, 5, 1, 2)}, {8, 0}, true, {{{0, 0}, {5, 0}}}},
-        {"closed polyline between two cuts", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true, 1),
-         {line(3, -1, 3, 1, 2), line(7, -1, 7, 1, 3)}, {5, 0}, true,
+        {"edge through a polyline vertex",
+         polyline({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}, false, 1),
+         {line(5, -1, 5, 1, 2)},
+         {8, 0},
+         true,
+         {{{0, 0}, {5, 0}}}},
+        {"closed polyline between two cuts",
+         polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true, 1),
+         {line(3, -1, 3, 1, 2), line(7, -1, 7, 1, 3)},
+         {5, 0},
+         true,
          {{{7, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {3, 0}}}},
         {"closed polyline, pick across the closing vertex",
          polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true, 1),
-         {line(3, -1, 3, 1, 2), line(-1, 5, 1, 5, 3)}, {0, 1}, true, {{{3, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}}},
-        {"closed polyline, every cut at the pick", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true, 1),
-         {line(5, -1, 5, 1, 2)}, {5, 0}, false, {{{0, 0}, {10, 0}, {10, 10}}}},
+         {line(3, -1, 3, 1, 2), line(-1, 5, 1, 5, 3)},
+         {0, 1},
+         true,
+         {{{3, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}}},
+        {"closed polyline, every cut at the pick",
+         polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true, 1),
+         {line(5, -1, 5, 1, 2)},
+         {5, 0},
+         false,
+         {{{0, 0}, {10, 0}, {10, 10}}}},
         // One cut place cannot open a loop into a piece.
-        {"closed polyline, single cut", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true, 1),
-         {line(5, -1, 5, 1, 2)}, {10, 5}, false, {{{0, 0}, {10, 0}, {10, 10}}}},
+        {"closed polyline, single cut",
+         polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true, 1),
+         {line(5, -1, 5, 1, 2)},
+         {10, 5},
+         false,
+         {{{0, 0}, {10, 0}, {10, 10}}}},
     };
     for (const TrimCase& c : cases) {
         bool changed = !c.changed;
@@ -213,8 +230,7 @@ TEST(Trim, LinesAndPolylines)
     }
 }
 
-TEST(Trim, PiecesKeepAttributesAndElevations)
-{
+TEST(Trim, PiecesKeepAttributesAndElevations) {
     kz::Entity e = polyline({{0, 0, 100}, {10, 0, 110}}, false, 1);
     e.layer = "CERCA";
     e.color = 3;
@@ -230,8 +246,7 @@ TEST(Trim, PiecesKeepAttributesAndElevations)
     EXPECT_NEAR(out[0].vertices[1].z, 104, 1e-12);
 }
 
-TEST(Trim, CirclesAndArcs)
-{
+TEST(Trim, CirclesAndArcs) {
     bool changed = false;
     // Tangent line: one cut, the circle stays.
     std::vector<kz::Entity> out = kz::trimEntity(circle(0, 0, 5, 1), {line(-10, 5, 10, 5, 2)}, {0, -5}, changed);
@@ -276,8 +291,7 @@ TEST(Trim, CirclesAndArcs)
     EXPECT_EQ(out[0].angle2, kPi);
 }
 
-TEST(Extend, Table)
-{
+TEST(Extend, Table) {
     struct Case {
         const char* what;
         kz::Entity e;
@@ -289,19 +303,38 @@ TEST(Extend, Table)
     const kz::Entity wallNear = line(12, -5, 12, 5, 2), wallFar = line(15, -5, 15, 5, 3);
     const kz::Entity wallBehind = line(-3, -5, -3, 5, 4);
     const Case cases[] = {
-        {"end nearer the pick, nearest boundary", line(0, 0, 10, 0, 1), {wallFar, wallNear}, {9, 0}, true,
+        {"end nearer the pick, nearest boundary",
+         line(0, 0, 10, 0, 1),
+         {wallFar, wallNear},
+         {9, 0},
+         true,
          {{0, 0}, {12, 0}}},
         {"start nearer the pick", line(0, 0, 10, 0, 1), {wallBehind, wallNear}, {1, 0}, true, {{-3, 0}, {10, 0}}},
-        {"boundary behind the end is never used", line(0, 0, 10, 0, 1), {wallBehind}, {9, 0}, false,
+        {"boundary behind the end is never used", line(0, 0, 10, 0, 1), {wallBehind}, {9, 0}, false, {{0, 0}, {10, 0}}},
+        {"boundary hit only when prolonged",
+         line(0, 0, 10, 0, 1),
+         {line(20, 1, 20, 5, 2)},
+         {9, 0},
+         false,
          {{0, 0}, {10, 0}}},
-        {"boundary hit only when prolonged", line(0, 0, 10, 0, 1), {line(20, 1, 20, 5, 2)}, {9, 0}, false,
-         {{0, 0}, {10, 0}}},
-        {"circle boundary: first crossing ahead", line(0, 0, 10, 0, 1), {circle(20, 0, 4, 2)}, {9, 0}, true,
+        {"circle boundary: first crossing ahead",
+         line(0, 0, 10, 0, 1),
+         {circle(20, 0, 4, 2)},
+         {9, 0},
+         true,
          {{0, 0}, {16, 0}}},
-        {"open polyline, last segment", polyline({{0, 0, 5}, {10, 0, 6}, {10, 10, 7}}, false, 1), {line(0, 14, 20, 14, 2)},
-         {10, 9}, true, {{0, 0}, {10, 0}, {10, 14}}},
-        {"closed polyline is not extended", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true, 1), {wallNear},
-         {9, 0}, false, {{0, 0}, {10, 0}, {10, 10}}},
+        {"open polyline, last segment",
+         polyline({{0, 0, 5}, {10, 0, 6}, {10, 10, 7}}, false, 1),
+         {line(0, 14, 20, 14, 2)},
+         {10, 9},
+         true,
+         {{0, 0}, {10, 0}, {10, 14}}},
+        {"closed polyline is not extended",
+         polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true, 1),
+         {wallNear},
+         {9, 0},
+         false,
+         {{0, 0}, {10, 0}, {10, 10}}},
         {"no boundaries", line(0, 0, 10, 0, 1), {}, {9, 0}, false, {{0, 0}, {10, 0}}},
         {"itself as boundary", line(0, 0, 10, 0, 1), {line(0, 0, 10, 0, 1)}, {9, 0}, false, {{0, 0}, {10, 0}}},
     };
@@ -319,8 +352,7 @@ TEST(Extend, Table)
     EXPECT_FALSE(kz::extendEntity(a, {line(-10, 7, 10, 7, 2)}, {5, 0}));
 }
 
-TEST(Offset, CirclesLinesAndPolylines)
-{
+TEST(Offset, CirclesLinesAndPolylines) {
     kz::Entity out;
     ASSERT_TRUE(kz::offsetEntity(circle(0, 0, 5, 9), 2, {10, 0}, out));
     EXPECT_DOUBLE_EQ(out.radius, 7);
@@ -365,8 +397,7 @@ TEST(Offset, CirclesLinesAndPolylines)
     EXPECT_FALSE(kz::offsetEntity(text, 1, {0, 0}, out));
 }
 
-TEST(Explode, PolylineIntoLines)
-{
+TEST(Explode, PolylineIntoLines) {
     kz::Entity p = polyline({{0, 0, 1}, {10, 0, 2}, {10, 10, 3}}, true, 7);
     p.layer = "LOTE";
     p.color = 5;

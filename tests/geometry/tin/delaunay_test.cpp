@@ -10,7 +10,11 @@ using namespace kz;
 using namespace kz::tintest;
 
 TEST(SegmentsCross, ProperCrossingsOnly) {
-    struct Case { Vec2 a, b, c, d; bool cross; const char* what; };
+    struct Case {
+        Vec2 a, b, c, d;
+        bool cross;
+        const char* what;
+    };
     const Case cases[] = {
         {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true, "X"},
         {{0, 0}, {2, 0}, {2, 0}, {3, 1}, false, "shared end point"},
@@ -52,8 +56,7 @@ TEST(Triangulate, SmallConfigurations) {
 TEST(Triangulate, CoincidentPointOnlyFirstInSweepOrderIsUsed) {
     // The seeds are the centre point and its nearest neighbours; points 6 and 9 coincide,
     // lie at equal distance from the seed circle and keep index order.
-    const std::vector<Vec2> pts{{5, 5}, {5.5, 5}, {5, 5.6}, {0, 0}, {10, 0}, {10, 10},
-                                {8, 1}, {0, 10}, {2, 7}, {8, 1}};
+    const std::vector<Vec2> pts{{5, 5}, {5.5, 5}, {5, 5.6}, {0, 0}, {10, 0}, {10, 10}, {8, 1}, {0, 10}, {2, 7}, {8, 1}};
     const auto tris = triangulate(pts);
     std::set<int32_t> used(tris.begin(), tris.end());
     EXPECT_TRUE(used.count(6));

@@ -48,7 +48,10 @@ TEST(SurfaceBuild, EmptySurfaceBuildsToNothing) {
 
 TEST(SurfaceBuild, DuplicatesMergeByElevationMode) {
     // 0.0008 and 0.0009 apart in x and y (0.0012 along the diagonal), tolerance 0.001.
-    struct Case { int32_t mode; double z; };
+    struct Case {
+        int32_t mode;
+        double z;
+    };
     for (const Case& c : {Case{0, 2}, Case{1, 3}, Case{2, 4}, Case{3, 2}, Case{9, 2}}) {
         double z = 0;
         EXPECT_EQ(countMerged(c.mode, z), 1) << c.mode;
@@ -118,7 +121,7 @@ TEST(SurfaceBuild, CrossingsAboveTheSplitLimitAreCountedNotLost) {
 TEST(SurfaceBuild, DensifiedBreaklineWhenNotConstrained) {
     Surface s = gridSurface(3, 10, flat);
     s.constrainedBreaklines = false;
-    s.build({{{0, 5, 0}, {10, 5, 10}}}, 2);  // m = 5: four intermediate points
+    s.build({{{0, 5, 0}, {10, 5, 10}}}, 2); // m = 5: four intermediate points
     ASSERT_EQ(s.vertices.size(), 9u + 6u);
     for (int j = 1; j <= 4; ++j) {
         EXPECT_NEAR(s.vertices[9 + j].x, 2.0 * j, 1e-12);
@@ -154,7 +157,7 @@ TEST(SurfaceBuild, LongTrianglesTrimmedFromTheBorderInward) {
     const size_t all = ring.triangles.size();
     ring.trimFromBorderOnly = false;
     ring.build({}, 0);
-    EXPECT_GT(ring.trianglesRemoved, 0);  // the middle's long triangles go too
+    EXPECT_GT(ring.trianglesRemoved, 0); // the middle's long triangles go too
     EXPECT_EQ(ring.triangles.size(), all - 3 * static_cast<size_t>(ring.trianglesRemoved));
 }
 

@@ -102,7 +102,7 @@ TEST(SurfaceBuildThreads, LargeSurfaceIsBuiltTheSameOnOneThreadAsOnMany) {
     maxWorkThreads() = saved;
 
     ASSERT_GT(one.triangles.size() / 3, size_t(200000));
-    ASSERT_LT(one.triangles.size() / 3, size_t(300000));  // the boundaries cut it
+    ASSERT_LT(one.triangles.size() / 3, size_t(300000)); // the boundaries cut it
     ASSERT_GT(one.contours.size(), size_t(1000));
     ASSERT_GT(one.contourLabels.size(), size_t(1000));
     EXPECT_TRUE(one.triangles == many.triangles);
@@ -117,7 +117,7 @@ TEST(SurfaceBuildThreads, LargeSurfaceIsBuiltTheSameOnOneThreadAsOnMany) {
     size_t misplaced = 0;
     for (const ContourLabel& l : many.contourLabels)
         misplaced += l.contour < 0 || static_cast<size_t>(l.contour) >= many.contours.size() ||
-                     many.contours[static_cast<size_t>(l.contour)].level != l.level;
+            many.contours[static_cast<size_t>(l.contour)].level != l.level;
     EXPECT_EQ(misplaced, 0u);
     EXPECT_EQ(one.breaklinesNotInserted, many.breaklinesNotInserted);
 }

@@ -22,7 +22,8 @@ Surface planeSurface(double w, double h, double step, double (*z)(double, double
 // first triangle holding p within 1e-9 in barycentric terms.
 bool interpolate(const Surface& s, Vec2 p, double& z) {
     for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
-        const Vec3 &a = s.vertices[s.triangles[t]], &b = s.vertices[s.triangles[t + 1]], &c = s.vertices[s.triangles[t + 2]];
+        const Vec3 &a = s.vertices[s.triangles[t]], &b = s.vertices[s.triangles[t + 1]],
+                   &c = s.vertices[s.triangles[t + 2]];
         const double area = cross(b.xy() - a.xy(), c.xy() - a.xy());
         const double wa = cross(b.xy() - p, c.xy() - p) / area, wb = cross(c.xy() - p, a.xy() - p) / area;
         const double wc = 1 - wa - wb;
@@ -64,11 +65,11 @@ TEST(SurfaceContours, VertexOnALevelCountsAsAbove) {
 TEST(SurfaceContours, TooManyLevelsIsReported) {
     Surface s;
     s.vertices = {{0, 0, 0}, {10, 0, 1}, {0, 10, 2.5}};
-    s.minorInterval = 2.5 / 5000;  // 5001 levels: still made
+    s.minorInterval = 2.5 / 5000; // 5001 levels: still made
     s.build({}, 0);
     EXPECT_EQ(s.contourLevelsOverLimit, 0);
     EXPECT_FALSE(s.contours.empty());
-    s.minorInterval = 0.0004;  // 6251 levels
+    s.minorInterval = 0.0004; // 6251 levels
     EXPECT_FALSE(s.buildContours());
     EXPECT_TRUE(s.contours.empty());
     EXPECT_TRUE(s.contourLabels.empty());
@@ -114,7 +115,7 @@ TEST(SurfaceContours, PlaneContoursAreStraightAndMajorsMarked) {
         EXPECT_EQ(c.major, std::fmod(c.level, 5.0) == 0) << c.level;
         for (const Vec2& p : c.points) EXPECT_NEAR(0.3 + p.x + 2 * p.y, c.level, 1e-9);
     }
-    EXPECT_EQ(s.contours.size(), 60u);  // levels 1..60
+    EXPECT_EQ(s.contours.size(), 60u); // levels 1..60
 }
 
 TEST(SurfaceContours, ClosedContoursStayClosedThroughSmoothing) {
@@ -196,10 +197,15 @@ TEST(SurfaceContours, ChunkBoxesCoverRunsOf128Segments) {
 }
 
 TEST(SurfaceContours, LabelDecimals) {
-    struct Case { int32_t explicitDecimals; double minor, major; bool labelMinor; int32_t decimals; };
+    struct Case {
+        int32_t explicitDecimals;
+        double minor, major;
+        bool labelMinor;
+        int32_t decimals;
+    };
     const Case cases[] = {
-        {-1, 0.5, 1, false, 0}, {-1, 0.5, 1, true, 1}, {-1, 0.25, 5, true, 2}, {-1, 0.125, 5, true, 3},
-        {-1, 1.0 / 3, 5, true, 2}, {-1, 1, 0, false, 0}, {4, 0.125, 5, true, 4}, {0, 0.125, 5, true, 0},
+        {-1, 0.5, 1, false, 0},    {-1, 0.5, 1, true, 1}, {-1, 0.25, 5, true, 2}, {-1, 0.125, 5, true, 3},
+        {-1, 1.0 / 3, 5, true, 2}, {-1, 1, 0, false, 0},  {4, 0.125, 5, true, 4}, {0, 0.125, 5, true, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(contourLabelDecimals(c.explicitDecimals, c.minor, c.major, c.labelMinor), c.decimals)

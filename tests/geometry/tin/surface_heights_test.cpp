@@ -61,11 +61,15 @@ TEST(SurfaceHeights, BorderPointsAreFoundOutsideOnesAreNot) {
     Surface s;
     s.vertices = {{0, 0, 0}, {10, 0, 10}, {0, 10, 20}};
     s.build({}, 0);
-    struct Case { Vec2 p; bool found; double z; };
+    struct Case {
+        Vec2 p;
+        bool found;
+        double z;
+    };
     const Case cases[] = {
-        {{5, 0}, true, 5}, {{5, -1e-11}, true, 5}, {{5, -1e-6}, false, 0}, {{0, 0}, true, 0},
-        {{5, 5}, true, 15}, {{5.001, 5}, false, 0}, {{-0.5, 3}, false, 0}, {{11, 0}, false, 0},
-        {{std::nan(""), 1}, false, 0},
+        {{5, 0}, true, 5},     {{5, -1e-11}, true, 5}, {{5, -1e-6}, false, 0},
+        {{0, 0}, true, 0},     {{5, 5}, true, 15},     {{5.001, 5}, false, 0},
+        {{-0.5, 3}, false, 0}, {{11, 0}, false, 0},    {{std::nan(""), 1}, false, 0},
     };
     for (const Case& c : cases) {
         double z = -7;
@@ -77,7 +81,7 @@ TEST(SurfaceHeights, BorderPointsAreFoundOutsideOnesAreNot) {
 
 TEST(SurfaceHeights, NoTrianglesNoHeights) {
     Surface s;
-    s.vertices = {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}};  // collinear
+    s.vertices = {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}}; // collinear
     s.build({}, 0);
     EXPECT_TRUE(s.triangles.empty());
     EXPECT_EQ(s.gridColumns, 0);

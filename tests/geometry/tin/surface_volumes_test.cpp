@@ -31,7 +31,11 @@ Surface flat(double z) {
 } // namespace
 
 TEST(SurfaceVolumes, PyramidAndPrismAreExact) {
-    struct Case { const char* what; Surface s; double z0, above, below, area; };
+    struct Case {
+        const char* what;
+        Surface s;
+        double z0, above, below, area;
+    };
     const Case cases[] = {
         {"pyramid on its base", pyramid(), 0, 4, 0, 4},
         {"pyramid below its base", pyramid(), -1, 8, 0, 4},

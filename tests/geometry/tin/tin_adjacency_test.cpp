@@ -50,7 +50,7 @@ TEST(TriangleNeighbours, MatchTheEdgePairingRule) {
     struct Case {
         const char* what;
         size_t points;
-        bool extras;  // an edge in three triangles, an edge twice in one, a missing vertex
+        bool extras; // an edge in three triangles, an edge twice in one, a missing vertex
     } cases[] = {{"plain mesh", 400, false}, {"damaged mesh", 400, true}, {"single triangle", 3, false}};
     for (const Case& c : cases) {
         const std::vector<Vec2> pts = randomPoints(c.points, 5);

@@ -106,7 +106,8 @@ struct PlainEnforcer {
         bool blocked = false;
         for (int32_t t : cand)
             for (int k = 0; k < 3; ++k) {
-                const int32_t u = tri[3 * static_cast<size_t>(t) + k], w = tri[3 * static_cast<size_t>(t) + (k + 1) % 3];
+                const int32_t u = tri[3 * static_cast<size_t>(t) + k],
+                              w = tri[3 * static_cast<size_t>(t) + (k + 1) % 3];
                 if (u == a || u == b || w == a || w == b || !segmentsCross(p[u], p[w], pa, pb)) continue;
                 if (!queued.insert(plainKey(u, w)).second) continue;
                 if (fixed.count(plainKey(u, w))) blocked = true;
@@ -201,8 +202,11 @@ Case randomCase(unsigned seed) {
     const int n = 200 + static_cast<int>(rng() % 1500);
     for (int i = 0; i < n; ++i) {
         if (kind == 0) c.pts.push_back({u(rng), u(rng)});
-        else if (kind == 1) c.pts.push_back({std::floor(u(rng) / 4) * 4, std::floor(u(rng) / 4) * 4 + (i % 7 == 0 ? 1e-8 : 0)});
-        else c.pts.push_back({50 + (u(rng) - 50) * (i % 5 == 0 ? 1 : 0.02), 50 + (u(rng) - 50) * (i % 5 == 0 ? 1 : 0.02)});
+        else if (kind == 1)
+            c.pts.push_back({std::floor(u(rng) / 4) * 4, std::floor(u(rng) / 4) * 4 + (i % 7 == 0 ? 1e-8 : 0)});
+        else
+            c.pts.push_back(
+                {50 + (u(rng) - 50) * (i % 5 == 0 ? 1 : 0.02), 50 + (u(rng) - 50) * (i % 5 == 0 ? 1 : 0.02)});
     }
     const int lines = 1 + static_cast<int>(rng() % 12);
     for (int l = 0; l < lines; ++l) {
@@ -244,7 +248,8 @@ TEST(EnforceEdgesPlain, DenseParallelBreaklinesMatchThePlainMethod) {
     for (int l = 0; l < 20; ++l) {
         for (int j = 0; j <= 40; ++j) {
             c.pts.push_back({2.0 + j * 2.4, 3.0 + l * 4.7 + 1.5 * std::sin(j * 0.7 + l)});
-            if (j > 0) c.edges.push_back({static_cast<int32_t>(c.pts.size() - 2), static_cast<int32_t>(c.pts.size() - 1)});
+            if (j > 0)
+                c.edges.push_back({static_cast<int32_t>(c.pts.size() - 2), static_cast<int32_t>(c.pts.size() - 1)});
         }
     }
     // A few long edges across them: blocked, or with many candidates.
@@ -265,7 +270,8 @@ TEST(EnforceEdgesPlain, MeshWithAnEdgeInThreeTrianglesMatchesThePlainMethod) {
     c.tris = triangulate(c.pts);
     c.tris.insert(c.tris.end(), {c.tris[0], c.tris[1], c.tris[5]});
     c.tris.insert(c.tris.end(), {c.tris[3], 99, c.tris[4]});
-    for (int i = 0; i < 30; ++i) c.edges.push_back({static_cast<int32_t>(rng() % 40), static_cast<int32_t>(rng() % 40)});
+    for (int i = 0; i < 30; ++i)
+        c.edges.push_back({static_cast<int32_t>(rng() % 40), static_cast<int32_t>(rng() % 40)});
     expectSameAsPlain(c, "non-manifold");
 }
 
@@ -293,7 +299,7 @@ TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
     maxWorkThreads() = saved;
     EXPECT_EQ(failedOne, failedMany);
     EXPECT_TRUE(one == many);
-    EXPECT_FALSE(one == mesh);  // the breaklines really changed the mesh
+    EXPECT_FALSE(one == mesh); // the breaklines really changed the mesh
 }
 
 namespace {
@@ -311,7 +317,7 @@ Case stripCase(unsigned seed, bool withGap) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 260; ++x) {
             if (inGap(x)) continue;
-            const bool exact = (x + y) % 5 == 0;  // some points exactly on the lattice
+            const bool exact = (x + y) % 5 == 0; // some points exactly on the lattice
             c.pts.push_back({x + (exact ? 0 : jitter(rng)), y + (exact ? 0 : jitter(rng))});
         }
     auto add = [&](Vec2 v) {
@@ -322,7 +328,7 @@ Case stripCase(unsigned seed, bool withGap) {
         const double y0 = 2.5 + line * 3.1;
         int32_t prev = add({1.3, y0});
         for (double x = 1.3 + 2.9; x < 258; x += 2.9) {
-            if (inGap(x)) continue;  // the edge over the gap is long
+            if (inGap(x)) continue; // the edge over the gap is long
             const int32_t v = add({x, y0 + std::sin(x / 9 + line)});
             c.edges.push_back({prev, v});
             prev = v;
@@ -340,7 +346,7 @@ Case stripCase(unsigned seed, bool withGap) {
     if (withGap)
         for (int k = 0; k < 8; ++k) {
             const double y = 1.7 + 4.5 * k;
-            add({123.75, y + 1.0});  // just off the edge, so that it is no Delaunay edge
+            add({123.75, y + 1.0}); // just off the edge, so that it is no Delaunay edge
             c.edges.push_back({add({122.5, y}), add({125.0, y + 1.5})});
         }
     // Long edges, alone.
@@ -358,7 +364,8 @@ TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
     for (bool gap : {false, true})
         for (unsigned threads : {8u, 3u}) {
             maxWorkThreads() = threads;
-            expectSameAsPlain(stripCase(threads, gap), std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads));
+            expectSameAsPlain(stripCase(threads, gap),
+                              std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads));
         }
     maxWorkThreads() = saved;
 }

@@ -18,7 +18,7 @@ std::vector<ZoneSpan> randomSpans(unsigned seed, size_t count, int32_t zones) {
     std::vector<ZoneSpan> spans(count);
     for (ZoneSpan& s : spans) {
         const uint32_t kind = rng() % 10;
-        if (kind == 0) continue;  // no zone
+        if (kind == 0) continue; // no zone
         s.first = static_cast<int32_t>(rng() % static_cast<uint32_t>(zones));
         const int32_t width = kind == 1 ? zones : 1 + static_cast<int32_t>(rng() % 3);
         s.last = std::min(zones - 1, s.first + width - 1);
@@ -33,7 +33,7 @@ TEST(ZoneOrder, ItemsSharingAZoneRunInItemOrderAndNeverAtOnce) {
     for (unsigned threads : {1u, 4u, 8u}) {
         const int32_t zones = 12;
         const std::vector<ZoneSpan> spans = randomSpans(threads, 4000, zones);
-        std::vector<std::vector<int32_t>> seen(zones);  // items in the order they ran, per zone
+        std::vector<std::vector<int32_t>> seen(zones); // items in the order they ran, per zone
         std::vector<std::atomic<int32_t>> busy(zones);
         std::mutex m;
         std::atomic<bool> overlap{false};
@@ -63,7 +63,7 @@ TEST(ZoneOrder, ItemsSharingAZoneRunInItemOrderAndNeverAtOnce) {
 }
 
 TEST(ZoneOrder, StoppingSkipsWhatHasNotBegunAndErrorsComeBack) {
-    const std::vector<ZoneSpan> spans(1000, ZoneSpan{0, 0});  // strictly in order
+    const std::vector<ZoneSpan> spans(1000, ZoneSpan{0, 0}); // strictly in order
     std::vector<size_t> done;
     EXPECT_FALSE(runInZoneOrder(spans, 1, 4, [&](size_t i, unsigned) {
         done.push_back(i);

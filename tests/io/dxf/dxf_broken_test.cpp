@@ -11,7 +11,7 @@ std::string broken(const std::string& name) { return std::string(KZ_TEST_DATA) +
 struct BrokenCase {
     const char* file;
     bool ok;
-    const char* error;  // start of the message after "path:"
+    const char* error; // start of the message after "path:"
     int minEntities;
     int discarded;
 };
@@ -43,15 +43,13 @@ TEST_P(DxfBroken, ReadsWhatIsThereOrRefusesCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DxfBroken,
-    ::testing::Values(BrokenCase{"truncated_late.dxf", true, "", 1, 0},
-                      BrokenCase{"truncated_after_code.dxf", true, "", 0, 0},
-                      BrokenCase{"missing_eof.dxf", true, "", 10, 0},
-                      BrokenCase{"bad_code_line.dxf", false, "7: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
-                      BrokenCase{"binary.dxf", false, "1: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
-                      BrokenCase{"huge_counts.dxf", true, "", 1, 0},
-                      BrokenCase{"bad_coordinates.dxf", true, "", 1, 5},
-                      BrokenCase{"missing_seqend.dxf", true, "", 3, 0},
-                      BrokenCase{"cp1252_text.dxf", true, "", 1, 0}),
+    ::testing::Values(
+        BrokenCase{"truncated_late.dxf", true, "", 1, 0}, BrokenCase{"truncated_after_code.dxf", true, "", 0, 0},
+        BrokenCase{"missing_eof.dxf", true, "", 10, 0},
+        BrokenCase{"bad_code_line.dxf", false, "7: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
+        BrokenCase{"binary.dxf", false, "1: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
+        BrokenCase{"huge_counts.dxf", true, "", 1, 0}, BrokenCase{"bad_coordinates.dxf", true, "", 1, 5},
+        BrokenCase{"missing_seqend.dxf", true, "", 3, 0}, BrokenCase{"cp1252_text.dxf", true, "", 1, 0}),
     [](const auto& param) {
         std::string n = param.param.file;
         return n.substr(0, n.find('.'));

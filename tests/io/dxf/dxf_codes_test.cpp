@@ -29,7 +29,8 @@ TEST(DxfCodes, CrLfAndTrailingBlanksReadLikeLf) {
 }
 
 TEST(DxfCodes, ByteOrderMarkEmptyCodeLineAndLastLoneCodeLine) {
-    const auto p = allPairs("\xEF\xBB\xBF" "0\nSECTION\n\nignorado\n2\nHEADER\n999");
+    const auto p = allPairs("\xEF\xBB\xBF"
+                            "0\nSECTION\n\nignorado\n2\nHEADER\n999");
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].value, "SECTION");
     EXPECT_EQ(p[1].code, 2);
@@ -41,11 +42,13 @@ TEST(DxfCodes, TextEncodings) {
         DxfCodepage cp;
         std::string utf8;
     } cases[] = {
-        {"\xE7", DxfCodepage::Latin1, "\xC3\xA7"},                  // ç
-        {"a\xC3\xA7\xC3\xA3o", DxfCodepage::Cp1252, "a\xC3\xA7\xC3\xA3o"},  // already UTF-8, kept
-        {"\x80 \x93x\x94", DxfCodepage::Cp1252, "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},  // € “x”
+        {"\xE7", DxfCodepage::Latin1, "\xC3\xA7"},                                         // ç
+        {"a\xC3\xA7\xC3\xA3o", DxfCodepage::Cp1252, "a\xC3\xA7\xC3\xA3o"},                 // already UTF-8, kept
+        {"\x80 \x93x\x94", DxfCodepage::Cp1252, "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"}, // € “x”
         {"\x80", DxfCodepage::Latin1, "\xC2\x80"},
-        {"A\\U+00E7B", DxfCodepage::Cp1252, "A\xC3\xA7" "B"},
+        {"A\\U+00E7B", DxfCodepage::Cp1252,
+         "A\xC3\xA7"
+         "B"},
         {"\\U+20AC", DxfCodepage::Cp1252, "\xE2\x82\xAC"},
         {"\\U+12", DxfCodepage::Cp1252, "\\U+12"},
     };
@@ -80,7 +83,7 @@ TEST(DxfCodes, StreamedLinesSpanTheBufferAndOverlongLinesAreRefused) {
     std::string big;
     for (int i = 0; i < 300000; ++i)
         big += std::string(size_t(i % 3), ' ') + std::to_string(10 + i % 990) + "\n" + std::to_string(i) + ".25" +
-               std::string(size_t(i % 7), ' ') + "\n";
+            std::string(size_t(i % 7), ' ') + "\n";
     std::istringstream in(big);
     DxfPairReader r(in, "g.dxf");
     DxfPair p;

@@ -35,9 +35,9 @@ std::vector<std::vector<std::string>> expectLines(const std::string& name) {
 
 int entityTypeOf(const std::string& dxfType) {
     static const std::map<std::string, int> kTypes = {
-        {"LINE", EntLine},       {"POINT", EntPoint},     {"CIRCLE", EntCircle},   {"ARC", EntArc},
-        {"TEXT", EntText},       {"MTEXT", EntText},      {"LWPOLYLINE", EntPolyline}, {"POLYLINE", EntPolyline},
-        {"ELLIPSE", EntPolyline}, {"SPLINE", EntPolyline}, {"SOLID", EntPolyline}, {"HATCH", EntHatch}};
+        {"LINE", EntLine},        {"POINT", EntPoint},     {"CIRCLE", EntCircle},       {"ARC", EntArc},
+        {"TEXT", EntText},        {"MTEXT", EntText},      {"LWPOLYLINE", EntPolyline}, {"POLYLINE", EntPolyline},
+        {"ELLIPSE", EntPolyline}, {"SPLINE", EntPolyline}, {"SOLID", EntPolyline},      {"HATCH", EntHatch}};
     const auto it = kTypes.find(dxfType);
     return it == kTypes.end() ? -1 : it->second;
 }

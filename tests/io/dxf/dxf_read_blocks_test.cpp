@@ -20,7 +20,7 @@ using Attributes = std::vector<std::pair<std::string, std::string>>;
 std::string insertWith(const Attributes& attribs, const std::string& block = "MARCO") {
     Pairs p = {{0, "INSERT"}, {8, "PTS"}, {2, block}, {66, "1"}, {10, "100"}, {20, "200"}, {30, "7"}};
     for (const auto& [tag, value] : attribs)
-        p.insert(p.end(), {{0, "ATTRIB"}, {2, tag}, {1, value}, {10, "101"}, {20, "200"}, {40, "1.5"}});  // NOLINT
+        p.insert(p.end(), {{0, "ATTRIB"}, {2, tag}, {1, value}, {10, "101"}, {20, "200"}, {40, "1.5"}}); // NOLINT
     p.push_back({0, "SEQEND"});
     return dxfPairs(p);
 }
@@ -29,12 +29,20 @@ std::string file(const std::string& blocks, const std::string& entities) {
     return dxfSection("BLOCKS", blocks) + dxfSection("ENTITIES", entities) + "0\nEOF\n";
 }
 
-const std::string kMarco = dxfPairs({{0, "BLOCK"}, {2, "MARCO"}, {10, "0"}, {20, "0"}, {0, "CIRCLE"}, {40, "0.5"},
-                                     {0, "ATTDEF"}, {2, "PONTO"}, {0, "ENDBLK"}});
+const std::string kMarco = dxfPairs({{0, "BLOCK"},
+                                     {2, "MARCO"},
+                                     {10, "0"},
+                                     {20, "0"},
+                                     {0, "CIRCLE"},
+                                     {40, "0.5"},
+                                     {0, "ATTDEF"},
+                                     {2, "PONTO"},
+                                     {0, "ENDBLK"}});
 
 TEST(DxfBlocks, AttributeBlocksBecomeCogoPoints) {
     Document doc;
-    ASSERT_TRUE(readDxfText(doc, file(kMarco, insertWith({{"ponto", "15"}, {"COTA", "812,35"}, {"DESC", "canto"}}))).ok);
+    ASSERT_TRUE(
+        readDxfText(doc, file(kMarco, insertWith({{"ponto", "15"}, {"COTA", "812,35"}, {"DESC", "canto"}}))).ok);
     ASSERT_EQ(doc.points.size(), 1u);
     const CogoPoint& p = doc.points[0];
     EXPECT_EQ(p.number, 15);
@@ -54,10 +62,10 @@ TEST(DxfBlocks, WhichAttributeSetsArePoints) {
         {{{"ELEV", "100"}}, true},
         {{{"COTA", "12,5"}}, true},
         {{{"NOME", "P12A"}, {"Z", "3"}}, true},
-        {{{"H", "2.10"}}, false},                      // a door's height
+        {{{"H", "2.10"}}, false}, // a door's height
         {{{"ALT", "3"}, {"PT", "4"}}, true},
-        {{{"NAME", "Fazenda"}}, false},                // a title block
-        {{{"NUMERO", "7"}, {"CODIGO", "X"}}, false},   // no elevation to place it
+        {{{"NAME", "Fazenda"}}, false},              // a title block
+        {{{"NUMERO", "7"}, {"CODIGO", "X"}}, false}, // no elevation to place it
         {{{"COTA", "alta"}}, false},
         {{{"TAG1", "1"}}, false},
     };
@@ -70,7 +78,7 @@ TEST(DxfBlocks, PointNumbersStayUnique) {
     seven.number = 7;
     doc.points.push_back(seven);
     const std::string ents = insertWith({{"NUMERO", "7"}, {"COTA", "1"}}) + insertWith({{"ELEV", "100"}}) +
-                             insertWith({{"PN", "P12A"}, {"Z", "2"}});
+        insertWith({{"PN", "P12A"}, {"Z", "2"}});
     ASSERT_TRUE(readDxfText(doc, file(kMarco, ents)).ok);
     ASSERT_EQ(doc.points.size(), 4u);
     EXPECT_EQ(doc.points[1].number, 8);
@@ -99,14 +107,37 @@ TEST(DxfBlocks, OrdinaryBlocksKeepDefinitionsAndVisibleAttributes) {
 }
 
 TEST(DxfBlocks, AnonymousBlocksAreExploded) {
-    const std::string blocks =
-        dxfPairs({{0, "BLOCK"}, {2, "*U1"}, {0, "LINE"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"},
-                  {0, "BLOCK"}, {2, "*D3"}, {0, "LINE"}, {11, "5"}, {0, "LINE"}, {8, "OUTRA"}, {11, "6"},
-                  {0, "TEXT"}, {1, "5.00"}, {0, "ENDBLK"}});
-    const std::string ents = dxfPairs({{0, "INSERT"}, {2, "*U1"}, {8, "L"}, {10, "100"}, {20, "200"}, {41, "2"},
-                                       {42, "3"}, {50, "90"},
-                                       {0, "DIMENSION"}, {2, "*D3"}, {8, "COTAS"}, {10, "50"}, {41, "9"},
-                                       {0, "INSERT"}, {2, "NENHUM"}});
+    const std::string blocks = dxfPairs({{0, "BLOCK"},
+                                         {2, "*U1"},
+                                         {0, "LINE"},
+                                         {11, "1"},
+                                         {21, "1"},
+                                         {0, "ENDBLK"},
+                                         {0, "BLOCK"},
+                                         {2, "*D3"},
+                                         {0, "LINE"},
+                                         {11, "5"},
+                                         {0, "LINE"},
+                                         {8, "OUTRA"},
+                                         {11, "6"},
+                                         {0, "TEXT"},
+                                         {1, "5.00"},
+                                         {0, "ENDBLK"}});
+    const std::string ents = dxfPairs({{0, "INSERT"},
+                                       {2, "*U1"},
+                                       {8, "L"},
+                                       {10, "100"},
+                                       {20, "200"},
+                                       {41, "2"},
+                                       {42, "3"},
+                                       {50, "90"},
+                                       {0, "DIMENSION"},
+                                       {2, "*D3"},
+                                       {8, "COTAS"},
+                                       {10, "50"},
+                                       {41, "9"},
+                                       {0, "INSERT"},
+                                       {2, "NENHUM"}});
     Document doc;
     const auto r = readDxfText(doc, file(blocks, ents));
     ASSERT_TRUE(r.ok);
@@ -124,8 +155,17 @@ TEST(DxfBlocks, AnonymousBlocksAreExploded) {
 }
 
 TEST(DxfBlocks, NegativeScalesMirrorArcsAndTexts) {
-    const std::string blocks = dxfPairs({{0, "BLOCK"}, {2, "*U2"}, {0, "ARC"}, {10, "1"}, {40, "1"}, {50, "0"},
-                                         {51, "90"}, {0, "TEXT"}, {1, "T"}, {50, "30"}, {0, "ENDBLK"}});
+    const std::string blocks = dxfPairs({{0, "BLOCK"},
+                                         {2, "*U2"},
+                                         {0, "ARC"},
+                                         {10, "1"},
+                                         {40, "1"},
+                                         {50, "0"},
+                                         {51, "90"},
+                                         {0, "TEXT"},
+                                         {1, "T"},
+                                         {50, "30"},
+                                         {0, "ENDBLK"}});
     Document doc;
     ASSERT_TRUE(readDxfText(doc, file(blocks, dxfPairs({{0, "INSERT"}, {2, "*U2"}, {41, "-1"}}))).ok);
     const auto& e = doc.entities.items();
@@ -146,19 +186,29 @@ std::string named(const char* prefix, int i) {
 TEST(DxfBlocks, NestingIsBoundedAndSelfInsertsStop) {
     std::string blocks;
     for (int i = 0; i < 12; ++i)
-        blocks += dxfPairs({{0, "BLOCK"}, {2, named("B", i)}, {0, "INSERT"}, {2, named("B", i + 1)},
-                            {0, "LINE"}, {11, "1"}, {0, "ENDBLK"}});
+        blocks += dxfPairs({{0, "BLOCK"},
+                            {2, named("B", i)},
+                            {0, "INSERT"},
+                            {2, named("B", i + 1)},
+                            {0, "LINE"},
+                            {11, "1"},
+                            {0, "ENDBLK"}});
     blocks += dxfPairs({{0, "BLOCK"}, {2, "SELF"}, {0, "INSERT"}, {2, "SELF"}, {0, "ENDBLK"}});
     for (int i = 0; i < 12; ++i)
-        blocks += dxfPairs({{0, "BLOCK"}, {2, named("*A", i)}, {0, "INSERT"},
-                            {2, named("*A", i + 1)}, {0, "LINE"}, {11, "1"}, {0, "ENDBLK"}});
-    blocks += dxfPairs({{0, "BLOCK"}, {2, "*X"}, {0, "INSERT"}, {2, "*X"}, {0, "INSERT"}, {2, "*X"},
-                        {0, "LINE"}, {0, "ENDBLK"}});
-    const std::string ents = dxfPairs({{0, "INSERT"}, {2, "B0"}, {0, "INSERT"}, {2, "SELF"}, {0, "INSERT"}, {2, "*A0"},
-                                       {0, "INSERT"}, {2, "*X"}});
+        blocks += dxfPairs({{0, "BLOCK"},
+                            {2, named("*A", i)},
+                            {0, "INSERT"},
+                            {2, named("*A", i + 1)},
+                            {0, "LINE"},
+                            {11, "1"},
+                            {0, "ENDBLK"}});
+    blocks += dxfPairs(
+        {{0, "BLOCK"}, {2, "*X"}, {0, "INSERT"}, {2, "*X"}, {0, "INSERT"}, {2, "*X"}, {0, "LINE"}, {0, "ENDBLK"}});
+    const std::string ents = dxfPairs(
+        {{0, "INSERT"}, {2, "B0"}, {0, "INSERT"}, {2, "SELF"}, {0, "INSERT"}, {2, "*A0"}, {0, "INSERT"}, {2, "*X"}});
     Document doc;
     ASSERT_TRUE(readDxfText(doc, file(blocks, ents)).ok);
-    EXPECT_EQ(doc.blocks.size(), 9u + 1u);  // B0..B8 within the depth, SELF once
+    EXPECT_EQ(doc.blocks.size(), 9u + 1u); // B0..B8 within the depth, SELF once
     const BlockDef* self = findBlock(doc, "SELF");
     ASSERT_TRUE(self);
     ASSERT_EQ(self->entities.size(), 1u);

@@ -27,8 +27,17 @@ TEST(DxfEntities, LineAndArcs) {
     EXPECT_EQ(e[0].type, EntLine);
     EXPECT_EQ(e[0].vertices[1], (Vec3{10, 0, 5}));
 
-    e = readBody({{0, "ARC"}, {10, "3"}, {40, "2"}, {50, "90"}, {51, "0"},
-                  {0, "ARC"}, {10, "3"}, {40, "2"}, {50, "90"}, {51, "0"}, {230, "-1"},
+    e = readBody({{0, "ARC"},
+                  {10, "3"},
+                  {40, "2"},
+                  {50, "90"},
+                  {51, "0"},
+                  {0, "ARC"},
+                  {10, "3"},
+                  {40, "2"},
+                  {50, "90"},
+                  {51, "0"},
+                  {230, "-1"},
                   {0, "CIRCLE"}});
     ASSERT_EQ(e.size(), 3u);
     EXPECT_NEAR(e[0].angle1, kPi / 2, 1e-12);
@@ -57,15 +66,29 @@ TEST(DxfEntities, TextJustification) {
 }
 
 TEST(DxfEntities, SpecialCharacterCodes) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"%%c100", "\xC3\x98" "100"}, {"45%%D", "45\xC2\xB0"}, {"%%p0.5", "\xC2\xB1" "0.5"}, {"100%%%", "100%"},
-        {"%%uSub%%o", "Sub"}, {"%%176", "\xC2\xB0"}, {"%%128", "\xE2\x82\xAC"}, {"%%123", "{"}, {"fim%%", "fim%%"},
-        {"%%x", "%%x"}};
+    const std::pair<const char*, const char*> cases[] = {{"%%c100",
+                                                          "\xC3\x98"
+                                                          "100"},
+                                                         {"45%%D", "45\xC2\xB0"},
+                                                         {"%%p0.5",
+                                                          "\xC2\xB1"
+                                                          "0.5"},
+                                                         {"100%%%", "100%"},
+                                                         {"%%uSub%%o", "Sub"},
+                                                         {"%%176", "\xC2\xB0"},
+                                                         {"%%128", "\xE2\x82\xAC"},
+                                                         {"%%123", "{"},
+                                                         {"fim%%", "fim%%"},
+                                                         {"%%x", "%%x"}};
     for (auto [in, out] : cases) EXPECT_EQ(decodeDxfSpecialChars(in), out) << in;
 }
 
 TEST(DxfEntities, MTextLinesCodesAndPlacement) {
-    auto e = readBody({{0, "MTEXT"}, {10, "5"}, {20, "10"}, {40, "3"}, {71, "7"},
+    auto e = readBody({{0, "MTEXT"},
+                       {10, "5"},
+                       {20, "10"},
+                       {40, "3"},
+                       {71, "7"},
                        {1, "{\\fArial|b0;Primeira}\\PSegunda \\Llinha\\l"}});
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].text, "Primeira");
@@ -75,11 +98,8 @@ TEST(DxfEntities, MTextLinesCodesAndPlacement) {
     EXPECT_EQ(e[0].style, 10);
 
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"1\\S1^2;", {"11/2"}},
-        {"a\\~b\\\\c\\{d\\}", {"a b\\c{d}"}},
-        {"x^Iy", {"x    y"}},
-        {"A\\PB\\nC", {"A", "B", "C"}},
-        {"\\H2.5x;T\\W0.8;U\\", {"TU\\"}},
+        {"1\\S1^2;", {"11/2"}},         {"a\\~b\\\\c\\{d\\}", {"a b\\c{d}"}}, {"x^Iy", {"x    y"}},
+        {"A\\PB\\nC", {"A", "B", "C"}}, {"\\H2.5x;T\\W0.8;U\\", {"TU\\"}},
     };
     for (const auto& [in, lines] : cases) EXPECT_EQ(mtextPlainLines(in), lines) << in;
 
@@ -91,8 +111,18 @@ TEST(DxfEntities, MTextLinesCodesAndPlacement) {
 }
 
 TEST(DxfEntities, LightweightPolylineBulges) {
-    auto e = readBody({{0, "LWPOLYLINE"}, {70, "1"}, {38, "4"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"},
-                       {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}, {42, "1"}});
+    auto e = readBody({{0, "LWPOLYLINE"},
+                       {70, "1"},
+                       {38, "4"},
+                       {10, "0"},
+                       {20, "0"},
+                       {10, "10"},
+                       {20, "0"},
+                       {10, "10"},
+                       {20, "10"},
+                       {10, "0"},
+                       {20, "10"},
+                       {42, "1"}});
     ASSERT_EQ(e.size(), 1u);
     EXPECT_TRUE(e[0].closed);
     ASSERT_EQ(e[0].vertices.size(), 4u + 35u);
@@ -106,8 +136,16 @@ TEST(DxfEntities, LightweightPolylineBulges) {
 }
 
 TEST(DxfEntities, Ellipses) {
-    auto e = readBody({{0, "ELLIPSE"}, {11, "10"}, {40, "0.5"}, {41, "0"}, {42, "6.283185307179586"},
-                       {0, "ELLIPSE"}, {11, "10"}, {40, "0.5"}, {41, "0"}, {42, "3.141592653589793"}});
+    auto e = readBody({{0, "ELLIPSE"},
+                       {11, "10"},
+                       {40, "0.5"},
+                       {41, "0"},
+                       {42, "6.283185307179586"},
+                       {0, "ELLIPSE"},
+                       {11, "10"},
+                       {40, "0.5"},
+                       {41, "0"},
+                       {42, "3.141592653589793"}});
     ASSERT_EQ(e.size(), 2u);
     EXPECT_TRUE(e[0].closed);
     EXPECT_EQ(e[0].vertices.size(), 72u);
@@ -126,9 +164,24 @@ TEST(DxfEntities, SplinesThroughFitPointsAndFromControlPoints) {
 
     // A clamped cubic of four control points is a Bezier curve: its middle is (P0 + 3P1 + 3P2 + P3) / 8,
     // which does not lie on the control polygon.
-    e = readBody({{0, "SPLINE"}, {71, "3"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"},
-                  {40, "1"}, {40, "1"}, {10, "0"}, {20, "0"}, {10, "0"}, {20, "8"}, {10, "8"}, {20, "8"},
-                  {10, "8"}, {20, "0"}});
+    e = readBody({{0, "SPLINE"},
+                  {71, "3"},
+                  {40, "0"},
+                  {40, "0"},
+                  {40, "0"},
+                  {40, "0"},
+                  {40, "1"},
+                  {40, "1"},
+                  {40, "1"},
+                  {40, "1"},
+                  {10, "0"},
+                  {20, "0"},
+                  {10, "0"},
+                  {20, "8"},
+                  {10, "8"},
+                  {20, "8"},
+                  {10, "8"},
+                  {20, "0"}});
     ASSERT_EQ(e.size(), 1u);
     ASSERT_EQ(e[0].vertices.size(), 25u);
     EXPECT_NEAR(e[0].vertices[12].x, 4, 1e-12);
@@ -143,11 +196,31 @@ TEST(DxfEntities, OldStylePolylines) {
     std::vector<std::pair<int, std::string>> p = {{0, "POLYLINE"}, {66, "1"}, {30, "12"}, {70, "0"}};
     for (int i = 0; i < 3; ++i) p.insert(p.end(), {{0, "VERTEX"}, {10, std::to_string(i)}, {30, "99"}});
     p.push_back({0, "SEQEND"});
-    p.insert(p.end(), {{0, "POLYLINE"}, {70, "8"}, {0, "VERTEX"}, {10, "1"}, {30, "3"}, {0, "VERTEX"}, {10, "2"},
-                       {30, "4"}, {0, "VERTEX"}, {10, "3"}, {70, "16"}, {0, "SEQEND"}});
+    p.insert(p.end(),
+             {{0, "POLYLINE"},
+              {70, "8"},
+              {0, "VERTEX"},
+              {10, "1"},
+              {30, "3"},
+              {0, "VERTEX"},
+              {10, "2"},
+              {30, "4"},
+              {0, "VERTEX"},
+              {10, "3"},
+              {70, "16"},
+              {0, "SEQEND"}});
     // No SEQEND: the polyline ends at the next object, which is read on its own.
-    p.insert(p.end(), {{0, "POLYLINE"}, {70, "1"}, {230, "-1"}, {0, "VERTEX"}, {10, "1"}, {42, "0.5"},
-                       {0, "VERTEX"}, {10, "2"}, {0, "LINE"}, {11, "1"}});
+    p.insert(p.end(),
+             {{0, "POLYLINE"},
+              {70, "1"},
+              {230, "-1"},
+              {0, "VERTEX"},
+              {10, "1"},
+              {42, "0.5"},
+              {0, "VERTEX"},
+              {10, "2"},
+              {0, "LINE"},
+              {11, "1"}});
     auto e = readBody(p);
     ASSERT_EQ(e.size(), 4u);
     for (const Vec3& v : e[0].vertices) EXPECT_DOUBLE_EQ(v.z, 12);
@@ -160,8 +233,19 @@ TEST(DxfEntities, OldStylePolylines) {
 }
 
 TEST(DxfEntities, SolidsFacesInBlocksAndIgnoredTypes) {
-    auto e = readBody({{0, "SOLID"}, {10, "0"}, {11, "4"}, {12, "0"}, {22, "4"}, {13, "4"}, {23, "4"},
-                       {0, "TRACE"}, {10, "0"}, {11, "4"}, {0, "RAY"}, {0, "VERTEX"}, {0, "SEQEND"}});
+    auto e = readBody({{0, "SOLID"},
+                       {10, "0"},
+                       {11, "4"},
+                       {12, "0"},
+                       {22, "4"},
+                       {13, "4"},
+                       {23, "4"},
+                       {0, "TRACE"},
+                       {10, "0"},
+                       {11, "4"},
+                       {0, "RAY"},
+                       {0, "VERTEX"},
+                       {0, "SEQEND"}});
     ASSERT_EQ(e.size(), 1u);
     EXPECT_TRUE(e[0].closed);
     EXPECT_EQ(e[0].vertices[2], (Vec3{4, 4, 0}));
@@ -173,7 +257,7 @@ TEST(DxfCurves, BulgeArcSegments) {
     bulgeArcPoints({0, 0, 0}, {10, 0, 10}, 1, out);
     ASSERT_EQ(out.size(), 35u);
     for (const Vec3& p : out) EXPECT_NEAR(std::hypot(p.x - 5, p.y), 5, 1e-9);
-    EXPECT_LT(out[17].y, 0);  // positive bulge turns counter-clockwise: below the chord going east
+    EXPECT_LT(out[17].y, 0); // positive bulge turns counter-clockwise: below the chord going east
     EXPECT_NEAR(out[17].z, 5, 1e-9);
     out.clear();
     bulgeArcPoints({0, 0, 0}, {0, 0, 0}, 1, out);

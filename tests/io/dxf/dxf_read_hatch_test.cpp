@@ -29,8 +29,9 @@ Entity hatch(const Pairs& p, std::string* pat = nullptr) {
 }
 
 Pairs squarePath(bool closingVertex) {
-    Pairs p = {{91, "1"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, closingVertex ? "5" : "4"},
-               {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}};
+    Pairs p = {{91, "1"},  {92, "2"}, {72, "0"},  {73, "1"}, {93, closingVertex ? "5" : "4"},
+               {10, "0"},  {20, "0"}, {10, "10"}, {20, "0"}, {10, "10"},
+               {20, "10"}, {10, "0"}, {20, "10"}};
     if (closingVertex) p.insert(p.end(), {{10, "0"}, {20, "0"}});
     p.insert(p.end(), {{42, "1"}, {97, "0"}});
     return p;
@@ -51,18 +52,40 @@ TEST(DxfHatch, PolylinePathWithClosingVertexAndIgnoredBulge) {
 }
 
 TEST(DxfHatch, CircleAndClockwiseArcEdges) {
-    const Entity c = hatch({{2, "SOLID"}, {91, "1"}, {92, "1"}, {93, "1"}, {72, "2"}, {10, "0"}, {20, "0"}, {40, "1"},
-                            {50, "0"}, {51, "360"}, {73, "1"}});
+    const Entity c = hatch({{2, "SOLID"},
+                            {91, "1"},
+                            {92, "1"},
+                            {93, "1"},
+                            {72, "2"},
+                            {10, "0"},
+                            {20, "0"},
+                            {40, "1"},
+                            {50, "0"},
+                            {51, "360"},
+                            {73, "1"}});
     ASSERT_EQ(c.loops.size(), 1u);
     EXPECT_EQ(c.loops[0].size(), 72u);
-    const Entity a = hatch({{2, "SOLID"}, {91, "1"}, {92, "1"}, {93, "2"}, {72, "2"}, {10, "0"}, {20, "0"},
-                            {40, "1"}, {50, "30"}, {51, "10"}, {73, "0"}, {72, "1"}, {10, "0"}, {20, "0"},
-                            {11, "0"}, {21, "0"}});
+    const Entity a = hatch({{2, "SOLID"},
+                            {91, "1"},
+                            {92, "1"},
+                            {93, "2"},
+                            {72, "2"},
+                            {10, "0"},
+                            {20, "0"},
+                            {40, "1"},
+                            {50, "30"},
+                            {51, "10"},
+                            {73, "0"},
+                            {72, "1"},
+                            {10, "0"},
+                            {20, "0"},
+                            {11, "0"},
+                            {21, "0"}});
     ASSERT_EQ(a.loops.size(), 1u);
     const Vec2 first = a.loops[0][0];
     EXPECT_NEAR(first.x, std::cos(-30 * kPi / 180), 1e-12);
     EXPECT_NEAR(first.y, std::sin(-30 * kPi / 180), 1e-12);
-    EXPECT_EQ(a.loops[0].size(), 68u + 1u + 1u);  // 340 degrees in 68 steps, then the centre
+    EXPECT_EQ(a.loops[0].size(), 68u + 1u + 1u); // 340 degrees in 68 steps, then the centre
 }
 
 TEST(DxfHatch, ShortLoopsAndHatchesWithoutLoopsAreDropped) {
@@ -84,18 +107,40 @@ TEST(DxfHatch, LibraryPatternsFallbacksAndFileDefinitions) {
     EXPECT_DOUBLE_EQ(h.height, 1);
 
     std::string pat;
-    h = hatch(with({{2, "Meu"}}, with(squarePath(false), {{52, "0"}, {41, "1"}, {78, "1"}, {53, "90"}, {43, "0"},
-                                                         {44, "0"}, {45, "-1.5"}, {46, "0.25"}, {79, "2"},
-                                                         {49, "1"}, {49, "-0.5"}})),
+    h = hatch(with({{2, "Meu"}},
+                   with(squarePath(false),
+                        {{52, "0"},
+                         {41, "1"},
+                         {78, "1"},
+                         {53, "90"},
+                         {43, "0"},
+                         {44, "0"},
+                         {45, "-1.5"},
+                         {46, "0.25"},
+                         {79, "2"},
+                         {49, "1"},
+                         {49, "-0.5"}})),
               &pat);
     EXPECT_EQ(h.text, "MEU");
     EXPECT_DOUBLE_EQ(h.height, 1);
     // Offset (-1.5, 0.25) in drawing axes is (0.25 along, 1.5 across) for lines at 90 degrees.
     EXPECT_EQ(pat, "*MEU, (do DXF)\n90,0,0,0.25,1.5,1,-0.5\n");
 
-    h = hatch(with({{2, "USER"}}, with(squarePath(false), {{78, "2"}, {53, "30"}, {43, "0"}, {44, "0"}, {45, "0"},
-                                                          {46, "0.5"}, {79, "0"}, {53, "120"}, {43, "0"},
-                                                          {44, "0"}, {45, "0"}, {46, "0.5"}, {79, "0"}})),
+    h = hatch(with({{2, "USER"}},
+                   with(squarePath(false),
+                        {{78, "2"},
+                         {53, "30"},
+                         {43, "0"},
+                         {44, "0"},
+                         {45, "0"},
+                         {46, "0.5"},
+                         {79, "0"},
+                         {53, "120"},
+                         {43, "0"},
+                         {44, "0"},
+                         {45, "0"},
+                         {46, "0.5"},
+                         {79, "0"}})),
               &pat);
     EXPECT_EQ(h.text, "USER");
     EXPECT_TRUE(pat.empty());
@@ -105,11 +150,12 @@ TEST(DxfHatch, LibraryPatternsFallbacksAndFileDefinitions) {
 }
 
 TEST(DxfHatch, FilePatternsStayWithTheDrawing) {
-    const Pairs p = with({{0, "HATCH"}, {2, "ANSI31"}}, with(squarePath(false), {{78, "1"}, {53, "0"}, {43, "0"},
-                                                                                  {44, "0"}, {45, "0"}, {46, "9"},
-                                                                                  {79, "0"}}));
-    Pairs q = with({{0, "HATCH"}, {2, "XPTO"}}, with(squarePath(false), {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0"},
-                                                                         {45, "0"}, {46, "9"}, {79, "0"}}));
+    const Pairs p =
+        with({{0, "HATCH"}, {2, "ANSI31"}},
+             with(squarePath(false), {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0"}, {45, "0"}, {46, "9"}, {79, "0"}}));
+    Pairs q =
+        with({{0, "HATCH"}, {2, "XPTO"}},
+             with(squarePath(false), {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0"}, {45, "0"}, {46, "9"}, {79, "0"}}));
     Document doc, other;
     ASSERT_TRUE(readDxfText(doc, dxfEntities(dxfPairs(p) + dxfPairs(q))).ok);
     ASSERT_EQ(doc.entities.size(), 2u);
@@ -128,9 +174,20 @@ TEST(DxfHatch, MirroredAndMultiPolygon) {
 }
 
 TEST(DxfHatch, HugeCountsNeverHang) {
-    const Entity h = hatch({{2, "X"}, {91, "2000000000"}, {92, "2"}, {93, "2000000000"}, {10, "1"}, {20, "1"},
-                            {92, "0"}, {93, "99999999"}, {72, "4"}, {94, "3"}, {95, "2000000000"},
-                            {96, "2000000000"}, {78, "2000000000"}, {79, "2000000000"}});
+    const Entity h = hatch({{2, "X"},
+                            {91, "2000000000"},
+                            {92, "2"},
+                            {93, "2000000000"},
+                            {10, "1"},
+                            {20, "1"},
+                            {92, "0"},
+                            {93, "99999999"},
+                            {72, "4"},
+                            {94, "3"},
+                            {95, "2000000000"},
+                            {96, "2000000000"},
+                            {78, "2000000000"},
+                            {79, "2000000000"}});
     EXPECT_TRUE(h.loops.empty());
 }
 

@@ -45,14 +45,11 @@ TEST(DxfRead, HeaderSizesAndScale) {
 TEST(DxfRead, LayersFromTheTable) {
     Document doc;
     doc.ensureLayer("MUROS", 4).linetype = "DASHED";
-    const std::string tables = dxfSection(
-        "TABLES", dxfPairs({{0, "TABLE"}, {2, "LAYER"},
-                            {0, "LAYER"}, {2, "COTAS"}, {62, "-3"}, {70, "0"},
-                            {0, "LAYER"}, {2, "ZERO"}, {62, "0"},
-                            {0, "LAYER"}, {2, "TRAV"}, {62, "5"}, {70, "5"}, {370, "35"}, {6, "CENTER"},
-                            {0, "LAYER"}, {2, "MUROS"}, {62, "1"},
-                            {0, "LAYER"}, {62, "1"},
-                            {0, "ENDTAB"}}));
+    const std::string tables =
+        dxfSection("TABLES", dxfPairs({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},  {2, "COTAS"}, {62, "-3"},   {70, "0"},
+                                       {0, "LAYER"}, {2, "ZERO"},  {62, "0"},     {0, "LAYER"}, {2, "TRAV"},  {62, "5"},
+                                       {70, "5"},    {370, "35"},  {6, "CENTER"}, {0, "LAYER"}, {2, "MUROS"}, {62, "1"},
+                                       {0, "LAYER"}, {62, "1"},    {0, "ENDTAB"}}));
     ASSERT_TRUE(readDxfText(doc, tables + "0\nEOF\n").ok);
     const Layer* cotas = doc.findLayer("COTAS");
     ASSERT_TRUE(cotas);
@@ -67,7 +64,7 @@ TEST(DxfRead, LayersFromTheTable) {
     const Layer* muros = doc.findLayer("MUROS");
     EXPECT_EQ(muros->color, 1);
     EXPECT_EQ(muros->lineweight, -3);
-    EXPECT_EQ(muros->linetype, "DASHED");  // the entry names none
+    EXPECT_EQ(muros->linetype, "DASHED"); // the entry names none
 }
 
 TEST(DxfRead, LinetypesReplaceOnlyWithDashes) {
@@ -76,10 +73,17 @@ TEST(DxfRead, LinetypesReplaceOnlyWithDashes) {
     const Linetype* dashed = doc.findLinetype("DASHED");
     ASSERT_TRUE(dashed);
     const std::vector<double> keep = dashed->dashes;
-    const std::string tables = dxfSection(
-        "TABLES", dxfPairs({{0, "LTYPE"}, {2, "dashed"}, {3, "sem tracos"},
-                            {0, "LTYPE"}, {2, "MEU"}, {3, "novo"}, {49, "1.5"}, {49, "-0.5"},
-                            {0, "LTYPE"}, {2, "BYLAYER"}}));
+    const std::string tables = dxfSection("TABLES",
+                                          dxfPairs({{0, "LTYPE"},
+                                                    {2, "dashed"},
+                                                    {3, "sem tracos"},
+                                                    {0, "LTYPE"},
+                                                    {2, "MEU"},
+                                                    {3, "novo"},
+                                                    {49, "1.5"},
+                                                    {49, "-0.5"},
+                                                    {0, "LTYPE"},
+                                                    {2, "BYLAYER"}}));
     ASSERT_TRUE(readDxfText(doc, tables + "0\nEOF\n").ok);
     EXPECT_EQ(doc.findLinetype("DASHED")->dashes, keep);
     EXPECT_EQ(doc.linetypes.size(), before + 1);
@@ -88,19 +92,30 @@ TEST(DxfRead, LinetypesReplaceOnlyWithDashes) {
 
 TEST(DxfRead, CommonPropertiesAndTrueColours) {
     Document doc;
-    const auto r = readDxfText(
-        doc, dxfEntities(dxfPairs({{0, "LINE"}, {8, ""}, {420, "16744448"}, {6, "DASHED"}, {48, "0.5"}, {370, "-2"},
-                                   {0, "LINE"}, {8, "A"}, {420, "2105376"},
-                                   {0, "LINE"}, {8, "A"}, {62, "3"}, {420, "255"}, {48, "-1"}})));
+    const auto r = readDxfText(doc,
+                               dxfEntities(dxfPairs({{0, "LINE"},
+                                                     {8, ""},
+                                                     {420, "16744448"},
+                                                     {6, "DASHED"},
+                                                     {48, "0.5"},
+                                                     {370, "-2"},
+                                                     {0, "LINE"},
+                                                     {8, "A"},
+                                                     {420, "2105376"},
+                                                     {0, "LINE"},
+                                                     {8, "A"},
+                                                     {62, "3"},
+                                                     {420, "255"},
+                                                     {48, "-1"}})));
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(doc.entities.size(), 3u);
     const auto& e = doc.entities.items();
     EXPECT_EQ(e[0].layer, "0");
-    EXPECT_EQ(e[0].color, 2);  // 255,128,0 is nearer yellow than red
+    EXPECT_EQ(e[0].color, 2); // 255,128,0 is nearer yellow than red
     EXPECT_EQ(e[0].linetype, "DASHED");
     EXPECT_DOUBLE_EQ(e[0].linetypeScale, 0.5);
     EXPECT_EQ(e[0].lineweight, -1);
-    EXPECT_EQ(e[1].color, 7);  // 32,32,32
+    EXPECT_EQ(e[1].color, 7); // 32,32,32
     EXPECT_EQ(e[2].color, 3);
     EXPECT_DOUBLE_EQ(e[2].linetypeScale, 1.0);
     EXPECT_EQ(r.added, 3);
@@ -121,13 +136,12 @@ TEST(DxfRead, PaperSpaceIsCountedAndLeftOut) {
 }
 
 TEST(DxfRead, SheetTemplateModeMakesViews) {
-    const std::string body = dxfPairs({
-        {0, "VIEWPORT"}, {67, "1"}, {69, "1"}, {10, "100"}, {20, "100"}, {40, "200"}, {41, "150"}, {45, "100"},
-        {0, "VIEWPORT"}, {67, "1"}, {69, "2"}, {10, "50"}, {20, "40"}, {40, "1"}, {41, "30"}, {45, "100"},
-        {0, "VIEWPORT"}, {67, "1"}, {69, "3"}, {10, "50"}, {20, "40"}, {40, "60"}, {41, "30"}, {12, "1000"},
-        {22, "2000"}, {17, "5"}, {27, "6"}, {45, "15"},
-        {0, "LINE"}, {67, "1"}, {11, "5"},
-        {0, "LINE"}, {11, "7"}});
+    const std::string body = dxfPairs(
+        {{0, "VIEWPORT"}, {67, "1"},       {69, "1"},       {10, "100"},  {20, "100"}, {40, "200"}, {41, "150"},
+         {45, "100"},     {0, "VIEWPORT"}, {67, "1"},       {69, "2"},    {10, "50"},  {20, "40"},  {40, "1"},
+         {41, "30"},      {45, "100"},     {0, "VIEWPORT"}, {67, "1"},    {69, "3"},   {10, "50"},  {20, "40"},
+         {40, "60"},      {41, "30"},      {12, "1000"},    {22, "2000"}, {17, "5"},   {27, "6"},   {45, "15"},
+         {0, "LINE"},     {67, "1"},       {11, "5"},       {0, "LINE"},  {11, "7"}});
     Document doc;
     const auto r = readDxfText(doc, dxfEntities(body), 1);
     ASSERT_TRUE(r.ok);
@@ -147,11 +161,17 @@ TEST(DxfRead, SheetTemplateModeMakesViews) {
 }
 
 TEST(DxfRead, InvalidCoordinatesAreDiscardedAndCounted) {
-    const std::string body = dxfPairs({{0, "LINE"}, {10, "2e10"},
-                                       {0, "LINE"}, {20, "nan"},
-                                       {0, "CIRCLE"}, {40, "inf"},
-                                       {0, "TEXT"}, {40, "1e400"}, {1, "x"},
-                                       {0, "LINE"}, {10, "9999999999"}});
+    const std::string body = dxfPairs({{0, "LINE"},
+                                       {10, "2e10"},
+                                       {0, "LINE"},
+                                       {20, "nan"},
+                                       {0, "CIRCLE"},
+                                       {40, "inf"},
+                                       {0, "TEXT"},
+                                       {40, "1e400"},
+                                       {1, "x"},
+                                       {0, "LINE"},
+                                       {10, "9999999999"}});
     Document doc;
     const auto r = readDxfText(doc, dxfEntities(body));
     ASSERT_TRUE(r.ok);
@@ -165,7 +185,7 @@ TEST(DxfRead, FailureLeavesTheDrawingUntouched) {
     doc.addEntity(makeEntity(EntLine, "X"));
     const size_t layers = doc.layers.size();
     const std::string text = dxfSection("TABLES", dxfPairs({{0, "LAYER"}, {2, "NOVA"}})) +
-                             dxfEntities(dxfPairs({{0, "LINE"}, {10, "1"}})) + "AutoCAD Binary DXF\n\x1a\n";
+        dxfEntities(dxfPairs({{0, "LINE"}, {10, "1"}})) + "AutoCAD Binary DXF\n\x1a\n";
     const auto r = readDxfText(doc, text);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("DXF binario ou invalido"), std::string::npos);

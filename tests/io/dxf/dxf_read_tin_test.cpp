@@ -17,7 +17,8 @@ std::string face(const std::string& layer, std::vector<Vec3> c) {
     Pairs p = {{0, "3DFACE"}, {8, layer}};
     for (int k = 0; k < 4; ++k) {
         const Vec3& v = c[size_t(k)];
-        p.insert(p.end(), {{10 + k, std::to_string(v.x)}, {20 + k, std::to_string(v.y)}, {30 + k, std::to_string(v.z)}});
+        p.insert(p.end(),
+                 {{10 + k, std::to_string(v.x)}, {20 + k, std::to_string(v.y)}, {30 + k, std::to_string(v.z)}});
     }
     return dxfPairs(p);
 }
@@ -46,15 +47,16 @@ TEST(DxfTin, FacesOnALayerBecomeASurface) {
 
 TEST(DxfTin, OrientationDuplicatesAndQuads) {
     DxfFaceSet set;
-    set.add({{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}});          // clockwise
-    set.add({{{0, 0, 0}, {0.0004, 0, 0}, {5, 5, 0}}});       // two corners on one millimetre key
+    set.add({{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}});    // clockwise
+    set.add({{{0, 0, 0}, {0.0004, 0, 0}, {5, 5, 0}}}); // two corners on one millimetre key
     ASSERT_EQ(set.triangles.size(), 3u);
     EXPECT_EQ(set.triangles[1], 2);
     EXPECT_EQ(set.triangleCount(), 2u);
 
     Document doc;
-    ASSERT_TRUE(readDxfText(doc, dxfEntities(face("Q", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}) +
-                                            face("Q", {{10, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}})))
+    ASSERT_TRUE(readDxfText(doc,
+                            dxfEntities(face("Q", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}) +
+                                        face("Q", {{10, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}})))
                     .ok);
     ASSERT_EQ(doc.surfaces.size(), 1u);
     EXPECT_EQ(doc.surfaces[0].triangles.size(), 12u);
@@ -92,8 +94,12 @@ TEST(DxfTin, PolyfaceMeshes) {
         Pairs p = {{0, "POLYLINE"}, {8, "MALHA"}, {66, "1"}, {70, "64"}};
         const double v[4][3] = {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}};
         for (const auto& c : v)
-            p.insert(p.end(), {{0, "VERTEX"}, {10, std::to_string(c[0])}, {20, std::to_string(c[1])},
-                               {30, std::to_string(c[2])}, {70, "192"}});
+            p.insert(p.end(),
+                     {{0, "VERTEX"},
+                      {10, std::to_string(c[0])},
+                      {20, std::to_string(c[1])},
+                      {30, std::to_string(c[2])},
+                      {70, "192"}});
         for (const auto& f : faces) {
             p.insert(p.end(), {{0, "VERTEX"}, {70, "128"}});
             for (int k = 0; k < 4; ++k) p.push_back({71 + k, std::to_string(f[size_t(k)])});
@@ -101,8 +107,10 @@ TEST(DxfTin, PolyfaceMeshes) {
         p.push_back({0, "SEQEND"});
         return dxfPairs(p);
     };
-    const std::pair<std::vector<std::array<int, 4>>, size_t> cases[] = {
-        {{{1, 2, 3, 0}}, 0}, {{{1, 2, -3, 4}}, 1}, {{{1, 2, 0, 4}, {1, 2, 3, 0}}, 0}, {{{1, 2, 3, 9}, {1, 3, 4, 0}}, 1}};
+    const std::pair<std::vector<std::array<int, 4>>, size_t> cases[] = {{{{1, 2, 3, 0}}, 0},
+                                                                        {{{1, 2, -3, 4}}, 1},
+                                                                        {{{1, 2, 0, 4}, {1, 2, 3, 0}}, 0},
+                                                                        {{{1, 2, 3, 9}, {1, 3, 4, 0}}, 1}};
     for (const auto& [faces, surfaces] : cases) {
         Document doc;
         ASSERT_TRUE(readDxfText(doc, dxfEntities(mesh(faces))).ok);

@@ -6,8 +6,8 @@
 
 #include "core/document/model/document.h"
 
-using kz::Alignment;
 using kz::AlignElement;
+using kz::Alignment;
 using kz::Document;
 using kz::Entity;
 
@@ -58,7 +58,7 @@ TEST(DxfFlatten, ContoursLabelsAndTrianglesFollowTheSwitches) {
     Document d;
     kz::Surface s;
     s.vertices = {{0, 0, 1}, {10, 0, 2}, {0, 10, 3}};
-    s.triangles = {0, 1, 2, 0, 1, 7};  // the second triangle names a vertex that is not there
+    s.triangles = {0, 1, 2, 0, 1, 7}; // the second triangle names a vertex that is not there
     s.contours.push_back({10, true, {{0, 0}, {1, 0}, {1, 1}, {0, 0}}});
     s.contours.push_back({11, false, {{0, 0}, {0, 0}}});
     s.contourLabels.push_back({5, 6, 10, 0.5, 0, 0});
@@ -71,7 +71,7 @@ TEST(DxfFlatten, ContoursLabelsAndTrianglesFollowTheSwitches) {
     ASSERT_EQ(out[0].vertices.size(), 3u);
     EXPECT_EQ(out[0].vertices[2].z, 10);
     EXPECT_EQ(out[1].layer, "C-TOPO-NORMAL");
-    EXPECT_FALSE(out[1].closed);  // two points are never closed
+    EXPECT_FALSE(out[1].closed); // two points are never closed
     EXPECT_EQ(out[2].layer, "C-TOPO-ROTULO");
     EXPECT_EQ(out[2].text, "10");
     EXPECT_EQ(out[2].rotation, 0.5);
@@ -79,7 +79,7 @@ TEST(DxfFlatten, ContoursLabelsAndTrianglesFollowTheSwitches) {
     d.surfaces[0].showContours = false;
     d.surfaces[0].showTriangles = true;
     out = kz::flattenSurveyObjectsForDxf(d);
-    ASSERT_EQ(out.size(), 2u);  // the stored label still, and the one sound triangle
+    ASSERT_EQ(out.size(), 2u); // the stored label still, and the one sound triangle
     EXPECT_EQ(out[0].layer, "C-TOPO-ROTULO");
     EXPECT_EQ(out[1].layer, "C-TOPO-TIN");
     EXPECT_TRUE(out[1].closed);
@@ -120,8 +120,7 @@ TEST(DxfFlatten, StakesFromTheFirstMultipleOfTheInterval) {
         double start, length;
         std::vector<std::string> labels;
     } cases[] = {
-        {0, 60, {"0", "1", "2", "3"}},
-        {5, 60, {"1", "2", "3"}},  // stations 20, 40, 60; the end is 65
+        {0, 60, {"0", "1", "2", "3"}}, {5, 60, {"1", "2", "3"}}, // stations 20, 40, 60; the end is 65
     };
     for (const Case& c : cases) {
         Document d;
@@ -133,13 +132,13 @@ TEST(DxfFlatten, StakesFromTheFirstMultipleOfTheInterval) {
         EXPECT_EQ(labels, c.labels);
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out[0].type, kz::EntLine);
-        EXPECT_NEAR(kz::distance(out[0].vertices[0].xy(), out[0].vertices[1].xy()), 3.0, 1e-9);  // 2c across
+        EXPECT_NEAR(kz::distance(out[0].vertices[0].xy(), out[0].vertices[1].xy()), 3.0, 1e-9); // 2c across
     }
 }
 
 TEST(DxfFlatten, StakesAndSpiralsAreBoundedWithANote) {
     Document d;
-    d.alignments.push_back(straight(1000, 0, 1e-6));  // a billion stakes asked for
+    d.alignments.push_back(straight(1000, 0, 1e-6)); // a billion stakes asked for
     AlignElement sp;
     sp.isSpiral = true;
     sp.length = 1e12;
@@ -150,10 +149,13 @@ TEST(DxfFlatten, StakesAndSpiralsAreBoundedWithANote) {
     std::vector<std::string> notes;
     int64_t stakes = 0;
     size_t longest = 0;
-    kz::forEachFlattenedEntity(d, [&](const Entity& e) {
-        if (e.layer == "C-EIXO-ESTACA" && e.type == kz::EntLine) ++stakes;
-        longest = std::max(longest, e.vertices.size());
-    }, &notes);
+    kz::forEachFlattenedEntity(
+        d,
+        [&](const Entity& e) {
+            if (e.layer == "C-EIXO-ESTACA" && e.type == kz::EntLine) ++stakes;
+            longest = std::max(longest, e.vertices.size());
+        },
+        &notes);
     EXPECT_EQ(stakes, kz::kMaxDxfStakes);
     EXPECT_EQ(longest, size_t(kz::kMaxDxfSpiralSegments + 1));
     ASSERT_EQ(notes.size(), 2u);
@@ -176,7 +178,7 @@ TEST(DxfFlatten, ProfileSampledAcrossItsPvis) {
         const std::vector<Entity> out = onLayer(kz::flattenSurveyObjectsForDxf(d), "C-PERFIL-GREIDE");
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].vertices.size(), c.vertices);
-        EXPECT_NEAR(out[0].vertices.front().y, 7 + 1000, 1e-9);  // datum 0, vertical scale 10
+        EXPECT_NEAR(out[0].vertices.front().y, 7 + 1000, 1e-9); // datum 0, vertical scale 10
         EXPECT_NEAR(out[0].vertices.back().y, 7 + 1100, 1e-6);
         EXPECT_NEAR(out[0].vertices.back().x, 5 + c.end, 1e-6);
     }

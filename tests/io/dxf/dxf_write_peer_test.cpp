@@ -117,13 +117,17 @@ TEST_P(DxfWritePeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
 
     // Coordinates and texts as the drawing holds them.
     for (const kz::CogoPoint& p : d.points)
-        EXPECT_TRUE(has(got, "POINT " + kz::formatFixed(p.easting, 6) + " " + kz::formatFixed(p.northing, 6) + " " +
-                                 kz::formatFixed(p.elevation, 6)))
+        EXPECT_TRUE(has(got,
+                        "POINT " + kz::formatFixed(p.easting, 6) + " " + kz::formatFixed(p.northing, 6) + " " +
+                            kz::formatFixed(p.elevation, 6)))
             << p.number;
     EXPECT_TRUE(has(got, "LINE 0.000000 0.000000 0.000000 10.000000 5.000000 0.000000"));
     EXPECT_TRUE(has(got, "POINT 7.000000 8.000000 9.000000"));
     EXPECT_TRUE(has(got, "INSERT POSTE 100.000000 100.000000 0.000000"));
-    EXPECT_TRUE(has(got, "TEXT Cota \xE2\x80\x9C" "alta\xE2\x80\x9D \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA"));
+    EXPECT_TRUE(has(got,
+                    "TEXT Cota \xE2\x80\x9C"
+                    "alta\xE2\x80\x9D \xE2\x80\x93 \xC5\x81\xC3\xB3"
+                    "d\xC5\xBA"));
     EXPECT_TRUE(has(got, "TEXT MURO"));
     EXPECT_TRUE(has(got, "TEXT 35.123"));
     EXPECT_TRUE(has(got, "LAYER A\xC3\xA7\xC3\xA3o"));
@@ -136,7 +140,9 @@ TEST_P(DxfWritePeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
 TEST_P(DxfWritePeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
     if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
     kz::Document d;
-    for (const char* name : {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "A/B*", "A_B_", "", "x<y>;z"}) {
+    for (const char* name : {"\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA",
+                             "A/B*", "A_B_", "", "x<y>;z"}) {
         kz::Entity e = kz::makeEntity(kz::EntLine, name);
         e.vertices = {{0, 0, 0}, {1, 1, 0}};
         d.addEntity(e);
@@ -155,11 +161,14 @@ TEST_P(DxfWritePeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[0], "ERRORS 0") << r.out;
     EXPECT_EQ(got[1], "FIXES 0") << r.out;
-    EXPECT_TRUE(has(got, "LAYER \xC5\x81\xC3\xB3" "d\xC5\xBA")) << r.out;
+    EXPECT_TRUE(has(got,
+                    "LAYER \xC5\x81\xC3\xB3"
+                    "d\xC5\xBA"))
+        << r.out;
     EXPECT_TRUE(has(got, "LAYER A_B_"));
     EXPECT_TRUE(has(got, "LAYER x_y__z"));
-    EXPECT_TRUE(has(got, "COUNT LINE A_B_ 2"));  // "A/B*" and "A_B_" are one layer in the file
-    EXPECT_TRUE(has(got, "COUNT LINE 0 1"));     // the nameless layer is layer 0
+    EXPECT_TRUE(has(got, "COUNT LINE A_B_ 2")); // "A/B*" and "A_B_" are one layer in the file
+    EXPECT_TRUE(has(got, "COUNT LINE 0 1"));    // the nameless layer is layer 0
     EXPECT_TRUE(has(got, "INSERT Bloco_1 0.000000 0.000000 0.000000"));
 }
 
@@ -171,7 +180,8 @@ TEST_P(DxfWritePeer, OgrinfoListsTheLayers) {
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* layer : {"C-PONTOS", "C-PONTOS-NUM", "C-TOPO-TIN", "C-TOPO-MESTRA", "C-EIXO", "C-EIXO-ESTACA",
                               "C-PERFIL-GREIDE", "COTAS", "Travada", "Desligada"})
-        EXPECT_NE(r.out.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos) << layer << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos) << layer << "\n"
+                                                                                                  << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfWritePeer, ::testing::Values(0, 1),

@@ -50,7 +50,7 @@ TEST(DxfR12, EmptyDrawing) {
     EXPECT_EQ(headerValue(text, "$EXTMIN", 10), "0.000000");
     EXPECT_EQ(headerValue(text, "$EXTMAX", 20), "100.000000");
     EXPECT_EQ(headerValue(text, "$LTSCALE", 40), "1.000000");
-    EXPECT_EQ(tableRecords(text, "LTYPE").size(), d.linetypes.size());  // the document has CONTINUOUS
+    EXPECT_EQ(tableRecords(text, "LTYPE").size(), d.linetypes.size()); // the document has CONTINUOUS
     EXPECT_TRUE(section(all, "BLOCKS").empty());
     EXPECT_TRUE(section(all, "ENTITIES").empty());
     EXPECT_EQ(all.back().value, "EOF");
@@ -94,9 +94,9 @@ TEST(DxfR12, LayersForEveryNameUsedWithTheSurveyColours) {
     struct Case {
         const char* name;
         const char* colour;
-    } cases[] = {{"Desligada", "-5"}, {"Travada", "3"},       {"C-TOPO-TIN", "4"},   {"C-PONTOS", "2"},
-                 {"C-PONTOS-NUM", "2"}, {"C-EIXO", "3"},      {"C-EIXO-ESTACA", "3"}, {"C-PERFIL-GREIDE", "7"},
-                 {"Sem Tabela", "7"},  {"So No Bloco", "7"}};
+    } cases[] = {{"Desligada", "-5"},   {"Travada", "3"},    {"C-TOPO-TIN", "4"},    {"C-PONTOS", "2"},
+                 {"C-PONTOS-NUM", "2"}, {"C-EIXO", "3"},     {"C-EIXO-ESTACA", "3"}, {"C-PERFIL-GREIDE", "7"},
+                 {"Sem Tabela", "7"},   {"So No Bloco", "7"}};
     for (const Case& c : cases) {
         const std::vector<Pair>* r = layerRecord(layers, c.name);
         ASSERT_NE(r, nullptr) << c.name;
@@ -119,7 +119,7 @@ TEST(DxfR12, PolylinesFlatOrSpatial) {
     d.addEntity(p);
     const std::string text = r12Text(d);
     const auto recs = records(section(pairsOf(text), "ENTITIES"));
-    ASSERT_EQ(recs.size(), 10u);  // two POLYLINEs with three VERTEX and a SEQEND each
+    ASSERT_EQ(recs.size(), 10u); // two POLYLINEs with three VERTEX and a SEQEND each
     EXPECT_EQ(valueOf(recs[0], 30), "10.000000");
     EXPECT_EQ(valueOf(recs[0], 70), "0");
     EXPECT_EQ(valueOf(recs[1], 30), "0.000000");
@@ -149,8 +149,8 @@ TEST(DxfR12, TextsSplitAndJustified) {
     EXPECT_EQ(valueOf(texts[2], 72), "2");
     EXPECT_EQ(valueOf(texts[2], 73), "1");
     EXPECT_EQ(valueOf(texts[2], 11), "10.000000");
-    EXPECT_EQ(valueOf(texts[2], 10), "5.040000");   // back by 0.62 x 2 x 4
-    EXPECT_EQ(valueOf(texts[2], 20), "20.500000");  // up by a quarter of the height
+    EXPECT_EQ(valueOf(texts[2], 10), "5.040000");  // back by 0.62 x 2 x 4
+    EXPECT_EQ(valueOf(texts[2], 20), "20.500000"); // up by a quarter of the height
 }
 
 TEST(DxfR12, InsertScalesAndMissingBlocks) {
@@ -188,7 +188,7 @@ TEST(DxfR12, SolidHatchAndDimensionArrowheads) {
     EXPECT_EQ(valueOf(solids[0], 11) + "," + valueOf(solids[0], 21), "10.000000,0.000000");
     EXPECT_EQ(valueOf(solids[0], 12) + "," + valueOf(solids[0], 22), "0.000000,10.000000");
     EXPECT_EQ(valueOf(solids[0], 13) + "," + valueOf(solids[0], 23), "10.000000,10.000000");
-    EXPECT_TRUE(entitiesOf(r12Text(d), "POLYLINE").empty());  // no drawn boundary
+    EXPECT_TRUE(entitiesOf(r12Text(d), "POLYLINE").empty()); // no drawn boundary
 
     Document dd;
     Entity dim = kz::makeEntity(kz::EntDimension, "COTAS");

@@ -47,11 +47,11 @@ TEST(DxfR2000, HandlesOfAnEmptyDrawing) {
     std::string seed;
     for (size_t i = 0; i + 1 < header.size(); ++i)
         if (header[i].value == "$HANDSEED") seed = header[i + 1].value;
-    EXPECT_EQ(seed, "1011");  // model space from 1000, blocks from 1010, nothing in either
+    EXPECT_EQ(seed, "1011"); // model space from 1000, blocks from 1010, nothing in either
     const auto ltypes = recordsOf(text, "TABLES", "LTYPE");
-    ASSERT_EQ(ltypes.size(), 3u + 8u);  // ByBlock, ByLayer, Continuous and the eight others
+    ASSERT_EQ(ltypes.size(), 3u + 8u); // ByBlock, ByLayer, Continuous and the eight others
     EXPECT_EQ(valueOf(ltypes[0], 5), "2A");
-    EXPECT_EQ(valueOf(ltypes[3], 5), "3E");  // 3D went to the document's CONTINUOUS, not written
+    EXPECT_EQ(valueOf(ltypes[3], 5), "3E"); // 3D went to the document's CONTINUOUS, not written
     const auto layers = recordsOf(text, "TABLES", "LAYER");
     ASSERT_EQ(layers.size(), 1u);
     EXPECT_EQ(valueOf(layers[0], 5), "46");
@@ -110,7 +110,7 @@ TEST(DxfR2000, PolylinesLightweightOrSpatial) {
     ASSERT_EQ(vertices.size(), 2u);
     EXPECT_EQ(valueOf(vertices[1], 30), "3");
     EXPECT_EQ(valueOf(vertices[1], 70), "32");
-    EXPECT_EQ(valueOf(vertices[0], 330), valueOf(poly[0], 5));  // owned by their polyline
+    EXPECT_EQ(valueOf(vertices[0], 330), valueOf(poly[0], 5)); // owned by their polyline
     const auto end = recordsOf(text, "ENTITIES", "SEQEND");
     ASSERT_EQ(end.size(), 1u);
     EXPECT_NE(valueOf(end[0], 5), "<none>");

@@ -6,10 +6,10 @@ namespace kz::dxftest {
 
 Document richDrawing() {
     Document d;
-    d.layers.push_back({"A\xC3\xA7\xC3\xA3o", 3, true, false, 35, "DASHED"});  // Ação
+    d.layers.push_back({"A\xC3\xA7\xC3\xA3o", 3, true, false, 35, "DASHED"}); // Ação
     d.layers.push_back({"Desligada", 5, false, false, -3, "CONTINUOUS"});
     d.layers.push_back({"Travada", 6, true, true, 50, ""});
-    d.layers.push_back({"Pre\xC3\xA7o \xE2\x82\xAC", 2, true, false, -3, "CONTINUOUS"});  // Preço €
+    d.layers.push_back({"Pre\xC3\xA7o \xE2\x82\xAC", 2, true, false, -3, "CONTINUOUS"}); // Preço €
     d.labelHeight = 1.5;
 
     auto add = [&d](Entity e) { d.addEntity(std::move(e)); };
@@ -42,7 +42,9 @@ Document richDrawing() {
     add(arc);
     Entity text = makeEntity(EntText, "Pre\xC3\xA7o \xE2\x82\xAC");
     text.vertices = {{40, 10, 0}};
-    text.text = "Cota \xE2\x80\x9C" "alta\xE2\x80\x9D \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA";  // “alta” – Łódź
+    text.text = "Cota \xE2\x80\x9C"
+                "alta\xE2\x80\x9D \xE2\x80\x93 \xC5\x81\xC3\xB3"
+                "d\xC5\xBA"; // “alta” – Łódź
     text.height = 2;
     text.style = 12;
     add(text);
@@ -77,9 +79,9 @@ Document richDrawing() {
     grass.text = "GRAMA";
     grass.loops = {{{110, 0}, {120, 0}, {120, 10}}};
     add(grass);
-    Entity lost = makeEntity(EntLine, "Sem Tabela");  // a layer the table lacks
+    Entity lost = makeEntity(EntLine, "Sem Tabela"); // a layer the table lacks
     lost.vertices = {{0, 50, 0}, {5, 55, 0}};
-    lost.linetype = "TRACO-LIVRE";                    // a linetype the table lacks
+    lost.linetype = "TRACO-LIVRE"; // a linetype the table lacks
     d.pushEntity(lost);
 
     BlockDef poste;
@@ -101,7 +103,7 @@ Document richDrawing() {
     insert.angle1 = 0;
     insert.rotation = std::acos(-1.0) / 6;
     add(insert);
-    Entity orphan = makeEntity(EntInsert, "0");  // a block nobody defined
+    Entity orphan = makeEntity(EntInsert, "0"); // a block nobody defined
     orphan.vertices = {{0, 0, 0}};
     orphan.text = "NENHUM";
     add(orphan);

@@ -25,9 +25,15 @@ inline std::vector<Pair> pairsOf(const std::string& text, bool* wellFormed = nul
     size_t at = 0;
     while (at < text.size()) {
         const size_t a = text.find('\n', at);
-        if (a == std::string::npos) { ok = false; break; }
+        if (a == std::string::npos) {
+            ok = false;
+            break;
+        }
         const size_t b = text.find('\n', a + 1);
-        if (b == std::string::npos) { ok = false; break; }
+        if (b == std::string::npos) {
+            ok = false;
+            break;
+        }
         const std::string code = text.substr(at, a - at);
         if (code.empty() || code.find_first_not_of("-0123456789") != std::string::npos) ok = false;
         out.push_back({std::atoi(code.c_str()), text.substr(a + 1, b - a - 1)});
@@ -54,7 +60,8 @@ inline std::vector<Pair> section(const std::vector<Pair>& all, const std::string
     std::vector<Pair> out;
     for (size_t i = 0; i + 1 < all.size(); ++i) {
         if (all[i].code != 0 || all[i].value != "SECTION" || all[i + 1].value != name) continue;
-        for (size_t k = i + 2; k < all.size() && !(all[k].code == 0 && all[k].value == "ENDSEC"); ++k) out.push_back(all[k]);
+        for (size_t k = i + 2; k < all.size() && !(all[k].code == 0 && all[k].value == "ENDSEC"); ++k)
+            out.push_back(all[k]);
         break;
     }
     return out;

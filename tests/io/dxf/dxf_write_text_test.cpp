@@ -14,18 +14,21 @@ TEST(DxfAnsi, ConvertsToCp1252WithCodesForTheRest) {
         const char* utf8;
         const char* bytes;
     } cases[] = {
-        {"A\xC3\xA7\xC3\xA3o", "A\xE7\xE3o"},                   // Ação: Latin-1 letters keep their byte
-        {"\xE2\x82\xAC", "\x80"},                               // euro sign
-        {"\xE2\x80\x9C" "a\xE2\x80\x9D", "\x93" "a\x94"},       // curly quotes
-        {"\xE2\x80\x93\xE2\x80\x94", "\x96\x97"},               // en and em dash
-        {"\xC5\x92\xC5\xA0", "\x8C\x8A"},                       // Œ Š
-        {"\xC5\x81", "\\U+0141"},                               // Ł: not in cp1252
-        {"\xC2\x80", "\\U+0080"},                               // a C1 control is no cp1252 byte
-        {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},               // beyond the BMP: a surrogate pair
-        {"ab\xC3", "ab?"},                                      // cut sequence
-        {"\x80\x80x", "?x"},                                    // stray continuation bytes: one "?"
-        {"\xC0\xAF", "?"},                                      // overlong form
-        {"a\nb\rc\td", "a b c\td"},                             // no value breaks its line
+        {"A\xC3\xA7\xC3\xA3o", "A\xE7\xE3o"}, // Ação: Latin-1 letters keep their byte
+        {"\xE2\x82\xAC", "\x80"},             // euro sign
+        {"\xE2\x80\x9C"
+         "a\xE2\x80\x9D",
+         "\x93"
+         "a\x94"},                                // curly quotes
+        {"\xE2\x80\x93\xE2\x80\x94", "\x96\x97"}, // en and em dash
+        {"\xC5\x92\xC5\xA0", "\x8C\x8A"},         // Œ Š
+        {"\xC5\x81", "\\U+0141"},                 // Ł: not in cp1252
+        {"\xC2\x80", "\\U+0080"},                 // a C1 control is no cp1252 byte
+        {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"}, // beyond the BMP: a surrogate pair
+        {"ab\xC3", "ab?"},                        // cut sequence
+        {"\x80\x80x", "?x"},                      // stray continuation bytes: one "?"
+        {"\xC0\xAF", "?"},                        // overlong form
+        {"a\nb\rc\td", "a b c\td"},               // no value breaks its line
     };
     for (const Case& c : cases) EXPECT_EQ(kz::toDxfAnsi(c.utf8), c.bytes) << c.utf8;
 }
@@ -33,7 +36,7 @@ TEST(DxfAnsi, ConvertsToCp1252WithCodesForTheRest) {
 TEST(DxfNumbers, FixedAndGeneralAreLocaleFree) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "pt_BR.UTF-8");  // a decimal comma, when the locale exists
+    std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"); // a decimal comma, when the locale exists
     char buf[400];
     struct Case {
         double v;
@@ -63,13 +66,13 @@ TEST(DxfOut, PairsAndConversionByCode) {
         o.putInt(370, -3);
         o.putText(8, "A\xC3\xA7\xC3\xA3o");
         o.putText(6, "\xC3\xA7");
-        o.putText(100, "\xC3\xA7");  // markers and pointers go as given
+        o.putText(100, "\xC3\xA7"); // markers and pointers go as given
     }
     EXPECT_EQ(s.str(), "10\n0\n370\n-3\n8\nA\xE7\xE3o\n6\n\xE7\n100\n\xC3\xA7\n");
 
     std::ostringstream r;
     kz::dxfPutReal(r, 10, 0);
-    kz::dxfPutText(r, 6, "\xC3\xA7");  // names stay in the file's code page in R12 too
+    kz::dxfPutText(r, 6, "\xC3\xA7"); // names stay in the file's code page in R12 too
     EXPECT_EQ(r.str(), "10\n0.000000\n6\n\xE7\n");
 }
 
@@ -78,7 +81,7 @@ TEST(DxfOut, HandlesAreUpperHexAndCountedWithoutAStream) {
     EXPECT_TRUE(o.counting());
     EXPECT_EQ(o.newHandle(), "20");
     EXPECT_EQ(o.nextHandle(), 0x21u);
-    o.putText(0, "LINE");  // nothing to write to; only the handles move
+    o.putText(0, "LINE"); // nothing to write to; only the handles move
     EXPECT_EQ(kz::dxfHandleText(0x1000), "1000");
     EXPECT_EQ(kz::dxfHandleText(0xABC), "ABC");
 }

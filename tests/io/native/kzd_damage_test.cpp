@@ -70,7 +70,7 @@ TEST(KzdDamage, AHugeAnnouncedCountCostsOnlyTheLinesThatArePresent) {
     ASSERT_EQ(d.surfaces.size(), 1u);
     EXPECT_EQ(d.surfaces[0].vertices.size(), 3u);
     EXPECT_TRUE(d.surfaces[0].triangles.empty());
-    ASSERT_EQ(d.points.size(), 1u);  // the record after a lying count is read as a record
+    ASSERT_EQ(d.points.size(), 1u); // the record after a lying count is read as a record
     EXPECT_TRUE(contains(warnings, "linha 2: vertices de ENT anunciou 2147483648 linhas, so 2 presentes"));
 }
 
@@ -84,7 +84,7 @@ TEST(KzdDamage, ABadTriangleDropsOnlyItsSurface) {
     ASSERT_TRUE(readKZD(d, fileText("broken/triangulo_invalido.kzd"), error, options)) << error;
     ASSERT_EQ(d.surfaces.size(), 1u);
     EXPECT_EQ(d.surfaces[0].name, "BOA");
-    EXPECT_TRUE(d.surfaces[0].boundaries.empty());  // the bad surface's boundary went with it
+    EXPECT_TRUE(d.surfaces[0].boundaries.empty()); // the bad surface's boundary went with it
     EXPECT_EQ(d.points.size(), 1u);
     EXPECT_TRUE(contains(warnings, "obra.kzd:7: triangulo invalido na superficie RUIM")) << warnings.front();
 }

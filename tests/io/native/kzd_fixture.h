@@ -25,7 +25,8 @@ inline Document richDrawing() {
     d.norm.nome = "Perfil da obra";
     d.norm.velocidade = 60;
     d.norm.marcarAPartir = 3;
-    d.meta["DRN:config"] = "a=1;b=2|c\nd\re\x1b" "f";
+    d.meta["DRN:config"] = "a=1;b=2|c\nd\re\x1b"
+                           "f";
     d.meta["LOTE:1"] = "area=360;";
     d.legend.corner = 2;
     d.legend.title = "Elevação (m)";
@@ -78,8 +79,8 @@ inline Document richDrawing() {
     line.linetypeScale = 0.75;
     line.lineweight = 50;
     line.group = 3;
-    Entity& lot = d.addEntity(
-        entityOf(EntPolyline, "Vias", {{E, N, 0}, {E + 30, N, 0}, {E + 30, N + 12, 0}, {E, N + 12, 0}}));
+    Entity& lot =
+        d.addEntity(entityOf(EntPolyline, "Vias", {{E, N, 0}, {E + 30, N, 0}, {E + 30, N + 12, 0}, {E, N + 12, 0}}));
     lot.closed = true;
     lot.group = 3;
     const int32_t lotId = lot.id;
@@ -105,7 +106,8 @@ inline Document richDrawing() {
     hatch.height = 0.5;
     hatch.rotation = 0.785398;
     hatch.radius = 30;
-    hatch.loops = {{{E, N}, {E + 30, N}, {E + 30, N + 12}, {E, N + 12}}, {{E + 5, N + 5}, {E + 6, N + 5}, {E + 6, N + 6}}};
+    hatch.loops = {{{E, N}, {E + 30, N}, {E + 30, N + 12}, {E, N + 12}},
+                   {{E + 5, N + 5}, {E + 6, N + 5}, {E + 6, N + 6}}};
     hatch.origin = {E, N};
     Entity& insert = d.addEntity(entityOf(EntInsert, "0", {{E + 40, N + 40, 0}}));
     insert.text = "MARCO";

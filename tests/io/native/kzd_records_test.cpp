@@ -81,8 +81,7 @@ const Case kCases[] = {
          EXPECT_DOUBLE_EQ(d.dimStyles[0].textHeight, 2);
          EXPECT_EQ(d.currentDimStyleName, "Padrao");
      }},
-    {"a later DIMCUR names another style",
-     "DIMSTYLE|2|1|0.5|0.5|0.4|3|1|0|0|0|256|0|0|||COTAS\nDIMCUR|Outro\n",
+    {"a later DIMCUR names another style", "DIMSTYLE|2|1|0.5|0.5|0.4|3|1|0|0|0|256|0|0|||COTAS\nDIMCUR|Outro\n",
      [](const Document& d) { EXPECT_EQ(d.currentDimStyleName, "Outro"); }},
     {"two DIMSTYLE of one name leave the second",
      "DIMSTYLE|2|1|0.5|0.5|0.4|3|1|0|0|0|256|1|0|||COTAS|0|0|X|1|0|0|256|0|0|0|0|0\n"

@@ -76,7 +76,7 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_EQ(d.currentLayer, "Vias");
     EXPECT_DOUBLE_EQ(d.labelHeight, 2.25);
     EXPECT_EQ(d.utmZone, 23);
-    EXPECT_EQ(d.meta, src.meta);  // "|", LF, CR and ESC survive in properties
+    EXPECT_EQ(d.meta, src.meta); // "|", LF, CR and ESC survive in properties
     EXPECT_EQ(d.norm.nome, "Perfil da obra");
     EXPECT_DOUBLE_EQ(d.norm.velocidade, 60);
     EXPECT_EQ(d.norm.marcarAPartir, 3);
@@ -110,7 +110,7 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
         }
         EXPECT_EQ(a.loops.size(), b.loops.size());
     }
-    EXPECT_EQ(d.entities[4].text, "Rua das Acácias\nLote 12 / Quadra B");  // the break kept, "|" to "/"
+    EXPECT_EQ(d.entities[4].text, "Rua das Acácias\nLote 12 / Quadra B"); // the break kept, "|" to "/"
     EXPECT_EQ(d.entities[6].dimStyle, "Arquitetura");
     EXPECT_EQ(d.entities[7].loops[1].size(), 3u);
     EXPECT_EQ(d.nextId, src.nextId);
@@ -143,7 +143,7 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
 
     ASSERT_EQ(d.points.size(), 3u);
     EXPECT_EQ(d.points[1].description, "CERCA/POSTE");
-    EXPECT_EQ(d.points[0].id, 0);  // given by assignIds, not by the reader
+    EXPECT_EQ(d.points[0].id, 0); // given by assignIds, not by the reader
 
     ASSERT_EQ(d.surfaces.size(), 2u);
     const Surface& tn = d.surfaces[0];
@@ -151,7 +151,7 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_EQ(tn.breaklines.size(), 2u);
     EXPECT_EQ(tn.boundaryKinds, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(tn.excludeDescriptions, "ARV*;POSTE");
-    EXPECT_FALSE(tn.borderEdges.empty());  // rebuilt on reading
+    EXPECT_FALSE(tn.borderEdges.empty()); // rebuilt on reading
     EXPECT_FALSE(tn.contours.empty());
     EXPECT_TRUE(d.surfaces[1].vertices.empty());
 

@@ -10,7 +10,8 @@ TEST(KzdText, Escapes) {
     EXPECT_EQ(sanitizeField("a|b\nc\rd"), "a/b/c/d");
     EXPECT_EQ(escapeTextField("um\r\ndois|tres"), "um\\Pdois/tres");
     EXPECT_EQ(unescapeTextField("um\\Pdois\\x\\"), "um\ndois\\x\\");
-    const std::string meta = "a|b\nc\rd\x1b" "e";
+    const std::string meta = "a|b\nc\rd\x1b"
+                             "e";
     EXPECT_EQ(escapeMeta(meta).find_first_of("|\n\r"), std::string::npos);
     EXPECT_EQ(unescapeMeta(escapeMeta(meta)), meta);
     EXPECT_EQ(unescapeMeta("x\x1bqy\x1b"), "xqy\x1b");
@@ -25,19 +26,21 @@ TEST(KzdText, SplitRecord) {
 TEST(KzdText, NumbersAreWrittenAsPrintfWouldWithoutLocale) {
     struct Case {
         double v;
-        int how;  // > 0 fixed decimals, < 0 general digits
+        int how; // > 0 fixed decimals, < 0 general digits
         const char* text;
     };
-    const Case cases[] = {{7412345.6543211, 6, "7412345.654321"}, {-0.0000004, 6, "-0.000000"},
-                          {1234567, -6, "1.23457e+06"},         {0.5, -6, "0.5"},
-                          {-1e9, -6, "-1e+09"},                 {2.123456789012, -10, "2.123456789"},
-                          {1.0 / 0.0, 6, "0.000000"},           {-0.25, -12, "-0.25"}};
+    const Case cases[] = {{7412345.6543211, 6, "7412345.654321"},
+                          {-0.0000004, 6, "-0.000000"},
+                          {1234567, -6, "1.23457e+06"},
+                          {0.5, -6, "0.5"},
+                          {-1e9, -6, "-1e+09"},
+                          {2.123456789012, -10, "2.123456789"},
+                          {1.0 / 0.0, 6, "0.000000"},
+                          {-0.25, -12, "-0.25"}};
     for (const Case& c : cases) {
         std::string out;
-        if (c.how > 0)
-            appendFixed(out, c.v, c.how);
-        else
-            appendGeneral(out, c.v, -c.how);
+        if (c.how > 0) appendFixed(out, c.v, c.how);
+        else appendGeneral(out, c.v, -c.how);
         EXPECT_EQ(out, c.text);
     }
 }

@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         static std::atomic<int> serial{0};
         dir_ = fs::temp_directory_path() /
-               ("kz_pointfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                std::to_string(serial++) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("kz_pointfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             std::to_string(serial++) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ TEST(PointLineSplit, SeparatorChosenOnTheFirstLine) {
         {"1;7412345,678;312456,789;812,3;Poste, luz", ';', {"1", "7412345,678", "312456,789", "812,3", "Poste, luz"}},
         {"1\t100\t200\t5", '\t', {"1", "100", "200", "5"}},
         {"1,100.5,200.5,5,marco", ',', {"1", "100.5", "200.5", "5", "marco"}},
-        {"1 100,5 200,5 marco", ' ', {"1", "100,5", "200,5", "marco"}}, // two commas among blanks
+        {"1 100,5 200,5 marco", ' ', {"1", "100,5", "200,5", "marco"}},          // two commas among blanks
         {"312002.5,7412012.5,812.25", ',', {"312002.5", "7412012.5", "812.25"}}, // x,y,z without blanks
         {"  1   100  200  \r", ' ', {"1", "100", "200"}},
         {"1   100\t 200", '\t', {"1   100", "200"}}, // a tab anywhere makes tab the separator
@@ -64,7 +64,9 @@ TEST(PointLineSplit, SeparatorChosenOnTheFirstLine) {
         {"   ", ' ', {}},
         // three commas or more: "," unless blank columns read more numbers (decimal commas)
         {"1 7412345,678 312456,789 812,345 Poste", ' ', {"1", "7412345,678", "312456,789", "812,345", "Poste"}},
-        {"1,7412345.678,312456.789,812.345,Poste de luz", ',', {"1", "7412345.678", "312456.789", "812.345", "Poste de luz"}},
+        {"1,7412345.678,312456.789,812.345,Poste de luz",
+         ',',
+         {"1", "7412345.678", "312456.789", "812.345", "Poste de luz"}},
         {"1, 7412345.678, 312456.789, 812.345", ',', {"1", "7412345.678", "312456.789", "812.345"}},
         {"PONTO, NORTE, ESTE, COTA", ',', {"PONTO", "NORTE", "ESTE", "COTA"}},
         {" \"1\"  \"Poste\" ", ' ', {"1", "Poste"}},
@@ -89,8 +91,8 @@ TEST(PointLineSplit, ColumnsWithAGivenSeparator) {
         {"1;\"Cerca; divisa\";2", ';', {"1", "Cerca; divisa", "2"}},
         {"1;\"Muro \"\"novo\"\"\"", ';', {"1", "Muro \"novo\""}},
         {"1,\"Poste, luz\",3", ',', {"1", "Poste, luz", "3"}},
-        {"1;\"aberta;2", ';', {"1", "aberta", "2"}},      // unclosed quote: plain columns
-        {"1;\"a\" b;2", ';', {"1", "a\" b", "2"}},        // text after the closing quote: plain column
+        {"1;\"aberta;2", ';', {"1", "aberta", "2"}}, // unclosed quote: plain columns
+        {"1;\"a\" b;2", ';', {"1", "a\" b", "2"}},   // text after the closing quote: plain column
         {"1\t\" a b \"\t2", '\t', {"1", "a b", "2"}},
         {"a b;c", ' ', {"a", "b;c"}},
     };
@@ -107,12 +109,12 @@ TEST(PointLineSplit, NumericColumns) {
         bool number;
         double value;
     } cases[] = {
-        {"12.5", true, 12.5},   {"12,5", true, 12.5},  {"-3", true, -3},      {"+3", true, 3},
-        {"1e3", true, 1000},    {".5", true, 0.5},     {"5.", true, 5},       {"7412345,678", true, 7412345.678},
-        {"", false, 0},         {"abc", false, 0},     {"1.2.3", false, 0},   {"1,2,3", false, 0},
-        {"12a", false, 0},      {"+-1", false, 0},     {"++1", false, 0},     {"inf", false, 0},
-        {"nan", false, 0},      {"-infinity", false, 0}, {"1e400", false, 0}, {"0x10", false, 0},
-        {"A-12", false, 0},     {" 1", false, 0},
+        {"12.5", true, 12.5}, {"12,5", true, 12.5},    {"-3", true, -3},    {"+3", true, 3},
+        {"1e3", true, 1000},  {".5", true, 0.5},       {"5.", true, 5},     {"7412345,678", true, 7412345.678},
+        {"", false, 0},       {"abc", false, 0},       {"1.2.3", false, 0}, {"1,2,3", false, 0},
+        {"12a", false, 0},    {"+-1", false, 0},       {"++1", false, 0},   {"inf", false, 0},
+        {"nan", false, 0},    {"-infinity", false, 0}, {"1e400", false, 0}, {"0x10", false, 0},
+        {"A-12", false, 0},   {" 1", false, 0},
     };
     for (const auto& c : cases) {
         double v = -1;
@@ -138,8 +140,7 @@ TEST_F(PointFileTest, EveryLayoutIsDetectedAndRead) {
         {"1 7412345.678 312456.789 812.345\n2 7412350.125 312460.5 812.9\n", "PNEZ",
          "coordenadas UTM: 1a coluna = Norte, com numero/nome do ponto", 1, 312456.789, 7412345.678, 812.345, ""},
         {"1,312456.789,7412345.678,812.345,Poste\n2,312460.5,7412350.125,812.9,Meio fio\n", "PENZD",
-         "coordenadas UTM: 1a coluna = Este, com numero/nome do ponto", 1, 312456.789, 7412345.678, 812.345,
-         "Poste"},
+         "coordenadas UTM: 1a coluna = Este, com numero/nome do ponto", 1, 312456.789, 7412345.678, 812.345, "Poste"},
         {"7\t312456.789\t7412345.678\t812.345\n8\t312460.5\t7412350.125\t812.9\n", "PENZ",
          "coordenadas UTM: 1a coluna = Este, com numero/nome do ponto", 7, 312456.789, 7412345.678, 812.345, ""},
         {"7412345.678 312456.789 812.345 Poste\n7412350.125 312460.5 812.9 Meio fio\n", "NEZD",
@@ -183,8 +184,8 @@ TEST_F(PointFileTest, EveryLayoutIsDetectedAndRead) {
 }
 
 TEST_F(PointFileTest, DetectionWithoutCandidates) {
-    for (const std::string& content : {std::string(), std::string("PONTO;NORTE\nsó texto\n"),
-                                      std::string("\x01\x02\0\x03", 4)}) {
+    for (const std::string& content :
+         {std::string(), std::string("PONTO;NORTE\nsó texto\n"), std::string("\x01\x02\0\x03", 4)}) {
         std::string why = "antes";
         EXPECT_EQ(kz::detectPointFormat(write(content), &why), "PNEZD");
         EXPECT_EQ(why, "antes");
@@ -203,7 +204,7 @@ TEST_F(PointFileTest, ReadingFollowsTheFormatLetters) {
         double e, n, z;
         const char* description;
     } cases[] = {
-        {"12 100.0 200.0\n", "PNEZD", 0, 0, 0, 0, 0, ""},               // Z missing
+        {"12 100.0 200.0\n", "PNEZD", 0, 0, 0, 0, 0, ""},                // Z missing
         {"12 100.0 200.0 5.0\n", "PNEZD", 1, 12, 200, 100, 5, ""},       // D may be missing
         {"100 200 5 obs\n", "NEZ", 1, 1, 200, 100, 5, ""},               // extra columns ignored
         {"A-12 100 200 5\n", "PNEZ", 1, 1, 200, 100, 5, "A-12"},         // a name, numbered automatically
@@ -212,20 +213,22 @@ TEST_F(PointFileTest, ReadingFollowsTheFormatLetters) {
         {"12.9 100 200 5\n", "PNEZ", 1, 12, 200, 100, 5, ""},            // truncated
         {"-4 100 200 5\n", "PNEZ", 1, -4, 200, 100, 5, ""},
         {"1e3 100 200 5\n", "PNEZ", 1, 1000, 200, 100, 5, ""},
-        {"3 x 100 200 5\n", "PXNEZ", 1, 3, 200, 100, 5, ""},             // other letters skip columns
+        {"3 x 100 200 5\n", "PXNEZ", 1, 3, 200, 100, 5, ""}, // other letters skip columns
         {"3 100 200 5 a b\n", "PNEZDD", 1, 3, 200, 100, 5, "a b"},
-        {"3 Poste 100\n", "PDN", 0, 0, 0, 0, 0, ""},                     // D belongs at the end
-        {"3 100 200 nan\n", "PNEZ", 0, 0, 0, 0, 0, ""},                  // no NaN coordinates
+        {"3 Poste 100\n", "PDN", 0, 0, 0, 0, 0, ""},    // D belongs at the end
+        {"3 100 200 nan\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // no NaN coordinates
         {"3 100 inf 5\n", "PNEZ", 0, 0, 0, 0, 0, ""},
         {"3 100,5 200,25 5,5 Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"3;100,5;200,25;5,5;Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
-        {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"},           // a name keeps its comma
-        {"\n3 100 200 5 a;b\n", "PNEZD", 1, 3, 200, 100, 5, "a;b"},     // empty first line: blank separator
+        {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"},      // a name keeps its comma
+        {"\n3 100 200 5 a;b\n", "PNEZD", 1, 3, 200, 100, 5, "a;b"}, // empty first line: blank separator
         {"3;100;200;5;Muro;de;pedra;;\n", "PNEZD", 1, 3, 200, 100, 5, "Muro de pedra"},
-        {"\xEF\xBB\xBF" "3;100;200;5;Poste\r\n", "PNEZD", 1, 3, 200, 100, 5, "Poste"}, // UTF-8 mark, CR LF
-        {"3;100;200;5;\xC1rvore\n", "PNEZD", 1, 3, 200, 100, 5, "Árvore"},            // Latin-1
+        {"\xEF\xBB\xBF"
+         "3;100;200;5;Poste\r\n",
+         "PNEZD", 1, 3, 200, 100, 5, "Poste"},                             // UTF-8 mark, CR LF
+        {"3;100;200;5;\xC1rvore\n", "PNEZD", 1, 3, 200, 100, 5, "Árvore"}, // Latin-1
         {"3;100;200;5;Árvore\n", "PNEZD", 1, 3, 200, 100, 5, "Árvore"},
-        {"1\n2\n", "PNEZD", 0, 0, 0, 0, 0, ""},                          // single columns are no lines
+        {"1\n2\n", "PNEZD", 0, 0, 0, 0, 0, ""}, // single columns are no lines
     };
     for (const auto& c : cases) {
         std::vector<kz::CogoPoint> pts;
@@ -258,8 +261,9 @@ TEST_F(PointFileTest, PointNumbersBeyond32BitsAreBadLines) {
     ASSERT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), 2);
     EXPECT_EQ(pts[0].number, 2147483647);
     EXPECT_EQ(pts[1].number, -2147483648);
-    EXPECT_EQ(msg, "AVISO: 4 linha(s) ignorada(s) por nao combinarem com o formato PNEZD "
-                   "(primeira: linha 2: 2147483648;100;200;5;grande). Confira o formato.");
+    EXPECT_EQ(msg,
+              "AVISO: 4 linha(s) ignorada(s) por nao combinarem com o formato PNEZD "
+              "(primeira: linha 2: 2147483648;100;200;5;grande). Confira o formato.");
 }
 
 TEST_F(PointFileTest, AutomaticNumbersContinueAfterExistingPoints) {
@@ -290,8 +294,9 @@ TEST_F(PointFileTest, RejectedLinesAreReportedWithTheFirstLineNumber) {
     std::string msg;
     ASSERT_EQ(kz::readPointFile(write(content), "PNEZD", pts, msg), 8);
     const std::string sample = ("5;100;cem;5;" + longDesc).substr(0, 60);
-    EXPECT_EQ(msg, "AVISO: 2 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 5: " +
-                       sample + "). Confira o formato.");
+    EXPECT_EQ(msg,
+              "AVISO: 2 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 5: " + sample +
+                  "). Confira o formato.");
     EXPECT_EQ(pts.back().number, 10); // reading went on to the end
 }
 
@@ -303,21 +308,24 @@ TEST_F(PointFileTest, SampleOfABadLineIsCutAtCharactersAndValidUtf8) {
     ASSERT_EQ(kz::readPointFile(write("1;1;1;1\n" + bad + "\n"), "PNEZ", pts, msg), 1);
     std::string cedillas;
     for (int i = 0; i < 54; ++i) cedillas += "ç";
-    EXPECT_EQ(msg, "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZ (primeira: linha 2: 2;cem;" +
-                       cedillas + "). Confira o formato.");
+    EXPECT_EQ(msg,
+              "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZ (primeira: linha 2: 2;cem;" +
+                  cedillas + "). Confira o formato.");
 }
 
 TEST_F(PointFileTest, HeaderAloneIsIgnoredSilently) {
     std::vector<kz::CogoPoint> pts;
     std::string msg = "antes";
-    const std::string path = write("PONTO,NORTE,ESTE,COTA,DESC\n1,7412345.6,312456.7,812.3,Marco\n2,7412350.1,312460.5,812.9,Poste\n");
+    const std::string path =
+        write("PONTO,NORTE,ESTE,COTA,DESC\n1,7412345.6,312456.7,812.3,Marco\n2,7412350.1,312460.5,812.9,Poste\n");
     EXPECT_EQ(kz::detectPointFormat(path), "PNEZD");
     ASSERT_EQ(kz::readPointFile(path, "AUTO", pts, msg), 2);
     EXPECT_EQ(msg, "antes");
     // A single bad first line that is no header passes silently too; one more bad line warns.
     ASSERT_EQ(kz::readPointFile(write("x;y\n1;1;1;1\n2;1\n"), "PNEZ", pts, msg), 1);
-    EXPECT_EQ(msg, "AVISO: 2 linha(s) ignorada(s) por nao combinarem com o formato PNEZ (primeira: linha 3: 2;1). "
-                   "Confira o formato.");
+    EXPECT_EQ(msg,
+              "AVISO: 2 linha(s) ignorada(s) por nao combinarem com o formato PNEZ (primeira: linha 3: 2;1). "
+              "Confira o formato.");
 }
 
 TEST_F(PointFileTest, UnreadableFilesAreClearErrors) {
@@ -355,15 +363,16 @@ TEST_F(PointFileTest, OverlongLineIsRejectedAndTheRestLoads) {
     std::string msg;
     ASSERT_EQ(kz::readPointFile(write(content), "PNEZD", pts, msg), 2);
     EXPECT_EQ(pts[1].number, 3);
-    EXPECT_EQ(msg, "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 2: 2;100;200;5;" +
-                       std::string(48, 'z') + "). Confira o formato.");
+    EXPECT_EQ(msg,
+              "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 2: 2;100;200;5;" +
+                  std::string(48, 'z') + "). Confira o formato.");
 }
 
 TEST_F(PointFileTest, LongFilesAcrossReadBlocks) {
     std::string content;
     for (int i = 1; i <= 60000; ++i)
         content += std::to_string(i) + ";7412345." + std::to_string(i % 1000) + ";312456.5;812.25;descricao " +
-                   std::to_string(i) + "\n";
+            std::to_string(i) + "\n";
     content.pop_back(); // last line without its line end
     std::vector<kz::CogoPoint> pts;
     std::string msg = "antes";
@@ -396,9 +405,9 @@ TEST_F(PointFileTest, WrittenLayoutAndReadBack) {
 #else
     const char* eol = "\n";
 #endif
-    EXPECT_EQ(slurp(path), std::string("1;7412345.6785;312456.7895;812.3456;Poste, luz") + eol +
-                               "-2;0.0000;-0.0000;1000000.0000;Cerca;divisa" + eol + "3;2.5000;1.5000;3.5000;duas linhas " +
-                               eol);
+    EXPECT_EQ(slurp(path),
+              std::string("1;7412345.6785;312456.7895;812.3456;Poste, luz") + eol +
+                  "-2;0.0000;-0.0000;1000000.0000;Cerca;divisa" + eol + "3;2.5000;1.5000;3.5000;duas linhas " + eol);
 
     std::vector<kz::CogoPoint> back;
     std::string msg = "antes";

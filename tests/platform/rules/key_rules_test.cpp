@@ -12,16 +12,16 @@ TEST(KeyRules, AltGrCharactersAreTextCtrlAloneIsAShortcut) {
     };
     const Case cases[] = {
         {'a', false, false, true},
-        {0x00E7, false, false, true},  // c cedilla
-        {'A', false, true, true},      // Alt without Ctrl takes nothing away
+        {0x00E7, false, false, true}, // c cedilla
+        {'A', false, true, true},     // Alt without Ctrl takes nothing away
         // AltGr on the Brazilian layout: Windows holds Ctrl and Alt for it.
-        {0x00B0, true, true, true},    // degree
-        {0x00B2, true, true, true},    // superscript two
-        {0x00AA, true, true, true},    // feminine ordinal
-        {0x00BA, true, true, true},    // masculine ordinal
+        {0x00B0, true, true, true}, // degree
+        {0x00B2, true, true, true}, // superscript two
+        {0x00AA, true, true, true}, // feminine ordinal
+        {0x00BA, true, true, true}, // masculine ordinal
         {'/', true, true, true},
         {'?', true, true, true},
-        {0x20A2, true, true, true},    // cruzeiro sign, AltGr+C
+        {0x20A2, true, true, true}, // cruzeiro sign, AltGr+C
         // Ctrl alone makes shortcuts, never text.
         {'a', true, false, false},
         {'0', true, false, false},

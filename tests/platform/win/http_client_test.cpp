@@ -12,7 +12,7 @@ namespace {
 
 std::string answer(const std::string& statusLine, const std::string& body, const std::string& extra = "") {
     return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+        "\r\nConnection: close\r\n" + extra + "\r\n" + body;
 }
 
 // A per-call session whose waits suit a test: answers come at once, so the waits only matter
@@ -71,8 +71,8 @@ TEST(HttpClient, NonSuccessStatusKeepsTheServiceBody) {
 
 TEST(HttpClient, CutOffBodyIsAFailureAndAddsNothing) {
     LoopbackServer server([](SOCKET c, const std::string&) {
-        LoopbackServer::sendAll(c, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" +
-                                       std::string(500, 'x'));
+        LoopbackServer::sendAll(
+            c, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + std::string(500, 'x'));
     });
     std::string response = "antes", error;
     int status = 0;
@@ -127,8 +127,8 @@ TEST(HttpClient, RefusedConnectionReportsTheSystemError) {
 TEST(HttpClient, PostSendsTheBodyWithoutHeaders) {
     LoopbackServer server([](SOCKET c, const std::string&) { LoopbackServer::sendAll(c, answer("200 OK", "ok")); });
     std::string response, error;
-    EXPECT_TRUE(httpRequest("POST", server.url("/v1/messages"), {}, "{\"a\":1}", response, error, nullptr, false,
-                            &kQuick));
+    EXPECT_TRUE(
+        httpRequest("POST", server.url("/v1/messages"), {}, "{\"a\":1}", response, error, nullptr, false, &kQuick));
     EXPECT_EQ(response, "ok");
     const std::vector<std::string> seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
@@ -191,8 +191,9 @@ TEST(HttpClient, KeyedRequestsNeverFollowARedirect) {
         int status = 0;
         EXPECT_FALSE(get(server.url(c.path), response, error, status, c.headers)) << c.path;
         EXPECT_EQ(status, 302) << c.path;
-        EXPECT_EQ(error, "redirecionamento recusado: a chave de acesso nao segue para outro endereco (HTTP 302 de "
-                         "127.0.0.1)")
+        EXPECT_EQ(error,
+                  "redirecionamento recusado: a chave de acesso nao segue para outro endereco (HTTP 302 de "
+                  "127.0.0.1)")
             << c.path;
         EXPECT_EQ(response, "antes") << c.path;
     }
@@ -220,11 +221,11 @@ void trickle(SOCKET client, const std::string& head, const std::atomic<bool>& do
 TEST(HttpClient, TricklingServerMeetsTheDeadlineOfTheWholeRequest) {
     struct Case {
         std::string head;
-        int status;  // 0 while the head is still coming
+        int status; // 0 while the head is still coming
     };
     const Case cases[] = {
-        {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n", 200},  // the body trickles
-        {"HTTP/1.1 200 OK\r\nX-Lento: ", 0},                                                 // the head trickles
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n", 200}, // the body trickles
+        {"HTTP/1.1 200 OK\r\nX-Lento: ", 0},                                             // the head trickles
     };
     for (const Case& c : cases) {
         std::atomic<bool> done{false};

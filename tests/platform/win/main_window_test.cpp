@@ -66,24 +66,25 @@ TEST(ShellKeys, KeyTable) {
         int code;
     };
     const Case cases[] = {
-        {VK_RETURN, false, false, 1}, {VK_RETURN, true, false, 31}, {VK_RETURN, false, true, 31},
-        {VK_ESCAPE, false, false, 2}, {VK_BACK, true, false, 3},    {VK_DELETE, false, true, 4},
-        {VK_TAB, false, false, 6},    {VK_TAB, true, false, 29},    {VK_TAB, false, true, 6},
-        {VK_UP, false, false, 7},     {VK_DOWN, true, true, 8},     {VK_F1, false, false, 9},
-        {VK_F2, false, false, 10},    {VK_F3, false, false, 11},    {VK_F4, false, false, 0},
-        {VK_F5, false, false, 0},     {VK_F6, true, false, 0},      {VK_F7, false, false, 12},
-        {VK_F8, false, false, 13},    {VK_F9, false, false, 14},    {VK_F10, false, false, 15},
-        {VK_F11, false, false, 16},   {VK_F12, true, false, 17},    {'Z', true, false, 18},
-        {'Y', true, false, 19},       {'S', true, false, 20},       {'O', true, false, 21},
-        {'N', true, false, 22},       {'A', true, false, 23},       {'C', true, false, 24},
-        {'C', true, true, 25},        {'X', true, false, 26},       {'V', true, false, 27},
-        {'V', true, true, 28},        {'P', true, false, 30},       {'K', true, false, 32},
+        {VK_RETURN, false, false, 1}, {VK_RETURN, true, false, 31},  {VK_RETURN, false, true, 31},
+        {VK_ESCAPE, false, false, 2}, {VK_BACK, true, false, 3},     {VK_DELETE, false, true, 4},
+        {VK_TAB, false, false, 6},    {VK_TAB, true, false, 29},     {VK_TAB, false, true, 6},
+        {VK_UP, false, false, 7},     {VK_DOWN, true, true, 8},      {VK_F1, false, false, 9},
+        {VK_F2, false, false, 10},    {VK_F3, false, false, 11},     {VK_F4, false, false, 0},
+        {VK_F5, false, false, 0},     {VK_F6, true, false, 0},       {VK_F7, false, false, 12},
+        {VK_F8, false, false, 13},    {VK_F9, false, false, 14},     {VK_F10, false, false, 15},
+        {VK_F11, false, false, 16},   {VK_F12, true, false, 17},     {'Z', true, false, 18},
+        {'Y', true, false, 19},       {'S', true, false, 20},        {'O', true, false, 21},
+        {'N', true, false, 22},       {'A', true, false, 23},        {'C', true, false, 24},
+        {'C', true, true, 25},        {'X', true, false, 26},        {'V', true, false, 27},
+        {'V', true, true, 28},        {'P', true, false, 30},        {'K', true, false, 32},
         {'0', true, false, 33},       {VK_NUMPAD0, true, false, 33}, {'Q', true, false, 0},
-        {'C', false, false, 0},       {'Z', false, true, 0},        {'0', false, false, 0},
+        {'C', false, false, 0},       {'Z', false, true, 0},         {'0', false, false, 0},
         {VK_SPACE, false, false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keyCode(c.vk, c.ctrl, c.shift), c.code) << "vk " << c.vk << " ctrl " << c.ctrl << " shift " << c.shift;
+        EXPECT_EQ(keyCode(c.vk, c.ctrl, c.shift), c.code)
+            << "vk " << c.vk << " ctrl " << c.ctrl << " shift " << c.shift;
 }
 
 TEST(ShellCursors, MasksFollowTheRows) {
@@ -146,8 +147,7 @@ protected:
         shell.editor = nullptr;
         MSG msg;
         // The destroyed window asked this thread's message loop to end; no loop here runs.
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
         editor.reset();
         shell.displayScale = savedScale;
         winHost.mainWindow = savedMain;
@@ -226,9 +226,9 @@ TEST_F(MainWindowShell, MouseCoordinatesReachTheEditorInLogicalPixels) {
 
 TEST_F(MainWindowShell, TypedCharactersAndKeys) {
     SendMessageW(window, WM_CHAR, L'a', 0);
-    SendMessageW(window, WM_CHAR, 0x00E7, 0);  // c cedilla
-    SendMessageW(window, WM_CHAR, 0xD83D, 0);  // a surrogate half is dropped
-    SendMessageW(window, WM_CHAR, 8, 0);       // control characters come as keys
+    SendMessageW(window, WM_CHAR, 0x00E7, 0); // c cedilla
+    SendMessageW(window, WM_CHAR, 0xD83D, 0); // a surrogate half is dropped
+    SendMessageW(window, WM_CHAR, 8, 0);      // control characters come as keys
     EXPECT_EQ(editor->commandText, "a\xC3\xA7");
     SendMessageW(window, WM_KEYDOWN, VK_BACK, 0);
     EXPECT_EQ(editor->commandText, "a");
@@ -262,7 +262,7 @@ TEST_F(MainWindowShell, AltGrCharactersAreTypedAndCtrlShortcutsStay) {
     EXPECT_EQ(editor->history.size(), before) << "no copy ran";
     {
         HeldKeys ctrl({VK_CONTROL, VK_LCONTROL});
-        SendMessageW(window, WM_CHAR, L'c', 0);  // Ctrl alone: a shortcut, never text
+        SendMessageW(window, WM_CHAR, L'c', 0); // Ctrl alone: a shortcut, never text
         SendMessageW(window, WM_KEYDOWN, 'C', 0);
     }
     EXPECT_EQ(editor->commandText, "\xC2\xB0\xC2\xB2\xC2\xAA\xC2\xBA");
@@ -285,8 +285,8 @@ TEST_F(MainWindowShell, CloseAsksAboutTheBlockFirstThenTheDrawing) {
     addTab("", false);
     answers = {IDNO, IDNO};
     SendMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(questions, (std::vector<std::string>{"Salvar as alteracoes do bloco PORTA?",
-                                                   "Salvar as alteracoes de Desenho1?"}));
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{"Salvar as alteracoes do bloco PORTA?", "Salvar as alteracoes de Desenho1?"}));
     EXPECT_EQ(captions, (std::vector<std::string>{"Gardelmoran 3D", "Gardelmoran 3D"}));
     for (UINT flags : flagsSeen) EXPECT_EQ(flags, UINT(MB_ICONQUESTION | MB_YESNOCANCEL));
     EXPECT_FALSE(IsWindow(window)) << "No to both closes the program";
@@ -402,8 +402,9 @@ TEST_F(MainWindowShell, ExceptionInAHandlerCancelsTheCommandThroughItsCancel) {
         EXPECT_EQ(cancels, 1);
         EXPECT_TRUE(released) << "the routine waiting for the command is released";
         EXPECT_EQ(editor->commandDepth, 0);
-        EXPECT_EQ(editor->history.back(), standard ? "; erro interno: falha de teste (operacao cancelada)"
-                                                   : "; erro interno (operacao cancelada; copia de recuperacao gravada)");
+        EXPECT_EQ(editor->history.back(),
+                  standard ? "; erro interno: falha de teste (operacao cancelada)"
+                           : "; erro interno (operacao cancelada; copia de recuperacao gravada)");
     }
     EXPECT_EQ(shell.handlerDepth, 0);
 }

@@ -18,8 +18,19 @@ std::vector<std::wstring> parse(const std::wstring& line) {
 }
 
 const std::vector<std::wstring> kTrickyArguments = {
-    L"simples", L"", L"com espaco", L"aspas\"dentro", L"barra\\", L"C:\\Program Files\\", L"\\\\servidor\\pasta",
-    L"a\\\\\"b", L"tab\tx", L"\"", L"& echo invadido > x.txt", L"|<>^%PATH%", L"a\u00e7\u00e3o \u00e9",
+    L"simples",
+    L"",
+    L"com espaco",
+    L"aspas\"dentro",
+    L"barra\\",
+    L"C:\\Program Files\\",
+    L"\\\\servidor\\pasta",
+    L"a\\\\\"b",
+    L"tab\tx",
+    L"\"",
+    L"& echo invadido > x.txt",
+    L"|<>^%PATH%",
+    L"a\u00e7\u00e3o \u00e9",
 };
 
 TEST(ProcessQuoting, EveryArgumentComesBackFromTheWindowsParser) {
@@ -67,7 +78,7 @@ TEST_F(ProcessRunner, OnlyExitCodeZeroIsSuccessAndErrorsAreCaptured) {
     };
     const Case cases[] = {
         {{"print", "0", "0"}, true, ""},
-        {{"print", "5", "1"}, false, "aaaaa"},  // printed something, still a failure
+        {{"print", "5", "1"}, false, "aaaaa"}, // printed something, still a failure
         {{"stderr"}, false, "falhou no erro padrao\n"},
     };
     for (const Case& c : cases) {
@@ -81,7 +92,7 @@ TEST_F(ProcessRunner, OnlyExitCodeZeroIsSuccessAndErrorsAreCaptured) {
 TEST_F(ProcessRunner, LongOutputStopsAtTheFirstBlockPastTheBound) {
     std::string output;
     EXPECT_TRUE(runSelf({"print", "300000", "0"}, output));
-    EXPECT_EQ(output.size(), 200704u);  // 49 blocks of 4096
+    EXPECT_EQ(output.size(), 200704u); // 49 blocks of 4096
 }
 
 TEST_F(ProcessRunner, TimeOutEndsTheProcessAndKeepsWhatItPrinted) {

@@ -26,7 +26,7 @@ TEST_P(ScreenCaches, ViewCacheIsReusedForItsStampAndLostOnResize) {
         p.clear(kBlue);
         p.setCacheRect(0, 0, 50, 80);
         EXPECT_FALSE(p.beginViewCache(7));
-        p.fillRect(0, 0, 100, 80, kRed);  // lands in the cache; only the view rectangle reaches the frame
+        p.fillRect(0, 0, 100, 80, kRed); // lands in the cache; only the view rectangle reaches the frame
         p.endViewCache();
     }));
     EXPECT_EQ(rig.rgb(10, 10), kRedRgb);
@@ -69,8 +69,8 @@ TEST_P(ScreenCaches, PanelCachesClipRefuseNestingAndAreClosedByTheFrame) {
         EXPECT_FALSE(p.beginSlotCache(0, 1, 60, 10, 30, 30));
         p.fillRect(0, 0, 100, 80, kRed);
         EXPECT_FALSE(p.beginViewCache(3)) << "one cache open at a time";
-        p.fillRect(0, 0, 100, 80, kYellow);  // still inside the panel, still clipped to it
-        p.endViewCache();                    // not the open cache: nothing
+        p.fillRect(0, 0, 100, 80, kYellow); // still inside the panel, still clipped to it
+        p.endViewCache();                   // not the open cache: nothing
         p.endSlotCache();
     }));
     EXPECT_EQ(rig.rgb(75, 25), kYellowRgb);
@@ -119,7 +119,7 @@ TEST_P(ScreenCaches, BlitCachedViewMagnifiesShiftsAndFillsWithOpaqueBackground) 
     ASSERT_TRUE(rig.frame([](Painter& p) {
         p.clear(kGreen);
         p.setCacheRect(0, 0, 100, 100);
-        EXPECT_TRUE(p.blitCachedView(0.5, 0, 0, 0x00FFFF00u));  // transparent cyan
+        EXPECT_TRUE(p.blitCachedView(0.5, 0, 0, 0x00FFFF00u)); // transparent cyan
     }));
     EXPECT_EQ(rig.rgb(10, 10), kRedRgb);
     EXPECT_EQ(rig.rgb(35, 10), kBlueRgb);
@@ -145,15 +145,18 @@ TEST(GdipToolWindowPainter, HasNoCachesAndNoEngineName) {
     testText();
     ASSERT_TRUE(buffer.ensure(40, 30));
     EXPECT_FALSE(buffer.ensure(40, 30));
-    ASSERT_TRUE(paintGdipFrame(buffer, testText(), 1.0, nullptr, [](Painter& p) {
-        p.clear(kRed);
-        EXPECT_FALSE(p.supportsCache());
-        EXPECT_FALSE(p.beginViewCache(1));
-        EXPECT_FALSE(p.beginCache2(1));
-        EXPECT_FALSE(p.beginSlotCache(0, 1, 0, 0, 5, 5));
-        EXPECT_FALSE(p.blitCachedView(1, 0, 0, kRed));
-        EXPECT_EQ(p.backendName(), "");
-    }, nullptr));
+    ASSERT_TRUE(paintGdipFrame(
+        buffer, testText(), 1.0, nullptr,
+        [](Painter& p) {
+            p.clear(kRed);
+            EXPECT_FALSE(p.supportsCache());
+            EXPECT_FALSE(p.beginViewCache(1));
+            EXPECT_FALSE(p.beginCache2(1));
+            EXPECT_FALSE(p.beginSlotCache(0, 1, 0, 0, 5, 5));
+            EXPECT_FALSE(p.blitCachedView(1, 0, 0, kRed));
+            EXPECT_EQ(p.backendName(), "");
+        },
+        nullptr));
     EXPECT_EQ(buffer.pixels[0] & 0xFFFFFFu, kRedRgb);
 }
 

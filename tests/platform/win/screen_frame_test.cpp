@@ -22,12 +22,12 @@ TEST(D2DFrameCount, ThirdFailureInARowGivesUpAndRecreateNeverCounts) {
         int failures;
     };
     const Step steps[] = {
-        {fail, false, D2DFrameEnd::repaint, 1},       {fail, false, D2DFrameEnd::repaint, 2},
-        {S_OK, false, D2DFrameEnd::shown, 0},         // a good frame resets the count
-        {fail, false, D2DFrameEnd::repaint, 1},       {recreate, false, D2DFrameEnd::repaint, 1},
-        {recreate, false, D2DFrameEnd::repaint, 1},  {fail, false, D2DFrameEnd::repaint, 2},
-        {S_OK, true, D2DFrameEnd::repaint, 0},        // shown but spoiled by a failed cache
-        {fail, false, D2DFrameEnd::repaint, 1},       {fail, false, D2DFrameEnd::repaint, 2},
+        {fail, false, D2DFrameEnd::repaint, 1},     {fail, false, D2DFrameEnd::repaint, 2},
+        {S_OK, false, D2DFrameEnd::shown, 0}, // a good frame resets the count
+        {fail, false, D2DFrameEnd::repaint, 1},     {recreate, false, D2DFrameEnd::repaint, 1},
+        {recreate, false, D2DFrameEnd::repaint, 1}, {fail, false, D2DFrameEnd::repaint, 2},
+        {S_OK, true, D2DFrameEnd::repaint, 0}, // shown but spoiled by a failed cache
+        {fail, false, D2DFrameEnd::repaint, 1},     {fail, false, D2DFrameEnd::repaint, 2},
         {fail, false, D2DFrameEnd::gaveUp, 3},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -78,8 +78,8 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"KzFrameTestWnd";
         RegisterClassExW(&wc);
-        window = CreateWindowExW(0, L"KzFrameTestWnd", L"frames", WS_OVERLAPPEDWINDOW, 0, 0, 220, 160, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
+        window = CreateWindowExW(0, L"KzFrameTestWnd", L"frames", WS_OVERLAPPEDWINDOW, 0, 0, 220, 160, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
         ASSERT_TRUE(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
@@ -141,7 +141,7 @@ TEST_F(MainWindowFrames, ThirdFailedDirect2DFrameInARowFallsBackToGdiPlusForGood
     EXPECT_EQ(d2d.failures, 2);
     EXPECT_TRUE(record.printed.empty());
 
-    paintOnce();  // the third failure in a row
+    paintOnce(); // the third failure in a row
     EXPECT_TRUE(d2d.disabled);
     ASSERT_EQ(record.printed.size(), 1u);
     EXPECT_EQ(record.printed[0], kDirect2DGaveUp);

@@ -9,7 +9,7 @@
 namespace kz::test {
 namespace {
 
-constexpr int kW = 240, kH = 160;  // logical size of the scene
+constexpr int kW = 240, kH = 160; // logical size of the scene
 
 // Colours in the painter's 0xAABBGGRR layout.
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u,
@@ -18,10 +18,10 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFF0000FFu, kGreen = 0xFF00FF00
 void drawScene(Painter& p) {
     p.clear(kWhite);
     p.fillRect(10, 10, 60, 40, kRed);
-    p.fillRect(20, 20, 20, 20, 0x80FF0000u);  // half-transparent blue over red
+    p.fillRect(20, 20, 20, 20, 0x80FF0000u); // half-transparent blue over red
     p.setPen(kGreen, 8, false);
     p.line(80, 20, 200, 20);
-    p.setPen(kBlack, 4, true);  // dashes 12, gaps 4
+    p.setPen(kBlack, 4, true); // dashes 12, gaps 4
     p.line(80, 50, 200, 50);
     p.fillPolygon({{10, 60}, {70, 60}, {40, 110}}, kBlue);
     p.fillPolygonWithHoles(
@@ -31,7 +31,7 @@ void drawScene(Painter& p) {
     p.pushClip(160, 70, 30, 30);
     p.fillRect(0, 0, kW, kH, kGray);
     p.popClip();
-    const uint32_t image[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu};  // 0xAARRGGBB
+    const uint32_t image[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu}; // 0xAARRGGBB
     p.image(image, 2, 2, 10, 115, 40, 40);
     p.setPen(kPurple, 3, false);
     p.polyline({{160, 120}, {230, 120}, {230, 150}, {160, 150}}, true);
@@ -45,7 +45,7 @@ struct Probe {
     double x, y;
     uint32_t rgb;
     const char* what;
-    bool needsDashes = false;  // Wine's Direct2D strokes every dash style solid
+    bool needsDashes = false; // Wine's Direct2D strokes every dash style solid
 };
 
 bool underWine() {
@@ -183,9 +183,9 @@ TEST_P(PainterText, WidthsCountTrailingSpacesBoldAndClampSizes) {
     }));
     EXPECT_GT(plain, 3);
     EXPECT_GT(spaced, plain + 3);
-    EXPECT_GE(bold, regular);  // Wine may stand in the regular face for the bold one
+    EXPECT_GE(bold, regular); // Wine may stand in the regular face for the bold one
     EXPECT_GT(tiny, 0);
-    EXPECT_NEAR(tiny, one, 0.01);  // measured with the size-1 font
+    EXPECT_NEAR(tiny, one, 0.01); // measured with the size-1 font
     EXPECT_NEAR(huge, cap, 0.5);
     EXPECT_EQ(empty, 0);
 }
@@ -203,9 +203,9 @@ TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
     ASSERT_TRUE(rig.frame([&](Painter& p) {
         const size_t before = text.widths.size();
         p.textWidth("chave unica 1", 12.0);
-        p.textWidth("chave unica 1", 12.06);  // near(8 x 12.06) = 96, the same entry
+        p.textWidth("chave unica 1", 12.06); // near(8 x 12.06) = 96, the same entry
         EXPECT_EQ(text.widths.size(), before + 1);
-        p.textWidth("chave unica 1", 12.07);  // 97: a new entry
+        p.textWidth("chave unica 1", 12.07); // 97: a new entry
         EXPECT_EQ(text.widths.size(), before + 2);
     }));
 }

@@ -56,7 +56,7 @@ public:
     }
     const char* name() const override { return "Direct2D"; }
     std::string unavailable() override {
-        testText();  // the DIB sections carry GDI+ bitmaps
+        testText(); // the DIB sections carry GDI+ bitmaps
         resize(8, 8);
         if (!state_.load()) return "Direct2D nao carregou (d2d1.dll/dwrite.dll) nesta maquina";
         if (!state_.ensureDcTarget(dc_, 8, 8)) return "Direct2D sem alvo de desenho em DC nesta maquina";

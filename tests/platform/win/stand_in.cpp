@@ -43,12 +43,12 @@ std::wstring selfPath() {
 [[noreturn]] void toolMode(const std::vector<std::wstring>& args) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     const std::wstring mode = args.size() > 2 ? args[2] : L"";
-    if (mode == L"print") {  // print <bytes> <exit code>
+    if (mode == L"print") { // print <bytes> <exit code>
         const size_t n = std::stoul(args.at(3));
         write(out, std::string(n, 'a'));
         ExitProcess(UINT(std::stoul(args.at(4))));
     }
-    if (mode == L"args") {  // every argument after the mode on a line of its own, in brackets
+    if (mode == L"args") { // every argument after the mode on a line of its own, in brackets
         for (size_t i = 3; i < args.size(); ++i) write(out, bracketed(args[i]) + "\n");
         ExitProcess(0);
     }
@@ -60,7 +60,7 @@ std::wstring selfPath() {
         write(GetStdHandle(STD_ERROR_HANDLE), "falhou no erro padrao\n");
         ExitProcess(3);
     }
-    if (mode == L"sleep") {  // sleep <ms>: says its process id first
+    if (mode == L"sleep") { // sleep <ms>: says its process id first
         std::string hello = "dormindo ";
         hello += std::to_string(GetCurrentProcessId());
         hello += '\n';
@@ -69,13 +69,13 @@ std::wstring selfPath() {
         write(out, "acordei\n");
         ExitProcess(0);
     }
-    if (mode == L"spawn") {  // spawn <ms>: starts "sleep 60000" as a child of its own, says its id, sleeps
+    if (mode == L"spawn") { // spawn <ms>: starts "sleep 60000" as a child of its own, says its id, sleeps
         std::wstring line = L"\"" + selfPath() + L"\" --kz-stand-in sleep 60000";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION child{};
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                            &startup, &child))
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                            &child))
             ExitProcess(98);
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);

@@ -13,7 +13,7 @@ public:
         GetTempPathW(MAX_PATH + 1, temp);
         static unsigned serial = 0;
         path_ = std::wstring(temp) + L"kz-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++serial);
+            std::to_wstring(++serial);
         CreateDirectoryW(path_.c_str(), nullptr);
     }
     ~TempFolder() { removeTree(path_); }

@@ -19,11 +19,9 @@ TEST(ToolWindowRules, DeviceSizeHasAFloor) {
         LONG cx, cy;
     };
     const Case cases[] = {
-        {kToolDialog, 200, 100, 1.5, 300, 150},
-        {kToolDialog, 20, 20, 1.5, 40, 40},
-        {kToolViewer, 564, 426, 1.25, 705, 533},  // 532.5 rounds away from zero
-        {kToolPopup, 3, 5, 1.0, 8, 8},
-        {kToolPopup, 150.3, 90, 1.0, 150, 90},
+        {kToolDialog, 200, 100, 1.5, 300, 150},  {kToolDialog, 20, 20, 1.5, 40, 40},
+        {kToolViewer, 564, 426, 1.25, 705, 533}, // 532.5 rounds away from zero
+        {kToolPopup, 3, 5, 1.0, 8, 8},           {kToolPopup, 150.3, 90, 1.0, 150, 90},
     };
     for (const Case& c : cases) {
         const SIZE s = toolDeviceSize(c.kind, c.w, c.h, c.scale);
@@ -113,8 +111,7 @@ protected:
         shell.editor = nullptr;
         DestroyWindow(main);
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
         winHost.mainWindow = nullptr;
         shell.displayScale = savedScale;
     }

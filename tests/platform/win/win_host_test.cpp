@@ -29,7 +29,7 @@ TEST(WinHostDialogs, ProposedPathGivesFolderAndName) {
     const Case cases[] = {
         {forward, temp / L"dados", L"projeto.kzd"},
         {"C:projeto.kzd", L"", L"C:projeto.kzd"},
-        {base + "\\nao existe\\projeto.kzd", L"", L"projeto.kzd"},  // the missing folder is dropped
+        {base + "\\nao existe\\projeto.kzd", L"", L"projeto.kzd"}, // the missing folder is dropped
         {"C:/raiz.kzd", L"C:\\", L"raiz.kzd"},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,8 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"KzHostTestWnd";
         RegisterClassExW(&wc);
-        window = CreateWindowExW(0, L"KzHostTestWnd", L"inicial", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
+        window = CreateWindowExW(0, L"KzHostTestWnd", L"inicial", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
         ASSERT_TRUE(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(WinHostWindow, TitleFromAnyThreadReachesTheWindowOnTheUiThread) {
-    host.setTitle("antes da janela");  // no window yet: dropped
+    host.setTitle("antes da janela"); // no window yet: dropped
     host.mainWindow = window;
     host.uiThread = GetCurrentThreadId();
     pump();

@@ -34,8 +34,9 @@ size_t indexOf(const std::vector<std::string>& calls, const std::string& prefix,
 }
 
 bool drewText(const std::vector<std::string>& calls, const std::string& text) {
-    return std::any_of(calls.begin(), calls.end(),
-                       [&](const std::string& c) { return c.rfind("text ", 0) == 0 && c.find(" " + text + " ") != std::string::npos; });
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) {
+        return c.rfind("text ", 0) == 0 && c.find(" " + text + " ") != std::string::npos;
+    });
 }
 
 Entity lineOn(const std::string& layer, double x) {
@@ -130,11 +131,11 @@ TEST(EditorPaint, SurfacesFollowTheirPointsBeforeTheFrameIsDrawn) {
     EXPECT_EQ(std::count(ed.history.begin(), ed.history.end(), "1 superficie(s) atualizada(s) automaticamente."), 1);
 
     ed.activeCommand = std::make_unique<Waiting>();
-    ed.commandDepth = 1;  // a frame painted from inside a step
+    ed.commandDepth = 1; // a frame painted from inside a step
     ed.doc.points[4].elevation = 120;
     ed.paint(p);
     EXPECT_EQ(heightAtCentre(), 110);
-    ed.commandDepth = 0;  // the command waits for its next answer
+    ed.commandDepth = 0; // the command waits for its next answer
     ed.paint(p);
     EXPECT_EQ(heightAtCentre(), 120);
     ed.activeCommand.reset();
@@ -151,8 +152,9 @@ TEST(EditorPaint, EngineNameIsPrintedWhenItChanges) {
     std::vector<std::string> engines;
     for (const std::string& line : ed.history)
         if (line.rfind("Motor de desenho: ", 0) == 0) engines.push_back(line);
-    EXPECT_EQ(engines, (std::vector<std::string>{"Motor de desenho: GDI+ (processador).",
-                                                 "Motor de desenho: Direct2D (placa de video)."}));
+    EXPECT_EQ(engines,
+              (std::vector<std::string>{"Motor de desenho: GDI+ (processador).",
+                                        "Motor de desenho: Direct2D (placa de video)."}));
     EXPECT_EQ(ed.drawingEngine, "Direct2D (placa de video)");
 }
 
@@ -170,8 +172,9 @@ TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInRed) {
     EXPECT_TRUE(drewText(p.calls, "tres"));
     EXPECT_TRUE(drewText(p.calls, "cinco"));
     const UiColors ui = uiColors(ed.visual);
-    const auto error = std::find_if(p.calls.begin(), p.calls.end(),
-                                    [](const std::string& c) { return c.find("; quatro falhou") != std::string::npos; });
+    const auto error = std::find_if(p.calls.begin(), p.calls.end(), [](const std::string& c) {
+        return c.find("; quatro falhou") != std::string::npos;
+    });
     ASSERT_NE(error, p.calls.end());
     EXPECT_NE(error->find(" " + std::to_string(ui.alertRed)), std::string::npos) << *error;
 
