@@ -11,12 +11,12 @@ layers='
 2 geometry/tin
 2 document/text
 3 geometry/alignment
-4 document/model
 3 document/records
+4 document/model
 4 paint
+4 exchange/zip
 5 geometry/edit
 5 io
-4 exchange/zip
 5 exchange
 5 pdf
 6 commands/api
@@ -25,8 +25,8 @@ layers='
 7 document/editor
 8 document/view
 9 document/input
-11 commands/shell
 10 commands/snap
+11 commands/shell
 12 commands
 12 design
 12 tools
