@@ -232,21 +232,24 @@ TEST(DxfWrite, FileReplacedWholeOrLeftAlone) {
     std::string error;
     ASSERT_TRUE(kz::writeDXF(d, path, error, 0));
     EXPECT_TRUE(error.empty());
-    std::ifstream in(path, std::ios::binary);
-    const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(back, r12Text(d));
+    {
+        // Closed before the next save: Windows replaces no file that is open.
+        std::ifstream in(path, std::ios::binary);
+        const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(back, r12Text(d));
+    }
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     ASSERT_TRUE(kz::writeDXF(d, path, error, 1));
-    std::ifstream in2(path, std::ios::binary);
-    const std::string back2((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(back2, r2000Text(d));
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(back, r2000Text(d));
+    }
 
     const std::string bad = (dir / "nao-existe" / "x.dxf").string();
     EXPECT_FALSE(kz::writeDXF(d, bad, error, 0));
     EXPECT_EQ(error, "nao foi possivel gravar " + bad);
     EXPECT_FALSE(kz::writeDXF(d, bad, error, 1));
     EXPECT_FALSE(std::filesystem::exists(bad + ".tmp"));
-    in.close();
-    in2.close();
     std::filesystem::remove_all(dir);
 }
