@@ -49,6 +49,23 @@ struct EditCommandValues {
     bool operator==(const EditCommandValues&) const = default;
 };
 
+// Values of the alignment, profile, section and volume commands that belong to the run and are
+// not saved: each use starts with the last one's.
+struct AlignmentCommandValues {
+    double defaultRadius = 0;          // ALINHAMENTO: radius of every interior PI
+    double profileExaggeration = 10.0; // PERFIL
+    double gradeCurveLength = 0;       // GREIDE: vertical-curve length of a PVI typed without one
+    // The typical section of SECOES and VOLUME, in the order the section kernel takes it.
+    double sectionWidth = 7.0;
+    double sectionCrossSlope = -0.02; // a fraction, negative for a fall from the axis
+    double sectionCutSlope = 1.0;     // H:V
+    double sectionFillSlope = 1.5;    // H:V
+    double sectionHalfWidth = 30.0;
+    double sectionInterval = 20.0;
+    double volumeMesh = 1.0; // VOLSUP cell size, m
+    bool operator==(const AlignmentCommandValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -82,6 +99,7 @@ struct ProcessState {
     std::map<std::string, std::string> userAliases;
     TextCommandValues textCommand;
     EditCommandValues editCommand;
+    AlignmentCommandValues alignmentCommand;
 
     // For tests: a command factory asked before every other one.
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;

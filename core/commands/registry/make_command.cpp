@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/host/process_state.h"
 
@@ -17,9 +18,10 @@ namespace {
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
 //   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
-//   makeDrawTool, and makeCoreCommands last.
+//   makeDrawTool, the core's alignment family (makeAlignmentTool), and makeCoreCommands last.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool, makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeCoreCommands,
+    makeEditTool,     makeStyleDialogCommands, makeSettingFileCommands,
+    makeDrawCommands, makeAlignmentTool,       makeCoreCommands,
 };
 
 } // namespace

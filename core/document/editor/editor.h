@@ -181,10 +181,11 @@ public:
     int32_t cmdRowsExpanded = 12;                          // F2 toggles between 3 rows and these; not saved
     std::string pendingDeleteKey;                          // selection a first Delete asked about
     double pendingDeleteMs = 0;
-    int32_t snapCycleIndex = 0; // Tab at a point step picks the next snap candidate
-    Vec2 snapCycleAnchor;       // cursor (interface pixels) the cycle belongs to
-    int32_t activeView = -2;    // view of the shown sheet activated for framing; -2 none
-    int32_t selectedView = -1;  // view of the shown sheet selected; -1 none
+    int32_t snapCycleIndex = 0;           // Tab at a point step picks the next snap candidate
+    Vec2 snapCycleAnchor;                 // cursor (interface pixels) the cycle belongs to
+    int32_t activeView = -2;              // view of the shown sheet activated for framing; -2 none
+    int32_t pendingProfileAlignment = -1; // alignment the profile dialog hands to PERFIL; -1 none
+    int32_t selectedView = -1;            // view of the shown sheet selected; -1 none
     bool sheetSelected = false;
     struct ListPopup {
         bool open = false;

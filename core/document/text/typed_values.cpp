@@ -174,6 +174,22 @@ std::string stationTextShort(double distance, double interval) {
     return intText(n) + "+" + s;
 }
 
+bool parseStationValue(const std::string& text, double stationLength, double& out) {
+    double v = 0;
+    if (parseNum(text, v)) {
+        out = v;
+        return true;
+    }
+    const size_t plus = text.find('+');
+    if (plus == std::string::npos) return false;
+    double n = 0, r = 0;
+    if (!parseNum(text.substr(0, plus), n) || !parseNum(text.substr(plus + 1), r)) return false;
+    v = n * stationLength + r;
+    if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
 std::string kmStationText(double distance) {
     int64_t n = stationNumber(distance / 1000.0 + 1e-9);
     double r = remainderPast(distance - 1000.0 * double(n));

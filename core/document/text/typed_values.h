@@ -31,6 +31,11 @@ bool parseTypedAngle(const std::string& text, double& radians);
 std::string stationText(double distance, double interval = 0);
 // The same without trailing zeros: "1+5", "1+5.5".
 std::string stationTextShort(double distance, double interval = 0);
+// A station as typed: a plain number of metres ("245,3"), or "n+r", n whole stations of
+// stationLength metres plus r metres ("12+5.30" is 12 x stationLength + 5.30), both parts read as
+// numbers. A text that reads as one number ("1e+3") is that number. False for anything else and
+// for a result that is not finite.
+bool parseStationValue(const std::string& text, double stationLength, double& out);
 // Kilometre and metres, "%d+%06.2f": 1234.5 is "1+234.50".
 std::string kmStationText(double distance);
 

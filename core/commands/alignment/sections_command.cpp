@@ -1,0 +1,163 @@
+#include <cmath>
+#include <cstdio>
+
+#include "core/commands/alignment/alignment_commands.h"
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/surface_rebuild.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+
+namespace kz {
+
+namespace {
+
+std::string tableLine(const SectionVolumeRow& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-12s %8.2f %8.2f %9.1f %9.1f %9.1f %9.1f", stationText(r.station).c_str(),
+                  r.cutArea, r.fillArea, r.cutVolume, r.fillVolume, r.cumulativeCut, r.cumulativeFill);
+    return line;
+}
+
+void printTable(Editor& e, const std::vector<SectionVolumeRow>& rows) {
+    e.print("ESTACA        A.CORTE  A.ATERRO   V.CORTE  V.ATERRO   ACUM.C   ACUM.A");
+    for (const SectionVolumeRow& r : rows) e.print(tableLine(r));
+    if (!rows.empty())
+        e.print("TOTAL: corte " + formatFixed(rows.back().cumulativeCut, 1) + " m3   aterro " +
+                formatFixed(rows.back().cumulativeFill, 1) + " m3");
+}
+
+void addText(Document& doc, const std::string& layer, Vec2 at, const std::string& text, double height) {
+    Entity t = makeEntity(EntText, layer);
+    t.vertices = {toVec3(at)};
+    t.text = text;
+    t.height = height;
+    doc.addEntity(std::move(t));
+}
+
+void drawTable(Document& doc, const std::string& layer, Vec2 at, const std::vector<SectionVolumeRow>& rows) {
+    const double h = doc.labelHeight;
+    const char* titles[] = {"ESTACA", "A.CORTE", "A.ATERRO", "V.CORTE", "V.ATERRO", "ACUM.CORTE", "ACUM.ATERRO"};
+    for (int i = 0; i < 7; ++i) addText(doc, layer, {at.x + i * 9 * h, at.y}, titles[i], h);
+    double y = at.y - 1.8 * h;
+    for (const SectionVolumeRow& r : rows) {
+        const std::string cells[] = {stationText(r.station),          formatFixed(r.cutArea, 2),
+                                     formatFixed(r.fillArea, 2),      formatFixed(r.cutVolume, 1),
+                                     formatFixed(r.fillVolume, 1),    formatFixed(r.cumulativeCut, 1),
+                                     formatFixed(r.cumulativeFill, 1)};
+        for (int j = 0; j < 7; ++j) addText(doc, layer, {at.x + j * 9 * h, y}, cells[j], 0.85 * h);
+        y -= 1.5 * h;
+    }
+    if (!rows.empty())
+        addText(doc, layer, {at.x, y - h},
+                "TOTAL  corte " + formatFixed(rows.back().cumulativeCut, 1) + " m3   aterro " +
+                    formatFixed(rows.back().cumulativeFill, 1) + " m3",
+                h);
+}
+
+// Terrain-only sections every interval, for an alignment that has no grade line yet.
+std::vector<SectionResult> terrainSections(const Surface& surface, const Alignment& al, double interval,
+                                           double halfWidth) {
+    std::vector<SectionResult> out;
+    if (!(interval > 0) || !((al.endStation() - al.startStation) / interval <= kMaxSections)) return out;
+    for (double k = 0;; ++k) {
+        double s = al.startStation + k * interval;
+        if (!(s <= al.endStation() + 1e-6)) break;
+        SectionResult r;
+        r.station = s;
+        r.terrain = terrainSection(surface, al, s, halfWidth, 0.5);
+        if (r.terrain.size() >= 2) out.push_back(std::move(r));
+    }
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<Command> cSections(bool volume) {
+    struct C : W {
+        int32_t alignment = -1;
+        bool volume = false;
+    };
+    auto c = std::make_unique<C>();
+    C* self = c.get();
+    c->volume = volume;
+    AlignmentCommandValues& v = alignmentCommandValues();
+    c->onStart = [self](Editor& e) {
+        if (e.doc.alignments.empty() || e.doc.surfaces.empty()) {
+            e.print("Precisa de eixo e superficie.");
+            return false;
+        }
+        if (e.doc.alignments.size() == 1) {
+            self->alignment = 0;
+            self->firstStep = 1;
+        }
+        return true;
+    };
+    c->addP("Clique sobre o eixo", [self](Editor& e, const Input& in) -> int32_t {
+        if (in.kind != kInputPoint) return kFinish;
+        int32_t index = nearestAlignmentIndex(e.doc.alignments, in.point);
+        if (index < 0) {
+            e.print("Nenhum eixo aqui.");
+            return kStay;
+        }
+        self->alignment = index;
+        return kNext;
+    });
+    c->addNum("Intervalo entre secoes (m)", &v.sectionInterval);
+    c->addNum("Meia largura da faixa (m)", &v.sectionHalfWidth);
+    c->addNum("Largura da plataforma (m)", &v.sectionWidth);
+    double* crossSlope = &v.sectionCrossSlope;
+    c->addStep(
+        kStepNumber,
+        [crossSlope] { return "Declividade transversal (%) <" + formatFixed(-100 * *crossSlope, 2) + ">"; },
+        [crossSlope](Editor&, const Input& in) -> int32_t {
+            double p = 0;
+            if (in.kind == kInputText && parseNum(in.text, p)) *crossSlope = p / -100;
+            return kNext;
+        });
+    c->addHV("Talude de corte H:V", &v.sectionCutSlope);
+    c->addHV("Talude de aterro H:V", &v.sectionFillSlope);
+    c->addP("Ponto de insercao (Enter = nao desenhar)", [self, &v](Editor& e, const Input& in) -> int32_t {
+        if (self->alignment < 0 || size_t(self->alignment) >= e.doc.alignments.size()) return kFinish;
+        e.doc.assignIds(); // the drawing is recorded under the alignment's id
+        const Alignment& al = e.doc.alignments[size_t(self->alignment)];
+        if (al.pvis.size() < 2) e.print("Defina o greide (GREIDE) antes - sem greide nao ha volumes.");
+        int32_t t = terrainSurfaceIndex(e);
+        const Surface& surface = e.doc.surfaces[size_t(t < 0 ? 0 : t)];
+        SectionTemplate tpl{v.sectionWidth, v.sectionCrossSlope, v.sectionCutSlope, v.sectionFillSlope};
+        std::vector<SectionResult> sections;
+        std::string error;
+        std::vector<SectionVolumeRow> rows =
+            computeSections(surface, al, tpl, v.sectionInterval, v.sectionHalfWidth, &sections, &error);
+        if (!error.empty()) e.print(error);
+        if (in.kind != kInputPoint) {
+            printTable(e, rows);
+            return kFinish;
+        }
+        const std::string kind = self->volume ? "VOL" : "SEC";
+        const std::string base = kind + "-" + al.name;
+        const int32_t owner = al.id;
+        e.pushUndo();
+        // The previous drawing of this kind for this alignment, found by its owner, not by layer
+        // names: "SEC-A-" is also the start of the layers of an alignment named "A-B".
+        eraseOwnedObjects(e.doc, kind, owner);
+        for (auto [suffix, colour] : {std::pair{"-TN", 30}, {"-PROJ", 1}, {"-TXT", 7}, {"-GRADE", 8}})
+            e.doc.ensureLayer(base + suffix, colour);
+        std::vector<int32_t> drawn;
+        if (self->volume) {
+            const int32_t firstId = e.doc.nextId;
+            drawTable(e.doc, base + "-TXT", in.point, rows);
+            drawn = entitiesSince(e.doc, firstId);
+        } else {
+            if (sections.empty()) sections = terrainSections(surface, al, v.sectionInterval, v.sectionHalfWidth);
+            drawn = drawSections(e, sections, v.sectionHalfWidth, in.point, base);
+            e.print(std::to_string(sections.size()) + " secoes desenhadas.");
+        }
+        setOwnedObjects(e.doc, kind, owner, drawn);
+        return kFinish;
+    });
+    return c;
+}
+
+} // namespace kz

@@ -1,0 +1,148 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+#include "core/document/editor/undo_snapshot.h"
+#include "core/geometry/alignment/towers.h"
+#include "core/host/host.h"
+#include "tests/commands/alignment/alignment_fixture.h"
+
+namespace kztest {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+struct CsvHost : kz::Host {
+    std::string path;
+    std::string saveFileDialog(const std::string&, const std::string&, const std::string&) override { return path; }
+};
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("kz_towers_" + std::to_string(::getpid()) + name)).string();
+}
+
+using Towers = AlignmentSession;
+
+TEST(TowerEntry, TableOfTexts) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* name;
+        double station;
+    };
+    const Case cases[] = {
+        {"T1,0", true, "T1", 0},       {"0/2;12+5", true, "0/2", 245}, {"T3,650,extra", true, "T3", 650},
+        {"A, B;30", true, "A, B", 30}, {"T4\t7", true, "T4", 7},       {"T5", false, "", 0},
+        {"T6,abc", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        double station = -1;
+        EXPECT_EQ(kz::parseTowerEntry(c.text, 20, name, station), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(name, c.name);
+        EXPECT_NEAR(station, c.station, 1e-9);
+    }
+}
+
+TEST(TowerCsv, QuotesAndNeutralisesFormulas) {
+    EXPECT_EQ(kz::csvField("a;b"), "\"a;b\"");
+    EXPECT_EQ(kz::csvField("say \"x\""), "\"say \"\"x\"\"\"");
+    EXPECT_EQ(kz::neutraliseFormula("=1+1"), "'=1+1");
+    EXPECT_EQ(kz::neutraliseFormula("@SUM"), "'@SUM");
+    EXPECT_EQ(kz::neutraliseFormula("T1"), "T1");
+}
+
+TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
+    line("TORRES");
+    EXPECT_TRUE(printed("Crie o eixo da LT com ALINHAMENTO (raio 0)."));
+    makeAlignment({{0, 0}, {100, 0}, {100, 100}});
+    CsvHost host;
+    host.path = tempPath(".csv");
+    ed->host = &host;
+    size_t undo = ed->undoStack.size();
+    line("-TORRES");
+    EXPECT_NE(prompt().find("(0 lancadas, Enter = gerar)"), std::string::npos);
+    line("T1,0");
+    line("T2;5+0"); // exactly at the PI
+    line("=cmd|x;150;extra");
+    line("off,900"); // beyond the end: no row
+    line("bad");
+    EXPECT_TRUE(printed("Formato: numero,estaca"));
+    EXPECT_NE(prompt().find("(4 lancadas"), std::string::npos);
+    line("");
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    EXPECT_EQ(entitiesOnLayer("LT-TORRES"), 6u);
+    EXPECT_EQ(entitiesOnLayer("LT-TORRES-TXT"), 6u);
+    EXPECT_TRUE(printed("Relatorio gravado: " + host.path));
+    // T1 heads east (azimuth 90): its square has a corner at 0.7071 H (cos 45, sin 45), H = 3.
+    const kz::Entity* square = nullptr;
+    for (const kz::Entity& e : ed->doc.entities)
+        if (e.layer == "LT-TORRES" && e.type == kz::EntPolyline) {
+            square = &e;
+            break;
+        }
+    ASSERT_NE(square, nullptr);
+    EXPECT_NEAR(square->vertices[0].x, 0.7071 * 3 * std::cos(kPi / 4), 1e-9);
+    EXPECT_NEAR(square->vertices[0].y, 0.7071 * 3 * std::sin(kPi / 4), 1e-9);
+
+    std::ifstream in(host.path);
+    std::string csv((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "TORRE;ESTACA;PROGRESSIVA;E;N;Z;AZIMUTE;DEFLEXAO;VAO_RE");
+    EXPECT_NE(csv.find("\n'=cmd|x;7+10.00;150.000;100.000;50.000;;"), std::string::npos) << csv;
+    if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0) {
+        std::filesystem::remove(host.path);
+        GTEST_SKIP() << "python3 not available";
+    }
+    std::string out = tempPath(".txt");
+    std::string cmd = "python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''), "
+                      "delimiter=';')); print(len(rows)); [print(len(r), r[0], r[2], r[8]) for r in rows]\" '" +
+        host.path + "' > '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream result(out);
+    std::string text((std::istreambuf_iterator<char>(result)), {});
+    EXPECT_EQ(text, "4\n9 TORRE PROGRESSIVA VAO_RE\n9 T1 0.000 0.00\n9 T2 100.000 100.00\n9 '=cmd|x 150.000 50.00\n");
+    std::filesystem::remove(host.path);
+    std::filesystem::remove(out);
+    ed->host = nullptr;
+}
+
+TEST_F(Towers, DeflectionOnlyAtThePi) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}, {100, 100}});
+    std::vector<kz::TowerRow> rows = kz::towerRows(al, nullptr, {{"P", 100}, {"Q", 100.06}});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NEAR(std::fabs(rows[0].deflection), kPi / 2, 1e-9);
+    EXPECT_EQ(rows[1].deflection, 0);
+}
+
+TEST_F(Towers, EnterWithoutEntriesAndFileEntries) {
+    makeAlignment({{0, 0}, {300, 0}});
+    size_t undo = ed->undoStack.size();
+    line("TORRES");
+    line("");
+    EXPECT_EQ(running(), "");
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    std::string list = tempPath(".txt");
+    {
+        std::ofstream f(list, std::ios::binary);
+        f << "T1;0\r\nT2;100\r\nnot a tower\r\nT3,250\n";
+    }
+    line("TORRES");
+    line("ARQ " + list);
+    EXPECT_TRUE(printed("3 torres lidas de " + list));
+    line("ARQ /nonexistent/towers.txt");
+    EXPECT_TRUE(printed("0 torres lidas de /nonexistent/towers.txt"));
+    line("A");
+    EXPECT_TRUE(printed("Digite o caminho: ARQ caminho"));
+    line("");
+    EXPECT_EQ(entitiesOnLayer("LT-TORRES"), 6u);
+    ed->undo();
+    EXPECT_EQ(entitiesOnLayer("LT-TORRES"), 0u);
+    std::filesystem::remove(list);
+}
+
+} // namespace
+} // namespace kztest
