@@ -49,6 +49,12 @@ struct EditCommandValues {
     bool operator==(const EditCommandValues&) const = default;
 };
 
+// Values of the point and surface commands that belong to the run and are not saved.
+struct SurveyCommandValues {
+    double surfaceMaxEdge = 0; // SUPERFICIE's longest triangle edge; 0 = the newMaxEdge setting
+    bool operator==(const SurveyCommandValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -82,6 +88,7 @@ struct ProcessState {
     std::map<std::string, std::string> userAliases;
     TextCommandValues textCommand;
     EditCommandValues editCommand;
+    SurveyCommandValues surveyCommand;
 
     // For tests: a command factory asked before every other one.
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;

@@ -3,6 +3,9 @@
 #include <iterator>
 
 #include "core/commands/draw/draw_commands.h"
+#include "core/commands/inquiry/inquiry_commands.h"
+#include "core/commands/layers/layer_commands.h"
+#include "core/commands/survey/survey_commands.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -17,9 +20,12 @@ namespace {
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
 //   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
-//   makeDrawTool, and makeCoreCommands last.
+//   makeDrawTool, and the core's own lists last: makeDrawCommands, makeLayerCommands (colour,
+//   layer, lineweight, linetype and style commands), makeInquiryCommands, makeSurveyCommands (points
+//   and surfaces), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool, makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeCoreCommands,
+    makeEditTool,      makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands,
+    makeLayerCommands, makeInquiryCommands,     makeSurveyCommands,      makeCoreCommands,
 };
 
 } // namespace
