@@ -16,7 +16,7 @@ namespace kz {
 
 namespace {
 
-constexpr uint32_t kAreaFill = 0x3278AA00;    // translucent green, 0xAABBGGRR
+constexpr uint32_t kAreaFill = 0x3278AA00; // translucent green, 0xAABBGGRR
 constexpr uint32_t kAreaOutline = 0xFF8CC800;
 
 std::string areaText(double area) {
@@ -68,7 +68,8 @@ std::unique_ptr<Command> cArea() {
             return kStay;
         }
         if (self->vertices.size() >= 3)
-            e.print(areaText(ringArea(self->vertices)) + "   Perimetro = " + formatFixed(ringPerimeter(self->vertices), 3));
+            e.print(areaText(ringArea(self->vertices)) +
+                    "   Perimetro = " + formatFixed(ringPerimeter(self->vertices), 3));
         return kFinish;
     });
     c->addStep(

@@ -15,8 +15,6 @@ constexpr CommandRow kInquiryCommands[] = {
 
 } // namespace
 
-std::unique_ptr<Command> makeInquiryCommands(const std::string& name) {
-    return buildFromTable(kInquiryCommands, name);
-}
+std::unique_ptr<Command> makeInquiryCommands(const std::string& name) { return buildFromTable(kInquiryCommands, name); }
 
 } // namespace kz

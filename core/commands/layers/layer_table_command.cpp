@@ -99,7 +99,10 @@ bool parseLayerColor(const std::string& word, int32_t& color) {
 std::unique_ptr<Command> cLayer() {
     auto c = std::make_unique<W>();
     c->addStep(
-        kStepText, [] { return std::string("CAMADA [Nova nome cor / Atual nome / Cor nome cor / Desligar nome / Ligar nome / ?]"); },
+        kStepText,
+        [] {
+            return std::string("CAMADA [Nova nome cor / Atual nome / Cor nome cor / Desligar nome / Ligar nome / ?]");
+        },
         [](Editor& e, const Input& in) -> int32_t {
             if (in.kind != kInputText) return kFinish;
             const std::vector<std::string> w = words(in.text);

@@ -7,9 +7,8 @@ namespace {
 
 // One row per command of the family.
 constexpr CommandRow kLayerCommands[] = {
-    {"ESCALATL", cLinetypeScale}, {"TIPOLINHA", cLinetype},        {"ESPESSURA", cLineweight},
-    {"COR", cColor},              {"PARACAMADA", cToLayer},        {"CAMADA", cLayer},
-    {"ESTILOSUP", cSurfaceStyle}, {"ESTILOPONTO", cPointStyle},
+    {"ESCALATL", cLinetypeScale}, {"TIPOLINHA", cLinetype}, {"ESPESSURA", cLineweight},   {"COR", cColor},
+    {"PARACAMADA", cToLayer},     {"CAMADA", cLayer},       {"ESTILOSUP", cSurfaceStyle}, {"ESTILOPONTO", cPointStyle},
 };
 
 } // namespace

@@ -116,7 +116,7 @@ std::unique_ptr<Command> cLinetype() {
         kStepText,
         [self] {
             return "Tipo de linha (nome, C = PorCamada, ? = lista) <" +
-                   (self->linetype.empty() ? std::string("PorCamada") : self->linetype) + ">";
+                (self->linetype.empty() ? std::string("PorCamada") : self->linetype) + ">";
         },
         [self](Editor& e, const Input& in) -> int32_t {
             if (in.kind != kInputText) return kNext;
@@ -139,9 +139,8 @@ std::unique_ptr<Command> cLinetype() {
             return kStay;
         });
     c->addNum("Escala do tipo de linha do objeto (CELTSCALE)", &self->objectScale);
-    c->addNum("Escala global (LTSCALE)", &self->globalScale, false, [apply](Editor& e) -> int32_t {
-        return e.selection.empty() ? kNext : apply(e);
-    });
+    c->addNum("Escala global (LTSCALE)", &self->globalScale, false,
+              [apply](Editor& e) -> int32_t { return e.selection.empty() ? kNext : apply(e); });
     c->addTextLine("Camada (quando nada esta selecionado)", &self->layer, apply);
     return c;
 }

@@ -106,9 +106,9 @@ std::unique_ptr<Command> cElev() {
         const int index = terrainSurfaceIndex(e);
         double z = 0;
         if (index >= 0 && e.doc.surfaces[size_t(index)].elevationAt(in.point, z))
-            e.print("E " + formatFixed(in.point.x, 3) + "  N " + formatFixed(in.point.y, 3) + "  Z " + formatFixed(z, 3));
-        else
-            e.print("Fora da superficie.");
+            e.print("E " + formatFixed(in.point.x, 3) + "  N " + formatFixed(in.point.y, 3) + "  Z " +
+                    formatFixed(z, 3));
+        else e.print("Fora da superficie.");
         return kStay;
     });
     return c;

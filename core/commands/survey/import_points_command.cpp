@@ -27,11 +27,11 @@ std::string importFormat(const std::string& typedIn, const std::string& detected
         return detected;
     }
     // North-first and east-first read the same numbers: a UTM file tells which column is which.
-    const bool swapped = (contains(typed, "NE") && contains(detected, "EN")) ||
-                         (contains(typed, "EN") && contains(detected, "NE"));
+    const bool swapped =
+        (contains(typed, "NE") && contains(detected, "EN")) || (contains(typed, "EN") && contains(detected, "NE"));
     if (description.rfind("coordenadas UTM", 0) == 0 && swapped)
         note = "Atencao: o arquivo parece estar em " + detected + " (" + description +
-               ") - Norte e Este podem estar trocados.";
+            ") - Norte e Este podem estar trocados.";
     return typed;
 }
 

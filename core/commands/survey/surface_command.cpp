@@ -93,7 +93,7 @@ std::string surfaceSummary(const Surface& s) {
         }
     }
     return s.name + ": " + std::to_string(s.vertices.size()) + " pontos, " + std::to_string(s.triangles.size() / 3) +
-           " triangulos, cotas " + formatFixed(lo, 3) + " a " + formatFixed(hi, 3);
+        " triangulos, cotas " + formatFixed(lo, 3) + " a " + formatFixed(hi, 3);
 }
 
 std::unique_ptr<Command> cSurface() {

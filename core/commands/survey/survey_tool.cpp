@@ -7,8 +7,8 @@ namespace {
 
 // One row per command of the family.
 constexpr CommandRow kSurveyCommands[] = {
-    {"IMPPONTOS", cImportPoints}, {"PONTO3D", cCogo},       {"SUPERFICIE", cSurface}, {"CURVAS", cContours},
-    {"TRIANGULOS", cToggleTri},   {"COTATN", cElev},        {"PROPSUP", cSurfaceProps},
+    {"IMPPONTOS", cImportPoints}, {"PONTO3D", cCogo}, {"SUPERFICIE", cSurface},   {"CURVAS", cContours},
+    {"TRIANGULOS", cToggleTri},   {"COTATN", cElev},  {"PROPSUP", cSurfaceProps},
 };
 
 } // namespace

@@ -478,12 +478,12 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
             }
             if (!ok) {
                 ++rejected;
-                const bool listMore =
-                    options.skippedLines && options.skippedLines->size() < options.maxSkippedLines;
+                const bool listMore = options.skippedLines && options.skippedLines->size() < options.maxSkippedLines;
                 if ((sample.empty() || listMore) && lineNo != 1) {
                     std::string_view shown = line;
                     if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
-                    std::string text = "linha " + std::to_string(lineNo) + ": " + firstChars(textOf(shown), kSampleChars);
+                    std::string text =
+                        "linha " + std::to_string(lineNo) + ": " + firstChars(textOf(shown), kSampleChars);
                     if (listMore) options.skippedLines->push_back(text);
                     if (sample.empty()) sample = std::move(text);
                 }

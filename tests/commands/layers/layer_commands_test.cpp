@@ -17,7 +17,7 @@ struct ColorCase {
 
 TEST_F(Layers, ColorAnswers) {
     const ColorCase cases[] = {{"camada", 256}, {"CAMADA", 256}, {"Cam", 256}, {"256", 256}, {"BYLAYER", 256},
-                               {"3,5", 3},      {"12", 12},      {"0", 0},    {"257", 0},  {"azul", 0}};
+                               {"3,5", 3},      {"12", 12},      {"0", 0},     {"257", 0},   {"azul", 0}};
     for (const ColorCase& c : cases) {
         SCOPED_TRACE(c.typed);
         const int32_t id = addLine();
@@ -124,9 +124,9 @@ struct WeightCase {
 };
 
 TEST_F(Layers, LineweightAnswers) {
-    const WeightCase cases[] = {{"0,35", 35}, {"2.11", 211}, {"0", 0},       {"0.005", 1},  {"c", -1},
-                                {"PorCamada", -1}, {"P", -3}, {"default", -3}, {"2.12", -100}, {"-0.1", -100},
-                                {"grossa", -100}};
+    const WeightCase cases[] = {{"0,35", 35},   {"2.11", 211},     {"0", 0},        {"0.005", 1},
+                                {"c", -1},      {"PorCamada", -1}, {"P", -3},       {"default", -3},
+                                {"2.12", -100}, {"-0.1", -100},    {"grossa", -100}};
     for (const WeightCase& c : cases) {
         SCOPED_TRACE(c.typed);
         const int32_t id = addLine();
