@@ -66,6 +66,12 @@ struct AlignmentCommandValues {
     bool operator==(const AlignmentCommandValues&) const = default;
 };
 
+// Values of the point and surface commands that belong to the run and are not saved.
+struct SurveyCommandValues {
+    double surfaceMaxEdge = 0; // SUPERFICIE's longest triangle edge; 0 = the newMaxEdge setting
+    bool operator==(const SurveyCommandValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -100,6 +106,7 @@ struct ProcessState {
     TextCommandValues textCommand;
     EditCommandValues editCommand;
     AlignmentCommandValues alignmentCommand;
+    SurveyCommandValues surveyCommand;
 
     // For tests: a command factory asked before every other one.
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;

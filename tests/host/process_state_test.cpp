@@ -35,6 +35,7 @@ TEST(ProcessState, ResetLeavesEveryValueFresh) {
         kz::maxWorkThreads() = 2;
         kz::textCommandValues().height = 7;
         kz::editCommandValues().offsetDistance = 3;
+        kz::processState().surveyCommand.surfaceMaxEdge = 25;
         kz::setTestCommandFactory(noCommand);
         kz::setLispGlue(std::make_unique<kz::LispGlue>());
         kz::processState().blockStamp = 99;
@@ -55,6 +56,7 @@ TEST(ProcessState, ResetLeavesEveryValueFresh) {
         EXPECT_NE(s.userAliasText, fresh.userAliasText);
         EXPECT_NE(s.textCommand, fresh.textCommand);
         EXPECT_NE(s.editCommand, fresh.editCommand);
+        EXPECT_NE(s.surveyCommand, fresh.surveyCommand);
         EXPECT_NE(s.maxWorkThreads, fresh.maxWorkThreads);
         EXPECT_NE(s.testCommandFactory, nullptr);
         EXPECT_NE(s.lispGlue, nullptr);

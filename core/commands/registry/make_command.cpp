@@ -4,6 +4,9 @@
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/draw/draw_commands.h"
+#include "core/commands/inquiry/inquiry_commands.h"
+#include "core/commands/layers/layer_commands.h"
+#include "core/commands/survey/survey_commands.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -18,10 +21,12 @@ namespace {
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
 //   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
-//   makeDrawTool, the core's alignment family (makeAlignmentTool), and makeCoreCommands last.
+//   makeDrawTool, and the core's own lists last: makeDrawCommands, makeLayerCommands (colour,
+//   layer, lineweight, linetype and style commands), makeInquiryCommands, makeSurveyCommands (points
+//   and surfaces), makeAlignmentTool (alignments, profiles, sections, towers), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool,     makeStyleDialogCommands, makeSettingFileCommands,
-    makeDrawCommands, makeAlignmentTool,       makeCoreCommands,
+    makeEditTool,        makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeLayerCommands,
+    makeInquiryCommands, makeSurveyCommands,      makeAlignmentTool,       makeCoreCommands,
 };
 
 } // namespace

@@ -81,7 +81,8 @@ void refreshPointTables(Editor& /*editor*/) {}
 std::unique_ptr<Command> makeStyleDialogCommands(const std::string& /*name*/) { return nullptr; }
 
 // NORMAS, VERIFICARPROJETO, IMPORTARNORMA, EXPORTARNORMA, VISUALIZADOR3D, MAPAFUNDO, ORTOFOTO,
-// ORTOFOTOS, DISTTOPO, ESCALATL, TIPOLINHA and ESPESSURA come with their modules.
+// ORTOFOTOS and DISTTOPO come with their modules (ESCALATL, TIPOLINHA and ESPESSURA are in
+// core/commands/layers).
 std::unique_ptr<Command> makeSettingFileCommands(const std::string& /*name*/) { return nullptr; }
 
 // No assistant request can be running until the AI assistant is built, so none can have finished.

@@ -239,6 +239,14 @@ public:
     void openFormDialog(const std::string& name);
     bool inBlockEditor() const;
     void stabilityAlert();
+    // Property dialogs of the property, style and surface commands (see the *_stand_ins.cpp files
+    // of core/commands/layers and core/commands/survey).
+    void openLineweightDialog();
+    void openLinetypeDialog();
+    void openPointStyleEditor(const std::string& style);
+    void openSurfaceProps(int32_t surface); // index into the document's surfaces
+    // The point group the SUPERFICIE quick form chose; the next SUPERFICIE takes it and clears it.
+    std::string surfaceFormGroup;
 
     // ---- mouse and drag state ----
     // Interface pixels. Down and up return docFingerprint.

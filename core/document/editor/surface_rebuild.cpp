@@ -109,6 +109,13 @@ uint64_t Editor::surfaceSourceStamp(const Surface& s) const {
             h.f64(v.y);
             h.f64(v.z);
         }
+    if (!s.sourceLines.empty()) h.i32(int32_t(s.sourceLines.size()));
+    for (const auto& line : s.sourceLines)
+        for (const Vec3& v : line) {
+            h.f64(v.x);
+            h.f64(v.y);
+            h.f64(v.z);
+        }
     for (const auto& ring : s.boundaries)
         for (const Vec2& v : ring) {
             h.f64(v.x);
@@ -161,6 +168,12 @@ bool Editor::rebuildSurface(Surface& old) {
             s.vertices.resize(kept);
         }
     }
+
+    // Vertices of the extra source objects are points like the COGO ones, but never outliers
+    // and never filtered by description: the user picked them one by one.
+    for (const auto& line : s.sourceLines)
+        for (const Vec3& v : line)
+            if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) s.vertices.push_back(v);
 
     size_t breaklineVertices = 0;
     Box all;

@@ -58,6 +58,9 @@ struct SurfaceDefinition {
     bool autoRebuild = true;
     std::string pointGroup; // empty: all points
     std::vector<std::vector<Vec3>> breaklines;
+    // Vertex lists of drawing objects chosen as extra sources (points, lines, 3D polylines):
+    // their vertices join the points of a rebuild.
+    std::vector<std::vector<Vec3>> sourceLines;
     std::vector<std::vector<Vec2>> boundaries; // implicitly closed
     std::vector<int32_t> boundaryKinds;        // 0 outer (keep inside), 1 hide (remove inside)
 };

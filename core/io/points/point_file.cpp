@@ -421,8 +421,13 @@ std::string detectPointFormat(const std::string& path, std::string* explanation)
     return d.format;
 }
 
-int32_t readPointFile(const std::string& path, const std::string& formatIn, std::vector<CogoPoint>& points,
+int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
                       std::string& message) {
+    return readPointFile(path, format, points, message, PointFileOptions{});
+}
+
+int32_t readPointFile(const std::string& path, const std::string& formatIn, std::vector<CogoPoint>& points,
+                      std::string& message, const PointFileOptions& options) {
     LineSource src(path);
     if (!src.isOpen()) {
         message = "nao foi possivel abrir " + path;
@@ -446,7 +451,8 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
 
     constexpr int64_t kMaxNumber = std::numeric_limits<int32_t>::max();
     int64_t nextNumber = 1;
-    for (const CogoPoint& p : points) nextNumber = std::max<int64_t>(nextNumber, int64_t(p.number) + 1);
+    for (const CogoPoint& p : options.numberAfter ? *options.numberAfter : points)
+        nextNumber = std::max<int64_t>(nextNumber, int64_t(p.number) + 1);
 
     const size_t before = points.size();
     int64_t rejected = 0;
@@ -472,10 +478,14 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
             }
             if (!ok) {
                 ++rejected;
-                if (sample.empty() && lineNo != 1) {
+                const bool listMore = options.skippedLines && options.skippedLines->size() < options.maxSkippedLines;
+                if ((sample.empty() || listMore) && lineNo != 1) {
                     std::string_view shown = line;
                     if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
-                    sample = "linha " + std::to_string(lineNo) + ": " + firstChars(textOf(shown), kSampleChars);
+                    std::string text =
+                        "linha " + std::to_string(lineNo) + ": " + firstChars(textOf(shown), kSampleChars);
+                    if (listMore) options.skippedLines->push_back(text);
+                    if (sample.empty()) sample = std::move(text);
                 }
                 continue;
             }
@@ -489,6 +499,7 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
     }
 
     const size_t added = points.size() - before;
+    if (options.skippedCount) *options.skippedCount = rejected;
     if (added == 0) {
         message = "nenhum ponto valido (formato " + format + ")";
         return 0;

@@ -31,6 +31,21 @@ std::string detectPointFormat(const std::string& path, std::string* explanation 
 int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
                       std::string& message);
 
+// What a caller may ask of a read beyond the points.
+struct PointFileOptions {
+    // Points that automatic numbers follow (the drawing's, when the file is read into a list of
+    // its own); null: those already in the list read into.
+    const std::vector<CogoPoint>* numberAfter = nullptr;
+    // Receives "linha N: text" for each line past the first that did not fit the format, at most
+    // maxSkippedLines of them.
+    std::vector<std::string>* skippedLines = nullptr;
+    size_t maxSkippedLines = 10;
+    // Receives how many lines did not fit the format (a heading first line included).
+    int64_t* skippedCount = nullptr;
+};
+int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
+                      std::string& message, const PointFileOptions& options);
+
 // "number;northing;easting;elevation;description" with four decimals, one line per point.
 // False when the file cannot be written.
 bool writePointFile(const std::string& path, const std::vector<CogoPoint>& points);

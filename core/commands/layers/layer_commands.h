@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/commands/api/command.h"
+
+namespace kz {
+
+// COR: colour of the selected entities (1..255, or 256 = by layer).
+std::unique_ptr<Command> cColor();
+// PARACAMADA: moves the selected entities to a layer, made when missing.
+std::unique_ptr<Command> cToLayer();
+// -CAMADA: the layer table on the command line (new, current, colour, off, on, list).
+std::unique_ptr<Command> cLayer();
+// ESPESSURA: lineweight of the selection, or the current lineweight without one.
+std::unique_ptr<Command> cLineweight();
+// TIPOLINHA: linetype and linetype scale of the selection, or linetype of a layer.
+std::unique_ptr<Command> cLinetype();
+// ESCALATL: the global linetype scale.
+std::unique_ptr<Command> cLinetypeScale();
+// ESTILOSUP: the style of the drawing's first surface.
+std::unique_ptr<Command> cSurfaceStyle();
+// ESTILOPONTO: the active COGO point style.
+std::unique_ptr<Command> cPointStyle();
+
+// The family by canonical name: ESPESSURA, TIPOLINHA, ESCALATL, COR, PARACAMADA, CAMADA,
+// ESTILOSUP and ESTILOPONTO; nothing for any other name.
+std::unique_ptr<Command> makeLayerCommands(const std::string& name);
+
+// A colour answer of -CAMADA: a whole number 1..255 and nothing after it.
+bool parseLayerColor(const std::string& word, int32_t& color);
+
+} // namespace kz

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/commands/api/command.h"
+
+namespace kz {
+
+class Editor;
+struct Surface;
+
+// IMPPONTOS: a point file (TXT, CSV, XYZ) in one of the column layouts becomes COGO points.
+std::unique_ptr<Command> cImportPoints();
+// PONTO3D: COGO points one by one from clicks, with elevation and description.
+std::unique_ptr<Command> cCogo();
+// SUPERFICIE: a TIN surface from the COGO points and selected drawing objects.
+std::unique_ptr<Command> cSurface();
+// CURVAS: contour intervals of the first surface and of every surface of its style.
+std::unique_ptr<Command> cContours();
+// TRIANGULOS: shows or hides the first surface's triangles.
+std::unique_ptr<Command> cToggleTri();
+// PROPSUP: the first surface's properties.
+std::unique_ptr<Command> cSurfaceProps();
+// COTATN: the terrain height at clicked points.
+std::unique_ptr<Command> cElev();
+
+// The family by canonical name: IMPPONTOS, PONTO3D, SUPERFICIE, CURVAS, TRIANGULOS, COTATN and
+// PROPSUP; nothing for any other name.
+std::unique_ptr<Command> makeSurveyCommands(const std::string& name);
+
+// The format a point import uses for the typed one (upper-cased; "AUTO" or empty: the detected
+// one), and the line to print about it (empty when none): the detection or a north/east swap
+// warning.
+std::string importFormat(const std::string& typed, const std::string& detected, const std::string& description,
+                         std::string& note);
+
+// "name: N pontos, T triangulos, cotas lo a hi", the summary of a built surface.
+std::string surfaceSummary(const Surface& s);
+
+} // namespace kz
