@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/commands/corners/corner_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/host/process_state.h"
 
@@ -19,7 +20,7 @@ namespace {
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
 //   makeDrawTool, and makeCoreCommands last.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool, makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeCoreCommands,
+    makeCornerTool, makeEditTool, makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeCoreCommands,
 };
 
 } // namespace
