@@ -2,7 +2,9 @@
 
 #include "core/commands/edit/edit_commands.h"
 #include "core/commands/api/make_command.h"
+#include "core/commands/checkends/loose_ends.h"
 #include "core/commands/grips/grip_commands.h"
+#include "core/commands/select/select_commands.h"
 #include "core/document/editor/editor.h"
 
 namespace kz {
@@ -31,6 +33,9 @@ constexpr CommandRow kEditCommands[] = {
     {"VERTICE", [] { return vertexCommand(0); }},
     {"VERTADD", [] { return vertexCommand(1); }},
     {"VERTDEL", [] { return vertexCommand(2); }},
+    {"SELSEMELHANTE", cSelectSimilar},
+    {"PONTASSOLTAS", cCheckEnds},
+    {"SELRAPIDA", cQuickSelect},
     {"PAN", cPan},
 };
 
