@@ -4,6 +4,7 @@
 #include "core/commands/api/make_command.h"
 #include "core/commands/checkends/loose_ends.h"
 #include "core/commands/grips/grip_commands.h"
+#include "core/commands/match/match_commands.h"
 #include "core/commands/select/select_commands.h"
 #include "core/document/editor/editor.h"
 
@@ -34,6 +35,7 @@ constexpr CommandRow kEditCommands[] = {
     {"VERTADD", [] { return vertexCommand(1); }},
     {"VERTDEL", [] { return vertexCommand(2); }},
     {"SELSEMELHANTE", cSelectSimilar},
+    {"CORRESPONDER", cMatchProperties},
     {"PONTASSOLTAS", cCheckEnds},
     {"SELRAPIDA", cQuickSelect},
     {"PAN", cPan},

@@ -342,6 +342,10 @@ public:
     // The one handler of JUNTAR; returns the step machine's finish result.
     int32_t joinSelection();
 
+    // Copies the properties chosen by matchFlags from the source to each target; the number of
+    // targets changed. One undo step, none when nothing changed.
+    int32_t matchProperties(int32_t source, const std::vector<int32_t>& targets);
+
     // ---- fillet and chamfer (core/commands/corners) ----
     // Computes the corner of two picks without touching the drawing: the objects to change and
     // the arc or segment to add, or the reason it cannot be made.
