@@ -72,6 +72,18 @@ struct SurveyCommandValues {
     bool operator==(const SurveyCommandValues&) const = default;
 };
 
+// Values of the fillet and chamfer commands, shared by both and kept for the run, never saved.
+struct CornerCommandValues {
+    double radius = 0.0;
+    double chamferDist1 = 1.0;
+    double chamferDist2 = 1.0;
+    double chamferLength = 1.0;
+    double chamferAngle = 0.7853981633974483; // radians
+    bool chamferByAngle = false;
+    bool trim = true;
+    bool operator==(const CornerCommandValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -107,6 +119,7 @@ struct ProcessState {
     EditCommandValues editCommand;
     AlignmentCommandValues alignmentCommand;
     SurveyCommandValues surveyCommand;
+    CornerCommandValues cornerCommand;
 
     // For tests: a command factory asked before every other one.
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;

@@ -2,11 +2,17 @@
 
 #include "core/commands/edit/edit_commands.h"
 #include "core/commands/api/make_command.h"
+#include "core/commands/checkends/loose_ends.h"
+#include "core/commands/grips/grip_commands.h"
+#include "core/commands/match/match_commands.h"
+#include "core/commands/select/select_commands.h"
 #include "core/document/editor/editor.h"
 
 namespace kz {
 
 namespace {
+
+std::unique_ptr<Command> cPan();
 
 // One row per command of the family.
 constexpr CommandRow kEditCommands[] = {
@@ -24,7 +30,23 @@ constexpr CommandRow kEditCommands[] = {
     {"JUNTAR", cJoin},
     {"DIVIDIR", [] { return cDivMeasure(true); }},
     {"MEDIR", [] { return cDivMeasure(false); }},
+    // The vertex, selection, matching and checking tools, and the view pan.
+    {"VERTICE", [] { return vertexCommand(0); }},
+    {"VERTADD", [] { return vertexCommand(1); }},
+    {"VERTDEL", [] { return vertexCommand(2); }},
+    {"SELSEMELHANTE", cSelectSimilar},
+    {"CORRESPONDER", cMatchProperties},
+    {"PONTASSOLTAS", cCheckEnds},
+    {"SELRAPIDA", cQuickSelect},
+    {"PAN", cPan},
 };
+
+std::unique_ptr<Command> cPan() {
+    return cOneShot([](Editor& ed) {
+        ed.panMode = true;
+        ed.print("PAN: arraste com o botao esquerdo. Esc, Enter ou botao direito para sair.");
+    });
+}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/commands/alignment/alignment_commands.h"
+#include "core/commands/corners/corner_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
 #include "core/commands/layers/layer_commands.h"
@@ -25,8 +26,8 @@ namespace {
 //   layer, lineweight, linetype and style commands), makeInquiryCommands, makeSurveyCommands (points
 //   and surfaces), makeAlignmentTool (alignments, profiles, sections, towers), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool,        makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeLayerCommands,
-    makeInquiryCommands, makeSurveyCommands,      makeAlignmentTool,       makeCoreCommands,
+    makeCornerTool,    makeEditTool,        makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands,
+    makeLayerCommands, makeInquiryCommands, makeSurveyCommands,      makeAlignmentTool,       makeCoreCommands,
 };
 
 } // namespace

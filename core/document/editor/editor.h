@@ -24,6 +24,9 @@ class Host;
 class LispEngine;
 class Painter;
 struct Grip;
+struct CornerOptions;
+struct CornerPick;
+struct CornerResult;
 class SecretProtector;
 struct Dialog;
 struct DocTab;
@@ -133,8 +136,21 @@ public:
     // Window or crossing selection from windowCorner to c2 (drawing units).
     void selectWindow(Vec2 c2);
     void selectGroupMembers();
-    // The first grip of the selected objects within reach of a screen point.
+    // ---- grips and vertex editing (core/commands/grips) ----
+    // The grips of the selection: per object in id order its vertex grips (at most 2000), then
+    // the midpoints of its segments for lines, polylines and alignments. Empty with grips off.
+    std::vector<Grip> gripList() const;
+    // The first grip of the list within reach of a screen point.
     bool gripAt(Vec2 screen, Grip& out) const;
+    void drawGrips(Painter& painter) const;
+    // The points an object's vertex grips and the vertex commands address by index.
+    std::vector<Vec2> editPoints(int32_t id) const;
+    // The vertex operations take no undo checkpoint: their callers do.
+    void moveVertex(int32_t id, int32_t index, Vec2 p);
+    void insertVertex(int32_t id, int32_t index, Vec2 p);
+    bool removeVertex(int32_t id, int32_t index);
+    // What the object would look like after the move or the insertion at the cursor.
+    void drawVertexPreview(Painter& painter, int32_t id, int32_t index, bool insert, Vec2 cursor) const;
 
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
@@ -335,6 +351,16 @@ public:
     // The one handler of JUNTAR; returns the step machine's finish result.
     int32_t joinSelection();
 
+    // Copies the properties chosen by matchFlags from the source to each target; the number of
+    // targets changed. One undo step, none when nothing changed.
+    int32_t matchProperties(int32_t source, const std::vector<int32_t>& targets);
+
+    // ---- fillet and chamfer (core/commands/corners) ----
+    // Computes the corner of two picks without touching the drawing: the objects to change and
+    // the arc or segment to add, or the reason it cannot be made.
+    bool makeCorner(const CornerPick& first, const CornerPick& second, const CornerOptions& options,
+                    CornerResult& result, std::string& error) const;
+
     // ---- drawing state ----
     double annotationFactor = 1.0;
     uint64_t frameCounter = 0;
@@ -415,6 +441,9 @@ public:
     bool hover = true;
     bool grips = true;
     double gripSize = 7;
+    // What CORRESPONDER copies: bits layer, colour, lineweight, text height, hatch, block scale,
+    // surface style. Kept for the run, never saved.
+    int32_t matchFlags = 0x7F;
     // AI assistant and base maps (the service settings)
     int32_t aiProvider = 0; // 0 Anthropic, 1 OpenAI-compatible, 2 Ollama
     std::string aiKey, aiModel, aiUrl;

@@ -11,13 +11,13 @@ namespace kz {
 class Editor;
 struct Entity;
 
-// One grip of a selected object: the entity, which of its points, a flag the grip-edit
-// command reads, and where the point is (drawing units).
+// One grip of a selected object: the entity, COGO point or alignment, which of its edit points
+// (a midpoint grip: the first point of its segment), and where it is (drawing units).
 struct Grip {
-    int32_t entityId = 0;
+    int32_t objectId = 0;
     int32_t index = 0;
-    int32_t flag = 0;
-    Vec2 position;
+    bool midpoint = false;
+    Vec2 point;
 };
 
 // Entity ids near p (drawing units) within aperture pixels, nearest first: scores below half

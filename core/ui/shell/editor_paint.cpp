@@ -138,6 +138,7 @@ void Editor::paint(Painter& p) {
             lastFrameMs = steadyMs() - started;
         }
         p.pushClip(area.xmin, area.ymin, w, h);
+        if (!view3dActive) drawGrips(p);
         drawHover(*this, p);
         if (activeCommand) activeCommand->preview(*this, p, cursorPoint);
         drawSelectionWindow(*this, p);
