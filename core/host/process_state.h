@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/host/clock.h"
+#include "core/host/ui_palette.h"
 
 namespace kz {
 
@@ -115,6 +116,8 @@ struct ProcessState {
     // User command shortcuts from the "aliases" setting: the text they were read from and the map.
     std::string userAliasText;
     std::map<std::string, std::string> userAliases;
+    // The interface palette (kz::setUiTheme); read by every panel painter.
+    UiPalette uiPalette;
     TextCommandValues textCommand;
     EditCommandValues editCommand;
     AlignmentCommandValues alignmentCommand;

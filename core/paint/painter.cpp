@@ -23,8 +23,11 @@ void Painter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, 
     setAntialias(true);
 }
 
-void strokeRoundRect(Painter& p, double x, double y, double w, double h, double radius, uint32_t color,
-                     double lineWidth) {
+namespace {
+
+// The 20 points of a rounded rectangle: four quarter arcs in steps of pi/8 about centres one
+// radius inside each corner, starting at the bottom-right corner.
+std::vector<Vec2> roundRectPoints(double x, double y, double w, double h, double radius) {
     const double r = std::min(radius, std::min(w, h) / 2);
     // Corner centres in the order bottom-right, bottom-left, top-left, top-right (y down, so
     // angle 0..pi/2 sweeps the bottom-right quarter).
@@ -36,8 +39,19 @@ void strokeRoundRect(Painter& p, double x, double y, double w, double h, double 
             const double a = (corner * 4 + k) * std::numbers::pi / 8;
             pts.push_back({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
         }
+    return pts;
+}
+
+} // namespace
+
+void strokeRoundRect(Painter& p, double x, double y, double w, double h, double radius, uint32_t color,
+                     double lineWidth) {
     p.setPen(color, lineWidth, false);
-    p.polyline(pts, true);
+    p.polyline(roundRectPoints(x, y, w, h, radius), true);
+}
+
+void fillRoundRect(Painter& p, double x, double y, double w, double h, double radius, uint32_t color) {
+    p.fillPolygon(roundRectPoints(x, y, w, h, radius), color);
 }
 
 } // namespace kz

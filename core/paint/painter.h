@@ -73,5 +73,7 @@ public:
 // bottom-right corner; the radius is limited to half the smaller side. Sets a solid pen.
 void strokeRoundRect(Painter& p, double x, double y, double w, double h, double radius, uint32_t color,
                      double lineWidth);
+// The same 20 points filled as one polygon.
+void fillRoundRect(Painter& p, double x, double y, double w, double h, double radius, uint32_t color);
 
 } // namespace kz

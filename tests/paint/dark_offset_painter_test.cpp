@@ -2,7 +2,8 @@
 #include "core/paint/dark_color.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/offset_painter.h"
-#include "core/ui/shell/theme.h"
+#include "core/document/view/background.h"
+#include "core/paint/rgba.h"
 #include "core/host/process_state.h"
 #include "paint/log_painter.h"
 

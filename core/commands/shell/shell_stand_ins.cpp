@@ -11,30 +11,9 @@
 namespace kz {
 
 bool Editor::paletteKey(Key /*key*/) { return false; } // no command palette yet
-bool Editor::paletteTypeChar(uint32_t /*codePoint*/) { return false; }
-bool Editor::editKey(Key /*key*/) { return false; } // no dialog takes keys yet
+bool Editor::editKey(Key /*key*/) { return false; }    // no dialog takes keys yet
 bool Editor::dialogChar(uint32_t /*codePoint*/) { return false; }
 bool Editor::dialogTextNewline() { return false; }
-
-void Editor::toggleCleanScreen() {
-    if (cleanScreen) {
-        cleanScreen = false;
-        panel = cleanScreenSaved.panel;
-        rightPanel = cleanScreenSaved.rightPanel;
-        ribbonMin = cleanScreenSaved.ribbonMin;
-        print("Paineis de volta.");
-    } else {
-        cleanScreen = true;
-        cleanScreenSaved = {panel, rightPanel, ribbonMin};
-        panel = false;
-        rightPanel = false;
-        ribbonMin = true;
-        print("Tela limpa: paineis e faixa de opcoes recolhidos. Ctrl+0 (ou TELALIMPA) de novo volta como estava.");
-    }
-    updateTopBand();
-    documentStamp += 2;
-    displayStamp += 2;
-}
 
 void Editor::switchTab(int32_t /*index*/) {} // one drawing only yet
 void Editor::openPlotDialog() {}

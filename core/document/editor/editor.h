@@ -10,6 +10,7 @@
 
 #include "core/commands/api/mouse_codes.h"
 #include "core/commands/api/snap_state.h"
+#include "core/document/editor/hit_region.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
@@ -236,11 +237,9 @@ public:
     // Services of other parts of the program as the command shell calls them, kept to their least
     // until those parts are built (see core/commands/shell/shell_stand_ins.cpp).
     bool paletteKey(Key key);
-    bool paletteTypeChar(uint32_t codePoint);
     bool editKey(Key key);
     bool dialogChar(uint32_t codePoint);
     bool dialogTextNewline();
-    void toggleCleanScreen();
     void switchTab(int32_t index);
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
@@ -275,10 +274,8 @@ public:
 
     // Services from elsewhere in the program that the mouse handlers call, kept to their least
     // until they are written (see core/document/input/mouse_stand_ins.cpp).
-    bool uiClick(double x, double y);
     // True when the 3D viewer panel took the event.
     bool viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double delta);
-    bool viewer3dInOwnWindow() const;
     bool dialogInWindow() const;
     bool popupInWindow() const;
     void closeDialog();
@@ -499,6 +496,48 @@ public:
     std::vector<DocTab> tabs;
     int32_t currentTab = 0;
     std::string blockEditName; // block the current tab edits; empty for a drawing
+
+    // ---- interface shell (core/ui) ----
+    // Regions registered by the panels during the current frame, in registration order; the
+    // chrome list keeps those of the cached chrome.
+    std::vector<HitRegion> hitRegions, chromeHitRegions;
+    Box hitClip;             // clips new regions; the inverted (invalid) box clips nothing
+    int32_t hoveredHit = -1; // index in hitRegions of the region under the pointer
+    int32_t columnDrag = -1; // table column whose edge is dragged
+    double layerBoxX = 0;    // left edge of the status bar's layer box: the read-out ends there
+    bool viewer3dOpen = false;
+    bool startScreenDismissed = false;
+    int32_t keyboardFocus = 0; // 0 the command line, else a dialog field
+    bool paletteOpen = false;  // the command palette
+    std::string paletteText;   // UTF-8
+    int32_t paletteSelection = 0, paletteScroll = 0;
+    uint32_t paletteHighSurrogate = 0; // first half of a character typed as two code units
+
+    // Appends a region clipped to hitClip; nothing when the clip leaves nothing of it.
+    void addHit(double x, double y, double w, double h, const std::string& action, const std::string& tooltip);
+    // Index of the last registered region holding the point, -1 for none.
+    int32_t hitAt(double x, double y) const;
+    // Runs the action of the topmost region under the point; false when none was hit.
+    bool uiClick(double x, double y);
+    // Runs a clicked region's action string; false when no handler knows it.
+    bool uiAction(const std::string& action);
+    // Fills the palette for the "visual" and "accent" settings; the accent colour.
+    uint32_t applyUiTheme();
+    void drawCommandLine(Painter& painter);
+    void drawAutocomplete(Painter& painter);
+    void drawStatusBar(Painter& painter);
+    // Stamps of the interface layout and of the chrome (the hovered control included).
+    uint64_t viewStamp() const;
+    uint64_t chromeStamp() const;
+    bool viewer3dInOwnWindow() const;
+    bool startScreenVisible() const;
+    void openCommandPalette(const std::string& text);
+    void closeCommandPalette();
+    // One UTF-16 code unit as the window delivers it; true when the palette is open and took it.
+    bool paletteTypeChar(uint32_t codeUnit);
+    void toggleCleanScreen();
+    // The selected drawing entities in ascending id order; valid until the entity list changes.
+    std::vector<Entity*> selectedEntities();
 
     // ---- window shell ----
     // What the Windows shell calls, kept to its least until the parts that own it are built (see

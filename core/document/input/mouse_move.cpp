@@ -117,6 +117,7 @@ void moveCursor(Editor& ed, double x, double y) {
 void Editor::mouseMove(double x, double y) {
     InputGuard guard(*this);
     moveCursor(*this, x, y);
+    hoveredHit = hitAt(x, y);
 }
 
 } // namespace kz

@@ -1,5 +1,5 @@
 // Services from elsewhere in the program that the mouse handlers call, in their least form:
-// the interface's hit regions, the 3D viewer panel, floating dialog windows, menus, and the
+// the 3D viewer panel, floating dialog windows, menus, and the
 // sheet display with its views. Each stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
@@ -41,14 +41,11 @@ Vec2 paperDeltaToModel(const Editor& ed, int32_t view, Vec2 d, double scale) {
     return {m.x * c - m.y * s, m.x * s + m.y * c};
 }
 
-bool Editor::uiClick(double /*x*/, double /*y*/) { return false; } // no hit regions yet
-
 bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, double /*x*/, double /*y*/,
                            bool /*shift*/, double /*delta*/) {
     return false; // no 3D viewer panel yet
 }
 
-bool Editor::viewer3dInOwnWindow() const { return false; }
 bool Editor::dialogInWindow() const { return false; }
 bool Editor::popupInWindow() const { return false; }
 

@@ -1,5 +1,5 @@
 // Services from elsewhere in the program that the drawing code calls, in their least form:
-// hatch patterns, the elevation raster, the background colour and the 3D view's fit. Each
+// hatch patterns, the elevation raster and the 3D view's fit. Each
 // stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,6 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/extents.h"
 #include "core/paint/painter.h"
-#include "core/document/view/background.h"
 #include "core/document/model/entity.h"
 
 namespace kz {
@@ -31,8 +30,6 @@ void Editor::drawHatch(Painter& painter, const Entity& hatch, uint32_t color, do
 }
 
 void Editor::drawSurfaceRaster(Painter& /*painter*/, const Surface& /*surface*/, int32_t /*mode*/) const {}
-
-uint32_t Editor::drawingBackground() const { return drawingBackgroundColor(bg); }
 
 // Looks straight down on the middle of the drawing with the plan's fit.
 void Editor::fit3dView() {

@@ -1,6 +1,6 @@
-// The main window's frame in its least form until the interface shell brings the real one: the
-// drawing area with the stored view image, the running command's preview and the selection
-// window over it, and the command line with its newest history lines at the bottom.
+// One frame of the main window: the drawing area with the stored view image, the running
+// command's preview and the selection window over it, then the interface chrome (command line,
+// suggestions, status bar), which registers its clickable regions anew each frame.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -11,10 +11,13 @@
 #include "core/host/clock.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/settings_file.h"
 #include "core/document/model/document.h"
-#include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
-#include "core/ui/shell/theme.h"
+#include "core/paint/dark_painter.h"
+#include "core/paint/rgba.h"
+#include "core/ui/shell/measuring_painter.h"
+#include "core/ui/theme/ui_theme.h"
 
 namespace kz {
 
@@ -63,49 +66,6 @@ void drawSelectionWindow(const Editor& ed, Painter& p) {
     p.polyline({{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, true);
 }
 
-void drawCommandLine(Editor& ed, Painter& p) {
-    const UiColors ui = uiColors(ed.visual);
-    const double width = ed.windowWidth, bottom = ed.windowHeight;
-    const double top = bottom - ed.bottomBandHeight;
-    const double status = bottom - ed.statusBarHeight;
-    const double rowHeight = ed.cmdFont + 4.5;
-    p.fillRect(0, top, width, status - top, ui.panelFill);
-    p.setPen(ui.divider, 1.0, false);
-    p.line(0, top + 0.5, width, top + 0.5);
-
-    const int32_t rows = std::max<int32_t>(ed.cmdRows, 1);
-    const size_t count = ed.history.size();
-    const size_t end = count - std::min<size_t>(count, size_t(std::max<int32_t>(ed.historyScroll, 0)));
-    const size_t begin = end - std::min<size_t>(end, size_t(rows));
-    p.setBold(false);
-    double y = top + 6;
-    for (size_t i = begin; i < end; ++i, y += rowHeight) {
-        const std::string& line = ed.history[i];
-        uint32_t color = line.rfind("; ", 0) == 0 ? ui.alertRed : (i + 1 == count ? ui.textLatest : ui.textDim);
-        p.text(10, y + ed.cmdFont, line, ed.cmdFont, 0, color);
-    }
-
-    const double inputTop = top + 6 + rows * rowHeight + 4;
-    const double inputHeight = std::max(status - 4 - inputTop, ed.cmdFont + 4);
-    p.fillRect(6, inputTop, width - 12, inputHeight, ui.inputFill);
-    strokeRoundRect(p, 6, inputTop, width - 12, inputHeight, 3, ed.accentColor, 1.0);
-    const std::string prompt = ed.activeCommand ? ed.activeCommand->prompt : std::string("Comando:");
-    const double baseline = inputTop + (inputHeight + ed.cmdFont * 0.7) / 2;
-    p.setBold(true);
-    p.text(12, baseline, prompt, ed.cmdFont, 0, ed.activeCommand ? ed.accentColor : ui.textDim);
-    const double promptWidth = p.textWidth(prompt + " ", ed.cmdFont);
-    p.setBold(false);
-    p.text(12 + promptWidth, baseline, ed.commandText, ed.cmdFont, 0, ui.text);
-    const double caret = 12 + promptWidth + p.textWidth(ed.commandText, ed.cmdFont) + 1;
-    p.setPen(ui.text, 1.0, false);
-    p.line(caret, inputTop + 4, caret, inputTop + inputHeight - 4);
-
-    p.fillRect(0, status, width, ed.statusBarHeight, ui.statusFill);
-    const std::string where =
-        "E " + formatFixed(ed.cursorPoint.x, ed.coordDec) + "   N " + formatFixed(ed.cursorPoint.y, ed.coordDec);
-    p.text(10, status + (ed.statusBarHeight + ed.cmdFont * 0.7) / 2, where, ed.cmdFont, 0, ui.text);
-}
-
 } // namespace
 
 void Editor::paint(Painter& p) {
@@ -144,14 +104,18 @@ void Editor::paint(Painter& p) {
         drawSelectionWindow(*this, p);
         p.popClip();
     }
-    drawCommandLine(*this, p);
-}
 
-CursorKind Editor::cursorKind() const {
-    // The drawing area keeps the system arrow until the interface draws its own crosshair.
-    if (panning) return CursorKind::Panning;
-    if (panMode) return CursorKind::PanReady;
-    return CursorKind::Arrow;
+    // The chrome: the palette follows the settings, which may have changed since the last frame.
+    if (uiPalette().visual != visual || uiPalette().accent != accentColorOf(accent)) applyUiTheme();
+    hitRegions.clear();
+    hitClip = Box{};
+    MeasuringPainter measuring(p);
+    DarkPainter chrome(measuring, uiPalette().blackChrome);
+    drawCommandLine(chrome);
+    drawStatusBar(chrome);
+    drawAutocomplete(chrome);
+    chromeHitRegions = hitRegions;
+    hoveredHit = hitAt(cursorScreen.x, cursorScreen.y);
 }
 
 } // namespace kz

@@ -12,7 +12,8 @@
 #include "core/host/process_state.h"
 #include "core/imagery/base_map_engine.h"
 #include "core/scripting/lisp_engine.h"
-#include "core/ui/shell/theme.h"
+#include "core/document/view/background.h"
+#include "core/paint/rgba.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/doc_tab.h"
 

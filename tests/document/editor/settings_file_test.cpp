@@ -15,7 +15,8 @@
 #include "core/host/secret_protector.h"
 #include "core/document/text/typed_values.h"
 #include "core/host/host.h"
-#include "core/ui/shell/theme.h"
+#include "core/document/view/background.h"
+#include "core/paint/rgba.h"
 
 namespace fs = std::filesystem;
 

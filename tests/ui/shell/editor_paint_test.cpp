@@ -3,7 +3,9 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/geometry/tin/surface.h"
-#include "core/ui/shell/theme.h"
+#include "core/document/view/background.h"
+#include "core/ui/theme/ui_theme.h"
+#include "core/paint/rgba.h"
 #include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +72,7 @@ TEST(EditorPaint, StoredViewIsOfferedAndTheCommandLineDrawnOverIt) {
     EXPECT_EQ(indexOf(p.calls, "endViewCache"), p.calls.size()) << "a valid stored view is not drawn again";
 
     EXPECT_TRUE(drewText(p.calls, "LIN")) << "the text being typed";
-    EXPECT_TRUE(drewText(p.calls, "Comando:"));
+    EXPECT_TRUE(drewText(p.calls, "Digite um comando: "));
     EXPECT_TRUE(drewText(p.calls, ed.history.back()));
 }
 
@@ -158,25 +160,24 @@ TEST(EditorPaint, EngineNameIsPrintedWhenItChanges) {
     EXPECT_EQ(ed.drawingEngine, "Direct2D (placa de video)");
 }
 
-TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInRed) {
+TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInAmber) {
     Editor ed;
     ed.windowWidth = 1200;
     ed.windowHeight = 800;
     ed.cmdRows = 3;
     ed.fitCommandRows();
-    for (const char* line : {"um", "dois", "tres", "; quatro falhou", "cinco"}) ed.print(line);
+    for (const char* line : {"um", "dois", "sete", "Erro: quatro falhou", "cinco"}) ed.print(line);
     DrawingPainter p;
     p.engine.clear();
     ed.paint(p);
     EXPECT_FALSE(drewText(p.calls, "dois"));
-    EXPECT_TRUE(drewText(p.calls, "tres"));
+    EXPECT_TRUE(drewText(p.calls, "sete"));
     EXPECT_TRUE(drewText(p.calls, "cinco"));
-    const UiColors ui = uiColors(ed.visual);
     const auto error = std::find_if(p.calls.begin(), p.calls.end(), [](const std::string& c) {
-        return c.find("; quatro falhou") != std::string::npos;
+        return c.find("Erro: quatro falhou") != std::string::npos;
     });
     ASSERT_NE(error, p.calls.end());
-    EXPECT_NE(error->find(" " + std::to_string(ui.alertRed)), std::string::npos) << *error;
+    EXPECT_NE(error->find(" " + std::to_string(rgba(180, 90, 0))), std::string::npos) << *error;
 
     ed.historyScroll = 2;
     DrawingPainter scrolled;
@@ -186,13 +187,18 @@ TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInRed) {
     EXPECT_FALSE(drewText(scrolled.calls, "cinco"));
 }
 
-TEST(EditorPaint, CursorKindFollowsThePan) {
+TEST(EditorPaint, CursorKindFollowsThePanInsideTheDrawingAreaOnly) {
     Editor ed;
-    EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Arrow);
+    ed.fitCommandRows();
+    const Box area = ed.drawingArea();
+    ed.cursorScreen = {(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2};
+    EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Crosshair);
     ed.panMode = true;
     EXPECT_EQ(ed.cursorKind(), kz::CursorKind::PanReady);
     ed.panning = true;
     EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Panning);
+    ed.cursorScreen = {area.xmin - 5, (area.ymin + area.ymax) / 2}; // over the left panel
+    EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Arrow);
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+// The clickable regions the panels register while they paint, the click that finds the topmost
+// one, and the cursor the window shows.
+#include <algorithm>
+
+#include "core/document/editor/editor.h"
+
+namespace kz {
+
+void Editor::addHit(double x, double y, double w, double h, const std::string& action, const std::string& tooltip) {
+    if (hitClip.valid()) {
+        const double x0 = std::max(hitClip.xmin, x), x1 = std::min(hitClip.xmax, x + w);
+        if (x0 >= x1) return;
+        const double y0 = std::max(hitClip.ymin, y), y1 = std::min(hitClip.ymax, y + h);
+        if (y0 >= y1) return;
+        x = x0;
+        y = y0;
+        w = x1 - x0;
+        h = y1 - y0;
+    }
+    hitRegions.push_back({x, y, w, h, action, tooltip});
+}
+
+// Regions registered later lie on top.
+int32_t Editor::hitAt(double x, double y) const {
+    for (size_t i = hitRegions.size(); i-- > 0;)
+        if (hitRegions[i].contains(x, y)) return int32_t(i);
+    return -1;
+}
+
+bool Editor::uiClick(double x, double y) {
+    const int32_t i = hitAt(x, y);
+    if (i < 0) return false;
+    // The action may repaint or replace the list; run it from a copy.
+    const std::string action = hitRegions[size_t(i)].action;
+    uiAction(action);
+    ++displayStamp;
+    return true;
+}
+
+CursorKind Editor::cursorKind() const {
+    const double left = panel ? panelW : 30.0, right = rightPanel ? rightPanelWidth : 30.0;
+    const Vec2 m = cursorScreen;
+    const bool inArea =
+        m.x > left && m.x < windowWidth - right && m.y > topBandHeight && m.y < windowHeight - bottomBandHeight;
+    if ((panMode || panning) && inArea && dialogs.empty()) return panning ? CursorKind::Panning : CursorKind::PanReady;
+    if (columnDrag >= 0) return CursorKind::ColumnEdge;
+    if (hoveredHit >= 0 && size_t(hoveredHit) < hitRegions.size() &&
+        hitRegions[size_t(hoveredHit)].action.rfind("dlg:tcolrs:", 0) == 0)
+        return CursorKind::ColumnEdge;
+    return inDrawingArea(m) ? CursorKind::Crosshair : CursorKind::Arrow;
+}
+
+} // namespace kz

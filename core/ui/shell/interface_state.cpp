@@ -1,0 +1,151 @@
+// Small interface operations the paint, the input handling and a few commands share: the stamps
+// that tell the caches whether anything visible changed, the command palette's opening, closing
+// and typing, the clean screen, and whether the start screen and the viewer's own window show.
+#include "core/commands/api/command.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/geometry/base/fnv_hash.h"
+#include "core/host/host.h"
+
+namespace kz {
+
+namespace {
+
+void layoutValues(const Editor& ed, Fnv64& h) {
+    h.u64(ed.displayStamp);
+    h.i64(ed.visual);
+    h.f64(ed.windowWidth);
+    h.f64(ed.windowHeight);
+    h.i64(ed.panel);
+    h.i64(ed.rightPanel);
+    h.f64(ed.panelW);
+    h.f64(ed.rightPanelWidth);
+    h.i64(ed.view3dActive);
+    h.i64(ed.activeSheet);
+    h.i64(ed.currentTab);
+    h.f64(ed.topBandHeight);
+    h.i64(ed.ribbonTab);
+    h.i64(ed.ribbonMin);
+    h.i64(false); // the ribbon's contextual tab comes with the ribbon
+    if (!ed.selection.empty()) h.i64(*ed.selection.begin());
+    h.i64(int64_t(ed.selection.size()));
+}
+
+// Appends a code point as UTF-8 (four bytes above the 16-bit range).
+void appendCodePoint(std::string& s, uint32_t c) {
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xF0 | (c >> 18));
+        s += char(0x80 | ((c >> 12) & 0x3F));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+uint64_t Editor::viewStamp() const {
+    Fnv64 h;
+    layoutValues(*this, h);
+    return h.value;
+}
+
+uint64_t Editor::chromeStamp() const {
+    Fnv64 h;
+    layoutValues(*this, h);
+    const double left = panel ? panelW : 30.0, right = rightPanel ? rightPanelWidth : 30.0;
+    const Vec2 m = cursorScreen;
+    const bool overDrawing =
+        m.x > left && m.x < windowWidth - right && m.y > topBandHeight && m.y < windowHeight - bottomBandHeight;
+    if (overDrawing) {
+        h.i64(-1);
+    } else {
+        int32_t top = -1;
+        for (size_t i = chromeHitRegions.size(); i-- > 0;)
+            if (chromeHitRegions[i].contains(m.x, m.y)) {
+                top = int32_t(i);
+                break;
+            }
+        h.i64(1);
+        h.i64(top);
+    }
+    return h.value;
+}
+
+bool Editor::viewer3dInOwnWindow() const {
+    return janelasfora && host && viewer3dOpen && activeSheet < 0 && !view3dActive && host->supportsToolWindows();
+}
+
+bool Editor::startScreenVisible() const {
+    return startPage && !startScreenDismissed && !modified && doc.filePath.empty() && doc.entities.empty() &&
+        doc.points.empty() && doc.surfaces.empty() && doc.alignments.empty() && !activeCommand && activeSheet < 0 &&
+        !view3dActive && dialogs.empty() && blockEditName.empty();
+}
+
+void Editor::openCommandPalette(const std::string& text) {
+    paletteOpen = true;
+    paletteText = text;
+    ++displayStamp;
+    paletteSelection = paletteScroll = 0;
+    keyboardFocus = 0;
+    completionIndex = 0;
+    paletteHighSurrogate = 0;
+}
+
+void Editor::closeCommandPalette() {
+    paletteOpen = false;
+    paletteText.clear();
+    ++displayStamp;
+    paletteSelection = paletteScroll = 0;
+    paletteHighSurrogate = 0;
+}
+
+// The window delivers a character beyond the 16-bit range as two code units; the first is kept
+// until the second arrives, so that the text gets the character's own four bytes. A half
+// without its partner is dropped.
+bool Editor::paletteTypeChar(uint32_t c) {
+    if (!paletteOpen || c < 32 || c == 127) return paletteOpen;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        paletteHighSurrogate = c;
+        return true;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+        if (paletteHighSurrogate == 0) return true;
+        c = 0x10000 + ((paletteHighSurrogate - 0xD800) << 10) + (c - 0xDC00);
+    }
+    paletteHighSurrogate = 0;
+    appendCodePoint(paletteText, c);
+    ++displayStamp;
+    paletteSelection = paletteScroll = 0;
+    return true;
+}
+
+void Editor::toggleCleanScreen() {
+    if (cleanScreen) {
+        cleanScreen = false;
+        panel = cleanScreenSaved.panel;
+        rightPanel = cleanScreenSaved.rightPanel;
+        ribbonMin = cleanScreenSaved.ribbonMin;
+        print("Paineis de volta.");
+    } else {
+        cleanScreen = true;
+        cleanScreenSaved = {panel, rightPanel, ribbonMin};
+        panel = false;
+        rightPanel = false;
+        ribbonMin = true;
+        print("Tela limpa: paineis e faixa de opcoes recolhidos. Ctrl+0 (ou TELALIMPA) de novo volta como estava.");
+    }
+    updateTopBand();
+    documentStamp += 2;
+    displayStamp += 2;
+}
+
+} // namespace kz

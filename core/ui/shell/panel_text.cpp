@@ -1,0 +1,80 @@
+#include "core/ui/shell/panel_text.h"
+
+#include <algorithm>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/paint/painter.h"
+
+namespace kz {
+
+const char* entityTypeName(int32_t type) {
+    static constexpr const char* kNames[] = {"Linha", "Polilinha", "Circulo", "Arco", "Texto",
+                                             "Ponto", "Cota",      "Hachura", "Bloco"};
+    return type >= 0 && type < 9 ? kNames[type] : "Ponto";
+}
+
+std::vector<std::string> wrapText(Painter& painter, std::string_view text, double maxWidth, double size) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto complete = [&] {
+        if (word.empty()) return;
+        std::string candidate = line.empty() ? word : line + ' ' + word;
+        if (painter.textWidth(candidate, size) > maxWidth && !line.empty()) {
+            lines.push_back(std::move(line));
+            line = std::move(word);
+        } else {
+            line = std::move(candidate);
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            complete();
+            if (c == '\n') {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    complete();
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+void orderByRank(std::vector<RankedMatch>& matches) {
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const RankedMatch& a, const RankedMatch& b) { return a.rank < b.rank; });
+}
+
+size_t utf8Boundary(std::string_view text, size_t at) {
+    if (at >= text.size()) return text.size();
+    // Continuation bytes are 10xxxxxx; step back over them to the byte that starts the character.
+    while (at > 0 && (uint8_t(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+std::string shortenToWidth(Painter& painter, std::string text, double room, double size, std::string_view marker,
+                           size_t step, size_t minBytes) {
+    step = std::max<size_t>(step, 1);
+    while (text.size() > minBytes && painter.textWidth(text, size) > room) {
+        const size_t before = text.size();
+        const size_t keep = utf8Boundary(text, before > step ? before - step : 0);
+        text.resize(keep);
+        text += marker;
+        // Nothing left to take off but the marker, or a step no longer than the marker.
+        if (keep == 0 || text.size() >= before) break;
+    }
+    return text;
+}
+
+std::vector<Entity*> Editor::selectedEntities() {
+    std::vector<Entity*> out;
+    for (int32_t id : selection)
+        if (Entity* e = doc.findEntity(id)) out.push_back(e);
+    return out;
+}
+
+} // namespace kz

@@ -1,0 +1,176 @@
+#include "core/host/process_state.h"
+#include "core/paint/rgba.h"
+#include "core/ui/theme/ui_theme.h"
+#include "ui/panels/panel_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kz::test {
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void TearDown() override { resetProcessState(); }
+};
+
+TEST_F(CommandLineTest, FewLinesSitAtTheBottomOfTheHistory) {
+    auto ed = panelEditor();
+    ed->cmdRows = 8;
+    ed->fitCommandRows();
+    for (const char* line : {"a1", "a2", "a3", "a4", "a5"}) ed->print(line);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    const double P = ed->cmdFont + 4.5, T = ed->windowHeight - ed->bottomBandHeight;
+    const char* lines[] = {"a1", "a2", "a3", "a4", "a5"};
+    for (int k = 0; k < 5; ++k) {
+        const RecPainter::Op* op = findText(p, lines[k]);
+        ASSERT_NE(op, nullptr) << k;
+        EXPECT_DOUBLE_EQ(op->b, T + 6 + 0.72 * P + (8 - 5 + k) * P) << k;
+        EXPECT_DOUBLE_EQ(op->a, 30 + 14);
+    }
+}
+
+TEST_F(CommandLineTest, ScrolledHistoryShowsItsNoteAndEndsEarlier) {
+    auto ed = panelEditor();
+    ed->cmdRows = 3;
+    ed->fitCommandRows();
+    for (int i = 0; i < 10; ++i) ed->print(std::string("linha").append(std::to_string(i)));
+    ed->historyScroll = 3;
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    EXPECT_NE(findText(p, "^ 3 linha(s) abaixo - role para voltar"), nullptr);
+    EXPECT_NE(findText(p, "linha6"), nullptr);
+    EXPECT_EQ(findText(p, "linha7"), nullptr);
+    EXPECT_EQ(findText(p, "linha3"), nullptr);
+}
+
+TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
+    auto ed = panelEditor();
+    ed->cmdRows = 8;
+    ed->fitCommandRows();
+    for (const char* line :
+         {"Comando: LINHA", "Erro: x", "houve um erro", "ERRO grave", "<2 objetos>", "comum", "Comando: CIRCULO"})
+        ed->print(line);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    const UiPalette& ui = uiPalette();
+    const struct {
+        const char* line;
+        uint32_t color;
+    } cases[] = {{"Comando: LINHA", rgba(60, 100, 160)}, {"Erro: x", rgba(180, 90, 0)},
+                 {"houve um erro", ui.textSecondary},    {"ERRO grave", rgba(180, 90, 0)},
+                 {"<2 objetos>", rgba(0, 120, 70)},      {"comum", ui.textSecondary},
+                 {"Comando: CIRCULO", rgba(0, 70, 170)}};
+    for (const auto& c : cases) {
+        const RecPainter::Op* op = findText(p, c.line);
+        ASSERT_NE(op, nullptr) << c.line;
+        EXPECT_EQ(op->color, c.color) << c.line;
+    }
+}
+
+TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
+    auto ed = panelEditor();
+    auto cmd = std::make_unique<WaitingCommand>();
+    cmd->prompt = "Apagar [Sim/Nao/Todos os dois/Raio=5]";
+    WaitingCommand* raw = cmd.get();
+    ed->activeCommand = std::move(cmd);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    const HitRegion* sim = findHit(*ed, "#OPT:S");
+    const HitRegion* nao = findHit(*ed, "#OPT:N");
+    ASSERT_NE(sim, nullptr);
+    ASSERT_NE(nao, nullptr);
+    EXPECT_EQ(sim->tooltip, "Clique para escolher: Sim");
+    EXPECT_EQ(findHit(*ed, "#OPT:Todos os dois"), nullptr) << "an option with a blank is not clickable";
+    EXPECT_EQ(findHit(*ed, "#OPT:R"), nullptr) << "nor one with =";
+    EXPECT_NE(findText(p, "odos os dois"), nullptr) << "but it is shown, after its first letter";
+    const RecPainter::Op* first = findText(p, "S");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->color, uiPalette().amber);
+
+    const double x = nao->x + nao->w / 2, y = nao->y + nao->h / 2;
+    EXPECT_TRUE(ed->uiClick(x, y));
+    ASSERT_EQ(raw->answers.size(), 1u);
+    EXPECT_EQ(raw->answers[0], "N");
+}
+
+TEST_F(CommandLineTest, OptionsSharingAFirstLetterSendTheirWholeText) {
+    auto ed = panelEditor();
+    auto cmd = std::make_unique<WaitingCommand>();
+    cmd->prompt = "Fechar [Sim/salvar]";
+    ed->activeCommand = std::move(cmd);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    EXPECT_NE(findHit(*ed, "#OPT:Sim"), nullptr);
+    EXPECT_NE(findHit(*ed, "#OPT:salvar"), nullptr);
+
+    ed->hitRegions.clear();
+    ed->activeCommand->prompt = "Ponto ]ou[ nada";
+    RecPainter q(metric);
+    ed->drawCommandLine(q);
+    EXPECT_NE(findText(q, "Ponto ]ou[ nada: "), nullptr) << "a ] before the [ leaves the prompt whole";
+}
+
+TEST_F(CommandLineTest, GripExpandButtonAndTheirActions) {
+    auto ed = panelEditor();
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    const double T = ed->windowHeight - ed->bottomBandHeight, R = 1200 - 30;
+    const HitRegion* grip = findHit(*ed, "#CMDGRIP");
+    const HitRegion* expand = findHit(*ed, "#CMDEXP");
+    ASSERT_NE(grip, nullptr);
+    ASSERT_NE(expand, nullptr);
+    EXPECT_EQ(
+        *grip,
+        (HitRegion{30, T, 1140 - 40, 6, "#CMDGRIP", "Arraste para aumentar ou diminuir o historico de comandos"}));
+    EXPECT_EQ(*expand, (HitRegion{R - 32, T + 3, 24, 20, "#CMDEXP", "Expandir o historico (F2)"}));
+    const int32_t before = ed->cmdRows;
+    EXPECT_TRUE(ed->uiAction("#CMDEXP"));
+    EXPECT_GT(ed->cmdRows, before);
+}
+
+TEST_F(CommandLineTest, TypedTextKeepsItsAccentsOffAndTheHintNeedsRoom) {
+    auto ed = panelEditor();
+    ed->commandText = "area";
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    EXPECT_NE(findText(p, "area"), nullptr);
+    EXPECT_NE(findText(p, "Enter repete o ultimo   F2 historico"), nullptr);
+    ed->commandText = std::string(200, 'x');
+    RecPainter q(metric);
+    ed->drawCommandLine(q);
+    EXPECT_EQ(findText(q, "Enter repete o ultimo   F2 historico"), nullptr);
+}
+
+TEST_F(CommandLineTest, SuggestionsListRowsWithRegionsAndShortenedDescriptions) {
+    auto ed = panelEditor();
+    ed->commandText = "LI";
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawAutocomplete(p);
+    size_t rows = 0;
+    for (const HitRegion& h : ed->hitRegions)
+        if (h.action.rfind("ac:", 0) == 0) {
+            EXPECT_EQ(h.action, std::string("ac:").append(std::to_string(rows)));
+            EXPECT_DOUBLE_EQ(h.h, 28);
+            ++rows;
+        }
+    ASSERT_GE(rows, 1u);
+    ASSERT_LE(rows, 8u);
+    const double e = 28.0 * double(rows) + 30;
+    const HitRegion* firstRow = findHit(*ed, "ac:0");
+    EXPECT_DOUBLE_EQ(firstRow->y, 800 - ed->statusBarHeight - 36 - e + 4);
+    EXPECT_NE(findText(p, "Setas: navegar    Tab: completar    Enter: executar    Esc: limpar"), nullptr);
+}
+
+} // namespace
+} // namespace kz::test

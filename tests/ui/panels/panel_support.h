@@ -1,0 +1,61 @@
+#pragma once
+#include "core/commands/api/command.h"
+#include "core/document/editor/editor.h"
+#include "core/paint/recording_painter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz::test {
+
+// Text widths of half the size per byte, whatever the weight.
+class FixedMetric : public Painter {
+public:
+    void clear(uint32_t) override {}
+    void setPen(uint32_t, double, bool) override {}
+    void line(double, double, double, double) override {}
+    void polyline(const std::vector<Vec2>&, bool) override {}
+    void fillRect(double, double, double, double, uint32_t) override {}
+    void fillPolygon(const std::vector<Vec2>&, uint32_t) override {}
+    void text(double, double, const std::string&, double, double, uint32_t) override {}
+    double textWidth(const std::string& t, double size) override {
+        ++calls;
+        return 0.5 * size * double(t.size());
+    }
+    int calls = 0;
+};
+
+// A command that only waits, with a prompt.
+class WaitingCommand : public Command {
+public:
+    std::vector<std::string> answers;
+    void start(Editor&) override {}
+    void input(Editor&, const Input& in) override { answers.push_back(in.text); }
+};
+
+// An editor 1200 x 800 with both side panels closed (30-pixel insets) and its command rows fitted.
+inline std::unique_ptr<Editor> panelEditor() {
+    auto ed = std::make_unique<Editor>();
+    ed->windowWidth = 1200;
+    ed->windowHeight = 800;
+    ed->panel = false;
+    ed->rightPanel = false;
+    ed->history.clear();
+    ed->fitCommandRows();
+    return ed;
+}
+
+inline const RecPainter::Op* findText(const RecPainter& p, const std::string& text) {
+    for (const RecPainter::Op& op : p.ops())
+        if (op.kind == RecPainter::kText && op.text == text) return &op;
+    return nullptr;
+}
+
+inline const HitRegion* findHit(const Editor& ed, const std::string& action) {
+    for (const HitRegion& h : ed.hitRegions)
+        if (h.action == action) return &h;
+    return nullptr;
+}
+
+} // namespace kz::test
