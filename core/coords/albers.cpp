@@ -61,7 +61,7 @@ void albersInverse(const Ellipsoid& el, double originLat, double cm, double para
     for (int i = 0; i < 30; ++i) {
         const double s = std::sin(phi), w = 1 - e2 * s * s;
         const double d = w * w / (2 * std::cos(phi)) *
-                         (q / (1 - e2) - s / w + 1 / (2 * k.e) * std::log((1 - k.e * s) / (1 + k.e * s)));
+            (q / (1 - e2) - s / w + 1 / (2 * k.e) * std::log((1 - k.e * s) / (1 + k.e * s)));
         phi += d;
         if (std::fabs(d) < 1e-13) break;
     }

@@ -16,10 +16,11 @@ std::string formatGeneral(double value, int digits) {
     return std::string(buf, r.ptr);
 }
 
-double leadingNumber(std::string_view text) {
+double leadingDouble(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
-                               text[i] == '\v' || text[i] == '\f'))
+    while (
+        i < text.size() &&
+        (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

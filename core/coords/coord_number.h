@@ -11,7 +11,7 @@ namespace kz {
 std::string formatGeneral(double value, int digits);
 
 // As strtod on the start of `text`: blanks skipped, the longest number taken; 0 when there is none.
-double leadingNumber(std::string_view text);
+double leadingDouble(std::string_view text);
 
 // Clamps while still a double, so that a huge or NaN value never reaches an undefined
 // float-to-int conversion; NaN gives `lo`.

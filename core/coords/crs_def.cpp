@@ -112,17 +112,16 @@ void CrsDef::setDefaults(double lon, double lat) {
         falseNorthing = 10000000;
         parallel1 = -2;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 bool CrsDef::sameAs(const CrsDef& o) const {
     if (kind != o.kind || datum != o.datum) return false;
     if (kind == 0 && (zone != o.zone || south != o.south)) return false;
-    const double a[] = {centralMeridian, originLat, scaleFactor, falseEasting, falseNorthing,
+    const double a[] = {centralMeridian, originLat, scaleFactor,  falseEasting, falseNorthing,
                         parallel1,       parallel2, originHeight, heightOffset};
-    const double b[] = {o.centralMeridian, o.originLat, o.scaleFactor, o.falseEasting, o.falseNorthing,
+    const double b[] = {o.centralMeridian, o.originLat, o.scaleFactor,  o.falseEasting, o.falseNorthing,
                         o.parallel1,       o.parallel2, o.originHeight, o.heightOffset};
     for (size_t i = 0; i < 9; ++i)
         if (!(std::fabs(a[i] - b[i]) < 1e-9)) return false;
@@ -144,13 +143,11 @@ int32_t CrsDef::epsgCode() const {
         case 1:
             if (south) return zone >= 17 && zone <= 25 ? 29160 + zone : 0;
             return zone >= 18 && zone <= 22 ? 29150 + zone : 0;
-        case 2:
-            return south && zone >= 21 && zone <= 25 ? 22500 + zone : 0;
+        case 2: return south && zone >= 21 && zone <= 25 ? 22500 + zone : 0;
         case 3:
             if (zone < 1 || zone > 60) return 0;
             return (south ? 32700 : 32600) + zone;
-        default:
-            return 0;
+        default: return 0;
         }
     }
     if (datum != 0) return 0;
@@ -193,8 +190,8 @@ bool crsFromEpsg(int32_t code, CrsDef& out) {
 }
 
 std::string CrsDef::toText() const {
-    std::string s = std::to_string(kind) + ';' + std::to_string(datum) + ';' + std::to_string(zone) + ';' +
-                    (south ? "1" : "0");
+    std::string s =
+        std::to_string(kind) + ';' + std::to_string(datum) + ';' + std::to_string(zone) + ';' + (south ? "1" : "0");
     for (double v : {centralMeridian, originLat, scaleFactor, falseEasting, falseNorthing, parallel1, parallel2,
                      originHeight, heightOffset})
         s += ';' + formatGeneral(v, 12);
@@ -207,10 +204,10 @@ bool parseCrsDef(const std::string& text, CrsDef& out) {
     for (;;) {
         const size_t end = text.find(';', start);
         if (end == std::string::npos) {
-            if (start < text.size()) values.push_back(leadingNumber(std::string_view(text).substr(start)));
+            if (start < text.size()) values.push_back(leadingDouble(std::string_view(text).substr(start)));
             break;
         }
-        values.push_back(leadingNumber(std::string_view(text).substr(start, end - start)));
+        values.push_back(leadingDouble(std::string_view(text).substr(start, end - start)));
         start = end + 1;
     }
     if (values.size() < 9) return false;
@@ -263,13 +260,13 @@ std::string crsText(const CrsDef& c) {
     switch (c.kind) {
     case 0:
         return datum + " / UTM fuso " + std::to_string(c.zone) + (c.south ? "S" : "N") + " (MC " +
-               fmtNumComma(6.0 * c.zone - 183, 0) + ")";
+            fmtNumComma(6.0 * c.zone - 183, 0) + ")";
     case 1: return datum + " / LTM MC " + fmtNumComma(c.centralMeridian, 2);
     case 2: return datum + " / RTM MC " + fmtNumComma(c.centralMeridian, 2);
     case 3: return datum + " / TM MC " + fmtNumComma(c.centralMeridian, 4) + " k0 " + fmtNumComma(c.scaleFactor, 6);
     case 4:
         return datum + " / PTL (NBR 14166) origem " + fmtNumComma(c.originLat, 6) + " ; " +
-               fmtNumComma(c.centralMeridian, 6);
+            fmtNumComma(c.centralMeridian, 6);
     case 5: return datum + " / Policonica do Brasil";
     case 6: return datum + " / Albers IBGE";
     case 7: return datum + " / Albers America do Sul";

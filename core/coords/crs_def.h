@@ -8,10 +8,10 @@ namespace kz {
 // A drawing's coordinate reference system: the projection of its easting/northing (metres) on one
 // of four datums. A plain value; a fresh record is UTM zone 23 south on SIRGAS 2000.
 struct CrsDef {
-    int32_t kind = 0;  // 0 UTM, 1 LTM, 2 RTM, 3 TM, 4 PTL, 5 polyconic, 6/7 Albers, 8 Mercator, 9 local
-    int32_t datum = 0; // 0 SIRGAS 2000, 1 SAD69, 2 Corrego Alegre, 3 WGS84
-    int32_t zone = 23; // UTM zone, kind 0 only, valid 1..60
-    bool south = true; // kind 0 only
+    int32_t kind = 0;             // 0 UTM, 1 LTM, 2 RTM, 3 TM, 4 PTL, 5 polyconic, 6/7 Albers, 8 Mercator, 9 local
+    int32_t datum = 0;            // 0 SIRGAS 2000, 1 SAD69, 2 Corrego Alegre, 3 WGS84
+    int32_t zone = 23;            // UTM zone, kind 0 only, valid 1..60
+    bool south = true;            // kind 0 only
     double centralMeridian = -45; // degrees; for kind 4 the longitude of the origin
     double originLat = 0;         // kinds 4..7
     double scaleFactor = 0.9996;

@@ -41,8 +41,8 @@ void tmI(const CrsDef& c, double e, double n, double& lat, double& lon) {
 void ptlF(const CrsDef& c, double lat, double lon, double& e, double& n) { planeOf(c).forward(lat, lon, e, n); }
 void ptlI(const CrsDef& c, double e, double n, double& lat, double& lon) { planeOf(c).inverse(e, n, lat, lon); }
 void polyF(const CrsDef& c, double lat, double lon, double& e, double& n) {
-    polyconicForward(ellipsoidOf(c.datum), c.originLat, c.centralMeridian, c.falseEasting, c.falseNorthing, lat, lon,
-                     e, n);
+    polyconicForward(ellipsoidOf(c.datum), c.originLat, c.centralMeridian, c.falseEasting, c.falseNorthing, lat, lon, e,
+                     n);
 }
 void polyI(const CrsDef& c, double e, double n, double& lat, double& lon) {
     polyconicInverse(ellipsoidOf(c.datum), c.originLat, c.centralMeridian, c.falseEasting, c.falseNorthing, e, n, lat,
@@ -67,7 +67,7 @@ void mercI(const CrsDef& c, double e, double n, double& lat, double& lon) {
 
 // By kind 0..8; kind 9 (local) has no projection.
 constexpr ProjectionRow kProjections[] = {
-    {utmF, utmI}, {tmF, tmI}, {tmF, tmI}, {tmF, tmI}, {ptlF, ptlI},
+    {utmF, utmI},   {tmF, tmI},   {tmF, tmI},   {tmF, tmI},     {ptlF, ptlI},
     {polyF, polyI}, {albF, albI}, {albF, albI}, {mercF, mercI},
 };
 

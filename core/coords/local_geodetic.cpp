@@ -83,8 +83,9 @@ bool vincentyInverse(double lat1, double lon1, double lat2, double lon2, double&
         cos2SigmaM = cos2Alpha != 0 ? cosSigma - 2 * su1 * su2 / cos2Alpha : 0;
         const double C = f / 16 * cos2Alpha * (4 + f * (4 - 3 * cos2Alpha));
         const double prev = lam;
-        lam = L + (1 - C) * f * sinAlpha *
-                      (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
+        lam = L +
+            (1 - C) * f * sinAlpha *
+                (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
         if (std::fabs(lam - prev) <= 1e-12) {
             converged = true;
             break;
@@ -95,10 +96,10 @@ bool vincentyInverse(double lat1, double lon1, double lat2, double lon2, double&
     const double A = 1 + uu / 16384 * (4096 + uu * (-768 + uu * (320 - 175 * uu)));
     const double B = uu / 1024 * (256 + uu * (-128 + uu * (74 - 47 * uu)));
     const double ds = B * sinSigma *
-                      (cos2SigmaM + B / 4 *
-                                        (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
-                                         B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) *
-                                             (-3 + 4 * cos2SigmaM * cos2SigmaM)));
+        (cos2SigmaM +
+         B / 4 *
+             (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
+              B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
     distance = b * A * (sigma - ds);
     azimuth = wrapTwoPi(std::atan2(cu2 * std::sin(lam), cu1 * su2 - su1 * cu2 * std::cos(lam)));
     return true;

@@ -60,10 +60,11 @@ void polyconicInverse(const Ellipsoid& el, double originLat, double cm, double f
         const double s = std::sin(phi);
         const double C = std::sqrt(1 - e2 * s * s) * std::tan(phi);
         const double ma = meridianArcSeries(e2, phi);
-        const double mp = t.c0 - 2 * t.c2 * std::cos(2 * phi) + 4 * t.c4 * std::cos(4 * phi) - 6 * t.c6 * std::cos(6 * phi);
+        const double mp =
+            t.c0 - 2 * t.c2 * std::cos(2 * phi) + 4 * t.c4 * std::cos(4 * phi) - 6 * t.c6 * std::cos(6 * phi);
         const double s2 = std::sin(2 * phi);
         const double d = (A * (C * ma + 1) - ma - 0.5 * (ma * ma + B) * C) /
-                         (e2 * s2 * (ma * ma + B - 2 * A * ma) / (4 * C) + (A - ma) * (C * mp - 2 / s2) - mp);
+            (e2 * s2 * (ma * ma + B - 2 * A * ma) / (4 * C) + (A - ma) * (C * mp - 2 / s2) - mp);
         phi -= d;
         if (std::fabs(d) < 1e-13) break;
     }

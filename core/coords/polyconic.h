@@ -8,9 +8,9 @@ namespace kz {
 double meridianArcSeries(double e2, double phi);
 
 // Snyder's ellipsoidal American polyconic (degrees, metres).
-void polyconicForward(const Ellipsoid& el, double originLat, double centralMeridian, double fe, double fn,
-                      double lat, double lon, double& e, double& n);
-void polyconicInverse(const Ellipsoid& el, double originLat, double centralMeridian, double fe, double fn,
-                      double e, double n, double& lat, double& lon);
+void polyconicForward(const Ellipsoid& el, double originLat, double centralMeridian, double fe, double fn, double lat,
+                      double lon, double& e, double& n);
+void polyconicInverse(const Ellipsoid& el, double originLat, double centralMeridian, double fe, double fn, double e,
+                      double n, double& lat, double& lon);
 
 } // namespace kz

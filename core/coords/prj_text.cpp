@@ -16,8 +16,7 @@ const char* geogcsOf(int32_t datum) {
     case 2:
         return "GEOGCS[\"GCS_Corrego_Alegre\",DATUM[\"D_Corrego_Alegre\",SPHEROID[\"International_1924\",6378388.0,"
                "297.0]]";
-    case 3:
-        return "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]]";
+    case 3: return "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]]";
     default:
         return "GEOGCS[\"GCS_SIRGAS_2000\",DATUM[\"D_SIRGAS_2000\",SPHEROID[\"GRS_1980\",6378137.0,298.257222101]]";
     }
@@ -60,7 +59,7 @@ std::string crsToWkt(const CrsDef& c) {
     for (char& ch : name)
         if (ch == ' ' || ch == '(' || ch == ')' || ch == ',' || ch == '/' || ch == ';') ch = '_';
     std::string s = "PROJCS[\"" + name + "\"," + geogcsOf(c.datum) +
-                    ",PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+        ",PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
     switch (c.kind) {
     case 0:
         s += ",PROJECTION[\"Transverse_Mercator\"]";
@@ -122,7 +121,7 @@ double wktParameter(std::string_view u, const std::vector<std::string_view>& nam
         if (at == std::string_view::npos) continue;
         const size_t comma = u.find(',', at);
         if (comma == std::string_view::npos) continue;
-        return leadingNumber(u.substr(comma + 1));
+        return leadingDouble(u.substr(comma + 1));
     }
     return fallback;
 }
@@ -166,13 +165,15 @@ bool crsFromWkt(const std::string& text, CrsDef& out) {
         const double zoneValue = (cm + 183) / 6;
         const double z = std::round(zoneValue);
         const bool utmLike = std::fabs(k0 - 0.9996) < 1e-7 && std::fabs(fe - 500000) < 0.001 &&
-                             std::fabs(zoneValue - z) < 1e-9 && std::fabs(lat0) < 1e-9;
+            std::fabs(zoneValue - z) < 1e-9 && std::fabs(lat0) < 1e-9;
         if (has(name, "PTL") && has(name, "14166")) {
             // The program's own local plane, written as a tangent transverse Mercator with the
             // height folded into its scale.
             c.kind = 4;
             c.scaleFactor = 1;
-            c.originHeight = (k0 - 1) * 6371000;
+            // Ten digits of the scale hold the height to a few millimetres; heights are given in
+            // centimetres at best, so the nearest centimetre is the height that was written.
+            c.originHeight = std::round((k0 - 1) * 6371000 * 100) / 100;
         } else if (utmLike) {
             if (std::fabs(fn) < 0.001 || std::fabs(fn - 10000000) < 0.001) {
                 if (!(z >= 1 && z <= 60)) return false; // checked while still a double

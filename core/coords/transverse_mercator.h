@@ -7,10 +7,10 @@ namespace kz {
 
 // Krueger series in the third flattening n (Karney 2011), to n^4.
 struct KrugerSeries {
-    double A = 0;            // rectifying radius
-    double alpha[4] = {};    // forward
-    double beta[4] = {};     // inverse
-    double e = 0;            // first eccentricity
+    double A = 0;         // rectifying radius
+    double alpha[4] = {}; // forward
+    double beta[4] = {};  // inverse
+    double e = 0;         // first eccentricity
 };
 
 KrugerSeries krugerCoefficients(double a, double f);

@@ -11,7 +11,7 @@ void geoToUtm(double lat, double lon, int32_t zone, bool south, double& e, doubl
 void utmToGeo(double e, double n, int32_t zone, bool south, double& lat, double& lon);
 
 struct UtmFactors {
-    double k = 0;          // point scale factor
+    double k = 0;           // point scale factor
     double convergence = 0; // meridian convergence, radians
     double meanRadius = 0;  // Gauss mean radius sqrt(M N), metres
     double lat = 0, lon = 0;
@@ -22,12 +22,12 @@ UtmFactors utmScaleConvergence(double e, double n, int32_t zone, bool south);
 struct GroundReduction {
     double gridDistance = 0;
     double groundDistance = 0;
-    double meanScale = 0;     // Simpson's rule over the segment
-    double heightFactor = 0;  // R / (R + h)
+    double meanScale = 0;    // Simpson's rule over the segment
+    double heightFactor = 0; // R / (R + h)
     double combinedFactor = 0;
-    double gridAzimuth = 0;   // radians from grid north, clockwise, [0, 2 pi)
-    double convergence = 0;   // at the midpoint, radians
-    double trueAzimuth = 0;   // gridAzimuth + convergence, [0, 2 pi)
+    double gridAzimuth = 0; // radians from grid north, clockwise, [0, 2 pi)
+    double convergence = 0; // at the midpoint, radians
+    double trueAzimuth = 0; // gridAzimuth + convergence, [0, 2 pi)
 };
 
 // False, `out` untouched, for a zone outside 1..60.

@@ -64,8 +64,8 @@ TEST(GeoidGrid, BilinearInsideAndRefusedOutside) {
 }
 
 TEST(LocalGeodetic, SquareParcel) {
-    const kz::LocalGeodeticFigure f =
-        kz::toLocalGeodetic({{-23.5, -46.6, 760}, {-23.5, -46.599, 760}, {-23.501, -46.599, 760}, {-23.501, -46.6, 760}});
+    const kz::LocalGeodeticFigure f = kz::toLocalGeodetic(
+        {{-23.5, -46.6, 760}, {-23.5, -46.599, 760}, {-23.501, -46.599, 760}, {-23.501, -46.6, 760}});
     ASSERT_EQ(f.distances.size(), 4u);
     EXPECT_NEAR(f.distances[0], 102, 1);
     EXPECT_NEAR(f.distances[1], 111, 1);

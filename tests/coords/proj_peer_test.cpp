@@ -99,7 +99,7 @@ TEST_F(ProjPeer, UtmOnEveryDatumAcrossBrazil) {
             std::vector<std::pair<double, double>> in;
             for (const Geo& g : pts) in.emplace_back(g.lon, g.lat);
             const std::string utm = "+proj=utm +zone=" + std::to_string(zn.zone) + (zn.south ? " +south " : " ") +
-                                    datumProj(datum) + " +no_defs";
+                datumProj(datum) + " +no_defs";
             const auto ref = cs2cs(kGeoSirgas, utm, in);
             ASSERT_EQ(ref.size(), pts.size());
             kz::CrsDef c;
