@@ -16,10 +16,12 @@ namespace {
 //   makeClipboardTool, makeEditTool, makeGradingTool, makeMemorialTool, makeHatchTool,
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
 //   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
-//   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
-//   makeDrawTool, and makeCoreCommands last.
+//   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands and
+//   makeCoordCommands (DISTTOPO among the core's own names; MAPCORD with it, as no factory
+//   between knows that name), makeDrawTool, and makeCoreCommands last.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool, makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeCoreCommands,
+    makeEditTool,      makeStyleDialogCommands, makeSettingFileCommands,
+    makeCoordCommands, makeDrawCommands,        makeCoreCommands,
 };
 
 } // namespace
