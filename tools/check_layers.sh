@@ -8,6 +8,7 @@
 layers='
 0 host
 1 geometry/base
+2 coords
 2 geometry/tin
 2 document/text
 3 geometry/alignment

@@ -37,6 +37,7 @@ std::unique_ptr<Command> makeEditTool(const std::string& name); // core/commands
 // The commands the core builds itself, asked at their places in the chain.
 std::unique_ptr<Command> makeStyleDialogCommands(const std::string& name);
 std::unique_ptr<Command> makeSettingFileCommands(const std::string& name);
+std::unique_ptr<Command> makeCoordCommands(const std::string& name); // core/commands/coords
 std::unique_ptr<Command> makeCoreCommands(const std::string& name);
 
 // For tests: a factory asked before every other one; null removes it.

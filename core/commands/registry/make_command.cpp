@@ -21,13 +21,16 @@ namespace {
 //   makeClipboardTool, makeEditTool, makeGradingTool, makeMemorialTool, makeHatchTool,
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
 //   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
-//   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
-//   makeDrawTool, and the core's own lists last: makeDrawCommands, makeLayerCommands (colour,
-//   layer, lineweight, linetype and style commands), makeInquiryCommands, makeSurveyCommands (points
-//   and surfaces), makeAlignmentTool (alignments, profiles, sections, towers), makeCoreCommands.
+//   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands and
+//   makeCoordCommands (DISTTOPO among the core's own names; MAPCORD with it, as no factory
+//   between knows that name), makeDrawTool, and the core's own lists last: makeDrawCommands,
+//   makeLayerCommands (colour, layer, lineweight, linetype and style commands),
+//   makeInquiryCommands, makeSurveyCommands (points and surfaces), makeAlignmentTool (alignments,
+//   profiles, sections, towers), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeCornerTool,    makeEditTool,        makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands,
-    makeLayerCommands, makeInquiryCommands, makeSurveyCommands,      makeAlignmentTool,       makeCoreCommands,
+    makeCornerTool,     makeEditTool,      makeStyleDialogCommands, makeSettingFileCommands,
+    makeCoordCommands,  makeDrawCommands,  makeLayerCommands,       makeInquiryCommands,
+    makeSurveyCommands, makeAlignmentTool, makeCoreCommands,
 };
 
 } // namespace

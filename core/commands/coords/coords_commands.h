@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+
+#include "core/commands/api/command.h"
+
+namespace kz {
+
+struct Document;
+
+// MAPCORD: the drawing's coordinate system from the command line (kind, UTM zone and
+// hemisphere, central meridian, or an EPSG code).
+std::unique_ptr<Command> cMapCord();
+// DISTTOPO: UTM grid distance against the distance on the ground between two points.
+std::unique_ptr<Command> cDistTopo();
+
+// The mean height proposed for a line: the first surface (name without "+") with a height at
+// both ends, else the COGO points at either end, else 0.
+double lineHeightDefault(const Document& doc, Vec2 a, Vec2 b);
+
+} // namespace kz

@@ -1,0 +1,56 @@
+#include "core/document/model/drawing_crs.h"
+
+namespace kz {
+
+CrsDef drawingCrs(const Document& doc) {
+    CrsDef crs;
+    if (auto it = doc.meta.find("CRS:DEF"); it != doc.meta.end() && parseCrsDef(it->second, crs)) {
+        if (crs.kind == 0) {
+            crs.zone = doc.utmZone;
+            crs.south = doc.utmSouth;
+        }
+        return crs;
+    }
+    crs.zone = doc.utmZone;
+    crs.south = doc.utmSouth;
+    if (doc.utmZone >= 1 && doc.utmZone <= 60) {
+        crs.centralMeridian = 6.0 * doc.utmZone - 183;
+        crs.falseNorthing = doc.utmSouth ? 10000000 : 0;
+    } else {
+        crs.kind = 9;
+    }
+    return crs;
+}
+
+void setDrawingCrs(Document& doc, const CrsDef& crs) {
+    doc.meta["CRS:DEF"] = crs.toText();
+    if (crs.kind == 0) {
+        doc.utmZone = crs.zone;
+        doc.utmSouth = crs.south;
+    } else if (crs.kind == 9) {
+        doc.utmZone = 0;
+    } else {
+        doc.utmZone = utmZoneOf(crs.centralMeridian);
+        // The hemisphere of the system's origin: one north of the equator stays north.
+        doc.utmSouth = !(crs.originLat > 0);
+    }
+}
+
+bool isGeoreferenced(const Document& doc) { return drawingCrs(doc).isGeoreferenced(); }
+
+bool isUtmSirgas(const Document& doc) {
+    const CrsDef crs = drawingCrs(doc);
+    return crs.kind == 0 && (crs.datum == 0 || crs.datum == 3) && crs.zone >= 1;
+}
+
+std::string drawingCrsText(const Document& doc) { return crsText(drawingCrs(doc)); }
+
+bool drawingToGeo(const Document& doc, double e, double n, double& lat, double& lon) {
+    return drawingCrs(doc).gridToGeo(e, n, lat, lon);
+}
+
+bool geoToDrawing(const Document& doc, double lat, double lon, double& e, double& n) {
+    return drawingCrs(doc).geoToGrid(lat, lon, e, n);
+}
+
+} // namespace kz
