@@ -17,9 +17,10 @@ namespace {
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
 //   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands,
-//   makeDrawTool, and makeCoreCommands last.
+//   makeDrawTool, then the core's file commands (makeFileCommands), and makeCoreCommands last.
 constexpr CommandFactory kFactories[] = {
-    makeEditTool, makeStyleDialogCommands, makeSettingFileCommands, makeDrawCommands, makeCoreCommands,
+    makeClipboardTool, makeEditTool,     makeStyleDialogCommands, makeSettingFileCommands,
+    makeDrawCommands,  makeFileCommands, makeCoreCommands,
 };
 
 } // namespace
