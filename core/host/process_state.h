@@ -124,6 +124,14 @@ struct ProcessState {
     SurveyCommandValues surveyCommand;
     CornerCommandValues cornerCommand;
 
+    // The last drawing copy of this process (COPIARCLIP, RECORTAR), kept apart from the system
+    // clipboard so that a paste still finds it after another program replaced that.
+    std::string internalClipboardText;
+    // For tests: a file save behaves as if the disk filled up (mode 0) or the process died
+    // (mode 1) once this many bytes were written; -1 writes normally.
+    int64_t saveFaultAfterBytes = -1;
+    int32_t saveFaultMode = 0;
+
     // For tests: a command factory asked before every other one.
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;
     // The bridge to the Lisp interpreter; null means the built-in one.

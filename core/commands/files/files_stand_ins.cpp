@@ -1,42 +1,44 @@
-// Drawing files, tabs and recovery copies as the window shell calls them, in their least form
-// until the persistence part is built: no file format can be read or written yet, so opening and
-// saving report that and change nothing, and there are no recovery copies to write or offer.
+// Drawing tabs and recovery copies in their least form until they are built. A new tab keeps the
+// drawing it replaces in its record, so nothing is lost even though switching back is not there
+// yet; there are no recovery copies to write, delete or offer.
 #include <string>
+#include <utility>
 
+#include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
-#include "core/document/editor/doc_tab.h"
 
 namespace kz {
 
-bool Editor::openDrawing(const std::string& path) {
-    print("Erro: abrir desenhos ainda nao esta disponivel nesta versao (" + path + ")");
-    return false;
+void Editor::newTab() {
+    cancelCommand();
+    DocTab& stored = tabs[size_t(currentTab)];
+    stored.document = std::move(doc);
+    stored.undoStack = std::move(undoStack);
+    stored.redoStack = std::move(redoStack);
+    stored.selection = selection;
+    stored.modified = modified;
+    stored.planRotation = planRotation;
+    stored.activeSheet = activeSheet;
+    stored.blockName = blockEditName;
+    tabs.emplace_back();
+    currentTab = int32_t(tabs.size() - 1);
+    doc = Document();
+    undoStack.clear();
+    redoStack.clear();
+    selection.clear();
+    modified = false;
+    activeSheet = -1;
+    planRotation = 0;
+    blockEditName.clear();
+    ++documentStamp;
+    ++displayStamp;
+    documentReplaced = true;
+    makeCurrent();
+    updateTitle();
 }
 
-bool Editor::saveDrawing(const std::string& path) {
-    print("Erro: gravar desenhos ainda nao esta disponivel nesta versao (" + path + ")");
-    return false;
-}
-
-bool Editor::tabModified(int32_t tab) const {
-    if (tab < 0 || size_t(tab) >= tabs.size()) return false;
-    return tab == currentTab ? modified : tabs[size_t(tab)].modified;
-}
-
-std::string Editor::tabTitle(int32_t tab) const {
-    if (tab < 0 || size_t(tab) >= tabs.size()) return {};
-    const bool live = tab == currentTab;
-    const std::string& block = live ? blockEditName : tabs[size_t(tab)].blockName;
-    if (!block.empty()) return "[Bloco] " + block;
-    const std::string& path = live ? doc.filePath : tabs[size_t(tab)].document.filePath;
-    if (!path.empty()) {
-        const size_t slash = path.find_last_of("/\\");
-        return slash == std::string::npos ? path : path.substr(slash + 1);
-    }
-    return "Desenho" + std::to_string(tab + 1);
-}
-
+void Editor::deleteRecoveryCopy() {}
 void Editor::offerRecovery() {}
 void Editor::writeAllRecoveryCopies() {}
 void Editor::deleteSessionRecoveryCopies() {}

@@ -26,11 +26,11 @@ namespace {
 //   between knows that name), makeDrawTool, and the core's own lists last: makeDrawCommands,
 //   makeLayerCommands (colour, layer, lineweight, linetype and style commands),
 //   makeInquiryCommands, makeSurveyCommands (points and surfaces), makeAlignmentTool (alignments,
-//   profiles, sections, towers), makeCoreCommands.
+//   profiles, sections, towers), makeFileCommands, makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeCornerTool,     makeEditTool,      makeStyleDialogCommands, makeSettingFileCommands,
-    makeCoordCommands,  makeDrawCommands,  makeLayerCommands,       makeInquiryCommands,
-    makeSurveyCommands, makeAlignmentTool, makeCoreCommands,
+    makeCornerTool,    makeClipboardTool, makeEditTool,      makeStyleDialogCommands, makeSettingFileCommands,
+    makeCoordCommands, makeDrawCommands,  makeLayerCommands, makeInquiryCommands,     makeSurveyCommands,
+    makeAlignmentTool, makeFileCommands,  makeCoreCommands,
 };
 
 } // namespace

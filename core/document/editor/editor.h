@@ -492,6 +492,15 @@ public:
     // True when the base-map engine's change counter moved since the last call.
     bool pollBaseMap();
 
+    // ---- drawing clipboard (core/commands/files) ----
+    // Reads the clipboard into `into`: the host's text first, this process's own copy second.
+    bool readClipboardDrawing(Document& into, Vec2* base);
+    bool clipboardHasObjects();
+    // Writes the selection to both clipboards; when cutting, records an undo step and erases it.
+    void copySelectionToClipboard(Vec2 base, bool cut);
+    // Merges a clipboard document displaced by offset; the new ids in the order they were made.
+    std::vector<int32_t> pasteDocument(const Document& clip, Vec2 offset);
+
     // ---- tabs ----
     std::vector<DocTab> tabs;
     int32_t currentTab = 0;
@@ -548,8 +557,22 @@ public:
     std::string drawingEngine; // Painter::backendName of the last frame
     CursorKind cursorKind() const;
     bool loadLispFile(const std::string& path);
+    // Opens a drawing by extension (native, DXF, DWG through the host's converter, or an
+    // exchange format) into the current tab, or a new one when the current is in use; true when
+    // a drawing was installed. A failed open changes nothing. See core/commands/files.
     bool openDrawing(const std::string& path);
+    // Saves as DXF or native by extension, keeping a ".bak" copy first when "backup" is on;
+    // true only when the file was really written (then "Gravado: " is printed).
     bool saveDrawing(const std::string& path);
+    // Puts the path at the front of the recent list (at most 10, no duplicates) and saves the
+    // settings; an empty path is skipped.
+    void addRecentFile(const std::string& path);
+    // Stores the current drawing in its tab record and makes a new empty drawing live.
+    void newTab();
+    // The current drawing is modified, has a path or holds any object.
+    bool currentTabInUse() const;
+    // Removes the recovery copy of the current drawing.
+    void deleteRecoveryCopy();
     // Unsaved changes of a tab; false for an index out of range.
     bool tabModified(int32_t tab) const;
     // "[Bloco] " + block name, else the file name, else "Desenho" + number.

@@ -73,10 +73,4 @@ void Editor::redo() {
     print("Refeito.");
 }
 
-void Editor::updateTitle() {
-    if (!host) return;
-    std::string name = doc.filePath.empty() ? "Desenho" + std::to_string(currentTab + 1) : doc.filePath;
-    host->setTitle("Gardelmoran 3D - " + name + (modified ? " *" : ""));
-}
-
 } // namespace kz

@@ -1,0 +1,140 @@
+// The commands that move whole drawings and files in and out.
+#include "core/commands/files/file_commands.h"
+
+#include <string_view>
+
+#include "core/commands/api/make_command.h"
+#include "core/commands/api/step_machine.h"
+#include "core/commands/files/file_names.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/host/host.h"
+#include "core/io/points/point_file.h"
+
+namespace kz {
+
+namespace {
+
+constexpr const char* kOpenFilter =
+    "Todos suportados|*.kzd;*.dxf;*.dwg;*.kml;*.kmz;*.shp;*.xml|Gardelmoran 3D (*.kzd)|*.kzd|DXF (*.dxf)|*.dxf|"
+    "DWG (via ODA File Converter) (*.dwg)|*.dwg|Google Earth (*.kml;*.kmz)|*.kml;*.kmz|Shapefile (*.shp)|*.shp|"
+    "LandXML (*.xml)|*.xml";
+constexpr const char* kSaveFilter = "Gardelmoran 3D (*.kzd)|*.kzd|DXF R12 (*.dxf)|*.dxf";
+
+// The dialog of a file command; empty when cancelled.
+std::string askPath(Host& host, const std::string& name) {
+    if (name == "ABRIR") return host.openFileDialog("Abrir desenho", kOpenFilter);
+    if (name == "IMPDXF")
+        return host.openFileDialog("Importar DXF/DWG",
+                                   "DXF / DWG (*.dxf;*.dwg)|*.dxf;*.dwg|DXF (*.dxf)|*.dxf|DWG (*.dwg)|*.dwg");
+    if (name == "EXPDXF") return host.saveFileDialog("Exportar DXF", "DXF R12 (*.dxf)|*.dxf", "dxf");
+    if (name == "EXPPONTOS") return host.saveFileDialog("Exportar pontos", "Texto (*.txt;*.csv)|*.txt;*.csv", "txt");
+    return host.saveFileDialog("Salvar desenho", kSaveFilter, "kzd");
+}
+
+std::unique_ptr<Command> cOpenFile() { return cFile("ABRIR"); }
+std::unique_ptr<Command> cSave() { return cFile("SALVAR"); }
+std::unique_ptr<Command> cSaveAs() { return cFile("SALVARCOMO"); }
+std::unique_ptr<Command> cImportDxf() { return cFile("IMPDXF"); }
+std::unique_ptr<Command> cExportDxf() { return cFile("EXPDXF"); }
+std::unique_ptr<Command> cExportPoints() { return cFile("EXPPONTOS"); }
+
+// One row per command of the family.
+constexpr CommandRow kFileCommands[] = {
+    {"NOVO", cNew},
+    {"ABRIR", cOpenFile},
+    {"SALVAR", cSave},
+    {"SALVARCOMO", cSaveAs},
+    {"IMPDXF", cImportDxf},
+    {"EXPDXF", cExportDxf},
+    {"EXPPONTOS", cExportPoints},
+    {"IMPKML",
+     [] { return cFileOp("Importar KML/KMZ", "Google Earth (*.kml;*.kmz)|*.kml;*.kmz", false, "", importKmlFile); }},
+    {"IMPSHP", [] { return cFileOp("Importar shapefile", "Shapefile (*.shp)|*.shp", false, "", importShpFile); }},
+    {"EXPKML",
+     [] { return cFileOp("Exportar KML/KMZ", "KMZ (*.kmz)|*.kmz|KML (*.kml)|*.kml", true, "kmz", exportKmlFile); }},
+    {"IMPLANDXML", [] { return cFileOp("Importar LandXML", "LandXML (*.xml)|*.xml", false, "", importLandXmlFile); }},
+    {"EXPLANDXML", [] { return cFileOp("Exportar LandXML", "LandXML (*.xml)|*.xml", true, "xml", exportLandXmlFile); }},
+    {"IMPESTILOS",
+     [] { return cFileOp("Importar estilos", "Estilos Gardelmoran (*.kzs)|*.kzs", false, "", importStyles); }},
+    {"EXPESTILOS",
+     [] { return cFileOp("Exportar estilos", "Estilos Gardelmoran (*.kzs)|*.kzs", true, "kzs", exportStyles); }},
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeFileCommands(const std::string& name) { return buildFromTable(kFileCommands, name); }
+
+std::unique_ptr<Command> cNew() {
+    auto w = std::make_unique<W>();
+    w->onStart = [](Editor& ed) {
+        if (ed.currentTabInUse()) ed.newTab();
+        ed.print("Novo desenho: " + ed.tabTitle(ed.currentTab) + ".");
+        return false;
+    };
+    return w;
+}
+
+std::unique_ptr<Command> cFile(const std::string& name) {
+    auto w = std::make_unique<W>();
+    // A dialog only in interactive use: a script, a Lisp routine or a leading "-" gives the path
+    // on the command line.
+    w->onStart = [name](Editor& ed) {
+        if (name == "SALVAR" && !ed.doc.filePath.empty()) {
+            ed.saveDrawing(ed.doc.filePath);
+            return false;
+        }
+        if (!ed.dialogsAllowed()) return true;
+        const std::string path = askPath(*ed.host, name);
+        if (!path.empty()) {
+            runFileAction(ed, name, path);
+            return false;
+        }
+        return !ed.host->hasFileDialogs();
+    };
+    w->addStep(
+        kStepText, [] { return std::string("Caminho do arquivo"); },
+        [name](Editor& ed, const Input& answer) {
+            if (answer.kind == kInputText) runFileAction(ed, name, answer.text);
+            return kFinish;
+        });
+    return w;
+}
+
+std::unique_ptr<Command> cFileOp(std::string title, std::string filter, bool save, std::string defaultExt,
+                                 std::function<void(Editor&, const std::string&)> action) {
+    auto w = std::make_unique<W>();
+    w->onStart = [title, filter, save, defaultExt, action](Editor& ed) {
+        if (!ed.dialogsAllowed() || !ed.host->hasFileDialogs()) return true;
+        const std::string path =
+            save ? ed.host->saveFileDialog(title, filter, defaultExt) : ed.host->openFileDialog(title, filter);
+        if (!path.empty()) action(ed, path);
+        return false;
+    };
+    w->addStep(
+        kStepText, [title] { return title + " - caminho do arquivo"; },
+        [action](Editor& ed, const Input& answer) {
+            if (answer.kind == kInputText && !answer.text.empty()) action(ed, answer.text);
+            return kFinish;
+        });
+    return w;
+}
+
+void runFileAction(Editor& ed, const std::string& name, const std::string& path) {
+    if (path.empty()) return;
+    if (name == "ABRIR") {
+        ed.openDrawing(path);
+    } else if (name == "IMPDXF") {
+        importDxfInto(ed, path);
+    } else if (name == "EXPDXF") {
+        ed.saveDrawing(withExtension(path, {".DXF"}, ".dxf"));
+    } else if (name == "EXPPONTOS") {
+        if (writePointFile(path, ed.doc.points))
+            ed.print(std::to_string(ed.doc.points.size()) + " pontos gravados (P;N;E;Z;D).");
+        else ed.print("Erro ao gravar.");
+    } else if (name == "SALVAR" || name == "SALVARCOMO") {
+        ed.saveDrawing(withExtension(path, {".KZD", ".DXF"}, ".kzd"));
+    }
+}
+
+} // namespace kz

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/commands/api/command.h"
+
+namespace kz {
+
+class Editor;
+
+// NOVO: a new drawing, in a new tab only when the current one is in use.
+std::unique_ptr<Command> cNew();
+// ABRIR, SALVAR, SALVARCOMO, IMPDXF, EXPDXF and EXPPONTOS: the host's file dialog in interactive
+// use, otherwise (scripts, Lisp, a leading "-", no host) the path typed at "Caminho do arquivo".
+std::unique_ptr<Command> cFile(const std::string& name);
+// A file import or export: the dialog (open or save by the flag) in interactive use, else the
+// path typed at title + " - caminho do arquivo"; the chosen path goes to the action.
+std::unique_ptr<Command> cFileOp(std::string title, std::string filter, bool save, std::string defaultExt,
+                                 std::function<void(Editor&, const std::string&)> action);
+
+// What each file command does with its path.
+void runFileAction(Editor& editor, const std::string& name, const std::string& path);
+// IMPDXF: merges a DXF (or a DWG through the host's converter) into the current drawing.
+void importDxfInto(Editor& editor, const std::string& path);
+// IMPESTILOS and EXPESTILOS.
+void importStyles(Editor& editor, const std::string& path);
+void exportStyles(Editor& editor, const std::string& path);
+// IMPKML, IMPSHP, EXPKML, IMPLANDXML and EXPLANDXML (see exchange_command_stand_ins.cpp).
+void importKmlFile(Editor& editor, const std::string& path);
+void importShpFile(Editor& editor, const std::string& path);
+void exportKmlFile(Editor& editor, const std::string& path);
+void importLandXmlFile(Editor& editor, const std::string& path);
+void exportLandXmlFile(Editor& editor, const std::string& path);
+
+} // namespace kz

@@ -1,0 +1,142 @@
+// Opening a whole drawing: the reader chosen by extension, the result installed in the current
+// tab or a new one, the per-drawing state reset and what was read reported.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/commands/files/file_names.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/exchange/exchange_readers.h"
+#include "core/host/host.h"
+#include "core/io/dxf/dxf_read.h"
+#include "core/io/native/kzd_disk.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kWarningsShown = 5;
+
+// Puts the read document in place of the current one (after storing that in a tab of its own
+// when it is in use) and starts the drawing afresh: no selection, no undo history, model space.
+void install(Editor& ed, Document& read, bool modified) {
+    if (ed.currentTabInUse()) ed.newTab();
+    std::swap(ed.doc, read);
+    ed.selection.clear();
+    ed.undoStack.clear();
+    ed.redoStack.clear();
+    ed.modified = modified;
+    ed.activeSheet = -1;
+    ed.planRotation = 0;
+    ed.savedModelRotation = 0;
+    ed.documentReplaced = true;
+    ++ed.documentStamp;
+    ++ed.displayStamp;
+    ed.makeCurrent();
+}
+
+// A crash-recovery copy lives in the "recuperacao" folder and carries "~s" in its name.
+bool isRecoveryCopy(const std::string& path) {
+    return path.find("~s") != std::string::npos &&
+        (path.find("/recuperacao/") != std::string::npos || path.find("\\recuperacao\\") != std::string::npos);
+}
+
+void printWarnings(Editor& ed, const std::vector<std::string>& warnings) {
+    for (size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i) ed.print("Aviso: " + warnings[i]);
+    if (warnings.size() > kWarningsShown)
+        ed.print("Aviso: mais " + std::to_string(warnings.size() - kWarningsShown) + " problema(s) no arquivo.");
+}
+
+bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
+    Document fresh;
+    std::string error;
+    std::string message;
+    if (ext == ".XML") {
+        int32_t surfaces = 0, points = 0;
+        if (!readLandXML(fresh, path, surfaces, points, error)) {
+            ed.print("Erro: " + error);
+            return false;
+        }
+        message = std::to_string(surfaces) + " superficie(s) e " + std::to_string(points) + " ponto(s) do LandXML.";
+    } else {
+        ExchangeImportResult result;
+        const bool ok = ext == ".SHP" ? readSHP(fresh, path, result, error) : readKML(fresh, path, result, error);
+        if (!ok) {
+            ed.print("Erro: " + error);
+            return false;
+        }
+        message = path + ": " + std::to_string(result.points) + " pontos, " + std::to_string(result.lines) +
+            " linhas, " + std::to_string(result.polygons) + " poligonos. UTM fuso " + std::to_string(fresh.utmZone) +
+            (fresh.utmSouth ? "S" : "N") + ".";
+    }
+    fresh.filePath.clear(); // an imported drawing is untitled
+    install(ed, fresh, true);
+    ed.print(message);
+    ed.zoomExtents();
+    ed.updateTitle();
+    ed.addRecentFile(path);
+    return true;
+}
+
+} // namespace
+
+bool Editor::openDrawing(const std::string& path) {
+    ++documentStamp;
+    ++displayStamp;
+    const std::string ext = upperExtension(path);
+    if (ext == ".KML" || ext == ".KMZ" || ext == ".SHP" || ext == ".XML") return openExchange(*this, path, ext);
+
+    const bool dwg = ext == ".DWG";
+    const bool dxf = isDxfPath(path);
+    std::string readPath = path;
+    std::string error;
+    if (dwg) {
+        std::string converted;
+        if (!host || !host->convertDwgToDxf(path, converted, error) || converted.empty()) {
+            print("DWG: " + error);
+            return false;
+        }
+        readPath = converted;
+    }
+
+    Document fresh;
+    std::string message;
+    if (!dxf && !dwg) {
+        std::vector<std::string> warnings;
+        if (!openKZD(fresh, path, error, &warnings)) {
+            print("Erro: " + error);
+            return false;
+        }
+        printWarnings(*this, warnings);
+        message = "Aberto: " + path;
+    } else {
+        int entities = 0;
+        if (!readDXF(fresh, readPath, error, &entities, 0, nullptr)) {
+            print("Erro: " + error);
+            return false;
+        }
+        fresh.filePath.clear(); // a DXF or DWG drawing opens untitled
+        message = std::string(dwg ? "DWG" : "DXF") + " importado: " + std::to_string(entities) + " entidades";
+        if (fresh.importedPointCount > 0)
+            message += ", " + std::to_string(fresh.importedPointCount) + " pontos COGO reconhecidos";
+        if (!fresh.surfaces.empty()) message += ", " + std::to_string(fresh.surfaces.size()) + " superficie(s) TIN";
+        if (fresh.skippedPaperObjects > 0)
+            message += "; " + std::to_string(fresh.skippedPaperObjects) +
+                " objeto(s) do espaco do papel (folhas/carimbo) ficaram de fora";
+        if (fresh.discardedInvalidObjects > 0)
+            message += "; " + std::to_string(fresh.discardedInvalidObjects) +
+                " objeto(s) com coordenadas invalidas foram descartados";
+        message += ".";
+    }
+    install(*this, fresh, false);
+    print(message);
+    if (!isRecoveryCopy(path)) addRecentFile(path);
+    zoomExtents();
+    if (dxf || dwg) zoomMainRegion(false);
+    updateTitle();
+    return true;
+}
+
+} // namespace kz

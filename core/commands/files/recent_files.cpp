@@ -1,0 +1,53 @@
+// The recent-files list, the window title and the captions of the drawing tabs.
+#include <algorithm>
+#include <string>
+
+#include "core/commands/files/file_names.h"
+#include "core/document/editor/doc_tab.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/host/host.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kRecentMax = 10;
+
+} // namespace
+
+void Editor::addRecentFile(const std::string& path) {
+    if (path.empty()) return;
+    recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
+    recent.insert(recent.begin(), path);
+    if (recent.size() > kRecentMax) recent.resize(kRecentMax);
+    saveSettings();
+}
+
+void Editor::updateTitle() {
+    if (!host) return;
+    const std::string name = doc.filePath.empty() ? tabTitle(currentTab) : doc.filePath;
+    host->setTitle("Gardelmoran 3D - " + name + (modified ? " *" : ""));
+}
+
+bool Editor::currentTabInUse() const {
+    return modified || !doc.filePath.empty() || !doc.entities.empty() || !doc.points.empty() || !doc.surfaces.empty() ||
+        !doc.alignments.empty();
+}
+
+bool Editor::tabModified(int32_t tab) const {
+    if (tab < 0 || size_t(tab) >= tabs.size()) return false;
+    return tab == currentTab ? modified : tabs[size_t(tab)].modified;
+}
+
+std::string Editor::tabTitle(int32_t tab) const {
+    if (tab < 0 || size_t(tab) >= tabs.size()) return {};
+    const bool live = tab == currentTab;
+    const std::string& block = live ? blockEditName : tabs[size_t(tab)].blockName;
+    if (!block.empty()) return "[Bloco] " + block;
+    const std::string& path = live ? doc.filePath : tabs[size_t(tab)].document.filePath;
+    if (!path.empty()) return fileNameOf(path);
+    return "Desenho" + std::to_string(tab + 1);
+}
+
+} // namespace kz

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/document/model/document.h"
+
+// Readers of the exchange formats that open as whole drawings: KML/KMZ, shapefiles and LandXML.
+namespace kz {
+
+// What a KML or shapefile reader made: points, lines and polygons, then further results of the
+// reader that opening a drawing does not use.
+struct ExchangeImportResult {
+    bool convertToUtm = true;
+    int32_t points = 0, lines = 0, polygons = 0;
+    int32_t zone = 0;
+    bool south = false, reprojected = false;
+    std::string note;
+};
+
+// Each reads the file into the document (a fresh one when opening) and returns true, or false
+// with the error text and the document as it was.
+bool readKML(Document& doc, const std::string& path, ExchangeImportResult& result, std::string& error);
+bool readSHP(Document& doc, const std::string& path, ExchangeImportResult& result, std::string& error);
+bool readLandXML(Document& doc, const std::string& path, int32_t& surfacesRead, int32_t& pointsRead,
+                 std::string& error);
+
+} // namespace kz

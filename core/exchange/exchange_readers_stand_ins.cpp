@@ -1,0 +1,25 @@
+// The exchange readers in their least form until the exchange formats are built: each refuses
+// the file with a message saying so, and the drawing stays as it was.
+#include <string>
+
+#include "core/exchange/exchange_readers.h"
+
+namespace kz {
+
+bool readKML(Document& /*doc*/, const std::string& /*path*/, ExchangeImportResult& /*result*/, std::string& error) {
+    error = "abrir KML/KMZ ainda nao esta disponivel nesta versao";
+    return false;
+}
+
+bool readSHP(Document& /*doc*/, const std::string& /*path*/, ExchangeImportResult& /*result*/, std::string& error) {
+    error = "abrir shapefile ainda nao esta disponivel nesta versao";
+    return false;
+}
+
+bool readLandXML(Document& /*doc*/, const std::string& /*path*/, int32_t& /*surfacesRead*/, int32_t& /*pointsRead*/,
+                 std::string& error) {
+    error = "abrir LandXML ainda nao esta disponivel nesta versao";
+    return false;
+}
+
+} // namespace kz

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Whole files written so that an interrupted or failed write never leaves a short file behind:
+// the bytes go to a temporary beside the target, are flushed and closed with every error
+// checked, and only then renamed over the target.
+namespace kz {
+
+// The filesystem form (UTF-16 on Windows) of a UTF-8 path; false for a text that does not convert.
+bool pathFromUtf8(const std::string& text, std::filesystem::path& out);
+
+// Writes bytes as the whole file at the UTF-8 path. On any failure (the temporary cannot be
+// made, a write, the flush or the close fails, the rename is refused) the temporary is removed,
+// an existing target is left as it was, and the result is false with the error
+// "nao foi possivel gravar " and the path.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// The name of the copy kept of a file about to be replaced: its whole file name followed by
+// ".bak" in the same folder, so planta.kzd and planta.dxf keep planta.kzd.bak and
+// planta.dxf.bak, and a dot in a folder name plays no part.
+std::string backupPathFor(const std::string& path);
+
+// Copies an existing regular file to its backup name, the copy itself made atomically. False
+// when there was nothing to copy or the copy failed; nothing is reported.
+bool makeBackupCopy(const std::string& path);
+
+// The whole file at the UTF-8 path, at most maxBytes of it; false with
+// "nao foi possivel abrir " and the path when it cannot be opened or read, or is larger.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes);
+
+} // namespace kz

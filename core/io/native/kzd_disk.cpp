@@ -1,0 +1,35 @@
+#include "core/io/native/kzd_disk.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/io/files/atomic_write.h"
+#include "core/io/native/kzd_file.h"
+
+namespace kz {
+
+bool saveKZD(const Document& doc, const std::string& path, std::string& error) {
+    std::string text;
+    writeKZD(doc, text);
+    return writeFileAtomically(path, text, error);
+}
+
+bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings) {
+    error = "nao foi possivel abrir " + path;
+    std::filesystem::path file;
+    if (path.empty() || !pathFromUtf8(path, file)) return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    KzdReadOptions options;
+    const size_t slash = path.find_last_of("/\\");
+    options.source = slash == std::string::npos ? path : path.substr(slash + 1);
+    options.warnings = warnings;
+    error.clear();
+    if (!readKZD(doc, in, error, options)) return false;
+    doc.filePath = path;
+    return true;
+}
+
+} // namespace kz

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+
+// The native drawing file on disk: the whole drawing written atomically, or read into a document.
+namespace kz {
+
+// Writes the drawing as native text to the UTF-8 path, atomically (see writeFileAtomically):
+// true only when every byte reached the file and it replaced the target. False with
+// "nao foi possivel gravar " and the path otherwise; an existing file is then left as it was.
+bool saveKZD(const Document& doc, const std::string& path, std::string& error);
+
+// Reads the native file at the UTF-8 path into doc and sets its path. False with
+// "nao foi possivel abrir " and the path, or the reader's error; doc is then untouched.
+// Damage the reader tolerated is appended to warnings when given.
+bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings = nullptr);
+
+} // namespace kz

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "commands/shell_fixture.h"
+#include "core/document/editor/doc_tab.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/host/host.h"
+#include "core/host/process_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A host with file dialogs that answer from a queue, a clipboard, a title and a DWG converter
+// that hands back a prepared DXF file.
+class FakeHost : public kz::Host {
+public:
+    bool dialogs = true;
+    std::vector<std::string> answers;
+    std::vector<std::string> dialogTitles;
+    std::string title, clipboard, converted, config;
+
+    bool hasFileDialogs() override { return dialogs; }
+    std::string openFileDialog(const std::string& t, const std::string&) override { return answer(t); }
+    std::string saveFileDialog(const std::string& t, const std::string&, const std::string&) override {
+        return answer(t);
+    }
+    void setTitle(const std::string& t) override { title = t; }
+    void setClipboardText(const std::string& t) override { clipboard = t; }
+    std::string clipboardText() override { return clipboard; }
+    std::string configPath() override { return config; }
+    bool convertDwgToDxf(const std::string&, std::string& dxfPath, std::string& error) override {
+        if (converted.empty()) return kz::Host::convertDwgToDxf("", dxfPath, error);
+        dxfPath = converted;
+        return true;
+    }
+
+private:
+    std::string answer(const std::string& t) {
+        dialogTitles.push_back(t);
+        if (answers.empty()) return {};
+        std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+class FileCommands : public kztest::Shell {
+protected:
+    fs::path dir;
+    FakeHost host;
+    void SetUp() override {
+        Shell::SetUp();
+        kz::setTestCommandFactory({}); // the real file and clipboard commands
+        dir = fs::temp_directory_path() /
+            ("kz_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        host.config = (dir / "config.ini").string();
+        ed->host = &host;
+    }
+    void TearDown() override {
+        ed->host = nullptr;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        Shell::TearDown();
+    }
+    std::string at(const std::string& name) const { return (dir / name).string(); }
+    static std::string slurp(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(FileCommands, SaveAndOpenRoundTripThroughTheEditor) {
+    addLine();
+    ed->modified = true;
+    host.answers = {at("planta")};
+    line("SALVARCOMO");
+    EXPECT_TRUE(printed(std::string("Gravado: ") + at("planta.kzd")));
+    EXPECT_FALSE(ed->modified);
+    EXPECT_EQ(ed->doc.filePath, at("planta.kzd"));
+    EXPECT_EQ(host.title, std::string("Gardelmoran 3D - ") + at("planta.kzd"));
+    ASSERT_FALSE(ed->recent.empty());
+    EXPECT_EQ(ed->recent.front(), at("planta.kzd"));
+
+    // SALVAR on a named drawing saves at once, keeping the old file as planta.kzd.bak.
+    host.dialogTitles.clear();
+    addLine();
+    line("SALVAR");
+    EXPECT_TRUE(host.dialogTitles.empty());
+    EXPECT_TRUE(fs::exists(dir / "planta.kzd.bak"));
+
+    // Opening into the named drawing puts it in a new tab.
+    host.answers = {at("planta.kzd")};
+    line("ABRIR");
+    EXPECT_TRUE(printed(std::string("Aberto: ") + at("planta.kzd")));
+    EXPECT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->doc.entities.size(), 2u);
+    EXPECT_TRUE(ed->undoStack.empty());
+}
+
+TEST_F(FileCommands, ScriptedCommandsTakeTheirPathFromTheCommandLine) {
+    addLine();
+    line(std::string("-SALVARCOMO ") + at("script"));
+    EXPECT_TRUE(host.dialogTitles.empty());
+    EXPECT_TRUE(fs::exists(dir / "script.kzd"));
+    line(std::string("-ABRIR ") + at("script.kzd"));
+    EXPECT_TRUE(host.dialogTitles.empty());
+    EXPECT_TRUE(printed(std::string("Aberto: ") + at("script.kzd")));
+    line("-IMPKML");
+    EXPECT_EQ(prompt(), "Importar KML/KMZ - caminho do arquivo");
+}
+
+TEST_F(FileCommands, TypedNamesGetTheirExtension) {
+    host.dialogs = false;
+    const struct {
+        const char* command;
+        const char* typed;
+        const char* written;
+    } rows[] = {
+        {"SALVARCOMO", "projeto", "projeto.kzd"},
+        {"SALVARCOMO", "projeto.txt", "projeto.txt.kzd"},
+        {"SALVARCOMO", "outro.DXF", "outro.DXF"},
+        {"EXPDXF", "a.dx", "a.dx.dxf"},
+        {"EXPDXF", "X.DXF", "X.DXF"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        line(row.command);
+        EXPECT_EQ(prompt(), "Caminho do arquivo");
+        line(at(row.typed));
+        EXPECT_TRUE(printed(std::string("Gravado: ") + at(row.written)));
+    }
+}
+
+TEST_F(FileCommands, AFailedWriteKeepsTheModifiedFlagAndPrintsNoGravado) {
+    addLine();
+    ed->modified = true;
+    kz::processState().saveFaultAfterBytes = 10;
+    EXPECT_FALSE(ed->saveDrawing(at("cheio.kzd")));
+    EXPECT_TRUE(printed(std::string("Erro: nao foi possivel gravar ") + at("cheio.kzd")));
+    EXPECT_FALSE(printed(std::string("Gravado: ") + at("cheio.kzd")));
+    EXPECT_TRUE(ed->modified);
+    EXPECT_TRUE(ed->doc.filePath.empty());
+    EXPECT_FALSE(fs::exists(dir / "cheio.kzd"));
+}
+
+TEST_F(FileCommands, SavingAsDxfIsAnExportThatKeepsTheDrawingModified) {
+    addLine();
+    ed->modified = true;
+    EXPECT_TRUE(ed->saveDrawing(at("planta.Dxf")));
+    EXPECT_TRUE(ed->modified);
+    EXPECT_TRUE(ed->doc.filePath.empty());
+    EXPECT_EQ(ed->recent.front(), at("planta.Dxf"));
+    EXPECT_TRUE(ed->openDrawing(at("planta.Dxf")));
+    EXPECT_TRUE(ed->doc.filePath.empty());
+    EXPECT_FALSE(ed->modified);
+    EXPECT_EQ(lastLine().substr(0, 14), "DXF importado:");
+}
+
+TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {
+    EXPECT_FALSE(ed->openDrawing(at("a.dwg")));
+    EXPECT_TRUE(printed("DWG: conversao de DWG disponivel so no Windows"));
+    host.converted = std::string(KZ_TEST_DATA) + "/dxf/good/r12_entities.dxf";
+    EXPECT_TRUE(ed->openDrawing(at("a.dwg")));
+    bool reported = false;
+    for (const std::string& l : ed->history) reported |= l.rfind("DWG importado: ", 0) == 0;
+    EXPECT_TRUE(reported);
+    const size_t undoBefore = ed->undoStack.size();
+    host.converted.clear();
+    line(std::string("-IMPDXF ") + at("b.dwg"));
+    EXPECT_EQ(lastLine(), "DWG: conversao de DWG disponivel so no Windows");
+    EXPECT_EQ(ed->undoStack.size(), undoBefore);
+}
+
+TEST_F(FileCommands, ExchangeFormatsSayTheyAreNotThereYet) {
+    const size_t tabs = ed->tabs.size();
+    EXPECT_FALSE(ed->openDrawing(at("mapa.kmz")));
+    EXPECT_EQ(lastLine(), "Erro: abrir KML/KMZ ainda nao esta disponivel nesta versao");
+    EXPECT_EQ(ed->tabs.size(), tabs);
+}
+
+TEST_F(FileCommands, NewReusesAnEmptyDrawing) {
+    line("NOVO");
+    EXPECT_EQ(lastLine(), "Novo desenho: Desenho1.");
+    EXPECT_EQ(ed->tabs.size(), 1u);
+    addLine();
+    line("NOVO");
+    EXPECT_EQ(lastLine(), "Novo desenho: Desenho2.");
+    EXPECT_EQ(ed->tabs.size(), 2u);
+}
+
+TEST_F(FileCommands, StylesGoOutAndComeBack) {
+    line(std::string("-EXPESTILOS ") + at("estilos.kzs"));
+    EXPECT_EQ(lastLine(),
+              std::to_string(ed->doc.surfaceStyles.size()) + std::string(" estilos exportados: ") + at("estilos.kzs"));
+    line(std::string("-IMPESTILOS ") + at("estilos.kzs"));
+    EXPECT_EQ(lastLine(),
+              std::to_string(ed->doc.surfaceStyles.size() + ed->doc.pointStyles.size()) + " estilo(s) importado(s).");
+}
+
+TEST_F(FileCommands, RecentListHoldsTenDistinctPaths) {
+    for (int i = 0; i < 11; ++i) ed->addRecentFile(std::string("p") + std::to_string(i));
+    ed->addRecentFile("p5");
+    ASSERT_EQ(ed->recent.size(), 10u);
+    EXPECT_EQ(ed->recent.front(), "p5");
+    EXPECT_EQ(ed->recent.back(), "p1"); // p0 was pushed out by the eleventh
+}
+
+// Two editors with one clipboard between them, as two running copies share the system one.
+TEST_F(FileCommands, ObjectsGoFromOneEditorToAnother) {
+    kz::Entity e;
+    e.vertices = {{10, 20, 0}, {30, 50, 0}};
+    const int32_t id = ed->doc.addEntity(e).id;
+    ed->selection = {id};
+    line("COPIARCLIP");
+    EXPECT_EQ(lastLine(), "1 objeto(s) copiado(s) para a area de transferencia.");
+    EXPECT_EQ(host.clipboard.substr(0, host.clipboard.find('\n')), "VORLANDIX-CLIP|1|10.000000|20.000000");
+
+    kz::Editor other;
+    other.host = &host;
+    other.runCommand("COLAR");
+    other.commandText = "110,20";
+    other.enterLine();
+    ASSERT_EQ(other.doc.entities.size(), 1u);
+    EXPECT_EQ(other.doc.entities[0].vertices[0].x, 110);
+    EXPECT_EQ(other.doc.entities[0].vertices[0].y, 20); // base (10, 20) lands on the picked point
+    EXPECT_EQ(other.doc.entities[0].vertices[1].y, 50);
+    EXPECT_EQ(other.selection, std::set<int32_t>{other.doc.entities[0].id});
+    EXPECT_EQ(other.history.back(), "1 objeto(s) colado(s).");
+
+    // Plain text copied elsewhere: the own copy of this process still pastes.
+    host.clipboard = "texto de outro programa";
+    line("COLARORIG");
+    EXPECT_EQ(lastLine(), "1 objeto(s) colado(s) nas coordenadas originais.");
+    EXPECT_EQ(ed->doc.entities.size(), 2u);
+    other.host = nullptr;
+}
+
+TEST_F(FileCommands, CutErasesAndOneUndoBringsBack) {
+    for (int i = 0; i < 3; ++i) ed->selection.insert(addLine());
+    line("RECORTAR");
+    EXPECT_EQ(lastLine(), "3 objeto(s) recortado(s).");
+    EXPECT_TRUE(ed->doc.entities.empty());
+    EXPECT_TRUE(ed->selection.empty());
+    ed->undo();
+    EXPECT_EQ(ed->doc.entities.size(), 3u);
+}
+
+TEST_F(FileCommands, PasteWithNothingToPaste) {
+    line("COLAR");
+    EXPECT_EQ(lastLine(), "Area de transferencia vazia (copie objetos com Ctrl+C).");
+}
+
+} // namespace
