@@ -20,6 +20,7 @@
 #include "core/host/secret_protector.h"
 #include "core/document/text/typed_values.h"
 #include "core/host/host.h"
+#include "core/io/files/atomic_write.h"
 #include "core/paint/rgba.h"
 #include "core/host/process_state.h"
 
@@ -295,10 +296,6 @@ std::string buildSettingsText(const Editor& ed, bool& leftOut) {
     return text;
 }
 
-std::filesystem::path pathFromUtf8Text(const std::string& s) {
-    return std::filesystem::path(std::u8string(s.begin(), s.end()));
-}
-
 } // namespace
 
 const std::vector<std::string>& settingKeys() {
@@ -373,7 +370,9 @@ void Editor::loadSettings() {
     if (!host) return;
     std::string path = host->configPath();
     if (path.empty()) return;
-    std::ifstream in(pathFromUtf8Text(path), std::ios::binary);
+    std::filesystem::path file;
+    if (!pathFromUtf8(path, file)) return;
+    std::ifstream in(file, std::ios::binary);
     if (!in) return;
     std::string text;
     char chunk[65536];
@@ -392,24 +391,8 @@ bool Editor::saveSettings() {
 
     // Written beside the old file and renamed over it: a crash while writing leaves the
     // previous config.ini whole.
-    std::filesystem::path target = pathFromUtf8Text(path);
-    std::filesystem::path temp = pathFromUtf8Text(path + ".tmp");
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), std::streamsize(text.size()));
-        out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
+    std::string error;
+    if (!writeFileAtomically(path, text, error)) return false;
     if (leftOut && !keysLeftOutReported) {
         keysLeftOutReported = true;
         print("; Chaves de servico nao gravadas em config.ini: sem protecao de dados do usuario nesta plataforma.");

@@ -11,7 +11,7 @@
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
 #include "core/io/dxf/dxf_write_explode.h"
-#include "core/io/dxf/dxf_write_file.h"
+#include "core/io/files/atomic_write.h"
 #include "core/io/dxf/dxf_write_flatten.h"
 #include "core/io/dxf/dxf_write_tables.h"
 #include "core/paint/decompose_region.h"
@@ -238,7 +238,8 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
 bool writeDXF(const Document& doc, const std::string& path, std::string& error, int version,
               std::vector<std::string>* notes) {
     if (version == 1) return writeDXF2000(doc, path, error, notes);
-    return writeDxfFileAtomically(path, error, [&](std::ostream& out) { writeDXF12Stream(doc, out, notes); });
+    return writeFileAtomically(
+        path, [&](std::ostream& out) { writeDXF12Stream(doc, out, notes); }, error);
 }
 
 } // namespace kz

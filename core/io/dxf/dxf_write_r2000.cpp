@@ -7,7 +7,7 @@
 #include "core/document/model/document.h"
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
-#include "core/io/dxf/dxf_write_file.h"
+#include "core/io/files/atomic_write.h"
 #include "core/io/dxf/dxf_write_flatten.h"
 #include "core/io/dxf/dxf_write_tables.h"
 
@@ -460,7 +460,8 @@ void writeDXF2000Stream(const Document& doc, std::ostream& stream, std::vector<s
 }
 
 bool writeDXF2000(const Document& doc, const std::string& path, std::string& error, std::vector<std::string>* notes) {
-    return writeDxfFileAtomically(path, error, [&](std::ostream& out) { writeDXF2000Stream(doc, out, notes); });
+    return writeFileAtomically(
+        path, [&](std::ostream& out) { writeDXF2000Stream(doc, out, notes); }, error);
 }
 
 } // namespace kz

@@ -26,7 +26,12 @@ bool pathFromUtf8(const std::string& text, std::filesystem::path& out) {
     }
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+namespace {
+
+// Writes the temporary through body and renames it over the target. body answers false when the
+// write must stop at once, leaving everything as it is (the test seam's killed process).
+bool replaceThroughTemporary(const std::string& path, std::string& error,
+                             const std::function<bool(std::ofstream&)>& body) {
     error = "nao foi possivel gravar " + path;
     std::filesystem::path target, temp;
     if (path.empty() || !pathFromUtf8(path, target) || !pathFromUtf8(path + ".tmp", temp)) return false;
@@ -34,6 +39,33 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
+        try {
+            if (!body(out)) return false;
+        } catch (...) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            throw;
+        }
+        out.flush();
+        out.close();
+        if (out.fail()) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    return replaceThroughTemporary(path, error, [bytes](std::ofstream& out) {
         const int64_t limit = faultLimit();
         size_t done = 0;
         while (done < bytes.size()) {
@@ -52,20 +84,16 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
             }
             if (!out) break;
         }
-        out.flush();
-        out.close();
-        if (out.fail() || done != bytes.size()) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    error.clear();
-    return true;
+        if (done != bytes.size()) out.setstate(std::ios::failbit);
+        return true;
+    });
+}
+
+bool writeFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& body, std::string& error) {
+    return replaceThroughTemporary(path, error, [&body](std::ofstream& out) {
+        body(out);
+        return true;
+    });
 }
 
 std::string backupPathFor(const std::string& path) { return path + ".bak"; }

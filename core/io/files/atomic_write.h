@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,10 @@ bool pathFromUtf8(const std::string& text, std::filesystem::path& out);
 // an existing target is left as it was, and the result is false with the error
 // "nao foi possivel gravar " and the path.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// The same for a file too large to hold whole: body streams the bytes into the temporary. An
+// exception from body removes the temporary and goes on to the caller.
+bool writeFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& body, std::string& error);
 
 // The name of the copy kept of a file about to be replaced: its whole file name followed by
 // ".bak" in the same folder, so planta.kzd and planta.dxf keep planta.kzd.bak and
