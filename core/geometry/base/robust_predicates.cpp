@@ -163,6 +163,32 @@ int inCircleSignExact(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     return signOf(alift * bc + blift * ca + clift * ab);
 }
 
+namespace predicates_detail {
+
+int orientSignSlow(Vec2 a, Vec2 b, Vec2 c) { return orientSignExact(a, b, c); }
+
+// The tighter bound first: the permanent itself.
+int inCircleSignSlow(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    const double adx = a.x - d.x, ady = a.y - d.y;
+    const double bdx = b.x - d.x, bdy = b.y - d.y;
+    const double cdx = c.x - d.x, cdy = c.y - d.y;
+    const double bc1 = bdx * cdy, bc2 = cdx * bdy;
+    const double ca1 = cdx * ady, ca2 = adx * cdy;
+    const double ab1 = adx * bdy, ab2 = bdx * ady;
+    const double alift = adx * adx + ady * ady;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double clift = cdx * cdx + cdy * cdy;
+    const double det = alift * (bc1 - bc2) + blift * (ca1 - ca2) + clift * (ab1 - ab2);
+    const double permanent = (std::fabs(bc1) + std::fabs(bc2)) * alift + (std::fabs(ca1) + std::fabs(ca2)) * blift +
+                             (std::fabs(ab1) + std::fabs(ab2)) * clift;
+    const double bound = kInCircleBound * permanent;
+    if (det > bound) return 1;
+    if (-det > bound) return -1;
+    return inCircleSignExact(a, b, c, d);
+}
+
+} // namespace predicates_detail
+
 int orientSign(Vec2 a, Vec2 b, Vec2 c) { return orientSignFast(a, b, c); }
 
 int inCircleSign(Vec2 a, Vec2 b, Vec2 c, Vec2 d) { return inCircleSignFast(a, b, c, d); }

@@ -26,6 +26,13 @@ namespace predicates_detail {
 inline constexpr double kEps = 1.0 / 9007199254740992.0;
 inline constexpr double kOrientBound = (3.0 + 16.0 * kEps) * kEps;
 inline constexpr double kInCircleBound = (10.0 + 96.0 * kEps) * kEps;
+// The in-circle filter's first bound uses a cheaper upper bound of the permanent (see
+// inCircleSignFast), with room for that bound's own rounding.
+inline constexpr double kInCircleQuickBound = kInCircleBound * (1.0 + 1e-12);
+
+// The same filters' slow paths, kept out of line so the hot loops stay tight.
+[[gnu::cold, gnu::noinline]] int orientSignSlow(Vec2 a, Vec2 b, Vec2 c);
+[[gnu::cold, gnu::noinline]] int inCircleSignSlow(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
 } // namespace predicates_detail
 
 // The filters inline, for the hot loops of the triangulation.
@@ -34,28 +41,26 @@ inline int orientSignFast(Vec2 a, Vec2 b, Vec2 c) {
     const double right = (a.y - c.y) * (b.x - c.x);
     const double det = left - right;
     const double bound = predicates_detail::kOrientBound * (std::fabs(left) + std::fabs(right));
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
-    return orientSignExact(a, b, c);
+    if (det > bound) [[likely]] return 1;
+    if (-det > bound) [[likely]] return -1;
+    return predicates_detail::orientSignSlow(a, b, c);
 }
 
 inline int inCircleSignFast(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     const double adx = a.x - d.x, ady = a.y - d.y;
     const double bdx = b.x - d.x, bdy = b.y - d.y;
     const double cdx = c.x - d.x, cdy = c.y - d.y;
-    const double bc1 = bdx * cdy, bc2 = cdx * bdy;
-    const double ca1 = cdx * ady, ca2 = adx * cdy;
-    const double ab1 = adx * bdy, ab2 = bdx * ady;
     const double alift = adx * adx + ady * ady;
     const double blift = bdx * bdx + bdy * bdy;
     const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bc1 - bc2) + blift * (ca1 - ca2) + clift * (ab1 - ab2);
-    const double permanent = (std::fabs(bc1) + std::fabs(bc2)) * alift + (std::fabs(ca1) + std::fabs(ca2)) * blift +
-                             (std::fabs(ab1) + std::fabs(ab2)) * clift;
-    const double bound = predicates_detail::kInCircleBound * permanent;
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
-    return inCircleSignExact(a, b, c, d);
+    const double det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
+    // The error is below kInCircleBound times the permanent, the sum of alift (|bdx cdy| +
+    // |cdx bdy|) and its two turns; |bdx cdy| + |cdx bdy| <= sqrt(blift clift) <= (blift +
+    // clift) / 2, so the pairwise products of the lifts bound the permanent at less cost.
+    const double bound = predicates_detail::kInCircleQuickBound * (alift * blift + blift * clift + clift * alift);
+    if (det > bound) [[likely]] return 1;
+    if (-det > bound) [[likely]] return -1;
+    return predicates_detail::inCircleSignSlow(a, b, c, d);
 }
 
 } // namespace kz

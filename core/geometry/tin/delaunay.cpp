@@ -124,16 +124,18 @@ int32_t Sweep::legalize(int32_t a) {
     int32_t* tri = tri_.data();
     for (;;) {
         const int32_t b = half_[a];
-        const int32_t a0 = a - a % 3;
-        ar = a0 + (a + 2) % 3;
+        // Half-edges are never negative here: one unsigned remainder each gives both
+        // neighbours within the triangle.
+        const uint32_t ka = static_cast<uint32_t>(a) % 3u;
+        ar = ka == 0 ? a + 2 : a - 1;
         if (b == kNone) {
             if (depth == 0) break;
             a = stack_[--depth];
             continue;
         }
-        const int32_t b0 = b - b % 3;
-        const int32_t al = a0 + (a + 1) % 3;
-        const int32_t bl = b0 + (b + 2) % 3;
+        const uint32_t kb = static_cast<uint32_t>(b) % 3u;
+        const int32_t al = ka == 2 ? a - 2 : a + 1;
+        const int32_t bl = kb == 0 ? b + 2 : b - 1;
         const int32_t p0 = tri[ar], pr = tri[a], pl = tri[al], p1 = tri[bl];
         if (inCircle(p_[p0], p_[pr], p_[pl], p_[p1])) {
             tri[a] = p1;
@@ -153,7 +155,7 @@ int32_t Sweep::legalize(int32_t a) {
             link(a, hbl);
             link(b, har);
             link(ar, bl);
-            const int32_t br = b0 + (b + 1) % 3;
+            const int32_t br = kb == 2 ? b - 2 : b + 1;
             if (depth == stack_.size()) stack_.resize(stack_.size() * 2 + 16);
             stack_[depth++] = br;
         } else {
