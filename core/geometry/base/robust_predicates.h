@@ -31,8 +31,8 @@ inline constexpr double kInCircleBound = (10.0 + 96.0 * kEps) * kEps;
 inline constexpr double kInCircleQuickBound = kInCircleBound * (1.0 + 1e-12);
 
 // The same filters' slow paths, kept out of line so the hot loops stay tight.
-[[gnu::cold, gnu::noinline]] int orientSignSlow(Vec2 a, Vec2 b, Vec2 c);
-[[gnu::cold, gnu::noinline]] int inCircleSignSlow(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
+[[gnu::noinline]] int orientSignSlow(Vec2 a, Vec2 b, Vec2 c);
+[[gnu::noinline]] int inCircleSignSlow(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
 } // namespace predicates_detail
 
 // The filters inline, for the hot loops of the triangulation.
@@ -41,8 +41,8 @@ inline int orientSignFast(Vec2 a, Vec2 b, Vec2 c) {
     const double right = (a.y - c.y) * (b.x - c.x);
     const double det = left - right;
     const double bound = predicates_detail::kOrientBound * (std::fabs(left) + std::fabs(right));
-    if (det > bound) [[likely]] return 1;
-    if (-det > bound) [[likely]] return -1;
+    if (det > bound) return 1;
+    if (-det > bound) return -1;
     return predicates_detail::orientSignSlow(a, b, c);
 }
 
@@ -58,8 +58,8 @@ inline int inCircleSignFast(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     // |cdx bdy|) and its two turns; |bdx cdy| + |cdx bdy| <= sqrt(blift clift) <= (blift +
     // clift) / 2, so the pairwise products of the lifts bound the permanent at less cost.
     const double bound = predicates_detail::kInCircleQuickBound * (alift * blift + blift * clift + clift * alift);
-    if (det > bound) [[likely]] return 1;
-    if (-det > bound) [[likely]] return -1;
+    if (det > bound) return 1;
+    if (-det > bound) return -1;
     return predicates_detail::inCircleSignSlow(a, b, c, d);
 }
 
