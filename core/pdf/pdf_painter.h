@@ -13,6 +13,9 @@ namespace kz::pdfw {
 // flipped: (x, y) -> (x * 0.75, (height - y) * 0.75). Alpha of vector and text colours is
 // ignored. Texts use the page fonts /F1 Helvetica and /F2 Helvetica-Bold (WinAnsiEncoding).
 // The creator sets the size, draws, then takes content and images (takePage) for the writer.
+// Like the screen painters, it keeps what it writes to the page enlarged by kLineBand: lines
+// and fills are cut there, texts anchored beyond kTextBand are left out and images are
+// cropped, so no number in the page reaches the range readers refuse.
 class PdfPainter : public Painter {
 public:
     PdfPainter(double widthPx, double heightPx) : width(widthPx), height(heightPx) {}
@@ -52,6 +55,9 @@ private:
     // "x y w h" of a rectangle given in pixels from the top, written in page points from the bottom.
     void appendRect(double x, double y, double w, double h);
     void path(const std::vector<Vec2>& points);
+    bool insideBand(const std::vector<Vec2>& points) const;
+    // The rectangle cut to the band (w, h made non-negative); false when nothing is left.
+    bool bandRect(double& x, double& y, double& w, double& h) const;
 
     bool bold_ = false;
     uint32_t penColor_ = 0xFF000000u;

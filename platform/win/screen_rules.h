@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <string>
 
+#include "core/paint/band_clip.h"
+
 // Rules the GDI+ and the Direct2D screen painters share, so that both draw the same picture
 // and key their font and width tables alike. Plain C++; nothing here needs a Windows header.
 namespace kz::screen {
 
-// Lines are clipped to the target enlarged by this band before the engine sees them: the
-// engines lose precision (GDI+) or time (Direct2D) on coordinates far outside the window.
-constexpr double kLineBand = 2000;
-// Texts anchored farther than this outside the target are skipped.
-constexpr double kTextBand = 3000;
+// The band drawing is clipped to, shared with the PDF painter.
+using kz::clipSegment;
+using kz::insideLineBand;
+using kz::kLineBand;
+using kz::kTextBand;
+
 // Polygon coordinates are clamped to +-kCoordLimit.
 constexpr double kCoordLimit = 100000;
 // Text width tables are emptied when they grow past this many entries.
@@ -41,45 +44,10 @@ inline std::string widthKey(const std::string& text, double size, bool bold) {
 
 // False when a text is not drawn at all: empty, size outside 1..1000 or anchored far outside.
 inline bool textDrawable(const std::string& text, double x, double y, double size, double width, double height) {
-    return !text.empty() && size >= 1 && size <= 1000 && x >= -kTextBand && y >= -kTextBand && x <= width + kTextBand &&
-        y <= height + kTextBand;
-}
-
-inline bool insideLineBand(double x, double y, double width, double height) {
-    return x > -kLineBand && x < width + kLineBand && y > -kLineBand && y < height + kLineBand;
+    return !text.empty() && size >= 1 && size <= 1000 && insideTextBand(x, y, width, height);
 }
 
 inline double clampCoord(double v) { return v < -kCoordLimit ? -kCoordLimit : (v > kCoordLimit ? kCoordLimit : v); }
-
-// Liang-Barsky clip of the segment to -band <= x <= width + band, -band <= y <= height + band.
-// False when nothing of it is visible; otherwise the end points are moved onto the visible part.
-inline bool clipSegment(double& x1, double& y1, double& x2, double& y2, double width, double height,
-                        double band = kLineBand) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 + band, width + band - x1, y1 + band, height + band - y1};
-    double t0 = 0, t1 = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (std::fabs(p[i]) < 1e-12) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1) return false;
-            if (r > t0) t0 = r;
-        } else {
-            if (r < t0) return false;
-            if (r < t1) t1 = r;
-        }
-    }
-    const double ox = x1, oy = y1;
-    x1 = ox + t0 * dx;
-    y1 = oy + t0 * dy;
-    x2 = ox + t1 * dx;
-    y2 = oy + t1 * dy;
-    return true;
-}
 
 // A rectangle in device pixels: left, top, right, bottom.
 struct PixelRect {

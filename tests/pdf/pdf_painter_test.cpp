@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/paint/band_clip.h"
 
 using kz::Vec2;
 using kz::pdfw::PdfPainter;
@@ -148,4 +154,107 @@ TEST(PdfPainter, OptionalOperationsKeepTheDefaults) {
     EXPECT_DOUBLE_EQ(page.height, 7.5);
     EXPECT_EQ(page.content, "0 7.5 m 0.75 6.75 l S\n");
     EXPECT_EQ(p.content, "");
+}
+
+namespace {
+
+const uint32_t px[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00000000u}; // 0xAARRGGBB
+
+// The largest magnitude among the numbers of a content stream.
+double largestNumber(const std::string& content) {
+    double largest = 0;
+    size_t i = 0;
+    while (i < content.size()) {
+        const char c = content[i];
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            size_t used = 0;
+            const double v = std::stod(content.substr(i), &used);
+            largest = std::max(largest, std::fabs(v));
+            i += used;
+        } else {
+            ++i;
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+TEST(PdfPainter, FarCoordinatesAreCutToTheBandAroundThePage) {
+    // A 100 x 100 page: nothing written may lie beyond the page and its 2000 px band, and no
+    // size exceed the band's, in points ((100 + 2 * 2000) * 0.75); beyond about 2.9e9 readers
+    // refuse the number and drop the path.
+    const double far = 3e9, limit = (100 + 2 * kz::kLineBand) * 0.75 + 1e-9;
+    struct Case {
+        const char* what;
+        void (*draw)(PdfPainter&, double);
+        const char* expected; // "" when nothing is drawn, else a part of the content
+    } cases[] = {
+        {"line across the page", [](PdfPainter& p, double f) { p.line(-f, 50, f, 50); },
+         "-1500 37.5 m 1575 37.5 l S\n"},
+        {"line far off the page", [](PdfPainter& p, double f) { p.line(f, f, 2 * f, f); }, ""},
+        {"line with a NaN end", [](PdfPainter& p, double) { p.line(0, 0, std::nan(""), 5); }, ""},
+        {"polyline leaving and coming back",
+         [](PdfPainter& p, double f) {
+             p.polyline({{10, 10}, {20, 10}, {f, 10}, {30, 90}, {40, 90}}, false);
+         },
+         "7.5 67.5 m 15 67.5 l 1575 67.5 l"},
+        {"closed polyline with a far corner",
+         [](PdfPainter& p, double f) {
+             p.polyline({{10, 10}, {f, 10}, {10, 20}}, true);
+         },
+         " S\n"},
+        {"polygon with a far corner",
+         [](PdfPainter& p, double f) {
+             p.fillPolygon({{0, 0}, {f, 0}, {0, 100}}, 0xFF0000FFu);
+         },
+         " h f*\n"},
+        {"polygon far off the page",
+         [](PdfPainter& p, double f) {
+             p.fillPolygon({{f, f}, {2 * f, f}, {f, 2 * f}}, 0xFF0000FFu);
+         },
+         ""},
+        {"rings with a far corner",
+         [](PdfPainter& p, double f) {
+             p.fillPolygonWithHoles({{{-f, -f}, {f, -f}, {f, f}, {-f, f}}, {{20, 20}, {40, 20}, {40, 40}}},
+                                    0xFF00FF00u);
+         },
+         " h f*\n"},
+        {"rectangle larger than the band", [](PdfPainter& p, double f) { p.fillRect(-f, 10, 2 * f, 5, 0xFF808080u); },
+         "-1500 63.75 3075 3.75 re f\n"},
+        {"rectangle far off", [](PdfPainter& p, double f) { p.fillRect(f, f, 10, 10, 0xFF808080u); }, ""},
+        {"text far off", [](PdfPainter& p, double f) { p.text(f, 50, "longe", 10, 0, 0xFF000000u); }, ""},
+        {"clip larger than the band", [](PdfPainter& p, double f) { p.pushClip(-f, -f, 2 * f, 2 * f); },
+         "q -1500 -1500 3075 3075 re W n\n"},
+        {"image far off", [](PdfPainter& p, double f) { EXPECT_TRUE(p.image(px, 2, 2, f, 0, 10, 10)); }, ""},
+        {"image of pixels larger than the band",
+         [](PdfPainter& p, double f) { EXPECT_TRUE(p.image(px, 2, 2, -f, -f, 2 * f, 2 * f)); }, " re f\n"},
+        {"image far larger than the page, fine pixels",
+         [](PdfPainter& p, double) { EXPECT_TRUE(p.image(px, 2, 2, -1500, 20, 3000, 40)); }, " cm /Im1 Do Q\n"},
+    };
+    for (const Case& c : cases) {
+        PdfPainter p(100, 100);
+        c.draw(p, far);
+        if (*c.expected == 0) {
+            EXPECT_EQ(p.content.find(" S\n"), std::string::npos) << c.what << ": " << p.content;
+            EXPECT_EQ(p.content.find(" f"), std::string::npos) << c.what << ": " << p.content;
+            EXPECT_EQ(p.content.find("Tj"), std::string::npos) << c.what << ": " << p.content;
+            EXPECT_EQ(p.content.find("Do"), std::string::npos) << c.what << ": " << p.content;
+        } else {
+            EXPECT_NE(p.content.find(c.expected), std::string::npos) << c.what << ": " << p.content;
+        }
+        EXPECT_LE(largestNumber(p.content), limit) << c.what << ": " << p.content;
+    }
+}
+
+TEST(PdfPainter, ImagesKeepOnlyThePixelsThatMeetTheBand) {
+    // 8000 pixels of 1 px in a row from x = -3000: those from -2000 to 100 + 2000 stay.
+    std::vector<uint32_t> row(8000);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = 0xFF000000u | uint32_t(i);
+    PdfPainter p(100, 100);
+    ASSERT_TRUE(p.image(row.data(), 8000, 1, -3000, 10, 8000, 1));
+    ASSERT_EQ(p.images.size(), 1u);
+    EXPECT_EQ(p.images[0]->width, 4100); // columns 1000 .. 5099
+    EXPECT_EQ(p.images[0]->height, 1);
+    EXPECT_EQ(p.content, "q 3075 0 0 0.75 -1500 66.75 cm /Im1 Do Q\n");
 }

@@ -244,4 +244,45 @@ TEST_F(PdfTools, RenderedPixels) {
     for (const Probe& p : probes) EXPECT_EQ(img.at(p.x, p.y), p.rgb) << p.what;
 }
 
+TEST_F(PdfTools, FarCoordinatesStillDrawWhatCrossesThePage) {
+    // Lines, a fill and an image reaching some 3e9 pixels from the page, the numbers that
+    // readers refuse when written as they are: what crosses the page must still show.
+    PdfPainter p(400, 300);
+    const double far = 3e9;
+    const uint32_t px[4] = {0xFF0000FFu, 0, 0, 0};             // blue, then transparent
+    p.image(px, 2, 2, 100 - far, 200 - far, 2 * far, 2 * far); // the blue cell ends at (100, 200)
+    p.fillPolygon({{20, 20}, {far, 20}, {20, 26}}, kRed);      // a band 6 px high across the page
+    p.setPen(kBlack, 6, false);
+    p.line(-far, 150, far, 150);
+    p.polyline({{300, -far}, {300, far}}, false);
+    const std::string path = (dir_ / "far.pdf").string();
+    ASSERT_TRUE(kz::pdfw::savePdf(path, {p.takePage()}));
+
+    const ToolRun check = run("qpdf --check " + q(path));
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+    const std::string prefix = (dir_ / "far").string();
+    const ToolRun r = run("pdftoppm -r 72 -singlefile " + q(path) + " " + q(prefix));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, ""); // no complaint about the numbers
+    Ppm img;
+    ASSERT_TRUE(img.read(prefix + ".ppm"));
+    struct Probe {
+        double x, y;
+        uint32_t rgb;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {200, 150, 0x000000, "horizontal line"},
+        {300, 100, 0x000000, "vertical polyline"},
+        {200, 100, 0xFFFFFF, "background"},
+        {380, 22, 0xFF0000, "far fill"},
+        {380, 50, 0xFFFFFF, "beside the fill"},
+        {80, 180, 0x0000FF, "blue image cell"},
+        {80, 250, 0xFFFFFF, "transparent image cell"},
+        {150, 180, 0xFFFFFF, "right of the blue cell"},
+    };
+    for (const Probe& pr : probes) EXPECT_EQ(img.at(pr.x, pr.y), pr.rgb) << pr.what;
+}
+
 #endif

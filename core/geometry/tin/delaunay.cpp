@@ -5,34 +5,35 @@
 #include <cstring>
 #include <limits>
 
+#include "core/geometry/base/robust_predicates.h"
+
 namespace kz {
 
+// Exact signs: enforcement flips a quadrilateral's diagonal only when this says it is
+// convex, and a wrong answer there would fold the two triangles over each other.
 bool segmentsCross(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4) {
-    const double d1 = cross(p2 - p1, p3 - p1);
-    const double d2 = cross(p2 - p1, p4 - p1);
-    const double d3 = cross(p4 - p3, p1 - p3);
-    const double d4 = cross(p4 - p3, p2 - p3);
-    if (d1 == 0 || d2 == 0 || d3 == 0 || d4 == 0) return false;
-    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+    const int d1 = orientSignFast(p1, p2, p3);
+    const int d2 = orientSignFast(p1, p2, p4);
+    if (d1 == 0 || d2 == 0 || d1 == d2) return false;
+    const int d3 = orientSignFast(p3, p4, p1);
+    const int d4 = orientSignFast(p3, p4, p2);
+    return d3 != 0 && d4 != 0 && d3 != d4;
 }
 
 namespace {
 
 constexpr int32_t kNone = -1;
 
-// Negative when r lies to the right of p->q seen the sweep's way: hull edge q->r faces p.
-inline double orient(Vec2 p, Vec2 q, Vec2 r) { return (q.y - p.y) * (r.x - q.x) - (q.x - p.x) * (r.y - q.y); }
+// The sweep keeps its triangles clockwise. Both tests are exact: with nearly collinear
+// points on the hull a rounded sign lets the walk take an edge that does not face the
+// point (a folded triangle) or miss one that does (a hole), and a rounded in-circle
+// answer can flip one diagonal back and forth.
+
+// True when p, q, r turn counter-clockwise: hull edge q->r faces p.
+inline bool faces(Vec2 p, Vec2 q, Vec2 r) { return orientSignFast(p, q, r) > 0; }
 
 // p inside the circle through a, b, c (with the orientation the sweep keeps).
-inline bool inCircle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
-    const double dx = a.x - p.x, dy = a.y - p.y;
-    const double ex = b.x - p.x, ey = b.y - p.y;
-    const double fx = c.x - p.x, fy = c.y - p.y;
-    const double ap = dx * dx + dy * dy;
-    const double bp = ex * ex + ey * ey;
-    const double cp = fx * fx + fy * fy;
-    return dx * (ey * cp - bp * fy) - dy * (ex * cp - bp * fx) + ap * (ex * fy - ey * fx) < 0;
-}
+inline bool inCircle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) { return inCircleSignFast(a, b, c, p) < 0; }
 
 inline bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -123,16 +124,18 @@ int32_t Sweep::legalize(int32_t a) {
     int32_t* tri = tri_.data();
     for (;;) {
         const int32_t b = half_[a];
-        const int32_t a0 = a - a % 3;
-        ar = a0 + (a + 2) % 3;
+        // Half-edges are never negative here: one unsigned remainder each gives both
+        // neighbours within the triangle.
+        const uint32_t ka = static_cast<uint32_t>(a) % 3u;
+        ar = ka == 0 ? a + 2 : a - 1;
         if (b == kNone) {
             if (depth == 0) break;
             a = stack_[--depth];
             continue;
         }
-        const int32_t b0 = b - b % 3;
-        const int32_t al = a0 + (a + 1) % 3;
-        const int32_t bl = b0 + (b + 2) % 3;
+        const uint32_t kb = static_cast<uint32_t>(b) % 3u;
+        const int32_t al = ka == 2 ? a - 2 : a + 1;
+        const int32_t bl = kb == 0 ? b + 2 : b - 1;
         const int32_t p0 = tri[ar], pr = tri[a], pl = tri[al], p1 = tri[bl];
         if (inCircle(p_[p0], p_[pr], p_[pl], p_[p1])) {
             tri[a] = p1;
@@ -152,7 +155,7 @@ int32_t Sweep::legalize(int32_t a) {
             link(a, hbl);
             link(b, har);
             link(ar, bl);
-            const int32_t br = b0 + (b + 1) % 3;
+            const int32_t br = kb == 2 ? b - 2 : b + 1;
             if (depth == stack_.size()) stack_.resize(stack_.size() * 2 + 16);
             stack_[depth++] = br;
         } else {
@@ -231,7 +234,7 @@ std::vector<int32_t> Sweep::run() {
         }
     }
     if (i2 == kNone || !(minRadius < 1e300)) return {};
-    if (orient(p_[i0], p_[i1], p_[i2]) < 0) std::swap(i1, i2);
+    if (faces(p_[i0], p_[i1], p_[i2])) std::swap(i1, i2);
     {
         const Vec2 a = p_[i0], b = p_[i1], c = p_[i2];
         const double dx = b.x - a.x, dy = b.y - a.y;
@@ -314,7 +317,7 @@ std::vector<int32_t> Sweep::run() {
         bool visible = true;
         for (;;) {
             const int32_t q = next_[e];
-            if (orient(pt, p_[e], p_[q]) < 0) break;
+            if (faces(pt, p_[e], p_[q])) break;
             e = q;
             if (e == start) {
                 visible = false;
@@ -330,7 +333,7 @@ std::vector<int32_t> Sweep::run() {
         int32_t n = next_[e];
         for (;;) {
             const int32_t q = next_[n];
-            if (!(orient(pt, p_[n], p_[q]) < 0)) break;
+            if (!faces(pt, p_[n], p_[q])) break;
             t = addTriangle(n, i, q, corner_[i], kNone, corner_[n]);
             corner_[i] = legalize(t + 2);
             next_[n] = n;
@@ -339,7 +342,7 @@ std::vector<int32_t> Sweep::run() {
         if (e == start) {
             for (;;) {
                 const int32_t q = prev_[e];
-                if (!(orient(pt, p_[q], p_[e]) < 0)) break;
+                if (!faces(pt, p_[q], p_[e])) break;
                 t = addTriangle(q, i, e, kNone, corner_[e], corner_[q]);
                 legalize(t + 2);
                 corner_[q] = t;
@@ -360,8 +363,7 @@ std::vector<int32_t> Sweep::run() {
     std::vector<int32_t>().swap(next_);
     std::vector<int32_t>().swap(corner_);
     for (size_t t = 0; t + 2 < tri_.size(); t += 3) {
-        const Vec2 a = p_[tri_[t]], b = p_[tri_[t + 1]], c = p_[tri_[t + 2]];
-        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0) std::swap(tri_[t + 1], tri_[t + 2]);
+        if (orientSignFast(p_[tri_[t]], p_[tri_[t + 1]], p_[tri_[t + 2]]) < 0) std::swap(tri_[t + 1], tri_[t + 2]);
     }
     for (int32_t& v : tri_) v = order[v];
     return std::move(tri_);

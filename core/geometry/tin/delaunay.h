@@ -9,11 +9,12 @@ namespace kz {
 
 // True when segments p1p2 and p3p4 cross properly: each segment's ends lie strictly on
 // opposite sides of the other's line. Touching ends, collinear overlap and zero-length
-// segments give false.
+// segments give false. The signs are exact for the doubles given.
 bool segmentsCross(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4);
 
 // Delaunay triangulation by the sweep-hull method with edge legalisation: three vertex
-// indices per triangle, every triangle counter-clockwise. Fewer than 3 points, all points
+// indices per triangle, every triangle counter-clockwise. Orientation and in-circle signs
+// are exact, so nearly collinear or co-circular points never fold or leave a hole. Fewer than 3 points, all points
 // equal or all on one line give an empty result. A point within 1e-9 in x and y of the one
 // before it in sweep order, and any point with a non-finite coordinate, joins no triangle.
 std::vector<int32_t> triangulate(const std::vector<Vec2>& points);

@@ -33,7 +33,12 @@ struct ContourLabel {
 // Cut and fill between a surface and a level or another surface.
 struct GridVolume {
     double cut = 0, fill = 0, area = 0;
+    double cell = 0;     // side of the cells sampled (larger than asked when it had to be)
+    std::string message; // why the cell was raised; empty when the asked cell was used
 };
+
+// Samples gridVolume takes at most; a smaller cell would take hours or never end.
+inline constexpr double kMaxGridVolumeSamples = 1e7;
 
 // Contour levels at most one build makes; more gives no contours at all.
 inline constexpr int32_t kMaxContourLevels = 5001;
@@ -91,6 +96,7 @@ struct SurfaceOptions {
 struct SurfaceBuildReport {
     uint32_t vertexCount = 0;
     int32_t mergedDuplicates = 0;
+    int32_t nonFiniteVertices = 0; // left out: a coordinate or the elevation was not finite
     int32_t outliersDiscarded = 0;
     int32_t excludedByFilters = 0;
     int32_t breaklinesNotInserted = 0;
@@ -143,7 +149,9 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
 
     // Rebuilds the triangles and everything derived from them out of the current vertices,
     // the given breaklines and the build options. densifyStep spaces intermediate breakline
-    // points when breaklines are not constrained (0 = none).
+    // points when breaklines are not constrained (0 = none). Vertices with a coordinate or an
+    // elevation that is not finite are left out (counted in nonFiniteVertices), and so are the
+    // breakline edges ending at them (counted in breaklinesNotInserted when constrained).
     void build(const std::vector<std::vector<Vec3>>& breaklines, double densifyStep);
 
     // Rebuilds borderEdges and the grid index.
@@ -152,22 +160,27 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     // kMaxContourLevels levels (contourLevelsOverLimit then holds how many).
     bool buildContours();
 
-    // TIN elevation at p; false (z untouched) outside every triangle or without a grid index.
+    // TIN elevation at p; false (z untouched) outside every triangle, without a grid index,
+    // or where the heights around p are not finite (a vertex set after the last build).
     // Reads only; allocates nothing; safe from several threads at once.
     bool elevationAt(Vec2 p, double& z) const;
 
-    // Volumes above and below the plane z0 (both positive) and the plan area of the triangles.
+    // Volumes above and below the plane z0 (both positive) and the plan area of the triangles;
+    // a triangle with a height that is not finite counts in none of them.
     void volumesAtElevation(double z0, double& above, double& below, double& area) const;
 };
 
 // Even-odd test against a polygon taken as closed; an empty polygon gives false.
 bool pointInPolygon(const std::vector<Vec2>& polygon, Vec2 p);
 
-// Bounding box of the surface's vertices (also those no triangle uses); empty box without any.
+// Bounding box of the surface's vertices (also those no triangle uses) with finite x and y;
+// empty box without any.
 Box pointsBounds(const Surface& s);
 
 // Cut, fill and counted plan area between s and other (or the level when other is null),
-// sampled at the centres of square cells of side cell.
+// sampled at the centres of square cells of side cell. A cell that would need more than
+// kMaxGridVolumeSamples samples over the surface's box is raised to one that needs fewer,
+// and the result says so.
 GridVolume gridVolume(const Surface& s, const Surface* other, double level, double cell);
 
 // Decimals for contour elevation labels: explicitDecimals when 0 or more, else the fewest

@@ -6,9 +6,11 @@
 namespace kz {
 
 void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyStep) {
-    const size_t entryCount = vertices.size();
+    size_t entryCount = vertices.size();
     if (constrainedBreaklines) densifyStep = 0;
     std::vector<VertexPair> edges = appendBreaklines(vertices, lines, densifyStep);
+    int32_t edgesLost = 0;
+    nonFiniteVertices = dropNonFinite(vertices, edges, entryCount, edgesLost);
     // The pairwise crossing test is quadratic, so it is bounded; above the bound crossing
     // edges are left whole and the ones that cannot be made count as not inserted.
     if (constrainedBreaklines && edges.size() >= 2 && edges.size() <= kMaxCrossingSplitEdges)
@@ -20,6 +22,7 @@ void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     triangles = triangulate(plan);
     breaklinesNotInserted = 0;
     if (constrainedBreaklines && !edges.empty()) breaklinesNotInserted = enforceEdges(plan, triangles, edges);
+    if (constrainedBreaklines) breaklinesNotInserted += edgesLost;
     std::vector<Vec2>().swap(plan);
 
     const size_t count = triangles.size() / 3;

@@ -23,6 +23,13 @@ std::vector<VertexPair> appendBreaklines(std::vector<Vec3>& vertices, const std:
 // lines' interpolated elevations) and turns each crossed edge into a chain through them.
 void splitCrossingEdges(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges);
 
+// Removes the vertices with a coordinate or an elevation that is not finite (they would
+// make every height and volume that touches them NaN) and the constraint edges ending at
+// them; maps the other edges and moves firstBreakline to the first breakline vertex left.
+// Returns how many vertices went; edgesLost gets how many edges.
+int32_t dropNonFinite(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges, size_t& firstBreakline,
+                      int32_t& edgesLost);
+
 // Merges vertices closer than tol in both x and y (the first kept vertex found wins) and
 // maps the edges; vertices from index firstBreakline on are breakline vertices. Returns
 // the number of points merged away.

@@ -28,7 +28,9 @@ bool Surface::elevationAt(Vec2 p, double& z) const {
         const double l2 = ((C.y - A.y) * (p.x - C.x) + (A.x - C.x) * (p.y - C.y)) / det;
         const double l3 = 1 - l1 - l2;
         if (l1 >= -1e-9 && l2 >= -1e-9 && l3 >= -1e-9) {
-            z = l1 * A.z + l2 * B.z + l3 * C.z;
+            const double h = l1 * A.z + l2 * B.z + l3 * C.z;
+            if (!std::isfinite(h)) continue; // a neighbour across a shared edge may answer
+            z = h;
             return true;
         }
     }
@@ -37,7 +39,8 @@ bool Surface::elevationAt(Vec2 p, double& z) const {
 
 Box pointsBounds(const Surface& s) {
     Box b;
-    for (const Vec3& v : s.vertices) b.add(v.xy());
+    for (const Vec3& v : s.vertices)
+        if (std::isfinite(v.x) && std::isfinite(v.y)) b.add(v.xy());
     return b;
 }
 

@@ -103,6 +103,35 @@ template <class F> void forNearBlocks(int64_t cx, int64_t cy, F&& f) {
 
 } // namespace
 
+int32_t dropNonFinite(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges, size_t& firstBreakline,
+                      int32_t& edgesLost) {
+    edgesLost = 0;
+    auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (std::all_of(vertices.begin(), vertices.end(), finite)) return 0;
+    std::vector<int32_t> map(vertices.size(), -1);
+    size_t kept = 0, keptBefore = 0;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (!finite(vertices[i])) continue;
+        if (i < firstBreakline) ++keptBefore;
+        map[i] = static_cast<int32_t>(kept);
+        vertices[kept++] = vertices[i];
+    }
+    const int32_t dropped = static_cast<int32_t>(vertices.size() - kept);
+    vertices.resize(kept);
+    firstBreakline = keptBefore;
+    size_t keptEdges = 0;
+    for (const VertexPair& e : edges) {
+        const int32_t a = map[static_cast<size_t>(e.first)], b = map[static_cast<size_t>(e.second)];
+        if (a < 0 || b < 0) {
+            ++edgesLost;
+            continue;
+        }
+        edges[keptEdges++] = {a, b};
+    }
+    edges.resize(keptEdges);
+    return dropped;
+}
+
 int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& edges, size_t firstBreakline, double tol,
                         int32_t elevationMode) {
     if (!(tol > 0) || vertices.size() < 2) return 0;

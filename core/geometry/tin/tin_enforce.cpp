@@ -464,8 +464,9 @@ Enforcer::Step Enforcer::enforceOne(Scratch& w, int32_t a, int32_t b, std::vecto
     bool blocked = false;
     for (size_t i = 0; i < w.candidates.size(); ++i) {
         const int32_t* c = &w.local[3 * i];
-        // segmentsCross(p, r, a, b) term by term: the sides of p and r of the line ab are
-        // its third and fourth products, shared by the triangle's edges.
+        // segmentsCross(p, r, a, b) in plain doubles, the sides of p and r of the line ab
+        // shared by the triangle's edges. A rounded sign here only queues an edge or not;
+        // the flip itself asks the exact segmentsCross whether the quadrilateral is convex.
         double side[3];
         for (int k = 0; k < 3; ++k) side[k] = cross(ab, p_[c[k]] - pa);
         for (int k = 0; k < 3; ++k) {

@@ -331,8 +331,12 @@ Detection detectFrom(LineSource& src) {
 }
 
 // Walks the format letters and the columns together; false when the line does not fit.
-bool parsePointLine(std::string_view format, const std::vector<std::string_view>& cols, CogoPoint& p, bool& numbered) {
+// badNumber is set when the columns fit but the point number does not fit 32 bits: such a
+// line is a data line, never a header.
+bool parsePointLine(std::string_view format, const std::vector<std::string_view>& cols, CogoPoint& p, bool& numbered,
+                    bool& badNumber) {
     numbered = false;
+    badNumber = false;
     for (size_t k = 0; k < format.size(); ++k) {
         const char letter = format[k];
         if (k >= cols.size()) return letter == 'D';
@@ -343,9 +347,13 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
             if (pointColumnNumber(c, v)) {
                 const double t = std::trunc(v);
                 // A number beyond 32 bits is an error of this line, never a wrapped value.
-                if (t < double(std::numeric_limits<int32_t>::min()) || t > double(std::numeric_limits<int32_t>::max()))
-                    return false;
-                p.number = static_cast<int32_t>(t);
+                if (t < double(std::numeric_limits<int32_t>::min()) ||
+                    t > double(std::numeric_limits<int32_t>::max())) {
+                    badNumber = true; // the other columns are still read, to tell data from a header
+                    p.number = 0;
+                } else {
+                    p.number = static_cast<int32_t>(t);
+                }
                 numbered = p.number != 0;
             } else {
                 p.number = 0;
@@ -466,11 +474,15 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
         for (int64_t lineNo = 1; src.next(line, overlong); ++lineNo) {
             bool ok = false;
             bool numbered = false;
+            bool dataLine = false; // fits the format, refused only for its point number
             CogoPoint p;
             if (!overlong) {
                 splitColumns(line, sep, cols, scratch);
                 if (cols.size() < 2) continue;
-                ok = parsePointLine(format, cols, p, numbered);
+                bool badNumber = false;
+                ok = parsePointLine(format, cols, p, numbered, badNumber);
+                dataLine = ok;
+                if (badNumber) ok = false;
                 if (ok && !numbered) {
                     if (nextNumber > kMaxNumber) ok = false; // no 32-bit number left to give
                     else p.number = static_cast<int32_t>(nextNumber);
@@ -478,8 +490,10 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
             }
             if (!ok) {
                 ++rejected;
+                // A first line that does not fit the format is taken for a header and shown
+                // only with other rejections; one that fits is data and reported like any.
                 const bool listMore = options.skippedLines && options.skippedLines->size() < options.maxSkippedLines;
-                if ((sample.empty() || listMore) && lineNo != 1) {
+                if ((sample.empty() || listMore) && (lineNo != 1 || dataLine)) {
                     std::string_view shown = line;
                     if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
                     std::string text =

@@ -105,6 +105,63 @@ TEST(Triangulate, LatticesCoverTheirSquareWithoutOverlap) {
 
 namespace {
 
+// Twice the signed area of a, b, c in integer units; exact.
+int64_t twiceArea(const std::array<int64_t, 2>& a, const std::array<int64_t, 2>& b, const std::array<int64_t, 2>& c) {
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// Twice the area of the convex hull (monotone chain), exact.
+int64_t twiceHullArea(std::vector<std::array<int64_t, 2>> p) {
+    std::sort(p.begin(), p.end());
+    std::vector<std::array<int64_t, 2>> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t base = hull.size();
+        for (const auto& q : p) {
+            while (hull.size() >= base + 2 && twiceArea(hull[hull.size() - 2], hull.back(), q) <= 0) hull.pop_back();
+            hull.push_back(q);
+        }
+        hull.pop_back();
+        std::reverse(p.begin(), p.end());
+    }
+    int64_t area = 0;
+    for (size_t i = 1; i + 1 < hull.size(); ++i) area += twiceArea(hull[0], hull[i], hull[i + 1]);
+    return area;
+}
+
+} // namespace
+
+TEST(Triangulate, ShearedLatticesCoverTheirHullExactly) {
+    // Points (i + 0.001 j, j + 0.0013 i): whole rows of the lattice lie on lines that rounding
+    // turns slightly one way or the other. The coordinates are multiples of 1e-4, so areas
+    // are checked in integers of that unit: no overlap, no hole, no folded triangle.
+    for (int n : {8, 15, 50}) {
+        std::vector<Vec2> pts;
+        std::vector<std::array<int64_t, 2>> units;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                pts.push_back({i + 0.001 * j, j + 0.0013 * i});
+                units.push_back({10000 * int64_t{i} + 10 * j, 10000 * int64_t{j} + 13 * i});
+            }
+        const auto tris = triangulate(pts);
+        int64_t area = 0;
+        bool folded = false, edgeTwice = false;
+        std::set<std::pair<int32_t, int32_t>> directed;
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            const int64_t a = twiceArea(units[tris[t]], units[tris[t + 1]], units[tris[t + 2]]);
+            folded = folded || a < 0;
+            area += a;
+            for (int k = 0; k < 3; ++k)
+                edgeTwice = !directed.insert({tris[t + k], tris[t + (k + 1) % 3]}).second || edgeTwice;
+        }
+        EXPECT_EQ(area, twiceHullArea(units)) << n;
+        EXPECT_FALSE(folded) << n;
+        EXPECT_FALSE(edgeTwice) << n;
+        EXPECT_EQ(std::set<int32_t>(tris.begin(), tris.end()).size(), pts.size()) << n;
+    }
+}
+
+namespace {
+
 std::vector<Vec2> randomPoints(int n, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 100);

@@ -361,3 +361,40 @@ TEST(PointInPolygon, EvenOdd) {
     EXPECT_FALSE(pointInPolygon(twice, {1, 1}));
     EXPECT_TRUE(pointInPolygon(twice, {3, 3}));
 }
+
+TEST(SurfaceBuild, VerticesThatAreNotFiniteAreLeftOutAndCounted) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        Vec3 bad;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{5, 5, nan}, "NaN elevation"}, {{5, 5, inf}, "infinite elevation"}, {{5, 5, -inf}, "minus infinity"},
+        {{nan, 5, 1}, "NaN easting"},   {{5, inf, 1}, "infinite northing"},
+    };
+    for (const Case& c : cases) {
+        Surface s = gridSurface(11, 1, flat);
+        s.vertices.insert(s.vertices.begin() + 40, c.bad);
+        // A breakline through the bad point: its two edges there cannot be made.
+        s.build({{{2, 2, 10}, c.bad, {8, 3, 10}, {8, 8, 10}}}, 0);
+        EXPECT_EQ(s.nonFiniteVertices, 2) << c.what; // the point and its breakline copy
+        EXPECT_EQ(s.breaklinesNotInserted, 2) << c.what;
+        for (const Vec3& v : s.vertices)
+            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.what;
+        for (double x = 0.25; x < 10; x += 0.5)
+            for (double y = 0.25; y < 10; y += 0.5) {
+                double z = 0;
+                ASSERT_TRUE(s.elevationAt({x, y}, z)) << c.what << ' ' << x << ' ' << y;
+                ASSERT_EQ(z, 10) << c.what << ' ' << x << ' ' << y;
+            }
+        double above = 0, below = 0, area = 0;
+        s.volumesAtElevation(0, above, below, area);
+        EXPECT_DOUBLE_EQ(area, 100) << c.what;
+        EXPECT_DOUBLE_EQ(above, 1000) << c.what;
+        const GridVolume g = gridVolume(s, nullptr, 0, 1);
+        EXPECT_DOUBLE_EQ(g.cut, 1000) << c.what;
+    }
+    Surface clean = gridSurface(4, 1, flat);
+    clean.build({}, 0);
+    EXPECT_EQ(clean.nonFiniteVertices, 0);
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using namespace kz;
 
 namespace {
@@ -75,4 +78,47 @@ TEST(SurfaceVolumes, GridVolumeAgainstALevelAndASurface) {
     EXPECT_EQ(v.area + v.cut + v.fill, 0);
     v = gridVolume(ground, nullptr, 0, 0);
     EXPECT_EQ(v.area + v.cut + v.fill, 0);
+}
+
+TEST(SurfaceVolumes, TinyCellsAreRaisedToTheSampleLimit) {
+    // A 10 x 10 square at 1e-9 would need 1e20 samples: the loop would never end.
+    const Surface ground = flat(10);
+    struct Case {
+        double cell;
+        bool raised;
+    };
+    for (const Case& c : {Case{1e-9, true}, Case{1e-300, true}, Case{0.001, true}, Case{0.01, false}, Case{1, false}}) {
+        const GridVolume v = gridVolume(ground, nullptr, 7, c.cell);
+        EXPECT_EQ(!v.message.empty(), c.raised) << c.cell;
+        if (c.raised) {
+            EXPECT_GT(v.cell, c.cell) << c.cell;
+            EXPECT_EQ(v.message.find("celula de volume aumentada de "), 0u) << v.message;
+            EXPECT_NE(v.message.find("no maximo 10000000 amostras"), std::string::npos) << v.message;
+        } else {
+            EXPECT_EQ(v.cell, c.cell);
+        }
+        const double samples = v.area / (v.cell * v.cell);
+        EXPECT_LE(samples, kMaxGridVolumeSamples) << c.cell;
+        EXPECT_NEAR(v.area, 100, 0.1) << c.cell;
+        EXPECT_NEAR(v.cut, 3 * v.area, 1e-6 * v.cut) << c.cell;
+    }
+}
+
+TEST(SurfaceVolumes, HeightsThatAreNotFiniteCountInNoVolume) {
+    // Vertices changed after the build (as a surface read from a file is never rebuilt).
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        Surface s = pyramid();
+        for (Vec3& v : s.vertices)
+            if (v.x == 1 && v.y == 1) v.z = bad;
+        double above = -1, below = -1, area = -1;
+        s.volumesAtElevation(0, above, below, area);
+        EXPECT_EQ(above, 0) << bad; // every triangle touches the apex
+        EXPECT_EQ(below, 0) << bad;
+        EXPECT_EQ(area, 0) << bad;
+        double z = 5;
+        EXPECT_FALSE(s.elevationAt({1, 0.5}, z)) << bad;
+        EXPECT_EQ(z, 5) << bad;
+        const GridVolume g = gridVolume(s, nullptr, 0, 0.1);
+        EXPECT_EQ(g.area + g.cut + g.fill, 0) << bad;
+    }
 }

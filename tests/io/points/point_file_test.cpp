@@ -266,6 +266,29 @@ TEST_F(PointFileTest, PointNumbersBeyond32BitsAreBadLines) {
               "(primeira: linha 2: 2147483648;100;200;5;grande). Confira o formato.");
 }
 
+TEST_F(PointFileTest, FirstLineRefusedForItsNumberIsReportedNotTakenForAHeader) {
+    // The first line fits the format, so it is data; only its point number is refused.
+    struct Case {
+        std::string first;
+        int32_t existing; // number of a point already in the drawing, 0 for none
+    } cases[] = {
+        {"2147483648;100;200;5;grande", 0},
+        {"-2147483649;100;200;5;pequeno", 0},
+        {"99999999999999999999;100;200;5;enorme", 0},
+        {"0;100;200;5;sem numero livre", 2147483647},
+    };
+    for (const Case& c : cases) {
+        std::vector<kz::CogoPoint> pts;
+        if (c.existing) pts.push_back(kz::CogoPoint{}), pts.back().number = c.existing;
+        std::string msg;
+        const std::string path = write(c.first + "\n7;1;2;3;ok\n");
+        EXPECT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), 1) << c.first;
+        EXPECT_EQ(msg,
+                  "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 1: " +
+                      c.first + "). Confira o formato.");
+    }
+}
+
 TEST_F(PointFileTest, AutomaticNumbersContinueAfterExistingPoints) {
     std::vector<kz::CogoPoint> pts(2);
     pts[0].number = 50;
