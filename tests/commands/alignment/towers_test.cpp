@@ -89,11 +89,20 @@ TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
     EXPECT_NEAR(square->vertices[0].x, 0.7071 * 3 * std::cos(kPi / 4), 1e-9);
     EXPECT_NEAR(square->vertices[0].y, 0.7071 * 3 * std::sin(kPi / 4), 1e-9);
 
-    std::ifstream in(host.path);
-    std::string csv((std::istreambuf_iterator<char>(in)), {});
+    std::string csv;
+    {
+        // Closed before the file is removed: Windows removes no open file.
+        std::ifstream in(host.path);
+        csv.assign(std::istreambuf_iterator<char>(in), {});
+    }
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "TORRE;ESTACA;PROGRESSIVA;E;N;Z;AZIMUTE;DEFLEXAO;VAO_RE");
     EXPECT_NE(csv.find("\n'=cmd|x;7+10.00;150.000;100.000;50.000;;"), std::string::npos) << csv;
-    if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0) {
+#ifdef _WIN32
+    const bool python = false; // no Python beside the tests under Wine
+#else
+    const bool python = std::system("python3 -c 'import csv' >/dev/null 2>&1") == 0;
+#endif
+    if (!python) {
         std::filesystem::remove(host.path);
         GTEST_SKIP() << "python3 not available";
     }
@@ -102,8 +111,11 @@ TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
                       "delimiter=';')); print(len(rows)); [print(len(r), r[0], r[2], r[8]) for r in rows]\" '" +
         host.path + "' > '" + out + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream result(out);
-    std::string text((std::istreambuf_iterator<char>(result)), {});
+    std::string text;
+    {
+        std::ifstream result(out);
+        text.assign(std::istreambuf_iterator<char>(result), {});
+    }
     EXPECT_EQ(text, "4\n9 TORRE PROGRESSIVA VAO_RE\n9 T1 0.000 0.00\n9 T2 100.000 100.00\n9 '=cmd|x 150.000 50.00\n");
     std::filesystem::remove(host.path);
     std::filesystem::remove(out);
