@@ -11,6 +11,7 @@
 
 namespace kz {
 
+class Editor;
 struct Alignment;
 struct Document;
 struct Surface;
@@ -43,6 +44,11 @@ AlignmentCommandValues& alignmentCommandValues();
 
 // "EIXO-" + (count + 1), or the next number after it that no alignment bears.
 std::string newAlignmentName(const std::vector<Alignment>& alignments);
+
+// A click at a "Clique sobre o eixo" step: the index of the nearest alignment into `index` and
+// the next step; "Nenhum eixo aqui." and the same step when none is near; the end of the command
+// on anything but a point.
+int32_t takeAlignmentAt(Editor& editor, const Input& answer, int32_t& index);
 
 // Length of the alignment: the end of its last element minus its start station.
 double alignmentLength(const Alignment& alignment);

@@ -3,6 +3,9 @@
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/api/make_command.h"
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/geometry/alignment/alignment.h"
 #include "core/document/model/document.h"
 
 namespace kz {
@@ -33,6 +36,17 @@ std::string ownerKey(const std::string& kind, int32_t alignmentId) {
 std::unique_ptr<Command> makeAlignmentTool(const std::string& name) { return buildFromTable(kAlignmentCommands, name); }
 
 AlignmentCommandValues& alignmentCommandValues() { return processState().alignmentCommand; }
+
+int32_t takeAlignmentAt(Editor& editor, const Input& answer, int32_t& index) {
+    if (answer.kind != kInputPoint) return kFinish;
+    const int32_t found = nearestAlignmentIndex(editor.doc.alignments, answer.point);
+    if (found < 0) {
+        editor.print("Nenhum eixo aqui.");
+        return kStay;
+    }
+    index = found;
+    return kNext;
+}
 
 std::string newAlignmentName(const std::vector<Alignment>& alignments) {
     // Counting alone repeats a name once an alignment was deleted or renamed.

@@ -96,16 +96,10 @@ std::unique_ptr<Command> cGrade() {
         return true;
     };
     c->addP("Clique sobre o eixo (planta)", [self](Editor& e, const Input& in) -> int32_t {
-        if (in.kind != kInputPoint) return kFinish;
-        int32_t index = nearestAlignmentIndex(e.doc.alignments, in.point);
-        if (index < 0) {
-            e.print("Nenhum eixo aqui.");
-            return kStay;
-        }
-        self->alignment = index;
+        const int32_t result = takeAlignmentAt(e, in, self->alignment);
         // Typed "station,elevation" is a PVI, never a point.
-        self->textOnly = true;
-        return kNext;
+        if (result == kNext) self->textOnly = true;
+        return result;
     });
     c->addStep(
         kStepPoint,

@@ -44,16 +44,8 @@ std::unique_ptr<Command> cProfile() {
         }
         return true;
     };
-    c->addP("Clique sobre o eixo", [self](Editor& e, const Input& in) -> int32_t {
-        if (in.kind != kInputPoint) return kFinish;
-        int32_t index = nearestAlignmentIndex(e.doc.alignments, in.point);
-        if (index < 0) {
-            e.print("Nenhum eixo aqui.");
-            return kStay;
-        }
-        self->alignment = index;
-        return kNext;
-    });
+    c->addP("Clique sobre o eixo",
+            [self](Editor& e, const Input& in) -> int32_t { return takeAlignmentAt(e, in, self->alignment); });
     c->addP("Ponto de insercao do quadro (canto inferior esquerdo)", [self](Editor& e, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kFinish;
         self->base = in.point;

@@ -94,16 +94,8 @@ std::unique_ptr<Command> cSections(bool volume) {
         }
         return true;
     };
-    c->addP("Clique sobre o eixo", [self](Editor& e, const Input& in) -> int32_t {
-        if (in.kind != kInputPoint) return kFinish;
-        int32_t index = nearestAlignmentIndex(e.doc.alignments, in.point);
-        if (index < 0) {
-            e.print("Nenhum eixo aqui.");
-            return kStay;
-        }
-        self->alignment = index;
-        return kNext;
-    });
+    c->addP("Clique sobre o eixo",
+            [self](Editor& e, const Input& in) -> int32_t { return takeAlignmentAt(e, in, self->alignment); });
     c->addNum("Intervalo entre secoes (m)", &v.sectionInterval);
     c->addNum("Meia largura da faixa (m)", &v.sectionHalfWidth);
     c->addNum("Largura da plataforma (m)", &v.sectionWidth);

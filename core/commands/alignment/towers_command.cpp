@@ -134,16 +134,8 @@ std::unique_ptr<Command> cTowers() {
         }
         return true;
     };
-    c->addP("Clique sobre o eixo da LT", [self](Editor& e, const Input& in) -> int32_t {
-        if (in.kind != kInputPoint) return kFinish;
-        int32_t index = nearestAlignmentIndex(e.doc.alignments, in.point);
-        if (index < 0) {
-            e.print("Nenhum eixo aqui.");
-            return kStay;
-        }
-        self->alignment = index;
-        return kNext;
-    });
+    c->addP("Clique sobre o eixo da LT",
+            [self](Editor& e, const Input& in) -> int32_t { return takeAlignmentAt(e, in, self->alignment); });
     auto stationLength = [self](const Editor& e) {
         return self->alignment >= 0 && size_t(self->alignment) < e.doc.alignments.size()
             ? e.doc.alignments[size_t(self->alignment)].stationInterval
