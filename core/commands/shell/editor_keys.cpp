@@ -11,6 +11,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/scripting/lisp_engine.h"
 #include "core/document/editor/doc_tab.h"
+#include "core/document/text/text.h"
 
 namespace kz {
 
@@ -27,24 +28,6 @@ void endPan(Editor& editor) {
 void toggle(Editor& editor, bool& flag, const char* what, const char* on, const char* off) {
     flag = !flag;
     editor.print(std::string(what) + (flag ? on : off));
-}
-
-void appendUtf8(std::string& s, uint32_t c) {
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
 }
 
 void removeLastUtf8(std::string& s) {

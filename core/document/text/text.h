@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace kz {
 
 // The text without leading and trailing spaces, tabs, CR and LF.
 std::string trim(std::string_view s);
+
+// Appends a code point as UTF-8 (one to four bytes); a value beyond U+10FFFF adds nothing.
+void appendUtf8(std::string& s, uint32_t codePoint);
 
 // a..z upper-cased; bytes of 0x80 and above unchanged.
 std::string upperAscii(std::string s);

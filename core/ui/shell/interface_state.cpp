@@ -6,6 +6,7 @@
 #include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/host/host.h"
+#include "core/document/text/text.h"
 
 namespace kz {
 
@@ -29,25 +30,6 @@ void layoutValues(const Editor& ed, Fnv64& h) {
     h.i64(false); // the ribbon's contextual tab comes with the ribbon
     if (!ed.selection.empty()) h.i64(*ed.selection.begin());
     h.i64(int64_t(ed.selection.size()));
-}
-
-// Appends a code point as UTF-8 (four bytes above the 16-bit range).
-void appendCodePoint(std::string& s, uint32_t c) {
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
 }
 
 } // namespace
@@ -122,7 +104,7 @@ bool Editor::paletteTypeChar(uint32_t c) {
         c = 0x10000 + ((paletteHighSurrogate - 0xD800) << 10) + (c - 0xDC00);
     }
     paletteHighSurrogate = 0;
-    appendCodePoint(paletteText, c);
+    appendUtf8(paletteText, c);
     ++displayStamp;
     paletteSelection = paletteScroll = 0;
     return true;
