@@ -9,7 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
 #include "core/scripting/lisp_engine.h"
-#include "core/tools/block_editor.h"
+#include "core/commands/blocks/block_editor.h"
 #include "core/document/view/background.h"
 #include "core/paint/rgba.h"
 #include "platform/win/key_rules.h"

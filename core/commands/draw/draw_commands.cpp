@@ -1,5 +1,7 @@
 #include "core/commands/draw/draw_commands.h"
 
+#include "core/commands/draw/shape_commands.h"
+
 #include "core/commands/api/make_command.h"
 
 #include <cmath>
@@ -284,6 +286,9 @@ constexpr CommandRow kDrawCommands[] = {
     {"TEXTO", cText},
     {"PONTO", cPoint},
     {"ZOOM", cZoom},
+    {"CIRCULO", cCircle},
+    {"RETANGULO", cRectangle},
+    {"POLIGONO", cPolygon},
 };
 
 } // namespace

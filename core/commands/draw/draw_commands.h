@@ -19,7 +19,8 @@ std::unique_ptr<Command> cPoint();
 // ZOOM: extents, a window or a factor.
 std::unique_ptr<Command> cZoom();
 
-// The commands above by canonical name (LINHA, PLINE, ARCO, TEXTO, PONTO, ZOOM); nothing else.
+// The commands above and the shapes of shape_commands.h by canonical name (LINHA, PLINE, ARCO,
+// TEXTO, PONTO, ZOOM, CIRCULO, RETANGULO, POLIGONO); nothing else.
 std::unique_ptr<Command> makeDrawCommands(const std::string& name);
 
 // Text height and rotation (radians) of TEXTO: they belong to the run, so each TEXTO starts

@@ -15,7 +15,6 @@ bool Editor::editKey(Key /*key*/) { return false; }    // no dialog takes keys y
 bool Editor::dialogChar(uint32_t /*codePoint*/) { return false; }
 bool Editor::dialogTextNewline() { return false; }
 
-void Editor::switchTab(int32_t /*index*/) {} // one drawing only yet
 void Editor::openPlotDialog() {}
 void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 
@@ -37,7 +36,6 @@ void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /
 
 void Editor::openLayerManager() {}
 void Editor::openHatchDialog() {}
-void Editor::openInsertDialog() {}
 void Editor::openProfileDialog() {}
 void Editor::openSettings(int32_t /*page*/) {}
 void Editor::openFormDialog(const std::string& /*name*/) {}

@@ -24,6 +24,14 @@ struct DocTab {
     bool view3dActive = false;
     bool modified = false;
     std::string blockName; // the block this tab edits; empty for a drawing
+    int32_t number = 0;    // 0 until first asked for (blockTabNumber), then never reused
+    // The block-edit state beside blockName (see Editor::blockEditParent and the fields after it).
+    int32_t blockParent = 0;
+    Vec2 blockBase;
+    int32_t blockMode = 0;
+    double blockAngle = 0;
+    Vec2 blockPivot;
+    std::vector<int32_t> blockIds;
 };
 
 } // namespace kz

@@ -505,6 +505,21 @@ public:
     std::vector<DocTab> tabs;
     int32_t currentTab = 0;
     std::string blockEditName; // block the current tab edits; empty for a drawing
+    // The rest of the block-edit state of the current tab (core/commands/blocks/block_editor.h).
+    int32_t blockEditParent = 0;       // number of the tab the block or objects came from
+    Vec2 blockEditBase;                // base point written into the definition on saving
+    int32_t blockEditMode = 0;         // 0 block, 1 objects by azimuth, 2 block by azimuth
+    double blockEditAngle = 0;         // radians, counter-clockwise: turn applied when opened by azimuth
+    Vec2 blockEditPivot;               // centre of that turn
+    std::vector<int32_t> blockEditIds; // mode 1: ids in the source of the objects the tab stands for
+    int32_t lastTabNumber = 0;         // tab numbers only grow, so a closed tab is never confused
+
+    // ---- insert settings of the block commands, for the whole run ----
+    double insertScaleX = 1;
+    double insertScaleY = 0;   // 0 = same as X
+    double insertRotation = 0; // degrees
+    bool explodeOnInsert = false;
+    std::string lastBlockName; // the block most recently created or chosen
 
     // ---- interface shell (core/ui) ----
     // Regions registered by the panels during the current frame, in registration order; the

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/commands/blocks/block_editor.h"
+#include "core/commands/blocks/block_table.h"
+#include "core/document/editor/doc_tab.h"
+#include "core/document/model/block_insert.h"
+#include "core/document/model/document.h"
+#include "core/document/model/entity_fields.h"
+#include "core/geometry/base/geom2d.h"
+#include "tests/commands/command_session.h"
+
+namespace kztest {
+namespace {
+
+class Blocks : public CommandSession {};
+
+TEST_F(Blocks, BlocoMakesDefinitionAndInsertAndDropsErasedIds) {
+    int32_t a = addSegment({0, 0}, {10, 0});
+    int32_t b = addSegment({10, 0}, {10, 5});
+    ed->selection = {a, b};
+    answer({"BLOCO", "*x", "a|b", "?", "0;0"});
+    ASSERT_NE(kz::findBlock(ed->doc, "?"), nullptr) << "\"?\" is a valid name";
+    EXPECT_EQ(kz::findBlock(ed->doc, "?")->entities.size(), 2u);
+    ASSERT_EQ(ed->doc.entities.size(), 1u);
+    EXPECT_EQ(ed->doc.entities[0].type, kz::EntInsert);
+    EXPECT_EQ(ed->selection.size(), 1u) << "only the new insert stays selected";
+    EXPECT_EQ(*ed->selection.begin(), ed->doc.entities[0].id);
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+    line("U");
+    EXPECT_EQ(ed->doc.entities.size(), 2u);
+    EXPECT_TRUE(ed->doc.blocks.empty());
+}
+
+TEST_F(Blocks, BlocoRefusesSelfNesting) {
+    int32_t a = addSegment({0, 0}, {1, 0});
+    ed->selection = {a};
+    answer({"BLOCO", "A", "0;0"});
+    answer({"BLOCO", "A", "0;0"}); // the selection is the insert of A
+    EXPECT_TRUE(printed("A selecao contem o proprio bloco A."));
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+}
+
+TEST_F(Blocks, InsertScaleRotationAndPurge) {
+    int32_t a = addSegment({0, 0}, {1, 0});
+    ed->selection = {a};
+    answer({"BLOCO", "A", "0;0"});
+    ed->selection.clear();
+    answer({"-INSERIR", "A", "e", "2", "r", "90", "5;5", ""});
+    const kz::Entity& ins = ed->doc.entities.items().back();
+    EXPECT_DOUBLE_EQ(kz::insertScaleX(ins), 2);
+    EXPECT_NEAR(ins.rotation, kz::kPi / 2, 1e-12);
+    // An unused block, and one used only by a sheet's title block, which purge keeps.
+    ed->doc.blocks.push_back({"UNUSED", {0, 0}, {}});
+    ed->doc.blocks.push_back({"FRAME", {0, 0}, {}});
+    ed->doc.sheets.emplace_back();
+    kz::Entity frame = kz::makeEntity(kz::EntInsert, "0");
+    frame.text = "FRAME";
+    frame.vertices = {{0, 0, 0}};
+    ed->doc.sheets.back().paperEntities.push_back(frame);
+    line("LIMPARBLOCOS");
+    EXPECT_EQ(lastLine(), "1 bloco(s) sem uso removido(s); restam 2.");
+    EXPECT_NE(kz::findBlock(ed->doc, "FRAME"), nullptr);
+}
+
+TEST_F(Blocks, BlockTabSavesIntoItsSourceWithOneUndoStep) {
+    int32_t a = addSegment({0, 0}, {1, 0});
+    ed->selection = {a};
+    answer({"BLOCO", "A", "0;0"});
+    ed->selection = {ed->doc.entities[0].id};
+    line("EDITARBLOCO");
+    ASSERT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->blockEditName, "A");
+    addSegment({0, 0}, {0, 3});
+    ed->modified = true;
+    size_t before = ed->tabs[0].undoStack.size();
+    line("SALVARBLOCO");
+    EXPECT_EQ(lastLine(), "Bloco A salvo (2 objeto(s), 1 insercao(oes) atualizada(s)).");
+    EXPECT_EQ(ed->tabs[0].undoStack.size(), before + 1);
+    ASSERT_NE(kz::findBlock(ed->tabs[0].document, "A"), nullptr);
+    EXPECT_EQ(kz::findBlock(ed->tabs[0].document, "A")->entities.size(), 2u);
+    line("FECHARBLOCO");
+    EXPECT_EQ(ed->tabs.size(), 1u);
+    EXPECT_TRUE(ed->blockEditName.empty());
+    EXPECT_EQ(kz::findBlock(ed->doc, "A")->entities.size(), 2u);
+    line("U");
+    EXPECT_EQ(kz::findBlock(ed->doc, "A")->entities.size(), 1u) << "the save is one undo step of the source";
+}
+
+TEST_F(Blocks, AzimuthTabReturnsObjectsTurnedBack) {
+    int32_t a = addSegment({0, 0}, {10, 0});
+    ed->selection = {a};
+    answer({"EDITARAZIMUTE", "0;0", "10;0"});
+    ASSERT_EQ(ed->tabs.size(), 2u);
+    ASSERT_EQ(ed->doc.entities.size(), 1u);
+    EXPECT_NEAR(ed->doc.entities[0].vertices[1].x, 0, 1e-9) << "east now points north";
+    EXPECT_NEAR(ed->doc.entities[0].vertices[1].y, 10, 1e-9);
+    line("SALVARBLOCO");
+    const kz::Document& src = ed->tabs[0].document;
+    ASSERT_EQ(src.entities.size(), 1u);
+    EXPECT_NEAR(src.entities[0].vertices[1].x, 10, 1e-9);
+    EXPECT_NEAR(src.entities[0].vertices[1].y, 0, 1e-9);
+    EXPECT_EQ(src.entities[0].group, 0);
+}
+
+TEST_F(Blocks, MessagesOutsideBlockTabs) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"SALVARBLOCO", "Use dentro do editor de blocos (EDITARBLOCO)."},
+        {"FECHARBLOCO", "Nao esta no editor de blocos."},
+        {"BASEBLOCO", "Use dentro do editor de blocos."},
+        {"EDITARBLOCO", "Nenhum bloco no desenho (crie com BLOCO)."},
+    };
+    for (const auto& [command, message] : cases) {
+        line(command);
+        EXPECT_EQ(lastLine(), message);
+    }
+}
+
+TEST(BlockTable, ContainsDepthAndInsertScales) {
+    kz::Document d;
+    for (int i = 0; i < 11; ++i) {
+        kz::Entity ins = kz::makeEntity(kz::EntInsert, "0");
+        ins.text = "B" + std::to_string(i + 1);
+        d.blocks.push_back({"B" + std::to_string(i), {0, 0}, {ins}});
+    }
+    EXPECT_TRUE(kz::blockContains(d, "B0", "B0"));
+    EXPECT_TRUE(kz::blockContains(d, "B0", "B9"));
+    EXPECT_FALSE(kz::blockContains(d, "B0", "B10"));
+}
+
+} // namespace
+} // namespace kztest
