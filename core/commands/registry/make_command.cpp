@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/commands/alignment/alignment_commands.h"
+#include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
@@ -28,9 +29,9 @@ namespace {
 //   makeInquiryCommands, makeSurveyCommands (points and surfaces), makeAlignmentTool (alignments,
 //   profiles, sections, towers), makeFileCommands, makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeCornerTool,    makeClipboardTool, makeEditTool,      makeStyleDialogCommands, makeSettingFileCommands,
-    makeCoordCommands, makeDrawCommands,  makeLayerCommands, makeInquiryCommands,     makeSurveyCommands,
-    makeAlignmentTool, makeFileCommands,  makeCoreCommands,
+    makeCornerTool,          makeLineTool,      makeClipboardTool, makeEditTool,      makeStyleDialogCommands,
+    makeSettingFileCommands, makeCoordCommands, makeDrawCommands,  makeLayerCommands, makeInquiryCommands,
+    makeSurveyCommands,      makeAlignmentTool, makeFileCommands,  makeCoreCommands,
 };
 
 } // namespace
