@@ -4,6 +4,7 @@
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/blocks/block_commands.h"
+#include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
@@ -29,9 +30,14 @@ namespace {
 //   makeInquiryCommands, makeSurveyCommands (points and surfaces), makeAlignmentTool (alignments,
 //   profiles, sections, towers), makeFileCommands, makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeCornerTool,          makeClipboardTool, makeEditTool,     makeBlockTool,     makeStyleDialogCommands,
-    makeSettingFileCommands, makeCoordCommands, makeDrawCommands, makeLayerCommands, makeInquiryCommands,
-    makeSurveyCommands,      makeAlignmentTool, makeFileCommands, makeCoreCommands,
+    makeCornerTool,          makeLineTool,
+    makeClipboardTool,       makeEditTool,
+    makeBlockTool,           makeStyleDialogCommands,
+    makeSettingFileCommands, makeCoordCommands,
+    makeDrawCommands,        makeLayerCommands,
+    makeInquiryCommands,     makeSurveyCommands,
+    makeAlignmentTool,       makeFileCommands,
+    makeCoreCommands,
 };
 
 } // namespace

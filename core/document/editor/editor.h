@@ -104,6 +104,11 @@ public:
     Box viewRect() const;
     void zoomWindow(Vec2 a, Vec2 b);
     void zoomExtents();
+    // Replaces every plan coordinate of the drawing's model space by f of it: entity vertices,
+    // hatch loops and origins, COGO points, surface points, breaklines and boundaries (border and
+    // contours rebuilt), alignment PIs and placed profile origins (elements rebuilt), sheet view
+    // centres. Elevations, radii, angles and sizes stay. No undo step of its own: callers push it.
+    void transformAllPoints(const std::function<Vec2(Vec2)>& f);
     // Narrows the view to the main region when a few objects lie far away.
     void zoomMainRegion(bool quiet);
     void setPlanRotation(double radians, bool announce);

@@ -1,0 +1,112 @@
+#include "core/commands/coords/apply_crs.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/model/extents.h"
+#include "core/document/text/number_text.h"
+
+namespace kz {
+
+namespace {
+
+// 3 decimals without trailing zeros.
+std::string trimmed(double v) {
+    std::string s = formatFixed(v, 3);
+    if (s.find('.') == std::string::npos) return s;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+bool convert(const CrsDef& from, const CrsDef& to, Vec2 p, Vec2& out) {
+    double lat = 0, lon = 0, e = 0, n = 0;
+    if (!from.gridToGeo(p.x, p.y, lat, lon) || !to.geoToGrid(lat, lon, e, n)) return false;
+    out = {e, n};
+    return true;
+}
+
+// Puts back the snapshot just pushed, as if nothing had happened.
+void dropNewestSnapshot(Editor& editor, bool wasModified) {
+    Document restored = restoreSnapshot(editor.undoStack.back());
+    restored.filePath = editor.doc.filePath;
+    restored.recoveryNumber = editor.doc.recoveryNumber;
+    editor.doc = std::move(restored);
+    editor.undoStack.pop_back();
+    editor.documentReplaced = true;
+    editor.modified = wasModified;
+    ++editor.documentStamp;
+    ++editor.displayStamp;
+}
+
+void setOnly(Editor& editor, const CrsDef& next) {
+    editor.pushUndo();
+    setDrawingCrs(editor.doc, next);
+    const int32_t code = next.epsgCode();
+    editor.print("Sistema do desenho: " + crsText(next) + (code != 0 ? " (EPSG " + std::to_string(code) + ")" : "") +
+                 ". As coordenadas nao foram mudadas.");
+    editor.modified = true;
+}
+
+} // namespace
+
+void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool reproject) {
+    if (next.kind == 4 && std::fabs(next.originLat) < 1e-12 && std::fabs(next.centralMeridian) < 1e-12) {
+        editor.print("PTL: informe a origem (latitude e meridiano central = longitude da origem).");
+        return;
+    }
+    if (!reproject) {
+        setOnly(editor, next);
+        return;
+    }
+    if (!old.isGeoreferenced() || !next.isGeoreferenced()) {
+        editor.print("Para reprojetar, o sistema atual e o novo precisam ser georreferenciados (nao Local).");
+        return;
+    }
+    const Box box = drawingExtents(editor.doc);
+    if (!box.valid()) {
+        editor.print("Desenho vazio: so o sistema foi trocado.");
+        setOnly(editor, next);
+        return;
+    }
+    const Vec2 c{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+    double lat = 0, lon = 0;
+    if (!old.gridToGeo(c.x, c.y, lat, lon) || std::fabs(lat) > 90) {
+        editor.print("As coordenadas atuais nao combinam com o sistema atual (" + crsText(old) +
+                     "). Nada foi convertido.");
+        return;
+    }
+    const bool wasModified = editor.modified;
+    editor.pushUndo();
+    size_t failed = 0;
+    editor.transformAllPoints([&](Vec2 p) {
+        Vec2 q;
+        if (convert(old, next, p, q)) return q;
+        ++failed;
+        return p;
+    });
+    // A drawing half in one system and half in another would be worse than no conversion.
+    if (failed > 0) {
+        dropNewestSnapshot(editor, wasModified);
+        editor.print(std::to_string(failed) +
+                     " coordenada(s) nao puderam ser convertidas para o novo sistema. Nada foi convertido.");
+        return;
+    }
+    Vec2 moved = c;
+    convert(old, next, c, moved);
+    setDrawingCrs(editor.doc, next);
+    editor.zoomExtents();
+    editor.print("Desenho reprojetado de " + crsText(old) + " para " + crsText(next) + ". Centro: (" + trimmed(c.x) +
+                 " ; " + trimmed(c.y) + ") -> (" + trimmed(moved.x) + " ; " + trimmed(moved.y) + ").");
+    if (old.datum != next.datum)
+        editor.print(
+            "Troca de datum por 3 parametros do IBGE (precisao de 1 a 5 m). Para precisao use o ProGriD/IBGE.");
+    editor.modified = true;
+}
+
+} // namespace kz
