@@ -43,7 +43,7 @@ struct Dialog {
     std::string title;
     std::string subtitle; // forms: one line under the title; colour picker: label of the choice 256
     std::string okLabel = "OK";
-    std::string command; // whose icon stands in the title bar
+    std::string command;                  // whose icon stands in the title bar
     std::string cancelLabel = "Cancelar"; // empty hides the button
     std::vector<DialogField> fields;
     double width = 470;

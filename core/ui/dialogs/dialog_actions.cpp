@@ -89,9 +89,9 @@ void browse(Editor& ed, Dialog& d, int32_t n) {
     const bool save = isField && d.fields[size_t(n)].saveFile;
     std::string path;
     if (ed.host) {
-        path = save ? ed.host->saveFileDialog("Salvar como", filter, defaultExtension(filter),
-                                              d.fields[size_t(n)].value)
-                    : ed.host->openFileDialog("Selecionar arquivo", filter);
+        path = save
+            ? ed.host->saveFileDialog("Salvar como", filter, defaultExtension(filter), d.fields[size_t(n)].value)
+            : ed.host->openFileDialog("Selecionar arquivo", filter);
     }
     if (path.empty() || !isField) return;
     d.fields[size_t(n)].value = path;
@@ -274,12 +274,14 @@ bool layerAction(Editor& ed, Dialog& d, std::string_view id) {
             for (int32_t w : standardLineweights()) values.push_back(w);
             std::vector<std::string> labels;
             for (int32_t w : values) labels.push_back(lineweightText(w));
-            ed.openListPopup(std::min(ed.windowWidth - 200, ed.cursorScreen.x - 40), ed.cursorScreen.y + 8, 170,
-                             labels, [name, values](Editor& e, int32_t pick) {
-                                 if (pick < 0 || size_t(pick) >= values.size() || !layerNamed(e, name)) return;
-                                 e.pushUndo();
-                                 layerNamed(e, name)->lineweight = values[size_t(pick)];
-                             }, -1);
+            ed.openListPopup(
+                std::min(ed.windowWidth - 200, ed.cursorScreen.x - 40), ed.cursorScreen.y + 8, 170, labels,
+                [name, values](Editor& e, int32_t pick) {
+                    if (pick < 0 || size_t(pick) >= values.size() || !layerNamed(e, name)) return;
+                    e.pushUndo();
+                    layerNamed(e, name)->lineweight = values[size_t(pick)];
+                },
+                -1);
         }
     } else if (id == "dlg:lnew") {
         std::string name;

@@ -53,7 +53,6 @@ bool inputKind(int32_t k) {
         k == DialogField::kFile || k == DialogField::kColor || k == DialogField::kInfo;
 }
 
-
 // Row of each field on the shown tab (-1 for fields elsewhere), and the row count of a tab.
 std::vector<int32_t> rowsOf(const Dialog& d, int32_t tab, int32_t& count) {
     std::vector<int32_t> row(d.fields.size(), -1);
@@ -165,7 +164,8 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
                 sx += sw;
             }
         } else {
-            drawDropDown(p, g.valueX, fy + 5, g.valueWidth, 26, active && inside(ed, g.valueX, fy + 5, g.valueWidth, 26));
+            drawDropDown(p, g.valueX, fy + 5, g.valueWidth, 26,
+                         active && inside(ed, g.valueX, fy + 5, g.valueWidth, 26));
             p.text(g.valueX + 10, fy + 23, fitChoice(p, f.value, g.valueWidth - 34), 12.5, 0, pal.text);
             chevron(p, g.valueX + g.valueWidth, fy);
             if (active) ed.addHit(g.valueX, fy + 5, g.valueWidth, 26, "dlg:dd:" + idx, f.hint);
@@ -185,12 +185,12 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
         break;
     }
     case DialogField::kHeading: {
-        const bool nextHalf = i + 1 < d.fields.size() && d.fields[i + 1].kind == DialogField::kCheck &&
-            d.fields[i + 1].column == 0;
+        const bool nextHalf =
+            i + 1 < d.fields.size() && d.fields[i + 1].kind == DialogField::kCheck && d.fields[i + 1].column == 0;
         std::string title = accentuate(f.label);
-        if (!pal.framedStyle) std::transform(title.begin(), title.end(), title.begin(), [](char ch) {
-            return ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
-        });
+        if (!pal.framedStyle)
+            std::transform(title.begin(), title.end(), title.begin(),
+                           [](char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch; });
         p.setBold(!pal.framedStyle);
         const double size = pal.framedStyle ? 12.5 : 10.5;
         p.text(g.labelX, fy + 23, title, size, 0, pal.framedStyle ? pal.sectionTitle : pal.green);
@@ -269,7 +269,8 @@ void drawTabs(Editor& ed, Painter& p, Dialog& d, const FormGeometry& g, bool act
         const double tw = p.textWidth(d.tabs[i], 12) + 22;
         const bool current = int32_t(i) == d.currentTab;
         if (pal.framedStyle) {
-            drawTabFace(p, tx, ty + (current ? 1 : 5), tw, current ? 30 : 25, current, active && inside(ed, tx, ty, tw, 30));
+            drawTabFace(p, tx, ty + (current ? 1 : 5), tw, current ? 30 : 25, current,
+                        active && inside(ed, tx, ty, tw, 30));
         } else if (current) {
             fillRoundRect(p, tx, ty, tw, 31, 5, pal.panelFill);
             p.fillRect(tx, ty + 28, tw, 3, pal.accent);
@@ -429,7 +430,8 @@ void drawList(Editor& ed, Painter& p, Dialog& d, bool active) {
         const bool heading = d.kind == 6 && sep == std::string::npos;
         if (sep != std::string::npos) label = label.substr(0, sep);
         if (int32_t(i) == d.selected) drawActiveFill(p, d.x + 4, ry, d.width - 8, rowH, 3);
-        else if (active && !heading && inside(ed, d.x, ry, d.width, rowH)) drawHoverFill(p, d.x + 4, ry, d.width - 8, rowH, 3);
+        else if (active && !heading && inside(ed, d.x, ry, d.width, rowH))
+            drawHoverFill(p, d.x + 4, ry, d.width - 8, rowH, 3);
         {
             AccentSuppressScope verbatim;
             p.text(d.x + 12, ry + 16.5, elideText(p, label, 12, d.width - 20), 12, 0,
@@ -489,11 +491,13 @@ void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string&
         fillRoundRect(p, x + 1, y + 1, w - 2, h - 2, 6, rgba(187, 208, 234));
         for (int i = 0; i < 17; ++i) {
             const double t = i / 16.0;
-            p.fillRect(x + 2, y + 2 + i, w - 4, 1.6, rgba(uint8_t(222 - 22 * t), uint8_t(235 - 15 * t), uint8_t(250 - 6 * t)));
+            p.fillRect(x + 2, y + 2 + i, w - 4, 1.6,
+                       rgba(uint8_t(222 - 22 * t), uint8_t(235 - 15 * t), uint8_t(250 - 6 * t)));
         }
         for (int i = 0; i < 21; ++i) {
             const double t = i / 20.0;
-            p.fillRect(x + 2, y + 19 + i, w - 4, 1.6, rgba(uint8_t(182 + 8 * t), uint8_t(205 + 7 * t), uint8_t(235 + 5 * t)));
+            p.fillRect(x + 2, y + 19 + i, w - 4, 1.6,
+                       rgba(uint8_t(182 + 8 * t), uint8_t(205 + 7 * t), uint8_t(235 + 5 * t)));
         }
         p.fillRect(x + 2, y + 40, w - 4, h - 42, rgba(190, 212, 240));
         p.fillRect(x + 7, y + 37, w - 14, h - 44, rgba(112, 130, 156));

@@ -38,11 +38,11 @@ void drawPanel(Editor& ed, Painter& chrome, int32_t i) {
 void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, double w, double h) {
     const double L = x, T = y, W = windowWidth, H = windowHeight, S = statusBarHeight;
     const Box rects[5] = {
-        {0, T, L, H - S},                // Toolspace
-        {L + w, T, W, H - S},            // right panel
-        {0, 0, W, T},                    // top band
-        {L, T + h, L + w, H - S},        // command line
-        {0, H - S, W, H},                // status bar
+        {0, T, L, H - S},         // Toolspace
+        {L + w, T, W, H - S},     // right panel
+        {0, 0, W, T},             // top band
+        {L, T + h, L + w, H - S}, // command line
+        {0, H - S, W, H},         // status bar
     };
     const Vec2 m = cursorScreen;
     const double R = rightPanel ? rightPanelWidth : 30.0;
