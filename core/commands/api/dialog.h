@@ -1,19 +1,98 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace kz {
 
-// One of the program's own dialogs or popups, owned by the editor's dialog stack.
-struct Dialog {
-    virtual ~Dialog() = default;
+class Editor;
+class Painter;
 
-    int32_t kind = 0; // 3, 5 and 6 are menus and popups
-    double x = 0, y = 0, width = 0;
-    double height = 0;
-    double anchorY = 0; // ordinate of the field a popup opened from; 0 none
+// One field of a dialog. The value is always text: a number as typed or formatted, "1"/"0" for a
+// check, the chosen option's text for a choice, the ACI index for a colour (below 1 automatic).
+struct DialogField {
+    enum Kind : int32_t {
+        kNumber = 0,
+        kText = 1,
+        kChoice = 2,
+        kCheck = 3,
+        kHeading = 4,
+        kFile = 5,
+        kColor = 6,
+        kInfo = 7,
+        kButton = 8,
+    };
+    int32_t kind = kText;
+    std::string label;
+    std::string value;
+    std::string hint;                 // tooltip of the field's input
+    std::vector<std::string> options; // choice: the options; file: the first entry is the filter
+    int32_t tab = 0;
+    int32_t column = -1;   // -1 full width, 0 left half, 1 right half (checks only are halved)
+    bool saveFile = false; // file field: browsing asks for a file to write
+    bool picked = false;   // the save dialog gave the path
+    bool masked = false;   // shown as one bullet per character
+    bool raw = false;      // drawn without the interface's accent restoration
+};
+
+// One of the program's own dialogs or popups, owned by the editor's dialog stack (the last one is
+// on top). Callbacks receive the dialog as an argument and never capture a pointer to it.
+struct Dialog {
+    int32_t kind = 0; // 0 form, 1 layer manager, 2 colour picker, 3 list popup, 5 snap menu, 6 context menu, 7 table
+    std::string title;
+    std::string subtitle; // forms: one line under the title; colour picker: label of the choice 256
+    std::string okLabel = "OK";
+    std::string command;                  // whose icon stands in the title bar
+    std::string cancelLabel = "Cancelar"; // empty hides the button
+    std::vector<DialogField> fields;
+    double width = 470;
+    double x = 0, y = 0;
+    double height = 0; // written by the renderer every frame
+    double dragX = 0, dragY = 0;
+    std::function<void(Editor&, Dialog&)> onOk;
+    std::function<void(Editor&)> onClose;
+    int32_t selected = -1;
+    double scroll = 0;
+    int32_t number = 7; // colour picker: current ACI index; form with a panel: its drawn line count
+    bool allowByLayer = false;
+    std::function<void(int)> onPick;
+    std::vector<std::string> items;
+    std::vector<std::string> tabs;
+    int32_t currentTab = 0;
+    std::vector<std::string> tabGroups;
+    std::vector<int32_t> tabGroupOf;
+    double anchorTop = -1; // list popup: top edge minus 1 of the widget it opened from; -1 none
+    bool showApply = false;
+    bool sideTabs = false;
+    bool laidOut = false;
+    std::function<void(Editor&, Painter&, Dialog&, double, double, double, double)> preview;
+    std::function<void(Editor&, Dialog&, int)> onChange;
+    std::function<void(Editor&, Dialog&, int)> onEdit;
+    double panelHeight = 0;
+    std::function<void(Editor&, Painter&, Dialog&, double, double, double, double, bool)> panel;
+
+    // Field i read as a number; the fallback when i is no field or its text is no number.
+    double numberAt(size_t i, double fallback) const;
+    // Position of field i's value among its options; 0 when it is not among them.
+    int32_t choiceAt(size_t i) const;
 };
 
 // Menus and popups float over the other dialogs and close when the user clicks elsewhere.
 inline bool isPopup(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.kind == 6; }
+
+// Whole numbers (within 1e-9) without decimals, others with 3.
+DialogField numberField(const std::string& label, double v, const std::string& hint = {});
+// A negative count of decimals applies the rule above.
+DialogField numberField(const std::string& label, double v, int decimals, const std::string& hint);
+DialogField textField(const std::string& label, const std::string& value, const std::string& hint = {});
+DialogField choiceField(const std::string& label, std::vector<std::string> options, const std::string& current);
+DialogField checkField(const std::string& label, bool on);
+DialogField headingField(const std::string& label);
+DialogField colorField(const std::string& label, int aci);
+DialogField infoField(const std::string& label, const std::string& value);
+
+// Option lists kept in static tables of C strings; a null entry throws std::logic_error.
+std::vector<std::string> stringList(const char* const* first, const char* const* last);
 
 } // namespace kz

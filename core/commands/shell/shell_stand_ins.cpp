@@ -11,8 +11,6 @@
 namespace kz {
 
 bool Editor::paletteKey(Key /*key*/) { return false; } // no command palette yet
-bool Editor::editKey(Key /*key*/) { return false; }    // no dialog takes keys yet
-bool Editor::dialogChar(uint32_t /*codePoint*/) { return false; }
 bool Editor::dialogTextNewline() { return false; }
 
 void Editor::openPlotDialog() {}
@@ -39,12 +37,6 @@ void Editor::openHatchDialog() {}
 void Editor::openProfileDialog() {}
 void Editor::openSettings(int32_t /*page*/) {}
 void Editor::openFormDialog(const std::string& /*name*/) {}
-
-void Editor::openListPopup(double x, double y, double width, std::vector<std::string> items,
-                           std::function<void(Editor&, int32_t)> onPick, int32_t current) {
-    listPopup = ListPopup{true, x, y, width, std::move(items), std::move(onPick), current};
-    ++displayStamp;
-}
 
 bool Editor::inBlockEditor() const { return !blockEditName.empty(); }
 void Editor::stabilityAlert() {}

@@ -62,6 +62,7 @@ public:
     double bottomBandHeight = 116; // rows * (cmdFont + 4.5) + statusBarHeight + 39
     double statusBarHeight = 26;
     double rightPanelWidth = 300;
+    int32_t rightPanelTab = 0; // 1 the properties
     int32_t toolspaceTab = 1; // 0 is the Tools tab
     bool cleanScreen = false; // panels and ribbon hidden
     struct CleanScreenSaved {
@@ -163,7 +164,13 @@ public:
     std::string commandText;         // being typed on the command line
     std::deque<std::string> history; // command-line history, at most kHistoryLines
     int32_t historyScroll = 0;       // rows scrolled back from the newest line
-    std::vector<std::unique_ptr<Dialog>> dialogs;
+    std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
+    // Inline text edit: 0 none, 2 a property value, 3 a dialog field (edited in its own value),
+    // 4 a layer rename, 5 a spreadsheet cell.
+    int32_t editMode = 0;
+    std::string editField;    // mode 3: the edited field's index as decimal text
+    bool editReplace = false; // the next typed character replaces the whole text
+    std::string editText;     // the text being edited in modes 2, 4 and 5
     int32_t inputDepth = 0;   // nesting depth of input handlers
     Vec2 cursorScreen;        // interface pixels
     Vec2 cursorPoint;         // drawing units, on the snapped point while a snap is found
@@ -209,13 +216,6 @@ public:
     int32_t pendingProfileAlignment = -1; // alignment the profile dialog hands to PERFIL; -1 none
     int32_t selectedView = -1;            // view of the shown sheet selected; -1 none
     bool sheetSelected = false;
-    struct ListPopup {
-        bool open = false;
-        double x = 0, y = 0, width = 0;
-        std::vector<std::string> items;
-        std::function<void(Editor&, int32_t)> onPick;
-        int32_t current = -1;
-    } listPopup; // the list Down opens with the prompt's options
 
     void enterLine();
     void submitLine(const std::string& text);
@@ -236,6 +236,7 @@ public:
     void toggleCommandRows();
     // A click on completion row n.
     void applyCompletionRow(int32_t row);
+    // A list popup (a dialog of kind 3) at a point; current is the marked item, -1 none.
     void openListPopup(double x, double y, double width, std::vector<std::string> items,
                        std::function<void(Editor&, int32_t)> onPick, int32_t current);
 
@@ -283,7 +284,23 @@ public:
     bool viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double delta);
     bool dialogInWindow() const;
     bool popupInWindow() const;
+    // ---- dialog stack (core/ui/dialogs) ----
+    // Opens a dialog on top; a form's first number, text or file field takes the keyboard.
+    void pushDialog(std::unique_ptr<Dialog> dialog);
+    // Closes the top dialog without OK; its onClose runs after it is gone. Nothing when empty.
     void closeDialog();
+    // Carries out a "dlg:" action id on the top dialog; false only when no dialog is open.
+    bool dialogAction(const std::string& id);
+    // The ACI colour picker over the stack; onPick gets the index, 256 for the special choice.
+    void openColorPicker(int32_t current, bool allowByLayer, std::function<void(int)> onPick);
+    // Draws the whole stack; only the top dialog registers regions.
+    void drawDialogs(Painter& painter);
+    // Places a dialog of height h and draws its frame, title, icon and close box.
+    void drawDialogFrame(Painter& painter, Dialog& dialog, double h, const std::string& iconKey);
+    void dialogButton(Painter& painter, double x, double y, double w, double h, const std::string& label,
+                      const std::string& action, bool isDefault, const std::string& tooltip);
+    const Dialog* focusSeenDialog = nullptr; // the focus pair of the last frame: scrolling follows a move
+    std::string focusSeenField;
     void openOsnapMenu(double x, double y);
     void openContextMenu(double x, double y);
     Vec2 screenToPaper(Vec2 screen) const;
@@ -366,6 +383,8 @@ public:
     // ---- drawing state ----
     double annotationFactor = 1.0;
     uint64_t frameCounter = 0;
+    bool selectionWasEmpty = true;   // on the previous frame
+    uint64_t paintedFingerprint = 0; // docFingerprint the last frame saw
     bool fastDraw = false; // pan and zoom show the stored image
     double fastDrawMs = 0;
     double lastFrameMs = 0;
@@ -552,6 +571,15 @@ public:
     bool uiAction(const std::string& action);
     // Fills the palette for the "visual" and "accent" settings; the accent colour.
     uint32_t applyUiTheme();
+    // The five panels around the drawing rectangle, each through its own painter cache when the
+    // screen painter has them: 0 Toolspace, 1 right panel, 2 top band, 3 command line, 4 status bar.
+    void layoutUi(Painter& screen, Painter& chrome, double x, double y, double w, double h);
+    std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
+    double toolspaceContentTop = 0;            // the Toolspace's header ends here
+    void drawToolspace(Painter& painter);
+    void drawRightPanel(Painter& painter);
+    void drawTopBar(Painter& painter);
+    void drawDocumentTabs(Painter& painter);
     void drawCommandLine(Painter& painter);
     void drawAutocomplete(Painter& painter);
     void drawStatusBar(Painter& painter);

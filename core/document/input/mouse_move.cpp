@@ -106,8 +106,8 @@ void moveCursor(Editor& ed, double x, double y) {
         ed.paperView -= d / ed.paperZoom;
     }
     if (ed.dialogDrag && !ed.dialogs.empty()) {
-        ed.dialogs.back()->x += d.x;
-        ed.dialogs.back()->y += d.y;
+        ed.dialogs.back()->dragX += d.x;
+        ed.dialogs.back()->dragY += d.y;
     }
     ed.updateSnap();
 }

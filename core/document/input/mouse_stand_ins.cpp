@@ -49,11 +49,6 @@ bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, d
 bool Editor::dialogInWindow() const { return false; }
 bool Editor::popupInWindow() const { return false; }
 
-void Editor::closeDialog() {
-    if (!dialogs.empty()) dialogs.pop_back();
-    ++displayStamp;
-}
-
 void Editor::openOsnapMenu(double /*x*/, double /*y*/) {}
 void Editor::openContextMenu(double /*x*/, double /*y*/) {}
 

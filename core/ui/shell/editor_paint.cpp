@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/commands/api/command.h"
+#include "core/commands/api/dialog.h"
+#include "core/commands/snap/dynamic_input.h"
+#include "core/commands/snap/snap_markers.h"
 #include "core/document/model/aci_color.h"
 #include "core/host/clock.h"
 #include "core/document/view/draw_entity.h"
@@ -66,19 +69,49 @@ void drawSelectionWindow(const Editor& ed, Painter& p) {
     p.polyline({{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, true);
 }
 
+// Everything over the drawing in model space: hover, the command's preview, the selection
+// window, then the cursor with its snap, tracking and dynamic-input aids.
+void drawOverlays(Editor& ed, Painter& screen, Painter& overlay, const Box& area) {
+    const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
+    screen.pushClip(area.xmin, area.ymin, w, h);
+    if (!ed.view3dActive) ed.drawGrips(screen);
+    drawHover(ed, screen);
+    if (ed.activeCommand) ed.activeCommand->preview(ed, screen, ed.cursorPoint);
+    drawSelectionWindow(ed, screen);
+    if (ed.dialogs.empty()) drawSnapFeedback(ed, overlay);
+    drawDynamicInput(ed, overlay);
+    screen.popClip();
+}
+
 } // namespace
 
 void Editor::paint(Painter& p) {
     ++frameCounter;
+    // A selection made outside a command shows its properties.
+    if (!selection.empty() && selectionWasEmpty && !activeCommand && rightPanel) {
+        ++displayStamp;
+        rightPanelTab = 1;
+    }
+    selectionWasEmpty = selection.empty();
     // Surfaces made from points follow them before the frame shows them; never from inside a
     // step a command is still handling, whose changes are not finished.
     if (!(activeCommand && commandDepth > 0)) refreshSurfaces();
+    // A change that came without a key or a click (a Lisp routine, a job the tick took over)
+    // still reaches the panels.
+    const uint64_t fingerprint = docFingerprint();
+    if (fingerprint != paintedFingerprint) {
+        paintedFingerprint = fingerprint;
+        ++documentStamp;
+        ++displayStamp;
+    }
     const std::string engine = p.backendName();
     if (engine != drawingEngine) {
         drawingEngine = engine;
         if (!engine.empty()) print("Motor de desenho: " + engine + ".");
     }
 
+    hitRegions.clear();
+    hitClip = Box{};
     const uint32_t background = drawingBackground();
     p.clear(background);
     const Box area = drawingArea();
@@ -97,24 +130,33 @@ void Editor::paint(Painter& p) {
             p.endViewCache();
             lastFrameMs = steadyMs() - started;
         }
-        p.pushClip(area.xmin, area.ymin, w, h);
-        if (!view3dActive) drawGrips(p);
-        drawHover(*this, p);
-        if (activeCommand) activeCommand->preview(*this, p, cursorPoint);
-        drawSelectionWindow(*this, p);
-        p.popClip();
     }
 
     // The chrome: the palette follows the settings, which may have changed since the last frame.
     if (uiPalette().visual != visual || uiPalette().accent != accentColorOf(accent)) applyUiTheme();
-    hitRegions.clear();
-    hitClip = Box{};
     MeasuringPainter measuring(p);
     DarkPainter chrome(measuring, uiPalette().blackChrome);
-    drawCommandLine(chrome);
-    drawStatusBar(chrome);
+    DarkPainter overlay(p, false);
+    if (p.supportsCache()) {
+        layoutUi(p, chrome, area.xmin, area.ymin, w, h);
+    } else if (p.beginCache2(chromeStamp())) {
+        hitRegions.insert(hitRegions.end(), chromeHitRegions.begin(), chromeHitRegions.end());
+    } else {
+        const size_t from = hitRegions.size();
+        drawToolspace(chrome);
+        drawRightPanel(chrome);
+        drawTopBar(chrome);
+        drawDocumentTabs(chrome);
+        drawCommandLine(chrome);
+        drawStatusBar(chrome);
+        chromeHitRegions.assign(hitRegions.begin() + std::ptrdiff_t(from), hitRegions.end());
+        p.endCache2();
+    }
+
+    if (activeSheet < 0 && w > 0 && h > 0) drawOverlays(*this, p, overlay, area);
     drawAutocomplete(chrome);
-    chromeHitRegions = hitRegions;
+    if (!dialogs.empty() && !dialogInWindow()) drawDialogs(chrome);
+    if (dialogInWindow()) hitRegions.clear();
     hoveredHit = hitAt(cursorScreen.x, cursorScreen.y);
 }
 

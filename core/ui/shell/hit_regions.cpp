@@ -2,6 +2,7 @@
 // one, and the cursor the window shows.
 #include <algorithm>
 
+#include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 
 namespace kz {
@@ -29,12 +30,30 @@ int32_t Editor::hitAt(double x, double y) const {
 
 bool Editor::uiClick(double x, double y) {
     const int32_t i = hitAt(x, y);
-    if (i < 0) return false;
     // The action may repaint or replace the list; run it from a copy.
-    const std::string action = hitRegions[size_t(i)].action;
-    uiAction(action);
+    const std::string action = i < 0 ? std::string() : hitRegions[size_t(i)].action;
     ++displayStamp;
-    return true;
+    if (paletteOpen && action.rfind("pal:", 0) != 0) {
+        closeCommandPalette();
+        if (action.empty() || action.rfind("rp:", 0) != 0) return true;
+    }
+    if (!dialogs.empty()) {
+        if (!action.empty()) {
+            uiAction(action);
+            return true;
+        }
+        const Dialog& top = *dialogs.back();
+        const bool outside = x < top.x || x > top.x + top.width || y < top.y || y > top.y + top.height;
+        if (outside && isPopup(top)) closeDialog();
+        return true; // while a dialog is open the drawing gets no click
+    }
+    if (!action.empty()) {
+        uiAction(action);
+        return true;
+    }
+    const double left = panel ? panelW : 30.0, right = rightPanel ? rightPanelWidth : 30.0;
+    return (x > windowWidth - right && y > topBandHeight) || (x < left && y > topBandHeight) || y < topBandHeight ||
+        y > windowHeight - bottomBandHeight;
 }
 
 CursorKind Editor::cursorKind() const {

@@ -1,9 +1,12 @@
 // Clicked regions' action strings, dispatched by their prefix.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "core/commands/api/command.h"
+#include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 
 namespace kz {
@@ -31,10 +34,87 @@ bool* toggleSetting(Editor& ed, std::string_view action) {
     return nullptr;
 }
 
+// Plan rotation in whole steps of 15 degrees.
+double roundedRotation(double radians) {
+    const double step = 3.14159265358979323846 / 12;
+    return std::round(radians / step) * step;
+}
+
 } // namespace
 
 bool Editor::uiAction(const std::string& action) {
     const std::string_view a = action;
+    if (startsWith(a, "dlg:")) {
+        dialogAction(action);
+        return true;
+    }
+    if (startsWith(a, "rp:")) {
+        if (a == "rp:panel") rightPanel = !rightPanel;
+        else if (startsWith(a, "rp:tab:")) {
+            rightPanelTab = leadingIndex(a.substr(7));
+            rightPanelScroll = 0;
+        } else if (a == "rp:enter") keyDown(Key::Enter);
+        else if (a == "rp:esc") keyDown(Key::Esc);
+        else if (a == "rp:selclear") selection.clear();
+        else if (startsWith(a, "rp:run:")) {
+            print("Comando: " + std::string(a.substr(7)));
+            runCommand(std::string(a.substr(7)));
+        } else if (startsWith(a, "rp:opt:")) {
+            submitLine(std::string(a.substr(7)));
+            pumpQueuedInputs();
+        }
+        ++displayStamp;
+        return true;
+    }
+    if (startsWith(a, "rib:tab:")) {
+        ribbonTab = std::max(0, leadingIndex(a.substr(8)));
+        ribbonMin = false;
+        updateTopBand();
+        ribbonScroll = 0;
+        return true;
+    }
+    if (a == "rib:min") {
+        ribbonMin = !ribbonMin;
+        updateTopBand();
+        return true;
+    }
+    if (startsWith(a, "rib:scroll:")) {
+        ribbonScroll = std::max(0.0, ribbonScroll + 240.0 * leadingIndex(a.substr(11)));
+        return true;
+    }
+    if (a == "panel") {
+        panel = !panel;
+        return true;
+    }
+    if (startsWith(a, "tab:")) {
+        toolspaceTab = leadingIndex(a.substr(4));
+        panel = true;
+        leftPanelScroll = 0;
+        ++displayStamp;
+        return true;
+    }
+    if (a == "dtab:new") {
+        newTab();
+        return true;
+    }
+    if (a == "space:newview" || a == "space:new" || a == "space:del") return true; // with the sheets
+    if (startsWith(a, "space:")) {
+        enterSpace(leadingIndex(a.substr(6)));
+        return true;
+    }
+    if (startsWith(a, "ring:")) {
+        const std::string_view l = a.substr(5);
+        const double pi = 3.14159265358979323846;
+        const double angle = l == "N" ? 0 : l == "S" ? pi : l == "L" ? pi / 2 : -pi / 2;
+        if (view3dActive) cam3dYaw = angle;
+        else setPlanRotation(angle, true);
+        return true;
+    }
+    if (a == "vcrot:+" || a == "vcrot:-" || a == "vcrot:0") {
+        const double step = 3.14159265358979323846 / 12;
+        setPlanRotation(a == "vcrot:0" ? 0 : roundedRotation(planRotation + (a == "vcrot:+" ? step : -step)), true);
+        return true;
+    }
     if (bool* setting = toggleSetting(*this, a)) {
         *setting = !*setting;
         // Ortho and polar tracking exclude each other.
@@ -46,6 +126,7 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (startsWith(a, "cmd:")) {
+        print("Comando: " + std::string(a.substr(4)));
         runCommand(std::string(a.substr(4)));
         return true;
     }
@@ -71,14 +152,6 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (a == "#ANNO") return true; // the scale choosers come with the sheets
-    if (a == "tab:2") {
-        panel = true;
-        toolspaceTab = 2;
-        leftPanelScroll = 0;
-        ++documentStamp;
-        ++displayStamp;
-        return true;
-    }
     if (a == "pal:open") {
         openCommandPalette("");
         return true;

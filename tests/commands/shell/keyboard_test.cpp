@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
 #include "core/host/clock.h"
 #include "tests/commands/shell_fixture.h"
@@ -69,10 +70,13 @@ TEST_F(Keys, UpAndDownBrowseTypedLines) {
 TEST_F(Keys, DownOffersThePromptOptions) {
     line("TESTEOPCAO");
     key(kz::Key::Down);
-    ASSERT_TRUE(ed->listPopup.open);
-    EXPECT_EQ(ed->listPopup.items, (std::vector<std::string>{"Fechar", "Desfazer"}));
-    EXPECT_EQ(ed->listPopup.width, 220);
-    ed->listPopup.onPick(*ed, 1);
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    const kz::Dialog& popup = *ed->dialogs.back();
+    EXPECT_EQ(popup.kind, 3);
+    EXPECT_EQ(popup.items, (std::vector<std::string>{"Fechar", "Desfazer"}));
+    EXPECT_EQ(popup.width, 220);
+    EXPECT_TRUE(ed->dialogAction("dlg:li:1"));
+    EXPECT_TRUE(ed->dialogs.empty());
     EXPECT_EQ(ed->history.back(), "Proximo ponto [Fechar/Desfazer]: D");
     EXPECT_EQ(log, std::vector<std::string>{"desfazer"});
     ed->pickOption(5); // outside the list: nothing

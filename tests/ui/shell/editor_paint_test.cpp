@@ -27,6 +27,17 @@ public:
         return false;
     }
     std::string backendName() override { return engine; }
+    // No panel image is ever kept either: every panel draws.
+    bool beginSlotCache(int i, uint64_t s, double x, double y, double w, double h) override {
+        LogPainter::beginSlotCache(i, s, x, y, w, h);
+        return false;
+    }
+};
+
+// A stored view that is valid, and panels that always draw.
+class PanelsDrawn : public LogPainter {
+public:
+    bool beginSlotCache(int, uint64_t, double, double, double, double) override { return false; }
 };
 
 size_t indexOf(const std::vector<std::string>& calls, const std::string& prefix, size_t from = 0) {
@@ -56,7 +67,7 @@ TEST(EditorPaint, StoredViewIsOfferedAndTheCommandLineDrawnOverIt) {
     ed.fitCommandRows();
     ed.bg = 2;
     ed.commandText = "LIN";
-    LogPainter p;
+    PanelsDrawn p;
     ed.paint(p);
 
     const Box area = ed.drawingArea();
@@ -123,7 +134,7 @@ TEST(EditorPaint, SurfacesFollowTheirPointsBeforeTheFrameIsDrawn) {
         double z = -1;
         return ed.doc.surfaces[0].elevationAt({10, 10}, z) ? z : -1.0;
     };
-    LogPainter p;
+    DrawingPainter p;
     ed.paint(p);
     ASSERT_EQ(heightAtCentre(), 100);
 

@@ -127,6 +127,12 @@ TEST(InterfaceState, CleanScreenRestoresThePanelsItHid) {
     EXPECT_EQ(ed.history.back(), "Paineis de volta.");
 }
 
+// Keeps no panel image, so every panel draws and registers its regions.
+class FreshPanels : public LogPainter {
+public:
+    bool beginSlotCache(int, uint64_t, double, double, double, double) override { return false; }
+};
+
 class ToolWindowHost : public Host {
 public:
     bool supportsToolWindows() override { return true; }
@@ -154,7 +160,7 @@ TEST(InterfaceState, StartScreenAndOwnWindowTests) {
 TEST(InterfaceState, PaintRegistersTheChromeRegionsAndMeasuresEachTextOnce) {
     Editor ed;
     sized(ed);
-    LogPainter p;
+    FreshPanels p;
     ed.paint(p);
     EXPECT_FALSE(ed.hitRegions.empty());
     EXPECT_EQ(ed.chromeHitRegions, ed.hitRegions);

@@ -1,0 +1,81 @@
+#include "core/commands/api/dialog.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+
+namespace kz {
+
+double Dialog::numberAt(size_t i, double fallback) const {
+    if (i >= fields.size()) return fallback;
+    double v = 0;
+    return parseNum(fields[i].value, v) ? v : fallback;
+}
+
+int32_t Dialog::choiceAt(size_t i) const {
+    if (i >= fields.size()) return 0;
+    const DialogField& f = fields[i];
+    for (size_t k = 0; k < f.options.size(); ++k)
+        if (f.options[k] == f.value) return int32_t(k);
+    return 0;
+}
+
+namespace {
+
+DialogField makeField(int32_t kind, const std::string& label, std::string value, const std::string& hint) {
+    DialogField f;
+    f.kind = kind;
+    f.label = label;
+    f.value = std::move(value);
+    f.hint = hint;
+    return f;
+}
+
+} // namespace
+
+DialogField numberField(const std::string& label, double v, const std::string& hint) {
+    return numberField(label, v, -1, hint);
+}
+
+DialogField numberField(const std::string& label, double v, int decimals, const std::string& hint) {
+    if (decimals < 0) decimals = std::fabs(v - std::round(v)) < 1e-9 ? 0 : 3;
+    return makeField(DialogField::kNumber, label, formatFixed(v, decimals), hint);
+}
+
+DialogField textField(const std::string& label, const std::string& value, const std::string& hint) {
+    return makeField(DialogField::kText, label, value, hint);
+}
+
+DialogField choiceField(const std::string& label, std::vector<std::string> options, const std::string& current) {
+    DialogField f = makeField(DialogField::kChoice, label, current, {});
+    f.options = std::move(options);
+    return f;
+}
+
+DialogField checkField(const std::string& label, bool on) {
+    return makeField(DialogField::kCheck, label, on ? "1" : "0", {});
+}
+
+DialogField headingField(const std::string& label) { return makeField(DialogField::kHeading, label, {}, {}); }
+
+DialogField colorField(const std::string& label, int aci) {
+    return makeField(DialogField::kColor, label, std::to_string(aci), {});
+}
+
+DialogField infoField(const std::string& label, const std::string& value) {
+    return makeField(DialogField::kInfo, label, value, {});
+}
+
+std::vector<std::string> stringList(const char* const* first, const char* const* last) {
+    std::vector<std::string> out;
+    for (; first != last; ++first) {
+        if (!*first) throw std::logic_error("basic_string: construction from null is not valid");
+        out.emplace_back(*first);
+    }
+    return out;
+}
+
+} // namespace kz

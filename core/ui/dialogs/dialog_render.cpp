@@ -1,0 +1,575 @@
+// The dialog stack drawn over the interface every frame: the dimming under the lowest dialog, the
+// frame shared by forms and pickers, the rows of a form, its buttons, and the simple popups.
+// Only the top dialog registers regions; everything registered before it is dropped, so the
+// stack is modal.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/aci_color.h"
+#include "core/document/text/accents.h"
+#include "core/paint/painter.h"
+#include "core/paint/rgba.h"
+#include "core/ui/dialogs/dialog_text.h"
+#include "core/ui/icons/icons.h"
+#include "core/ui/theme/ui_theme.h"
+#include "core/ui/widgets/widgets.h"
+
+namespace kz {
+
+namespace {
+
+bool inside(const Editor& ed, double x, double y, double w, double h) {
+    const Vec2 m = ed.cursorScreen;
+    return m.x >= x && m.x <= x + w && m.y >= y && m.y <= y + h;
+}
+
+bool focused(const Editor& ed, const Dialog& d, size_t i, bool active) {
+    return active && ed.editMode == 3 && ed.editField == std::to_string(i) && &d == ed.dialogs.back().get();
+}
+
+// Each UTF-8 character becomes a bullet when masked; line feeds show as a pilcrow.
+std::string shownValue(const DialogField& f) {
+    std::string out;
+    for (size_t i = 0; i < f.value.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(f.value[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (f.masked) out += "\xE2\x80\xA2";
+        else if (c == '\n') out += " \xC2\xB6 ";
+        else {
+            size_t n = 1;
+            while (i + n < f.value.size() && (static_cast<unsigned char>(f.value[i + n]) & 0xC0) == 0x80) ++n;
+            out += f.value.substr(i, n);
+        }
+    }
+    return out;
+}
+
+bool inputKind(int32_t k) {
+    return k == DialogField::kNumber || k == DialogField::kText || k == DialogField::kChoice ||
+        k == DialogField::kFile || k == DialogField::kColor || k == DialogField::kInfo;
+}
+
+// Row of each field on the shown tab (-1 for fields elsewhere), and the row count of a tab.
+std::vector<int32_t> rowsOf(const Dialog& d, int32_t tab, int32_t& count) {
+    std::vector<int32_t> row(d.fields.size(), -1);
+    count = 0;
+    int32_t previous = -1;
+    for (size_t i = 0; i < d.fields.size(); ++i) {
+        const DialogField& f = d.fields[i];
+        if (!d.tabs.empty() && f.tab != tab) continue;
+        const bool shares = f.kind == DialogField::kCheck && f.column == 1 && previous >= 0 &&
+            d.fields[size_t(previous)].kind == DialogField::kCheck && d.fields[size_t(previous)].column == 0;
+        row[i] = shares ? row[size_t(previous)] : count++;
+        previous = int32_t(i);
+    }
+    return row;
+}
+
+// The chosen text of a drop-down, shortened at whole characters until it fits.
+std::string fitChoice(Painter& p, std::string v, double room) {
+    bool cut = false;
+    while (v.size() > 4 && p.textWidth(v + (cut ? ".." : ""), 12.5) > room) {
+        for (int k = 0; k < 4 && !v.empty(); ++k) dropLastCharacter(v);
+        cut = true;
+    }
+    return cut ? v + ".." : v;
+}
+
+void chevron(Painter& p, double right, double fy) {
+    p.setPen(uiPalette().textSecondary, 1.3, false);
+    p.polyline({{right - 18, fy + 15}, {right - 14, fy + 19}, {right - 10, fy + 15}}, false);
+}
+
+void layOutWidth(Editor& ed, Painter& p, Dialog& d) {
+    if (d.laidOut) return;
+    d.laidOut = true;
+    const double W = ed.windowWidth;
+    double tabsWidth = 0;
+    for (const std::string& t : d.tabs) tabsWidth += p.textWidth(t, 12) + 26;
+    d.sideTabs = !d.tabs.empty() && (d.tabs.size() > 6 || tabsWidth > (W - 40 > 900 ? 872 : W - 68));
+    double label = 0, check = 0;
+    for (const DialogField& f : d.fields) {
+        if (f.kind == DialogField::kCheck)
+            check = std::max(check, p.textWidth(f.label, 12.5) + (f.column >= 0 ? (d.width - 40) / 2 : 0));
+        else if (f.kind != DialogField::kHeading && f.kind != DialogField::kButton)
+            label = std::max(label, p.textWidth(f.label, f.kind == DialogField::kInfo ? 12 : 12.5));
+    }
+    const double labelNeed = label + 310, checkNeed = check + 80;
+    double total;
+    if (d.sideTabs) total = std::max(200 + std::max({labelNeed, checkNeed, d.width - 200}), d.width);
+    else total = std::max({labelNeed, checkNeed, tabsWidth + 28, d.width});
+    d.width = std::round(std::min(total, W - 40));
+}
+
+struct FormGeometry {
+    double top = 56, rowHeight = 36, contentTop = 0, x0 = 0, cw = 0, labelX = 0, valueX = 0, valueWidth = 0;
+    double visible = 0, maxScroll = 0;
+    int32_t rows = 0;
+};
+
+void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const FormGeometry& g, bool active) {
+    const UiPalette& pal = uiPalette();
+    const DialogField& f = d.fields[i];
+    const double rh = g.rowHeight;
+    const std::string idx = std::to_string(i);
+    const double labelRoom = g.valueX - g.labelX - 10;
+    if (inputKind(f.kind))
+        drawLabelWrapped(p, f.label, g.labelX, fy, rh, labelRoom, f.kind == DialogField::kInfo ? 12 : 12.5,
+                         f.kind == DialogField::kInfo ? pal.textSecondary : pal.text);
+    switch (f.kind) {
+    case DialogField::kNumber:
+    case DialogField::kText:
+    case DialogField::kFile: {
+        const double bw = g.valueWidth - (f.kind == DialogField::kFile ? 38 : 0);
+        const bool hasFocus = focused(ed, d, i, active);
+        drawInputBox(p, g.valueX, fy + 5, bw, 26, hasFocus, active && inside(ed, g.valueX, fy + 5, bw, 26));
+        const std::string shown = shownValue(f);
+        const double tw = p.textWidth(shown, 13);
+        const double tx = tw > bw - 16 ? g.valueX + bw - 8 - tw : g.valueX + 8;
+        if (hasFocus && ed.editReplace && !shown.empty())
+            fillRoundRect(p, tx - 2, fy + 9, tw + 4, 18, 3, pal.selection);
+        p.pushClip(g.valueX + 2, fy + 5, bw - 4, 26);
+        {
+            AccentSuppressScope verbatim;
+            p.text(tx, fy + 23, shown, 13, 0, pal.text);
+        }
+        p.popClip();
+        if (hasFocus) p.fillRect(tx + tw + 1, fy + 10, 1.6, 16, pal.text);
+        if (active) ed.addHit(g.valueX, fy + 5, bw, 26, "dlg:f:" + idx, f.hint);
+        if (active && f.kind == DialogField::kFile)
+            ed.dialogButton(p, g.valueX + bw + 6, fy + 5, 32, 26, "...", "dlg:browse:" + idx, false,
+                            f.saveFile ? "Escolher pasta e nome do arquivo" : "Procurar arquivo");
+        break;
+    }
+    case DialogField::kChoice: {
+        double need = 0;
+        for (const std::string& o : f.options) need += p.textWidth(o, 11.5) + 14;
+        if (!f.options.empty() && f.options.size() <= 4 && need <= g.valueWidth) {
+            const double spare = (g.valueWidth - need) / double(f.options.size());
+            fillRoundRect(p, g.valueX, fy + 5, g.valueWidth, 26, 5, pal.inputFill);
+            double sx = g.valueX;
+            for (size_t j = 0; j < f.options.size(); ++j) {
+                const double tw = p.textWidth(f.options[j], 11.5);
+                const double sw = tw + 14 + spare;
+                const bool chosen = f.options[j] == f.value;
+                if (chosen) drawActiveFill(p, sx + 2, fy + 7, sw - 4, 22, 4);
+                else if (active && inside(ed, sx, fy + 5, sw, 26)) drawHoverFill(p, sx + 2, fy + 7, sw - 4, 22, 4);
+                p.text(sx + (sw - tw) / 2, fy + 22.5, f.options[j], 11.5, 0,
+                       chosen ? pal.textOnAccent : pal.textSecondary);
+                if (active) ed.addHit(sx, fy + 5, sw, 26, "dlg:ch:" + idx + ":" + std::to_string(j), "");
+                sx += sw;
+            }
+        } else {
+            drawDropDown(p, g.valueX, fy + 5, g.valueWidth, 26,
+                         active && inside(ed, g.valueX, fy + 5, g.valueWidth, 26));
+            p.text(g.valueX + 10, fy + 23, fitChoice(p, f.value, g.valueWidth - 34), 12.5, 0, pal.text);
+            chevron(p, g.valueX + g.valueWidth, fy);
+            if (active) ed.addHit(g.valueX, fy + 5, g.valueWidth, 26, "dlg:dd:" + idx, f.hint);
+        }
+        break;
+    }
+    case DialogField::kCheck: {
+        const bool half = f.column >= 0;
+        const double c = (g.cw - 40) / 2;
+        const double cx = half ? g.labelX + f.column * c : g.labelX;
+        const double hx = half ? cx - 6 : g.x0 + 10, hw = half ? c - 4 : g.cw - 20;
+        const bool hot = active && inside(ed, hx, fy + 3, hw, rh - 6);
+        if (hot && !pal.framedStyle) fillRoundRect(p, hx, fy + 3, hw, rh - 6, 4, pal.rowHover);
+        drawCheckBox(p, cx, fy + 9, f.value == "1", hot);
+        p.text(cx + 28, fy + 23, elideText(p, f.label, 12.5, half ? c - 40 : g.cw - 70), 12.5, 0, pal.text);
+        if (active) ed.addHit(hx, fy + 3, hw, rh - 6, "dlg:f:" + idx, half && f.hint.empty() ? f.label : f.hint);
+        break;
+    }
+    case DialogField::kHeading: {
+        const bool nextHalf =
+            i + 1 < d.fields.size() && d.fields[i + 1].kind == DialogField::kCheck && d.fields[i + 1].column == 0;
+        std::string title = accentuate(f.label);
+        if (!pal.framedStyle)
+            std::transform(title.begin(), title.end(), title.begin(),
+                           [](char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch; });
+        p.setBold(!pal.framedStyle);
+        const double size = pal.framedStyle ? 12.5 : 10.5;
+        p.text(g.labelX, fy + 23, title, size, 0, pal.framedStyle ? pal.sectionTitle : pal.green);
+        const double tw = p.textWidth(title, size);
+        p.setBold(false);
+        const double end = g.x0 + g.cw - (pal.framedStyle ? 50 : 60) - (nextHalf ? 130 : 0);
+        if (end > g.labelX + tw + 10) p.fillRect(g.labelX + tw + 10, fy + 19, end - g.labelX - tw - 10, 1, pal.rule);
+        if (active && nextHalf) {
+            const double bw = p.textWidth("Marcar / limpar", 11) + 16;
+            ed.dialogButton(p, g.x0 + g.cw - 20 - bw, fy + 8, bw, 22, "Marcar / limpar",
+                            "dlg:setall:" + std::to_string(i + 1), false, "Marcar ou desmarcar todos");
+        }
+        break;
+    }
+    case DialogField::kColor: {
+        drawDropDown(p, g.valueX, fy + 5, g.valueWidth, 26, active && inside(ed, g.valueX, fy + 5, g.valueWidth, 26));
+        const int32_t aci = std::atoi(f.value.c_str());
+        if (aci < 1) {
+            p.text(g.valueX + 10, fy + 23, "Automatica", 12.5, 0, pal.textSecondary);
+        } else {
+            fillRoundRect(p, g.valueX + 8, fy + 11, 22, 14, 3, aciColor(aci));
+            p.text(g.valueX + 38, fy + 23, "ACI " + std::to_string(aci), 12.5, 0, pal.text);
+        }
+        chevron(p, g.valueX + g.valueWidth, fy);
+        if (active) ed.addHit(g.valueX, fy + 5, g.valueWidth, 26, "dlg:color:" + idx, "Escolher cor");
+        break;
+    }
+    case DialogField::kInfo: {
+        const std::string v = elideText(p, f.value, 12.5, g.valueWidth);
+        if (f.raw) {
+            AccentSuppressScope verbatim;
+            p.text(g.valueX, fy + 23, v, 12.5, 0, pal.text);
+        } else {
+            p.text(g.valueX, fy + 23, v, 12.5, 0, pal.text);
+        }
+        break;
+    }
+    case DialogField::kButton:
+        if (active)
+            ed.dialogButton(p, g.labelX, fy + 5, std::min(p.textWidth(f.label, 12.5) + 36, g.cw - 40), 26, f.label,
+                            "dlg:f:" + idx, false, f.hint);
+        break;
+    default: break;
+    }
+}
+
+void drawTabs(Editor& ed, Painter& p, Dialog& d, const FormGeometry& g, bool active) {
+    const UiPalette& pal = uiPalette();
+    if (d.tabs.empty()) return;
+    if (d.sideTabs) {
+        const double ly = d.y + 44 + (d.subtitle.empty() ? 6 : 28), lh = d.height - (ly - d.y) - 64;
+        p.fillRect(d.x + 1, ly, 199, lh, pal.panelHeaderFill);
+        p.fillRect(d.x + 200, ly, 1, lh, pal.rule);
+        const double ih = std::min(34.0, (lh - 8) / double(d.tabs.size()));
+        for (size_t i = 0; i < d.tabs.size(); ++i) {
+            const double iy = ly + 6 + double(i) * ih;
+            const bool current = int32_t(i) == d.currentTab;
+            if (current) {
+                drawActiveFill(p, d.x + 8, iy + 1, 184, ih - 2, 5);
+                p.fillRect(d.x + 8, iy + 6, 3, ih - 12, pal.accent);
+            } else if (active && inside(ed, d.x, iy, 200, ih)) {
+                drawHoverFill(p, d.x + 8, iy + 1, 184, ih - 2, 5);
+            }
+            p.setBold(current);
+            p.text(d.x + 22, iy + ih / 2 + 4.5, elideText(p, d.tabs[i], 12.5, 166), 12.5, 0,
+                   current ? pal.text : pal.textSecondary);
+            p.setBold(false);
+            if (active) ed.addHit(d.x, iy, 200, ih, "dlg:tab:" + std::to_string(i), d.tabs[i]);
+        }
+        return;
+    }
+    const double ty = d.y + 44 + (d.subtitle.empty() ? 8 : 30);
+    p.fillRect(d.x + 10, ty + 30, d.width - 20, 1, pal.rule);
+    double tx = d.x + 14;
+    for (size_t i = 0; i < d.tabs.size(); ++i) {
+        const double tw = p.textWidth(d.tabs[i], 12) + 22;
+        const bool current = int32_t(i) == d.currentTab;
+        if (pal.framedStyle) {
+            drawTabFace(p, tx, ty + (current ? 1 : 5), tw, current ? 30 : 25, current,
+                        active && inside(ed, tx, ty, tw, 30));
+        } else if (current) {
+            fillRoundRect(p, tx, ty, tw, 31, 5, pal.panelFill);
+            p.fillRect(tx, ty + 28, tw, 3, pal.accent);
+        } else if (active && inside(ed, tx, ty, tw, 30)) {
+            drawHoverFill(p, tx, ty + 2, tw, 27, 5);
+        }
+        p.setBold(current);
+        p.text(tx + 11, ty + 20, d.tabs[i], 12, 0, current ? pal.text : pal.textSecondary);
+        p.setBold(false);
+        if (active) ed.addHit(tx, ty, tw, 30, "dlg:tab:" + std::to_string(i), "");
+        tx += tw + (pal.framedStyle ? -1 : 4);
+    }
+    (void)g;
+}
+
+void drawButtonsRow(Editor& ed, Painter& p, Dialog& d) {
+    const UiPalette& pal = uiPalette();
+    const double by = d.y + d.height - 48;
+    const bool framed = pal.framedStyle;
+    const double bw = framed ? 92 : 100, bh = framed ? 26 : 32, step = framed ? 100 : 108;
+    const double top = framed ? by + 3 : by;
+    if (!framed) p.fillRect(d.x, by - 8, d.width, 1, pal.rule);
+    double bx = d.x + d.width - (framed ? 108 : 114);
+    if (d.showApply) {
+        ed.dialogButton(p, bx, top, bw, bh, "Aplicar", "dlg:apply", false, "Aplica sem fechar a janela");
+        bx -= step;
+    }
+    if (!d.cancelLabel.empty()) {
+        ed.dialogButton(p, bx, top, bw, bh, d.cancelLabel, "dlg:cancel", false, "Esc");
+        bx -= step;
+    }
+    ed.dialogButton(p, bx, top, bw, bh, d.okLabel, "dlg:ok", true, "Enter");
+    if (!d.preview) {
+        p.text(d.x + 20, by + 21, "Tab = proximo campo", 11, 0, pal.textDim);
+        return;
+    }
+    const double sw = bx - d.x - 40;
+    if (sw <= 0) return;
+    fillRoundRect(p, d.x + 20, by - 2, sw, 36, 5, pal.inputFill);
+    strokeRoundRect(p, d.x + 20, by - 2, sw, 36, 5, pal.inputBorder, 1);
+    p.pushClip(d.x + 20, by - 2, sw, 36);
+    auto call = d.preview;
+    call(ed, p, d, d.x + 20, by - 2, sw, 36);
+    p.popClip();
+}
+
+void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
+    const UiPalette& pal = uiPalette();
+    layOutWidth(ed, p, d);
+    FormGeometry g;
+    std::vector<int32_t> row = rowsOf(d, d.currentTab, g.rows);
+    for (size_t t = 0; t < d.tabs.size(); ++t) {
+        int32_t n = 0;
+        rowsOf(d, int32_t(t), n);
+        g.rows = std::max(g.rows, n);
+    }
+    g.top = (d.subtitle.empty() ? 56 : 78) + (!d.tabs.empty() && !d.sideTabs ? 40 : 0) +
+        (pal.framedStyle && d.sideTabs ? 28 : 0);
+    double sideNeed = d.sideTabs ? 34.0 * double(d.tabs.size()) + 12 : 0;
+    const double H = ed.windowHeight;
+    double height = g.top + std::max(sideNeed, g.rows * 36.0 + 64 + d.panelHeight);
+    if (height > H - 16 && g.rows > 0) {
+        g.rowHeight = std::max(32.0, (H - 16 - g.top - 64 - d.panelHeight) / g.rows);
+        if (d.sideTabs) sideNeed = 28.0 * double(d.tabs.size()) + 12;
+        height = std::min(H - 16, g.top + std::max(sideNeed, g.rows * g.rowHeight) + 64 + d.panelHeight);
+    }
+    ed.drawDialogFrame(p, d, height, iconKeyFor(d.command));
+
+    if (!d.subtitle.empty())
+        p.text(d.x + 20, d.y + 66, elideText(p, d.subtitle, 12, d.width - 40), 12, 0, pal.textSecondary);
+    drawTabs(ed, p, d, g, active);
+
+    g.x0 = d.sideTabs ? d.x + 200 : d.x;
+    g.cw = d.sideTabs ? d.width - 200 : d.width;
+    g.labelX = g.x0 + 20;
+    double widest = 0;
+    for (size_t i = 0; i < d.fields.size(); ++i)
+        if (row[i] >= 0 && inputKind(d.fields[i].kind)) widest = std::max(widest, p.textWidth(d.fields[i].label, 12.5));
+    const double lw = std::min(std::max(0.34 * g.cw, widest + 18), g.cw - 242);
+    g.valueX = g.labelX + lw;
+    g.valueWidth = g.cw - 20 - lw - 22;
+    g.contentTop = d.y + g.top + (d.sideTabs ? 4 : 0);
+
+    int32_t shownRows = 0;
+    for (int32_t r : row) shownRows = std::max(shownRows, r + 1);
+    if (d.panelHeight <= 0) {
+        g.visible = std::max(g.rowHeight, d.y + d.height - 64 - g.contentTop);
+        const double content = shownRows * g.rowHeight;
+        g.maxScroll = content > g.visible + 0.5 ? content - g.visible + 2 : 0;
+        // The view follows the keyboard focus when it moves to another field.
+        const bool focusHere = active && ed.editMode == 3;
+        if (focusHere && (ed.focusSeenDialog != &d || ed.focusSeenField != ed.editField) && g.maxScroll > 0) {
+            const size_t fi = size_t(std::atoi(ed.editField.c_str()));
+            if (fi < row.size() && row[fi] >= 0) {
+                const double rt = row[fi] * g.rowHeight;
+                if (rt < d.scroll) d.scroll = rt;
+                else if (rt + g.rowHeight > d.scroll + g.visible) d.scroll = rt + g.rowHeight - g.visible;
+            }
+        }
+        d.scroll = std::clamp(d.scroll, 0.0, g.maxScroll);
+    } else {
+        g.visible = shownRows * g.rowHeight;
+    }
+    if (active) {
+        ed.focusSeenDialog = ed.editMode == 3 ? &d : nullptr;
+        ed.focusSeenField = ed.editMode == 3 ? ed.editField : std::string();
+    }
+
+    const double shift = g.maxScroll > 0 ? d.scroll : 0;
+    const Box savedClip = ed.hitClip;
+    if (g.maxScroll > 0) {
+        p.pushClip(g.x0, g.contentTop, g.cw, g.visible);
+        ed.hitClip = {g.x0, g.contentTop, g.x0 + g.cw, g.contentTop + g.visible};
+    }
+    for (size_t i = 0; i < d.fields.size(); ++i) {
+        if (row[i] < 0) continue;
+        const double fy = g.contentTop + row[i] * g.rowHeight - shift;
+        if (g.maxScroll > 0 && (fy + g.rowHeight < g.contentTop || fy > g.contentTop + g.visible)) continue;
+        drawField(ed, p, d, i, fy, g, active);
+    }
+    if (g.maxScroll > 0) {
+        p.popClip();
+        ed.hitClip = savedClip;
+        const double content = shownRows * g.rowHeight;
+        const double th = std::max(24.0, g.visible * g.visible / content);
+        fillRoundRect(p, g.x0 + g.cw - 7, g.contentTop + (g.visible - th) * d.scroll / g.maxScroll, 4, th, 2,
+                      pal.scrollThumb);
+        if (d.scroll < g.maxScroll - 1) {
+            const double cx = g.x0 + g.cw / 2, b = g.contentTop + g.visible;
+            p.setPen(pal.textSecondary, 1.3, false);
+            p.polyline({{cx - 6, b - 9}, {cx, b - 4}, {cx + 6, b - 9}}, false);
+        }
+    }
+    if (d.panel && d.panelHeight > 0) {
+        auto call = d.panel;
+        call(ed, p, d, d.x + 20, g.contentTop + g.rows * g.rowHeight + 6, d.width - 40, d.panelHeight - 12, active);
+    }
+    if (active) drawButtonsRow(ed, p, d);
+}
+
+// A list popup, or the context menu whose entries are label and action joined by 0x1F.
+void drawList(Editor& ed, Painter& p, Dialog& d, bool active) {
+    const UiPalette& pal = uiPalette();
+    const double rowH = 24;
+    const double visibleRows = std::max(1.0, std::floor((ed.windowHeight - d.y - 12) / rowH));
+    const size_t shown = std::min(d.items.size(), size_t(std::min(visibleRows, 16.0)));
+    d.height = double(shown) * rowH + 8;
+    if (d.y + d.height > ed.windowHeight - 4) d.y = std::max(0.0, ed.windowHeight - 4 - d.height);
+    d.x = std::clamp(d.x, 0.0, std::max(0.0, ed.windowWidth - d.width));
+    drawPanelFrame(p, d.x, d.y, d.width, d.height);
+    const size_t first = size_t(std::clamp(d.scroll / rowH, 0.0, double(d.items.size() - shown)));
+    for (size_t k = 0; k < shown; ++k) {
+        const size_t i = first + k;
+        const double ry = d.y + 4 + double(k) * rowH;
+        std::string label = d.items[i];
+        const size_t sep = label.find('\x1F');
+        const bool heading = d.kind == 6 && sep == std::string::npos;
+        if (sep != std::string::npos) label = label.substr(0, sep);
+        if (int32_t(i) == d.selected) drawActiveFill(p, d.x + 4, ry, d.width - 8, rowH, 3);
+        else if (active && !heading && inside(ed, d.x, ry, d.width, rowH))
+            drawHoverFill(p, d.x + 4, ry, d.width - 8, rowH, 3);
+        {
+            AccentSuppressScope verbatim;
+            p.text(d.x + 12, ry + 16.5, elideText(p, label, 12, d.width - 20), 12, 0,
+                   heading ? pal.textSecondary : pal.text);
+        }
+        if (active && !heading)
+            ed.addHit(d.x, ry, d.width, rowH, (d.kind == 6 ? "dlg:ctx:" : "dlg:li:") + std::to_string(i), "");
+    }
+}
+
+// The 255 ACI colours in a grid, with the special choice and a cancel button.
+void drawColorPicker(Editor& ed, Painter& p, Dialog& d, bool active) {
+    const UiPalette& pal = uiPalette();
+    d.width = 430;
+    ed.drawDialogFrame(p, d, 56 + 11 * 22 + 60, iconKeyFor(d.command));
+    const double gx = d.x + 20, gy = d.y + 56;
+    for (int32_t n = 1; n <= 255; ++n) {
+        const double cx = gx + double((n - 1) % 24) * 16, cy = gy + double((n - 1) / 24) * 22;
+        p.fillRect(cx, cy, 14, 18, aciColor(n));
+        if (n == d.number) strokeRoundRect(p, cx - 1, cy - 1, 16, 20, 1, pal.text, 1.5);
+        if (active) ed.addHit(cx, cy, 14, 18, "dlg:aci:" + std::to_string(n), "");
+    }
+    const double by = d.y + d.height - 44;
+    if (active && d.allowByLayer)
+        ed.dialogButton(p, d.x + 20, by, 140, 28, d.subtitle.empty() ? "Por camada" : d.subtitle, "dlg:aci:256",
+                        d.number == 0 || d.number == 256, "");
+    if (active) ed.dialogButton(p, d.x + d.width - 120, by, 100, 28, "Cancelar", "dlg:cancel", false, "");
+}
+
+} // namespace
+
+void Editor::dialogButton(Painter& p, double x, double y, double w, double h, const std::string& label,
+                          const std::string& action, bool isDefault, const std::string& tooltip) {
+    const UiPalette& pal = uiPalette();
+    const bool hot = inside(*this, x, y, w, h);
+    drawButtonFace(p, x, y, w, h, hot, isDefault, false);
+    const double tw = p.textWidth(label, 12.5);
+    p.text(x + (w - tw) / 2, y + h / 2 + 4.5, label, 12.5, 0,
+           isDefault && !pal.framedStyle ? rgba(255, 255, 255) : pal.text);
+    addHit(x, y, w, h, action, tooltip);
+}
+
+void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string& iconKey) {
+    const UiPalette& pal = uiPalette();
+    const double W = windowWidth, H = windowHeight;
+    d.height = h;
+    d.x = std::round(std::clamp((W - d.width) / 2 + d.dragX, 40 - d.width, W - 40));
+    double y0 = std::max((H - h) / 2, topBandHeight + 10);
+    if (y0 + h > H - 8) y0 = std::max((H - h) / 2, 8.0);
+    d.y = std::round(std::clamp(y0 + d.dragY, 0.0, std::max(H - 44, 0.0)));
+    const double x = d.x, y = d.y, w = d.width;
+    const bool dragArea = inside(*this, x, y, w - 40, 44) || dialogDrag;
+    if (pal.framedStyle) {
+        for (int i = 4; i >= 1; --i)
+            fillRoundRect(p, x - i + 2, y - i + 4, w + 2 * i - 2, h + 2 * i - 2, i + 8, rgba(0, 0, 0, 50 - 8 * i));
+        fillRoundRect(p, x, y, w, h, 7, rgba(70, 92, 125));
+        fillRoundRect(p, x + 1, y + 1, w - 2, h - 2, 6, rgba(187, 208, 234));
+        for (int i = 0; i < 17; ++i) {
+            const double t = i / 16.0;
+            p.fillRect(x + 2, y + 2 + i, w - 4, 1.6,
+                       rgba(uint8_t(222 - 22 * t), uint8_t(235 - 15 * t), uint8_t(250 - 6 * t)));
+        }
+        for (int i = 0; i < 21; ++i) {
+            const double t = i / 20.0;
+            p.fillRect(x + 2, y + 19 + i, w - 4, 1.6,
+                       rgba(uint8_t(182 + 8 * t), uint8_t(205 + 7 * t), uint8_t(235 + 5 * t)));
+        }
+        p.fillRect(x + 2, y + 40, w - 4, h - 42, rgba(190, 212, 240));
+        p.fillRect(x + 7, y + 37, w - 14, h - 44, rgba(112, 130, 156));
+        p.fillRect(x + 8, y + 38, w - 16, h - 46, rgba(240, 240, 240));
+        drawIcon(p, iconKey, x + 14, y + 12, pal.text, pal.accent);
+        if (inside(*this, x, y, w - 60, 36) || dialogDrag)
+            for (int k = 0; k < 3; ++k) {
+                p.fillRect(x + w / 2 - 6 + 5 * k, y + 5, 2, 2, rgba(90, 120, 160));
+                p.fillRect(x + w / 2 - 6 + 5 * k, y + 9, 2, 2, rgba(90, 120, 160));
+            }
+        p.text(x + 38, y + 25, d.title, 13.5, 0, rgba(255, 255, 255, 150));
+        p.text(x + 37, y + 24, d.title, 13.5, 0, rgba(16, 24, 40));
+        const bool hot = inside(*this, x + w - 52, y + 1, 44, 20);
+        fillRoundRect(p, x + w - 52, y + 1, 44, 20, 3, rgba(110, 40, 30));
+        p.fillRect(x + w - 51, y + 2, 42, 8, hot ? rgba(250, 170, 150) : rgba(232, 160, 145));
+        p.fillRect(x + w - 51, y + 10, 42, 10, hot ? rgba(210, 50, 20) : rgba(192, 55, 30));
+        p.setPen(rgba(255, 255, 255), 2.2, false);
+        p.line(x + w - 52 + 17, y + 1 + 5, x + w - 52 + 27, y + 1 + 14);
+        p.line(x + w - 52 + 27, y + 1 + 5, x + w - 52 + 17, y + 1 + 14);
+        addHit(x + w - 52, y + 1, 44, 20, "dlg:cancel", "Fechar (Esc)");
+        return;
+    }
+    fillRoundRect(p, x + 4, y + 6, w, h, 9, rgba(0, 0, 0, 110));
+    fillRoundRect(p, x, y, w, h, 8, pal.panelFill);
+    fillRoundRect(p, x, y, w, 44, 8, pal.barFill);
+    p.fillRect(x, y + 36, w, 8, pal.barFill);
+    p.fillRect(x, y + 44, w, 1, pal.divider);
+    drawIcon(p, iconKey, x + 16, y + 14, pal.text, pal.accent);
+    for (int k = 0; k < 3; ++k) {
+        const uint32_t c = dragArea ? pal.accent : rgba(110, 118, 130);
+        p.fillRect(x + w / 2 - 6 + 5 * k, y + 5, 2, 2, c);
+        p.fillRect(x + w / 2 - 6 + 5 * k, y + 9, 2, 2, c);
+    }
+    p.setBold(true);
+    p.text(x + 42, y + 27, d.title, 14, 0, pal.text);
+    p.setBold(false);
+    const double cx = x + w - 34, cy = y + 10;
+    if (inside(*this, cx, cy, 24, 24)) fillRoundRect(p, cx, cy, 24, 24, 4, rgba(190, 60, 50));
+    p.setPen(pal.text, 1.6, false);
+    p.line(cx + 7, cy + 7, cx + 17, cy + 17);
+    p.line(cx + 17, cy + 7, cx + 7, cy + 17);
+    addHit(cx, cy, 24, 24, "dlg:cancel", "Fechar (Esc)");
+}
+
+void Editor::drawDialogs(Painter& p) {
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        Dialog& d = *dialogs[i];
+        const bool active = i + 1 == dialogs.size();
+        if (active) hitRegions.clear(); // only the top dialog can be clicked
+        if (i == 0 && !isPopup(d)) p.fillRect(0, 0, windowWidth, windowHeight, rgba(8, 10, 14, 45));
+        switch (d.kind) {
+        case 0: drawForm(*this, p, d, active); break;
+        case 2: drawColorPicker(*this, p, d, active); break;
+        case 3:
+        case 6: drawList(*this, p, d, active); break;
+        case 1:
+        case 5:
+            // The layer manager and the object-snap menu draw their own content; until then their
+            // frame and close box keep them closable.
+            if (d.kind == 5) {
+                d.width = std::max(d.width, 200.0);
+                d.height = 200;
+                d.x = std::clamp(d.x, 0.0, std::max(0.0, windowWidth - d.width));
+                d.y = std::clamp(d.y, 0.0, std::max(0.0, windowHeight - d.height));
+                drawPanelFrame(p, d.x, d.y, d.width, d.height);
+            } else {
+                drawDialogFrame(p, d, 420, iconKeyFor(d.command));
+            }
+            break;
+        default: break; // kind 4 is drawn by nobody; the table window comes with the tables
+        }
+    }
+}
+
+} // namespace kz
