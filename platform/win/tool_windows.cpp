@@ -90,7 +90,9 @@ void showPopup(ToolWindow& tw, SIZE size, double x, double y) {
     } else {
         wanted = clientToScreen(x, y);
     }
-    const double anchor = ed && !ed->dialogs.empty() ? ed->dialogs.back()->anchorY : 0.0;
+    // The popup's record keeps the widget's top edge minus 1 (-1 none); placement wants the field's ordinate.
+    const double anchorTop = ed && !ed->dialogs.empty() ? ed->dialogs.back()->anchorTop : -1.0;
+    const double anchor = anchorTop >= 0 ? anchorTop + 1 : 0.0;
     const POINT at = placePopup(wanted, size, workAreaAt(wanted), y, anchor, shell.displayScale);
     const int serial = ed ? ed->popupSerial : 0;
     RECT now{};
