@@ -1,5 +1,5 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// command palette, dialogs and inline edits, drawing tabs, sheets, quick forms, point tables,
+// command palette, dialogs and inline edits, sheets, quick forms, point tables,
 // the stability alert, the style dialogs, the modules' setting commands and the AI assistant.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
@@ -15,7 +15,6 @@ bool Editor::editKey(Key /*key*/) { return false; }    // no dialog takes keys y
 bool Editor::dialogChar(uint32_t /*codePoint*/) { return false; }
 bool Editor::dialogTextNewline() { return false; }
 
-void Editor::switchTab(int32_t /*index*/) {} // one drawing only yet
 void Editor::openPlotDialog() {}
 void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 

@@ -34,6 +34,8 @@ struct DocTab;
 struct Document;
 struct Entity;
 struct PointStyle;
+struct RecoveryEntry;
+class RecoveryWriter;
 struct Surface;
 struct UndoSnapshot;
 
@@ -240,7 +242,6 @@ public:
     bool editKey(Key key);
     bool dialogChar(uint32_t codePoint);
     bool dialogTextNewline();
-    void switchTab(int32_t index);
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
     void enterSpace(int32_t sheet);
@@ -502,9 +503,45 @@ public:
     std::vector<int32_t> pasteDocument(const Document& clip, Vec2 offset);
 
     // ---- tabs ----
-    std::vector<DocTab> tabs;
-    int32_t currentTab = 0;
+    std::vector<DocTab> tabs;  // strip order, never empty
+    int32_t currentTab = 0;    // the live tab; its record holds placeholders only
+    int32_t tabCounter = 1;    // last tab number given out; closed tabs' numbers are not reused
     std::string blockEditName; // block the current tab edits; empty for a drawing
+    // Block-editor context of the live tab, stored and restored with it.
+    int32_t blockParentTab = 0;
+    Vec2 blockBasePoint;
+    int32_t blockEditMode = 0; // 0 none, 1 block editor, 2 rotated editor
+    double blockEditAngle = 0;
+    Vec2 blockEditPivot;
+    std::vector<int32_t> blockEditIds;
+    // Makes that tab live (nothing for an index out of range or the live one); refused while a
+    // Lisp routine runs.
+    void switchTab(int32_t index);
+    // Closes a tab, asking first through the host about unsaved changes unless force; true when
+    // it was closed now.
+    bool closeTab(int32_t tab, bool force);
+    void storeTabState(DocTab& into);
+    void loadTabState(DocTab& from);
+    // A Lisp routine runs and works on the live drawing: tab operations wait for it. Prints the
+    // refusal when it does.
+    bool tabsLocked();
+    // The strip between the ribbon and the drawing area, with its regions.
+    void drawDocumentTabs(Painter& painter);
+
+    // ---- autosave and recovery copies ----
+    std::string recoveryRunId;  // "s" + monotonic ms, fixed by the first recovery name
+    double lastAutosaveMs = 0;  // 0: the interval has not started
+    std::unique_ptr<RecoveryWriter> recoveryWriter;
+    // Starts a background copy of the current drawing when one is due; reports finished ones.
+    void autosaveTick();
+    // Waits for the background writer, at most about 6 s.
+    void waitBackgroundSave();
+    std::string recoveryFolder() const;
+    // The recovery copy name of a drawing; may fix the run id and the drawing's number.
+    std::string recoveryFileName(Document& drawing);
+    bool writeRecoveryCopy(Document& drawing);
+    void deleteRecoveryCopy(Document& drawing);
+    std::vector<RecoveryEntry> listRecoveryCopies();
 
     // ---- interface shell (core/ui) ----
     // Regions registered by the panels during the current frame, in registration order; the
@@ -567,12 +604,14 @@ public:
     // Puts the path at the front of the recent list (at most 10, no duplicates) and saves the
     // settings; an empty path is skipped.
     void addRecentFile(const std::string& path);
-    // Stores the current drawing in its tab record and makes a new empty drawing live.
+    // Stores the current drawing in its tab record and opens an empty one in a new tab at the end.
     void newTab();
     // The current drawing is modified, has a path or holds any object.
     bool currentTabInUse() const;
     // Removes the recovery copy of the current drawing.
     void deleteRecoveryCopy();
+    // Restores chosen recovery copies as modified drawings under their paths; the count.
+    int32_t restoreRecoveryCopies(const std::vector<RecoveryEntry>& entries, bool deleteCopies);
     // Unsaved changes of a tab; false for an index out of range.
     bool tabModified(int32_t tab) const;
     // "[Bloco] " + block name, else the file name, else "Desenho" + number.

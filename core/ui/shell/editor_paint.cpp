@@ -70,6 +70,7 @@ void drawSelectionWindow(const Editor& ed, Painter& p) {
 
 void Editor::paint(Painter& p) {
     ++frameCounter;
+    autosaveTick();
     // Surfaces made from points follow them before the frame shows them; never from inside a
     // step a command is still handling, whose changes are not finished.
     if (!(activeCommand && commandDepth > 0)) refreshSurfaces();
@@ -111,6 +112,7 @@ void Editor::paint(Painter& p) {
     hitClip = Box{};
     MeasuringPainter measuring(p);
     DarkPainter chrome(measuring, uiPalette().blackChrome);
+    drawDocumentTabs(chrome);
     drawCommandLine(chrome);
     drawStatusBar(chrome);
     drawAutocomplete(chrome);
