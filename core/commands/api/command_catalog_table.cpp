@@ -36,8 +36,6 @@ constexpr CatalogRow kRows[] = {
     {"U", "DESFAZER UNDO", "Desfazer (Ctrl+Z)"},
     {"REFAZER", "REDO", "Refazer (Ctrl+Y)"},
     {"NOVO", "NEW", "Novo desenho (Ctrl+N)"},
-    {"NOVAABA", "NOVODESENHO", "Novo desenho em outra aba"},
-    {"FECHARABA", "CLOSE", "Fechar a aba atual"},
     {"ABRIR", "OPEN", "Abrir .kzd ou .dxf"},
     {"SALVAR", "SAVE QSAVE", "Salvar (Ctrl+S)"},
     {"SALVARCOMO", "SAVEAS", "Salvar com outro nome (.kzd ou .dxf)"},

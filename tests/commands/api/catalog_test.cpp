@@ -16,7 +16,7 @@ protected:
 
 TEST_F(Catalog, RowsAreCompleteAndReachableByName) {
     std::vector<kz::CommandInfo> rows = kz::commandCatalog();
-    ASSERT_EQ(rows.size(), 280u);
+    ASSERT_EQ(rows.size(), 278u);
     EXPECT_EQ(rows.front().name, "LINHA");
     EXPECT_EQ(rows.front().aliases, "L LINE");
     EXPECT_EQ(rows.front().description, "Linhas encadeadas");
