@@ -61,6 +61,16 @@ public:
     }
     // Scratch folder for the scripting bridge, without a trailing separator.
     virtual std::string workFolder() { return {}; }
+    // A question answered with one of the options: its index, or -1 when the user cancelled or
+    // the platform cannot ask.
+    virtual int askChoice(const std::string& /*title*/, const std::string& /*text*/,
+                          const std::vector<std::string>& /*options*/) {
+        return -1;
+    }
+    // This process's id (0 when the platform gives none) and whether another process still
+    // runs: recovery copies of a running instance are never offered as left by a crash.
+    virtual long long processId() { return 0; }
+    virtual bool processRunning(long long /*id*/) { return false; }
     virtual bool convertDwgToDxf(const std::string& /*dwgPath*/, std::string& /*dxfPath*/, std::string& error) {
         error = "conversao de DWG disponivel so no Windows";
         return false;

@@ -132,6 +132,9 @@ struct ProcessState {
     int64_t saveFaultAfterBytes = -1;
     int32_t saveFaultMode = 0;
 
+    // The last drawing number given to a document for its recovery copy names (0: none yet).
+    int32_t recoveryDrawingCounter = 0;
+
     // For tests: a command factory asked before every other one.
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;
     // The bridge to the Lisp interpreter; null means the built-in one.

@@ -6,6 +6,7 @@
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
 #include "core/commands/files/file_names.h"
+#include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
@@ -42,6 +43,15 @@ std::unique_ptr<Command> cExportPoints() { return cFile("EXPPONTOS"); }
 // One row per command of the family.
 constexpr CommandRow kFileCommands[] = {
     {"NOVO", cNew},
+    {"NOVAABA",
+     [] {
+         return cOneShot([](Editor& ed) {
+             const size_t before = ed.tabs.size();
+             ed.newTab();
+             if (ed.tabs.size() > before) ed.print("Novo desenho: " + ed.tabTitle(ed.currentTab) + ".");
+         });
+     }},
+    {"FECHARABA", [] { return cOneShot([](Editor& ed) { ed.closeTab(ed.currentTab, false); }); }},
     {"ABRIR", cOpenFile},
     {"SALVAR", cSave},
     {"SALVARCOMO", cSaveAs},
@@ -68,7 +78,11 @@ std::unique_ptr<Command> makeFileCommands(const std::string& name) { return buil
 std::unique_ptr<Command> cNew() {
     auto w = std::make_unique<W>();
     w->onStart = [](Editor& ed) {
-        if (ed.currentTabInUse()) ed.newTab();
+        if (ed.currentTabInUse()) {
+            const size_t before = ed.tabs.size();
+            ed.newTab();
+            if (ed.tabs.size() == before) return false; // refused, and said why
+        }
         ed.print("Novo desenho: " + ed.tabTitle(ed.currentTab) + ".");
         return false;
     };

@@ -83,6 +83,7 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
 } // namespace
 
 bool Editor::openDrawing(const std::string& path) {
+    if (currentTabInUse() && tabsLocked()) return false; // a new tab now would pull the routine's drawing away
     ++documentStamp;
     ++displayStamp;
     const std::string ext = upperExtension(path);

@@ -1,4 +1,4 @@
-// The recent-files list, the window title and the captions of the drawing tabs.
+// The recent-files list and the window title.
 #include <algorithm>
 #include <string>
 
@@ -33,21 +33,6 @@ void Editor::updateTitle() {
 bool Editor::currentTabInUse() const {
     return modified || !doc.filePath.empty() || !doc.entities.empty() || !doc.points.empty() || !doc.surfaces.empty() ||
         !doc.alignments.empty();
-}
-
-bool Editor::tabModified(int32_t tab) const {
-    if (tab < 0 || size_t(tab) >= tabs.size()) return false;
-    return tab == currentTab ? modified : tabs[size_t(tab)].modified;
-}
-
-std::string Editor::tabTitle(int32_t tab) const {
-    if (tab < 0 || size_t(tab) >= tabs.size()) return {};
-    const bool live = tab == currentTab;
-    const std::string& block = live ? blockEditName : tabs[size_t(tab)].blockName;
-    if (!block.empty()) return "[Bloco] " + block;
-    const std::string& path = live ? doc.filePath : tabs[size_t(tab)].document.filePath;
-    if (!path.empty()) return fileNameOf(path);
-    return "Desenho" + std::to_string(tab + 1);
 }
 
 } // namespace kz

@@ -30,7 +30,7 @@ void clearBlockEditState(Editor& e) { loadBlockEditState(e, DocTab{}); }
 int32_t tabNumber(Editor& e, int32_t index) {
     if (index < 0 || size_t(index) >= e.tabs.size()) return 0;
     DocTab& tab = e.tabs[size_t(index)];
-    if (tab.number == 0) tab.number = ++e.lastTabNumber;
+    if (tab.number == 0) tab.number = ++e.tabCounter;
     return tab.number;
 }
 

@@ -11,7 +11,8 @@
 namespace kz {
 
 // One open drawing with its editing state. The active drawing lives in the editor itself;
-// its record holds the rest only while another tab is shown.
+// while its tab is shown the record holds placeholders only (an empty document, empty stacks),
+// so each drawing exists once in memory. The defaults are those of a new tab.
 struct DocTab {
     std::string name;
     Document document;
@@ -19,12 +20,21 @@ struct DocTab {
     std::set<int32_t> selection;
     Vec2 viewCenter;
     double viewScale = 5;
-    double planRotation = 0;
-    int32_t activeSheet = -1;
     bool view3dActive = false;
+    double yaw = 0;
+    double pitch = 1.5707963267948966;
+    double exaggeration = 1;
+    double scale3d = 5;
+    Vec3 target;
     bool modified = false;
+    double planRotation = 0;
+    double savedPlanRotation = 0; // model space's rotation while a sheet is shown
+    int32_t activeSheet = -1;
+    Vec2 sheetViewCenter;
+    double sheetViewScale = 1;
+    // Block-editor context: stored and restored unchanged.
     std::string blockName; // the block this tab edits; empty for a drawing
-    int32_t number = 0;    // 0 until first asked for (blockTabNumber), then never reused
+    int32_t number = 0;    // shown in the caption of an untitled drawing; from Editor::tabCounter, never reused
     // The block-edit state beside blockName (see Editor::blockEditParent and the fields after it).
     int32_t blockParent = 0;
     Vec2 blockBase;

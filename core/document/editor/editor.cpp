@@ -1,4 +1,5 @@
 #include "core/document/editor/editor.h"
+#include "core/io/recovery/recovery_writer.h"
 
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
@@ -42,6 +43,7 @@ void combine(uint64_t& h, bool v) { combine(h, uint64_t(v ? 1 : 0)); }
 
 Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) {
     tabs.emplace_back();
+    tabs.back().number = 1;
     makeCurrent();
     updateTopBand();
     accentColor = accentColorOf(accent);

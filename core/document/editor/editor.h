@@ -34,6 +34,8 @@ struct DocTab;
 struct Document;
 struct Entity;
 struct PointStyle;
+struct RecoveryEntry;
+class RecoveryWriter;
 struct Surface;
 struct UndoSnapshot;
 
@@ -63,8 +65,8 @@ public:
     double statusBarHeight = 26;
     double rightPanelWidth = 300;
     int32_t rightPanelTab = 0; // 1 the properties
-    int32_t toolspaceTab = 1; // 0 is the Tools tab
-    bool cleanScreen = false; // panels and ribbon hidden
+    int32_t toolspaceTab = 1;  // 0 is the Tools tab
+    bool cleanScreen = false;  // panels and ribbon hidden
     struct CleanScreenSaved {
         bool panel = true, rightPanel = true, ribbonMin = false;
     } cleanScreenSaved;       // written to config.ini in their place while cleanScreen
@@ -161,9 +163,9 @@ public:
 
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
-    std::string commandText;         // being typed on the command line
-    std::deque<std::string> history; // command-line history, at most kHistoryLines
-    int32_t historyScroll = 0;       // rows scrolled back from the newest line
+    std::string commandText;                      // being typed on the command line
+    std::deque<std::string> history;              // command-line history, at most kHistoryLines
+    int32_t historyScroll = 0;                    // rows scrolled back from the newest line
     std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
     // Inline text edit: 0 none, 2 a property value, 3 a dialog field (edited in its own value),
     // 4 a layer rename, 5 a spreadsheet cell.
@@ -246,7 +248,6 @@ public:
     bool editKey(Key key);
     bool dialogChar(uint32_t codePoint);
     bool dialogTextNewline();
-    void switchTab(int32_t index);
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
     void enterSpace(int32_t sheet);
@@ -385,7 +386,7 @@ public:
     uint64_t frameCounter = 0;
     bool selectionWasEmpty = true;   // on the previous frame
     uint64_t paintedFingerprint = 0; // docFingerprint the last frame saw
-    bool fastDraw = false; // pan and zoom show the stored image
+    bool fastDraw = false;           // pan and zoom show the stored image
     double fastDrawMs = 0;
     double lastFrameMs = 0;
 
@@ -526,8 +527,9 @@ public:
     std::vector<int32_t> pasteDocument(const Document& clip, Vec2 offset);
 
     // ---- tabs ----
-    std::vector<DocTab> tabs;
-    int32_t currentTab = 0;
+    std::vector<DocTab> tabs;  // strip order, never empty
+    int32_t currentTab = 0;    // the live tab; its record holds placeholders only
+    int32_t tabCounter = 1;    // last tab number given out; closed tabs' numbers are not reused
     std::string blockEditName; // block the current tab edits; empty for a drawing
     // The rest of the block-edit state of the current tab (core/commands/blocks/block_editor.h).
     int32_t blockEditParent = 0;       // number of the tab the block or objects came from
@@ -536,7 +538,20 @@ public:
     double blockEditAngle = 0;         // radians, counter-clockwise: turn applied when opened by azimuth
     Vec2 blockEditPivot;               // centre of that turn
     std::vector<int32_t> blockEditIds; // mode 1: ids in the source of the objects the tab stands for
-    int32_t lastTabNumber = 0;         // tab numbers only grow, so a closed tab is never confused
+
+    // Makes that tab live (nothing for an index out of range or the live one); refused while a
+    // Lisp routine runs.
+    void switchTab(int32_t index);
+    // Closes a tab, asking first through the host about unsaved changes unless force; true when
+    // it was closed now.
+    bool closeTab(int32_t tab, bool force);
+    void storeTabState(DocTab& into);
+    void loadTabState(DocTab& from);
+    // A Lisp routine runs and works on the live drawing: tab operations wait for it. Prints the
+    // refusal when it does.
+    bool tabsLocked();
+    // The strip between the ribbon and the drawing area, with its regions.
+    void drawDocumentTabs(Painter& painter);
 
     // ---- insert settings of the block commands, for the whole run ----
     double insertScaleX = 1;
@@ -544,6 +559,21 @@ public:
     double insertRotation = 0; // degrees
     bool explodeOnInsert = false;
     std::string lastBlockName; // the block most recently created or chosen
+
+    // ---- autosave and recovery copies ----
+    std::string recoveryRunId; // "s" + monotonic ms, fixed by the first recovery name
+    double lastAutosaveMs = 0; // 0: the interval has not started
+    std::unique_ptr<RecoveryWriter> recoveryWriter;
+    // Starts a background copy of the current drawing when one is due; reports finished ones.
+    void autosaveTick();
+    // Waits for the background writer, at most about 6 s.
+    void waitBackgroundSave();
+    std::string recoveryFolder() const;
+    // The recovery copy name of a drawing; may fix the run id and the drawing's number.
+    std::string recoveryFileName(Document& drawing);
+    bool writeRecoveryCopy(Document& drawing);
+    void deleteRecoveryCopy(Document& drawing);
+    std::vector<RecoveryEntry> listRecoveryCopies();
 
     // ---- interface shell (core/ui) ----
     // Regions registered by the panels during the current frame, in registration order; the
@@ -579,7 +609,6 @@ public:
     void drawToolspace(Painter& painter);
     void drawRightPanel(Painter& painter);
     void drawTopBar(Painter& painter);
-    void drawDocumentTabs(Painter& painter);
     void drawCommandLine(Painter& painter);
     void drawAutocomplete(Painter& painter);
     void drawStatusBar(Painter& painter);
@@ -615,12 +644,14 @@ public:
     // Puts the path at the front of the recent list (at most 10, no duplicates) and saves the
     // settings; an empty path is skipped.
     void addRecentFile(const std::string& path);
-    // Stores the current drawing in its tab record and makes a new empty drawing live.
+    // Stores the current drawing in its tab record and opens an empty one in a new tab at the end.
     void newTab();
     // The current drawing is modified, has a path or holds any object.
     bool currentTabInUse() const;
     // Removes the recovery copy of the current drawing.
     void deleteRecoveryCopy();
+    // Restores chosen recovery copies as modified drawings under their paths; the count.
+    int32_t restoreRecoveryCopies(const std::vector<RecoveryEntry>& entries, bool deleteCopies);
     // Unsaved changes of a tab; false for an index out of range.
     bool tabModified(int32_t tab) const;
     // "[Bloco] " + block name, else the file name, else "Desenho" + number.

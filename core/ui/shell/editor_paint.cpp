@@ -87,6 +87,7 @@ void drawOverlays(Editor& ed, Painter& screen, Painter& overlay, const Box& area
 
 void Editor::paint(Painter& p) {
     ++frameCounter;
+    autosaveTick();
     // A selection made outside a command shows its properties.
     if (!selection.empty() && selectionWasEmpty && !activeCommand && rightPanel) {
         ++displayStamp;

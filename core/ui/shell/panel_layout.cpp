@@ -101,10 +101,4 @@ void Editor::drawTopBar(Painter& p) {
     p.text(12, 22, "Gardelmoran 3D", 13, 0, pal.text);
 }
 
-void Editor::drawDocumentTabs(Painter& p) {
-    const double y = topBandHeight - docTabsHeight;
-    p.fillRect(0, y, windowWidth, docTabsHeight, uiPalette().panelHeaderFill);
-    p.fillRect(0, topBandHeight - 1, windowWidth, 1, uiPalette().rule);
-}
-
 } // namespace kz

@@ -165,6 +165,14 @@ bool Editor::uiAction(const std::string& action) {
         switchTab(leadingIndex(a.substr(9)));
         return true;
     }
+    if (startsWith(a, "dtab:close:")) {
+        closeTab(leadingIndex(a.substr(11)), false);
+        return true;
+    }
+    if (a == "dtab:new") {
+        newTab();
+        return true;
+    }
     return false;
 }
 

@@ -1,0 +1,129 @@
+// The drawing tabs: the live drawing moves (never copies) between the Editor and the tab records,
+// so each open drawing exists once in memory.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/commands/files/file_names.h"
+#include "core/document/editor/block_edit_state.h"
+#include "core/document/editor/doc_tab.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/scripting/lisp_engine.h"
+
+namespace kz {
+
+bool Editor::tabsLocked() {
+    if (!lispEngine || !lispEngine->running()) return false;
+    print("Termine a rotina LISP antes de trocar de desenho.");
+    return true;
+}
+
+void Editor::storeTabState(DocTab& into) {
+    into.document = std::move(doc);
+    doc = Document();
+    into.undoStack = std::move(undoStack);
+    into.redoStack = std::move(redoStack);
+    undoStack.clear();
+    redoStack.clear();
+    into.selection = selection;
+    into.viewCenter = viewCenter;
+    into.viewScale = viewScale;
+    into.view3dActive = view3dActive;
+    into.yaw = cam3dYaw;
+    into.pitch = cam3dPitch;
+    into.exaggeration = cam3dExaggeration;
+    into.scale3d = cam3dScale;
+    into.target = cam3dTarget;
+    into.modified = modified;
+    into.planRotation = planRotation;
+    into.savedPlanRotation = savedModelRotation;
+    into.activeSheet = activeSheet;
+    into.sheetViewCenter = paperView;
+    into.sheetViewScale = paperZoom;
+    storeBlockEditState(*this, into);
+}
+
+void Editor::loadTabState(DocTab& from) {
+    // What belongs to the drawing that was on screen goes with it.
+    viewer3dOpen = false;
+    activeView = -2;
+    selectedView = -1;
+    sheetSelected = false;
+    snapKind = 0;
+    trackingKind = 0;
+    trackedPoints.clear();
+    trackedIds.clear();
+    trackedIndices.clear();
+    hoverPointCode = 0;
+    hoverId = 0;
+    snapEngine = SnapState();
+
+    doc = std::move(from.document);
+    from.document = Document();
+    undoStack = std::move(from.undoStack);
+    redoStack = std::move(from.redoStack);
+    from.undoStack.clear();
+    from.redoStack.clear();
+    selection = from.selection;
+    viewCenter = from.viewCenter;
+    viewScale = from.viewScale;
+    view3dActive = from.view3dActive;
+    cam3dYaw = from.yaw;
+    cam3dPitch = from.pitch;
+    cam3dExaggeration = from.exaggeration;
+    cam3dScale = from.scale3d;
+    cam3dTarget = from.target;
+    modified = from.modified;
+    planRotation = from.planRotation;
+    savedModelRotation = from.savedPlanRotation;
+    activeSheet = from.activeSheet;
+    paperView = from.sheetViewCenter;
+    paperZoom = from.sheetViewScale;
+    loadBlockEditState(*this, from);
+    documentReplaced = true;
+    makeCurrent();
+}
+
+void Editor::switchTab(int32_t index) {
+    if (index < 0 || size_t(index) >= tabs.size() || index == currentTab) return;
+    if (tabsLocked()) return;
+    cancelCommand();
+    storeTabState(tabs[size_t(currentTab)]);
+    currentTab = index;
+    loadTabState(tabs[size_t(currentTab)]);
+    ++documentStamp;
+    ++displayStamp;
+    updateTitle();
+    updateSnap();
+}
+
+void Editor::newTab() {
+    if (tabsLocked()) return;
+    cancelCommand();
+    storeTabState(tabs[size_t(currentTab)]);
+    tabs.emplace_back();
+    tabs.back().number = ++tabCounter;
+    currentTab = int32_t(tabs.size() - 1);
+    loadTabState(tabs.back());
+    ++documentStamp;
+    ++displayStamp;
+    updateTitle();
+}
+
+bool Editor::tabModified(int32_t tab) const {
+    if (tab < 0 || size_t(tab) >= tabs.size()) return false;
+    return tab == currentTab ? modified : tabs[size_t(tab)].modified;
+}
+
+std::string Editor::tabTitle(int32_t tab) const {
+    if (tab < 0 || size_t(tab) >= tabs.size()) return {};
+    const bool live = tab == currentTab;
+    const std::string& block = live ? blockEditName : tabs[size_t(tab)].blockName;
+    if (!block.empty()) return "[Bloco] " + block;
+    const std::string& path = live ? doc.filePath : tabs[size_t(tab)].document.filePath;
+    if (!path.empty()) return fileNameOf(path);
+    return "Desenho" + std::to_string(tabs[size_t(tab)].number);
+}
+
+} // namespace kz

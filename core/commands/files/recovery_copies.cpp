@@ -1,0 +1,160 @@
+// Autosave and crash recovery as the Editor runs them: names of this run's copies, the tick that
+// hands a copy of the drawing to the background writer, the synchronous copies written on a
+// failure or a log-off, and the offer of the copies other runs left behind.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/doc_tab.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/host/clock.h"
+#include "core/host/host.h"
+#include "core/host/process_state.h"
+#include "core/io/files/atomic_write.h"
+#include "core/io/recovery/recovery_files.h"
+#include "core/io/recovery/recovery_writer.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kWaitMs = 6000; // what a stuck writer may hold up any other recovery operation
+constexpr const char* kAutosaved = "Salvamento automatico (copia de recuperacao).";
+
+bool exists(const std::string& path) {
+    std::filesystem::path p;
+    std::error_code ec;
+    return pathFromUtf8(path, p) && std::filesystem::exists(p, ec);
+}
+
+void reportAutosave(Editor& ed, bool ok, const std::string& error) {
+    if (ok) ed.print(kAutosaved);
+    else ed.print("Erro: salvamento automatico falhou: " + error);
+}
+
+} // namespace
+
+std::string Editor::recoveryFolder() const { return host ? recoveryFolderFor(host->configPath()) : std::string(); }
+
+std::string Editor::recoveryFileName(Document& drawing) {
+    const std::string folder = recoveryFolder();
+    if (folder.empty()) return {};
+    if (recoveryRunId.empty()) {
+        // Two runs starting in the same millisecond must not share an id: the clean exit of one
+        // would remove the other's copies. A marker names the owner of each id.
+        long long ms = static_cast<long long>(steadyMs());
+        char id[32];
+        do {
+            std::snprintf(id, sizeof id, "s%lld", ms++);
+        } while (exists(runMarkerName(folder, id)));
+        recoveryRunId = id;
+        writeRunMarker(folder, recoveryRunId, host->processId());
+    }
+    if (drawing.recoveryNumber == 0) drawing.recoveryNumber = ++processState().recoveryDrawingCounter;
+    return recoveryCopyName(folder, drawing.filePath, recoveryRunId, drawing.recoveryNumber);
+}
+
+void Editor::waitBackgroundSave() {
+    if (recoveryWriter) recoveryWriter->waitIdle(kWaitMs);
+}
+
+void Editor::autosaveTick() {
+    bool ok = false;
+    std::string error;
+    if (recoveryWriter && recoveryWriter->takeFinished(ok, error)) reportAutosave(*this, ok, error);
+
+    if (!(autosave > 0) || !modified) return;
+    const double now = steadyMs();
+    if (lastAutosaveMs <= 0) {
+        lastAutosaveMs = now;
+        return;
+    }
+    if (now - lastAutosaveMs < autosave * 60000.0) return;
+    lastAutosaveMs = now;
+    if (recoveryWriter && recoveryWriter->busy()) return;
+    const std::string name = recoveryFileName(doc);
+    if (name.empty()) return;
+    auto copy = std::make_shared<const Document>(doc);
+    if (!recoveryWriter) recoveryWriter = std::make_unique<RecoveryWriter>();
+    if (recoveryWriter->start(std::move(copy), name, recoveryFolder())) return; // reported when it ends
+    const bool written = writeRecoveryCopy(doc);
+    reportAutosave(*this, written, "nao foi possivel gravar " + name);
+}
+
+bool Editor::writeRecoveryCopy(Document& drawing) {
+    waitBackgroundSave();
+    const std::string name = recoveryFileName(drawing);
+    if (name.empty()) return false;
+    std::string error;
+    return writeRecoveryFilesBeside(drawing, name, recoveryFolder(), error);
+}
+
+void Editor::writeAllRecoveryCopies() {
+    try {
+        if (modified) writeRecoveryCopy(doc);
+        for (size_t i = 0; i < tabs.size(); ++i)
+            if (int32_t(i) != currentTab && tabs[i].modified) writeRecoveryCopy(tabs[i].document);
+    } catch (...) {
+        // called on the way down: nothing may escape
+    }
+}
+
+void Editor::deleteRecoveryCopy(Document& drawing) {
+    if (drawing.recoveryNumber == 0 || recoveryRunId.empty()) return;
+    waitBackgroundSave();
+    removeRecoveryFiles(recoveryFileName(drawing));
+}
+
+void Editor::deleteRecoveryCopy() { deleteRecoveryCopy(doc); }
+
+void Editor::deleteSessionRecoveryCopies() {
+    if (recoveryRunId.empty()) return;
+    waitBackgroundSave();
+    removeRunFiles(recoveryFolder(), recoveryRunId);
+}
+
+std::vector<RecoveryEntry> Editor::listRecoveryCopies() {
+    const std::string folder = recoveryFolder();
+    if (folder.empty()) return {};
+    Host* h = host;
+    return listRecoveryFiles(folder, recoveryRunId, [&folder, h](const std::string& run) {
+        const long long owner = readRunMarker(runMarkerName(folder, run));
+        return owner != 0 && h->processRunning(owner);
+    });
+}
+
+int32_t Editor::restoreRecoveryCopies(const std::vector<RecoveryEntry>& entries, bool deleteCopies) {
+    int32_t count = 0;
+    for (const RecoveryEntry& entry : entries) {
+        if (!openDrawing(entry.copyPath)) continue; // a damaged copy stays where it is
+        doc.filePath = entry.drawingPath;
+        modified = true;
+        updateTitle();
+        // The old copy goes only once this run holds its own: a crash right now loses nothing.
+        if (deleteCopies && writeRecoveryCopy(doc)) removeRecoveryFiles(entry.copyPath);
+        ++count;
+    }
+    print(std::to_string(count) + " desenho(s) recuperado(s). Confira e salve.");
+    return count;
+}
+
+void Editor::offerRecovery() {
+    const std::vector<RecoveryEntry> entries = listRecoveryCopies();
+    if (entries.empty() || !host) return;
+    std::string text = "O programa foi fechado sem salvar (falha ou desligamento). Ha copias automaticas:\n";
+    for (const RecoveryEntry& entry : entries) {
+        const size_t slash = entry.copyPath.find_last_of("/\\");
+        std::string label = slash == std::string::npos ? entry.copyPath : entry.copyPath.substr(slash + 1);
+        label.resize(std::min(label.size(), label.find('~')));
+        text += label + ": " + (entry.drawingPath.empty() ? "(desenho sem nome)" : entry.drawingPath) + "\n";
+    }
+    text += "Depois de abrir:";
+    const int answer = host->askChoice("Recuperar desenhos", text, {"Apagar as copias", "Guardar as copias"});
+    if (answer < 0) return; // the copies stay and are offered again at the next start
+    restoreRecoveryCopies(entries, answer == 0);
+}
+
+} // namespace kz

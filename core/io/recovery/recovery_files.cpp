@@ -1,0 +1,186 @@
+#include "core/io/recovery/recovery_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/io/files/atomic_write.h"
+#include "core/io/native/kzd_disk.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kCompanionMax = 32768; // a path is far shorter; more is damage
+constexpr size_t kMarkerMax = 64;
+
+std::string utf8Of(const std::filesystem::path& p) {
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Every entry of the folder as (file name, full path), UTF-8; nothing when it cannot be walked.
+std::vector<std::pair<std::string, std::string>> folderEntries(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::filesystem::path dir;
+    if (folder.empty() || !pathFromUtf8(folder, dir)) return out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        try {
+            out.emplace_back(utf8Of(it->path().filename()), folder + "/" + utf8Of(it->path().filename()));
+        } catch (const std::exception&) {
+            // a name the platform cannot give as UTF-8 belongs to nobody here
+        }
+    }
+    return out;
+}
+
+void removeQuietly(const std::string& path) {
+    std::filesystem::path p;
+    std::error_code ec;
+    if (pathFromUtf8(path, p)) std::filesystem::remove(p, ec);
+}
+
+} // namespace
+
+std::string recoveryFolderFor(const std::string& configPath) {
+    if (configPath.empty()) return {};
+    const size_t slash = configPath.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "." : configPath.substr(0, slash);
+    return folder + "/recuperacao";
+}
+
+std::string recoveryBaseName(const std::string& drawingPath) {
+    const size_t slash = drawingPath.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? drawingPath : drawingPath.substr(slash + 1);
+    const size_t dot = base.rfind('.');
+    if (dot != std::string::npos) base.resize(dot);
+    for (char& c : base)
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+    return base.empty() ? "SemTitulo" : base;
+}
+
+std::string runTag(const std::string& runId) { return "~" + runId + "-"; }
+
+std::string recoveryCopyName(const std::string& folder, const std::string& drawingPath, const std::string& runId,
+                             int32_t number) {
+    if (folder.empty()) return {};
+    return folder + "/" + recoveryBaseName(drawingPath) + runTag(runId) + std::to_string(number) + ".kzd";
+}
+
+bool writeRecoveryFiles(const Document& doc, const std::string& name, const std::string& folder, std::string& error) {
+    std::filesystem::path dir;
+    if (name.empty() || !pathFromUtf8(folder, dir)) {
+        error = "nao foi possivel gravar " + name;
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec); // a failure shows in the write below
+    if (!saveKZD(doc, name, error)) return false;
+    std::string companionError;
+    // Without its companion the copy still comes back, untitled: the drawing itself is safe.
+    writeFileAtomically(name + ".txt", doc.filePath, companionError);
+    return true;
+}
+
+bool writeRecoveryFilesBeside(const Document& doc, const std::string& name, const std::string& folder,
+                              std::string& error) {
+    const std::string staged = name + ".w";
+    std::filesystem::path dir, from, to;
+    if (name.empty() || !pathFromUtf8(folder, dir) || !pathFromUtf8(staged, from) || !pathFromUtf8(name, to)) {
+        error = "nao foi possivel gravar " + name;
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!saveKZD(doc, staged, error)) return false;
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+        std::filesystem::remove(from, ec);
+        error = "nao foi possivel gravar " + name;
+        return false;
+    }
+    std::string companionError;
+    writeFileAtomically(name + ".txt", doc.filePath, companionError);
+    return true;
+}
+
+void removeRecoveryFiles(const std::string& name) {
+    if (name.empty()) return;
+    removeQuietly(name);
+    removeQuietly(name + ".txt");
+}
+
+void removeRunFiles(const std::string& folder, const std::string& runId) {
+    if (runId.empty()) return;
+    const std::string tag = runTag(runId);
+    for (const auto& [file, full] : folderEntries(folder))
+        if (file.find(tag) != std::string::npos) removeQuietly(full);
+}
+
+std::string runMarkerName(const std::string& folder, const std::string& runId) {
+    return folder + "/" + runTag(runId) + ".run";
+}
+
+bool writeRunMarker(const std::string& folder, const std::string& runId, int64_t processId) {
+    std::filesystem::path dir;
+    if (folder.empty() || runId.empty() || !pathFromUtf8(folder, dir)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string error;
+    return writeFileAtomically(runMarkerName(folder, runId), std::to_string(processId), error);
+}
+
+int64_t readRunMarker(const std::string& markerPath) {
+    std::string bytes, error;
+    if (!readWholeFile(markerPath, bytes, error, kMarkerMax) || bytes.empty() || bytes.size() > 18) return 0;
+    int64_t pid = 0;
+    for (char c : bytes) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+std::string runIdOfCopy(const std::string& fileName) {
+    const size_t tilde = fileName.rfind('~');
+    if (tilde == std::string::npos) return {};
+    const size_t dash = fileName.find('-', tilde + 1);
+    if (dash == std::string::npos || dash == tilde + 1) return {};
+    return fileName.substr(tilde + 1, dash - tilde - 1);
+}
+
+std::string readCompanion(const std::string& companionPath) {
+    std::string bytes, error;
+    if (!readWholeFile(companionPath, bytes, error, kCompanionMax)) return {};
+    const size_t lf = bytes.find('\n');
+    if (lf != std::string::npos) bytes.resize(lf);
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c == 0x7f) return {};
+    return bytes;
+}
+
+std::vector<RecoveryEntry> listRecoveryFiles(const std::string& folder, const std::string& ownRunId,
+                                             const std::function<bool(const std::string& runId)>& runStillGoing) {
+    std::vector<RecoveryEntry> out;
+    const std::string ownTag = ownRunId.empty() ? std::string() : runTag(ownRunId);
+    for (const auto& [file, full] : folderEntries(folder)) {
+        if (file.size() <= 4 || !endsWith(file, ".kzd")) continue;
+        if (!ownTag.empty() && file.find(ownTag) != std::string::npos) continue;
+        const std::string run = runIdOfCopy(file);
+        if (!run.empty() && runStillGoing && runStillGoing(run)) continue;
+        out.push_back({full, readCompanion(full + ".txt")});
+    }
+    std::sort(out.begin(), out.end(), [](const RecoveryEntry& a, const RecoveryEntry& b) {
+        return a.copyPath != b.copyPath ? a.copyPath < b.copyPath : a.drawingPath < b.drawingPath;
+    });
+    return out;
+}
+
+} // namespace kz

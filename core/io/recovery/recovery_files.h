@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+
+// Recovery copies on disk: a native copy of a drawing per run and drawing number, a companion
+// ".txt" with the path the drawing was known under, and one marker per run naming the process
+// that owns it. Every operation here works on plain paths and documents, never on the Editor.
+namespace kz {
+
+// One copy left by another run: its full path and the drawing path from its companion (empty
+// for an untitled drawing).
+struct RecoveryEntry {
+    std::string copyPath;
+    std::string drawingPath;
+    bool operator==(const RecoveryEntry&) const = default;
+};
+
+// "<folder of configPath>/recuperacao"; "." stands for a path without a folder; empty for an
+// empty configuration path.
+std::string recoveryFolderFor(const std::string& configPath);
+
+// The file name without folder and extension, with \ / : * ? " < > | made "_", "SemTitulo"
+// when nothing is left.
+std::string recoveryBaseName(const std::string& drawingPath);
+
+// folder "/" base "~" runId "-" number ".kzd"; empty when the folder is.
+std::string recoveryCopyName(const std::string& folder, const std::string& drawingPath, const std::string& runId,
+                             int32_t number);
+
+// The text every file of a run holds in its name: "~" runId "-".
+std::string runTag(const std::string& runId);
+
+// Writes the copy and its companion synchronously, each through a temporary and a rename, the
+// folder made first. False with the writer's error when the copy was not written.
+bool writeRecoveryFiles(const Document& doc, const std::string& name, const std::string& folder, std::string& error);
+
+// The same, for a write that may meet a background write of the same copy still going (a crash,
+// a log-off): the copy is staged under name ".w" so the two never share a temporary.
+bool writeRecoveryFilesBeside(const Document& doc, const std::string& name, const std::string& folder,
+                              std::string& error);
+
+// Removes the copy and its companion, ignoring errors.
+void removeRecoveryFiles(const std::string& name);
+
+// Removes every entry of the folder whose name holds runTag(runId), ignoring errors; nothing for
+// an empty run id.
+void removeRunFiles(const std::string& folder, const std::string& runId);
+
+// The marker of a run: "~" runId "-.run" in the folder, holding the owner's process id.
+std::string runMarkerName(const std::string& folder, const std::string& runId);
+bool writeRunMarker(const std::string& folder, const std::string& runId, int64_t processId);
+// The process id a marker names; 0 when it is missing or damaged.
+int64_t readRunMarker(const std::string& markerPath);
+
+// The run id inside a copy's file name (between its last "~" and the "-" after it); empty when
+// the name has none.
+std::string runIdOfCopy(const std::string& fileName);
+
+// Copies of other runs in the folder, sorted by copy path, then drawing path. Copies of ownRunId
+// are never listed, nor those of a run for which runStillGoing answers true.
+std::vector<RecoveryEntry> listRecoveryFiles(const std::string& folder, const std::string& ownRunId,
+                                             const std::function<bool(const std::string& runId)>& runStillGoing);
+
+// The drawing path of a companion: its first line, empty when it is missing, too long or holds
+// control characters (a damaged companion must not become a save path).
+std::string readCompanion(const std::string& companionPath);
+
+} // namespace kz
