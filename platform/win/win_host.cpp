@@ -2,6 +2,7 @@
 
 #include "platform/win/dwg_convert.h"
 #include "platform/win/http_client.h"
+#include "platform/win/main_window.h"
 #include "platform/win/process_runner.h"
 #include "platform/win/text_convert.h"
 
@@ -214,6 +215,29 @@ std::string WinHost::workFolder() {
 
 bool WinHost::convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, std::string& error) {
     return kz::convertDwgToDxf(dwgPath, dxfPath, error);
+}
+
+int WinHost::askChoice(const std::string& /*title*/, const std::string& text, const std::vector<std::string>& options) {
+    if (options.empty() || options.size() > 2) return -1;
+    if (options.size() == 1) return askUser(owner(), text, MB_ICONQUESTION | MB_OKCANCEL) == IDOK ? 0 : -1;
+    const std::string named = text + "\n\nSim: " + options[0] + "\nNao: " + options[1];
+    switch (askUser(owner(), named, MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    case IDYES: return 0;
+    case IDNO: return 1;
+    default: return -1;
+    }
+}
+
+long long WinHost::processId() { return static_cast<long long>(GetCurrentProcessId()); }
+
+bool WinHost::processRunning(long long id) {
+    if (id <= 0 || id > 0xFFFFFFFFll) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED; // there, but another user's
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 }
 
 } // namespace kz

@@ -46,6 +46,10 @@ public:
                     const std::string& workFolder, std::string& output, int timeoutMs) override;
     std::string workFolder() override;
     bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, std::string& error) override;
+    // One or two options as the message box's OK, or Yes and No, each named in the text.
+    int askChoice(const std::string& title, const std::string& text, const std::vector<std::string>& options) override;
+    long long processId() override;
+    bool processRunning(long long id) override;
 
     // For the main window's WM_APP + 1: shows the title another thread set.
     void showPendingTitle();

@@ -1,4 +1,5 @@
 #include "platform/win/win_host.h"
+#include "platform/win/main_window.h"
 #include "platform/win/text_convert.h"
 #include "temp_folder.h"
 
@@ -134,6 +135,38 @@ TEST_F(WinHostWindow, QuitAsksTheWindowToCloseAndClipboardRoundTrips) {
     const std::string text = "VORLANDIX-CLIP|1|\nLINHA;a\xC3\xA7\xC3\xA3o \xF0\x9F\x93\x90";
     host.setClipboardText(text);
     EXPECT_EQ(host.clipboardText(), text);
+}
+
+// The close and recovery questions: the two options come back as Yes and No, Cancel as -1, and
+// the text names what each button does.
+TEST(WinHostQuestions, TwoOptionsAreYesAndNo) {
+    WinHost host;
+    std::wstring asked;
+    UINT style = 0;
+    int answer = IDYES;
+    shell.messageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT flags) {
+        asked = text;
+        style = flags;
+        return answer;
+    };
+    const std::vector<std::string> options{"Salvar", "Descartar"};
+    EXPECT_EQ(host.askChoice("Fechar desenho", "Salvar Desenho1?", options), 0);
+    EXPECT_EQ(asked, L"Salvar Desenho1?\n\nSim: Salvar\nNao: Descartar");
+    EXPECT_EQ(style & 0xF, UINT(MB_YESNOCANCEL));
+    answer = IDNO;
+    EXPECT_EQ(host.askChoice("Fechar desenho", "x", options), 1);
+    answer = IDCANCEL;
+    EXPECT_EQ(host.askChoice("Fechar desenho", "x", options), -1);
+    EXPECT_EQ(host.askChoice("t", "x", {}), -1);
+    shell.messageBox = nullptr;
+}
+
+TEST(WinHostProcesses, ThisProcessRunsAndAnEndedOneDoesNot) {
+    WinHost host;
+    EXPECT_EQ(host.processId(), static_cast<long long>(GetCurrentProcessId()));
+    EXPECT_TRUE(host.processRunning(host.processId()));
+    EXPECT_FALSE(host.processRunning(0));
+    EXPECT_FALSE(host.processRunning(-5));
 }
 
 } // namespace
