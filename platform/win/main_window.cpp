@@ -440,8 +440,7 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         std::wstring name(DragQueryFileW(drop, 0, nullptr, 0), L'\0');
         if (!name.empty()) name.resize(DragQueryFileW(drop, 0, name.data(), UINT(name.size() + 1)));
         DragFinish(drop);
-        // A drawing in use stays open in its tab: the dropped file opens beside it.
-        if (ed && !name.empty()) ed->openDrawing(toUtf8(name));
+        if (ed && !name.empty() && confirmClose(window)) ed->openDrawing(toUtf8(name));
         return repaint(window);
     }
     case kTitleMessage: winHost.showPendingTitle(); return 0;

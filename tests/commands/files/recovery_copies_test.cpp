@@ -59,7 +59,8 @@ protected:
         kz::setClockSource(nullptr);
         Shell::TearDown();
     }
-    std::string folder() const { return (dir / "recuperacao").string(); }
+    // Joined the way the program joins it, with "/" on every platform.
+    std::string folder() const { return dir.string() + "/recuperacao"; }
     // A later run of the program in the same folder.
     std::unique_ptr<kz::Editor> nextRun(RecoveryHost& h) {
         auto next = std::make_unique<kz::Editor>();
@@ -144,8 +145,11 @@ TEST_F(Recovery, AWriteCutOffLeavesThePreviousCopyWholeAndOffered) {
     modify();
     ASSERT_TRUE(ed->writeRecoveryCopy(ed->doc));
     const std::string name = ed->recoveryFileName(ed->doc);
-    std::ifstream in(name, std::ios::binary);
-    const std::string before((std::istreambuf_iterator<char>(in)), {});
+    std::string before;
+    {
+        std::ifstream in(name, std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+    }
     // The writer "dies" part-way: its temporary stays, the copy does not change.
     modify();
     kz::processState().saveFaultAfterBytes = 20;
@@ -154,8 +158,11 @@ TEST_F(Recovery, AWriteCutOffLeavesThePreviousCopyWholeAndOffered) {
     tickAt(1000 + 600000);
     ed->waitBackgroundSave();
     kz::processState().saveFaultAfterBytes = -1;
-    std::ifstream again(name, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+    {
+        // Closed before the next run deletes it: Windows removes no open file.
+        std::ifstream again(name, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+    }
     // The program is gone without cleaning up; the next start offers the copy and restores it.
     ed->host = nullptr;
     RecoveryHost other = host;
@@ -195,8 +202,10 @@ TEST_F(Recovery, NamedDrawingsAndCleanExit) {
     ed->writeAllRecoveryCopies();
     const std::string name = folder() + "/pla_n_a~s1000-1.kzd";
     ASSERT_TRUE(fs::exists(name));
-    std::ifstream companion(name + ".txt", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(companion)), {}), "C:\\obras\\pla:n?a.kzd");
+    {
+        std::ifstream companion(name + ".txt", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(companion)), {}), "C:\\obras\\pla:n?a.kzd");
+    }
     ed->tabs[0].modified = false;
     ed->newTab();
     modify();

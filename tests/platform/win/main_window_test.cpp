@@ -355,8 +355,13 @@ TEST_F(MainWindowShell, NoAtADropKeepsTheEditsOfEveryDrawing) {
     EXPECT_EQ(questions.size(), 3u);
     EXPECT_TRUE(printed("C:\\dados\\novo.kzd")) << "the file is opened after the questions";
     for (int32_t tab = 0; tab < 3; ++tab) EXPECT_TRUE(editor->tabModified(tab)) << tab;
-    EXPECT_EQ(editor->doc.entities.size(), 1u);
-    EXPECT_EQ(editor->tabs[2].document.entities.size(), 1u);
+    // The questions show each drawing in turn; the live one's record holds a placeholder.
+    auto entitiesOf = [this](int32_t tab) {
+        return tab == editor->currentTab ? editor->doc.entities.size()
+                                         : editor->tabs[size_t(tab)].document.entities.size();
+    };
+    EXPECT_EQ(entitiesOf(0), 1u);
+    EXPECT_EQ(entitiesOf(2), 1u);
 
     // The program still asks about all of them when it closes later.
     questions.clear();
