@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/document/model/document.h"
+#include "core/io/recovery/recovery_writer.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void AutosaveCopyOfAMillionEntities(benchmark::State& state) {
         doc.entities.push_back(std::move(e));
     }
     for (auto _ : state) {
-        auto copy = std::make_shared<const kz::Document>(doc);
+        auto copy = kz::copyForWriter(doc);
         benchmark::DoNotOptimize(copy.get());
     }
 }

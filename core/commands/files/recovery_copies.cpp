@@ -22,6 +22,7 @@ namespace kz {
 namespace {
 
 constexpr double kWaitMs = 6000; // what a stuck writer may hold up any other recovery operation
+
 constexpr const char* kAutosaved = "Salvamento automatico (copia de recuperacao).";
 
 bool exists(const std::string& path) {
@@ -77,7 +78,7 @@ void Editor::autosaveTick() {
     if (recoveryWriter && recoveryWriter->busy()) return;
     const std::string name = recoveryFileName(doc);
     if (name.empty()) return;
-    auto copy = std::make_shared<const Document>(doc);
+    auto copy = copyForWriter(doc);
     if (!recoveryWriter) recoveryWriter = std::make_unique<RecoveryWriter>();
     if (recoveryWriter->start(std::move(copy), name, recoveryFolder())) return; // reported when it ends
     const bool written = writeRecoveryCopy(doc);

@@ -4,8 +4,27 @@
 #include <system_error>
 
 #include "core/io/recovery/recovery_files.h"
+#include "core/document/model/document.h"
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
+
+std::shared_ptr<const Document> copyForWriter(Document& doc) {
+    EntityList entities = std::move(doc.entities);
+    struct PutBack {
+        Document& d;
+        EntityList& list;
+        ~PutBack() { d.entities = std::move(list); }
+    } putBack{doc, entities};
+    auto copy = std::make_shared<Document>(doc);
+    const std::vector<Entity>& from = entities.items();
+    std::vector<Entity> to(from.size());
+    splitRanges(from.size(), 20000, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) to[i] = from[i];
+    });
+    copy->entities = std::move(to);
+    return copy;
+}
 
 RecoveryWriter::~RecoveryWriter() {
     if (worker_.joinable()) worker_.join();

@@ -15,6 +15,11 @@ namespace kz {
 // that the caller made beforehand, so the caller keeps editing its own. The copy goes to a
 // temporary and is renamed, so an interrupted write leaves the previous copy whole. Owned and
 // driven by one thread (the interface thread); the worker touches only its own copy.
+// The copy of a drawing handed to the writer, made on the interface thread: the entities, which
+// are most of it, are copied side by side in ranges, the rest of the drawing as it is. The drawing
+// is left as it was, also when the copy fails.
+std::shared_ptr<const Document> copyForWriter(Document& doc);
+
 class RecoveryWriter {
 public:
     RecoveryWriter() = default;
