@@ -4,6 +4,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/lineweight.h"
+#include "core/host/host.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/forms/lineweight_dialog.h"
 #include "tests/ui/panels/panel_support.h"
@@ -54,6 +55,21 @@ TEST(LegendDialog, FieldsShowTheSettingsAndOkStoresThemClamped) {
         ed->dialogAction("dlg:ok");
         EXPECT_EQ(ed->doc.legend.decimals, c.stored) << c.typed;
     }
+}
+
+TEST(LegendDialog, TheCommandOpensItOrWithoutDialogsSwitchesTheLegend) {
+    auto ed = panelEditor();
+    ed->runCommand("LEG");
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_FALSE(ed->doc.legend.shown);
+    EXPECT_EQ(ed->history.back(), "Legenda desligada.");
+    Host host;
+    ed->host = &host;
+    ed->runCommand("LEGENDA");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(top(*ed).title, "Legenda de elevacoes");
+    ed->dialogAction("dlg:cancel");
+    ed->host = nullptr;
 }
 
 TEST(LegendDialog, CancelChangesNothing) {
