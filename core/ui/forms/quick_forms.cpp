@@ -82,6 +82,10 @@ void contoursForm(Editor& e) {
     d->fields.push_back(checkField("Mostrar curvas", s.showContours));
     d->onOk = [](Editor& ed, Dialog& f) {
         if (ed.doc.surfaces.empty()) return;
+        // The command switches contours on as it sets the intervals: the form's switches are
+        // applied after it, so that "Mostrar curvas" off stays off.
+        ed.runCommandWith("-CURVAS", {f.fields[0].value, f.fields[1].value}, false);
+        if (ed.doc.surfaces.empty()) return;
         const std::string style = ed.doc.surfaces[0].styleName;
         const bool colours = f.fields[2].value == "1", triangles = f.fields[3].value == "1",
                    contours = f.fields[4].value == "1";
@@ -97,7 +101,6 @@ void contoursForm(Editor& e) {
                 each.showContours = contours;
             }
         ++ed.displayStamp;
-        ed.runCommandWith("-CURVAS", {f.fields[0].value, f.fields[1].value}, false);
     };
     e.pushDialog(std::move(d));
 }

@@ -98,6 +98,49 @@ TEST(QuickForms, LabelHeightAndExaggerationAreSetDirectly) {
     EXPECT_TRUE(ed->undoStack.empty());
 }
 
+TEST(QuickForms, SectionsQueueTheirAnswersForTheAlignmentClick) {
+    auto ed = panelEditor();
+    ed->doc.surfaces.push_back(Surface{});
+    ed->doc.alignments.resize(2);
+    ed->openFormDialog("VOLUME");
+    Dialog& d = top(*ed);
+    EXPECT_EQ(d.subtitle, "Apos OK, clique sobre o eixo desejado");
+    EXPECT_EQ(d.okLabel, "Calcular");
+    ASSERT_EQ(d.fields.size(), 8u);
+    EXPECT_EQ(d.fields[4].value, "2");
+    ed->dialogAction("dlg:ok");
+    ASSERT_TRUE(ed->activeCommand);
+    EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()),
+              (Answers{"20", "30", "7", "2", "1", "1.500", ""}));
+    ed->cancelCommand();
+
+    ed->doc.alignments.resize(1);
+    ed->doc.alignments[0].name = "EIXO-A";
+    ed->openFormDialog("SECOES");
+    EXPECT_EQ(top(*ed).subtitle, "Eixo EIXO-A");
+    EXPECT_EQ(top(*ed).fields.size(), 7u);
+    ed->dialogAction("dlg:cancel");
+}
+
+TEST(QuickForms, ContourFormSetsTheStyleSwitchesAndRunsTheCommand) {
+    auto ed = panelEditor();
+    Surface s;
+    s.styleName = "Padrao";
+    ed->doc.surfaces.push_back(s);
+    if (!ed->doc.findSurfaceStyle("Padrao")) ed->doc.surfaceStyles.push_back(SurfaceStyle{});
+    ed->openFormDialog("CURVAS");
+    Dialog& d = top(*ed);
+    EXPECT_EQ(d.subtitle, "Superficie TN  -  altera o estilo \"Padrao\"");
+    d.fields[3].value = "1";
+    d.fields[4].value = "0";
+    ed->dialogAction("dlg:ok");
+    EXPECT_TRUE(ed->doc.findSurfaceStyle("Padrao")->showTriangles);
+    EXPECT_TRUE(ed->doc.surfaces[0].showTriangles);
+    EXPECT_FALSE(ed->doc.findSurfaceStyle("Padrao")->showContours);
+    EXPECT_FALSE(ed->doc.surfaces[0].showContours) << "the form's switch wins over the command's";
+    EXPECT_TRUE(printed(*ed, "Comando: -CURVAS"));
+}
+
 TEST(QuickForms, TextWaitsForTheInsertionClickWithItsAnswers) {
     auto ed = panelEditor();
     ed->openFormDialog("TEXTO");
