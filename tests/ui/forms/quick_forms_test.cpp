@@ -181,6 +181,34 @@ TEST(QuickForms, ImportFeedsTheCommandGroupsThePointsAndBuildsTheSurface) {
     std::remove(path.c_str());
 }
 
+TEST(QuickForms, ImportIntoNoGroupAndAFileWithoutPointsMakeNoGroup) {
+    const std::string path = testing::TempDir() + "pontos_sem_grupo.txt";
+    {
+        std::ofstream f(path);
+        f << "1;1000;2000;100;A\n2;1010;2000;101;B\n3;1000;2010;102;C\n";
+    }
+    const std::string empty = testing::TempDir() + "vazio.txt";
+    { std::ofstream f(empty); }
+    auto ed = panelEditor();
+    ed->openFormDialog("IMPPONTOS");
+    top(*ed).fields[0].value = path;
+    top(*ed).fields[2].value = "0";
+    top(*ed).fields[3].value = "(nenhum)";
+    ed->dialogAction("dlg:ok");
+    EXPECT_EQ(ed->doc.points.size(), 3u);
+    EXPECT_TRUE(ed->doc.surfaces.empty());
+    for (const PointGroup& g : ed->doc.pointGroups) EXPECT_NE(g.name, "pontos_sem_grupo");
+    const size_t groups = ed->doc.pointGroups.size();
+
+    ed->openFormDialog("IMPPONTOS");
+    top(*ed).fields[0].value = empty;
+    ed->dialogAction("dlg:ok");
+    EXPECT_EQ(ed->doc.pointGroups.size(), groups);
+    ASSERT_EQ(ed->doc.surfaces.size(), 1u) << "the drawing's points still make the TN surface";
+    std::remove(path.c_str());
+    std::remove(empty.c_str());
+}
+
 TEST(QuickForms, SurfaceFormSkipsTheBreaklinesUnlessAsked) {
     auto ed = panelEditor();
     PointGroup g;
