@@ -1,5 +1,5 @@
 // The property dialogs these commands open, in their least form until the dialog framework
-// brings them: opening one does nothing, and the command-line forms ("-ESPESSURA" and the
+// brings them: opening one does nothing, and the command-line forms ("-TIPOLINHA" and the
 // others, or any run without dialogs) do the work meanwhile.
 #include <string>
 
@@ -7,7 +7,6 @@
 
 namespace kz {
 
-void Editor::openLineweightDialog() {}                             // the lineweight dialog of ESPESSURA
 void Editor::openLinetypeDialog() {}                               // the linetype dialog of TIPOLINHA
 void Editor::openPointStyleEditor(const std::string& /*style*/) {} // the point style editor of ESTILOPONTO
 

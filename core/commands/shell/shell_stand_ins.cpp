@@ -1,6 +1,6 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// command palette, dialogs and inline edits, sheets, quick forms, point tables,
-// the stability alert, the style dialogs, the modules' setting commands and the AI assistant.
+// command palette, dialogs and inline edits, sheets, point tables,
+// the stability alert, the modules' setting commands and the AI assistant.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -36,18 +36,11 @@ void Editor::openLayerManager() {}
 void Editor::openHatchDialog() {}
 void Editor::openProfileDialog() {}
 void Editor::openSettings(int32_t /*page*/) {}
-void Editor::openFormDialog(const std::string& /*name*/) {}
 
 bool Editor::inBlockEditor() const { return !blockEditName.empty(); }
 void Editor::stabilityAlert() {}
 
-// No quick forms yet: every command asks on the command line.
-bool isFormCommand(const std::string& /*name*/) { return false; }
-
 void refreshPointTables(Editor& /*editor*/) {}
-
-// ESTILOCOTA and TIPOPONTO open their style dialogs, which are not built yet.
-std::unique_ptr<Command> makeStyleDialogCommands(const std::string& /*name*/) { return nullptr; }
 
 // NORMAS, VERIFICARPROJETO, IMPORTARNORMA, EXPORTARNORMA, VISUALIZADOR3D, MAPAFUNDO, ORTOFOTO,
 // ORTOFOTOS and DISTTOPO come with their modules (ESCALATL, TIPOLINHA and ESPESSURA are in

@@ -264,6 +264,8 @@ public:
     // Property dialogs of the property, style and surface commands (see the *_stand_ins.cpp files
     // of core/commands/layers and core/commands/survey).
     void openLineweightDialog();
+    void openLegendDialog();    // core/ui/forms
+    void openPointTypeDialog(); // core/ui/forms
     void openLinetypeDialog();
     void openPointStyleEditor(const std::string& style);
     void openSurfaceProps(int32_t surface); // index into the document's surfaces

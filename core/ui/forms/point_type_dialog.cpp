@@ -1,0 +1,60 @@
+// The dialog that chooses the symbol and size of every CAD point of the drawing, with a preview
+// of the symbol at four sizes.
+#include <memory>
+#include <string>
+
+#include "core/commands/api/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/aci_color.h"
+#include "core/document/model/document.h"
+#include "core/document/text/typed_values.h"
+#include "core/document/view/draw_entity.h"
+
+namespace kz {
+namespace {
+
+const char* const kSymbols[] = {"Ponto",       "X",        "Cruz +",    "Circulo",
+                                "Circulo + X", "Quadrado", "Triangulo", "Circulo + cruz"};
+
+int32_t symbolIndex(const std::string& name) {
+    for (int32_t i = 0; i < 8; ++i)
+        if (name == kSymbols[i]) return i;
+    return -1;
+}
+
+} // namespace
+
+void Editor::openPointTypeDialog() {
+    size_t count = 0;
+    for (const Entity& en : doc.entities)
+        if (en.type == 5) ++count;
+    auto d = std::make_unique<Dialog>();
+    d->title = "Estilo dos pontos CAD";
+    d->command = "TIPOPONTO";
+    d->width = 520;
+    d->subtitle = std::to_string(count) + " ponto(s) CAD no desenho (comando PONTO)";
+    std::vector<std::string> symbols = stringList(std::begin(kSymbols), std::end(kSymbols));
+    int32_t symbol = doc.pointDisplay < 0 ? 0 : doc.pointDisplay > 7 ? 7 : doc.pointDisplay;
+    d->fields.push_back(choiceField("Simbolo", symbols, symbols[size_t(symbol)]));
+    d->fields.push_back(numberField("Tamanho", doc.pointSize));
+    d->fields.push_back(
+        choiceField("Tamanho em", {"% da tela", "Unidades"}, doc.pointSizeAbsolute ? "Unidades" : "% da tela"));
+    d->preview = [](Editor&, Painter& p, Dialog& self, double x, double y, double, double h) {
+        int32_t s = symbolIndex(self.fields[0].value);
+        if (s < 0) s = 1;
+        for (int j = 0; j < 4; ++j) drawPointSymbol(p, s, x + 24 + 34 * j, y + h / 2, 8 + 4 * j, aciColor(7));
+    };
+    d->onOk = [](Editor& e, Dialog& self) {
+        int32_t s = symbolIndex(self.fields[0].value);
+        if (s >= 0) e.doc.pointDisplay = s;
+        double v = 0;
+        if (parseNum(self.fields[1].value, v) && v > 0) e.doc.pointSize = v;
+        e.doc.pointSizeAbsolute = self.fields[2].value == "Unidades";
+        e.modified = true;
+        e.print("Pontos CAD: " + self.fields[0].value + ", tamanho " + self.fields[1].value +
+                (e.doc.pointSizeAbsolute ? " unid." : " % da tela") + ".");
+    };
+    pushDialog(std::move(d));
+}
+
+} // namespace kz
