@@ -9,6 +9,5 @@ namespace kz {
 
 void Editor::openLineweightDialog() {}                             // the lineweight dialog of ESPESSURA
 void Editor::openLinetypeDialog() {}                               // the linetype dialog of TIPOLINHA
-void Editor::openPointStyleEditor(const std::string& /*style*/) {} // the point style editor of ESTILOPONTO
 
 } // namespace kz
