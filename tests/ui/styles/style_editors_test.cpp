@@ -2,6 +2,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/host/host.h"
 #include "core/paint/recording_painter.h"
 #include "tests/ui/panels/panel_support.h"
 
@@ -214,6 +215,27 @@ TEST(SurfaceStyleEditor, RenamingMovesEverySurfaceOfTheStyleInOneUndoStep) {
     EXPECT_EQ(ed->history.back(), "Estilo C atualizado.");
     ed->undo();
     EXPECT_EQ(ed->doc.surfaces[0].styleName, "A");
+}
+
+TEST(StyleCommands, OpenTheirEditorsWhenDialogsAreAllowed) {
+    auto ed = panelEditor();
+    Host host;
+    ed->host = &host;
+    ed->doc.surfaces.push_back(surfaceWithStyle("Padrao"));
+    ed->runCommand("EDITESTILO");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->title, "Editar estilo de superficie");
+    EXPECT_EQ(ed->dialogs.back()->subtitle, "1 superficie(s) usam este estilo");
+    ed->uiAction("dlg:cancel");
+    ed->runCommand("ESTILOPONTO");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->title, "Editar estilo de ponto");
+    ed->uiAction("dlg:cancel");
+    ed->runCommand("CONFIGURAR");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->title, "Configuracoes");
+    ed->uiAction("dlg:cancel");
+    ed->host = nullptr;
 }
 
 } // namespace
