@@ -409,7 +409,10 @@ void applySettingsDialog(Editor& ed, Dialog& d) {
     r.check(fDeclutter, "declutter");
     r.check(fDynDim, "dynDim");
     if (const std::string& look = r.value(fVisual); !look.empty())
-        ed.visual = look.rfind("Escuro", 0) == 0 ? 1 : look.find("preto") != std::string::npos ? 2 : 0;
+        storeSetting(ed, "visual",
+                     look.rfind("Escuro", 0) == 0                  ? "1"
+                         : look.find("preto") != std::string::npos ? "2"
+                                                                   : "0");
     r.check(fFerramentas, "ferramentas");
     r.checkUnlessZero(fAcentos, "acentos");
     r.checkUnlessZero(fPlacaVideo, "placavideo");
@@ -442,7 +445,7 @@ void applySettingsDialog(Editor& ed, Dialog& d) {
     r.check(fGrid, "grid");
     r.valid(fGridUnit, "gridUnit");
     r.valid(fGridMajor, "gridMajor");
-    ed.gridStyle = r.value(fGridStyle) == "Linhas" ? 1 : 0;
+    storeSetting(ed, "gridStyle", r.value(fGridStyle) == "Linhas" ? "1" : "0");
     r.check(fGridAdaptive, "gridAdaptive");
     r.check(fPolar, "polar");
     r.valid(fPolarInc, "polarInc");
@@ -450,12 +453,12 @@ void applySettingsDialog(Editor& ed, Dialog& d) {
     r.check(fOrtho, "ortho");
     if (ed.ortho) ed.polar = false;
     r.check(fOtrack, "otrack2");
-    ed.otrackPolar = r.value(fOtrackPolar) == "Todos os angulos polares";
+    storeSetting(ed, "otrackPolar", r.value(fOtrackPolar) == "Todos os angulos polares" ? "1" : "0");
     r.check(fOsnap, "osnap");
     int32_t modes = 0;
     for (size_t i = 0; i < 14; ++i)
         if (r.value(fFirstMode + i) == "1") modes |= kSnapModeBits[i];
-    ed.osmode = modes;
+    storeSetting(ed, "osmode", std::to_string(modes));
     r.valid(fAperture, "aperture");
     r.valid(fMarker, "marker");
     r.check(fSnapTip, "snapTip");
@@ -466,7 +469,7 @@ void applySettingsDialog(Editor& ed, Dialog& d) {
     r.valid(fPickbox, "pickbox2");
     r.option(fBg, "bg", backgroundOptions());
     r.valid(fCoordDec, "coordDec");
-    ed.angFormat = r.value(fAngFormat) == "Graus decimais" ? 1 : 0;
+    storeSetting(ed, "angFormat", r.value(fAngFormat) == "Graus decimais" ? "1" : "0");
 
     const bool saved = ed.saveSettings();
     ed.updateSnap();
