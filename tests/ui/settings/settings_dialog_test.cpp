@@ -7,6 +7,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "core/paint/recording_painter.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,26 @@ TEST(SettingsDialog, FocusStartsOnTheShownTab) {
     ed->dialogs.clear();
     openOn(*ed, 0);
     EXPECT_EQ(ed->editField, "1");
+}
+
+TEST(SettingsDialog, EveryTabPaintsAndTheSnapTabOffersMarkAll) {
+    auto ed = panelEditor();
+    FixedMetric metric;
+    RecPainter p(metric);
+    openOn(*ed, 2);
+    for (int tab = 0; tab < 13; ++tab) {
+        ed->dialogAction("dlg:tab:" + std::to_string(tab));
+        ed->paint(p);
+        EXPECT_EQ(ed->dialogs.back()->currentTab, tab);
+    }
+    bool markAll = false;
+    ed->dialogAction("dlg:tab:2");
+    ed->paint(p);
+    for (const HitRegion& h : ed->hitRegions)
+        if (h.action == "dlg:setall:18") markAll = true;
+    EXPECT_TRUE(markAll);
+    ed->dialogAction("dlg:setall:18");
+    for (size_t i = 18; i <= 31; ++i) EXPECT_EQ(ed->dialogs.back()->fields[i].value, "1");
 }
 
 TEST(SettingsDialog, TypedTextsAreParsedAndClampedThroughTheKeyTable) {
