@@ -118,6 +118,21 @@ TEST(PointStyleEditor, PreviewReadsTheTypedTexts) {
     EXPECT_TRUE(number);
 }
 
+TEST(PointStyleEditor, TheFormPaintsWithItsPreviewStrip) {
+    auto ed = panelEditor();
+    ed->uiAction("pros:psedit:Marcos");
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->paint(p);
+    bool sample = false;
+    for (const RecPainter::Op& op : p.ops())
+        if (op.text == "amostra") sample = true;
+    EXPECT_TRUE(sample);
+    ed->uiAction("pros:stedit:Padrao");
+    ed->paint(p);
+    EXPECT_EQ(ed->dialogs.size(), 2u);
+}
+
 Surface surfaceWithStyle(const std::string& style) {
     Surface s;
     s.styleName = style;
