@@ -20,11 +20,13 @@ std::unique_ptr<Command> cLinetype();
 std::unique_ptr<Command> cLinetypeScale();
 // ESTILOSUP: the style of the drawing's first surface.
 std::unique_ptr<Command> cSurfaceStyle();
+// EDITESTILO: the style editor for the first surface's style; without dialogs, as ESTILOSUP.
+std::unique_ptr<Command> cEditSurfaceStyle();
 // ESTILOPONTO: the active COGO point style.
 std::unique_ptr<Command> cPointStyle();
 
 // The family by canonical name: ESPESSURA, TIPOLINHA, ESCALATL, COR, PARACAMADA, CAMADA,
-// ESTILOSUP and ESTILOPONTO; nothing for any other name.
+// ESTILOSUP, EDITESTILO and ESTILOPONTO; nothing for any other name.
 std::unique_ptr<Command> makeLayerCommands(const std::string& name);
 
 // A colour answer of -CAMADA: a whole number 1..255 and nothing after it.

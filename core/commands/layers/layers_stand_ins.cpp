@@ -8,6 +8,5 @@
 namespace kz {
 
 void Editor::openLinetypeDialog() {}                               // the linetype dialog of TIPOLINHA
-void Editor::openPointStyleEditor(const std::string& /*style*/) {} // the point style editor of ESTILOPONTO
 
 } // namespace kz

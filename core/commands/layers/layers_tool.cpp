@@ -7,8 +7,11 @@ namespace {
 
 // One row per command of the family.
 constexpr CommandRow kLayerCommands[] = {
-    {"ESCALATL", cLinetypeScale}, {"TIPOLINHA", cLinetype}, {"ESPESSURA", cLineweight},   {"COR", cColor},
-    {"PARACAMADA", cToLayer},     {"CAMADA", cLayer},       {"ESTILOSUP", cSurfaceStyle}, {"ESTILOPONTO", cPointStyle},
+    {"ESCALATL", cLinetypeScale},      {"TIPOLINHA", cLinetype},
+    {"ESPESSURA", cLineweight},        {"COR", cColor},
+    {"PARACAMADA", cToLayer},          {"CAMADA", cLayer},
+    {"ESTILOSUP", cSurfaceStyle},      {"ESTILOPONTO", cPointStyle},
+    {"EDITESTILO", cEditSurfaceStyle},
 };
 
 } // namespace

@@ -35,7 +35,6 @@ void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /
 void Editor::openLayerManager() {}
 void Editor::openHatchDialog() {}
 void Editor::openProfileDialog() {}
-void Editor::openSettings(int32_t /*page*/) {}
 
 bool Editor::inBlockEditor() const { return !blockEditName.empty(); }
 void Editor::stabilityAlert() {}

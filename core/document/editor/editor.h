@@ -267,7 +267,10 @@ public:
     void openLegendDialog();    // core/ui/forms
     void openPointTypeDialog(); // core/ui/forms
     void openLinetypeDialog();
-    void openPointStyleEditor(const std::string& style);
+    // The point-style editor for the named style; with isNew a new style copying its values.
+    void openPointStyleEditor(const std::string& style, bool isNew = false);
+    // The surface-style editor, the same way.
+    void openStyleEditor(const std::string& style, bool isNew);
     void openSurfaceProps(int32_t surface); // index into the document's surfaces
     // The point group the SUPERFICIE quick form chose; the next SUPERFICIE takes it and clears it.
     std::string surfaceFormGroup;

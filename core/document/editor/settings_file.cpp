@@ -36,7 +36,7 @@ using Target = std::variant<bool Editor::*, int32_t Editor::*, double Editor::*,
                             std::vector<std::string> Editor::*, bool*, double*>;
 
 // A value failing its key's test leaves the setting unchanged.
-enum class Test : uint8_t { Any, Positive, NonNegative, AtLeastOne };
+enum class Test : uint8_t { Any, Positive, NonNegative, AtLeastOne, AtLeastTwo };
 
 enum class Special : uint8_t {
     None,
@@ -61,20 +61,20 @@ const std::vector<SettingKey>& keyTable() {
         {"snapY", &Editor::snapY, Test::Positive},
         {"grid", &Editor::grid},
         {"gridUnit", &Editor::gridUnit, Test::Positive},
-        {"gridMajor", &Editor::gridMajor, Test::AtLeastOne},
+        {"gridMajor", &Editor::gridMajor, Test::AtLeastOne, -kInf, 100},
         {"gridStyle", &Editor::gridStyle, Test::Any, 0, 1},
         {"gridAdaptive", &Editor::gridAdaptive},
         {"ortho", &Editor::ortho},
         {"polar", &Editor::polar},
-        {"polarInc", &Editor::polarInc, Test::Positive},
+        {"polarInc", &Editor::polarInc, Test::Positive, -kInf, 180},
         {"polarAdd", &Editor::polarAdd, Test::Any, -kInf, kInf, Special::List},
         {"osnap", &Editor::osnap},
         {"osmode", &Editor::osmode, Test::Any, -kInf, kInf, Special::Mask14},
         {"otrack2", &Editor::otrack2},
         {"otrackPolar", &Editor::otrackPolar},
-        {"aperture", &Editor::aperture, Test::Positive},
-        {"marker", &Editor::marker, Test::Positive},
-        {"pickbox2", &Editor::pickbox2, Test::Positive},
+        {"aperture", &Editor::aperture, Test::AtLeastTwo, -kInf, 40},
+        {"marker", &Editor::marker, Test::AtLeastTwo, -kInf, 20},
+        {"pickbox2", &Editor::pickbox2, Test::AtLeastTwo, -kInf, 20},
         {"snapTip", &Editor::snapTip},
         {"dyn", &Editor::dyn},
         {"dynFormat", &Editor::dynFormat, Test::Any, 0, 2},
@@ -147,6 +147,7 @@ bool passes(Test test, double number) {
     case Test::Positive: return number > 0;
     case Test::NonNegative: return number >= 0;
     case Test::AtLeastOne: return number >= 1;
+    case Test::AtLeastTwo: return number >= 2;
     case Test::Any: break;
     }
     return true;
@@ -323,6 +324,30 @@ std::string formatSettingNumber(double value) {
 double settingNumber(std::string_view s) {
     double v = leadingNumber(s);
     return std::isfinite(v) ? v : 0;
+}
+
+namespace {
+
+const SettingKey* findKey(std::string_view key) {
+    for (const SettingKey& k : keyTable())
+        if (key == k.name) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+bool storeSetting(Editor& ed, std::string_view key, const std::string& value) {
+    const SettingKey* k = findKey(key);
+    if (!k) return false;
+    applyValue(ed, *k, value);
+    return true;
+}
+
+std::string settingValue(const Editor& ed, std::string_view key) {
+    const SettingKey* k = findKey(key);
+    if (!k || k->special == Special::Secret) return {};
+    bool leftOut = false;
+    return valueText(ed, *k, leftOut);
 }
 
 uint32_t accentColorOf(int32_t accent) {

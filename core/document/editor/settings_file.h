@@ -9,6 +9,8 @@
 // in kz::ProcessState: "acentos", "station" and "desenhos2d3d".
 namespace kz {
 
+class Editor;
+
 inline constexpr const char* kSettingsHeader = "# Gardelmoran 3D - configuracoes (gerado automaticamente)";
 
 // Marks a service key written protected: the prefix, then the protected bytes in base64.
@@ -25,6 +27,12 @@ std::string formatSettingNumber(double value);
 // The longest leading decimal number of a value, blanks before it skipped, as C's atof reads
 // it but never "nan", "inf" or a hexadecimal number; 0 when there is none or it overflows.
 double settingNumber(std::string_view value);
+
+// Stores a value text into the setting of a key exactly as reading config.ini does: the key's
+// test, clamp and special handling apply. False for a key that is not in the table.
+bool storeSetting(Editor& ed, std::string_view key, const std::string& value);
+// The value text config.ini would hold for a key; empty for a service key or an unknown key.
+std::string settingValue(const Editor& ed, std::string_view key);
 
 // Accent colour word of the "accent" setting: blue, green, orange, purple, red (clamped 0..4).
 uint32_t accentColorOf(int32_t accent);

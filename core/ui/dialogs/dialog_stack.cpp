@@ -17,6 +17,8 @@ void Editor::pushDialog(std::unique_ptr<Dialog> dialog) {
     if (dialog->kind == 0) {
         for (size_t i = 0; i < dialog->fields.size(); ++i) {
             const int32_t k = dialog->fields[i].kind;
+            // Typing must never edit a field on a tab that is not shown.
+            if (!dialog->tabs.empty() && dialog->fields[i].tab != dialog->currentTab) continue;
             if (k == DialogField::kNumber || k == DialogField::kText || k == DialogField::kFile) {
                 editMode = 3;
                 editField = std::to_string(i);

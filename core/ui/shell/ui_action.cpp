@@ -8,6 +8,7 @@
 #include "core/commands/api/command.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 
 namespace kz {
 
@@ -46,6 +47,23 @@ bool Editor::uiAction(const std::string& action) {
     const std::string_view a = action;
     if (startsWith(a, "dlg:")) {
         dialogAction(action);
+        return true;
+    }
+    // The style lists' chips: edit a style, or start a new one from the current or first style.
+    if (a == "pros:psnew") {
+        openPointStyleEditor(doc.currentPointStyle, true);
+        return true;
+    }
+    if (startsWith(a, "pros:psedit:")) {
+        openPointStyleEditor(std::string(a.substr(12)), false);
+        return true;
+    }
+    if (a == "pros:stnew") {
+        openStyleEditor(doc.surfaces.empty() ? std::string("Padrao") : doc.surfaces.front().styleName, true);
+        return true;
+    }
+    if (startsWith(a, "pros:stedit:")) {
+        openStyleEditor(std::string(a.substr(12)), false);
         return true;
     }
     if (startsWith(a, "rp:")) {
