@@ -274,6 +274,18 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
         ++ed.displayStamp;
         return true;
     }
+    if (startsWith(a, "rp:prop:")) {
+        // "rp:prop:" key "=" value: the value goes into the edit box, wholly selected.
+        const std::string rest = a.substr(8);
+        const size_t eq = rest.find('=');
+        if (eq == std::string::npos) return true;
+        ed.editMode = 2;
+        ed.editField = rest.substr(0, eq);
+        ed.editText = rest.substr(eq + 1);
+        ed.editReplace = true;
+        ++ed.displayStamp;
+        return true;
+    }
     if (startsWith(a, "rp:layer") || startsWith(a, "rp:lw") || startsWith(a, "rp:color") ||
         startsWith(a, "rp:dimstyle"))
         return pickListAction(ed, a);

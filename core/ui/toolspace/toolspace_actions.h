@@ -8,7 +8,7 @@ class Editor;
 // The Toolspace's actions: tree toggles ("tog:", "pros:tog:"), the layer switches ("lay-on:",
 // "lay-cur:"), zooms to objects ("zsurf:", "zal:", "zpts", "zpt:"), the Prospector's object
 // actions ("pros:...") and the choice lists the side panels open ("rp:layer", "rp:lw",
-// "rp:color", "rp:dimstyle"). True when the action was one of them.
+// "rp:color", "rp:dimstyle") and the property grid's in-place edit ("rp:prop:"). True when the action was one of them.
 bool toolspaceAction(Editor& editor, const std::string& action);
 
 // The choice lists; each opens a list or the colour picker whose pick changes the drawing.

@@ -3,6 +3,7 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/ui/theme/ui_theme.h"
+#include "core/ui/toolspace/property_row.h"
 #include "core/ui/toolspace/tool_tree.h"
 #include "core/ui/toolspace/toolspace_actions.h"
 #include "core/ui/toolspace/toolspace_rows.h"
@@ -283,6 +284,55 @@ TEST_F(ToolspaceTest, LabelsShortenAtCharacterBoundaries) {
         }
     }
     EXPECT_EQ(fitText(metric, "Ab", 12, 1, 4, ".."), "Ab");
+}
+
+TEST_F(ToolspaceTest, PropertyRowEditsInPlaceThroughItsRegion) {
+    auto ed = toolspaceEditor(1);
+    FixedMetric metric;
+    RecPainter p(metric);
+    EXPECT_DOUBLE_EQ(drawPropertyRow(*ed, p, 900, 300, 280, {"Camada", "Vias", "layer", "", 0}), 325);
+    const HitRegion* h = findHit(*ed, "rp:prop:layer=Vias");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->tooltip, "Clique para editar");
+    EXPECT_TRUE(ed->uiClick(h->x + 5, h->y + 5));
+    EXPECT_EQ(ed->editMode, 2);
+    EXPECT_EQ(ed->editField, "layer");
+    EXPECT_EQ(ed->editText, "Vias");
+    EXPECT_TRUE(ed->editReplace);
+    // While edited the row shows the edit text, not its value.
+    ed->editText = "Lotes";
+    RecPainter again(metric);
+    drawPropertyRow(*ed, again, 900, 300, 280, {"Camada", "Vias", "layer", "", 0});
+    EXPECT_NE(findText(again, "Lotes"), nullptr);
+    EXPECT_EQ(findText(again, "Vias"), nullptr);
+    // Neither key nor action: inert.
+    ed->hitRegions.clear();
+    RecPainter inert(metric);
+    drawPropertyRow(*ed, inert, 900, 400, 280, {"Tipo", "Linha", "", "", 0});
+    EXPECT_TRUE(ed->hitRegions.empty());
+    EXPECT_EQ(findText(inert, "Linha")->color, uiPalette().textDim);
+}
+
+TEST_F(ToolspaceTest, PickListsIgnoreIndicesOutsideTheirListOrATargetGone) {
+    auto ed = toolspaceEditor(1);
+    Document& doc = ed->doc;
+    doc.surfaceStyles = {SurfaceStyle{}};
+    doc.surfaces.push_back(Surface{});
+    ASSERT_TRUE(ed->uiAction("pros:sstyle:0"));
+    ASSERT_FALSE(ed->dialogs.empty());
+    auto pick = ed->dialogs.back()->onPick;
+    doc.surfaces.clear();
+    pick(0);
+    pick(-1);
+    EXPECT_TRUE(ed->history.empty() || !printed(*ed, "Estilo Padrao aplicado."));
+    // The lineweight list starts with ByLayer and the default; entry 2 is the first standard.
+    Entity e;
+    e.id = 77;
+    doc.entities.push_back(e);
+    ed->selection = {77};
+    ASSERT_TRUE(ed->uiAction("rp:lw"));
+    ed->dialogs.back()->onPick(2);
+    EXPECT_EQ(doc.entities[0].lineweight, 0);
 }
 
 } // namespace
