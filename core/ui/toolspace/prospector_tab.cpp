@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/platform_records.h"
+#include "core/document/model/point_group_count.h"
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
@@ -146,14 +147,8 @@ void drawPoints(ToolspaceRows& r) {
     for (size_t i = 0; i < doc.pointGroups.size(); ++i) {
         const PointGroup& g = doc.pointGroups[i];
         anyAll = anyAll || g.allPoints;
-        // Only the groups drawn open pay for counting their points.
-        const bool open = r.editor.prospectorExpanded.count("grp/" + g.name) != 0;
-        std::string count;
-        if (r.visible(26) || open) {
-            size_t n = 0;
-            for (const CogoPoint& pt : doc.points) n += g.contains(pt) ? 1 : 0;
-            count = std::to_string(n);
-        }
+        // Only a group row in view pays for counting its points.
+        const std::string count = r.visible(26) ? std::to_string(countGroupPoints(g, doc.points)) : std::string();
         if (!r.node(1, "grp/" + g.name, g.name, g.allPoints ? "PLANILHA" : "IMPPONTOS", count,
                     g.visible ? pal.green : pal.textDim))
             continue;
