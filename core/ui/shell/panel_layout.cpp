@@ -57,7 +57,16 @@ void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, doub
         stamp.i64(i);
         stamp.i64(!overDrawing);
         stamp.i64(hovered);
-        if (i == 0) stamp.i64(m.x < L && m.y >= T && m.y <= toolspaceContentTop);
+        if (i == 0) {
+            // The Toolspace also shows the drawing's lists, its own tab and scroll, and the
+            // running command's row.
+            stamp.i64(m.x < L && m.y >= T && m.y <= toolspaceContentTop);
+            stamp.u64(documentStamp);
+            stamp.i64(toolspaceTab);
+            stamp.i64(ferramentas);
+            stamp.f64(leftPanelScroll);
+            stamp.i64(activeCommand != nullptr);
+        }
         const Box& r = rects[i];
         if (screen.beginSlotCache(i, stamp.value, r.xmin, r.ymin, r.xmax - r.xmin, r.ymax - r.ymin)) {
             hitRegions.insert(hitRegions.end(), panelHitRegions[i].begin(), panelHitRegions[i].end());

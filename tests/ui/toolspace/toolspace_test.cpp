@@ -335,5 +335,35 @@ TEST_F(ToolspaceTest, PickListsIgnoreIndicesOutsideTheirListOrATargetGone) {
     EXPECT_EQ(doc.entities[0].lineweight, 0);
 }
 
+TEST_F(ToolspaceTest, ScrollRangeFollowsTheContentAndRegionsStayInTheContentBand) {
+    auto ed = toolspaceEditor(2);
+    ed->doc.layers.clear();
+    for (int32_t i = 0; i < 30; ++i) {
+        std::string name = "L";
+        name += std::to_string(i);
+        ed->doc.layers.push_back(Layer{name, 7, true});
+    }
+    ed->leftPanelScroll = 1000;
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawToolspace(p);
+    // 6 top margin + button 36 + captions 12 + 30 rows of 27, less the 540-pixel band, plus 20.
+    EXPECT_DOUBLE_EQ(ed->leftPanelScrollLimit, 6 + 48 + 30 * 27 - 540 + 20);
+    EXPECT_DOUBLE_EQ(ed->leftPanelScroll, ed->leftPanelScrollLimit);
+    const double C = ed->topBandHeight + 58;
+    for (const HitRegion& h : ed->hitRegions)
+        if (h.action.rfind("lay-", 0) == 0) {
+            EXPECT_GE(h.y, C) << h.action;
+            EXPECT_LE(h.y + h.h, 800 - 26 + 1e-9) << h.action;
+        }
+    // The clamp takes effect on the next frame, which shows the end of the list.
+    ed->hitRegions.clear();
+    RecPainter again(metric);
+    ed->drawToolspace(again);
+    EXPECT_EQ(findHit(*ed, "cmd:CAMADA"), nullptr); // scrolled out of the band
+    EXPECT_NE(findHit(*ed, "lay-cur:L29"), nullptr);
+    EXPECT_FALSE(ed->hitClip.valid());
+}
+
 } // namespace
 } // namespace kz::test
