@@ -19,6 +19,12 @@ void toggleKey(std::set<std::string>& set, const std::string& key) {
     if (!set.erase(key)) set.insert(key);
 }
 
+// Hands the action to a command of the same job; the action is then taken.
+bool runs(Editor& ed, const char* command) {
+    ed.runCommand(command);
+    return true;
+}
+
 void changed(Editor& ed) {
     ed.modified = true;
     ++ed.documentStamp;
@@ -142,8 +148,8 @@ bool prospectorAction(Editor& ed, const std::string& a) {
         if (i >= 0 && size_t(i) < doc.surfaces.size()) ed.openSurfaceProps(i);
         return true;
     }
-    if (startsWith(a, "pros:stedit:")) return ed.runCommand("EDITESTILO"), true;
-    if (a == "pros:stnew") return ed.runCommand("EDITESTILO"), true;
+    if (startsWith(a, "pros:stedit:")) return runs(ed, "EDITESTILO");
+    if (a == "pros:stnew") return runs(ed, "EDITESTILO");
     if (startsWith(a, "pros:stdup:")) {
         duplicateStyle(ed, doc.surfaceStyles, arg(11), "Estilo duplicado: ");
         return true;
@@ -152,7 +158,7 @@ bool prospectorAction(Editor& ed, const std::string& a) {
         deleteSurfaceStyle(ed, arg(11));
         return true;
     }
-    if (startsWith(a, "pros:sxml:")) return ed.runCommand("EXPLANDXML"), true;
+    if (startsWith(a, "pros:sxml:")) return runs(ed, "EXPLANDXML");
     if (a == "pros:gall") {
         const bool has = std::any_of(doc.pointGroups.begin(), doc.pointGroups.end(),
                                      [](const PointGroup& g) { return g.allPoints; });
@@ -166,7 +172,7 @@ bool prospectorAction(Editor& ed, const std::string& a) {
         }
         return true;
     }
-    if (a == "pros:gnew") return ed.runCommand("PLANILHA"), true;
+    if (a == "pros:gnew") return runs(ed, "PLANILHA");
     if (startsWith(a, "pros:psedit:")) {
         ed.openPointStyleEditor(arg(12));
         return true;
@@ -192,13 +198,13 @@ bool prospectorAction(Editor& ed, const std::string& a) {
         deletePointStyle(ed, arg(11));
         return true;
     }
-    if (a == "pros:legend") return ed.runCommand("LEGENDA"), true;
+    if (a == "pros:legend") return runs(ed, "LEGENDA");
     if (a == "pros:legtog") {
         doc.legend.shown = !doc.legend.shown;
         changed(ed);
         return true;
     }
-    if (a == "pros:utm") return ed.runCommand("MAPCORD"), true;
+    if (a == "pros:utm") return runs(ed, "MAPCORD");
     if (startsWith(a, "pros:g")) {
         const size_t colon = a.rfind(':');
         if (colon > 5)
