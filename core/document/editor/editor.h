@@ -611,6 +611,8 @@ public:
     void layoutUi(Painter& screen, Painter& chrome, double x, double y, double w, double h);
     std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
     double toolspaceContentTop = 0;            // the Toolspace's header ends here
+    // Collapsed headers of the tool tree and expanded nodes of the object tree; kept for the run.
+    std::set<std::string> toolCollapsed, prospectorExpanded;
     void drawToolspace(Painter& painter);
     void drawRightPanel(Painter& painter);
     void drawTopBar(Painter& painter);

@@ -56,7 +56,8 @@ void normalise(std::vector<Span>& spans) {
     std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
     size_t out = 0;
     for (const Span& s : spans) {
-        if (out > 0 && s.lo <= spans[out - 1].hi + 1) spans[out - 1].hi = std::max(spans[out - 1].hi, s.hi);
+        if (out > 0 && int64_t(s.lo) <= int64_t(spans[out - 1].hi) + 1)
+            spans[out - 1].hi = std::max(spans[out - 1].hi, s.hi);
         else spans[out++] = s;
     }
     spans.resize(out);
@@ -81,6 +82,29 @@ bool numberInRanges(std::string_view text, int32_t number) {
     bool found = false;
     forEachItem(text, [&](Span s) { found = found || (number >= s.lo && number <= s.hi); });
     return found;
+}
+
+NumberRangeSet readNumberRanges(std::string_view text) {
+    std::vector<Span> spans;
+    forEachItem(text, [&](Span s) { spans.push_back(s); });
+    normalise(spans);
+    NumberRangeSet set;
+    for (const Span& s : spans) {
+        set.bounds.push_back(s.lo);
+        set.bounds.push_back(s.hi);
+    }
+    return set;
+}
+
+bool NumberRangeSet::holds(int32_t number) const {
+    // The first pair whose hi is not below the number is the only one that can hold it.
+    size_t lo = 0, hi = bounds.size() / 2;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (bounds[2 * mid + 1] < number) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo < bounds.size() / 2 && bounds[2 * lo] <= number;
 }
 
 std::string numberRangesText(std::vector<int32_t>& numbers) {

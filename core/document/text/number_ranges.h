@@ -14,6 +14,14 @@ namespace kz {
 // True when an item equals the number or a range item holds it. An empty text holds nothing.
 bool numberInRanges(std::string_view text, int32_t number);
 
+// A range text read once, for testing many numbers against it: the same answers as
+// numberInRanges on the text it was read from.
+struct NumberRangeSet {
+    std::vector<int32_t> bounds; // lo, hi pairs, sorted and merged
+    bool holds(int32_t number) const;
+};
+NumberRangeSet readNumberRanges(std::string_view text);
+
 // Sorts and deduplicates numbers in place and writes them canonically: ascending,
 // comma-separated, runs of three or more as "first-last", runs of two as two numbers.
 std::string numberRangesText(std::vector<int32_t>& numbers);

@@ -8,6 +8,7 @@
 #include "core/geometry/base/fnv_hash.h"
 #include "core/paint/painter.h"
 #include "core/ui/theme/ui_theme.h"
+#include "core/ui/toolspace/toolspace_panel.h"
 #include "core/ui/widgets/widgets.h"
 
 namespace kz {
@@ -56,7 +57,16 @@ void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, doub
         stamp.i64(i);
         stamp.i64(!overDrawing);
         stamp.i64(hovered);
-        if (i == 0) stamp.i64(m.x < L && m.y >= T && m.y <= toolspaceContentTop);
+        if (i == 0) {
+            // The Toolspace also shows the drawing's lists, its own tab and scroll, and the
+            // running command's row.
+            stamp.i64(m.x < L && m.y >= T && m.y <= toolspaceContentTop);
+            stamp.u64(documentStamp);
+            stamp.i64(toolspaceTab);
+            stamp.i64(ferramentas);
+            stamp.f64(leftPanelScroll);
+            stamp.i64(activeCommand != nullptr);
+        }
         const Box& r = rects[i];
         if (screen.beginSlotCache(i, stamp.value, r.xmin, r.ymin, r.xmax - r.xmin, r.ymax - r.ymin)) {
             hitRegions.insert(hitRegions.end(), panelHitRegions[i].begin(), panelHitRegions[i].end());
@@ -70,18 +80,10 @@ void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, doub
     }
 }
 
-// The panels whose content comes later draw their empty body, so that the reserved room reads as
-// a panel and not as a hole in the drawing.
-void Editor::drawToolspace(Painter& p) {
-    const double L = panel ? panelW : 30.0;
-    const double top = topBandHeight, bottom = windowHeight - statusBarHeight;
-    p.fillRect(0, top, L, bottom - top, uiPalette().panelFill);
-    p.fillRect(L - 1, top, 1, bottom - top, uiPalette().rule);
-    toolspaceContentTop = top + 28;
-    if (panel) drawGlassBar(p, 0, top, L - 1, 28);
-    addHit(0, top, L, 28, "panel", panel ? "Fechar painel" : "Abrir painel");
-}
+void Editor::drawToolspace(Painter& p) { drawToolspacePanel(*this, p); }
 
+// The right panel, whose content comes later, draws its empty body, so that the reserved room
+// reads as a panel and not as a hole in the drawing.
 void Editor::drawRightPanel(Painter& p) {
     const double R = rightPanel ? rightPanelWidth : 30.0;
     const double x = windowWidth - R, top = topBandHeight, bottom = windowHeight - statusBarHeight;

@@ -9,6 +9,7 @@
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/ui/toolspace/toolspace_actions.h"
 
 namespace kz {
 
@@ -66,6 +67,8 @@ bool Editor::uiAction(const std::string& action) {
         openStyleEditor(std::string(a.substr(12)), false);
         return true;
     }
+    // The choice lists of the side panels and the Toolspace's own actions live with the Toolspace.
+    if (toolspaceAction(*this, action)) return true;
     if (startsWith(a, "rp:")) {
         if (a == "rp:panel") rightPanel = !rightPanel;
         else if (startsWith(a, "rp:tab:")) {

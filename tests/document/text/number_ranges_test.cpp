@@ -32,7 +32,14 @@ TEST(NumberRanges, Membership) {
         {"1-99999999999", 2147483647, true},
         {"99999999999", -1, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(numberInRanges(c.text, c.number), c.in) << '"' << c.text << "\" " << c.number;
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberInRanges(c.text, c.number), c.in) << '"' << c.text << "\" " << c.number;
+        EXPECT_EQ(readNumberRanges(c.text).holds(c.number), c.in) << "read once: \"" << c.text << "\" " << c.number;
+    }
+    // Ranges reaching the top of the number range merge without overflow.
+    const NumberRangeSet top = readNumberRanges("1-99999999999,5-99999999999,3");
+    EXPECT_TRUE(top.holds(2147483647));
+    EXPECT_FALSE(top.holds(0));
 }
 
 TEST(NumberRanges, CanonicalText) {
