@@ -10,7 +10,6 @@
 
 namespace kz {
 
-bool Editor::paletteKey(Key /*key*/) { return false; } // no command palette yet
 bool Editor::dialogTextNewline() { return false; }
 
 void Editor::openPlotDialog() {}

@@ -8,6 +8,8 @@
 #include "core/commands/api/command.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/ui/palette/palette_index.h"
+#include "core/ui/panels/right/property_inline_edit.h"
 
 namespace kz {
 
@@ -59,6 +61,8 @@ bool Editor::uiAction(const std::string& action) {
         else if (startsWith(a, "rp:run:")) {
             print("Comando: " + std::string(a.substr(7)));
             runCommand(std::string(a.substr(7)));
+        } else if (startsWith(a, "rp:prop:")) {
+            beginPropertyEdit(*this, std::string(a.substr(8)));
         } else if (startsWith(a, "rp:opt:")) {
             submitLine(std::string(a.substr(7)));
             pumpQueuedInputs();
@@ -156,6 +160,12 @@ bool Editor::uiAction(const std::string& action) {
         openCommandPalette("");
         return true;
     }
+    if (startsWith(a, "pal:run:")) {
+        paletteSelection = std::max(0, leadingIndex(a.substr(8)));
+        runPaletteChoice(*this);
+        return true;
+    }
+    if (a == "pal:box") return true; // a click on the palette stays in it
     if (a == "start:hide") {
         startScreenDismissed = true;
         ++displayStamp;
