@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct RankCase {
     std::vector<std::string> recent;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
 
 class PaletteRankTest : public ::testing::TestWithParam<RankCase> {};
 

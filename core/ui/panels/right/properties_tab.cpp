@@ -2,6 +2,9 @@
 #include <algorithm>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/geometry/base/fnv_hash.h"
+#include "core/host/process_state.h"
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/panels/command_tooltip.h"
@@ -44,6 +47,36 @@ void drawRow(Editor& ed, Painter& p, const PropertyRow& r, double cx, double cw,
     else if (!r.action.empty()) ed.addHit(cx, y, cw, 25, r.action, "");
 }
 
+// The rows of the last gathering and what they were gathered from: hover and scroll redraw the
+// panel often, the selection and the drawing change seldom.
+struct PropertyRowsCache {
+    uint64_t key = 0;
+    bool filled = false;
+    std::vector<PropertyRow> rows;
+};
+
+const std::vector<PropertyRow>& cachedProperties(const Editor& ed) {
+    Fnv64 h;
+    h.u64(uint64_t(reinterpret_cast<uintptr_t>(&ed.doc)));
+    h.u64(ed.documentStamp);
+    h.u64(uint64_t(ed.revision));
+    h.i64(int64_t(ed.selection.size()));
+    for (int32_t id : ed.selection) h.i64(id);
+    h.f64(ed.polarInc);
+    h.f64(ed.snapX);
+    h.f64(ed.gridUnit);
+    h.i64(ed.coordDec);
+    h.i64(ed.doc.entities.size());
+    h.f64(ed.doc.labelHeight);
+    PropertyRowsCache& c = processCache<PropertyRowsCache>(processState().propertyRows);
+    if (!c.filled || c.key != h.value) {
+        c.rows = gatherProperties(ed);
+        c.key = h.value;
+        c.filled = true;
+    }
+    return c.rows;
+}
+
 } // namespace
 
 void drawPropertiesTab(Editor& ed, Painter& p, double x, double w, double yc) {
@@ -55,7 +88,7 @@ void drawPropertiesTab(Editor& ed, Painter& p, double x, double w, double yc) {
     double y = yc + 10 - ed.rightPanelScroll;
     double bx = cx;
     bool inButtons = false;
-    for (const PropertyRow& r : gatherProperties(ed)) {
+    for (const PropertyRow& r : cachedProperties(ed)) {
         if (inButtons && r.kind != PropertyRow::Button) {
             y += 36;
             inButtons = false;

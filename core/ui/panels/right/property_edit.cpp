@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document/editor/editor.h"
@@ -20,11 +21,11 @@ bool knownPattern(const Document& doc, const std::string& upper) {
     return isBuiltinHatchPattern(upper) || doc.meta.count(kDxfPatternKey + upper) > 0;
 }
 
-// The ids of the selection that are of one object kind (2 point, 3 surface, 4 alignment).
-std::vector<int32_t> selectedOfKind(const Editor& ed, int32_t kind) {
-    std::vector<int32_t> out;
-    for (int32_t id : ed.selection)
-        if (ed.doc.kindOfId(id) == kind) out.push_back(id);
+// The selected members of one object list, walked once.
+template <class List> std::vector<size_t> selectedIn(const Editor& ed, const List& list) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].id != 0 && ed.selection.count(list[i].id)) out.push_back(i);
     return out;
 }
 
@@ -53,7 +54,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
     if (key.size() >= 4 && key[2] == ':') {
         const std::string prefix = key.substr(0, 3), sub = key.substr(3);
         if (prefix == "pt:") {
-            const std::vector<int32_t> ids = selectedOfKind(*this, 2);
+            const std::vector<size_t> ids = selectedIn(*this, doc.points);
             if (ids.empty()) return;
             if (sub != "desc") {
                 // The point number is an int32: a value beyond it is refused, not wrapped.
@@ -65,9 +66,8 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
                 if (sub != "num" && sub != "x" && sub != "y" && sub != "z") return;
             }
             pushUndo();
-            for (int32_t id : ids) {
-                CogoPoint* p = doc.findPoint(id);
-                if (!p) continue;
+            for (size_t i : ids) {
+                CogoPoint* p = &doc.points[i];
                 if (sub == "desc") p->description = value;
                 else if (sub == "num") p->number = int32_t(std::trunc(n));
                 else if (sub == "x") p->easting = n;
@@ -75,20 +75,18 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
                 else p->elevation = n;
             }
         } else if (prefix == "sf:") {
-            const std::vector<int32_t> ids = selectedOfKind(*this, 3);
+            const std::vector<size_t> ids = selectedIn(*this, doc.surfaces);
             if (ids.empty() || sub != "name" || value.empty()) return;
             pushUndo();
-            for (int32_t id : ids)
-                if (Surface* s = doc.findSurface(id)) s->name = value;
+            for (size_t i : ids) doc.surfaces[i].name = value;
         } else if (prefix == "al:") {
-            const std::vector<int32_t> ids = selectedOfKind(*this, 4);
+            const std::vector<size_t> ids = selectedIn(*this, doc.alignments);
             const bool ok =
                 (sub == "name" && !value.empty()) || (sub == "sta0" && valid) || (sub == "tick" && valid && n > 0);
             if (ids.empty() || !ok) return;
             pushUndo();
-            for (int32_t id : ids) {
-                Alignment* a = doc.findAlignment(id);
-                if (!a) continue;
+            for (size_t i : ids) {
+                Alignment* a = &doc.alignments[i];
                 if (sub == "name") a->name = value;
                 else if (sub == "tick") a->stationInterval = n;
                 else {
@@ -104,7 +102,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
         return;
     }
 
-    std::vector<Entity*> targets = selectedEntities();
+    const std::vector<size_t> targets = selectedIn(*this, std::as_const(doc.entities));
     if (targets.empty()) return;
     std::string typed = value;
     if (key == "hpat") {
@@ -118,15 +116,14 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
         return;
     }
     // Edit copies first, so that one undo step is taken only when some entity really changes.
-    std::vector<std::pair<int32_t, Entity>> changed;
-    for (Entity* e : targets) {
-        Entity copy = *e;
-        if (applyEntityProperty(copy, key, typed, n, valid)) changed.emplace_back(e->id, std::move(copy));
+    std::vector<std::pair<size_t, Entity>> changed;
+    for (size_t i : targets) {
+        Entity copy = std::as_const(doc.entities)[i];
+        if (applyEntityProperty(copy, key, typed, n, valid)) changed.emplace_back(i, std::move(copy));
     }
     if (changed.empty()) return;
     pushUndo();
-    for (auto& [id, copy] : changed)
-        if (Entity* stored = doc.findEntity(id)) *stored = std::move(copy);
+    for (auto& [i, copy] : changed) doc.entities[i] = std::move(copy);
     modified = true;
     ++documentStamp;
 }

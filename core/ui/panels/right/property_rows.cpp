@@ -1,6 +1,7 @@
 // What the properties grid lists for the drawing, one COGO object or a set of entities.
 #include "core/ui/panels/right/property_rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -185,7 +186,7 @@ void entityBlock(const Editor& ed, const std::vector<const Entity*>& es, Rows& r
     std::string layer = first.layer, linetype = first.linetype;
     int32_t color = first.color, lineweight = first.lineweight;
     bool sameType = true, mixedLinetype = false, mixedLineweight = false, allPoints = true, anyLined = false;
-    std::map<std::string, int32_t> perType;
+    int32_t perTypeCount[EntInsert + 2] = {};
     double length = 0, area = 0;
     int32_t joinable = 0;
     bool explodable = false;
@@ -197,7 +198,7 @@ void entityBlock(const Editor& ed, const std::vector<const Entity*>& es, Rows& r
         if (e->type != first.type) sameType = false;
         if (e->type != EntPoint) allPoints = false;
         if (e->type != EntText && e->type != EntPoint) anyLined = true;
-        ++perType[entityTypeName(e->type)];
+        ++perTypeCount[e->type >= 0 && e->type <= EntInsert ? e->type : EntInsert + 1];
         if (e->type != EntText && e->type != EntPoint && e->type != EntDimension) length += e->length();
         if (e->type == EntCircle) area += kPi * e->radius * e->radius;
         if (e->type == EntPolyline && e->closed) area += closedPolylineArea(*e);
@@ -210,6 +211,9 @@ void entityBlock(const Editor& ed, const std::vector<const Entity*>& es, Rows& r
     } else {
         r.section(std::to_string(es.size()) + " objetos" +
                   (sameType ? std::string(" (") + entityTypeName(first.type) + ")" : std::string()));
+        std::map<std::string, int32_t> perType; // by name, in byte order
+        for (int32_t t = 0; t <= EntInsert + 1; ++t)
+            if (perTypeCount[t]) perType[entityTypeName(t > EntInsert ? EntPoint : t)] += perTypeCount[t];
         for (const auto& [name, n] : perType) r.row("  " + name, std::to_string(n));
     }
     r.section("Geral");
@@ -261,15 +265,23 @@ void objectActions(Rows& r) {
 
 std::vector<PropertyRow> gatherProperties(const Editor& ed) {
     Rows r;
+    // One walk over each list with a set lookup: looking every selected id up by itself would be
+    // quadratic for a large selection.
+    const Document& doc = ed.doc;
     std::vector<const Entity*> entities;
     std::vector<int32_t> objects;
-    for (int32_t id : ed.selection) {
-        const int32_t kind = ed.doc.kindOfId(id);
-        if (kind == 1) {
-            if (const Entity* e = ed.doc.findEntity(id)) entities.push_back(e);
-        } else if (kind >= 2 && kind <= 4) {
-            objects.push_back(id);
-        }
+    if (!ed.selection.empty()) {
+        for (const Entity& e : doc.entities.items())
+            if (e.id != 0 && ed.selection.count(e.id)) entities.push_back(&e);
+        std::sort(entities.begin(), entities.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });
+        const auto take = [&](const auto& list) {
+            for (const auto& o : list)
+                if (o.id != 0 && ed.selection.count(o.id)) objects.push_back(o.id);
+        };
+        take(doc.points);
+        take(doc.surfaces);
+        take(doc.alignments);
+        std::sort(objects.begin(), objects.end());
     }
     if (!objects.empty()) objectsBlock(ed, objects, r);
     if (!entities.empty()) entityBlock(ed, entities, r);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct Case {
     std::string printed; // the last history line expected, empty for none new
     bool undo = true;    // one snapshot taken
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class PropertyEditTest : public ::testing::TestWithParam<Case> {
 protected:
