@@ -1,5 +1,5 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// command palette, dialogs and inline edits, sheets, quick forms, point tables,
+// dialogs and inline edits, sheets, quick forms, point tables,
 // the stability alert, the style dialogs, the modules' setting commands and the AI assistant.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"

@@ -9,6 +9,7 @@
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/ui/palette/palette_index.h"
+#include "core/ui/panels/right/property_choices.h"
 #include "core/ui/panels/right/property_inline_edit.h"
 
 namespace kz {
@@ -51,6 +52,10 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (startsWith(a, "rp:")) {
+        if (propertyChoiceAction(*this, action)) {
+            ++displayStamp;
+            return true;
+        }
         if (a == "rp:panel") rightPanel = !rightPanel;
         else if (startsWith(a, "rp:tab:")) {
             rightPanelTab = leadingIndex(a.substr(7));

@@ -1,4 +1,6 @@
 #include "core/commands/api/key.h"
+#include "core/commands/api/dialog.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/ui/panels/right/prompt_options.h"
@@ -159,6 +161,29 @@ TEST_F(RightPanelTest, EditingARowThroughItsRegionChangesTheLine) {
     EXPECT_NEAR(ed->doc.entities[0].vertices[1].y, 8, 1e-12);
     ed->undo();
     EXPECT_DOUBLE_EQ(ed->doc.entities[0].vertices[1].x, 3);
+}
+
+TEST_F(RightPanelTest, ClosedRowTogglesEverySelectedPolylineInOneStep) {
+    Editor ed;
+    for (int i = 0; i < 2; ++i) {
+        Entity e = makeEntity(EntPolyline, "0");
+        e.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+        ed.selection.insert(ed.doc.addEntity(e).id);
+    }
+    const size_t before = ed.undoStack.size();
+    EXPECT_TRUE(ed.uiAction("rp:closed"));
+    EXPECT_TRUE(ed.doc.entities[0].closed);
+    EXPECT_TRUE(ed.doc.entities[1].closed);
+    EXPECT_EQ(ed.undoStack.size(), before + 1);
+    ed.undo();
+    EXPECT_FALSE(ed.doc.entities[0].closed);
+    EXPECT_FALSE(ed.doc.entities[1].closed);
+}
+
+TEST_F(RightPanelTest, LayerRowOpensAListOfTheLayers) {
+    Editor ed;
+    EXPECT_TRUE(ed.uiAction("rp:layer"));
+    EXPECT_FALSE(ed.dialogs.empty());
 }
 
 } // namespace
