@@ -2,6 +2,7 @@
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"
 #include "core/ui/palette/palette_index.h"
+#include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,35 @@ TEST_F(PaletteKeysTest, TheCatalogIsSearchable) {
     const std::vector<PaletteEntry> rows = commandIndex(ed);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().command, "LINHA");
+}
+
+TEST_F(PaletteKeysTest, ClickingADrawnRowRunsItAndCloses) {
+    auto ed = test::panelEditor();
+    ed->openCommandPalette("linha");
+    test::FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandPalette(p);
+    ASSERT_NE(test::findHit(*ed, "pal:box"), nullptr);
+    const HitRegion* row = test::findHit(*ed, "pal:run:0");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(test::findText(p, "linha"), nullptr);
+    ed->uiClick(row->x + 5, row->y + 5);
+    EXPECT_FALSE(ed->paletteOpen);
+    bool announced = false;
+    for (const std::string& line : ed->history) announced = announced || line == "Comando: LINHA";
+    EXPECT_TRUE(announced);
+}
+
+TEST_F(PaletteKeysTest, NoMatchSaysSoInTheBodyAndFooter) {
+    auto ed = test::panelEditor();
+    ed->openCommandPalette("zzzz-nada");
+    test::FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandPalette(p);
+    EXPECT_NE(test::findText(p, "Nenhum comando encontrado."), nullptr);
+    bool footer = false;
+    for (const RecPainter::Op& op : p.ops()) footer = footer || op.text.rfind("0 comandos", 0) == 0;
+    EXPECT_TRUE(footer);
 }
 
 } // namespace
