@@ -11,6 +11,7 @@
 #include "core/document/model/lineweight.h"
 #include "core/document/model/linetype.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
 #include "core/ui/shell/panel_text.h"
 
 namespace kz {
@@ -83,13 +84,40 @@ void objectsBlock(const Editor& ed, const std::vector<int32_t>& objects, Rows& r
             r.row("Cota (Z)", fixed(p->elevation, dec), "pt:z");
             r.row("Descricao", p->description, "pt:desc");
         } else if (const Surface* s = doc.findSurface(id)) {
+            const std::string index = std::to_string(s - doc.surfaces.data());
             r.section("Superficie");
             r.row("Nome", s->name, "sf:name");
+            r.row("Estilo", s->styleName, "", "pros:sstyle:" + index);
+            r.row("Pontos", std::to_string(s->vertices.size()));
+            r.row("Triangulos", std::to_string(s->triangles.size() / 3));
+            if (!s->vertices.empty()) {
+                const auto [lo, hi] = std::minmax_element(s->vertices.begin(), s->vertices.end(),
+                                                          [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+                r.row("Cota minima", fixed(lo->z, 3));
+                r.row("Cota maxima", fixed(hi->z, 3));
+            }
+            double area = 0;
+            const size_t nv = s->vertices.size();
+            for (size_t t = 0; t + 2 < s->triangles.size(); t += 3) {
+                const int32_t ia = s->triangles[t], ib = s->triangles[t + 1], ic = s->triangles[t + 2];
+                // A corrupt index is skipped rather than read past the vertex list.
+                if (ia < 0 || ib < 0 || ic < 0 || size_t(ia) >= nv || size_t(ib) >= nv || size_t(ic) >= nv) continue;
+                const Vec3 &a = s->vertices[size_t(ia)], &b = s->vertices[size_t(ib)], &c = s->vertices[size_t(ic)];
+                area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+            }
+            r.row("Area 2D", fixed(area, 2) + " m2");
+            r.row("Mais...", "Propriedades da superficie", "", "pros:sprops:" + index);
         } else if (const Alignment* a = doc.findAlignment(id)) {
             r.section("Alinhamento");
+            const double length = a->elements.empty() ? 0 : a->endStation() - a->startStation;
             r.row("Nome", a->name, "al:name");
+            r.row("Comprimento", fixed(length, 3) + " m");
             r.row("Estaca inicial", fixed(a->startStation, 3), "al:sta0");
             r.row("Intervalo de estacas", fixed(a->stationInterval, 2), "al:tick");
+            r.row("Inicio", stationText(a->startStation, 0));
+            r.row("Fim", stationText(a->startStation + length, 0));
+            r.row("PIs", std::to_string(a->pis.size()));
+            r.row("Perfil", a->profilePlaced ? "desenhado" : "nao", "", "rp:run:PERFIL");
         }
         return;
     }

@@ -180,6 +180,24 @@ TEST_F(RightPanelTest, ClosedRowTogglesEverySelectedPolylineInOneStep) {
     EXPECT_FALSE(ed.doc.entities[1].closed);
 }
 
+TEST_F(RightPanelTest, OneSurfaceShowsItsCountsAndPlanAreaSkippingBadIndices) {
+    Editor ed;
+    Surface sf;
+    sf.vertices = {{0, 0, 1}, {4, 0, 2}, {0, 3, 5}};
+    sf.triangles = {0, 1, 2, 0, 1, 9};
+    ed.doc.surfaces.push_back(sf);
+    ed.doc.assignIds();
+    ed.selection.insert(ed.doc.surfaces[0].id);
+    const std::vector<PropertyRow> rows = gatherProperties(ed);
+    EXPECT_EQ(rows[0].label, "Superficie");
+    EXPECT_EQ(rowNamed(rows, "Nome")->key, "sf:name");
+    EXPECT_EQ(rowNamed(rows, "Triangulos")->value, "2");
+    EXPECT_EQ(rowNamed(rows, "Cota maxima")->value, "5.000");
+    EXPECT_EQ(rowNamed(rows, "Area 2D")->value, "6.00 m2");
+    EXPECT_EQ(rowNamed(rows, "Mais...")->action, "pros:sprops:0");
+    EXPECT_NE(rowNamed(rows, "Apagar"), nullptr); // the object actions
+}
+
 TEST_F(RightPanelTest, LayerRowOpensAListOfTheLayers) {
     Editor ed;
     EXPECT_TRUE(ed.uiAction("rp:layer"));
