@@ -255,6 +255,16 @@ const Case kCases[] = {
      "",
      false},
     {"label height undoable", {}, 0, "labelH", "2,5", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.doc.labelHeight, 2.5); }},
+    {"polar increment undoable", {}, 0, "polar", "30", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.polarInc, 30); }},
+    {"negative grid ignored", {}, 0, "gridU", "-1", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.gridUnit, 10); }, "", false},
+    {"text of a line is no field",
+     {line({0, 0, 0}, {1, 0, 0})},
+     0,
+     "txt",
+     "abc",
+     [](Editor& ed) { EXPECT_EQ(first(ed).text, ""); },
+     "",
+     false},
     {"unknown key", {circle(1)}, 0, "zz", "1", [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 1); }, "", false},
 };
 
