@@ -141,7 +141,7 @@ struct ProcessState {
     std::shared_ptr<LispGlue> lispGlue;
 
     // Module caches, each made on first use (see processCache).
-    std::shared_ptr<void> insertMemo, blockBoxes;
+    std::shared_ptr<void> insertMemo, blockBoxes, propertyRows;
 
     bool operator==(const ProcessState&) const = default;
 };

@@ -1,6 +1,6 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// command palette, dialogs and inline edits, sheets, point tables,
-// the stability alert, the modules' setting commands and the AI assistant.
+// dialogs and inline edits, sheets, point tables, the stability alert, the modules' setting
+// commands and the AI assistant.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -10,7 +10,6 @@
 
 namespace kz {
 
-bool Editor::paletteKey(Key /*key*/) { return false; } // no command palette yet
 bool Editor::dialogTextNewline() { return false; }
 
 void Editor::openPlotDialog() {}

@@ -629,6 +629,11 @@ public:
     // One UTF-16 code unit as the window delivers it; true when the palette is open and took it.
     bool paletteTypeChar(uint32_t codeUnit);
     void toggleCleanScreen();
+    // A value typed in the properties grid for the key of its row: a setting, or a field of every
+    // selected object the key fits, all behind one undo step; bad input is reported and changes nothing.
+    void setPropertyValue(const std::string& key, const std::string& value);
+    std::string hoverCommand; // the command the right panel's summary describes
+    void drawCommandPalette(Painter& painter);
     // The selected drawing entities in ascending id order; valid until the entity list changes.
     std::vector<Entity*> selectedEntities();
 

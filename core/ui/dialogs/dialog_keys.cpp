@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/ui/panels/right/property_inline_edit.h"
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
@@ -67,6 +68,7 @@ void focusNext(Editor& ed) {
 } // namespace
 
 bool Editor::editKey(Key key) {
+    if (propertyEditKey(*this, key)) return true;
     if (dialogs.empty()) return false;
     const bool form = dialogs.back()->kind == 0;
     switch (key) {
@@ -95,6 +97,7 @@ bool Editor::editKey(Key key) {
 }
 
 bool Editor::dialogChar(uint32_t c) {
+    if (propertyEditChar(*this, c)) return true;
     if (dialogs.empty()) return false;
     if (c < 32 || c == 127) return true;
     if (DialogField* f = focusedField(*this)) {

@@ -156,6 +156,7 @@ void Editor::paint(Painter& p) {
 
     if (activeSheet < 0 && w > 0 && h > 0) drawOverlays(*this, p, overlay, area);
     drawAutocomplete(chrome);
+    drawCommandPalette(chrome);
     if (!dialogs.empty() && !dialogInWindow()) drawDialogs(chrome);
     if (dialogInWindow()) hitRegions.clear();
     hoveredHit = hitAt(cursorScreen.x, cursorScreen.y);

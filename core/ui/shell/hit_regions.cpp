@@ -2,6 +2,7 @@
 // one, and the cursor the window shows.
 #include <algorithm>
 
+#include "core/ui/panels/right/property_inline_edit.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 
@@ -33,6 +34,8 @@ bool Editor::uiClick(double x, double y) {
     // The action may repaint or replace the list; run it from a copy.
     const std::string action = i < 0 ? std::string() : hitRegions[size_t(i)].action;
     ++displayStamp;
+    // A click anywhere but on the row being edited ends that edit with what was typed.
+    if (editMode == 2 && action.rfind("rp:prop:" + editField + "=", 0) != 0) commitPropertyEdit(*this);
     if (paletteOpen && action.rfind("pal:", 0) != 0) {
         closeCommandPalette();
         if (action.empty() || action.rfind("rp:", 0) != 0) return true;

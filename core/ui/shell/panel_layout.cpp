@@ -82,17 +82,6 @@ void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, doub
 
 void Editor::drawToolspace(Painter& p) { drawToolspacePanel(*this, p); }
 
-// The right panel, whose content comes later, draws its empty body, so that the reserved room
-// reads as a panel and not as a hole in the drawing.
-void Editor::drawRightPanel(Painter& p) {
-    const double R = rightPanel ? rightPanelWidth : 30.0;
-    const double x = windowWidth - R, top = topBandHeight, bottom = windowHeight - statusBarHeight;
-    p.fillRect(x, top, R, bottom - top, uiPalette().panelFill);
-    p.fillRect(x, top, 1, bottom - top, uiPalette().rule);
-    if (rightPanel) drawGlassBar(p, x + 1, top, R - 1, 28);
-    addHit(x, top, R, 28, "rp:panel", rightPanel ? "Fechar painel" : "Abrir painel");
-}
-
 void Editor::drawTopBar(Painter& p) {
     const UiPalette& pal = uiPalette();
     p.fillRect(0, 0, windowWidth, topBarHeight, pal.barFill);

@@ -10,6 +10,9 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/ui/toolspace/toolspace_actions.h"
+#include "core/ui/palette/palette_index.h"
+#include "core/ui/panels/right/property_choices.h"
+#include "core/ui/panels/right/property_inline_edit.h"
 
 namespace kz {
 
@@ -70,6 +73,10 @@ bool Editor::uiAction(const std::string& action) {
     // The choice lists of the side panels and the Toolspace's own actions live with the Toolspace.
     if (toolspaceAction(*this, action)) return true;
     if (startsWith(a, "rp:")) {
+        if (propertyChoiceAction(*this, action)) {
+            ++displayStamp;
+            return true;
+        }
         if (a == "rp:panel") rightPanel = !rightPanel;
         else if (startsWith(a, "rp:tab:")) {
             rightPanelTab = leadingIndex(a.substr(7));
@@ -80,6 +87,8 @@ bool Editor::uiAction(const std::string& action) {
         else if (startsWith(a, "rp:run:")) {
             print("Comando: " + std::string(a.substr(7)));
             runCommand(std::string(a.substr(7)));
+        } else if (startsWith(a, "rp:prop:")) {
+            beginPropertyEdit(*this, std::string(a.substr(8)));
         } else if (startsWith(a, "rp:opt:")) {
             submitLine(std::string(a.substr(7)));
             pumpQueuedInputs();
@@ -177,6 +186,12 @@ bool Editor::uiAction(const std::string& action) {
         openCommandPalette("");
         return true;
     }
+    if (startsWith(a, "pal:run:")) {
+        paletteSelection = std::max(0, leadingIndex(a.substr(8)));
+        runPaletteChoice(*this);
+        return true;
+    }
+    if (a == "pal:box") return true; // a click on the palette stays in it
     if (a == "start:hide") {
         startScreenDismissed = true;
         ++displayStamp;

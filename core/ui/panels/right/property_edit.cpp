@@ -1,0 +1,131 @@
+// A value typed in the properties grid, applied to the drawing's settings or to every selected
+// object the key fits, behind one undo step.
+#include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/text.h"
+#include "core/document/text/typed_values.h"
+#include "core/io/dxf/dxf_read_hatch.h"
+#include "core/ui/panels/right/entity_property.h"
+
+namespace kz {
+
+namespace {
+
+bool knownPattern(const Document& doc, const std::string& upper) {
+    return isBuiltinHatchPattern(upper) || doc.meta.count(kDxfPatternKey + upper) > 0;
+}
+
+// The selected members of one object list, walked once.
+template <class List> std::vector<size_t> selectedIn(const Editor& ed, const List& list) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].id != 0 && ed.selection.count(list[i].id)) out.push_back(i);
+    return out;
+}
+
+} // namespace
+
+void Editor::setPropertyValue(const std::string& key, const std::string& value) {
+    double n = 0;
+    const bool valid = parseNum(value, n);
+
+    // Settings: a positive number, kept undoably and marking the drawing changed like any edit.
+    double* setting = key == "labelH" ? &doc.labelHeight
+        : key == "polar"              ? &polarInc
+        : key == "snapU"              ? &snapX
+        : key == "gridU"              ? &gridUnit
+                                      : nullptr;
+    if (setting) {
+        if (!valid || n <= 0) return;
+        pushUndo();
+        *setting = n;
+        if (setting == &snapX) snapY = n;
+        modified = true;
+        if (key != "labelH") saveSettings();
+        return;
+    }
+
+    if (key.size() >= 4 && key[2] == ':') {
+        const std::string prefix = key.substr(0, 3), sub = key.substr(3);
+        if (prefix == "pt:") {
+            const std::vector<size_t> ids = selectedIn(*this, doc.points);
+            if (ids.empty()) return;
+            if (sub != "desc") {
+                // The point number is an int32: a value beyond it is refused, not wrapped.
+                const bool fits = sub != "num" || (n > double(INT_MIN) - 1 && n < double(INT_MAX) + 1);
+                if (!valid || !fits) {
+                    print("Valor invalido: " + value);
+                    return;
+                }
+                if (sub != "num" && sub != "x" && sub != "y" && sub != "z") return;
+            }
+            pushUndo();
+            for (size_t i : ids) {
+                CogoPoint* p = &doc.points[i];
+                if (sub == "desc") p->description = value;
+                else if (sub == "num") p->number = int32_t(std::trunc(n));
+                else if (sub == "x") p->easting = n;
+                else if (sub == "y") p->northing = n;
+                else p->elevation = n;
+            }
+        } else if (prefix == "sf:") {
+            const std::vector<size_t> ids = selectedIn(*this, doc.surfaces);
+            if (ids.empty() || sub != "name" || value.empty()) return;
+            pushUndo();
+            for (size_t i : ids) doc.surfaces[i].name = value;
+        } else if (prefix == "al:") {
+            const std::vector<size_t> ids = selectedIn(*this, doc.alignments);
+            const bool ok =
+                (sub == "name" && !value.empty()) || (sub == "sta0" && valid) || (sub == "tick" && valid && n > 0);
+            if (ids.empty() || !ok) return;
+            pushUndo();
+            for (size_t i : ids) {
+                Alignment* a = &doc.alignments[i];
+                if (sub == "name") a->name = value;
+                else if (sub == "tick") a->stationInterval = n;
+                else {
+                    a->startStation = n;
+                    a->rebuildElements();
+                }
+            }
+        } else {
+            return;
+        }
+        modified = true;
+        ++documentStamp;
+        return;
+    }
+
+    const std::vector<size_t> targets = selectedIn(*this, std::as_const(doc.entities));
+    if (targets.empty()) return;
+    std::string typed = value;
+    if (key == "hpat") {
+        typed = upperAscii(value);
+        if (!knownPattern(doc, typed)) {
+            print("Padrao desconhecido: " + value);
+            return;
+        }
+    } else if (entityKeyWantsNumber(key) && !valid) {
+        print("Valor invalido: " + value);
+        return;
+    }
+    // Edit copies first, so that one undo step is taken only when some entity really changes.
+    std::vector<std::pair<size_t, Entity>> changed;
+    for (size_t i : targets) {
+        Entity copy = std::as_const(doc.entities)[i];
+        if (applyEntityProperty(copy, key, typed, n, valid)) changed.emplace_back(i, std::move(copy));
+    }
+    if (changed.empty()) return;
+    pushUndo();
+    for (auto& [i, copy] : changed) doc.entities[i] = std::move(copy);
+    modified = true;
+    ++documentStamp;
+}
+
+} // namespace kz

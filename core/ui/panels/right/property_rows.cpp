@@ -1,0 +1,323 @@
+// What the properties grid lists for the drawing, one COGO object or a set of entities.
+#include "core/ui/panels/right/property_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/aci_color.h"
+#include "core/document/model/document.h"
+#include "core/document/model/lineweight.h"
+#include "core/document/model/linetype.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/ui/shell/panel_text.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+struct Rows {
+    std::vector<PropertyRow> out;
+    void section(const std::string& caption) { out.push_back({PropertyRow::Section, caption, "", "", "", 0}); }
+    void row(const std::string& label, const std::string& value, const std::string& key = "",
+             const std::string& action = "", uint32_t swatch = 0) {
+        out.push_back({PropertyRow::Row, label, value, key, action, swatch});
+    }
+    void button(const std::string& label, const std::string& command) {
+        out.push_back({PropertyRow::Button, label, "", "", "rp:run:" + command, 0});
+    }
+};
+
+std::string fixed(double v, int d) { return formatFixed(v, d); }
+double degrees(double radians) { return radians * 180.0 / kPi; }
+double angle2Pi(double a) {
+    a = std::fmod(a, 2 * kPi);
+    return a < 0 ? a + 2 * kPi : a;
+}
+
+uint32_t layerSwatch(const Document& doc, const std::string& name) {
+    const Layer* l = doc.findLayer(name);
+    return l ? aciColor(l->color) : kWhite;
+}
+
+void drawingSummary(const Editor& ed, Rows& r) {
+    const Document& doc = ed.doc;
+    r.section("Desenho");
+    const size_t slash = doc.filePath.find_last_of("/\\");
+    r.row("Arquivo",
+          doc.filePath.empty()             ? "Sem titulo"
+              : slash == std::string::npos ? doc.filePath
+                                           : doc.filePath.substr(slash + 1));
+    r.row("Entidades", std::to_string(doc.entities.size()));
+    r.row("Camadas", std::to_string(doc.layers.size()), "", "rp:run:CAMADA");
+    r.row("Camada atual", doc.currentLayer, "", "rp:layer", layerSwatch(doc, doc.currentLayer));
+    r.row("Pontos COGO", std::to_string(doc.points.size()));
+    r.row("Superficies", std::to_string(doc.surfaces.size()));
+    r.row("Alinhamentos", std::to_string(doc.alignments.size()));
+    r.section("Ajustes");
+    r.row("Altura dos rotulos", fixed(doc.labelHeight, 3), "labelH");
+    r.row("Incremento polar", fixed(ed.polarInc, 2), "polar");
+    r.row("Espac. do SNAP", fixed(ed.snapX, 3), "snapU");
+    r.row("Espac. da GRADE", fixed(ed.gridUnit, 3), "gridU");
+    r.row("Mais opcoes", "Configuracoes...", "", "rp:run:CONFIGURAR");
+    r.out.push_back({PropertyRow::Hint,
+                     "Selecione objetos no desenho para ver e editar as propriedades (camada, cor, coordenadas, "
+                     "raio, texto...).",
+                     "", "", "", 0});
+}
+
+void objectsBlock(const Editor& ed, const std::vector<int32_t>& objects, Rows& r) {
+    const Document& doc = ed.doc;
+    if (objects.size() == 1) {
+        const int32_t id = objects[0];
+        const int dec = ed.coordDec;
+        if (const CogoPoint* p = doc.findPoint(id)) {
+            r.section("Ponto COGO");
+            r.row("Numero", std::to_string(p->number), "pt:num");
+            r.row("E (X)", fixed(p->easting, dec), "pt:x");
+            r.row("N (Y)", fixed(p->northing, dec), "pt:y");
+            r.row("Cota (Z)", fixed(p->elevation, dec), "pt:z");
+            r.row("Descricao", p->description, "pt:desc");
+        } else if (const Surface* s = doc.findSurface(id)) {
+            const std::string index = std::to_string(s - doc.surfaces.data());
+            r.section("Superficie");
+            r.row("Nome", s->name, "sf:name");
+            r.row("Estilo", s->styleName, "", "pros:sstyle:" + index);
+            r.row("Pontos", std::to_string(s->vertices.size()));
+            r.row("Triangulos", std::to_string(s->triangles.size() / 3));
+            if (!s->vertices.empty()) {
+                const auto [lo, hi] = std::minmax_element(s->vertices.begin(), s->vertices.end(),
+                                                          [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+                r.row("Cota minima", fixed(lo->z, 3));
+                r.row("Cota maxima", fixed(hi->z, 3));
+            }
+            double area = 0;
+            const size_t nv = s->vertices.size();
+            for (size_t t = 0; t + 2 < s->triangles.size(); t += 3) {
+                const int32_t ia = s->triangles[t], ib = s->triangles[t + 1], ic = s->triangles[t + 2];
+                // A corrupt index is skipped rather than read past the vertex list.
+                if (ia < 0 || ib < 0 || ic < 0 || size_t(ia) >= nv || size_t(ib) >= nv || size_t(ic) >= nv) continue;
+                const Vec3 &a = s->vertices[size_t(ia)], &b = s->vertices[size_t(ib)], &c = s->vertices[size_t(ic)];
+                area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+            }
+            r.row("Area 2D", fixed(area, 2) + " m2");
+            r.row("Mais...", "Propriedades da superficie", "", "pros:sprops:" + index);
+        } else if (const Alignment* a = doc.findAlignment(id)) {
+            r.section("Alinhamento");
+            const double length = a->elements.empty() ? 0 : a->endStation() - a->startStation;
+            r.row("Nome", a->name, "al:name");
+            r.row("Comprimento", fixed(length, 3) + " m");
+            r.row("Estaca inicial", fixed(a->startStation, 3), "al:sta0");
+            r.row("Intervalo de estacas", fixed(a->stationInterval, 2), "al:tick");
+            r.row("Inicio", stationText(a->startStation, 0));
+            r.row("Fim", stationText(a->startStation + length, 0));
+            r.row("PIs", std::to_string(a->pis.size()));
+            r.row("Perfil", a->profilePlaced ? "desenhado" : "nao", "", "rp:run:PERFIL");
+        }
+        return;
+    }
+    int32_t counts[5] = {};
+    for (int32_t id : objects) ++counts[doc.kindOfId(id)];
+    r.section(std::to_string(objects.size()) + " objetos topograficos");
+    if (counts[2]) r.row("  Pontos COGO", std::to_string(counts[2]));
+    if (counts[3]) r.row("  Superficies", std::to_string(counts[3]));
+    if (counts[4]) r.row("  Alinhamentos", std::to_string(counts[4]));
+}
+
+double closedPolylineArea(const Entity& e) {
+    double s = 0;
+    for (size_t i = 0; i < e.vertices.size(); ++i) {
+        const Vec3& a = e.vertices[i];
+        const Vec3& b = e.vertices[(i + 1) % e.vertices.size()];
+        s += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(s) / 2;
+}
+
+void geometryRows(const Entity& e, Rows& r) {
+    r.section("Geometria");
+    const auto vx = [&](size_t i) { return i < e.vertices.size() ? e.vertices[i] : Vec3{}; };
+    switch (e.type) {
+    case EntLine: {
+        const Vec3 a = vx(0), b = vx(1);
+        r.row("Inicio X (E)", fixed(a.x, 3), "x1");
+        r.row("Inicio Y (N)", fixed(a.y, 3), "y1");
+        r.row("Inicio Z", fixed(a.z, 3), "z1");
+        r.row("Fim X (E)", fixed(b.x, 3), "x2");
+        r.row("Fim Y (N)", fixed(b.y, 3), "y2");
+        r.row("Fim Z", fixed(b.z, 3), "z2");
+        r.row("Azimute", formatAzimuth(angle2Pi(std::atan2(b.x - a.x, b.y - a.y))));
+        r.row("Angulo", fixed(degrees(angle2Pi(std::atan2(b.y - a.y, b.x - a.x))), 4));
+        const double dz = b.z - a.z, plan = std::hypot(b.x - a.x, b.y - a.y);
+        r.row("Delta Z / rampa",
+              fixed(dz, 3) + " / " + (e.length() > 0 ? fixed(dz / std::max(plan, 1e-9) * 100, 2) : "0") + "%");
+        break;
+    }
+    case EntPolyline: {
+        r.row("Vertices", std::to_string(e.vertices.size()));
+        r.row("Fechada", e.closed ? "Sim" : "Nao", "", "rp:closed");
+        r.row("Cota (todos)", fixed(vx(0).z, 3), "elev");
+        for (size_t k = 0; k < std::min<size_t>(e.vertices.size(), 12); ++k)
+            r.row("  V" + std::to_string(k + 1), fixed(e.vertices[k].x, 2) + ", " + fixed(e.vertices[k].y, 2));
+        if (e.vertices.size() > 12) r.row("  ...", "+" + std::to_string(e.vertices.size() - 12));
+        break;
+    }
+    case EntCircle:
+    case EntArc:
+        r.row("Centro X (E)", fixed(vx(0).x, 3), "x1");
+        r.row("Centro Y (N)", fixed(vx(0).y, 3), "y1");
+        r.row("Raio", fixed(e.radius, 3), "r");
+        r.row("Diametro", fixed(2 * e.radius, 3), "d");
+        if (e.type == EntArc) {
+            r.row("Angulo inicial", fixed(degrees(e.angle1), 4), "a0");
+            r.row("Angulo final", fixed(degrees(e.angle2), 4), "a1");
+        }
+        break;
+    case EntText:
+        r.row("Conteudo", e.text, "txt");
+        r.row("Altura", fixed(e.height, 3), "h");
+        r.row("Rotacao", fixed(degrees(e.rotation), 2), "rot");
+        r.row("Insercao X (E)", fixed(vx(0).x, 3), "x1");
+        r.row("Insercao Y (N)", fixed(vx(0).y, 3), "y1");
+        break;
+    case EntDimension: r.row("Texto (<> = medida)", e.text, "txt"); break;
+    case EntHatch:
+        r.row("Tipo", e.style == 1 ? "MPOLIGONO" : "Hachura");
+        r.row("Padrao", e.text, "hpat");
+        r.row("Escala", fixed(e.height, 4), "hscale");
+        r.row("Angulo", fixed(degrees(e.rotation), 2), "hang");
+        r.row("Transparencia (%)", fixed(e.radius, 0), "htr");
+        r.row("Contornos", std::to_string(e.loops.size()));
+        r.row("Editar", "Padrao, escala, cor...", "", "rp:run:HACHURAEDIT");
+        break;
+    case EntInsert:
+        r.row("Bloco", e.text);
+        r.row("Insercao X (E)", fixed(vx(0).x, 3), "x1");
+        r.row("Insercao Y (N)", fixed(vx(0).y, 3), "y1");
+        r.row("Escala X", fixed(e.height, 4), "bsx");
+        r.row("Escala Y", fixed(e.angle1 == 0 ? e.height : e.angle1, 4), "bsy");
+        r.row("Rotacao", fixed(degrees(e.rotation), 2), "rot");
+        r.row("Editar", "Abrir no editor de blocos...", "", "rp:run:EDITARBLOCO");
+        break;
+    default: break;
+    }
+}
+
+void entityBlock(const Editor& ed, const std::vector<const Entity*>& es, Rows& r) {
+    const Document& doc = ed.doc;
+    const Entity& first = *es[0];
+    std::string layer = first.layer, linetype = first.linetype;
+    int32_t color = first.color, lineweight = first.lineweight;
+    bool sameType = true, mixedLinetype = false, mixedLineweight = false, allPoints = true, anyLined = false;
+    int32_t perTypeCount[EntInsert + 2] = {};
+    double length = 0, area = 0;
+    int32_t joinable = 0;
+    bool explodable = false;
+    for (const Entity* e : es) {
+        if (e->layer != first.layer) layer = "*VARIOS*";
+        if (e->color != first.color) color = -1;
+        if (e->linetype != first.linetype) mixedLinetype = true;
+        if (e->lineweight != first.lineweight) mixedLineweight = true;
+        if (e->type != first.type) sameType = false;
+        if (e->type != EntPoint) allPoints = false;
+        if (e->type != EntText && e->type != EntPoint) anyLined = true;
+        ++perTypeCount[e->type >= 0 && e->type <= EntInsert ? e->type : EntInsert + 1];
+        if (e->type != EntText && e->type != EntPoint && e->type != EntDimension) length += e->length();
+        if (e->type == EntCircle) area += kPi * e->radius * e->radius;
+        if (e->type == EntPolyline && e->closed) area += closedPolylineArea(*e);
+        if (e->type == EntLine || (e->type == EntPolyline && !e->closed)) ++joinable;
+        if (e->type == EntPolyline || e->type == EntHatch) explodable = true;
+    }
+    const bool one = es.size() == 1;
+    if (one) {
+        r.section(entityTypeName(first.type));
+    } else {
+        r.section(std::to_string(es.size()) + " objetos" +
+                  (sameType ? std::string(" (") + entityTypeName(first.type) + ")" : std::string()));
+        std::map<std::string, int32_t> perType; // by name, in byte order
+        for (int32_t t = 0; t <= EntInsert + 1; ++t)
+            if (perTypeCount[t]) perType[entityTypeName(t > EntInsert ? EntPoint : t)] += perTypeCount[t];
+        for (const auto& [name, n] : perType) r.row("  " + name, std::to_string(n));
+    }
+    r.section("Geral");
+    r.row("Camada", layer, "", "rp:layer", layer == "*VARIOS*" ? 0 : layerSwatch(doc, layer));
+    if (color == -1) r.row("Cor", "*VARIAS*", "", "rp:color");
+    else if (color == 256) r.row("Cor", "Por camada", "", "rp:color", layerSwatch(doc, first.layer));
+    else r.row("Cor", "ACI " + std::to_string(color), "", "rp:color", aciColor(color));
+    if (allPoints)
+        r.row("Tamanho (pontos)", fixed(doc.pointSize, 2) + (doc.pointSizeAbsolute ? " unid." : " % da tela"), "",
+              "rp:run:TIPOPONTO");
+    if (anyLined) {
+        r.row("Espessura",
+              mixedLineweight        ? "*VARIAS*"
+                  : lineweight == -1 ? "PorCamada (" + lineweightText(doc.lineweightOf(first)) + ")"
+                                     : lineweightText(lineweight),
+              "", "rp:lw");
+        std::string lt = linetype;
+        if (mixedLinetype) lt = "*VARIOS*";
+        else if (lt.empty()) {
+            const Linetype* byLayer = doc.linetypeOf(first);
+            lt = "PorCamada (" + (byLayer ? byLayer->name : std::string("CONTINUOUS")) + ")";
+        }
+        r.row("Tipo de linha", lt, "", "rp:run:TIPOLINHA");
+    }
+    if (length > 0)
+        r.row(one ? "Comprimento" : "Compr. total", fixed(length, 3), one && first.type == EntLine ? "len" : "");
+    if (area > 0) r.row(one ? "Area" : "Area total", fixed(area, 3) + " m2");
+    if (one) geometryRows(first, r);
+
+    r.section("Acoes");
+    const std::pair<const char*, const char*> common[] = {
+        {"Mover", "MOVER"},       {"Copiar", "COPIAR"},   {"Girar", "ROTACIONAR"},       {"Escala", "ESCALA"},
+        {"Espelhar", "ESPELHAR"}, {"Alinhar", "ALINHAR"}, {"Para camada", "PARACAMADA"}, {"Listar", "LISTAR"}};
+    for (const auto& [label, command] : common) r.button(label, command);
+    if (joinable >= 2) r.button("Juntar", "JUNTAR");
+    if (explodable) r.button("Explodir", "EXPLODIR");
+    r.button("Apagar", "APAGAR");
+}
+
+void objectActions(Rows& r) {
+    r.section("Acoes");
+    const std::pair<const char*, const char*> acts[] = {
+        {"Mover", "MOVER"},       {"Copiar", "COPIAR"},   {"Girar", "ROTACIONAR"}, {"Escala", "ESCALA"},
+        {"Espelhar", "ESPELHAR"}, {"Alinhar", "ALINHAR"}, {"Apagar", "APAGAR"}};
+    for (const auto& [label, command] : acts) r.button(label, command);
+}
+
+} // namespace
+
+std::vector<PropertyRow> gatherProperties(const Editor& ed) {
+    Rows r;
+    // One walk over each list with a set lookup: looking every selected id up by itself would be
+    // quadratic for a large selection.
+    const Document& doc = ed.doc;
+    std::vector<const Entity*> entities;
+    std::vector<int32_t> objects;
+    if (!ed.selection.empty()) {
+        for (const Entity& e : doc.entities.items())
+            if (e.id != 0 && ed.selection.count(e.id)) entities.push_back(&e);
+        std::sort(entities.begin(), entities.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });
+        const auto take = [&](const auto& list) {
+            for (const auto& o : list)
+                if (o.id != 0 && ed.selection.count(o.id)) objects.push_back(o.id);
+        };
+        take(doc.points);
+        take(doc.surfaces);
+        take(doc.alignments);
+        std::sort(objects.begin(), objects.end());
+    }
+    if (!objects.empty()) objectsBlock(ed, objects, r);
+    if (!entities.empty()) entityBlock(ed, entities, r);
+    else if (!objects.empty()) objectActions(r);
+    else drawingSummary(ed, r);
+    if (!ed.selection.empty())
+        r.out.push_back({PropertyRow::ClearBar, "Limpar selecao (Esc)", "", "", "rp:selclear", 0});
+    return r.out;
+}
+
+} // namespace kz

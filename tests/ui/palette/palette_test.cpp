@@ -1,0 +1,172 @@
+#include "core/commands/api/key.h"
+#include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
+#include "core/ui/palette/palette_index.h"
+#include "ui/panels/panel_support.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kz {
+namespace {
+
+PaletteCandidate cand(std::string label, std::string command, std::string aliases = "", std::string tip = "") {
+    return {std::move(label), std::move(command), std::move(aliases), std::move(tip)};
+}
+
+std::string numbered(char letter, int i) {
+    std::string s(1, letter);
+    s += std::to_string(i);
+    return s;
+}
+
+std::vector<std::string> commands(const std::vector<PaletteEntry>& rows) {
+    std::vector<std::string> out;
+    for (const PaletteEntry& r : rows) out.push_back(r.command);
+    return out;
+}
+
+struct RankCase {
+    const char* name;
+    std::vector<PaletteCandidate> candidates;
+    std::string typed;
+    std::vector<std::string> recent;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
+
+class PaletteRankTest : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(PaletteRankTest, ListsTheRowsInRankOrder) {
+    const RankCase& c = GetParam();
+    EXPECT_EQ(commands(rankPalette(c.candidates, c.typed, c.recent)), c.expected) << c.name;
+}
+
+const RankCase kRankCases[] = {
+    {"first word before alias before description",
+     {cand("Curvas de nivel", "CURVAS", "", "fala de LINhas"), cand("Polilinha", "PLINHA", "LINP"),
+      cand("Desenha linha", "LINHA", "L")},
+     "LIN",
+     {},
+     {"LINHA", "PLINHA", "CURVAS"}},
+    {"an alias equal to the query ranks above a head that begins with it",
+     {cand("x", "AL", "LIN"), cand("y", "LINHA")},
+     "LIN",
+     {},
+     {"AL", "LINHA"}},
+    {"lower case and accents", {cand("Rotação", "GIRAR"), cand("z", "APAGAR")}, "rotacao", {}, {"GIRAR"}},
+    {"label beginning scores like an alias",
+     {cand("Cota", "X1", "", "cota"), cand("Marca cota", "X2")},
+     "cota",
+     {},
+     {"X1", "X2"}},
+    {"tip only ranks last", {cand("a", "AA", "", "faz volume"), cand("volume", "BB")}, "VOLUME", {}, {"BB", "AA"}},
+    {"a repeated command is listed once with its first label",
+     {cand("Da faixa", "LINHA"), cand("Do catalogo", "LINHA")},
+     "LINHA",
+     {},
+     {"LINHA"}},
+    {"no match", {cand("a", "AA")}, "QQQ", {}, {}},
+    {"empty search: recent first",
+     {cand("a", "AA"), cand("b", "BB"), cand("c", "CC")},
+     "  ",
+     {"CC", "AA"},
+     {"CC", "AA", "BB"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaletteRankTest, ::testing::ValuesIn(kRankCases));
+
+TEST(PaletteRank, EmptySearchTakesEightRecentAndSixtyRows) {
+    std::vector<PaletteCandidate> cands;
+    for (int i = 0; i < 100; ++i) cands.push_back(cand("c", numbered('C', i)));
+    std::vector<std::string> recent;
+    for (int i = 0; i < 12; ++i) recent.push_back(numbered('R', i));
+    const std::vector<PaletteEntry> rows = rankPalette(cands, "", recent);
+    ASSERT_EQ(rows.size(), 60u);
+    EXPECT_TRUE(rows[7].recent);
+    EXPECT_FALSE(rows[8].recent);
+    EXPECT_EQ(rows[7].command, "R7");
+}
+
+TEST(PaletteLabel, CutsLongDescriptionsAtACharacterBoundary) {
+    EXPECT_EQ(paletteLabel(std::string(48, 'a')), std::string(48, 'a'));
+    EXPECT_EQ(paletteLabel(std::string(49, 'a')), std::string(46, 'a') + "...");
+    // "ç" takes bytes 45 and 46: the cut leaves it out rather than split it.
+    std::string d(45, 'a');
+    d.append("\xC3\xA7").append(10, 'b');
+    EXPECT_EQ(paletteLabel(d), std::string(45, 'a') + "...");
+}
+
+class PaletteKeysTest : public ::testing::Test {
+protected:
+    void TearDown() override { resetProcessState(); }
+};
+
+TEST_F(PaletteKeysTest, CtrlKTogglesAndBackspaceDropsAWholeCharacter) {
+    Editor ed;
+    EXPECT_TRUE(ed.paletteKey(Key::CtrlK));
+    EXPECT_TRUE(ed.paletteOpen);
+    ed.paletteText = "ma\xC3\xA7";
+    EXPECT_TRUE(ed.paletteKey(Key::Backspace));
+    EXPECT_EQ(ed.paletteText, "ma");
+    EXPECT_TRUE(ed.paletteKey(Key::Esc));
+    EXPECT_FALSE(ed.paletteOpen);
+    EXPECT_FALSE(ed.paletteKey(Key::Enter));
+}
+
+TEST_F(PaletteKeysTest, DownStopsAtTheLastRow) {
+    Editor ed;
+    ed.openCommandPalette("zzzz-no-such");
+    ASSERT_TRUE(commandIndex(ed).empty());
+    ed.paletteKey(Key::Down);
+    EXPECT_EQ(ed.paletteSelection, 0);
+    ed.openCommandPalette("LINHA");
+    const int32_t n = int32_t(commandIndex(ed).size());
+    ASSERT_GT(n, 0);
+    for (int32_t i = 0; i < n + 3; ++i) ed.paletteKey(Key::Down);
+    EXPECT_EQ(ed.paletteSelection, n - 1);
+}
+
+TEST_F(PaletteKeysTest, TheCatalogIsSearchable) {
+    Editor ed;
+    ed.openCommandPalette("linha");
+    const std::vector<PaletteEntry> rows = commandIndex(ed);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().command, "LINHA");
+}
+
+TEST_F(PaletteKeysTest, ClickingADrawnRowRunsItAndCloses) {
+    auto ed = test::panelEditor();
+    ed->openCommandPalette("linha");
+    test::FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandPalette(p);
+    ASSERT_NE(test::findHit(*ed, "pal:box"), nullptr);
+    const HitRegion* row = test::findHit(*ed, "pal:run:0");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(test::findText(p, "linha"), nullptr);
+    ed->uiClick(row->x + 5, row->y + 5);
+    EXPECT_FALSE(ed->paletteOpen);
+    bool announced = false;
+    for (const std::string& line : ed->history) announced = announced || line == "Comando: LINHA";
+    EXPECT_TRUE(announced);
+}
+
+TEST_F(PaletteKeysTest, NoMatchSaysSoInTheBodyAndFooter) {
+    auto ed = test::panelEditor();
+    ed->openCommandPalette("zzzz-nada");
+    test::FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandPalette(p);
+    EXPECT_NE(test::findText(p, "Nenhum comando encontrado."), nullptr);
+    bool footer = false;
+    for (const RecPainter::Op& op : p.ops()) footer = footer || op.text.rfind("0 comandos", 0) == 0;
+    EXPECT_TRUE(footer);
+}
+
+} // namespace
+} // namespace kz

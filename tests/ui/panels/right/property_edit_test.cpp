@@ -1,0 +1,284 @@
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/host/process_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kz {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Entity line(Vec3 a, Vec3 b) {
+    Entity e = makeEntity(EntLine, "0");
+    e.vertices = {a, b};
+    return e;
+}
+Entity circle(double r) {
+    Entity e = makeEntity(EntCircle, "0");
+    e.vertices = {{0, 0, 0}};
+    e.radius = r;
+    return e;
+}
+Entity arc() {
+    Entity e = circle(3);
+    e.type = EntArc;
+    return e;
+}
+Entity hatch() {
+    Entity e = makeEntity(EntHatch, "0");
+    e.text = "SOLID";
+    e.height = 1;
+    return e;
+}
+Entity insert() {
+    Entity e = makeEntity(EntInsert, "0");
+    e.vertices = {{1, 1, 0}};
+    e.height = 1;
+    e.angle1 = 1;
+    return e;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Entity> entities; // all selected
+    int32_t points = 0;           // COGO points, also selected
+    std::string key, value;
+    // Checked on the editor after the edit.
+    std::function<void(Editor&)> check;
+    std::string printed; // the last history line expected, empty for none new
+    bool undo = true;    // one snapshot taken
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PropertyEditTest : public ::testing::TestWithParam<Case> {
+protected:
+    void TearDown() override { resetProcessState(); }
+};
+
+const Entity& first(Editor& ed) { return ed.doc.entities.front(); }
+
+TEST_P(PropertyEditTest, AppliesTheValueBehindOneUndoStep) {
+    const Case& c = GetParam();
+    Editor ed;
+    for (const Entity& e : c.entities) ed.selection.insert(ed.doc.addEntity(e).id);
+    for (int32_t i = 0; i < c.points; ++i) {
+        CogoPoint p;
+        p.number = i + 1;
+        p.description = "PV";
+        ed.doc.points.push_back(p);
+    }
+    ed.doc.assignIds();
+    for (const CogoPoint& p : ed.doc.points) ed.selection.insert(p.id);
+    ed.history.clear();
+    const size_t undoBefore = ed.undoStack.size();
+    ed.setPropertyValue(c.key, c.value);
+    EXPECT_EQ(ed.undoStack.size(), undoBefore + (c.undo ? 1 : 0)) << c.name;
+    EXPECT_EQ(ed.modified, c.undo) << c.name;
+    if (c.printed.empty()) EXPECT_TRUE(ed.history.empty()) << c.name;
+    else {
+        ASSERT_FALSE(ed.history.empty()) << c.name;
+        EXPECT_EQ(ed.history.back(), c.printed) << c.name;
+    }
+    c.check(ed);
+}
+
+const Case kCases[] = {
+    {"radius with a decimal comma",
+     {circle(2)},
+     0,
+     "r",
+     "12,5",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 12.5); }},
+    {"negative radius ignored",
+     {circle(2)},
+     0,
+     "r",
+     "-3",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 2); },
+     "",
+     false},
+    {"radius not a number",
+     {circle(2)},
+     0,
+     "r",
+     "abc",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 2); },
+     "Valor invalido: abc",
+     false},
+    {"inf refused",
+     {circle(2)},
+     0,
+     "r",
+     "inf",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 2); },
+     "Valor invalido: inf",
+     false},
+    {"nan refused",
+     {line({0, 0, 0}, {1, 0, 0})},
+     0,
+     "x1",
+     "nan",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).vertices[0].x, 0); },
+     "Valor invalido: nan",
+     false},
+    {"hex refused",
+     {line({0, 0, 0}, {1, 0, 0})},
+     0,
+     "y2",
+     "0x10",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).vertices[1].y, 0); },
+     "Valor invalido: 0x10",
+     false},
+    {"diameter halves", {circle(2)}, 0, "d", "10", [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 5); }},
+    {"start angle reduced", {arc()}, 0, "a0", "450", [](Editor& ed) { EXPECT_NEAR(first(ed).angle1, kPi / 2, 1e-12); }},
+    {"negative end angle",
+     {arc()},
+     0,
+     "a1",
+     "-90",
+     [](Editor& ed) { EXPECT_NEAR(first(ed).angle2, 3 * kPi / 2, 1e-12); }},
+    {"transparency clamped high",
+     {hatch()},
+     0,
+     "htr",
+     "120",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 90); }},
+    {"transparency clamped low", {hatch()}, 0, "htr", "-5", [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 0); }},
+    {"length along the line",
+     {line({0, 0, 1}, {3, 4, 7})},
+     0,
+     "len",
+     "10",
+     [](Editor& ed) {
+         const Vec3 b = first(ed).vertices[1];
+         EXPECT_NEAR(b.x, 6, 1e-12);
+         EXPECT_NEAR(b.y, 8, 1e-12);
+         EXPECT_DOUBLE_EQ(b.z, 7);
+     }},
+    {"length of a vertical line goes east",
+     {line({2, 2, 0}, {2, 2, 5})},
+     0,
+     "len",
+     "10",
+     [](Editor& ed) {
+         const Vec3 b = first(ed).vertices[1];
+         EXPECT_DOUBLE_EQ(b.x, 12);
+         EXPECT_DOUBLE_EQ(b.y, 2);
+         EXPECT_DOUBLE_EQ(b.z, 5);
+     }},
+    {"pattern upper-cased", {hatch()}, 0, "hpat", "ansi31", [](Editor& ed) { EXPECT_EQ(first(ed).text, "ANSI31"); }},
+    {"unknown pattern",
+     {hatch()},
+     0,
+     "hpat",
+     "nada",
+     [](Editor& ed) { EXPECT_EQ(first(ed).text, "SOLID"); },
+     "Padrao desconhecido: nada",
+     false},
+    {"block Y scale of 0 ignored",
+     {insert()},
+     0,
+     "bsy",
+     "0",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).angle1, 1); },
+     "",
+     false},
+    {"mirrored block X scale", {insert()}, 0, "bsx", "-1", [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).height, -1); }},
+    {"point number truncated", {}, 1, "pt:num", "7.9", [](Editor& ed) { EXPECT_EQ(ed.doc.points[0].number, 7); }},
+    {"point number out of range",
+     {},
+     1,
+     "pt:num",
+     "1e12",
+     [](Editor& ed) { EXPECT_EQ(ed.doc.points[0].number, 1); },
+     "Valor invalido: 1e12",
+     false},
+    {"description cleared", {}, 1, "pt:desc", "", [](Editor& ed) { EXPECT_EQ(ed.doc.points[0].description, ""); }},
+    {"every selected point",
+     {},
+     3,
+     "pt:z",
+     "101,5",
+     [](Editor& ed) {
+         for (const CogoPoint& p : ed.doc.points) EXPECT_DOUBLE_EQ(p.elevation, 101.5);
+     }},
+    {"every selected circle, one step",
+     {circle(1), circle(2), circle(3)},
+     0,
+     "r",
+     "4",
+     [](Editor& ed) {
+         for (const Entity& e : ed.doc.entities) EXPECT_DOUBLE_EQ(e.radius, 4);
+     }},
+    {"only the entities the key fits",
+     {circle(1), line({0, 0, 0}, {1, 0, 0})},
+     0,
+     "r",
+     "4",
+     [](Editor& ed) {
+         EXPECT_DOUBLE_EQ(ed.doc.entities[0].radius, 4);
+         EXPECT_DOUBLE_EQ(ed.doc.entities[1].radius, 0);
+     }},
+    {"entity and point: entity key",
+     {line({0, 0, 0}, {1, 0, 0})},
+     1,
+     "x1",
+     "5",
+     [](Editor& ed) {
+         EXPECT_DOUBLE_EQ(first(ed).vertices[0].x, 5);
+         EXPECT_DOUBLE_EQ(ed.doc.points[0].easting, 0);
+     }},
+    {"entity and point: point key",
+     {line({0, 0, 0}, {1, 0, 0})},
+     1,
+     "pt:x",
+     "5",
+     [](Editor& ed) {
+         EXPECT_DOUBLE_EQ(first(ed).vertices[0].x, 0);
+         EXPECT_DOUBLE_EQ(ed.doc.points[0].easting, 5);
+     }},
+    {"label height of 0 ignored",
+     {},
+     0,
+     "labelH",
+     "0",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.doc.labelHeight, 1.5); },
+     "",
+     false},
+    {"label height undoable", {}, 0, "labelH", "2,5", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.doc.labelHeight, 2.5); }},
+    {"polar increment undoable", {}, 0, "polar", "30", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.polarInc, 30); }},
+    {"negative grid ignored", {}, 0, "gridU", "-1", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.gridUnit, 10); }, "", false},
+    {"text of a line is no field",
+     {line({0, 0, 0}, {1, 0, 0})},
+     0,
+     "txt",
+     "abc",
+     [](Editor& ed) { EXPECT_EQ(first(ed).text, ""); },
+     "",
+     false},
+    {"unknown key", {circle(1)}, 0, "zz", "1", [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 1); }, "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PropertyEditTest, ::testing::ValuesIn(kCases));
+
+TEST(PropertyEditUndo, OneUndoRestoresEverySelectedEntity) {
+    Editor ed;
+    for (double r : {1.0, 2.0}) ed.selection.insert(ed.doc.addEntity(circle(r)).id);
+    ed.setPropertyValue("r", "9");
+    ed.undo();
+    EXPECT_DOUBLE_EQ(ed.doc.entities[0].radius, 1);
+    EXPECT_DOUBLE_EQ(ed.doc.entities[1].radius, 2);
+    resetProcessState();
+}
+
+} // namespace
+} // namespace kz
