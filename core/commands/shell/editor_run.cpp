@@ -118,9 +118,7 @@ void syncUserAliases(const Editor& editor) {
     if (editor.aliases != userAliasesText()) setUserAliases(editor.aliases);
 }
 
-bool Editor::dialogsAllowed() const {
-    return host != nullptr && !commandLineOnly && !(lispEngine && lispEngine->running());
-}
+bool Editor::dialogsAllowed() const { return host != nullptr && !commandLineOnly && !lispGlue().busy(*this); }
 
 size_t Editor::selectAllVisible() {
     doc.assignIds();
@@ -355,7 +353,7 @@ void Editor::afterCommandStep() {
     stabilityAlert();
     if (deferredCall) {
         runDeferredCall(*this);
-    } else if (lispRequestPending && lispEngine && lispEngine->running()) {
+    } else if (lispRequestPending && lispGlue().busy(*this)) {
         lispGlue().answerPendingRequest(*this);
     }
     updateSnap();

@@ -47,6 +47,10 @@ void LispGlue::cancelPendingRequest(Editor& editor) {
     if (editor.lispEngine) editor.lispEngine->cancel();
 }
 
+bool LispGlue::busy(const Editor& editor) const { return editor.lispEngine && editor.lispEngine->running(); }
+
+std::vector<std::pair<std::string, std::string>> LispGlue::routineDescriptions(const Editor& /*editor*/) { return {}; }
+
 LispGlue& lispGlue() { return installed(); }
 
 void setLispGlue(std::unique_ptr<LispGlue> glue) { processState().lispGlue = std::move(glue); }

@@ -1,6 +1,6 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
 // command palette, dialogs and inline edits, sheets, quick forms, point tables,
-// the stability alert, the style dialogs, the modules' setting commands and the AI assistant.
+// the stability alert and the AI assistant.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -45,14 +45,6 @@ void Editor::stabilityAlert() {}
 bool isFormCommand(const std::string& /*name*/) { return false; }
 
 void refreshPointTables(Editor& /*editor*/) {}
-
-// ESTILOCOTA and TIPOPONTO open their style dialogs, which are not built yet.
-std::unique_ptr<Command> makeStyleDialogCommands(const std::string& /*name*/) { return nullptr; }
-
-// NORMAS, VERIFICARPROJETO, IMPORTARNORMA, EXPORTARNORMA, VISUALIZADOR3D, MAPAFUNDO, ORTOFOTO,
-// ORTOFOTOS and DISTTOPO come with their modules (ESCALATL, TIPOLINHA and ESPESSURA are in
-// core/commands/layers).
-std::unique_ptr<Command> makeSettingFileCommands(const std::string& /*name*/) { return nullptr; }
 
 // No assistant request can be running until the AI assistant is built, so none can have finished.
 bool Editor::aiPoll() { return false; }
