@@ -20,10 +20,7 @@ LispGlue& installed() {
 
 } // namespace
 
-std::vector<std::string> lispCommandNames(const Editor& editor) {
-    if (!editor.lispEngine) return {};
-    return editor.lispEngine->commandNames();
-}
+std::vector<std::string> lispCommandNames(const Editor& editor) { return lispGlue().commandNames(editor); }
 
 void LispGlue::evaluate(Editor& editor, const std::string& /*expression*/) { editor.print(kNoLisp); }
 
@@ -35,7 +32,8 @@ bool LispGlue::evaluateAnswer(Editor& editor, const std::string& /*expression*/,
 bool LispGlue::runCommand(Editor& /*editor*/, const std::string& /*name*/) { return false; }
 
 std::vector<std::string> LispGlue::commandNames(const Editor& editor) {
-    std::vector<std::string> names = lispCommandNames(editor);
+    if (!editor.lispEngine) return {};
+    std::vector<std::string> names = editor.lispEngine->commandNames();
     std::sort(names.begin(), names.end());
     return names;
 }

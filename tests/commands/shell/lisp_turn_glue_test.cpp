@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/lisp_turn_glue.h"
 #include "tests/commands/shell/fake_lisp_engine.h"
 #include "tests/commands/shell_fixture.h"
@@ -115,6 +117,19 @@ TEST_F(LispTurns, LoadingCountsNewRoutinesAndRefusesInteractiveTopLevels) {
     EXPECT_EQ(lastLine(), "Carregado /r.lsp (0 novo(s) comando(s)).");
     EXPECT_FALSE(ed->loadLispFile("/i.lsp"));
     EXPECT_EQ(lastLine(), "; erro ao carregar /i.lsp: funcao interativa indisponivel");
+}
+
+// An exception while a routine waits leaves through the waiting command's own cancel: the routine
+// ends and the next expression runs instead of meeting a routine that never ends.
+TEST_F(LispTurns, AnExceptionInACommandReleasesTheWaitingRoutine) {
+    line("PONTO1");
+    ASSERT_EQ(running(), "LISP");
+    const std::runtime_error failure("falha simulada");
+    kz::recoverFromHandlerError(*ed, &failure, true);
+    EXPECT_TRUE(engine->idle());
+    EXPECT_FALSE(ed->activeCommand);
+    line("(+ 1 2)");
+    EXPECT_EQ(lastLine(), "3");
 }
 
 TEST_F(LispTurns, AnErrorInsideARoutineIsPrintedAndTheEngineIsIdle) {
