@@ -159,7 +159,7 @@ void Editor::enterLine() {
     if (!text.empty() && text[0] == '(') {
         if (!activeCommand) {
             print("Comando: " + text);
-            lispGlue().evaluate(*this, text);
+            lispEval(text);
             return;
         }
         print(activeCommand->prompt + ": " + text);
@@ -316,7 +316,7 @@ void Editor::runCommand(const std::string& line) {
         }
     }
     if (!started) {
-        if (!lispGlue().runCommand(*this, name)) print("Comando desconhecido: \"" + name + "\". Digite AJUDA.");
+        if (!lispRunCommand(name)) print("Comando desconhecido: \"" + name + "\". Digite AJUDA.");
         return;
     }
     afterCommandStep();

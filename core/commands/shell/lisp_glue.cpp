@@ -49,6 +49,10 @@ bool LispGlue::busy(const Editor& editor) const { return editor.lispEngine && ed
 
 std::vector<std::pair<std::string, std::string>> LispGlue::routineDescriptions(const Editor& /*editor*/) { return {}; }
 
+void Editor::lispEval(const std::string& text) { lispGlue().evaluate(*this, text); }
+
+bool Editor::lispRunCommand(const std::string& name) { return lispGlue().runCommand(*this, name); }
+
 LispGlue& lispGlue() { return installed(); }
 
 void setLispGlue(std::unique_ptr<LispGlue> glue) { processState().lispGlue = std::move(glue); }

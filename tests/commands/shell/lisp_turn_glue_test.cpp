@@ -99,6 +99,15 @@ TEST_F(LispTurns, StartingARoutineWhileOneWaitsForACommandStepIsRefused) {
     EXPECT_EQ(lastLine(), "; LISP em execucao - termine ou cancele (Esc).");
 }
 
+TEST_F(LispTurns, AnExpressionTypedAtAStepBecomesItsAnswer) {
+    engine->expressions["(list 4 5)"] = [](FakeLispEngine&) { return std::string("(4 5)"); };
+    line("TESTEPASSOS");
+    line("(list 4 5)");
+    line("(+ 1 2)");
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "ponto 4.000,5.000", "distancia 3.000"}));
+    EXPECT_TRUE(engine->idle());
+}
+
 TEST_F(LispTurns, ANonFunctionGlobalIsNoCommand) {
     line("QUANTIA");
     EXPECT_EQ(lastLine(), "Comando desconhecido: \"QUANTIA\". Digite AJUDA.");
