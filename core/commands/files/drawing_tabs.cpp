@@ -9,12 +9,13 @@
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/commands/shell/lisp_glue.h"
 #include "core/scripting/lisp_engine.h"
 
 namespace kz {
 
 bool Editor::tabsLocked() {
-    if (!lispEngine || !lispEngine->running()) return false;
+    if (!lispGlue().busy(*this)) return false;
     print("Termine a rotina LISP antes de trocar de desenho.");
     return true;
 }

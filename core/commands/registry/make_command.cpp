@@ -7,8 +7,10 @@
 #include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
 #include "core/commands/draw/draw_commands.h"
+#include "core/commands/help/help_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
 #include "core/commands/layers/layer_commands.h"
+#include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
 #include "core/host/process_state.h"
 
@@ -28,7 +30,8 @@ namespace {
 //   between knows that name), makeDrawTool, and the core's own lists last: makeDrawCommands,
 //   makeLayerCommands (colour, layer, lineweight, linetype and style commands),
 //   makeInquiryCommands, makeSurveyCommands (points and surfaces), makeAlignmentTool (alignments,
-//   profiles, sections, towers), makeFileCommands, makeCoreCommands.
+//   profiles, sections, towers), makeFileCommands, makeSettingCommands (settings and one-shots),
+//   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
     makeClipboardTool,       makeEditTool,
@@ -37,6 +40,7 @@ constexpr CommandFactory kFactories[] = {
     makeDrawCommands,        makeLayerCommands,
     makeInquiryCommands,     makeSurveyCommands,
     makeAlignmentTool,       makeFileCommands,
+    makeSettingCommands,     makeHelpCommands,
     makeCoreCommands,
 };
 

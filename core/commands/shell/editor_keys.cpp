@@ -104,8 +104,7 @@ void escapeSequence(Editor& editor) {
     forgetTracking(editor);
     editor.selection.clear();
     editor.hoverId = 0;
-    if (editor.lispRequestPending && editor.lispEngine && editor.lispEngine->running())
-        lispGlue().cancelPendingRequest(editor);
+    if (editor.lispRequestPending && lispGlue().busy(editor)) lispGlue().cancelPendingRequest(editor);
     editor.answerQueue.clear();
     editor.commandText.clear();
 }

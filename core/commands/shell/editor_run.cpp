@@ -118,9 +118,7 @@ void syncUserAliases(const Editor& editor) {
     if (editor.aliases != userAliasesText()) setUserAliases(editor.aliases);
 }
 
-bool Editor::dialogsAllowed() const {
-    return host != nullptr && !commandLineOnly && !(lispEngine && lispEngine->running());
-}
+bool Editor::dialogsAllowed() const { return host != nullptr && !commandLineOnly && !lispGlue().busy(*this); }
 
 size_t Editor::selectAllVisible() {
     doc.assignIds();
@@ -161,7 +159,7 @@ void Editor::enterLine() {
     if (!text.empty() && text[0] == '(') {
         if (!activeCommand) {
             print("Comando: " + text);
-            lispGlue().evaluate(*this, text);
+            lispEval(text);
             return;
         }
         print(activeCommand->prompt + ": " + text);
@@ -318,7 +316,7 @@ void Editor::runCommand(const std::string& line) {
         }
     }
     if (!started) {
-        if (!lispGlue().runCommand(*this, name)) print("Comando desconhecido: \"" + name + "\". Digite AJUDA.");
+        if (!lispRunCommand(name)) print("Comando desconhecido: \"" + name + "\". Digite AJUDA.");
         return;
     }
     afterCommandStep();
@@ -355,7 +353,7 @@ void Editor::afterCommandStep() {
     stabilityAlert();
     if (deferredCall) {
         runDeferredCall(*this);
-    } else if (lispRequestPending && lispEngine && lispEngine->running()) {
+    } else if (lispRequestPending && lispGlue().busy(*this)) {
         lispGlue().answerPendingRequest(*this);
     }
     updateSnap();

@@ -40,34 +40,36 @@ bool readWhole(const std::string& path, std::string& text) {
 
 } // namespace
 
-bool Editor::loadLispFile(const std::string& path) {
+bool Editor::loadLispFile(const std::string& path) { return lispGlue().loadFile(*this, path); }
+
+bool LispGlue::loadFile(Editor& editor, const std::string& path) {
     std::string error;
     size_t before = 0, after = 0;
     bool loaded = false;
-    if (!lispEngine) {
+    if (!editor.lispEngine) {
         error = "interpretador LISP ausente";
     } else {
-        RequestHandlerAside aside(*lispEngine);
-        before = lispCommandNames(*this).size();
+        RequestHandlerAside aside(*editor.lispEngine);
+        before = lispCommandNames(editor).size();
         std::string text;
         if (!readWhole(path, text)) {
             error = "nao foi possivel ler o arquivo";
         } else {
             try {
-                Lisp::evalString(*lispEngine, text);
+                Lisp::evalString(*editor.lispEngine, text);
                 loaded = true;
             } catch (const LispError& e) {
                 error = e.what();
             }
         }
-        after = lispCommandNames(*this).size();
+        after = lispCommandNames(editor).size();
     }
     if (!loaded) {
-        print("; erro ao carregar " + path + ": " + error);
+        editor.print("; erro ao carregar " + path + ": " + error);
         return false;
     }
     const long long added = (long long)after - (long long)before;
-    print("Carregado " + path + " (" + std::to_string(added) + " novo(s) comando(s)).");
+    editor.print("Carregado " + path + " (" + std::to_string(added) + " novo(s) comando(s)).");
     return true;
 }
 

@@ -20,10 +20,7 @@ LispGlue& installed() {
 
 } // namespace
 
-std::vector<std::string> lispCommandNames(const Editor& editor) {
-    if (!editor.lispEngine) return {};
-    return editor.lispEngine->commandNames();
-}
+std::vector<std::string> lispCommandNames(const Editor& editor) { return lispGlue().commandNames(editor); }
 
 void LispGlue::evaluate(Editor& editor, const std::string& /*expression*/) { editor.print(kNoLisp); }
 
@@ -35,7 +32,8 @@ bool LispGlue::evaluateAnswer(Editor& editor, const std::string& /*expression*/,
 bool LispGlue::runCommand(Editor& /*editor*/, const std::string& /*name*/) { return false; }
 
 std::vector<std::string> LispGlue::commandNames(const Editor& editor) {
-    std::vector<std::string> names = lispCommandNames(editor);
+    if (!editor.lispEngine) return {};
+    std::vector<std::string> names = editor.lispEngine->commandNames();
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -46,6 +44,14 @@ void LispGlue::cancelPendingRequest(Editor& editor) {
     editor.lispRequestPending = false;
     if (editor.lispEngine) editor.lispEngine->cancel();
 }
+
+bool LispGlue::busy(const Editor& editor) const { return editor.lispEngine && editor.lispEngine->running(); }
+
+std::vector<std::pair<std::string, std::string>> LispGlue::routineDescriptions(const Editor& /*editor*/) { return {}; }
+
+void Editor::lispEval(const std::string& text) { lispGlue().evaluate(*this, text); }
+
+bool Editor::lispRunCommand(const std::string& name) { return lispGlue().runCommand(*this, name); }
 
 LispGlue& lispGlue() { return installed(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -36,6 +37,12 @@ public:
     virtual void answerPendingRequest(Editor& editor);
     // Esc: a routine waiting for one step of a command is cancelled.
     virtual void cancelPendingRequest(Editor& editor);
+    // A routine runs (computing or waiting for the user).
+    virtual bool busy(const Editor& editor) const;
+    // Loads and evaluates a Lisp file, printing the outcome; false on failure.
+    virtual bool loadFile(Editor& editor, const std::string& path);
+    // (name . description) pairs the Lisp library gives for its routines, in list order.
+    virtual std::vector<std::pair<std::string, std::string>> routineDescriptions(const Editor& editor);
 };
 
 LispGlue& lispGlue();

@@ -1,6 +1,5 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// dialogs and inline edits, sheets, point tables, the stability alert, the modules' setting
-// commands and the AI assistant.
+// dialogs and inline edits, sheets, point tables, the stability alert and the AI assistant.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -39,11 +38,6 @@ bool Editor::inBlockEditor() const { return !blockEditName.empty(); }
 void Editor::stabilityAlert() {}
 
 void refreshPointTables(Editor& /*editor*/) {}
-
-// NORMAS, VERIFICARPROJETO, IMPORTARNORMA, EXPORTARNORMA, VISUALIZADOR3D, MAPAFUNDO, ORTOFOTO,
-// ORTOFOTOS and DISTTOPO come with their modules (ESCALATL, TIPOLINHA and ESPESSURA are in
-// core/commands/layers).
-std::unique_ptr<Command> makeSettingFileCommands(const std::string& /*name*/) { return nullptr; }
 
 // No assistant request can be running until the AI assistant is built, so none can have finished.
 bool Editor::aiPoll() { return false; }

@@ -646,6 +646,10 @@ public:
     std::string drawingEngine; // Painter::backendName of the last frame
     CursorKind cursorKind() const;
     bool loadLispFile(const std::string& path);
+    // A typed Lisp expression, and a routine C:name run as a command (false when there is none);
+    // both go through the installed Lisp glue (core/commands/shell/lisp_glue.h).
+    void lispEval(const std::string& text);
+    bool lispRunCommand(const std::string& name);
     // Opens a drawing by extension (native, DXF, DWG through the host's converter, or an
     // exchange format) into the current tab, or a new one when the current is in use; true when
     // a drawing was installed. A failed open changes nothing. See core/commands/files.

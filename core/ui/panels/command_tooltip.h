@@ -1,9 +1,3 @@
 #pragma once
-#include <string>
-
-namespace kz {
-
-// The tooltip of a command: its name and what it does.
-std::string commandTooltip(const std::string& name);
-
-} // namespace kz
+// The tooltip of a command is written by the command set's help.
+#include "core/commands/help/help_text.h"

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kz {
+
+class Editor;
+
+// The drawing's web base map: which source (0 none, 1..9) and how opaque it is drawn.
+struct BaseMapSettings {
+    int32_t source = 0;
+    double opacity = 1; // 0.05 to 1
+};
+
+// Read from and written to the drawing's properties "bm.src" and "bm.op" (left out at their defaults).
+BaseMapSettings readBaseMapSettings(const Editor& editor);
+void writeBaseMapSettings(Editor& editor, const BaseMapSettings& settings);
+// The display name of a source; "Nenhum" for 0 and any index outside 1..9.
+std::string baseMapSourceName(int32_t source);
+
+} // namespace kz

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+class Editor;
+
+// What the setting and file commands hand over to the dialogs, the 3D viewer, the norm checks and
+// the imagery of the program.
+void openBaseMapDialog(Editor& editor);
+void openOrthoManager(Editor& editor);
+// Loads a georeferenced image and adds it to the drawing's orthophotos; reports errors itself.
+void insertOrthophoto(Editor& editor, const std::string& path);
+void openViewer3d(Editor& editor, const std::vector<int32_t>& ids); // empty: the whole drawing
+void openNormsDialog(Editor& editor);
+void openUtmDialog(Editor& editor); // the drawing's coordinate system
+void verifyProjectCommand(Editor& editor);
+void openDimStyleDialog(Editor& editor, const std::string& style);
+void openPointTypeDialog(Editor& editor);
+void openStyleEditor(Editor& editor, const std::string& style, bool isNew);
+// The drawing's norm profile from and to a ".kzn" file; both print their outcome.
+bool importNormProfile(Editor& editor, const std::string& path);
+bool exportNormProfile(Editor& editor, const std::string& path);
+
+} // namespace kz

@@ -1,0 +1,78 @@
+// The dialogs, the 3D viewer, the norm checks and the orthophoto loader in their least form: each
+// goes when its part brings the real one. The norm profile file is real: it is the profile's own
+// key=value text.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/commands/settings/module_services.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/records/norm_text.h"
+
+namespace kz {
+
+namespace {
+
+std::filesystem::path pathOfUtf8(const std::string& s) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(s.data()), s.size()));
+}
+
+// Norm files are a few hundred bytes; anything much larger is not one.
+constexpr std::streamsize kMaxNormFile = 1 << 20;
+
+} // namespace
+
+void openBaseMapDialog(Editor& /*editor*/) {}
+void openOrthoManager(Editor& /*editor*/) {}
+void insertOrthophoto(Editor& editor, const std::string& path) {
+    editor.print("Erro: " + path + ": leitura de ortofotos indisponivel nesta versao.");
+}
+void openViewer3d(Editor& /*editor*/, const std::vector<int32_t>& /*ids*/) {}
+void openNormsDialog(Editor& /*editor*/) {}
+void openUtmDialog(Editor& /*editor*/) {}
+void verifyProjectCommand(Editor& editor) { editor.print("Verificacao de projeto indisponivel nesta versao."); }
+void openDimStyleDialog(Editor& /*editor*/, const std::string& /*style*/) {}
+void openPointTypeDialog(Editor& editor) { editor.openPointTypeDialog(); }
+void openStyleEditor(Editor& editor, const std::string& style, bool isNew) { editor.openStyleEditor(style, isNew); }
+
+bool importNormProfile(Editor& editor, const std::string& path) {
+    std::ifstream in(pathOfUtf8(path), std::ios::binary);
+    if (!in) {
+        editor.print("Erro: nao foi possivel abrir " + path);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, size_t(in.gcount()));
+        if (std::streamsize(text.size()) > kMaxNormFile) {
+            editor.print("Erro: " + path + " nao e um perfil de normas.");
+            return false;
+        }
+    }
+    NormProfile profile = editor.doc.norm;
+    if (!normFromText(text, profile)) {
+        editor.print("Erro: " + path + " nao e um perfil de normas.");
+        return false;
+    }
+    editor.pushUndo();
+    editor.doc.norm = profile;
+    editor.modified = true;
+    ++editor.documentStamp;
+    editor.print("Perfil de normas importado: " + path);
+    return true;
+}
+
+bool exportNormProfile(Editor& editor, const std::string& path) {
+    std::ofstream out(pathOfUtf8(path), std::ios::binary | std::ios::trunc);
+    const std::string text = normToText(editor.doc.norm, '\n');
+    if (!out || !out.write(text.data(), std::streamsize(text.size()))) {
+        editor.print("Erro: nao foi possivel gravar " + path);
+        return false;
+    }
+    editor.print("Perfil de normas exportado: " + path);
+    return true;
+}
+
+} // namespace kz

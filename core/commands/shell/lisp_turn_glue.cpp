@@ -1,0 +1,232 @@
+#include "core/commands/shell/lisp_turn_glue.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/document/editor/editor.h"
+#include "core/scripting/lisp_engine.h"
+
+namespace kz {
+
+namespace {
+
+// The running command, if any, leaves through its own cancel so that whatever waits on it is
+// released, and is deleted.
+void dropRunningCommand(Editor& editor) {
+    if (!editor.activeCommand) return;
+    std::unique_ptr<Command> command = std::move(editor.activeCommand);
+    command->cancel(editor);
+    if (editor.commandDepth > 0) editor.retiredCommands.push_back(std::move(command));
+}
+
+void printSynchronous(Editor& editor, LispTurnEngine& engine, const std::string& text) {
+    try {
+        editor.print(engine.evalPrint(text));
+    } catch (const LispError& e) {
+        editor.print(std::string("; erro LISP: ") + e.what());
+    }
+}
+
+Input enterAnswer() {
+    Input enter;
+    enter.kind = kInputEnter;
+    return enter;
+}
+
+} // namespace
+
+LispWaitCmd::LispWaitCmd(LispTurnEngine& engine, const LispRequest& request) : engine_(&engine) {
+    name = "LISP";
+    kind = request.kind;
+    prompt = request.prompt.empty() ? "LISP" : request.prompt;
+    hasBase = request.hasBase;
+    base = request.base;
+}
+
+void LispWaitCmd::start(Editor& /*editor*/) {}
+
+void LispWaitCmd::input(Editor& editor, const Input& answer) {
+    LispTurnEngine* engine = engine_;
+    Editor* ed = &editor;
+    editor.deferredCall = [ed, engine, answer] { answerLisp(*ed, *engine, answer); };
+    done = true;
+}
+
+void LispWaitCmd::cancel(Editor& editor) {
+    LispTurnEngine* engine = engine_;
+    Editor* ed = &editor;
+    editor.deferredCall = [ed, engine] {
+        engine->cancel();
+        ed->lispRequestPending = false;
+    };
+}
+
+void serveLispRequest(Editor& editor, LispTurnEngine& engine) {
+    for (;;) {
+        if (engine.idle()) {
+            editor.lispRequestPending = false;
+            return;
+        }
+        LispRequest request = engine.request();
+        if (!request.pause) {
+            dropRunningCommand(editor);
+            editor.deferredCall = nullptr;
+            editor.activeCommand = std::make_unique<LispWaitCmd>(engine, request);
+            editor.windowPending = false;
+            return;
+        }
+        if (editor.activeCommand) {
+            editor.lispRequestPending = true;
+            return;
+        }
+        engine.answer(enterAnswer());
+    }
+}
+
+void answerLisp(Editor& editor, LispTurnEngine& engine, const Input& answer) {
+    if (engine.idle()) return;
+    engine.answer(answer);
+    serveLispRequest(editor, engine);
+    editor.updateSnap();
+}
+
+void TurnLispGlue::evaluate(Editor& editor, const std::string& expression) {
+    LispTurnEngine& engine = *engine_;
+    if (engine.idle()) {
+        dropRunningCommand(editor);
+        Editor* ed = &editor;
+        LispTurnEngine* en = &engine;
+        std::string text = expression;
+        engine.start([ed, en, text] { ed->print(en->evalPrint(text)); });
+        serveLispRequest(editor, engine);
+    } else if (engine.onLispThread()) {
+        printSynchronous(editor, engine, expression);
+    } else {
+        editor.print("; LISP ja em execucao");
+    }
+}
+
+bool TurnLispGlue::evaluateAnswer(Editor& editor, const std::string& expression, LispAnswer& answer) {
+    LispTurnEngine& engine = *engine_;
+    std::string printed;
+    bool ok = false;
+    if (engine.idle()) {
+        // The value is needed now: a routine that would ask the user instead is cancelled.
+        std::string text = expression;
+        LispTurnEngine* en = &engine;
+        Editor* ed = &editor;
+        engine.start([en, ed, text, &printed, &ok] {
+            try {
+                printed = en->evalPrint(text);
+                ok = true;
+            } catch (const LispError& e) {
+                ed->print(std::string("; erro LISP: ") + e.what());
+            }
+        });
+        if (!engine.idle()) engine.cancel();
+    } else if (engine.onLispThread()) {
+        try {
+            printed = engine.evalPrint(expression);
+            ok = true;
+        } catch (const LispError& e) {
+            editor.print(std::string("; erro LISP: ") + e.what());
+        }
+    } else {
+        editor.print("; LISP ja em execucao");
+    }
+    if (!ok) return false;
+    answer = LispAnswer();
+    if (printed == "nil") return true;
+    if (printed.size() >= 2 && printed.front() == '"' && printed.back() == '"') {
+        for (size_t i = 1; i + 1 < printed.size(); ++i) {
+            if (printed[i] == '\\' && i + 2 < printed.size()) ++i;
+            answer.text += printed[i];
+        }
+        return true;
+    }
+    answer.text = printed;
+    char* end = nullptr;
+    double v = std::strtod(printed.c_str(), &end);
+    if (!printed.empty() && end && *end == '\0') {
+        (void)v;
+        answer.isNumber = true;
+        return true;
+    }
+    // A list of two or three numbers is a point.
+    if (printed.size() > 2 && printed.front() == '(' && printed.back() == ')') {
+        std::vector<double> numbers;
+        const char* p = printed.c_str() + 1;
+        for (;;) {
+            while (*p == ' ') ++p;
+            if (*p == ')') break;
+            char* stop = nullptr;
+            double n = std::strtod(p, &stop);
+            if (stop == p) {
+                numbers.clear();
+                break;
+            }
+            numbers.push_back(n);
+            p = stop;
+        }
+        if (numbers.size() == 2 || numbers.size() == 3) {
+            answer.isPoint = true;
+            answer.point = Vec2{numbers[0], numbers[1]};
+        }
+    }
+    return true;
+}
+
+bool TurnLispGlue::runCommand(Editor& editor, const std::string& name) {
+    LispTurnEngine& engine = *engine_;
+    if (!engine.hasCommand(name)) return false;
+    if (engine.idle()) {
+        editor.lastCommand = name;
+        dropRunningCommand(editor);
+        LispTurnEngine* en = &engine;
+        engine.start([en, name] { en->applyCommand(name); });
+        serveLispRequest(editor, engine);
+    } else if (engine.onLispThread()) {
+        engine.applyCommand(name);
+    } else {
+        editor.print("; LISP em execucao - termine ou cancele (Esc).");
+    }
+    return true;
+}
+
+std::vector<std::string> TurnLispGlue::commandNames(const Editor& /*editor*/) {
+    std::vector<std::string> names = engine_->commandNames();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void TurnLispGlue::answerPendingRequest(Editor& editor) {
+    if (!editor.lispRequestPending || engine_->idle() || engine_->onLispThread()) return;
+    editor.lispRequestPending = false;
+    engine_->answer(enterAnswer());
+    serveLispRequest(editor, *engine_);
+}
+
+void TurnLispGlue::cancelPendingRequest(Editor& editor) {
+    editor.lispRequestPending = false;
+    engine_->cancel();
+}
+
+bool TurnLispGlue::busy(const Editor& /*editor*/) const { return !engine_->idle(); }
+
+bool TurnLispGlue::loadFile(Editor& editor, const std::string& path) {
+    const size_t before = engine_->commandNames().size();
+    std::string error;
+    if (!engine_->loadFile(path, error)) {
+        editor.print("; erro ao carregar " + path + ": " + error);
+        return false;
+    }
+    const long long added = (long long)engine_->commandNames().size() - (long long)before;
+    editor.print("Carregado " + path + " (" + std::to_string(added) + " novo(s) comando(s)).");
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> TurnLispGlue::routineDescriptions(const Editor& /*editor*/) {
+    return engine_->routineDescriptions();
+}
+
+} // namespace kz

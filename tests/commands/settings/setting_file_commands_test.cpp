@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "core/commands/settings/base_map_settings.h"
+#include "core/document/model/document.h"
+#include "core/host/host.h"
+#include "tests/commands/command_session.h"
+
+namespace kztest {
+namespace {
+
+using BaseMap = CommandSession;
+
+TEST_F(BaseMap, SourcesByKeywordPrefixOrNumber) {
+    struct Case {
+        const char* answer;
+        int32_t source;
+    };
+    const Case cases[] = {{"", 1}, {"0", 0}, {"GO", 4}, {"HI", 5}, {"BI", 7}, {"bing", 7}, {"9", 9}, {"URL", 9}};
+    ed->doc.utmZone = 23;
+    for (const Case& c : cases) {
+        answer({"MAPAFUNDO", c.answer});
+        EXPECT_FALSE(ed->activeCommand) << c.answer;
+        EXPECT_EQ(kz::readBaseMapSettings(*ed).source, c.source) << c.answer;
+        EXPECT_EQ(lastLine(), "Mapa de fundo: " + kz::baseMapSourceName(c.source) + ".");
+    }
+}
+
+TEST_F(BaseMap, UnknownSourcesKeepTheStepWaiting) {
+    for (const char* bad : {"10", "B", "H", "XYZ"}) {
+        answer({"MAPAFUNDO", bad});
+        EXPECT_EQ(lastLine(), "Fonte desconhecida.") << bad;
+        EXPECT_EQ(running(), "MAPAFUNDO");
+        key(kz::Key::Esc);
+    }
+}
+
+TEST_F(BaseMap, ZoneWarningUndoAndStoredProperties) {
+    ed->doc.utmZone = 0;
+    const size_t from = mark();
+    answer({"MAPAFUNDO", "NENHUM"});
+    EXPECT_FALSE(printedSince(from, "Defina o fuso UTM do desenho (comando UTM)."));
+    answer({"MAPAFUNDO", "OSM"});
+    EXPECT_EQ(lastLine(), "Defina o fuso UTM do desenho (comando UTM).");
+    EXPECT_EQ(ed->doc.meta["bm.src"], "1");
+    EXPECT_TRUE(ed->modified);
+    line("U");
+    EXPECT_EQ(ed->doc.meta.count("bm.src"), 0u);
+}
+
+struct FileHost : kz::Host {
+    bool hasFileDialogs() override { return true; }
+    std::string openFileDialog(const std::string& title, const std::string&) override {
+        asked = title;
+        return answer;
+    }
+    std::string saveFileDialog(const std::string& title, const std::string&, const std::string&) override {
+        asked = title;
+        return answer;
+    }
+    std::string asked, answer;
+};
+
+TEST_F(BaseMap, OrthophotoAsksOnTheCommandLineWhenTypedWithADash) {
+    FileHost host;
+    ed->host = &host;
+    line("-ORTOFOTO");
+    EXPECT_EQ(prompt(), "Arquivo da ortofoto (GeoTIFF ou JPG/PNG com .jgw/.pgw/.tfw)");
+    line("\"/tmp/com espaco.tif\"");
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_NE(lastLine().find("/tmp/com espaco.tif:"), std::string::npos) << lastLine();
+    EXPECT_EQ(lastLine().find('"'), std::string::npos);
+    line("ORTOFOTO");
+    EXPECT_EQ(host.asked, "Inserir ortofoto georreferenciada");
+    EXPECT_FALSE(ed->activeCommand);
+    ed->host = nullptr;
+}
+
+TEST_F(BaseMap, NormProfileTravelsThroughItsFile) {
+    const std::string path = ::testing::TempDir() + "perfil_teste.kzn";
+    FileHost host;
+    ed->host = &host;
+    line("IMPORTARNORMA");
+    EXPECT_EQ(host.asked, "Importar perfil de normas");
+    EXPECT_FALSE(ed->activeCommand) << "a cancelled dialog ends silently";
+    host.answer = path;
+    line("EXPORTARNORMA");
+    EXPECT_EQ(lastLine(), "Perfil de normas exportado: " + path);
+    ed->host = nullptr;
+    line("IMPORTARNORMA");
+    EXPECT_EQ(prompt(), "Caminho do arquivo .kzn");
+    line("");
+    EXPECT_FALSE(ed->activeCommand);
+    answer({"IMPORTARNORMA", path});
+    EXPECT_EQ(lastLine(), "Perfil de normas importado: " + path);
+    std::ofstream(path) << "nada que sirva\n";
+    answer({"IMPORTARNORMA", path});
+    EXPECT_EQ(lastLine(), "Erro: " + path + " nao e um perfil de normas.");
+    std::remove(path.c_str());
+}
+
+TEST_F(BaseMap, Viewer3dOpensAtOnceWithASelectionOrAtEnter) {
+    addLine();
+    ed->selection.insert(ed->doc.entities.front().id);
+    line("VISUALIZADOR3D");
+    EXPECT_FALSE(ed->activeCommand);
+    ed->selection.clear();
+    line("VISUALIZADOR3D");
+    EXPECT_EQ(prompt(), "Selecione os objetos para ver em 3D (Enter = desenho inteiro)");
+    line("");
+    EXPECT_FALSE(ed->activeCommand);
+}
+
+} // namespace
+} // namespace kztest
