@@ -142,6 +142,8 @@ struct ProcessState {
 
     // Module caches, each made on first use (see processCache).
     std::shared_ptr<void> insertMemo, blockBoxes;
+    // The fixed ribbon (kz::buildRibbon).
+    std::shared_ptr<void> ribbonDefinition;
 
     bool operator==(const ProcessState&) const = default;
 };

@@ -152,6 +152,10 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (a == "#ANNO") return true; // the scale choosers come with the sheets
+    if (a == "view:PLANTA" || a == "view:SO3") {
+        runCommand(a == "view:PLANTA" ? "VISTA PLANTA" : "VISTA SO");
+        return true;
+    }
     if (a == "pal:open") {
         openCommandPalette("");
         return true;
