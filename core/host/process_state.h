@@ -144,6 +144,8 @@ struct ProcessState {
     std::shared_ptr<void> insertMemo, blockBoxes;
     // The fixed ribbon (kz::buildRibbon).
     std::shared_ptr<void> ribbonDefinition;
+    // Which recent files were missing when the start screen last looked (kz::recentFilesMissing).
+    std::shared_ptr<void> startScreenRecent;
 
     bool operator==(const ProcessState&) const = default;
 };

@@ -165,6 +165,18 @@ bool Editor::uiAction(const std::string& action) {
         ++displayStamp;
         return true;
     }
+    if (startsWith(a, "start:open:")) {
+        const int32_t i = leadingIndex(a.substr(11));
+        if (i < 0 || size_t(i) >= recent.size()) return true;
+        const std::string path = recent[size_t(i)];
+        startScreenDismissed = true;
+        if (!openDrawing(path)) {
+            print("Nao foi possivel abrir " + path + ".");
+            startScreenDismissed = false;
+        }
+        ++displayStamp;
+        return true;
+    }
     if (startsWith(a, "dtab:sel:")) {
         switchTab(leadingIndex(a.substr(9)));
         return true;
