@@ -151,6 +151,56 @@ void document(IconContext& c, const Ink& k) {
     poly(c, {{10, 1.5}, {10, 4.5}, {13, 4.5}}, k.ink, false, 1);
 }
 
+void dimension(IconContext& c, const Ink& k) {
+    line(c, 2, 14, 2, 4, k.ink, 1.2);
+    line(c, 14, 14, 14, 4, k.ink, 1.2);
+    line(c, 3, 6, 13, 6, k.accent, 1.2);
+    fill(c, {{2, 6}, {5, 4.5}, {5, 7.5}}, k.accent);
+    fill(c, {{14, 6}, {11, 4.5}, {11, 7.5}}, k.accent);
+}
+
+void featureLine(IconContext& c, const Ink& k) {
+    const Vec2 v[4] = {{1, 12}, {6, 6}, {11, 9}, {15, 3}};
+    poly(c, {v[0], v[1], v[2], v[3]}, k.accent, false, 1.6);
+    for (const Vec2& q : v) fill(c, {{q.x, q.y - 2.2}, {q.x - 2, q.y + 1.4}, {q.x + 2, q.y + 1.4}}, k.ink);
+}
+
+void table(IconContext& c, const Ink& k) {
+    rect(c, 1.5, 2, 14.5, 14, k.ink, 1.2);
+    line(c, 1.5, 5.5, 14.5, 5.5, k.ink, 1);
+    line(c, 5.5, 2, 5.5, 14, k.ink, 1);
+    fill(c, {{14, 9}, {14, 13.5}, {9.5, 13.5}}, k.accent);
+}
+
+void terrainGrade(IconContext& c, const Ink& k) {
+    poly(c, {{1, 13}, {5, 9}, {9, 11}, {15, 5}}, k.ink, false, 1);
+    line(c, 1, 10, 15, 7, k.accent, 1.8);
+}
+
+void road(IconContext& c, const Ink& k) {
+    line(c, 1, 15, 5, 1, k.ink, 1.3);
+    line(c, 15, 15, 11, 1, k.ink, 1.3);
+    dashed(c, 8, 15, 8, 1, k.accent, 1.4);
+}
+
+void staff(IconContext& c, const Ink& k) {
+    line(c, 4, 15, 4, 1, k.ink, 1.8);
+    fill(c, {{4, 1}, {14, 4}, {4, 7}}, k.accent);
+}
+
+void list(IconContext& c, const Ink& k) {
+    for (double v : {3.0, 6.5, 10.0, 13.5}) {
+        iconDot(c, 2.5, v, 2.2, k.accent);
+        line(c, 5, v, 15, v, k.ink, 1.2);
+    }
+}
+
+void box3d(IconContext& c, const Ink& k) {
+    fill(c, {{2, 5}, {8, 2}, {14, 5}, {8, 8}}, k.accent);
+    poly(c, {{2, 5}, {2, 11}, {8, 14}, {14, 11}, {14, 5}}, k.ink, false);
+    line(c, 8, 8, 8, 14, k.ink);
+}
+
 using Draw = void (*)(IconContext&, const Ink&);
 
 struct IconRow {
@@ -363,6 +413,153 @@ constexpr IconRow kIcons[] = {
     {"COLARORIG", [](IconContext& c, const Ink& k) {
         clipboard(c, k);
         circle(c, 8, 9, 2, k.accent, true);
+    }},
+    // Annotation.
+    {"COTA", dimension},
+    {"COTALINEAR", dimension},
+    {"COTACONTINUA", [](IconContext& c, const Ink& k) {
+        dimension(c, k);
+        line(c, 8, 14, 8, 4, k.ink, 1.2);
+    }},
+    {"COTABASE", [](IconContext& c, const Ink& k) {
+        dimension(c, k);
+        line(c, 2, 11, 14, 11, k.accent, 1);
+    }},
+    {"COTAALINHADA", [](IconContext& c, const Ink& k) {
+        line(c, 2, 14, 2, 4, k.ink, 1.2);
+        line(c, 14, 9, 14, 4, k.ink, 1.2);
+        line(c, 2, 5, 14, 2, k.accent, 1.2);
+    }},
+    {"COTAANGULAR", [](IconContext& c, const Ink& k) {
+        line(c, 2, 14, 15, 14, k.ink, 1.2);
+        line(c, 2, 14, 11, 3, k.ink, 1.2);
+        poly(c, {{11, 14}, {11.3, 11}, {10.4, 8.4}, {8.8, 6.6}}, k.accent, false);
+    }},
+    {"COTARAIO", [](IconContext& c, const Ink& k) {
+        circle(c, 8, 8, 6, k.ink, false);
+        line(c, 8, 8, 12.3, 3.7, k.accent);
+        circle(c, 8, 8, 1, k.accent, true);
+    }},
+    {"COTADIAMETRO", [](IconContext& c, const Ink& k) {
+        circle(c, 8, 8, 6, k.ink, false);
+        line(c, 3.8, 12.2, 12.2, 3.8, k.accent);
+        circle(c, 8, 8, 1, k.accent, true);
+    }},
+    {"COTAARCO", [](IconContext& c, const Ink& k) {
+        poly(c, {{2, 12}, {4, 6}, {8, 3.5}, {12, 6}, {14, 12}}, k.ink, false);
+        poly(c, {{3, 8}, {5, 3.5}, {8, 1.8}, {11, 3.5}, {13, 8}}, k.accent, false, 1.2);
+    }},
+    {"COTARAPIDA", [](IconContext& c, const Ink& k) {
+        poly(c, {{1, 13}, {6, 13}, {6, 9}, {11, 9}, {11, 13}, {15, 13}}, k.ink, false);
+        line(c, 1, 5, 15, 5, k.accent, 1.2);
+        for (double u : {1.0, 6.0, 11.0, 15.0}) line(c, u, 3.5, u, 6.5, k.accent, 1.2);
+    }},
+    {"COTADECLIV", [](IconContext& c, const Ink& k) {
+        line(c, 1, 13, 15, 13, k.ink);
+        line(c, 1, 13, 15, 5, k.accent);
+        iconText(c, 8, 12.5, "%", 7, k.ink);
+    }},
+    {"COTAAREA", [](IconContext& c, const Ink& k) {
+        rect(c, 2, 3, 14, 13, k.ink);
+        iconText(c, 4, 10.5, "m2", 6.5, k.accent);
+    }},
+    {"CHAMADA", [](IconContext& c, const Ink& k) {
+        poly(c, {{2, 14}, {8, 6}, {15, 6}}, k.ink, false);
+        fill(c, {{1.5, 14.5}, {2.5, 10.5}, {5, 12.5}}, k.accent);
+    }},
+    {"ESCALAANOT", [](IconContext& c, const Ink& k) {
+        iconText(c, 1, 11, "1:", 7, k.ink);
+        line(c, 9, 14, 15, 3, k.accent);
+    }},
+    {"LISTAR", list},
+    {"ROTINAS", list},
+    // Surfaces, points and survey.
+    {"SUPERFICIE", [](IconContext& c, const Ink& k) {
+        fill(c, {{6, 2}, {15, 5}, {12, 14}}, tint(k.accent, 0x5a));
+        poly(c, {{1, 13}, {6, 2}, {15, 5}, {12, 14}}, k.accent, true);
+        line(c, 6, 2, 12, 14, k.accent, 1.2);
+    }},
+    {"TRIANGULOS", [](IconContext& c, const Ink& k) {
+        poly(c, {{1, 13}, {6, 2}, {15, 5}, {12, 14}}, k.ink, true);
+        line(c, 6, 2, 12, 14, k.ink, 1.2);
+    }},
+    {"VOLSUP", box3d},
+    {"VOLUME", box3d},
+    {"VOLUMES", table},
+    {"TABVOLUME", table},
+    {"TALUDE", [](IconContext& c, const Ink& k) {
+        poly(c, {{1, 13}, {5, 7}, {11, 7}, {15, 13}}, k.ink, false);
+        line(c, 5, 7, 11, 7, k.accent, 2);
+        line(c, 2.5, 9, 4, 10, k.accent, 1.2);
+        line(c, 13.5, 9, 12, 10, k.accent, 1.2);
+    }},
+    {"MAPACORTE", [](IconContext& c, const Ink& k) {
+        square(c, 1, 2, 7, 12, 0xffe6783cu);
+        square(c, 8, 2, 7, 12, 0xff3c46dcu);
+        rect(c, 1, 2, 15, 14, k.ink, 1.2);
+    }},
+    {"LINHARECURSO", featureLine},
+    {"LRELEV", featureLine},
+    {"LRSUP", featureLine},
+    {"LRDECLIV", featureLine},
+    {"LROFFSET", featureLine},
+    {"TALUDELR", [](IconContext& c, const Ink& k) {
+        featureLine(c, k);
+        for (double u : {4.0, 8.0, 12.0}) line(c, u, 13, u + 1.5, 15, k.ink, 1.1);
+    }},
+    {"UTM", [](IconContext& c, const Ink& k) {
+        rect(c, 1, 1, 15, 15, k.ink);
+        for (double t : {6.0, 10.5}) {
+            line(c, t, 1, t, 15, k.ink, 0.7);
+            line(c, 1, t, 15, t, k.ink, 0.7);
+        }
+        circle(c, 10.5, 6, 1.8, k.accent, true);
+    }},
+    {"DIST", [](IconContext& c, const Ink& k) {
+        line(c, 1, 12, 15, 4, k.ink);
+        for (double u : {3.0, 8.0, 13.0}) {
+            const double v = 12 - (u - 1) * 8 / 14;
+            line(c, u - 1, v - 2, u + 1, v + 2, k.accent, 1.2);
+        }
+    }},
+    {"ID", [](IconContext& c, const Ink& k) {
+        line(c, 8, 0.5, 8, 15.5, k.ink, 1.1);
+        line(c, 0.5, 8, 15.5, 8, k.ink, 1.1);
+        circle(c, 8, 8, 3.5, k.accent, false);
+    }},
+    {"AREA", [](IconContext& c, const Ink& k) {
+        const std::vector<Vec2> pent{{2, 5}, {8, 1.5}, {14.5, 5}, {12.5, 14}, {3.5, 13}};
+        fill(c, pent, tint(k.accent, 0x6e));
+        poly(c, pent, k.ink, true);
+    }},
+    // Design.
+    {"ESTACA", staff},
+    {"IRESTACA", staff},
+    {"GREIDEAUTO", [](IconContext& c, const Ink& k) {
+        terrainGrade(c, k);
+        iconText(c, 10.5, 15.5, "A", 6.5, k.amber);
+    }},
+    {"COTAEIXO", terrainGrade},
+    {"SECOES", [](IconContext& c, const Ink& k) {
+        dashed(c, 8, 1, 8, 15, k.grey, 1);
+        poly(c, {{1, 12}, {5, 13}, {10, 12.5}, {15, 10}}, k.ink, false, 1.1);
+        poly(c, {{1, 8}, {4, 11}, {12, 11}, {15, 6}}, k.accent, false, 1.6);
+    }},
+    {"CORREDOR", road},
+    {"EDITARCORREDOR", road},
+    {"QUADROCORREDOR", road},
+    {"NIVELAREIXO", [](IconContext& c, const Ink& k) {
+        line(c, 1, 12, 15, 12, k.ink);
+        const double tops[4] = {6, 8, 6, 8};
+        for (int i = 0; i < 4; ++i) {
+            line(c, 2 + 4.0 * i, 12, 2 + 4.0 * i, tops[i], k.accent, 1.4);
+            circle(c, 2 + 4.0 * i, 12, 1.1, k.ink, true);
+        }
+    }},
+    {"RAIO", [](IconContext& c, const Ink& k) {
+        arc(c, 3, 13, 11, 0, kPi / 2, k.ink, 1.4);
+        line(c, 3, 13, 10.8, 5.2, k.accent);
+        circle(c, 3, 13, 1.2, k.accent, true);
     }},
     // The top bar's buttons and view switch.
     {"3D", cube},
