@@ -10,6 +10,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/icons/icons.h"
+#include "core/ui/ribbon/context_tab.h"
 #include "core/ui/icons/scaled_painter.h"
 #include "core/ui/panels/command_tooltip.h"
 #include "core/ui/theme/ui_theme.h"
@@ -160,11 +161,15 @@ std::vector<int> ribbonLevels(Editor& ed, Painter& p, RibbonTextWidths& widths, 
 
 void drawRibbonStrip(Editor& ed, Painter& p) {
     const UiPalette& pal = uiPalette();
-    const std::vector<RibbonTab>& tabs = buildRibbon();
+    std::vector<RibbonTab> tabs = buildRibbon();
     const int32_t n = int32_t(tabs.size());
-    // Without a tab for the selection, an index past the fixed tabs shows the last one.
     ed.ribbonTab = std::clamp(ed.ribbonTab, 0, n - 1);
-    const int32_t active = ed.ribbonTab;
+    RibbonTab context;
+    std::string key;
+    const bool hasContext = buildContextTab(ed, context, key);
+    if (hasContext) tabs.push_back(std::move(context));
+    followContext(ed, hasContext, key);
+    const int32_t active = hasContext && ed.ribbonContextSelected ? n : ed.ribbonTab;
     const double W = ed.windowWidth, T = ed.topBarHeight, Hr = ed.ribbonTabsHeight, Hd = ed.ribbonHeight;
     const Vec2 m = ed.cursorScreen;
     RibbonTextWidths widths(p);
@@ -187,8 +192,9 @@ void drawRibbonStrip(Editor& ed, Painter& p) {
         if (rowWidth(12) > W - 40) mode = 2;
     }
     double x = 10, activeX = 0, activeW = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < int32_t(tabs.size()); ++i) {
         const std::string& name = tabs[size_t(i)].name;
+        const bool contextual = i >= n;
         const std::string label = mode == 2 ? shortTabLabel(name) : name;
         const double w = widths(label, 12) + margin;
         const bool act = i == active && !ed.ribbonMin;
@@ -201,12 +207,14 @@ void drawRibbonStrip(Editor& ed, Painter& p) {
                 fillGradient(p, x + 1, T + 4, w - 2, Hr, rgba(255, 255, 255), pal.ribbonFill);
             } else fillRoundRect(p, x, T + 3, w, Hr, 5, body);
         } else if (hot) drawHoverFill(p, x, T + 4, w, Hr - 6, 5);
-        if (!pal.framedStyle && i == active) p.fillRect(x + 8, T + Hr - 3, w - 16, 2, pal.accent);
-        p.setBold(act);
-        p.text(x + (mode == 0 ? 11 : 6), T + 18, label, 12, 0,
-               act                   ? pal.text
-                   : pal.framedStyle ? rgba(30, 57, 110)
-                                     : pal.textSecondary);
+        else if (contextual) fillRoundRect(p, x, T + 4, w, Hr - 6, 5, pal.contextTabFill);
+        if (!pal.framedStyle && i == active)
+            p.fillRect(x + 8, T + Hr - 3, w - 16, 2, contextual ? pal.green : pal.accent);
+        p.setBold(act || contextual);
+        uint32_t color = pal.framedStyle ? rgba(30, 57, 110) : pal.textSecondary;
+        if (contextual) color = pal.contextTabText;
+        else if (act) color = pal.text;
+        p.text(x + (mode == 0 ? 11 : 6), T + 18, label, 12, 0, color);
         p.setBold(false);
         ed.addHit(x, T, w, Hr, "rib:tab:" + std::to_string(i), label != name ? name : std::string());
         x += w + 2;

@@ -8,6 +8,7 @@
 #include "core/commands/api/command.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/ui/ribbon/ribbon.h"
 
 namespace kz {
 
@@ -67,7 +68,9 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (startsWith(a, "rib:tab:")) {
-        ribbonTab = std::max(0, leadingIndex(a.substr(8)));
+        const int32_t i = std::max(0, leadingIndex(a.substr(8)));
+        ribbonContextSelected = size_t(i) >= buildRibbon().size();
+        if (!ribbonContextSelected) ribbonTab = i;
         ribbonMin = false;
         updateTopBand();
         ribbonScroll = 0;
