@@ -201,6 +201,52 @@ void box3d(IconContext& c, const Ink& k) {
     line(c, 8, 8, 8, 14, k.ink);
 }
 
+void magnifier(IconContext& c, const Ink& k) {
+    circle(c, 6.5, 6.5, 5, k.ink, false);
+    line(c, 10.2, 10.2, 15, 15, k.ink, 2.4);
+}
+
+void fileDoc(IconContext& c, const Ink& k, const char* label) {
+    poly(c, {{2, 1}, {11, 1}, {14, 4}, {14, 15}, {2, 15}}, k.ink, true);
+    iconText(c, 3, 10, label, 5.5, k.accent);
+    line(c, 4, 12.5, 10, 12.5, k.accent, 1.2);
+}
+
+void globe(IconContext& c, const Ink& k) {
+    circle(c, 8, 8, 6.5, k.ink, false);
+    line(c, 1.5, 8, 14.5, 8, k.ink, 1);
+    poly(c, {{8, 1.5}, {11, 8}, {8, 14.5}}, k.ink, false, 1);
+    fill(c, {{11, 11}, {16, 13}, {13, 16}}, k.accent);
+}
+
+void sheetFrame(IconContext& c, const Ink& k) {
+    rect(c, 2, 2, 14, 14, k.ink);
+    rect(c, 3.5, 3.5, 12.5, 12.5, k.ink, 0.8);
+    square(c, 8, 10, 4.5, 2.5, k.accent);
+}
+
+void drop(IconContext& c, uint32_t color) {
+    std::vector<Vec2> pts{{8, 1}};
+    for (int i = 0; i <= 12; ++i) {
+        const double a = kPi * (1.15 + 0.7 * i / 12.0);
+        pts.push_back({8 + 5 * std::cos(a + kPi), 9.4 - 5 * std::sin(a + kPi)});
+    }
+    iconFill(c, pts, color);
+}
+
+void tab(IconContext& c, const Ink& k) {
+    rect(c, 2, 5, 14, 14, k.ink);
+    fill(c, {{2, 5}, {2, 2}, {8, 2}, {8, 5}}, k.accent);
+}
+
+void palette(IconContext& c, const Ink& k) {
+    circle(c, 8, 8, 6.5, k.ink, false);
+    circle(c, 5, 6, 1.6, 0xff4650e6u, true);
+    circle(c, 9, 4.5, 1.6, 0xff3cc8f0u, true);
+    circle(c, 11.5, 8, 1.6, 0xff64be50u, true);
+    circle(c, 8, 11.5, 1.6, k.accent, true);
+}
+
 using Draw = void (*)(IconContext&, const Ink&);
 
 struct IconRow {
@@ -560,6 +606,105 @@ constexpr IconRow kIcons[] = {
         arc(c, 3, 13, 11, 0, kPi / 2, k.ink, 1.4);
         line(c, 3, 13, 10.8, 5.2, k.accent);
         circle(c, 3, 13, 1.2, k.accent, true);
+    }},
+    // Files, view and tools.
+    {"ZOOM", magnifier},
+    {"ZOOME", [](IconContext& c, const Ink& k) {
+        magnifier(c, k);
+        line(c, 4, 6.5, 9, 6.5, k.accent, 1.6);
+    }},
+    {"ZOOMJ", [](IconContext& c, const Ink& k) {
+        magnifier(c, k);
+        rect(c, 4, 4, 9, 9, k.accent, 1.1);
+    }},
+    {"PAN", [](IconContext& c, const Ink& k) {
+        line(c, 8, 2, 8, 14, k.ink, 1.3);
+        line(c, 2, 8, 14, 8, k.ink, 1.3);
+        fill(c, {{8, 0.5}, {6, 3.5}, {10, 3.5}}, k.accent);
+        fill(c, {{8, 15.5}, {6, 12.5}, {10, 12.5}}, k.accent);
+        fill(c, {{0.5, 8}, {3.5, 6}, {3.5, 10}}, k.accent);
+        fill(c, {{15.5, 8}, {12.5, 6}, {12.5, 10}}, k.accent);
+    }},
+    {"IMPDXF", [](IconContext& c, const Ink& k) { fileDoc(c, k, "DXF"); }},
+    {"EXPDXF", [](IconContext& c, const Ink& k) { fileDoc(c, k, "DXF"); }},
+    {"IMPLANDXML", [](IconContext& c, const Ink& k) { fileDoc(c, k, "XML"); }},
+    {"EXPLANDXML", [](IconContext& c, const Ink& k) { fileDoc(c, k, "XML"); }},
+    {"IMPKML", globe},
+    {"EXPKML", globe},
+    {"IMPESTILOS", palette},
+    {"EXPESTILOS", palette},
+    {"EDITESTILO", palette},
+    {"NOVAABA", tab},
+    {"FECHARABA", tab},
+    {"FOLHA", sheetFrame},
+    {"FOLHAJANELA", sheetFrame},
+    {"FOLHAVISTA", [](IconContext& c, const Ink& k) {
+        rect(c, 1, 2, 15, 14, k.ink);
+        rect(c, 3, 4, 9, 12, k.accent, 1.1);
+        rect(c, 10.5, 8, 14, 12, k.accent, 1.1);
+    }},
+    {"PLANILHA", [](IconContext& c, const Ink& k) {
+        rect(c, 2, 2, 14, 14, k.ink, 1.2);
+        line(c, 2, 6, 14, 6, k.ink, 1);
+        line(c, 2, 10, 14, 10, k.ink, 1);
+        line(c, 6, 2, 6, 14, k.ink, 1);
+        square(c, 2.5, 2.5, 3, 3, k.accent);
+    }},
+    {"GOTA", [](IconContext& c, const Ink&) { drop(c, 0xfff0a046u); }},
+    {"BACIA", [](IconContext& c, const Ink& k) {
+        drop(c, 0xfff0a046u);
+        poly(c, {{1, 3}, {4, 8}, {2, 14}}, k.ink, false, 1.2);
+    }},
+    {"RACIONAL", [](IconContext& c, const Ink&) {
+        drop(c, 0xfff0a046u);
+        iconText(c, 5.2, 12.5, "Q", 7.5, 0xffffffffu);
+    }},
+    {"VERIFICARPROJETO", [](IconContext& c, const Ink& k) {
+        poly(c, {{8, 1.5}, {15, 14}, {1, 14}}, k.ink, true);
+        line(c, 8, 5.5, 8, 10, k.accent, 1.8);
+        square(c, 7.1, 11.2, 1.8, 1.8, k.accent);
+    }},
+    {"ANALISE", [](IconContext& c, const Ink& k) {
+        rect(c, 1, 9, 7, 15, k.ink);
+        poly(c, {{9, 2}, {15, 4}, {13.5, 9}, {7.5, 7}}, k.accent, true);
+        dashed(c, 7, 12, 11, 6, k.amber, 1);
+    }},
+    {"DIMPILAR", [](IconContext& c, const Ink& k) {
+        rect(c, 4, 1, 12, 15, k.ink);
+        for (const Vec2 q : {Vec2{6, 3}, Vec2{10, 3}, Vec2{6, 13}, Vec2{10, 13}}) circle(c, q.x, q.y, 1.2, k.accent, true);
+    }},
+    {"DIMLAJE", [](IconContext& c, const Ink& k) {
+        square(c, 1, 6, 14, 3, k.accent);
+        line(c, 3, 9, 3, 15, k.ink);
+        line(c, 13, 9, 13, 15, k.ink);
+    }},
+    {"DIMSAPATA", [](IconContext& c, const Ink& k) {
+        square(c, 1, 10, 14, 4, k.ink);
+        square(c, 6, 2, 4, 8, k.accent);
+    }},
+    {"DIMTUBULAO", [](IconContext& c, const Ink& k) {
+        fill(c, {{6, 1}, {10, 1}, {10, 9}, {14, 14}, {2, 14}, {6, 9}}, k.accent);
+    }},
+    {"CONFIGURAR", [](IconContext& c, const Ink& k) {
+        circle(c, 8, 8, 4.5, k.ink, false);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * kPi / 4;
+            line(c, 8 + 5 * std::cos(a), 8 - 5 * std::sin(a), 8 + 7.2 * std::cos(a), 8 - 7.2 * std::sin(a), k.ink, 2);
+        }
+        circle(c, 8, 8, 1.8, k.accent, true);
+    }},
+    {"OSNAP", [](IconContext& c, const Ink& k) {
+        line(c, 8, 0.5, 8, 15.5, k.ink, 1);
+        line(c, 0.5, 8, 15.5, 8, k.ink, 1);
+        rect(c, 4, 4, 12, 12, k.amber, 1.6);
+    }},
+    {"PYTHON", [](IconContext& c, const Ink& k) { iconText(c, 1.5, 12, "Py", 10, k.accent); }},
+    {"ASSISTENTE", [](IconContext& c, const Ink& k) {
+        fill(c, {{8, 0.5}, {9.8, 6.2}, {15.5, 8}, {9.8, 9.8}, {8, 15.5}, {6.2, 9.8}, {0.5, 8}, {6.2, 6.2}}, k.accent);
+    }},
+    {"REFAZER", [](IconContext& c, const Ink& k) {
+        arc(c, 7, 9, 5, 0.54, 4.04, k.ink, 1.8);
+        fill(c, {{13, 5}, {15.5, 10}, {10.5, 10}}, k.accent);
     }},
     // The top bar's buttons and view switch.
     {"3D", cube},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ bool same(const std::vector<RecPainter::Op>& a, const std::vector<RecPainter::Op
 TEST(IconPainter, EveryKeyDrawsSomethingOtherThanTheFallback) {
     const auto generic = drawn("NADA");
     ASSERT_FALSE(generic.empty());
-    for (const std::string& key : iconKeys()) {
+    const std::vector<std::string> keys = iconKeys();
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "each key drawn once";
+    for (const std::string& key : keys) {
         const auto ops = drawn(key);
         EXPECT_FALSE(ops.empty()) << key;
         EXPECT_FALSE(same(ops, generic)) << key;
