@@ -708,12 +708,11 @@ constexpr IconRow kIcons[] = {
     }},
     // The top bar's buttons and view switch.
     {"3D", cube},
-    {"PLANTA", [](IconContext& c, const Ink& k) {
-        rect(c, 2, 2, 14, 14, k.ink);
-        line(c, 2, 8, 14, 8, k.ink, 1);
-        line(c, 8, 2, 8, 14, k.ink, 1);
-        fill(c, {{8, 3}, {6, 7}, {10, 7}}, k.accent);
-    }},
+    {"PLANTA",
+     [](IconContext& c, const Ink& k) {
+         rect(c, 2, 2, 14, 14, k.ink);
+         iconText(c, 5, 11.5, "N", 8, k.accent);
+     }},
     {"NOVO", [](IconContext& c, const Ink& k) {
         document(c, k);
         plus(c, 8, 9.5, k.accent);
@@ -732,10 +731,11 @@ constexpr IconRow kIcons[] = {
         rect(c, 1.5, 6, 14.5, 12, k.ink);
         square(c, 4.5, 10, 7, 5, k.accent);
     }},
-    {"U", [](IconContext& c, const Ink& k) {
-        arc(c, 8, 9, 5, kPi, -kPi / 2, k.ink, 1.6);
-        fill(c, {{3, 5}, {0.5, 10}, {5.5, 10}}, k.accent);
-    }},
+    {"U",
+     [](IconContext& c, const Ink& k) {
+         arc(c, 9, 9, 5, 2.6, -0.9, k.ink, 1.8);
+         fill(c, {{1.5, 7.5}, {5.5, 4.5}, {5.5, 10}}, k.accent);
+     }},
 };
 // clang-format on
 
