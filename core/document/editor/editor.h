@@ -72,6 +72,9 @@ public:
     } cleanScreenSaved;       // written to config.ini in their place while cleanScreen
     uint32_t accentColor = 0; // from the "accent" setting
     double ribbonScroll = 0;  // horizontal scroll of the ribbon's buttons
+    // The contextual tab: the key of the context last compared and whether that tab is shown.
+    std::string ribbonContextKey;
+    bool ribbonContextSelected = false;
     double leftPanelScroll = 0, rightPanelScroll = 0;
     double leftPanelScrollLimit = 0, rightPanelScrollLimit = 0;
 

@@ -20,6 +20,7 @@
 #include "core/paint/dark_painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/shell/measuring_painter.h"
+#include "core/ui/startscreen/start_screen.h"
 #include "core/ui/theme/ui_theme.h"
 
 namespace kz {
@@ -155,6 +156,7 @@ void Editor::paint(Painter& p) {
     }
 
     if (activeSheet < 0 && w > 0 && h > 0) drawOverlays(*this, p, overlay, area);
+    if (startScreenVisible()) drawStartScreen(*this, chrome);
     drawAutocomplete(chrome);
     drawCommandPalette(chrome);
     if (!dialogs.empty() && !dialogInWindow()) drawDialogs(chrome);

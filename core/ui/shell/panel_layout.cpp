@@ -7,8 +7,10 @@
 #include "core/document/editor/editor.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/paint/painter.h"
+#include "core/ui/ribbon/ribbon_strip.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/toolspace_panel.h"
+#include "core/ui/topbar/top_bar.h"
 #include "core/ui/widgets/widgets.h"
 
 namespace kz {
@@ -83,13 +85,8 @@ void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, doub
 void Editor::drawToolspace(Painter& p) { drawToolspacePanel(*this, p); }
 
 void Editor::drawTopBar(Painter& p) {
-    const UiPalette& pal = uiPalette();
-    p.fillRect(0, 0, windowWidth, topBarHeight, pal.barFill);
-    p.fillRect(0, topBarHeight, windowWidth, ribbonTabsHeight, pal.panelHeaderFill);
-    const double body = ribbonMin ? 0 : ribbonHeight;
-    if (body > 0) p.fillRect(0, topBarHeight + ribbonTabsHeight, windowWidth, body, pal.ribbonFill);
-    p.fillRect(0, topBarHeight + ribbonTabsHeight + body - 1, windowWidth, 1, pal.rule);
-    p.text(12, 22, "Gardelmoran 3D", 13, 0, pal.text);
+    drawTopBarStrip(*this, p);
+    drawRibbonStrip(*this, p);
 }
 
 } // namespace kz

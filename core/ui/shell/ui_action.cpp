@@ -13,6 +13,7 @@
 #include "core/ui/palette/palette_index.h"
 #include "core/ui/panels/right/property_choices.h"
 #include "core/ui/panels/right/property_inline_edit.h"
+#include "core/ui/ribbon/ribbon.h"
 
 namespace kz {
 
@@ -97,7 +98,9 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (startsWith(a, "rib:tab:")) {
-        ribbonTab = std::max(0, leadingIndex(a.substr(8)));
+        const int32_t i = std::max(0, leadingIndex(a.substr(8)));
+        ribbonContextSelected = size_t(i) >= buildRibbon().size();
+        if (!ribbonContextSelected) ribbonTab = i;
         ribbonMin = false;
         updateTopBand();
         ribbonScroll = 0;
@@ -182,6 +185,10 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (a == "#ANNO") return true; // the scale choosers come with the sheets
+    if (a == "view:PLANTA" || a == "view:SO3") {
+        runCommand(a == "view:PLANTA" ? "VISTA PLANTA" : "VISTA SO");
+        return true;
+    }
     if (a == "pal:open") {
         openCommandPalette("");
         return true;
@@ -194,6 +201,18 @@ bool Editor::uiAction(const std::string& action) {
     if (a == "pal:box") return true; // a click on the palette stays in it
     if (a == "start:hide") {
         startScreenDismissed = true;
+        ++displayStamp;
+        return true;
+    }
+    if (startsWith(a, "start:open:")) {
+        const int32_t i = leadingIndex(a.substr(11));
+        if (i < 0 || size_t(i) >= recent.size()) return true;
+        const std::string path = recent[size_t(i)];
+        startScreenDismissed = true;
+        if (!openDrawing(path)) {
+            print("Nao foi possivel abrir " + path + ".");
+            startScreenDismissed = false;
+        }
         ++displayStamp;
         return true;
     }

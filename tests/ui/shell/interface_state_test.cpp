@@ -160,6 +160,7 @@ TEST(InterfaceState, StartScreenAndOwnWindowTests) {
 TEST(InterfaceState, PaintRegistersTheChromeRegionsAndMeasuresEachTextOnce) {
     Editor ed;
     sized(ed);
+    ed.startScreenDismissed = true; // its regions come after the chrome's
     FreshPanels p;
     ed.paint(p);
     EXPECT_FALSE(ed.hitRegions.empty());

@@ -1,0 +1,45 @@
+// The ribbon laid out at 20 window widths from 400 to 2300 pixels, each through a fresh text-width
+// cache as one frame does, every tab in turn. Aim: all 20 widths under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/editor.h"
+#include "core/paint/painter.h"
+#include "core/ui/ribbon/ribbon.h"
+#include "core/ui/ribbon/ribbon_strip.h"
+
+namespace {
+
+class FixedMetric : public kz::Painter {
+public:
+    void clear(uint32_t) override {}
+    void setPen(uint32_t, double, bool) override {}
+    void line(double, double, double, double) override {}
+    void polyline(const std::vector<kz::Vec2>&, bool) override {}
+    void fillRect(double, double, double, double, uint32_t) override {}
+    void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override {}
+    void text(double, double, const std::string&, double, double, uint32_t) override {}
+    double textWidth(const std::string& t, double size) override { return 0.5 * size * double(t.size()); }
+};
+
+void RibbonLayout(benchmark::State& state) {
+    auto ed = std::make_unique<kz::Editor>();
+    FixedMetric metric;
+    const std::vector<kz::RibbonTab>& tabs = kz::buildRibbon();
+    size_t tab = 0;
+    for (auto _ : state) {
+        const auto& groups = tabs[tab++ % tabs.size()].groups;
+        for (int i = 0; i < 20; ++i) {
+            ed->windowWidth = 400 + 100 * i;
+            kz::RibbonTextWidths widths(metric);
+            const auto levels = kz::ribbonLevels(*ed, metric, widths, groups, 60, 88);
+            benchmark::DoNotOptimize(levels.data());
+        }
+    }
+}
+BENCHMARK(RibbonLayout);
+
+} // namespace

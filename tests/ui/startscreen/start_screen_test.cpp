@@ -1,0 +1,77 @@
+#include "core/host/process_state.h"
+#include "core/paint/recording_painter.h"
+#include "core/ui/startscreen/start_screen.h"
+#include "ui/panels/panel_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kz::test {
+namespace {
+
+// A free area of w x h: the editor's insets are both 30 and the bands as set here.
+std::unique_ptr<Editor> startEditor(double freeW, double freeH) {
+    auto ed = panelEditor();
+    ed->topBandHeight = 100;
+    ed->bottomBandHeight = 100;
+    ed->windowWidth = freeW + 60;
+    ed->windowHeight = freeH + 200;
+    ed->hitRegions.clear();
+    return ed;
+}
+
+TEST(StartScreen, DrawsNothingWhenTheFreeAreaIsTooSmall) {
+    FixedMetric m;
+    RecPainter p(m);
+    auto small = startEditor(559, 329);
+    drawStartScreen(*small, p);
+    EXPECT_TRUE(small->hitRegions.empty());
+    auto fits = startEditor(560, 330);
+    drawStartScreen(*fits, p);
+    const HitRegion* panel = findHit(*fits, "start:none");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_DOUBLE_EQ(panel->w, 520);
+    EXPECT_DOUBLE_EQ(panel->h, 300);
+}
+
+TEST(StartScreen, ItemsRecentFilesAndTheirActions) {
+    resetProcessState();
+    auto ed = startEditor(1400, 700);
+    ed->recent = {KZ_TEST_DATA "/no/such/file.kzd", "semseparador.kzd"};
+    FixedMetric m;
+    RecPainter p(m);
+    drawStartScreen(*ed, p);
+    EXPECT_DOUBLE_EQ(findHit(*ed, "start:none")->w, 980);
+    EXPECT_NE(findHit(*ed, "start:hide"), nullptr);
+    EXPECT_NE(findHit(*ed, "cmd:IMPKML"), nullptr);
+    EXPECT_NE(findHit(*ed, "cmd:PLOTAR"), nullptr);
+    const HitRegion* missing = findHit(*ed, "start:open:0");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->tooltip, "(nao encontrado) " KZ_TEST_DATA "/no/such");
+    const HitRegion* bare = findHit(*ed, "start:open:1");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->tooltip, "(nao encontrado) ") << "no folder";
+    EXPECT_NE(findText(p, "file.kzd"), nullptr);
+
+    // The disk is asked again only when the list changes.
+    const std::vector<bool>* first = &recentFilesMissing(ed->recent);
+    EXPECT_EQ(*first, (std::vector<bool>{true, true}));
+    ed->recent = {KZ_TEST_DATA};
+    EXPECT_EQ(recentFilesMissing(ed->recent), std::vector<bool>{false}) << "an existing path";
+
+    // Clicking the panel outside its items does nothing; a failed open keeps the screen.
+    EXPECT_TRUE(ed->uiAction("start:none"));
+    ed->recent = {KZ_TEST_DATA "/no/such/file.kzd"};
+    ed->uiAction("start:open:0");
+    EXPECT_FALSE(ed->startScreenDismissed);
+    EXPECT_EQ(ed->history.back(), "Nao foi possivel abrir " KZ_TEST_DATA "/no/such/file.kzd.");
+    ed->uiAction("start:open:7");
+    EXPECT_FALSE(ed->startScreenDismissed) << "an index outside the list does nothing";
+    ed->uiAction("start:hide");
+    EXPECT_TRUE(ed->startScreenDismissed);
+}
+
+} // namespace
+} // namespace kz::test
