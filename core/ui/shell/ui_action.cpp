@@ -102,6 +102,32 @@ bool Editor::uiAction(const std::string& action) {
         enterSpace(leadingIndex(a.substr(6)));
         return true;
     }
+    if (a == "vc:HOME") {
+        const bool was3d = view3dActive;
+        setView("SO");
+        if (was3d) fit3dView();
+        return true;
+    }
+    if (a == "vc:TOPO") {
+        setView("PLANTA");
+        return true;
+    }
+    if (startsWith(a, "vc:")) {
+        setView(std::string(a.substr(3)));
+        return true;
+    }
+    if (a == "vcrot:drag") {
+        if (view3dActive || activeSheet >= 0) return true;
+        const Vec2 c{drawingArea().xmax - 84, topBandHeight + 88};
+        planRotateDrag = true;
+        roseAngle = std::atan2(c.y - cursorScreen.y, cursorScreen.x - c.x);
+        roseTotal = planRotation;
+        return true;
+    }
+    if (a == "view:PLANTA" || a == "view:SO3") {
+        setView(a == "view:PLANTA" ? "PLANTA" : "SO");
+        return true;
+    }
     if (startsWith(a, "ring:")) {
         const std::string_view l = a.substr(5);
         const double pi = 3.14159265358979323846;
