@@ -96,14 +96,14 @@ public:
     double viewer3dWidth = 560, viewer3dHeight = 420;
     double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
     std::vector<Box> dialogRects; // screen boxes of the floating dialog parts, last frame
-    bool desenhos2d3d = false;    // flat 2D drawings also show in the 3D view beside surfaces
 
     // ---- 3D view ----
     // The main 3D view's camera, centred on the viewer panel, the sheet view or the drawing area.
     OrbitCamera camera3d() const;
     Vec2 project3d(Vec3 p, double* depth = nullptr) const;
     // Surfaces, COGO points and the visible entities outside the profile, section and volume
-    // layers; flat ones only when nothing 3D is found or desenhos2d3d is on. Never empty.
+    // layers; flat ones only when nothing 3D is found or the
+    // "desenhos2d3d" setting (processState().show2dIn3d) is on. Never empty.
     Box3 extents3d() const;
     // Switches to plan ("PLANTA", "P", "2D") or to a 3D preset, printing what it did.
     void setView(const std::string& name);

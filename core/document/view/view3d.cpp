@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity_flat.h"
 #include "core/geometry/tin/surface.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -65,7 +66,7 @@ Box3 Editor::extents3d() const {
     const bool found3d = !b.empty();
     for (const Entity& e : doc.entities) {
         if (!doc.isVisible(e) || placedInPlan(e.layer)) continue;
-        if (found3d && !desenhos2d3d && isFlat(e)) continue;
+        if (found3d && !processState().show2dIn3d && isFlat(e)) continue;
         for (Vec3 v : e.vertices) {
             // Flat vertices sit on the lowest ground, not at sea level.
             if (found3d && std::fabs(v.z) < 1e-12) v.z = b.lo.z;

@@ -7,6 +7,7 @@
 #include "core/document/model/entity_flat.h"
 #include "core/document/view/view3d.h"
 #include "core/geometry/tin/surface.h"
+#include "core/host/process_state.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -59,10 +60,11 @@ TEST_F(View3d, ExtentsTable) {
     EXPECT_EQ(b.lo, (Vec3{0, 0, 100}));
     EXPECT_EQ(b.hi, (Vec3{10, 10, 103}));
 
-    ed.desenhos2d3d = true;
+    processState().show2dIn3d = true;
     b = ed.extents3d();
     EXPECT_EQ(b.lo, (Vec3{-50, -5, 100}));
     EXPECT_EQ(b.hi, (Vec3{20, 30, 103}));
+    processState().show2dIn3d = false;
 }
 
 TEST_F(View3d, FlatnessTable) {
