@@ -95,6 +95,18 @@ public:
     Vec2 viewer3dPos;             // floating 3D viewer of the selection
     double viewer3dWidth = 560, viewer3dHeight = 420;
     double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
+    double viewer3dScale = 1;
+    double viewer3dExaggeration = 1; // the panel's buttons hold it within 0.2..50
+    Vec3 viewer3dTarget;
+    std::set<int32_t> isolatedIds; // entities, surfaces, COGO points and alignments shown
+    bool viewer3dWholeDrawing = false;
+    bool viewer3dPlaced = false; // given its first place and size
+    // Opens or refreshes the 3D viewer on the ids (groups expanded) or on the whole drawing.
+    void openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing);
+    // Fits the viewer to its objects; the main 3D view stays as it was.
+    void fitViewer3d();
+    // Extents of the isolated objects; false, with box untouched, when none of them has extents.
+    bool isolatedExtents3d(Box3& box) const;
     std::vector<Box> dialogRects; // screen boxes of the floating dialog parts, last frame
 
     // ---- 3D view ----

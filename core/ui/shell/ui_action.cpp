@@ -116,6 +116,32 @@ bool Editor::uiAction(const std::string& action) {
         setView(std::string(a.substr(3)));
         return true;
     }
+    if (startsWith(a, "v3:")) {
+        if (a == "v3:close") {
+            viewer3dOpen = false;
+        } else if (a == "v3:ext") {
+            fitViewer3d();
+        } else if (a == "v3:zplus") {
+            viewer3dExaggeration = std::min(1.5 * viewer3dExaggeration, 50.0);
+        } else if (a == "v3:zminus") {
+            viewer3dExaggeration = std::max(viewer3dExaggeration / 1.5, 0.2);
+        } else if (a == "v3:sel") {
+            if (selection.empty()) print("Selecione objetos na planta e clique em Selecao.");
+            else openViewer3d(selection, false);
+        } else if (a == "v3:all") {
+            openViewer3d({}, true);
+        } else if (startsWith(a, "v3:view:")) {
+            const std::string name(a.substr(8));
+            double yaw = 0, pitch = 0;
+            if ((name == "TOPO" || name == "SO" || name == "SE" || name == "NE" || name == "NO") &&
+                viewPreset(name.c_str(), yaw, pitch)) {
+                viewer3dYaw = yaw;
+                viewer3dPitch = pitch;
+            }
+        }
+        ++displayStamp;
+        return true;
+    }
     if (a == "vcrot:drag") {
         if (view3dActive || activeSheet >= 0) return true;
         const Vec2 c{drawingArea().xmax - 84, topBandHeight + 88};
