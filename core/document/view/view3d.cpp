@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -34,6 +35,18 @@ Vec3& liftToTerrain(const std::vector<Surface>& surfaces, int32_t terrain, doubl
     double z = 0;
     p.z = surfaces[static_cast<size_t>(terrain)].elevationAt(p.xy(), z) ? z : defaultZ;
     return p;
+}
+
+std::string orbitReadout(double yaw, double pitch, double exaggeration) {
+    double degrees = std::fmod(yaw * 180 / 3.14159265358979323846, 360.0);
+    if (degrees < 0) degrees += 360;
+    char text[256];
+    std::snprintf(
+        text, sizeof text,
+        "Vista 3D   giro %.0f   elevacao %.0f   exagero vertical %.1fx    |  arraste = orbitar, botao do meio "
+        "= pan, roda = zoom",
+        degrees, pitch * 180 / 3.14159265358979323846, exaggeration);
+    return text;
 }
 
 OrbitCamera Editor::camera3d() const {
