@@ -286,6 +286,8 @@ constexpr CommandRow kDrawCommands[] = {
     {"TEXTO", cText},
     {"PONTO", cPoint},
     {"ZOOM", cZoom},
+    {"VISTA", cVista},
+    {"EXAGERO3D", cExaggeration},
     {"CIRCULO", cCircle},
     {"RETANGULO", cRectangle},
     {"POLIGONO", cPolygon},

@@ -18,9 +18,13 @@ std::unique_ptr<Command> cText();
 std::unique_ptr<Command> cPoint();
 // ZOOM: extents, a window or a factor.
 std::unique_ptr<Command> cZoom();
+// VISTA: plan or a 3D preset by name.
+std::unique_ptr<Command> cVista();
+// EXAGERO3D: the vertical exaggeration of the 3D view, which it shows.
+std::unique_ptr<Command> cExaggeration();
 
 // The commands above and the shapes of shape_commands.h by canonical name (LINHA, PLINE, ARCO,
-// TEXTO, PONTO, ZOOM, CIRCULO, RETANGULO, POLIGONO); nothing else.
+// TEXTO, PONTO, ZOOM, VISTA, EXAGERO3D, CIRCULO, RETANGULO, POLIGONO); nothing else.
 std::unique_ptr<Command> makeDrawCommands(const std::string& name);
 
 // Text height and rotation (radians) of TEXTO: they belong to the run, so each TEXTO starts

@@ -12,6 +12,7 @@
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/hit_region.h"
 #include "core/document/records/sheet_view.h"
+#include "core/geometry/base/orbit_projection.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
 
@@ -97,7 +98,34 @@ public:
     Vec2 viewer3dPos;             // floating 3D viewer of the selection
     double viewer3dWidth = 560, viewer3dHeight = 420;
     double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
+    double viewer3dScale = 1;
+    double viewer3dExaggeration = 1; // the panel's buttons hold it within 0.2..50
+    Vec3 viewer3dTarget;
+    std::set<int32_t> isolatedIds; // entities, surfaces, COGO points and alignments shown
+    bool viewer3dWholeDrawing = false;
+    bool viewer3dPlaced = false; // given its first place and size
+    // Opens or refreshes the 3D viewer on the ids (groups expanded) or on the whole drawing.
+    void openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing);
+    // Fits the viewer to its objects; the main 3D view stays as it was.
+    void fitViewer3d();
+    // Extents of the isolated objects; false, with box untouched, when none of them has extents.
+    bool isolatedExtents3d(Box3& box) const;
     std::vector<Box> dialogRects; // screen boxes of the floating dialog parts, last frame
+
+    // ---- 3D view ----
+    // The main 3D view's camera, centred on the viewer panel, the sheet view or the drawing area.
+    OrbitCamera camera3d() const;
+    Vec2 project3d(Vec3 p, double* depth = nullptr) const;
+    // Surfaces, COGO points and the visible entities outside the profile, section and volume
+    // layers; flat ones only when nothing 3D is found or the
+    // "desenhos2d3d" setting (processState().show2dIn3d) is on. Never empty.
+    Box3 extents3d() const;
+    // Switches to plan ("PLANTA", "P", "2D") or to a 3D preset, printing what it did.
+    void setView(const std::string& name);
+    // Shows the world box in plan with a margin; nothing for an inverted box.
+    void zoomToBox(double xmin, double ymin, double xmax, double ymax);
+    // The navigation cube with the plan-rotation ring at the top right of the drawing area.
+    void drawViewCube(Painter& painter);
 
     // The drawing area: xmin, xmax between the side panels (30 pixels when one is closed),
     // ymin, ymax between the bands.

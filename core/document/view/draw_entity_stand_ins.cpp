@@ -1,5 +1,5 @@
 // Services from elsewhere in the program that the drawing code calls, in their least form:
-// hatch patterns, the elevation raster and the 3D view's fit. Each
+// hatch patterns. Each
 // stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
@@ -27,19 +27,6 @@ void Editor::drawHatch(Painter& painter, const Entity& hatch, uint32_t color, do
     }
     painter.setPen(color, width, false);
     for (const std::vector<Vec2>& r : rings) painter.polyline(r, true);
-}
-
-void Editor::drawSurfaceRaster(Painter& /*painter*/, const Surface& /*surface*/, int32_t /*mode*/) const {}
-
-// Looks straight down on the middle of the drawing with the plan's fit.
-void Editor::fit3dView() {
-    Box b = drawingExtents(doc);
-    if (!b.valid()) return;
-    cam3dTarget = {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, cam3dTarget.z};
-    Box a = drawingArea();
-    double w = std::max(1e-6, b.xmax - b.xmin), h = std::max(1e-6, b.ymax - b.ymin);
-    cam3dScale = std::clamp(0.92 * std::min((a.xmax - a.xmin) / w, (a.ymax - a.ymin) / h), 1e-6, 1e7);
-    ++documentStamp;
 }
 
 } // namespace kz

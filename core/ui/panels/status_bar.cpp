@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/view/view3d.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -176,8 +177,9 @@ void Editor::drawStatusBar(Painter& p) {
     }
 
     // Position read-out, up to the layer box.
-    const std::string where =
-        "E " + formatFixed(cursorPoint.x, coordDec) + "   N " + formatFixed(cursorPoint.y, coordDec);
+    const std::string where = view3dActive
+        ? orbitReadout(cam3dYaw, cam3dPitch, cam3dExaggeration)
+        : "E " + formatFixed(cursorPoint.x, coordDec) + "   N " + formatFixed(cursorPoint.y, coordDec);
     const std::string shown = shortenToWidth(p, where, layerBoxX - 20, 11.5, "..", 1, 2);
     if (layerBoxX - 20 > 0) p.text(10, T + 17, shown, 11.5, 0, ui.textSecondary);
 }

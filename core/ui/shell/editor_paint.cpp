@@ -81,6 +81,7 @@ void drawOverlays(Editor& ed, Painter& screen, Painter& overlay, const Box& area
     drawSelectionWindow(ed, screen);
     if (ed.dialogs.empty()) drawSnapFeedback(ed, overlay);
     drawDynamicInput(ed, overlay);
+    ed.drawViewCube(screen);
     screen.popClip();
 }
 

@@ -135,6 +135,58 @@ bool Editor::uiAction(const std::string& action) {
         enterSpace(leadingIndex(a.substr(6)));
         return true;
     }
+    if (a == "vc:HOME") {
+        const bool was3d = view3dActive;
+        setView("SO");
+        if (was3d) fit3dView();
+        return true;
+    }
+    if (a == "vc:TOPO") {
+        setView("PLANTA");
+        return true;
+    }
+    if (startsWith(a, "vc:")) {
+        setView(std::string(a.substr(3)));
+        return true;
+    }
+    if (startsWith(a, "v3:")) {
+        if (a == "v3:close") {
+            viewer3dOpen = false;
+        } else if (a == "v3:ext") {
+            fitViewer3d();
+        } else if (a == "v3:zplus") {
+            viewer3dExaggeration = std::min(1.5 * viewer3dExaggeration, 50.0);
+        } else if (a == "v3:zminus") {
+            viewer3dExaggeration = std::max(viewer3dExaggeration / 1.5, 0.2);
+        } else if (a == "v3:sel") {
+            if (selection.empty()) print("Selecione objetos na planta e clique em Selecao.");
+            else openViewer3d(selection, false);
+        } else if (a == "v3:all") {
+            openViewer3d({}, true);
+        } else if (startsWith(a, "v3:view:")) {
+            const std::string name(a.substr(8));
+            double yaw = 0, pitch = 0;
+            if ((name == "TOPO" || name == "SO" || name == "SE" || name == "NE" || name == "NO") &&
+                viewPreset(name.c_str(), yaw, pitch)) {
+                viewer3dYaw = yaw;
+                viewer3dPitch = pitch;
+            }
+        }
+        ++displayStamp;
+        return true;
+    }
+    if (a == "vcrot:drag") {
+        if (view3dActive || activeSheet >= 0) return true;
+        const Vec2 c{drawingArea().xmax - 84, topBandHeight + 88};
+        planRotateDrag = true;
+        roseAngle = std::atan2(c.y - cursorScreen.y, cursorScreen.x - c.x);
+        roseTotal = planRotation;
+        return true;
+    }
+    if (a == "view:PLANTA" || a == "view:SO3") {
+        setView(a == "view:PLANTA" ? "PLANTA" : "SO");
+        return true;
+    }
     if (startsWith(a, "ring:")) {
         const std::string_view l = a.substr(5);
         const double pi = 3.14159265358979323846;

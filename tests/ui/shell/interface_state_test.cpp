@@ -164,7 +164,13 @@ TEST(InterfaceState, PaintRegistersTheChromeRegionsAndMeasuresEachTextOnce) {
     FreshPanels p;
     ed.paint(p);
     EXPECT_FALSE(ed.hitRegions.empty());
-    EXPECT_EQ(ed.chromeHitRegions, ed.hitRegions);
+    // The chrome's regions come first; the view cube over the drawing adds its own after them.
+    ASSERT_LE(ed.chromeHitRegions.size(), ed.hitRegions.size());
+    EXPECT_TRUE(std::equal(ed.chromeHitRegions.begin(), ed.chromeHitRegions.end(), ed.hitRegions.begin()));
+    for (size_t i = ed.chromeHitRegions.size(); i < ed.hitRegions.size(); ++i) {
+        const std::string& a = ed.hitRegions[i].action;
+        EXPECT_TRUE(a.rfind("vc", 0) == 0 || a.rfind("ring:", 0) == 0) << a;
+    }
     std::vector<std::string> widths;
     for (const std::string& c : p.calls)
         if (c.rfind("textWidth ", 0) == 0) widths.push_back(c);

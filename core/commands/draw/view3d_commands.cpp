@@ -1,0 +1,35 @@
+// VISTA and EXAGERO3D: the presets of the 3D view and its vertical exaggeration.
+#include <cmath>
+
+#include "core/commands/api/step_machine.h"
+#include "core/commands/draw/draw_commands.h"
+#include "core/document/editor/editor.h"
+#include "core/document/text/text.h"
+#include "core/document/text/typed_values.h"
+
+namespace kz {
+
+std::unique_ptr<Command> cVista() {
+    auto c = std::make_unique<W>();
+    c->addP("Vista [PLANTA/SO/SE/NE/NO/N/S/L/O/TOPO]", [](Editor& e, const Input& in) -> int32_t {
+        e.setView(in.kind == kInputText ? trim(in.text) : std::string());
+        return kFinish;
+    });
+    return c;
+}
+
+std::unique_ptr<Command> cExaggeration() {
+    auto c = std::make_unique<W>();
+    c->addP("Exagero vertical", [](Editor& e, const Input& in) -> int32_t {
+         double k = 0;
+         if (in.kind != kInputText) return kFinish;
+         if (!parseNum(in.text, k) || !(k > 0) || !std::isfinite(k)) return kStay;
+         e.cam3dExaggeration = k;
+         if (e.view3dActive) e.fit3dView();
+         else e.setView("SO");
+         return kFinish;
+     }).acceptsNumber = true;
+    return c;
+}
+
+} // namespace kz

@@ -1,0 +1,110 @@
+// The plan elevation map of a surface: one hill-shaded image when the painter takes images,
+// else slightly enlarged flat triangles.
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/surface_style.h"
+#include "core/document/view/elevation_ramp.h"
+#include "core/document/view/elevation_raster.h"
+#include "core/geometry/tin/surface.h"
+#include "core/paint/painter.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kMaxRasterPixels = 39999999;
+
+bool outside(const Box& view, Vec3 a, Vec3 b, Vec3 c) {
+    return std::max({a.x, b.x, c.x}) < view.xmin || std::min({a.x, b.x, c.x}) > view.xmax ||
+        std::max({a.y, b.y, c.y}) < view.ymin || std::min({a.y, b.y, c.y}) > view.ymax;
+}
+
+bool validTriangle(const Surface& s, size_t t) {
+    const size_t n = s.vertices.size();
+    for (size_t k = 0; k < 3; ++k)
+        if (s.triangles[t + k] < 0 || static_cast<size_t>(s.triangles[t + k]) >= n) return false;
+    return true;
+}
+
+} // namespace
+
+void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t /*mode*/) const {
+    if (surface.vertices.empty() || surface.triangles.size() < 3) return;
+    const SurfaceStyle& style = doc.surfaceStyleOf(surface);
+    double zmin = 1e300, zmax = -1e300;
+    for (const Vec3& v : surface.vertices) {
+        zmin = std::min(zmin, v.z);
+        zmax = std::max(zmax, v.z);
+    }
+    const double zrange = std::max(zmax - zmin, 1e-9);
+    const double zfactor = std::max(3 * cam3dExaggeration, 1.0);
+    const Box view = viewRect();
+    const Box area = drawingArea();
+    const double opacity = std::isnan(style.elevationMapOpacity) ? 1.0 : style.elevationMapOpacity;
+
+    if (!viewAnchored) {
+        const double b = std::clamp(painter.scale(), 1.0, 4.0);
+        const double w = std::ceil((area.xmax - area.xmin) * b), h = std::ceil((area.ymax - area.ymin) * b);
+        if (w > 0 && h > 0 && w * h <= kMaxRasterPixels) {
+            std::vector<float> parameters, shades;
+            vertexShading(surface, style, zmin, zrange, zfactor, parameters, shades);
+            std::vector<Vec2> positions(surface.vertices.size());
+            std::vector<uint8_t> projected(surface.vertices.size(), 0);
+            ElevationRaster r;
+            r.width = static_cast<int32_t>(w);
+            r.height = static_cast<int32_t>(h);
+            r.scheme = style.colorScheme;
+            r.bands = style.elevationBands;
+            r.alpha = static_cast<uint32_t>(std::clamp(std::trunc(255 * opacity + 0.5), 25.0, 255.0));
+            r.positions = &positions;
+            r.parameters = &parameters;
+            r.shades = &shades;
+            r.triangles.reserve(surface.triangles.size());
+            for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3) {
+                if (!validTriangle(surface, t)) continue;
+                const int32_t* tri = &surface.triangles[t];
+                if (outside(view, surface.vertices[static_cast<size_t>(tri[0])],
+                            surface.vertices[static_cast<size_t>(tri[1])],
+                            surface.vertices[static_cast<size_t>(tri[2])]))
+                    continue;
+                for (int k = 0; k < 3; ++k) {
+                    const size_t i = static_cast<size_t>(tri[k]);
+                    if (projected[i]) continue;
+                    const Vec2 s = worldToScreen(surface.vertices[i].xy());
+                    positions[i] = {(s.x - area.xmin) * b, (s.y - area.ymin) * b};
+                    projected[i] = 1;
+                }
+                r.triangles.insert(r.triangles.end(), tri, tri + 3);
+            }
+            std::vector<uint32_t> pixels;
+            rasterizeElevation(r, pixels);
+            if (painter.image(pixels.data(), r.width, r.height, area.xmin, area.ymin, w / b, h / b)) return;
+        }
+    }
+
+    const uint32_t alpha = static_cast<uint32_t>(std::clamp(std::trunc(255 * opacity), 25.0, 255.0));
+    std::vector<Vec2> poly(3);
+    for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3) {
+        if (!validTriangle(surface, t)) continue;
+        const Vec3 a = surface.vertices[static_cast<size_t>(surface.triangles[t])];
+        const Vec3 b = surface.vertices[static_cast<size_t>(surface.triangles[t + 1])];
+        const Vec3 c = surface.vertices[static_cast<size_t>(surface.triangles[t + 2])];
+        if (outside(view, a, b, c)) continue;
+        poly[0] = worldToScreen(a.xy());
+        poly[1] = worldToScreen(b.xy());
+        poly[2] = worldToScreen(c.xy());
+        const Vec2 mid = (poly[0] + poly[1] + poly[2]) / 3;
+        // Each corner moves 0.6 pixels outwards so that neighbours overlap and no seams show.
+        for (Vec2& p : poly) {
+            const Vec2 d = p - mid;
+            const double len = std::hypot(d.x, d.y);
+            if (len > 1e-9) p += d * (0.6 / len);
+        }
+        painter.fillPolygon(poly, shadeTriangleColor(style, a, b, c, zmin, zrange, zfactor, alpha));
+    }
+}
+
+} // namespace kz

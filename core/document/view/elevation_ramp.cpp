@@ -1,0 +1,138 @@
+#include "core/document/view/elevation_ramp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/model/surface_style.h"
+#include "core/geometry/tin/surface.h"
+
+namespace kz {
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct RampRow {
+    const char* name;
+    Rgb stops[7];
+};
+
+constexpr RampRow kRamps[kRampCount] = {
+    {"Hipsometrico",
+     {{38, 104, 82}, {70, 148, 84}, {148, 180, 92}, {222, 206, 120}, {196, 148, 92}, {150, 104, 78}, {236, 232, 226}}},
+    {"Azul-vermelho",
+     {{40, 60, 170}, {40, 130, 230}, {60, 200, 220}, {90, 200, 90}, {240, 220, 70}, {240, 140, 40}, {200, 40, 40}}},
+    {"Terra",
+     {{70, 50, 30}, {110, 80, 45}, {150, 115, 70}, {185, 150, 100}, {210, 185, 140}, {232, 214, 180}, {250, 244, 230}}},
+    {"Cinza",
+     {{40, 40, 40}, {75, 75, 75}, {110, 110, 110}, {145, 145, 145}, {180, 180, 180}, {210, 210, 210}, {240, 240, 240}}},
+    {"Relevo natural",
+     {{52, 96, 62}, {86, 132, 70}, {140, 160, 88}, {176, 160, 112}, {150, 122, 96}, {156, 150, 146}, {244, 244, 246}}},
+    {"Satelite",
+     {{34, 58, 40}, {48, 78, 46}, {74, 96, 54}, {104, 108, 66}, {128, 112, 80}, {150, 134, 108}, {188, 180, 164}}},
+    {"Arido",
+     {{120, 92, 60},
+      {158, 118, 74},
+      {190, 146, 92},
+      {212, 174, 116},
+      {226, 196, 146},
+      {236, 216, 178},
+      {246, 236, 214}}},
+    {"Atlas (carta)",
+     {{172, 208, 165},
+      {148, 191, 139},
+      {189, 204, 150},
+      {225, 228, 181},
+      {222, 198, 152},
+      {202, 170, 132},
+      {236, 228, 220}}},
+    {"Declividade",
+     {{56, 142, 72}, {124, 180, 76}, {198, 210, 80}, {246, 206, 70}, {244, 152, 56}, {226, 92, 50}, {176, 40, 44}}},
+};
+
+const RampRow& rampOf(int32_t scheme) { return kRamps[scheme >= 0 && scheme < kRampCount ? scheme : 0]; }
+
+uint32_t packRgb(int r, int g, int b) {
+    return 0xff000000u | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(r);
+}
+
+int scaled(uint32_t channel, double shade) { return std::min(255, static_cast<int>(channel * shade)); }
+
+} // namespace
+
+const char* rampName(int32_t scheme) { return rampOf(scheme).name; }
+
+uint32_t rampColor(int32_t scheme, int32_t bands, double t) {
+    const RampRow& ramp = rampOf(scheme);
+    t = std::clamp(std::isnan(t) ? 0.0 : t, 0.0, 1.0);
+    if (bands > 0) {
+        t = (std::floor(t * bands) + 0.5) / bands;
+        if (t >= 1) return packRgb(ramp.stops[6].r, ramp.stops[6].g, ramp.stops[6].b);
+    }
+    const double s = t * 6;
+    const int k = std::min(static_cast<int>(s), 5);
+    const double f = s - k;
+    const Rgb a = ramp.stops[k], b = ramp.stops[k + 1];
+    auto mix = [f](int p, int q) { return static_cast<int>(p + (q - p) * f); };
+    return packRgb(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
+}
+
+Vec3 upNormal(Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 e1 = b - a, e2 = c - a;
+    Vec3 n{e1.y * e2.z - e2.y * e1.z, e1.z * e2.x - e2.z * e1.x, e1.x * e2.y - e1.y * e2.x};
+    return n.z < 0 ? n * -1 : n;
+}
+
+// shade = 1 + k (0.68 max(L, 0) - 0.58), L the cosine to the light (-0.5, 0.5, 0.7071) of the
+// normal with its horizontal part stretched by the height factor.
+double hillShade(Vec3 n, double shading, double zfactor) {
+    double k = shading > 0 ? shading : 0;
+    const double h = k > 1 ? zfactor * k : zfactor;
+    k = std::min(k, 3.0);
+    const Vec3 m{n.x * h, n.y * h, n.z};
+    const double len = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+    if (!(len >= 1e-18)) return 1;
+    const double l = (-0.5 * m.x + 0.5 * m.y + 0.7071 * m.z) / len;
+    return std::clamp(1 + k * (0.68 * std::max(l, 0.0) - 0.58), 0.25, 1.35);
+}
+
+double slopeParameter(Vec3 n) {
+    if (std::fabs(n.z) <= 1e-12) return 1;
+    return std::min(std::sqrt(n.x * n.x + n.y * n.y) / std::fabs(n.z) / 0.6, 1.0);
+}
+
+uint32_t shadeTriangleColor(const SurfaceStyle& style, Vec3 a, Vec3 b, Vec3 c, double zmin, double zrange,
+                            double zfactor, uint32_t alpha) {
+    const Vec3 n = upNormal(a, b, c);
+    const double t = style.colorScheme == kSlopeRamp ? slopeParameter(n) : ((a.z + b.z + c.z) / 3 - zmin) / zrange;
+    const uint32_t rgb = rampColor(style.colorScheme, style.elevationBands, t);
+    const double shade = hillShade(n, style.reliefShading, zfactor);
+    const int r = scaled(rgb & 0xff, shade), g = scaled(rgb >> 8 & 0xff, shade), bl = scaled(rgb >> 16 & 0xff, shade);
+    return (std::min(alpha, 255u) << 24) | static_cast<uint32_t>(bl) << 16 | static_cast<uint32_t>(g) << 8 |
+        static_cast<uint32_t>(r);
+}
+
+void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
+                   std::vector<float>& parameters, std::vector<float>& shades) {
+    const size_t nv = s.vertices.size();
+    std::vector<Vec3> sums(nv);
+    for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
+        const int32_t i0 = s.triangles[t], i1 = s.triangles[t + 1], i2 = s.triangles[t + 2];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
+        const Vec3 n = upNormal(s.vertices[static_cast<size_t>(i0)], s.vertices[static_cast<size_t>(i1)],
+                                s.vertices[static_cast<size_t>(i2)]);
+        for (int32_t i : {i0, i1, i2}) sums[static_cast<size_t>(i)] = sums[static_cast<size_t>(i)] + n;
+    }
+    parameters.assign(nv, 0.0f);
+    shades.assign(nv, 1.0f);
+    const bool bySlope = style.colorScheme == kSlopeRamp;
+    for (size_t i = 0; i < nv; ++i) {
+        const double t = bySlope ? slopeParameter(sums[i]) : std::clamp((s.vertices[i].z - zmin) / zrange, 0.0, 1.0);
+        parameters[i] = static_cast<float>(std::isnan(t) ? 0.0 : t);
+        shades[i] = static_cast<float>(hillShade(sums[i], style.reliefShading, zfactor));
+    }
+}
+
+} // namespace kz

@@ -1,0 +1,59 @@
+#include "core/geometry/base/orbit_projection.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace kz {
+
+namespace {
+
+// r = s dx + c dy runs along the viewing direction; x = c dx - s dy, y = -(sp r + cp dz),
+// depth = sp dz - cp r.
+ScreenDepth rotate(double yaw, double pitch, double dx, double dy, double dz, double scale, Vec2 centre) {
+    const double s = std::sin(yaw), c = std::cos(yaw), sp = std::sin(pitch), cp = std::cos(pitch);
+    const double r = s * dx + c * dy;
+    return {{centre.x + scale * (c * dx - s * dy), centre.y - scale * (sp * r + cp * dz)}, sp * dz - cp * r};
+}
+
+struct PresetRow {
+    const char* name;
+    double yawDegrees;
+    double pitch;
+};
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+constexpr PresetRow kPresets[] = {
+    {"SO", 45, kIsoPitch},   {"SW", 45, kIsoPitch},  {"3D", 45, kIsoPitch},  {"SE", -45, kIsoPitch},
+    {"NE", -135, kIsoPitch}, {"NO", 135, kIsoPitch}, {"NW", 135, kIsoPitch}, {"S", 0, kLowPitch},
+    {"N", 180, kLowPitch},   {"L", -90, kLowPitch},  {"E", -90, kLowPitch},  {"O", 90, kLowPitch},
+    {"W", 90, kLowPitch},    {"TOPO", 0, kHalfPi},
+};
+
+} // namespace
+
+ScreenDepth orbitProject(double yaw, double pitch, Vec3 direction, double scale, Vec2 centre) {
+    return rotate(yaw, pitch, direction.x, direction.y, direction.z, scale, centre);
+}
+
+ScreenDepth orbitProjectPoint(const OrbitCamera& k, Vec3 p) {
+    return rotate(k.yaw, k.pitch, p.x - k.target.x, p.y - k.target.y, (p.z - k.target.z) * k.exaggeration, k.scale,
+                  k.centre);
+}
+
+void Box3::add(Vec3 p) {
+    lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+    hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+}
+
+bool viewPreset(const char* upperName, double& yaw, double& pitch) {
+    for (const PresetRow& row : kPresets) {
+        if (std::strcmp(row.name, upperName) != 0) continue;
+        yaw = row.yawDegrees * 3.14159265358979323846 / 180;
+        pitch = row.pitch;
+        return true;
+    }
+    return false;
+}
+
+} // namespace kz

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "tests/commands/draw_fixture.h"
+
+namespace kztest {
+namespace {
+
+class View3dCommands : public DrawSession {};
+
+TEST_F(View3dCommands, VistaTakesTheTypedName) {
+    line("VISTA");
+    EXPECT_EQ(prompt(), "Vista [PLANTA/SO/SE/NE/NO/N/S/L/O/TOPO]");
+    line("3d");
+    EXPECT_FALSE(ed->activeCommand);
+    EXPECT_TRUE(ed->view3dActive);
+    EXPECT_NEAR(ed->cam3dPitch, 0.6154797086703873, 1e-12);
+    EXPECT_TRUE(printed("Vista 3D 3D."));
+    line("VISTA");
+    line("planta");
+    EXPECT_FALSE(ed->view3dActive);
+    line("VISTA");
+    line("XX");
+    EXPECT_FALSE(ed->view3dActive);
+    EXPECT_TRUE(printed("Vista desconhecida. Use PLANTA, SO, SE, NE, NO, N, S, L, O ou TOPO."));
+}
+
+TEST_F(View3dCommands, ExaggerationEntersTheViewOrRefits) {
+    line("EXAGERO3D");
+    line("0");
+    EXPECT_TRUE(ed->activeCommand) << "only values above 0";
+    line("2,5");
+    EXPECT_FALSE(ed->activeCommand);
+    EXPECT_DOUBLE_EQ(ed->cam3dExaggeration, 2.5);
+    EXPECT_TRUE(ed->view3dActive);
+    EXPECT_TRUE(printed("Vista 3D SO."));
+}
+
+} // namespace
+} // namespace kztest

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/paint/recording_painter.h"
+#include "core/ui/view3d/view_cube.h"
+#include "document/draw_test_support.h"
+
+using namespace kz;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class ViewCube : public ::testing::Test {
+protected:
+    ViewCube() { test::plainLayout(ed); }
+    Editor ed;
+    test::MeasurePainter measure;
+
+    RecPainter draw() {
+        RecPainter rec(measure);
+        ed.hitRegions.clear();
+        ed.drawViewCube(rec);
+        return rec;
+    }
+    const HitRegion* region(const std::string& action) const {
+        for (const HitRegion& h : ed.hitRegions)
+            if (h.action == action) return &h;
+        return nullptr;
+    }
+};
+
+TEST_F(ViewCube, PlanShowsOnlyTheTopFaceAndTheRotationControls) {
+    draw();
+    // Centre: x = 1060 - 30 - 84 = 946, y = 100 + 88 = 188.
+    const HitRegion* drag = region("vcrot:drag");
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->x, 946 - 62);
+    EXPECT_EQ(drag->y, 188 - 62);
+    EXPECT_TRUE(region("vc:TOPO"));
+    for (const char* side : {"vc:N", "vc:S", "vc:L", "vc:O"}) EXPECT_FALSE(region(side)) << side;
+    for (const char* a : {"vc:SO", "vc:SE", "vc:NE", "vc:NO", "ring:N", "ring:S", "ring:L", "ring:O", "vcrot:+",
+                          "vcrot:-", "vcrot:0", "vc:HOME"})
+        EXPECT_TRUE(region(a)) << a;
+    EXPECT_EQ(region("ring:S")->tooltip, "Sul para cima");
+    EXPECT_EQ(region("vcrot:0")->tooltip, "Norte para cima");
+    EXPECT_EQ(region("vc:HOME")->x, 946 - 86);
+    // The HOME button is registered last, so it wins over the drag square.
+    EXPECT_EQ(ed.hitRegions.back().action, "vc:HOME");
+}
+
+TEST_F(ViewCube, ThreeDShowsSideFacesWithoutTheRotationControls) {
+    ed.view3dActive = true;
+    ed.cam3dYaw = kPi / 4;
+    ed.cam3dPitch = 0.6154797086703873;
+    draw();
+    EXPECT_FALSE(region("vcrot:drag"));
+    EXPECT_FALSE(region("vcrot:+"));
+    // From the south-west the top, south and west faces face the eye.
+    EXPECT_TRUE(region("vc:TOPO"));
+    EXPECT_TRUE(region("vc:S"));
+    EXPECT_TRUE(region("vc:O"));
+    EXPECT_FALSE(region("vc:N"));
+    EXPECT_FALSE(region("vc:L"));
+    EXPECT_EQ(region("vc:S")->tooltip, "Vista de S");
+    EXPECT_EQ(region("ring:N")->tooltip, "Norte");
+    EXPECT_EQ(region("ring:L")->tooltip, "");
+}
+
+TEST_F(ViewCube, ReadoutOfARotatedPlan) {
+    ed.planRotation = 0.04 * kPi / 180;
+    RecPainter rec = draw();
+    bool found = false;
+    for (const RecPainter::Op& op : rec.ops())
+        if (op.kind == RecPainter::kText && op.text == "0.0\xC2\xB0") found = true;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(region("vcrot:0")->tooltip, "Giro da planta (clique: voltar o norte para cima)");
+}
+
+TEST_F(ViewCube, ActionsTurnTheView) {
+    ed.planRotation = 40 * kPi / 180;
+    ed.uiAction("vcrot:+");
+    EXPECT_NEAR(ed.planRotation, 60 * kPi / 180, 1e-9);
+    ed.planRotation = 40 * kPi / 180;
+    ed.uiAction("vcrot:-");
+    EXPECT_NEAR(ed.planRotation, 30 * kPi / 180, 1e-9);
+
+    ed.uiAction("vc:SE");
+    EXPECT_TRUE(ed.view3dActive);
+    EXPECT_NEAR(ed.cam3dYaw, -kPi / 4, 1e-12);
+    ed.uiAction("ring:L");
+    EXPECT_NEAR(ed.cam3dYaw, kPi / 2, 1e-12);
+    ed.cam3dScale = 123;
+    ed.uiAction("vc:HOME"); // already in 3D: refits
+    EXPECT_NEAR(ed.cam3dYaw, kPi / 4, 1e-12);
+    EXPECT_NE(ed.cam3dScale, 123);
+    ed.uiAction("vc:TOPO");
+    EXPECT_FALSE(ed.view3dActive);
+    EXPECT_EQ(ed.planRotation, 0);
+}
+
+TEST_F(ViewCube, RotateButtonArcEndsInAnArrow) {
+    RecPainter rec(measure);
+    drawRotateButton(ed, rec, 100, 200, 22, true);
+    ASSERT_GE(rec.ops().size(), 3u);
+    const RecPainter::Op* arc = nullptr;
+    for (const RecPainter::Op& op : rec.ops())
+        if (op.kind == RecPainter::kPolyline) arc = &op;
+    ASSERT_TRUE(arc);
+    ASSERT_EQ(arc->points.size(), 17u);
+    // First point at -30 degrees about (111, 212), radius 6.5.
+    EXPECT_NEAR(arc->points[0].x, 111 + 6.5 * std::cos(-kPi / 6), 1e-9);
+    EXPECT_NEAR(arc->points[0].y, 212 - 6.5 * std::sin(-kPi / 6), 1e-9);
+    EXPECT_EQ(ed.hitRegions.back().action, "vcrot:+");
+}
+
+} // namespace
