@@ -97,38 +97,6 @@ void toggleInterfaceColour(Editor& editor) {
                                     : "Interface Windows 7 branca. CORINTERFACE de novo troca para a preta.");
 }
 
-std::unique_ptr<Command> cView() {
-    auto c = std::make_unique<W>();
-    c->addStep(
-        kStepNumber, [] { return std::string("Vista [Planta/SO/SE/NE/NO/N/S/L/O/Topo]"); },
-        [](Editor& editor, const Input& in) {
-            if (in.kind == kInputText) setViewByName(editor, in.text);
-            return kFinish;
-        });
-    return c;
-}
-
-std::unique_ptr<Command> cExaggeration() {
-    struct C : W {
-        double value = 1;
-    };
-    auto c = std::make_unique<C>();
-    C* self = c.get();
-    c->onStart = [self](Editor& editor) {
-        self->value = editor.cam3dExaggeration;
-        return true;
-    };
-    c->addNum("Exagero vertical da vista 3D", &c->value, false, [self](Editor& editor) {
-        if (!(self->value > 0)) return kFinish;
-        editor.cam3dExaggeration = self->value;
-        if (editor.view3dActive) editor.fit3dView();
-        else setViewByName(editor, "SO");
-        ++editor.displayStamp;
-        return kFinish;
-    });
-    return c;
-}
-
 void legend(Editor& editor) {
     if (editor.dialogsAllowed()) {
         openLegendDialog(editor);
@@ -165,8 +133,6 @@ constexpr CommandRow kSettingCommands[] = {
              ++editor.displayStamp;
          });
      }},
-    {"VISTA", [] { return cView(); }},
-    {"EXAGERO3D", [] { return cExaggeration(); }},
     {"LEGENDA", [] { return cOneShot(legend); }},
     {"CONFIGURAR", [] { return cOneShot(openSettingsDialog); }},
     {"CONFIGPADRAO",

@@ -107,7 +107,7 @@ TEST_F(Settings, ViewAndExaggeration) {
     answer({"VISTA", "PLANTA"});
     EXPECT_FALSE(ed->view3dActive);
     answer({"VISTA", "XYZ"});
-    EXPECT_EQ(lastLine(), "Vista desconhecida: XYZ");
+    EXPECT_EQ(lastLine(), "Vista desconhecida. Use PLANTA, SO, SE, NE, NO, N, S, L, O ou TOPO.");
     answer({"EXAGERO3D", "0"});
     EXPECT_DOUBLE_EQ(ed->cam3dExaggeration, 3);
 }
