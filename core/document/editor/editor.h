@@ -247,6 +247,8 @@ public:
     bool paletteKey(Key key);
     bool editKey(Key key);
     bool dialogChar(uint32_t codePoint);
+    // Ends the inline edit and hands its text to its owner (a layer rename is carried out).
+    void commitInlineEdit();
     bool dialogTextNewline();
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
@@ -663,6 +665,8 @@ public:
     // interface pixels of the main window.
     Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
     int32_t popupSerial = 0; // changes whenever a different popup opens
+    bool inAuxWindow = false;     // drawing into a tool window: no dimming behind the stack
+    int32_t dialogDrawTarget = 0; // while drawing: 0 main window, 1 dialog window, 2 popup window
     // Dialogs are shown in tool windows and a form (not a popup) is open.
     bool formInWindow() const;
     void drawDialogWindow(Painter& painter);

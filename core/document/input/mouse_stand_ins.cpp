@@ -49,8 +49,6 @@ bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, d
 bool Editor::dialogInWindow() const { return false; }
 bool Editor::popupInWindow() const { return false; }
 
-void Editor::openOsnapMenu(double /*x*/, double /*y*/) {}
-void Editor::openContextMenu(double /*x*/, double /*y*/) {}
 
 Vec2 Editor::screenToPaper(Vec2 s) const {
     double z = std::max(paperZoom, 1e-9);
