@@ -666,6 +666,12 @@ public:
     Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
     int32_t popupSerial = 0; // changes whenever a different popup opens
     bool inAuxWindow = false;     // drawing into a tool window: no dimming behind the stack
+    std::vector<HitRegion> dialogWindowHits, popupWindowHits; // regions of each tool window's last drawing
+    bool mouseInDialogWindow = false, mouseInPopupWindow = false;
+    // The top dialog is a list popup, the object-snap menu or the context menu.
+    bool popupOpen() const;
+    // The point (interface pixels) lies in the rectangle of any dialog on the stack, edges included.
+    bool pointInDialog(Vec2 point) const;
     int32_t dialogDrawTarget = 0; // while drawing: 0 main window, 1 dialog window, 2 popup window
     // Dialogs are shown in tool windows and a form (not a popup) is open.
     bool formInWindow() const;

@@ -1,6 +1,5 @@
 // Services from elsewhere in the program that the mouse handlers call, in their least form:
-// the 3D viewer panel, floating dialog windows, menus, and the
-// sheet display with its views. Each stand-in goes when the real one is written.
+// the 3D viewer panel and the sheet display with its views. Each stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
 
@@ -45,9 +44,6 @@ bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, d
                            bool /*shift*/, double /*delta*/) {
     return false; // no 3D viewer panel yet
 }
-
-bool Editor::dialogInWindow() const { return false; }
-bool Editor::popupInWindow() const { return false; }
 
 
 Vec2 Editor::screenToPaper(Vec2 s) const {
