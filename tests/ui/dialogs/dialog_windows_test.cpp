@@ -146,5 +146,21 @@ TEST(DialogWindows, HalfAPixelNeitherMovesNorRepaints) {
     ed->host = nullptr;
 }
 
+TEST(DialogWindows, PointInDialogCountsEdges) {
+    auto ed = panelEditor();
+    ed->openContextMenu(300, 300);
+    FreshPainter p;
+    ed->paint(p);
+    const Dialog& d = *ed->dialogs.back();
+    struct Case {
+        Vec2 at;
+        bool in;
+    } cases[] = {{{d.x, d.y}, true},
+                 {{d.x + d.width, d.y + d.height}, true},
+                 {{d.x - 1, d.y}, false},
+                 {{d.x, d.y + d.height + 1}, false}};
+    for (const Case& c : cases) EXPECT_EQ(ed->pointInDialog(c.at), c.in) << c.at.x << "," << c.at.y;
+}
+
 } // namespace
 } // namespace kz::test
