@@ -306,6 +306,8 @@ public:
     std::string focusSeenField;
     void openOsnapMenu(double x, double y);
     void openContextMenu(double x, double y);
+    // A list of the drawing's point styles at the point; a pick makes that style current.
+    void choosePointStyle(double x, double y);
     Vec2 screenToPaper(Vec2 screen) const;
     // view -1 is the sheet's main view; false when there is no such view.
     bool sheetViewGeometry(int32_t view, Box& rect, Vec2& centre, int32_t& scale) const;

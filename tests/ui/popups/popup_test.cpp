@@ -210,3 +210,29 @@ TEST(OsnapMenu, StandsAboveTheClickAndTogglesModes) {
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+TEST(PointStyleChooser, OpensInsideTheWindowAndMakesThePickCurrent) {
+    struct Case {
+        double x, expectedX;
+    } cases[] = {{1100, 960}, {300, 300}};
+    for (const Case& c : cases) {
+        auto ed = panelEditor();
+        ASSERT_GE(ed->doc.pointStyles.size(), 2u);
+        ed->cursorScreen = {-100, -100};
+        ed->choosePointStyle(c.x, 200);
+        ASSERT_EQ(ed->dialogs.size(), 1u);
+        EXPECT_EQ(ed->dialogs.back()->x, c.expectedX);
+        const std::string second = ed->doc.pointStyles[1].name;
+        const size_t undo = ed->undoStack.size();
+        ed->dialogAction("dlg:li:1");
+        EXPECT_EQ(ed->doc.currentPointStyle, second);
+        EXPECT_EQ(ed->undoStack.size(), undo + 1);
+        EXPECT_EQ(ed->history.back(), "Estilo de ponto ativo: " + second + ".");
+    }
+}
+
+} // namespace
+} // namespace kz::test
