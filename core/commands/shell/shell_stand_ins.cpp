@@ -9,8 +9,6 @@
 
 namespace kz {
 
-bool Editor::dialogTextNewline() { return false; }
-
 void Editor::openPlotDialog() {}
 void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 
@@ -30,7 +28,6 @@ void Editor::enterSpace(int32_t sheet) {
 void Editor::vpMax(int32_t /*view*/) { enterSpace(-1); }
 void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /*arguments*/) {}
 
-void Editor::openLayerManager() {}
 void Editor::openHatchDialog() {}
 void Editor::openProfileDialog() {}
 

@@ -44,9 +44,7 @@ void assignMissingIds(Editor& e, SnapState& s) {
 
 bool cursorInInnerDialog(const Editor& e) {
     if (e.dialogs.empty() || e.dialogInWindow()) return false;
-    for (const Box& r : e.dialogRects)
-        if (r.contains(e.cursorScreen)) return true;
-    return false;
+    return e.pointInDialog(e.cursorScreen);
 }
 
 // Hover highlighting outside point steps: the object under the cursor at a selection step (or

@@ -278,6 +278,8 @@ public:
     bool paletteKey(Key key);
     bool editKey(Key key);
     bool dialogChar(uint32_t codePoint);
+    // Ends the inline edit and hands its text to its owner (a layer rename is carried out).
+    void commitInlineEdit();
     bool dialogTextNewline();
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
@@ -340,6 +342,8 @@ public:
     std::string focusSeenField;
     void openOsnapMenu(double x, double y);
     void openContextMenu(double x, double y);
+    // A list of the drawing's point styles at the point; a pick makes that style current.
+    void choosePointStyle(double x, double y);
     Vec2 screenToPaper(Vec2 screen) const;
     // view -1 is the sheet's main view; false when there is no such view.
     bool sheetViewGeometry(int32_t view, Box& rect, Vec2& centre, int32_t& scale) const;
@@ -710,6 +714,14 @@ public:
     // interface pixels of the main window.
     Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
     int32_t popupSerial = 0; // changes whenever a different popup opens
+    bool inAuxWindow = false;     // drawing into a tool window: no dimming behind the stack
+    std::vector<HitRegion> dialogWindowHits, popupWindowHits; // regions of each tool window's last drawing
+    bool mouseInDialogWindow = false, mouseInPopupWindow = false;
+    // The top dialog is a list popup, the object-snap menu or the context menu.
+    bool popupOpen() const;
+    // The point (interface pixels) lies in the rectangle of any dialog on the stack, edges included.
+    bool pointInDialog(Vec2 point) const;
+    int32_t dialogDrawTarget = 0; // while drawing: 0 main window, 1 dialog window, 2 popup window
     // Dialogs are shown in tool windows and a form (not a popup) is open.
     bool formInWindow() const;
     void drawDialogWindow(Painter& painter);

@@ -1,6 +1,5 @@
 // Services from elsewhere in the program that the mouse handlers call, in their least form:
-// the 3D viewer panel, floating dialog windows, menus, and the
-// sheet display with its views. Each stand-in goes when the real one is written.
+// the 3D viewer panel and the sheet display with its views. Each stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
 
@@ -46,11 +45,6 @@ bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, d
     return false; // no 3D viewer panel yet
 }
 
-bool Editor::dialogInWindow() const { return false; }
-bool Editor::popupInWindow() const { return false; }
-
-void Editor::openOsnapMenu(double /*x*/, double /*y*/) {}
-void Editor::openContextMenu(double /*x*/, double /*y*/) {}
 
 Vec2 Editor::screenToPaper(Vec2 s) const {
     double z = std::max(paperZoom, 1e-9);

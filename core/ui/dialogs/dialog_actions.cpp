@@ -16,6 +16,7 @@
 #include "core/document/model/extents.h"
 #include "core/document/model/lineweight.h"
 #include "core/host/host.h"
+#include "core/ui/layers/layer_usage.h"
 
 namespace kz {
 
@@ -221,12 +222,27 @@ Layer* layerNamed(Editor& ed, const std::string& name) {
     return nullptr;
 }
 
+// A change of a layer's on flag or of the current layer is a change of the drawing: one undo
+// step, the drawing marked modified. Nothing is recorded when nothing would change.
+void layerChange(Editor& ed) {
+    ed.pushUndo();
+    ed.modified = true;
+    ++ed.documentStamp;
+}
+
+void makeCurrent(Editor& ed, Layer& l) {
+    if (l.on && ed.doc.currentLayer == l.name) return;
+    layerChange(ed);
+    l.on = true;
+    ed.doc.currentLayer = l.name;
+}
+
 void deleteLayer(Editor& ed, Dialog& d) {
     Layer* layer = layerRow(ed, d.selected);
     if (!layer) return;
-    size_t count = 0;
-    for (const Entity& e : std::as_const(ed.doc.entities))
-        if (e.layer == layer->name) ++count;
+    // Blocks, surfaces, alignments and styles name layers too; deleting one they use would leave
+    // them on a layer that is gone.
+    const size_t count = layerUseCount(ed.doc, layer->name);
     std::string reason;
     if (layer->name == "0") reason = "camada 0";
     else if (layer->name == ed.doc.currentLayer) reason = "camada atual";
@@ -235,7 +251,7 @@ void deleteLayer(Editor& ed, Dialog& d) {
         ed.print("Nao e possivel excluir: " + reason + ".");
         return;
     }
-    ed.pushUndo();
+    layerChange(ed);
     ed.doc.layers.erase(ed.doc.layers.begin() + d.selected);
     d.selected = std::min(d.selected, int32_t(ed.doc.layers.size()) - 1);
 }
@@ -248,22 +264,21 @@ bool layerAction(Editor& ed, Dialog& d, std::string_view id) {
     } else if (startsWith(id, "dlg:lcur:")) {
         const int32_t n = argAfter(id, 9);
         if (Layer* l = layerRow(ed, n)) {
-            l->on = true;
-            ed.doc.currentLayer = l->name;
+            makeCurrent(ed, *l);
             d.selected = n;
         }
     } else if (startsWith(id, "dlg:lon:")) {
         if (Layer* l = layerRow(ed, argAfter(id, 8))) {
+            layerChange(ed);
             l->on = !l->on;
-            ed.modified = true;
         }
     } else if (startsWith(id, "dlg:lcol:")) {
         if (Layer* l = layerRow(ed, argAfter(id, 9))) {
             const std::string name = l->name;
             Editor* editor = &ed;
             ed.openColorPicker(l->color, false, [editor, name](int pick) {
-                if (!layerNamed(*editor, name)) return;
-                editor->pushUndo();
+                if (pick < 1 || pick > 255 || !layerNamed(*editor, name)) return;
+                layerChange(*editor);
                 layerNamed(*editor, name)->color = pick;
             });
         }
@@ -278,7 +293,7 @@ bool layerAction(Editor& ed, Dialog& d, std::string_view id) {
                 std::min(ed.windowWidth - 200, ed.cursorScreen.x - 40), ed.cursorScreen.y + 8, 170, labels,
                 [name, values](Editor& e, int32_t pick) {
                     if (pick < 0 || size_t(pick) >= values.size() || !layerNamed(e, name)) return;
-                    e.pushUndo();
+                    layerChange(e);
                     layerNamed(e, name)->lineweight = values[size_t(pick)];
                 },
                 -1);
@@ -289,19 +304,19 @@ bool layerAction(Editor& ed, Dialog& d, std::string_view id) {
             name = "Camada" + std::to_string(k);
             if (!layerNamed(ed, name)) break;
         }
-        ed.pushUndo();
+        layerChange(ed);
         ed.doc.ensureLayer(name, 7);
         d.selected = int32_t(ed.doc.layers.size()) - 1;
         startRename(ed, name);
     } else if (id == "dlg:ldel") {
         deleteLayer(ed, d);
     } else if (id == "dlg:lsetcur") {
-        if (Layer* l = layerRow(ed, d.selected)) {
-            l->on = true;
-            ed.doc.currentLayer = l->name;
-        }
+        if (Layer* l = layerRow(ed, d.selected)) makeCurrent(ed, *l);
     } else if (id == "dlg:lallon") {
-        for (Layer& l : ed.doc.layers) l.on = true;
+        if (std::any_of(ed.doc.layers.begin(), ed.doc.layers.end(), [](const Layer& l) { return !l.on; })) {
+            layerChange(ed);
+            for (Layer& l : ed.doc.layers) l.on = true;
+        }
     }
     return true;
 }

@@ -15,6 +15,8 @@
 #include "core/paint/rgba.h"
 #include "core/ui/dialogs/dialog_text.h"
 #include "core/ui/icons/icons.h"
+#include "core/ui/layers/layer_views.h"
+#include "core/ui/popups/popup_views.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 
@@ -411,56 +413,6 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
     if (active) drawButtonsRow(ed, p, d);
 }
 
-// A list popup, or the context menu whose entries are label and action joined by 0x1F.
-void drawList(Editor& ed, Painter& p, Dialog& d, bool active) {
-    const UiPalette& pal = uiPalette();
-    const double rowH = 24;
-    const double visibleRows = std::max(1.0, std::floor((ed.windowHeight - d.y - 12) / rowH));
-    const size_t shown = std::min(d.items.size(), size_t(std::min(visibleRows, 16.0)));
-    d.height = double(shown) * rowH + 8;
-    if (d.y + d.height > ed.windowHeight - 4) d.y = std::max(0.0, ed.windowHeight - 4 - d.height);
-    d.x = std::clamp(d.x, 0.0, std::max(0.0, ed.windowWidth - d.width));
-    drawPanelFrame(p, d.x, d.y, d.width, d.height);
-    const size_t first = size_t(std::clamp(d.scroll / rowH, 0.0, double(d.items.size() - shown)));
-    for (size_t k = 0; k < shown; ++k) {
-        const size_t i = first + k;
-        const double ry = d.y + 4 + double(k) * rowH;
-        std::string label = d.items[i];
-        const size_t sep = label.find('\x1F');
-        const bool heading = d.kind == 6 && sep == std::string::npos;
-        if (sep != std::string::npos) label = label.substr(0, sep);
-        if (int32_t(i) == d.selected) drawActiveFill(p, d.x + 4, ry, d.width - 8, rowH, 3);
-        else if (active && !heading && inside(ed, d.x, ry, d.width, rowH))
-            drawHoverFill(p, d.x + 4, ry, d.width - 8, rowH, 3);
-        {
-            AccentSuppressScope verbatim;
-            p.text(d.x + 12, ry + 16.5, elideText(p, label, 12, d.width - 20), 12, 0,
-                   heading ? pal.textSecondary : pal.text);
-        }
-        if (active && !heading)
-            ed.addHit(d.x, ry, d.width, rowH, (d.kind == 6 ? "dlg:ctx:" : "dlg:li:") + std::to_string(i), "");
-    }
-}
-
-// The 255 ACI colours in a grid, with the special choice and a cancel button.
-void drawColorPicker(Editor& ed, Painter& p, Dialog& d, bool active) {
-    const UiPalette& pal = uiPalette();
-    d.width = 430;
-    ed.drawDialogFrame(p, d, 56 + 11 * 22 + 60, iconKeyFor(d.command));
-    const double gx = d.x + 20, gy = d.y + 56;
-    for (int32_t n = 1; n <= 255; ++n) {
-        const double cx = gx + double((n - 1) % 24) * 16, cy = gy + double((n - 1) / 24) * 22;
-        p.fillRect(cx, cy, 14, 18, aciColor(n));
-        if (n == d.number) strokeRoundRect(p, cx - 1, cy - 1, 16, 20, 1, pal.text, 1.5);
-        if (active) ed.addHit(cx, cy, 14, 18, "dlg:aci:" + std::to_string(n), "");
-    }
-    const double by = d.y + d.height - 44;
-    if (active && d.allowByLayer)
-        ed.dialogButton(p, d.x + 20, by, 140, 28, d.subtitle.empty() ? "Por camada" : d.subtitle, "dlg:aci:256",
-                        d.number == 0 || d.number == 256, "");
-    if (active) ed.dialogButton(p, d.x + d.width - 120, by, 100, 28, "Cancelar", "dlg:cancel", false, "");
-}
-
 } // namespace
 
 void Editor::dialogButton(Painter& p, double x, double y, double w, double h, const std::string& label,
@@ -543,30 +495,24 @@ void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string&
 }
 
 void Editor::drawDialogs(Painter& p) {
+    // In the dialog window a top popup with dialogs below belongs to the popup window; the popup
+    // window shows the top popup alone.
+    const bool popupAbove = !dialogs.empty() && isPopup(*dialogs.back()) && dialogs.size() > 1;
     for (size_t i = 0; i < dialogs.size(); ++i) {
         Dialog& d = *dialogs[i];
-        const bool active = i + 1 == dialogs.size();
+        const bool top = i + 1 == dialogs.size();
+        if (dialogDrawTarget == 1 && top && popupAbove) break;
+        if (dialogDrawTarget == 2 && !top) continue;
+        const bool active = top;
         if (active) hitRegions.clear(); // only the top dialog can be clicked
-        if (i == 0 && !isPopup(d)) p.fillRect(0, 0, windowWidth, windowHeight, rgba(8, 10, 14, 45));
+        if (i == 0 && !isPopup(d) && !inAuxWindow) p.fillRect(0, 0, windowWidth, windowHeight, rgba(8, 10, 14, 45));
         switch (d.kind) {
         case 0: drawForm(*this, p, d, active); break;
         case 2: drawColorPicker(*this, p, d, active); break;
-        case 3:
-        case 6: drawList(*this, p, d, active); break;
-        case 1:
-        case 5:
-            // The layer manager and the object-snap menu draw their own content; until then their
-            // frame and close box keep them closable.
-            if (d.kind == 5) {
-                d.width = std::max(d.width, 200.0);
-                d.height = 200;
-                d.x = std::clamp(d.x, 0.0, std::max(0.0, windowWidth - d.width));
-                d.y = std::clamp(d.y, 0.0, std::max(0.0, windowHeight - d.height));
-                drawPanelFrame(p, d.x, d.y, d.width, d.height);
-            } else {
-                drawDialogFrame(p, d, 420, iconKeyFor(d.command));
-            }
-            break;
+        case 3: drawListPopup(*this, p, d, active); break;
+        case 6: drawContextMenu(*this, p, d, active); break;
+        case 1: drawLayerManager(*this, p, d, active); break;
+        case 5: drawOsnapMenu(*this, p, d, active); break;
         default: break; // kind 4 is drawn by nobody; the table window comes with the tables
         }
     }

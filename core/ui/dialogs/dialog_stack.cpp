@@ -1,17 +1,18 @@
 // The editor's dialog stack: opening, closing without OK, and the two popups other parts open on
-// it (the list popup and the colour picker).
+// it (the list popup; the colour picker lives with the layer views).
 #include <algorithm>
 #include <utility>
 
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/hit_region.h"
 
 namespace kz {
 
 void Editor::pushDialog(std::unique_ptr<Dialog> dialog) {
     if (!dialog) return;
-    // A property value or a layer name being edited is settled by the commit of its own part;
-    // until that part exists an edit simply ends.
+    // A property value or a layer name being edited is settled before the new dialog takes the keys.
+    if (editMode == 2 || editMode == 4) commitInlineEdit();
     editMode = 0;
     editReplace = false;
     if (dialog->kind == 0) {
@@ -48,26 +49,27 @@ void Editor::openListPopup(double x, double y, double width, std::vector<std::st
                            std::function<void(Editor&, int32_t)> onPick, int32_t current) {
     auto d = std::make_unique<Dialog>();
     d->kind = 3;
-    d->x = std::max(0.0, x);
-    d->y = std::max(0.0, y);
+    d->x = x;
+    d->y = y;
     d->width = width;
     d->items = std::move(items);
     d->selected = current;
+    // Opened from a small widget (a drop-down, a button) the list hangs under it, at least as wide.
+    for (size_t i = hitRegions.size(); i-- > 0;) {
+        const HitRegion& r = hitRegions[i];
+        if (!r.contains(cursorScreen.x, cursorScreen.y)) continue;
+        if (r.h <= 44 && r.w >= 24) {
+            d->x = r.x;
+            d->y = r.y + r.h + 1;
+            d->anchorTop = r.y - 1;
+            d->width = std::max(r.w, width);
+        }
+        break;
+    }
+    if (current > 0) d->scroll = std::max(0, (current - 6) * 26);
     if (onPick) d->onPick = [this, onPick](int i) { onPick(*this, i); };
+    pushDialog(std::move(d));
     ++popupSerial;
-    pushDialog(std::move(d));
-}
-
-void Editor::openColorPicker(int32_t current, bool allowByLayer, std::function<void(int)> onPick) {
-    auto d = std::make_unique<Dialog>();
-    d->kind = 2;
-    d->title = "Cor";
-    d->command = "COR";
-    d->width = 430;
-    d->number = current;
-    d->allowByLayer = allowByLayer;
-    d->onPick = std::move(onPick);
-    pushDialog(std::move(d));
 }
 
 } // namespace kz

@@ -16,5 +16,7 @@ void drawLabelWrapped(Painter& p, const std::string& text, double x, double rowT
 
 // Drops the last whole UTF-8 character of s (nothing when empty).
 void dropLastCharacter(std::string& s);
+// The same, under the name the inline edit uses.
+void popUtf8Char(std::string& s);
 
 } // namespace kz

@@ -1,0 +1,166 @@
+#include "core/commands/api/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/host/host.h"
+#include "core/paint/recording_painter.h"
+#include "tests/ui/panels/panel_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz::test {
+namespace {
+
+class FreshPainter : public RecPainter {
+public:
+    FreshPainter() : RecPainter(metric_) {}
+
+private:
+    static inline FixedMetric metric_;
+};
+
+class WindowHost : public Host {
+public:
+    bool tools = true;
+    int repaints = 0;
+    bool supportsToolWindows() override { return tools; }
+    void repaint() override { ++repaints; }
+};
+
+bool hasAction(const std::vector<HitRegion>& hits, const std::string& prefix) {
+    for (const HitRegion& h : hits)
+        if (h.action.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+std::unique_ptr<Dialog> smallForm() {
+    auto d = std::make_unique<Dialog>();
+    d->title = "Teste";
+    d->fields.push_back(textField("Nome", "abc"));
+    d->fields.push_back(choiceField("Lista", {"um", "dois", "tres"}, "um"));
+    return d;
+}
+
+TEST(DialogWindows, PredicatesFollowTheHostAndTheStack) {
+    struct Case {
+        bool tools, setting, form, popup;
+        bool dialogIn, formIn, popupIn;
+    } cases[] = {
+        {true, true, true, true, true, true, true},     {true, true, true, false, true, true, false},
+        {true, true, false, true, true, false, true},   {false, true, true, true, false, false, false},
+        {true, false, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        auto ed = panelEditor();
+        WindowHost host;
+        host.tools = c.tools;
+        ed->host = &host;
+        ed->janelasfora = c.setting;
+        if (c.form) ed->pushDialog(smallForm());
+        if (c.popup) ed->openContextMenu(300, 300);
+        EXPECT_EQ(ed->dialogInWindow(), c.dialogIn);
+        EXPECT_EQ(ed->formInWindow(), c.formIn);
+        EXPECT_EQ(ed->popupInWindow(), c.popupIn);
+        ed->host = nullptr;
+    }
+}
+
+TEST(DialogWindows, FormAndPopupAreDrawnIntoTheirOwnWindows) {
+    auto ed = panelEditor();
+    WindowHost host;
+    ed->host = &host;
+    ed->pushDialog(smallForm());
+    {
+        FreshPainter p;
+        ed->paint(p);                        // lays the form out
+        EXPECT_TRUE(ed->hitRegions.empty()); // nothing of the stack is clickable in the main window
+    }
+    ed->openListPopup(
+        200, 200, 160, {"um", "dois", "tres"}, [](Editor&, int32_t) {}, 0);
+    FreshPainter dp, pp;
+    ed->mouseInDialogWindow = true;
+    ed->drawDialogWindow(dp);
+    ed->drawPopupWindow(pp);
+    ed->drawPopupWindow(pp); // measured once, then drawn at its place
+    const Dialog& form = *ed->dialogs.front();
+    const Dialog& list = *ed->dialogs.back();
+    EXPECT_FALSE(hasAction(ed->dialogWindowHits, "dlg:li:")); // the form shows no popup...
+    EXPECT_FALSE(hasAction(ed->dialogWindowHits, "dlg:f:"));  // ...and is not clickable under it
+    EXPECT_TRUE(hasAction(ed->popupWindowHits, "dlg:li:"));
+    EXPECT_EQ(ed->dialogWindowRect, (Box{form.x, form.y, form.x + form.width + 6, form.y + form.height + 8}));
+    EXPECT_EQ(ed->popupWindowRect, (Box{list.x, list.y, list.x + list.width, list.y + list.height}));
+    EXPECT_EQ(std::fmod(list.height - 8, 26), 0);
+
+    // A click on a row of the popup window picks it.
+    int picked = -1;
+    ed->dialogs.back()->onPick = [&picked](int i) { picked = i; };
+    const HitRegion* row = nullptr;
+    for (const HitRegion& h : ed->popupWindowHits)
+        if (h.action == "dlg:li:2") row = &h;
+    ASSERT_NE(row, nullptr);
+    const double wx = row->x + 5 - ed->popupWindowRect.xmin, wy = row->y + 5 - ed->popupWindowRect.ymin;
+    ed->popupWindowMouse(ToolWindowMouseEvent::Down, MouseButton::Left, wx, wy, false, 0);
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(ed->dialogs.size(), 1u);
+    ed->host = nullptr;
+}
+
+TEST(DialogWindows, AClickOnTheFormWhileAPopupFloatsOnlyClosesThePopup) {
+    auto ed = panelEditor();
+    WindowHost host;
+    ed->host = &host;
+    ed->pushDialog(smallForm());
+    FreshPainter p;
+    ed->paint(p);
+    ed->openListPopup(
+        200, 200, 160, {"um"}, [](Editor&, int32_t) {}, -1);
+    ed->dialogWindowMouse(ToolWindowMouseEvent::Down, MouseButton::Left, 10, 10, false, 0);
+    EXPECT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->kind, 0);
+    ed->dialogWindowMouse(ToolWindowMouseEvent::Leave, MouseButton::Left, 0, 0, false, 0);
+    EXPECT_FALSE(ed->mouseInDialogWindow);
+    ed->host = nullptr;
+}
+
+TEST(DialogWindows, HalfAPixelNeitherMovesNorRepaints) {
+    auto ed = panelEditor();
+    WindowHost host;
+    ed->host = &host;
+    ed->openContextMenu(300, 300);
+    FreshPainter p;
+    ed->drawPopupWindow(p);
+    const Box placed = ed->popupWindowRect;
+    const int repaints = host.repaints;
+    ed->dialogs.back()->x += 0.4;
+    ed->drawPopupWindow(p);
+    EXPECT_EQ(ed->popupWindowRect, placed);
+    EXPECT_EQ(host.repaints, repaints);
+    ed->dialogs.back()->x += 0.4;
+    ed->drawPopupWindow(p);
+    EXPECT_NE(ed->popupWindowRect, placed);
+    EXPECT_EQ(host.repaints, repaints + 1);
+    ed->host = nullptr;
+}
+
+TEST(DialogWindows, PointInDialogCountsEdges) {
+    auto ed = panelEditor();
+    ed->openContextMenu(300, 300);
+    FreshPainter p;
+    ed->paint(p);
+    const Dialog& d = *ed->dialogs.back();
+    struct Case {
+        Vec2 at;
+        bool in;
+    } cases[] = {{{d.x, d.y}, true},
+                 {{d.x + d.width, d.y + d.height}, true},
+                 {{d.x - 1, d.y}, false},
+                 {{d.x, d.y + d.height + 1}, false}};
+    for (const Case& c : cases) EXPECT_EQ(ed->pointInDialog(c.at), c.in) << c.at.x << "," << c.at.y;
+}
+
+} // namespace
+} // namespace kz::test

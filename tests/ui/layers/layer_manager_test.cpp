@@ -1,0 +1,197 @@
+#include "core/commands/api/dialog.h"
+#include "core/commands/api/key.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/document/text/accents.h"
+#include "core/paint/recording_painter.h"
+#include "tests/ui/panels/panel_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace kz::test {
+namespace {
+
+class FreshPainter : public RecPainter {
+public:
+    FreshPainter() : RecPainter(metric_) {}
+
+private:
+    static inline FixedMetric metric_;
+};
+
+std::unique_ptr<Editor> withLayers() {
+    auto ed = panelEditor();
+    ed->doc.ensureLayer("A", 1);
+    ed->doc.ensureLayer("B", 2);
+    ed->doc.ensureLayer("C", 3);
+    ed->doc.currentLayer = "A";
+    return ed;
+}
+
+// Paints a frame and clicks the middle of the region with the action, as the user would.
+bool click(Editor& ed, const std::string& action) {
+    FreshPainter p;
+    ed.paint(p);
+    const HitRegion* h = findHit(ed, action);
+    if (!h) return false;
+    const double x = h->x + h->w / 2, y = h->y + h->h / 2;
+    ed.mouseMove(x, y);
+    ed.mouseDown(MouseButton::Left, x, y, false);
+    ed.mouseUp(MouseButton::Left, x, y);
+    return true;
+}
+
+TEST(LayerManager, OpensOnTheCurrentLayerRow) {
+    struct Case {
+        const char* current;
+        int32_t selected;
+    } cases[] = {{"A", 1}, {"C", 3}, {"nenhuma", -1}};
+    for (const Case& c : cases) {
+        auto ed = withLayers();
+        ed->doc.currentLayer = c.current;
+        ed->openLayerManager();
+        ASSERT_EQ(ed->dialogs.size(), 1u);
+        EXPECT_EQ(ed->dialogs.back()->kind, 1);
+        EXPECT_EQ(ed->dialogs.back()->title, "Gerenciador de camadas");
+        EXPECT_EQ(ed->dialogs.back()->width, 720);
+        EXPECT_EQ(ed->dialogs.back()->selected, c.selected);
+    }
+}
+
+TEST(LayerManager, RowsRegisterTheirActions) {
+    auto ed = withLayers();
+    ed->openLayerManager();
+    FreshPainter p;
+    ed->paint(p);
+    for (int row = 0; row < 4; ++row)
+        for (const char* id : {"dlg:lrow:", "dlg:lcur:", "dlg:lon:", "dlg:lcol:", "dlg:llw:"})
+            EXPECT_NE(findHit(*ed, id + std::to_string(row)), nullptr) << id << row;
+    for (const char* id : {"dlg:lnew", "dlg:ldel", "dlg:lsetcur", "dlg:lallon", "dlg:close"})
+        EXPECT_NE(findHit(*ed, id), nullptr) << id;
+    EXPECT_NE(findText(p, "4 camadas  |  atual: A   -   clique no nome selecionado para renomear"), nullptr);
+    // Few layers: the list cannot scroll.
+    ed->dialogs.back()->scroll = 500;
+    ed->paint(p);
+    EXPECT_EQ(ed->dialogs.back()->scroll, 0);
+}
+
+TEST(LayerManager, OnOffAndCurrentAreUndoableChanges) {
+    struct Case {
+        const char* action;
+        bool bOn;
+        const char* current;
+    } cases[] = {{"dlg:lon:2", false, "A"}, {"dlg:lcur:2", true, "B"}};
+    for (const Case& c : cases) {
+        auto ed = withLayers();
+        ed->openLayerManager();
+        const size_t undo = ed->undoStack.size();
+        ASSERT_TRUE(click(*ed, c.action)) << c.action;
+        EXPECT_EQ(ed->doc.findLayer("B")->on, c.bOn);
+        EXPECT_EQ(ed->doc.currentLayer, c.current);
+        EXPECT_EQ(ed->undoStack.size(), undo + 1) << c.action;
+        EXPECT_TRUE(ed->modified);
+        ed->keyDown(Key::CtrlZ);
+    }
+    // Switching a layer off and making it current again switches it on.
+    auto ed = withLayers();
+    ed->doc.findLayer("B")->on = false;
+    ed->openLayerManager();
+    ASSERT_TRUE(click(*ed, "dlg:lcur:2"));
+    EXPECT_TRUE(ed->doc.findLayer("B")->on);
+    ASSERT_TRUE(click(*ed, "dlg:lallon"));
+}
+
+TEST(LayerManager, DeleteIsRefusedWhileAnythingUsesTheLayer) {
+    enum Use { None, ModelEntity, BlockEntity, SurfaceOn, CurrentLayer };
+    struct Case {
+        Use use;
+        bool deleted;
+    } cases[] = {{None, true}, {ModelEntity, false}, {BlockEntity, false}, {SurfaceOn, false}, {CurrentLayer, false}};
+    for (const Case& c : cases) {
+        auto ed = withLayers();
+        if (c.use == ModelEntity) ed->doc.addEntity(makeEntity(EntLine, "C"));
+        if (c.use == BlockEntity) {
+            BlockDef b;
+            b.name = "X";
+            b.entities.push_back(makeEntity(EntLine, "C"));
+            ed->doc.blocks.push_back(b);
+        }
+        if (c.use == SurfaceOn) {
+            Surface s;
+            s.layer = "C";
+            ed->doc.surfaces.push_back(s);
+        }
+        if (c.use == CurrentLayer) ed->doc.currentLayer = "C";
+        ed->openLayerManager();
+        ed->dialogs.back()->selected = 3;
+        ASSERT_TRUE(click(*ed, "dlg:ldel"));
+        EXPECT_EQ(ed->doc.findLayer("C") == nullptr, c.deleted) << int(c.use);
+    }
+}
+
+TEST(LayerManager, SecondClickRenamesByTypingAndNewLayerStartsItsName) {
+    auto ed = withLayers();
+    ed->openLayerManager();
+    ASSERT_TRUE(click(*ed, "dlg:lrow:3"));
+    EXPECT_EQ(ed->editMode, 0);
+    ASSERT_TRUE(click(*ed, "dlg:lrow:3"));
+    EXPECT_EQ(ed->editMode, 4);
+    EXPECT_EQ(ed->editField, "C");
+    for (char ch : std::string("Vias")) ed->charTyped(uint32_t(ch));
+    {
+        FreshPainter p;
+        ed->paint(p);
+        EXPECT_NE(findText(p, "Vias"), nullptr);
+    }
+    ed->keyDown(Key::Enter);
+    EXPECT_NE(ed->doc.findLayer("Vias"), nullptr);
+    EXPECT_EQ(ed->dialogs.size(), 1u); // Enter committed the name, the manager stays
+
+    ASSERT_TRUE(click(*ed, "dlg:lnew"));
+    EXPECT_NE(ed->doc.findLayer("Camada1"), nullptr);
+    EXPECT_EQ(ed->editMode, 4);
+    EXPECT_EQ(ed->editField, "Camada1");
+}
+
+TEST(ColorPicker, LayerColourIsPickedFromTheGrid) {
+    auto ed = withLayers();
+    ed->openLayerManager();
+    ASSERT_TRUE(click(*ed, "dlg:lcol:2"));
+    ASSERT_EQ(ed->dialogs.back()->kind, 2);
+    EXPECT_EQ(ed->dialogs.back()->title, "Selecionar cor (ACI)");
+    {
+        FreshPainter p;
+        ed->paint(p);
+        for (int n : {1, 9, 10, 249, 250, 255}) EXPECT_NE(findHit(*ed, "dlg:aci:" + std::to_string(n)), nullptr) << n;
+        EXPECT_EQ(findHit(*ed, "dlg:aci:256"), nullptr); // no special choice for a layer
+    }
+    ASSERT_TRUE(click(*ed, "dlg:aci:40"));
+    EXPECT_EQ(ed->doc.findLayer("B")->color, 40);
+    EXPECT_EQ(ed->dialogs.size(), 1u);
+}
+
+TEST(ColorPicker, BottomTextNamesTheSpecialChoice) {
+    struct Case {
+        int32_t current;
+        const char* subtitle;
+        const char* text;
+    } cases[] = {{256, "", "Atual: Por camada"}, {0, "Automatica", "Atual: Automatica"}, {5, "", "Atual: ACI 5"}};
+    for (const Case& c : cases) {
+        auto ed = panelEditor();
+        ed->openColorPicker(c.current, true, [](int) {});
+        ed->dialogs.back()->subtitle = c.subtitle;
+        ed->cursorScreen = {-100, -100};
+        FreshPainter p;
+        ed->paint(p);
+        // Interface texts are drawn with their accents restored.
+        EXPECT_NE(findText(p, accentuate(c.text)), nullptr) << c.text;
+        EXPECT_NE(findHit(*ed, "dlg:aci:256"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace kz::test
