@@ -13,19 +13,12 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
+#include "core/paint/null_painter.h"
 
 namespace {
 
-class CachingPainter : public kz::Painter {
+class CachingPainter : public kz::NullPainter {
 public:
-    void clear(uint32_t) override {}
-    void setPen(uint32_t, double, bool) override {}
-    void line(double, double, double, double) override {}
-    void polyline(const std::vector<kz::Vec2>&, bool) override {}
-    void fillRect(double, double, double, double, uint32_t) override {}
-    void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override {}
-    void text(double, double, const std::string&, double, double, uint32_t) override {}
-    double textWidth(const std::string& t, double size) override { return 0.5 * size * double(t.size()); }
     bool beginViewCache(uint64_t stamp) override { return same(-1, stamp); }
     bool beginCache2(uint64_t stamp) override { return same(-2, stamp); }
     bool supportsCache() override { return true; }

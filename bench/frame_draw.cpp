@@ -15,19 +15,14 @@
 #include "core/document/model/document.h"
 #include "core/document/input/picking.h"
 #include "core/paint/painter.h"
+#include "core/paint/null_painter.h"
 
 namespace {
 
-class NullPainter : public kz::Painter {
+// Counts the polyline points it is handed.
+class NullPainter : public kz::NullPainter {
 public:
-    void clear(uint32_t) override {}
-    void setPen(uint32_t, double, bool) override {}
-    void line(double, double, double, double) override {}
     void polyline(const std::vector<kz::Vec2>& p, bool) override { points += p.size(); }
-    void fillRect(double, double, double, double, uint32_t) override {}
-    void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override {}
-    void text(double, double, const std::string&, double, double, uint32_t) override {}
-    double textWidth(const std::string& t, double size) override { return 0.5 * size * double(t.size()); }
 
     size_t points = 0;
 };

@@ -12,20 +12,11 @@
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/null_painter.h"
 
 namespace {
 
-class FixedMetric : public kz::Painter {
-public:
-    void clear(uint32_t) override {}
-    void setPen(uint32_t, double, bool) override {}
-    void line(double, double, double, double) override {}
-    void polyline(const std::vector<kz::Vec2>&, bool) override {}
-    void fillRect(double, double, double, double, uint32_t) override {}
-    void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override {}
-    void text(double, double, const std::string&, double, double, uint32_t) override {}
-    double textWidth(const std::string& t, double size) override { return 0.5 * size * double(t.size()); }
-};
+using FixedMetric = kz::NullPainter;
 
 // Built through a buffer: GCC 12 misreads prefix + to_string at -O3 (-Wrestrict).
 std::string numbered(const char* prefix, int n) {

@@ -10,20 +10,11 @@
 #include "core/paint/painter.h"
 #include "core/ui/ribbon/ribbon.h"
 #include "core/ui/ribbon/ribbon_strip.h"
+#include "core/paint/null_painter.h"
 
 namespace {
 
-class FixedMetric : public kz::Painter {
-public:
-    void clear(uint32_t) override {}
-    void setPen(uint32_t, double, bool) override {}
-    void line(double, double, double, double) override {}
-    void polyline(const std::vector<kz::Vec2>&, bool) override {}
-    void fillRect(double, double, double, double, uint32_t) override {}
-    void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override {}
-    void text(double, double, const std::string&, double, double, uint32_t) override {}
-    double textWidth(const std::string& t, double size) override { return 0.5 * size * double(t.size()); }
-};
+using FixedMetric = kz::NullPainter;
 
 void RibbonLayout(benchmark::State& state) {
     auto ed = std::make_unique<kz::Editor>();

@@ -20,13 +20,25 @@ cleanup() {
     [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
 }
-trap cleanup EXIT
+trap 'cleanup; restore_config' EXIT
 
 "$root/tools/wine.sh" --prefix-only
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The start screen would cover the drawing area the probes look at: this run starts without it,
+# through its own config.ini, which is put back as it was afterwards.
+config_dir="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Gardelmoran3D"
+config="$config_dir/config.ini"
+mkdir -p "$config_dir"
+saved_config=""
+if [ -f "$config" ]; then saved_config=$(mktemp); cp "$config" "$saved_config"; fi
+restore_config() {
+    if [ -n "$saved_config" ]; then mv "$saved_config" "$config"; else rm -f "$config"; fi
+}
+printf 'startPage=0\n' >"$config"
 
 "$root/tools/wine.sh" "$exe" >/dev/null 2>&1 &
 app_pid=$!
@@ -42,11 +54,12 @@ done
 sleep 2
 import -display "$display" -window root "$shot" 2>/dev/null || { echo "smoke: screenshot failed"; exit 1; }
 
-# Probe pixels across the middle of the window: all must show graphite (30, 34, 41).
+# Probe pixels across the middle of the drawing area, clear of the side panels and the view
+# cube in its top right corner: all must show graphite (30, 34, 41).
 eval "$(xdotool getwindowgeometry --shell "$window")"
 bad=0
-for fx in 25 50 75; do
-    for fy in 30 50 70; do
+for fx in 30 45 60; do
+    for fy in 40 55 70; do
         px=$((X + WIDTH * fx / 100)); py=$((Y + HEIGHT * fy / 100))
         rgb=$(convert "$shot" -format "%[fx:int(255*p{$px,$py}.r)] %[fx:int(255*p{$px,$py}.g)] %[fx:int(255*p{$px,$py}.b)]" info:)
         read -r r g b <<<"$rgb"

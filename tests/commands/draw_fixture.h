@@ -10,21 +10,15 @@
 #include "core/commands/snap/snap.h"
 #include "core/host/clock.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/null_painter.h"
 #include "tests/commands/shell_fixture.h"
 
 namespace kztest {
 
 // Text widths of 0.6 em per byte, so that layouts are predictable.
-class MeasurePainter : public kz::Painter {
+class MeasurePainter : public kz::NullPainter {
 public:
-    void clear(uint32_t) override {}
-    void setPen(uint32_t, double, bool) override {}
-    void line(double, double, double, double) override {}
-    void polyline(const std::vector<kz::Vec2>&, bool) override {}
-    void fillRect(double, double, double, double, uint32_t) override {}
-    void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override {}
-    void text(double, double, const std::string&, double, double, uint32_t) override {}
-    double textWidth(const std::string& t, double size) override { return 0.6 * size * double(t.size()); }
+    MeasurePainter() : NullPainter(0.6) {}
 };
 
 inline double& fakeNowMs() {

@@ -10,21 +10,12 @@
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/null_painter.h"
 
 namespace kz::test {
 
 // Draws nothing; texts measure 0.5 x size per byte, so recorded widths are easy to follow.
-class MeasurePainter : public Painter {
-public:
-    void clear(uint32_t) override {}
-    void setPen(uint32_t, double, bool) override {}
-    void line(double, double, double, double) override {}
-    void polyline(const std::vector<Vec2>&, bool) override {}
-    void fillRect(double, double, double, double, uint32_t) override {}
-    void fillPolygon(const std::vector<Vec2>&, uint32_t) override {}
-    void text(double, double, const std::string&, double, double, uint32_t) override {}
-    double textWidth(const std::string& t, double size) override { return 0.5 * size * double(t.size()); }
-};
+using MeasurePainter = NullPainter;
 
 inline std::string num(double v) {
     if (std::fabs(v) < 0.005) v = 0;

@@ -2,6 +2,7 @@
 #include "core/commands/api/command.h"
 #include "core/document/editor/editor.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/null_painter.h"
 
 #include <memory>
 #include <string>
@@ -10,21 +11,7 @@
 namespace kz::test {
 
 // Text widths of half the size per byte, whatever the weight.
-class FixedMetric : public Painter {
-public:
-    void clear(uint32_t) override {}
-    void setPen(uint32_t, double, bool) override {}
-    void line(double, double, double, double) override {}
-    void polyline(const std::vector<Vec2>&, bool) override {}
-    void fillRect(double, double, double, double, uint32_t) override {}
-    void fillPolygon(const std::vector<Vec2>&, uint32_t) override {}
-    void text(double, double, const std::string&, double, double, uint32_t) override {}
-    double textWidth(const std::string& t, double size) override {
-        ++calls;
-        return 0.5 * size * double(t.size());
-    }
-    int calls = 0;
-};
+using FixedMetric = NullPainter;
 
 // A command that only waits, with a prompt.
 class WaitingCommand : public Command {

@@ -251,10 +251,13 @@ TEST(SettingsDialog, ApplySavesAndCancelLeavesTheSettings) {
     EXPECT_TRUE(ed->dialogs.empty());
     EXPECT_EQ(ed->gripSize, 11);
     EXPECT_EQ(ed->history.back(), "Configuracoes aplicadas e salvas.");
-    std::ifstream in(host.path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("\ngripSize=11\n"), std::string::npos);
+    {
+        // Closed before the folder is removed: Windows removes no open file.
+        std::ifstream in(host.path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("\ngripSize=11\n"), std::string::npos);
+    }
 
     // A settings file that cannot be written is reported; the settings stay applied.
     host.path = (dir / "missing" / "folder" / "config.ini").string();
