@@ -233,6 +233,7 @@ TEST(SettingsDialog, ChoicesAndChecksStoreTheirSettings) {
 
 TEST(SettingsDialog, ApplySavesAndCancelLeavesTheSettings) {
     const fs::path dir = fs::temp_directory_path() / "kz_settings_dialog_test";
+    fs::remove_all(dir); // what an interrupted earlier run left
     fs::create_directories(dir);
     FileHost host;
     host.path = (dir / "config.ini").string();
