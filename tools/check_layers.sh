@@ -30,7 +30,6 @@ layers='
 11 commands/shell
 12 commands
 12 design
-12 tools
 12 survey
 12 tables
 12 sheets
