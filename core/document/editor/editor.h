@@ -647,7 +647,7 @@ public:
     std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
     double toolspaceContentTop = 0;            // the Toolspace's header ends here
     // Collapsed headers of the tool tree and expanded nodes of the object tree; kept for the run.
-    std::set<std::string> toolCollapsed, prospectorExpanded;
+    std::set<std::string> toolCollapsed, objectTreeExpanded;
     void drawToolspace(Painter& painter);
     void drawRightPanel(Painter& painter);
     void drawTopBar(Painter& painter);

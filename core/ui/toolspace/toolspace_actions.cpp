@@ -1,5 +1,5 @@
 // What the Toolspace's rows do when clicked: toggles, layer switches, zooms and the object
-// actions of the Prospector.
+// actions of the object tree.
 #include "core/ui/toolspace/toolspace_actions.h"
 
 #include <algorithm>
@@ -125,11 +125,11 @@ template <class List> void duplicateStyle(Editor& ed, List& list, const std::str
     ed.print(message + copy.name);
 }
 
-bool prospectorAction(Editor& ed, const std::string& a) {
+bool objectTreeAction(Editor& ed, const std::string& a) {
     Document& doc = ed.doc;
     auto arg = [&](size_t n) { return a.substr(n); };
     if (startsWith(a, "pros:tog:")) {
-        toggleKey(ed.prospectorExpanded, arg(9));
+        toggleKey(ed.objectTreeExpanded, arg(9));
         ++ed.displayStamp;
         return true;
     }
@@ -295,7 +295,7 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
     if (startsWith(a, "rp:layer") || startsWith(a, "rp:lw") || startsWith(a, "rp:color") ||
         startsWith(a, "rp:dimstyle"))
         return pickListAction(ed, a);
-    return prospectorAction(ed, a);
+    return objectTreeAction(ed, a);
 }
 
 } // namespace kz

@@ -6,7 +6,7 @@ namespace kz {
 class Editor;
 
 // The Toolspace's actions: tree toggles ("tog:", "pros:tog:"), the layer switches ("lay-on:",
-// "lay-cur:"), zooms to objects ("zsurf:", "zal:", "zpts", "zpt:"), the Prospector's object
+// "lay-cur:"), zooms to objects ("zsurf:", "zal:", "zpts", "zpt:"), the object tree's
 // actions ("pros:...") and the choice lists the side panels open ("rp:layer", "rp:lw",
 // "rp:color", "rp:dimstyle") and the property grid's in-place edit ("rp:prop:"). True when the action was one of them.
 bool toolspaceAction(Editor& editor, const std::string& action);

@@ -86,7 +86,7 @@ void drawToolspacePanel(Editor& ed, Painter& p) {
     ToolspaceRows rows{ed, p, W, C + 6 - ed.leftPanelScroll, C, CH, !overHeader};
     if (ed.toolspaceTab == 0) drawToolsTab(rows);
     else if (ed.toolspaceTab == 2) drawLayersTab(rows);
-    else drawProspectorTab(rows);
+    else drawObjectTreeTab(rows);
     const double range = std::max(0.0, rows.y + ed.leftPanelScroll - C - CH + 20);
     ed.leftPanelScrollLimit = range;
     ed.leftPanelScroll = std::clamp(ed.leftPanelScroll, 0.0, range);

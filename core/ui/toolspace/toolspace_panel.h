@@ -13,6 +13,6 @@ void drawToolspacePanel(Editor& editor, Painter& painter);
 // The three tabs' contents, laid out from rows.y on.
 void drawToolsTab(ToolspaceRows& rows);
 void drawLayersTab(ToolspaceRows& rows);
-void drawProspectorTab(ToolspaceRows& rows);
+void drawObjectTreeTab(ToolspaceRows& rows);
 
 } // namespace kz

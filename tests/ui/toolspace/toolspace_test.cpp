@@ -172,7 +172,7 @@ TEST_F(ToolspaceTest, LayersTabSwitchesLayersAndMakesOneCurrent) {
     EXPECT_EQ(findHit(*ed, "lay-on:Vias")->tooltip, "Ligar camada");
 }
 
-TEST_F(ToolspaceTest, ProspectorOfAnEmptyDrawingShowsItsSixNodes) {
+TEST_F(ToolspaceTest, ObjectTreeOfAnEmptyDrawingShowsItsSixNodes) {
     auto ed = toolspaceEditor(1);
     FixedMetric metric;
     RecPainter p(metric);
@@ -181,7 +181,7 @@ TEST_F(ToolspaceTest, ProspectorOfAnEmptyDrawingShowsItsSixNodes) {
     for (const char* key : {"pts", "sup", "aln", "cfg", "gis", "lsp"})
         EXPECT_NE(findHit(*ed, std::string("pros:tog:") + key), nullptr) << key;
     EXPECT_TRUE(clickAction(*ed, "pros:tog:pts"));
-    EXPECT_EQ(ed->prospectorExpanded.count("pts"), 1u);
+    EXPECT_EQ(ed->objectTreeExpanded.count("pts"), 1u);
     ed->hitRegions.clear();
     RecPainter again(metric);
     ed->drawToolspace(again);
@@ -197,7 +197,7 @@ TEST_F(ToolspaceTest, GroupActionsGoThroughTheDispatcher) {
     PointGroup g;
     g.name = "Divisas";
     ed->doc.pointGroups.push_back(g);
-    ed->prospectorExpanded = {"pts", "grp/Divisas"};
+    ed->objectTreeExpanded = {"pts", "grp/Divisas"};
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawToolspace(p);

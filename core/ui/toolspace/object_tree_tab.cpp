@@ -1,4 +1,4 @@
-// The Prospector tab: the drawing's objects as a tree (COGO points and groups, surfaces,
+// The object tree tab: the drawing's objects as a tree (COGO points and groups, surfaces,
 // alignments, styles and settings, GIS imports, Lisp routines) with their actions.
 #include <algorithm>
 #include <string>
@@ -268,7 +268,7 @@ void drawSettings(ToolspaceRows& r) {
 
 } // namespace
 
-void drawProspectorTab(ToolspaceRows& r) {
+void drawObjectTreeTab(ToolspaceRows& r) {
     const UiPalette& pal = uiPalette();
     Painter& p = r.painter;
     const Document& doc = r.editor.doc;

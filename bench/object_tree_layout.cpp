@@ -25,7 +25,7 @@ std::string numbered(const char* prefix, int n) {
     return buf;
 }
 
-void ProspectorLayout(benchmark::State& state) {
+void ObjectTreeLayout(benchmark::State& state) {
     auto ed = std::make_unique<kz::Editor>();
     ed->windowWidth = 1600;
     ed->windowHeight = 900;
@@ -55,7 +55,7 @@ void ProspectorLayout(benchmark::State& state) {
         a.name = numbered("EIXO-", i);
         doc.alignments.push_back(a);
     }
-    ed->prospectorExpanded = {"pts", "sup", "aln", "cfg", "est", "pst"};
+    ed->objectTreeExpanded = {"pts", "sup", "aln", "cfg", "est", "pst"};
     FixedMetric metric;
     for (auto _ : state) {
         kz::RecPainter rec(metric);
@@ -64,6 +64,6 @@ void ProspectorLayout(benchmark::State& state) {
         benchmark::DoNotOptimize(rec.ops().size());
     }
 }
-BENCHMARK(ProspectorLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjectTreeLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
