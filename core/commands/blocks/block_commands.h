@@ -20,7 +20,4 @@ std::unique_ptr<Command> makeBlockTool(const std::string& name);
 void drawBlockPreview(const Editor& editor, Painter& painter, const std::string& blockName, double x, double y,
                       double w, double h, uint32_t textColor);
 
-// FECHARBLOCO's pending action: closes the current block-edit tab (see blocks_stand_ins.cpp).
-void closeBlockTab(Editor& editor);
-
 } // namespace kz

@@ -267,6 +267,12 @@ bool saveBlockEditor(Editor& e) {
     return e.blockEditMode == 1 ? saveObjects(e, source) : saveBlock(e, source);
 }
 
+void closeBlockTab(Editor& e) {
+    const int32_t tab = e.currentTab;
+    if (e.closeTab(tab, false) || e.host || !e.tabModified(tab)) return;
+    e.print("O bloco tem alteracoes nao salvas: SALVARBLOCO grava antes de fechar.");
+}
+
 void setBlockEditBase(Editor& e, Vec2 base) {
     e.blockEditBase = base;
     e.modified = true;

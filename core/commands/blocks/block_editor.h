@@ -21,6 +21,10 @@ bool openAzimuthEditor(Editor& editor, const std::vector<int32_t>& ids, Vec2 p1,
 // block would contain itself.
 bool saveBlockEditor(Editor& editor);
 
+// FECHARBLOCO's pending action: closes the tab current when it runs, asking about unsaved
+// changes as for any tab. Without anybody to ask, a modified block tab stays and says why.
+void closeBlockTab(Editor& editor);
+
 // BASEBLOCO's change: the base point saved into the definition, picked in the tab's view.
 void setBlockEditBase(Editor& editor, Vec2 base);
 

@@ -15,7 +15,10 @@
 namespace kztest {
 namespace {
 
-class Blocks : public CommandSession {};
+class Blocks : public CommandSession {
+protected:
+    size_t entitiesOfTypeCount(int32_t type) { return entitiesOfType(type).size(); }
+};
 
 TEST_F(Blocks, BlocoMakesDefinitionAndInsertAndDropsErasedIds) {
     int32_t a = addSegment({0, 0}, {10, 0});
@@ -116,6 +119,66 @@ TEST_F(Blocks, MessagesOutsideBlockTabs) {
         line(command);
         EXPECT_EQ(lastLine(), message);
     }
+}
+
+TEST_F(Blocks, InsertSessionAnswersAndExplodedNesting) {
+    answer({"-INSERIR", "?"});
+    EXPECT_EQ(lastLine(), "Nenhum bloco.");
+    line("");
+    ed->selection = {addSegment({0, 0}, {1, 0})};
+    answer({"BLOCO", "A", "0;0"});
+    ed->selection = {ed->doc.entities[0].id, addSegment({0, 0}, {0, 2})};
+    answer({"BLOCO", "B", "0;0"}); // B holds an insert of A and a line
+    ed->selection.clear();
+    ed->doc.entities.clear();
+    struct Case {
+        std::string typed, message;
+    };
+    const std::vector<Case> cases = {
+        {"?", "Blocos: A, B"}, {"C", "Bloco nao encontrado: C"}, {"B", ""}, {"x", "Opcao invalida."}};
+    line("-INSERIR");
+    for (const Case& c : cases) {
+        line(c.typed);
+        if (!c.message.empty()) EXPECT_EQ(lastLine(), c.message) << c.typed;
+        else EXPECT_EQ(prompt(), "Ponto de insercao [Escala/Rotacao] <Enter = fim>");
+    }
+    answer({"e", "0", "E", "-1"}); // 0 ignored, -1 taken and Y back to the same as X
+    EXPECT_DOUBLE_EQ(ed->insertScaleX, -1);
+    EXPECT_DOUBLE_EQ(ed->insertScaleY, 0);
+    EXPECT_EQ(prompt(), "Ponto de insercao [Escala/Rotacao] <Enter = fim>");
+    answer({"0;0", "10;0"});
+    EXPECT_EQ(entitiesOfTypeCount(kz::EntInsert), 2u);
+    ed->explodeOnInsert = true;
+    size_t undo = ed->undoStack.size();
+    answer({"20;0", ""});
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    EXPECT_EQ(entitiesOfTypeCount(kz::EntInsert), 2u) << "exploded, nested inserts too";
+    EXPECT_EQ(entitiesOfTypeCount(kz::EntLine), 2u);
+    EXPECT_EQ(running(), "");
+}
+
+TEST_F(Blocks, EditBlockAndAzimuthPromptsAndRefusals) {
+    ed->selection = {addSegment({0, 0}, {1, 0})};
+    answer({"BLOCO", "A", "0;0"});
+    int32_t other = addSegment({5, 5}, {6, 6});
+    ed->selection.insert(other); // two objects: the name is asked
+    line("EDITARBLOCO");
+    EXPECT_EQ(prompt(), "Nome do bloco a editar [? = listar] (ou selecione uma insercao antes)");
+    answer({"?", "Z"});
+    EXPECT_TRUE(printed("Blocos: A"));
+    EXPECT_EQ(lastLine(), "Bloco nao encontrado: Z");
+    line("A");
+    ASSERT_EQ(ed->tabs.size(), 2u);
+    line("EDITARAZIMUTE");
+    EXPECT_EQ(lastLine(), "Feche o editor atual antes (FECHARBLOCO).");
+    ed->switchTab(0);
+    ed->selection = {other};
+    line("EDITARAZIMUTE");
+    EXPECT_TRUE(ed->selection.empty()) << "the pre-selection is taken and cleared";
+    answer({"1;1", "1.00000000001;1"});
+    EXPECT_EQ(lastLine(), "Pontos coincidentes.");
+    line("1.00000001;1");
+    EXPECT_EQ(ed->tabs.size(), 3u) << "1e-8 apart is a direction";
 }
 
 TEST(BlockTable, ContainsDepthAndInsertScales) {
