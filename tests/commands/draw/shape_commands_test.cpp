@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,61 @@ TEST_F(Shapes, ThreePointCircleIsExactAtGridMagnitudes) {
     const kz::Entity& circle = only(kz::EntCircle);
     EXPECT_LE(kz::distance(circle.vertices[0].xy(), c.centre), 1e-5);
     EXPECT_NEAR(circle.radius, c.radius, 1e-5);
+}
+
+// Every circle form typed at the command line at projected-grid magnitudes, checked against the
+// geometry of the typed points themselves: the centre-radius circle keeps them as typed, the
+// diameter's centre is the midpoint, and the three points lie on the solved circle.
+TEST_F(Shapes, CircleFormsThroughTheCommandAreExactAtGridMagnitudes) {
+    auto typed = [](const std::string& text) {
+        size_t semi = text.find(';');
+        return Vec2{std::strtod(text.substr(0, semi).c_str(), nullptr),
+                    std::strtod(text.substr(semi + 1).c_str(), nullptr)};
+    };
+    ed->doc.entities.clear();
+    answer({"CIRCULO", "712345.678901;7456789.123456", "12,5"});
+    {
+        const kz::Entity& c = only(kz::EntCircle);
+        EXPECT_EQ(c.vertices[0].x, 712345.678901);
+        EXPECT_EQ(c.vertices[0].y, 7456789.123456);
+        EXPECT_EQ(c.radius, 12.5);
+    }
+    const std::string a = "289123.400017;8123456.700093", b = "289124.100029;8123456.050011";
+    ed->doc.entities.clear();
+    answer({"CIRCULO", "2p", a, b});
+    {
+        const kz::Entity& c = only(kz::EntCircle);
+        const Vec2 pa = typed(a), pb = typed(b);
+        const double r = kz::distance(pa, pb) / 2;
+        EXPECT_LE(kz::distance(c.vertices[0].xy(), {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2}), 1e-9 * r);
+        EXPECT_LE(std::fabs(c.radius - r), 1e-9 * r);
+    }
+    struct Case {
+        Vec2 centre;
+        double radius, a1, a2, a3;
+    };
+    const Case cases[] = {
+        {{712345.678, 7456789.123}, 12.5, 0.1, 2.0, 4.0},
+        {{500000.0, 9999999.75}, 0.35, 0.0, 0.7, 1.9},
+        {{289123.4, 8123456.7}, 2500.0, 1.0, 1.05, 1.1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.radius);
+        std::vector<std::string> points;
+        for (double t : {k.a1, k.a2, k.a3})
+            points.push_back(pointText({k.centre.x + k.radius * std::cos(t), k.centre.y + k.radius * std::sin(t)}));
+        ed->doc.entities.clear();
+        answer({"CIRCULO", "3p", points[0], points[1], points[2]});
+        const kz::Entity& c = only(kz::EntCircle);
+        // The stored centre is itself rounded to the doubles' spacing at these coordinates,
+        // which for a small circle far north is coarser than 1e-9 of its radius.
+        const kz::Vec2 o = c.vertices[0].xy();
+        const double spacing = std::nextafter(std::fabs(o.x), INFINITY) - std::fabs(o.x) +
+            std::nextafter(std::fabs(o.y), INFINITY) - std::fabs(o.y);
+        for (const std::string& t : points)
+            EXPECT_LE(std::fabs(kz::distance(typed(t), o) - c.radius), std::max(1e-9 * c.radius, spacing)) << t;
+        EXPECT_NEAR(c.radius, k.radius, 1e-4 * k.radius) << "the typed points are rounded to a micrometre";
+    }
 }
 
 TEST_F(Shapes, RectangleCornersRotationAndDimensions) {
