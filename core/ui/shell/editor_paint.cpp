@@ -19,6 +19,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/rgba.h"
+#include "core/ui/shell/block_edit_banner.h"
 #include "core/ui/shell/measuring_painter.h"
 #include "core/ui/startscreen/start_screen.h"
 #include "core/ui/theme/ui_theme.h"
@@ -79,6 +80,7 @@ void drawOverlays(Editor& ed, Painter& screen, Painter& overlay, const Box& area
     drawHover(ed, screen);
     if (ed.activeCommand) ed.activeCommand->preview(ed, screen, ed.cursorPoint);
     drawSelectionWindow(ed, screen);
+    drawBlockEditBanner(ed, screen, area);
     if (ed.dialogs.empty()) drawSnapFeedback(ed, overlay);
     drawDynamicInput(ed, overlay);
     ed.drawViewCube(screen);
