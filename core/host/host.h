@@ -27,6 +27,9 @@ public:
         return saveFileDialog(title, filter, defaultExt);
     }
     virtual void repaint() {}
+    // Progress of a long piece of work that runs on the interface thread: percent 0..100 while
+    // it runs (called again only when the figure changes), a negative percent when it is over.
+    virtual void showProgress(const std::string& /*text*/, int /*percent*/) {}
     virtual bool supportsToolWindows() { return false; }
     // May be called from any thread.
     virtual void setTitle(const std::string& /*title*/) {}

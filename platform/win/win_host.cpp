@@ -120,6 +120,25 @@ void WinHost::setTitle(const std::string& title) {
     PostMessageW(mainWindow, kTitleMessage, 0, 0);
 }
 
+void WinHost::showProgress(const std::string& text, int percent) {
+    if (!mainWindow || !onUiThread()) return;
+    if (percent < 0) {
+        if (!progressShown_) return;
+        progressShown_ = false;
+        SetWindowTextW(mainWindow, titleBeforeProgress_.c_str());
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))); // IDC_ARROW
+        return;
+    }
+    if (!progressShown_) {
+        wchar_t buffer[512] = {};
+        GetWindowTextW(mainWindow, buffer, int(sizeof buffer / sizeof buffer[0]));
+        titleBeforeProgress_ = buffer;
+        progressShown_ = true;
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514))); // IDC_WAIT
+    }
+    SetWindowTextW(mainWindow, toWide(text + "... " + std::to_string(percent) + "%").c_str());
+}
+
 void WinHost::showPendingTitle() {
     std::wstring title;
     {

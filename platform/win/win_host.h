@@ -26,6 +26,9 @@ public:
     std::string saveFileDialog(const std::string& title, const std::string& filter, const std::string& defaultExt,
                                const std::string& proposedPath) override;
     void repaint() override;
+    // Shown in the title bar, with the wait cursor, while the work runs on the UI thread; the
+    // title the window had comes back at the end.
+    void showProgress(const std::string& text, int percent) override;
     bool supportsToolWindows() override { return true; }
     void setTitle(const std::string& title) override;
     void quit() override;
@@ -62,6 +65,8 @@ private:
 
     std::mutex mutex_;
     std::wstring pendingTitle_;
+    std::wstring titleBeforeProgress_;
+    bool progressShown_ = false;
 };
 
 extern WinHost winHost;

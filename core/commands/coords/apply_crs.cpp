@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/commands/coords/reprojection_mapping.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
@@ -24,11 +25,13 @@ std::string trimmed(double v) {
     return s == "-0" ? "0" : s;
 }
 
-bool convert(const CrsDef& from, const CrsDef& to, Vec2 p, Vec2& out) {
-    double lat = 0, lon = 0, e = 0, n = 0;
-    if (!from.gridToGeo(p.x, p.y, lat, lon) || !to.geoToGrid(lat, lon, e, n)) return false;
-    out = {e, n};
-    return true;
+// Sheet views that show an orthophoto: the images keep the georeference of their own files.
+size_t viewsWithOrthophoto(const Document& doc) {
+    size_t n = 0;
+    for (const Sheet& sheet : doc.sheets)
+        for (const SheetView& view : sheet.views)
+            if (!view.orthophoto.empty()) ++n;
+    return n;
 }
 
 // Puts back the snapshot just pushed, as if nothing had happened.
@@ -83,13 +86,9 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
     }
     const bool wasModified = editor.modified;
     editor.pushUndo();
-    size_t failed = 0;
-    editor.transformAllPoints([&](Vec2 p) {
-        Vec2 q;
-        if (convert(old, next, p, q)) return q;
-        ++failed;
-        return p;
-    });
+    ReprojectionMapping mapping(old, next);
+    editor.transformAllPoints([&mapping](Vec2 p) { return mapping(p); }, true);
+    const int64_t failed = mapping.failures.load();
     // A drawing half in one system and half in another would be worse than no conversion.
     if (failed > 0) {
         dropNewestSnapshot(editor, wasModified);
@@ -98,7 +97,7 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
         return;
     }
     Vec2 moved = c;
-    convert(old, next, c, moved);
+    mapping.convert(c, moved);
     setDrawingCrs(editor.doc, next);
     editor.zoomExtents();
     editor.print("Desenho reprojetado de " + crsText(old) + " para " + crsText(next) + ". Centro: (" + trimmed(c.x) +
@@ -106,6 +105,10 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
     if (old.datum != next.datum)
         editor.print(
             "Troca de datum por 3 parametros do IBGE (precisao de 1 a 5 m). Para precisao use o ProGriD/IBGE.");
+    if (const size_t views = viewsWithOrthophoto(editor.doc))
+        editor.print("Atencao: " + std::to_string(views) +
+                     " vista(s) de folha com ortofoto: as imagens guardam o georreferenciamento dos seus arquivos"
+                     " e nao foram convertidas.");
     editor.modified = true;
 }
 

@@ -41,20 +41,6 @@ void adoptAndReport(Editor& editor, const CrsDef& crs) {
     editor.print("Sistema do desenho: " + crsText(crs) + ".");
 }
 
-// The place whose defaults a new kind takes: the centre of a georeferenced drawing, else the
-// middle of Brazil.
-void referencePlace(const Document& doc, double& lat, double& lon) {
-    lat = -15;
-    lon = -47;
-    const Box box = drawingExtents(doc);
-    if (!box.valid() || !isGeoreferenced(doc)) return;
-    double la = 0, lo = 0;
-    if (drawingToGeo(doc, (box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, la, lo)) {
-        lat = la;
-        lon = lo;
-    }
-}
-
 // The leading digits as a code; a run too long for any code gives 0 rather than overflowing.
 int32_t leadingCode(const std::string& s) {
     int64_t code = 0;
@@ -80,6 +66,18 @@ int32_t kindOfWord(const std::string& w) {
 
 } // namespace
 
+void crsReferencePlace(const Document& doc, double& lat, double& lon) {
+    lat = -15;
+    lon = -47;
+    const Box box = drawingExtents(doc);
+    if (!box.valid() || !isGeoreferenced(doc)) return;
+    double la = 0, lo = 0;
+    if (drawingToGeo(doc, (box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, la, lo)) {
+        lat = la;
+        lon = lo;
+    }
+}
+
 std::unique_ptr<Command> cMapCord() {
     struct C : W {
         double zone = 23;
@@ -88,8 +86,12 @@ std::unique_ptr<Command> cMapCord() {
     };
     auto c = std::make_unique<C>();
     C* self = c.get();
-    // The coordinate-system dialog is not built yet, so the command always asks on the line.
+    // With dialogs at hand the command is the dialog; scripts and "-MAPCORD" ask on the line.
     c->onStart = [self](Editor& e) {
+        if (e.dialogsAllowed()) {
+            e.openUtmDialog();
+            return false;
+        }
         self->zone = e.doc.utmZone != 0 ? e.doc.utmZone : 23;
         return true;
     };
@@ -117,7 +119,7 @@ std::unique_ptr<Command> cMapCord() {
                 return kStay;
             }
             double lat = 0, lon = 0;
-            referencePlace(e.doc, lat, lon);
+            crsReferencePlace(e.doc, lat, lon);
             CrsDef crs;
             crs.kind = kind;
             crs.setDefaults(lon, lat);

@@ -30,7 +30,7 @@ void insertOrthophoto(Editor& editor, const std::string& path) {
 }
 void openViewer3d(Editor& /*editor*/, const std::vector<int32_t>& /*ids*/) {}
 void openNormsDialog(Editor& /*editor*/) {}
-void openUtmDialog(Editor& /*editor*/) {}
+void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
 void verifyProjectCommand(Editor& editor) { editor.print("Verificacao de projeto indisponivel nesta versao."); }
 void openDimStyleDialog(Editor& /*editor*/, const std::string& /*style*/) {}
 void openPointTypeDialog(Editor& editor) { editor.openPointTypeDialog(); }

@@ -141,8 +141,13 @@ public:
     // Replaces every plan coordinate of the drawing's model space by f of it: entity vertices,
     // hatch loops and origins, COGO points, surface points, breaklines and boundaries (border and
     // contours rebuilt), alignment PIs and placed profile origins (elements rebuilt), sheet view
-    // centres. Elevations, radii, angles and sizes stay. No undo step of its own: callers push it.
-    void transformAllPoints(const std::function<Vec2(Vec2)>& f);
+    // centres. f is taken to be smooth and conformal at the size of one object (a change of map
+    // projection): circles, arcs, texts, inserts, hatch patterns and dimensions take on its local
+    // scale and rotation, and an arc is refitted through the images of its ends and middle so
+    // that it still meets the lines at its ends. Elevations stay. With `concurrent`, f may be
+    // called from several threads at once. Progress goes to the host when the work runs long.
+    // No undo step of its own: callers push it.
+    void transformAllPoints(const std::function<Vec2(Vec2)>& f, bool concurrent = false);
     // Narrows the view to the main region when a few objects lie far away.
     void zoomMainRegion(bool quiet);
     void setPlanRotation(double radians, bool announce);
@@ -299,6 +304,7 @@ public:
     void openLineweightDialog();
     void openLegendDialog();    // core/ui/forms
     void openPointTypeDialog(); // core/ui/forms
+    void openUtmDialog();       // the drawing's coordinate system (core/ui/forms)
     void openLinetypeDialog();
     // The point-style editor for the named style; with isNew a new style copying its values.
     void openPointStyleEditor(const std::string& style, bool isNew = false);

@@ -19,13 +19,4 @@ std::string fmtNumTrim(double value, int decimals) {
     return text;
 }
 
-Vec2 ReprojectionMapping::operator()(Vec2 p) {
-    double lat = 0, lon = 0, e = 0, n = 0;
-    if (!source.gridToGeo(p.x, p.y, lat, lon) || !target.geoToGrid(lat, lon, e, n)) {
-        ++failures;
-        return p;
-    }
-    return {e, n};
-}
-
 } // namespace kz

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "core/commands/coords/apply_crs.h"
+#include "core/commands/coords/reprojection_mapping.h"
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/entity_fields.h"
 #include "tests/commands/command_session.h"
 
 namespace kztest {
@@ -59,7 +61,10 @@ TEST_F(Reproject, ZoneToZoneMatchesProjAndUndoesInOneStep) {
     EXPECT_EQ(lastLine().rfind("Desenho reprojetado de ", 0), 0u) << lastLine();
     const std::vector<Vec2> got = {ed->doc.entities[0].vertices[0].xy(), ed->doc.entities[0].vertices[1].xy(),
                                    ed->doc.entities[1].vertices[0].xy()};
-    EXPECT_EQ(ed->doc.entities[1].radius, 25);
+    // The circle takes the change of point scale between the zones (about 0.7 % here).
+    const Vec2 east = kz::ReprojectionMapping(epsg(31983), epsg(31984))({sample[2].x + 25, sample[2].y});
+    EXPECT_NEAR(ed->doc.entities[1].radius, std::hypot(east.x - got[2].x, east.y - got[2].y), 1e-3);
+    EXPECT_GT(ed->doc.entities[1].radius, 25.1);
     EXPECT_EQ(ed->doc.points[0].elevation, 812);
     EXPECT_NEAR(ed->doc.points[0].easting, got[1].x, 1e-9);
     EXPECT_NEAR(ed->doc.alignments[0].pis[1].x, got[2].x, 1e-9);
@@ -77,6 +82,86 @@ TEST_F(Reproject, ZoneToZoneMatchesProjAndUndoesInOneStep) {
     EXPECT_EQ(ed->doc.points[0].easting, before.points[0].easting);
     EXPECT_EQ(kz::drawingCrs(ed->doc).zone, 23);
     if (expected.empty()) GTEST_SKIP() << "cs2cs (proj-bin) is not installed";
+}
+
+// A line, an arc that starts where the line ends, and a line from the arc's end: after the
+// change of zone the pieces still meet, and each joint lies where PROJ puts it.
+TEST_F(Reproject, ArcEndsStayOnTheirLines) {
+    kz::setDrawingCrs(ed->doc, epsg(31983));
+    const double pi = 3.14159265358979323846;
+    const Vec2 centre{320000, 7410000};
+    const double r = 150, a1 = -pi / 2, a2 = pi / 3;
+    const Vec2 start = centre + Vec2{std::cos(a1), std::sin(a1)} * r;
+    const Vec2 end = centre + Vec2{std::cos(a2), std::sin(a2)} * r;
+    addSegment(start - Vec2{400, 0}, start);
+    addArc(centre, r, a1, a2);
+    addSegment(end, end + Vec2{-std::sin(a2), std::cos(a2)} * 300);
+
+    kz::applyDrawingCrs(*ed, kz::drawingCrs(ed->doc), epsg(31984), true);
+    const kz::Entity& in = ed->doc.entities[0];
+    const kz::Entity& arc = ed->doc.entities[1];
+    const kz::Entity& out = ed->doc.entities[2];
+    const Vec2 c = arc.vertices[0].xy();
+    const Vec2 arcStart = c + Vec2{std::cos(kz::arcStart(arc)), std::sin(kz::arcStart(arc))} * arc.radius;
+    const Vec2 arcEnd = c + Vec2{std::cos(kz::arcEnd(arc)), std::sin(kz::arcEnd(arc))} * arc.radius;
+    EXPECT_NEAR(arcStart.x, in.vertices[1].x, 1e-6);
+    EXPECT_NEAR(arcStart.y, in.vertices[1].y, 1e-6);
+    EXPECT_NEAR(arcEnd.x, out.vertices[0].x, 1e-6);
+    EXPECT_NEAR(arcEnd.y, out.vertices[0].y, 1e-6);
+    EXPECT_GT(arc.radius, r * 1.005); // scaled with the zone, not kept
+
+    std::vector<Vec2> expected;
+    if (!projConvert("EPSG:31983", "EPSG:31984", {start, end}, expected))
+        GTEST_SKIP() << "cs2cs (proj-bin) is not installed";
+    EXPECT_NEAR(arcStart.x, expected[0].x, 1e-3);
+    EXPECT_NEAR(arcStart.y, expected[0].y, 1e-3);
+    EXPECT_NEAR(arcEnd.x, expected[1].x, 1e-3);
+    EXPECT_NEAR(arcEnd.y, expected[1].y, 1e-3);
+}
+
+// Texts, inserts and hatch patterns turn with the grid convergence and grow with the scale, so
+// that a label along a line stays along it.
+TEST_F(Reproject, DirectionsAndSizesFollowConvergenceAndScale) {
+    kz::setDrawingCrs(ed->doc, epsg(31983));
+    const Vec2 p{310000, 7420000};
+    addSegment(p, p + Vec2{100, 0});
+    kz::Entity text = kz::makeEntity(kz::EntText, "0");
+    text.vertices = {kz::toVec3(p)};
+    text.text = "LOTE 1";
+    text.height = 2;
+    addEntity(text);
+    kz::Entity insert = kz::makeEntity(kz::EntInsert, "0");
+    insert.vertices = {kz::toVec3(p)};
+    insert.text = "B";
+    insert.height = 1;
+    insert.rotation = 0.5;
+    addEntity(insert);
+    kz::Entity hatch = kz::makeEntity(kz::EntHatch, "0");
+    hatch.loops = {{p, p + Vec2{10, 0}, p + Vec2{10, 10}}};
+    hatch.origin = p;
+    hatch.height = 1;
+    addEntity(hatch);
+    ed->doc.sheets.emplace_back();
+    ed->doc.sheets.back().views.emplace_back();
+    ed->doc.sheets.back().views.back().orthophoto = "quadra.tif";
+
+    kz::applyDrawingCrs(*ed, kz::drawingCrs(ed->doc), epsg(31984), true);
+    const kz::Entity& line = ed->doc.entities[0];
+    const Vec2 d = line.vertices[1].xy() - line.vertices[0].xy();
+    const double turn = std::atan2(d.y, d.x), scale = std::hypot(d.x, d.y) / 100;
+    EXPECT_GT(std::fabs(turn), 0.01); // the zones' convergences differ by degrees here
+    // Measured along the 100 m line, the turn and scale differ from those at its start by a few
+    // millionths.
+    const auto angleNear = [](double a, double b) { return std::fabs(std::remainder(a - b, 2 * 3.14159265358979)); };
+    EXPECT_LT(angleNear(ed->doc.entities[1].rotation, turn), 1e-5);
+    EXPECT_NEAR(ed->doc.entities[1].height, 2 * scale, 1e-5);
+    EXPECT_LT(angleNear(ed->doc.entities[2].rotation, 0.5 + turn), 1e-5);
+    EXPECT_NEAR(kz::insertScaleY(ed->doc.entities[2]), scale, 1e-5);
+    EXPECT_LT(angleNear(ed->doc.entities[3].rotation, turn), 1e-5);
+    EXPECT_NEAR(ed->doc.entities[3].origin.x, ed->doc.entities[3].loops[0][0].x, 1e-9);
+    EXPECT_NEAR(ed->doc.entities[1].vertices[0].x, line.vertices[0].x, 1e-9);
+    EXPECT_TRUE(printed("Atencao: 1 vista(s) de folha com ortofoto: as imagens guardam o georreferenciamento dos "
+                        "seus arquivos e nao foram convertidas."));
 }
 
 TEST_F(Reproject, RefusalsLeaveTheDrawingAlone) {
