@@ -65,7 +65,7 @@ std::string cornerPrompt(const C& c) {
             "comprimento=" + formatFixed(v.chamferLength, 3) + " angulo=" + formatFixed(v.chamferAngle * 180 / kPi, 2);
     settings += std::string(", aparar=") + (v.trim ? "sim" : "nao");
     return "Selecione o primeiro objeto ou [" +
-        std::string(c.chamfer ? "Distancia/Angulo/Polilinha/aParar" : "Raio/Polilinha/aParar") + "/Multiplo] (" +
+        std::string(c.chamfer ? "Distancia/Angulo/Polilinha/aParar" : "Raio/Polilinha/Aparar") + "/Multiplo] (" +
         settings + (c.multiple ? ", multiplo" : "") + ")";
 }
 

@@ -130,7 +130,11 @@ std::unique_ptr<Command> cMatchProperties() {
         if (in.kind == kInputText) {
             std::string t = in.text;
             for (char& ch : t) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-            return (t == "C" || t == "CONFIGURAR") ? 2 : kStay;
+            if (t != "C" && t != "CONFIGURAR") return kStay;
+            if (!ed.dialogsAllowed()) return 2;
+            // The dialog takes the keys; the destinations are still asked when it closes.
+            ed.openMatchSettings();
+            return kStay;
         }
         if (in.kind != kInputEnter && in.kind != kInputSelectEnter) return kStay;
         if (ed.selection.empty()) return kFinish;

@@ -115,6 +115,10 @@ std::unique_ptr<Command> cQuickSelect() {
     auto c = std::make_unique<C>();
     C* self = c.get();
     c->onStart = [self](Editor& ed) {
+        if (ed.dialogsAllowed()) {
+            ed.openQuickSelect();
+            return false;
+        }
         self->values = {};
         if (!ed.selection.empty()) self->values.mode = "Filtrar a selecao atual";
         return true;

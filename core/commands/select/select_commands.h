@@ -8,6 +8,7 @@
 namespace kz {
 
 class Editor;
+struct Dialog;
 
 // What makes two objects "similar" for SELSEMELHANTE; equal when every field is.
 struct SimilarityKey {
@@ -36,9 +37,12 @@ struct QuickSelectValues {
 // Applies a quick selection; false, with the reason printed and the selection untouched, when
 // the colour is not a whole number.
 bool applyQuickSelect(Editor& editor, const QuickSelectValues& values);
+// The answers of a confirmed "Selecao rapida" dialog, read by field position.
+QuickSelectValues quickSelectValues(const Dialog& dialog);
+bool applyQuickSelect(Editor& editor, const Dialog& dialog);
 
 std::unique_ptr<Command> cSelectSimilar();
-// SELRAPIDA: the quick-selection form asked on the command line.
+// SELRAPIDA: the "Selecao rapida" dialog, or without dialogs its answers asked on the command line.
 std::unique_ptr<Command> cQuickSelect();
 
 } // namespace kz

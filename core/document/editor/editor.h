@@ -420,6 +420,10 @@ public:
     // Copies the properties chosen by matchFlags from the source to each target; the number of
     // targets changed. One undo step, none when nothing changed.
     int32_t matchProperties(int32_t source, const std::vector<int32_t>& targets);
+    // The "Corresponder propriedades" dialog: which properties matchProperties copies.
+    void openMatchSettings();
+    // The "Selecao rapida" dialog; its confirmation filters the selection.
+    void openQuickSelect();
 
     // ---- fillet and chamfer (core/commands/corners) ----
     // Computes the corner of two picks without touching the drawing: the objects to change and

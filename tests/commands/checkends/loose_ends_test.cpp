@@ -68,6 +68,27 @@ TEST_F(LooseEnds, ArcEndMovesItsPointOntoTheTarget) {
     EXPECT_TRUE(near(end, {0.02, 10.01}, 1e-9) || near(end, {0, 10.01}, 1e-9));
 }
 
+TEST_F(LooseEnds, TheJoinLooksAgainAfterEarlierMovesAndCountsOnlyRealMoves) {
+    // a's end is meant to meet b's start, and b's start is meant to meet a's segment at (9.99, 0):
+    // once a's end has moved onto b's start, that second target no longer lies on anything.
+    const int32_t a = addSegment({0, 0}, {10, 0});
+    const int32_t b = addSegment({9.99, 0.01}, {9.99, 10});
+    line("PONTASSOLTAS");
+    line("0,05");
+    EXPECT_EQ(lastLine(),
+              "2 ponta(s) NAO ligada(s) de verdade (folga maxima 0.014142), marcadas em vermelho na camada "
+              "VERIFICACAO. Pontas livres: 2.");
+    line("S");
+    EXPECT_EQ(lastLine(), "1 ponta(s) corrigida(s): agora as linhas compartilham exatamente o mesmo ponto.");
+    EXPECT_TRUE(near(vertex(a, 1), {9.99, 0.01}));
+    EXPECT_TRUE(near(vertex(b, 0), {9.99, 0.01})) << "b's start stays where a now ends";
+    line("PONTASSOLTAS");
+    line("0,05");
+    EXPECT_EQ(lastLine(),
+              "Nenhuma ponta quase ligada dentro de 0.0500: as ligacoes existentes sao exatas. Pontas "
+              "livres (sem nada por perto): 2.");
+}
+
 TEST_F(LooseEnds, NothingFoundStillClearsOldMarks) {
     addSegment({0, 0}, {10, 0});
     addSegment({10, 0}, {10, 10});

@@ -41,11 +41,11 @@ TEST_F(Corners, PromptsAndOptionsByTable) {
         {"CONCORDAR",
          {},
          "",
-         "Selecione o primeiro objeto ou [Raio/Polilinha/aParar/Multiplo] (raio=0.000, aparar=sim)"},
+         "Selecione o primeiro objeto ou [Raio/Polilinha/Aparar/Multiplo] (raio=0.000, aparar=sim)"},
         {"CONCORDAR",
          {"5"},
          "",
-         "Selecione o primeiro objeto ou [Raio/Polilinha/aParar/Multiplo] (raio=5.000, aparar=sim)"},
+         "Selecione o primeiro objeto ou [Raio/Polilinha/Aparar/Multiplo] (raio=5.000, aparar=sim)"},
         {"CHANFRO",
          {"5"},
          "Opcao invalida.",
@@ -69,15 +69,15 @@ TEST_F(Corners, PromptsAndOptionsByTable) {
         {"CONCORDAR",
          {"a", "x"},
          "",
-         "Selecione o primeiro objeto ou [Raio/Polilinha/aParar/Multiplo] (raio=0.000, aparar=sim)"},
+         "Selecione o primeiro objeto ou [Raio/Polilinha/Aparar/Multiplo] (raio=0.000, aparar=sim)"},
         {"CONCORDAR",
          {"a", "nao"},
          "",
-         "Selecione o primeiro objeto ou [Raio/Polilinha/aParar/Multiplo] (raio=0.000, aparar=nao)"},
+         "Selecione o primeiro objeto ou [Raio/Polilinha/Aparar/Multiplo] (raio=0.000, aparar=nao)"},
         {"CONCORDAR",
          {"m"},
          "Multiplo: repete ate Enter.",
-         "Selecione o primeiro objeto ou [Raio/Polilinha/aParar/Multiplo] (raio=0.000, aparar=sim, multiplo)"},
+         "Selecione o primeiro objeto ou [Raio/Polilinha/Aparar/Multiplo] (raio=0.000, aparar=sim, multiplo)"},
         {"CONCORDAR", {"r", "x"}, "Valor invalido.", "Raio da concordancia <0.000>"},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(Corners, FilletOfTheWorkedPairWithUndo) {
     line("REDO");
     EXPECT_EQ(ed->doc.entities.size(), 3u);
     line("CONCORDAR");
-    EXPECT_EQ(prompt(), "Selecione o primeiro objeto ou [Raio/Polilinha/aParar/Multiplo] (raio=1.000, aparar=sim)")
+    EXPECT_EQ(prompt(), "Selecione o primeiro objeto ou [Raio/Polilinha/Aparar/Multiplo] (raio=1.000, aparar=sim)")
         << "the radius stays for the run";
     key(kz::Key::Esc);
 }

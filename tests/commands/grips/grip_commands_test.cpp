@@ -104,6 +104,93 @@ TEST_F(Grips, SessionsByTable) {
     }
 }
 
+TEST_F(Grips, HotGripModesByTable) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> typed; // answers before the click ("" no click)
+        Vec2 to;                        // the click, when `click` is set
+        bool click;
+        std::string prompt; // after the answers, before the click
+        Vec2 cornerAfter;   // where the square's vertex (10,0) ends up
+        Vec2 lineEndAfter;  // where the other selected line's end (20,0) ends up
+        bool undoStep;
+    };
+    const Case cases[] = {
+        {"move by click", {"M"}, {15, 5}, true, "Mover para [esTicar/Girar/Escala/Sair]", {15, 5}, {25, 5}, true},
+        {"rotate typed", {"g", "90"}, {}, false, "<none>", {10, 0}, {10, 10}, true},
+        {"rotate by click",
+         {"G"},
+         {10, 5},
+         true,
+         "Angulo de rotacao (graus) [esTicar/Mover/Escala/Sair]",
+         {10, 0},
+         {10, 10},
+         true},
+        {"scale typed", {"E", "2"}, {}, false, "<none>", {10, 0}, {30, 0}, true},
+        {"scale by click",
+         {"ESCALA"},
+         {13, 0},
+         true,
+         "Fator de escala [esTicar/Mover/Girar/Sair]",
+         {10, 0},
+         {40, 0},
+         true},
+        {"zero factor refused",
+         {"E", "0"},
+         {},
+         false,
+         "Fator de escala [esTicar/Mover/Girar/Sair]",
+         {10, 0},
+         {20, 0},
+         false},
+        {"back to stretching",
+         {"M", "T"},
+         {12, -2},
+         true,
+         "Novo local do vertice [Remover/Mover/Girar/Escala/Sair]",
+         {12, -2},
+         {20, 0},
+         true},
+        {"enter in a mode", {"G", ""}, {}, false, "<none>", {10, 0}, {20, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc.entities.clear();
+        ed->undoStack.clear();
+        key(kz::Key::Esc);
+        const int32_t pl = addPolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
+        const int32_t seg = addSegment({15, 0}, {20, 0});
+        ed->selection = {pl, seg};
+        grab({10, 0});
+        ASSERT_TRUE(ed->activeCommand);
+        answer(c.typed);
+        EXPECT_EQ(prompt(), c.prompt);
+        if (c.click) click(c.to);
+        if (ed->activeCommand) line(""); // Enter ends a mode without change
+        EXPECT_FALSE(ed->activeCommand);
+        EXPECT_TRUE(near(vertex(pl, 1), c.cornerAfter, 1e-9)) << vertex(pl, 1).x << "," << vertex(pl, 1).y;
+        EXPECT_TRUE(near(vertex(seg, 1), c.lineEndAfter, 1e-9)) << vertex(seg, 1).x << "," << vertex(seg, 1).y;
+        EXPECT_EQ(ed->undoStack.size(), c.undoStep ? 1u : 0u);
+        EXPECT_EQ(ed->selection.size(), 2u) << "the grips follow the objects";
+        if (c.undoStep) {
+            line("U");
+            EXPECT_TRUE(near(vertex(pl, 1), {10, 0}));
+            EXPECT_TRUE(near(vertex(seg, 1), {20, 0}));
+        }
+    }
+}
+
+TEST_F(Grips, HotGripPreviewShowsTheMovedSelection) {
+    const int32_t seg = addSegment({0, 0}, {10, 0});
+    ed->selection = {seg};
+    grab({10, 0});
+    line("M");
+    const kz::RecPainter rec = preview({10, 5});
+    EXPECT_TRUE(touches(rec, screen({0, 5}), 1e-6)) << "the line drawn where the move would put it";
+    EXPECT_TRUE(near(vertex(seg, 0), {0, 0})) << "the preview changes nothing";
+    key(kz::Key::Esc);
+}
+
 TEST_F(Grips, LineMidpointMakesAPolylineAndRemovalIsRefusedOnALine) {
     kz::Entity e = kz::makeEntity(kz::EntLine, "0");
     e.vertices = {{0, 0, 4}, {10, 0, 6}};
