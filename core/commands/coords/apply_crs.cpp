@@ -16,15 +16,6 @@ namespace kz {
 
 namespace {
 
-// 3 decimals without trailing zeros.
-std::string trimmed(double v) {
-    std::string s = formatFixed(v, 3);
-    if (s.find('.') == std::string::npos) return s;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
 // Sheet views that show an orthophoto: the images keep the georeference of their own files.
 size_t viewsWithOrthophoto(const Document& doc) {
     size_t n = 0;
@@ -100,8 +91,9 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
     mapping.convert(c, moved);
     setDrawingCrs(editor.doc, next);
     editor.zoomExtents();
-    editor.print("Desenho reprojetado de " + crsText(old) + " para " + crsText(next) + ". Centro: (" + trimmed(c.x) +
-                 " ; " + trimmed(c.y) + ") -> (" + trimmed(moved.x) + " ; " + trimmed(moved.y) + ").");
+    editor.print("Desenho reprojetado de " + crsText(old) + " para " + crsText(next) + ". Centro: (" +
+                 fmtNumTrim(c.x, 3) + " ; " + fmtNumTrim(c.y, 3) + ") -> (" + fmtNumTrim(moved.x, 3) + " ; " +
+                 fmtNumTrim(moved.y, 3) + ").");
     if (old.datum != next.datum)
         editor.print(
             "Troca de datum por 3 parametros do IBGE (precisao de 1 a 5 m). Para precisao use o ProGriD/IBGE.");

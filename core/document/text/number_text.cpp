@@ -33,6 +33,14 @@ std::string formatFixed(double value, int decimals) {
     return out;
 }
 
+std::string fmtNumTrim(double value, int decimals) {
+    std::string text = formatFixed(value, decimals);
+    if (text.find('.') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::string formatDms(double a) {
     const double degrees = a * 180.0 / kPi;
     // No angle text for these, nor for an angle whose degrees pass the range of a double.

@@ -10,6 +10,10 @@ namespace kz {
 // At most 63 characters; a longer text is cut, and any count of decimals costs no more than that.
 std::string formatFixed(double value, int decimals);
 
+// The value with at most `decimals` decimals: formatFixed with the zeros after the point and a bare
+// point removed ("12.5", "100"). The minus stays when only zeros are left: -0.0001 with 3 reads "-0".
+std::string fmtNumTrim(double value, int decimals);
+
 // Degrees, minutes and tenths of seconds of an angle in radians: 12d30'00.0" for 12.5 degrees.
 // Seconds that would print as 60.0 carry into the minutes, minutes 60 into the degrees. An angle
 // whose degrees are no finite double (beyond about 3e306 radians) reads "inf", "-inf" or "nan".

@@ -16,7 +16,6 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
-#include "core/ui/forms/crs_dialog_helpers.h"
 
 namespace kz {
 
