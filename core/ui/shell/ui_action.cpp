@@ -85,6 +85,7 @@ bool Editor::uiAction(const std::string& action) {
         } else if (a == "rp:enter") keyDown(Key::Enter);
         else if (a == "rp:esc") keyDown(Key::Esc);
         else if (a == "rp:selclear") selection.clear();
+        else if (a == "rp:search") openCommandPalette(rightPanelSearch);
         else if (startsWith(a, "rp:run:")) {
             print("Comando: " + std::string(a.substr(7)));
             runCommand(std::string(a.substr(7)));

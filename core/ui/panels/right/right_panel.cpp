@@ -205,6 +205,12 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
         yd += 15;
         if (yd > yr + 80) break;
     }
+    // How the command is used, under its description, as far as the buttons leave room.
+    for (const std::string& line : wrapText(p, commandHint(s), cw, 11.5)) {
+        if (yd > yr + 132) break;
+        p.text(cx, yd, line, 11.5, 0, pal.textSecondary);
+        yd += 14.5;
+    }
     const double yb = yr + 140;
     const bool twoButtons = isFormCommand(s) || s == "CAMADA" || s == "CONFIGURAR" || s == "OSNAP";
     const double bw = twoButtons ? (cw - 8) / 2 : cw;
