@@ -418,6 +418,17 @@ TEST_F(RightPanelTest, SearchActionOpensThePaletteWithThePanelsText) {
     EXPECT_EQ(ed->paletteText, "curvas");
 }
 
+TEST_F(RightPanelTest, ATabIndexOutsideTheTwoTabsShowsComando) {
+    Editor ed;
+    ed.uiAction("rp:tab:1");
+    EXPECT_EQ(ed.rightPanelTab, 1);
+    ed.uiAction("rp:tab:99999999999");
+    EXPECT_EQ(ed.rightPanelTab, 0);
+    ed.uiAction("rp:tab:1");
+    ed.uiAction("rp:tab:-4294967295");
+    EXPECT_EQ(ed.rightPanelTab, 0);
+}
+
 TEST_F(RightPanelTest, DimensionStyleEditRowIsAnswered) {
     Editor ed;
     Entity d = makeEntity(EntDimension, "0");
