@@ -67,6 +67,14 @@ void selectAlignment(Editor& ed) {
     ed.doc.assignIds();
     ed.selection.insert(ed.doc.alignments.back().id);
 }
+void selectTwoSurfaces(Editor& ed) {
+    selectSurface(ed);
+    selectSurface(ed);
+}
+void selectTwoAlignments(Editor& ed) {
+    selectAlignment(ed);
+    selectAlignment(ed);
+}
 const Surface& surface(Editor& ed) { return ed.doc.surfaces.front(); }
 const Alignment& alignment(Editor& ed) { return ed.doc.alignments.front(); }
 
@@ -391,6 +399,39 @@ const Case kCases[] = {
      "",
      false,
      selectSurface},
+    {"one name is not given to two surfaces",
+     {},
+     0,
+     "sf:name",
+     "TN-2",
+     [](Editor& ed) {
+         for (const Surface& sf : ed.doc.surfaces) EXPECT_EQ(sf.name, "TN");
+     },
+     "",
+     false,
+     selectTwoSurfaces},
+    {"one name is not given to two alignments",
+     {},
+     0,
+     "al:name",
+     "EIXO-9",
+     [](Editor& ed) {
+         for (const Alignment& a : ed.doc.alignments) EXPECT_EQ(a.name, "EIXO-1");
+     },
+     "",
+     false,
+     selectTwoAlignments},
+    {"station interval of every selected alignment",
+     {},
+     0,
+     "al:tick",
+     "10",
+     [](Editor& ed) {
+         for (const Alignment& a : ed.doc.alignments) EXPECT_DOUBLE_EQ(a.stationInterval, 10);
+     },
+     "",
+     true,
+     selectTwoAlignments},
     {"alignment start station rebuilds the stations",
      {},
      0,
