@@ -677,7 +677,8 @@ public:
     // A value typed in the properties grid for the key of its row: a setting, or a field of every
     // selected object the key fits, all behind one undo step; bad input is reported and changes nothing.
     void setPropertyValue(const std::string& key, const std::string& value);
-    std::string hoverCommand; // the command the right panel's summary describes
+    std::string hoverCommand;     // the command the right panel's summary describes
+    std::string rightPanelSearch; // what the right panel's search hands the palette ("rp:search")
     void drawCommandPalette(Painter& painter);
     // The selected drawing entities in ascending id order; valid until the entity list changes.
     std::vector<Entity*> selectedEntities();

@@ -64,7 +64,8 @@ void Editor::drawCommandPalette(Painter& p) {
         const bool selected = i == paletteSelection;
         const Vec2 m = cursorScreen;
         const bool hot = m.x >= x + 6 && m.x <= x + c - 6 && m.y >= y && m.y <= y + 28;
-        if (selected) drawActiveFill(p, x + 6, y, c - 12, 28, 4);
+        if (selected && pal.framedStyle) drawActiveFill(p, x + 6, y, c - 12, 28, 4);
+        else if (selected) fillRoundRect(p, x + 6, y, c - 12, 28, 4, 0xff78461eu);
         else if (hot) drawHoverFill(p, x + 6, y, c - 12, 28, 4);
         const uint32_t ink = selected ? pal.accent : pal.listIcon;
         drawIcon(p, iconKeyFor(row.command), x + 14, y + 6.5, ink, pal.accent);

@@ -1,4 +1,5 @@
-// The command palette's list: candidates from every source, matched and ranked.
+// The command palette's list: candidates from every source (the ribbon, the tool tree, the Lisp
+// routines, the command catalog), matched and ranked.
 #include "core/ui/palette/palette_index.h"
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/text.h"
 #include "core/ui/panels/command_tooltip.h"
+#include "core/ui/ribbon/ribbon.h"
 #include "core/ui/shell/panel_text.h"
+#include "core/ui/toolspace/tool_tree.h"
 
 namespace kz {
 
@@ -115,6 +118,17 @@ std::string paletteLabel(std::string_view d) {
 
 std::vector<PaletteCandidate> paletteCandidates(const Editor& ed) {
     std::vector<PaletteCandidate> out;
+    const auto add = [&out](const std::string& label, const std::string& command) {
+        if (command.empty()) return;
+        const std::string tip = commandTooltip(command);
+        out.push_back({label, command, std::string(tooltipAliases(tip)), tip});
+    };
+    for (const RibbonTab& tab : buildRibbon())
+        for (const RibbonGroup& group : tab.groups)
+            for (const RibbonButton& b : group.buttons) add(b.label, b.command);
+    for (const ToolTab& tab : toolTree())
+        for (const ToolGroup& group : tab.groups)
+            for (const ToolRow& row : group.rows) add(row.label ? row.label : "", row.command ? row.command : "");
     for (const std::string& name : lispCommandNames(ed)) out.push_back({name, name, "", commandTooltip(name)});
     for (const CatalogRow& row : catalogRows()) {
         const std::string name(row.name), tip = commandTooltip(name);

@@ -39,7 +39,8 @@ std::vector<PaletteEntry> rankPalette(std::vector<PaletteCandidate> candidates, 
 // when that would split a character) and "...".
 std::string paletteLabel(std::string_view description);
 
-// Everything the palette can run for the editor's state: its LISP commands, then the catalog.
+// Everything the palette can run for the editor's state, in source order: the ribbon's buttons,
+// the tool tree's rows, its LISP commands, then the catalog. Rows without a command are left out.
 std::vector<PaletteCandidate> paletteCandidates(const Editor& ed);
 // The editor's current list.
 std::vector<PaletteEntry> commandIndex(Editor& ed);

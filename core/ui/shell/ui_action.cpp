@@ -1,6 +1,7 @@
 // Clicked regions' action strings, dispatched by their prefix.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -21,10 +22,11 @@ namespace {
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// A leading decimal number; 0 when there is none.
+// A leading decimal number, held within int32 rather than wrapped; 0 when there is none.
 int32_t leadingIndex(std::string_view s) {
     const std::string text(s);
-    return int32_t(std::strtol(text.c_str(), nullptr, 10));
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    return int32_t(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 // The status bar's drawing-mode toggles: the setting each one inverts.
@@ -80,11 +82,12 @@ bool Editor::uiAction(const std::string& action) {
         }
         if (a == "rp:panel") rightPanel = !rightPanel;
         else if (startsWith(a, "rp:tab:")) {
-            rightPanelTab = leadingIndex(a.substr(7));
+            rightPanelTab = leadingIndex(a.substr(7)) == 1 ? 1 : 0;
             rightPanelScroll = 0;
         } else if (a == "rp:enter") keyDown(Key::Enter);
         else if (a == "rp:esc") keyDown(Key::Esc);
         else if (a == "rp:selclear") selection.clear();
+        else if (a == "rp:search") openCommandPalette(rightPanelSearch);
         else if (startsWith(a, "rp:run:")) {
             print("Comando: " + std::string(a.substr(7)));
             runCommand(std::string(a.substr(7)));

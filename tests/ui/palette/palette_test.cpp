@@ -2,10 +2,15 @@
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"
 #include "core/ui/palette/palette_index.h"
+#include "core/ui/ribbon/ribbon.h"
+#include "core/ui/theme/ui_theme.h"
+#include "core/ui/toolspace/tool_tree.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -71,6 +76,29 @@ const RankCase kRankCases[] = {
      {},
      {"LINHA"}},
     {"no match", {cand("a", "AA")}, "QQQ", {}, {}},
+    {"a head beginning with the query scores 1 even with an equal alias",
+     {cand("c", "LINTO"), cand("b", "LINHA", "LIN")},
+     "LIN",
+     {},
+     {"LINTO", "LINHA"}},
+    {"an alias beginning with the query comes after a head beginning with it",
+     {cand("a", "LL", "LINX"), cand("b", "LINHA", "L")},
+     "LIN",
+     {},
+     {"LINHA", "LL"}},
+    {"the whole command line equal to the query",
+     {cand("a", "VISTAX", "", "vista planta"), cand("b", "VISTA PLANTA")},
+     "vista planta",
+     {},
+     {"VISTA PLANTA", "VISTAX"}},
+    {"a head containing the query ranks above the tip",
+     {cand("a", "AA", "", "linha"), cand("b", "XLINHA")},
+     "LINH",
+     {},
+     {"XLINHA", "AA"}},
+    {"accented label matched by a plain query", {cand("Cotação do terreno", "XX")}, "COTACAO", {}, {"XX"}},
+    {"accented query matched by a plain label", {cand("Cotacao", "XX")}, "cotação", {}, {"XX"}},
+    {"commas separate aliases", {cand("a", "AA", "QX,QY"), cand("b", "QYZ")}, "QY", {}, {"AA", "QYZ"}},
     {"empty search: recent first",
      {cand("a", "AA"), cand("b", "BB"), cand("c", "CC")},
      "  ",
@@ -166,6 +194,110 @@ TEST_F(PaletteKeysTest, NoMatchSaysSoInTheBodyAndFooter) {
     bool footer = false;
     for (const RecPainter::Op& op : p.ops()) footer = footer || op.text.rfind("0 comandos", 0) == 0;
     EXPECT_TRUE(footer);
+}
+
+TEST(PaletteRank, RecentRowsTakeTheLabelOfTheirFirstSource) {
+    const std::vector<PaletteEntry> rows =
+        rankPalette({cand("Da faixa", "LINHA"), cand("Do catalogo", "LINHA"), cand("c", "CC")}, "", {"LINHA"});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (PaletteEntry{"Da faixa", "LINHA", true}));
+    EXPECT_EQ(rows[1], (PaletteEntry{"c", "CC", false}));
+}
+
+TEST_F(PaletteKeysTest, ARibbonButtonIsListedOnceWithItsRibbonLabel) {
+    Editor ed;
+    ed.openCommandPalette("COTALINEAR");
+    const std::vector<PaletteEntry> rows = commandIndex(ed);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (PaletteEntry{"Linear", "COTALINEAR", false}));
+    size_t listed = 0;
+    for (const PaletteEntry& r : rows) listed += r.command == "COTALINEAR";
+    EXPECT_EQ(listed, 1u);
+}
+
+TEST_F(PaletteKeysTest, ToolTreeRowsAreSearchable) {
+    // A tool row whose command is neither on the ribbon nor in the catalog, found by its own label.
+    std::string label, command;
+    for (const ToolTableRow& t : toolTableRows()) {
+        if (!t.row.command || !*t.row.command) continue;
+        bool elsewhere = false;
+        for (const RibbonRow& r : ribbonRows()) elsewhere = elsewhere || std::string(r.command) == t.row.command;
+        if (!elsewhere) {
+            label = t.row.label;
+            command = t.row.command;
+            break;
+        }
+    }
+    ASSERT_FALSE(command.empty());
+    Editor ed;
+    ed.openCommandPalette(command);
+    const std::vector<PaletteEntry> rows = commandIndex(ed);
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const PaletteEntry& r) { return r.command == command; });
+    ASSERT_NE(at, rows.end());
+    EXPECT_EQ(at->label, label);
+}
+
+TEST_F(PaletteKeysTest, EmptySearchSeparatesTheRecentRows) {
+    auto ed = test::panelEditor();
+    ed->recentCommands = {"LINHA", "CIRCULO", "ARCO"};
+    ed->openCommandPalette("");
+    const std::vector<PaletteEntry> rows = commandIndex(*ed);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_TRUE(rows[2].recent);
+    EXPECT_FALSE(rows[3].recent);
+    EXPECT_LE(rows.size(), 60u);
+    test::FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandPalette(p);
+    const HitRegion* third = test::findHit(*ed, "pal:run:2");
+    ASSERT_NE(third, nullptr);
+    size_t separators = 0;
+    for (const RecPainter::Op& op : p.ops())
+        if (op.kind == RecPainter::kFillRect && op.d == 1 && op.color == uiPalette().inputBorder) {
+            ++separators;
+            EXPECT_DOUBLE_EQ(op.b, third->y + 29);
+        }
+    EXPECT_EQ(separators, 1u);
+}
+
+TEST_F(PaletteKeysTest, OneMatchSaysComandoInTheSingular) {
+    auto ed = test::panelEditor();
+    ed->openCommandPalette("BUSCARCOMANDO");
+    ASSERT_EQ(commandIndex(*ed).size(), 1u);
+    test::FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandPalette(p);
+    bool footer = false;
+    for (const RecPainter::Op& op : p.ops()) footer = footer || op.text.rfind("1 comando ", 0) == 0;
+    EXPECT_TRUE(footer);
+}
+
+TEST_F(PaletteKeysTest, TheVisibleWindowFollowsTheSelection) {
+    auto ed = test::panelEditor();
+    ed->openCommandPalette("a");
+    const int32_t n = int32_t(commandIndex(*ed).size());
+    ASSERT_GT(n, 20);
+    for (int32_t i = 0; i < n + 2; ++i) ed->paletteKey(Key::Down);
+    test::FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandPalette(p);
+    EXPECT_EQ(ed->paletteSelection, n - 1);
+    EXPECT_NE(test::findHit(*ed, "pal:run:" + std::to_string(n - 1)), nullptr);
+    EXPECT_EQ(test::findHit(*ed, "pal:run:0"), nullptr);
+    ed->paletteKey(Key::Up);
+    EXPECT_EQ(ed->paletteSelection, n - 2);
+}
+
+TEST_F(PaletteKeysTest, ChoosingWhileACommandRunsCancelsItFirst) {
+    auto ed = test::panelEditor();
+    ed->activeCommand = std::make_unique<test::WaitingCommand>();
+    ed->openCommandPalette("LINHA");
+    ed->paletteKey(Key::Enter);
+    EXPECT_FALSE(ed->paletteOpen);
+    // The waiting command is gone and the chosen one runs.
+    ASSERT_NE(ed->activeCommand, nullptr);
+    EXPECT_EQ(dynamic_cast<test::WaitingCommand*>(ed->activeCommand.get()), nullptr);
+    EXPECT_EQ(ed->lastCommand, "LINHA");
 }
 
 } // namespace

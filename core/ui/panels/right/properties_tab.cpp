@@ -68,6 +68,8 @@ const std::vector<PropertyRow>& cachedProperties(const Editor& ed) {
     h.i64(ed.coordDec);
     h.i64(ed.doc.entities.size());
     h.f64(ed.doc.labelHeight);
+    h.i64(ed.doc.utmZone);
+    h.i64(ed.doc.utmSouth ? 1 : 0);
     PropertyRowsCache& c = processCache<PropertyRowsCache>(processState().propertyRows);
     if (!c.filled || c.key != h.value) {
         c.rows = gatherProperties(ed);

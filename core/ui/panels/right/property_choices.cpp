@@ -1,12 +1,13 @@
-// Choice rows of the properties grid: one pick changes every selected entity, one undo step.
+// Choice and link rows of the properties grid that the right panel answers itself.
 #include "core/ui/panels/right/property_choices.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
-#include "core/document/model/lineweight.h"
+#include "core/commands/settings/module_services.h"
 
 namespace kz {
 
@@ -34,8 +35,6 @@ void changeSelected(Editor& ed, const std::function<bool(Entity&)>& change) {
     ++ed.documentStamp;
 }
 
-double popupX(const Editor& ed) { return ed.windowWidth - ed.rightPanelWidth + 10; }
-
 } // namespace
 
 bool propertyChoiceAction(Editor& ed, const std::string& action) {
@@ -47,46 +46,14 @@ bool propertyChoiceAction(Editor& ed, const std::string& action) {
         });
         return true;
     }
-    if (action == "rp:layer") {
-        std::vector<std::string> names;
-        for (const Layer& l : ed.doc.layers) names.push_back(l.name);
-        const bool none = selectedEntityIndices(ed).empty();
-        ed.openListPopup(
-            popupX(ed), ed.cursorScreen.y, ed.rightPanelWidth - 20, names,
-            [names, none](Editor& e, int32_t pick) {
-                if (pick < 0 || size_t(pick) >= names.size()) return;
-                const std::string name = names[size_t(pick)];
-                if (none) {
-                    e.doc.currentLayer = name;
-                    ++e.documentStamp;
-                    return;
-                }
-                changeSelected(e, [&name](Entity& x) {
-                    if (x.layer == name) return false;
-                    x.layer = name;
-                    return true;
-                });
-            },
-            -1);
-        return true;
-    }
-    if (action == "rp:lw") {
-        std::vector<int32_t> values = {-1};
-        for (int32_t v : standardLineweights()) values.push_back(v);
-        std::vector<std::string> items;
-        for (int32_t v : values) items.push_back(v == -1 ? "PorCamada" : lineweightText(v));
-        ed.openListPopup(
-            popupX(ed), ed.cursorScreen.y, ed.rightPanelWidth - 20, items,
-            [values](Editor& e, int32_t pick) {
-                if (pick < 0 || size_t(pick) >= values.size()) return;
-                const int32_t v = values[size_t(pick)];
-                changeSelected(e, [v](Entity& x) {
-                    if (x.lineweight == v) return false;
-                    x.lineweight = v;
-                    return true;
-                });
-            },
-            -1);
+    if (action == "rp:dimstyleedit") {
+        std::string style;
+        for (const Entity* e : ed.selectedEntities())
+            if (e->type == EntDimension) {
+                style = ed.doc.dimStyleOf(*e).name;
+                break;
+            }
+        openDimStyleDialog(ed, style);
         return true;
     }
     return false;

@@ -5,10 +5,11 @@ namespace kz {
 
 class Editor;
 
-// The choice rows of the properties grid that act on every selected entity: "rp:layer" (a list
-// of the layers; with nothing selected it picks the current layer), "rp:lw" (a list of
-// lineweights) and "rp:closed" (the closed flag of the selected polylines). True when the action
-// was one of them.
+// The choice and link rows of the properties grid the right panel answers itself: "rp:closed"
+// (the closed flag of every selected polyline, one undo step) and "rp:dimstyleedit" (the
+// dimension-style dialog on the first selected dimension's style). The layer, lineweight, colour
+// and dimension-style lists are the side panels' shared pick lists. True when the action was one
+// of these.
 bool propertyChoiceAction(Editor& ed, const std::string& action);
 
 } // namespace kz

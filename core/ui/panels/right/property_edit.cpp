@@ -75,15 +75,16 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
                 else p->elevation = n;
             }
         } else if (prefix == "sf:") {
+            // A name tells one surface from the others: it is given to one surface at a time.
             const std::vector<size_t> ids = selectedIn(*this, doc.surfaces);
-            if (ids.empty() || sub != "name" || value.empty()) return;
+            if (ids.size() != 1 || sub != "name" || value.empty()) return;
             pushUndo();
             for (size_t i : ids) doc.surfaces[i].name = value;
         } else if (prefix == "al:") {
             const std::vector<size_t> ids = selectedIn(*this, doc.alignments);
             const bool ok =
                 (sub == "name" && !value.empty()) || (sub == "sta0" && valid) || (sub == "tick" && valid && n > 0);
-            if (ids.empty() || !ok) return;
+            if (ids.empty() || !ok || (sub == "name" && ids.size() != 1)) return;
             pushUndo();
             for (size_t i : ids) {
                 Alignment* a = &doc.alignments[i];

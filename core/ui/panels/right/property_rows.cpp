@@ -5,13 +5,16 @@
 #include <cmath>
 #include <map>
 
+#include "core/coords/utm_grs80.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/aci_color.h"
+#include "core/document/model/dim_geom.h"
 #include "core/document/model/document.h"
 #include "core/document/model/lineweight.h"
 #include "core/document/model/linetype.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/edit/region_area.h"
 #include "core/ui/shell/panel_text.h"
 
 namespace kz {
@@ -43,6 +46,49 @@ double angle2Pi(double a) {
 uint32_t layerSwatch(const Document& doc, const std::string& name) {
     const Layer* l = doc.findLayer(name);
     return l ? aciColor(l->color) : kWhite;
+}
+
+// Elevation of the drawing's first surface at a plan point; false when there is no surface or
+// the point lies outside it.
+bool groundElevation(const Document& doc, Vec2 p, double& z) {
+    return !doc.surfaces.empty() && doc.surfaces.front().elevationAt(p, z);
+}
+
+constexpr const char* kDimKindNames[] = {"Cota linear",      "Cota alinhada", "Cota angular", "Cota de raio",
+                                         "Cota de diametro", "Cota de arco",  "Cota ordenada"};
+
+const char* dimKindName(int32_t kind) { return kind >= 0 && kind < 7 ? kDimKindNames[kind] : "Cota"; }
+
+// The measured value as the dimension shows it without its user text; empty when the dimension
+// lacks the points its kind needs.
+std::string dimMeasureText(const Document& doc, const Entity& e) {
+    Entity plain = e;
+    plain.text.clear();
+    DimGeom g;
+    buildDimGeom(g, plain, doc.dimStyleOf(plain));
+    return g.texts.empty() ? std::string() : g.texts.front().text;
+}
+
+// Ground distance of a line on a UTM drawing, reduced at the mean height the first surface
+// without "+" in its name (a composed one) gives at both ends; false when the drawing has no zone
+// or the reduction fails.
+bool groundDistanceRow(const Document& doc, const Entity& line, std::string& value) {
+    if (doc.utmZone < 1 || line.vertices.size() < 2) return false;
+    const Vec2 a = line.vertices[0].xy(), b = line.vertices[1].xy();
+    double hm = 0;
+    for (const Surface& s : doc.surfaces) {
+        double za = 0, zb = 0;
+        if (s.name.find('+') != std::string::npos) continue;
+        if (s.elevationAt(a, za) && s.elevationAt(b, zb)) {
+            hm = (za + zb) / 2;
+            break;
+        }
+    }
+    GroundReduction g;
+    if (!gridToGround(doc.utmZone, doc.utmSouth, a, b, hm, g)) return false;
+    if (!std::isfinite(g.groundDistance) || !std::isfinite(g.combinedFactor)) return false;
+    value = fixed(g.groundDistance, 3) + "  (k " + fixed(g.combinedFactor, 6) + ")";
+    return true;
 }
 
 void drawingSummary(const Editor& ed, Rows& r) {
@@ -83,6 +129,12 @@ void objectsBlock(const Editor& ed, const std::vector<int32_t>& objects, Rows& r
             r.row("N (Y)", fixed(p->northing, dec), "pt:y");
             r.row("Cota (Z)", fixed(p->elevation, dec), "pt:z");
             r.row("Descricao", p->description, "pt:desc");
+            const PointGroup* group = doc.groupOfPoint(*p);
+            r.row("Grupo", group ? group->name : "(nenhum)", "", "rp:run:PLANILHA");
+            const std::string style = doc.pointStyleOf(*p).name;
+            r.row("Estilo", style, "", "pros:psedit:" + style);
+            double z = 0;
+            if (groundElevation(doc, {p->easting, p->northing}, z)) r.row("Cota do TN", fixed(z, dec));
         } else if (const Surface* s = doc.findSurface(id)) {
             const std::string index = std::to_string(s - doc.surfaces.data());
             r.section("Superficie");
@@ -139,7 +191,19 @@ double closedPolylineArea(const Entity& e) {
     return std::fabs(s) / 2;
 }
 
-void geometryRows(const Entity& e, Rows& r) {
+// Entity::length without its segment list for the two commonest kinds, which a large selection is
+// mostly made of: the same plan sum, no allocation per entity.
+double quickLength(const Entity& e) {
+    if (e.type != EntLine && e.type != EntPolyline) return e.length();
+    const std::vector<Vec3>& v = e.vertices;
+    double sum = 0;
+    for (size_t i = 0; i + 1 < v.size(); ++i) sum += std::hypot(v[i + 1].x - v[i].x, v[i + 1].y - v[i].y);
+    if (e.type == EntPolyline && e.closed && v.size() >= 3)
+        sum += std::hypot(v.front().x - v.back().x, v.front().y - v.back().y);
+    return sum;
+}
+
+void geometryRows(const Document& doc, const Entity& e, Rows& r) {
     r.section("Geometria");
     const auto vx = [&](size_t i) { return i < e.vertices.size() ? e.vertices[i] : Vec3{}; };
     switch (e.type) {
@@ -185,7 +249,24 @@ void geometryRows(const Entity& e, Rows& r) {
         r.row("Insercao X (E)", fixed(vx(0).x, 3), "x1");
         r.row("Insercao Y (N)", fixed(vx(0).y, 3), "y1");
         break;
-    case EntDimension: r.row("Texto (<> = medida)", e.text, "txt"); break;
+    case EntPoint: {
+        const Vec3 p = vx(0);
+        r.row("X (E)", fixed(p.x, 3), "x1");
+        r.row("Y (N)", fixed(p.y, 3), "y1");
+        r.row("Z", fixed(p.z, 3), "z1");
+        double z = 0;
+        if (groundElevation(doc, p.xy(), z)) r.row("Cota do TN", fixed(z, 3));
+        break;
+    }
+    case EntDimension: {
+        r.row("Tipo", dimKindName(e.style));
+        r.row("Medida", dimMeasureText(doc, e));
+        r.row("Texto (<> = medida)", e.text, "txt");
+        const DimStyle& style = doc.dimStyleOf(e);
+        r.row("Estilo", style.name + (style.annotative ? " (anotativa)" : " (fixa)"), "", "rp:dimstyle");
+        r.row("Editar estilo", "Abrir estilos de cota...", "", "rp:dimstyleedit");
+        break;
+    }
     case EntHatch:
         r.row("Tipo", e.style == 1 ? "MPOLIGONO" : "Hachura");
         r.row("Padrao", e.text, "hpat");
@@ -193,6 +274,8 @@ void geometryRows(const Entity& e, Rows& r) {
         r.row("Angulo", fixed(degrees(e.rotation), 2), "hang");
         r.row("Transparencia (%)", fixed(e.radius, 0), "htr");
         r.row("Contornos", std::to_string(e.loops.size()));
+        r.row("Area", fixed(regionArea(e.loops), 3) + " m2");
+        r.row("Perimetro", fixed(e.length(), 3));
         r.row("Editar", "Padrao, escala, cor...", "", "rp:run:HACHURAEDIT");
         break;
     case EntInsert:
@@ -227,7 +310,7 @@ void entityBlock(const Editor& ed, const std::vector<const Entity*>& es, Rows& r
         if (e->type != EntPoint) allPoints = false;
         if (e->type != EntText && e->type != EntPoint) anyLined = true;
         ++perTypeCount[e->type >= 0 && e->type <= EntInsert ? e->type : EntInsert + 1];
-        if (e->type != EntText && e->type != EntPoint && e->type != EntDimension) length += e->length();
+        if (e->type != EntText && e->type != EntPoint && e->type != EntDimension) length += quickLength(*e);
         if (e->type == EntCircle) area += kPi * e->radius * e->radius;
         if (e->type == EntPolyline && e->closed) area += closedPolylineArea(*e);
         if (e->type == EntLine || (e->type == EntPolyline && !e->closed)) ++joinable;
@@ -268,8 +351,11 @@ void entityBlock(const Editor& ed, const std::vector<const Entity*>& es, Rows& r
     }
     if (length > 0)
         r.row(one ? "Comprimento" : "Compr. total", fixed(length, 3), one && first.type == EntLine ? "len" : "");
+    std::string ground;
+    if (one && first.type == EntLine && groundDistanceRow(doc, first, ground))
+        r.row("No terreno", ground, "", "rp:run:DISTTOPO");
     if (area > 0) r.row(one ? "Area" : "Area total", fixed(area, 3) + " m2");
-    if (one) geometryRows(first, r);
+    if (one) geometryRows(doc, first, r);
 
     r.section("Acoes");
     const std::pair<const char*, const char*> common[] = {
@@ -299,9 +385,26 @@ std::vector<PropertyRow> gatherProperties(const Editor& ed) {
     std::vector<const Entity*> entities;
     std::vector<int32_t> objects;
     if (!ed.selection.empty()) {
-        for (const Entity& e : doc.entities.items())
-            if (e.id != 0 && ed.selection.count(e.id)) entities.push_back(&e);
-        std::sort(entities.begin(), entities.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });
+        // Entities are normally stored in ascending id order: then the walk runs alongside the
+        // sorted selection; an id out of order is looked up and the list sorted afterwards.
+        auto at = ed.selection.begin();
+        int32_t highest = 0;
+        bool ordered = true;
+        for (const Entity& e : doc.entities.items()) {
+            if (e.id == 0) continue;
+            bool selected = false;
+            if (e.id > highest) {
+                highest = e.id;
+                while (at != ed.selection.end() && *at < e.id) ++at;
+                selected = at != ed.selection.end() && *at == e.id;
+            } else {
+                ordered = false;
+                selected = ed.selection.count(e.id) > 0;
+            }
+            if (selected) entities.push_back(&e);
+        }
+        if (!ordered)
+            std::sort(entities.begin(), entities.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });
         const auto take = [&](const auto& list) {
             for (const auto& o : list)
                 if (o.id != 0 && ed.selection.count(o.id)) objects.push_back(o.id);

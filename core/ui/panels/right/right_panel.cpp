@@ -7,6 +7,7 @@
 #include "core/commands/api/command.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/document/editor/editor.h"
+#include "core/document/view/draw_entity.h"
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/panels/command_tooltip.h"
@@ -54,7 +55,7 @@ double runningCard(Editor& ed, Painter& p, double cx, double cw, double ct) {
     const double hc = 16 * nl + 86 + (options.empty() ? 0 : 34);
     if (framed) {
         fillRoundRect(p, cx, ct, cw, hc, 4, paletteRgb(118, 160, 210));
-        fillRoundRect(p, cx + 1, ct + 1, cw - 2, hc - 2, 3, paletteRgb(235, 243, 252));
+        fillGradient(p, cx + 1, ct + 1, cw - 2, hc - 2, paletteRgb(250, 252, 255), paletteRgb(220, 233, 250));
     } else {
         fillRoundRect(p, cx, ct, cw, hc, 7, paletteRgb(30, 52, 80));
         strokeRoundRect(p, cx, ct, cw, hc, 7, pal.accent, 1.2);
@@ -204,6 +205,12 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
         p.text(cx, yd, line, 12, 0, pal.text);
         yd += 15;
         if (yd > yr + 80) break;
+    }
+    // How the command is used, under its description, as far as the buttons leave room.
+    for (const std::string& line : wrapText(p, commandHint(s), cw, 11.5)) {
+        if (yd > yr + 132) break;
+        p.text(cx, yd, line, 11.5, 0, pal.textSecondary);
+        yd += 14.5;
     }
     const double yb = yr + 140;
     const bool twoButtons = isFormCommand(s) || s == "CAMADA" || s == "CONFIGURAR" || s == "OSNAP";

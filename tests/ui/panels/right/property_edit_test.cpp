@@ -38,6 +38,46 @@ Entity hatch() {
     e.height = 1;
     return e;
 }
+Entity polyline() {
+    Entity e = makeEntity(EntPolyline, "0");
+    e.vertices = {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}};
+    return e;
+}
+Entity text() {
+    Entity e = makeEntity(EntText, "0");
+    e.vertices = {{0, 0, 0}};
+    e.text = "A";
+    return e;
+}
+Entity dimension() {
+    Entity e = makeEntity(EntDimension, "0");
+    e.vertices = {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}};
+    return e;
+}
+void selectSurface(Editor& ed) {
+    ed.doc.surfaces.push_back(Surface{});
+    ed.doc.assignIds();
+    ed.selection.insert(ed.doc.surfaces.back().id);
+}
+void selectAlignment(Editor& ed) {
+    Alignment a;
+    a.pis = {{0, 0}, {100, 0}};
+    a.rebuildElements();
+    ed.doc.alignments.push_back(a);
+    ed.doc.assignIds();
+    ed.selection.insert(ed.doc.alignments.back().id);
+}
+void selectTwoSurfaces(Editor& ed) {
+    selectSurface(ed);
+    selectSurface(ed);
+}
+void selectTwoAlignments(Editor& ed) {
+    selectAlignment(ed);
+    selectAlignment(ed);
+}
+const Surface& surface(Editor& ed) { return ed.doc.surfaces.front(); }
+const Alignment& alignment(Editor& ed) { return ed.doc.alignments.front(); }
+
 Entity insert() {
     Entity e = makeEntity(EntInsert, "0");
     e.vertices = {{1, 1, 0}};
@@ -53,8 +93,9 @@ struct Case {
     std::string key, value;
     // Checked on the editor after the edit.
     std::function<void(Editor&)> check;
-    std::string printed; // the last history line expected, empty for none new
-    bool undo = true;    // one snapshot taken
+    std::string printed;                          // the last history line expected, empty for none new
+    bool undo = true;                             // one snapshot taken
+    std::function<void(Editor&)> setup = nullptr; // more selected objects (surfaces, alignments)
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -78,6 +119,7 @@ TEST_P(PropertyEditTest, AppliesTheValueBehindOneUndoStep) {
     }
     ed.doc.assignIds();
     for (const CogoPoint& p : ed.doc.points) ed.selection.insert(p.id);
+    if (c.setup) c.setup(ed);
     ed.history.clear();
     const size_t undoBefore = ed.undoStack.size();
     ed.setPropertyValue(c.key, c.value);
@@ -266,6 +308,266 @@ const Case kCases[] = {
      "",
      false},
     {"unknown key", {circle(1)}, 0, "zz", "1", [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 1); }, "", false},
+    // Numbers that are not finite or not decimal never reach a field or a setting.
+    {"overflowing number refused",
+     {line({0, 0, 0}, {1, 0, 0})},
+     0,
+     "x1",
+     "1e999",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).vertices[0].x, 0); },
+     "Valor invalido: 1e999",
+     false},
+    {"nan point coordinate refused",
+     {},
+     1,
+     "pt:x",
+     "nan",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.doc.points[0].easting, 0); },
+     "Valor invalido: nan",
+     false},
+    {"hex point elevation refused",
+     {},
+     1,
+     "pt:z",
+     "0x1A",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.doc.points[0].elevation, 0); },
+     "Valor invalido: 0x1A",
+     false},
+    {"inf label height ignored",
+     {},
+     0,
+     "labelH",
+     "inf",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.doc.labelHeight, 1.5); },
+     "",
+     false},
+    {"nan polar increment ignored",
+     {},
+     0,
+     "polar",
+     "NaN",
+     [](Editor& ed) { EXPECT_TRUE(std::isfinite(ed.polarInc)); },
+     "",
+     false},
+    {"hex snap spacing ignored", {}, 0, "snapU", "0x10", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.snapX, 1); }, "", false},
+    {"snap spacing sets both directions",
+     {},
+     0,
+     "snapU",
+     "2,5",
+     [](Editor& ed) {
+         EXPECT_DOUBLE_EQ(ed.snapX, 2.5);
+         EXPECT_DOUBLE_EQ(ed.snapY, 2.5);
+     }},
+    {"grid spacing undoable", {}, 0, "gridU", "5", [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.gridUnit, 5); }},
+    {"settings act whatever is selected",
+     {circle(1)},
+     0,
+     "gridU",
+     "7",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(ed.gridUnit, 7); }},
+    {"point number below the integer range",
+     {},
+     1,
+     "pt:num",
+     "-3e9",
+     [](Editor& ed) { EXPECT_EQ(ed.doc.points[0].number, 1); },
+     "Valor invalido: -3e9",
+     false},
+    {"negative point number truncated towards zero",
+     {},
+     1,
+     "pt:num",
+     "-7.9",
+     [](Editor& ed) { EXPECT_EQ(ed.doc.points[0].number, -7); }},
+    {"point key without a point", {circle(1)}, 0, "pt:x", "5", [](Editor&) {}, "", false},
+    {"surface renamed",
+     {},
+     0,
+     "sf:name",
+     "TN-2",
+     [](Editor& ed) { EXPECT_EQ(surface(ed).name, "TN-2"); },
+     "",
+     true,
+     selectSurface},
+    {"empty surface name ignored",
+     {},
+     0,
+     "sf:name",
+     "",
+     [](Editor& ed) { EXPECT_EQ(surface(ed).name, "TN"); },
+     "",
+     false,
+     selectSurface},
+    {"one name is not given to two surfaces",
+     {},
+     0,
+     "sf:name",
+     "TN-2",
+     [](Editor& ed) {
+         for (const Surface& sf : ed.doc.surfaces) EXPECT_EQ(sf.name, "TN");
+     },
+     "",
+     false,
+     selectTwoSurfaces},
+    {"one name is not given to two alignments",
+     {},
+     0,
+     "al:name",
+     "EIXO-9",
+     [](Editor& ed) {
+         for (const Alignment& a : ed.doc.alignments) EXPECT_EQ(a.name, "EIXO-1");
+     },
+     "",
+     false,
+     selectTwoAlignments},
+    {"station interval of every selected alignment",
+     {},
+     0,
+     "al:tick",
+     "10",
+     [](Editor& ed) {
+         for (const Alignment& a : ed.doc.alignments) EXPECT_DOUBLE_EQ(a.stationInterval, 10);
+     },
+     "",
+     true,
+     selectTwoAlignments},
+    {"alignment start station rebuilds the stations",
+     {},
+     0,
+     "al:sta0",
+     "1000",
+     [](Editor& ed) {
+         EXPECT_DOUBLE_EQ(alignment(ed).startStation, 1000);
+         EXPECT_NEAR(alignment(ed).endStation(), 1100, 1e-9);
+     },
+     "",
+     true,
+     selectAlignment},
+    {"alignment station interval of 0 ignored",
+     {},
+     0,
+     "al:tick",
+     "0",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(alignment(ed).stationInterval, 20); },
+     "",
+     false,
+     selectAlignment},
+    {"alignment station interval",
+     {},
+     0,
+     "al:tick",
+     "50",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(alignment(ed).stationInterval, 50); },
+     "",
+     true,
+     selectAlignment},
+    {"empty alignment name ignored",
+     {},
+     0,
+     "al:name",
+     "",
+     [](Editor& ed) { EXPECT_EQ(alignment(ed).name, "EIXO-1"); },
+     "",
+     false,
+     selectAlignment},
+    {"two object kinds: the point key edits the point",
+     {},
+     1,
+     "pt:desc",
+     "BM",
+     [](Editor& ed) {
+         EXPECT_EQ(ed.doc.points[0].description, "BM");
+         EXPECT_EQ(surface(ed).name, "TN");
+     },
+     "",
+     true,
+     selectSurface},
+    {"end z of a line",
+     {line({0, 0, 0}, {1, 0, 0})},
+     0,
+     "z2",
+     "4",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).vertices[1].z, 4); }},
+    {"second vertex of a circle is missing",
+     {circle(1)},
+     0,
+     "x2",
+     "4",
+     [](Editor& ed) { EXPECT_EQ(first(ed).vertices.size(), 1u); },
+     "",
+     false},
+    {"negative length reverses the line",
+     {line({0, 0, 0}, {3, 4, 0})},
+     0,
+     "len",
+     "-5",
+     [](Editor& ed) {
+         EXPECT_NEAR(first(ed).vertices[1].x, -3, 1e-12);
+         EXPECT_NEAR(first(ed).vertices[1].y, -4, 1e-12);
+     }},
+    {"length of a polyline is no field",
+     {polyline()},
+     0,
+     "len",
+     "5",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).vertices[2].x, 1); },
+     "",
+     false},
+    {"elevation of every vertex",
+     {polyline()},
+     0,
+     "elev",
+     "12",
+     [](Editor& ed) {
+         for (const Vec3& v : first(ed).vertices) EXPECT_DOUBLE_EQ(v.z, 12);
+     }},
+    {"text height of 0 ignored",
+     {text()},
+     0,
+     "h",
+     "0",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).height, 2.5); },
+     "",
+     false},
+    {"text rotation kept unreduced",
+     {text()},
+     0,
+     "rot",
+     "450",
+     [](Editor& ed) { EXPECT_NEAR(first(ed).rotation, 5 * kPi / 2, 1e-12); }},
+    {"dimension text override", {dimension()}, 0, "txt", "<> m", [](Editor& ed) { EXPECT_EQ(first(ed).text, "<> m"); }},
+    {"start angle of a circle is no field",
+     {circle(1)},
+     0,
+     "a0",
+     "30",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).angle1, 0); },
+     "",
+     false},
+    {"pattern scale of 0 ignored",
+     {hatch()},
+     0,
+     "hscale",
+     "0",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).height, 1); },
+     "",
+     false},
+    {"pattern angle in degrees",
+     {hatch()},
+     0,
+     "hang",
+     "90",
+     [](Editor& ed) { EXPECT_NEAR(first(ed).rotation, kPi / 2, 1e-12); }},
+    {"block Y scale", {insert()}, 0, "bsy", "2", [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).angle1, 2); }},
+    {"empty number",
+     {circle(2)},
+     0,
+     "r",
+     "  ",
+     [](Editor& ed) { EXPECT_DOUBLE_EQ(first(ed).radius, 2); },
+     "Valor invalido:   ",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PropertyEditTest, ::testing::ValuesIn(kCases));

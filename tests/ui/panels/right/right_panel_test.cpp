@@ -3,12 +3,14 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
+#include "core/ui/panels/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/property_rows.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,269 @@ TEST_F(RightPanelTest, LayerRowOpensAListOfTheLayers) {
     Editor ed;
     EXPECT_TRUE(ed.uiAction("rp:layer"));
     EXPECT_FALSE(ed.dialogs.empty());
+}
+
+std::vector<const HitRegion*> hitsStarting(const Editor& ed, const std::string& prefix) {
+    std::vector<const HitRegion*> out;
+    for (const HitRegion& h : ed.hitRegions)
+        if (h.action.rfind(prefix, 0) == 0) out.push_back(&h);
+    return out;
+}
+
+bool drewTextStarting(const RecPainter& p, const std::string& prefix) {
+    for (const RecPainter::Op& op : p.ops())
+        if (op.kind == RecPainter::kText && op.text.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+std::unique_ptr<Editor> openPanel() {
+    auto ed = panelEditor();
+    ed->rightPanel = true;
+    return ed;
+}
+
+TEST_F(RightPanelTest, SummaryOfAFormCommandHasTwoButtons) {
+    auto ed = openPanel();
+    ed->lastCommand = "CAMADA";
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawRightPanel(p);
+    const HitRegion* open = findHit(*ed, "rp:run:CAMADA");
+    const HitRegion* typed = findHit(*ed, "rp:run:-CAMADA");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(open->tooltip, "Abre a janela do comando");
+    EXPECT_EQ(typed->tooltip, "Executa sem janela (-CAMADA)");
+    EXPECT_NEAR(open->w, typed->w, 1e-9);
+    EXPECT_NE(findText(p, "Abrir janela"), nullptr);
+    EXPECT_NE(findText(p, "Linha de comando"), nullptr);
+    EXPECT_NE(findText(p, "Enter ou botao direito repete: CAMADA"), nullptr);
+}
+
+TEST_F(RightPanelTest, SummaryOfAPlainCommandRunsItAndShowsItsHint) {
+    auto ed = openPanel();
+    ed->lastCommand = "LINHA";
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawRightPanel(p);
+    const HitRegion* run = findHit(*ed, "rp:run:LINHA");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->tooltip, "Executar LINHA");
+    EXPECT_EQ(findHit(*ed, "rp:run:-LINHA"), nullptr);
+    EXPECT_NE(findText(p, "Executar"), nullptr);
+    // The usage hint follows the description, its first words on the first line.
+    EXPECT_TRUE(drewTextStarting(p, "Clique o 1o ponto"));
+}
+
+TEST_F(RightPanelTest, RecentListShowsTenRowsAndFewerInALowWindow) {
+    auto ed = openPanel();
+    ed->windowHeight = 1000;
+    for (int i = 0; i < 12; ++i) ed->recentCommands.push_back("CMD" + std::to_string(i));
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawRightPanel(p);
+    EXPECT_EQ(hitsStarting(*ed, "rp:run:CMD").size(), 10u);
+    EXPECT_EQ(findHit(*ed, "rp:run:CMD10"), nullptr);
+    ed->windowHeight = 700;
+    ed->hitRegions.clear();
+    RecPainter low(metric);
+    ed->drawRightPanel(low);
+    const size_t shown = hitsStarting(*ed, "rp:run:CMD").size();
+    EXPECT_GT(shown, 0u);
+    EXPECT_LT(shown, 10u);
+    // Every row shown lies above the summary block.
+    const double summaryTop = ed->windowHeight - ed->statusBarHeight - 178;
+    for (const HitRegion* h : hitsStarting(*ed, "rp:run:CMD")) EXPECT_LE(h->y + h->h, summaryTop - 8 + 1e-9);
+}
+
+TEST_F(RightPanelTest, HoveredRecentRowIsDescribedAfterTheMouseLeaves) {
+    auto ed = openPanel();
+    ed->recentCommands = {"LINHA", "CIRCULO"};
+    FixedMetric metric;
+    RecPainter first(metric);
+    ed->drawRightPanel(first);
+    const HitRegion row = *findHit(*ed, "rp:run:CIRCULO");
+    ed->cursorScreen = {row.x + 5, row.y + 5};
+    ed->hitRegions.clear();
+    RecPainter hovered(metric);
+    ed->drawRightPanel(hovered);
+    EXPECT_EQ(ed->hoverCommand, "CIRCULO");
+    ed->cursorScreen = {10, 10};
+    ed->hitRegions.clear();
+    RecPainter left(metric);
+    ed->drawRightPanel(left);
+    EXPECT_EQ(ed->hoverCommand, "CIRCULO");
+    EXPECT_EQ(findHit(*ed, "rp:run:CIRCULO")->tooltip, commandTooltip("CIRCULO"));
+    EXPECT_NE(findText(left, "Executar"), nullptr);
+}
+
+TEST_F(RightPanelTest, ALispRoutineAskingShowsTheCommandItRuns) {
+    auto ed = openPanel();
+    auto cmd = std::make_unique<WaitingCommand>();
+    cmd->name = "LISP";
+    cmd->prompt = "Ponto:";
+    ed->activeCommand = std::move(cmd);
+    ed->lastCommand = "MEUTRECHO";
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawRightPanel(p);
+    EXPECT_EQ(findText(p, "LISP"), nullptr);
+    EXPECT_NE(findText(p, "MEUTRECHO"), nullptr);
+    EXPECT_NE(findText(p, "EM EXECUÇÃO"), nullptr);
+    EXPECT_NE(findHit(*ed, "rp:run:MEUTRECHO"), nullptr);
+}
+
+TEST_F(RightPanelTest, ChipsThatDoNotFitAreCutWithoutMovingTheButtons) {
+    const auto confirmTop = [](const std::string& prompt, size_t& chips) {
+        auto ed = openPanel();
+        auto cmd = std::make_unique<WaitingCommand>();
+        cmd->name = "X";
+        cmd->prompt = prompt;
+        ed->activeCommand = std::move(cmd);
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->drawRightPanel(p);
+        chips = hitsStarting(*ed, "rp:opt:").size();
+        for (const HitRegion* h : hitsStarting(*ed, "rp:opt:")) EXPECT_LE(h->x + h->w, ed->windowWidth - 18 + 1e-9);
+        return findHit(*ed, "rp:enter")->y;
+    };
+    size_t few = 0, many = 0, none = 0;
+    // Prompts of one length, so that they wrap alike.
+    const double yFew = confirmTop("Opcao [Aa/Bb/x=1111111111111111111111111111111]:", few);
+    const double yMany = confirmTop("Opcao [Primeira/Segunda/Terceira/Quarta/Quinta]:", many);
+    const double yNone = confirmTop("Opcao ]Aa/Bb/x=1111111111111111111111111111111[:", none);
+    EXPECT_EQ(few, 2u);
+    EXPECT_GT(many, 0u);
+    EXPECT_LT(many, 5u);
+    EXPECT_EQ(none, 0u);
+    EXPECT_DOUBLE_EQ(yFew, yMany);
+    EXPECT_DOUBLE_EQ(yFew - yNone, 34);
+}
+
+TEST_F(RightPanelTest, PropertiesOfADimensionRegisterItsStyleRows) {
+    auto ed = openPanel();
+    ed->rightPanelTab = 1;
+    ed->windowHeight = 1400;
+    Entity d = makeEntity(EntDimension, "0");
+    d.vertices = {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}};
+    ed->selection.insert(ed->doc.addEntity(d).id);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawRightPanel(p);
+    for (const char* action : {"rp:layer", "rp:color", "rp:lw", "rp:dimstyle", "rp:dimstyleedit", "rp:selclear"})
+        EXPECT_NE(findHit(*ed, action), nullptr) << action;
+    EXPECT_EQ(findHit(*ed, "rp:dimstyle")->tooltip, "");
+    EXPECT_EQ(hitsStarting(*ed, "rp:prop:txt=").size(), 1u);
+    EXPECT_NE(findText(p, "Cota linear"), nullptr);
+    EXPECT_EQ(findHit(*ed, "rp:run:APAGAR")->tooltip, commandTooltip("APAGAR"));
+}
+
+TEST_F(RightPanelTest, TallContentScrollsAndAnOversizedOffsetIsReducedInTheSameFrame) {
+    auto ed = openPanel();
+    ed->rightPanelTab = 1;
+    Entity pl = makeEntity(EntPolyline, "0");
+    for (int i = 0; i < 15; ++i) pl.vertices.push_back({double(i), double(i % 2), 0});
+    ed->selection.insert(ed->doc.addEntity(pl).id);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawRightPanel(p);
+    const double limit = ed->rightPanelScrollLimit;
+    ASSERT_GT(limit, 0);
+    // The bottom of the content lies 10 px above the status bar once scrolled to the end.
+    ed->rightPanelScroll = limit + 500;
+    ed->hitRegions.clear();
+    RecPainter scrolled(metric);
+    ed->drawRightPanel(scrolled);
+    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, limit);
+    ed->hitRegions.clear();
+    RecPainter atEnd(metric);
+    ed->drawRightPanel(atEnd);
+    const HitRegion* clear = findHit(*ed, "rp:selclear");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_NEAR(clear->y + 26 + 8 + 10, ed->windowHeight - ed->statusBarHeight, 1e-9);
+    // No region reaches above the tab strip's bottom: they are clipped to the content.
+    const double contentTop = ed->topBandHeight + 58;
+    for (const HitRegion& h : ed->hitRegions)
+        if (h.action.rfind("rp:prop:", 0) == 0 || h.action.rfind("rp:run:", 0) == 0) {
+            EXPECT_GE(h.y, contentTop - 1e-9);
+        }
+    // Drawing the Comando tab resets the scroll.
+    ed->rightPanelTab = 0;
+    RecPainter command(metric);
+    ed->drawRightPanel(command);
+    EXPECT_EQ(ed->rightPanelScroll, 0);
+    EXPECT_EQ(ed->rightPanelScrollLimit, 0);
+}
+
+TEST_F(RightPanelTest, TheWheelOverThePanelScrollsItWithinItsLimit) {
+    auto ed = openPanel();
+    ed->rightPanelScrollLimit = 100;
+    const double x = ed->windowWidth - 100, y = 300;
+    ed->mouseWheel(-1, x, y);
+    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, 48);
+    ed->mouseWheel(-3, x, y);
+    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, 100);
+    ed->mouseWheel(5, x, y);
+    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, 0);
+}
+
+TEST_F(RightPanelTest, SearchActionOpensThePaletteWithThePanelsText) {
+    auto ed = openPanel();
+    ed->rightPanelSearch = "curvas";
+    EXPECT_TRUE(ed->uiAction("rp:search"));
+    EXPECT_TRUE(ed->paletteOpen);
+    EXPECT_EQ(ed->paletteText, "curvas");
+}
+
+TEST_F(RightPanelTest, ATabIndexOutsideTheTwoTabsShowsComando) {
+    Editor ed;
+    ed.uiAction("rp:tab:1");
+    EXPECT_EQ(ed.rightPanelTab, 1);
+    ed.uiAction("rp:tab:99999999999");
+    EXPECT_EQ(ed.rightPanelTab, 0);
+    ed.uiAction("rp:tab:1");
+    ed.uiAction("rp:tab:-4294967295");
+    EXPECT_EQ(ed.rightPanelTab, 0);
+}
+
+TEST_F(RightPanelTest, DimensionStyleEditRowIsAnswered) {
+    Editor ed;
+    Entity d = makeEntity(EntDimension, "0");
+    ed.selection.insert(ed.doc.addEntity(d).id);
+    const size_t before = ed.undoStack.size();
+    EXPECT_TRUE(ed.uiAction("rp:dimstyleedit"));
+    EXPECT_EQ(ed.undoStack.size(), before);
+}
+
+// A stored view that is valid, and panels that always draw.
+class PanelsDrawn : public RecPainter {
+public:
+    using RecPainter::RecPainter;
+    bool beginSlotCache(int, uint64_t, double, double, double, double) override { return false; }
+};
+
+TEST_F(RightPanelTest, ASelectionMadeOutsideACommandBringsThePropertiesForward) {
+    auto ed = openPanel();
+    FixedMetric metric;
+    PanelsDrawn p(metric);
+    ed->paint(p);
+    EXPECT_EQ(ed->rightPanelTab, 0);
+    Entity l = makeEntity(EntLine, "0");
+    l.vertices = {{0, 0, 0}, {1, 1, 0}};
+    ed->selection.insert(ed->doc.addEntity(l).id);
+    ed->paint(p);
+    EXPECT_EQ(ed->rightPanelTab, 1);
+    // Going back to Comando while the selection stays keeps Comando.
+    ed->uiAction("rp:tab:0");
+    ed->paint(p);
+    EXPECT_EQ(ed->rightPanelTab, 0);
+    // Not while a command runs.
+    ed->selection.clear();
+    ed->paint(p);
+    ed->activeCommand = std::make_unique<WaitingCommand>();
+    ed->selection.insert(ed->doc.entities[0].id);
+    ed->paint(p);
+    EXPECT_EQ(ed->rightPanelTab, 0);
 }
 
 } // namespace
