@@ -144,8 +144,6 @@ struct ProcessState {
     std::shared_ptr<void> insertMemo, blockBoxes, propertyRows;
     // The fixed ribbon (kz::buildRibbon).
     std::shared_ptr<void> ribbonDefinition, ribbonContextGroups, ribbonContextKinds;
-    // Which recent files were missing when the start screen last looked (kz::recentFilesMissing).
-    std::shared_ptr<void> startScreenRecent;
 
     bool operator==(const ProcessState&) const = default;
 };

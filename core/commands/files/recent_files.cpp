@@ -21,6 +21,7 @@ void Editor::addRecentFile(const std::string& path) {
     recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
     recent.insert(recent.begin(), path);
     if (recent.size() > kRecentMax) recent.resize(kRecentMax);
+    checkRecentFiles();
     saveSettings();
 }
 

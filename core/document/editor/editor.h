@@ -534,6 +534,7 @@ public:
     int32_t scaleDef = 1000;
     std::string author;
     std::vector<std::string> recent; // newest first
+    std::vector<bool> recentMissing; // per recent file: gone when checkRecentFiles last asked the disk
     bool startPage = true;
     bool declutter = true;
     bool janelasfora = true;
@@ -706,6 +707,9 @@ public:
     // Puts the path at the front of the recent list (at most 10, no duplicates) and saves the
     // settings; an empty path is skipped.
     void addRecentFile(const std::string& path);
+    // Asks the disk which recent files are gone; called whenever the list changes, so that
+    // painting the list never touches the disk.
+    void checkRecentFiles();
     // Stores the current drawing in its tab record and opens an empty one in a new tab at the end.
     void newTab();
     // The current drawing is modified, has a path or holds any object.

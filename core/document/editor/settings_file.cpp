@@ -389,6 +389,7 @@ void Editor::applySettings(const std::string& text) {
     accentColor = accentColorOf(accent);
     setUserAliases(aliases);
     if (ortho) polar = false;
+    checkRecentFiles();
 }
 
 void Editor::loadSettings() {

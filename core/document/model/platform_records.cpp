@@ -3,6 +3,7 @@
 // key=value text stored under "VOLEIXO:" + id in the document's property map.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/document/model/platform_records.h"
 
@@ -40,7 +41,69 @@ int leadingNumber(const std::string& text, size_t from) {
     return int(v);
 }
 
+// The number right after the first marker in text; 0 when the marker is missing or no digit follows.
+int numberAfter(const std::string& text, const std::string& marker) {
+    const size_t at = text.find(marker);
+    return at == std::string::npos ? 0 : leadingNumber(text, at + marker.size());
+}
+
+struct PlatformRecord {
+    int id;
+    const std::string* text;
+};
+
+std::vector<PlatformRecord> platformRecords(const Document& doc) {
+    std::vector<PlatformRecord> out;
+    for (auto it = doc.meta.lower_bound(kRecordPrefix); it != doc.meta.end(); ++it) {
+        if (it->first.compare(0, kRecordPrefix.size(), kRecordPrefix) != 0) break;
+        out.push_back({leadingNumber(it->first, kRecordPrefix.size()), &it->second});
+    }
+    return out;
+}
+
+// The platform an entity names in its group or layer, or whose alignments name its layer.
+int platformOfEntity(const Document& doc, const Entity& e, const std::vector<PlatformRecord>& records) {
+    const auto group = doc.groups.find(e.group);
+    const std::string noName;
+    const std::string& groupName = group == doc.groups.end() ? noName : group->second;
+    if (int n = numberAfter(groupName, "NIV-EIXO-")) return n;
+    if (int n = numberAfter(e.layer, "PRF-EIXO-PLATO-")) return n;
+    if (int n = numberAfter(groupName, "EIXO-PLATO-")) return n;
+    int candidate = 0;
+    if (e.layer.compare(0, 4, "PRF-") == 0)
+        for (const PlatformRecord& r : records)
+            for (const char* key : {"an0", "an1", "an2"}) {
+                const std::string axis = fieldOf(*r.text, key);
+                if (!axis.empty() && e.layer.compare(4, axis.size() + 1, axis + "-") == 0) candidate = r.id;
+            }
+    return candidate;
+}
+
 } // namespace
+
+int platformOfSelection(const Document& doc, const std::set<int32_t>& selection, bool exact, size_t limit) {
+    const std::vector<PlatformRecord> records = platformRecords(doc);
+    size_t seen = 0;
+    for (int32_t id : selection) {
+        if (seen++ >= limit) break;
+        if (const Entity* e = doc.findEntity(id)) {
+            if (int n = platformOfEntity(doc, *e, records)) return n;
+        } else if (const Alignment* a = doc.findAlignment(id)) {
+            if (int n = numberAfter(a->name, "EIXO-PLATO-")) return n;
+            if (int n = platformUsingAlignment(doc, a->name)) return n;
+        } else if (const Surface* s = doc.findSurface(id)) {
+            if (int n = numberAfter(s->name, "NIV-EIXO-")) return n;
+        }
+    }
+    return !exact && records.size() == 1 ? records.front().id : 0;
+}
+
+int selectedPlatformId(const Document& doc, const std::set<int32_t>& selection) {
+    if (selection.empty()) return 0;
+    const auto it = doc.meta.lower_bound(kRecordPrefix);
+    if (it == doc.meta.end() || it->first.compare(0, kRecordPrefix.size(), kRecordPrefix) != 0) return 0;
+    return platformOfSelection(doc, selection, true, 40);
+}
 
 int platformUsingAlignment(const Document& doc, const std::string& name, int* style) {
     if (name.empty()) return 0;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace kz {
@@ -10,6 +12,14 @@ struct Entity;
 // The id of the first platform one of whose alignments is named `name`, 0 when none; style,
 // when given, receives that platform's drawing style.
 int platformUsingAlignment(const Document& doc, const std::string& name, int* style = nullptr);
+// The platform the selected objects belong to, looking at no more than limit of them in id order:
+// a marker with the platform's number in a group, layer, alignment or surface name, or a layer
+// named for one of a platform's alignments. Without a match and not exact, the drawing's only
+// platform; else 0.
+int platformOfSelection(const Document& doc, const std::set<int32_t>& selection, bool exact, size_t limit);
+// The platform of the selection for panels and the ribbon: exact, at most 40 objects looked at,
+// 0 when nothing is selected or the drawing has no platform.
+int selectedPlatformId(const Document& doc, const std::set<int32_t>& selection);
 // The alignment a platform stake mark stands for; 0 for any other entity.
 int32_t platformAxisOfStake(const Document& doc, const Entity& e);
 

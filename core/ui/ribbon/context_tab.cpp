@@ -7,6 +7,8 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
+#include "core/document/model/platform_records.h"
+#include "core/document/records/sheet.h"
 #include "core/host/process_state.h"
 
 #include <memory>
@@ -154,6 +156,13 @@ const std::vector<NamedGroup>& contextGroups() {
                {"Cota rapida", "COTARAPIDA", false},
                {"Rotular az/dist", "AZDIST", false},
                {"Medir intervalos", "MEDIR", false}}}},
+            {"Converter e anotar|feature",
+             {"Converter e anotar",
+              {{"Criar eixo", "ALINHAMENTO", false},
+               {"Dividir", "DIVIDIR", false},
+               {"Cota rapida", "COTARAPIDA", false},
+               {"Rotular az/dist", "AZDIST", false},
+               {"Medir intervalos", "MEDIR", false}}}},
             {"Area",
              {"Area",
               {{"Nivelar a area", "NIVELAR", true},
@@ -276,6 +285,8 @@ const std::vector<KindRow>& kindRows() {
         const std::vector<std::string_view> lines = {"Modificar|lines", "Topografia", "Cotas e analise", "Posicao"};
         const std::vector<std::string_view> open = {"Cotas|open", "Terraplenagem|open", "Vertices|open",
                                                     "Converter e anotar"};
+        const std::vector<std::string_view> openFeature = {"Cotas|open", "Terraplenagem|open", "Vertices|open",
+                                                           "Converter e anotar|feature"};
         const std::vector<std::string_view> closed = {"Area", "Cotas|closed", "Vertices|closed", "Anotar"};
         slot = std::make_shared<std::vector<KindRow>>(std::vector<KindRow>{
             {"ALN", "Alinhamento", {"Cotas e greide", "Perfil e secoes", "Corredor e nivelamento", "Geometria"}},
@@ -287,7 +298,9 @@ const std::vector<KindRow>& kindRows() {
             {"LIN", "Linha", lines},
             {"LINES", "Linhas", lines},
             {"PL", "Polilinha", open},
+            {"LR", "Linha de recurso", openFeature},
             {"PLF", "Polilinha fechada", closed},
+            {"LRF", "Linha de recurso fechada", closed},
             {"CIR", "Circulo", {"Circulo", "Cotas|circle", "Posicao"}},
             {"ARC", "Arco", {"Arco", "Cotas|arc", "Posicao"}},
             {"TXT", "Texto", {"Texto"}},
@@ -302,7 +315,9 @@ const std::vector<KindRow>& kindRows() {
     return *static_cast<const std::vector<KindRow>*>(slot.get());
 }
 
-bool isLineKind(std::string_view k) { return k == "LIN" || k == "PL" || k == "PLF" || k == "ARC"; }
+bool isLineKind(std::string_view k) {
+    return k == "LIN" || k == "PL" || k == "PLF" || k == "LR" || k == "LRF" || k == "ARC";
+}
 
 std::string entityKind(const Entity& e) {
     switch (e.type) {
@@ -313,6 +328,7 @@ std::string entityKind(const Entity& e) {
             const Vec3 &a = e.vertices.front(), &b = e.vertices.back();
             closed = std::hypot(a.x - b.x, a.y - b.y) < 1e-9;
         }
+        if (e.style == 1) return closed ? "LRF" : "LR"; // a feature line
         return closed ? "PLF" : "PL";
     }
     case 2: return "CIR";
@@ -360,11 +376,48 @@ RibbonGroup namedGroupFor(const std::string& name) {
     return {"Grupo", {{"Analisar", "ANALISE", false}}};
 }
 
+// The tab of the sheet view in use: the selected one, else the activated one, else the main view
+// when it is selected (or activated for editing).
+bool sheetViewTab(const Editor& ed, RibbonTab& tab, std::string& key) {
+    const Document& doc = ed.doc;
+    if (size_t(ed.activeSheet) >= doc.sheets.size()) return false;
+    int32_t view = -1;
+    if (ed.selectedView >= 0) view = ed.selectedView;
+    else if (ed.activeView >= 0) view = ed.activeView;
+    else if (ed.activeView == -2 && !ed.sheetSelected) return false;
+    const std::vector<SheetView>& views = doc.sheets[size_t(ed.activeSheet)].views;
+    const std::string name = view >= 0 && size_t(view) < views.size() ? views[size_t(view)].name : "PRINCIPAL";
+    const bool locked = ed.sheetViewLocked(view, 0) || ed.sheetViewLocked(view, 1);
+    key = "VISTA:" + name + (locked ? "*" : "");
+    tab.name = "Vista: " + name + (locked ? " (travada)" : "");
+    RibbonGroup lock{"Travar e moldura", {}};
+    if (locked) lock.buttons = {{"Destravar", "VPDESTRAVAR", true}, {"Travar (opcoes)", "VPTRAVAR", false}};
+    else lock.buttons = {{"Travar", "VPTRAVAR", true}, {"Destravar", "VPDESTRAVAR", false}};
+    lock.buttons.insert(lock.buttons.end(),
+                        {{"Moldura visivel / oculta", "VPMOLDURA", true},
+                         {"Anotativa (textos e simbolos na escala)", "VPANOT", false},
+                         {"Tamanho dos textos", "VPTEXTO", false},
+                         {"Titulo / escala visivel", "VPTITULO", false}});
+    tab.groups = {{"Vista",
+                   {{"Ativar (editar o enquadramento)", "VPATIVAR", true},
+                    {"Escala da vista", "VPESCALA", true},
+                    {"Enquadrar o desenho", "VPENQUADRAR", false},
+                    {"Abrir no modelo", "VPMAX", false}}},
+                  std::move(lock),
+                  {"Orientacao", {{"Girar vista (norte)", "VPGIRAR", true}}},
+                  {"Vistas da folha",
+                   {{"Nova vista", "VPNOVA", false},
+                    {"Propriedades", "FOLHAVISTA", false},
+                    {"Excluir vista", "VPEXCLUIR", false},
+                    {"Layouts", "FOLHALAYOUT", false}}}};
+    return true;
+}
+
 } // namespace
 
 bool buildContextTab(const Editor& ed, RibbonTab& tab, std::string& key) {
     key.clear();
-    if (ed.activeSheet >= 0) return false; // the sheet views' tab comes with the sheets
+    if (ed.activeSheet >= 0) return sheetViewTab(ed, tab, key); // paper-space selections are not looked at
     const Document& doc = ed.doc;
     int32_t count = 0, commonGroup = -1;
     std::string kind, name;
@@ -433,6 +486,15 @@ bool buildContextTab(const Editor& ed, RibbonTab& tab, std::string& key) {
         groups.push_back(group("Geral"));
     }
     key = kind + ":" + name;
+    const std::string_view common = name;
+    if (const int platform = selectedPlatformId(doc, ed.selection)) {
+        key += ":PL" + std::to_string(platform);
+        groups.insert(groups.begin(), {group("Plataforma"), group("Secoes do plato")});
+        if (title == "Grupo" || common.starts_with("Plato pelo eixo") || common.starts_with("Plato e taludes"))
+            title = "Plataforma";
+    } else if (kind == "GRP" && common.starts_with("Plato com taludes")) {
+        groups.insert(groups.begin(), group("Plato"));
+    }
     std::string tabName = title;
     if (kind == "BLK" && !name.empty()) {
         tabName += ": " + name;

@@ -19,8 +19,10 @@
 #include "core/paint/painter.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/rgba.h"
+#include "core/ui/icons/axis_tripod.h"
 #include "core/ui/shell/block_edit_banner.h"
 #include "core/ui/shell/measuring_painter.h"
+#include "core/ui/shell/tooltip.h"
 #include "core/ui/startscreen/start_screen.h"
 #include "core/ui/theme/ui_theme.h"
 
@@ -83,6 +85,7 @@ void drawOverlays(Editor& ed, Painter& screen, Painter& overlay, const Box& area
     drawBlockEditBanner(ed, screen, area);
     if (ed.dialogs.empty()) drawSnapFeedback(ed, overlay);
     drawDynamicInput(ed, overlay);
+    drawAxisTripod(ed, screen);
     ed.drawViewCube(screen);
     screen.popClip();
 }
@@ -165,6 +168,7 @@ void Editor::paint(Painter& p) {
     if (!dialogs.empty() && !dialogInWindow()) drawDialogs(chrome);
     if (dialogInWindow()) hitRegions.clear();
     hoveredHit = hitAt(cursorScreen.x, cursorScreen.y);
+    drawTooltip(*this, chrome);
 }
 
 } // namespace kz

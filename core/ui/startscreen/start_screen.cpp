@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"
@@ -18,23 +17,6 @@
 namespace kz {
 
 namespace {
-
-struct RecentCheck {
-    bool asked = false;
-    std::vector<std::string> paths;
-    std::vector<bool> missing;
-};
-
-bool fileMissing(const std::string& path) {
-    try {
-        const std::u8string u8(path.begin(), path.end());
-        std::error_code ec;
-        const auto st = std::filesystem::status(std::filesystem::path(u8), ec);
-        return ec || !std::filesystem::exists(st);
-    } catch (...) {
-        return true; // a name that cannot be converted is shown as missing
-    }
-}
 
 struct StartItem {
     const char* icon;
@@ -107,17 +89,6 @@ void heading(Layout& L, double x, const std::string& text) {
 
 } // namespace
 
-const std::vector<bool>& recentFilesMissing(const std::vector<std::string>& recent) {
-    RecentCheck& c = processCache<RecentCheck>(processState().startScreenRecent);
-    if (!c.asked || c.paths != recent) {
-        c.asked = true;
-        c.paths = recent;
-        c.missing.clear();
-        for (const std::string& path : recent) c.missing.push_back(fileMissing(path));
-    }
-    return c.missing;
-}
-
 void drawStartScreen(Editor& ed, Painter& p) {
     const UiPalette& pal = uiPalette();
     const double left = ed.panel ? ed.panelW : 30, right = ed.rightPanel ? ed.rightPanelWidth : 30;
@@ -177,7 +148,8 @@ void drawStartScreen(Editor& ed, Painter& p) {
 
     heading(L, c2, "RECENTES");
     if (ed.recent.empty()) p.text(c2 + 4, L.top + 48, "Os desenhos abertos aparecem aqui.", 11.5, 0, pal.textDim);
-    const std::vector<bool>& missing = recentFilesMissing(ed.recent);
+    // Whether each file is gone was asked when the list changed (checkRecentFiles), never here.
+    const std::vector<bool>& missing = ed.recentMissing;
     for (size_t i = 0; i < ed.recent.size() && fits(int(i)); ++i) {
         const std::string& path = ed.recent[i];
         const size_t slash = path.find_last_of("/\\");

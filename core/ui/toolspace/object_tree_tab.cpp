@@ -18,6 +18,7 @@
 #include "core/document/view/draw_entity.h"
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
+#include "core/ui/icons/letter_icons.h"
 #include "core/ui/panels/command_tooltip.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/toolspace_panel.h"
@@ -57,10 +58,7 @@ void letterButtons(ToolspaceRows& r, double R, const std::vector<LetterButton>& 
             fillRoundRect(r.painter, bx, y + 3, 18, 19, 4, 0xff506e28u);
             glyph = 0xffffffffu;
         }
-        const std::string letter = buttons[k].letter;
-        r.painter.setBold(true);
-        r.painter.text(bx + 9 - r.painter.textWidth(letter, 11) / 2, y + 16.5, letter, 11, 0, glyph);
-        r.painter.setBold(false);
+        drawLetterIcon(r.painter, buttons[k].letter[0], bx + 0.5, y + 4.5, glyph);
         r.editor.addHit(bx, y + 3, 18, 19, buttons[k].action, buttons[k].tooltip);
     }
 }

@@ -1,5 +1,8 @@
 #include "core/paint/recording_painter.h"
+#include "core/host/process_state.h"
 #include "core/ui/icons/icons.h"
+#include "core/ui/ribbon/ribbon.h"
+#include "core/ui/theme/ui_theme.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +14,11 @@
 namespace kz::test {
 namespace {
 
-std::vector<RecPainter::Op> drawn(const std::string& key, double x = 0) {
+std::vector<RecPainter::Op> drawn(const std::string& key, double x = 0, uint32_t ink = 0xFF111111u,
+                                  uint32_t accent = 0xFF2222EEu) {
     FixedMetric m;
     RecPainter p(m);
-    drawIcon(p, key, x, 0, 0xFF111111u, 0xFF2222EEu);
+    drawIcon(p, key, x, 0, ink, accent);
     return p.ops();
 }
 
@@ -31,15 +35,65 @@ bool same(const std::vector<RecPainter::Op>& a, const std::vector<RecPainter::Op
     return true;
 }
 
+bool usesColour(const std::vector<RecPainter::Op>& ops, uint32_t colour) {
+    for (const RecPainter::Op& op : ops)
+        if (op.color == colour && op.kind != RecPainter::kSetBold) return true;
+    return false;
+}
+
+// Every key the icon painter draws, in alphabetical order.
+// clang-format off
+const std::vector<std::string> kAllKeys = {
+    "3D", "ABRIR", "ALINHAMENTO", "ALINHAR", "ANALISE", "APAGAR", "APARAR", "ARCO", "AREA", "ASSISTENTE", "AZDIST",
+    "BACIA", "BLOCO", "CAMADA", "CARREGAR", "CHAMADA", "CHANFRO", "CIRCULO", "COLAR", "COLARORIG", "CONCORDAR",
+    "CONFIGURAR", "COPIABASE", "COPIAR", "COPIARCLIP", "COR", "CORREDOR", "CORRESPONDER", "COTA", "COTAALINHADA",
+    "COTAANGULAR", "COTAARCO", "COTAAREA", "COTABASE", "COTACONTINUA", "COTADECLIV", "COTADIAMETRO", "COTAEIXO",
+    "COTALINEAR", "COTAORDENADA", "COTARAIO", "COTARAPIDA", "COTATN", "CURVAS", "DIMLAJE", "DIMPILAR", "DIMSAPATA",
+    "DIMTUBULAO", "DIMVIGA", "DIST", "DIVIDIR", "EDITARBLOCO", "EDITARCORREDOR", "EDITESTILO", "ESCALA",
+    "ESCALAANOT", "ESCALATL", "ESPELHAR", "ESPESSURA", "ESTACA", "ESTENDER", "ESTILOCOTA", "ESTILOPONTO",
+    "ESTILOSUP", "ESTRUTURAS", "EXAGERO3D", "EXPDXF", "EXPESTILOS", "EXPKML", "EXPLANDXML", "EXPLODIR", "EXPPONTOS",
+    "FECHARABA", "FOLHA", "FOLHAJANELA", "FOLHAVISTA", "GIRA2P", "GOTA", "GREIDE", "GREIDEAUTO", "HACHURA",
+    "HACHURAEDIT", "ID", "IMPDXF", "IMPESTILOS", "IMPKML", "IMPLANDXML", "IMPPONTOS", "IMPSHP", "INSERIR",
+    "IRESTACA", "JUNTAR", "LEGENDA", "LIMPARBLOCOS", "LINHA", "LINHAANG", "LINHAAZ", "LINHABALIZA", "LINHADEF",
+    "LINHADOFIM", "LINHAEST", "LINHAEXT", "LINHALATLON", "LINHANE", "LINHANEM", "LINHAPERP", "LINHAPTINT",
+    "LINHAPTNUM", "LINHAPTOBJ", "LINHARECURSO", "LINHARUMO", "LINHATAN", "LISP", "LISTAR", "LRDECLIV", "LRELEV",
+    "LROFFSET", "LRSUP", "MANNING", "MAPACORTE", "MAPAFUNDO", "MEDIR", "MEMORIAL", "MOVER", "MPOLIGONO",
+    "NIVELAMENTO", "NIVELAR", "NIVELAREIXO", "NORMAS", "NOVAABA", "NOVO", "NUMPT", "OFFSET", "ORTOFOTO",
+    "ORTOFOTOS", "OSNAP", "PAINEL", "PAN", "PARACAMADA", "PERFIL", "PLANILHA", "PLANTA", "PLINE", "PLOTAR",
+    "POLIGONAL", "POLIGONO", "PONTASSOLTAS", "PONTO", "PONTO3D", "PROPSUP", "PYTHON", "QUADROCORREDOR", "RACIONAL",
+    "RAIO", "RECORTAR", "REFAZER", "RETANGULO", "ROTACIONAR", "ROTCOORD", "ROTCOTA", "ROTINAS", "SALVAR",
+    "SALVARCOMO", "SECAOESTRUTURA", "SECOES", "SELRAPIDA", "SELSEMELHANTE", "SETASDECLIV", "SOMACOMP", "SOMATXT",
+    "SUPERFICIE", "TABVOLUME", "TALUDE", "TALUDELR", "TEXTO", "TIPOLINHA", "TIPOPONTO", "TORRES", "TRIANGULOS", "U",
+    "UTM", "VERIFICARPROJETO", "VERTADD", "VERTDEL", "VERTICE", "VOLSUP", "VOLUME", "VOLUMES", "ZOOM", "ZOOME",
+    "ZOOMJ"
+};
+// clang-format on
+
+// Command lines of the ribbon that show the generic icon on purpose, until they get drawings.
+const std::set<std::string> kGeneric = {
+    "LINHAQUEBRA",    "LIMITESUPERFICIE", "PLATAFORMA",   "EDITARPLATAFORMA", "ESTILOPLATAFORMA", "PERFISSECOES",
+    "CONVERTERDATUM", "ALTGEOIDE",        "PTL",          "DISTTOPO",         "MOVERPERFIL",      "ESTILOSECAO",
+    "GIRARPLANTA",    "GIRARPLANTA N",    "CORINTERFACE", "CONFIGPADRAO",
+};
+
 TEST(IconPainter, EveryKeyDrawsSomethingOtherThanTheFallback) {
     const auto generic = drawn("NADA");
     ASSERT_FALSE(generic.empty());
     const std::vector<std::string> keys = iconKeys();
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "each key drawn once";
-    for (const std::string& key : keys) {
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), std::set<std::string>(kAllKeys.begin(), kAllKeys.end()));
+    for (const std::string& key : kAllKeys) {
         const auto ops = drawn(key);
         EXPECT_FALSE(ops.empty()) << key;
         EXPECT_FALSE(same(ops, generic)) << key;
+    }
+}
+
+TEST(IconPainter, EveryRibbonButtonButTheListedOnesHasAnIconOfItsOwn) {
+    const auto generic = drawn("NADA");
+    for (const RibbonRow& r : ribbonRows()) {
+        const bool own = !same(drawn(iconKeyFor(r.command)), generic);
+        EXPECT_EQ(own, !kGeneric.count(r.command)) << r.command;
     }
 }
 
@@ -48,18 +102,57 @@ TEST(IconPainter, UnknownKeysDrawTheFallbackAndVistaTheCube) {
     for (const char* key : {"", "linha", "LINHA ", "VIST"}) EXPECT_TRUE(same(drawn(key), generic)) << key;
     EXPECT_TRUE(same(drawn("VISTA"), drawn("3D")));
     EXPECT_TRUE(same(drawn("VISTASO"), drawn("3D")));
-    EXPECT_TRUE(same(drawn("CAMADA"), drawn("PARACAMADA")));
     EXPECT_FALSE(same(drawn("LINHA"), drawn("PLINE")));
+    const std::vector<std::vector<std::string>> shared = {
+        {"CAMADA", "PARACAMADA"}, {"COPIARCLIP", "COPIABASE", "RECORTAR"},
+        {"COTA", "COTALINEAR"},   {"LINHARECURSO", "LRELEV", "LRSUP", "LRDECLIV", "LROFFSET"},
+        {"SALVAR", "SALVARCOMO"}, {"DIMVIGA", "SECAOESTRUTURA"},
+        {"CARREGAR", "LISP"},     {"SOMACOMP", "SOMATXT"},
+        {"LISTAR", "ROTINAS"},    {"CORREDOR", "EDITARCORREDOR", "QUADROCORREDOR"},
+    };
+    for (const auto& keys : shared)
+        for (const std::string& key : keys) EXPECT_TRUE(same(drawn(key), drawn(keys[0]))) << key;
 }
 
 TEST(IconPainter, IconsMoveWithTheirOrigin) {
-    const auto a = drawn("LINHA"), b = drawn("LINHA", 10);
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].kind == RecPainter::kLine) {
-            EXPECT_DOUBLE_EQ(b[i].a, a[i].a + 10);
+    for (const std::string& key : kAllKeys) {
+        const auto a = drawn(key), b = drawn(key, 10);
+        ASSERT_EQ(a.size(), b.size()) << key;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].kind == RecPainter::kLine) {
+                EXPECT_DOUBLE_EQ(b[i].a, a[i].a + 10) << key;
+            }
+            for (size_t j = 0; j < a[i].points.size(); ++j)
+                EXPECT_DOUBLE_EQ(b[i].points[j].x, a[i].points[j].x + 10) << key;
         }
     }
+}
+
+// Nothing is clipped, so every icon keeps within about two units of its box.
+TEST(IconPainter, IconsKeepNearTheirBox) {
+    const auto inside = [](double u) { return u >= -2 && u <= 18; };
+    for (const std::string& key : kAllKeys)
+        for (const RecPainter::Op& op : drawn(key)) {
+            if (op.kind == RecPainter::kLine || op.kind == RecPainter::kText || op.kind == RecPainter::kFillRect) {
+                EXPECT_TRUE(inside(op.a) && inside(op.b)) << key;
+            }
+            for (const Vec2& q : op.points) EXPECT_TRUE(inside(q.x) && inside(q.y)) << key;
+        }
+}
+
+// Colours an icon keeps whatever the caller passes, and the theme's own that follow the look.
+TEST(IconPainter, FixedAndThemeColours) {
+    const int32_t before = processState().uiPalette.visual;
+    setUiTheme(1);
+    EXPECT_TRUE(usesColour(drawn("GREIDE"), 0xff3c48e8u)) << "the dark theme's red";
+    EXPECT_TRUE(usesColour(drawn("ESPELHAR"), 0xffa59a92u)) << "the dark theme's grey";
+    const auto darkMirror = drawn("ESPELHAR");
+    setUiTheme(0);
+    EXPECT_TRUE(usesColour(drawn("GREIDE"), 0xff1e28c8u)) << "the light theme's red";
+    EXPECT_FALSE(same(drawn("ESPELHAR"), darkMirror));
+    EXPECT_TRUE(usesColour(drawn("RACIONAL", 0, 0xFF00FF00u, 0xFFFF0000u), 0xffffffffu)) << "the white Q";
+    EXPECT_TRUE(usesColour(drawn("ROTCOTA", 0, 0xFF00FF00u, 0xFFFF0000u), 0xff251f1bu)) << "the black z";
+    setUiTheme(before);
 }
 
 } // namespace

@@ -48,8 +48,29 @@ TEST(Ribbon, FixedDefinitionHasItsTabsGroupsAndButtons) {
     EXPECT_EQ(tabs[10].groups[0].buttons[1].command, "ZOOM E");
 }
 
-// Every button names a command of the catalog or a routine of the embedded Lisp library; the
-// ones whose command is built by now are made by the factory chain, and the rest are recorded.
+// Commands of the ribbon whose modules are still to come: the catalog lists them and a click
+// says they are not available yet. The list only shrinks; a command that stops being built fails.
+// clang-format off
+const std::set<std::string> kModulesToCome = {
+    "ALTGEOIDE", "ANALISE", "ASSISTENTE", "AZDIST", "BACIA", "BRUCKNER", "CADERNETA", "CHAMADA",
+    "CONFIGLEVANTAMENTO", "CONVERTERDATUM", "CORREDOR", "CORREDORALVO", "COTA", "COTAALINHADA", "COTAANGULAR",
+    "COTAARCO", "COTAAREA", "COTABASE", "COTACONTINUA", "COTADECLIV", "COTADIAMETRO", "COTAEIXO", "COTALINEAR",
+    "COTAORDENADA", "COTARAIO", "COTARAPIDA", "COTARLOTES", "DIMLAJE", "DIMPILAR", "DIMSAPATA", "DIMTUBULAO",
+    "DIMVIGA", "DRENCAIXA", "DRENCALC", "DRENDIVIDIR", "DRENPERFIL", "DRENREDE", "DRENRELATORIO", "DRENSECAO",
+    "DRENTABELA", "DRENTRECHO", "EDITARCORREDOR", "EDITARPLATAFORMA", "ESCALAANOT", "ESTILOPLATAFORMA",
+    "ESTILOSECAO", "ESTRUTURAS", "EXPGEOJSON", "EXPSHP", "FOLHA", "FOLHAJANELA", "FOLHASERIE", "FOLHAVISTA",
+    "GEOREF", "GIRARPLANTA", "GOTA", "GREIDEAUTO", "HACHURA", "HACHURAEDIT", "IMPGNSS", "IMPLAS", "IMPMDT",
+    "LIMITESUPERFICIE", "LINHAQUEBRA", "LINHARECURSO", "LOTEAR", "LRDECLIV", "LRELEV", "LROFFSET", "LRSUP",
+    "MANNING", "MAPACORTE", "MEMORIAL", "MEMORIALLOTES", "MONOGRAFIA", "MOVERPERFIL", "MPOLIGONO", "NIVELAMENTO",
+    "NIVELAR", "NIVELAREIXO", "NIVGEOMETRICO", "NOTASERVICO", "NUMPT", "PERFISSECOES", "PLANILHA", "PLANILHASIGEF",
+    "PLANTASITUACAO", "PLATAFORMA", "PLOTAR", "POLIGONAL", "PTL", "PYTHON", "QUADROAREAS", "QUADROCORREDOR",
+    "RACIONAL", "RELPOLIGONAL", "RELVOLUMES", "ROTCOORD", "ROTCOTA", "SETASDECLIV", "SOMACOMP", "SOMATXT",
+    "TABELALOTES", "TABPONTOS", "TABVOLUME", "TALUDE", "TALUDELR", "VERIFICARLOTES", "VOLUMES"
+};
+// clang-format on
+
+// Every button names a command of the catalog or a routine of the embedded Lisp library, and
+// every other command is made by the factory chain.
 TEST(Ribbon, EveryButtonNamesAKnownCommand) {
     const std::set<std::string> lispRoutines = {"GIRA2P",   "NUMPT",   "ROTCOORD", "AZDIST", "ROTCOTA",
                                                 "SOMACOMP", "SOMATXT", "INCTXT",   "ALTTXT", "POLIGONAL"};
@@ -58,9 +79,11 @@ TEST(Ribbon, EveryButtonNamesAKnownCommand) {
         std::string line = r.command;
         const std::string name = line.substr(0, line.find(' '));
         EXPECT_TRUE(findCatalogRow(name) != nullptr || lispRoutines.count(name)) << "unknown command: " << name;
-        if (!makeCommand(name)) unbuilt.insert(name);
+        if (!makeCommand(name)) {
+            unbuilt.insert(name);
+            EXPECT_TRUE(kModulesToCome.count(name)) << "not built: " << name;
+        }
     }
-    EXPECT_LT(unbuilt.size(), ribbonRows().size());
     std::string list;
     for (const std::string& n : unbuilt) list += n + " ";
     RecordProperty("commands_not_built_yet", list);

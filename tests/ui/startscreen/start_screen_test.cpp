@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ TEST(StartScreen, ItemsRecentFilesAndTheirActions) {
     resetProcessState();
     auto ed = startEditor(1400, 700);
     ed->recent = {KZ_TEST_DATA "/no/such/file.kzd", "semseparador.kzd"};
+    ed->checkRecentFiles();
     FixedMetric m;
     RecPainter p(m);
     drawStartScreen(*ed, p);
@@ -55,11 +58,10 @@ TEST(StartScreen, ItemsRecentFilesAndTheirActions) {
     EXPECT_EQ(bare->tooltip, "(nao encontrado) ") << "no folder";
     EXPECT_NE(findText(p, "file.kzd"), nullptr);
 
-    // The disk is asked again only when the list changes.
-    const std::vector<bool>* first = &recentFilesMissing(ed->recent);
-    EXPECT_EQ(*first, (std::vector<bool>{true, true}));
+    EXPECT_EQ(ed->recentMissing, (std::vector<bool>{true, true}));
     ed->recent = {KZ_TEST_DATA};
-    EXPECT_EQ(recentFilesMissing(ed->recent), std::vector<bool>{false}) << "an existing path";
+    ed->checkRecentFiles();
+    EXPECT_EQ(ed->recentMissing, std::vector<bool>{false}) << "an existing path";
 
     // Clicking the panel outside its items does nothing; a failed open keeps the screen.
     EXPECT_TRUE(ed->uiAction("start:none"));
@@ -71,6 +73,26 @@ TEST(StartScreen, ItemsRecentFilesAndTheirActions) {
     EXPECT_FALSE(ed->startScreenDismissed) << "an index outside the list does nothing";
     ed->uiAction("start:hide");
     EXPECT_TRUE(ed->startScreenDismissed);
+}
+
+// Painting shows what was asked of the disk when the list last changed: a file removed since
+// stays as it was until the list changes again.
+TEST(StartScreen, PaintingNeverAsksTheDisk) {
+    resetProcessState();
+    auto ed = startEditor(1400, 700);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kz_recent_painting_test.kzd";
+    std::ofstream(file) << "x";
+    ed->addRecentFile(file.string());
+    ASSERT_EQ(ed->recentMissing, std::vector<bool>{false});
+    std::filesystem::remove(file);
+    FixedMetric m;
+    RecPainter p(m);
+    drawStartScreen(*ed, p);
+    const HitRegion* item = findHit(*ed, "start:open:0");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->tooltip.rfind("(nao encontrado)", 0), std::string::npos);
+    ed->addRecentFile(KZ_TEST_DATA);
+    EXPECT_EQ(ed->recentMissing, (std::vector<bool>{false, true})) << "asked again when the list changed";
 }
 
 } // namespace
