@@ -169,48 +169,53 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                     r.triangles->size() / 3};
     const uint32_t alpha = std::min(r.alpha, 255u);
 
-    // The triangles are sorted out block by block; a block keeps its list's memory for the next
-    // call unless it holds far more than it needs now.
-    const size_t blockCount = (in.triangles + kElevationBlockTriangles - 1) / kElevationBlockTriangles;
-    sizeBuffer(work.blocks, blockCount);
-    splitRanges(blockCount, 1, [&](size_t from, size_t to) {
-        for (size_t b = from; b < to; ++b) {
-            std::vector<TriangleRows>& list = work.blocks[b];
-            list.clear();
-            const size_t end = std::min(in.triangles, (b + 1) * kElevationBlockTriangles);
-            TriangleRows c;
-            for (size_t t = b * kElevationBlockTriangles; t < end; ++t)
-                if (rowsOf(in, t, r.width, r.height, c)) list.push_back(c);
-            if (list.capacity() > list.size() + list.size() / 4 + 1024) list.shrink_to_fit();
-        }
-    });
-
     // Tiles go to the threads in turn, so a surface covering part of the view still keeps them
-    // all busy; each thread walks the triangles once, in order, for all of its tiles.
+    // all busy. The triangles are sorted out block by block into one list per thread, in
+    // triangle order; a list keeps its memory for the next call unless it holds far more than
+    // it needs now.
     const int32_t tiles = (r.height + kElevationTileRows - 1) / kElevationTileRows;
     const bool large = w * h + in.triangles >= (size_t{1} << 17);
     const size_t slots = large ? std::min<size_t>(workThreads(), static_cast<size_t>(tiles)) : 1;
+    const size_t blockCount = (in.triangles + kElevationBlockTriangles - 1) / kElevationBlockTriangles;
+    sizeBuffer(work.blocks, blockCount * slots);
+    splitRanges(blockCount, 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            std::vector<TriangleRows>* lists = work.blocks.data() + b * slots;
+            for (size_t k = 0; k < slots; ++k) lists[k].clear();
+            const size_t end = std::min(in.triangles, (b + 1) * kElevationBlockTriangles);
+            TriangleRows c;
+            for (size_t t = b * kElevationBlockTriangles; t < end; ++t) {
+                if (!rowsOf(in, t, r.width, r.height, c)) continue;
+                const int32_t t0 = c.first / kElevationTileRows, t1 = c.last / kElevationTileRows;
+                if (slots == 1 || t0 == t1) {
+                    lists[static_cast<size_t>(t0) % slots].push_back(c);
+                    continue;
+                }
+                // A triangle over several tiles goes once to each thread that owns one of them.
+                const int32_t span = std::min<int32_t>(t1 - t0 + 1, static_cast<int32_t>(slots));
+                for (int32_t tile = t0; tile < t0 + span; ++tile) lists[static_cast<size_t>(tile) % slots].push_back(c);
+            }
+            for (size_t k = 0; k < slots; ++k)
+                if (lists[k].capacity() > lists[k].size() + lists[k].size() / 4 + 1024) lists[k].shrink_to_fit();
+        }
+    });
+
     uint32_t* out = pixels.data();
     splitRanges(slots, 1, [&](size_t firstSlot, size_t lastSlot) {
-        std::vector<uint8_t> mine(static_cast<size_t>(tiles));
-        for (int32_t tile = 0; tile < tiles; ++tile) {
-            const size_t slot = static_cast<size_t>(tile) % slots;
-            mine[static_cast<size_t>(tile)] = slot >= firstSlot && slot < lastSlot;
-        }
-        for (int32_t tile = 0; tile < tiles; ++tile)
-            if (mine[static_cast<size_t>(tile)]) {
-                const size_t row0 = static_cast<size_t>(tile) * kElevationTileRows;
-                const size_t row1 = std::min(h, row0 + kElevationTileRows);
+        for (size_t slot = firstSlot; slot < lastSlot; ++slot) {
+            for (size_t tile = slot; tile < static_cast<size_t>(tiles); tile += slots) {
+                const size_t row0 = tile * kElevationTileRows, row1 = std::min(h, row0 + kElevationTileRows);
                 std::memset(out + row0 * w, 0, (row1 - row0) * w * sizeof(uint32_t));
             }
-        for (const std::vector<TriangleRows>& list : work.blocks)
-            for (const TriangleRows& tr : list)
-                for (int32_t tile = tr.first / kElevationTileRows; tile <= tr.last / kElevationTileRows; ++tile) {
-                    if (!mine[static_cast<size_t>(tile)]) continue;
-                    const int32_t from = std::max(tr.first, tile * kElevationTileRows);
-                    const int32_t to = std::min(tr.last, tile * kElevationTileRows + kElevationTileRows - 1);
-                    paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, alpha, out);
-                }
+            for (size_t b = 0; b < blockCount; ++b)
+                for (const TriangleRows& tr : work.blocks[b * slots + slot])
+                    for (int32_t tile = tr.first / kElevationTileRows; tile <= tr.last / kElevationTileRows; ++tile) {
+                        if (static_cast<size_t>(tile) % slots != slot) continue;
+                        const int32_t from = std::max(tr.first, tile * kElevationTileRows);
+                        const int32_t to = std::min(tr.last, tile * kElevationTileRows + kElevationTileRows - 1);
+                        paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, alpha, out);
+                    }
+        }
     });
 }
 
