@@ -29,7 +29,8 @@ struct TriangleRows {
 inline constexpr size_t kElevationBlockTriangles = 65536;
 
 // Work space of rasterizeElevation, kept between calls so that a redraw reuses it: per block of
-// triangles, in order, those that may paint a pixel.
+// triangles and per painting thread, in order, the triangles that may paint a pixel of that
+// thread's tiles.
 struct ElevationRasterWork {
     std::vector<std::vector<TriangleRows>> blocks;
     size_t heldBytes() const;
