@@ -33,6 +33,7 @@ class SecretProtector;
 struct Dialog;
 struct DocTab;
 struct Document;
+struct ElevationMapCache;
 struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
@@ -454,7 +455,8 @@ public:
     // Services from elsewhere in the program that drawing calls, kept to their least until they
     // are written (see core/document/view/draw_entity_stand_ins.cpp).
     void drawHatch(Painter& painter, const Entity& hatch, uint32_t color, double width) const;
-    void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode) const;
+    void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode);
+    std::shared_ptr<ElevationMapCache> elevationMaps; // the surfaces' elevation maps; made on first use
     uint32_t drawingBackground() const;
     void fit3dView();
 

@@ -9,6 +9,7 @@
 #include "core/document/view/draw_alignment.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/draw_surface.h"
+#include "core/document/view/elevation_map_cache.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -195,7 +196,11 @@ bool LabelGrid::claim(double x0, double y0, double x1, double y1, bool mark) {
 
 void Editor::drawScene(Painter& p) {
     Box view = viewRect();
+    // The elevation maps of surfaces this pass no longer draws give their memory back.
+    const bool mapPass = elevationMaps && !viewAnchored;
+    if (mapPass) elevationMaps->beginPass();
     for (Surface& s : doc.surfaces) drawSurface(*this, p, s, view);
+    if (mapPass) elevationMaps->endPass();
     for (const Surface& s : doc.surfaces) drawSurfacePoints(*this, p, s, view);
     drawPoints(*this, p, view);
     for (const Alignment& a : doc.alignments) drawAlignment(*this, p, a);

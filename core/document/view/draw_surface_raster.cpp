@@ -7,7 +7,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/surface_style.h"
 #include "core/document/view/elevation_ramp.h"
-#include "core/document/view/elevation_raster.h"
+#include "core/document/view/elevation_map_cache.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/painter.h"
 
@@ -31,17 +31,11 @@ bool validTriangle(const Surface& s, size_t t) {
 
 } // namespace
 
-void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t /*mode*/) const {
+void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t /*mode*/) {
     if (surface.vertices.empty() || surface.triangles.size() < 3) return;
     const SurfaceStyle& style = doc.surfaceStyleOf(surface);
-    double zmin = 1e300, zmax = -1e300;
-    for (const Vec3& v : surface.vertices) {
-        zmin = std::min(zmin, v.z);
-        zmax = std::max(zmax, v.z);
-    }
-    const double zrange = std::max(zmax - zmin, 1e-9);
+    // Hillshade stretches the normals by three times the 3D view's exaggeration.
     const double zfactor = std::max(3 * cam3dExaggeration, 1.0);
-    const Box view = viewRect();
     const Box area = drawingArea();
     const double opacity = std::isnan(style.elevationMapOpacity) ? 1.0 : style.elevationMapOpacity;
 
@@ -49,42 +43,36 @@ void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t
         const double b = std::clamp(painter.scale(), 1.0, 4.0);
         const double w = std::ceil((area.xmax - area.xmin) * b), h = std::ceil((area.ymax - area.ymin) * b);
         if (w > 0 && h > 0 && w * h <= kMaxRasterPixels) {
-            std::vector<float> parameters, shades;
-            vertexShading(surface, style, zmin, zrange, zfactor, parameters, shades);
-            std::vector<Vec2> positions(surface.vertices.size());
-            std::vector<uint8_t> projected(surface.vertices.size(), 0);
-            ElevationRaster r;
-            r.width = static_cast<int32_t>(w);
-            r.height = static_cast<int32_t>(h);
-            r.scheme = style.colorScheme;
-            r.bands = style.elevationBands;
-            r.alpha = static_cast<uint32_t>(std::clamp(std::trunc(255 * opacity + 0.5), 25.0, 255.0));
-            r.positions = &positions;
-            r.parameters = &parameters;
-            r.shades = &shades;
-            r.triangles.reserve(surface.triangles.size());
-            for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3) {
-                if (!validTriangle(surface, t)) continue;
-                const int32_t* tri = &surface.triangles[t];
-                if (outside(view, surface.vertices[static_cast<size_t>(tri[0])],
-                            surface.vertices[static_cast<size_t>(tri[1])],
-                            surface.vertices[static_cast<size_t>(tri[2])]))
-                    continue;
-                for (int k = 0; k < 3; ++k) {
-                    const size_t i = static_cast<size_t>(tri[k]);
-                    if (projected[i]) continue;
-                    const Vec2 s = worldToScreen(surface.vertices[i].xy());
-                    positions[i] = {(s.x - area.xmin) * b, (s.y - area.ymin) * b};
-                    projected[i] = 1;
-                }
-                r.triangles.insert(r.triangles.end(), tri, tri + 3);
-            }
-            std::vector<uint32_t> pixels;
-            rasterizeElevation(r, pixels);
-            if (painter.image(pixels.data(), r.width, r.height, area.xmin, area.ymin, w / b, h / b)) return;
+            ElevationMapView v;
+            v.transform.centre = viewCenter;
+            v.transform.scale = viewScale;
+            v.transform.rotation = planRotation;
+            v.transform.anchor =
+                projAnchored ? projAnchor : Vec2{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2};
+            v.transform.origin = {area.xmin, area.ymin};
+            v.transform.deviceScale = b;
+            v.width = static_cast<int32_t>(w);
+            v.height = static_cast<int32_t>(h);
+            v.scheme = style.colorScheme;
+            v.bands = style.elevationBands;
+            v.shading = std::isnan(style.reliefShading) ? 0.0 : style.reliefShading;
+            v.zfactor = zfactor;
+            v.alpha = static_cast<uint32_t>(std::clamp(std::trunc(255 * opacity + 0.5), 25.0, 255.0));
+            if (!elevationMaps) elevationMaps = std::make_shared<ElevationMapCache>();
+            ElevationMapCache& cache = *elevationMaps;
+            const std::vector<uint32_t>& pixels =
+                updateElevationMap(cache, cache.mapOf(surface), surface, v, documentStamp);
+            if (painter.image(pixels.data(), v.width, v.height, area.xmin, area.ymin, w / b, h / b)) return;
         }
     }
 
+    double zmin = 1e300, zmax = -1e300;
+    for (const Vec3& vx : surface.vertices) {
+        zmin = std::min(zmin, vx.z);
+        zmax = std::max(zmax, vx.z);
+    }
+    const double zrange = std::max(zmax - zmin, 1e-9);
+    const Box view = viewRect();
     const uint32_t alpha = static_cast<uint32_t>(std::clamp(std::trunc(255 * opacity), 25.0, 255.0));
     std::vector<Vec2> poly(3);
     for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3) {

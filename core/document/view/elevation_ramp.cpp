@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/document/model/surface_style.h"
+#include "core/document/view/elevation_raster.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
 
 namespace kz {
@@ -116,23 +118,32 @@ uint32_t shadeTriangleColor(const SurfaceStyle& style, Vec3 a, Vec3 b, Vec3 c, d
 
 void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
                    std::vector<float>& parameters, std::vector<float>& shades) {
-    const size_t nv = s.vertices.size();
-    std::vector<Vec3> sums(nv);
-    for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
-        const int32_t i0 = s.triangles[t], i1 = s.triangles[t + 1], i2 = s.triangles[t + 2];
-        if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
-        const Vec3 n = upNormal(s.vertices[static_cast<size_t>(i0)], s.vertices[static_cast<size_t>(i1)],
-                                s.vertices[static_cast<size_t>(i2)]);
-        for (int32_t i : {i0, i1, i2}) sums[static_cast<size_t>(i)] = sums[static_cast<size_t>(i)] + n;
-    }
-    parameters.assign(nv, 0.0f);
-    shades.assign(nv, 1.0f);
+    const size_t nv = s.vertices.size(), nt = s.triangles.size() / 3;
+    sizeBuffer(parameters, nv);
+    sizeBuffer(shades, nv);
     const bool bySlope = style.colorScheme == kSlopeRamp;
-    for (size_t i = 0; i < nv; ++i) {
-        const double t = bySlope ? slopeParameter(sums[i]) : std::clamp((s.vertices[i].z - zmin) / zrange, 0.0, 1.0);
-        parameters[i] = static_cast<float>(std::isnan(t) ? 0.0 : t);
-        shades[i] = static_cast<float>(hillShade(sums[i], style.reliefShading, zfactor));
-    }
+    const int32_t* tri = s.triangles.data();
+    const Vec3* vert = s.vertices.data();
+    // Each thread owns a run of vertices and adds the normals of the triangles around them in
+    // triangle order, so every sum comes out as a single thread would have made it.
+    splitRanges(nv, 65536, [&](size_t from, size_t to) {
+        std::vector<Vec3> sums(to - from);
+        auto mine = [&](int32_t i) { return static_cast<size_t>(i) >= from && static_cast<size_t>(i) < to; };
+        for (size_t t = 0; t < nt; ++t) {
+            const int32_t i0 = tri[3 * t], i1 = tri[3 * t + 1], i2 = tri[3 * t + 2];
+            if (!(mine(i0) || mine(i1) || mine(i2))) continue;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
+            const Vec3 n = upNormal(vert[i0], vert[i1], vert[i2]);
+            for (int32_t i : {i0, i1, i2})
+                if (mine(i)) sums[static_cast<size_t>(i) - from] = sums[static_cast<size_t>(i) - from] + n;
+        }
+        for (size_t i = from; i < to; ++i) {
+            const Vec3& sum = sums[i - from];
+            const double t = bySlope ? slopeParameter(sum) : std::clamp((vert[i].z - zmin) / zrange, 0.0, 1.0);
+            parameters[i] = static_cast<float>(std::isnan(t) ? 0.0 : t);
+            shades[i] = static_cast<float>(hillShade(sum, style.reliefShading, zfactor));
+        }
+    });
 }
 
 } // namespace kz

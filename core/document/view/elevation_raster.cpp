@@ -2,90 +2,232 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <cstring>
 
 #include "core/document/view/elevation_ramp.h"
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
 namespace {
 
-// Edge function of a -> b at p, positive left of the edge on a y-down raster for a triangle of
-// positive area. It is always evaluated from the same endpoint order, so the two triangles of a
-// shared edge see exactly opposite values.
-double edgeValue(Vec2 a, Vec2 b, Vec2 p) {
-    const bool swap = b.y < a.y || (b.y == a.y && b.x < a.x);
-    const Vec2 u = swap ? b : a, v = swap ? a : b;
-    const double e = (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
-    return swap ? -e : e;
-}
+// Edge function of a -> b, positive left of the edge on a y-down raster for a triangle of
+// positive area. It is always taken from the same endpoint order, so the two triangles of a
+// shared edge see exactly opposite values; the row's share is worked out once per row.
+struct Edge {
+    double ux = 0, uy = 0, dx = 0, dy = 0;
+    bool flip = false;
+    double bias = 0; // edges running up the raster or along +x keep the centres lying on them
 
-// Edges running up the raster or along +x keep the centres lying on them.
-double edgeBias(Vec2 a, Vec2 b) { return (b.y < a.y || (b.y == a.y && b.x > a.x)) ? 1e-6 : -1e-6; }
+    Edge(Vec2 a, Vec2 b) {
+        flip = b.y < a.y || (b.y == a.y && b.x < a.x);
+        const Vec2 u = flip ? b : a, v = flip ? a : b;
+        ux = u.x;
+        uy = u.y;
+        dx = v.x - u.x;
+        dy = v.y - u.y;
+        bias = (b.y < a.y || (b.y == a.y && b.x > a.x)) ? 1e-6 : -1e-6;
+    }
+    double rowPart(double y) const { return dx * (y - uy); }
+    double at(double row, double x) const {
+        const double e = row - dy * (x - ux);
+        return flip ? -e : e;
+    }
+};
+
+// floor and ceil for values well inside the int range (the callers clamp to the raster first).
+int floorInt(double x) {
+    const int i = static_cast<int>(x);
+    return i - (x < i);
+}
+int ceilInt(double x) {
+    const int i = static_cast<int>(x);
+    return i + (x > i);
+}
 
 uint32_t argb(uint32_t rgba, double shade, uint32_t alpha) {
     auto ch = [shade](uint32_t c) { return static_cast<uint32_t>(std::min(255, static_cast<int>(c * shade))); };
     return alpha << 24 | ch(rgba & 0xff) << 16 | ch(rgba >> 8 & 0xff) << 8 | ch(rgba >> 16 & 0xff);
 }
 
-} // namespace
+// What the three inputs of one call hold in common.
+struct Inputs {
+    const Vec2* pos;
+    const float* par;
+    const float* sh;
+    const int32_t* tri;
+    size_t vertices, triangles;
+};
 
-void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels) {
-    pixels.assign(static_cast<size_t>(std::max(r.width, 0)) * static_cast<size_t>(std::max(r.height, 0)), 0u);
-    if (r.width <= 0 || r.height <= 0 || !r.positions || !r.parameters || !r.shades) return;
-    const std::vector<Vec2>& pos = *r.positions;
-    const std::vector<float>& par = *r.parameters;
-    const std::vector<float>& sh = *r.shades;
-    const size_t nv = std::min({pos.size(), par.size(), sh.size()});
-    const uint32_t alpha = std::min(r.alpha, 255u);
-    for (size_t t = 0; t + 2 < r.triangles.size(); t += 3) {
-        int32_t idx[3] = {r.triangles[t], r.triangles[t + 1], r.triangles[t + 2]};
-        bool bad = false;
-        for (int32_t i : idx) bad = bad || i < 0 || static_cast<size_t>(i) >= nv;
-        if (bad) continue;
-        Vec2 p0 = pos[static_cast<size_t>(idx[0])], p1 = pos[static_cast<size_t>(idx[1])],
-             p2 = pos[static_cast<size_t>(idx[2])];
-        // Positive area means clockwise on screen (y down): the interior is left of every edge.
-        double area2 = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
-        if (!(std::fabs(area2) >= 1e-12)) continue;
-        if (area2 < 0) {
-            std::swap(idx[1], idx[2]);
-            std::swap(p1, p2);
-            area2 = -area2;
-        }
-        const double ymin = std::min({p0.y, p1.y, p2.y}), ymax = std::max({p0.y, p1.y, p2.y});
-        const double xmin = std::min({p0.x, p1.x, p2.x}), xmax = std::max({p0.x, p1.x, p2.x});
-        if (!(ymax >= 0 && xmax >= 0 && ymin <= r.height && xmin <= r.width)) continue;
-        const int row0 = std::max(0, static_cast<int>(std::floor(ymin)));
-        const int row1 = std::min(r.height - 1, static_cast<int>(std::ceil(ymax)));
-        const int col0 = std::max(0, static_cast<int>(std::floor(xmin)));
-        const int col1 = std::min(r.width - 1, static_cast<int>(std::ceil(xmax)));
-        const double q[3] = {par[static_cast<size_t>(idx[0])], par[static_cast<size_t>(idx[1])],
-                             par[static_cast<size_t>(idx[2])]};
-        const double s[3] = {sh[static_cast<size_t>(idx[0])], sh[static_cast<size_t>(idx[1])],
-                             sh[static_cast<size_t>(idx[2])]};
-        const bool flat = (std::fabs(q[0] - q[1]) + std::fabs(q[0] - q[2]) < 1e-4 &&
-                           std::fabs(s[0] - s[1]) + std::fabs(s[0] - s[2]) < 0.001) ||
-            static_cast<double>(col1 - col0) * (row1 - row0) <= 5;
-        const uint32_t flatColour =
-            argb(rampColor(r.scheme, r.bands, (q[0] + q[1] + q[2]) / 3), (s[0] + s[1] + s[2]) / 3, alpha);
-        const double b12 = edgeBias(p1, p2), b20 = edgeBias(p2, p0), b01 = edgeBias(p0, p1);
-        for (int row = row0; row <= row1; ++row) {
-            uint32_t* line = pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(r.width);
-            for (int col = col0; col <= col1; ++col) {
-                const Vec2 c{col + 0.5, row + 0.5};
-                // w0 weighs p0: the edge opposite it is p1 -> p2.
-                const double w0 = edgeValue(p1, p2, c), w1 = edgeValue(p2, p0, c), w2 = edgeValue(p0, p1, c);
-                if (!(w0 + b12 > 0 && w1 + b20 > 0 && w2 + b01 > 0)) continue;
-                if (flat) {
-                    line[col] = flatColour;
-                    continue;
+// One triangle's vertices ordered for a positive area; false when it has a bad index or no area.
+bool orderedCorners(const Inputs& in, size_t t, int32_t idx[3], Vec2 p[3], double& area2) {
+    for (int k = 0; k < 3; ++k) {
+        idx[k] = in.tri[3 * t + static_cast<size_t>(k)];
+        if (idx[k] < 0 || static_cast<size_t>(idx[k]) >= in.vertices) return false;
+        p[k] = in.pos[static_cast<size_t>(idx[k])];
+    }
+    // Positive area means clockwise on screen (y down): the interior is left of every edge.
+    area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+    if (!(std::fabs(area2) >= 1e-12)) return false;
+    if (area2 < 0) {
+        std::swap(idx[1], idx[2]);
+        std::swap(p[1], p[2]);
+        area2 = -area2;
+    }
+    return true;
+}
+
+// Rows whose pixel centres lie within the triangle's box (a centre outside the box is never
+// inside the triangle); empty when there are none. Limits are applied before the conversion to
+// integers, so far-off or huge coordinates stay well defined.
+bool rowsOf(const Inputs& in, size_t t, int32_t width, int32_t height, TriangleRows& out) {
+    const int32_t* idx = in.tri + 3 * t;
+    for (int k = 0; k < 3; ++k)
+        if (idx[k] < 0 || static_cast<size_t>(idx[k]) >= in.vertices) return false;
+    const Vec2 a = in.pos[idx[0]], b = in.pos[idx[1]], c = in.pos[idx[2]];
+    const double ymin = std::min({a.y, b.y, c.y}), ymax = std::max({a.y, b.y, c.y});
+    const double xmin = std::min({a.x, b.x, c.x}), xmax = std::max({a.x, b.x, c.x});
+    if (!(ymax >= 0 && xmax >= 0 && ymin <= height && xmin <= width)) return false;
+    if (ceilInt(std::max(xmin - 0.5, 0.0)) > floorInt(std::min(xmax - 0.5, width - 1.0))) return false;
+    out.triangle = static_cast<int32_t>(t);
+    out.first = ceilInt(std::max(ymin - 0.5, 0.0));
+    out.last = floorInt(std::min(ymax - 0.5, height - 1.0));
+    return out.first <= out.last;
+}
+
+// Paints rows from..to (inclusive) of triangle t.
+void paintTriangle(const ElevationRaster& r, const Inputs& in, size_t t, int32_t from, int32_t to, uint32_t alpha,
+                   uint32_t* pixels) {
+    int32_t idx[3];
+    Vec2 p[3];
+    double area2 = 0;
+    if (!orderedCorners(in, t, idx, p, area2)) return;
+    const double xmin = std::min({p[0].x, p[1].x, p[2].x}), xmax = std::max({p[0].x, p[1].x, p[2].x});
+    const int first = ceilInt(std::max(xmin - 0.5, 0.0));
+    const int last = floorInt(std::min(xmax - 0.5, r.width - 1.0));
+    // e0 weighs p0: the edge opposite it is p1 -> p2.
+    const Edge e0(p[1], p[2]), e1(p[2], p[0]), e2(p[0], p[1]);
+    bool ready = false, flat = false;
+    uint32_t flatColour = 0;
+    double q[3] = {0, 0, 0}, s[3] = {0, 0, 0};
+    const double inverseArea = 1 / area2;
+    for (int32_t row = from; row <= to; ++row) {
+        uint32_t* line = pixels + static_cast<size_t>(row) * static_cast<size_t>(r.width);
+        const double cy = row + 0.5;
+        const double r0 = e0.rowPart(cy), r1 = e1.rowPart(cy), r2 = e2.rowPart(cy);
+        for (int col = first; col <= last; ++col) {
+            const double cx = col + 0.5;
+            const double w0 = e0.at(r0, cx), w1 = e1.at(r1, cx), w2 = e2.at(r2, cx);
+            if (!(w0 + e0.bias > 0 && w1 + e1.bias > 0 && w2 + e2.bias > 0)) continue;
+            if (!ready) {
+                for (int k = 0; k < 3; ++k) {
+                    q[k] = in.par[idx[k]];
+                    s[k] = in.sh[idx[k]];
                 }
-                const double a = w0 / area2, b = w1 / area2, g = w2 / area2;
-                line[col] = argb(rampColor(r.scheme, r.bands, a * q[0] + b * q[1] + g * q[2]),
-                                 a * s[0] + b * s[1] + g * s[2], alpha);
+                // Nearly uniform and tiny triangles take one colour; tiny is judged on the
+                // triangle's whole box of pixels, so the tiling never changes a pixel.
+                const double ymin = std::min({p[0].y, p[1].y, p[2].y}), ymax = std::max({p[0].y, p[1].y, p[2].y});
+                const double cols = ceilInt(std::min(xmax, r.width - 1.0)) - floorInt(std::max(xmin, 0.0));
+                const double rows = ceilInt(std::min(ymax, r.height - 1.0)) - floorInt(std::max(ymin, 0.0));
+                flat = (std::fabs(q[0] - q[1]) + std::fabs(q[0] - q[2]) < 1e-4 &&
+                        std::fabs(s[0] - s[1]) + std::fabs(s[0] - s[2]) < 0.001) ||
+                    cols * rows <= 5;
+                if (flat)
+                    flatColour =
+                        argb(rampColor(r.scheme, r.bands, (q[0] + q[1] + q[2]) / 3), (s[0] + s[1] + s[2]) / 3, alpha);
+                ready = true;
             }
+            if (flat) {
+                line[col] = flatColour;
+                continue;
+            }
+            const double a = w0 * inverseArea, b = w1 * inverseArea, g = w2 * inverseArea;
+            line[col] = argb(rampColor(r.scheme, r.bands, a * q[0] + b * q[1] + g * q[2]),
+                             a * s[0] + b * s[1] + g * s[2], alpha);
         }
     }
+}
+
+} // namespace
+
+void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels, ElevationRasterWork& work) {
+    const size_t w = static_cast<size_t>(std::max(r.width, 0)), h = static_cast<size_t>(std::max(r.height, 0));
+    sizeBuffer(pixels, w * h);
+    // Triangle numbers are kept as int32, as the surfaces hold their indices.
+    if (w == 0 || h == 0 || !r.positions || !r.parameters || !r.shades || !r.triangles ||
+        r.triangles->size() / 3 > static_cast<size_t>(INT32_MAX)) {
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        work.blocks.clear();
+        return;
+    }
+    const Inputs in{r.positions->data(),
+                    r.parameters->data(),
+                    r.shades->data(),
+                    r.triangles->data(),
+                    std::min({r.positions->size(), r.parameters->size(), r.shades->size()}),
+                    r.triangles->size() / 3};
+    const uint32_t alpha = std::min(r.alpha, 255u);
+
+    // Tiles go to the threads in turn, so a surface covering part of the view still keeps them
+    // all busy. The triangles are sorted out block by block into one list per thread, in
+    // triangle order; a list keeps its memory for the next call unless it holds far more than
+    // it needs now.
+    const int32_t tiles = (r.height + kElevationTileRows - 1) / kElevationTileRows;
+    const bool large = w * h + in.triangles >= (size_t{1} << 17);
+    const size_t slots = large ? std::min<size_t>(workThreads(), static_cast<size_t>(tiles)) : 1;
+    const size_t blockCount = (in.triangles + kElevationBlockTriangles - 1) / kElevationBlockTriangles;
+    sizeBuffer(work.blocks, blockCount * slots);
+    splitRanges(blockCount, 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            std::vector<TriangleRows>* lists = work.blocks.data() + b * slots;
+            for (size_t k = 0; k < slots; ++k) lists[k].clear();
+            const size_t end = std::min(in.triangles, (b + 1) * kElevationBlockTriangles);
+            TriangleRows c;
+            for (size_t t = b * kElevationBlockTriangles; t < end; ++t) {
+                if (!rowsOf(in, t, r.width, r.height, c)) continue;
+                const int32_t t0 = c.first / kElevationTileRows, t1 = c.last / kElevationTileRows;
+                if (slots == 1 || t0 == t1) {
+                    lists[static_cast<size_t>(t0) % slots].push_back(c);
+                    continue;
+                }
+                // A triangle over several tiles goes once to each thread that owns one of them.
+                const int32_t span = std::min<int32_t>(t1 - t0 + 1, static_cast<int32_t>(slots));
+                for (int32_t tile = t0; tile < t0 + span; ++tile) lists[static_cast<size_t>(tile) % slots].push_back(c);
+            }
+            for (size_t k = 0; k < slots; ++k)
+                if (lists[k].capacity() > lists[k].size() + lists[k].size() / 4 + 1024) lists[k].shrink_to_fit();
+        }
+    });
+
+    uint32_t* out = pixels.data();
+    splitRanges(slots, 1, [&](size_t firstSlot, size_t lastSlot) {
+        for (size_t slot = firstSlot; slot < lastSlot; ++slot) {
+            for (size_t tile = slot; tile < static_cast<size_t>(tiles); tile += slots) {
+                const size_t row0 = tile * kElevationTileRows, row1 = std::min(h, row0 + kElevationTileRows);
+                std::memset(out + row0 * w, 0, (row1 - row0) * w * sizeof(uint32_t));
+            }
+            for (size_t b = 0; b < blockCount; ++b)
+                for (const TriangleRows& tr : work.blocks[b * slots + slot])
+                    for (int32_t tile = tr.first / kElevationTileRows; tile <= tr.last / kElevationTileRows; ++tile) {
+                        if (static_cast<size_t>(tile) % slots != slot) continue;
+                        const int32_t from = std::max(tr.first, tile * kElevationTileRows);
+                        const int32_t to = std::min(tr.last, tile * kElevationTileRows + kElevationTileRows - 1);
+                        paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, alpha, out);
+                    }
+        }
+    });
+}
+
+size_t ElevationRasterWork::heldBytes() const {
+    size_t bytes = blocks.capacity() * sizeof(std::vector<TriangleRows>);
+    for (const std::vector<TriangleRows>& b : blocks) bytes += b.capacity() * sizeof(TriangleRows);
+    return bytes;
+}
+
+void rasterizeElevation(const ElevationRaster& raster, std::vector<uint32_t>& pixels) {
+    ElevationRasterWork work;
+    rasterizeElevation(raster, pixels, work);
 }
 
 } // namespace kz

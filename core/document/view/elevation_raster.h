@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,13 +16,44 @@ struct ElevationRaster {
     const std::vector<Vec2>* positions = nullptr;
     const std::vector<float>* parameters = nullptr;
     const std::vector<float>* shades = nullptr;
-    std::vector<int32_t> triangles;
+    const std::vector<int32_t>* triangles = nullptr;
 };
+
+// A triangle that may paint a pixel, with the rows it may touch.
+struct TriangleRows {
+    int32_t triangle = 0;
+    int32_t first = 0, last = -1;
+};
+
+// Triangles taken per block when the candidates are sorted out side by side.
+inline constexpr size_t kElevationBlockTriangles = 65536;
+
+// Work space of rasterizeElevation, kept between calls so that a redraw reuses it: per block of
+// triangles and per painting thread, in order, the triangles that may paint a pixel of that
+// thread's tiles.
+struct ElevationRasterWork {
+    std::vector<std::vector<TriangleRows>> blocks;
+    size_t heldBytes() const;
+};
+
+// Rows of one tile: the raster is painted in horizontal tiles of this height, dealt out to the
+// work threads in turn.
+inline constexpr int32_t kElevationTileRows = 32;
 
 // Paints the triangles into pixels (0xAARRGGBB, width x height, cleared first). A pixel belongs
 // to a triangle when its centre lies inside; a centre on an edge goes to the triangle for which
 // that edge runs up the raster or along +x, so a shared edge is painted once. Later triangles
-// overwrite earlier ones.
+// overwrite earlier ones. Large rasters are painted in tiles on several threads (at most
+// kz::workThreads()); the pixels do not depend on how many.
+void rasterizeElevation(const ElevationRaster& raster, std::vector<uint32_t>& pixels, ElevationRasterWork& work);
 void rasterizeElevation(const ElevationRaster& raster, std::vector<uint32_t>& pixels);
+
+// Sizes v to n elements; when it holds much more memory than n needs (a smaller view after a
+// larger one) the memory is given back first. Elements kept keep their values.
+template <class T> void sizeBuffer(std::vector<T>& v, size_t n) {
+    constexpr size_t slack = 16384 / sizeof(T) + 1;
+    if (v.capacity() > n + n / 4 + slack) std::vector<T>().swap(v);
+    v.resize(n);
+}
 
 } // namespace kz

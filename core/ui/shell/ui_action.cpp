@@ -192,6 +192,8 @@ bool Editor::uiAction(const std::string& action) {
     }
     if (startsWith(a, "ring:")) {
         const std::string_view l = a.substr(5);
+        // Only the four compass letters turn the view; anything else is ignored.
+        if (l != "N" && l != "S" && l != "L" && l != "O") return true;
         const double pi = 3.14159265358979323846;
         const double angle = l == "N" ? 0 : l == "S" ? pi : l == "L" ? pi / 2 : -pi / 2;
         if (view3dActive) cam3dYaw = angle;

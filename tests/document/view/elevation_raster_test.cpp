@@ -50,11 +50,13 @@ TEST(ElevationRaster, GridMeshPaintsEveryPixelExactlyOnce) {
     const int w = 8, h = 6;
     std::vector<Vec2> pos;
     std::vector<float> par, sh;
+    std::vector<int32_t> triangles;
     ElevationRaster r;
     r.width = w;
     r.height = h;
     r.scheme = 1;
     r.alpha = 200;
+    r.triangles = &triangles;
     int tri = 0;
     for (int y = 0; y < h; y += 2)
         for (int x = 0; x < w; x += 2) {
@@ -69,8 +71,8 @@ TEST(ElevationRaster, GridMeshPaintsEveryPixelExactlyOnce) {
                 }
                 const int32_t base = int32_t(pos.size()) - 3;
                 // Alternate winding: clockwise input is reordered.
-                if (tri % 2) r.triangles.insert(r.triangles.end(), {base, base + 2, base + 1});
-                else r.triangles.insert(r.triangles.end(), {base, base + 1, base + 2});
+                if (tri % 2) triangles.insert(triangles.end(), {base, base + 2, base + 1});
+                else triangles.insert(triangles.end(), {base, base + 1, base + 2});
                 ++tri;
             }
         }
@@ -83,9 +85,9 @@ TEST(ElevationRaster, GridMeshPaintsEveryPixelExactlyOnce) {
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
             int hits = 0, owner = -1;
-            for (size_t t = 0; t < r.triangles.size(); t += 3) {
-                Coverage c = bruteForce(pos[size_t(r.triangles[t])], pos[size_t(r.triangles[t + 1])],
-                                        pos[size_t(r.triangles[t + 2])], {col + 0.5, row + 0.5});
+            for (size_t t = 0; t < triangles.size(); t += 3) {
+                Coverage c = bruteForce(pos[size_t(triangles[t])], pos[size_t(triangles[t + 1])],
+                                        pos[size_t(triangles[t + 2])], {col + 0.5, row + 0.5});
                 if (c.inside) {
                     ++hits;
                     owner = int(t / 3);
@@ -109,15 +111,16 @@ TEST(ElevationRaster, InterpolatesLikeTheBarycentricFill) {
     r.positions = &pos;
     r.parameters = &par;
     r.shades = &sh;
-    r.triangles = {0, 1, 2, 1, 3, 2};
+    const std::vector<int32_t> triangles = {0, 1, 2, 1, 3, 2};
+    r.triangles = &triangles;
     std::vector<uint32_t> px;
     rasterizeElevation(r, px);
     int painted = 0;
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
             uint32_t want = 0;
-            for (size_t t = 0; t < r.triangles.size(); t += 3) {
-                const int32_t* i = &r.triangles[t];
+            for (size_t t = 0; t < triangles.size(); t += 3) {
+                const int32_t* i = &triangles[t];
                 Coverage c =
                     bruteForce(pos[size_t(i[0])], pos[size_t(i[1])], pos[size_t(i[2])], {col + 0.5, row + 0.5});
                 if (!c.inside) continue;
@@ -157,7 +160,8 @@ TEST(ElevationRaster, DegenerateAndBadTrianglesAreSkipped) {
     r.positions = &pos;
     r.parameters = &par;
     r.shades = &sh;
-    r.triangles = {0, 1, 2, 0, 1, 7, -1, 2, 3};
+    const std::vector<int32_t> triangles = {0, 1, 2, 0, 1, 7, -1, 2, 3};
+    r.triangles = &triangles;
     std::vector<uint32_t> px;
     rasterizeElevation(r, px);
     for (uint32_t p : px) EXPECT_EQ(p, 0u);

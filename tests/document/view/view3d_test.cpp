@@ -162,6 +162,44 @@ TEST_F(View3d, ZoomToBoxLeavesThe3dViewWithAMargin) {
     EXPECT_EQ(ed.viewScale, before);
 }
 
+TEST_F(View3d, FitTableOverThePresets) {
+    // Entering 3D from plan fits: the box's projected corners fill 82 % of the limiting side of
+    // the 1000 x 600 area, centred on it, whatever the preset.
+    addSurface(0);
+    ed.doc.surfaces.back().vertices[2].z = 40; // a tall corner makes the side views differ
+    const Box3 b = ed.extents3d();
+    for (const char* name : {"SO", "SE", "NE", "NO", "N", "S", "L", "O", "TOPO"}) {
+        ed.setView("PLANTA");
+        ed.setView(name);
+        ASSERT_TRUE(ed.view3dActive) << name;
+        Box range;
+        for (int i = 0; i < 8; ++i)
+            range.add(ed.project3d({(i & 1) ? b.hi.x : b.lo.x, (i & 2) ? b.hi.y : b.lo.y, (i & 4) ? b.hi.z : b.lo.z}));
+        const double fx = (range.xmax - range.xmin) / 1000, fy = (range.ymax - range.ymin) / 600;
+        EXPECT_NEAR(std::max(fx, fy), 0.82, 1e-9) << name;
+        EXPECT_NEAR((range.xmin + range.xmax) / 2, 30 + 500, 1e-6) << name;
+        EXPECT_NEAR((range.ymin + range.ymax) / 2, 100 + 300, 1e-6) << name;
+    }
+}
+
+TEST_F(View3d, IsometricPresetSeesTheThreeAxesAlike) {
+    // At the true isometric elevation the unit axes project to equal lengths.
+    ed.setView("SO");
+    ed.cam3dTarget = {0, 0, 0};
+    ed.cam3dScale = 100;
+    ed.cam3dExaggeration = 1;
+    const Vec2 o = ed.project3d({0, 0, 0});
+    double lengths[3];
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int k = 0; k < 3; ++k) {
+        const Vec2 p = ed.project3d(axes[k]);
+        lengths[k] = std::hypot(p.x - o.x, p.y - o.y);
+    }
+    EXPECT_NEAR(lengths[0], lengths[1], 1e-9);
+    EXPECT_NEAR(lengths[0], lengths[2], 1e-9);
+    EXPECT_NEAR(lengths[0], 100 * std::sqrt(2.0 / 3.0), 1e-9);
+}
+
 TEST_F(View3d, LiftToTerrain) {
     addSurface(10);
     Vec3 inside{5, 5, 0}, off{50, 50, 0}, raised{5, 5, 4};

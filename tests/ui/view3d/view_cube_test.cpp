@@ -118,4 +118,46 @@ TEST_F(ViewCube, RotateButtonArcEndsInAnArrow) {
     EXPECT_EQ(ed.hitRegions.back().action, "vcrot:+");
 }
 
+TEST_F(ViewCube, RingLettersTable) {
+    struct Row {
+        const char* action;
+        double angle;
+    } rows[] = {{"ring:N", 0}, {"ring:S", kPi}, {"ring:L", kPi / 2}, {"ring:O", -kPi / 2}};
+    for (const Row& r : rows) {
+        ed.setView("PLANTA");
+        ed.planRotation = 0.25;
+        ed.uiAction(r.action);
+        EXPECT_NEAR(ed.planRotation, r.angle, 1e-12) << r.action; // in plan: the plan turns
+        ed.setView("SO");
+        ed.uiAction(r.action);
+        EXPECT_NEAR(ed.cam3dYaw, r.angle, 1e-12) << r.action; // in 3D: the orbit turns
+    }
+    // Anything but the four letters changes nothing.
+    ed.cam3dYaw = 0.5;
+    EXPECT_TRUE(ed.uiAction("ring:X"));
+    EXPECT_TRUE(ed.uiAction("ring:"));
+    EXPECT_EQ(ed.cam3dYaw, 0.5);
+    ed.setView("PLANTA");
+    ed.planRotation = 0.25;
+    ed.uiAction("ring:NE");
+    EXPECT_EQ(ed.planRotation, 0.25);
+}
+
+TEST_F(ViewCube, FifteenDegreeStepsTable) {
+    struct Row {
+        double fromDeg;
+        const char* action;
+        double toDeg;
+    } rows[] = {
+        {0, "vcrot:+", 15},    {0, "vcrot:-", -15},     {40, "vcrot:+", 60},
+        {40, "vcrot:-", 30},   {7.5, "vcrot:-", -15}, // -7.5 lies halfway: away from zero
+        {150, "vcrot:+", 165}, {-150, "vcrot:-", -165}, {33, "vcrot:0", 0},
+    };
+    for (const Row& r : rows) {
+        ed.planRotation = r.fromDeg * kPi / 180;
+        ed.uiAction(r.action);
+        EXPECT_NEAR(ed.planRotation, r.toDeg * kPi / 180, 1e-9) << r.fromDeg << " " << r.action;
+    }
+}
+
 } // namespace

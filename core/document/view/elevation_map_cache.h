@@ -1,0 +1,100 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/document/view/elevation_raster.h"
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+struct Surface;
+
+// The plan transform of the drawing area onto the raster: the world point goes through the plan
+// view (centre, scale, rotation about the anchor) and then to raster pixels (minus the origin,
+// times the device scale). The same arithmetic as Editor::worldToScreen, with the rotation's
+// sine and cosine taken once.
+struct PlanRasterTransform {
+    Vec2 centre;
+    double scale = 1;
+    double rotation = 0;
+    Vec2 anchor;
+    Vec2 origin;
+    double deviceScale = 1;
+    bool operator==(const PlanRasterTransform&) const = default;
+};
+
+// Everything an elevation-map image depends on besides the surface's own vertices and triangles.
+struct ElevationMapView {
+    PlanRasterTransform transform;
+    int32_t width = 0, height = 0; // raster pixels
+    int32_t scheme = 0, bands = 0;
+    double shading = 1;
+    double zfactor = 1; // height factor of the hillshade: follows the 3D exaggeration
+    uint32_t alpha = 255;
+    bool operator==(const ElevationMapView&) const = default;
+};
+
+// The elevation map of one surface as last drawn, with what it was made from. Rebuilt only in
+// the parts whose inputs changed: the heights' range when the surface changed, the per-vertex
+// ramp parameters and shades when the surface, the slope-or-height choice, the shading or the
+// height factor changed, and the image when anything it shows changed.
+struct ElevationMap {
+    int32_t surfaceId = 0;
+    const Surface* surface = nullptr; // the record it was drawn for; never dereferenced
+
+    // The surface's content as last checked, and the drawing stamp it was checked at: while the
+    // stamp stays, the content is taken as unchanged without reading it again.
+    bool checked = false;
+    uint64_t checkedAtStamp = 0;
+    uint64_t contentHash = 0;
+    size_t vertexCount = 0, indexCount = 0;
+    const void* vertexData = nullptr;
+    const void* indexData = nullptr;
+    double zmin = 0, zmax = 0;
+
+    bool shadingValid = false;
+    bool shadingBySlope = false;
+    double shadingStrength = 0, shadingFactor = 0;
+    std::vector<float> parameters, shades;
+
+    bool imageValid = false;
+    ElevationMapView view;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB, view.width x view.height
+
+    // Work space of a rebuild, kept for the next one.
+    std::vector<Vec2> positions;
+    ElevationRasterWork raster;
+
+    bool drawnThisPass = false;
+};
+
+// The elevation maps of the surfaces on screen, held by the Editor that draws them.
+struct ElevationMapCache {
+    std::vector<ElevationMap> maps;
+    // How often each stage ran; the tests and the benchmark read them.
+    uint64_t contentChecks = 0, shadingBuilds = 0, imageBuilds = 0;
+
+    // The map of this surface record, made empty when there is none.
+    ElevationMap& mapOf(const Surface& surface);
+    // Bytes held by the buffers of all maps.
+    size_t heldBytes() const;
+    // A scene pass: maps no surface asked for between begin and end are dropped, so the memory
+    // of a surface switched off, deleted or scrolled away goes back.
+    void beginPass();
+    void endPass();
+};
+
+// The surface's vertices and triangles reduced to 64 bits (read in blocks on several threads;
+// the value does not depend on how many).
+uint64_t surfaceContentHash(const Surface& surface);
+
+// Brings the map up to date for the surface and the view and returns its pixels; documentStamp
+// is the drawing's stamp (Editor::documentStamp).
+const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
+                                                const ElevationMapView& view, uint64_t documentStamp);
+
+// The raster position of a world point.
+Vec2 planRasterPoint(const PlanRasterTransform& transform, Vec2 world);
+
+} // namespace kz

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/surface_style.h"
+#include "core/document/view/elevation_map_cache.h"
+#include "core/document/view/elevation_ramp.h"
+#include "core/document/view/elevation_raster.h"
+#include "core/geometry/tin/surface.h"
+#include "core/host/process_state.h"
+#include "core/paint/null_painter.h"
+#include "document/draw_test_support.h"
+
+using namespace kz;
+
+namespace {
+
+// Takes images, keeping a copy of the last one, at a device scale the test chooses.
+class ImagePainter : public NullPainter {
+public:
+    bool image(const uint32_t* pixels, int width, int height, double, double, double, double) override {
+        last.assign(pixels, pixels + size_t(width) * size_t(height));
+        ++images;
+        return true;
+    }
+    double scale() override { return deviceScale; }
+    std::vector<uint32_t> last;
+    int images = 0;
+    double deviceScale = 1;
+};
+
+// An n x n grid of 1 m cells whose heights rise to the north-east and ripple.
+Surface rippledGrid(int n) {
+    Surface s;
+    s.id = 7;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            s.vertices.push_back({double(x), double(y), 0.3 * x + 0.2 * y + std::sin(0.7 * x) * 2});
+    for (int y = 0; y + 1 < n; ++y)
+        for (int x = 0; x + 1 < n; ++x) {
+            const int32_t a = y * n + x, b = a + 1, c = a + n + 1, d = a + n;
+            s.triangles.insert(s.triangles.end(), {a, b, c, a, c, d});
+        }
+    return s;
+}
+
+class ElevationMapCacheTest : public ::testing::Test {
+public:
+    ElevationMapCacheTest() {
+        test::plainLayout(ed);
+        ed.doc.surfaces.push_back(rippledGrid(41));
+        ed.viewCenter = {20, 20};
+        ed.viewScale = 12;
+        style().colorScheme = 0;
+        style().reliefShading = 1;
+        style().elevationMapOpacity = 1;
+    }
+    ~ElevationMapCacheTest() override { resetProcessState(); }
+    SurfaceStyle& style() { return *ed.doc.findSurfaceStyle("Padrao"); }
+    Surface& surface() { return ed.doc.surfaces[0]; }
+    ElevationMapCache& cache() { return *ed.elevationMaps; }
+    void draw() { ed.drawSurfaceRaster(painter, surface(), 0); }
+    // The image a cache that has never seen this drawing makes.
+    std::vector<uint32_t> coldImage() {
+        std::shared_ptr<ElevationMapCache> kept = ed.elevationMaps;
+        ed.elevationMaps.reset();
+        ImagePainter cold;
+        cold.deviceScale = painter.deviceScale;
+        ed.drawSurfaceRaster(cold, surface(), 0);
+        ed.elevationMaps = kept;
+        return cold.last;
+    }
+
+    Editor ed;
+    ImagePainter painter;
+};
+
+TEST_F(ElevationMapCacheTest, SameStampReusesAndEveryInputRebuildsWhatDependsOnIt) {
+    struct Row {
+        const char* change;
+        std::function<void(ElevationMapCacheTest&)> apply;
+        int content, shading, image; // stages run by the next frame
+    } rows[] = {
+        {"nothing", [](ElevationMapCacheTest&) {}, 0, 0, 0},
+        {"an unrelated drawing change", [](ElevationMapCacheTest& t) { ++t.ed.documentStamp; }, 1, 0, 0},
+        {"pan", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 0.5; }, 0, 0, 1},
+        {"zoom", [](ElevationMapCacheTest& t) { t.ed.viewScale *= 1.25; }, 0, 0, 1},
+        {"plan rotation", [](ElevationMapCacheTest& t) { t.ed.planRotation = 0.3; }, 0, 0, 1},
+        {"window size", [](ElevationMapCacheTest& t) { t.ed.windowWidth -= 40; }, 0, 0, 1},
+        {"device scale", [](ElevationMapCacheTest& t) { t.painter.deviceScale = 2; }, 0, 0, 1},
+        {"surface height",
+         [](ElevationMapCacheTest& t) {
+             t.surface().vertices[100].z += 3;
+             ++t.ed.documentStamp;
+         },
+         1, 1, 1},
+        {"surface triangles",
+         [](ElevationMapCacheTest& t) {
+             std::swap(t.surface().triangles[0], t.surface().triangles[1]);
+             ++t.ed.documentStamp;
+         },
+         1, 1, 1},
+        {"height ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = 4; }, 0, 0, 1},
+        {"slope ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = kSlopeRamp; }, 0, 1, 1},
+        {"bands", [](ElevationMapCacheTest& t) { t.style().elevationBands = 6; }, 0, 0, 1},
+        {"opacity", [](ElevationMapCacheTest& t) { t.style().elevationMapOpacity = 0.5; }, 0, 0, 1},
+        {"shading", [](ElevationMapCacheTest& t) { t.style().reliefShading = 2; }, 0, 1, 1},
+        {"3D exaggeration", [](ElevationMapCacheTest& t) { t.ed.cam3dExaggeration = 2.5; }, 0, 1, 1},
+    };
+    draw();
+    ASSERT_TRUE(ed.elevationMaps);
+    EXPECT_EQ(cache().imageBuilds, 1u);
+    for (const Row& r : rows) {
+        r.apply(*this);
+        const uint64_t c0 = cache().contentChecks, s0 = cache().shadingBuilds, i0 = cache().imageBuilds;
+        draw();
+        EXPECT_EQ(cache().contentChecks - c0, uint64_t(r.content)) << r.change;
+        EXPECT_EQ(cache().shadingBuilds - s0, uint64_t(r.shading)) << r.change;
+        EXPECT_EQ(cache().imageBuilds - i0, uint64_t(r.image)) << r.change;
+        EXPECT_EQ(painter.last, coldImage()) << r.change;
+        // The frame after it reuses everything.
+        const uint64_t i1 = cache().imageBuilds, c1 = cache().contentChecks;
+        draw();
+        EXPECT_EQ(cache().imageBuilds, i1) << r.change;
+        EXPECT_EQ(cache().contentChecks, c1) << r.change;
+    }
+}
+
+TEST_F(ElevationMapCacheTest, HillshadeFollowsTheExaggeration) {
+    draw();
+    const std::vector<uint32_t> flatter = painter.last;
+    ed.cam3dExaggeration = 4;
+    draw();
+    EXPECT_NE(painter.last, flatter);
+    ed.cam3dExaggeration = 1;
+    draw();
+    EXPECT_EQ(painter.last, flatter);
+}
+
+TEST_F(ElevationMapCacheTest, BuffersShrinkWithTheViewAndGoWithTheSurface) {
+    ed.windowWidth = 3000 + 60;
+    ed.windowHeight = 2000 + 200;
+    draw();
+    const size_t large = cache().heldBytes();
+    EXPECT_GE(cache().maps[0].pixels.capacity(), size_t(3000 * 2000));
+    ed.windowWidth = 400 + 60;
+    ed.windowHeight = 300 + 200;
+    draw();
+    EXPECT_LE(cache().maps[0].pixels.capacity(), size_t(400 * 300 * 5 / 4 + 4097));
+    EXPECT_LT(cache().heldBytes(), large / 10);
+
+    // A scene pass that no longer draws the surface drops its map.
+    NullPainter p;
+    ed.drawScene(p);
+    ASSERT_EQ(cache().maps.size(), 1u);
+    surface().showElevationColours = false;
+    ed.drawScene(p);
+    EXPECT_TRUE(cache().maps.empty());
+    EXPECT_EQ(cache().heldBytes(), 0u);
+}
+
+TEST(SizeBuffer, KeepsValuesAndGivesBackMemory) {
+    std::vector<uint32_t> v(100000, 5);
+    sizeBuffer(v, 90000);
+    EXPECT_EQ(v.size(), 90000u);
+    EXPECT_EQ(v[89999], 5u); // within a quarter: kept as it is
+    sizeBuffer(v, 1000);
+    EXPECT_EQ(v.size(), 1000u);
+    EXPECT_LE(v.capacity(), 1000u + 1000u / 4 + 4097u);
+}
+
+TEST(PlanRasterPoint, MatchesTheEditorsTransform) {
+    Editor ed;
+    test::plainLayout(ed);
+    ed.viewCenter = {512.25, -73.5};
+    ed.viewScale = 3.7;
+    for (double rotation : {0.0, 0.4, -2.9, 3.14159265358979323846}) {
+        ed.planRotation = rotation;
+        const Box area = ed.drawingArea();
+        PlanRasterTransform t;
+        t.centre = ed.viewCenter;
+        t.scale = ed.viewScale;
+        t.rotation = rotation;
+        t.anchor = {(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2};
+        t.origin = {area.xmin, area.ymin};
+        t.deviceScale = 2;
+        for (Vec2 w : {Vec2{0, 0}, Vec2{512.25, -73.5}, Vec2{700.125, 33}, Vec2{-1e5, 4e4}}) {
+            const Vec2 s = ed.worldToScreen(w);
+            const Vec2 r = planRasterPoint(t, w);
+            EXPECT_EQ(r.x, (s.x - area.xmin) * 2) << rotation;
+            EXPECT_EQ(r.y, (s.y - area.ymin) * 2) << rotation;
+        }
+    }
+}
+
+TEST(SurfaceContentHash, SeesEveryByte) {
+    Surface s = rippledGrid(300); // more than one hashing block
+    const uint64_t h = surfaceContentHash(s);
+    EXPECT_EQ(surfaceContentHash(s), h);
+    Surface t = s;
+    t.vertices[45000].z = std::nextafter(t.vertices[45000].z, 1e9);
+    EXPECT_NE(surfaceContentHash(t), h);
+    t = s;
+    t.triangles.back() ^= 1;
+    EXPECT_NE(surfaceContentHash(t), h);
+    t = s;
+    t.triangles.pop_back();
+    EXPECT_NE(surfaceContentHash(t), h);
+    processState().maxWorkThreads = 1;
+    EXPECT_EQ(surfaceContentHash(s), h);
+    resetProcessState();
+}
+
+// Random overlapping triangles (later ones must win wherever they overlap) and a fine grid,
+// painted on one thread and on several: the pixels are the same bit for bit.
+TEST(ElevationRasterThreads, TiledResultEqualsOneThread) {
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> x(-20, 620), y(-20, 420), small(-6, 6);
+    std::uniform_real_distribution<float> unit(0, 1), shade(0.3f, 1.3f);
+    std::vector<Vec2> pos;
+    std::vector<float> par, sh;
+    std::vector<int32_t> tri;
+    for (int i = 0; i < 60000; ++i) {
+        const Vec2 c{x(rng), y(rng)};
+        for (int k = 0; k < 3; ++k) {
+            // Mostly small triangles, every fiftieth a large one over many tiles.
+            const double reach = i % 50 == 0 ? 10 : 1;
+            pos.push_back({c.x + reach * small(rng), c.y + reach * small(rng)});
+            par.push_back(unit(rng));
+            sh.push_back(shade(rng));
+            tri.push_back(int32_t(pos.size()) - 1);
+        }
+    }
+    ElevationRaster r;
+    r.width = 600;
+    r.height = 400;
+    r.scheme = 2;
+    r.alpha = 230;
+    r.positions = &pos;
+    r.parameters = &par;
+    r.shades = &sh;
+    r.triangles = &tri;
+    processState().maxWorkThreads = 1;
+    std::vector<uint32_t> one;
+    rasterizeElevation(r, one);
+    for (unsigned threads : {2u, 3u, 8u}) {
+        processState().maxWorkThreads = threads;
+        std::vector<uint32_t> many(7, 99u); // stale content is cleared
+        ElevationRasterWork work;
+        rasterizeElevation(r, many, work);
+        EXPECT_EQ(many, one) << threads;
+        rasterizeElevation(r, many, work); // the kept work space gives the same again
+        EXPECT_EQ(many, one) << threads;
+    }
+    resetProcessState();
+}
+
+TEST(ElevationRasterThreads, VertexShadingDoesNotDependOnTheThreads) {
+    Surface s = rippledGrid(420); // 176,400 vertices: split over several threads
+    SurfaceStyle st;
+    st.reliefShading = 1.5;
+    std::vector<float> p1, s1, p8, s8;
+    processState().maxWorkThreads = 1;
+    vertexShading(s, st, -2, 250, 6, p1, s1);
+    processState().maxWorkThreads = 8;
+    vertexShading(s, st, -2, 250, 6, p8, s8);
+    EXPECT_EQ(p1, p8);
+    EXPECT_EQ(s1, s8);
+    st.colorScheme = kSlopeRamp;
+    vertexShading(s, st, -2, 250, 6, p8, s8);
+    processState().maxWorkThreads = 1;
+    vertexShading(s, st, -2, 250, 6, p1, s1);
+    EXPECT_EQ(p1, p8);
+    EXPECT_EQ(s1, s8);
+    resetProcessState();
+}
+
+} // namespace
