@@ -16,15 +16,6 @@
 namespace kz::test {
 namespace {
 
-// A recording painter with fixed text widths; it keeps no panel image, so every panel draws.
-class FreshPainter : public RecPainter {
-public:
-    FreshPainter() : RecPainter(metric_) {}
-
-private:
-    static inline FixedMetric metric_;
-};
-
 std::unique_ptr<Dialog> sampleForm(std::vector<std::string>& log) {
     auto d = std::make_unique<Dialog>();
     d->title = "Teste";

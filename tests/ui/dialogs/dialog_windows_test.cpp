@@ -15,14 +15,6 @@
 namespace kz::test {
 namespace {
 
-class FreshPainter : public RecPainter {
-public:
-    FreshPainter() : RecPainter(metric_) {}
-
-private:
-    static inline FixedMetric metric_;
-};
-
 class WindowHost : public Host {
 public:
     bool tools = true;

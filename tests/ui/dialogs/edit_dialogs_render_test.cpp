@@ -15,14 +15,6 @@
 namespace kz::test {
 namespace {
 
-class FreshPainter : public RecPainter {
-public:
-    FreshPainter() : RecPainter(metric_) {}
-
-private:
-    static inline FixedMetric metric_;
-};
-
 // Whether a text was drawn, as written or with the accents the interface restores.
 bool drewText(const RecPainter& p, const std::string& text) {
     for (const RecPainter::Op& op : p.ops())

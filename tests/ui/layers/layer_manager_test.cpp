@@ -15,14 +15,6 @@
 namespace kz::test {
 namespace {
 
-class FreshPainter : public RecPainter {
-public:
-    FreshPainter() : RecPainter(metric_) {}
-
-private:
-    static inline FixedMetric metric_;
-};
-
 std::unique_ptr<Editor> withLayers() {
     auto ed = panelEditor();
     ed->doc.ensureLayer("A", 1);

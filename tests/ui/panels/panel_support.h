@@ -13,6 +13,15 @@ namespace kz::test {
 // Text widths of half the size per byte, whatever the weight.
 using FixedMetric = NullPainter;
 
+// A recording painter with fixed text widths; it keeps no panel image, so every panel draws.
+class FreshPainter : public RecPainter {
+public:
+    FreshPainter() : RecPainter(metric_) {}
+
+private:
+    static inline FixedMetric metric_;
+};
+
 // A command that only waits, with a prompt.
 class WaitingCommand : public Command {
 public:

@@ -17,14 +17,6 @@
 namespace kz::test {
 namespace {
 
-class FreshPainter : public RecPainter {
-public:
-    FreshPainter() : RecPainter(metric_) {}
-
-private:
-    static inline FixedMetric metric_;
-};
-
 const std::string kSep(1, '\x1F');
 
 std::vector<std::string> labels(const Dialog& d) {
