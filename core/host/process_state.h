@@ -146,6 +146,8 @@ struct ProcessState {
     std::shared_ptr<void> ribbonDefinition, ribbonContextGroups, ribbonContextKinds;
     // Which recent files were missing when the start screen last looked (kz::recentFilesMissing).
     std::shared_ptr<void> startScreenRecent;
+    // The 3D scene's raster and per-vertex lists (kz::Editor::build3dScene), reused frame to frame.
+    std::shared_ptr<void> sceneBuffers;
 
     bool operator==(const ProcessState&) const = default;
 };

@@ -41,6 +41,16 @@ ScreenDepth orbitProjectPoint(const OrbitCamera& k, Vec3 p) {
                   k.centre);
 }
 
+OrbitProjector::OrbitProjector(const OrbitCamera& k)
+    : k_(k), s_(std::sin(k.yaw)), c_(std::cos(k.yaw)), sp_(std::sin(k.pitch)), cp_(std::cos(k.pitch)) {}
+
+ScreenDepth OrbitProjector::operator()(Vec3 p) const {
+    const double dx = p.x - k_.target.x, dy = p.y - k_.target.y, dz = (p.z - k_.target.z) * k_.exaggeration;
+    const double r = s_ * dx + c_ * dy;
+    return {{k_.centre.x + k_.scale * (c_ * dx - s_ * dy), k_.centre.y - k_.scale * (sp_ * r + cp_ * dz)},
+            sp_ * dz - cp_ * r};
+}
+
 void Box3::add(Vec3 p) {
     lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
     hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
