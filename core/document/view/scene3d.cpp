@@ -3,6 +3,7 @@
 // linework, COGO points and alignments.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -30,12 +31,65 @@ constexpr double kTwoPi = 6.283185307179586;
 // Rasters of this many pixels or more are not made; the surfaces are filled as polygons.
 constexpr double kRasterLimit = 40000000.0;
 
+// Per-vertex ramp parameters and light factors of one surface, with the key of what they were
+// worked out from: they are reused while the mesh, its style's shading and the height scale stay.
+struct Shading {
+    uint64_t key = 0;
+    std::vector<float> parameters, shades;
+};
+
 // Kept from frame to frame; every list shrinks again when its content has become much smaller.
 struct SceneBuffers {
     DepthRaster raster;
-    std::vector<float> parameters, shades;
+    std::vector<Shading> shading;                    // per surface
     std::vector<std::vector<RasterVertex>> vertices; // per surface
 };
+
+void mix(uint64_t& h, uint64_t w) {
+    h ^= w;
+    h *= 0x100000001b3ull;
+}
+
+template <class T> uint64_t hashWords(const T* data, size_t count) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    const size_t size = count * sizeof(T);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes + i, 8);
+        mix(h, w);
+    }
+    for (; i < size; ++i) mix(h, bytes[i]);
+    return h;
+}
+
+uint64_t doubleBits(double v) {
+    uint64_t w = 0;
+    std::memcpy(&w, &v, sizeof w);
+    return w;
+}
+
+// Content key of a surface's shading: its vertices and triangles (hashed in fixed chunks side by
+// side), the style's ramp and relief and the height scale.
+uint64_t shadingKey(const Surface& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor) {
+    constexpr size_t kChunk = 65536;
+    const size_t nv = s.vertices.size(), nt = s.triangles.size();
+    const size_t cv = (nv + kChunk - 1) / kChunk, ct = (nt + kChunk - 1) / kChunk;
+    std::vector<uint64_t> parts(cv + ct);
+    splitRanges(parts.size(), 4, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            parts[k] = k < cv
+                ? hashWords(s.vertices.data() + k * kChunk, std::min(kChunk, nv - k * kChunk))
+                : hashWords(s.triangles.data() + (k - cv) * kChunk, std::min(kChunk, nt - (k - cv) * kChunk));
+    });
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint64_t w : {uint64_t(nv), uint64_t(nt), uint64_t(int64_t(style.colorScheme)),
+                       doubleBits(style.reliefShading), doubleBits(zmin), doubleBits(zrange), doubleBits(zfactor)})
+        mix(h, w);
+    for (uint64_t w : parts) mix(h, w);
+    return h;
+}
 
 template <class V> void fitTo(V& v, size_t n) {
     if (v.capacity() > 2 * n + 65536) V().swap(v);
@@ -155,20 +209,20 @@ private:
         for (const Surface& s : doc_.surfaces) shown += surfaceShown(s);
         if (buffers_.vertices.size() > 2 * shown + 4) std::vector<std::vector<RasterVertex>>().swap(buffers_.vertices);
         buffers_.vertices.resize(doc_.surfaces.size());
-        size_t largest = 0;
+        buffers_.shading.resize(doc_.surfaces.size());
         for (size_t i = 0; i < doc_.surfaces.size(); ++i) {
             const Surface& s = doc_.surfaces[i];
             std::vector<RasterVertex>& at = buffers_.vertices[i];
+            Shading& shading = buffers_.shading[i];
             if (!surfaceShown(s)) {
                 fitTo(at, 0);
+                shading = Shading();
                 continue;
             }
             projectVertices(s, at);
-            largest = std::max(largest, s.vertices.size());
-            if (s.showTriangles || s.showElevationColours) fillSurface(s, at);
+            if (s.showTriangles || s.showElevationColours) fillSurface(s, at, shading);
+            else shading = Shading();
         }
-        fitTo(buffers_.parameters, std::min(largest, buffers_.parameters.size()));
-        fitTo(buffers_.shades, std::min(largest, buffers_.shades.size()));
     }
 
     void projectVertices(const Surface& s, std::vector<RasterVertex>& at) const {
@@ -182,7 +236,7 @@ private:
         });
     }
 
-    void fillSurface(const Surface& s, const std::vector<RasterVertex>& at) {
+    void fillSurface(const Surface& s, const std::vector<RasterVertex>& at, Shading& shading) {
         double zmin = 1e300, zmax = -1e300;
         for (const Vec3& v : s.vertices) {
             zmin = std::min(zmin, v.z);
@@ -192,7 +246,15 @@ private:
         const SurfaceStyle& style = doc_.surfaceStyleOf(s);
         // Per-vertex shading only serves the smooth fill, which the triangle lines rule out.
         const bool smooth = s.showElevationColours && !s.showTriangles;
-        if (smooth) vertexShading(s, style, zmin, zrange, f_, buffers_.parameters, buffers_.shades);
+        if (smooth) {
+            const uint64_t key = shadingKey(s, style, zmin, zrange, f_);
+            if (key != shading.key || shading.parameters.size() != s.vertices.size()) {
+                vertexShading(s, style, zmin, zrange, f_, shading.parameters, shading.shades);
+                shading.key = key;
+            }
+        } else {
+            shading = Shading();
+        }
         if (!rasterOn_) {
             polygons(s, at, style, zmin, zrange);
             return;
@@ -201,8 +263,8 @@ private:
         m.world = &s.vertices;
         m.at = &at;
         m.triangles = &s.triangles;
-        m.parameters = smooth ? &buffers_.parameters : nullptr;
-        m.shades = smooth ? &buffers_.shades : nullptr;
+        m.parameters = smooth ? &shading.parameters : nullptr;
+        m.shades = smooth ? &shading.shades : nullptr;
         m.style = &style;
         m.triangleLines = s.showTriangles;
         m.elevationMap = s.showElevationColours;

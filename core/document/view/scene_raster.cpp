@@ -42,11 +42,24 @@ struct Corner {
     double depth = 0, parameter = 0, light = 1;
 };
 
-// How one triangle is coloured.
+// How one triangle is coloured. The elevation-map colour is worked out on the first pixel the
+// triangle wins: most triangles of a dense mesh win none.
 struct Look {
     uint32_t face = kPlainFace, edge = kPlainEdge;
     bool wire = false, smooth = false;
     int32_t scheme = 0, bands = 0;
+    const RasterMesh* shaded = nullptr; // colour still to be worked out from these corners
+    int32_t corners[3] = {0, 0, 0};
+
+    void settle() {
+        if (!shaded) return;
+        const std::vector<Vec3>& w = *shaded->world;
+        face =
+            argbOfRgba(shadeTriangleColor(*shaded->style, w[size_t(corners[0])], w[size_t(corners[1])],
+                                          w[size_t(corners[2])], shaded->zmin, shaded->zrange, shaded->zfactor, 255));
+        edge = darker(face);
+        shaded = nullptr;
+    }
 };
 
 struct Box2i {
@@ -60,7 +73,8 @@ template <class T> struct Triangle {
 };
 
 template <class T> T position(double v) {
-    if constexpr (std::is_integral_v<T>) return T(std::llround(v * kUnit));
+    // Half away from zero, as llround, by a plain conversion (the value is well within range).
+    if constexpr (std::is_integral_v<T>) return T(v * kUnit + (v < 0 ? -0.5 : 0.5));
     else return v * kUnit;
 }
 
@@ -81,7 +95,20 @@ template <class T> bool orient(Triangle<T>& t) {
     return true;
 }
 
+// Floor and ceiling of a value held to 1/16 pixel, in whole pixels.
+int64_t floorPixel(int64_t v) { return v >> 4; }
+int64_t ceilPixel(int64_t v) { return -((-v) >> 4); }
+static_assert(kUnit == 16, "floorPixel and ceilPixel shift by four bits");
+
 template <class T> Box2i boxOf(const Triangle<T>& t, int32_t width, int32_t height) {
+    if constexpr (std::is_integral_v<T>) {
+        Box2i b;
+        b.c0 = int32_t(std::max<int64_t>(0, floorPixel(std::min({t.x[0], t.x[1], t.x[2]}))));
+        b.c1 = int32_t(std::min<int64_t>(width - 1, ceilPixel(std::max({t.x[0], t.x[1], t.x[2]}))));
+        b.r0 = int32_t(std::max<int64_t>(0, floorPixel(std::min({t.y[0], t.y[1], t.y[2]}))));
+        b.r1 = int32_t(std::min<int64_t>(height - 1, ceilPixel(std::max({t.y[0], t.y[1], t.y[2]}))));
+        return b;
+    }
     const double xmin = double(std::min({t.x[0], t.x[1], t.x[2]})) / kUnit;
     const double xmax = double(std::max({t.x[0], t.x[1], t.x[2]})) / kUnit;
     const double ymin = double(std::min({t.y[0], t.y[1], t.y[2]})) / kUnit;
@@ -96,7 +123,7 @@ template <class T> Box2i boxOf(const Triangle<T>& t, int32_t width, int32_t heig
 
 // Fills the triangle's pixels within rows from..to (inclusive) of its box.
 template <class T>
-void fill(DepthRaster& r, const Triangle<T>& t, const Box2i& b, int32_t from, int32_t to, const Look& look) {
+void fill(DepthRaster& r, const Triangle<T>& t, const Box2i& b, int32_t from, int32_t to, Look& look) {
     // Edge k runs from corner k + 1 to corner k + 2; its weight is that of corner k.
     T ax[3], ay[3], dx[3], dy[3], bias[3];
     double nearEdge[3];
@@ -110,7 +137,8 @@ void fill(DepthRaster& r, const Triangle<T>& t, const Box2i& b, int32_t from, in
         // A centre on the edge is inside when a step right (or, on a level edge, down) enters.
         const bool owned = dy[k] < 0 || (dy[k] == 0 && dx[k] > 0);
         bias[k] = owned ? T(0) : tie;
-        nearEdge[k] = 0.8 * std::hypot(double(dx[k]), double(dy[k])) * kUnit;
+        nearEdge[k] =
+            look.wire ? 0.8 * std::sqrt(double(dx[k]) * double(dx[k]) + double(dy[k]) * double(dy[k])) * kUnit : 0.0;
     }
     const double inverse = 1.0 / double(t.area);
     const size_t width = size_t(r.width);
@@ -126,6 +154,7 @@ void fill(DepthRaster& r, const Triangle<T>& t, const Box2i& b, int32_t from, in
                 const float depth = float((t.k[0].depth * w0 + t.k[1].depth * w1 + t.k[2].depth * w2) * inverse);
                 if (depth >= depths[col]) {
                     depths[col] = depth;
+                    look.settle();
                     uint32_t c = look.face;
                     if (look.wire && (w0 < nearEdge[0] || w1 < nearEdge[1] || w2 < nearEdge[2])) c = look.edge;
                     else if (look.smooth) {
@@ -157,21 +186,39 @@ public:
 
     // Paints every triangle's part within rows from..to.
     void rows(int32_t from, int32_t to) const {
-        const std::vector<int32_t>& tris = *m_.triangles;
+        for (size_t t = 0; t + 2 < m_.triangles->size(); t += 3) triangle(t / 3, from, to);
+    }
+
+    // Paints triangle t's part within rows from..to; bad and unpaintable triangles are skipped.
+    void triangle(size_t t, int32_t from, int32_t to) const {
+        const int32_t* i = m_.triangles->data() + 3 * t;
         const std::vector<RasterVertex>& at = *m_.at;
         const size_t n = at.size();
-        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-            const int32_t i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
-            if (i0 < 0 || i1 < 0 || i2 < 0 || size_t(i0) >= n || size_t(i1) >= n || size_t(i2) >= n) continue;
-            const RasterVertex* v[3] = {&at[size_t(i0)], &at[size_t(i1)], &at[size_t(i2)]};
-            // Cheap rejection of triangles wholly outside the band.
-            const double ylo = std::min({v[0]->y, v[1]->y, v[2]->y}), yhi = std::max({v[0]->y, v[1]->y, v[2]->y});
-            if (!(yhi >= from - 1) || !(ylo <= to + 1)) continue;
-            if (!finite(*v[0]) || !finite(*v[1]) || !finite(*v[2])) continue;
-            const int32_t index[3] = {i0, i1, i2};
-            if (exact(*v[0]) && exact(*v[1]) && exact(*v[2])) one<int64_t>(v, index, from, to);
-            else one<double>(v, index, from, to);
-        }
+        if (i[0] < 0 || i[1] < 0 || i[2] < 0 || size_t(i[0]) >= n || size_t(i[1]) >= n || size_t(i[2]) >= n) return;
+        const RasterVertex* v[3] = {&at[size_t(i[0])], &at[size_t(i[1])], &at[size_t(i[2])]};
+        if (!finite(*v[0]) || !finite(*v[1]) || !finite(*v[2])) return;
+        if (exact(*v[0]) && exact(*v[1]) && exact(*v[2])) one<int64_t>(v, i, from, to);
+        else one<double>(v, i, from, to);
+    }
+
+    // Rows rowFrom..rowTo (inclusive) that triangle t's corners span, clamped to the raster;
+    // false when it has a bad index or misses the raster.
+    bool rowSpan(size_t t, int32_t& rowFrom, int32_t& rowTo) const {
+        const int32_t* i = m_.triangles->data() + 3 * t;
+        const std::vector<RasterVertex>& at = *m_.at;
+        const size_t n = at.size();
+        if (i[0] < 0 || i[1] < 0 || i[2] < 0 || size_t(i[0]) >= n || size_t(i[1]) >= n || size_t(i[2]) >= n)
+            return false;
+        const double lo = std::min({at[size_t(i[0])].y, at[size_t(i[1])].y, at[size_t(i[2])].y});
+        const double hi = std::max({at[size_t(i[0])].y, at[size_t(i[1])].y, at[size_t(i[2])].y});
+        if (!(lo <= r_.height) || !(hi >= -1)) return false; // also false for NaN
+        // Floor and ceiling by conversion, on values first held within -1 .. height.
+        rowFrom = std::max(0, int32_t(std::max(lo, -1.0)));
+        const double top = std::min(hi, double(r_.height));
+        rowTo = int32_t(top);
+        if (rowTo < top) ++rowTo;
+        rowTo = std::min(rowTo, r_.height - 1);
+        return rowFrom <= rowTo;
     }
 
 private:
@@ -192,10 +239,8 @@ private:
         if (b.c0 > b.c1 || b.r0 > b.r1 || b.r1 < from || b.r0 > to) return;
         Look look;
         if (worldColours_) {
-            const std::vector<Vec3>& w = *m_.world;
-            look.face = argbOfRgba(shadeTriangleColor(*m_.style, w[size_t(index[0])], w[size_t(index[1])],
-                                                      w[size_t(index[2])], m_.zmin, m_.zrange, m_.zfactor, 255));
-            look.edge = darker(look.face);
+            look.shaded = &m_;
+            std::copy(index, index + 3, look.corners);
         }
         // Decided on the whole box, so that a band split changes nothing.
         look.smooth = smoothPossible_ && double(b.c1 - b.c0) * double(b.r1 - b.r0) > 5;
@@ -207,7 +252,7 @@ private:
             look.wire = true;
             for (int k = 0; k < 3; ++k) {
                 const double ex = double(t.x[(k + 1) % 3] - t.x[k]), ey = double(t.y[(k + 1) % 3] - t.y[k]);
-                look.wire = look.wire && std::hypot(ex, ey) > 3.0 * kUnit;
+                look.wire = look.wire && ex * ex + ey * ey > 9.0 * kUnit * kUnit;
             }
         }
         fill(r_, t, b, from, to, look);
@@ -238,13 +283,39 @@ bool rasterizeMesh(DepthRaster& raster, const RasterMesh& mesh) {
         raster.depths.size() != raster.colors.size())
         return true;
     const MeshPainter painter(raster, mesh);
-    const size_t rows = size_t(raster.height);
-    if (mesh.triangles->size() / 3 < kBandedTriangles) {
+    const size_t count = mesh.triangles->size() / 3;
+    const size_t parts = count < kBandedTriangles ? 1 : rangeCount(size_t(raster.height), 32);
+    if (parts <= 1) {
         painter.rows(0, raster.height - 1);
         return true;
     }
-    splitRanges(rows, 32, [&](size_t from, size_t to) {
-        if (from < to) painter.rows(int32_t(from), int32_t(to) - 1);
+    // Band b holds rows start[b] .. start[b + 1] - 1. Each run of triangles is sorted into the
+    // bands its rows reach (bins[run x parts + band], in triangle order); then each band paints
+    // its triangles run by run, so every pixel sees the triangles in their order.
+    std::vector<int32_t> start(parts + 1);
+    for (size_t b = 0; b <= parts; ++b) start[b] = int32_t(size_t(raster.height) * b / parts);
+    std::vector<std::vector<int32_t>>& bins = raster.bins;
+    bins.resize(parts * parts);
+    // A bin far larger than this mesh needs was left by a larger one: give it back.
+    const size_t expected = count / parts;
+    for (std::vector<int32_t>& bin : bins) {
+        if (bin.capacity() > 4 * expected + 65536) std::vector<int32_t>().swap(bin);
+        bin.clear();
+    }
+    splitRanges(parts, 1, [&](size_t firstRun, size_t lastRun) {
+        for (size_t run = firstRun; run < lastRun; ++run)
+            for (size_t t = count * run / parts; t < count * (run + 1) / parts; ++t) {
+                int32_t from = 0, to = 0;
+                if (!painter.rowSpan(t, from, to)) continue;
+                size_t b = 0;
+                while (start[b + 1] <= from) ++b;
+                for (; b < parts && start[b] <= to; ++b) bins[run * parts + b].push_back(int32_t(t));
+            }
+    });
+    splitRanges(parts, 1, [&](size_t firstBand, size_t lastBand) {
+        for (size_t b = firstBand; b < lastBand; ++b)
+            for (size_t run = 0; run < parts; ++run)
+                for (int32_t t : bins[run * parts + b]) painter.triangle(size_t(t), start[b], start[b + 1] - 1);
     });
     return true;
 }

@@ -15,6 +15,7 @@ struct DepthRaster {
     int32_t width = 0, height = 0;
     std::vector<uint32_t> colors;
     std::vector<float> depths;
+    std::vector<std::vector<int32_t>> bins; // triangle lists of the row bands, reused
 
     // Sizes the raster to width x height and empties it. Memory kept from a much larger raster
     // is given back, so a view that shrank does not hold its peak for the rest of the run.

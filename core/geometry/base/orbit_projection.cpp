@@ -51,9 +51,15 @@ ScreenDepth OrbitProjector::operator()(Vec3 p) const {
             sp_ * dz - cp_ * r};
 }
 
+// Plain comparisons rather than fmin and fmax, which are library calls: a NaN coordinate
+// fails the test and leaves the box as it was, as fmin would (lo and hi are never NaN).
 void Box3::add(Vec3 p) {
-    lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
-    hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+    if (p.x < lo.x) lo.x = p.x;
+    if (p.y < lo.y) lo.y = p.y;
+    if (p.z < lo.z) lo.z = p.z;
+    if (p.x > hi.x) hi.x = p.x;
+    if (p.y > hi.y) hi.y = p.y;
+    if (p.z > hi.z) hi.z = p.z;
 }
 
 bool viewPreset(const char* upperName, double& yaw, double& pitch) {
