@@ -144,6 +144,8 @@ struct ProcessState {
     std::shared_ptr<void> insertMemo, blockBoxes, propertyRows;
     // The fixed ribbon (kz::buildRibbon).
     std::shared_ptr<void> ribbonDefinition, ribbonContextGroups, ribbonContextKinds;
+    // The 3D scene's raster and per-vertex lists (kz::Editor::build3dScene), reused frame to frame.
+    std::shared_ptr<void> sceneBuffers;
 
     bool operator==(const ProcessState&) const = default;
 };

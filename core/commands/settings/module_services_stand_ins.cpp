@@ -1,4 +1,4 @@
-// The dialogs, the 3D viewer, the norm checks and the orthophoto loader in their least form: each
+// The dialogs, the norm checks and the orthophoto loader in their least form: each
 // goes when its part brings the real one. The norm profile file is real: it is the profile's own
 // key=value text.
 #include <filesystem>
@@ -28,7 +28,6 @@ void openOrthoManager(Editor& /*editor*/) {}
 void insertOrthophoto(Editor& editor, const std::string& path) {
     editor.print("Erro: " + path + ": leitura de ortofotos indisponivel nesta versao.");
 }
-void openViewer3d(Editor& /*editor*/, const std::vector<int32_t>& /*ids*/) {}
 void openNormsDialog(Editor& /*editor*/) {}
 void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
 void verifyProjectCommand(Editor& editor) { editor.print("Verificacao de projeto indisponivel nesta versao."); }

@@ -25,6 +25,7 @@ struct Input;
 class Host;
 class LispEngine;
 class Painter;
+class RecPainter;
 struct Grip;
 struct CornerOptions;
 struct CornerPick;
@@ -109,8 +110,22 @@ public:
     void openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing);
     // Fits the viewer to its objects; the main 3D view stays as it was.
     void fitViewer3d();
-    // Extents of the isolated objects; false, with box untouched, when none of them has extents.
-    bool isolatedExtents3d(Box3& box) const;
+    // Extents of the given objects (the viewer passes isolatedIds); false, with box untouched,
+    // when none of them has extents.
+    bool isolatedExtents3d(const std::set<int32_t>& ids, Box3& box) const;
+    int32_t viewer3dDragMode = 0; // 0 none, 1 moving the panel, 2 resizing, 3 orbiting, 4 panning
+    Vec2 viewer3dLastMouse;       // of the previous event of a drag
+    // The viewer's scene as last built, replayed while the stamp of its inputs holds.
+    std::shared_ptr<RecPainter> viewer3dScene;
+    uint64_t viewer3dSceneStamp = 0;
+    bool viewer3dMouseInWindow = false; // the viewer's own window has the pointer
+    // The panel and its scene, the north arrow and the hint; registers the panel's regions.
+    void draw3dViewer(Painter& painter);
+    // The terrain, grid, linework, points and alignments in 3D into the rectangle, with the
+    // current 3D view; only the given objects when an isolation set is passed.
+    void build3dScene(Painter& painter, double x, double y, double w, double h, const std::set<int32_t>* isolation);
+    // The 3D scene over the whole drawing area.
+    void draw3dMainView(Painter& painter);
     std::vector<Box> dialogRects; // screen boxes of the floating dialog parts, last frame
 
     // ---- 3D view ----
@@ -632,6 +647,8 @@ public:
     // Regions registered by the panels during the current frame, in registration order; the
     // chrome list keeps those of the cached chrome.
     std::vector<HitRegion> hitRegions, chromeHitRegions;
+    // The 3D viewer panel's regions while it has its own window.
+    std::vector<HitRegion> viewer3dWindowHits;
     Box hitClip;             // clips new regions; the inverted (invalid) box clips nothing
     int32_t hoveredHit = -1; // index in hitRegions of the region under the pointer
     int32_t columnDrag = -1; // table column whose edge is dragged

@@ -1,5 +1,5 @@
 // Services from elsewhere in the program that the mouse handlers call, in their least form:
-// the 3D viewer panel and the sheet display with its views. Each stand-in goes when the real one is written.
+// the sheet display with its views. Each stand-in goes when the real one is written.
 #include <algorithm>
 #include <cmath>
 
@@ -39,12 +39,6 @@ Vec2 paperDeltaToModel(const Editor& ed, int32_t view, Vec2 d, double scale) {
     double c = std::cos(r), s = std::sin(r);
     return {m.x * c - m.y * s, m.x * s + m.y * c};
 }
-
-bool Editor::viewer3dMouse(ViewerMouseEvent /*event*/, MouseButton /*button*/, double /*x*/, double /*y*/,
-                           bool /*shift*/, double /*delta*/) {
-    return false; // no 3D viewer panel yet
-}
-
 
 Vec2 Editor::screenToPaper(Vec2 s) const {
     double z = std::max(paperZoom, 1e-9);

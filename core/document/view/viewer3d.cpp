@@ -44,7 +44,7 @@ void Editor::openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing) {
 
 void Editor::fitViewer3d() {
     Box3 b = extents3d();
-    if (!viewer3dWholeDrawing) isolatedExtents3d(b);
+    if (!viewer3dWholeDrawing) isolatedExtents3d(isolatedIds, b);
     viewer3dTarget = (b.lo + b.hi) * 0.5;
     OrbitCamera k;
     k.yaw = viewer3dYaw;
@@ -62,12 +62,12 @@ void Editor::fitViewer3d() {
     viewer3dScale = s > 0 && s <= 1e7 ? s : 1;
 }
 
-bool Editor::isolatedExtents3d(Box3& out) const {
+bool Editor::isolatedExtents3d(const std::set<int32_t>& ids, Box3& out) const {
     Box3 box;
     double groundLo = 1e300, groundHi = -1e300;
     bool solid = false; // a surface or a 3D entity hides the flat ones
     for (const Surface& s : doc.surfaces) {
-        const bool isolated = s.id != 0 && isolatedIds.count(s.id);
+        const bool isolated = s.id != 0 && ids.count(s.id);
         solid = solid || isolated;
         for (const Vec3& v : s.vertices) {
             groundLo = std::min(groundLo, v.z);
@@ -77,11 +77,11 @@ bool Editor::isolatedExtents3d(Box3& out) const {
     }
     if (groundLo > groundHi) groundLo = groundHi = 0;
     for (const CogoPoint& p : doc.points)
-        if (p.id != 0 && isolatedIds.count(p.id)) box.add({p.easting, p.northing, p.elevation});
+        if (p.id != 0 && ids.count(p.id)) box.add({p.easting, p.northing, p.elevation});
     for (const Entity& e : doc.entities)
-        if (e.id != 0 && isolatedIds.count(e.id) && !isFlat(e)) solid = true;
+        if (e.id != 0 && ids.count(e.id) && !isFlat(e)) solid = true;
     for (const Entity& e : doc.entities) {
-        if (e.id == 0 || !isolatedIds.count(e.id)) continue;
+        if (e.id == 0 || !ids.count(e.id)) continue;
         if (solid && isFlat(e)) continue;
         const Box plan = entityExtents(e);
         if (!plan.valid()) continue;

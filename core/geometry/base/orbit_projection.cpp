@@ -41,9 +41,25 @@ ScreenDepth orbitProjectPoint(const OrbitCamera& k, Vec3 p) {
                   k.centre);
 }
 
+OrbitProjector::OrbitProjector(const OrbitCamera& k)
+    : k_(k), s_(std::sin(k.yaw)), c_(std::cos(k.yaw)), sp_(std::sin(k.pitch)), cp_(std::cos(k.pitch)) {}
+
+ScreenDepth OrbitProjector::operator()(Vec3 p) const {
+    const double dx = p.x - k_.target.x, dy = p.y - k_.target.y, dz = (p.z - k_.target.z) * k_.exaggeration;
+    const double r = s_ * dx + c_ * dy;
+    return {{k_.centre.x + k_.scale * (c_ * dx - s_ * dy), k_.centre.y - k_.scale * (sp_ * r + cp_ * dz)},
+            sp_ * dz - cp_ * r};
+}
+
+// Plain comparisons rather than fmin and fmax, which are library calls: a NaN coordinate
+// fails the test and leaves the box as it was, as fmin would (lo and hi are never NaN).
 void Box3::add(Vec3 p) {
-    lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
-    hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+    if (p.x < lo.x) lo.x = p.x;
+    if (p.y < lo.y) lo.y = p.y;
+    if (p.z < lo.z) lo.z = p.z;
+    if (p.x > hi.x) hi.x = p.x;
+    if (p.y > hi.y) hi.y = p.y;
+    if (p.z > hi.z) hi.z = p.z;
 }
 
 bool viewPreset(const char* upperName, double& yaw, double& pitch) {

@@ -24,6 +24,18 @@ ScreenDepth orbitProject(double yaw, double pitch, Vec3 direction, double scale,
 // A world point through the camera.
 ScreenDepth orbitProjectPoint(const OrbitCamera& camera, Vec3 point);
 
+// The same projection with the camera's sines and cosines worked out once, for many points;
+// results are identical to orbitProjectPoint's.
+class OrbitProjector {
+public:
+    explicit OrbitProjector(const OrbitCamera& camera);
+    ScreenDepth operator()(Vec3 point) const;
+
+private:
+    OrbitCamera k_;
+    double s_, c_, sp_, cp_;
+};
+
 // An axis-aligned 3D box; empty while lo > hi.
 struct Box3 {
     Vec3 lo{1e300, 1e300, 1e300};

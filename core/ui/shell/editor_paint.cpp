@@ -129,12 +129,16 @@ void Editor::paint(Painter& p) {
         if (!p.beginViewCache(viewHash())) {
             const double started = steadyMs();
             p.clear(background);
-            p.pushClip(area.xmin, area.ymin, w, h);
-            drawGrid(p);
-            drawScene(p);
-            drawEntities(*this, p);
-            drawSelectedObjects(p);
-            p.popClip();
+            if (view3dActive) {
+                draw3dMainView(p);
+            } else {
+                p.pushClip(area.xmin, area.ymin, w, h);
+                drawGrid(p);
+                drawScene(p);
+                drawEntities(*this, p);
+                drawSelectedObjects(p);
+                p.popClip();
+            }
             p.endViewCache();
             lastFrameMs = steadyMs() - started;
         }
@@ -162,6 +166,7 @@ void Editor::paint(Painter& p) {
     }
 
     if (activeSheet < 0 && w > 0 && h > 0) drawOverlays(*this, p, overlay, area);
+    if (!viewer3dInOwnWindow()) draw3dViewer(chrome);
     if (startScreenVisible()) drawStartScreen(*this, chrome);
     drawAutocomplete(chrome);
     drawCommandPalette(chrome);

@@ -155,6 +155,7 @@ bool Editor::uiAction(const std::string& action) {
     if (startsWith(a, "v3:")) {
         if (a == "v3:close") {
             viewer3dOpen = false;
+            viewer3dDragMode = 0;
         } else if (a == "v3:ext") {
             fitViewer3d();
         } else if (a == "v3:zplus") {

@@ -40,21 +40,21 @@ TEST_F(Viewer3d, FlatLinesSitAtTheGroundOrAreWidened) {
     const int32_t a = addLine({0, 0}, {10, 4});
     ed.isolatedIds = {a};
     Box3 b;
-    ASSERT_TRUE(ed.isolatedExtents3d(b));
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
     EXPECT_EQ(b.lo, (Vec3{0, 0, -0.5}));
     EXPECT_EQ(b.hi, (Vec3{10, 4, 0.5}));
     Surface s;
     s.vertices = {{100, 100, 20}, {110, 100, 30}, {100, 110, 25}};
     s.triangles = {0, 1, 2};
     ed.doc.surfaces.push_back(s);
-    ASSERT_TRUE(ed.isolatedExtents3d(b));
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
     EXPECT_EQ(b.lo.z, 20);
     EXPECT_EQ(b.hi.z, 30);
     EXPECT_EQ(b.hi.x, 10) << "the surface itself is not isolated";
 
     Box3 keep;
     ed.isolatedIds = {999};
-    EXPECT_FALSE(ed.isolatedExtents3d(keep));
+    EXPECT_FALSE(ed.isolatedExtents3d(ed.isolatedIds, keep));
     EXPECT_TRUE(keep.empty());
 }
 
