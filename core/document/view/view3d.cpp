@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_flat.h"
+#include "core/document/model/extents.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 
@@ -80,11 +81,19 @@ Box3 Editor::extents3d() const {
     for (const Entity& e : doc.entities) {
         if (!doc.isVisible(e) || placedInPlan(e.layer)) continue;
         if (found3d && !processState().show2dIn3d && isFlat(e)) continue;
+        double lo = 1e300, hi = -1e300;
         for (Vec3 v : e.vertices) {
             // Flat vertices sit on the lowest ground, not at sea level.
             if (found3d && std::fabs(v.z) < 1e-12) v.z = b.lo.z;
-            b.add(v);
+            lo = std::min(lo, v.z);
+            hi = std::max(hi, v.z);
         }
+        // The plan box of what is drawn, not only the vertices: a circle's one vertex is its
+        // centre, and a fit to it would cut the circle off.
+        const Box plan = entityExtents(e);
+        if (!plan.valid() || lo > hi) continue;
+        b.add({plan.xmin, plan.ymin, lo});
+        b.add({plan.xmax, plan.ymax, hi});
     }
     if (b.empty()) b = {{0, 0, 0}, {100, 100, 0}};
     return b;

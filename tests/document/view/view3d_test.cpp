@@ -67,6 +67,27 @@ TEST_F(View3d, ExtentsTable) {
     processState().show2dIn3d = false;
 }
 
+TEST_F(View3d, CirclesCountByWhatIsDrawnNotTheirCentre) {
+    // A circle's only vertex is its centre: the fit must still hold the whole circle.
+    Entity c = makeEntity(EntCircle, "0");
+    c.vertices = {{100, 100, 0}};
+    c.radius = 50;
+    ed.doc.entities.push_back(c);
+    addLine({0, 0, 0}, {80, 40, 0});
+    Box3 b = ed.extents3d();
+    EXPECT_NEAR(b.lo.x, 0, 1e-9);
+    EXPECT_NEAR(b.lo.y, 0, 1e-9);
+    EXPECT_NEAR(b.hi.x, 150, 1e-9);
+    EXPECT_NEAR(b.hi.y, 150, 1e-9);
+
+    ed.setView("SO");
+    const Box area = ed.drawingArea();
+    for (Vec3 p : {Vec3{100, 150, 0}, Vec3{150, 100, 0}, Vec3{50, 100, 0}, Vec3{100, 50, 0}}) {
+        const Vec2 s = ed.project3d(p, nullptr);
+        EXPECT_TRUE(s.x > area.xmin && s.x < area.xmax && s.y > area.ymin && s.y < area.ymax) << p.x << " " << p.y;
+    }
+}
+
 TEST_F(View3d, FlatnessTable) {
     struct Row {
         int32_t type;
