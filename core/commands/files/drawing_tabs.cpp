@@ -48,6 +48,7 @@ void Editor::storeTabState(DocTab& into) {
 void Editor::loadTabState(DocTab& from) {
     // What belongs to the drawing that was on screen goes with it.
     viewer3dOpen = false;
+    viewer3dDragMode = 0; // a drag in the closed viewer would go on steering it
     activeView = -2;
     selectedView = -1;
     sheetSelected = false;

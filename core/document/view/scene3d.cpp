@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document/editor/editor.h"
@@ -16,6 +17,7 @@
 #include "core/document/model/entity_segments.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/elevation_ramp.h"
+#include "core/document/view/raster_occlusion.h"
 #include "core/document/view/scene_raster.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/base/split_ranges.h"
@@ -149,6 +151,66 @@ private:
         const ScreenDepth d = project_(p);
         if (depth) *depth = d.depth;
         return d.at;
+    }
+
+    // A world point on the raster: position in raster pixels and depth.
+    RasterVertex onRaster(Vec3 p) const {
+        const ScreenDepth d = project_(p);
+        return {(d.at.x - x_) * s_, (d.at.y - y_) * s_, d.depth};
+    }
+
+    // The terrain hides linework only where it was painted into the raster.
+    bool occluding() const { return rasterOn_ && rasterised_; }
+
+    // Depth slack for linework lying on the terrain: two screen pixels' worth.
+    double slack() const { return 2 / std::max(ed_.cam3dScale, 1e-9); }
+
+    bool hidden(Vec3 p) const { return occluding() && rasterHides(buffers_.raster, onRaster(p), slack()); }
+
+    // One line given on the raster, with the stretches behind the terrain left out.
+    void segment(const RasterVertex& a, const RasterVertex& b) {
+        if (!occluding()) {
+            runs_.assign(1, {0.0, 1.0});
+        } else {
+            visibleRuns(buffers_.raster, a, b, slack(), runs_);
+        }
+        for (const auto& [t0, t1] : runs_) {
+            const Vec2 p = back(a), q = back(b);
+            p_.line(p.x + (q.x - p.x) * t0, p.y + (q.y - p.y) * t0, p.x + (q.x - p.x) * t1, p.y + (q.y - p.y) * t1);
+        }
+    }
+
+    // A polyline given on the raster, with the stretches behind the terrain left out.
+    void stroke(const std::vector<RasterVertex>& pts, bool closed) {
+        if (pts.size() < 2) return;
+        if (!occluding()) {
+            std::vector<Vec2> out;
+            out.reserve(pts.size());
+            for (const RasterVertex& v : pts) out.push_back(back(v));
+            p_.polyline(out, closed && out.size() >= 3);
+            return;
+        }
+        std::vector<Vec2> piece;
+        auto flush = [&] {
+            if (piece.size() >= 2) p_.polyline(piece, false);
+            piece.clear();
+        };
+        auto at = [](const RasterVertex& a, const RasterVertex& b, double t) {
+            return RasterVertex{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.depth + (b.depth - a.depth) * t};
+        };
+        const size_t n = pts.size(), segments = closed && n >= 3 ? n : n - 1;
+        for (size_t k = 0; k < segments; ++k) {
+            const RasterVertex &a = pts[k], &b = pts[(k + 1) % n];
+            visibleRuns(buffers_.raster, a, b, slack(), runs_);
+            for (const auto& [t0, t1] : runs_) {
+                if (t0 > 0) flush();
+                if (piece.empty()) piece.push_back(back(at(a, b, t0)));
+                piece.push_back(back(at(a, b, t1)));
+                if (t1 < 1) flush();
+            }
+            if (runs_.empty()) flush();
+        }
+        flush();
     }
 
     // A point at z = 0 takes the first surface's height there, or the scene's lowest height
@@ -319,8 +381,7 @@ private:
                 p_.setPen(0xc8f0ebebu, 1.4, false);
                 for (const auto& [a, b] : s.borderEdges) {
                     if (a < 0 || b < 0 || size_t(a) >= at.size() || size_t(b) >= at.size()) continue;
-                    const Vec2 pa = back(at[size_t(a)]), pb = back(at[size_t(b)]);
-                    p_.line(pa.x, pa.y, pb.x, pb.y);
+                    segment(at[size_t(a)], at[size_t(b)]);
                 }
             }
             if (s.showContours) contours(s, dragging);
@@ -333,19 +394,19 @@ private:
         const uint32_t major = style.majorColor > 0 ? aciColor(style.majorColor) : map ? 0xeb142846u : 0xff3f85cdu;
         const uint32_t minor = style.minorColor > 0 ? aciColor(style.minorColor) : map ? 0x96223446u : 0xff465f78u;
         const bool skipMinor = s.contours.size() > 3999 && dragging;
-        std::vector<Vec2> kept;
+        std::vector<RasterVertex> kept;
         for (const Contour& c : s.contours) {
             if (!c.major && skipMinor) continue;
             kept.clear();
             for (size_t k = 0; k < c.points.size(); ++k) {
-                const Vec2 q = screen({c.points[k].x, c.points[k].y, c.level});
+                const RasterVertex q = onRaster({c.points[k].x, c.points[k].y, c.level});
                 if (kept.empty() || k + 1 == c.points.size() ||
-                    std::fabs(q.x - kept.back().x) + std::fabs(q.y - kept.back().y) > 0.7)
+                    std::fabs(q.x - kept.back().x) + std::fabs(q.y - kept.back().y) > 0.7 * s_)
                     kept.push_back(q);
             }
             if (kept.size() < 2) continue;
             p_.setPen(c.major ? major : minor, c.major ? 1.4 : 0.9, false);
-            p_.polyline(kept, false);
+            stroke(kept, false);
         }
     }
 
@@ -369,10 +430,10 @@ private:
     }
 
     void polyline3d(const std::vector<Vec3>& pts, bool closed) {
-        std::vector<Vec2> out;
+        std::vector<RasterVertex> out;
         out.reserve(pts.size());
-        for (const Vec3& v : pts) out.push_back(screen(drape(v)));
-        if (out.size() >= 2) p_.polyline(out, closed && out.size() >= 3);
+        for (const Vec3& v : pts) out.push_back(onRaster(drape(v)));
+        stroke(out, closed);
     }
 
     void curve(const Entity& e) {
@@ -385,21 +446,20 @@ private:
             if (sweep < 0) sweep += kTwoPi;
             if (sweep < 1e-12) sweep = kTwoPi;
         }
-        std::vector<Vec2> out;
+        std::vector<RasterVertex> out;
         for (int n = 0; n <= 48; ++n) {
             const double a = a0 + n * sweep / 48;
             Vec3 q{c.x + e.radius * std::cos(a), c.y + e.radius * std::sin(a), c.z};
-            out.push_back(screen(drape(q)));
+            out.push_back(onRaster(drape(q)));
         }
-        p_.polyline(out, e.closed);
+        stroke(out, e.closed);
     }
 
     void insert(const Entity& e) {
         const double z = e.vertices.empty() ? 0 : e.vertices[0].z;
         for (const Entity& part : explodeInsert(e))
             for (const Segment& sg : entitySegments(part)) {
-                const Vec2 a = screen(drape({sg.a.x, sg.a.y, z})), b = screen(drape({sg.b.x, sg.b.y, z}));
-                p_.line(a.x, a.y, b.x, b.y);
+                segment(onRaster(drape({sg.a.x, sg.a.y, z})), onRaster(drape({sg.b.x, sg.b.y, z})));
             }
     }
 
@@ -459,6 +519,7 @@ private:
         const bool styled = doc_.points.size() <= 400;
         for (const CogoPoint& pt : doc_.points) {
             if (!passes(pt.id)) continue;
+            if (hidden({pt.easting, pt.northing, pt.elevation})) continue;
             const Vec2 q = screen({pt.easting, pt.northing, pt.elevation});
             if (styled) {
                 const PointStyle& st = doc_.pointStyleOf(pt);
@@ -477,20 +538,20 @@ private:
             const double from = al.startStation, to = al.endStation(), length = to - from;
             const double step = std::max(length / 300, 0.5);
             if (!std::isfinite(length) || length / step > 1e6) continue;
-            std::vector<Vec2> line;
+            std::vector<RasterVertex> line;
             for (double st = from; st <= to + 1e-9; st += step) {
                 Vec2 q;
                 if (!al.pointAtStation(st, 0, q)) continue;
                 double z = 0;
                 if (!al.gradeElevationAt(st, z) && !(!doc_.surfaces.empty() && doc_.surfaces.front().elevationAt(q, z)))
                     z = box_.lo.z;
-                line.push_back(screen({q.x, q.y, z + lift}));
+                line.push_back(onRaster({q.x, q.y, z + lift}));
             }
             if (line.size() < 2) continue;
             p_.setPen(0xff1e3c14u, 4.5, false);
-            p_.polyline(line, false);
+            stroke(line, false);
             p_.setPen(0xff96ff5au, 2.2, false);
-            p_.polyline(line, false);
+            stroke(line, false);
         }
     }
 
@@ -504,6 +565,7 @@ private:
     Box3 box_;
     double span_ = 0, s_ = 1, f_ = 1;
     bool rasterOn_ = false, rasterised_ = false;
+    std::vector<std::pair<double, double>> runs_; // visible stretches of one segment, reused
 };
 
 } // namespace

@@ -2,14 +2,61 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_flat.h"
 #include "core/document/model/extents.h"
+#include "core/geometry/alignment/alignment.h"
 #include "core/geometry/tin/surface.h"
 
 namespace kz {
+
+namespace {
+
+constexpr std::string_view kPlatform3dGroup = "Plato e taludes";
+
+// The key naming a platform's axis, "[NIV-EIXO-n]", in either form of its group names;
+// empty for any other group.
+std::string platformKey(const std::string& groupName) {
+    const std::string byAxis = "Plato pelo eixo ";
+    if (size_t at = groupName.find("[NIV-EIXO-"); at != std::string::npos) return groupName.substr(at);
+    if (!groupName.starts_with(byAxis + "NIV-EIXO-")) return {};
+    std::string key(1, '[');
+    key.append(groupName, byAxis.size(), std::string::npos);
+    key += ']';
+    return key;
+}
+
+// A platform's plan drawing is shown as its 3D plateau and slopes when that group exists.
+void expandPlatforms(const Document& doc, std::set<int32_t>& ids) {
+    std::set<std::string> keys;
+    std::vector<int32_t> planIds;
+    for (int32_t id : ids) {
+        const Entity* e = doc.findEntity(id);
+        if (!e) continue;
+        const auto g = doc.groups.find(e->group);
+        const std::string name = e->group != 0 && g != doc.groups.end() ? g->second : std::string();
+        const std::string key = platformKey(name);
+        if (key.empty()) continue;
+        keys.insert(key);
+        if (!name.starts_with(kPlatform3dGroup)) planIds.push_back(id);
+    }
+    if (keys.empty()) return;
+    const std::string solidPrefix = std::string(kPlatform3dGroup) + " ";
+    std::set<int32_t> solidGroups;
+    for (const auto& [gid, name] : doc.groups)
+        if (gid != 0 && name.starts_with(solidPrefix) && keys.count(name.substr(solidPrefix.size())))
+            solidGroups.insert(gid);
+    if (solidGroups.empty()) return;
+    for (const Entity& e : doc.entities)
+        if (e.id != 0 && solidGroups.count(e.group)) ids.insert(e.id);
+    for (int32_t id : planIds) ids.erase(id);
+}
+
+} // namespace
 
 void Editor::openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing) {
     if (&ids != &isolatedIds) isolatedIds = ids;
@@ -22,6 +69,7 @@ void Editor::openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing) {
     if (!groups.empty())
         for (const Entity& e : doc.entities)
             if (groups.count(e.group) && e.id != 0) isolatedIds.insert(e.id);
+    expandPlatforms(doc, isolatedIds);
     if (!viewer3dOpen) {
         viewer3dOpen = true;
         if (!viewer3dPlaced) {
@@ -99,6 +147,21 @@ bool Editor::isolatedExtents3d(const std::set<int32_t>& ids, Box3& out) const {
         }
         box.add({plan.xmin, plan.ymin, lo});
         box.add({plan.xmax, plan.ymax, hi});
+    }
+    // Alignments have no heights of their own: they sit on the ground range.
+    for (const Alignment& a : doc.alignments) {
+        if (a.id == 0 || !ids.count(a.id)) continue;
+        const double start = a.startStation, end = a.endStation();
+        if (!std::isfinite(start) || !std::isfinite(end) || end < start) continue;
+        const double step = a.elements.empty() ? 1.0 : std::max(1.0, (end - start) / 50);
+        // Counted samples: a far-off start station cannot stall the walk.
+        const int samples = int(std::min(std::floor((end - start + 1e-9) / step), 1e6));
+        for (int i = 0; i <= samples; ++i) {
+            Vec2 p;
+            if (!a.pointAtStation(start + i * step, 0, p)) continue;
+            box.add({p.x, p.y, groundLo});
+            box.add({p.x, p.y, groundHi});
+        }
     }
     if (box.empty()) return false;
     if (box.hi.z - box.lo.z < 1e-9) {

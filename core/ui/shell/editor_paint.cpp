@@ -172,7 +172,9 @@ void Editor::paint(Painter& p) {
     drawCommandPalette(chrome);
     if (!dialogs.empty() && !dialogInWindow()) drawDialogs(chrome);
     if (dialogInWindow()) hitRegions.clear();
-    hoveredHit = hitAt(cursorScreen.x, cursorScreen.y);
+    // While the pointer is over the viewer's own window, nothing of the main window is hovered;
+    // a tooltip of a button under that window would peek out beside it.
+    hoveredHit = viewer3dInOwnWindow() && viewer3dMouseInWindow ? -1 : hitAt(cursorScreen.x, cursorScreen.y);
     drawTooltip(*this, chrome);
 }
 

@@ -83,6 +83,12 @@ TEST_F(DrawingTabs, SwitchingMovesEachDrawingAndItsUndoBetweenTabs) {
     EXPECT_TRUE(ed->tabs[0].document.entities.empty());
     EXPECT_EQ(ed->tabs[1].document.entities.size(), 3u);
     EXPECT_FALSE(ed->tabModified(1));
+    ed->viewer3dOpen = true;
+    ed->viewer3dDragMode = 3;
+    ed->switchTab(1);
+    EXPECT_FALSE(ed->viewer3dOpen) << "the viewer belongs to the drawing that was on screen";
+    EXPECT_EQ(ed->viewer3dDragMode, 0);
+    ed->switchTab(0);
     ed->switchTab(7); // out of range: nothing
     EXPECT_EQ(ed->currentTab, 0);
     EXPECT_TRUE(ed->uiAction("dtab:sel:1"));

@@ -5,39 +5,11 @@
 
 #include "core/document/view/elevation_ramp.h"
 #include "core/document/view/elevation_raster.h"
+#include "document/view/barycentric_fill.h"
 
 using namespace kz;
 
 namespace {
-
-// Brute force: barycentric coordinates by the area ratios of each pixel centre, the centre kept
-// when all three are positive, or zero on an edge that runs up the raster or along +x.
-struct Coverage {
-    bool inside = false;
-    double w[3] = {0, 0, 0};
-};
-
-double cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
-
-bool keepsEdge(Vec2 a, Vec2 b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
-
-Coverage bruteForce(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 c) {
-    Coverage out;
-    double area = cross(p0, p1, p2);
-    if (std::fabs(area) < 1e-12) return out;
-    if (area < 0) std::swap(p1, p2);
-    area = std::fabs(area);
-    const Vec2 from[3] = {p1, p2, p0}, to[3] = {p2, p0, p1};
-    for (int k = 0; k < 3; ++k) {
-        // Area of the sub-triangle from the edge to the centre, measured from the edge's lower end.
-        const bool swap = to[k].y < from[k].y || (to[k].y == from[k].y && to[k].x < from[k].x);
-        double e = swap ? -cross(to[k], from[k], c) : cross(from[k], to[k], c);
-        if (e < 0 || (e == 0 && !keepsEdge(from[k], to[k]))) return out;
-        out.w[k] = e / area;
-    }
-    out.inside = true;
-    return out;
-}
 
 uint32_t argbOf(uint32_t rgba, double shade, uint32_t alpha) {
     auto ch = [shade](uint32_t c) { return uint32_t(std::min(255, int(c * shade))); };
@@ -86,8 +58,9 @@ TEST(ElevationRaster, GridMeshPaintsEveryPixelExactlyOnce) {
         for (int col = 0; col < w; ++col) {
             int hits = 0, owner = -1;
             for (size_t t = 0; t < triangles.size(); t += 3) {
-                Coverage c = bruteForce(pos[size_t(triangles[t])], pos[size_t(triangles[t + 1])],
-                                        pos[size_t(triangles[t + 2])], {col + 0.5, row + 0.5});
+                const test::PixelCover c =
+                    test::barycentricCover(pos[size_t(triangles[t])], pos[size_t(triangles[t + 1])],
+                                           pos[size_t(triangles[t + 2])], {col + 0.5, row + 0.5});
                 if (c.inside) {
                     ++hits;
                     owner = int(t / 3);
@@ -121,20 +94,13 @@ TEST(ElevationRaster, InterpolatesLikeTheBarycentricFill) {
             uint32_t want = 0;
             for (size_t t = 0; t < triangles.size(); t += 3) {
                 const int32_t* i = &triangles[t];
-                Coverage c =
-                    bruteForce(pos[size_t(i[0])], pos[size_t(i[1])], pos[size_t(i[2])], {col + 0.5, row + 0.5});
+                const test::PixelCover c = test::barycentricCover(pos[size_t(i[0])], pos[size_t(i[1])],
+                                                                  pos[size_t(i[2])], {col + 0.5, row + 0.5});
                 if (!c.inside) continue;
-                // The brute force's weights follow the reordered vertices; weigh by position.
-                double wt[3];
-                const double area = std::fabs(cross(pos[size_t(i[0])], pos[size_t(i[1])], pos[size_t(i[2])]));
-                for (int k = 0; k < 3; ++k)
-                    wt[k] = std::fabs(cross(pos[size_t(i[(k + 1) % 3])], pos[size_t(i[(k + 2) % 3])],
-                                            {col + 0.5, row + 0.5})) /
-                        area;
                 double p = 0, s = 0;
                 for (int k = 0; k < 3; ++k) {
-                    p += wt[k] * par[size_t(i[k])];
-                    s += wt[k] * sh[size_t(i[k])];
+                    p += c.w[k] * par[size_t(i[k])];
+                    s += c.w[k] * sh[size_t(i[k])];
                 }
                 want = argbOf(rampColor(0, 0, p), s, 255);
             }

@@ -7,37 +7,23 @@
 #include "core/document/model/surface_style.h"
 #include "core/document/view/scene_raster.h"
 #include "core/geometry/base/split_ranges.h"
+#include "document/view/barycentric_fill.h"
 
 using namespace kz;
 
 namespace {
 
-// Brute force, pixel by pixel: the barycentric weights of the pixel centre in the triangle
-// turned counter-clockwise; the centre is inside when all three are positive, or zero on an edge
-// that a tiny step right (on a level edge, down) would enter. Positions are multiples of 1/16,
-// so every product here is exact.
+// The brute force's depth at a pixel centre. Positions here are multiples of 1/16, so every
+// product in the coverage test is exact.
 struct Fill {
     bool inside = false;
     double depth = 0;
 };
 
 Fill bruteForce(RasterVertex p0, RasterVertex p1, RasterVertex p2, double px, double py) {
-    double area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
-    if (area == 0) return {};
-    if (area < 0) {
-        std::swap(p1, p2);
-        area = -area;
-    }
-    const RasterVertex p[3] = {p0, p1, p2};
-    double w[3];
-    for (int k = 0; k < 3; ++k) {
-        const RasterVertex a = p[(k + 1) % 3], b = p[(k + 2) % 3];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        w[k] = (py - a.y) * dx - (px - a.x) * dy;
-        const bool owned = dy < 0 || (dy == 0 && dx > 0);
-        if (w[k] < 0 || (w[k] == 0 && !owned)) return {};
-    }
-    return {true, (p[0].depth * w[0] + p[1].depth * w[1] + p[2].depth * w[2]) / area};
+    const test::PixelCover c = test::barycentricCover({p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {px, py});
+    if (!c.inside) return {};
+    return {true, p0.depth * c.w[0] + p1.depth * c.w[1] + p2.depth * c.w[2]};
 }
 
 struct Mesh {

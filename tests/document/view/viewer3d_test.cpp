@@ -2,6 +2,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/geometry/alignment/alignment.h"
 #include "core/geometry/tin/surface.h"
 #include "document/draw_test_support.h"
 
@@ -34,6 +35,90 @@ TEST_F(Viewer3d, OneGroupMemberShowsTheGroupAndTheMessageCountsIt) {
     EXPECT_EQ(ed.viewer3dWidth, 500);
     EXPECT_EQ(ed.viewer3dHeight, 600 * 0.62);
     EXPECT_EQ(ed.viewer3dPos.x, 1030 - 500 - 16);
+}
+
+// A platform's plan drawing opens as its plateau and slopes when that 3D group exists.
+TEST_F(Viewer3d, PlatformPlanDrawingOpensAsItsPlateauAndSlopes) {
+    struct Case {
+        const char* planGroup;
+        const char* solidGroup; // "" for none
+        bool planShown;
+        size_t shown;
+    };
+    const Case cases[] = {
+        {"Plato pelo eixo NIV-EIXO-4", "Plato e taludes [NIV-EIXO-4]", false, 2},
+        {"Offsets [NIV-EIXO-4]", "Plato e taludes [NIV-EIXO-4]", false, 2},
+        {"Plato pelo eixo NIV-EIXO-4", "Plato e taludes [NIV-EIXO-3]", true, 2},
+        {"Plato pelo eixo NIV-EIXO-4", "", true, 2},
+        {"Outro grupo", "Plato e taludes [NIV-EIXO-4]", true, 2},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        test::plainLayout(e);
+        auto add = [&](int32_t group, double z) {
+            Entity l = test::line({0, 0}, {10, 10});
+            l.vertices[0].z = l.vertices[1].z = z;
+            l.group = group;
+            return e.doc.addEntity(l).id;
+        };
+        const int32_t plan = e.doc.addGroup(c.planGroup, true);
+        const int32_t a = add(plan, 0);
+        add(plan, 0);
+        if (*c.solidGroup) {
+            const int32_t solid = e.doc.addGroup(c.solidGroup, true);
+            add(solid, 5);
+            add(solid, 7);
+        }
+        e.openViewer3d({a}, false);
+        SCOPED_TRACE(std::string(c.planGroup) + " / " + c.solidGroup);
+        EXPECT_EQ(e.isolatedIds.count(a) == 1, c.planShown);
+        EXPECT_EQ(e.isolatedIds.size(), c.shown);
+        EXPECT_TRUE(e.history.back().ends_with(std::to_string(c.shown) + " objeto(s) isolado(s)."));
+    }
+}
+
+TEST_F(Viewer3d, OpeningThePlateauGroupKeepsIt) {
+    const int32_t solid = ed.doc.addGroup("Plato e taludes [NIV-EIXO-2]", true);
+    const int32_t a = addLine({0, 0}, {1, 1}, solid);
+    const int32_t b = addLine({1, 1}, {2, 0}, solid);
+    ed.openViewer3d({a}, false);
+    EXPECT_EQ(ed.isolatedIds, (std::set<int32_t>{a, b}));
+}
+
+TEST_F(Viewer3d, AlignmentsSitOnTheGroundRange) {
+    Alignment al;
+    al.pis = {{0, 0}, {100, 0}, {100, 60}};
+    al.radii = {0, 20, 0};
+    al.rebuildElements();
+    ed.doc.alignments.push_back(al);
+    Surface s;
+    s.vertices = {{500, 500, 12}, {510, 500, 18}, {500, 510, 15}};
+    s.triangles = {0, 1, 2};
+    ed.doc.surfaces.push_back(s);
+    ed.doc.assignIds();
+    ed.isolatedIds = {ed.doc.alignments[0].id};
+    Box3 b;
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
+    EXPECT_NEAR(b.lo.x, 0, 1e-9);
+    EXPECT_NEAR(b.lo.y, 0, 1e-9);
+    EXPECT_NEAR(b.hi.x, 100, 1e-6) << "the end of the last tangent";
+    EXPECT_NEAR(b.hi.y, 60, 1e-6);
+    EXPECT_EQ(b.lo.z, 12);
+    EXPECT_EQ(b.hi.z, 18);
+
+    // Without surfaces the alignment sits at 0, widened by half a metre.
+    ed.doc.surfaces.clear();
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
+    EXPECT_EQ(b.lo.z, -0.5);
+    EXPECT_EQ(b.hi.z, 0.5);
+
+    // One without elements has no point to enter.
+    Alignment empty;
+    ed.doc.alignments = {empty};
+    ed.doc.assignIds();
+    Box3 keep;
+    ed.isolatedIds = {ed.doc.alignments[0].id};
+    EXPECT_FALSE(ed.isolatedExtents3d(ed.isolatedIds, keep));
 }
 
 TEST_F(Viewer3d, FlatLinesSitAtTheGroundOrAreWidened) {

@@ -11,6 +11,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/geometry/tin/surface.h"
+#include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/theme/ui_theme.h"
@@ -298,6 +299,31 @@ TEST_F(Viewer, OwnWindowDrawsNothingHotWithoutTheMouseAndTakesItsClicks) {
     EXPECT_EQ(ed.hitRegions, mainHits);
     ed.viewer3dWindowMouse(ViewerMouseEvent::Leave, MouseButton::None, 0, 0, false, 0);
     EXPECT_FALSE(ed.viewer3dMouseInWindow);
+}
+
+// The main window shows no tooltip of its own controls under the viewer's window while the
+// pointer is in that window.
+TEST_F(Viewer, MainWindowHoversNothingWhileThePointerIsInTheViewersWindow) {
+    class ToolWindows : public Host {
+    public:
+        bool supportsToolWindows() override { return true; }
+    } host;
+    ed.host = &host;
+    ed.startScreenDismissed = true;
+    ed.paint(measure);
+    const HitRegion* under = nullptr;
+    for (const HitRegion& h : ed.hitRegions)
+        if (!h.tooltip.empty()) under = &h;
+    ASSERT_NE(under, nullptr);
+    const Vec2 at{under->x + under->w / 2, under->y + under->h / 2};
+    const Vec2 origin{std::round(ed.viewer3dPos.x), std::round(ed.viewer3dPos.y)};
+    ed.viewer3dWindowMouse(ViewerMouseEvent::Move, MouseButton::None, at.x - origin.x, at.y - origin.y, false, 0);
+    ed.paint(measure);
+    EXPECT_EQ(ed.hoveredHit, -1);
+    ed.viewer3dWindowMouse(ViewerMouseEvent::Leave, MouseButton::None, 0, 0, false, 0);
+    ed.paint(measure);
+    EXPECT_GE(ed.hoveredHit, 0) << "back in the main window at the same place";
+    ed.host = nullptr;
 }
 
 } // namespace
