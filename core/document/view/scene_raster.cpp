@@ -289,33 +289,45 @@ bool rasterizeMesh(DepthRaster& raster, const RasterMesh& mesh) {
         painter.rows(0, raster.height - 1);
         return true;
     }
-    // Band b holds rows start[b] .. start[b + 1] - 1. Each run of triangles is sorted into the
-    // bands its rows reach (bins[run x parts + band], in triangle order); then each band paints
-    // its triangles run by run, so every pixel sees the triangles in their order.
-    std::vector<int32_t> start(parts + 1);
-    for (size_t b = 0; b <= parts; ++b) start[b] = int32_t(size_t(raster.height) * b / parts);
+    // The picture is cut into a few row bands per thread; band b holds rows start[b] ..
+    // start[b + 1] - 1. Each run of triangles (one per thread) is sorted into the bands its rows
+    // reach (bins[run x bands + band], in triangle order); then each band paints its triangles
+    // run by run, so every pixel sees the triangles in their order. The bands are shared out by
+    // how many triangles they hold: a surface seen at an angle crowds the middle rows, and
+    // bands of equal height would leave most threads idle while one paints the crowd.
+    const size_t runs = parts;
+    const size_t bands = std::min(size_t(raster.height), parts * 4);
+    std::vector<int32_t> start(bands + 1);
+    for (size_t b = 0; b <= bands; ++b) start[b] = int32_t(size_t(raster.height) * b / bands);
     std::vector<std::vector<int32_t>>& bins = raster.bins;
-    bins.resize(parts * parts);
+    bins.resize(runs * bands);
     // A bin far larger than this mesh needs was left by a larger one: give it back.
-    const size_t expected = count / parts;
+    const size_t expected = count / bands;
     for (std::vector<int32_t>& bin : bins) {
         if (bin.capacity() > 4 * expected + 65536) std::vector<int32_t>().swap(bin);
         bin.clear();
     }
-    splitRanges(parts, 1, [&](size_t firstRun, size_t lastRun) {
+    splitRanges(runs, 1, [&](size_t firstRun, size_t lastRun) {
         for (size_t run = firstRun; run < lastRun; ++run)
-            for (size_t t = count * run / parts; t < count * (run + 1) / parts; ++t) {
+            for (size_t t = count * run / runs; t < count * (run + 1) / runs; ++t) {
                 int32_t from = 0, to = 0;
                 if (!painter.rowSpan(t, from, to)) continue;
-                size_t b = 0;
+                size_t b = size_t(from) * bands / size_t(raster.height);
+                while (b > 0 && start[b] > from) --b;
                 while (start[b + 1] <= from) ++b;
-                for (; b < parts && start[b] <= to; ++b) bins[run * parts + b].push_back(int32_t(t));
+                for (; b < bands && start[b] <= to; ++b) bins[run * bands + b].push_back(int32_t(t));
             }
     });
-    splitRanges(parts, 1, [&](size_t firstBand, size_t lastBand) {
+    std::vector<size_t> weight(bands + 1, 0);
+    for (size_t b = 0; b < bands; ++b) {
+        size_t n = 1;
+        for (size_t run = 0; run < runs; ++run) n += bins[run * bands + b].size();
+        weight[b + 1] = weight[b] + n;
+    }
+    splitWeighted(weight, 1, [&](size_t firstBand, size_t lastBand) {
         for (size_t b = firstBand; b < lastBand; ++b)
-            for (size_t run = 0; run < parts; ++run)
-                for (int32_t t : bins[run * parts + b]) painter.triangle(size_t(t), start[b], start[b + 1] - 1);
+            for (size_t run = 0; run < runs; ++run)
+                for (int32_t t : bins[run * bands + b]) painter.triangle(size_t(t), start[b], start[b + 1] - 1);
     });
     return true;
 }
