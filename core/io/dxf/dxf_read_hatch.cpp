@@ -38,6 +38,11 @@ struct Cursor {
         next(code, v);
         return v;
     }
+    // A flag or kind: a value no int holds (or NaN) reads as 0 instead of overflowing.
+    int32_t intOr0(int32_t code) {
+        const double v = nextOr0(code);
+        return v >= -2147483648.0 && v <= 2147483647.0 ? int32_t(v) : 0;
+    }
     bool at(int32_t code) const { return !exhausted && i < p.size() && p[i].code == code; }
     double take() { return dxfNumber(p[i++].value); }
     // A stated count, never more than the pairs left (each counted item needs one at least).
@@ -110,7 +115,7 @@ void appendArc(std::vector<Vec2>& loop, Vec2 centre, double a, double b, double 
 void readEdgePath(Cursor& c, std::vector<Vec2>& loop) {
     const size_t edges = c.count(c.nextOr0(93));
     for (size_t e = 0; e < edges && !c.exhausted; ++e) {
-        const int type = int(c.nextOr0(72));
+        const int type = c.intOr0(72);
         if (c.exhausted) break;
         if (type == 1) {
             const Vec2 s{c.nextOr0(10), c.nextOr0(20)};
@@ -215,7 +220,7 @@ Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::strin
     if (first91 < pairs.size()) {
         const size_t paths = c.count(c.take());
         for (size_t k = 0; k < paths && !c.exhausted; ++k) {
-            const int flags = int(c.nextOr0(92));
+            const int flags = c.intOr0(92);
             if (c.exhausted) break;
             std::vector<Vec2> loop;
             if (flags & 2) readPolylinePath(c, loop);

@@ -189,6 +189,10 @@ TEST(DxfHatch, HugeCountsNeverHang) {
                             {78, "2000000000"},
                             {79, "2000000000"}});
     EXPECT_TRUE(h.loops.empty());
+
+    // Flags and edge kinds no int holds read as 0: an edge path whose kind is unknown.
+    const Entity f = hatch({{2, "X"}, {91, "1"}, {92, "1e62"}, {93, "1"}, {72, "-1e300"}, {10, "1"}, {20, "1"}});
+    EXPECT_TRUE(f.loops.empty());
 }
 
 } // namespace
