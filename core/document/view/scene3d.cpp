@@ -3,7 +3,6 @@
 // linework, COGO points and alignments.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -16,10 +15,12 @@
 #include "core/document/model/entity_flat.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/view/draw_entity.h"
+#include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/elevation_ramp.h"
 #include "core/document/view/raster_occlusion.h"
 #include "core/document/view/scene_raster.h"
 #include "core/geometry/alignment/alignment.h"
+#include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
@@ -47,50 +48,17 @@ struct SceneBuffers {
     std::vector<std::vector<RasterVertex>> vertices; // per surface
 };
 
-void mix(uint64_t& h, uint64_t w) {
-    h ^= w;
-    h *= 0x100000001b3ull;
-}
-
-template <class T> uint64_t hashWords(const T* data, size_t count) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
-    const size_t size = count * sizeof(T);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, bytes + i, 8);
-        mix(h, w);
-    }
-    for (; i < size; ++i) mix(h, bytes[i]);
-    return h;
-}
-
-uint64_t doubleBits(double v) {
-    uint64_t w = 0;
-    std::memcpy(&w, &v, sizeof w);
-    return w;
-}
-
-// Content key of a surface's shading: its vertices and triangles (hashed in fixed chunks side by
-// side), the style's ramp and relief and the height scale.
+// Content key of a surface's shading: its vertices and triangles, the style's ramp and relief and
+// the height scale.
 uint64_t shadingKey(const Surface& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor) {
-    constexpr size_t kChunk = 65536;
-    const size_t nv = s.vertices.size(), nt = s.triangles.size();
-    const size_t cv = (nv + kChunk - 1) / kChunk, ct = (nt + kChunk - 1) / kChunk;
-    std::vector<uint64_t> parts(cv + ct);
-    splitRanges(parts.size(), 4, [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k)
-            parts[k] = k < cv
-                ? hashWords(s.vertices.data() + k * kChunk, std::min(kChunk, nv - k * kChunk))
-                : hashWords(s.triangles.data() + (k - cv) * kChunk, std::min(kChunk, nt - (k - cv) * kChunk));
-    });
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (uint64_t w : {uint64_t(nv), uint64_t(nt), uint64_t(int64_t(style.colorScheme)),
-                       doubleBits(style.reliefShading), doubleBits(zmin), doubleBits(zrange), doubleBits(zfactor)})
-        mix(h, w);
-    for (uint64_t w : parts) mix(h, w);
-    return h;
+    Fnv64 h;
+    h.u64(surfaceContentHash(s));
+    h.i64(style.colorScheme);
+    h.f64(style.reliefShading);
+    h.f64(zmin);
+    h.f64(zrange);
+    h.f64(zfactor);
+    return h.value;
 }
 
 template <class V> void fitTo(V& v, size_t n) {

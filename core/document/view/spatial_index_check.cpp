@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -16,42 +15,12 @@ namespace kz {
 
 namespace {
 
-// FNV-1a with the program's start value and prime, one step per 8-byte value instead of one per
-// byte: each step is still a bijection of the running hash, so any single changed value changes
-// the result, and a drawing of a million entities is checked in a fraction of the time.
-struct Fingerprint {
-    uint64_t value = Fnv64{}.value;
-
-    void u64(uint64_t v) {
-        value ^= v;
-        value *= 1099511628211ull;
-    }
-    void i64(int64_t v) { u64(uint64_t(v)); }
-    void byte(uint8_t b) { u64(b); }
-    void str(std::string_view s) {
-        u64(s.size());
-        size_t i = 0;
-        for (; i + 8 <= s.size(); i += 8) {
-            uint64_t w = 0;
-            for (int k = 0; k < 8; ++k) w |= uint64_t(uint8_t(s[i + size_t(k)])) << (8 * k);
-            u64(w);
-        }
-        uint64_t w = 0;
-        for (int k = 0; i < s.size(); ++i, ++k) w |= uint64_t(uint8_t(s[i])) << (8 * k);
-        u64(w);
-    }
-};
-
-void mixDouble(Fingerprint& h, double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    h.u64(u);
-}
+using Fingerprint = FnvWords;
 
 void mixPoints(Fingerprint& h, const std::vector<Vec3>& vs) {
     for (const Vec3& v : vs) {
-        mixDouble(h, v.x);
-        mixDouble(h, v.y);
+        h.f64(v.x);
+        h.f64(v.y);
     }
 }
 
@@ -60,8 +29,8 @@ void mixLoops(Fingerprint& h, const std::vector<std::vector<Vec2>>& loops, bool 
     for (const std::vector<Vec2>& loop : loops) {
         if (counts) h.u64(loop.size());
         for (Vec2 q : loop) {
-            mixDouble(h, q.x);
-            mixDouble(h, q.y);
+            h.f64(q.x);
+            h.f64(q.y);
         }
     }
 }
@@ -75,8 +44,8 @@ uint64_t blockQuick(const std::vector<BlockDef>& blocks) {
     for (const BlockDef& b : blocks) {
         h.u64(b.entities.size());
         h.u64(uint64_t(reinterpret_cast<uintptr_t>(b.entities.data())));
-        mixDouble(h, b.base.x);
-        mixDouble(h, b.base.y);
+        h.f64(b.base.x);
+        h.f64(b.base.y);
     }
     return h.value;
 }
@@ -88,16 +57,16 @@ uint64_t blockDeep(const std::vector<BlockDef>& blocks) {
     if (blocks.empty()) return h.value;
     for (const BlockDef& b : blocks) {
         h.str(b.name);
-        mixDouble(h, b.base.x);
-        mixDouble(h, b.base.y);
+        h.f64(b.base.x);
+        h.f64(b.base.y);
         h.u64(b.entities.size());
         for (const Entity& e : b.entities) {
             h.i64(e.type);
-            mixDouble(h, e.radius);
-            mixDouble(h, e.height);
-            mixDouble(h, e.angle1);
-            mixDouble(h, e.angle2);
-            mixDouble(h, e.rotation);
+            h.f64(e.radius);
+            h.f64(e.height);
+            h.f64(e.angle1);
+            h.f64(e.angle2);
+            h.f64(e.rotation);
             h.u64(e.text.size());
             if (e.type == EntInsert) h.str(e.text);
             mixPoints(h, e.vertices);
@@ -110,8 +79,8 @@ uint64_t blockDeep(const std::vector<BlockDef>& blocks) {
 uint64_t pointFingerprint(const std::vector<CogoPoint>& points) {
     Fingerprint h;
     for (const CogoPoint& p : points) {
-        mixDouble(h, p.easting);
-        mixDouble(h, p.northing);
+        h.f64(p.easting);
+        h.f64(p.northing);
     }
     return h.value;
 }
@@ -124,13 +93,13 @@ uint64_t entityFingerprint(const Editor& ed, uint64_t deepHash) {
     Fingerprint h;
     for (const DimStyle& s : ed.doc.dimStyles) {
         h.str(s.name);
-        mixDouble(h, s.textHeight);
-        mixDouble(h, s.arrowSize);
-        mixDouble(h, s.extensionOffset);
-        mixDouble(h, s.extensionBeyond);
-        mixDouble(h, s.textGap);
-        mixDouble(h, s.fixedExtensionLength);
-        mixDouble(h, s.dimLineExtension);
+        h.f64(s.textHeight);
+        h.f64(s.arrowSize);
+        h.f64(s.extensionOffset);
+        h.f64(s.extensionBeyond);
+        h.f64(s.textGap);
+        h.f64(s.fixedExtensionLength);
+        h.f64(s.dimLineExtension);
         h.i64(s.textPosition);
         h.byte(s.textFrame ? 1 : 0);
         h.byte(s.textHorizontal ? 1 : 0);
@@ -141,11 +110,11 @@ uint64_t entityFingerprint(const Editor& ed, uint64_t deepHash) {
         h.u64(e.vertices.size());
         mixPoints(h, e.vertices);
         if (e.type != EntLine && e.type != EntPolyline && e.type != EntPoint) {
-            mixDouble(h, e.radius);
-            mixDouble(h, e.angle1);
-            mixDouble(h, e.angle2);
-            mixDouble(h, e.height);
-            mixDouble(h, e.rotation);
+            h.f64(e.radius);
+            h.f64(e.angle1);
+            h.f64(e.angle2);
+            h.f64(e.height);
+            h.f64(e.rotation);
             h.u64((uint64_t(uint32_t(e.style)) << 32) | uint32_t(e.lineweight));
             h.u64(e.text.size());
             // An insert's extents follow its block: the name itself, not only its length.

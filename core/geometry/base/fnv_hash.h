@@ -40,4 +40,37 @@ struct Fnv64 {
     }
 };
 
+// FNV-1a with the same start value and prime, one step per 8-byte value instead of one per byte:
+// each step is still a bijection of the running hash, so any single changed value changes the
+// result, and a drawing of a million entities is stamped in a fraction of the time. For stamps
+// that are only compared with themselves; the values differ from Fnv64's.
+struct FnvWords {
+    uint64_t value = Fnv64{}.value;
+
+    void u64(uint64_t v) {
+        value ^= v;
+        value *= 1099511628211ull;
+    }
+    void i64(int64_t v) { u64(uint64_t(v)); }
+    void byte(uint8_t b) { u64(b); }
+    void f64(double d) {
+        uint64_t v;
+        std::memcpy(&v, &d, 8);
+        u64(v);
+    }
+    // The length, then the bytes eight at a time, little-endian.
+    void str(std::string_view s) {
+        u64(s.size());
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w = 0;
+            for (int k = 0; k < 8; ++k) w |= uint64_t(uint8_t(s[i + size_t(k)])) << (8 * k);
+            u64(w);
+        }
+        uint64_t w = 0;
+        for (int k = 0; i < s.size(); ++i, ++k) w |= uint64_t(uint8_t(s[i])) << (8 * k);
+        u64(w);
+    }
+};
+
 } // namespace kz
