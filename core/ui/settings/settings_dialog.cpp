@@ -18,6 +18,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/typed_values.h"
 #include "core/ui/settings/settings_options.h"
+#include "core/ui/theme/ui_theme.h"
 
 namespace kz {
 
@@ -409,10 +410,7 @@ void applySettingsDialog(Editor& ed, Dialog& d) {
     r.check(fDeclutter, "declutter");
     r.check(fDynDim, "dynDim");
     if (const std::string& look = r.value(fVisual); !look.empty())
-        storeSetting(ed, "visual",
-                     look.rfind("Escuro", 0) == 0                  ? "1"
-                         : look.find("preto") != std::string::npos ? "2"
-                                                                   : "0");
+        storeSetting(ed, "visual", std::to_string(visualFromChoice(look)));
     r.check(fFerramentas, "ferramentas");
     r.checkUnlessZero(fAcentos, "acentos");
     r.checkUnlessZero(fPlacaVideo, "placavideo");
