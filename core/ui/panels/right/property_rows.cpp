@@ -14,6 +14,7 @@
 #include "core/document/model/linetype.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/edit/region_area.h"
 #include "core/ui/shell/panel_text.h"
 
@@ -291,31 +292,77 @@ void geometryRows(const Document& doc, const Entity& e, Rows& r) {
     }
 }
 
+// What a run of the selected entities has in common and adds up to, against the first entity.
+struct Tally {
+    bool mixedLayer = false, mixedColor = false, mixedLinetype = false, mixedLineweight = false;
+    bool sameType = true, allPoints = true, anyLined = false, explodable = false;
+    int32_t perType[EntInsert + 2] = {};
+    double length = 0, area = 0;
+    int32_t joinable = 0;
+
+    void add(const Entity& first, const Entity& e) {
+        if (e.layer != first.layer) mixedLayer = true;
+        if (e.color != first.color) mixedColor = true;
+        if (e.linetype != first.linetype) mixedLinetype = true;
+        if (e.lineweight != first.lineweight) mixedLineweight = true;
+        if (e.type != first.type) sameType = false;
+        if (e.type != EntPoint) allPoints = false;
+        if (e.type != EntText && e.type != EntPoint) anyLined = true;
+        ++perType[e.type >= 0 && e.type <= EntInsert ? e.type : EntInsert + 1];
+        if (e.type != EntText && e.type != EntPoint && e.type != EntDimension) length += quickLength(e);
+        if (e.type == EntCircle) area += kPi * e.radius * e.radius;
+        if (e.type == EntPolyline && e.closed) area += closedPolylineArea(e);
+        if (e.type == EntLine || (e.type == EntPolyline && !e.closed)) ++joinable;
+        if (e.type == EntPolyline || e.type == EntHatch) explodable = true;
+    }
+    void add(const Tally& t) {
+        mixedLayer = mixedLayer || t.mixedLayer;
+        mixedColor = mixedColor || t.mixedColor;
+        mixedLinetype = mixedLinetype || t.mixedLinetype;
+        mixedLineweight = mixedLineweight || t.mixedLineweight;
+        sameType = sameType && t.sameType;
+        allPoints = allPoints && t.allPoints;
+        anyLined = anyLined || t.anyLined;
+        explodable = explodable || t.explodable;
+        for (size_t k = 0; k < std::size(perType); ++k) perType[k] += t.perType[k];
+        length += t.length;
+        area += t.area;
+        joinable += t.joinable;
+    }
+};
+
+// The tally of the whole selection. Blocks of a fixed size are tallied side by side and added
+// in their order, so the sums do not depend on how many threads took part.
+Tally tallyOf(const std::vector<const Entity*>& es) {
+    constexpr size_t kBlock = 4096;
+    const size_t blocks = (es.size() + kBlock - 1) / kBlock;
+    std::vector<Tally> part(blocks);
+    splitRanges(blocks, 2, [&](size_t firstBlock, size_t lastBlock) {
+        for (size_t b = firstBlock; b < lastBlock; ++b)
+            for (size_t k = b * kBlock; k < std::min(es.size(), (b + 1) * kBlock); ++k) {
+                // The vertices live apart from the entities: ask for those a few entities
+                // ahead, so that a large selection does not wait for each list in turn.
+                if (k + 8 < es.size()) __builtin_prefetch(es[k + 8]->vertices.data());
+                part[b].add(*es[0], *es[k]);
+            }
+    });
+    Tally all;
+    for (const Tally& t : part) all.add(t);
+    return all;
+}
+
 void entityBlock(const Editor& ed, const std::vector<const Entity*>& es, Rows& r) {
     const Document& doc = ed.doc;
     const Entity& first = *es[0];
-    std::string layer = first.layer, linetype = first.linetype;
-    int32_t color = first.color, lineweight = first.lineweight;
-    bool sameType = true, mixedLinetype = false, mixedLineweight = false, allPoints = true, anyLined = false;
-    int32_t perTypeCount[EntInsert + 2] = {};
-    double length = 0, area = 0;
-    int32_t joinable = 0;
-    bool explodable = false;
-    for (const Entity* e : es) {
-        if (e->layer != first.layer) layer = "*VARIOS*";
-        if (e->color != first.color) color = -1;
-        if (e->linetype != first.linetype) mixedLinetype = true;
-        if (e->lineweight != first.lineweight) mixedLineweight = true;
-        if (e->type != first.type) sameType = false;
-        if (e->type != EntPoint) allPoints = false;
-        if (e->type != EntText && e->type != EntPoint) anyLined = true;
-        ++perTypeCount[e->type >= 0 && e->type <= EntInsert ? e->type : EntInsert + 1];
-        if (e->type != EntText && e->type != EntPoint && e->type != EntDimension) length += quickLength(*e);
-        if (e->type == EntCircle) area += kPi * e->radius * e->radius;
-        if (e->type == EntPolyline && e->closed) area += closedPolylineArea(*e);
-        if (e->type == EntLine || (e->type == EntPolyline && !e->closed)) ++joinable;
-        if (e->type == EntPolyline || e->type == EntHatch) explodable = true;
-    }
+    const Tally sum = tallyOf(es);
+    const std::string layer = sum.mixedLayer ? std::string("*VARIOS*") : first.layer;
+    const std::string& linetype = first.linetype;
+    const int32_t color = sum.mixedColor ? -1 : first.color, lineweight = first.lineweight;
+    const bool sameType = sum.sameType, mixedLinetype = sum.mixedLinetype, mixedLineweight = sum.mixedLineweight;
+    const bool allPoints = sum.allPoints, anyLined = sum.anyLined, explodable = sum.explodable;
+    const int32_t* perTypeCount = sum.perType;
+    const double length = sum.length, area = sum.area;
+    const int32_t joinable = sum.joinable;
     const bool one = es.size() == 1;
     if (one) {
         r.section(entityTypeName(first.type));
@@ -386,22 +433,51 @@ std::vector<PropertyRow> gatherProperties(const Editor& ed) {
     std::vector<int32_t> objects;
     if (!ed.selection.empty()) {
         // Entities are normally stored in ascending id order: then the walk runs alongside the
-        // sorted selection; an id out of order is looked up and the list sorted afterwards.
-        auto at = ed.selection.begin();
-        int32_t highest = 0;
-        bool ordered = true;
-        for (const Entity& e : doc.entities.items()) {
-            if (e.id == 0) continue;
-            bool selected = false;
-            if (e.id > highest) {
-                highest = e.id;
-                while (at != ed.selection.end() && *at < e.id) ++at;
-                selected = at != ed.selection.end() && *at == e.id;
-            } else {
-                ordered = false;
-                selected = ed.selection.count(e.id) > 0;
+        // sorted selection; an id out of order is looked up and the list sorted afterwards. The
+        // walk is cut into ranges side by side, each starting its own walk of the selection: for
+        // a large selection the time goes into waiting for memory, and threads wait together.
+        const std::vector<Entity>& items = doc.entities.items();
+        struct Part {
+            std::vector<const Entity*> found;
+            int32_t firstId = 0, lastId = 0;
+            bool ordered = true;
+        };
+        const size_t parts = std::max<size_t>(1, rangeCount(items.size(), 16384));
+        std::vector<Part> part(parts);
+        splitRanges(parts, 1, [&](size_t firstPart, size_t lastPart) {
+            for (size_t k = firstPart; k < lastPart; ++k) {
+                Part& out = part[k];
+                const size_t from = items.size() * k / parts, to = items.size() * (k + 1) / parts;
+                auto at = ed.selection.end();
+                int32_t highest = 0;
+                for (size_t i = from; i < to; ++i) {
+                    const Entity& e = items[i];
+                    if (e.id == 0) continue;
+                    if (out.firstId == 0) {
+                        out.firstId = e.id;
+                        at = ed.selection.lower_bound(e.id);
+                    }
+                    out.lastId = std::max(out.lastId, e.id);
+                    bool selected = false;
+                    if (e.id > highest) {
+                        highest = e.id;
+                        while (at != ed.selection.end() && *at < e.id) ++at;
+                        selected = at != ed.selection.end() && *at == e.id;
+                    } else {
+                        out.ordered = false;
+                        selected = ed.selection.count(e.id) > 0;
+                    }
+                    if (selected) out.found.push_back(&e);
+                }
             }
-            if (selected) entities.push_back(&e);
+        });
+        bool ordered = true;
+        int32_t before = 0;
+        for (const Part& p : part) {
+            entities.insert(entities.end(), p.found.begin(), p.found.end());
+            if (p.firstId == 0) continue;
+            if (!p.ordered || p.firstId <= before) ordered = false;
+            before = p.lastId;
         }
         if (!ordered)
             std::sort(entities.begin(), entities.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });

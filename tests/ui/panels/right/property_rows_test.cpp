@@ -2,6 +2,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 #include "core/ui/panels/right/property_rows.h"
@@ -262,6 +263,31 @@ TEST_F(PropertyRowsTest, EntitiesStoredOutOfIdOrderAreStillListedById) {
     EXPECT_EQ(rowNamed(rows, "Camada")->value, "*VARIOS*");
     ed.selection = {4};
     EXPECT_EQ(gatherProperties(ed)[0].label, "Circulo");
+}
+
+TEST_F(PropertyRowsTest, ALargeSelectionGathersTheSameRowsOnAnyThreadCount) {
+    // Enough entities for several ranges and blocks, with one stored out of id order and one
+    // on another layer, and not everything selected.
+    Editor ed;
+    for (int32_t i = 0; i < 30000; ++i) {
+        Entity e = makeEntity(i % 3 == 0 ? EntCircle : EntLine, i == 17001 ? "OUTRA" : "0");
+        e.id = i == 101 ? 40000 : i + 1;
+        e.radius = 1.25;
+        e.vertices = {{i * 0.1, 0.3, 0}, {i * 0.1 + 0.7, 1.9, 0}};
+        ed.doc.entities.push_back(e);
+        if (i % 5 != 0) ed.selection.insert(e.id);
+    }
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = 1;
+    const std::vector<PropertyRow> one = gatherProperties(ed);
+    maxWorkThreads() = 7;
+    const std::vector<PropertyRow> many = gatherProperties(ed);
+    maxWorkThreads() = saved;
+    EXPECT_EQ(one, many);
+    ASSERT_NE(rowNamed(one, "Camada"), nullptr);
+    EXPECT_EQ(rowNamed(one, "Camada")->value, "*VARIOS*");
+    ASSERT_NE(rowNamed(one, "  Circulo"), nullptr);
+    EXPECT_EQ(rowNamed(one, "  Circulo")->value, std::to_string(8000));
 }
 
 } // namespace
