@@ -81,39 +81,86 @@ std::string decodeUnicodeEscapes(std::string s) {
     return out;
 }
 
+// Exact powers of ten a double holds.
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common shape of a DXF real, [-]digits[.digits] with no exponent and few enough digits that
+// the digits and the power of ten are both exact doubles: one division then rounds exactly as the
+// full conversion does. False for anything else, which takes the full conversion.
+bool plainDecimal(const char* p, const char* end, double& out) {
+    bool negative = false;
+    if (p != end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    while (p != end && unsigned(*p - '0') < 10) {
+        m = m * 10 + uint64_t(*p - '0');
+        ++p;
+        if (++digits > 19) return false;
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && unsigned(*p - '0') < 10) {
+            m = m * 10 + uint64_t(*p - '0');
+            ++p;
+            ++fraction;
+            if (++digits > 19) return false;
+        }
+    }
+    if (digits == 0 || fraction > 22 || m > (uint64_t(1) << 53)) return false;
+    if (p != end && (*p == 'e' || *p == 'E')) return false;
+    const double v = double(m) / kPow10[fraction];
+    out = negative ? -v : v;
+    return true;
+}
+
 } // namespace
 
 std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp) {
+    std::string out;
+    dxfTextToUtf8(raw, cp, out);
+    return out;
+}
+
+void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out) {
     bool plain = true;
     for (char c : raw)
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
             plain = false;
             break;
         }
-    if (plain) return std::string(raw);
-    std::string out;
-    if (validUtf8(raw)) {
+    // Nearly every value is plain ASCII: it goes into the caller's string, reusing its storage.
+    if (plain) {
         out.assign(raw);
+        return;
+    }
+    std::string text;
+    if (validUtf8(raw)) {
+        text.assign(raw);
     } else {
-        out.reserve(raw.size() + raw.size() / 4);
+        text.reserve(raw.size() + raw.size() / 4);
         for (char ch : raw) {
             const auto b = static_cast<unsigned char>(ch);
             uint32_t u = b;
             if (cp == DxfCodepage::Cp1252 && b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0)
                 u = kCp1252High[b - 0x80];
-            appendUtf8(out, u);
+            appendUtf8(text, u);
         }
     }
-    return decodeUnicodeEscapes(std::move(out));
+    out = decodeUnicodeEscapes(std::move(text));
 }
 
 double dxfNumber(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && isBlank(s[i])) ++i;
     if (i < s.size() && s[i] == '+') ++i;
-    double v = 0;
     const char* first = s.data() + i;
     const char* last = s.data() + s.size();
+    double v = 0;
+    if (plainDecimal(first, last, v)) return v;
     const auto r = std::from_chars(first, last, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Overflow reads as an infinity (and so fails the coordinate check), underflow as 0.
@@ -170,9 +217,19 @@ bool DxfPairReader::readLine(std::string_view& out) {
     for (;;) {
         const char* data = file_ ? buffer_.data() : memory_.data();
         const size_t avail = end_ - begin_;
-        const void* nl = avail ? std::memchr(data + begin_, '\n', avail) : nullptr;
+        // Pair lines are mostly a few bytes long: a plain scan finds their end sooner than a
+        // library search, which takes over for longer lines.
+        const char* from = data + begin_;
+        const size_t quick = avail < 32 ? avail : 32;
+        const char* nl = nullptr;
+        for (size_t k = 0; k < quick; ++k)
+            if (from[k] == '\n') {
+                nl = from + k;
+                break;
+            }
+        if (!nl && avail > quick) nl = static_cast<const char*>(std::memchr(from + quick, '\n', avail - quick));
         if (nl) {
-            const size_t at = size_t(static_cast<const char*>(nl) - data);
+            const size_t at = size_t(nl - data);
             out = std::string_view(data + begin_, at - begin_);
             begin_ = at + 1;
             ++lineNo_;
@@ -208,17 +265,19 @@ bool DxfPairReader::next(DxfPair& out) {
         code = trimPairLine(code);
         const bool empty = code.empty();
         bool valid = !empty;
+        // Sign and digits only, within int32; leading zeros allowed.
         int64_t v = 0;
         if (valid) {
             size_t i = 0;
-            bool negative = false;
-            if (code[0] == '+' || code[0] == '-') {
-                negative = code[0] == '-';
-                ++i;
+            const bool negative = code[0] == '-';
+            if (code[0] == '+' || code[0] == '-') ++i;
+            valid = i < code.size();
+            for (; valid && i < code.size(); ++i) {
+                const unsigned d = unsigned(code[i] - '0');
+                valid = d < 10;
+                v = v * 10 + int64_t(d);
+                if (v > std::numeric_limits<int32_t>::max()) valid = false;
             }
-            const auto r = std::from_chars(code.data() + i, code.data() + code.size(), v);
-            valid = r.ec == std::errc() && r.ptr == code.data() + code.size() && !(i < code.size() && code[i] == '-') &&
-                v <= std::numeric_limits<int32_t>::max();
             if (negative) v = -v;
         }
         std::string_view value;
@@ -229,7 +288,7 @@ bool DxfPairReader::next(DxfPair& out) {
             return false;
         }
         out.code = int32_t(v);
-        out.value = dxfTextToUtf8(trimPairLine(value), codepage_);
+        dxfTextToUtf8(trimPairLine(value), codepage_, out.value);
         codeLine_ = at;
         return true;
     }
@@ -254,14 +313,20 @@ bool DxfObjectReader::advance() {
     object_.type = std::move(pending_.value);
     object_.line = pairs_.line();
     hasPending_ = false;
-    DxfPair p;
-    while (pairs_.next(p)) {
-        if (p.code == 0) {
-            pending_ = std::move(p);
+    // Each pair is read straight into its place in the object.
+    std::vector<DxfPair>& list = object_.pairs;
+    for (;;) {
+        list.emplace_back();
+        if (!pairs_.next(list.back())) {
+            list.pop_back();
+            break;
+        }
+        if (list.back().code == 0) {
+            std::swap(pending_, list.back());
+            list.pop_back();
             hasPending_ = true;
             break;
         }
-        object_.pairs.push_back(std::move(p));
     }
     return !pairs_.failed();
 }

@@ -23,6 +23,8 @@ enum class DxfCodepage { Latin1, Cp1252 };
 // Value text as UTF-8: kept when it is valid UTF-8, else each byte read in the codepage.
 // \U+XXXX escapes are decoded either way.
 std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp);
+// The same into `out`, whose storage is reused.
+void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out);
 
 // A value read as a number the way the C conversion reads a prefix ("nan" and "inf" included,
 // so damaged coordinates stay detectable); 0 when there is none.

@@ -120,7 +120,7 @@ private:
             st_->inserts.push_back(readDxfInsert(r_));
             return;
         }
-        DxfEntityResult res;
+        DxfEntityResult& res = freshResult();
         mapDxfEntity(r_, false, res);
         if (!res.patternText.empty() && !res.entities.empty())
             st_->patterns[res.entities.back().text] = res.patternText;
@@ -177,12 +177,22 @@ private:
             if (!block_.empty()) emitToBlock(dxfNestedInsert(ins));
             return;
         }
-        DxfEntityResult res;
+        DxfEntityResult& res = freshResult();
         mapDxfEntity(r_, true, res);
         if (block_.empty()) return;
         if (!res.patternText.empty() && !res.entities.empty())
             st_->patterns[res.entities.back().text] = res.patternText;
         for (Entity& e : res.entities) emitToBlock(std::move(e));
+    }
+
+    // One result serves every entity in turn, so its lists keep their storage.
+    DxfEntityResult& freshResult() {
+        result_.entities.clear();
+        result_.faces.clear();
+        result_.faceLayer.clear();
+        result_.mesh = false;
+        result_.patternText.clear();
+        return result_;
     }
 
     // Block content gets the same coordinate check as the drawing's own entities.
@@ -200,6 +210,7 @@ private:
     DxfStage* st_ = nullptr;
     std::string section_;
     std::string block_;
+    DxfEntityResult result_;
 };
 
 void applyLinetype(Document& doc, const Linetype& lt) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace kz {
@@ -67,6 +69,66 @@ TEST(DxfCodes, NumbersReadAsPrefixesWithDamageKept) {
     EXPECT_EQ(dxfInt("1.9"), 1);
     EXPECT_EQ(dxfInt("99999999999"), 2147483647);
     EXPECT_EQ(dxfInt("x"), 0);
+}
+
+TEST(DxfCodes, PlainDecimalsReadToTheSameBitsAsTheFullConversion) {
+    // Shapes at and past the edges of exact digits: 2^53, 19 digits, 22 and 23 decimals, signs.
+    const char* cases[] = {"300000.000000",
+                           "7400000.123457",
+                           "-0.000000",
+                           "-0",
+                           "0.1",
+                           "5.",
+                           ".5",
+                           "9007199254740992",
+                           "9007199254740993",
+                           "900719925474099.3",
+                           "1234567890123456789",
+                           "12345678901234567890",
+                           "0.0000000000000000000001",
+                           "0.00000000000000000000001",
+                           "0.30000000000000004",
+                           "123.456e2",
+                           "-123.456E-2",
+                           "-.",
+                           ".",
+                           "-",
+                           "+-2.5",
+                           "0x10",
+                           "17.25abc"};
+    for (const char* c : cases) {
+        double want = 0;
+        std::string_view t(c);
+        if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+        if (std::from_chars(t.data(), t.data() + t.size(), want).ec != std::errc()) want = 0;
+        const double got = dxfNumber(c);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c << " read as " << got << ", want " << want;
+    }
+}
+
+TEST(DxfCodes, CodeLinesTakeSignAndDigitsWithinInt32) {
+    struct Case {
+        const char* code;
+        bool ok;
+        int32_t value;
+    };
+    const Case cases[] = {{"+10", true, 10},
+                          {"-5", true, -5},
+                          {"0000000000000000000010", true, 10},
+                          {"2147483647", true, 2147483647},
+                          {"2147483648", false, 0},
+                          {"99999999999999999999", false, 0},
+                          {"-", false, 0},
+                          {"+-1", false, 0},
+                          {"1 0", false, 0},
+                          {"10x", false, 0}};
+    for (const Case& c : cases) {
+        std::string error;
+        const auto pairs = allPairs(std::string(c.code) + "\nV\n", &error);
+        EXPECT_EQ(error.empty(), c.ok) << c.code;
+        if (c.ok && pairs.size() == 1) EXPECT_EQ(pairs[0].code, c.value) << c.code;
+        else EXPECT_EQ(pairs.size(), c.ok ? 1u : 0u) << c.code;
+    }
 }
 
 TEST(DxfCodes, NonNumericCodeLineIsRefusedWithItsLine) {
