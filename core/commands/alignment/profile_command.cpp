@@ -16,6 +16,19 @@ const Surface& terrainOf(const Editor& e) {
     return e.doc.surfaces[size_t(t < 0 ? 0 : t)];
 }
 
+// Draws the alignment's profile over the terrain at base with one undo step; an alignment that
+// does not cross the terrain is told without an undo step that would change nothing.
+void drawOverTerrain(Editor& e, int32_t alignment, Vec2 base, double exaggeration) {
+    const Surface& surface = terrainOf(e);
+    double bottom = 0, top = 0, grid = 0;
+    if (!profileElevationRange(e.doc.alignments[size_t(alignment)], surface, bottom, top, grid)) {
+        e.print("O eixo nao cruza a superficie.");
+        return;
+    }
+    e.pushUndo();
+    drawProfile(e, alignment, surface, base, exaggeration);
+}
+
 } // namespace
 
 std::unique_ptr<Command> cProfile() {
@@ -52,14 +65,7 @@ std::unique_ptr<Command> cProfile() {
         self->hasBase = true;
         if (!self->fromDialog) return kNext;
         if (self->alignment < 0 || size_t(self->alignment) >= e.doc.alignments.size()) return kFinish;
-        const Surface& surface = terrainOf(e);
-        double bottom = 0, top = 0, grid = 0;
-        if (!profileElevationRange(e.doc.alignments[size_t(self->alignment)], surface, bottom, top, grid)) {
-            e.print("O eixo nao cruza a superficie.");
-        } else {
-            e.pushUndo();
-            drawProfile(e, self->alignment, surface, in.point, e.doc.profileStyle.verticalExaggeration);
-        }
+        drawOverTerrain(e, self->alignment, in.point, e.doc.profileStyle.verticalExaggeration);
         e.print("Perfil desenhado. GREIDE lanca o greide; LRELEV edita as cotas em planilha; o quadro se atualiza "
                 "sozinho.");
         return kFinish;
@@ -69,15 +75,7 @@ std::unique_ptr<Command> cProfile() {
         double ve = std::max(*shared, 0.1);
         // Set before the undo step on purpose: undo takes the drawing back, not the setting.
         e.doc.profileStyle.verticalExaggeration = ve;
-        const Surface& surface = terrainOf(e);
-        double bottom = 0, top = 0, grid = 0;
-        // Nothing to draw is told without an undo step that would change nothing.
-        if (!profileElevationRange(e.doc.alignments[size_t(self->alignment)], surface, bottom, top, grid)) {
-            e.print("O eixo nao cruza a superficie.");
-        } else {
-            e.pushUndo();
-            drawProfile(e, self->alignment, surface, self->base, ve);
-        }
+        drawOverTerrain(e, self->alignment, self->base, ve);
         e.print("Perfil desenhado. Use GREIDE para lancar o greide clicando no quadro.");
         return kFinish;
     });

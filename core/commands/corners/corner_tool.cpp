@@ -165,14 +165,18 @@ int32_t wholePolyline(C& c, Editor& ed, const Input& in) {
     return kFinish;
 }
 
+// A typed length; a text that is none is told, and the step asks again.
+bool typedLength(Editor& ed, const std::string& text, double& d) {
+    if (readLength(text, d)) return true;
+    ed.print("Valor invalido.");
+    return false;
+}
+
 int32_t firstValue(C& c, Editor& ed, const Input& in) {
     CornerCommandValues& v = cornerCommandValues();
     if (in.kind == kInputText && !in.text.empty()) {
         double d = 0;
-        if (!readLength(in.text, d)) {
-            ed.print("Valor invalido.");
-            return kStay;
-        }
+        if (!typedLength(ed, in.text, d)) return kStay;
         if (!c.chamfer) {
             v.radius = d;
             return 0;
@@ -188,10 +192,7 @@ int32_t chamferLength(Editor& ed, const Input& in) {
     CornerCommandValues& v = cornerCommandValues();
     if (in.kind == kInputText && !in.text.empty()) {
         double d = 0;
-        if (!readLength(in.text, d)) {
-            ed.print("Valor invalido.");
-            return kStay;
-        }
+        if (!typedLength(ed, in.text, d)) return kStay;
         v.chamferLength = d;
     }
     v.chamferByAngle = true;
@@ -202,10 +203,7 @@ int32_t secondValue(Editor& ed, const Input& in) {
     CornerCommandValues& v = cornerCommandValues();
     if (in.kind != kInputText || in.text.empty()) return 0;
     double d = 0;
-    if (!readLength(in.text, d)) {
-        ed.print("Valor invalido.");
-        return kStay;
-    }
+    if (!typedLength(ed, in.text, d)) return kStay;
     if (!v.chamferByAngle) {
         v.chamferDist2 = d;
         return 0;

@@ -84,17 +84,8 @@ std::unique_ptr<Command> cSurfaceProps() {
             return;
         }
         const Surface& s = e.doc.surfaces.front();
-        double lo = 0, hi = 0;
-        if (!s.vertices.empty()) {
-            lo = hi = s.vertices.front().z;
-            for (const Vec3& v : s.vertices) {
-                lo = std::min(lo, v.z);
-                hi = std::max(hi, v.z);
-            }
-        }
         e.print(s.name + ": estilo " + s.styleName + ", " + std::to_string(s.vertices.size()) + " pontos, " +
-                std::to_string(s.triangles.size() / 3) + " triangulos, cotas " + formatFixed(lo, 3) + " a " +
-                formatFixed(hi, 3));
+                std::to_string(s.triangles.size() / 3) + " triangulos, " + heightRangeText(s));
     });
 }
 

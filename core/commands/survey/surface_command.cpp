@@ -83,7 +83,7 @@ int32_t buildSurface(Editor& e, const std::string& name) {
 
 } // namespace
 
-std::string surfaceSummary(const Surface& s) {
+std::string heightRangeText(const Surface& s) {
     double lo = 0, hi = 0;
     if (!s.vertices.empty()) {
         lo = hi = s.vertices.front().z;
@@ -92,8 +92,12 @@ std::string surfaceSummary(const Surface& s) {
             hi = std::max(hi, v.z);
         }
     }
+    return "cotas " + formatFixed(lo, 3) + " a " + formatFixed(hi, 3);
+}
+
+std::string surfaceSummary(const Surface& s) {
     return s.name + ": " + std::to_string(s.vertices.size()) + " pontos, " + std::to_string(s.triangles.size() / 3) +
-        " triangulos, cotas " + formatFixed(lo, 3) + " a " + formatFixed(hi, 3);
+        " triangulos, " + heightRangeText(s);
 }
 
 std::unique_ptr<Command> cSurface() {

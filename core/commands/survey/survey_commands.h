@@ -37,4 +37,7 @@ std::string importFormat(const std::string& typed, const std::string& detected, 
 // "name: N pontos, T triangulos, cotas lo a hi", the summary of a built surface.
 std::string surfaceSummary(const Surface& s);
 
+// "cotas lo a hi" of that summary: the lowest and highest vertex height (0 a 0 without vertices).
+std::string heightRangeText(const Surface& s);
+
 } // namespace kz
