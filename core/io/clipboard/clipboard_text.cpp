@@ -204,24 +204,20 @@ std::vector<int32_t> pasteClipboardDocument(Document& drawing, const Document& c
         made.push_back(drawing.points.back().id);
     }
 
-    for (const Surface& source : clip.surfaces) {
-        Surface s = source;
-        s.name = uniqueName(drawing.surfaces, source.name);
-        s.id = drawing.nextId++;
-        const int32_t id = s.id;
-        drawing.surfaces.push_back(std::move(s));
-        drawing.transformObject(id, Xform::move(offset));
-        made.push_back(id);
-    }
-    for (const Alignment& source : clip.alignments) {
-        Alignment a = source;
-        a.name = uniqueName(drawing.alignments, source.name);
-        a.id = drawing.nextId++;
-        const int32_t id = a.id;
-        drawing.alignments.push_back(std::move(a));
-        drawing.transformObject(id, Xform::move(offset));
-        made.push_back(id);
-    }
+    // Surfaces and alignments keep unique names and move with the paste.
+    const auto pasteNamed = [&](auto& list, const auto& sources) {
+        for (const auto& source : sources) {
+            auto o = source;
+            o.name = uniqueName(list, source.name);
+            o.id = drawing.nextId++;
+            const int32_t id = o.id;
+            list.push_back(std::move(o));
+            drawing.transformObject(id, Xform::move(offset));
+            made.push_back(id);
+        }
+    };
+    pasteNamed(drawing.surfaces, clip.surfaces);
+    pasteNamed(drawing.alignments, clip.alignments);
     return made;
 }
 
