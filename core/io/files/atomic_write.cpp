@@ -118,15 +118,20 @@ bool makeBackupCopy(const std::string& path) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
-    error = "nao foi possivel abrir " + path;
-    bytes.clear();
+bool openForReading(const std::string& path, std::ifstream& in) {
     std::filesystem::path file;
     if (path.empty() || !pathFromUtf8(path, file)) return false;
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    in.open(file, std::ios::binary);
+    return bool(in);
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
+    error = "nao foi possivel abrir " + path;
+    bytes.clear();
+    std::ifstream in;
+    if (!openForReading(path, in)) return false;
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         if (bytes.size() + size_t(in.gcount()) > maxBytes) {

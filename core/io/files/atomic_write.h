@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ std::string backupPathFor(const std::string& path);
 // Copies an existing regular file to its backup name, the copy itself made atomically. False
 // when there was nothing to copy or the copy failed; nothing is reported.
 bool makeBackupCopy(const std::string& path);
+
+// Opens the file at the UTF-8 path for reading in binary; false for an empty or invalid path, a
+// folder, or a file that cannot be opened.
+bool openForReading(const std::string& path, std::ifstream& in);
 
 // The whole file at the UTF-8 path, at most maxBytes of it; false with
 // "nao foi possivel abrir " and the path when it cannot be opened or read, or is larger.

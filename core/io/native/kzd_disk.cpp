@@ -16,12 +16,8 @@ bool saveKZD(const Document& doc, const std::string& path, std::string& error) {
 
 bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings) {
     error = "nao foi possivel abrir " + path;
-    std::filesystem::path file;
-    if (path.empty() || !pathFromUtf8(path, file)) return false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    std::ifstream in;
+    if (!openForReading(path, in)) return false;
     KzdReadOptions options;
     const size_t slash = path.find_last_of("/\\");
     options.source = slash == std::string::npos ? path : path.substr(slash + 1);
