@@ -2,6 +2,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/commands/api/dialog.h"
+#include "core/document/view/viewer3d_state.h"
 #include "platform/win/gdiplus_painter.h"
 #include "platform/win/main_window.h"
 #include "platform/win/screen_rules.h"
@@ -311,8 +312,8 @@ void syncAuxWindows() {
     show(kToolPopup, popup, ed->popupWindowRect);
 
     const bool viewer = ed->viewer3dInOwnWindow();
-    showAuxWindow(kToolViewer, viewer, toPixel(ed->viewer3dPos.x), toPixel(ed->viewer3dPos.y),
-                  toPixel(ed->viewer3dWidth) + 4, toPixel(ed->viewer3dHeight) + 6);
+    showAuxWindow(kToolViewer, viewer, toPixel(ed->viewer3d->pos.x), toPixel(ed->viewer3d->pos.y),
+                  toPixel(ed->viewer3d->width) + 4, toPixel(ed->viewer3d->height) + 6);
 }
 
 void auxWindowMouse(int kind, ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,

@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/scripting/lisp_engine.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -47,8 +48,8 @@ void Editor::storeTabState(DocTab& into) {
 
 void Editor::loadTabState(DocTab& from) {
     // What belongs to the drawing that was on screen goes with it.
-    viewer3dOpen = false;
-    viewer3dDragMode = 0; // a drag in the closed viewer would go on steering it
+    viewer3d->open = false;
+    viewer3d->dragMode = 0; // a drag in the closed viewer would go on steering it
     activeView = -2;
     selectedView = -1;
     sheetSelected = false;

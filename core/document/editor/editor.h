@@ -12,6 +12,7 @@
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/hit_region.h"
 #include "core/document/records/sheet_view.h"
+#include "core/document/editor/module_slot.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
@@ -42,6 +43,7 @@ class RecoveryWriter;
 struct Surface;
 struct UndoSnapshot;
 
+struct Viewer3dState;
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
 // call receives it. Times are kz::steadyMs milliseconds.
@@ -97,28 +99,15 @@ public:
     Vec3 cam3dTarget;
     double cam3dExaggeration = 1; // vertical exaggeration of the 3D view
     double cam3dScale = 5;        // pixels per drawing unit in the 3D view
-    Vec2 viewer3dPos;             // floating 3D viewer of the selection
-    double viewer3dWidth = 560, viewer3dHeight = 420;
-    double viewer3dYaw = 0.785, viewer3dPitch = 0.6155;
-    double viewer3dScale = 1;
-    double viewer3dExaggeration = 1; // the panel's buttons hold it within 0.2..50
-    Vec3 viewer3dTarget;
-    std::set<int32_t> isolatedIds; // entities, surfaces, COGO points and alignments shown
-    bool viewer3dWholeDrawing = false;
-    bool viewer3dPlaced = false; // given its first place and size
+    // The floating 3D viewer of the selection (core/document/view/viewer3d_state.h).
+    ModuleSlot<Viewer3dState> viewer3d;
     // Opens or refreshes the 3D viewer on the ids (groups expanded) or on the whole drawing.
     void openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing);
     // Fits the viewer to its objects; the main 3D view stays as it was.
     void fitViewer3d();
-    // Extents of the given objects (the viewer passes isolatedIds); false, with box untouched,
+    // Extents of the given objects (the viewer passes viewer3d->isolatedIds); false, with box untouched,
     // when none of them has extents.
     bool isolatedExtents3d(const std::set<int32_t>& ids, Box3& box) const;
-    int32_t viewer3dDragMode = 0; // 0 none, 1 moving the panel, 2 resizing, 3 orbiting, 4 panning
-    Vec2 viewer3dLastMouse;       // of the previous event of a drag
-    // The viewer's scene as last built, replayed while the stamp of its inputs holds.
-    std::shared_ptr<RecPainter> viewer3dScene;
-    uint64_t viewer3dSceneStamp = 0;
-    bool viewer3dMouseInWindow = false; // the viewer's own window has the pointer
     // The panel and its scene, the north arrow and the hint; registers the panel's regions.
     void draw3dViewer(Painter& painter);
     // The terrain, grid, linework, points and alignments in 3D into the rectangle, with the
@@ -647,13 +636,10 @@ public:
     // Regions registered by the panels during the current frame, in registration order; the
     // chrome list keeps those of the cached chrome.
     std::vector<HitRegion> hitRegions, chromeHitRegions;
-    // The 3D viewer panel's regions while it has its own window.
-    std::vector<HitRegion> viewer3dWindowHits;
     Box hitClip;             // clips new regions; the inverted (invalid) box clips nothing
     int32_t hoveredHit = -1; // index in hitRegions of the region under the pointer
     int32_t columnDrag = -1; // table column whose edge is dragged
     double layerBoxX = 0;    // left edge of the status bar's layer box: the read-out ends there
-    bool viewer3dOpen = false;
     bool startScreenDismissed = false;
     int32_t keyboardFocus = 0; // 0 the command line, else a dialog field
     bool paletteOpen = false;  // the command palette

@@ -11,6 +11,7 @@
 #include "core/document/model/extents.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/tin/surface.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -59,55 +60,55 @@ void expandPlatforms(const Document& doc, std::set<int32_t>& ids) {
 } // namespace
 
 void Editor::openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing) {
-    if (&ids != &isolatedIds) isolatedIds = ids;
-    viewer3dWholeDrawing = wholeDrawing;
+    if (&ids != &viewer3d->isolatedIds) viewer3d->isolatedIds = ids;
+    viewer3d->wholeDrawing = wholeDrawing;
     doc.assignIds();
     // Isolating one member of a group shows the whole group.
     std::set<int32_t> groups;
-    for (int32_t id : isolatedIds)
+    for (int32_t id : viewer3d->isolatedIds)
         if (const Entity* e = doc.findEntity(id); e && e->group != 0) groups.insert(e->group);
     if (!groups.empty())
         for (const Entity& e : doc.entities)
-            if (groups.count(e.group) && e.id != 0) isolatedIds.insert(e.id);
-    expandPlatforms(doc, isolatedIds);
-    if (!viewer3dOpen) {
-        viewer3dOpen = true;
-        if (!viewer3dPlaced) {
+            if (groups.count(e.group) && e.id != 0) viewer3d->isolatedIds.insert(e.id);
+    expandPlatforms(doc, viewer3d->isolatedIds);
+    if (!viewer3d->open) {
+        viewer3d->open = true;
+        if (!viewer3d->placed) {
             const Box a = drawingArea();
-            viewer3dWidth = std::min((a.xmax - a.xmin) * 0.5, 620.0);
-            viewer3dHeight = std::min((a.ymax - a.ymin) * 0.62, 460.0);
-            viewer3dPos = {a.xmax - viewer3dWidth - 16, a.ymin + 16};
-            viewer3dPlaced = true;
+            viewer3d->width = std::min((a.xmax - a.xmin) * 0.5, 620.0);
+            viewer3d->height = std::min((a.ymax - a.ymin) * 0.62, 460.0);
+            viewer3d->pos = {a.xmax - viewer3d->width - 16, a.ymin + 16};
+            viewer3d->placed = true;
         }
-        viewer3dYaw = 3.14159265358979323846 / 4;
-        viewer3dPitch = kIsoPitch;
+        viewer3d->yaw = 3.14159265358979323846 / 4;
+        viewer3d->pitch = kIsoPitch;
     }
     fitViewer3d();
     ++displayStamp;
     ++documentStamp;
     print(std::string("Visualizador 3D: arraste = orbitar, Shift/botao do meio = deslocar, roda = zoom. ") +
           (wholeDrawing ? std::string("Desenho inteiro.")
-                        : std::to_string(isolatedIds.size()) + " objeto(s) isolado(s)."));
+                        : std::to_string(viewer3d->isolatedIds.size()) + " objeto(s) isolado(s)."));
 }
 
 void Editor::fitViewer3d() {
     Box3 b = extents3d();
-    if (!viewer3dWholeDrawing) isolatedExtents3d(isolatedIds, b);
-    viewer3dTarget = (b.lo + b.hi) * 0.5;
+    if (!viewer3d->wholeDrawing) isolatedExtents3d(viewer3d->isolatedIds, b);
+    viewer3d->target = (b.lo + b.hi) * 0.5;
     OrbitCamera k;
-    k.yaw = viewer3dYaw;
-    k.pitch = viewer3dPitch;
-    k.exaggeration = viewer3dExaggeration;
+    k.yaw = viewer3d->yaw;
+    k.pitch = viewer3d->pitch;
+    k.exaggeration = viewer3d->exaggeration;
     k.scale = 1;
-    k.target = viewer3dTarget;
+    k.target = viewer3d->target;
     Box range;
     for (int i = 0; i < 8; ++i)
         range.add(
             orbitProjectPoint(k, {(i & 1) ? b.hi.x : b.lo.x, (i & 2) ? b.hi.y : b.lo.y, (i & 4) ? b.hi.z : b.lo.z}).at);
     const double s = 0.85 *
-        std::min((viewer3dHeight - 70) / std::max(range.ymax - range.ymin, 1e-9),
-                 (viewer3dWidth - 16) / std::max(range.xmax - range.xmin, 1e-9));
-    viewer3dScale = s > 0 && s <= 1e7 ? s : 1;
+        std::min((viewer3d->height - 70) / std::max(range.ymax - range.ymin, 1e-9),
+                 (viewer3d->width - 16) / std::max(range.xmax - range.xmin, 1e-9));
+    viewer3d->scale = s > 0 && s <= 1e7 ? s : 1;
 }
 
 bool Editor::isolatedExtents3d(const std::set<int32_t>& ids, Box3& out) const {

@@ -25,6 +25,7 @@
 #include "core/ui/shell/tooltip.h"
 #include "core/ui/startscreen/start_screen.h"
 #include "core/ui/theme/ui_theme.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -174,7 +175,7 @@ void Editor::paint(Painter& p) {
     if (dialogInWindow()) hitRegions.clear();
     // While the pointer is over the viewer's own window, nothing of the main window is hovered;
     // a tooltip of a button under that window would peek out beside it.
-    hoveredHit = viewer3dInOwnWindow() && viewer3dMouseInWindow ? -1 : hitAt(cursorScreen.x, cursorScreen.y);
+    hoveredHit = viewer3dInOwnWindow() && viewer3d->mouseInWindow ? -1 : hitAt(cursorScreen.x, cursorScreen.y);
     drawTooltip(*this, chrome);
 }
 

@@ -7,6 +7,7 @@
 #include "core/geometry/base/fnv_hash.h"
 #include "core/host/host.h"
 #include "core/document/text/text.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -63,7 +64,7 @@ uint64_t Editor::chromeStamp() const {
 }
 
 bool Editor::viewer3dInOwnWindow() const {
-    return janelasfora && host && viewer3dOpen && activeSheet < 0 && !view3dActive && host->supportsToolWindows();
+    return janelasfora && host && viewer3d->open && activeSheet < 0 && !view3dActive && host->supportsToolWindows();
 }
 
 bool Editor::startScreenVisible() const {

@@ -15,6 +15,7 @@
 #include "core/ui/panels/right/property_choices.h"
 #include "core/ui/panels/right/property_inline_edit.h"
 #include "core/ui/ribbon/ribbon.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -154,14 +155,14 @@ bool Editor::uiAction(const std::string& action) {
     }
     if (startsWith(a, "v3:")) {
         if (a == "v3:close") {
-            viewer3dOpen = false;
-            viewer3dDragMode = 0;
+            viewer3d->open = false;
+            viewer3d->dragMode = 0;
         } else if (a == "v3:ext") {
             fitViewer3d();
         } else if (a == "v3:zplus") {
-            viewer3dExaggeration = std::min(1.5 * viewer3dExaggeration, 50.0);
+            viewer3d->exaggeration = std::min(1.5 * viewer3d->exaggeration, 50.0);
         } else if (a == "v3:zminus") {
-            viewer3dExaggeration = std::max(viewer3dExaggeration / 1.5, 0.2);
+            viewer3d->exaggeration = std::max(viewer3d->exaggeration / 1.5, 0.2);
         } else if (a == "v3:sel") {
             if (selection.empty()) print("Selecione objetos na planta e clique em Selecao.");
             else openViewer3d(selection, false);
@@ -172,8 +173,8 @@ bool Editor::uiAction(const std::string& action) {
             double yaw = 0, pitch = 0;
             if ((name == "TOPO" || name == "SO" || name == "SE" || name == "NE" || name == "NO") &&
                 viewPreset(name.c_str(), yaw, pitch)) {
-                viewer3dYaw = yaw;
-                viewer3dPitch = pitch;
+                viewer3d->yaw = yaw;
+                viewer3d->pitch = pitch;
             }
         }
         ++displayStamp;

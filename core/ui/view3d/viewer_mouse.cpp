@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -20,35 +21,35 @@ void bothCounters(Editor& ed) {
 }
 
 bool overPanel(const Editor& ed, double x, double y) {
-    return x >= ed.viewer3dPos.x && x <= ed.viewer3dPos.x + ed.viewer3dWidth && y >= ed.viewer3dPos.y &&
-        y <= ed.viewer3dPos.y + ed.viewer3dHeight;
+    return x >= ed.viewer3d->pos.x && x <= ed.viewer3d->pos.x + ed.viewer3d->width && y >= ed.viewer3d->pos.y &&
+        y <= ed.viewer3d->pos.y + ed.viewer3d->height;
 }
 
 bool drag(Editor& ed, double x, double y) {
-    if (ed.viewer3dDragMode == 0) return false;
-    const double dx = x - ed.viewer3dLastMouse.x, dy = y - ed.viewer3dLastMouse.y;
-    ed.viewer3dLastMouse = {x, y};
-    switch (ed.viewer3dDragMode) {
+    if (ed.viewer3d->dragMode == 0) return false;
+    const double dx = x - ed.viewer3d->lastMouse.x, dy = y - ed.viewer3d->lastMouse.y;
+    ed.viewer3d->lastMouse = {x, y};
+    switch (ed.viewer3d->dragMode) {
     case 1:
-        ed.viewer3dPos.x += dx;
-        ed.viewer3dPos.y += dy;
+        ed.viewer3d->pos.x += dx;
+        ed.viewer3d->pos.y += dy;
         break;
     case 2:
-        ed.viewer3dWidth = std::max(ed.viewer3dWidth + dx, 300.0);
-        ed.viewer3dHeight = std::max(ed.viewer3dHeight + dy, 220.0);
+        ed.viewer3d->width = std::max(ed.viewer3d->width + dx, 300.0);
+        ed.viewer3d->height = std::max(ed.viewer3d->height + dy, 220.0);
         break;
     case 3:
-        ed.viewer3dYaw -= 0.01 * dx;
-        ed.viewer3dPitch = std::clamp(ed.viewer3dPitch + 0.01 * dy, 0.0, kHalfPi);
+        ed.viewer3d->yaw -= 0.01 * dx;
+        ed.viewer3d->pitch = std::clamp(ed.viewer3d->pitch + 0.01 * dy, 0.0, kHalfPi);
         break;
     case 4: {
         // The screen's right and up directions in the drawing, per pixel.
-        const double k = ed.viewer3dScale > 1e-9 ? 1 / ed.viewer3dScale : 999999999.9999999;
-        const double c = std::cos(ed.viewer3dYaw), s = std::sin(ed.viewer3dYaw);
-        const double sp = std::sin(ed.viewer3dPitch), cp = std::cos(ed.viewer3dPitch);
-        ed.viewer3dTarget.x += (-c * dx + sp * s * dy) * k;
-        ed.viewer3dTarget.y += (s * dx + sp * c * dy) * k;
-        ed.viewer3dTarget.z += cp * dy * k / std::max(ed.viewer3dExaggeration, 1e-9);
+        const double k = ed.viewer3d->scale > 1e-9 ? 1 / ed.viewer3d->scale : 999999999.9999999;
+        const double c = std::cos(ed.viewer3d->yaw), s = std::sin(ed.viewer3d->yaw);
+        const double sp = std::sin(ed.viewer3d->pitch), cp = std::cos(ed.viewer3d->pitch);
+        ed.viewer3d->target.x += (-c * dx + sp * s * dy) * k;
+        ed.viewer3d->target.y += (s * dx + sp * c * dy) * k;
+        ed.viewer3d->target.z += cp * dy * k / std::max(ed.viewer3d->exaggeration, 1e-9);
         break;
     }
     default: break;
@@ -60,13 +61,13 @@ bool drag(Editor& ed, double x, double y) {
 } // namespace
 
 bool Editor::viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double delta) {
-    if (!viewer3dOpen || activeSheet >= 0 || !dialogs.empty()) {
-        if (event == ViewerMouseEvent::Up) viewer3dDragMode = 0;
+    if (!viewer3d->open || activeSheet >= 0 || !dialogs.empty()) {
+        if (event == ViewerMouseEvent::Up) viewer3d->dragMode = 0;
         return false;
     }
     if (event == ViewerMouseEvent::Up) {
-        const bool was = viewer3dDragMode != 0;
-        viewer3dDragMode = 0;
+        const bool was = viewer3d->dragMode != 0;
+        viewer3d->dragMode = 0;
         // A drag's end shows the scene again with everything the drag left out.
         if (was) bothCounters(*this);
         return was;
@@ -75,19 +76,19 @@ bool Editor::viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x,
     if (!overPanel(*this, x, y)) return false;
     if (event == ViewerMouseEvent::Wheel) {
         const double steps = wheelInvert ? -delta : delta;
-        viewer3dScale = std::clamp(viewer3dScale * std::pow(1 + wheelStep / 100, steps), 1e-6, 1e8);
+        viewer3d->scale = std::clamp(viewer3d->scale * std::pow(1 + wheelStep / 100, steps), 1e-6, 1e8);
         bothCounters(*this);
         return true;
     }
     if (event != ViewerMouseEvent::Down) return false;
     const int32_t hit = hitAt(x, y);
     const std::string action = hit >= 0 ? hitRegions[size_t(hit)].action : std::string();
-    viewer3dLastMouse = {x, y};
-    if (button == MouseButton::Middle) viewer3dDragMode = 4;
+    viewer3d->lastMouse = {x, y};
+    if (button == MouseButton::Middle) viewer3d->dragMode = 4;
     else if (button == MouseButton::Left) {
-        if (action == "v3:title") viewer3dDragMode = 1;
-        else if (action == "v3:resize") viewer3dDragMode = 2;
-        else if (action.empty() || action == "v3:body") viewer3dDragMode = shift ? 4 : 3;
+        if (action == "v3:title") viewer3d->dragMode = 1;
+        else if (action == "v3:resize") viewer3d->dragMode = 2;
+        else if (action.empty() || action == "v3:body") viewer3d->dragMode = shift ? 4 : 3;
         else uiAction(action);
     }
     bothCounters(*this);
@@ -97,14 +98,14 @@ bool Editor::viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x,
 void Editor::viewer3dWindowMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift,
                                  double wheel) {
     if (event == ViewerMouseEvent::Leave) {
-        viewer3dMouseInWindow = false;
+        viewer3d->mouseInWindow = false;
         bothCounters(*this);
         return;
     }
-    viewer3dMouseInWindow = true;
-    std::vector<HitRegion> mainHits = viewer3dWindowHits;
+    viewer3d->mouseInWindow = true;
+    std::vector<HitRegion> mainHits = viewer3d->windowHits;
     mainHits.swap(hitRegions);
-    const Vec2 at{x + std::round(viewer3dPos.x), y + std::round(viewer3dPos.y)};
+    const Vec2 at{x + std::round(viewer3d->pos.x), y + std::round(viewer3d->pos.y)};
     cursorScreen = at;
     viewer3dMouse(event, button, at.x, at.y, shift, wheel);
     hitRegions.swap(mainHits);

@@ -18,6 +18,7 @@
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/view3d/viewer_stamp.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -54,10 +55,10 @@ bool inside(Vec2 m, double x, double y, double w, double h) {
 void placePanel(Editor& ed) {
     const Box a = ed.drawingArea();
     const double L = a.xmin, R = a.xmax, T = a.ymin, B = a.ymax;
-    ed.viewer3dWidth = std::clamp(ed.viewer3dWidth, 300.0, std::max(R - L, 300.0));
-    ed.viewer3dHeight = std::clamp(ed.viewer3dHeight, 220.0, std::max(B - T, 220.0));
-    ed.viewer3dPos.x = std::max(L, std::min(ed.viewer3dPos.x, R - ed.viewer3dWidth));
-    ed.viewer3dPos.y = std::max(T, std::min(ed.viewer3dPos.y, B - ed.viewer3dHeight));
+    ed.viewer3d->width = std::clamp(ed.viewer3d->width, 300.0, std::max(R - L, 300.0));
+    ed.viewer3d->height = std::clamp(ed.viewer3d->height, 220.0, std::max(B - T, 220.0));
+    ed.viewer3d->pos.x = std::max(L, std::min(ed.viewer3d->pos.x, R - ed.viewer3d->width));
+    ed.viewer3d->pos.y = std::max(T, std::min(ed.viewer3d->pos.y, B - ed.viewer3d->height));
 }
 
 void titleBar(Editor& ed, Painter& p, double X, double Y, double W) {
@@ -80,7 +81,7 @@ void titleBar(Editor& ed, Painter& p, double X, double Y, double W) {
     drawIcon(p, "VISTA3D", X + 10, Y + 7, pal.text, pal.accent);
     p.setBold(true);
     const std::string what =
-        ed.viewer3dWholeDrawing ? std::string("desenho inteiro") : std::to_string(ed.isolatedIds.size()) + " objeto(s)";
+        ed.viewer3d->wholeDrawing ? std::string("desenho inteiro") : std::to_string(ed.viewer3d->isolatedIds.size()) + " objeto(s)";
     p.text(X + 34, Y + 20, "Visualizador 3D  -  " + what, 12, 0, pal.text);
     p.setBold(false);
 }
@@ -123,7 +124,7 @@ void buttonRow(Editor& ed, Painter& p, double X, double Y, double W) {
 
 void northArrow(Editor& ed, Painter& p, double SX, double SY, double SW) {
     const double CX = SX + SW - 26, CY = SY + 26;
-    const Vec2 a = ed.project3d(ed.viewer3dTarget), b = ed.project3d(ed.viewer3dTarget + Vec3{0, 1, 0});
+    const Vec2 a = ed.project3d(ed.viewer3d->target), b = ed.project3d(ed.viewer3d->target + Vec3{0, 1, 0});
     Vec2 d = b - a;
     const double len = std::hypot(d.x, d.y);
     d = len > 1e-9 ? Vec2{d.x / len, d.y / len} : Vec2{0, -1};
@@ -153,14 +154,14 @@ struct SavedView {
 SavedView install(Editor& ed, Vec2 centre) {
     SavedView s{ed.cam3dYaw,    ed.cam3dPitch,   ed.cam3dScale, ed.cam3dExaggeration,
                 ed.cam3dTarget, ed.projAnchored, ed.projAnchor, ed.orbitDrag};
-    ed.cam3dYaw = ed.viewer3dYaw;
-    ed.cam3dPitch = ed.viewer3dPitch;
-    ed.cam3dScale = ed.viewer3dScale;
-    ed.cam3dExaggeration = ed.viewer3dExaggeration;
-    ed.cam3dTarget = ed.viewer3dTarget;
+    ed.cam3dYaw = ed.viewer3d->yaw;
+    ed.cam3dPitch = ed.viewer3d->pitch;
+    ed.cam3dScale = ed.viewer3d->scale;
+    ed.cam3dExaggeration = ed.viewer3d->exaggeration;
+    ed.cam3dTarget = ed.viewer3d->target;
     ed.projAnchored = true;
     ed.projAnchor = centre;
-    ed.orbitDrag = ed.viewer3dDragMode == 3 || ed.viewer3dDragMode == 4;
+    ed.orbitDrag = ed.viewer3d->dragMode == 3 || ed.viewer3d->dragMode == 4;
     return s;
 }
 
@@ -178,16 +179,16 @@ void restore(Editor& ed, const SavedView& s) {
 void scene(Editor& ed, Painter& p, double SX, double SY, double SW, double SH) {
     const SavedView saved = install(ed, {SX + SW / 2, SY + SH / 2});
     const uint64_t stamp = viewerSceneStamp(ed, SX, SY, SW, SH, p.scale());
-    if (!ed.viewer3dScene || stamp != ed.viewer3dSceneStamp) {
+    if (!ed.viewer3d->scene || stamp != ed.viewer3d->sceneStamp) {
         auto recording = std::make_shared<RecPainter>(p);
-        ed.build3dScene(*recording, SX, SY, SW, SH, ed.viewer3dWholeDrawing ? nullptr : &ed.isolatedIds);
-        ed.viewer3dScene = std::move(recording);
-        ed.viewer3dSceneStamp = stamp;
+        ed.build3dScene(*recording, SX, SY, SW, SH, ed.viewer3d->wholeDrawing ? nullptr : &ed.viewer3d->isolatedIds);
+        ed.viewer3d->scene = std::move(recording);
+        ed.viewer3d->sceneStamp = stamp;
     }
-    ed.viewer3dScene->replay(p);
+    ed.viewer3d->scene->replay(p);
     northArrow(ed, p, SX, SY, SW);
     p.text(SX + 8, SY + SH - 8,
-           "exagero Z " + formatFixed(ed.viewer3dExaggeration, 1) +
+           "exagero Z " + formatFixed(ed.viewer3d->exaggeration, 1) +
                "x   arraste = orbitar  -  Shift/meio = deslocar  -  roda = zoom",
            10.5, 0, 0xffa59a92u);
     restore(ed, saved);
@@ -196,10 +197,10 @@ void scene(Editor& ed, Painter& p, double SX, double SY, double SW, double SH) {
 } // namespace
 
 void Editor::draw3dViewer(Painter& p) {
-    if (!viewer3dOpen || activeSheet >= 0) return;
+    if (!viewer3d->open || activeSheet >= 0) return;
     placePanel(*this);
-    const double X = std::round(viewer3dPos.x), Y = std::round(viewer3dPos.y);
-    const double W = std::round(viewer3dWidth), H = std::round(viewer3dHeight);
+    const double X = std::round(viewer3d->pos.x), Y = std::round(viewer3d->pos.y);
+    const double W = std::round(viewer3d->width), H = std::round(viewer3d->height);
     const UiPalette& pal = uiPalette();
     fillRoundRect(p, X + 3, Y + 5, W, H, 8, 0x6e000000u);
     fillRoundRect(p, X, Y, W, H, 8, pal.panelFill);
@@ -215,16 +216,16 @@ void Editor::draw3dViewer(Painter& p) {
 }
 
 void Editor::paintViewer3dWindow(Painter& painter, int32_t /*mode*/) {
-    if (!viewer3dOpen) return;
-    OffsetPainter moved(painter, -std::round(viewer3dPos.x), -std::round(viewer3dPos.y));
+    if (!viewer3d->open) return;
+    OffsetPainter moved(painter, -std::round(viewer3d->pos.x), -std::round(viewer3d->pos.y));
     const Vec2 mouse = cursorScreen;
-    if (!viewer3dMouseInWindow) cursorScreen = {-1e6, -1e6};
+    if (!viewer3d->mouseInWindow) cursorScreen = {-1e6, -1e6};
     std::vector<HitRegion> mainHits;
     mainHits.swap(hitRegions);
-    painter.fillRect(0, 0, std::max(viewer3dWidth + 8, 1.0), std::max(viewer3dHeight + 8, 1.0), uiPalette().panelFill);
+    painter.fillRect(0, 0, std::max(viewer3d->width + 8, 1.0), std::max(viewer3d->height + 8, 1.0), uiPalette().panelFill);
     draw3dViewer(moved);
     cursorScreen = mouse;
-    viewer3dWindowHits.swap(hitRegions);
+    viewer3d->windowHits.swap(hitRegions);
     hitRegions.swap(mainHits);
 }
 

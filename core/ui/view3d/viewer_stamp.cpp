@@ -10,6 +10,7 @@
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace kz {
 
@@ -48,23 +49,23 @@ void entity(WordHash& h, const Entity& e) {
 
 uint64_t viewerSceneStamp(const Editor& ed, double sx, double sy, double sw, double sh, double painterScale) {
     const Document& doc = ed.doc;
-    const bool whole = ed.viewer3dWholeDrawing;
-    const auto shown = [&](int32_t id) { return whole || (id != 0 && ed.isolatedIds.count(id)); };
+    const bool whole = ed.viewer3d->wholeDrawing;
+    const auto shown = [&](int32_t id) { return whole || (id != 0 && ed.viewer3d->isolatedIds.count(id)); };
     WordHash h;
-    for (double v : {ed.viewer3dYaw, ed.viewer3dPitch, ed.viewer3dScale, ed.viewer3dExaggeration, ed.viewer3dTarget.x,
-                     ed.viewer3dTarget.y, ed.viewer3dTarget.z, sx, sy, sw, sh})
+    for (double v : {ed.viewer3d->yaw, ed.viewer3d->pitch, ed.viewer3d->scale, ed.viewer3d->exaggeration, ed.viewer3d->target.x,
+                     ed.viewer3d->target.y, ed.viewer3d->target.z, sx, sy, sw, sh})
         h.f64(v);
     h.f64(whole ? 1 : 0);
-    h.f64(double(ed.isolatedIds.size()));
+    h.f64(double(ed.viewer3d->isolatedIds.size()));
     h.f64(double(doc.entities.size()));
     h.f64(double(doc.points.size()));
     h.f64(double(doc.surfaces.size()));
     h.f64(double(ed.undoStack.size()));
     h.f64(double(ed.redoStack.size()));
-    h.f64(ed.viewer3dDragMode == 3 || ed.viewer3dDragMode == 4 ? 1 : 0);
+    h.f64(ed.viewer3d->dragMode == 3 || ed.viewer3d->dragMode == 4 ? 1 : 0);
     h.f64(painterScale);
     h.f64(double(doc.alignments.size()));
-    for (int32_t id : ed.isolatedIds) h.f64(id);
+    for (int32_t id : ed.viewer3d->isolatedIds) h.f64(id);
     for (const Surface& s : doc.surfaces) {
         h.f64(double(s.triangles.size()));
         h.f64(double(s.contours.size()));

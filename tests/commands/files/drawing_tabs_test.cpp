@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "core/document/view/viewer3d_state.h"
 
 namespace fs = std::filesystem;
 
@@ -83,11 +84,11 @@ TEST_F(DrawingTabs, SwitchingMovesEachDrawingAndItsUndoBetweenTabs) {
     EXPECT_TRUE(ed->tabs[0].document.entities.empty());
     EXPECT_EQ(ed->tabs[1].document.entities.size(), 3u);
     EXPECT_FALSE(ed->tabModified(1));
-    ed->viewer3dOpen = true;
-    ed->viewer3dDragMode = 3;
+    ed->viewer3d->open = true;
+    ed->viewer3d->dragMode = 3;
     ed->switchTab(1);
-    EXPECT_FALSE(ed->viewer3dOpen) << "the viewer belongs to the drawing that was on screen";
-    EXPECT_EQ(ed->viewer3dDragMode, 0);
+    EXPECT_FALSE(ed->viewer3d->open) << "the viewer belongs to the drawing that was on screen";
+    EXPECT_EQ(ed->viewer3d->dragMode, 0);
     ed->switchTab(0);
     ed->switchTab(7); // out of range: nothing
     EXPECT_EQ(ed->currentTab, 0);

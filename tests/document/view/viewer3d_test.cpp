@@ -4,6 +4,7 @@
 #include "core/document/model/document.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/tin/surface.h"
+#include "core/document/view/viewer3d_state.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -26,15 +27,15 @@ TEST_F(Viewer3d, OneGroupMemberShowsTheGroupAndTheMessageCountsIt) {
     addLine({2, 2}, {3, 3}, 7);
     addLine({5, 5}, {6, 6});
     ed.openViewer3d({a}, false);
-    EXPECT_TRUE(ed.viewer3dOpen);
-    EXPECT_EQ(ed.isolatedIds.size(), 2u);
+    EXPECT_TRUE(ed.viewer3d->open);
+    EXPECT_EQ(ed.viewer3d->isolatedIds.size(), 2u);
     EXPECT_EQ(
         ed.history.back(),
         "Visualizador 3D: arraste = orbitar, Shift/botao do meio = deslocar, roda = zoom. 2 objeto(s) isolado(s).");
     // First placement at the top right of the 1000 x 600 drawing area.
-    EXPECT_EQ(ed.viewer3dWidth, 500);
-    EXPECT_EQ(ed.viewer3dHeight, 600 * 0.62);
-    EXPECT_EQ(ed.viewer3dPos.x, 1030 - 500 - 16);
+    EXPECT_EQ(ed.viewer3d->width, 500);
+    EXPECT_EQ(ed.viewer3d->height, 600 * 0.62);
+    EXPECT_EQ(ed.viewer3d->pos.x, 1030 - 500 - 16);
 }
 
 // A platform's plan drawing opens as its plateau and slopes when that 3D group exists.
@@ -71,8 +72,8 @@ TEST_F(Viewer3d, PlatformPlanDrawingOpensAsItsPlateauAndSlopes) {
         }
         e.openViewer3d({a}, false);
         SCOPED_TRACE(std::string(c.planGroup) + " / " + c.solidGroup);
-        EXPECT_EQ(e.isolatedIds.count(a) == 1, c.planShown);
-        EXPECT_EQ(e.isolatedIds.size(), c.shown);
+        EXPECT_EQ(e.viewer3d->isolatedIds.count(a) == 1, c.planShown);
+        EXPECT_EQ(e.viewer3d->isolatedIds.size(), c.shown);
         EXPECT_TRUE(e.history.back().ends_with(std::to_string(c.shown) + " objeto(s) isolado(s)."));
     }
 }
@@ -82,7 +83,7 @@ TEST_F(Viewer3d, OpeningThePlateauGroupKeepsIt) {
     const int32_t a = addLine({0, 0}, {1, 1}, solid);
     const int32_t b = addLine({1, 1}, {2, 0}, solid);
     ed.openViewer3d({a}, false);
-    EXPECT_EQ(ed.isolatedIds, (std::set<int32_t>{a, b}));
+    EXPECT_EQ(ed.viewer3d->isolatedIds, (std::set<int32_t>{a, b}));
 }
 
 TEST_F(Viewer3d, AlignmentsSitOnTheGroundRange) {
@@ -96,9 +97,9 @@ TEST_F(Viewer3d, AlignmentsSitOnTheGroundRange) {
     s.triangles = {0, 1, 2};
     ed.doc.surfaces.push_back(s);
     ed.doc.assignIds();
-    ed.isolatedIds = {ed.doc.alignments[0].id};
+    ed.viewer3d->isolatedIds = {ed.doc.alignments[0].id};
     Box3 b;
-    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.viewer3d->isolatedIds, b));
     EXPECT_NEAR(b.lo.x, 0, 1e-9);
     EXPECT_NEAR(b.lo.y, 0, 1e-9);
     EXPECT_NEAR(b.hi.x, 100, 1e-6) << "the end of the last tangent";
@@ -108,7 +109,7 @@ TEST_F(Viewer3d, AlignmentsSitOnTheGroundRange) {
 
     // Without surfaces the alignment sits at 0, widened by half a metre.
     ed.doc.surfaces.clear();
-    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.viewer3d->isolatedIds, b));
     EXPECT_EQ(b.lo.z, -0.5);
     EXPECT_EQ(b.hi.z, 0.5);
 
@@ -117,51 +118,51 @@ TEST_F(Viewer3d, AlignmentsSitOnTheGroundRange) {
     ed.doc.alignments = {empty};
     ed.doc.assignIds();
     Box3 keep;
-    ed.isolatedIds = {ed.doc.alignments[0].id};
-    EXPECT_FALSE(ed.isolatedExtents3d(ed.isolatedIds, keep));
+    ed.viewer3d->isolatedIds = {ed.doc.alignments[0].id};
+    EXPECT_FALSE(ed.isolatedExtents3d(ed.viewer3d->isolatedIds, keep));
 }
 
 TEST_F(Viewer3d, FlatLinesSitAtTheGroundOrAreWidened) {
     const int32_t a = addLine({0, 0}, {10, 4});
-    ed.isolatedIds = {a};
+    ed.viewer3d->isolatedIds = {a};
     Box3 b;
-    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.viewer3d->isolatedIds, b));
     EXPECT_EQ(b.lo, (Vec3{0, 0, -0.5}));
     EXPECT_EQ(b.hi, (Vec3{10, 4, 0.5}));
     Surface s;
     s.vertices = {{100, 100, 20}, {110, 100, 30}, {100, 110, 25}};
     s.triangles = {0, 1, 2};
     ed.doc.surfaces.push_back(s);
-    ASSERT_TRUE(ed.isolatedExtents3d(ed.isolatedIds, b));
+    ASSERT_TRUE(ed.isolatedExtents3d(ed.viewer3d->isolatedIds, b));
     EXPECT_EQ(b.lo.z, 20);
     EXPECT_EQ(b.hi.z, 30);
     EXPECT_EQ(b.hi.x, 10) << "the surface itself is not isolated";
 
     Box3 keep;
-    ed.isolatedIds = {999};
-    EXPECT_FALSE(ed.isolatedExtents3d(ed.isolatedIds, keep));
+    ed.viewer3d->isolatedIds = {999};
+    EXPECT_FALSE(ed.isolatedExtents3d(ed.viewer3d->isolatedIds, keep));
     EXPECT_TRUE(keep.empty());
 }
 
 TEST_F(Viewer3d, ButtonsHoldTheExaggerationAndReopeningKeepsTheOrbit) {
     for (int i = 0; i < 5; ++i) ed.uiAction("v3:zplus");
-    EXPECT_DOUBLE_EQ(ed.viewer3dExaggeration, 7.59375);
-    ed.viewer3dExaggeration = 40;
+    EXPECT_DOUBLE_EQ(ed.viewer3d->exaggeration, 7.59375);
+    ed.viewer3d->exaggeration = 40;
     ed.uiAction("v3:zplus");
-    EXPECT_EQ(ed.viewer3dExaggeration, 50);
+    EXPECT_EQ(ed.viewer3d->exaggeration, 50);
     for (int i = 0; i < 30; ++i) ed.uiAction("v3:zminus");
-    EXPECT_EQ(ed.viewer3dExaggeration, 0.2);
+    EXPECT_EQ(ed.viewer3d->exaggeration, 0.2);
 
     ed.uiAction("v3:all");
-    EXPECT_TRUE(ed.viewer3dOpen);
-    ed.viewer3dYaw = 1;
+    EXPECT_TRUE(ed.viewer3d->open);
+    ed.viewer3d->yaw = 1;
     ed.uiAction("v3:all");
-    EXPECT_EQ(ed.viewer3dYaw, 1);
+    EXPECT_EQ(ed.viewer3d->yaw, 1);
     ed.uiAction("v3:close");
     ed.uiAction("v3:all");
-    EXPECT_NEAR(ed.viewer3dYaw, 0.7853981633974483, 1e-12);
+    EXPECT_NEAR(ed.viewer3d->yaw, 0.7853981633974483, 1e-12);
     ed.uiAction("v3:view:NE");
-    EXPECT_NEAR(ed.viewer3dYaw, -135 * 3.14159265358979323846 / 180, 1e-12);
+    EXPECT_NEAR(ed.viewer3d->yaw, -135 * 3.14159265358979323846 / 180, 1e-12);
     ed.uiAction("v3:sel");
     EXPECT_EQ(ed.history.back(), "Selecione objetos na planta e clique em Selecao.");
     EXPECT_FALSE(ed.view3dActive) << "the main view is untouched";

@@ -3,6 +3,7 @@
 #include "core/document/model/entity.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "core/document/view/viewer3d_state.h"
 #include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST(InterfaceState, StartScreenAndOwnWindowTests) {
     EXPECT_FALSE(ed.startScreenVisible());
 
     ToolWindowHost host;
-    ed.viewer3dOpen = true;
+    ed.viewer3d->open = true;
     EXPECT_FALSE(ed.viewer3dInOwnWindow());
     ed.host = &host;
     EXPECT_TRUE(ed.viewer3dInOwnWindow());

@@ -16,6 +16,7 @@
 #include "core/paint/recording_painter.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/view3d/viewer_stamp.h"
+#include "core/document/view/viewer3d_state.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -99,8 +100,8 @@ TEST_F(Viewer, SceneStampFollowsEveryInputOfTheScene) {
              e.doc.surfaces[0].vertices[2].z = 50;
          }},
         {"triangles switched on", [](Editor& e, int32_t) { e.doc.surfaces[0].showTriangles = true; }},
-        {"the viewer orbiting", [](Editor& e, int32_t) { e.viewer3dDragMode = 3; }},
-        {"the viewer turned", [](Editor& e, int32_t) { e.viewer3dYaw += 0.01; }},
+        {"the viewer orbiting", [](Editor& e, int32_t) { e.viewer3d->dragMode = 3; }},
+        {"the viewer turned", [](Editor& e, int32_t) { e.viewer3d->yaw += 0.01; }},
         {"2D drawings shown", [](Editor&, int32_t) { processState().show2dIn3d = !processState().show2dIn3d; }},
     };
     for (const Case& c : cases) {
@@ -117,7 +118,7 @@ TEST_F(Viewer, SceneStampFollowsEveryInputOfTheScene) {
     ed.cursorScreen = {600, 300};
     ed.viewScale *= 3;
     ed.hitRegions.clear();
-    ed.viewer3dDragMode = 1;
+    ed.viewer3d->dragMode = 1;
     EXPECT_EQ(stamp(), before);
 }
 
@@ -133,36 +134,36 @@ TEST_F(Viewer, UndoAtTheCapStillRebuildsTheScene) {
 
 TEST_F(Viewer, HoverReplaysTheRecordedSceneAndChangesRebuildIt) {
     frame();
-    const RecPainter* first = ed.viewer3dScene.get();
+    const RecPainter* first = ed.viewer3d->scene.get();
     ASSERT_NE(first, nullptr);
     const HitRegion* plus = region("v3:zplus");
     ASSERT_NE(plus, nullptr);
     ed.cursorScreen = {plus->x + 3, plus->y + 3};
     frame();
-    EXPECT_EQ(ed.viewer3dScene.get(), first) << "hovering a button only changes the chrome";
+    EXPECT_EQ(ed.viewer3d->scene.get(), first) << "hovering a button only changes the chrome";
     ed.doc.findLayer("EIXOS")->on = false;
     frame();
-    EXPECT_NE(ed.viewer3dScene.get(), first);
+    EXPECT_NE(ed.viewer3d->scene.get(), first);
     // The main 3D view's state is back after the viewer drew with its own.
     EXPECT_FALSE(ed.projAnchored);
     EXPECT_EQ(ed.cam3dPitch, 1.5707963267948966);
 }
 
 TEST_F(Viewer, PanelIsPinnedToTheDrawingAreaAndKeepsItsLeastSize) {
-    ed.viewer3dPos = {2000, 2000};
+    ed.viewer3d->pos = {2000, 2000};
     frame();
-    EXPECT_EQ(ed.viewer3dPos.x, 1030 - 500);
-    EXPECT_EQ(ed.viewer3dPos.y, 700 - 372);
-    ed.viewer3dWidth = 5000;
-    ed.viewer3dHeight = 100;
+    EXPECT_EQ(ed.viewer3d->pos.x, 1030 - 500);
+    EXPECT_EQ(ed.viewer3d->pos.y, 700 - 372);
+    ed.viewer3d->width = 5000;
+    ed.viewer3d->height = 100;
     frame();
-    EXPECT_EQ(ed.viewer3dWidth, 1000);
-    EXPECT_EQ(ed.viewer3dHeight, 220);
-    EXPECT_EQ(ed.viewer3dPos.x, 30);
+    EXPECT_EQ(ed.viewer3d->width, 1000);
+    EXPECT_EQ(ed.viewer3d->height, 220);
+    EXPECT_EQ(ed.viewer3d->pos.x, 30);
     ed.windowWidth = 200; // an area narrower than the panel: pinned to its left edge
     frame();
-    EXPECT_EQ(ed.viewer3dWidth, 300);
-    EXPECT_EQ(ed.viewer3dPos.x, 30);
+    EXPECT_EQ(ed.viewer3d->width, 300);
+    EXPECT_EQ(ed.viewer3d->pos.x, 30);
 }
 
 TEST_F(Viewer, RegionsAndTitle) {
@@ -176,7 +177,7 @@ TEST_F(Viewer, RegionsAndTitle) {
     for (const RecPainter::Op& op : rec.ops()) title = title || op.text == "Visualizador 3D  -  desenho inteiro";
     EXPECT_TRUE(title);
     // A narrow panel leaves out the buttons that do not fit.
-    ed.viewer3dWidth = 300;
+    ed.viewer3d->width = 300;
     frame();
     EXPECT_EQ(region("v3:all"), nullptr);
     EXPECT_NE(region("v3:view:TOPO"), nullptr);
@@ -186,71 +187,71 @@ TEST_F(Viewer, MouseSessions) {
     frame();
     // Orbit with the left button on the scene; moves outside the panel carry on.
     EXPECT_TRUE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 700, 400));
-    EXPECT_EQ(ed.viewer3dDragMode, 3);
-    const double yaw = ed.viewer3dYaw, pitch = ed.viewer3dPitch;
+    EXPECT_EQ(ed.viewer3d->dragMode, 3);
+    const double yaw = ed.viewer3d->yaw, pitch = ed.viewer3d->pitch;
     EXPECT_TRUE(mouse(ViewerMouseEvent::Move, MouseButton::None, 710, 405));
-    EXPECT_DOUBLE_EQ(ed.viewer3dYaw, yaw - 0.1);
-    EXPECT_DOUBLE_EQ(ed.viewer3dPitch, pitch + 0.05);
+    EXPECT_DOUBLE_EQ(ed.viewer3d->yaw, yaw - 0.1);
+    EXPECT_DOUBLE_EQ(ed.viewer3d->pitch, pitch + 0.05);
     EXPECT_TRUE(mouse(ViewerMouseEvent::Move, MouseButton::None, 10, 2000));
-    EXPECT_EQ(ed.viewer3dPitch, kHalfPi);
+    EXPECT_EQ(ed.viewer3d->pitch, kHalfPi);
     EXPECT_TRUE(mouse(ViewerMouseEvent::Move, MouseButton::None, 10, -9000));
-    EXPECT_EQ(ed.viewer3dPitch, 0);
+    EXPECT_EQ(ed.viewer3d->pitch, 0);
     EXPECT_TRUE(mouse(ViewerMouseEvent::Up, MouseButton::Left, 10, -9000)) << "the drag ends anywhere";
-    EXPECT_EQ(ed.viewer3dDragMode, 0);
+    EXPECT_EQ(ed.viewer3d->dragMode, 0);
     EXPECT_FALSE(mouse(ViewerMouseEvent::Move, MouseButton::None, 700, 400));
 
     // Shift pans, the middle button pans, the right button is swallowed.
-    const Vec3 target = ed.viewer3dTarget;
+    const Vec3 target = ed.viewer3d->target;
     EXPECT_TRUE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 700, 400, true));
-    EXPECT_EQ(ed.viewer3dDragMode, 4);
+    EXPECT_EQ(ed.viewer3d->dragMode, 4);
     mouse(ViewerMouseEvent::Move, MouseButton::None, 720, 400);
-    EXPECT_NE(ed.viewer3dTarget.x, target.x);
+    EXPECT_NE(ed.viewer3d->target.x, target.x);
     mouse(ViewerMouseEvent::Up, MouseButton::Left, 720, 400);
     EXPECT_TRUE(mouse(ViewerMouseEvent::Down, MouseButton::Middle, 700, 400));
-    EXPECT_EQ(ed.viewer3dDragMode, 4);
+    EXPECT_EQ(ed.viewer3d->dragMode, 4);
     mouse(ViewerMouseEvent::Up, MouseButton::Middle, 700, 400);
     EXPECT_TRUE(mouse(ViewerMouseEvent::Down, MouseButton::Right, 700, 400));
-    EXPECT_EQ(ed.viewer3dDragMode, 0);
+    EXPECT_EQ(ed.viewer3d->dragMode, 0);
 
     // The title bar moves the panel, the grip resizes it down to 300 x 220.
     EXPECT_TRUE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 600, 130));
-    EXPECT_EQ(ed.viewer3dDragMode, 1);
+    EXPECT_EQ(ed.viewer3d->dragMode, 1);
     mouse(ViewerMouseEvent::Move, MouseButton::None, 580, 150);
-    EXPECT_EQ(ed.viewer3dPos.x, 494);
-    EXPECT_EQ(ed.viewer3dPos.y, 136);
+    EXPECT_EQ(ed.viewer3d->pos.x, 494);
+    EXPECT_EQ(ed.viewer3d->pos.y, 136);
     mouse(ViewerMouseEvent::Up, MouseButton::Left, 580, 150);
     frame();
     const HitRegion grip = *region("v3:resize");
     EXPECT_TRUE(mouse(ViewerMouseEvent::Down, MouseButton::Left, grip.x + 8, grip.y + 8));
-    EXPECT_EQ(ed.viewer3dDragMode, 2);
+    EXPECT_EQ(ed.viewer3d->dragMode, 2);
     mouse(ViewerMouseEvent::Move, MouseButton::None, grip.x - 900, grip.y - 900);
-    EXPECT_EQ(ed.viewer3dWidth, 300);
-    EXPECT_EQ(ed.viewer3dHeight, 220);
+    EXPECT_EQ(ed.viewer3d->width, 300);
+    EXPECT_EQ(ed.viewer3d->height, 220);
     mouse(ViewerMouseEvent::Up, MouseButton::Left, 0, 0);
 
     // The wheel zooms the viewer over the panel only.
     frame();
-    const double scale = ed.viewer3dScale, plan = ed.viewScale;
+    const double scale = ed.viewer3d->scale, plan = ed.viewScale;
     EXPECT_TRUE(
-        mouse(ViewerMouseEvent::Wheel, MouseButton::None, ed.viewer3dPos.x + 150, ed.viewer3dPos.y + 150, false, 1));
-    EXPECT_DOUBLE_EQ(ed.viewer3dScale, scale * 1.2);
+        mouse(ViewerMouseEvent::Wheel, MouseButton::None, ed.viewer3d->pos.x + 150, ed.viewer3d->pos.y + 150, false, 1));
+    EXPECT_DOUBLE_EQ(ed.viewer3d->scale, scale * 1.2);
     EXPECT_FALSE(mouse(ViewerMouseEvent::Wheel, MouseButton::None, 40, 650, false, 1));
-    EXPECT_DOUBLE_EQ(ed.viewer3dScale, scale * 1.2);
+    EXPECT_DOUBLE_EQ(ed.viewer3d->scale, scale * 1.2);
     EXPECT_EQ(ed.viewScale, plan);
     EXPECT_FALSE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 40, 650));
 
     // A button runs its action.
     const HitRegion plus = *region("v3:zplus");
     EXPECT_TRUE(mouse(ViewerMouseEvent::Down, MouseButton::Left, plus.x + 2, plus.y + 2));
-    EXPECT_DOUBLE_EQ(ed.viewer3dExaggeration, 1.5);
-    EXPECT_EQ(ed.viewer3dDragMode, 0);
+    EXPECT_DOUBLE_EQ(ed.viewer3d->exaggeration, 1.5);
+    EXPECT_EQ(ed.viewer3d->dragMode, 0);
 
     // Under an open dialog, or closed, the viewer takes nothing and a release ends its drag.
-    ed.viewer3dDragMode = 3;
+    ed.viewer3d->dragMode = 3;
     ed.dialogs.push_back(std::make_unique<Dialog>());
     EXPECT_FALSE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 700, 400));
     EXPECT_FALSE(mouse(ViewerMouseEvent::Up, MouseButton::Left, 700, 400));
-    EXPECT_EQ(ed.viewer3dDragMode, 0);
+    EXPECT_EQ(ed.viewer3d->dragMode, 0);
     ed.dialogs.clear();
     ed.uiAction("v3:close");
     EXPECT_FALSE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 700, 400));
@@ -263,7 +264,7 @@ TEST_F(Viewer, OwnWindowDrawsNothingHotWithoutTheMouseAndTakesItsClicks) {
     ed.hitRegions = mainHits;
     // The pointer is over where the close button is, but in the main window.
     ed.cursorScreen = {close.x + 20, close.y + 8};
-    ed.viewer3dMouseInWindow = false;
+    ed.viewer3d->mouseInWindow = false;
     const auto hotFill = [](const RecPainter& r) {
         for (const RecPainter::Op& op : r.ops())
             if (op.kind == RecPainter::kFillRect && (op.color == 0xff96aafau || op.color == 0xff1432d2u)) return true;
@@ -279,26 +280,26 @@ TEST_F(Viewer, OwnWindowDrawsNothingHotWithoutTheMouseAndTakesItsClicks) {
         EXPECT_EQ(rec.ops()[0].a, 0);
     }
     EXPECT_EQ(ed.hitRegions, mainHits) << "the main window's regions are back";
-    ASSERT_FALSE(ed.viewer3dWindowHits.empty());
-    EXPECT_EQ(ed.viewer3dWindowHits.front().action, "v3:body");
+    ASSERT_FALSE(ed.viewer3d->windowHits.empty());
+    EXPECT_EQ(ed.viewer3d->windowHits.front().action, "v3:body");
     EXPECT_EQ(ed.cursorScreen.x, close.x + 20);
 
-    ed.viewer3dMouseInWindow = true;
+    ed.viewer3d->mouseInWindow = true;
     RecPainter hot(measure);
     ed.paintViewer3dWindow(hot, 0);
     EXPECT_TRUE(hotFill(hot));
 
     // A click in the window lands on the panel's button at the same place.
-    const Vec2 origin{std::round(ed.viewer3dPos.x), std::round(ed.viewer3dPos.y)};
+    const Vec2 origin{std::round(ed.viewer3d->pos.x), std::round(ed.viewer3d->pos.y)};
     HitRegion plus;
-    for (const HitRegion& h : ed.viewer3dWindowHits)
+    for (const HitRegion& h : ed.viewer3d->windowHits)
         if (h.action == "v3:zplus") plus = h;
     ed.viewer3dWindowMouse(ViewerMouseEvent::Down, MouseButton::Left, plus.x - origin.x + 2, plus.y - origin.y + 2,
                            false, 0);
-    EXPECT_DOUBLE_EQ(ed.viewer3dExaggeration, 1.5);
+    EXPECT_DOUBLE_EQ(ed.viewer3d->exaggeration, 1.5);
     EXPECT_EQ(ed.hitRegions, mainHits);
     ed.viewer3dWindowMouse(ViewerMouseEvent::Leave, MouseButton::None, 0, 0, false, 0);
-    EXPECT_FALSE(ed.viewer3dMouseInWindow);
+    EXPECT_FALSE(ed.viewer3d->mouseInWindow);
 }
 
 // The main window shows no tooltip of its own controls under the viewer's window while the
@@ -316,7 +317,7 @@ TEST_F(Viewer, MainWindowHoversNothingWhileThePointerIsInTheViewersWindow) {
         if (!h.tooltip.empty()) under = &h;
     ASSERT_NE(under, nullptr);
     const Vec2 at{under->x + under->w / 2, under->y + under->h / 2};
-    const Vec2 origin{std::round(ed.viewer3dPos.x), std::round(ed.viewer3dPos.y)};
+    const Vec2 origin{std::round(ed.viewer3d->pos.x), std::round(ed.viewer3d->pos.y)};
     ed.viewer3dWindowMouse(ViewerMouseEvent::Move, MouseButton::None, at.x - origin.x, at.y - origin.y, false, 0);
     ed.paint(measure);
     EXPECT_EQ(ed.hoveredHit, -1);
