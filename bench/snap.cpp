@@ -80,7 +80,7 @@ void cursorPositions(benchmark::State& state, double scale) {
     for (auto _ : state) {
         e.cursorScreen = screen[k++ & 4095];
         e.updateSnap();
-        snapped += e.snapKind != 0;
+        snapped += e.snapEngine.kind != 0;
     }
     state.counters["snapped"] = benchmark::Counter(double(snapped) / double(state.iterations()));
     benchmark::DoNotOptimize(e.cursorPoint);

@@ -53,12 +53,12 @@ void Editor::loadTabState(DocTab& from) {
     activeView = -2;
     selectedView = -1;
     sheetSelected = false;
-    snapKind = 0;
-    trackingKind = 0;
-    trackedPoints.clear();
-    trackedIds.clear();
-    trackedIndices.clear();
-    hoverPointCode = 0;
+    snapEngine.kind = 0;
+    snapEngine.trackingKind = 0;
+    snapEngine.trackedPoints.clear();
+    snapEngine.trackedIds.clear();
+    snapEngine.trackedIndices.clear();
+    snapEngine.hoverPointCode = 0;
     hoverId = 0;
     snapEngine = SnapState();
 

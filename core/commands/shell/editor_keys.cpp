@@ -182,9 +182,9 @@ void Editor::keyDown(Key key) {
     if (editKey(key)) return;
 
     if (key == Key::Tab && activeCommand && activeCommand->kind == kStepPoint) {
-        if (commandText.empty() && snapKind != 0) {
-            ++snapCycleIndex;
-            snapCycleAnchor = cursorScreen;
+        if (commandText.empty() && snapEngine.kind != 0) {
+            ++snapEngine.cycleIndex;
+            snapEngine.cycleAnchor = cursorScreen;
             updateSnap();
             return;
         }

@@ -82,10 +82,10 @@ std::string firstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
 } // namespace
 
 void forgetTracking(Editor& editor) {
-    editor.trackingKind = 0;
-    editor.trackedPoints.clear();
-    editor.trackedIds.clear();
-    editor.trackedIndices.clear();
+    editor.snapEngine.trackingKind = 0;
+    editor.snapEngine.trackedPoints.clear();
+    editor.snapEngine.trackedIds.clear();
+    editor.snapEngine.trackedIndices.clear();
     clearSnapHover(editor);
 }
 

@@ -221,9 +221,9 @@ void drawBox(Editor& e, Painter& p, const DynBox& box, bool compact) {
 
 void drawTip(Editor& e, Painter& p) {
     const SnapState& s = snapState(e);
-    if (e.dyn || !withBase(e) || !cursorInArea(e) || e.snapKind != 0 || !(s.polar || e.trackingKind > 0)) return;
+    if (e.dyn || !withBase(e) || !cursorInArea(e) || e.snapEngine.kind != 0 || !(s.polar || e.snapEngine.trackingKind > 0)) return;
     Vec2 d = e.cursorPoint - e.activeCommand->base;
-    std::string text = std::string(e.trackingKind > 0 ? "Rastreamento"
+    std::string text = std::string(e.snapEngine.trackingKind > 0 ? "Rastreamento"
                                        : e.ortho      ? "Orto"
                                                       : "Polar") +
         ": " + formatFixed(length(d), e.coordDec) + " < " + wholeDegrees(directionOf(d));
@@ -236,7 +236,7 @@ void drawCursor(Editor& e, Painter& p) {
     if (!cursorInArea(e)) return;
     Box area = e.drawingArea();
     bool pointStep = atPointStep(e);
-    Vec2 c = e.worldToScreen(e.snapKind != 0 ? snapState(e).snapPoint : e.cursorPoint);
+    Vec2 c = e.worldToScreen(e.snapEngine.kind != 0 ? snapState(e).snapPoint : e.cursorPoint);
     if (!withinScreenRange(c)) return;
     double arm = 22;
     if (e.cursor2 > 99) {
@@ -290,13 +290,13 @@ DynBox dynamicInputBox(const Editor& e) {
 
     if (cmd->kind == kStepPoint) {
         Vec2 cur = e.cursorPoint;
-        if (e.snapKind == int32_t(kSnapExtension)) {
+        if (e.snapEngine.kind == int32_t(kSnapExtension)) {
             box.header = "Extensao";
-            Vec2 d = cur - e.snapReference;
+            Vec2 d = cur - e.snapEngine.reference;
             box.fields = {{"Dist", fixed(length(d))}, {"Ang", wholeDegrees(directionOf(d))}};
-        } else if (e.trackingKind == 1 && e.snapKind == 0) {
+        } else if (e.snapEngine.trackingKind == 1 && e.snapEngine.kind == 0) {
             box.header = "Rastreamento";
-            Vec2 d = cur - e.trackingBase;
+            Vec2 d = cur - e.snapEngine.trackingBase;
             box.fields = {{"Dist", fixed(length(d))}, {"Ang", wholeDegrees(directionOf(d))}};
         } else if (cmd->hasBase) {
             Vec2 d = cur - cmd->base;
@@ -306,7 +306,7 @@ DynBox dynamicInputBox(const Editor& e) {
                               {"Ang", formatFixed(degrees(directionOf(d)), 2) + kDegreeSign}};
             else box.fields = {{"Dist", fixed(length(d))}, {"Az", angleText(e, azimuthOf(d))}};
             if (s.polar) box.header = std::string(e.ortho ? "Orto " : "Polar ") + wholeDegrees(s.polarAngle);
-            if (e.trackingKind > 0) box.header += box.header.empty() ? "Rastreamento" : "  Rastreamento";
+            if (e.snapEngine.trackingKind > 0) box.header += box.header.empty() ? "Rastreamento" : "  Rastreamento";
         } else if (cmd->showCoords || !e.commandText.empty()) {
             box.fields = {{"E", fixed(cur.x)}, {"N", fixed(cur.y)}};
         } else {
@@ -339,14 +339,14 @@ void drawDynamicInput(Editor& e, Painter& p) {
     const SnapState& s = snapState(e);
     if (atPointStep(e)) {
         p.setPen(kGuideColor, 1.3, false);
-        for (Vec2 t : e.trackedPoints) {
+        for (Vec2 t : e.snapEngine.trackedPoints) {
             Vec2 q = e.worldToScreen(t);
             p.line(q.x - 3.5, q.y, q.x + 3.5, q.y);
             p.line(q.x, q.y - 3.5, q.x, q.y + 3.5);
         }
-        for (int32_t i = 0; i < std::clamp(e.trackingKind, 0, 2); ++i)
+        for (int32_t i = 0; i < std::clamp(e.snapEngine.trackingKind, 0, 2); ++i)
             dashedThrough(e, p, s.lines[i].origin, e.cursorPoint);
-        if (s.polar && e.activeCommand->hasBase && e.trackingKind == 0 && e.snapKind == 0)
+        if (s.polar && e.activeCommand->hasBase && e.snapEngine.trackingKind == 0 && e.snapEngine.kind == 0)
             dashedThrough(e, p, e.activeCommand->base, e.cursorPoint);
     }
     drawSnapFeedback(e, p);

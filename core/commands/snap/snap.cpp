@@ -66,28 +66,28 @@ void hoverOutsidePointSteps(Editor& e, Vec2 raw) {
 // tracking delay adds it to the tracked points, or removes it when it is tracked already.
 void acquireTrackedPoint(Editor& e, SnapState& s, const SnapPass& pass, Vec2 p) {
     if (!samePoint(p, s.hoverSnapPoint)) {
-        e.trackCandidatePending = true;
+        e.snapEngine.candidatePending = true;
         s.hoverSnapPoint = p;
-        e.trackCandidateSinceMs = pass.now;
+        e.snapEngine.candidateSinceMs = pass.now;
     }
     auto tracked =
-        std::find_if(e.trackedPoints.begin(), e.trackedPoints.end(), [&](Vec2 t) { return samePoint(t, p); });
-    bool isTracked = tracked != e.trackedPoints.end();
+        std::find_if(e.snapEngine.trackedPoints.begin(), e.snapEngine.trackedPoints.end(), [&](Vec2 t) { return samePoint(t, p); });
+    bool isTracked = tracked != e.snapEngine.trackedPoints.end();
     bool own = pass.hasBase && samePoint(p, pass.base);
     if (pass.command)
         for (Vec2 q : pass.command->placed) own = own || samePoint(p, q);
     if (own && !isTracked) {
-        e.trackCandidatePending = false;
+        e.snapEngine.candidatePending = false;
         return;
     }
-    if (e.trackCandidatePending && pass.now - e.trackCandidateSinceMs >= e.trackDelay) {
+    if (e.snapEngine.candidatePending && pass.now - e.snapEngine.candidateSinceMs >= e.trackDelay) {
         if (isTracked) {
-            e.trackedPoints.erase(tracked);
+            e.snapEngine.trackedPoints.erase(tracked);
         } else {
-            e.trackedPoints.push_back(p);
-            if (e.trackedPoints.size() > kMaxTrackedPoints) e.trackedPoints.erase(e.trackedPoints.begin());
+            e.snapEngine.trackedPoints.push_back(p);
+            if (e.snapEngine.trackedPoints.size() > kMaxTrackedPoints) e.snapEngine.trackedPoints.erase(e.snapEngine.trackedPoints.begin());
         }
-        e.trackCandidatePending = false;
+        e.snapEngine.candidatePending = false;
     }
 }
 
@@ -191,10 +191,10 @@ void Editor::updateSnap() {
     assignMissingIds(*this, s);
 
     if (activeSheet >= 0) {
-        snapKind = 0;
+        snapEngine.kind = 0;
         s.polar = false;
         hoverId = 0;
-        trackingKind = 0;
+        snapEngine.trackingKind = 0;
         return;
     }
 
@@ -206,9 +206,9 @@ void Editor::updateSnap() {
         pass.osnapOn = true;
     }
     s.parallel = false;
-    trackingKind = 0;
+    snapEngine.trackingKind = 0;
     if (view3dActive) {
-        snapKind = 0;
+        snapEngine.kind = 0;
         s.polar = false;
         hoverId = 0;
         return;
@@ -217,8 +217,8 @@ void Editor::updateSnap() {
     pass.raw = screenToWorld(cursorScreen);
     s.rawCursor = pass.raw;
     cursorPoint = pass.raw;
-    snapKind = 0;
-    snapReference = {};
+    snapEngine.kind = 0;
+    snapEngine.reference = {};
     s.polar = false;
     hoverId = 0;
 
@@ -237,16 +237,16 @@ void Editor::updateSnap() {
 
         bool snapped = false;
         if (pass.osnapOn && pass.modes != 0) {
-            if (snapCycleIndex != 0 && distance(cursorScreen, snapCycleAnchor) > aperturePx) snapCycleIndex = 0;
-            SnapCollector collector(pass, snapCycleIndex != 0, &cycleRecords());
+            if (snapEngine.cycleIndex != 0 && distance(cursorScreen, snapEngine.cycleAnchor) > aperturePx) snapEngine.cycleIndex = 0;
+            SnapCollector collector(pass, snapEngine.cycleIndex != 0, &cycleRecords());
             collectObjectSnaps(*this, pass, collector);
             SnapCandidate chosen;
-            if (collector.choose(snapCycleIndex, chosen)) {
+            if (collector.choose(snapEngine.cycleIndex, chosen)) {
                 snapped = true;
-                snapKind = int32_t(chosen.mode);
+                snapEngine.kind = int32_t(chosen.mode);
                 s.snapPoint = chosen.point;
                 cursorPoint = chosen.point;
-                snapReference = chosen.reference;
+                snapEngine.reference = chosen.reference;
                 if (otrack2 && (chosen.mode & kUntrackedModes) == 0) acquireTrackedPoint(*this, s, pass, chosen.point);
             }
         }

@@ -240,9 +240,9 @@ private:
 };
 
 bool acquired(const Editor& e, int32_t id, int32_t kind) {
-    size_t n = std::min(e.trackedIds.size(), e.trackedIndices.size());
+    size_t n = std::min(e.snapEngine.trackedIds.size(), e.snapEngine.trackedIndices.size());
     for (size_t i = 0; i < n; ++i)
-        if (e.trackedIds[i] == id && e.trackedIndices[i] == kind) return true;
+        if (e.snapEngine.trackedIds[i] == id && e.snapEngine.trackedIndices[i] == kind) return true;
     return false;
 }
 
@@ -264,14 +264,14 @@ void noteHoveredEnd(const Editor& ed, const SnapPass& pass, const Entity& e, int
 
 void acquireEnd(Editor& ed, const HoveredEnd& h) {
     std::vector<EndHint>& hints = endHints(ed, snapState(ed));
-    ed.trackedIds.resize(hints.size());
-    ed.trackedIndices.resize(hints.size());
-    ed.trackedIds.push_back(h.id);
-    ed.trackedIndices.push_back(h.kind);
+    ed.snapEngine.trackedIds.resize(hints.size());
+    ed.snapEngine.trackedIndices.resize(hints.size());
+    ed.snapEngine.trackedIds.push_back(h.id);
+    ed.snapEngine.trackedIndices.push_back(h.kind);
     hints.push_back({h.index, ~uint64_t(0)});
-    if (ed.trackedIds.size() > kMaxAcquiredEnds) {
-        ed.trackedIds.erase(ed.trackedIds.begin());
-        ed.trackedIndices.erase(ed.trackedIndices.begin());
+    if (ed.snapEngine.trackedIds.size() > kMaxAcquiredEnds) {
+        ed.snapEngine.trackedIds.erase(ed.snapEngine.trackedIds.begin());
+        ed.snapEngine.trackedIndices.erase(ed.snapEngine.trackedIndices.begin());
         hints.erase(hints.begin());
     }
 }
@@ -283,24 +283,24 @@ void acquireEnd(Editor& ed, const HoveredEnd& h) {
 // for parallels alone. With nothing hovered the key is 0.
 void acquireHoveredEnds(Editor& ed, const SnapPass& pass, const std::vector<HoveredEnd>& hovered) {
     auto held =
-        std::find_if(hovered.begin(), hovered.end(), [&](const HoveredEnd& h) { return h.key() == ed.hoverPointCode; });
+        std::find_if(hovered.begin(), hovered.end(), [&](const HoveredEnd& h) { return h.key() == ed.snapEngine.hoverPointCode; });
     if (held == hovered.end()) {
         if (hovered.empty()) {
-            ed.hoverPointCode = 0;
+            ed.snapEngine.hoverPointCode = 0;
             return;
         }
         held = hovered.begin();
-        ed.hoverPointCode = held->key();
-        ed.hoverPointSinceMs = pass.now;
+        ed.snapEngine.hoverPointCode = held->key();
+        ed.snapEngine.hoverPointSinceMs = pass.now;
     }
-    if (pass.now - ed.hoverPointSinceMs < ed.trackDelay) return;
+    if (pass.now - ed.snapEngine.hoverPointSinceMs < ed.trackDelay) return;
     const HoveredEnd key = *held;
     for (const HoveredEnd& h : hovered) {
         bool samePoint =
             key.kind == 2 ? h.key() == key.key() : h.kind != 2 && distance(h.point, key.point) * pass.scale <= 0.5;
         if (samePoint) acquireEnd(ed, h);
     }
-    ed.hoverPointCode = 0;
+    ed.snapEngine.hoverPointCode = 0;
 }
 
 struct Ray {
@@ -310,9 +310,9 @@ struct Ray {
 void extensionOffers(Editor& ed, const SnapPass& pass, SnapCollector& c) {
     Ray rays[kMaxAcquiredEnds];
     size_t count = 0;
-    size_t n = std::min(ed.trackedIds.size(), ed.trackedIndices.size());
+    size_t n = std::min(ed.snapEngine.trackedIds.size(), ed.snapEngine.trackedIndices.size());
     for (size_t i = 0; i < n && count < kMaxAcquiredEnds; ++i) {
-        int32_t kind = ed.trackedIndices[i];
+        int32_t kind = ed.snapEngine.trackedIndices[i];
         if (kind != 0 && kind != 1) continue;
         const Entity* e = acquiredEntity(ed, i);
         if (!e || !ed.doc.isVisible(*e) || e->vertices.size() < 2) continue;

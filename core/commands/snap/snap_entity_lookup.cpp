@@ -9,7 +9,7 @@
 namespace kz {
 
 std::vector<EndHint>& endHints(Editor& editor, SnapState& state) {
-    size_t n = std::min(editor.trackedIds.size(), editor.trackedIndices.size());
+    size_t n = std::min(editor.snapEngine.trackedIds.size(), editor.snapEngine.trackedIndices.size());
     // The shell empties the acquired ends without knowing of the hints.
     if (state.endHints.size() != n) state.endHints.assign(n, EndHint{});
     return state.endHints;
@@ -19,7 +19,7 @@ const Entity* acquiredEntity(Editor& editor, size_t i) {
     std::vector<EndHint>& hints = endHints(editor, snapState(editor));
     if (i >= hints.size()) return nullptr;
     EndHint& hint = hints[i];
-    int32_t id = editor.trackedIds[i];
+    int32_t id = editor.snapEngine.trackedIds[i];
     const std::vector<Entity>& list = editor.doc.entities;
     if (hint.index >= 0 && size_t(hint.index) < list.size() && list[size_t(hint.index)].id == id)
         return &list[size_t(hint.index)];

@@ -89,27 +89,27 @@ void drawSnapMarker(Painter& p, int mode, Vec2 at, double s, uint32_t color) {
 }
 
 void drawSnapFeedback(const Editor& e, Painter& p) {
-    if (e.snapKind == 0) return;
+    if (e.snapEngine.kind == 0) return;
     const SnapState& st = snapState(e);
     Vec2 snap = e.worldToScreen(st.snapPoint);
-    if (e.snapKind == int32_t(kSnapExtension)) {
-        Vec2 ref = e.worldToScreen(e.snapReference);
+    if (e.snapEngine.kind == int32_t(kSnapExtension)) {
+        Vec2 ref = e.worldToScreen(e.snapEngine.reference);
         Vec2 d = snap - ref;
         Vec2 u = length(d) > 1e-9 ? unitVector(d.x, d.y) : Vec2{1, 0};
         Vec2 end = snap + u * 60;
         p.setPen(kGuideColor, 1, true);
         p.line(ref.x, ref.y, end.x, end.y);
-    } else if (e.snapKind == int32_t(kSnapParallel) && e.activeCommand && e.activeCommand->hasBase) {
+    } else if (e.snapEngine.kind == int32_t(kSnapParallel) && e.activeCommand && e.activeCommand->hasBase) {
         Vec2 b = e.worldToScreen(e.activeCommand->base);
         p.setPen(kGuideColor, 1, true);
         p.line(b.x, b.y, snap.x, snap.y);
     }
-    drawSnapMarker(p, e.snapKind, snap, std::clamp(e.marker, 3.0, 20.0), kMarkerColor);
+    drawSnapMarker(p, e.snapEngine.kind, snap, std::clamp(e.marker, 3.0, 20.0), kMarkerColor);
     if (!e.snapTip) return;
 
-    std::string tip = snapModeName(e.snapKind);
-    if (e.snapKind == int32_t(kSnapExtension)) {
-        Vec2 d = st.snapPoint - e.snapReference;
+    std::string tip = snapModeName(e.snapEngine.kind);
+    if (e.snapEngine.kind == int32_t(kSnapExtension)) {
+        Vec2 d = st.snapPoint - e.snapEngine.reference;
         double deg = std::fmod(std::round(normAngle(std::atan2(d.y, d.x)) * 180 / 3.14159265358979323846), 360.0);
         tip += ": " + formatFixed(length(d), e.coordDec) + " < " + formatFixed(deg, 0) + "\xC2\xB0";
     }

@@ -14,8 +14,8 @@ void setOneShotSnap(Editor& editor, uint32_t mode) {
 }
 
 void clearSnapHover(Editor& editor) {
-    editor.hoverPointCode = 0;
-    editor.trackCandidatePending = false;
+    editor.snapEngine.hoverPointCode = 0;
+    editor.snapEngine.candidatePending = false;
     snapState(editor).hoverSnapPoint = {1e300, 1e300};
 }
 

@@ -23,7 +23,7 @@ Vec2 orthoPoint(Vec2 base, Vec2 d, double r) {
 // A direction parallel to the most recently acquired entity, through the base point.
 bool parallelTo(Editor& e, const SnapPass& pass, Vec2 d) {
     SnapState& s = snapState(e);
-    size_t n = std::min(e.trackedIds.size(), e.trackedIndices.size());
+    size_t n = std::min(e.snapEngine.trackedIds.size(), e.snapEngine.trackedIndices.size());
     if (n == 0) return false;
     const Entity* ent = acquiredEntity(e, n - 1);
     if (!ent || ent->vertices.size() < 2) return false;
@@ -46,7 +46,7 @@ bool parallelTo(Editor& e, const SnapPass& pass, Vec2 d) {
     s.parallel = true;
     s.parallelDirection = u;
     s.snapPoint = p;
-    e.snapKind = int32_t(kSnapParallel);
+    e.snapEngine.kind = int32_t(kSnapParallel);
     e.cursorPoint = p;
     return true;
 }
@@ -85,14 +85,14 @@ bool lineIntersection(Vec2 p, Vec2 dp, Vec2 q, Vec2 dq, Vec2& out) {
 void setLines(Editor& e, const TrackingLine* lines, int32_t count) {
     SnapState& s = snapState(e);
     for (int32_t i = 0; i < count; ++i) s.lines[i] = lines[i];
-    e.trackingKind = count;
-    e.trackingBase = lines[0].origin;
+    e.snapEngine.trackingKind = count;
+    e.snapEngine.trackingBase = lines[0].origin;
 }
 
 // Object snap tracking: lines through the tracked points at the tracking angles. True when it
 // placed the current point.
 bool objectTracking(Editor& e, const SnapPass& pass) {
-    if (!e.otrack2 || !pass.osnapOn || e.trackedPoints.empty()) return false;
+    if (!e.otrack2 || !pass.osnapOn || e.snapEngine.trackedPoints.empty()) return false;
     SnapState& s = snapState(e);
     thread_local std::vector<double> angles;
     thread_local std::vector<Candidate> found;
@@ -109,7 +109,7 @@ bool objectTracking(Editor& e, const SnapPass& pass) {
         angles.push_back(0);
         angles.push_back(kPi / 2);
     }
-    for (Vec2 t : e.trackedPoints)
+    for (Vec2 t : e.snapEngine.trackedPoints)
         for (double a : angles) {
             Vec2 dir{std::cos(a), std::sin(a)};
             Vec2 w = pass.raw - t;

@@ -84,15 +84,15 @@ void Editor::updateTopBand() {
 
 bool Editor::trackingDue(double now, bool& keep) const {
     keep = false;
-    if (otrack2 && snapKind != 0 && snapKind != 16 && snapKind != 32 && snapKind != 2048) {
-        if (now - trackCandidateSinceMs >= trackDelay) keep = trackCandidatePending;
+    if (otrack2 && snapEngine.kind != 0 && snapEngine.kind != 16 && snapEngine.kind != 32 && snapEngine.kind != 2048) {
+        if (now - snapEngine.candidateSinceMs >= trackDelay) keep = snapEngine.candidatePending;
     }
-    bool ready = hoverPointCode != 0 && now - hoverPointSinceMs >= trackDelay;
+    bool ready = snapEngine.hoverPointCode != 0 && now - snapEngine.hoverPointSinceMs >= trackDelay;
     if (!ready) return keep;
-    int32_t id = hoverPointCode / 4, index = hoverPointCode % 4;
-    size_t n = std::min(trackedIds.size(), trackedIndices.size());
+    int32_t id = snapEngine.hoverPointCode / 4, index = snapEngine.hoverPointCode % 4;
+    size_t n = std::min(snapEngine.trackedIds.size(), snapEngine.trackedIndices.size());
     for (size_t i = 0; i < n; ++i)
-        if (trackedIds[i] == id && trackedIndices[i] == index) return keep;
+        if (snapEngine.trackedIds[i] == id && snapEngine.trackedIndices[i] == index) return keep;
     return true;
 }
 
@@ -109,9 +109,9 @@ bool Editor::tick() {
     if (activeCommand && activeCommand->kind == kStepPoint && osnap && dialogs.empty()) {
         bool keep = false;
         if (trackingDue(steadyMs(), keep)) {
-            size_t measure = trackedPoints.size() + 100 * trackedIds.size();
+            size_t measure = snapEngine.trackedPoints.size() + 100 * snapEngine.trackedIds.size();
             updateSnap();
-            if (measure != trackedPoints.size() + 100 * trackedIds.size() || keep) repaint = true;
+            if (measure != snapEngine.trackedPoints.size() + 100 * snapEngine.trackedIds.size() || keep) repaint = true;
         }
     }
 

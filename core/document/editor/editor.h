@@ -217,17 +217,7 @@ public:
     int32_t inputDepth = 0;   // nesting depth of input handlers
     Vec2 cursorScreen;        // interface pixels
     Vec2 cursorPoint;         // drawing units, on the snapped point while a snap is found
-    int32_t snapKind = 0;     // bit of the snap found; 0 none, 512 extension
-    Vec2 snapReference;       // extension snap: the end of the object extended
-    int32_t trackingKind = 0; // 0 none, 1 one tracking line, 2 two lines
-    Vec2 trackingBase;
-    std::vector<Vec2> trackedPoints;
-    std::vector<int32_t> trackedIds, trackedIndices; // parallel: object id and point index 0..3
-    bool trackCandidatePending = true;
-    double trackCandidateSinceMs = 0;
-    int32_t hoverPointCode = 0; // object id * 4 + point index; 0 none
-    double hoverPointSinceMs = 0;
-    SnapState snapEngine; // the snap engine's working state beside the members above
+    SnapState snapEngine; // object snaps, tracking and their hover timers (commands/api/snap_state.h)
 
     // ---- command shell ----
     static constexpr size_t kHistoryLines = 2000;
@@ -253,8 +243,6 @@ public:
     int32_t cmdRowsExpanded = 12;                          // F2 toggles between 3 rows and these; not saved
     std::string pendingDeleteKey;                          // selection a first Delete asked about
     double pendingDeleteMs = 0;
-    int32_t snapCycleIndex = 0;           // Tab at a point step picks the next snap candidate
-    Vec2 snapCycleAnchor;                 // cursor (interface pixels) the cycle belongs to
     int32_t activeView = -2;              // view of the shown sheet activated for framing; -2 none
     int32_t pendingProfileAlignment = -1; // alignment the profile dialog hands to PERFIL; -1 none
     int32_t selectedView = -1;            // view of the shown sheet selected; -1 none

@@ -56,10 +56,10 @@ bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* comma
         Vec2 v = cursorPoint - from;
         return length(v) > 1e-12 ? std::optional<Vec2>(from + unitVector(v.x, v.y) * d) : std::nullopt;
     };
-    if (snapKind == 512) {
-        if (auto p = along(snapReference)) return give(*p);
-    } else if (trackingKind == 1 && snapKind == 0) {
-        if (auto p = along(trackingBase)) return give(*p);
+    if (snapEngine.kind == 512) {
+        if (auto p = along(snapEngine.reference)) return give(*p);
+    } else if (snapEngine.trackingKind == 1 && snapEngine.kind == 0) {
+        if (auto p = along(snapEngine.trackingBase)) return give(*p);
     }
     if (!hasBase) return false;
     Vec2 b = command->base;

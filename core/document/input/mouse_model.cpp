@@ -71,7 +71,7 @@ void modelSpaceClick(Editor& ed, Vec2 screen, bool shift) {
     if (cmd && cmd->kind == kStepPoint) {
         // The one-shot snap and the Tab cycle serve one clicked point only.
         ed.snapEngine.oneShotMode = 0;
-        ed.snapCycleIndex = 0;
+        ed.snapEngine.cycleIndex = 0;
         handToCommand(ed, Input{kInputPoint, ed.cursorPoint, {}, 0, shift});
         return;
     }

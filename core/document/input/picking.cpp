@@ -270,7 +270,7 @@ void assignIdsForWindow(Editor& ed, const Box& window) {
 void updateHoverPick(Editor& ed) {
     const Command* cmd = ed.activeCommand.get();
     if (!cmd || cmd->kind != kStepPoint || !cmd->hoverPick) return;
-    if (ed.snapKind != 0 || ed.trackingKind != 0 || !ed.dialogs.empty()) return;
+    if (ed.snapEngine.kind != 0 || ed.snapEngine.trackingKind != 0 || !ed.dialogs.empty()) return;
     if (!ed.overCanvas(ed.cursorScreen)) return;
     for (const EntityHit& h : nearestEntities(ed, ed.screenToWorld(ed.cursorScreen), ed.pickbox2)) {
         int32_t type = std::as_const(ed.doc.entities)[size_t(h.index)].type;

@@ -168,9 +168,9 @@ TEST_F(Keys, TabCompletesATypedDistance) {
 
 TEST_F(Keys, TabCyclesTheSnapWhenTheLineIsEmpty) {
     line("TESTEOPCAO");
-    ed->snapKind = 1;
+    ed->snapEngine.kind = 1;
     key(kz::Key::Tab);
-    EXPECT_EQ(ed->snapCycleIndex, 1);
+    EXPECT_EQ(ed->snapEngine.cycleIndex, 1);
 }
 
 TEST_F(Keys, EscCancelsOrFinishes) {

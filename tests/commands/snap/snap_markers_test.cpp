@@ -75,7 +75,7 @@ protected:
 
 TEST_F(SnapFeedback, MarkerSizeIsClampedAndTheTipCanBeOff) {
     hover({0.5, 0.5});
-    ASSERT_EQ(ed->snapKind, 1);
+    ASSERT_EQ(ed->snapEngine.kind, 1);
     Vec2 s = screen({0, 0});
     for (auto [setting, half] : {std::pair{1.0, 3.0}, {50.0, 20.0}, {6.5, 6.5}}) {
         ed->marker = setting;
@@ -95,7 +95,7 @@ TEST_F(SnapFeedback, MarkerSizeIsClampedAndTheTipCanBeOff) {
     EXPECT_TRUE(texts(feedback()).empty());
     EXPECT_FALSE(firstOf(feedback(), RecPainter::kFillRect));
 
-    ed->snapKind = 0;
+    ed->snapEngine.kind = 0;
     EXPECT_TRUE(feedback().ops().empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(SnapFeedback, ExtensionGuideRunsPastTheSnapPoint) {
     wait(350);
     hover({20.5, 0.5});
     hover({45, 0.5});
-    ASSERT_EQ(ed->snapKind, 512);
+    ASSERT_EQ(ed->snapEngine.kind, 512);
     RecPainter rec = feedback();
     ASSERT_GE(rec.ops().size(), 2u);
     EXPECT_TRUE(rec.ops()[0].flag) << "dashed";

@@ -34,7 +34,7 @@ protected:
     }
     int32_t snapAt(Vec2 cursor) {
         hover(cursor);
-        return ed->snapKind;
+        return ed->snapEngine.kind;
     }
 };
 
@@ -228,15 +228,15 @@ TEST_F(Snaps, TabCyclesThroughTheOffersByScore) {
     EXPECT_EQ(snapAt({7, 1}), int32_t(kz::kSnapEnd));
     EXPECT_TRUE(near(ed->cursorPoint, {12, 0}));
     key(kz::Key::Tab);
-    EXPECT_EQ(ed->snapCycleIndex, 1);
+    EXPECT_EQ(ed->snapEngine.cycleIndex, 1);
     EXPECT_TRUE(near(ed->cursorPoint, {0, 0}));
     key(kz::Key::Tab);
-    EXPECT_EQ(ed->snapKind, int32_t(kz::kSnapMid));
+    EXPECT_EQ(ed->snapEngine.kind, int32_t(kz::kSnapMid));
     key(kz::Key::Tab);
     EXPECT_TRUE(near(ed->cursorPoint, {12, 0}));
     // Leaving the aperture around the anchor ends the cycle.
     hover({60, 40});
-    EXPECT_EQ(ed->snapCycleIndex, 0);
+    EXPECT_EQ(ed->snapEngine.cycleIndex, 0);
     EXPECT_EQ(snapAt({7, 1}), int32_t(kz::kSnapEnd));
     EXPECT_TRUE(near(ed->cursorPoint, {12, 0}));
 }
@@ -246,18 +246,18 @@ TEST_F(Snaps, HoveredLineEndIsAcquiredAfterTheDelayAndExtended) {
     hover({20.5, 0.5});
     wait(349);
     hover({20.5, 0.4});
-    EXPECT_TRUE(ed->trackedIds.empty()) << "held for less than the tracking delay";
+    EXPECT_TRUE(ed->snapEngine.trackedIds.empty()) << "held for less than the tracking delay";
     EXPECT_EQ(snapAt({50, 1}), 0);
 
     hover({20.5, 0.5});
     wait(350);
     EXPECT_TRUE(ed->tick()) << "the timer step acquires the end and asks for a repaint";
-    ASSERT_EQ(ed->trackedIds, std::vector<int32_t>{id});
-    EXPECT_EQ(ed->trackedIndices, std::vector<int32_t>{1});
+    ASSERT_EQ(ed->snapEngine.trackedIds, std::vector<int32_t>{id});
+    EXPECT_EQ(ed->snapEngine.trackedIndices, std::vector<int32_t>{1});
 
     EXPECT_EQ(snapAt({50, 1}), int32_t(kz::kSnapExtension));
     EXPECT_TRUE(near(ed->cursorPoint, {50, 0}));
-    EXPECT_TRUE(near(ed->snapReference, {20, 0}));
+    EXPECT_TRUE(near(ed->snapEngine.reference, {20, 0}));
     kz::RecPainter rec(measure);
     kz::drawSnapFeedback(*ed, rec);
     EXPECT_EQ(texts(rec), std::vector<std::string>{"Extensao: 30.000 < 0\xC2\xB0"});
@@ -273,12 +273,12 @@ TEST_F(Snaps, SharedEndsInsideALineChainAreAcquired) {
     hover({20.5, 0.5});
     wait(349);
     hover({20.4, 0.5});
-    EXPECT_TRUE(ed->trackedIds.empty()) << "held for less than the tracking delay";
+    EXPECT_TRUE(ed->snapEngine.trackedIds.empty()) << "held for less than the tracking delay";
     wait(1);
     EXPECT_TRUE(ed->tick());
-    ASSERT_EQ(ed->trackedIds, (std::vector<int32_t>{a, b}));
-    EXPECT_EQ(ed->trackedIndices, (std::vector<int32_t>{1, 0}));
-    EXPECT_EQ(ed->hoverPointCode, 0) << "nothing left to acquire there";
+    ASSERT_EQ(ed->snapEngine.trackedIds, (std::vector<int32_t>{a, b}));
+    EXPECT_EQ(ed->snapEngine.trackedIndices, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(ed->snapEngine.hoverPointCode, 0) << "nothing left to acquire there";
 
     struct Row {
         Vec2 cursor, snapped, reference;
@@ -290,14 +290,14 @@ TEST_F(Snaps, SharedEndsInsideALineChainAreAcquired) {
     for (const Row& r : rows) {
         EXPECT_EQ(snapAt(r.cursor), int32_t(kz::kSnapExtension)) << r.cursor.x;
         EXPECT_TRUE(near(ed->cursorPoint, r.snapped)) << r.cursor.x;
-        EXPECT_TRUE(near(ed->snapReference, r.reference)) << r.cursor.x;
+        EXPECT_TRUE(near(ed->snapEngine.reference, r.reference)) << r.cursor.x;
     }
 
     hover({19.5, 20.5});
     wait(350);
     EXPECT_TRUE(ed->tick());
-    EXPECT_EQ(ed->trackedIds, (std::vector<int32_t>{a, b, b, c}));
-    EXPECT_EQ(ed->trackedIndices, (std::vector<int32_t>{1, 0, 1, 0}));
+    EXPECT_EQ(ed->snapEngine.trackedIds, (std::vector<int32_t>{a, b, b, c}));
+    EXPECT_EQ(ed->snapEngine.trackedIndices, (std::vector<int32_t>{1, 0, 1, 0}));
     EXPECT_FALSE(ed->tick()) << "acquired points are not acquired again";
 }
 
@@ -313,7 +313,7 @@ TEST_F(Snaps, TypedDistanceRunsAlongTheShownExtension) {
     ASSERT_EQ(made.type, kz::EntLine);
     EXPECT_TRUE(near(made.vertices[0].xy(), {50, 30}, 1e-9));
     EXPECT_TRUE(near(made.vertices[1].xy(), {32, 0}, 1e-9));
-    EXPECT_TRUE(ed->trackedIds.empty()) << "a delivered point forgets the acquired ends";
+    EXPECT_TRUE(ed->snapEngine.trackedIds.empty()) << "a delivered point forgets the acquired ends";
 }
 
 TEST_F(Snaps, AFifthAcquiredEndDropsTheFirst) {
@@ -324,11 +324,11 @@ TEST_F(Snaps, AFifthAcquiredEndDropsTheFirst) {
         wait(400);
         hover({15.5, 30.0 * i + 0.5});
     }
-    EXPECT_EQ(ed->trackedIds, std::vector<int32_t>(ids.begin() + 1, ids.end()));
+    EXPECT_EQ(ed->snapEngine.trackedIds, std::vector<int32_t>(ids.begin() + 1, ids.end()));
     // Two acquired ends whose extensions cross give the apparent intersection.
     ed->osmode |= kz::kSnapApparent;
-    ed->trackedIds = {ids[1], ids[2]};
-    ed->trackedIndices = {1, 0};
+    ed->snapEngine.trackedIds = {ids[1], ids[2]};
+    ed->snapEngine.trackedIndices = {1, 0};
     ed->doc.entities[2].vertices = {{40, 0, 0}, {40, 10, 0}}; // ids[2] now runs up from (40, 0)
     ++ed->documentStamp;
     EXPECT_EQ(snapAt({41, 30}), int32_t(kz::kSnapApparent));
@@ -350,15 +350,15 @@ TEST_F(Snaps, TrackedPointsToggleAfterTheDelayAndKeepSeven) {
         wait(350);
         hover(p + Vec2{0.5, 0.5});
     }
-    ASSERT_EQ(ed->trackedPoints.size(), 7u);
-    EXPECT_TRUE(near(ed->trackedPoints.front(), pts[1])) << "the eighth dropped the first";
+    ASSERT_EQ(ed->snapEngine.trackedPoints.size(), 7u);
+    EXPECT_TRUE(near(ed->snapEngine.trackedPoints.front(), pts[1])) << "the eighth dropped the first";
 
     // Held again after leaving it, an already tracked point is removed.
     hover({0, -100});
     hover(pts[7] + Vec2{0.5, 0.5});
     wait(350);
     hover(pts[7] + Vec2{0.5, 0.5});
-    EXPECT_EQ(ed->trackedPoints.size(), 6u);
+    EXPECT_EQ(ed->snapEngine.trackedPoints.size(), 6u);
 }
 
 TEST_F(Snaps, HoverPickingOutsidePointSteps) {
@@ -366,7 +366,7 @@ TEST_F(Snaps, HoverPickingOutsidePointSteps) {
     key(kz::Key::Esc);
     hover({20, 2});
     EXPECT_EQ(ed->hoverId, id);
-    EXPECT_EQ(ed->snapKind, 0);
+    EXPECT_EQ(ed->snapEngine.kind, 0);
     hover({20, 30});
     EXPECT_EQ(ed->hoverId, 0);
 }

@@ -100,44 +100,44 @@ TEST_F(Tracking, PrecedenceObjectSnapOrthoPolarTrackingGrid) {
     ed->snap = true;
     ed->snapX = 7;
     ed->snapY = 0; // the same spacing as x
-    ed->trackedPoints = {{40, 100}};
+    ed->snapEngine.trackedPoints = {{40, 100}};
     addSegment({60, 60}, {80, 60});
 
     // An object snap beats everything.
     ed->ortho = true;
     hover({80.5, 60.5});
-    EXPECT_EQ(ed->snapKind, int32_t(kz::kSnapEnd));
+    EXPECT_EQ(ed->snapEngine.kind, int32_t(kz::kSnapEnd));
     EXPECT_TRUE(near(ed->cursorPoint, {80, 60}));
     // Ortho beats polar and tracking.
     hover({40.5, 23.5});
     EXPECT_TRUE(near(ed->cursorPoint, {40.5, 0}, 1e-6));
-    EXPECT_EQ(ed->trackingKind, 0);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 0);
     ed->ortho = false;
     // Polar and tracking together: the 30-degree ray meets the tracking line x = 40.
     hover({40.5, 23.5});
     EXPECT_TRUE(state().polar);
-    EXPECT_EQ(ed->trackingKind, 1);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 1);
     EXPECT_TRUE(near(ed->cursorPoint, {40, 40 * std::tan(30 * kDeg)}, 1e-6));
     EXPECT_EQ(kz::dynamicInputBox(*ed).header, "Rastreamento") << "measured along the one tracking line";
     // Tracking alone stands against the grid.
     ed->polar = false;
     hover({40.5, 23.5});
-    EXPECT_EQ(ed->trackingKind, 1);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 1);
     EXPECT_TRUE(near(ed->cursorPoint, {40, 23.5}, 1e-6)) << "the grid would give (42, 21)";
     // Nothing else: the grid rounds the cursor.
     hover({23.2, 40.1});
-    EXPECT_EQ(ed->trackingKind, 0);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 0);
     EXPECT_TRUE(near(ed->cursorPoint, {21, 42}));
 }
 
 TEST_F(Tracking, TrackingLinesThroughTrackedPoints) {
     ed->otrack2 = true;
-    ed->trackedPoints = {{0, 100}, {30, 140}};
+    ed->snapEngine.trackedPoints = {{0, 100}, {30, 140}};
     // One line: the cursor is projected onto it.
     hover({60, 103});
-    EXPECT_EQ(ed->trackingKind, 1);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 1);
     EXPECT_TRUE(near(ed->cursorPoint, {60, 100}, 1e-6));
-    EXPECT_TRUE(near(ed->trackingBase, {0, 100}));
+    EXPECT_TRUE(near(ed->snapEngine.trackingBase, {0, 100}));
     kz::DynBox box = kz::dynamicInputBox(*ed);
     EXPECT_EQ(box.header, "Rastreamento");
     ASSERT_EQ(box.fields.size(), 2u);
@@ -152,18 +152,18 @@ TEST_F(Tracking, TrackingLinesThroughTrackedPoints) {
     ed->doc.entities.clear();
     line("LINHA");
     line("0;0");
-    ed->trackedPoints = {{0, 100}, {30, 140}};
+    ed->snapEngine.trackedPoints = {{0, 100}, {30, 140}};
     hover({30.5, 102});
-    EXPECT_EQ(ed->trackingKind, 2);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 2);
     EXPECT_TRUE(near(ed->cursorPoint, {30, 100}, 1e-9));
     // Along a line but within 10 pixels of its point: no line.
     hover({8, 100.5});
-    EXPECT_EQ(ed->trackingKind, 0);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 0);
     // Polar tracking angles when asked for.
     ed->otrackPolar = true;
     ed->polarInc = 45;
     hover({70.5, 170});
-    EXPECT_EQ(ed->trackingKind, 1);
+    EXPECT_EQ(ed->snapEngine.trackingKind, 1);
     EXPECT_TRUE(near(ed->cursorPoint, {70.25, 170.25}, 1e-6)) << "the 45-degree line through (0, 100)";
 }
 
@@ -173,17 +173,17 @@ TEST_F(Tracking, ParallelToTheAcquiredEntity) {
     hover({120.4, 15.3});
     wait(350);
     hover({120.4, 15.3});
-    ASSERT_EQ(ed->trackedIds, std::vector<int32_t>{id});
-    EXPECT_EQ(ed->trackedIndices, std::vector<int32_t>{2}) << "away from its ends the whole line is taken";
+    ASSERT_EQ(ed->snapEngine.trackedIds, std::vector<int32_t>{id});
+    EXPECT_EQ(ed->snapEngine.trackedIndices, std::vector<int32_t>{2}) << "away from its ends the whole line is taken";
 
     Vec2 u{0.8, 0.6}, n{-0.6, 0.8};
     hover(u * -50 + n * 3);
-    EXPECT_EQ(ed->snapKind, int32_t(kz::kSnapParallel));
+    EXPECT_EQ(ed->snapEngine.kind, int32_t(kz::kSnapParallel));
     EXPECT_TRUE(near(ed->cursorPoint, u * -50, 1e-6));
     EXPECT_TRUE(state().parallel);
     EXPECT_TRUE(near(state().parallelDirection, -u, 1e-12));
     hover(u * 50 + n * 8);
-    EXPECT_EQ(ed->snapKind, 0) << "more than 7 pixels off the parallel";
+    EXPECT_EQ(ed->snapEngine.kind, 0) << "more than 7 pixels off the parallel";
 }
 
 } // namespace

@@ -145,9 +145,9 @@ struct TrackingTest : EditorTest {
         ed = std::make_unique<kz::Editor>();
         ed->activeCommand = std::make_unique<PointCommand>();
         ed->activeCommand->kind = kz::kStepPoint;
-        ed->hoverPointCode = 42 * 4 + 2;
-        ed->hoverPointSinceMs = fakeNow - ed->trackDelay;
-        ed->trackCandidatePending = false;
+        ed->snapEngine.hoverPointCode = 42 * 4 + 2;
+        ed->snapEngine.hoverPointSinceMs = fakeNow - ed->trackDelay;
+        ed->snapEngine.candidatePending = false;
     }
     void TearDown() override {
         ed.reset();
@@ -155,13 +155,13 @@ struct TrackingTest : EditorTest {
     }
     // The real engine also moves the hovered object point; each probe starts from the same one.
     bool snapRan() {
-        const int32_t code = ed->hoverPointCode;
-        const double since = ed->hoverPointSinceMs;
+        const int32_t code = ed->snapEngine.hoverPointCode;
+        const double since = ed->snapEngine.hoverPointSinceMs;
         ed->hoverId = 7;
         ed->tick();
         const bool ran = ed->hoverId == 0;
-        ed->hoverPointCode = code;
-        ed->hoverPointSinceMs = since;
+        ed->snapEngine.hoverPointCode = code;
+        ed->snapEngine.hoverPointSinceMs = since;
         return ran;
     }
 };
@@ -172,20 +172,20 @@ TEST_F(TrackingTest, RestedHoverPointRunsTheSnapEngineWithoutTracking) {
 }
 
 TEST_F(TrackingTest, HoverPointRestingLessThanTheDelayDoesNot) {
-    ed->hoverPointSinceMs = fakeNow - ed->trackDelay + 1;
+    ed->snapEngine.hoverPointSinceMs = fakeNow - ed->trackDelay + 1;
     EXPECT_FALSE(snapRan());
 }
 
 TEST_F(TrackingTest, AlreadyAcquiredPointDoesNot) {
-    ed->trackedIds = {5, 42};
-    ed->trackedIndices = {2, 2};
+    ed->snapEngine.trackedIds = {5, 42};
+    ed->snapEngine.trackedIndices = {2, 2};
     EXPECT_FALSE(snapRan());
     // The same id with another point index is a different object point.
-    ed->trackedIndices = {2, 1};
+    ed->snapEngine.trackedIndices = {2, 1};
     EXPECT_TRUE(snapRan());
     // Lists of unequal length: only positions inside both count.
-    ed->trackedIds = {5, 42};
-    ed->trackedIndices = {2};
+    ed->snapEngine.trackedIds = {5, 42};
+    ed->snapEngine.trackedIndices = {2};
     EXPECT_TRUE(snapRan());
 }
 
@@ -204,15 +204,15 @@ TEST_F(TrackingTest, NothingRunsWithoutAPointStepOsnapOrWithADialog) {
 }
 
 TEST_F(TrackingTest, PendingCandidateRunsAndRepaintsExceptForPerpendicularNearestTangent) {
-    ed->hoverPointCode = 0;
+    ed->snapEngine.hoverPointCode = 0;
     ed->otrack2 = true;
-    ed->trackCandidatePending = true;
-    ed->trackCandidateSinceMs = fakeNow - ed->trackDelay;
+    ed->snapEngine.candidatePending = true;
+    ed->snapEngine.candidateSinceMs = fakeNow - ed->trackDelay;
     for (int kind : {0, 16, 32, 2048}) {
-        ed->snapKind = kind;
+        ed->snapEngine.kind = kind;
         EXPECT_FALSE(snapRan()) << kind;
     }
-    ed->snapKind = 1;
+    ed->snapEngine.kind = 1;
     ed->hoverId = 7;
     EXPECT_TRUE(ed->tick());
     EXPECT_EQ(ed->hoverId, 0);

@@ -128,30 +128,30 @@ TEST_F(ParsePointTest, DistanceDirectionFollowsSnapTrackingThenBase) {
 
     // Extension snap: from the end being extended toward the cursor.
     ed.cursorPoint = {10, 13};
-    ed.snapKind = 512;
-    ed.snapReference = {10, 10};
+    ed.snapEngine.kind = 512;
+    ed.snapEngine.reference = {10, 10};
     ASSERT_TRUE(ed.parsePoint("5", p, nullptr));
     EXPECT_NEAR(p.x, 10, 1e-12);
     EXPECT_NEAR(p.y, 15, 1e-12);
     // ... unless the cursor sits on that end: then the base point decides.
-    ed.snapReference = ed.cursorPoint;
+    ed.snapEngine.reference = ed.cursorPoint;
     ASSERT_TRUE(ed.parsePoint("5", p, &cmd));
     EXPECT_NEAR(p.x, 5 * 10 / std::hypot(10.0, 13.0), 1e-12);
     EXPECT_FALSE(ed.parsePoint("5", p, nullptr));
 
     // One tracking line without a snap: from its base.
-    ed.snapKind = 0;
-    ed.trackingKind = 1;
-    ed.trackingBase = {10, 3};
+    ed.snapEngine.kind = 0;
+    ed.snapEngine.trackingKind = 1;
+    ed.snapEngine.trackingBase = {10, 3};
     ASSERT_TRUE(ed.parsePoint("4", p, nullptr));
     EXPECT_NEAR(p.x, 10, 1e-12);
     EXPECT_NEAR(p.y, 7, 1e-12);
     // A tracking line with an ordinary snap found, or two lines, use the base point.
-    ed.snapKind = 1;
+    ed.snapEngine.kind = 1;
     ASSERT_TRUE(ed.parsePoint("13", p, &cmd));
     EXPECT_NEAR(std::hypot(p.x, p.y), 13, 1e-12);
-    ed.snapKind = 0;
-    ed.trackingKind = 2;
+    ed.snapEngine.kind = 0;
+    ed.snapEngine.trackingKind = 2;
     EXPECT_FALSE(ed.parsePoint("13", p, nullptr));
 }
 
