@@ -173,8 +173,8 @@ int askUser(HWND owner, const std::string& text, UINT flags) {
 namespace {
 
 std::string blockNameOf(const Editor& ed, int32_t tab) {
-    if (tab == ed.currentTab) return ed.blockEditName;
-    return ed.tabs[size_t(tab)].blockName;
+    if (tab == ed.currentTab) return ed.blockEdit.name;
+    return ed.tabs[size_t(tab)].blockEdit.name;
 }
 
 // Switches to the tab and paints it so that the user sees what the question is about. False when

@@ -36,7 +36,7 @@ std::string blockList(const Document& doc) {
     return out;
 }
 
-bool inBlockTab(const Editor& e) { return !e.blockEditName.empty(); }
+bool inBlockTab(const Editor& e) { return !e.blockEdit.name.empty(); }
 
 std::unique_ptr<Command> cBlock() {
     struct C : W {

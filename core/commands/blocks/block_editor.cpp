@@ -90,19 +90,19 @@ bool saveObjects(Editor& e, DocTab& source) {
     int32_t group = 0;
     bool first = true;
     for (const Entity& s : src.entities.items()) {
-        if (std::find(e.blockEditIds.begin(), e.blockEditIds.end(), s.id) == e.blockEditIds.end()) continue;
+        if (std::find(e.blockEdit.ids.begin(), e.blockEdit.ids.end(), s.id) == e.blockEdit.ids.end()) continue;
         if (first) group = s.group;
         else if (s.group != group) group = 0;
         first = false;
     }
-    src.eraseObjects(e.blockEditIds);
-    e.blockEditIds.clear();
+    src.eraseObjects(e.blockEdit.ids);
+    e.blockEdit.ids.clear();
     for (const Entity& t : e.doc.entities.items()) {
         Entity copy = t;
         copy.id = 0;
-        copy.rotate(e.blockEditPivot, -e.blockEditAngle);
+        copy.rotate(e.blockEdit.pivot, -e.blockEdit.angle);
         copy.group = group;
-        e.blockEditIds.push_back(src.addEntity(std::move(copy)).id);
+        e.blockEdit.ids.push_back(src.addEntity(std::move(copy)).id);
     }
     source.selection.clear();
     source.modified = true;
@@ -115,7 +115,7 @@ bool saveObjects(Editor& e, DocTab& source) {
 }
 
 bool saveBlock(Editor& e, DocTab& source) {
-    const std::string name = e.blockEditName;
+    const std::string name = e.blockEdit.name;
     for (const Entity& t : e.doc.entities.items()) {
         if (t.type == EntInsert && blockContains(e.doc, insertBlockName(t), name)) {
             e.print("O bloco nao pode conter ele mesmo (" + insertBlockName(t) + ").");
@@ -126,13 +126,13 @@ bool saveBlock(Editor& e, DocTab& source) {
     pushSourceUndo(source);
     appendMissingTables(e.doc, src, name);
     int refs = countBlockUses(src, name);
-    bool turnedBack = e.blockEditMode == 2;
+    bool turnedBack = e.blockEdit.mode == 2;
     std::vector<Entity> copies(e.doc.entities.items());
-    Vec2 base = e.blockEditBase;
+    Vec2 base = e.blockEdit.base;
     if (turnedBack) {
-        for (Entity& c : copies) c.rotate(e.blockEditPivot, -e.blockEditAngle);
+        for (Entity& c : copies) c.rotate(e.blockEdit.pivot, -e.blockEdit.angle);
         // The base was picked in the turned view: it goes back with the content.
-        base = turned(base, e.blockEditPivot, -e.blockEditAngle);
+        base = turned(base, e.blockEdit.pivot, -e.blockEdit.angle);
     }
     std::vector<Entity> own = copies;
     defineBlock(src, name, base, std::move(copies));
@@ -160,7 +160,7 @@ bool openBlockEditor(Editor& e, const std::string& name) {
     // drawing is another block.
     for (size_t i = 0; i < e.tabs.size(); ++i) {
         if (int32_t(i) == e.currentTab) continue;
-        if (e.tabs[i].blockName == name && e.tabs[i].blockParent == source) {
+        if (e.tabs[i].blockEdit.name == name && e.tabs[i].blockEdit.parent == source) {
             e.switchTab(int32_t(i));
             return true;
         }
@@ -171,9 +171,9 @@ bool openBlockEditor(Editor& e, const std::string& name) {
     e.newTab();
     e.doc = std::move(prepared);
     for (Entity& c : content) e.doc.addEntity(std::move(c));
-    e.blockEditName = name;
-    e.blockEditParent = source;
-    e.blockEditBase = base;
+    e.blockEdit.name = name;
+    e.blockEdit.parent = source;
+    e.blockEdit.base = base;
     tabNumber(e, e.currentTab);
     settleNewTab(e);
     e.print("Editor de blocos: " + name +
@@ -198,15 +198,15 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
         double theta = kPi / 2 - (a - r);
         // A tab already turned is turned on about its own pivot to the new orientation, so that
         // the stored angle stays the whole turn and saving restores the block's own orientation.
-        bool wasTurned = e.blockEditMode == 2;
-        Vec2 pivot = wasTurned ? e.blockEditPivot : e.blockEditBase;
-        double step = wasTurned ? theta - e.blockEditAngle : theta;
+        bool wasTurned = e.blockEdit.mode == 2;
+        Vec2 pivot = wasTurned ? e.blockEdit.pivot : e.blockEdit.base;
+        double step = wasTurned ? theta - e.blockEdit.angle : theta;
         for (Entity& t : e.doc.entities) t.rotate(pivot, step);
-        e.blockEditBase = turned(e.blockEditBase, pivot, step); // the base is kept in the tab's view
-        e.blockEditMode = 2;
-        e.blockEditAngle = theta;
-        e.blockEditPivot = pivot;
-        e.blockEditIds.clear();
+        e.blockEdit.base = turned(e.blockEdit.base, pivot, step); // the base is kept in the tab's view
+        e.blockEdit.mode = 2;
+        e.blockEdit.angle = theta;
+        e.blockEdit.pivot = pivot;
+        e.blockEdit.ids.clear();
         e.makeCurrent();
         e.zoomExtents();
         ++e.documentStamp;
@@ -241,13 +241,13 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
         c.rotate(p1, theta);
         e.doc.addEntity(std::move(c));
     }
-    e.blockEditName = "Azimute " + azText;
-    e.blockEditMode = 1;
-    e.blockEditAngle = theta;
-    e.blockEditPivot = p1;
-    e.blockEditBase = p1;
-    e.blockEditParent = source;
-    e.blockEditIds = keptIds;
+    e.blockEdit.name = "Azimute " + azText;
+    e.blockEdit.mode = 1;
+    e.blockEdit.angle = theta;
+    e.blockEdit.pivot = p1;
+    e.blockEdit.base = p1;
+    e.blockEdit.parent = source;
+    e.blockEdit.ids = keptIds;
     tabNumber(e, e.currentTab);
     settleNewTab(e);
     e.print("Edicao pelo azimute " + azText + ": a direcao de referencia aponta para o norte (" +
@@ -257,14 +257,14 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
 }
 
 bool saveBlockEditor(Editor& e) {
-    if (e.blockEditName.empty()) return false;
-    int32_t index = tabIndexOfNumber(e, e.blockEditParent);
+    if (e.blockEdit.name.empty()) return false;
+    int32_t index = tabIndexOfNumber(e, e.blockEdit.parent);
     if (index < 0 || index == e.currentTab) {
         e.print("O desenho de origem do bloco foi fechado - use BLOCO para grava-lo neste desenho.");
         return false;
     }
     DocTab& source = e.tabs[size_t(index)];
-    return e.blockEditMode == 1 ? saveObjects(e, source) : saveBlock(e, source);
+    return e.blockEdit.mode == 1 ? saveObjects(e, source) : saveBlock(e, source);
 }
 
 void closeBlockTab(Editor& e) {
@@ -274,7 +274,7 @@ void closeBlockTab(Editor& e) {
 }
 
 void setBlockEditBase(Editor& e, Vec2 base) {
-    e.blockEditBase = base;
+    e.blockEdit.base = base;
     e.modified = true;
     ++e.revision;
     ++e.documentStamp;

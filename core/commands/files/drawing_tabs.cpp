@@ -122,7 +122,7 @@ bool Editor::tabModified(int32_t tab) const {
 std::string Editor::tabTitle(int32_t tab) const {
     if (tab < 0 || size_t(tab) >= tabs.size()) return {};
     const bool live = tab == currentTab;
-    const std::string& block = live ? blockEditName : tabs[size_t(tab)].blockName;
+    const std::string& block = live ? blockEdit.name : tabs[size_t(tab)].blockEdit.name;
     if (!block.empty()) return "[Bloco] " + block;
     const std::string& path = live ? doc.filePath : tabs[size_t(tab)].document.filePath;
     if (!path.empty()) return fileNameOf(path);

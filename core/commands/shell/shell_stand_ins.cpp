@@ -31,7 +31,7 @@ void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /
 void Editor::openHatchDialog() {}
 void Editor::openProfileDialog() {}
 
-bool Editor::inBlockEditor() const { return !blockEditName.empty(); }
+bool Editor::inBlockEditor() const { return !blockEdit.name.empty(); }
 void Editor::stabilityAlert() {}
 
 void refreshPointTables(Editor& /*editor*/) {}

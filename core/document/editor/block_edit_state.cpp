@@ -5,25 +5,9 @@
 
 namespace kz {
 
-void storeBlockEditState(const Editor& e, DocTab& tab) {
-    tab.blockName = e.blockEditName;
-    tab.blockParent = e.blockEditParent;
-    tab.blockBase = e.blockEditBase;
-    tab.blockMode = e.blockEditMode;
-    tab.blockAngle = e.blockEditAngle;
-    tab.blockPivot = e.blockEditPivot;
-    tab.blockIds = e.blockEditIds;
-}
+void storeBlockEditState(const Editor& e, DocTab& tab) { tab.blockEdit = e.blockEdit; }
 
-void loadBlockEditState(Editor& e, const DocTab& tab) {
-    e.blockEditName = tab.blockName;
-    e.blockEditParent = tab.blockParent;
-    e.blockEditBase = tab.blockBase;
-    e.blockEditMode = tab.blockMode;
-    e.blockEditAngle = tab.blockAngle;
-    e.blockEditPivot = tab.blockPivot;
-    e.blockEditIds = tab.blockIds;
-}
+void loadBlockEditState(Editor& e, const DocTab& tab) { e.blockEdit = tab.blockEdit; }
 
 void clearBlockEditState(Editor& e) { loadBlockEditState(e, DocTab{}); }
 

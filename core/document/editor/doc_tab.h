@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/geometry/base/vec.h"
 
@@ -32,16 +33,8 @@ struct DocTab {
     int32_t activeSheet = -1;
     Vec2 sheetViewCenter;
     double sheetViewScale = 1;
-    // Block-editor context: stored and restored unchanged.
-    std::string blockName; // the block this tab edits; empty for a drawing
-    int32_t number = 0;    // shown in the caption of an untitled drawing; from Editor::tabCounter, never reused
-    // The block-edit state beside blockName (see Editor::blockEditParent and the fields after it).
-    int32_t blockParent = 0;
-    Vec2 blockBase;
-    int32_t blockMode = 0;
-    double blockAngle = 0;
-    Vec2 blockPivot;
-    std::vector<int32_t> blockIds;
+    BlockEditState blockEdit; // stored and restored unchanged
+    int32_t number = 0;       // shown in the caption of an untitled drawing; from Editor::tabCounter, never reused
 };
 
 } // namespace kz

@@ -10,9 +10,10 @@
 
 #include "core/commands/api/mouse_codes.h"
 #include "core/commands/api/snap_state.h"
+#include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/hit_region.h"
-#include "core/document/records/sheet_view.h"
 #include "core/document/editor/module_slot.h"
+#include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
@@ -42,8 +43,8 @@ struct RecoveryEntry;
 class RecoveryWriter;
 struct Surface;
 struct UndoSnapshot;
-
 struct Viewer3dState;
+
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
 // call receives it. Times are kz::steadyMs milliseconds.
@@ -575,14 +576,7 @@ public:
     std::vector<DocTab> tabs;  // strip order, never empty
     int32_t currentTab = 0;    // the live tab; its record holds placeholders only
     int32_t tabCounter = 1;    // last tab number given out; closed tabs' numbers are not reused
-    std::string blockEditName; // block the current tab edits; empty for a drawing
-    // The rest of the block-edit state of the current tab (core/commands/blocks/block_editor.h).
-    int32_t blockEditParent = 0;       // number of the tab the block or objects came from
-    Vec2 blockEditBase;                // base point written into the definition on saving
-    int32_t blockEditMode = 0;         // 0 block, 1 objects by azimuth, 2 block by azimuth
-    double blockEditAngle = 0;         // radians, counter-clockwise: turn applied when opened by azimuth
-    Vec2 blockEditPivot;               // centre of that turn
-    std::vector<int32_t> blockEditIds; // mode 1: ids in the source of the objects the tab stands for
+    BlockEditState blockEdit; // what the current tab edits when it is a block editor
 
     // Makes that tab live (nothing for an index out of range or the live one); refused while a
     // Lisp routine runs.

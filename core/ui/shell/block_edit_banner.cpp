@@ -28,7 +28,7 @@ const BannerButton kButtons[] = {
 };
 
 void drawBaseMarker(const Editor& ed, Painter& p) {
-    const Vec2 s = ed.worldToScreen(ed.blockEditBase);
+    const Vec2 s = ed.worldToScreen(ed.blockEdit.base);
     p.setPen(uiPalette().accent, 1.5, false);
     p.line(s.x - 9, s.y, s.x + 9, s.y);
     p.line(s.x, s.y - 9, s.x, s.y + 9);
@@ -38,14 +38,14 @@ void drawBaseMarker(const Editor& ed, Painter& p) {
 } // namespace
 
 void drawBlockEditBanner(Editor& ed, Painter& p, const Box& area) {
-    if (ed.blockEditName.empty() || ed.activeSheet >= 0 || ed.view3dActive) return;
+    if (ed.blockEdit.name.empty() || ed.activeSheet >= 0 || ed.view3dActive) return;
     drawBaseMarker(ed, p);
     const UiPalette& pal = uiPalette();
     const double x = area.xmin, y = area.ymin, w = area.xmax - area.xmin;
     p.fillRect(x, y, w, kBannerHeight, pal.headerFill);
     p.fillRect(x, y + kBannerHeight - 1, w, 1, pal.divider);
     p.setBold(true);
-    p.text(x + 12, y + 22, "EDITOR DE BLOCOS:  " + ed.blockEditName, 12.5, 0, pal.text);
+    p.text(x + 12, y + 22, "EDITOR DE BLOCOS:  " + ed.blockEdit.name, 12.5, 0, pal.text);
     p.setBold(false);
     double bx = x + w - 8 - kButtonWidth * double(std::size(kButtons));
     for (size_t i = 0; i < std::size(kButtons); ++i, bx += kButtonWidth)

@@ -48,7 +48,7 @@ void stripGradient(Painter& p, double x, double y, double w, double h, uint32_t 
 
 // Saves (or for a block tab writes back) the live drawing before it closes; false keeps the tab.
 bool saveBeforeClose(Editor& ed) {
-    if (!ed.blockEditName.empty()) return saveBlockEditor(ed);
+    if (!ed.blockEdit.name.empty()) return saveBlockEditor(ed);
     std::string path = ed.doc.filePath;
     if (path.empty() && ed.host)
         path = ed.host->saveFileDialog("Salvar desenho", "Gardelmoran 3D (*.kzd)|*.kzd", "kzd");

@@ -70,7 +70,7 @@ bool Editor::viewer3dInOwnWindow() const {
 bool Editor::startScreenVisible() const {
     return startPage && !startScreenDismissed && !modified && doc.filePath.empty() && doc.entities.empty() &&
         doc.points.empty() && doc.surfaces.empty() && doc.alignments.empty() && !activeCommand && activeSheet < 0 &&
-        !view3dActive && dialogs.empty() && blockEditName.empty();
+        !view3dActive && dialogs.empty() && blockEdit.name.empty();
 }
 
 void Editor::openCommandPalette(const std::string& text) {

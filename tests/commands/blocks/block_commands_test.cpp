@@ -75,7 +75,7 @@ TEST_F(Blocks, BlockTabSavesIntoItsSourceWithOneUndoStep) {
     ed->selection = {ed->doc.entities[0].id};
     line("EDITARBLOCO");
     ASSERT_EQ(ed->tabs.size(), 2u);
-    EXPECT_EQ(ed->blockEditName, "A");
+    EXPECT_EQ(ed->blockEdit.name, "A");
     addSegment({0, 0}, {0, 3});
     ed->modified = true;
     size_t before = ed->tabs[0].undoStack.size();
@@ -86,7 +86,7 @@ TEST_F(Blocks, BlockTabSavesIntoItsSourceWithOneUndoStep) {
     EXPECT_EQ(kz::findBlock(ed->tabs[0].document, "A")->entities.size(), 2u);
     line("FECHARBLOCO");
     EXPECT_EQ(ed->tabs.size(), 1u);
-    EXPECT_TRUE(ed->blockEditName.empty());
+    EXPECT_TRUE(ed->blockEdit.name.empty());
     EXPECT_EQ(kz::findBlock(ed->doc, "A")->entities.size(), 2u);
     line("U");
     EXPECT_EQ(kz::findBlock(ed->doc, "A")->entities.size(), 1u) << "the save is one undo step of the source";
@@ -185,8 +185,9 @@ TEST(BlockTable, ContainsDepthAndInsertScales) {
     kz::Document d;
     for (int i = 0; i < 11; ++i) {
         kz::Entity ins = kz::makeEntity(kz::EntInsert, "0");
-        ins.text = "B" + std::to_string(i + 1);
-        d.blocks.push_back({"B" + std::to_string(i), {0, 0}, {ins}});
+        // Appended rather than "B" + number: GCC 12 sees a false overlap in the inlined copy.
+        ins.text = std::string("B").append(std::to_string(i + 1));
+        d.blocks.push_back({std::string("B").append(std::to_string(i)), {0, 0}, {ins}});
     }
     EXPECT_TRUE(kz::blockContains(d, "B0", "B0"));
     EXPECT_TRUE(kz::blockContains(d, "B0", "B9"));

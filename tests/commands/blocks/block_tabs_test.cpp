@@ -81,7 +81,7 @@ TEST_F(BlockTabs, OpeningATurnedBlockAgainStillSavesItInItsOwnOrientation) {
     const kz::BlockDef original = *kz::findBlock(ed->doc, "A");
     answer({"EDITARAZIMUTE", "0;0", "1;1"});
     ASSERT_EQ(ed->tabs.size(), 2u);
-    EXPECT_EQ(ed->blockEditMode, 2);
+    EXPECT_EQ(ed->blockEdit.mode, 2);
     // The same block from the same drawing by another direction: the same tab, turned on.
     ed->switchTab(0);
     ed->selection = {ed->doc.entities.items().back().id};
@@ -90,7 +90,7 @@ TEST_F(BlockTabs, OpeningATurnedBlockAgainStillSavesItInItsOwnOrientation) {
     ASSERT_EQ(ed->currentTab, 1);
     // The tab shows the long leg (east in the block, 20 degrees in the insert) along the turn.
     const double theta = kz::kPi / 2 - (std::atan2(2, -1) - 20 * kz::kPi / 180);
-    EXPECT_NEAR(ed->blockEditAngle, theta, 1e-12) << "the stored angle is the whole turn";
+    EXPECT_NEAR(ed->blockEdit.angle, theta, 1e-12) << "the stored angle is the whole turn";
     const kz::Entity& leg = ed->doc.entities[0];
     EXPECT_NEAR(std::atan2(leg.vertices[1].y - leg.vertices[0].y, leg.vertices[1].x - leg.vertices[0].x),
                 std::remainder(theta, 2 * kz::kPi), 1e-12);
@@ -102,7 +102,7 @@ TEST_F(BlockTabs, MovedBaseIsTheContentPointPickedInTheTurnedTab) {
     blockWithInsert();
     const kz::BlockDef original = *kz::findBlock(ed->doc, "A");
     answer({"EDITARAZIMUTE", "0;0", "3;-1"});
-    ASSERT_EQ(ed->blockEditMode, 2);
+    ASSERT_EQ(ed->blockEdit.mode, 2);
     // The far end of the long leg, as the turned tab shows it, becomes the base.
     const Vec2 farEnd = ed->doc.entities[0].vertices[1].xy();
     size_t undo = ed->undoStack.size();
@@ -241,13 +241,13 @@ TEST_F(BlockTabs, ASaveThatFailsKeepsTheTabOpenAtTheQuestion) {
     answer({"LINHA", "0;0", "1;1", ""});
     ed->closeTab(0, true); // the source drawing goes
     ASSERT_EQ(ed->tabs.size(), 1u);
-    ASSERT_EQ(ed->blockEditName, "A");
+    ASSERT_EQ(ed->blockEdit.name, "A");
     host.choices = {0};
     ed->host = &host;
     line("FECHARBLOCO");
     ed->host = nullptr;
     EXPECT_TRUE(printed("O desenho de origem do bloco foi fechado - use BLOCO para grava-lo neste desenho."));
-    EXPECT_EQ(ed->blockEditName, "A") << "the tab stays";
+    EXPECT_EQ(ed->blockEdit.name, "A") << "the tab stays";
     EXPECT_TRUE(ed->modified);
 }
 

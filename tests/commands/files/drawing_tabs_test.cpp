@@ -66,7 +66,7 @@ TEST_F(DrawingTabs, NewTabsAreNumberedAndCaptioned) {
     EXPECT_EQ(ed->currentTab, 1);
     ed->doc.filePath = "C:\\obra\\planta.kzd";
     EXPECT_EQ(ed->tabTitle(1), "planta.kzd");
-    ed->tabs[0].blockName = "PORTA";
+    ed->tabs[0].blockEdit.name = "PORTA";
     EXPECT_EQ(ed->tabTitle(0), "[Bloco] PORTA");
 }
 

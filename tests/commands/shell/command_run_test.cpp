@@ -335,10 +335,10 @@ namespace kztest {
 namespace {
 
 TEST_F(Shell, SavingInTheBlockEditorSavesTheBlock) {
-    ed->blockEditName = "PORTAO";
+    ed->blockEdit.name = "PORTAO";
     line("salvar");
     line("SAVEAS");
-    ed->blockEditName.clear();
+    ed->blockEdit.name.clear();
     line("SALVAR");
     EXPECT_EQ(log, (std::vector<std::string>{"cmd SALVARBLOCO", "cmd SALVARBLOCO", "cmd SALVAR"}));
 }

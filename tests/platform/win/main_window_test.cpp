@@ -164,7 +164,7 @@ protected:
     }
     void addTab(const std::string& blockName, bool modified) {
         editor->tabs.emplace_back();
-        editor->tabs.back().blockName = blockName;
+        editor->tabs.back().blockEdit.name = blockName;
         editor->tabs.back().modified = modified;
     }
     // A drop of files as the shell hands it over: DROPFILES and a double-NUL-terminated list.

@@ -27,8 +27,8 @@ TEST(BlockEditBanner, ShownOnlyInABlockTabOfModelSpace) {
         drawBlockEditBanner(*ed, p, area);
         EXPECT_TRUE(p.ops().empty()) << "an ordinary tab";
     }
-    ed->blockEditName = "PORTA";
-    ed->blockEditBase = {0, 0};
+    ed->blockEdit.name = "PORTA";
+    ed->blockEdit.base = {0, 0};
     RecPainter p(metric);
     drawBlockEditBanner(*ed, p, area);
     EXPECT_NE(findText(p, "EDITOR DE BLOCOS:  PORTA"), nullptr);

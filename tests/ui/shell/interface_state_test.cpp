@@ -142,9 +142,9 @@ public:
 TEST(InterfaceState, StartScreenAndOwnWindowTests) {
     Editor ed;
     EXPECT_TRUE(ed.startScreenVisible());
-    ed.blockEditName = "PORTA";
+    ed.blockEdit.name = "PORTA";
     EXPECT_FALSE(ed.startScreenVisible()) << "not while a block is edited";
-    ed.blockEditName.clear();
+    ed.blockEdit.name.clear();
     ed.uiAction("start:hide");
     EXPECT_FALSE(ed.startScreenVisible());
 
