@@ -42,6 +42,7 @@ struct PointStyle;
 struct RecoveryEntry;
 class RecoveryWriter;
 struct Surface;
+struct CommandPaletteState;
 struct UndoSnapshot;
 struct Viewer3dState;
 
@@ -624,10 +625,7 @@ public:
     double layerBoxX = 0;    // left edge of the status bar's layer box: the read-out ends there
     bool startScreenDismissed = false;
     int32_t keyboardFocus = 0; // 0 the command line, else a dialog field
-    bool paletteOpen = false;  // the command palette
-    std::string paletteText;   // UTF-8
-    int32_t paletteSelection = 0, paletteScroll = 0;
-    uint32_t paletteHighSurrogate = 0; // first half of a character typed as two code units
+    ModuleSlot<CommandPaletteState> commandPalette; // core/ui/palette/palette_state.h
 
     // Appends a region clipped to hitClip; nothing when the clip leaves nothing of it.
     void addHit(double x, double y, double w, double h, const std::string& action, const std::string& tooltip);

@@ -10,6 +10,7 @@
 #include "core/ui/shell/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/ui/palette/palette_state.h"
 
 namespace kz {
 
@@ -25,7 +26,7 @@ std::string rightText(const std::string& command) {
 } // namespace
 
 void Editor::drawCommandPalette(Painter& p) {
-    if (!paletteOpen) return;
+    if (!commandPalette->open) return;
     const UiPalette& pal = uiPalette();
     const double L = panel ? panelW : 30.0, R = rightPanel ? rightPanelWidth : 30.0;
     const double avail = windowWidth - R - L;
@@ -33,12 +34,13 @@ void Editor::drawCommandPalette(Painter& p) {
     const double x = L + (avail - c) / 2, V = topBandHeight + 34;
     const std::vector<PaletteEntry> rows = commandIndex(*this);
     const int32_t n = int32_t(rows.size());
-    paletteSelection = std::clamp(paletteSelection, 0, std::max(n - 1, 0));
+    commandPalette->selection = std::clamp(commandPalette->selection, 0, std::max(n - 1, 0));
     const int32_t v = std::clamp(int32_t(std::floor((windowHeight - bottomBandHeight - V - 80) / 30)), 3, 12);
     const int32_t s = std::min(n, v);
-    if (paletteScroll > paletteSelection) paletteScroll = paletteSelection;
-    if (paletteSelection >= paletteScroll + v) paletteScroll = paletteSelection - v + 1;
-    paletteScroll = std::clamp(paletteScroll, 0, std::max(n - v, 0));
+    if (commandPalette->scroll > commandPalette->selection) commandPalette->scroll = commandPalette->selection;
+    if (commandPalette->selection >= commandPalette->scroll + v)
+        commandPalette->scroll = commandPalette->selection - v + 1;
+    commandPalette->scroll = std::clamp(commandPalette->scroll, 0, std::max(n - v, 0));
 
     const double h = std::max(s, 1) * 30.0 + 82;
     fillRoundRect(p, x + 3, V + 4, c, h, 8, 0x3c000000u);
@@ -50,18 +52,19 @@ void Editor::drawCommandPalette(Painter& p) {
     strokeRoundRect(p, x + 20.5, V + 19, 11, 11, 5.5, pal.textSecondary, 1.4);
     p.setPen(pal.textSecondary, 1.7, false);
     p.line(x + 30, V + 28.5, x + 35, V + 33.5);
-    if (paletteText.empty())
+    if (commandPalette->text.empty())
         p.text(x + 44, V + 31, "Digite o nome, o atalho ou o que quer fazer (ex.: curvas, volume, cota)", 12.5, 0,
                pal.textDim);
-    else p.text(x + 44, V + 31, paletteText, 13.5, 0, pal.text);
-    p.fillRect(x + 45 + (paletteText.empty() ? 0 : p.textWidth(paletteText, 13.5)), V + 18, 1.6, 17, pal.text);
+    else p.text(x + 44, V + 31, commandPalette->text, 13.5, 0, pal.text);
+    p.fillRect(x + 45 + (commandPalette->text.empty() ? 0 : p.textWidth(commandPalette->text, 13.5)), V + 18, 1.6, 17,
+               pal.text);
 
     double y = V + 52;
     if (n == 0) p.text(x + 18, y + 20, "Nenhum comando encontrado.", 12.5, 0, pal.textSecondary);
-    const bool searching = !paletteQuery(paletteText).empty();
-    for (int32_t i = paletteScroll; i < std::min(paletteScroll + s, n); ++i, y += 30) {
+    const bool searching = !paletteQuery(commandPalette->text).empty();
+    for (int32_t i = commandPalette->scroll; i < std::min(commandPalette->scroll + s, n); ++i, y += 30) {
         const PaletteEntry& row = rows[size_t(i)];
-        const bool selected = i == paletteSelection;
+        const bool selected = i == commandPalette->selection;
         const Vec2 m = cursorScreen;
         const bool hot = m.x >= x + 6 && m.x <= x + c - 6 && m.y >= y && m.y <= y + 28;
         if (selected && pal.framedStyle) drawActiveFill(p, x + 6, y, c - 12, 28, 4);
@@ -80,7 +83,7 @@ void Editor::drawCommandPalette(Painter& p) {
     }
     if (n > s && s > 0) {
         const double track = 30.0 * s, thumb = std::max(24.0, track * s / n);
-        const double top = V + 52 + (track - thumb) * paletteScroll / std::max(1, n - s);
+        const double top = V + 52 + (track - thumb) * commandPalette->scroll / std::max(1, n - s);
         fillRoundRect(p, x + c - 6, top, 3, thumb, 1.5, pal.framedStyle ? pal.scrollThumb : 0xff685a50u);
     }
     p.text(x + 14, V + h - 10,

@@ -14,6 +14,7 @@
 #include "core/ui/ribbon/ribbon.h"
 #include "core/ui/shell/panel_text.h"
 #include "core/ui/toolspace/tool_tree.h"
+#include "core/ui/palette/palette_state.h"
 
 namespace kz {
 
@@ -141,13 +142,13 @@ std::vector<PaletteCandidate> paletteCandidates(const Editor& ed) {
 }
 
 std::vector<PaletteEntry> commandIndex(Editor& ed) {
-    return rankPalette(paletteCandidates(ed), ed.paletteText, ed.recentCommands);
+    return rankPalette(paletteCandidates(ed), ed.commandPalette->text, ed.recentCommands);
 }
 
 void runPaletteChoice(Editor& ed) {
     const std::vector<PaletteEntry> rows = commandIndex(ed);
     if (rows.empty()) return;
-    const size_t i = size_t(std::clamp(ed.paletteSelection, 0, int32_t(rows.size()) - 1));
+    const size_t i = size_t(std::clamp(ed.commandPalette->selection, 0, int32_t(rows.size()) - 1));
     const std::string command = rows[i].command;
     ed.closeCommandPalette();
     if (ed.activeCommand) {

@@ -4,11 +4,12 @@
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/ui/palette/palette_index.h"
+#include "core/ui/palette/palette_state.h"
 
 namespace kz {
 
 bool Editor::paletteKey(Key key) {
-    if (!paletteOpen) {
+    if (!commandPalette->open) {
         if (key != Key::CtrlK) return false;
         openCommandPalette("");
         return true;
@@ -19,17 +20,18 @@ bool Editor::paletteKey(Key key) {
     case Key::Enter: runPaletteChoice(*this); break;
     case Key::Backspace:
         // A whole character: its continuation bytes, then the byte that starts it.
-        while (!paletteText.empty() && (uint8_t(paletteText.back()) & 0xC0) == 0x80) paletteText.pop_back();
-        if (!paletteText.empty()) paletteText.pop_back();
-        paletteSelection = paletteScroll = 0;
+        while (!commandPalette->text.empty() && (uint8_t(commandPalette->text.back()) & 0xC0) == 0x80)
+            commandPalette->text.pop_back();
+        if (!commandPalette->text.empty()) commandPalette->text.pop_back();
+        commandPalette->selection = commandPalette->scroll = 0;
         break;
     case Key::Tab:
     case Key::Down: {
         const int32_t n = int32_t(commandIndex(*this).size());
-        paletteSelection = std::min(paletteSelection + 1, std::max(n - 1, 0));
+        commandPalette->selection = std::min(commandPalette->selection + 1, std::max(n - 1, 0));
         break;
     }
-    case Key::Up: paletteSelection = std::max(paletteSelection - 1, 0); break;
+    case Key::Up: commandPalette->selection = std::max(commandPalette->selection - 1, 0); break;
     default: break;
     }
     ++displayStamp;

@@ -5,6 +5,7 @@
 #include "core/ui/panels/right/property_inline_edit.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
+#include "core/ui/palette/palette_state.h"
 
 namespace kz {
 
@@ -36,7 +37,7 @@ bool Editor::uiClick(double x, double y) {
     ++displayStamp;
     // A click anywhere but on the row being edited ends that edit with what was typed.
     if (editMode == 2 && action.rfind("rp:prop:" + editField + "=", 0) != 0) commitPropertyEdit(*this);
-    if (paletteOpen && action.rfind("pal:", 0) != 0) {
+    if (commandPalette->open && action.rfind("pal:", 0) != 0) {
         closeCommandPalette();
         if (action.empty() || action.rfind("rp:", 0) != 0) return true;
     }

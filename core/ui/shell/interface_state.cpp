@@ -8,6 +8,7 @@
 #include "core/host/host.h"
 #include "core/document/text/text.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/ui/palette/palette_state.h"
 
 namespace kz {
 
@@ -74,40 +75,40 @@ bool Editor::startScreenVisible() const {
 }
 
 void Editor::openCommandPalette(const std::string& text) {
-    paletteOpen = true;
-    paletteText = text;
+    commandPalette->open = true;
+    commandPalette->text = text;
     ++displayStamp;
-    paletteSelection = paletteScroll = 0;
+    commandPalette->selection = commandPalette->scroll = 0;
     keyboardFocus = 0;
     completionIndex = 0;
-    paletteHighSurrogate = 0;
+    commandPalette->highSurrogate = 0;
 }
 
 void Editor::closeCommandPalette() {
-    paletteOpen = false;
-    paletteText.clear();
+    commandPalette->open = false;
+    commandPalette->text.clear();
     ++displayStamp;
-    paletteSelection = paletteScroll = 0;
-    paletteHighSurrogate = 0;
+    commandPalette->selection = commandPalette->scroll = 0;
+    commandPalette->highSurrogate = 0;
 }
 
 // The window delivers a character beyond the 16-bit range as two code units; the first is kept
 // until the second arrives, so that the text gets the character's own four bytes. A half
 // without its partner is dropped.
 bool Editor::paletteTypeChar(uint32_t c) {
-    if (!paletteOpen || c < 32 || c == 127) return paletteOpen;
+    if (!commandPalette->open || c < 32 || c == 127) return commandPalette->open;
     if (c >= 0xD800 && c <= 0xDBFF) {
-        paletteHighSurrogate = c;
+        commandPalette->highSurrogate = c;
         return true;
     }
     if (c >= 0xDC00 && c <= 0xDFFF) {
-        if (paletteHighSurrogate == 0) return true;
-        c = 0x10000 + ((paletteHighSurrogate - 0xD800) << 10) + (c - 0xDC00);
+        if (commandPalette->highSurrogate == 0) return true;
+        c = 0x10000 + ((commandPalette->highSurrogate - 0xD800) << 10) + (c - 0xDC00);
     }
-    paletteHighSurrogate = 0;
-    appendUtf8(paletteText, c);
+    commandPalette->highSurrogate = 0;
+    appendUtf8(commandPalette->text, c);
     ++displayStamp;
-    paletteSelection = paletteScroll = 0;
+    commandPalette->selection = commandPalette->scroll = 0;
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "core/ui/panels/right/property_inline_edit.h"
 #include "core/ui/ribbon/ribbon.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/ui/palette/palette_state.h"
 
 namespace kz {
 
@@ -253,7 +254,7 @@ bool Editor::uiAction(const std::string& action) {
         return true;
     }
     if (startsWith(a, "pal:run:")) {
-        paletteSelection = std::max(0, leadingIndex(a.substr(8)));
+        commandPalette->selection = std::max(0, leadingIndex(a.substr(8)));
         runPaletteChoice(*this);
         return true;
     }

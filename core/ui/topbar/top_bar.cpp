@@ -15,6 +15,7 @@
 #include "core/ui/icons/icons.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/ui/palette/palette_state.h"
 
 namespace kz {
 
@@ -101,7 +102,7 @@ void drawTopBarStrip(Editor& ed, Painter& p) {
     if (sw >= 120) {
         const double sx = R0 - sw - 14;
         anchor = sx;
-        const bool hot = within(m, sx, 6, sw, 22) || ed.paletteOpen;
+        const bool hot = within(m, sx, 6, sw, 22) || ed.commandPalette->open;
         if (pal.framedStyle) {
             fillRoundRect(p, sx, 6, sw, 22, 3, hot ? rgba(90, 140, 210) : rgba(150, 175, 205));
             fillRoundRect(p, sx + 1, 7, sw - 2, 20, 2, rgba(255, 255, 255));

@@ -5,6 +5,7 @@
 #include "core/ui/ribbon/ribbon.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/tool_tree.h"
+#include "core/ui/palette/palette_state.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -137,12 +138,12 @@ protected:
 TEST_F(PaletteKeysTest, CtrlKTogglesAndBackspaceDropsAWholeCharacter) {
     Editor ed;
     EXPECT_TRUE(ed.paletteKey(Key::CtrlK));
-    EXPECT_TRUE(ed.paletteOpen);
-    ed.paletteText = "ma\xC3\xA7";
+    EXPECT_TRUE(ed.commandPalette->open);
+    ed.commandPalette->text = "ma\xC3\xA7";
     EXPECT_TRUE(ed.paletteKey(Key::Backspace));
-    EXPECT_EQ(ed.paletteText, "ma");
+    EXPECT_EQ(ed.commandPalette->text, "ma");
     EXPECT_TRUE(ed.paletteKey(Key::Esc));
-    EXPECT_FALSE(ed.paletteOpen);
+    EXPECT_FALSE(ed.commandPalette->open);
     EXPECT_FALSE(ed.paletteKey(Key::Enter));
 }
 
@@ -151,12 +152,12 @@ TEST_F(PaletteKeysTest, DownStopsAtTheLastRow) {
     ed.openCommandPalette("zzzz-no-such");
     ASSERT_TRUE(commandIndex(ed).empty());
     ed.paletteKey(Key::Down);
-    EXPECT_EQ(ed.paletteSelection, 0);
+    EXPECT_EQ(ed.commandPalette->selection, 0);
     ed.openCommandPalette("LINHA");
     const int32_t n = int32_t(commandIndex(ed).size());
     ASSERT_GT(n, 0);
     for (int32_t i = 0; i < n + 3; ++i) ed.paletteKey(Key::Down);
-    EXPECT_EQ(ed.paletteSelection, n - 1);
+    EXPECT_EQ(ed.commandPalette->selection, n - 1);
 }
 
 TEST_F(PaletteKeysTest, TheCatalogIsSearchable) {
@@ -178,7 +179,7 @@ TEST_F(PaletteKeysTest, ClickingADrawnRowRunsItAndCloses) {
     ASSERT_NE(row, nullptr);
     EXPECT_NE(test::findText(p, "linha"), nullptr);
     ed->uiClick(row->x + 5, row->y + 5);
-    EXPECT_FALSE(ed->paletteOpen);
+    EXPECT_FALSE(ed->commandPalette->open);
     bool announced = false;
     for (const std::string& line : ed->history) announced = announced || line == "Comando: LINHA";
     EXPECT_TRUE(announced);
@@ -281,11 +282,11 @@ TEST_F(PaletteKeysTest, TheVisibleWindowFollowsTheSelection) {
     test::FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandPalette(p);
-    EXPECT_EQ(ed->paletteSelection, n - 1);
+    EXPECT_EQ(ed->commandPalette->selection, n - 1);
     EXPECT_NE(test::findHit(*ed, "pal:run:" + std::to_string(n - 1)), nullptr);
     EXPECT_EQ(test::findHit(*ed, "pal:run:0"), nullptr);
     ed->paletteKey(Key::Up);
-    EXPECT_EQ(ed->paletteSelection, n - 2);
+    EXPECT_EQ(ed->commandPalette->selection, n - 2);
 }
 
 TEST_F(PaletteKeysTest, ChoosingWhileACommandRunsCancelsItFirst) {
@@ -293,7 +294,7 @@ TEST_F(PaletteKeysTest, ChoosingWhileACommandRunsCancelsItFirst) {
     ed->activeCommand = std::make_unique<test::WaitingCommand>();
     ed->openCommandPalette("LINHA");
     ed->paletteKey(Key::Enter);
-    EXPECT_FALSE(ed->paletteOpen);
+    EXPECT_FALSE(ed->commandPalette->open);
     // The waiting command is gone and the chosen one runs.
     ASSERT_NE(ed->activeCommand, nullptr);
     EXPECT_EQ(dynamic_cast<test::WaitingCommand*>(ed->activeCommand.get()), nullptr);

@@ -4,6 +4,7 @@
 #include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/ui/palette/palette_state.h"
 #include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
@@ -94,19 +95,19 @@ TEST(InterfaceState, PaletteTypingIsUtf8AndSurrogatePairsBecomeOneCharacter) {
     EXPECT_FALSE(ed.paletteTypeChar('a'));
     ed.openCommandPalette("");
     EXPECT_TRUE(ed.paletteTypeChar(0xE9));
-    EXPECT_EQ(ed.paletteText, "\xC3\xA9");
+    EXPECT_EQ(ed.commandPalette->text, "\xC3\xA9");
     EXPECT_TRUE(ed.paletteTypeChar(9));
     EXPECT_TRUE(ed.paletteTypeChar(127));
-    EXPECT_EQ(ed.paletteText, "\xC3\xA9");
+    EXPECT_EQ(ed.commandPalette->text, "\xC3\xA9");
     // U+1F600 arrives as D83D DE00 and is kept as its four bytes, not as two three-byte halves.
     EXPECT_TRUE(ed.paletteTypeChar(0xD83D));
     EXPECT_TRUE(ed.paletteTypeChar(0xDE00));
-    EXPECT_EQ(ed.paletteText, "\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(ed.commandPalette->text, "\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_TRUE(ed.paletteTypeChar(0xDE00)) << "a lone second half is dropped";
-    EXPECT_EQ(ed.paletteText.size(), 6u);
+    EXPECT_EQ(ed.commandPalette->text.size(), 6u);
     ed.closeCommandPalette();
-    EXPECT_TRUE(ed.paletteText.empty());
-    EXPECT_FALSE(ed.paletteOpen);
+    EXPECT_TRUE(ed.commandPalette->text.empty());
+    EXPECT_FALSE(ed.commandPalette->open);
 }
 
 TEST(InterfaceState, CleanScreenRestoresThePanelsItHid) {

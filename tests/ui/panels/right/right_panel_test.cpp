@@ -6,6 +6,7 @@
 #include "core/ui/panels/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/property_rows.h"
+#include "core/ui/palette/palette_state.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(RightPanelTest, IdleCommandTabRegistersTabsSearchAndRecentRows) {
     // Clicking the search box opens the palette, a tab click switches tabs.
     const HitRegion* search = findHit(*ed, "pal:open");
     EXPECT_TRUE(ed->uiClick(search->x + 5, search->y + 5));
-    EXPECT_TRUE(ed->paletteOpen);
+    EXPECT_TRUE(ed->commandPalette->open);
     const HitRegion tab = *findHit(*ed, "rp:tab:1");
     ed->uiClick(tab.x + 5, tab.y + 5);
     EXPECT_EQ(ed->rightPanelTab, 1);
@@ -414,8 +415,8 @@ TEST_F(RightPanelTest, SearchActionOpensThePaletteWithThePanelsText) {
     auto ed = openPanel();
     ed->rightPanelSearch = "curvas";
     EXPECT_TRUE(ed->uiAction("rp:search"));
-    EXPECT_TRUE(ed->paletteOpen);
-    EXPECT_EQ(ed->paletteText, "curvas");
+    EXPECT_TRUE(ed->commandPalette->open);
+    EXPECT_EQ(ed->commandPalette->text, "curvas");
 }
 
 TEST_F(RightPanelTest, ATabIndexOutsideTheTwoTabsShowsComando) {
