@@ -3,6 +3,7 @@
 #include "core/document/editor/editor.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/ui/dialogs/tool_windows_state.h"
 #include "platform/win/gdiplus_painter.h"
 #include "platform/win/main_window.h"
 #include "platform/win/screen_rules.h"
@@ -86,8 +87,8 @@ void showPopup(ToolWindow& tw, SIZE size, double x, double y) {
     if (form.window && IsWindowVisible(form.window) && ed) {
         RECT r{};
         GetWindowRect(form.window, &r);
-        wanted = {r.left + toPixel((x - ed->dialogWindowRect.xmin) * shell.displayScale),
-                  r.top + toPixel((y - ed->dialogWindowRect.ymin) * shell.displayScale)};
+        wanted = {r.left + toPixel((x - ed->toolWindows->dialogRect.xmin) * shell.displayScale),
+                  r.top + toPixel((y - ed->toolWindows->dialogRect.ymin) * shell.displayScale)};
     } else {
         wanted = clientToScreen(x, y);
     }
@@ -95,7 +96,7 @@ void showPopup(ToolWindow& tw, SIZE size, double x, double y) {
     const double anchorTop = ed && !ed->dialogs.empty() ? ed->dialogs.back()->anchorTop : -1.0;
     const double anchor = anchorTop >= 0 ? anchorTop + 1 : 0.0;
     const POINT at = placePopup(wanted, size, workAreaAt(wanted), y, anchor, shell.displayScale);
-    const int serial = ed ? ed->popupSerial : 0;
+    const int serial = ed ? ed->toolWindows->popupSerial : 0;
     RECT now{};
     GetWindowRect(tw.window, &now);
     const bool same =
@@ -170,7 +171,7 @@ LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         const Editor* ed = shell.editor;
         if (!ed) return HTCLIENT;
         return toolHitTest(kind, p, client.right - client.left, shell.displayScale, &ed->dialogs,
-                           ed->dialogWindowRect.xmin, ed->dialogWindowRect.ymin);
+                           ed->toolWindows->dialogRect.xmin, ed->toolWindows->dialogRect.ymin);
     }
     case WM_MOUSEMOVE: {
         TRACKMOUSEEVENT track{};
@@ -303,13 +304,13 @@ void syncAuxWindows() {
     Editor* ed = shell.editor;
     if (!ed) return;
     const bool form = ed->formInWindow();
-    if (form && !table[kToolDialog].placed) measure(kToolDialog, ed->dialogWindowRect);
-    show(kToolDialog, form, ed->dialogWindowRect);
+    if (form && !table[kToolDialog].placed) measure(kToolDialog, ed->toolWindows->dialogRect);
+    show(kToolDialog, form, ed->toolWindows->dialogRect);
 
     const bool popup = ed->popupInWindow();
-    if (popup && (!table[kToolPopup].placed || ed->popupSerial != placedPopupSerial))
-        measure(kToolPopup, ed->popupWindowRect);
-    show(kToolPopup, popup, ed->popupWindowRect);
+    if (popup && (!table[kToolPopup].placed || ed->toolWindows->popupSerial != placedPopupSerial))
+        measure(kToolPopup, ed->toolWindows->popupRect);
+    show(kToolPopup, popup, ed->toolWindows->popupRect);
 
     const bool viewer = ed->viewer3dInOwnWindow();
     showAuxWindow(kToolViewer, viewer, toPixel(ed->viewer3d->pos.x), toPixel(ed->viewer3d->pos.y),

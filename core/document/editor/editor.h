@@ -44,6 +44,7 @@ class RecoveryWriter;
 struct Surface;
 struct CommandPaletteState;
 struct UndoSnapshot;
+struct ToolWindowsState;
 struct Viewer3dState;
 
 // The application object: the current drawing and the whole editing state around it. One lives
@@ -710,18 +711,12 @@ public:
     void offerRecovery();
     void writeAllRecoveryCopies();
     void deleteSessionRecoveryCopies();
-    // Tool windows: the floating form dialogs, the open popup and the 3D viewer. Rectangles in
-    // interface pixels of the main window.
-    Box dialogWindowRect{0, 0, 0, 0}, popupWindowRect{0, 0, 0, 0};
-    int32_t popupSerial = 0; // changes whenever a different popup opens
-    bool inAuxWindow = false;     // drawing into a tool window: no dimming behind the stack
-    std::vector<HitRegion> dialogWindowHits, popupWindowHits; // regions of each tool window's last drawing
-    bool mouseInDialogWindow = false, mouseInPopupWindow = false;
+    // The tool windows of the floating form dialogs and the open popup (core/ui/dialogs/tool_windows_state.h).
+    ModuleSlot<ToolWindowsState> toolWindows;
     // The top dialog is a list popup, the object-snap menu or the context menu.
     bool popupOpen() const;
     // The point (interface pixels) lies in the rectangle of any dialog on the stack, edges included.
     bool pointInDialog(Vec2 point) const;
-    int32_t dialogDrawTarget = 0; // while drawing: 0 main window, 1 dialog window, 2 popup window
     // Dialogs are shown in tool windows and a form (not a popup) is open.
     bool formInWindow() const;
     void drawDialogWindow(Painter& painter);

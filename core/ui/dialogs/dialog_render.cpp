@@ -19,6 +19,7 @@
 #include "core/ui/popups/popup_views.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/ui/dialogs/tool_windows_state.h"
 
 namespace kz {
 
@@ -501,11 +502,12 @@ void Editor::drawDialogs(Painter& p) {
     for (size_t i = 0; i < dialogs.size(); ++i) {
         Dialog& d = *dialogs[i];
         const bool top = i + 1 == dialogs.size();
-        if (dialogDrawTarget == 1 && top && popupAbove) break;
-        if (dialogDrawTarget == 2 && !top) continue;
+        if (toolWindows->drawTarget == 1 && top && popupAbove) break;
+        if (toolWindows->drawTarget == 2 && !top) continue;
         const bool active = top;
         if (active) hitRegions.clear(); // only the top dialog can be clicked
-        if (i == 0 && !isPopup(d) && !inAuxWindow) p.fillRect(0, 0, windowWidth, windowHeight, rgba(8, 10, 14, 45));
+        if (i == 0 && !isPopup(d) && !toolWindows->drawingInWindow)
+            p.fillRect(0, 0, windowWidth, windowHeight, rgba(8, 10, 14, 45));
         switch (d.kind) {
         case 0: drawForm(*this, p, d, active); break;
         case 2: drawColorPicker(*this, p, d, active); break;

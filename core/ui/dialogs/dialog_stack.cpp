@@ -6,6 +6,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/hit_region.h"
+#include "core/ui/dialogs/tool_windows_state.h"
 
 namespace kz {
 
@@ -69,7 +70,7 @@ void Editor::openListPopup(double x, double y, double width, std::vector<std::st
     if (current > 0) d->scroll = std::max(0, (current - 6) * 26);
     if (onPick) d->onPick = [this, onPick](int i) { onPick(*this, i); };
     pushDialog(std::move(d));
-    ++popupSerial;
+    ++toolWindows->popupSerial;
 }
 
 } // namespace kz

@@ -13,6 +13,7 @@
 #include "core/paint/offset_painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/theme/ui_theme.h"
+#include "core/ui/dialogs/tool_windows_state.h"
 
 namespace kz {
 
@@ -41,14 +42,14 @@ void drawInto(Editor& ed, Painter& target, const Box& rect, bool mouseIn, int32_
     if (!mouseIn) ed.cursorScreen = {-1e6, -1e6};
     std::vector<HitRegion> own = std::move(ed.hitRegions);
     ed.hitRegions.clear();
-    ed.inAuxWindow = true;
-    ed.dialogDrawTarget = drawTarget;
+    ed.toolWindows->drawingInWindow = true;
+    ed.toolWindows->drawTarget = drawTarget;
     const double w = std::max(1.0, rect.xmax - rect.xmin), h = std::max(1.0, rect.ymax - rect.ymin);
     if (fillWindowOnly) p.fillRect(rect.xmin, rect.ymin, w, h, fill);
     else shifted.fillRect(0, 0, w, h, fill);
     ed.drawDialogs(p);
-    ed.inAuxWindow = false;
-    ed.dialogDrawTarget = 0;
+    ed.toolWindows->drawingInWindow = false;
+    ed.toolWindows->drawTarget = 0;
     hits = std::move(ed.hitRegions);
     ed.hitRegions = std::move(own);
     ed.cursorScreen = mouse;
@@ -89,8 +90,8 @@ bool Editor::pointInDialog(Vec2 pt) const {
 void Editor::drawDialogWindow(Painter& painter) {
     if (dialogs.empty()) return;
     const UiPalette& pal = uiPalette();
-    drawInto(*this, painter, dialogWindowRect, mouseInDialogWindow, 1,
-             pal.framedStyle ? rgba(240, 240, 240) : rgba(36, 41, 49), false, dialogWindowHits);
+    drawInto(*this, painter, toolWindows->dialogRect, toolWindows->mouseInDialog, 1,
+             pal.framedStyle ? rgba(240, 240, 240) : rgba(36, 41, 49), false, toolWindows->dialogHits);
     // The frames reach 6 pixels right and 8 down of their rectangles with the shadow.
     const bool popupAbove = popupOpen() && dialogs.size() > 1;
     Box bounds;
@@ -99,26 +100,26 @@ void Editor::drawDialogWindow(Painter& painter) {
         const Dialog& d = *dialogs[i];
         bounds.add(Box{d.x, d.y, d.x + d.width + 6, d.y + d.height + 8});
     }
-    storeWindowRect(*this, dialogWindowRect, bounds);
+    storeWindowRect(*this, toolWindows->dialogRect, bounds);
 }
 
 void Editor::drawPopupWindow(Painter& painter) {
     if (!popupOpen()) return;
     const UiPalette& pal = uiPalette();
-    drawInto(*this, painter, popupWindowRect, mouseInPopupWindow, 2,
-             pal.framedStyle ? rgba(240, 240, 240) : rgba(44, 50, 60), true, popupWindowHits);
+    drawInto(*this, painter, toolWindows->popupRect, toolWindows->mouseInPopup, 2,
+             pal.framedStyle ? rgba(240, 240, 240) : rgba(44, 50, 60), true, toolWindows->popupHits);
     const Dialog& d = *dialogs.back();
-    storeWindowRect(*this, popupWindowRect, Box{d.x, d.y, d.x + d.width, d.y + d.height});
+    storeWindowRect(*this, toolWindows->popupRect, Box{d.x, d.y, d.x + d.width, d.y + d.height});
 }
 
 void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
                                double wheel) {
     ++displayStamp;
     if (dialogs.empty()) {
-        mouseInDialogWindow = false;
+        toolWindows->mouseInDialog = false;
         return;
     }
-    mouseInDialogWindow = event != ToolWindowMouseEvent::Leave;
+    toolWindows->mouseInDialog = event != ToolWindowMouseEvent::Leave;
     if (event == ToolWindowMouseEvent::Leave) return;
     // While a popup floats over the form, a click on the form only closes the popup.
     if (popupInWindow() && dialogs.size() > 1) {
@@ -128,20 +129,21 @@ void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, d
         }
         if (event == ToolWindowMouseEvent::Wheel) return;
     }
-    route(*this, 1, dialogWindowHits, event, button, x + dialogWindowRect.xmin, y + dialogWindowRect.ymin, shift,
-          wheel);
+    route(*this, 1, toolWindows->dialogHits, event, button, x + toolWindows->dialogRect.xmin,
+          y + toolWindows->dialogRect.ymin, shift, wheel);
 }
 
 void Editor::popupWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
                               double wheel) {
     ++displayStamp;
     if (!popupOpen()) {
-        mouseInPopupWindow = false;
+        toolWindows->mouseInPopup = false;
         return;
     }
-    mouseInPopupWindow = event != ToolWindowMouseEvent::Leave;
+    toolWindows->mouseInPopup = event != ToolWindowMouseEvent::Leave;
     if (event == ToolWindowMouseEvent::Leave) return;
-    route(*this, 2, popupWindowHits, event, button, x + popupWindowRect.xmin, y + popupWindowRect.ymin, shift, wheel);
+    route(*this, 2, toolWindows->popupHits, event, button, x + toolWindows->popupRect.xmin,
+          y + toolWindows->popupRect.ymin, shift, wheel);
 }
 
 } // namespace kz

@@ -17,6 +17,7 @@
 #include "core/ui/popups/popup_views.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/ui/dialogs/tool_windows_state.h"
 
 namespace kz {
 
@@ -62,7 +63,7 @@ void drawListPopup(Editor& ed, Painter& p, Dialog& d, bool active) {
     const double F = kRow * double(d.items.size()) + 8;
     const double h0 = std::min(398.0, F);
     double h;
-    if (ed.dialogDrawTarget == 2) {
+    if (ed.toolWindows->drawTarget == 2) {
         h = wholeRows(h0);
     } else {
         const double below = (H - 10) - d.y;

@@ -3,6 +3,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/host/host.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/dialogs/tool_windows_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -74,27 +75,27 @@ TEST(DialogWindows, FormAndPopupAreDrawnIntoTheirOwnWindows) {
     ed->openListPopup(
         200, 200, 160, {"um", "dois", "tres"}, [](Editor&, int32_t) {}, 0);
     FreshPainter dp, pp;
-    ed->mouseInDialogWindow = true;
+    ed->toolWindows->mouseInDialog = true;
     ed->drawDialogWindow(dp);
     ed->drawPopupWindow(pp);
     ed->drawPopupWindow(pp); // measured once, then drawn at its place
     const Dialog& form = *ed->dialogs.front();
     const Dialog& list = *ed->dialogs.back();
-    EXPECT_FALSE(hasAction(ed->dialogWindowHits, "dlg:li:")); // the form shows no popup...
-    EXPECT_FALSE(hasAction(ed->dialogWindowHits, "dlg:f:"));  // ...and is not clickable under it
-    EXPECT_TRUE(hasAction(ed->popupWindowHits, "dlg:li:"));
-    EXPECT_EQ(ed->dialogWindowRect, (Box{form.x, form.y, form.x + form.width + 6, form.y + form.height + 8}));
-    EXPECT_EQ(ed->popupWindowRect, (Box{list.x, list.y, list.x + list.width, list.y + list.height}));
+    EXPECT_FALSE(hasAction(ed->toolWindows->dialogHits, "dlg:li:")); // the form shows no popup...
+    EXPECT_FALSE(hasAction(ed->toolWindows->dialogHits, "dlg:f:"));  // ...and is not clickable under it
+    EXPECT_TRUE(hasAction(ed->toolWindows->popupHits, "dlg:li:"));
+    EXPECT_EQ(ed->toolWindows->dialogRect, (Box{form.x, form.y, form.x + form.width + 6, form.y + form.height + 8}));
+    EXPECT_EQ(ed->toolWindows->popupRect, (Box{list.x, list.y, list.x + list.width, list.y + list.height}));
     EXPECT_EQ(std::fmod(list.height - 8, 26), 0);
 
     // A click on a row of the popup window picks it.
     int picked = -1;
     ed->dialogs.back()->onPick = [&picked](int i) { picked = i; };
     const HitRegion* row = nullptr;
-    for (const HitRegion& h : ed->popupWindowHits)
+    for (const HitRegion& h : ed->toolWindows->popupHits)
         if (h.action == "dlg:li:2") row = &h;
     ASSERT_NE(row, nullptr);
-    const double wx = row->x + 5 - ed->popupWindowRect.xmin, wy = row->y + 5 - ed->popupWindowRect.ymin;
+    const double wx = row->x + 5 - ed->toolWindows->popupRect.xmin, wy = row->y + 5 - ed->toolWindows->popupRect.ymin;
     ed->popupWindowMouse(ToolWindowMouseEvent::Down, MouseButton::Left, wx, wy, false, 0);
     EXPECT_EQ(picked, 2);
     EXPECT_EQ(ed->dialogs.size(), 1u);
@@ -114,7 +115,7 @@ TEST(DialogWindows, AClickOnTheFormWhileAPopupFloatsOnlyClosesThePopup) {
     EXPECT_EQ(ed->dialogs.size(), 1u);
     EXPECT_EQ(ed->dialogs.back()->kind, 0);
     ed->dialogWindowMouse(ToolWindowMouseEvent::Leave, MouseButton::Left, 0, 0, false, 0);
-    EXPECT_FALSE(ed->mouseInDialogWindow);
+    EXPECT_FALSE(ed->toolWindows->mouseInDialog);
     ed->host = nullptr;
 }
 
@@ -125,15 +126,15 @@ TEST(DialogWindows, HalfAPixelNeitherMovesNorRepaints) {
     ed->openContextMenu(300, 300);
     FreshPainter p;
     ed->drawPopupWindow(p);
-    const Box placed = ed->popupWindowRect;
+    const Box placed = ed->toolWindows->popupRect;
     const int repaints = host.repaints;
     ed->dialogs.back()->x += 0.4;
     ed->drawPopupWindow(p);
-    EXPECT_EQ(ed->popupWindowRect, placed);
+    EXPECT_EQ(ed->toolWindows->popupRect, placed);
     EXPECT_EQ(host.repaints, repaints);
     ed->dialogs.back()->x += 0.4;
     ed->drawPopupWindow(p);
-    EXPECT_NE(ed->popupWindowRect, placed);
+    EXPECT_NE(ed->toolWindows->popupRect, placed);
     EXPECT_EQ(host.repaints, repaints + 1);
     ed->host = nullptr;
 }
