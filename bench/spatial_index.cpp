@@ -100,8 +100,8 @@ void BM_WindowSelection(benchmark::State& state) {
         ed.history.clear();
         kz::Vec2 c{500000.0 + rnd.next() * (kSide - 100), 7400000.0 + rnd.next() * (kSide - 50)};
         state.ResumeTiming();
-        ed.windowCorner = {c.x + 100, c.y + 50};
-        ed.windowPending = true;
+        ed.mouseDrag.windowCorner = {c.x + 100, c.y + 50};
+        ed.mouseDrag.windowPending = true;
         ed.selectWindow(c);
         selected += ed.selection.size();
     }

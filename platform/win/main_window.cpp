@@ -398,7 +398,7 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         if (ed) {
             ed->mouseMove(logical(xOf(lParam)), logical(yOf(lParam)));
-            if (GetCapture() == window || ed->panning) updateCursor();
+            if (GetCapture() == window || ed->mouseDrag.panning) updateCursor();
         }
         return repaint(window);
     case WM_LBUTTONDOWN:

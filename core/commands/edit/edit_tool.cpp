@@ -43,7 +43,7 @@ constexpr CommandRow kEditCommands[] = {
 
 std::unique_ptr<Command> cPan() {
     return cOneShot([](Editor& ed) {
-        ed.panMode = true;
+        ed.mouseDrag.panMode = true;
         ed.print("PAN: arraste com o botao esquerdo. Esc, Enter ou botao direito para sair.");
     });
 }

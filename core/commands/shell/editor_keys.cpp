@@ -21,7 +21,7 @@ constexpr double kDeleteConfirmMs = 4000;
 constexpr size_t kManyPoints = 20;
 
 void endPan(Editor& editor) {
-    editor.panMode = false;
+    editor.mouseDrag.panMode = false;
     editor.print("PAN encerrado.");
 }
 
@@ -80,9 +80,9 @@ void escapeSequence(Editor& editor) {
             return;
         }
     }
-    if (editor.panMode) {
-        editor.panMode = false;
-        editor.panning = false;
+    if (editor.mouseDrag.panMode) {
+        editor.mouseDrag.panMode = false;
+        editor.mouseDrag.panning = false;
         editor.print("PAN encerrado.");
         return;
     }
@@ -221,14 +221,14 @@ void Editor::keyDown(Key key) {
     switch (key) {
     case Key::Enter:
         if (activeCommand) {
-            if (panMode && commandText.empty()) endPan(*this);
+            if (mouseDrag.panMode && commandText.empty()) endPan(*this);
             else submit(*this);
         } else if (commandText.empty()) {
             if (activeSheet >= 0 && selectedView >= 0) {
                 openViewDialog(activeSheet, selectedView);
                 return;
             }
-            if (panMode) endPan(*this);
+            if (mouseDrag.panMode) endPan(*this);
             else submit(*this);
         } else {
             submit(*this);
@@ -244,7 +244,7 @@ void Editor::keyDown(Key key) {
         if (!activeCommand) deleteSequence(*this);
         break;
     case Key::Space:
-        if (panMode && commandText.empty()) endPan(*this);
+        if (mouseDrag.panMode && commandText.empty()) endPan(*this);
         else submit(*this);
         break;
     case Key::Tab: break;

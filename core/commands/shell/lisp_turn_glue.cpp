@@ -72,7 +72,7 @@ void serveLispRequest(Editor& editor, LispTurnEngine& engine) {
             dropRunningCommand(editor);
             editor.deferredCall = nullptr;
             editor.activeCommand = std::make_unique<LispWaitCmd>(engine, request);
-            editor.windowPending = false;
+            editor.mouseDrag.windowPending = false;
             return;
         }
         if (editor.activeCommand) {

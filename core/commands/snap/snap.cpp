@@ -54,7 +54,7 @@ void hoverOutsidePointSteps(Editor& e, Vec2 raw) {
     const Command* cmd = e.activeCommand.get();
     std::vector<int32_t> ids;
     if (!cmd || cmd->kind == kStepSelect) {
-        if (e.windowPending) return;
+        if (e.mouseDrag.windowPending) return;
         ids = pickAt(e, raw, e.pickbox2);
     } else if (cmd->kind == kStepPick) {
         ids = pickNearest(e, raw, e.pickbox2);

@@ -12,6 +12,7 @@
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/hit_region.h"
+#include "core/document/editor/mouse_drag.h"
 #include "core/document/editor/module_slot.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
@@ -186,7 +187,7 @@ public:
     // Entity indices (not ids) whose box meets r, ascending; likewise COGO point indices.
     void queryRect(const Box& r, std::vector<int32_t>& out);
     void queryPointRect(const Box& r, std::vector<int32_t>& out);
-    // Window or crossing selection from windowCorner to c2 (drawing units).
+    // Window or crossing selection from mouseDrag.windowCorner to c2 (drawing units).
     void selectWindow(Vec2 c2);
     void selectGroupMembers();
     // ---- grips and vertex editing (core/commands/grips) ----
@@ -317,7 +318,7 @@ public:
     void mouseMove(double x, double y);
     // Notches, positive away from the user.
     void mouseWheel(double delta, double x, double y);
-    bool dragUndoPending = false; // a sheet-view drag records its undo step at its first real move
+    MouseDragState mouseDrag; // pans, orbits, window selection, dragged dialogs and sheet views
 
     // Services from elsewhere in the program that the mouse handlers call, kept to their least
     // until they are written (see core/document/input/mouse_stand_ins.cpp).
@@ -355,24 +356,6 @@ public:
     bool sheetViewLocked(int32_t view, int32_t kind) const;
     void panActiveView(Vec2 paperDelta);
     void wheelZoomActiveView(double factor, Vec2 at);
-    int32_t mouseSource = 0; // 0 main window, 1 floating dialog, 2 floating popup
-    bool panning = false;
-    bool panMode = false;
-    bool orbitDrag = false;
-    bool dialogDrag = false;
-    bool cmdResizeDrag = false;
-    bool planRotateDrag = false;
-    double roseAngle = 0, roseTotal = 0;
-    bool windowPending = false;
-    bool windowByDrag = false;
-    Vec2 windowCorner; // drawing units
-    Vec2 windowCornerScreen;
-    bool viewModelDrag = false;
-    Vec2 viewModelLast;        // paper mm
-    int32_t viewFrameDrag = 0; // 0 none, 1 move, 2..5 resize by corner 0..3
-    Vec2 viewFrameStart;
-    double lastClickMs = 0;
-    Vec2 lastClickPos;
 
     // ---- undo and change tracking ----
     std::vector<UndoSnapshot> undoStack, redoStack; // oldest first

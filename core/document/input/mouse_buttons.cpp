@@ -19,15 +19,15 @@ void countOffCanvas(Editor& ed, Vec2 s) {
 }
 
 void stopPan(Editor& ed) {
-    if (ed.panning) ed.fastDraw = false;
-    ed.panning = false;
+    if (ed.mouseDrag.panning) ed.fastDraw = false;
+    ed.mouseDrag.panning = false;
 }
 
 void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
     ed.cursorScreen = s;
     ed.updateSnap();
 
-    if (ed.mouseSource == 0 && ed.popupInWindow()) {
+    if (ed.mouseDrag.source == 0 && ed.popupInWindow()) {
         ed.closeDialog();
         ++ed.documentStamp;
         ++ed.displayStamp;
@@ -44,18 +44,18 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
         if (ed.activeSheet >= 0 && ed.activeView != -2 && ed.sheetViewGeometry(ed.activeView, rect, centre, scale) &&
             rect.contains(ed.screenToPaper(s))) {
             // The undo step waits for the first move that really shifts the model.
-            ed.viewModelDrag = true;
-            ed.dragUndoPending = true;
-            ed.viewModelLast = ed.screenToPaper(s);
+            ed.mouseDrag.viewModel = true;
+            ed.mouseDrag.undoPending = true;
+            ed.mouseDrag.viewModelLast = ed.screenToPaper(s);
         } else {
-            ed.panning = true;
+            ed.mouseDrag.panning = true;
         }
         return;
     }
     if (button == MouseButton::Right) {
-        if (ed.panMode) {
-            ed.panMode = false;
-            ed.panning = false;
+        if (ed.mouseDrag.panMode) {
+            ed.mouseDrag.panMode = false;
+            ed.mouseDrag.panning = false;
             ed.print("PAN encerrado.");
         } else if (ed.dialogs.empty() && ed.overCanvas(s)) {
             if (shift) ed.openOsnapMenu(s.x, s.y + 470);
@@ -72,17 +72,17 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
         const Dialog& d = *ed.dialogs.back();
         if (!ed.dialogInWindow() && !isPopup(d) && s.x >= d.x && s.x <= d.x + d.width - 40 && s.y >= d.y &&
             s.y <= d.y + 44) {
-            ed.dialogDrag = true;
+            ed.mouseDrag.dialog = true;
             return;
         }
     } else {
         double band = ed.windowHeight - ed.bottomBandHeight;
         if (s.x >= area.xmin && s.x <= area.xmax - 40 && s.y >= band && s.y <= band + 6) {
-            ed.cmdResizeDrag = true;
+            ed.mouseDrag.commandRows = true;
             return;
         }
-        if (ed.panMode && ed.overCanvas(s)) {
-            ed.panning = true;
+        if (ed.mouseDrag.panMode && ed.overCanvas(s)) {
+            ed.mouseDrag.panning = true;
             return;
         }
     }
@@ -94,18 +94,18 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
 
 void release(Editor& ed, MouseButton button, Vec2 s) {
     if (ed.viewer3dMouse(ViewerMouseEvent::Up, button, s.x, s.y, false, 0)) return;
-    if (ed.viewModelDrag) {
-        ed.viewModelDrag = false;
-        ed.dragUndoPending = false;
+    if (ed.mouseDrag.viewModel) {
+        ed.mouseDrag.viewModel = false;
+        ed.mouseDrag.undoPending = false;
         return;
     }
-    if (ed.viewFrameDrag != 0 || ed.cmdResizeDrag) {
+    if (ed.mouseDrag.viewFrame != 0 || ed.mouseDrag.commandRows) {
         if (button == MouseButton::Left) {
-            if (ed.viewFrameDrag != 0) {
-                ed.viewFrameDrag = 0;
-                ed.dragUndoPending = false;
+            if (ed.mouseDrag.viewFrame != 0) {
+                ed.mouseDrag.viewFrame = 0;
+                ed.mouseDrag.undoPending = false;
             } else {
-                ed.cmdResizeDrag = false;
+                ed.mouseDrag.commandRows = false;
                 ed.saveSettings();
             }
         } else if (button == MouseButton::Middle) {
@@ -117,20 +117,21 @@ void release(Editor& ed, MouseButton button, Vec2 s) {
         stopPan(ed);
         return;
     }
-    if (ed.panning) ed.fastDraw = false;
+    if (ed.mouseDrag.panning) ed.fastDraw = false;
     if (button != MouseButton::Left) return;
-    if (ed.planRotateDrag) {
-        ed.planRotateDrag = false;
+    if (ed.mouseDrag.planRotate) {
+        ed.mouseDrag.planRotate = false;
         ed.setPlanRotation(ed.planRotation, true);
     }
-    ed.orbitDrag = false;
-    ed.dialogDrag = false;
-    if (ed.panMode) ed.panning = false;
-    if (ed.windowPending && ed.windowByDrag && distance(s, ed.windowCornerScreen) > 6 && ed.overCanvas(s)) {
+    ed.mouseDrag.orbit = false;
+    ed.mouseDrag.dialog = false;
+    if (ed.mouseDrag.panMode) ed.mouseDrag.panning = false;
+    if (ed.mouseDrag.windowPending && ed.mouseDrag.windowByDrag && distance(s, ed.mouseDrag.windowCornerScreen) > 6 &&
+        ed.overCanvas(s)) {
         ed.cursorScreen = s;
         ed.selectWindow(ed.screenToWorld(s));
     }
-    ed.windowByDrag = false;
+    ed.mouseDrag.windowByDrag = false;
 }
 
 } // namespace

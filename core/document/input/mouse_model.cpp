@@ -31,17 +31,17 @@ void startGripEdit(Editor& ed, const Grip& g) {
 }
 
 void pickOrWindow(Editor& ed, Vec2 p, Vec2 screen, bool shift) {
-    if (ed.windowPending) {
+    if (ed.mouseDrag.windowPending) {
         ed.selectWindow(p);
         return;
     }
     assignIdsForPick(ed, p);
     std::vector<int32_t> hits = pickAt(ed, p, ed.pickbox2);
     if (hits.empty()) {
-        ed.windowPending = true;
-        ed.windowByDrag = true;
-        ed.windowCorner = p;
-        ed.windowCornerScreen = screen;
+        ed.mouseDrag.windowPending = true;
+        ed.mouseDrag.windowByDrag = true;
+        ed.mouseDrag.windowCorner = p;
+        ed.mouseDrag.windowCornerScreen = screen;
         return;
     }
     int32_t id = hits.front();
@@ -64,7 +64,7 @@ void pickOrWindow(Editor& ed, Vec2 p, Vec2 screen, bool shift) {
 void modelSpaceClick(Editor& ed, Vec2 screen, bool shift) {
     Vec2 p = ed.screenToWorld(screen);
     if (ed.view3dActive) {
-        ed.orbitDrag = true;
+        ed.mouseDrag.orbit = true;
         return;
     }
     Command* cmd = ed.activeCommand.get();
@@ -81,7 +81,7 @@ void modelSpaceClick(Editor& ed, Vec2 screen, bool shift) {
         return;
     }
     if (cmd && (cmd->kind == kStepNumber || cmd->kind == kStepText)) return;
-    if (!cmd && !ed.windowPending && !ed.selection.empty()) {
+    if (!cmd && !ed.mouseDrag.windowPending && !ed.selection.empty()) {
         Grip g;
         if (ed.gripAt(screen, g)) {
             startGripEdit(ed, g);

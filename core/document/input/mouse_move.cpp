@@ -33,10 +33,10 @@ void roseDrag(Editor& ed, Vec2 s) {
     Box area = ed.drawingArea();
     Vec2 c{area.xmax - 84, ed.topBandHeight + 88};
     double a = std::atan2(-(s.y - c.y), s.x - c.x);
-    ed.roseTotal += intoHalfTurn(a - ed.roseAngle);
-    ed.roseAngle = a;
-    double quarter = std::round(ed.roseTotal / (kPi / 2)) * (kPi / 2);
-    double r = std::fabs(ed.roseTotal - quarter) <= kRoseSnap ? quarter : ed.roseTotal;
+    ed.mouseDrag.roseTotal += intoHalfTurn(a - ed.mouseDrag.roseAngle);
+    ed.mouseDrag.roseAngle = a;
+    double quarter = std::round(ed.mouseDrag.roseTotal / (kPi / 2)) * (kPi / 2);
+    double r = std::fabs(ed.mouseDrag.roseTotal - quarter) <= kRoseSnap ? quarter : ed.mouseDrag.roseTotal;
     ed.setPlanRotation(r, false);
     ed.print("Giro da planta: " + formatFixed(ed.planRotation * 180 / kPi, 1) +
              " graus  (solte para fixar; N na rosa = norte para cima)");
@@ -59,53 +59,53 @@ void moveCursor(Editor& ed, double x, double y) {
         ed.cursorScreen = s;
         return;
     }
-    if (ed.panning) {
+    if (ed.mouseDrag.panning) {
         ++ed.documentStamp;
         if (ed.activeSheet < 0 && !ed.view3dActive) requestQuickImage(ed);
     }
-    if (ed.orbitDrag) ++ed.documentStamp;
+    if (ed.mouseDrag.orbit) ++ed.documentStamp;
     Vec2 d = s - ed.cursorScreen;
     ed.cursorScreen = s;
 
-    if (ed.cmdResizeDrag) {
+    if (ed.mouseDrag.commandRows) {
         ed.setCommandRows(int32_t(std::round((ed.windowHeight - y - ed.statusBarHeight - 39) / (ed.cmdFont + 4.5))),
                           false);
         return;
     }
-    if (ed.viewModelDrag && ed.activeSheet >= 0) {
+    if (ed.mouseDrag.viewModel && ed.activeSheet >= 0) {
         sheetModelDrag(ed, s);
         return;
     }
-    if (ed.viewFrameDrag != 0 && ed.activeSheet >= 0 && size_t(ed.activeSheet) < ed.doc.sheets.size() &&
+    if (ed.mouseDrag.viewFrame != 0 && ed.activeSheet >= 0 && size_t(ed.activeSheet) < ed.doc.sheets.size() &&
         ed.selectedView >= 0 && size_t(ed.selectedView) < ed.doc.sheets[size_t(ed.activeSheet)].views.size()) {
         sheetFrameDrag(ed, s);
         return;
     }
-    if (ed.planRotateDrag) {
+    if (ed.mouseDrag.planRotate) {
         roseDrag(ed, s);
         return;
     }
 
     if (ed.view3dActive) {
-        if (ed.orbitDrag) {
+        if (ed.mouseDrag.orbit) {
             ed.cam3dYaw -= 0.008 * d.x;
             ed.cam3dPitch = std::clamp(ed.cam3dPitch + 0.008 * d.y, 0.0, kPi / 2);
         }
-        if (ed.panning) {
+        if (ed.mouseDrag.panning) {
             Vec3 U, V;
             cameraAxes(ed, U, V);
             double k = 1 / ed.cam3dScale;
             ed.cam3dTarget = ed.cam3dTarget - (U * d.x + V * d.y) * k;
         }
-    } else if (ed.panning && ed.activeSheet < 0) {
+    } else if (ed.mouseDrag.panning && ed.activeSheet < 0) {
         double F = ed.planRotation;
         Vec2 w{d.x, -d.y};
         if (F != 0) w = {d.x * std::cos(F) - d.y * std::sin(F), -d.x * std::sin(F) - d.y * std::cos(F)};
         ed.viewCenter -= w / ed.viewScale;
-    } else if (ed.panning) {
+    } else if (ed.mouseDrag.panning) {
         ed.paperView -= d / ed.paperZoom;
     }
-    if (ed.dialogDrag && !ed.dialogs.empty()) {
+    if (ed.mouseDrag.dialog && !ed.dialogs.empty()) {
         ed.dialogs.back()->dragX += d.x;
         ed.dialogs.back()->dragY += d.y;
     }

@@ -31,9 +31,9 @@ void selectView(Editor& ed, int32_t v) {
 }
 
 void doubleClick(Editor& ed, Vec2 screen, Vec2 paper) {
-    ed.lastClickPos = screen;
-    ed.lastClickMs = 0;
-    ed.viewFrameDrag = 0;
+    ed.mouseDrag.lastClickPos = screen;
+    ed.mouseDrag.lastClickMs = 0;
+    ed.mouseDrag.viewFrame = 0;
     int32_t v = ed.sheetViewAt(paper);
     Box rect;
     Vec2 centre;
@@ -59,9 +59,9 @@ void doubleClick(Editor& ed, Vec2 screen, Vec2 paper) {
 
 // A frame edit starts at the press; its undo step waits for the first move that changes the view.
 void startFrameEdit(Editor& ed, const SheetView& v, Vec2 paper, int32_t mode) {
-    ed.dragUndoPending = true;
-    ed.viewFrameStart = paper;
-    ed.viewFrameDrag = mode;
+    ed.mouseDrag.undoPending = true;
+    ed.mouseDrag.viewFrameStart = paper;
+    ed.mouseDrag.viewFrame = mode;
     ed.viewAtPress = v;
 }
 
@@ -85,21 +85,21 @@ void sheetClick(Editor& ed, Vec2 screen) {
     Vec2 P = ed.screenToPaper(screen);
     double H = ed.paperZoom > 0.05 ? 6 / ed.paperZoom : 120;
     double now = steadyMs();
-    if (now - ed.lastClickMs < 450 && distance(screen, ed.lastClickPos) < 6) {
+    if (now - ed.mouseDrag.lastClickMs < 450 && distance(screen, ed.mouseDrag.lastClickPos) < 6) {
         doubleClick(ed, screen, P);
         return;
     }
-    ed.lastClickMs = now;
-    ed.lastClickPos = screen;
+    ed.mouseDrag.lastClickMs = now;
+    ed.mouseDrag.lastClickPos = screen;
 
     Box rect;
     Vec2 centre;
     int32_t scale = 0;
     if (ed.activeView != -2 && ed.sheetViewGeometry(ed.activeView, rect, centre, scale) && rect.contains(P)) {
         // Nothing is recorded for a plain click: the undo step waits for a real drag.
-        ed.viewModelDrag = true;
-        ed.dragUndoPending = true;
-        ed.viewModelLast = P;
+        ed.mouseDrag.viewModel = true;
+        ed.mouseDrag.undoPending = true;
+        ed.mouseDrag.viewModelLast = P;
         return;
     }
 
@@ -137,12 +137,12 @@ void sheetClick(Editor& ed, Vec2 screen) {
 
 void sheetModelDrag(Editor& ed, Vec2 screen) {
     Vec2 P = ed.screenToPaper(screen);
-    Vec2 d = P - ed.viewModelLast;
-    ed.viewModelLast = P;
+    Vec2 d = P - ed.mouseDrag.viewModelLast;
+    ed.mouseDrag.viewModelLast = P;
     if (d.x == 0 && d.y == 0) return;
-    if (ed.dragUndoPending) {
+    if (ed.mouseDrag.undoPending) {
         if (ed.sheetViewLocked(ed.activeView, 0)) return;
-        ed.dragUndoPending = false;
+        ed.mouseDrag.undoPending = false;
         ed.pushUndo();
     }
     ed.panActiveView(d);
@@ -152,15 +152,15 @@ void sheetFrameDrag(Editor& ed, Vec2 screen) {
     Sheet* sheet = currentSheet(ed);
     if (!sheet || ed.selectedView < 0 || size_t(ed.selectedView) >= sheet->views.size()) return;
     bothCounters(ed);
-    Vec2 D = ed.screenToPaper(screen) - ed.viewFrameStart;
+    Vec2 D = ed.screenToPaper(screen) - ed.mouseDrag.viewFrameStart;
     const SheetView& was = ed.viewAtPress;
     SheetView edited = sheet->views[size_t(ed.selectedView)];
-    if (ed.viewFrameDrag == 1) {
+    if (ed.mouseDrag.viewFrame == 1) {
         edited.x = std::round(was.x + D.x);
         edited.y = std::round(was.y + D.y);
         edited.center = was.center;
     } else {
-        int32_t mode = ed.viewFrameDrag;
+        int32_t mode = ed.mouseDrag.viewFrame;
         double left = was.x, right = was.x + was.width, top = was.y, bottom = was.y + was.height;
         if (mode == 2 || mode == 5) left = std::round(left + D.x);
         if (mode == 3 || mode == 4) right = std::round(right + D.x);
@@ -176,8 +176,8 @@ void sheetFrameDrag(Editor& ed, Vec2 screen) {
     }
     SheetView& live = sheet->views[size_t(ed.selectedView)];
     if (sameFrame(live, edited)) return;
-    if (ed.dragUndoPending) {
-        ed.dragUndoPending = false;
+    if (ed.mouseDrag.undoPending) {
+        ed.mouseDrag.undoPending = false;
         ed.pushUndo();
     }
     live = edited;

@@ -55,14 +55,14 @@ Box turnedBox(const Frame& f, const Box& b) {
 } // namespace
 
 void Editor::selectWindow(Vec2 c2) {
-    windowPending = false;
+    mouseDrag.windowPending = false;
     Frame f;
     if (planRotation != 0) {
         f.turned = true;
         f.c = std::cos(planRotation);
         f.s = std::sin(planRotation);
     }
-    Vec2 a = f.in(windowCorner), b = f.in(c2);
+    Vec2 a = f.in(mouseDrag.windowCorner), b = f.in(c2);
     Box R;
     R.add(a);
     R.add(b);

@@ -340,7 +340,7 @@ private:
     Vec2 back(const RasterVertex& v) const { return {v.x / s_ + x_, v.y / s_ + y_}; }
 
     void secondPass() {
-        const bool dragging = ed_.orbitDrag || ed_.panning;
+        const bool dragging = ed_.mouseDrag.orbit || ed_.mouseDrag.panning;
         for (size_t i = 0; i < doc_.surfaces.size(); ++i) {
             const Surface& s = doc_.surfaces[i];
             if (!surfaceShown(s)) continue;

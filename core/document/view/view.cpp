@@ -102,9 +102,9 @@ bool Editor::overCanvas(Vec2 s) const {
 
 bool Editor::inDrawingArea(Vec2 s) const {
     if (!overCanvas(s)) return false;
-    if (!dialogs.empty() || dialogDrag) return false;
+    if (!dialogs.empty() || mouseDrag.dialog) return false;
     if (activeSheet >= 0) return false;
-    if (panMode || panning) return false;
+    if (mouseDrag.panMode || mouseDrag.panning) return false;
     for (const Box& r : dialogRects)
         if (r.contains(s)) return false;
     return true;

@@ -145,8 +145,8 @@ void Editor::setView(const std::string& name) {
     }
     const bool wasOn = view3dActive;
     view3dActive = true;
-    windowPending = false;
-    windowByDrag = false;
+    mouseDrag.windowPending = false;
+    mouseDrag.windowByDrag = false;
     cam3dYaw = yaw;
     cam3dPitch = pitch;
     if (!wasOn) fit3dView();

@@ -25,7 +25,7 @@ struct Viewer3dState {
     Vec3 target;
     std::set<int32_t> isolatedIds; // entities, surfaces, COGO points and alignments shown
     bool wholeDrawing = false;
-    int32_t dragMode = 0; // 0 none, 1 moving the panel, 2 resizing, 3 orbiting, 4 panning
+    int32_t dragMode = 0; // 0 none, 1 moving the panel, 2 resizing, 3 orbiting, 4 mouseDrag.panning
     Vec2 lastMouse;       // of the previous event of a drag
     // The scene as last built, replayed while the stamp of its inputs holds.
     std::shared_ptr<RecPainter> scene;

@@ -349,7 +349,7 @@ bool Editor::dialogAction(const std::string& action) {
         editMode = 0;
         std::unique_ptr<Dialog> done = std::move(dialogs.back());
         dialogs.pop_back();
-        dialogDrag = false;
+        mouseDrag.dialog = false;
         ++documentStamp;
         if (done->onOk) {
             {

@@ -436,7 +436,7 @@ void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string&
     if (y0 + h > H - 8) y0 = std::max((H - h) / 2, 8.0);
     d.y = std::round(std::clamp(y0 + d.dragY, 0.0, std::max(H - 44, 0.0)));
     const double x = d.x, y = d.y, w = d.width;
-    const bool dragArea = inside(*this, x, y, w - 40, 44) || dialogDrag;
+    const bool dragArea = inside(*this, x, y, w - 40, 44) || mouseDrag.dialog;
     if (pal.framedStyle) {
         for (int i = 4; i >= 1; --i)
             fillRoundRect(p, x - i + 2, y - i + 4, w + 2 * i - 2, h + 2 * i - 2, i + 8, rgba(0, 0, 0, 50 - 8 * i));
@@ -456,7 +456,7 @@ void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string&
         p.fillRect(x + 7, y + 37, w - 14, h - 44, rgba(112, 130, 156));
         p.fillRect(x + 8, y + 38, w - 16, h - 46, rgba(240, 240, 240));
         drawIcon(p, iconKey, x + 14, y + 12, pal.text, pal.accent);
-        if (inside(*this, x, y, w - 60, 36) || dialogDrag)
+        if (inside(*this, x, y, w - 60, 36) || mouseDrag.dialog)
             for (int k = 0; k < 3; ++k) {
                 p.fillRect(x + w / 2 - 6 + 5 * k, y + 5, 2, 2, rgba(90, 120, 160));
                 p.fillRect(x + w / 2 - 6 + 5 * k, y + 9, 2, 2, rgba(90, 120, 160));

@@ -29,8 +29,8 @@ void Editor::pushDialog(std::unique_ptr<Dialog> dialog) {
             }
         }
     }
-    windowPending = false;
-    windowByDrag = false;
+    mouseDrag.windowPending = false;
+    mouseDrag.windowByDrag = false;
     dialogs.push_back(std::move(dialog));
     ++displayStamp;
 }
@@ -40,7 +40,7 @@ void Editor::closeDialog() {
     std::function<void(Editor&)> after = dialogs.back()->onClose;
     dialogs.pop_back();
     editMode = 0;
-    dialogDrag = false;
+    mouseDrag.dialog = false;
     ++displayStamp;
     ++documentStamp;
     if (after) after(*this);

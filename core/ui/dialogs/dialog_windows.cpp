@@ -58,7 +58,7 @@ void drawInto(Editor& ed, Painter& target, const Box& rect, bool mouseIn, int32_
 void route(Editor& ed, int32_t source, std::vector<HitRegion>& hits, ToolWindowMouseEvent event, MouseButton button,
            double mx, double my, bool shift, double wheel) {
     std::swap(ed.hitRegions, hits);
-    ed.mouseSource = source;
+    ed.mouseDrag.source = source;
     switch (event) {
     case ToolWindowMouseEvent::Move: ed.mouseMove(mx, my); break;
     case ToolWindowMouseEvent::Down: ed.mouseDown(button, mx, my, shift); break;
@@ -67,7 +67,7 @@ void route(Editor& ed, int32_t source, std::vector<HitRegion>& hits, ToolWindowM
     case ToolWindowMouseEvent::Leave: break;
     }
     std::swap(ed.hitRegions, hits);
-    ed.mouseSource = 0;
+    ed.mouseDrag.source = 0;
     ed.hoveredHit = -1;
 }
 

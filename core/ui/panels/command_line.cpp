@@ -89,7 +89,7 @@ void Editor::drawCommandLine(Painter& p) {
     p.fillRect(L, T, W, 1, ui.divider);
 
     // Grip for dragging the history taller or shorter.
-    const uint32_t gripColor = cmdResizeDrag ? ui.accent : (framed ? ui.scrollThumb : rgba(84, 92, 104));
+    const uint32_t gripColor = mouseDrag.commandRows ? ui.accent : (framed ? ui.scrollThumb : rgba(84, 92, 104));
     for (double d : {-7.0, 0.0, 7.0}) p.fillRect(L + 0.5 * W + d - 1.5, T + 3, 3, 2, gripColor);
     addHit(L, T, W - 40, 6, "#CMDGRIP", "Arraste para aumentar ou diminuir o historico de comandos");
 

@@ -62,8 +62,8 @@ void drawHover(Editor& ed, Painter& p) {
 
 // Window selection from left to right is solid and blue, crossing from right to left dashed and green.
 void drawSelectionWindow(const Editor& ed, Painter& p) {
-    if (!ed.windowPending) return;
-    Vec2 a = ed.windowCornerScreen, b = ed.cursorScreen;
+    if (!ed.mouseDrag.windowPending) return;
+    Vec2 a = ed.mouseDrag.windowCornerScreen, b = ed.cursorScreen;
     bool crossing = b.x < a.x;
     uint32_t fill = crossing ? rgba(60, 200, 90, 40) : rgba(60, 130, 240, 40);
     uint32_t edge = crossing ? rgba(60, 200, 90) : rgba(60, 130, 240);

@@ -65,7 +65,8 @@ CursorKind Editor::cursorKind() const {
     const Vec2 m = cursorScreen;
     const bool inArea =
         m.x > left && m.x < windowWidth - right && m.y > topBandHeight && m.y < windowHeight - bottomBandHeight;
-    if ((panMode || panning) && inArea && dialogs.empty()) return panning ? CursorKind::Panning : CursorKind::PanReady;
+    if ((mouseDrag.panMode || mouseDrag.panning) && inArea && dialogs.empty())
+        return mouseDrag.panning ? CursorKind::Panning : CursorKind::PanReady;
     if (columnDrag >= 0) return CursorKind::ColumnEdge;
     if (hoveredHit >= 0 && size_t(hoveredHit) < hitRegions.size() &&
         hitRegions[size_t(hoveredHit)].action.rfind("dlg:tcolrs:", 0) == 0)

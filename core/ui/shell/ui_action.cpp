@@ -184,9 +184,9 @@ bool Editor::uiAction(const std::string& action) {
     if (a == "vcrot:drag") {
         if (view3dActive || activeSheet >= 0) return true;
         const Vec2 c{drawingArea().xmax - 84, topBandHeight + 88};
-        planRotateDrag = true;
-        roseAngle = std::atan2(c.y - cursorScreen.y, cursorScreen.x - c.x);
-        roseTotal = planRotation;
+        mouseDrag.planRotate = true;
+        mouseDrag.roseAngle = std::atan2(c.y - cursorScreen.y, cursorScreen.x - c.x);
+        mouseDrag.roseTotal = planRotation;
         return true;
     }
     if (a == "view:PLANTA" || a == "view:SO3") {

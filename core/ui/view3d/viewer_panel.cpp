@@ -153,7 +153,7 @@ struct SavedView {
 
 SavedView install(Editor& ed, Vec2 centre) {
     SavedView s{ed.cam3dYaw,    ed.cam3dPitch,   ed.cam3dScale, ed.cam3dExaggeration,
-                ed.cam3dTarget, ed.projAnchored, ed.projAnchor, ed.orbitDrag};
+                ed.cam3dTarget, ed.projAnchored, ed.projAnchor, ed.mouseDrag.orbit};
     ed.cam3dYaw = ed.viewer3d->yaw;
     ed.cam3dPitch = ed.viewer3d->pitch;
     ed.cam3dScale = ed.viewer3d->scale;
@@ -161,7 +161,7 @@ SavedView install(Editor& ed, Vec2 centre) {
     ed.cam3dTarget = ed.viewer3d->target;
     ed.projAnchored = true;
     ed.projAnchor = centre;
-    ed.orbitDrag = ed.viewer3d->dragMode == 3 || ed.viewer3d->dragMode == 4;
+    ed.mouseDrag.orbit = ed.viewer3d->dragMode == 3 || ed.viewer3d->dragMode == 4;
     return s;
 }
 
@@ -173,7 +173,7 @@ void restore(Editor& ed, const SavedView& s) {
     ed.cam3dTarget = s.target;
     ed.projAnchored = s.anchored;
     ed.projAnchor = s.anchor;
-    ed.orbitDrag = s.orbiting;
+    ed.mouseDrag.orbit = s.orbiting;
 }
 
 void scene(Editor& ed, Painter& p, double SX, double SY, double SW, double SH) {

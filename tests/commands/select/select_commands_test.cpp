@@ -100,7 +100,7 @@ TEST_F(SelectFilters, EditFactoryKnowsItsCanonicalNamesOnly) {
         EXPECT_TRUE(kz::makeEditTool(name)) << name;
     for (const char* name : {"VERTICES", "PE", "QS", "pan", ""}) EXPECT_FALSE(kz::makeEditTool(name)) << name;
     line("PAN");
-    EXPECT_TRUE(ed->panMode);
+    EXPECT_TRUE(ed->mouseDrag.panMode);
     EXPECT_EQ(lastLine(), "PAN: arraste com o botao esquerdo. Esc, Enter ou botao direito para sair.");
 }
 

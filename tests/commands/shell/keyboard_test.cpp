@@ -198,7 +198,7 @@ TEST_F(Keys, EscCancelsOrFinishes) {
 
 TEST_F(Keys, EscDuringPanEndsOnlyPan) {
     line("TESTEOPCAO");
-    ed->panMode = true;
+    ed->mouseDrag.panMode = true;
     type("ab");
     key(kz::Key::Esc);
     EXPECT_EQ(lastLine(), "PAN encerrado.");

@@ -58,7 +58,7 @@ protected:
 TEST_F(Mouse, PressDragReleaseCompletesACrossingAtOnce) {
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {115, 5})).id;
     drag(kz::MouseButton::Left, {650, 390}, {640, 400}); // from (120, 10) 10 pixels left and down
-    EXPECT_FALSE(ed.windowPending);
+    EXPECT_FALSE(ed.mouseDrag.windowPending);
     EXPECT_EQ(ed.selection, (std::set<int32_t>{line}));
     EXPECT_EQ(ed.history.back(), "1 encontrado(s), 1 selecionado(s)");
 }
@@ -66,10 +66,10 @@ TEST_F(Mouse, PressDragReleaseCompletesACrossingAtOnce) {
 TEST_F(Mouse, ClickAndClickMakesAWindowOrACrossing) {
     int32_t line = ed.doc.addEntity(test::line({0, 0}, {100, 0})).id;
     click(620, 410); // (90, -10): nothing there, the window waits
-    EXPECT_TRUE(ed.windowPending);
-    EXPECT_FALSE(ed.windowByDrag);
+    EXPECT_TRUE(ed.mouseDrag.windowPending);
+    EXPECT_FALSE(ed.mouseDrag.windowByDrag);
     click(650, 390); // to the right: a window, which the line does not fit in
-    EXPECT_FALSE(ed.windowPending);
+    EXPECT_FALSE(ed.mouseDrag.windowPending);
     EXPECT_TRUE(ed.selection.empty());
 
     click(650, 390);
@@ -78,7 +78,7 @@ TEST_F(Mouse, ClickAndClickMakesAWindowOrACrossing) {
     // A release within 6 pixels of the press leaves the window pending.
     ed.selection.clear();
     drag(kz::MouseButton::Left, {650, 390}, {645, 393});
-    EXPECT_TRUE(ed.windowPending);
+    EXPECT_TRUE(ed.mouseDrag.windowPending);
 }
 
 TEST_F(Mouse, ClicksPickAndShiftClickDropsTheWholeGroup) {
@@ -107,15 +107,15 @@ TEST_F(Mouse, PanDragsAndPanMode) {
     ed.viewScale = 2;
     drag(kz::MouseButton::Middle, {500, 400}, {540, 380}); // middle button: the drawing follows the cursor
     EXPECT_EQ(ed.viewCenter, (Vec2{-20, -10}));
-    EXPECT_FALSE(ed.panning);
+    EXPECT_FALSE(ed.mouseDrag.panning);
 
-    ed.panMode = true;
+    ed.mouseDrag.panMode = true;
     drag(kz::MouseButton::Left, {500, 400}, {480, 400});
     EXPECT_EQ(ed.viewCenter, (Vec2{-10, -10}));
     EXPECT_TRUE(ed.selection.empty());
-    EXPECT_FALSE(ed.windowPending);
+    EXPECT_FALSE(ed.mouseDrag.windowPending);
     ed.mouseDown(kz::MouseButton::Right, 500, 400, false);
-    EXPECT_FALSE(ed.panMode);
+    EXPECT_FALSE(ed.mouseDrag.panMode);
     EXPECT_EQ(ed.history.back(), "PAN encerrado.");
 
     ed.planRotation = kPi / 2; // with the plan turned the drag still follows the cursor
@@ -193,9 +193,9 @@ TEST_F(Mouse, GripOfTheSelectionStartsAStretch) {
 TEST_F(Mouse, RoseDragSnapsToQuarterTurns) {
     Box area = ed.drawingArea();
     Vec2 c{area.xmax - 84, ed.topBandHeight + 88};
-    ed.planRotateDrag = true;
-    ed.roseAngle = 0;
-    ed.roseTotal = 0;
+    ed.mouseDrag.planRotate = true;
+    ed.mouseDrag.roseAngle = 0;
+    ed.mouseDrag.roseTotal = 0;
     auto at = [&](double deg) {
         double a = deg * kPi / 180;
         return Vec2{c.x + 50 * std::cos(a), c.y - 50 * std::sin(a)};
@@ -211,7 +211,7 @@ TEST_F(Mouse, RoseDragSnapsToQuarterTurns) {
     ed.mouseMove(p.x, p.y);
     EXPECT_NEAR(ed.planRotation, kPi / 2, 1e-12);
     ed.mouseUp(kz::MouseButton::Left, p.x, p.y);
-    EXPECT_FALSE(ed.planRotateDrag);
+    EXPECT_FALSE(ed.mouseDrag.planRotate);
     EXPECT_EQ(ed.history.back().substr(0, 20), "Planta girada 90.00 ");
 }
 
@@ -300,5 +300,5 @@ TEST_F(SheetMouse, FrameEditsMoveAndResizeTheSelectedView) {
     gNow += 1000;
     click(530 + view().x + 5, 400 + view().y + 5);
     EXPECT_EQ(ed.history.back(), "Vista \"PLANTA\" com o retangulo travado (aba Vista > Travar).");
-    EXPECT_EQ(ed.viewFrameDrag, 0);
+    EXPECT_EQ(ed.mouseDrag.viewFrame, 0);
 }

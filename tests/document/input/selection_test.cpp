@@ -24,8 +24,8 @@ protected:
     ~Selection() override { resetBlockCaches(); }
 
     void windowFrom(Vec2 a, Vec2 b) {
-        ed.windowCorner = a;
-        ed.windowPending = true;
+        ed.mouseDrag.windowCorner = a;
+        ed.mouseDrag.windowPending = true;
         ed.selectWindow(b);
     }
 
@@ -39,7 +39,7 @@ TEST_F(Selection, WindowAndCrossingOverTheEndOfALine) {
     int32_t inside = ed.doc.addEntity(test::line({95, 2}, {98, 3})).id;
 
     windowFrom({90, -10}, {110, 10}); // left to right: only what lies wholly inside
-    EXPECT_FALSE(ed.windowPending);
+    EXPECT_FALSE(ed.mouseDrag.windowPending);
     EXPECT_EQ(ed.selection, (std::set<int32_t>{inside}));
     EXPECT_EQ(ed.history.back(), "1 encontrado(s), 1 selecionado(s)");
 

@@ -73,9 +73,9 @@ TEST_F(View, InDrawingAreaNeedsFreeModelSpace) {
     ed.dialogRects = {Box{400, 300, 500, 400}}; // edges count as inside
     EXPECT_FALSE(ed.inDrawingArea(s));
     ed.dialogRects.clear();
-    ed.panMode = true;
+    ed.mouseDrag.panMode = true;
     EXPECT_FALSE(ed.inDrawingArea(s));
-    ed.panMode = false;
+    ed.mouseDrag.panMode = false;
     ed.activeSheet = 0;
     EXPECT_FALSE(ed.inDrawingArea(s));
 }

@@ -204,9 +204,9 @@ TEST(EditorPaint, CursorKindFollowsThePanInsideTheDrawingAreaOnly) {
     const Box area = ed.drawingArea();
     ed.cursorScreen = {(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2};
     EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Crosshair);
-    ed.panMode = true;
+    ed.mouseDrag.panMode = true;
     EXPECT_EQ(ed.cursorKind(), kz::CursorKind::PanReady);
-    ed.panning = true;
+    ed.mouseDrag.panning = true;
     EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Panning);
     ed.cursorScreen = {area.xmin - 5, (area.ymin + area.ymax) / 2}; // over the left panel
     EXPECT_EQ(ed.cursorKind(), kz::CursorKind::Arrow);
