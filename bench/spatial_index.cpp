@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/input/picking.h"
+#include "core/document/view/pick_index.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ kz::Editor& drawing() {
 void BM_BuildBothGrids(benchmark::State& state) {
     kz::Editor& ed = drawing();
     for (auto _ : state) {
-        ed.entityGrid = kz::SpatialIndex{};
-        ed.pointGrid = kz::SpatialIndex{};
+        ed.pickIndex->entityGrid = kz::SpatialIndex{};
+        ed.pickIndex->pointGrid = kz::SpatialIndex{};
         ++ed.documentStamp;
         kz::ensureSpatialIndex(ed);
-        benchmark::DoNotOptimize(ed.entityGrid.cellItems.data());
+        benchmark::DoNotOptimize(ed.pickIndex->entityGrid.cellItems.data());
     }
-    state.counters["cells"] = double(ed.entityGrid.columns) * double(ed.entityGrid.rows);
+    state.counters["cells"] = double(ed.pickIndex->entityGrid.columns) * double(ed.pickIndex->entityGrid.rows);
 }
 
 void BM_PickAtCursor(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "core/geometry/edit/intersect.h"
 #include "core/geometry/edit/trim_extend.h"
 #include "core/document/model/document.h"
+#include "core/document/view/pick_index.h"
 
 namespace kz {
 
@@ -23,7 +24,7 @@ bool isEdgeType(const Entity& e) { return e.type < EntText || e.type == EntInser
 // as far as the drawing reaches: the ray is cut into pieces of a few grid cells and the
 // index asked for each piece's box, so a long diagonal ray does not take in the whole drawing.
 void alongRay(Editor& ed, Vec2 inner, Vec2 end, std::vector<int32_t>& out) {
-    const SpatialIndex& grid = ed.entityGrid;
+    const SpatialIndex& grid = ed.pickIndex->entityGrid;
     if (grid.columns == 0) return;
     const Box all{grid.originX, grid.originY, grid.originX + grid.cell * grid.columns,
                   grid.originY + grid.cell * grid.rows};

@@ -11,6 +11,7 @@
 #include "core/document/model/extents.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/edit/intersect.h"
+#include "core/document/view/pick_index.h"
 
 namespace kz {
 
@@ -521,7 +522,7 @@ void collectObjectSnaps(Editor& ed, const SnapPass& pass, SnapCollector& c) {
         const Entity& e = item.model ? *item.model : s.copies[size_t(item.copy)];
         Box box;
         if (!item.model) box = entityExtents(e, 1);
-        else if (size_t(item.index) < ed.entityGrid.boxes.size()) box = ed.entityGrid.boxes[size_t(item.index)];
+        else if (size_t(item.index) < ed.pickIndex->entityGrid.boxes.size()) box = ed.pickIndex->entityGrid.boxes[size_t(item.index)];
         else box = entityExtents(e);
         if (!box.valid() || !grow(box, A).contains(pass.raw)) continue;
         if (!offers.goesOn(e)) continue;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/commands/api/mouse_codes.h"
@@ -16,7 +15,6 @@
 #include "core/document/editor/module_slot.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
-#include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -45,6 +43,7 @@ class RecoveryWriter;
 struct Surface;
 struct CommandPaletteState;
 struct UndoSnapshot;
+struct PickIndex;
 struct ToolWindowsState;
 struct Viewer3dState;
 
@@ -173,16 +172,7 @@ public:
     // ---- selection and picking ----
     std::set<int32_t> selection;
     int32_t hoverId = 0;
-    SpatialIndex entityGrid; // item i is entity i
-    SpatialIndex pointGrid;  // item i is COGO point i
-    uint64_t entityGridHash = 0, pointGridHash = 0;
-    uint64_t indexSeenChange = 0; // documentStamp at the last full check
-    uint32_t indexCalls = 0;
-    double indexCheckMs = 0, indexCheckAvgMs = 0;
-    uint64_t blockQuickHash = 0, blockDeepHash = 0;
-    std::unordered_map<int32_t, Box> pointLabelBoxes; // point index -> label box, screen pixels
-    double pointLabelScale = 0;                       // view the label boxes were drawn for
-    Vec2 pointLabelCenter;
+    ModuleSlot<PickIndex> pickIndex; // what picking queries (core/document/view/pick_index.h)
 
     // Entity indices (not ids) whose box meets r, ascending; likewise COGO point indices.
     void queryRect(const Box& r, std::vector<int32_t>& out);

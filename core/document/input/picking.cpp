@@ -12,6 +12,7 @@
 #include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
+#include "core/document/view/pick_index.h"
 
 namespace kz {
 
@@ -71,11 +72,11 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
     double aw = aperture / scale;
     double e = doc.labelHeight * scale;
     std::vector<int32_t>& found = scratch();
-    ed.pointGrid.query(pointPickArea(ed, p), found);
+    ed.pickIndex->pointGrid.query(pointPickArea(ed, p), found);
     if (found.empty()) return;
     Vec2 q = ed.worldToScreen(p);
-    bool boxesCurrent =
-        !ed.pointLabelBoxes.empty() && ed.pointLabelScale == scale && ed.pointLabelCenter == ed.viewCenter;
+    bool boxesCurrent = !ed.pickIndex->pointLabelBoxes.empty() && ed.pickIndex->pointLabelScale == scale &&
+        ed.pickIndex->pointLabelCenter == ed.viewCenter;
     // The group and style cache walks every point of the drawing: worth it only for many.
     bool cached = found.size() * 32 > doc.points.size();
     if (cached) doc.beginPointCache();
@@ -94,8 +95,8 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
         }
         bool hit = false;
         if (boxesCurrent) {
-            auto it = ed.pointLabelBoxes.find(i);
-            hit = it != ed.pointLabelBoxes.end() && it->second.contains(q);
+            auto it = ed.pickIndex->pointLabelBoxes.find(i);
+            hit = it != ed.pickIndex->pointLabelBoxes.end() && it->second.contains(q);
         } else {
             double w = st.textHeight > 0 ? st.textHeight * scale : e;
             if (w < 8 || (g && !g->showLabels)) continue;
@@ -207,7 +208,7 @@ std::vector<EntityHit> nearestEntities(Editor& ed, Vec2 p, double aperture) {
     double e = std::max(pointReach, aw);
     ensureSpatialIndex(ed);
     std::vector<int32_t>& found = scratch();
-    ed.entityGrid.query(around(p, e), found);
+    ed.pickIndex->entityGrid.query(around(p, e), found);
 
     std::vector<EntityHit> hits;
     const Document& doc = ed.doc;
@@ -215,7 +216,7 @@ std::vector<EntityHit> nearestEntities(Editor& ed, Vec2 p, double aperture) {
         const Entity& en = doc.entities[size_t(i)];
         if (!doc.isVisible(en)) continue;
         double t = en.type == EntPoint ? std::max(pointReach, aw) : aw;
-        if (!grownContains(ed.entityGrid.boxes[size_t(i)], t, p)) continue;
+        if (!grownContains(ed.pickIndex->entityGrid.boxes[size_t(i)], t, p)) continue;
         double d = en.distanceTo(p);
         if (en.type == EntHatch && !(d <= aw)) {
             if (en.group == 0 && insideLoops(en.loops, p)) hits.push_back({0.55 * aw, en.id, i});
@@ -256,14 +257,14 @@ std::vector<int32_t> pickAt(Editor& ed, Vec2 p, double aperture) {
 void assignIdsForPick(Editor& ed, Vec2 p) {
     ensureSpatialIndex(ed);
     std::vector<int32_t>& found = scratch();
-    ed.pointGrid.query(pointPickArea(ed, p), found);
+    ed.pickIndex->pointGrid.query(pointPickArea(ed, p), found);
     if (anyWithoutId(ed, found)) ed.doc.assignIds();
 }
 
 void assignIdsForWindow(Editor& ed, const Box& window) {
     ensureSpatialIndex(ed);
     std::vector<int32_t>& found = scratch();
-    ed.pointGrid.query(window, found);
+    ed.pickIndex->pointGrid.query(window, found);
     if (anyWithoutId(ed, found)) ed.doc.assignIds();
 }
 

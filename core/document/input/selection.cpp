@@ -9,6 +9,7 @@
 #include "core/document/model/entity_segments.h"
 #include "core/document/input/picking.h"
 #include "core/document/view/view.h"
+#include "core/document/view/pick_index.h"
 
 namespace kz {
 
@@ -90,7 +91,7 @@ void Editor::selectWindow(Vec2 c2) {
     for (int32_t i : hits) {
         const Entity& e = std::as_const(doc.entities)[size_t(i)];
         if (!doc.isVisible(e)) continue;
-        const Box& world = entityGrid.boxes[size_t(i)];
+        const Box& world = pickIndex->entityGrid.boxes[size_t(i)];
         bool needSegments = f.turned || crossing;
         if (needSegments) segs = entitySegments(e);
         Box B = world;

@@ -14,6 +14,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
+#include "core/document/view/pick_index.h"
 
 namespace kz {
 
@@ -103,9 +104,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     ed.queryPointRect(view, found);
     bool mainView = !ed.viewAnchored && !ed.projAnchored;
     if (mainView) {
-        ed.pointLabelBoxes.clear();
-        ed.pointLabelScale = scale;
-        ed.pointLabelCenter = ed.viewCenter;
+        ed.pickIndex->pointLabelBoxes.clear();
+        ed.pickIndex->pointLabelScale = scale;
+        ed.pickIndex->pointLabelCenter = ed.viewCenter;
     }
     LabelGrid& grid = labelGrid();
     if (ed.declutter) {
@@ -168,7 +169,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
                 continue;
             }
         }
-        if (mainView && stored.xmax > stored.xmin) ed.pointLabelBoxes[i] = stored;
+        if (mainView && stored.xmax > stored.xmin) ed.pickIndex->pointLabelBoxes[i] = stored;
     }
     if (cached) doc.endPointCache();
 }

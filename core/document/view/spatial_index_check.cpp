@@ -10,6 +10,7 @@
 #include "core/geometry/base/fnv_hash.h"
 #include "core/document/view/spatial_index_check.h"
 #include "core/host/process_state.h"
+#include "core/document/view/pick_index.h"
 
 namespace kz {
 
@@ -130,60 +131,64 @@ uint64_t entityFingerprint(const Editor& ed, uint64_t deepHash) {
 
 void ensureSpatialIndex(Editor& ed) {
     Document& doc = ed.doc;
-    bool stampMoved = ed.documentStamp != ed.indexSeenChange;
-    if (ed.entityGrid.built && ed.pointGrid.built && ed.entityGrid.boxes.size() == doc.entities.size() &&
-        ed.pointGrid.boxes.size() == doc.points.size() && !stampMoved) {
-        ++ed.indexCalls;
-        if ((ed.indexCalls & 31u) != 0) return;
-        if (steadyMs() - ed.indexCheckMs < std::max(250.0, 50.0 * ed.indexCheckAvgMs)) return;
+    bool stampMoved = ed.documentStamp != ed.pickIndex->indexSeenChange;
+    if (ed.pickIndex->entityGrid.built && ed.pickIndex->pointGrid.built &&
+        ed.pickIndex->entityGrid.boxes.size() == doc.entities.size() &&
+        ed.pickIndex->pointGrid.boxes.size() == doc.points.size() && !stampMoved) {
+        ++ed.pickIndex->indexCalls;
+        if ((ed.pickIndex->indexCalls & 31u) != 0) return;
+        if (steadyMs() - ed.pickIndex->indexCheckMs < std::max(250.0, 50.0 * ed.pickIndex->indexCheckAvgMs)) return;
     }
 
     double start = steadyMs();
-    ed.indexSeenChange = ed.documentStamp;
+    ed.pickIndex->indexSeenChange = ed.documentStamp;
     ed.makeCurrent();
 
     uint64_t quick = blockQuick(doc.blocks);
     uint64_t deep;
-    if (!stampMoved && quick == ed.blockQuickHash && ed.blockDeepHash != 0) deep = ed.blockDeepHash;
+    if (!stampMoved && quick == ed.pickIndex->blockQuickHash && ed.pickIndex->blockDeepHash != 0)
+        deep = ed.pickIndex->blockDeepHash;
     else deep = blockDeep(doc.blocks);
-    ed.blockQuickHash = quick;
-    ed.blockDeepHash = deep;
+    ed.pickIndex->blockQuickHash = quick;
+    ed.pickIndex->blockDeepHash = deep;
     processState().blockStamp = deep;
 
     uint64_t eh = entityFingerprint(ed, deep);
-    if (!ed.entityGrid.built || eh != ed.entityGridHash || ed.entityGrid.boxes.size() != doc.entities.size()) {
+    if (!ed.pickIndex->entityGrid.built || eh != ed.pickIndex->entityGridHash ||
+        ed.pickIndex->entityGrid.boxes.size() != doc.entities.size()) {
         std::vector<Box> boxes;
         boxes.reserve(doc.entities.size());
         for (const Entity& e : std::as_const(doc.entities)) boxes.push_back(entityExtents(e));
-        ed.entityGrid.build(std::move(boxes));
-        ed.entityGridHash = eh;
+        ed.pickIndex->entityGrid.build(std::move(boxes));
+        ed.pickIndex->entityGridHash = eh;
     }
 
     uint64_t ph = pointFingerprint(doc.points);
-    if (!ed.pointGrid.built || ph != ed.pointGridHash || ed.pointGrid.boxes.size() != doc.points.size()) {
+    if (!ed.pickIndex->pointGrid.built || ph != ed.pickIndex->pointGridHash ||
+        ed.pickIndex->pointGrid.boxes.size() != doc.points.size()) {
         std::vector<Box> boxes;
         boxes.reserve(doc.points.size());
         for (const CogoPoint& p : doc.points) {
             double x = clampCoord(p.easting), y = clampCoord(p.northing);
             boxes.push_back({x, y, x, y});
         }
-        ed.pointGrid.build(std::move(boxes));
-        ed.pointGridHash = ph;
+        ed.pickIndex->pointGrid.build(std::move(boxes));
+        ed.pickIndex->pointGridHash = ph;
     }
 
     double now = steadyMs();
-    ed.indexCheckMs = now;
-    ed.indexCheckAvgMs = 0.5 * ed.indexCheckAvgMs + 0.5 * (now - start);
+    ed.pickIndex->indexCheckMs = now;
+    ed.pickIndex->indexCheckAvgMs = 0.5 * ed.pickIndex->indexCheckAvgMs + 0.5 * (now - start);
 }
 
 void Editor::queryRect(const Box& r, std::vector<int32_t>& out) {
     ensureSpatialIndex(*this);
-    entityGrid.query(r, out);
+    pickIndex->entityGrid.query(r, out);
 }
 
 void Editor::queryPointRect(const Box& r, std::vector<int32_t>& out) {
     ensureSpatialIndex(*this);
-    pointGrid.query(r, out);
+    pickIndex->pointGrid.query(r, out);
 }
 
 } // namespace kz

@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/view/spatial_index_check.h"
+#include "core/document/view/pick_index.h"
 
 namespace kz {
 
@@ -117,7 +118,7 @@ void Editor::zoomMainRegion(bool quiet) {
                 if (b.valid() && within(b, window)) refined.add(b);
             continue;
         }
-        const Box& b = entityGrid.boxes[size_t(i)];
+        const Box& b = pickIndex->entityGrid.boxes[size_t(i)];
         if (b.valid() && within(b, window)) refined.add(b);
     }
     queryPointRect(window, found);

@@ -11,6 +11,7 @@
 #include "core/document/input/picking.h"
 #include "core/document/model/platform_records.h"
 #include "core/host/process_state.h"
+#include "core/document/view/pick_index.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -101,9 +102,9 @@ TEST_F(Picking, PointsLabelsAlignmentsAndSurfaces) {
     EXPECT_EQ(pickAt(ed, {30, 20.2}, 4), (std::vector<int32_t>{al}));
     EXPECT_EQ(pickAt(ed, {15, -40.1}, 4), (std::vector<int32_t>{sf}));
     // After a frame drew the labels, their boxes answer instead.
-    ed.pointLabelScale = ed.viewScale;
-    ed.pointLabelCenter = ed.viewCenter;
-    ed.pointLabelBoxes[1] = Box{1060, 380, 1080, 400};
+    ed.pickIndex->pointLabelScale = ed.viewScale;
+    ed.pickIndex->pointLabelCenter = ed.viewCenter;
+    ed.pickIndex->pointLabelBoxes[1] = Box{1060, 380, 1080, 400};
     EXPECT_TRUE(pickAt(ed, {50 + 1.5, 0.5}, 4).empty());
     Vec2 q = ed.screenToWorld({1070, 390});
     EXPECT_EQ(pickAt(ed, q, 4), (std::vector<int32_t>{p8}));

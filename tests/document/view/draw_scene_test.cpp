@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/paint/recording_painter.h"
+#include "core/document/view/pick_index.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -76,9 +77,9 @@ TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
         scene(),
         (std::vector<std::string>{"pen FF00DCFF 1.2", "line 526.5,396.5 533.5,403.5", "line 526.5,403.5 533.5,396.5",
                                   "text 535.2,398 '12' 10 0 FF78E6FF", "text 535.2,411 '100.500' 8 0 FFFFDCB4"}));
-    ASSERT_EQ(ed.pointLabelBoxes.count(0), 1u);
-    expectBox(ed.pointLabelBoxes[0], {535.2, 389, 568.8, 412});
-    EXPECT_EQ(ed.pointLabelScale, 1);
+    ASSERT_EQ(ed.pickIndex->pointLabelBoxes.count(0), 1u);
+    expectBox(ed.pickIndex->pointLabelBoxes[0], {535.2, 389, 568.8, 412});
+    EXPECT_EQ(ed.pickIndex->pointLabelScale, 1);
 
     // While a sheet view is drawn the table of the main view stays as it was.
     ed.viewAnchored = true;
@@ -86,8 +87,8 @@ TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
     ed.anchoredViewBox = {-100, -100, 100, 100};
     ed.viewScale = 2;
     scene();
-    EXPECT_EQ(ed.pointLabelScale, 1);
-    expectBox(ed.pointLabelBoxes[0], {535.2, 389, 568.8, 412});
+    EXPECT_EQ(ed.pickIndex->pointLabelScale, 1);
+    expectBox(ed.pickIndex->pointLabelBoxes[0], {535.2, 389, 568.8, 412});
 }
 
 TEST_F(Scene, SmallLabelsGroupsAndStyles) {
@@ -118,7 +119,7 @@ TEST_F(Scene, DeclutterKeepsLabelsApart) {
     std::vector<std::string> calls = scene();
     std::vector<Box> boxes;
     int numberOnly = 0;
-    for (const auto& kv : ed.pointLabelBoxes) {
+    for (const auto& kv : ed.pickIndex->pointLabelBoxes) {
         boxes.push_back(kv.second);
         numberOnly += kv.second.ymax - kv.second.ymin < 12;
     }
@@ -130,7 +131,7 @@ TEST_F(Scene, DeclutterKeepsLabelsApart) {
 
     ed.declutter = false;
     scene();
-    EXPECT_EQ(ed.pointLabelBoxes.size(), 100u); // without declutter every label is drawn
+    EXPECT_EQ(ed.pickIndex->pointLabelBoxes.size(), 100u); // without declutter every label is drawn
 }
 
 TEST_F(Scene, HighlightsAndTransformedSelection) {
