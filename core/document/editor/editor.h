@@ -11,8 +11,8 @@
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/hit_region.h"
-#include "core/document/editor/mouse_drag.h"
 #include "core/document/editor/module_slot.h"
+#include "core/document/editor/mouse_drag.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/geometry/base/vec.h"
@@ -41,8 +41,8 @@ struct PointStyle;
 struct RecoveryEntry;
 class RecoveryWriter;
 struct Surface;
-struct CommandPaletteState;
 struct UndoSnapshot;
+struct CommandPaletteState;
 struct PickIndex;
 struct ToolWindowsState;
 struct Viewer3dState;
@@ -529,8 +529,6 @@ public:
     std::unique_ptr<LispEngine> lispEngine;
     bool lispRequestPending = false;
     std::function<void()> lispPendingRequest;
-    bool aiPending = false;
-    std::string aiRequest, aiCode, aiStatus;
     std::shared_ptr<BaseMapEngine> baseMap; // made on first use
     uint64_t baseMapSeenChanges = 0;
     // Takes over a finished AI request; true when one was taken.
