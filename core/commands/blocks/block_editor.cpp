@@ -52,8 +52,7 @@ void settleNewTab(Editor& e) {
     e.redoStack.clear();
     e.makeCurrent();
     e.zoomExtents();
-    ++e.documentStamp;
-    ++e.displayStamp;
+    e.markChanged(Change::Shown);
     e.zoomMainRegion(true);
     e.updateTitle();
 }
@@ -107,8 +106,7 @@ bool saveObjects(Editor& e, DocTab& source) {
     source.selection.clear();
     source.modified = true;
     e.modified = false;
-    ++e.documentStamp;
-    ++e.displayStamp;
+    e.markChanged(Change::Shown);
     e.updateTitle();
     e.print(std::to_string(e.doc.entities.size()) + " objeto(s) devolvido(s) ao desenho no giro original.");
     return true;
@@ -139,8 +137,7 @@ bool saveBlock(Editor& e, DocTab& source) {
     source.modified = true;
     e.modified = false;
     if (findBlock(e.doc, name)) defineBlock(e.doc, name, base, std::move(own));
-    ++e.documentStamp;
-    ++e.displayStamp;
+    e.markChanged(Change::Shown);
     e.updateTitle();
     e.print("Bloco " + name + " salvo (" + std::to_string(e.doc.entities.size()) + " objeto(s), " +
             std::to_string(refs) + " insercao(oes) atualizada(s)).");
@@ -209,8 +206,7 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
         e.blockEdit.ids.clear();
         e.makeCurrent();
         e.zoomExtents();
-        ++e.documentStamp;
-        ++e.displayStamp;
+        e.markChanged(Change::Shown);
         e.zoomMainRegion(true);
         e.print(
             "Bloco " + name + " girado com o azimute de referencia " + azText +
@@ -275,10 +271,7 @@ void closeBlockTab(Editor& e) {
 
 void setBlockEditBase(Editor& e, Vec2 base) {
     e.blockEdit.base = base;
-    e.modified = true;
-    ++e.revision;
-    ++e.documentStamp;
-    ++e.displayStamp;
+    e.markChanged(Change::Checkpoint);
     e.updateTitle();
 }
 

@@ -49,8 +49,7 @@ bool Chain::undoLeg(Editor& editor) {
     lineIds.pop_back();
     points.pop_back();
     setBase(points.back());
-    ++editor.documentStamp;
-    ++editor.displayStamp;
+    editor.markChanged(Change::Shown);
     return true;
 }
 

@@ -67,8 +67,7 @@ std::unique_ptr<Command> cLineSideShot() {
                 if (!self->shots.empty()) {
                     e.doc.eraseObject(self->shots.back());
                     self->shots.pop_back();
-                    ++e.documentStamp;
-                    ++e.displayStamp;
+                    e.markChanged(Change::Shown);
                 }
                 return kStay;
             }

@@ -34,8 +34,7 @@ void dropNewestSnapshot(Editor& editor, bool wasModified) {
     editor.undoStack.pop_back();
     editor.documentReplaced = true;
     editor.modified = wasModified;
-    ++editor.documentStamp;
-    ++editor.displayStamp;
+    editor.markChanged(Change::Shown);
 }
 
 void setOnly(Editor& editor, const CrsDef& next) {
@@ -44,7 +43,7 @@ void setOnly(Editor& editor, const CrsDef& next) {
     const int32_t code = next.epsgCode();
     editor.print("Sistema do desenho: " + crsText(next) + (code != 0 ? " (EPSG " + std::to_string(code) + ")" : "") +
                  ". As coordenadas nao foram mudadas.");
-    editor.modified = true;
+    editor.markChanged();
 }
 
 } // namespace
@@ -101,7 +100,7 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
         editor.print("Atencao: " + std::to_string(views) +
                      " vista(s) de folha com ortofoto: as imagens guardam o georreferenciamento dos seus arquivos"
                      " e nao foram convertidas.");
-    editor.modified = true;
+    editor.markChanged();
 }
 
 } // namespace kz

@@ -31,9 +31,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // A change of coordinate system takes no undo step; the drawing is marked changed by hand.
 void adopt(Editor& editor, const CrsDef& crs) {
     setDrawingCrs(editor.doc, crs);
-    editor.modified = true;
-    ++editor.documentStamp;
-    ++editor.displayStamp;
+    editor.markChanged();
 }
 
 void adoptAndReport(Editor& editor, const CrsDef& crs) {

@@ -131,7 +131,7 @@ int32_t secondObject(C& c, Editor& ed, const Input& in) {
         e.id = 0;
         ed.doc.addEntity(std::move(e));
     }
-    ed.modified = true;
+    ed.markChanged();
     ed.selection.clear();
     return c.multiple ? 0 : kFinish;
 }
@@ -155,7 +155,7 @@ int32_t wholePolyline(C& c, Editor& ed, const Input& in) {
         const int32_t id = e->id;
         copy.id = id;
         *ed.doc.findEntity(id) = std::move(copy);
-        ed.modified = true;
+        ed.markChanged();
         ed.print(std::to_string(n) + " vertice(s) com " + c.noun +
                  (failed ? "; " + std::to_string(failed) + " nao couberam (segmento curto)." : std::string(".")));
         return c.multiple ? 0 : kFinish;

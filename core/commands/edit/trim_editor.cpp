@@ -107,10 +107,7 @@ int32_t Editor::trimOrExtendAt(int32_t id, Vec2 pick, bool extend, const std::ve
     const size_t at = size_t(found - doc.entities.data());
     const std::vector<const Entity*> edges = cuttingEdges(*found, edgeIds, quick, extend);
     // The index follows the drawing by documentStamp, also between the cuts of one fence.
-    auto changed = [this] {
-        ++documentStamp;
-        ++displayStamp;
-    };
+    auto changed = [this] { markChanged(Change::Shown); };
     if (extend) {
         Entity copy = *found;
         if (!extendEntity(copy, edges, pick)) return 0;

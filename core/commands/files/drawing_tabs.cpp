@@ -95,8 +95,7 @@ void Editor::switchTab(int32_t index) {
     storeTabState(tabs[size_t(currentTab)]);
     currentTab = index;
     loadTabState(tabs[size_t(currentTab)]);
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
     updateTitle();
     updateSnap();
 }
@@ -109,8 +108,7 @@ void Editor::newTab() {
     tabs.back().number = ++tabCounter;
     currentTab = int32_t(tabs.size() - 1);
     loadTabState(tabs.back());
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
     updateTitle();
 }
 

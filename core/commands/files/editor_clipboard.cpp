@@ -38,14 +38,14 @@ void Editor::copySelectionToClipboard(Vec2 base, bool cut) {
         pushUndo();
         doc.eraseObjects(std::vector<int32_t>(selection.begin(), selection.end()));
         selection.clear();
-        modified = true;
+        markChanged();
     }
     print(std::to_string(n) + " objeto(s) " + (cut ? "recortado(s)." : "copiado(s) para a area de transferencia."));
 }
 
 std::vector<int32_t> Editor::pasteDocument(const Document& clip, Vec2 offset) {
     std::vector<int32_t> ids = pasteClipboardDocument(doc, clip, offset);
-    modified = true;
+    markChanged();
     return ids;
 }
 

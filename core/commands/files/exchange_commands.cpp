@@ -25,8 +25,7 @@ void importGis(Editor& ed, const std::string& path, GisReader reader) {
         ed.print("Erro: " + error);
         return;
     }
-    ed.modified = true;
-    ++ed.documentStamp;
+    ed.markChanged();
     std::string line = path + ": " + std::to_string(stats.points) + " ponto(s), " + std::to_string(stats.lines) +
         " linha(s), " + std::to_string(stats.polygons) + " poligono(s)";
     if (stats.zone != 0)
@@ -49,8 +48,7 @@ void importLandXmlFile(Editor& ed, const std::string& path) {
         ed.print("Erro: " + error);
         return;
     }
-    ed.modified = true;
-    ++ed.documentStamp;
+    ed.markChanged();
     ed.print(std::to_string(surfaces) + " superficie(s) e " + std::to_string(points) + " ponto(s) importados.");
     ed.zoomExtents();
 }

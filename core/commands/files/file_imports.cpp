@@ -34,7 +34,7 @@ void importDxfInto(Editor& ed, const std::string& path) {
         ed.print("Erro: " + error);
         return;
     }
-    ed.modified = true;
+    ed.markChanged();
     std::string message = std::to_string(entities) + " entidades importadas";
     if (const size_t n = doc.points.size() - pointsBefore) message += ", " + std::to_string(n) + " pontos COGO";
     if (const size_t n = doc.surfaces.size() - surfacesBefore)
@@ -56,7 +56,7 @@ void importStyles(Editor& ed, const std::string& path) {
         ed.print("Erro: " + error);
         return;
     }
-    ed.modified = true;
+    ed.markChanged();
     ed.print(std::to_string(count) + " estilo(s) importado(s).");
 }
 

@@ -32,8 +32,7 @@ void install(Editor& ed, Document& read, bool modified) {
     ed.planRotation = 0;
     ed.savedModelRotation = 0;
     ed.documentReplaced = true;
-    ++ed.documentStamp;
-    ++ed.displayStamp;
+    ed.markChanged(Change::Shown);
     ed.makeCurrent();
 }
 
@@ -84,8 +83,7 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
 
 bool Editor::openDrawing(const std::string& path) {
     if (currentTabInUse() && tabsLocked()) return false; // a new tab now would pull the routine's drawing away
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
     const std::string ext = upperExtension(path);
     if (ext == ".KML" || ext == ".KMZ" || ext == ".SHP" || ext == ".XML") return openExchange(*this, path, ext);
 

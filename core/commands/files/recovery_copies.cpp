@@ -132,7 +132,7 @@ int32_t Editor::restoreRecoveryCopies(const std::vector<RecoveryEntry>& entries,
     for (const RecoveryEntry& entry : entries) {
         if (!openDrawing(entry.copyPath)) continue; // a damaged copy stays where it is
         doc.filePath = entry.drawingPath;
-        modified = true;
+        markChanged();
         updateTitle();
         // The old copy goes only once this run holds its own: a crash right now loses nothing.
         if (deleteCopies && writeRecoveryCopy(doc)) removeRecoveryFiles(entry.copyPath);

@@ -13,8 +13,7 @@
 namespace kz {
 
 bool Editor::saveDrawing(const std::string& path) {
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
     const bool dxf = isDxfPath(path);
     if (backup) makeBackupCopy(path); // silent: a missing or unreadable old file only skips the copy
 

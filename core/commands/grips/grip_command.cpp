@@ -53,7 +53,7 @@ std::vector<int32_t> selected(const Editor& ed) { return {ed.selection.begin(), 
 int32_t transformSelection(Editor& ed, const Xform& x, const std::string& said) {
     ed.pushUndo();
     ed.doc.transformObjects(selected(ed), x);
-    ed.modified = true;
+    ed.markChanged();
     ed.print(said);
     return kFinish;
 }
@@ -64,7 +64,7 @@ int32_t stretch(W& m, Editor& ed, const Input& in) {
         ed.pushUndo();
         if (g.midpoint) ed.insertVertex(g.objectId, g.gripIndex, in.point);
         else ed.moveVertex(g.objectId, g.gripIndex, in.point);
-        ed.modified = true;
+        ed.markChanged();
         return kFinish;
     }
     if (in.kind != kInputText) return kFinish;
@@ -74,7 +74,7 @@ int32_t stretch(W& m, Editor& ed, const Input& in) {
         const bool wasModified = ed.modified;
         ed.pushUndo();
         if (ed.removeVertex(g.objectId, g.gripIndex)) {
-            ed.modified = true;
+            ed.markChanged();
             ed.print("Vertice removido.");
         } else {
             ed.undoStack.pop_back(); // nothing changed: no empty undo step

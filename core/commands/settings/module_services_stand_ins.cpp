@@ -57,8 +57,7 @@ bool importNormProfile(Editor& editor, const std::string& path) {
     }
     editor.pushUndo();
     editor.doc.norm = profile;
-    editor.modified = true;
-    ++editor.documentStamp;
+    editor.markChanged();
     editor.print("Perfil de normas importado: " + path);
     return true;
 }

@@ -62,23 +62,19 @@ std::unique_ptr<Command> cSetVal(Setting setting, const char* prompt) {
             // The label height belongs to the drawing: the change can be undone and is saved.
             if (editor.doc.labelHeight == self->value) return kFinish;
             editor.pushUndo();
-            editor.modified = true;
-            ++editor.documentStamp;
+            editor.markChanged();
         }
         settingValue(editor, setting) = self->value;
         if (setting == Setting::Polar) editor.polar = true;
         if (setting == Setting::Snap) editor.snap = true;
         if (setting == Setting::Grid) editor.grid = true;
-        ++editor.displayStamp;
+        editor.markChanged(Change::Display);
         return kFinish;
     });
     return c;
 }
 
-void advance(Editor& editor) {
-    ++editor.documentStamp;
-    ++editor.displayStamp;
-}
+void advance(Editor& editor) { editor.markChanged(Change::Shown); }
 
 void toggleVideoCard(Editor& editor) {
     editor.placavideo = !editor.placavideo;
@@ -105,7 +101,7 @@ void legend(Editor& editor) {
     // The legend flag is saved with the drawing: the change can be undone.
     editor.pushUndo();
     editor.doc.legend.shown = !editor.doc.legend.shown;
-    editor.modified = true;
+    editor.markChanged();
     advance(editor);
     editor.print(editor.doc.legend.shown ? "Legenda ligada." : "Legenda desligada.");
 }
@@ -130,7 +126,7 @@ constexpr CommandRow kSettingCommands[] = {
      [] {
          return cOneShot([](Editor& editor) {
              editor.panel = !editor.panel;
-             ++editor.displayStamp;
+             editor.markChanged(Change::Display);
          });
      }},
     {"LEGENDA", [] { return cOneShot(legend); }},

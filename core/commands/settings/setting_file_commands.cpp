@@ -53,9 +53,7 @@ std::unique_ptr<Command> cBaseMap() {
             editor.pushUndo();
             settings.source = source;
             writeBaseMapSettings(editor, settings);
-            editor.modified = true;
-            ++editor.documentStamp;
-            ++editor.displayStamp;
+            editor.markChanged();
             editor.print("Mapa de fundo: " + baseMapSourceName(source) + ".");
             if (source != 0 && editor.doc.utmZone <= 0) editor.print("Defina o fuso UTM do desenho (comando UTM).");
             return kFinish;

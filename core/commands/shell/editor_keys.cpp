@@ -68,15 +68,13 @@ void escapeSequence(Editor& editor) {
         if (editor.activeView >= 0 && !editor.activeCommand) {
             editor.activeView = -2;
             editor.print("Vista desativada.");
-            ++editor.documentStamp;
-            ++editor.displayStamp;
+            editor.markChanged(Change::Shown);
             return;
         }
         if (editor.selectedView >= 0 || editor.sheetSelected) {
             editor.selectedView = -1;
             editor.sheetSelected = false;
-            ++editor.documentStamp;
-            ++editor.displayStamp;
+            editor.markChanged(Change::Shown);
             return;
         }
     }
@@ -121,7 +119,7 @@ void deleteSequence(Editor& editor) {
             editor.pushUndo();
             editor.print("Vista \"" + view.name + "\" excluida.");
             views.erase(views.begin() + editor.selectedView);
-            editor.modified = true;
+            editor.markChanged();
             editor.selectedView = -1;
             return;
         }
@@ -358,8 +356,7 @@ void Editor::setCommandRows(int32_t rows, bool save) {
     cmdRows = std::clamp(rows, 1, 20);
     fitCommandRows();
     if (cmdRows == before) return;
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
     if (save) saveSettings();
 }
 
@@ -372,8 +369,7 @@ void Editor::toggleCommandRows() {
     cmdRows = 3;
     fitCommandRows();
     if (cmdRows == before) return;
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
     saveSettings();
 }
 

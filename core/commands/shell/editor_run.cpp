@@ -133,7 +133,7 @@ size_t Editor::selectAllVisible() {
     for (const CogoPoint& p : doc.points) take(p.id);
     for (const Surface& s : doc.surfaces) take(s.id);
     for (const Alignment& a : doc.alignments) take(a.id);
-    ++displayStamp;
+    markChanged(Change::Display);
     return taken;
 }
 
@@ -232,7 +232,7 @@ void Editor::enterLine() {
 }
 
 void Editor::runCommand(const std::string& line) {
-    ++displayStamp;
+    markChanged(Change::Display);
     makeCurrent();
     syncUserAliases(*this);
 
@@ -349,7 +349,7 @@ void Editor::afterCommandStep() {
         refreshPointTables(*this);
         if (!activeCommand) forgetTracking(*this);
     }
-    ++displayStamp;
+    markChanged(Change::Display);
     stabilityAlert();
     if (deferredCall) {
         runDeferredCall(*this);

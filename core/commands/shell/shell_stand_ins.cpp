@@ -19,8 +19,7 @@ void Editor::enterSpace(int32_t sheet) {
     sheetSelected = false;
     activeSheet = sheet >= 0 && size_t(sheet) < doc.sheets.size() ? sheet : -1;
     if (activeSheet < 0) print("Modelo.");
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
 }
 
 // The view's own editing in model space comes with the sheets; until then the command runs in

@@ -69,8 +69,7 @@ std::unique_ptr<Command> cToggleTri() {
         Surface& s = e.doc.surfaces.front();
         s.showTriangles = !s.showTriangles;
         e.print(s.showTriangles ? "Triangulos visiveis." : "Triangulos ocultos.");
-        ++e.documentStamp;
-        ++e.displayStamp;
+        e.markChanged(Change::Shown);
         return false;
     };
     return c;

@@ -101,8 +101,7 @@ bool Editor::tick() {
 
     if (viewportFlashMs > 0 && steadyMs() - viewportFlashMs >= 300) {
         viewportFlashMs = 0;
-        ++documentStamp;
-        ++displayStamp;
+        markChanged(Change::Shown);
         repaint = true;
     }
 
@@ -120,8 +119,7 @@ bool Editor::tick() {
 
     if (fastDraw && steadyMs() - fastDrawMs > 140) {
         fastDraw = false;
-        ++documentStamp;
-        ++displayStamp;
+        markChanged(Change::Shown);
         return true;
     }
     return repaint;
@@ -156,14 +154,12 @@ uint64_t Editor::docFingerprint() const {
     return h;
 }
 
-InputGuard::InputGuard(Editor& e) : editor(&e), fingerprint(e.docFingerprint()) {
-    ++e.inputDepth;
-    ++e.displayStamp;
-}
+InputGuard::InputGuard(Editor& e) : editor(&e), fingerprint(e.docFingerprint()) { ++e.inputDepth; }
 
 InputGuard::~InputGuard() {
     --editor->inputDepth;
-    if (editor->docFingerprint() != fingerprint) ++editor->documentStamp;
+    // The input itself is counted in the display stamp; the drawing's image only when it changed.
+    editor->markChanged(editor->docFingerprint() != fingerprint ? Change::Shown : Change::Display);
 }
 
 } // namespace kz

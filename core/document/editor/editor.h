@@ -47,6 +47,14 @@ struct PickIndex;
 struct ToolWindowsState;
 struct Viewer3dState;
 
+// What a change touched, for Editor::markChanged; each kind also does what the ones above it do.
+enum class Change {
+    Display,    // only what is shown around the drawing: a panel, a dialog, the command line
+    Shown,      // what is drawn of the drawing: the view, a highlight, a display switch
+    Drawing,    // the drawing itself, which is now modified
+    Checkpoint, // the drawing, and an undo checkpoint was taken
+};
+
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
 // call receives it. Times are kz::steadyMs milliseconds.
@@ -350,10 +358,15 @@ public:
     // ---- undo and change tracking ----
     std::vector<UndoSnapshot> undoStack, redoStack; // oldest first
     double undoBudgetMB = 600;
+    // The change counters; only markChanged advances them (a save or an open clears modified).
     uint64_t revision = 0; // +1 per undo checkpoint
     bool modified = false;
     uint64_t documentStamp = 0;   // the drawing and what is drawn from it
     uint64_t displayStamp = 0;    // everything shown; +1 per input event too
+    // The one call that tells the drawing or its display changed: Display advances displayStamp,
+    // Shown documentStamp too, Drawing marks the drawing modified as well, Checkpoint also counts
+    // an undo checkpoint in revision. The title is left to the caller.
+    void markChanged(Change what = Change::Drawing);
     bool documentReplaced = true; // watchers take the new state as their baseline
     // Records the document on the undo stack; called before every change, never after it.
     void pushUndo();
@@ -722,8 +735,9 @@ public:
     bool parsePoint(const std::string& text, Vec2& out, const Command* command) const;
 };
 
-// Made at the start of every mouse and key handler: counts the input, and when the handler
-// changed the drawing advances documentStamp so that the stored image is drawn again.
+// Made at the start of every mouse and key handler: counts the input when the handler ends, and
+// when the handler changed the drawing advances documentStamp so that the stored image is drawn
+// again.
 struct InputGuard {
     Editor* editor;
     uint64_t fingerprint;

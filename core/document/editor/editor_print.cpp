@@ -20,8 +20,7 @@ void Editor::print(const std::string& text) {
     }
     while (history.size() > kHistoryLines) history.pop_front();
     historyScroll = 0;
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
 }
 
 void Editor::fitCommandRows() {

@@ -33,10 +33,17 @@ void exchange(Editor& ed, std::vector<UndoSnapshot>& from, std::vector<UndoSnaps
 
 } // namespace
 
-void Editor::pushUndo() {
-    ++revision;
-    ++documentStamp;
+void Editor::markChanged(Change what) {
     ++displayStamp;
+    if (what == Change::Display) return;
+    ++documentStamp;
+    if (what == Change::Shown) return;
+    modified = true;
+    if (what == Change::Checkpoint) ++revision;
+}
+
+void Editor::pushUndo() {
+    markChanged(Change::Checkpoint);
     pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
     undoStack.back().serial = revision;
 
@@ -51,7 +58,6 @@ void Editor::pushUndo() {
     if (drop > 0) undoStack.erase(undoStack.begin(), undoStack.begin() + std::ptrdiff_t(drop));
 
     redoStack.clear();
-    modified = true;
     updateTitle();
 }
 

@@ -451,8 +451,7 @@ void Editor::resetSettings() {
 
     makeCurrent();
     saveSettings();
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
 }
 
 } // namespace kz

@@ -216,8 +216,7 @@ int32_t Editor::refreshSurfaces() {
         ++count;
     }
     if (count > 0) {
-        ++documentStamp;
-        ++displayStamp;
+        markChanged(Change::Shown);
         print(std::to_string(count) + " superficie(s) atualizada(s) automaticamente.");
     }
     return count;

@@ -214,8 +214,7 @@ void Editor::transformAllPoints(const Mapping& f, bool concurrent) {
         for (SheetView& view : sheet.views) view.center = f(view.center);
     }
     progress.update(1);
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
 }
 
 } // namespace kz

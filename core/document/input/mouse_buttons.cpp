@@ -13,8 +13,7 @@ namespace {
 // interface they reach may redraw parts of it.
 void countOffCanvas(Editor& ed, Vec2 s) {
     if (!ed.dialogs.empty() || !ed.overCanvas(s)) {
-        ++ed.documentStamp;
-        ++ed.displayStamp;
+        ed.markChanged(Change::Shown);
     }
 }
 
@@ -29,8 +28,7 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
 
     if (ed.mouseDrag.source == 0 && ed.popupInWindow()) {
         ed.closeDialog();
-        ++ed.documentStamp;
-        ++ed.displayStamp;
+        ed.markChanged(Change::Shown);
         return;
     }
     if (!ed.view3dActive && !ed.viewer3dInOwnWindow() &&

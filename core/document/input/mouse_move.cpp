@@ -60,10 +60,10 @@ void moveCursor(Editor& ed, double x, double y) {
         return;
     }
     if (ed.mouseDrag.panning) {
-        ++ed.documentStamp;
+        ed.markChanged(Change::Shown);
         if (ed.activeSheet < 0 && !ed.view3dActive) requestQuickImage(ed);
     }
-    if (ed.mouseDrag.orbit) ++ed.documentStamp;
+    if (ed.mouseDrag.orbit) ed.markChanged(Change::Shown);
     Vec2 d = s - ed.cursorScreen;
     ed.cursorScreen = s;
 

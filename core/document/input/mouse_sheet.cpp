@@ -20,10 +20,7 @@ bool holds(const SheetView& v, Vec2 p) {
     return p.x >= v.x && p.x <= v.x + v.width && p.y >= v.y && p.y <= v.y + v.height;
 }
 
-void bothCounters(Editor& ed) {
-    ++ed.documentStamp;
-    ++ed.displayStamp;
-}
+void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
 
 void selectView(Editor& ed, int32_t v) {
     ed.selectedView = v >= 0 ? v : -1;
@@ -181,7 +178,7 @@ void sheetFrameDrag(Editor& ed, Vec2 screen) {
         ed.pushUndo();
     }
     live = edited;
-    ed.modified = true;
+    ed.markChanged();
 }
 
 } // namespace kz

@@ -75,9 +75,7 @@ void Editor::panActiveView(Vec2 paperDelta) {
     SheetView* v = viewOf(*this, activeView);
     if (!v || v->displayLocked) return;
     v->center -= modelShift(*this, activeView, paperDelta, v->scale);
-    modified = true;
-    ++documentStamp;
-    ++displayStamp;
+    markChanged();
 }
 
 void Editor::wheelZoomActiveView(double factor, Vec2 at) {
@@ -95,9 +93,7 @@ void Editor::wheelZoomActiveView(double factor, Vec2 at) {
     v->scale = scale;
     v->center = under - modelShift(*this, activeView, at - mid, scale);
     viewportFlashMs = steadyMs();
-    modified = true;
-    ++documentStamp;
-    ++displayStamp;
+    markChanged();
 }
 
 } // namespace kz

@@ -8,10 +8,7 @@ namespace kz {
 
 namespace {
 
-void bothCounters(Editor& ed) {
-    ++ed.documentStamp;
-    ++ed.displayStamp;
-}
+void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
 
 void zoomPaper(Editor& ed, double f, Vec2 c) {
     Box rect;
@@ -53,7 +50,7 @@ void zoomModel(Editor& ed, double f, Vec2 c) {
 }
 
 void turnWheel(Editor& ed, double delta, Vec2 c) {
-    ++ed.documentStamp;
+    ed.markChanged(Change::Shown);
     if (!ed.view3dActive && !ed.viewer3dInOwnWindow() &&
         ed.viewer3dMouse(ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta))
         return;

@@ -134,7 +134,7 @@ void Editor::setPlanRotation(double r, bool announce) {
         savedModelRotation = r;
         return;
     }
-    ++documentStamp;
+    markChanged(Change::Shown);
     planRotation = r;
     updateSnap();
     if (!announce) return;

@@ -117,7 +117,7 @@ void Editor::fit3dView() {
     double s = 0.82 * std::min(wr, hr);
     if (!(s > 0 && s <= 1e7)) s = oldScale > 0 ? oldScale : 1;
     cam3dScale = s;
-    ++documentStamp;
+    markChanged(Change::Shown);
 }
 
 void Editor::setView(const std::string& name) {
@@ -132,8 +132,7 @@ void Editor::setView(const std::string& name) {
         }
         if (activeSheet >= 0) savedModelRotation = 0;
         else planRotation = 0;
-        ++displayStamp;
-        ++documentStamp;
+        markChanged(Change::Shown);
         print("Vista: planta (Norte para cima).");
         updateSnap();
         return;
@@ -150,8 +149,7 @@ void Editor::setView(const std::string& name) {
     cam3dYaw = yaw;
     cam3dPitch = pitch;
     if (!wasOn) fit3dView();
-    ++displayStamp;
-    ++documentStamp;
+    markChanged(Change::Shown);
     print("Vista 3D " + up + ".");
 }
 

@@ -84,8 +84,7 @@ void Editor::openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing) {
         viewer3d->pitch = kIsoPitch;
     }
     fitViewer3d();
-    ++displayStamp;
-    ++documentStamp;
+    markChanged(Change::Shown);
     print(std::string("Visualizador 3D: arraste = orbitar, Shift/botao do meio = deslocar, roda = zoom. ") +
           (wholeDrawing ? std::string("Desenho inteiro.")
                         : std::to_string(viewer3d->isolatedIds.size()) + " objeto(s) isolado(s)."));

@@ -42,10 +42,9 @@ public:
     ~ChangeGuard() {
         if (ed_.revision != revision_ || ed_.docFingerprint() == fingerprint_) return;
         pushSnapshot(ed_.undoStack, std::move(before_));
-        ed_.undoStack.back().serial = ++ed_.revision;
+        ed_.markChanged(Change::Checkpoint);
+        ed_.undoStack.back().serial = ed_.revision;
         ed_.redoStack.clear();
-        ed_.modified = true;
-        ++ed_.documentStamp;
         ed_.updateTitle();
     }
     ChangeGuard(const ChangeGuard&) = delete;
@@ -226,8 +225,7 @@ Layer* layerNamed(Editor& ed, const std::string& name) {
 // step, the drawing marked modified. Nothing is recorded when nothing would change.
 void layerChange(Editor& ed) {
     ed.pushUndo();
-    ed.modified = true;
-    ++ed.documentStamp;
+    ed.markChanged();
 }
 
 void makeCurrent(Editor& ed, Layer& l) {
@@ -326,7 +324,7 @@ bool layerAction(Editor& ed, Dialog& d, std::string_view id) {
 bool Editor::dialogAction(const std::string& action) {
     if (dialogs.empty()) return false;
     const std::string_view id = action;
-    ++displayStamp;
+    markChanged(Change::Display);
     Dialog& top = *dialogs.back();
 
     if (startsWith(id, "dlg:ai:")) return true; // the assistant's window comes with the assistant
@@ -350,7 +348,7 @@ bool Editor::dialogAction(const std::string& action) {
         std::unique_ptr<Dialog> done = std::move(dialogs.back());
         dialogs.pop_back();
         mouseDrag.dialog = false;
-        ++documentStamp;
+        markChanged(Change::Shown);
         if (done->onOk) {
             {
                 ChangeGuard guard(*this);

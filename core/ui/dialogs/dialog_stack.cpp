@@ -32,7 +32,7 @@ void Editor::pushDialog(std::unique_ptr<Dialog> dialog) {
     mouseDrag.windowPending = false;
     mouseDrag.windowByDrag = false;
     dialogs.push_back(std::move(dialog));
-    ++displayStamp;
+    markChanged(Change::Display);
 }
 
 void Editor::closeDialog() {
@@ -41,8 +41,7 @@ void Editor::closeDialog() {
     dialogs.pop_back();
     editMode = 0;
     mouseDrag.dialog = false;
-    ++displayStamp;
-    ++documentStamp;
+    markChanged(Change::Shown);
     if (after) after(*this);
 }
 

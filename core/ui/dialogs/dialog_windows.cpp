@@ -114,7 +114,7 @@ void Editor::drawPopupWindow(Painter& painter) {
 
 void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
                                double wheel) {
-    ++displayStamp;
+    markChanged(Change::Display);
     if (dialogs.empty()) {
         toolWindows->mouseInDialog = false;
         return;
@@ -135,7 +135,7 @@ void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, d
 
 void Editor::popupWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
                               double wheel) {
-    ++displayStamp;
+    markChanged(Change::Display);
     if (!popupOpen()) {
         toolWindows->mouseInPopup = false;
         return;

@@ -111,8 +111,7 @@ void renameLayer(Editor& ed, const std::string& from, std::string to) {
     if (!ed.doc.findLayer(from)) return;
     ed.pushUndo();
     renameLayerEverywhere(ed.doc, from, to);
-    ed.modified = true;
-    ++ed.documentStamp;
+    ed.markChanged();
     ed.print("Camada " + from + " renomeada para " + to + ".");
 }
 
@@ -135,7 +134,7 @@ bool Editor::editKey(Key key) {
         }
         default: clipboardKey(*this, key, editText, false); break;
         }
-        ++displayStamp;
+        markChanged(Change::Display);
         return true;
     }
     if (editMode == 2 || editMode == 4) {
@@ -184,7 +183,7 @@ bool Editor::dialogChar(uint32_t c) {
             if (editReplace) f->value.clear();
             editReplace = false;
             appendUtf8(f->value, c);
-            ++displayStamp;
+            markChanged(Change::Display);
             edited(*this);
         }
         return true;
@@ -193,7 +192,7 @@ bool Editor::dialogChar(uint32_t c) {
         if (editReplace) editText.clear();
         editReplace = false;
         appendUtf8(editText, c);
-        ++displayStamp;
+        markChanged(Change::Display);
         return true;
     }
     return !dialogs.empty();
@@ -212,7 +211,7 @@ bool Editor::dialogTextNewline() {
 void Editor::commitInlineEdit() {
     const int32_t mode = editMode;
     editMode = 0;
-    ++displayStamp;
+    markChanged(Change::Display);
     if (mode == 4) renameLayer(*this, editField, editText);
     // Modes 2 and 5 hand their text to the right panel's property editor and to the spreadsheet
     // window, whose commits live with them; the edit simply ends here.

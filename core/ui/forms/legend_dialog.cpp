@@ -41,7 +41,7 @@ void Editor::openLegendDialog() {
             s.decimals = t < 0 ? 0 : t > 4 ? 4 : int32_t(t);
         }
         s.alsoIn3d = self.fields[4].value == "1";
-        e.modified = true;
+        e.markChanged();
     };
     pushDialog(std::move(d));
 }

@@ -68,15 +68,14 @@ void Editor::openLineweightDialog() {
             e.pushUndo();
             for (int32_t id : e.selection)
                 if (Entity* en = e.doc.findEntity(id)) en->lineweight = lw;
-            ++e.documentStamp;
-            ++e.displayStamp;
+            e.markChanged(Change::Shown);
         }
         if (!untouched && self.fields[2].value == "1") e.doc.currentLineweight = lw;
         e.lwDisplay = self.fields[4].value == "1";
         double v = 0;
         if (parseNum(self.fields[5].value, v) && v > 0) e.lwScale = std::min(v, 10.0);
         e.saveSettings();
-        e.modified = true;
+        e.markChanged();
         e.print("Espessura: " + lineweightText(lw) + ".");
     };
     pushDialog(std::move(d));

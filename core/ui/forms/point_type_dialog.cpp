@@ -50,7 +50,7 @@ void Editor::openPointTypeDialog() {
         double v = 0;
         if (parseNum(self.fields[1].value, v) && v > 0) e.doc.pointSize = v;
         e.doc.pointSizeAbsolute = self.fields[2].value == "Unidades";
-        e.modified = true;
+        e.markChanged();
         e.print("Pontos CAD: " + self.fields[0].value + ", tamanho " + self.fields[1].value +
                 (e.doc.pointSizeAbsolute ? " unid." : " % da tela") + ".");
     };

@@ -63,7 +63,7 @@ void setObliqueView(Editor& e, const std::string& direction) {
     e.view3dActive = true;
     e.cam3dYaw = yaw;
     e.cam3dPitch = 0.6155;
-    ++e.displayStamp;
+    e.markChanged(Change::Display);
 }
 
 void contoursForm(Editor& e) {
@@ -100,7 +100,7 @@ void contoursForm(Editor& e) {
                 each.showTriangles = triangles;
                 each.showContours = contours;
             }
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
     };
     e.pushDialog(std::move(d));
 }
@@ -191,8 +191,7 @@ void labelForm(Editor& e) {
         double v = 0;
         if (parseNum(f.fields[0].value, v) && v > 0) {
             ed.doc.labelHeight = v;
-            ++ed.documentStamp;
-            ++ed.displayStamp;
+            ed.markChanged(Change::Shown);
         }
     };
     e.pushDialog(std::move(d));

@@ -19,7 +19,7 @@ std::unique_ptr<Command> makeStyleDialogCommands(const std::string& name) {
                 return;
             }
             e.doc.legend.shown = !e.doc.legend.shown;
-            ++e.displayStamp;
+            e.markChanged(Change::Display);
             e.print(e.doc.legend.shown ? "Legenda ligada." : "Legenda desligada.");
         });
     return nullptr;

@@ -176,8 +176,7 @@ void confirm(Editor& e, Dialog& d, int32_t index) {
         e.print(msg + ".");
     }
     s.buildContours();
-    ++e.documentStamp;
-    ++e.displayStamp;
+    e.markChanged(Change::Shown);
     e.print("Superficie " + s.name + " - estilo " + s.styleName + ".");
 }
 

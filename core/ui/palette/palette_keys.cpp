@@ -34,7 +34,7 @@ bool Editor::paletteKey(Key key) {
     case Key::Up: commandPalette->selection = std::max(commandPalette->selection - 1, 0); break;
     default: break;
     }
-    ++displayStamp;
+    markChanged(Change::Display);
     return true;
 }
 

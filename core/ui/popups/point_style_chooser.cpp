@@ -18,8 +18,7 @@ void Editor::choosePointStyle(double x, double y) {
             if (i < 0 || size_t(i) >= names.size()) return;
             ed.pushUndo();
             ed.doc.currentPointStyle = names[size_t(i)];
-            ed.modified = true;
-            ++ed.documentStamp;
+            ed.markChanged();
             ed.print("Estilo de ponto ativo: " + names[size_t(i)] + ".");
         },
         -1);

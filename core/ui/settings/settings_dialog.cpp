@@ -365,7 +365,7 @@ void applyDrawingValues(Editor& ed, const FormReader& r) {
     ed.pushUndo();
     if (zoneChanged) setZone(ed.doc, zone, south);
     ed.doc.labelHeight = height;
-    ed.modified = true;
+    ed.markChanged();
     ed.updateTitle();
 }
 
@@ -471,8 +471,7 @@ void applySettingsDialog(Editor& ed, Dialog& d) {
 
     const bool saved = ed.saveSettings();
     ed.updateSnap();
-    ++ed.documentStamp;
-    ++ed.displayStamp;
+    ed.markChanged(Change::Shown);
     ed.print(saved ? "Configuracoes aplicadas e salvas."
                    : "Configuracoes aplicadas, mas nao foi possivel gravar config.ini.");
 }

@@ -92,8 +92,7 @@ bool Editor::closeTab(int32_t tab, bool force) {
         tabs.erase(tabs.begin() + tab);
         if (tab < currentTab) --currentTab;
     }
-    ++documentStamp;
-    ++displayStamp;
+    markChanged(Change::Shown);
     updateTitle();
     return true;
 }

@@ -98,7 +98,7 @@ void Editor::paint(Painter& p) {
     autosaveTick();
     // A selection made outside a command shows its properties.
     if (!selection.empty() && selectionWasEmpty && !activeCommand && rightPanel) {
-        ++displayStamp;
+        markChanged(Change::Display);
         rightPanelTab = 1;
     }
     selectionWasEmpty = selection.empty();
@@ -110,8 +110,7 @@ void Editor::paint(Painter& p) {
     const uint64_t fingerprint = docFingerprint();
     if (fingerprint != paintedFingerprint) {
         paintedFingerprint = fingerprint;
-        ++documentStamp;
-        ++displayStamp;
+        markChanged(Change::Shown);
     }
     const std::string engine = p.backendName();
     if (engine != drawingEngine) {

@@ -34,7 +34,7 @@ bool Editor::uiClick(double x, double y) {
     const int32_t i = hitAt(x, y);
     // The action may repaint or replace the list; run it from a copy.
     const std::string action = i < 0 ? std::string() : hitRegions[size_t(i)].action;
-    ++displayStamp;
+    markChanged(Change::Display);
     // A click anywhere but on the row being edited ends that edit with what was typed.
     if (editMode == 2 && action.rfind("rp:prop:" + editField + "=", 0) != 0) commitPropertyEdit(*this);
     if (commandPalette->open && action.rfind("pal:", 0) != 0) {

@@ -77,7 +77,7 @@ bool Editor::startScreenVisible() const {
 void Editor::openCommandPalette(const std::string& text) {
     commandPalette->open = true;
     commandPalette->text = text;
-    ++displayStamp;
+    markChanged(Change::Display);
     commandPalette->selection = commandPalette->scroll = 0;
     keyboardFocus = 0;
     completionIndex = 0;
@@ -87,7 +87,7 @@ void Editor::openCommandPalette(const std::string& text) {
 void Editor::closeCommandPalette() {
     commandPalette->open = false;
     commandPalette->text.clear();
-    ++displayStamp;
+    markChanged(Change::Display);
     commandPalette->selection = commandPalette->scroll = 0;
     commandPalette->highSurrogate = 0;
 }
@@ -107,7 +107,7 @@ bool Editor::paletteTypeChar(uint32_t c) {
     }
     commandPalette->highSurrogate = 0;
     appendUtf8(commandPalette->text, c);
-    ++displayStamp;
+    markChanged(Change::Display);
     commandPalette->selection = commandPalette->scroll = 0;
     return true;
 }
@@ -128,8 +128,7 @@ void Editor::toggleCleanScreen() {
         print("Tela limpa: paineis e faixa de opcoes recolhidos. Ctrl+0 (ou TELALIMPA) de novo volta como estava.");
     }
     updateTopBand();
-    documentStamp += 2;
-    displayStamp += 2;
+    markChanged(Change::Shown);
 }
 
 } // namespace kz

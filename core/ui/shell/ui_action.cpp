@@ -79,7 +79,7 @@ bool Editor::uiAction(const std::string& action) {
     if (toolspaceAction(*this, action)) return true;
     if (startsWith(a, "rp:")) {
         if (propertyChoiceAction(*this, action)) {
-            ++displayStamp;
+            markChanged(Change::Display);
             return true;
         }
         if (a == "rp:panel") rightPanel = !rightPanel;
@@ -99,7 +99,7 @@ bool Editor::uiAction(const std::string& action) {
             submitLine(std::string(a.substr(7)));
             pumpQueuedInputs();
         }
-        ++displayStamp;
+        markChanged(Change::Display);
         return true;
     }
     if (startsWith(a, "rib:tab:")) {
@@ -128,7 +128,7 @@ bool Editor::uiAction(const std::string& action) {
         toolspaceTab = leadingIndex(a.substr(4));
         panel = true;
         leftPanelScroll = 0;
-        ++displayStamp;
+        markChanged(Change::Display);
         return true;
     }
     if (a == "dtab:new") {
@@ -178,7 +178,7 @@ bool Editor::uiAction(const std::string& action) {
                 viewer3d->pitch = pitch;
             }
         }
-        ++displayStamp;
+        markChanged(Change::Display);
         return true;
     }
     if (a == "vcrot:drag") {
@@ -213,8 +213,7 @@ bool Editor::uiAction(const std::string& action) {
         // Ortho and polar tracking exclude each other.
         if (a == "#ORTO" && ortho) polar = false;
         if (a == "#POLAR" && polar) ortho = false;
-        ++documentStamp;
-        ++displayStamp;
+        markChanged(Change::Shown);
         saveSettings();
         return true;
     }
@@ -261,7 +260,7 @@ bool Editor::uiAction(const std::string& action) {
     if (a == "pal:box") return true; // a click on the palette stays in it
     if (a == "start:hide") {
         startScreenDismissed = true;
-        ++displayStamp;
+        markChanged(Change::Display);
         return true;
     }
     if (startsWith(a, "start:open:")) {
@@ -273,7 +272,7 @@ bool Editor::uiAction(const std::string& action) {
             print("Nao foi possivel abrir " + path + ".");
             startScreenDismissed = false;
         }
-        ++displayStamp;
+        markChanged(Change::Display);
         return true;
     }
     if (startsWith(a, "dtab:sel:")) {

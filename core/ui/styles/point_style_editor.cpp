@@ -128,10 +128,8 @@ void applyPointStyle(Editor& ed, Dialog& d, const std::string& opened) {
     } else if (opened == ed.doc.currentPointStyle) {
         ed.doc.currentPointStyle = s.name;
     }
-    ed.modified = true;
+    ed.markChanged();
     ed.updateTitle();
-    ++ed.documentStamp;
-    ++ed.displayStamp;
     ed.print("Estilo de ponto " + s.name + word);
 }
 

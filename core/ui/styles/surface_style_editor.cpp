@@ -113,10 +113,8 @@ void applySurfaceStyleForm(Editor& ed, Dialog& d, SurfaceStyle start, const std:
             s.buildContours();
         }
     }
-    ed.modified = true;
+    ed.markChanged();
     ed.updateTitle();
-    ++ed.documentStamp;
-    ++ed.displayStamp;
     ed.print("Estilo " + name + (opened.empty() ? " criado." : " atualizado."));
 }
 

@@ -20,11 +20,7 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 bool inList(int32_t i, size_t n) { return i >= 0 && size_t(i) < n; }
 
-void touched(Editor& ed) {
-    ed.modified = true;
-    ++ed.documentStamp;
-    ++ed.displayStamp;
-}
+void touched(Editor& ed) { ed.markChanged(); }
 
 void layerList(Editor& ed) {
     std::vector<std::string> names;
@@ -37,7 +33,7 @@ void layerList(Editor& ed) {
             if (e.selection.empty()) {
                 e.doc.currentLayer = names[size_t(i)];
                 e.print("Camada atual: " + names[size_t(i)]);
-                ++e.displayStamp;
+                e.markChanged(Change::Display);
                 return;
             }
             e.pushUndo();

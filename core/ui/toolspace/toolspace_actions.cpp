@@ -25,11 +25,7 @@ bool runs(Editor& ed, const char* command) {
     return true;
 }
 
-void changed(Editor& ed) {
-    ed.modified = true;
-    ++ed.documentStamp;
-    ++ed.displayStamp;
-}
+void changed(Editor& ed) { ed.markChanged(); }
 
 // Fits the box with a margin of 1 + 8 % of its larger side; nothing for an empty box.
 void zoomToBox(Editor& ed, const Box& b) {
@@ -63,7 +59,7 @@ bool groupAction(Editor& ed, std::string_view op, int32_t i) {
             ed.zoomWindow({box.xmin - m, box.ymin - m}, {box.xmax + m, box.ymax + m});
         }
         ed.print(std::to_string(ed.selection.size()) + " ponto(s) do grupo " + g.name + ".");
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
     } else if (op == "gstyle") {
         return pickListAction(ed, "pros:gstyle:" + std::to_string(i));
     }
@@ -130,7 +126,7 @@ bool objectTreeAction(Editor& ed, const std::string& a) {
     auto arg = [&](size_t n) { return a.substr(n); };
     if (startsWith(a, "pros:tog:")) {
         toggleKey(ed.objectTreeExpanded, arg(9));
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
         return true;
     }
     if (startsWith(a, "pros:alprof:") || startsWith(a, "pros:almove:") || startsWith(a, "pros:alredo:")) {
@@ -230,7 +226,7 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
     Document& doc = ed.doc;
     if (startsWith(a, "tog:")) {
         toggleKey(ed.toolCollapsed, a.substr(4));
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
         return true;
     }
     if (startsWith(a, "lay-on:")) {
@@ -244,7 +240,7 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
         const std::string name = a.substr(8);
         if (!doc.findLayer(name)) return true;
         doc.currentLayer = name;
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
         ed.print("Camada atual: " + name);
         return true;
     }
@@ -277,7 +273,7 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
         Box box;
         for (const Vec2& p : al.pis) box.add(p);
         zoomToBox(ed, box);
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
         return true;
     }
     if (startsWith(a, "rp:prop:")) {
@@ -289,7 +285,7 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
         ed.editField = rest.substr(0, eq);
         ed.editText = rest.substr(eq + 1);
         ed.editReplace = true;
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
         return true;
     }
     if (startsWith(a, "rp:layer") || startsWith(a, "rp:lw") || startsWith(a, "rp:color") ||

@@ -15,10 +15,7 @@ namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-void bothCounters(Editor& ed) {
-    ++ed.documentStamp;
-    ++ed.displayStamp;
-}
+void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
 
 bool overPanel(const Editor& ed, double x, double y) {
     return x >= ed.viewer3d->pos.x && x <= ed.viewer3d->pos.x + ed.viewer3d->width && y >= ed.viewer3d->pos.y &&

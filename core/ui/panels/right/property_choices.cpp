@@ -31,8 +31,7 @@ void changeSelected(Editor& ed, const std::function<bool(Entity&)>& change) {
     if (changed.empty()) return;
     ed.pushUndo();
     for (auto& [i, copy] : changed) ed.doc.entities[i] = std::move(copy);
-    ed.modified = true;
-    ++ed.documentStamp;
+    ed.markChanged();
 }
 
 } // namespace

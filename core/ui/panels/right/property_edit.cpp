@@ -46,7 +46,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
         pushUndo();
         *setting = n;
         if (setting == &snapX) snapY = n;
-        modified = true;
+        markChanged();
         if (key != "labelH") saveSettings();
         return;
     }
@@ -98,8 +98,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
         } else {
             return;
         }
-        modified = true;
-        ++documentStamp;
+        markChanged();
         return;
     }
 
@@ -125,8 +124,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
     if (changed.empty()) return;
     pushUndo();
     for (auto& [i, copy] : changed) doc.entities[i] = std::move(copy);
-    modified = true;
-    ++documentStamp;
+    markChanged();
 }
 
 } // namespace kz

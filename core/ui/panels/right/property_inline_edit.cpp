@@ -13,7 +13,7 @@ void close(Editor& ed) {
     ed.editField.clear();
     ed.editText.clear();
     ed.editReplace = false;
-    ++ed.displayStamp;
+    ed.markChanged(Change::Display);
 }
 
 } // namespace
@@ -26,7 +26,7 @@ void beginPropertyEdit(Editor& ed, const std::string& keyAndValue) {
     ed.editField = keyAndValue.substr(0, eq);
     ed.editText = keyAndValue.substr(eq + 1);
     ed.editReplace = true; // the whole value is selected: the first character typed replaces it
-    ++ed.displayStamp;
+    ed.markChanged(Change::Display);
 }
 
 void commitPropertyEdit(Editor& ed) {
@@ -51,7 +51,7 @@ bool propertyEditKey(Editor& ed, Key key) {
             if (!ed.editText.empty()) ed.editText.pop_back();
         }
         ed.editReplace = false;
-        ++ed.displayStamp;
+        ed.markChanged(Change::Display);
         break;
     default: break;
     }
@@ -64,7 +64,7 @@ bool propertyEditChar(Editor& ed, uint32_t c) {
     if (ed.editReplace) ed.editText.clear();
     ed.editReplace = false;
     appendUtf8(ed.editText, c);
-    ++ed.displayStamp;
+    ed.markChanged(Change::Display);
     return true;
 }
 
