@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 ./tools/deps.sh
 ./tools/check_layers.sh
 jobs=$(nproc)
+# Paths under the clone enter the compiler cache relative to it, so a fresh clone elsewhere reuses it.
+export CCACHE_BASEDIR="$(pwd)"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j "$jobs"
