@@ -1,6 +1,7 @@
 #include "core/pdf/pdf_writer.h"
 
 #include "core/pdf/pdf_number.h"
+#include "core/host/utf8_path.h"
 
 #include <exception>
 #include <filesystem>
@@ -52,10 +53,6 @@ void writeBody(PdfWriter& w, const std::vector<PdfPage>& pages) {
         kids += num(uint64_t(w.writeObject(dict))) + " 0 R ";
     }
     w.writeReserved(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + num(pages.size()) + " >>");
-}
-
-std::filesystem::path pathFromUtf8(const std::string& s) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(s.data()), s.size()));
 }
 
 } // namespace
@@ -138,8 +135,8 @@ std::string buildPdf(const std::vector<PdfPage>& pages) {
 
 bool savePdf(const std::string& path, const std::vector<PdfPage>& pages) {
     try {
-        std::ofstream file(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
-        if (!file.is_open()) return false;
+        std::ofstream file;
+        if (!openForWriting(path, file)) return false;
         PdfWriter w(file);
         writeBody(w, pages);
         bool ok = w.finish();

@@ -13,6 +13,7 @@
 #include "core/geometry/alignment/towers.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/host/host.h"
+#include "core/host/utf8_path.h"
 
 namespace kz {
 
@@ -151,7 +152,8 @@ std::unique_ptr<Command> cTowers() {
     };
     auto readFile = [self, offer](Editor& e, const std::string& path) {
         self->lastFile = path;
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in;
+        openForReading(path, in);
         size_t count = 0;
         std::string line;
         while (in && std::getline(in, line)) {
@@ -201,10 +203,14 @@ std::unique_ptr<Command> cTowers() {
                 std::string path =
                     e.host->saveFileDialog("Salvar relatorio de torres (CSV)", "CSV (*.csv)|*.csv", "csv");
                 if (!path.empty()) {
-                    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-                    out << towerCsv(rows, length);
-                    out.close();
-                    if (out) e.print("Relatorio gravado: " + path);
+                    std::ofstream out;
+                    bool written = openForWriting(path, out);
+                    if (written) {
+                        out << towerCsv(rows, length);
+                        out.close();
+                        written = !out.fail();
+                    }
+                    if (written) e.print("Relatorio gravado: " + path);
                     else e.print("Erro ao gravar o relatorio: " + path);
                 }
             }

@@ -9,14 +9,11 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/norm_text.h"
+#include "core/host/utf8_path.h"
 
 namespace kz {
 
 namespace {
-
-std::filesystem::path pathOfUtf8(const std::string& s) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(s.data()), s.size()));
-}
 
 // Norm files are a few hundred bytes; anything much larger is not one.
 constexpr std::streamsize kMaxNormFile = 1 << 20;
@@ -36,8 +33,8 @@ void openPointTypeDialog(Editor& editor) { editor.openPointTypeDialog(); }
 void openStyleEditor(Editor& editor, const std::string& style, bool isNew) { editor.openStyleEditor(style, isNew); }
 
 bool importNormProfile(Editor& editor, const std::string& path) {
-    std::ifstream in(pathOfUtf8(path), std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!openForReading(path, in)) {
         editor.print("Erro: nao foi possivel abrir " + path);
         return false;
     }
@@ -63,9 +60,10 @@ bool importNormProfile(Editor& editor, const std::string& path) {
 }
 
 bool exportNormProfile(Editor& editor, const std::string& path) {
-    std::ofstream out(pathOfUtf8(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out;
+    const bool opened = openForWriting(path, out);
     const std::string text = normToText(editor.doc.norm, '\n');
-    if (!out || !out.write(text.data(), std::streamsize(text.size()))) {
+    if (!opened || !out.write(text.data(), std::streamsize(text.size()))) {
         editor.print("Erro: nao foi possivel gravar " + path);
         return false;
     }

@@ -8,14 +8,11 @@
 #include "core/document/editor/editor.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/scripting/lisp_engine.h"
+#include "core/host/utf8_path.h"
 
 namespace kz {
 
 namespace {
-
-std::filesystem::path pathOfUtf8(const std::string& s) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(s.data()), s.size()));
-}
 
 // Interactive functions called while the file loads fail in the engine instead of waiting for the
 // interface, which is busy loading: the request handler stays empty until the load ends.
@@ -32,8 +29,8 @@ struct RequestHandlerAside {
 };
 
 bool readWhole(const std::string& path, std::string& text) {
-    std::ifstream in(pathOfUtf8(path), std::ios::binary);
-    if (!in) return false;
+    std::ifstream in;
+    if (!openForReading(path, in)) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }

@@ -23,6 +23,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/paint/rgba.h"
 #include "core/host/process_state.h"
+#include "core/host/utf8_path.h"
 
 namespace kz {
 
@@ -396,10 +397,8 @@ void Editor::loadSettings() {
     if (!host) return;
     std::string path = host->configPath();
     if (path.empty()) return;
-    std::filesystem::path file;
-    if (!pathFromUtf8(path, file)) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
+    std::ifstream in;
+    if (!openForReading(path, in)) return;
     std::string text;
     char chunk[65536];
     while (text.size() < kMaxSettingsBytes && in.read(chunk, sizeof chunk).gcount() > 0)

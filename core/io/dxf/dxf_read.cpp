@@ -12,6 +12,7 @@
 #include "core/io/dxf/dxf_read_hatch.h"
 #include "core/io/dxf/dxf_read_props.h"
 #include "core/io/dxf/dxf_read_tin.h"
+#include "core/host/utf8_path.h"
 
 namespace kz {
 
@@ -314,8 +315,8 @@ bool readStream(Document& doc, DxfPairReader& pairs, std::string& error, int* co
 
 bool readDXF(Document& doc, const std::string& path, std::string& error, int* counters, int mode,
              std::vector<SheetView>* views) {
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    if (!in.is_open()) {
+    std::ifstream in;
+    if (!openForReading(path, in)) {
         error = "nao foi possivel abrir " + path;
         return false;
     }

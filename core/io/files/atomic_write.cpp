@@ -15,19 +15,6 @@ constexpr size_t kChunk = size_t(1) << 20;
 // The test seam: how many bytes of this write may still go out; -1 without a fault.
 int64_t faultLimit() { return processState().saveFaultAfterBytes; }
 
-} // namespace
-
-bool pathFromUtf8(const std::string& text, std::filesystem::path& out) {
-    try {
-        out = std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-namespace {
-
 // Writes the temporary through body and renames it over the target. body answers false when the
 // write must stop at once, leaving everything as it is (the test seam's killed process).
 bool replaceThroughTemporary(const std::string& path, std::string& error,
@@ -116,15 +103,6 @@ bool makeBackupCopy(const std::string& path) {
         return false;
     }
     return true;
-}
-
-bool openForReading(const std::string& path, std::ifstream& in) {
-    std::filesystem::path file;
-    if (path.empty() || !pathFromUtf8(path, file)) return false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return false;
-    in.open(file, std::ios::binary);
-    return bool(in);
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/host/utf8_path.h"
+
 // Whole files written so that an interrupted or failed write never leaves a short file behind:
 // the bytes go to a temporary beside the target, are flushed and closed with every error
 // checked, and only then renamed over the target.
 namespace kz {
-
-// The filesystem form (UTF-16 on Windows) of a UTF-8 path; false for a text that does not convert.
-bool pathFromUtf8(const std::string& text, std::filesystem::path& out);
 
 // Writes bytes as the whole file at the UTF-8 path. On any failure (the temporary cannot be
 // made, a write, the flush or the close fails, the rename is refused) the temporary is removed,
@@ -32,10 +31,6 @@ std::string backupPathFor(const std::string& path);
 // Copies an existing regular file to its backup name, the copy itself made atomically. False
 // when there was nothing to copy or the copy failed; nothing is reported.
 bool makeBackupCopy(const std::string& path);
-
-// Opens the file at the UTF-8 path for reading in binary; false for an empty or invalid path, a
-// folder, or a file that cannot be opened.
-bool openForReading(const std::string& path, std::ifstream& in);
 
 // The whole file at the UTF-8 path, at most maxBytes of it; false with
 // "nao foi possivel abrir " and the path when it cannot be opened or read, or is larger.

@@ -2,6 +2,7 @@
 
 #include "core/document/text/text.h"
 #include "core/document/text/number_text.h"
+#include "core/host/utf8_path.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,10 +22,6 @@ constexpr size_t kChunk = size_t(1) << 20;
 constexpr size_t kMaxLine = size_t(1) << 20;
 constexpr size_t kDetectSamples = 5000;
 constexpr size_t kSampleChars = 60;
-
-std::filesystem::path utf8Path(const std::string& path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool isColumnTrim(char c) { return c == ' ' || c == '\t' || c == '"'; }
@@ -74,7 +71,7 @@ char chooseSeparator(std::string_view line) {
 // Reads a file line by line in large blocks; lines are views valid until the next call.
 class LineSource {
 public:
-    explicit LineSource(const std::string& path) : in_(utf8Path(path), std::ios::binary) {}
+    explicit LineSource(const std::string& path) { openForReading(path, in_); }
 
     bool isOpen() const { return in_.is_open(); }
 
@@ -529,8 +526,8 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
 
 bool writePointFile(const std::string& path, const std::vector<CogoPoint>& points) {
     // Text mode: lines end in CR LF on Windows.
-    std::ofstream out(utf8Path(path));
-    if (!out.is_open()) return false;
+    std::ofstream out;
+    if (!openForWriting(path, out, std::ios::trunc)) return false;
     std::string block;
     block.reserve(kChunk + 512);
     for (const CogoPoint& p : points) {

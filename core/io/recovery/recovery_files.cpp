@@ -6,6 +6,7 @@
 
 #include "core/io/files/atomic_write.h"
 #include "core/io/native/kzd_disk.h"
+#include "core/host/utf8_path.h"
 
 namespace kz {
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr size_t kCompanionMax = 32768; // a path is far shorter; more is damage
 constexpr size_t kMarkerMax = 64;
-
-std::string utf8Of(const std::filesystem::path& p) {
-    const std::u8string u = p.u8string();
-    return std::string(u.begin(), u.end());
-}
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -32,7 +28,7 @@ std::vector<std::pair<std::string, std::string>> folderEntries(const std::string
     std::filesystem::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         try {
-            out.emplace_back(utf8Of(it->path().filename()), folder + "/" + utf8Of(it->path().filename()));
+            out.emplace_back(utf8FromPath(it->path().filename()), folder + "/" + utf8FromPath(it->path().filename()));
         } catch (const std::exception&) {
             // a name the platform cannot give as UTF-8 belongs to nobody here
         }

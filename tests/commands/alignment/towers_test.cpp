@@ -156,5 +156,44 @@ TEST_F(Towers, EnterWithoutEntriesAndFileEntries) {
     std::filesystem::remove(list);
 }
 
+// A folder with an accent, as a Portuguese Windows names the desktop: the list is read and the
+// report written through the UTF-8 path, where a narrow path would go through the ANSI code page.
+TEST_F(Towers, ListAndCsvInAnAccentedFolder) {
+    makeAlignment({{0, 0}, {300, 0}});
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kz_towers_" + std::to_string(::getpid()) + "_accent");
+    const std::filesystem::path dir = root / u8"\u00c1rea de Trabalho";
+    std::filesystem::create_directories(dir);
+    const auto utf8 = [](const std::filesystem::path& p) {
+        const std::u8string u = p.u8string();
+        return std::string(u.begin(), u.end());
+    };
+    const std::string list = utf8(dir / u8"torres.txt"), report = utf8(dir / u8"relat\u00f3rio.csv");
+    EXPECT_NE(list.find("\xc3\x81rea de Trabalho"), std::string::npos);
+    {
+        std::ofstream f(dir / u8"torres.txt", std::ios::binary);
+        f << "T1;0\r\nT2;100\r\n";
+    }
+    CsvHost csvHost;
+    csvHost.path = report;
+    ed->host = &csvHost;
+    line("-TORRES");
+    ed->commandText = "ARQ " + list; // as pasted: typing goes character by character
+    key(kz::Key::Enter);
+    EXPECT_TRUE(printed("2 torres lidas de " + list));
+    line("");
+    EXPECT_TRUE(printed("Relatorio gravado: " + report));
+    ed->host = nullptr;
+    std::string csv;
+    {
+        std::ifstream in(dir / u8"relat\u00f3rio.csv", std::ios::binary);
+        csv.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "TORRE;ESTACA;PROGRESSIVA;E;N;Z;AZIMUTE;DEFLEXAO;VAO_RE");
+    EXPECT_NE(csv.find("\nT2;"), std::string::npos) << csv;
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
 } // namespace
 } // namespace kztest

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// The program keeps every file path as UTF-8 text; the platform's file functions take its own
+// form (UTF-16 on Windows, where a narrow path would go through the ANSI code page and lose any
+// accented folder name). Every file the program opens, writes or asks about goes through here.
+namespace kz {
+
+// The filesystem form of a UTF-8 path; false for a text that does not convert.
+bool pathFromUtf8(const std::string& text, std::filesystem::path& out);
+
+// The UTF-8 text of a filesystem path; throws when the platform cannot give the name as UTF-8.
+std::string utf8FromPath(const std::filesystem::path& path);
+
+// Opens the file at the UTF-8 path for reading in binary; false for an empty or invalid path, a
+// folder, or a file that cannot be opened.
+bool openForReading(const std::string& path, std::ifstream& in);
+
+// Opens the file at the UTF-8 path for writing with the mode (binary, emptied, unless told
+// otherwise); false for an empty or invalid path or a file that cannot be opened.
+bool openForWriting(const std::string& path, std::ofstream& out,
+                    std::ios::openmode mode = std::ios::binary | std::ios::trunc);
+
+} // namespace kz
