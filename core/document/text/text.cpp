@@ -79,8 +79,6 @@ std::string stripAccents(std::string_view s) {
     return out;
 }
 
-namespace {
-
 bool isWellFormedUtf8(std::string_view s) {
     const size_t n = s.size();
     size_t i = 0;
@@ -99,8 +97,6 @@ bool isWellFormedUtf8(std::string_view s) {
     }
     return true;
 }
-
-} // namespace
 
 std::string ensureUtf8(std::string_view s) {
     if (isWellFormedUtf8(s)) return std::string(s);

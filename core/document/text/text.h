@@ -25,6 +25,9 @@ std::string upperUtf8(std::string s);
 // Latin-1 letters folded to plain ASCII ("Ação" -> "Acao", "ß" -> "Y", "×" -> "/").
 std::string stripAccents(std::string_view s);
 
+// Every lead byte is followed by the continuation bytes it announces (overlong forms and
+// surrogates are not looked for).
+bool isWellFormedUtf8(std::string_view s);
 // The text unchanged when it is well-formed UTF-8, else the whole text re-encoded from Latin-1.
 std::string ensureUtf8(std::string_view s);
 
