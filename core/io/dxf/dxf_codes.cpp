@@ -1,4 +1,5 @@
 #include "core/io/dxf/dxf_codes.h"
+#include "core/document/text/cp1252.h"
 #include "core/document/text/text.h"
 
 #include <charconv>
@@ -19,30 +20,6 @@ std::string_view trimPairLine(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     return s;
-}
-
-// Unicode of the bytes 0x80..0x9F in Windows-1252; 0 where the codepage leaves the byte undefined.
-constexpr uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool validUtf8(std::string_view s) {
-    const size_t n = s.size();
-    for (size_t i = 0; i < n;) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t follow;
-        if (c < 0x80) follow = 0;
-        else if ((c & 0xE0) == 0xC0) follow = 1;
-        else if ((c & 0xF0) == 0xE0) follow = 2;
-        else if ((c & 0xF8) == 0xF0) follow = 3;
-        else return false;
-        if (i + follow >= n) return false;
-        for (size_t k = 1; k <= follow; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += follow + 1;
-    }
-    return true;
 }
 
 int hexDigit(char c) {
@@ -138,15 +115,14 @@ void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out) {
         return;
     }
     std::string text;
-    if (validUtf8(raw)) {
+    if (isWellFormedUtf8(raw)) {
         text.assign(raw);
     } else {
         text.reserve(raw.size() + raw.size() / 4);
         for (char ch : raw) {
             const auto b = static_cast<unsigned char>(ch);
-            uint32_t u = b;
-            if (cp == DxfCodepage::Cp1252 && b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0)
-                u = kCp1252High[b - 0x80];
+            const uint32_t mapped = cp == DxfCodepage::Cp1252 ? cp1252CodePoint(b) : 0;
+            const uint32_t u = mapped != 0 ? mapped : b;
             appendUtf8(text, u);
         }
     }

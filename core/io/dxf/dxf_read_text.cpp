@@ -1,17 +1,15 @@
 #include "core/io/dxf/dxf_read_text.h"
 
+#include "core/document/text/cp1252.h"
+
 namespace kz {
 
 namespace {
 
-// Unicode of the bytes 0x80..0x9F in Windows-1252 (0 where undefined); the rest is Latin-1.
-constexpr unsigned kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 void appendCode(std::string& out, unsigned cp) {
-    if (cp >= 0x80 && cp < 0xA0 && kCp1252High[cp - 0x80]) cp = kCp1252High[cp - 0x80];
+    // A %%nnn code names a Windows-1252 byte; an undefined byte stays as its number.
+    if (cp >= 0x80 && cp < 0xA0 && cp1252CodePoint(static_cast<unsigned char>(cp)) != 0)
+        cp = cp1252CodePoint(static_cast<unsigned char>(cp));
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {
