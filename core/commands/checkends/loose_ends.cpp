@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -18,8 +19,6 @@ namespace {
 constexpr const char* kMarkLayer = "VERIFICACAO";
 // The tag in a mark circle's text field: only marks so tagged (and their labels) are ours to delete.
 constexpr const char* kMarkTag = "PONTASSOLTAS:";
-constexpr double kTwoPi = 6.283185307179586;
-
 class C : public W {
 public:
     double maxGap = 1;

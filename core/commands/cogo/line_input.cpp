@@ -8,14 +8,11 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
-
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;

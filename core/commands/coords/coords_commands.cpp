@@ -14,13 +14,11 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
 std::string upper(std::string s) {
     for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return s;

@@ -14,12 +14,11 @@
 #include "core/document/view/draw_entity.h"
 #include "core/geometry/edit/corner.h"
 #include "core/paint/painter.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 constexpr uint32_t kPreviewColor = 0xFF78E650u;
 
 std::string upper(std::string s) {

@@ -13,13 +13,11 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/paint/painter.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 // The grip command keeps the grip it was started from.
 class C : public W {
 public:

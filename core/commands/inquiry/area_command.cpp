@@ -81,7 +81,7 @@ std::unique_ptr<Command> cArea() {
             double area = 0;
             double length = x->length();
             if (x->type == EntCircle) {
-                area = 3.14159265358979323846 * x->radius * x->radius;
+                area = kPi * x->radius * x->radius;
             } else if (x->type == EntPolyline) {
                 std::vector<Vec2> ring;
                 ring.reserve(x->vertices.size());

@@ -7,13 +7,11 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-
 double normalized(double a) {
     a = std::fmod(a, kTwoPi);
     return a < 0 ? a + kTwoPi : a;
@@ -44,7 +42,7 @@ std::unique_ptr<Command> cDist() {
         const double dE = b.x - a.x, dN = b.y - a.y;
         const double d = std::sqrt(dE * dE + dN * dN);
         const double azimuth = normalized(std::atan2(dE, dN));
-        const double angle = normalized(std::atan2(dN, dE)) * 180.0 / 3.14159265358979323846;
+        const double angle = normalized(std::atan2(dN, dE)) * 180.0 / kPi;
         e.print("Distancia = " + formatFixed(d, 4) + "   dE = " + formatFixed(dE, 4) + "   dN = " + formatFixed(dN, 4) +
                 "   Angulo = " + formatFixed(angle, 4) + " graus   Azimute = " + formatAzimuth(azimuth));
         double z1 = 0, z2 = 0;

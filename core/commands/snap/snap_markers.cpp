@@ -110,7 +110,7 @@ void drawSnapFeedback(const Editor& e, Painter& p) {
     std::string tip = snapModeName(e.snapEngine.kind);
     if (e.snapEngine.kind == int32_t(kSnapExtension)) {
         Vec2 d = st.snapPoint - e.snapEngine.reference;
-        double deg = std::fmod(std::round(normAngle(std::atan2(d.y, d.x)) * 180 / 3.14159265358979323846), 360.0);
+        double deg = std::fmod(std::round(normAngle(std::atan2(d.y, d.x)) * 180 / kPi), 360.0);
         tip += ": " + formatFixed(length(d), e.coordDec) + " < " + formatFixed(deg, 0) + "\xC2\xB0";
     }
     double w = p.textWidth(tip, 12) + 10;

@@ -13,9 +13,6 @@ namespace kz {
 namespace {
 
 using Mapping = std::function<Vec2(Vec2)>;
-
-constexpr double kTwoPi = 6.28318530717958647692;
-
 // Entities handed to the worker threads at a time; the progress figure moves between blocks.
 constexpr size_t kEntityBlock = size_t(1) << 16;
 

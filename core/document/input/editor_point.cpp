@@ -34,7 +34,7 @@ bool Editor::parsePoint(const std::string& text, Vec2& out, const Command* comma
         double d = 0, angle = 0;
         if (!parseNum(t.substr(0, lt), d) || !parseTypedAngle(t.substr(lt + (azimuth ? 2 : 1)), angle)) return false;
         // Azimuths run clockwise from north, angles counter-clockwise from east.
-        double theta = azimuth ? 1.5707963267948966 - angle : angle;
+        double theta = azimuth ? kPi / 2 - angle : angle;
         return give(Vec2{std::cos(theta) * d, std::sin(theta) * d} + origin);
     }
 

@@ -13,12 +13,13 @@
 #include "core/geometry/alignment/alignment.h"
 #include "core/paint/painter.h"
 #include "core/host/process_state.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPi / 2;
 
 void drawElements(const Editor& ed, Painter& p, const Alignment& al) {
     double scale = ed.viewScale;

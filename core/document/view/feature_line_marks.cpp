@@ -7,6 +7,7 @@
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/document/model/entity.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -37,8 +38,8 @@ void drawFeatureLineMarks(const Editor& editor, Painter& painter, const Entity& 
         // Screen y grows downwards: a counter-clockwise text angle is atan2(-dy, dx); the
         // label is turned by pi when it would read upside down.
         double angle = std::atan2(-(sb.y - sa.y), sb.x - sa.x);
-        if (angle > 1.5707963267948966) angle -= 3.141592653589793;
-        if (angle < -1.5707963267948966) angle += 3.141592653589793;
+        if (angle > kPi / 2) angle -= kPi;
+        if (angle < -kPi / 2) angle += kPi;
         const double w = painter.textWidth(label, kLabelSize);
         const double c = std::cos(angle), s = std::sin(angle);
         // Centred on the segment's middle, 3 pixels above it.

@@ -25,12 +25,11 @@
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 #include "core/paint/painter.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 // Rasters of this many pixels or more are not made; the surfaces are filled as polygons.
 constexpr double kRasterLimit = 40000000.0;
 

@@ -11,6 +11,7 @@
 #include "core/document/model/extents.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -39,14 +40,14 @@ Vec3& liftToTerrain(const std::vector<Surface>& surfaces, int32_t terrain, doubl
 }
 
 std::string orbitReadout(double yaw, double pitch, double exaggeration) {
-    double degrees = std::fmod(yaw * 180 / 3.14159265358979323846, 360.0);
+    double degrees = std::fmod(yaw * 180 / kPi, 360.0);
     if (degrees < 0) degrees += 360;
     char text[256];
     std::snprintf(
         text, sizeof text,
         "Vista 3D   giro %.0f   elevacao %.0f   exagero vertical %.1fx    |  arraste = orbitar, botao do meio "
         "= pan, roda = zoom",
-        degrees, pitch * 180 / 3.14159265358979323846, exaggeration);
+        degrees, pitch * 180 / kPi, exaggeration);
     return text;
 }
 

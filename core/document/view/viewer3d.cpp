@@ -12,6 +12,7 @@
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/tin/surface.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -80,7 +81,7 @@ void Editor::openViewer3d(const std::set<int32_t>& ids, bool wholeDrawing) {
             viewer3d->pos = {a.xmax - viewer3d->width - 16, a.ymin + 16};
             viewer3d->placed = true;
         }
-        viewer3d->yaw = 3.14159265358979323846 / 4;
+        viewer3d->yaw = kPi / 4;
         viewer3d->pitch = kIsoPitch;
     }
     fitViewer3d();

@@ -1,4 +1,5 @@
 #include "core/geometry/base/orbit_projection.h"
+#include "core/geometry/base/geom2d.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,7 @@ struct PresetRow {
     double pitch;
 };
 
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPi / 2;
 
 constexpr PresetRow kPresets[] = {
     {"SO", 45, kIsoPitch},   {"SW", 45, kIsoPitch},  {"3D", 45, kIsoPitch},  {"SE", -45, kIsoPitch},
@@ -65,7 +66,7 @@ void Box3::add(Vec3 p) {
 bool viewPreset(const char* upperName, double& yaw, double& pitch) {
     for (const PresetRow& row : kPresets) {
         if (std::strcmp(row.name, upperName) != 0) continue;
-        yaw = row.yawDegrees * 3.14159265358979323846 / 180;
+        yaw = row.yawDegrees * kPi / 180;
         pitch = row.pitch;
         return true;
     }

@@ -2,13 +2,11 @@
 #include <string>
 
 #include "core/geometry/edit/corner.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-
 double reduceTurn(double a) {
     a = std::fmod(a, kTwoPi);
     return a < 0 ? a + kTwoPi : a;
@@ -140,7 +138,7 @@ bool cornerBetween(const Entity& first, Vec2 firstPick, const Entity& second, Ve
         made.radius = o.radius;
         const double a1 = std::atan2(pa.y - centre.y, pa.x - centre.x);
         const double a2 = std::atan2(pb.y - centre.y, pb.x - centre.x);
-        const bool forward = reduceTurn(a2 - a1) <= 3.141592653589793;
+        const bool forward = reduceTurn(a2 - a1) <= kPi;
         made.angle1 = reduceTurn(forward ? a1 : a2);
         made.angle2 = reduceTurn(forward ? a2 : a1);
         hasMade = true;

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "core/geometry/edit/corner.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 // At most 5 degrees of arc per chord; a sweep of a whole number of steps, give or take rounding,
 // takes exactly that many.
 constexpr double kChordStep = 0.08726646259971647;

@@ -3,6 +3,7 @@
 
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_edge_table.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -23,7 +24,7 @@ double smallestAngle(const Vec3& A, const Vec3& B, const Vec3& C) {
         return std::acos(cs);
     };
     const double m = std::min({angle(a, b, c), angle(b, c, a), angle(c, a, b)});
-    return m * (180.0 / 3.14159265358979323846);
+    return m * (180.0 / kPi);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace kz {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPi / 2;
 
 // One reusable entity per call: fields a rule sets are reset before each hand-over, so no
 // element of a large surface allocates anew once the vectors have grown.

@@ -15,6 +15,7 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/ui/forms/quick_forms.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 namespace {
@@ -55,11 +56,10 @@ std::string trimSpaces(const std::string& s) {
 }
 
 void setObliqueView(Editor& e, const std::string& direction) {
-    const double pi = 3.14159265358979323846;
-    const double yaw = direction == "SE" ? 3 * pi / 4
-        : direction == "NE"              ? pi / 4
-        : direction == "NO"              ? -pi / 4
-                                         : -3 * pi / 4;
+    const double yaw = direction == "SE" ? 3 * kPi / 4
+        : direction == "NE"              ? kPi / 4
+        : direction == "NO"              ? -kPi / 4
+                                         : -3 * kPi / 4;
     e.view3dActive = true;
     e.cam3dYaw = yaw;
     e.cam3dPitch = 0.6155;

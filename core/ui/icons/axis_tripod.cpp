@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/paint/painter.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -48,7 +49,7 @@ void drawAxisTripod(const Editor& ed, Painter& p) {
     drawAxisArrow(o, p, {-std::sin(t), -std::cos(t)}, kAxisY, "Y");
     std::vector<Vec2> disc;
     for (int i = 0; i < 12; ++i) {
-        const double a = 2 * 3.14159265358979323846 * i / 12;
+        const double a = 2 * kPi * i / 12;
         disc.push_back({o.x + 2.5 * std::cos(a), o.y + 2.5 * std::sin(a)});
     }
     p.fillPolygon(disc, kCentreDisc);

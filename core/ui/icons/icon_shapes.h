@@ -6,11 +6,9 @@
 
 #include "core/geometry/base/vec.h"
 #include "core/ui/icons/icon_primitives.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz::icon {
-
-constexpr double kPi = 3.14159265358979323846;
-
 // The colours an icon draws with: the caller's two, and four that follow the theme.
 struct Ink {
     uint32_t ink, accent, grey, red, amber, background;

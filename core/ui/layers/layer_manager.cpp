@@ -19,6 +19,7 @@
 #include "core/ui/layers/layer_views.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -32,7 +33,7 @@ bool inside(const Editor& ed, double x, double y, double w, double h) {
 std::vector<Vec2> circlePoints(double cx, double cy, double r) {
     std::vector<Vec2> pts;
     for (int k = 0; k < 24; ++k) {
-        const double a = k * 3.14159265358979323846 / 12;
+        const double a = k * kPi / 12;
         pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return pts;

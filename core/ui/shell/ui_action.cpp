@@ -17,6 +17,7 @@
 #include "core/ui/ribbon/ribbon.h"
 #include "core/document/view/viewer3d_state.h"
 #include "core/ui/palette/palette_state.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -46,7 +47,7 @@ bool* toggleSetting(Editor& ed, std::string_view action) {
 
 // Plan rotation in whole steps of 15 degrees.
 double roundedRotation(double radians) {
-    const double step = 3.14159265358979323846 / 12;
+    const double step = kPi / 12;
     return std::round(radians / step) * step;
 }
 
@@ -197,14 +198,13 @@ bool Editor::uiAction(const std::string& action) {
         const std::string_view l = a.substr(5);
         // Only the four compass letters turn the view; anything else is ignored.
         if (l != "N" && l != "S" && l != "L" && l != "O") return true;
-        const double pi = 3.14159265358979323846;
-        const double angle = l == "N" ? 0 : l == "S" ? pi : l == "L" ? pi / 2 : -pi / 2;
+        const double angle = l == "N" ? 0 : l == "S" ? kPi : l == "L" ? kPi / 2 : -kPi / 2;
         if (view3dActive) cam3dYaw = angle;
         else setPlanRotation(angle, true);
         return true;
     }
     if (a == "vcrot:+" || a == "vcrot:-" || a == "vcrot:0") {
-        const double step = 3.14159265358979323846 / 12;
+        const double step = kPi / 12;
         setPlanRotation(a == "vcrot:0" ? 0 : roundedRotation(planRotation + (a == "vcrot:+" ? step : -step)), true);
         return true;
     }

@@ -15,24 +15,24 @@
 #include "core/ui/toolspace/toolspace_panel.h"
 #include "core/ui/toolspace/toolspace_rows.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
 
 void drawEye(Painter& p, double yc, bool on, uint32_t c) {
-    const double pi = 3.14159265358979323846;
     std::vector<Vec2> outline;
     for (int32_t k = 0; k <= 12; ++k)
-        outline.push_back({23 - 7 * std::cos(k * pi / 12), yc - 4 * std::sin(k * pi / 12)});
+        outline.push_back({23 - 7 * std::cos(k * kPi / 12), yc - 4 * std::sin(k * kPi / 12)});
     for (int32_t k = 0; k <= 12; ++k)
-        outline.push_back({23 + 7 * std::cos(k * pi / 12), yc + 4 * std::sin(k * pi / 12)});
+        outline.push_back({23 + 7 * std::cos(k * kPi / 12), yc + 4 * std::sin(k * kPi / 12)});
     p.setPen(c, 1.2, false);
     p.polyline(outline, true);
     if (on) {
         std::vector<Vec2> pupil;
         for (int32_t k = 0; k < 12; ++k)
-            pupil.push_back({23 + 2 * std::cos(k * pi / 6), yc + 2 * std::sin(k * pi / 6)});
+            pupil.push_back({23 + 2 * std::cos(k * kPi / 6), yc + 2 * std::sin(k * kPi / 6)});
         p.fillPolygon(pupil, c);
     } else {
         p.setPen(c, 1.4, false);

@@ -16,6 +16,7 @@
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 #include "core/ui/palette/palette_state.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -47,7 +48,7 @@ void drawMark(Painter& p) {
     for (int k = 0; k < 3; ++k) {
         std::vector<Vec2> hill;
         for (int c = 0; c <= 16; ++c) {
-            const double a = c * 3.14159265358979323846 / 16;
+            const double a = c * kPi / 16;
             hill.push_back({23 - r[k] * std::cos(a), 30 - h[k] * std::sin(a)});
         }
         p.setPen(colors[k], 1.5, false);
@@ -112,7 +113,7 @@ void drawTopBarStrip(Editor& ed, Painter& p) {
         }
         std::vector<Vec2> ring;
         for (int k = 0; k < 12; ++k) {
-            const double a = 2 * 3.14159265358979323846 * k / 12;
+            const double a = 2 * kPi * k / 12;
             ring.push_back({sx + 12 + 4.5 * std::cos(a), 16 + 4.5 * std::sin(a)});
         }
         p.setPen(pal.textSecondary, 1.4, false);

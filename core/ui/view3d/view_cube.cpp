@@ -13,12 +13,11 @@
 #include "core/paint/painter.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kUnit = 26; // pixels per cube unit
 
 constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) { return a << 24 | b << 16 | g << 8 | r; }

@@ -8,12 +8,13 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPi / 2;
 
 void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
 

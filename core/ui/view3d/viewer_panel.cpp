@@ -19,13 +19,11 @@
 #include "core/ui/view3d/viewer_stamp.h"
 #include "core/ui/widgets/widgets.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-
 struct ViewerButton {
     const char* label;
     const char* action;

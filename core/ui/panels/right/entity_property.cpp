@@ -1,5 +1,6 @@
 // Field edits of one entity from the properties grid.
 #include "core/ui/panels/right/entity_property.h"
+#include "core/geometry/base/geom2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +8,6 @@
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
 double radiansIn2Pi(double degrees) {
     double a = std::fmod(degrees * kPi / 180.0, 2 * kPi);
     if (a < 0) a += 2 * kPi;

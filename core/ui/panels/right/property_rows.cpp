@@ -17,12 +17,11 @@
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/edit/region_area.h"
 #include "core/ui/shell/panel_text.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 struct Rows {
