@@ -199,10 +199,7 @@ bool moveArcEnd(Entity& arc, bool start, Vec2 p) {
     const double a2 = dot(a, a), b2 = dot(b, b), e2 = dot(e, e);
     const Vec2 c{(a2 * (b.y - e.y) + b2 * (e.y - a.y) + e2 * (a.y - b.y)) / d,
                  (a2 * (e.x - b.x) + b2 * (a.x - e.x) + e2 * (b.x - a.x)) / d};
-    const auto angleOf = [c](Vec2 q) {
-        double t = std::fmod(std::atan2(q.y - c.y, q.x - c.x), kTwoPi);
-        return t < 0 ? t + kTwoPi : t;
-    };
+    const auto angleOf = [c](Vec2 q) { return normAngle(std::atan2(q.y - c.y, q.x - c.x)); };
     // The middle point keeps the arc on the same side: counter-clockwise from a through b to e.
     const bool ccw = cross(b - a, e - a) > 0;
     arc.vertices[0].x = c.x;

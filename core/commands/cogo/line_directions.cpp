@@ -11,6 +11,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/edit/entity_end.h"
 #include "core/paint/painter.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -140,7 +141,7 @@ std::unique_ptr<Command> cLineAngle() {
          if (r != kNext) return r;
          const Vec3 station = self->points.back();
          const double az =
-             normalAzimuth(azimuthOf(self->backsight.x - station.x, self->backsight.y - station.y) + self->angle);
+             normAngle(azimuthOf(self->backsight.x - station.x, self->backsight.y - station.y) + self->angle);
          const size_t before = self->points.size();
          self->addCogoLeg(e, along(station, az, self->distance));
          // As in a traverse, the next angle is read at the new point from this station.

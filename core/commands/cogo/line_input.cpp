@@ -20,13 +20,7 @@ std::string upper(std::string s) {
 
 } // namespace
 
-double normalAzimuth(double radians) {
-    double a = std::fmod(radians, kTwoPi);
-    if (a < 0) a += kTwoPi;
-    return a >= kTwoPi ? 0.0 : a;
-}
-
-double azimuthOf(double dx, double dy) { return normalAzimuth(std::atan2(dx, dy)); }
+double azimuthOf(double dx, double dy) { return normAngle(std::atan2(dx, dy)); }
 
 bool isUndoWord(const std::string& text) {
     const std::string t = upper(text);
@@ -97,7 +91,7 @@ bool readNorthEast(const std::string& text, double& north, double& east) {
 bool readAzimuth(const std::string& text, double& azimuth) {
     double a = 0;
     if (!parseTypedAngle(text, a)) return false;
-    azimuth = normalAzimuth(a);
+    azimuth = normAngle(a);
     return true;
 }
 
@@ -115,7 +109,7 @@ bool readBearing(const std::string& text, double& azimuth) {
     double az = 0;
     if (ns == 'N') az = east ? theta : kTwoPi - theta;
     else az = east ? kPi - theta : kPi + theta;
-    azimuth = normalAzimuth(az);
+    azimuth = normAngle(az);
     return true;
 }
 

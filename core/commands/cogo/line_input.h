@@ -13,8 +13,6 @@ class Editor;
 // The readers of the typed values of the coordinate-geometry line commands. Angles come back in
 // radians; azimuths are clockwise from grid north.
 
-// x brought into [0, 2*pi).
-double normalAzimuth(double radians);
 // The azimuth of (dx, dy) in [0, 2*pi): atan2(dx, dy).
 double azimuthOf(double dx, double dy);
 

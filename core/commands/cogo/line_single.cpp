@@ -14,6 +14,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/edit/entity_end.h"
 #include "core/paint/painter.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -79,7 +80,7 @@ std::unique_ptr<Command> cLineSideShot() {
          const int32_t r = readDistance(*self, e, in, self->distance);
          if (r != kNext) return r;
          const Vec2 s = self->station;
-         const double az = normalAzimuth(azimuthOf(self->backsight.x - s.x, self->backsight.y - s.y) + self->angle);
+         const double az = normAngle(azimuthOf(self->backsight.x - s.x, self->backsight.y - s.y) + self->angle);
          const Vec2 t{s.x + self->distance * std::sin(az), s.y + self->distance * std::cos(az)};
          self->shots.push_back(addPlainLine(e, toVec3(s), toVec3(t)));
          e.print("Irradiacao: Az " + formatAzimuth(az) + "  D=" + coordText(self->distance) +

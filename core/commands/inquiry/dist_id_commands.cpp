@@ -12,11 +12,6 @@
 namespace kz {
 
 namespace {
-double normalized(double a) {
-    a = std::fmod(a, kTwoPi);
-    return a < 0 ? a + kTwoPi : a;
-}
-
 // The first surface's height at p; false without a surface or outside its triangles.
 bool firstSurfaceHeight(const Editor& e, Vec2 p, double& z) {
     return !e.doc.surfaces.empty() && e.doc.surfaces.front().elevationAt(p, z);
@@ -41,8 +36,8 @@ std::unique_ptr<Command> cDist() {
         const Vec2 a = self->first, b = in.point;
         const double dE = b.x - a.x, dN = b.y - a.y;
         const double d = std::sqrt(dE * dE + dN * dN);
-        const double azimuth = normalized(std::atan2(dE, dN));
-        const double angle = normalized(std::atan2(dN, dE)) * 180.0 / kPi;
+        const double azimuth = normAngle(std::atan2(dE, dN));
+        const double angle = normAngle(std::atan2(dN, dE)) * 180.0 / kPi;
         e.print("Distancia = " + formatFixed(d, 4) + "   dE = " + formatFixed(dE, 4) + "   dN = " + formatFixed(dN, 4) +
                 "   Angulo = " + formatFixed(angle, 4) + " graus   Azimute = " + formatAzimuth(azimuth));
         double z1 = 0, z2 = 0;

@@ -15,13 +15,6 @@ namespace {
 
 constexpr double kRoseSnap = 0.04363323129985824; // 2.5 degrees
 
-double intoHalfTurn(double a) {
-    a = std::fmod(a, 2 * kPi);
-    while (a > kPi) a -= 2 * kPi;
-    while (a <= -kPi) a += 2 * kPi;
-    return a;
-}
-
 void requestQuickImage(Editor& ed) {
     if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.lastFrameMs > ed.heavyMs)) {
         ed.fastDraw = true;
@@ -33,7 +26,7 @@ void roseDrag(Editor& ed, Vec2 s) {
     Box area = ed.drawingArea();
     Vec2 c{area.xmax - 84, ed.topBandHeight + 88};
     double a = std::atan2(-(s.y - c.y), s.x - c.x);
-    ed.mouseDrag.roseTotal += intoHalfTurn(a - ed.mouseDrag.roseAngle);
+    ed.mouseDrag.roseTotal += signedAngle(a - ed.mouseDrag.roseAngle);
     ed.mouseDrag.roseAngle = a;
     double quarter = std::round(ed.mouseDrag.roseTotal / (kPi / 2)) * (kPi / 2);
     double r = std::fabs(ed.mouseDrag.roseTotal - quarter) <= kRoseSnap ? quarter : ed.mouseDrag.roseTotal;

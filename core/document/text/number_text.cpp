@@ -75,9 +75,7 @@ std::string formatDms(double a) {
 }
 
 std::string formatAzimuth(double a) {
-    double r = std::fmod(a, kTwoPi);
-    if (r < 0) r += kTwoPi;
-    std::string t = formatDms(r);
+    std::string t = formatDms(normAngle(a));
     if (t.compare(0, 4, "360d") == 0) t.replace(0, 4, "0d", 2);
     return t;
 }

@@ -126,9 +126,7 @@ Box Editor::viewRect() const {
 void Editor::setPlanRotation(double r, bool announce) {
     // An angle that is not finite would never come into range; it leaves the rotation alone.
     if (!std::isfinite(r)) return;
-    r = std::fmod(r, 2 * kPi);
-    while (r > kPi) r -= 2 * kPi;
-    while (r <= -kPi) r += 2 * kPi;
+    r = signedAngle(r);
     if (std::fabs(r) < 1e-9) r = 0;
     if (activeSheet >= 0) {
         savedModelRotation = r;

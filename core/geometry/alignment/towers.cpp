@@ -27,10 +27,7 @@ std::vector<TowerRow> towerRows(const Alignment& alignment, const Surface* surfa
         if (surface) row.hasElevation = surface->elevationAt(row.point, row.elevation);
         for (size_t i = 1; i + 1 < pis.size(); ++i) {
             if (distance(pis[i], row.point) > 0.05) continue;
-            double d = legAzimuth(pis[i], pis[i + 1]) - legAzimuth(pis[i - 1], pis[i]);
-            if (d > kPi) d -= kTwoPi;
-            if (d < -kPi) d += kTwoPi;
-            row.deflection = d;
+            row.deflection = signedAngle(legAzimuth(pis[i], pis[i + 1]) - legAzimuth(pis[i - 1], pis[i]));
         }
         rows.push_back(std::move(row));
     }

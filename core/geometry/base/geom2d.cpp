@@ -12,6 +12,13 @@ double normAngle(double a) {
     return r;
 }
 
+double signedAngle(double a) {
+    double r = std::fmod(a, kTwoPi);
+    if (r > kPi) r -= kTwoPi;
+    else if (r <= -kPi) r += kTwoPi;
+    return r;
+}
+
 Vec2 unitVector(double dx, double dy) {
     double len = std::hypot(dx, dy);
     if (!(len > 1e-9)) return {1, 0};

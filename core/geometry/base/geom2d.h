@@ -9,6 +9,9 @@ inline constexpr double kTwoPi = 6.283185307179586;
 // a reduced into [0, 2 pi): the floating remainder, plus 2 pi when negative.
 double normAngle(double a);
 
+// a reduced into (-pi, pi]: the floating remainder, moved by one turn when it lies outside.
+double signedAngle(double a);
+
 // (dx, dy) / length; (1, 0) when the length is not above 1e-9.
 Vec2 unitVector(double dx, double dy);
 

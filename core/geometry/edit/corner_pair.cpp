@@ -7,11 +7,6 @@
 namespace kz {
 
 namespace {
-double reduceTurn(double a) {
-    a = std::fmod(a, kTwoPi);
-    return a < 0 ? a + kTwoPi : a;
-}
-
 bool isCornerObject(const Entity& e) { return (e.type == EntLine || e.type == EntPolyline) && e.vertices.size() >= 2; }
 
 void moveEnd(Entity& e, const CornerSide& side, Vec2 p) {
@@ -138,9 +133,9 @@ bool cornerBetween(const Entity& first, Vec2 firstPick, const Entity& second, Ve
         made.radius = o.radius;
         const double a1 = std::atan2(pa.y - centre.y, pa.x - centre.x);
         const double a2 = std::atan2(pb.y - centre.y, pb.x - centre.x);
-        const bool forward = reduceTurn(a2 - a1) <= kPi;
-        made.angle1 = reduceTurn(forward ? a1 : a2);
-        made.angle2 = reduceTurn(forward ? a2 : a1);
+        const bool forward = normAngle(a2 - a1) <= kPi;
+        made.angle1 = normAngle(forward ? a1 : a2);
+        made.angle2 = normAngle(forward ? a2 : a1);
         hasMade = true;
     }
     if (o.trim || sharp) {

@@ -68,9 +68,7 @@ bool cornerAtVertex(Entity& pl, int32_t i, const CornerOptions& o, bool firstIsP
         const double zl = elevationAlong(p, pp, l), zk = elevationAlong(p, pn, kk);
         const Vec2 s = p.xy() + (up + un) / length(up + un) * (o.radius / std::sin(theta / 2));
         const double a0 = std::atan2(l.y - s.y, l.x - s.x);
-        double sweep = std::fmod(std::atan2(kk.y - s.y, kk.x - s.x) - a0, kTwoPi);
-        if (sweep < 0) sweep += kTwoPi;
-        if (sweep > kPi) sweep -= kTwoPi;
+        double sweep = signedAngle(std::atan2(kk.y - s.y, kk.x - s.x) - a0);
         const int32_t m = std::max(2, int32_t(std::ceil(std::fabs(sweep) / kChordStep - 1e-9)));
         for (int32_t j = 0; j <= m; ++j) {
             const double ang = a0 + j * sweep / m;

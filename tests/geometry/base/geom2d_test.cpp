@@ -19,6 +19,20 @@ TEST(NormAngle, ReducesIntoHalfOpenTurn) {
     EXPECT_LT(r, kTwoPi);
 }
 
+TEST(Geom2d, SignedAngleIntoHalfTurns) {
+    struct Case {
+        double in, out;
+    };
+    const Case cases[] = {
+        {0, 0}, {kPi, kPi}, {-kPi, kPi}, {1.5 * kPi, -0.5 * kPi}, {-1.5 * kPi, 0.5 * kPi}, {7 * kPi / 2, -kPi / 2},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(signedAngle(c.in), c.out, 1e-12) << c.in;
+    // Far-away angles come back in range at once instead of stepping one turn at a time.
+    const double far = signedAngle(1e20);
+    EXPECT_GT(far, -kPi);
+    EXPECT_LE(far, kPi);
+}
+
 TEST(Geom2d, UnitVectorAndPolar) {
     EXPECT_EQ(unitVector(0, 0), (Vec2{1, 0}));
     EXPECT_EQ(unitVector(1e-10, 0), (Vec2{1, 0}));
