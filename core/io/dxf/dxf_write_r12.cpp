@@ -15,6 +15,7 @@
 #include "core/io/dxf/dxf_write_flatten.h"
 #include "core/io/dxf/dxf_write_tables.h"
 #include "core/paint/decompose_region.h"
+#include "core/document/model/entity_fields.h"
 
 namespace kz {
 
@@ -108,7 +109,7 @@ void writeDXF12Entity(DxfOut& o, const Entity& e, int32_t colour) {
         o.putName(2, e.text);
         o.putPoint(10, e.vertices[0]);
         o.putReal(41, e.height);
-        o.putReal(42, e.angle1 == 0 ? e.height : e.angle1);
+        o.putReal(42, insertScaleY(e));
         o.putReal(50, dxfDegrees(e.rotation));
         break;
     default: break;

@@ -9,6 +9,7 @@
 #include "core/io/dxf/dxf_write_common.h"
 #include "core/io/dxf/dxf_write_explode.h"
 #include "core/paint/decompose_region.h"
+#include "core/document/model/entity_fields.h"
 
 namespace kz {
 
@@ -145,7 +146,7 @@ void writeDXF2000Entity(DxfOut& o, const Document& doc, const Entity& e, int32_t
         entityHeader(o, e, colour, owner, "INSERT", "AcDbBlockReference");
         o.putName(2, e.text);
         o.putPoint(10, e.vertices[0]);
-        const double ys = e.angle1 == 0 ? e.height : e.angle1;
+        const double ys = insertScaleY(e);
         if (e.height != 1) o.putReal(41, e.height);
         if (ys != 1) o.putReal(42, ys);
         if (e.rotation != 0) o.putReal(50, dxfDegrees(e.rotation));

@@ -18,6 +18,7 @@
 #include "core/geometry/edit/region_area.h"
 #include "core/ui/shell/panel_text.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/document/model/entity_fields.h"
 
 namespace kz {
 
@@ -283,7 +284,7 @@ void geometryRows(const Document& doc, const Entity& e, Rows& r) {
         r.row("Insercao X (E)", fixed(vx(0).x, 3), "x1");
         r.row("Insercao Y (N)", fixed(vx(0).y, 3), "y1");
         r.row("Escala X", fixed(e.height, 4), "bsx");
-        r.row("Escala Y", fixed(e.angle1 == 0 ? e.height : e.angle1, 4), "bsy");
+        r.row("Escala Y", fixed(insertScaleY(e), 4), "bsy");
         r.row("Rotacao", fixed(degrees(e.rotation), 2), "rot");
         r.row("Editar", "Abrir no editor de blocos...", "", "rp:run:EDITARBLOCO");
         break;
