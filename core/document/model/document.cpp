@@ -81,9 +81,14 @@ int32_t Document::addGroup(const std::string& name, bool forceNew) {
     if (!forceNew)
         for (const auto& [gid, gname] : groups)
             if (gname == name) return gid;
-    int32_t id = groups.empty() ? 1 : groups.rbegin()->first + 1;
-    for (const Entity& e : std::as_const(entities)) id = std::max(id, e.group + 1);
+    const int32_t id = nextGroupNumber();
     groups[id] = name;
+    return id;
+}
+
+int32_t Document::nextGroupNumber() const {
+    int32_t id = groups.empty() ? 1 : groups.rbegin()->first + 1;
+    for (const Entity& e : entities) id = std::max(id, e.group + 1);
     return id;
 }
 

@@ -118,6 +118,8 @@ struct Document {
 
     // ---- groups ----
     int32_t addGroup(const std::string& name, bool forceNew);
+    // The number a new group takes: above every group and every entity's group.
+    int32_t nextGroupNumber() const;
 
     // ---- layers and linetypes ----
     Layer* findLayer(const std::string& name);

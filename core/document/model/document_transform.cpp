@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "core/document/model/document.h"
+#include "core/document/model/group_remap.h"
 #include "core/document/model/id_set.h"
 
 namespace kz {
@@ -61,6 +65,14 @@ template <class V> void eraseMembers(V& items, const IdSet& set) {
     items.erase(std::remove_if(from, items.end(), member), items.end());
 }
 
+// A copy's group is named after its source group, marked as a copy.
+std::function<std::string(int32_t)> copiedGroupName(const std::map<int32_t, std::string>& groups) {
+    return [&groups](int32_t source) {
+        auto named = groups.find(source);
+        return (named != groups.end() ? named->second : std::string()) + " (copia)";
+    };
+}
+
 } // namespace
 
 void Document::eraseObjects(const std::vector<int32_t>& ids) {
@@ -108,9 +120,7 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
         if (set.has(sf.id)) others.push_back(sf.id);
     for (const Alignment& a : alignments)
         if (set.has(a.id)) others.push_back(a.id);
-    // addGroup's next free group number, kept up to date instead of asked per copy.
-    int32_t nextGroup = groups.empty() ? 1 : groups.rbegin()->first + 1;
-    for (const Entity& e : view) nextGroup = std::max(nextGroup, e.group + 1);
+    GroupRemap copyGroup(*this, copyGroupMap, copiedGroupName(groups));
     int32_t largestNumber = 0;
     for (const CogoPoint& p : points) largestNumber = std::max(largestNumber, p.number);
 
@@ -122,18 +132,7 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
         while (np < pointAt.size() && pointAt[np].first < id) ++np;
         if (ne < at.size() && at[ne].first == id) {
             Entity copy = entities.items()[at[ne].second];
-            if (copy.group != 0) {
-                auto mapped = copyGroupMap.find(copy.group);
-                if (mapped != copyGroupMap.end()) {
-                    copy.group = mapped->second;
-                } else {
-                    auto named = groups.find(copy.group);
-                    const int32_t g = nextGroup++;
-                    groups[g] = (named != groups.end() ? named->second : std::string()) + " (copia)";
-                    copyGroupMap[copy.group] = g;
-                    copy.group = g;
-                }
-            }
+            copy.group = copyGroup(copy.group);
             x.applyTo(copy);
             copies.push_back(addEntity(std::move(copy)).id);
         } else if (np < pointAt.size() && pointAt[np].first == id) {
@@ -184,18 +183,7 @@ int32_t Document::duplicateObject(int32_t id) {
     if (id == 0) return 0;
     if (const Entity* src = std::as_const(*this).findEntity(id)) {
         Entity copy = *src;
-        if (copy.group != 0) {
-            auto mapped = copyGroupMap.find(copy.group);
-            if (mapped != copyGroupMap.end()) {
-                copy.group = mapped->second;
-            } else {
-                auto named = groups.find(copy.group);
-                std::string name = (named != groups.end() ? named->second : std::string()) + " (copia)";
-                int32_t g = addGroup(name, true);
-                copyGroupMap[copy.group] = g;
-                copy.group = g;
-            }
-        }
+        copy.group = GroupRemap(*this, copyGroupMap, copiedGroupName(groups))(copy.group);
         return addEntity(std::move(copy)).id;
     }
     if (const CogoPoint* src = findPoint(id)) {

@@ -10,6 +10,7 @@
 #include "core/document/model/entity_fields.h"
 #include "core/document/model/xform.h"
 #include "core/io/native/kzd_file.h"
+#include "core/document/model/group_remap.h"
 
 namespace kz {
 
@@ -150,31 +151,16 @@ std::vector<int32_t> pasteClipboardDocument(Document& drawing, const Document& c
     for (const BlockDef& b : clip.blocks)
         if (!findBlock(drawing.blocks, b.name)) drawing.blocks.push_back(b);
 
-    // Every clipboard group becomes a new group, even when one of that name exists: the next
-    // free id is found once and then advanced, as repeated forced additions would give.
+    // Every clipboard group becomes a new group, even when one of that name exists.
     std::map<int32_t, int32_t> groupMap;
-    int32_t nextGroup = 0;
-    auto newGroup = [&](const std::string& name) {
-        if (nextGroup == 0) {
-            nextGroup = drawing.groups.empty() ? 1 : drawing.groups.rbegin()->first + 1;
-            for (const Entity& e : std::as_const(drawing.entities)) nextGroup = std::max(nextGroup, e.group + 1);
-        }
-        drawing.groups[nextGroup] = name;
-        return nextGroup++;
-    };
+    GroupRemap pastedGroup(drawing, groupMap, [&clip](int32_t source) {
+        auto named = clip.groups.find(source);
+        return named == clip.groups.end() || named->second.empty() ? std::string("Grupo") : named->second;
+    });
     for (const Entity& source : std::as_const(clip.entities)) {
         Entity e = source;
         e.id = 0;
-        if (e.group != 0) {
-            auto mapped = groupMap.find(e.group);
-            if (mapped == groupMap.end()) {
-                auto named = clip.groups.find(e.group);
-                const std::string name =
-                    named == clip.groups.end() || named->second.empty() ? std::string("Grupo") : named->second;
-                mapped = groupMap.emplace(e.group, newGroup(name)).first;
-            }
-            e.group = mapped->second;
-        }
+        e.group = pastedGroup(e.group);
         const int32_t lineweight = e.lineweight;
         Entity& stored = drawing.addEntity(std::move(e));
         stored.lineweight = lineweight; // by layer stays by layer
