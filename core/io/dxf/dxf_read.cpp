@@ -175,7 +175,7 @@ private:
         if (o.type == "ATTDEF") return;
         if (o.type == "INSERT" || o.type == "DIMENSION") {
             const DxfInsert ins = readDxfInsert(r_);
-            if (!block_.empty()) emitToBlock(dxfNestedInsert(ins));
+            if (!block_.empty()) emitToBlock(dxfInsertEntity(ins));
             return;
         }
         DxfEntityResult& res = freshResult();

@@ -9,6 +9,7 @@
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_read_text.h"
+#include "core/document/model/entity_fields.h"
 
 namespace kz {
 
@@ -187,14 +188,7 @@ struct Settler {
         }
         if (!ins.block.empty() && ins.block[0] != '*' && staged(ins.block)) {
             defineBlock(ins.block, 0);
-            Entity e = makeEntity(EntInsert, ins.layer);
-            e.color = ins.color;
-            e.text = ins.block;
-            e.vertices = {ins.position};
-            e.height = ins.scaleX;
-            e.angle1 = ins.scaleY;
-            e.rotation = ins.rotation;
-            acceptDxfEntity(doc, std::move(e), counts);
+            acceptDxfEntity(doc, dxfInsertEntity(ins), counts);
         } else {
             produced = 0;
             expandBlock(ins.block, ins.layer, ins.color, ins.position, ins.scaleX, ins.scaleY, ins.rotation, 0);
@@ -286,13 +280,12 @@ DxfInsert readDxfInsert(DxfObjectReader& reader) {
     return ins;
 }
 
-Entity dxfNestedInsert(const DxfInsert& ins) {
+Entity dxfInsertEntity(const DxfInsert& ins) {
     Entity e = makeEntity(EntInsert, ins.layer);
     e.color = ins.color;
     e.text = ins.block;
     e.vertices = {ins.position};
-    e.height = ins.scaleX;
-    e.angle1 = ins.scaleY;
+    setInsertScales(e, ins.scaleX, ins.scaleY);
     e.rotation = ins.rotation;
     return e;
 }

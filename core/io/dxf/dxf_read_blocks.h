@@ -39,8 +39,8 @@ struct DxfInsert {
 // and the closing SEQEND; another object ends the attributes and is left to the caller.
 DxfInsert readDxfInsert(DxfObjectReader& reader);
 
-// The insert as the placeholder entity a block keeps for it.
-Entity dxfNestedInsert(const DxfInsert& ins);
+// The insert as an insert entity of the drawing, or the placeholder a block keeps for it.
+Entity dxfInsertEntity(const DxfInsert& ins);
 
 // Settles the top-level inserts in file order: COGO points, block definitions with insert
 // entities, exploded anonymous or undefined blocks, and attribute texts.
