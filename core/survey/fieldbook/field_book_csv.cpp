@@ -5,6 +5,7 @@
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -73,6 +74,10 @@ private:
 
 bool readLines(std::string_view text, FieldBook& book, std::string& error, bool packedDms) {
     KnownPointSink known(book.knownPoints);
+    // Room for one observation a line (counted in the text, so it is what the text can fill),
+    // sparing the copies of a growing list; a text of mostly other lines asks for less.
+    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    book.observations.reserve(book.observations.size() + std::min(lines, text.size() / 32 + 1));
     std::vector<std::string_view> f;
     f.reserve(16);
     char separator = 0;

@@ -18,18 +18,20 @@ constexpr bool isPoint(char c) { return c == '.' || c == ','; }
 
 // A run of digits and points as a decimal number: at least one digit and at most one point.
 bool runValue(std::string_view run, double& value) {
-    std::string t(run);
-    size_t points = 0, digits = 0;
-    for (char& c : t) {
-        if (isPoint(c)) {
-            c = '.';
-            ++points;
-        } else {
-            ++digits;
-        }
+    char small[64];
+    std::string large;
+    char* t = small;
+    if (run.size() > sizeof small) {
+        large.assign(run);
+        t = large.data();
     }
-    if (digits == 0 || points > 1) return false;
-    value = decimalValue(t);
+    size_t points = 0;
+    for (size_t i = 0; i < run.size(); ++i) {
+        t[i] = isPoint(run[i]) ? '.' : run[i];
+        points += isPoint(run[i]) ? 1 : 0;
+    }
+    if (points == run.size() || points > 1) return false;
+    value = decimalValue(std::string_view(t, run.size()));
     return std::isfinite(value);
 }
 

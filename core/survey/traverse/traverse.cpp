@@ -2,13 +2,13 @@
 
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/survey/traverse/name_index.h"
 
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 
 namespace kz {
 
@@ -83,8 +83,8 @@ private:
     bool failPoint(const KnownPoint& p) { return fail("coordenadas nao numericas no ponto " + p.name); }
 
     const KnownPoint* known(std::string_view name) const {
-        const auto at = known_.find(name);
-        return at == known_.end() ? nullptr : at->second;
+        const int32_t at = known_.find(name);
+        return at < 0 ? nullptr : &book_.knownPoints[size_t(at)];
     }
     const Observation& obs(int64_t i) const { return book_.observations[size_t(i)]; }
     std::string name(size_t group) const { return std::string(groups_[group].name); }
@@ -92,12 +92,12 @@ private:
     // findPoint's answer for every name (the first point of a name), through one index.
     void indexKnownPoints() {
         known_.reserve(book_.knownPoints.size());
-        for (const KnownPoint& p : book_.knownPoints) known_.try_emplace(p.name, &p);
+        for (size_t i = 0; i < book_.knownPoints.size(); ++i) known_.insert(book_.knownPoints[i].name, int32_t(i));
     }
 
     void makeGroups() {
         const auto& o = book_.observations;
-        std::unordered_map<std::string_view, int32_t> lastOfName;
+        std::vector<int32_t> lastOfChain; // by the first group of a name: the latest group of it
         for (size_t i = 0; i < o.size(); ++i) {
             if (!groups_.empty() && o[i].station == groups_.back().name) {
                 groups_.back().end = i + 1;
@@ -108,12 +108,11 @@ private:
             g.begin = i;
             g.end = i + 1;
             const int32_t at = int32_t(groups_.size());
-            const auto [last, fresh] = lastOfName.try_emplace(g.name, at);
-            if (fresh) {
-                firstOfName_.emplace(g.name, at);
-            } else {
-                groups_[size_t(last->second)].nextSameName = at;
-                last->second = at;
+            const int32_t first = firstOfName_.insert(g.name, at);
+            lastOfChain.push_back(at);
+            if (first != at) {
+                groups_[size_t(lastOfChain[size_t(first)])].nextSameName = at;
+                lastOfChain[size_t(first)] = at;
             }
             groups_.push_back(g);
         }
@@ -185,9 +184,7 @@ private:
                 ++heightCount;
             }
         }
-        const auto first = firstOfName_.find(forward.target);
-        for (int32_t g = first == firstOfName_.end() ? kNone : first->second; g != kNone;
-             g = groups_[size_t(g)].nextSameName) {
+        for (int32_t g = firstOfName_.find(forward.target); g != kNone; g = groups_[size_t(g)].nextSameName) {
             const Group& other = groups_[size_t(g)];
             for (size_t k = other.begin; k < other.end; ++k) {
                 const Observation& o = obs(int64_t(k));
@@ -390,18 +387,26 @@ private:
     }
 
     bool computeSideShots() {
-        std::unordered_map<std::string_view, size_t> pointAt;
+        NameIndex pointAt;
         pointAt.reserve(r_.points.size());
-        for (size_t k = 0; k < r_.points.size(); ++k) pointAt.try_emplace(r_.points[k].name, k);
+        for (size_t k = 0; k < r_.points.size(); ++k) pointAt.insert(r_.points[k].name, int32_t(k));
+        // Sights to a traverse point or a known point are no side shots: one look-up for both.
+        NameIndex notShots = known_;
+        notShots.reserve(book_.knownPoints.size() + r_.points.size());
+        for (const TraversePoint& p : r_.points) notShots.insert(p.name, 0);
+        size_t candidates = 0;
+        for (const Group& g : groups_)
+            if (pointAt.contains(g.name)) candidates += g.end - g.begin;
+        r_.radiated.reserve(candidates);
         for (size_t gi = 0; gi < groups_.size(); ++gi) {
             const Group& g = groups_[gi];
-            const auto at = pointAt.find(g.name);
-            if (at == pointAt.end()) continue;
-            const TraversePoint s = r_.points[at->second];
+            const int32_t at = pointAt.find(g.name);
+            if (at < 0) continue;
+            const TraversePoint& s = r_.points[size_t(at)];
             for (size_t k = g.begin; k < g.end; ++k) {
                 if (int64_t(k) == g.back || int64_t(k) == g.fore) continue;
                 const Observation& o = obs(int64_t(k));
-                if (pointAt.count(o.target) || known(o.target)) continue;
+                if (notShots.contains(o.target)) continue;
                 if (!finiteObservation(o)) return failObservation(o);
                 const double az = normAngle(corrected_[gi] + o.hz);
                 RadiatedPoint p;
@@ -462,8 +467,8 @@ private:
     const FieldBook& book_;
     const TraverseOptions& options_;
     TraverseResult& r_;
-    std::unordered_map<std::string_view, const KnownPoint*> known_;
-    std::unordered_map<std::string_view, int32_t> firstOfName_;
+    NameIndex known_;       // name -> position of its first point in knownPoints
+    NameIndex firstOfName_; // station name -> its first group
     std::vector<Group> groups_;
     std::vector<double> orientation_, corrected_;
     std::vector<Leg> legs_;
