@@ -22,7 +22,7 @@ TEST(NameIndex, FirstValueOfANameWinsAndMissingNamesAreNotFound) {
 
 TEST(NameIndex, GrowsPastItsReservation) {
     std::vector<std::string> names;
-    for (int i = 0; i < 50000; ++i) names.push_back("P" + std::to_string(i));
+    for (int i = 0; i < 50000; ++i) names.push_back(std::string("P").append(std::to_string(i)));
     kz::NameIndex index;
     index.reserve(10);
     for (int i = 0; i < 50000; ++i) ASSERT_EQ(index.insert(names[size_t(i)], i), i);
