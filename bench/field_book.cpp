@@ -28,7 +28,7 @@ std::string utf8(const fs::path& p) {
 }
 
 // Stations, backsights, foresights and side shots with decimal commas, as a collector exports
-// them; about 100 bytes a line.
+// them; about 100 bytes a line, 100 MB in all.
 const std::string& csvFile() {
     static const std::string path = [] {
         const fs::path dir = fs::temp_directory_path() / "kz_bench_field_book";
@@ -46,7 +46,7 @@ const std::string& csvFile() {
             block.append(std::to_string(i % 360)).append(1, '.').append(mm < 10 ? "0" : "").append(std::to_string(mm));
             block.append(ss < 10 ? "0" : "").append(std::to_string(ss)).append("15;9").append(std::to_string(k % 10));
             block.append(".1230;").append(std::to_string(10 + k)).append(1, ',').append(std::to_string(100 + i % 900));
-            block.append(";1,550;1,800;cerca de arame farpado lado norte;").append(1, kind).append("\r\n");
+            block.append(";1,550;1,800;cerca de arame farpado lado norte do lote 12;").append(1, kind).append("\r\n");
             if (block.size() > (1u << 20)) {
                 out << block;
                 block.clear();
