@@ -20,7 +20,7 @@ layers='
 5 io
 5 exchange
 5 pdf
-6 commands/api
+5 commands/api
 6 scripting
 6 imagery
 7 document/editor
