@@ -70,16 +70,15 @@ public:
         if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stackLimit_) stackExhausted();
     }
 
-    // Stack bytes one top-level run may use below where it starts: deep enough for thousands of
-    // nested calls, and well inside the smallest thread stack the program runs Lisp on (2 MiB).
-    static constexpr uintptr_t kStackBudget = 1024 * 1024;
+    // Stack bytes one top-level run may use below where it starts: thousands of nested calls,
+    // and well inside the smallest thread stack the program runs Lisp on (2 MiB on Windows).
+    static constexpr uintptr_t kStackBudget = 1536 * 1024;
 
 private:
     friend class LispRun;
     friend class LispBindScope;
     friend class LispArgFrame;
 
-    LPtr evalForm(const LPtr& form);
     LPtr special(int32_t form, const LPtr& args);
     LPtr applyUser(const LObj& fn, LispArgs& args);
     int32_t slotForBinding(const LObj& symbol);

@@ -38,8 +38,8 @@ const char* const kFixedNames[] = {"QUOTE",  "SETQ",   "IF",       "PROGN", "WHI
 const LPtr kNil;
 
 // Car and cdr through raw pointers for the walks of the hot paths.
-inline const LPtr& carOf(const LObj* cell) { return cell->type == LType::List ? cell->car : kNil; }
-inline const LObj* nextOf(const LObj* cell) { return cell->type == LType::List ? cell->cdr.get() : nullptr; }
+inline const LPtr& carOf(const LObj* cell) { return cell && cell->type == LType::List ? cell->car : kNil; }
+inline const LObj* nextOf(const LObj* cell) { return cell && cell->type == LType::List ? cell->cdr.get() : nullptr; }
 
 // The nth element (0-based) of a form's arguments, nil when missing.
 const LPtr& nthArg(const LPtr& args, int n) {
@@ -107,35 +107,69 @@ void Lisp::write(const std::string& text) {
 
 void Lisp::stackExhausted() { throw LispError("pilha esgotada (recursao muito profunda)"); }
 
-LPtr Lisp::eval(const LPtr& x) {
-    // A count past the limit stays there: every further evaluation fails at once.
-    if (evalCount >= evalLimit) throw LispError("execucao interrompida (laco muito longo)");
-    ++evalCount;
-    if (!x) return x;
-    switch (x->type) {
-    case LType::Sym: {
-        const int32_t slot = globals.slotOf(*x);
-        if (slot == kSlotT) return x;
-        return globals.get(slot);
-    }
-    case LType::List: return evalForm(x);
-    default: return x;
-    }
+namespace {
+
+// The error paths stay out of line, so that the frames of the recursive evaluation stay small.
+[[noreturn, gnu::noinline, gnu::cold]] void failEvalLimit() {
+    throw LispError("execucao interrompida (laco muito longo)");
+}
+[[noreturn, gnu::noinline, gnu::cold]] void failUndefined(const LPtr& head) {
+    throw LispError("funcao nao definida: " + Lisp::print(head, 0));
+}
+[[noreturn, gnu::noinline, gnu::cold]] void failNotFunction(const LPtr& fn) {
+    throw LispError("nao e funcao: " + Lisp::print(fn, 0));
+}
+[[noreturn, gnu::noinline, gnu::cold]] void failArity(const LObj& fn, const char* what) {
+    throw LispError(fn.text + what);
 }
 
-LPtr Lisp::evalForm(const LPtr& form) {
-    checkStack();
-    const LPtr& head = form->car;
-    if (head && head->type == LType::Sym) {
-        const int32_t slot = globals.slotOf(*head);
-        if (slot >= 0 && slot < kSpecialCount) return special(slot, form->cdr);
+} // namespace
+
+LPtr Lisp::eval(const LPtr& expression) {
+    // The tail of IF, PROGN and COND is evaluated in this same frame: a recursion through them
+    // costs no extra stack. The forms stay alive, held by whoever holds the expression.
+    const LPtr* x = &expression;
+    for (;;) {
+        // A count past the limit stays there: every further evaluation fails at once.
+        if (evalCount >= evalLimit) failEvalLimit();
+        ++evalCount;
+        const LObj* v = x->get();
+        if (!v) return nullptr;
+        if (v->type == LType::Sym) {
+            const int32_t slot = globals.slotOf(*v);
+            if (slot == kSlotT) return *x;
+            return globals.get(slot);
+        }
+        if (v->type != LType::List) return *x;
+        checkStack();
+        const LPtr& head = v->car;
+        const LPtr& args = v->cdr;
+        if (head && head->type == LType::Sym) {
+            const int32_t slot = globals.slotOf(*head);
+            if (slot >= 0 && slot < kSpecialCount) {
+                if (slot == kIf) {
+                    x = eval(nthArg(args, 0)) ? &nthArg(args, 1) : &nthArg(args, 2);
+                    continue;
+                }
+                if (slot == kProgn) {
+                    const LObj* c = args.get();
+                    if (!c) return nullptr;
+                    for (; nextOf(c); c = nextOf(c)) eval(carOf(c));
+                    x = &carOf(c);
+                    continue;
+                }
+                return special(slot, args);
+            }
+        }
+        const LPtr fn = eval(head);
+        if (!fn) failUndefined(head);
+        LispArgFrame frame(*this);
+        LispArgs& values = *frame.args;
+        for (const LObj* c = args.get(); c; c = nextOf(c)) values.push_back(eval(carOf(c)));
+        if (fn->type == LType::Usubr) return applyUser(*fn, values);
+        if (fn->type == LType::Subr) return (*fn->builtinFn())(*this, values);
+        return apply(fn, values);
     }
-    const LPtr fn = eval(head);
-    if (!fn) throw LispError("funcao nao definida: " + print(head, 0));
-    LispArgFrame frame(*this);
-    LispArgs& args = *frame.args;
-    for (const LObj* c = form->cdr.get(); c; c = nextOf(c)) args.push_back(eval(carOf(c)));
-    return apply(fn, args);
 }
 
 LPtr Lisp::apply(const LPtr& fn, LispArgs& args) {
@@ -151,17 +185,17 @@ LPtr Lisp::apply(const LPtr& fn, LispArgs& args) {
     }
     case LType::List:
         if (fn->car && fn->car->type == LType::Sym && globals.slotOf(*fn->car) == kLambda) {
-            LObj lambda;
-            lambda.type = LType::Usubr;
-            lambda.text = "LAMBDA";
-            lambda.car = nthArg(fn->cdr, 0);
-            lambda.cdr = lispCdr(fn->cdr);
-            return applyUser(lambda, args);
+            auto lambda = std::make_shared<LObj>();
+            lambda->type = LType::Usubr;
+            lambda->text = "LAMBDA";
+            lambda->car = nthArg(fn->cdr, 0);
+            lambda->cdr = lispCdr(fn->cdr);
+            return applyUser(*lambda, args);
         }
         break;
     default: break;
     }
-    throw LispError("nao e funcao: " + print(fn, 0));
+    failNotFunction(fn);
 }
 
 int32_t Lisp::slotForBinding(const LObj& symbol) {
@@ -183,11 +217,11 @@ LPtr Lisp::applyUser(const LObj& fn, LispArgs& args) {
         } else if (locals) {
             scope.bind(slot, nullptr);
         } else {
-            if (next >= args.size()) throw LispError(fn.text + ": poucos argumentos");
+            if (next >= args.size()) failArity(fn, ": poucos argumentos");
             scope.bind(slot, args[next++]);
         }
     }
-    if (next < args.size()) throw LispError(fn.text + ": argumentos demais");
+    if (next < args.size()) failArity(fn, ": argumentos demais");
     LPtr result;
     for (const LObj* c = fn.cdr.get(); c && c->type == LType::List; c = c->cdr.get()) result = eval(c->car);
     return result;
@@ -205,14 +239,6 @@ LPtr Lisp::special(int32_t form, const LPtr& args) {
             value = rest ? eval(carOf(rest)) : nullptr;
             globals.set(slotForBinding(*name), value);
         }
-        return value;
-    }
-    case kIf:
-        if (eval(nthArg(args, 0))) return eval(nthArg(args, 1));
-        return eval(nthArg(args, 2));
-    case kProgn: {
-        LPtr value;
-        for (const LObj* c = args.get(); c; c = nextOf(c)) value = eval(carOf(c));
         return value;
     }
     case kWhile: {

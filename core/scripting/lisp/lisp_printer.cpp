@@ -1,5 +1,6 @@
 // The printer (PRIN1 and PRINC forms) and the console builtins that write to the command line.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,8 +13,13 @@ namespace kz {
 namespace {
 
 // "%.6g" without the C runtime or its locale, and ".0" after a result that shows no point,
-// exponent, infinity or NaN: a real always reads as a real.
+// exponent, infinity or NaN: a real always reads as a real. A NaN reads "nan" whatever its sign
+// bit, which the runtimes show differently.
 void printReal(double v, std::string& out) {
+    if (std::isnan(v)) {
+        out += "nan";
+        return;
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
     const std::string_view text(buf, size_t(r.ptr - buf));
