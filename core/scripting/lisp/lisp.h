@@ -45,7 +45,10 @@ public:
     // reader's five messages (or the stack message for a nest too deep).
     LPtr read(const std::string& text, size_t& pos);
     // PRIN1 (mode 0) or PRINC (mode 1) form of a value; needs no interpreter and no stack depth.
+    // A text that passes kPrintLimit bytes ends there with " ..." (shared parts can make a
+    // small value print as more text than memory holds).
     static std::string print(const LPtr& value, int mode);
+    static constexpr size_t kPrintLimit = 8u << 20;
     // Every expression of a UTF-8 text in order; the value of the last, nil for none.
     LPtr evalString(const std::string& text);
     // The same, an error naming where the failing expression starts: "source:line: message".
@@ -156,7 +159,8 @@ private:
 // Skips blanks (the C locale's isspace bytes) and ";" comments up to the end of their line.
 void lispSkipSpace(const std::string& text, size_t& pos);
 
-// EQUAL's equality with a tolerance for numbers; walks lists without recursion.
+// EQUAL's equality with a tolerance for numbers; walks lists without recursion, and a pair of
+// shared parts once only.
 bool lispEqual(const LPtr& a, const LPtr& b, double tolerance);
 
 // The shared routines of + - * / (operation 0..3) and = /= < > <= >= (0..5).

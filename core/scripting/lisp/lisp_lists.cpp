@@ -1,6 +1,7 @@
 // List builtins, predicates and EQUAL's equality. The elements of a list are the cars of the
 // cells reached by following cdrs while the value is a cell: a dotted tail is no element.
 #include <cmath>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -14,6 +15,8 @@ namespace kz {
 namespace {
 
 LPtr truth(Lisp& lisp, bool b) { return b ? lisp.t() : nullptr; }
+
+constexpr size_t kMaxAppendLength = 4'000'000;
 
 const LPtr& argOrNil(const LispArgs& args, size_t i) {
     static const LPtr nil;
@@ -57,6 +60,10 @@ bool lispEqual(const LPtr& a, const LPtr& b, double tolerance) {
     // The cdr pairs still to compare, innermost last: long lists take constant room, nests one
     // entry per level.
     std::vector<std::pair<const LObj*, const LObj*>> pending;
+    // Pairs of cells both reachable by more than one path, already taken up: every mismatch
+    // ends the walk at once, so meeting such a pair again means it compared equal. Values hold
+    // no cycles, and lists that share their parts would otherwise cost time exponential in size.
+    std::set<std::pair<const LObj*, const LObj*>> shared;
     const LObj* x = a.get();
     const LObj* y = b.get();
     for (;;) {
@@ -75,11 +82,16 @@ bool lispEqual(const LPtr& a, const LPtr& b, double tolerance) {
             case LType::Sym:
                 if (x->text != y->text) return false;
                 break;
-            case LType::List:
-                pending.emplace_back(x->cdr.get(), y->cdr.get());
+            case LType::List: {
+                auto seen = [&shared](const LPtr& p, const LPtr& q) {
+                    return p.use_count() > 1 && q.use_count() > 1 && !shared.emplace(p.get(), q.get()).second;
+                };
+                if (!seen(x->cdr, y->cdr)) pending.emplace_back(x->cdr.get(), y->cdr.get());
+                if (seen(x->car, y->car)) break;
                 x = x->car.get();
                 y = y->car.get();
                 continue;
+            }
             case LType::Ename:
                 if (x->integer != y->integer) return false;
                 break;
@@ -113,8 +125,13 @@ void defineListBuiltins(Lisp& lisp) {
     lisp.defineBuiltin("LIST", [](Lisp&, LispArgs& args) -> LPtr { return lispList(args); });
     lisp.defineBuiltin("APPEND", [](Lisp&, LispArgs& args) -> LPtr {
         ListBuilder out;
+        size_t n = 0;
         for (const LPtr& list : args)
-            for (const LObj* c = list.get(); c && c->type == LType::List; c = c->cdr.get()) out.add(c->car);
+            for (const LObj* c = list.get(); c && c->type == LType::List; c = c->cdr.get()) {
+                // Appending a list to itself doubles it: a short loop would fill the memory.
+                if (++n > kMaxAppendLength) throw LispError("APPEND: lista muito longa");
+                out.add(c->car);
+            }
         return out.head;
     });
     lisp.defineBuiltin("LENGTH", [](Lisp&, LispArgs& args) -> LPtr {

@@ -73,6 +73,9 @@ std::string Lisp::print(const LPtr& value, int mode) {
     std::vector<const LObj*> open;
     const LObj* x = value.get();
     for (;;) {
+        // Lists that share their parts can stand for more text than any memory holds: the text
+        // stops at a size no line on the command line needs.
+        if (out.size() > kPrintLimit) return out + " ...";
         if (x && x->type == LType::List) {
             out += '(';
             open.push_back(x);

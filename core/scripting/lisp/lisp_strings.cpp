@@ -15,6 +15,7 @@ namespace kz {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr size_t kMaxStrcatBytes = size_t(64) << 20;
 
 // An optional argument: absent or nil means "not given".
 bool given(const LispArgs& args, size_t i) { return i < args.size() && args[i]; }
@@ -43,7 +44,13 @@ bool matchAlternative(const std::string& pattern, const std::string& text) {
 void defineStringBuiltins(Lisp& lisp) {
     lisp.defineBuiltin("STRCAT", [](Lisp&, LispArgs& args) -> LPtr {
         std::string out;
-        for (size_t i = 0; i < args.size(); ++i) out += lispStringArg(args, i, "STRCAT");
+        for (size_t i = 0; i < args.size(); ++i) {
+            const LPtr& a = args[i];
+            lispStringArg(args, i, "STRCAT");
+            // A string joined to itself doubles: a short loop would fill the memory.
+            if (out.size() + a->text.size() > kMaxStrcatBytes) throw LispError("STRCAT: texto muito longo");
+            out += a->text;
+        }
         return lispString(std::move(out));
     });
     lisp.defineBuiltin("STRLEN", [](Lisp&, LispArgs& args) -> LPtr {

@@ -83,6 +83,20 @@ TEST_F(LispTest, DeepAndLongValuesPrintCompareAndReleaseWithoutRecursion) {
     EXPECT_EQ(run("(length l)"), "0");
 }
 
+// Values that share their parts stand for exponentially large trees: comparing them takes time
+// in their real size, printing them stops at its limit, and the builtins that double a value
+// refuse before they fill the memory.
+TEST_F(LispTest, SharedPartsAndDoublingStayBounded) {
+    run("(setq d 1 e 1) (repeat 60 (setq d (list d d) e (list e e)))");
+    EXPECT_EQ(run("(equal d e)"), "T");
+    EXPECT_EQ(run("(equal d (list d (cadr d)))"), "nil");
+    const std::string printed = kz::Lisp::print(lisp.globals.get("D"), 1);
+    EXPECT_LE(printed.size(), kz::Lisp::kPrintLimit + 64);
+    EXPECT_EQ(printed.substr(printed.size() - 4), " ...");
+    EXPECT_EQ(run("(setq l '(1)) (repeat 40 (setq l (append l l)))"), "ERR: APPEND: lista muito longa");
+    EXPECT_EQ(run("(setq s \"x\") (repeat 40 (setq s (strcat s s)))"), "ERR: STRCAT: texto muito longo");
+}
+
 TEST_F(LispTest, ConsoleBuiltins) {
     EXPECT_EQ(run("(princ \"a\\nb\")"), "\"a\\nb\"");
     EXPECT_EQ(out.back(), "a\nb");
