@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/help/help_text.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/scripting/lisp/lisp_engine.h"
 #include "tests/commands/shell_fixture.h"
@@ -154,6 +155,21 @@ TEST_F(EngineTurns, AThousandRoutinesEndWithTheEngineIdle) {
         ASSERT_FALSE(ed->deferredCall) << i;
     }
     EXPECT_TRUE(printed("; erro LISP: funcao nao definida: NAO-EXISTE"));
+}
+
+// The library's routines are commands listed with their descriptions; until the drawing builtins
+// exist, GIRA2P stops at its first call of one, with an error line and nothing left running.
+TEST_F(EngineTurns, TheLibraryRoutinesAreCommands) {
+    kz::listLispRoutines(*ed); // what ROTINAS prints
+    EXPECT_TRUE(printed("ROTINAS LISP (13):")) << "ten of the library and three of this fixture";
+    EXPECT_TRUE(printed("  GIRA2P  - Girar objetos: ponto base + direcao de referencia + nova direcao"));
+    ed->history.clear();
+    line("GIRA2P");
+    EXPECT_EQ(ed->history.front(), "Comando: GIRA2P");
+    EXPECT_TRUE(printed("GIRA2P - gira alinhando uma direcao de referencia a uma nova direcao"));
+    EXPECT_EQ(lastLine(), "; erro LISP: funcao nao definida: SSGET");
+    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_FALSE(ed->activeCommand);
 }
 
 // Destroying the editor while a routine waits ends the routine and joins its thread first.
