@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lisp.console = [](const std::string&) {};
     size_t pos = 0;
     try {
+        const kz::LispRun run(lisp); // the stack budget of a run, as every caller of the reader has
         for (;;) {
             kz::lispSkipSpace(text, pos);
             if (pos >= text.size()) break;

@@ -3,6 +3,4 @@
   (wcmatch "aaaaaaaaaab" "*a*a*a*a*c,?,") (vl-string-search "b" "abc" 1e10) (vl-list->string '(300 -1.5))
   (equal '(1 (2 . 3)) '(1.0 (2 . 3.0)) 0.5) (member 2 '(1 2 . 3)) (assoc 1 '(2 (1 . x))) (subst 0 1 '(1 1))
   (read "(a . b)") (atof "1,5e3") (distof "1,5") (angtof "45d30'15") (sqrt -1) (log 0) (zerop -0.0))
-(setq l '(1)) (repeat 40 (setq l (append l l)))
-(setq s "x") (repeat 40 (setq s (strcat s s)))
-(setq d 1) (repeat 40 (setq d (list d d))) (equal d d) (prin1 d)
+(setq d 1) (repeat 12 (setq d (list d d))) (equal d (list (car d) (cadr d))) (prin1 d)
