@@ -24,7 +24,7 @@ layers='
 5 exchange
 5 pdf
 5 survey/traverse
-6 commands/api
+5 commands/api
 6 scripting
 6 imagery
 7 document/editor
