@@ -8,11 +8,14 @@
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"
+#include "core/scripting/lisp/lisp_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kz::resetProcessState();
     {
         auto ed = std::make_unique<kz::Editor>();
+        // A typed line is Lisp; a low limit keeps a runaway loop within the fuzzer's time and memory.
+        ed->lispEngine->evalLimit = 20000;
         for (size_t i = 0; i < size; ++i) {
             const uint8_t b = data[i];
             if (b >= 1 && b <= 33) {

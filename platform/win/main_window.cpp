@@ -8,7 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 #include "core/commands/blocks/block_editor.h"
 #include "core/document/view/background.h"
 #include "core/paint/rgba.h"

@@ -10,7 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/commands/shell/lisp_glue.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 #include "core/document/view/viewer3d_state.h"
 
 namespace kz {

@@ -9,7 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/text/text.h"
 

@@ -17,7 +17,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 #include "core/host/process_state.h"
 
 namespace kz {

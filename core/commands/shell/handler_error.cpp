@@ -7,7 +7,7 @@
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 
 namespace kz {
 

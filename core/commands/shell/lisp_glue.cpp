@@ -1,10 +1,11 @@
 #include "core/commands/shell/lisp_glue.h"
+#include "core/commands/shell/lisp_turn_glue.h"
 
 #include <algorithm>
 
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 
 namespace kz {
 
@@ -14,7 +15,7 @@ const char* const kNoLisp = "; LISP indisponivel nesta versao";
 
 LispGlue& installed() {
     std::shared_ptr<LispGlue>& glue = processState().lispGlue;
-    if (!glue) glue = std::make_shared<LispGlue>();
+    if (!glue) glue = std::make_shared<TurnLispGlue>();
     return *glue;
 }
 
@@ -45,7 +46,7 @@ void LispGlue::cancelPendingRequest(Editor& editor) {
     if (editor.lispEngine) editor.lispEngine->cancel();
 }
 
-bool LispGlue::busy(const Editor& editor) const { return editor.lispEngine && editor.lispEngine->running(); }
+bool LispGlue::busy(const Editor& editor) const { return editor.lispEngine && !editor.lispEngine->idle(); }
 
 std::vector<std::pair<std::string, std::string>> LispGlue::routineDescriptions(const Editor& /*editor*/) { return {}; }
 

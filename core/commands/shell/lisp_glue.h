@@ -18,8 +18,9 @@ struct LispAnswer {
     std::string text;      // a string's characters, or the printed value; empty for nil
 };
 
-// What the command line needs of the Lisp interpreter. The default knows no interpreter: it says
-// so once per expression and offers no routines; the scripting module installs its own.
+// What the command line needs of the Lisp interpreter. This base evaluates nothing: it says so
+// once per expression and offers no routines (tests stand in their own). The glue installed by
+// default is TurnLispGlue (lisp_turn_glue.h), which drives the editor's own engine.
 class LispGlue {
 public:
     virtual ~LispGlue() = default;
@@ -46,7 +47,7 @@ public:
 };
 
 LispGlue& lispGlue();
-// Replaces the glue; null restores the default.
+// Replaces the glue; null restores the default, TurnLispGlue over each editor's engine.
 void setLispGlue(std::unique_ptr<LispGlue> glue);
 
 // The Lisp commands the editor's interpreter defines.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/document/editor/editor.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 
 namespace kz {
 
@@ -90,8 +90,12 @@ void answerLisp(Editor& editor, LispTurnEngine& engine, const Input& answer) {
     editor.updateSnap();
 }
 
+LispTurnEngine& TurnLispGlue::engineOf(const Editor& editor) const {
+    return engine_ ? *engine_ : *editor.lispEngine;
+}
+
 void TurnLispGlue::evaluate(Editor& editor, const std::string& expression) {
-    LispTurnEngine& engine = *engine_;
+    LispTurnEngine& engine = engineOf(editor);
     if (engine.idle()) {
         dropRunningCommand(editor);
         Editor* ed = &editor;
@@ -107,32 +111,16 @@ void TurnLispGlue::evaluate(Editor& editor, const std::string& expression) {
 }
 
 bool TurnLispGlue::evaluateAnswer(Editor& editor, const std::string& expression, LispAnswer& answer) {
-    LispTurnEngine& engine = *engine_;
+    LispTurnEngine& engine = engineOf(editor);
     std::string printed;
     bool ok = false;
-    if (engine.idle()) {
-        // The value is needed now: a routine that would ask the user instead is cancelled.
-        std::string text = expression;
-        LispTurnEngine* en = &engine;
-        Editor* ed = &editor;
-        engine.start([en, ed, text, &printed, &ok] {
-            try {
-                printed = en->evalPrint(text);
-                ok = true;
-            } catch (const LispError& e) {
-                ed->print(std::string("; erro LISP: ") + e.what());
-            }
-        });
-        if (!engine.idle()) engine.cancel();
-    } else if (engine.onLispThread()) {
-        try {
-            printed = engine.evalPrint(expression);
-            ok = true;
-        } catch (const LispError& e) {
-            editor.print(std::string("; erro LISP: ") + e.what());
-        }
-    } else {
-        editor.print("; LISP ja em execucao");
+    try {
+        // On the interface thread the value is needed now: the expression cannot ask the user,
+        // and a routine waiting for this very answer keeps its own count and handler.
+        printed = engine.onLispThread() ? engine.evalPrint(expression) : engine.evalPrintNow(expression);
+        ok = true;
+    } catch (const LispError& e) {
+        editor.print(std::string("; erro LISP: ") + e.what());
     }
     if (!ok) return false;
     answer = LispAnswer();
@@ -177,7 +165,7 @@ bool TurnLispGlue::evaluateAnswer(Editor& editor, const std::string& expression,
 }
 
 bool TurnLispGlue::runCommand(Editor& editor, const std::string& name) {
-    LispTurnEngine& engine = *engine_;
+    LispTurnEngine& engine = engineOf(editor);
     if (!engine.hasCommand(name)) return false;
     if (engine.idle()) {
         editor.lastCommand = name;
@@ -193,40 +181,34 @@ bool TurnLispGlue::runCommand(Editor& editor, const std::string& name) {
     return true;
 }
 
-std::vector<std::string> TurnLispGlue::commandNames(const Editor& /*editor*/) {
-    std::vector<std::string> names = engine_->commandNames();
+std::vector<std::string> TurnLispGlue::commandNames(const Editor& editor) {
+    std::vector<std::string> names = engineOf(editor).commandNames();
     std::sort(names.begin(), names.end());
     return names;
 }
 
 void TurnLispGlue::answerPendingRequest(Editor& editor) {
-    if (!editor.lispRequestPending || engine_->idle() || engine_->onLispThread()) return;
+    LispTurnEngine& engine = engineOf(editor);
+    if (!editor.lispRequestPending || engine.idle() || engine.onLispThread()) return;
     editor.lispRequestPending = false;
-    engine_->answer(enterAnswer());
-    serveLispRequest(editor, *engine_);
+    engine.answer(enterAnswer());
+    serveLispRequest(editor, engine);
 }
 
 void TurnLispGlue::cancelPendingRequest(Editor& editor) {
     editor.lispRequestPending = false;
-    engine_->cancel();
+    LispTurnEngine& engine = engineOf(editor);
+    if (!engine.onLispThread()) engine.cancel();
 }
 
-bool TurnLispGlue::busy(const Editor& /*editor*/) const { return !engine_->idle(); }
+bool TurnLispGlue::busy(const Editor& editor) const { return !engineOf(editor).idle(); }
 
 bool TurnLispGlue::loadFile(Editor& editor, const std::string& path) {
-    const size_t before = engine_->commandNames().size();
-    std::string error;
-    if (!engine_->loadFile(path, error)) {
-        editor.print("; erro ao carregar " + path + ": " + error);
-        return false;
-    }
-    const long long added = (long long)engine_->commandNames().size() - (long long)before;
-    editor.print("Carregado " + path + " (" + std::to_string(added) + " novo(s) comando(s)).");
-    return true;
+    return loadLispFileInto(editor, engineOf(editor), path);
 }
 
-std::vector<std::pair<std::string, std::string>> TurnLispGlue::routineDescriptions(const Editor& /*editor*/) {
-    return engine_->routineDescriptions();
+std::vector<std::pair<std::string, std::string>> TurnLispGlue::routineDescriptions(const Editor& editor) {
+    return engineOf(editor).routineDescriptions();
 }
 
 } // namespace kz

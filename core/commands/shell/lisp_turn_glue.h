@@ -6,7 +6,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/commands/shell/lisp_glue.h"
-#include "core/commands/shell/lisp_turns.h"
+#include "core/scripting/lisp/lisp_turns.h"
 
 namespace kz {
 
@@ -30,6 +30,9 @@ private:
 // run as commands, their requests turned into running commands and the answers handed back.
 class TurnLispGlue : public LispGlue {
 public:
+    // Drives each editor's own engine.
+    TurnLispGlue() = default;
+    // Drives the given engine whatever the editor (a scripted one in tests).
     explicit TurnLispGlue(std::shared_ptr<LispTurnEngine> engine) : engine_(std::move(engine)) {}
 
     void evaluate(Editor& editor, const std::string& expression) override;
@@ -42,9 +45,8 @@ public:
     bool loadFile(Editor& editor, const std::string& path) override;
     std::vector<std::pair<std::string, std::string>> routineDescriptions(const Editor& editor) override;
 
-    LispTurnEngine& engine() { return *engine_; }
-
 private:
+    LispTurnEngine& engineOf(const Editor& editor) const;
     std::shared_ptr<LispTurnEngine> engine_;
 };
 
@@ -53,5 +55,8 @@ private:
 void serveLispRequest(Editor& editor, LispTurnEngine& engine);
 // Gives the answer to a waiting routine and serves what it asks next.
 void answerLisp(Editor& editor, LispTurnEngine& engine, const Input& answer);
+// Loads a file into the engine on the calling thread, printing "Carregado ..." with the routines
+// gained, or the error; false on failure.
+bool loadLispFileInto(Editor& editor, LispTurnEngine& engine, const std::string& path);
 
 } // namespace kz

@@ -13,26 +13,13 @@
 #include "core/host/clock.h"
 #include "core/document/editor/settings_file.h"
 #include "core/imagery/base_map_engine.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 #include "core/commands/api/dialog.h"
 #include "core/host/process_state.h"
 
 namespace kz {
 
 namespace {
-
-// Puts the Lisp engine's request handler back when it leaves scope, however that happens.
-struct HandlerAside {
-    LispEngine& engine;
-    std::function<void()> handler;
-
-    explicit HandlerAside(LispEngine& e) : engine(e), handler(std::move(e.requestHandler)) {
-        engine.requestHandler = nullptr;
-    }
-    ~HandlerAside() { engine.requestHandler = std::move(handler); }
-    HandlerAside(const HandlerAside&) = delete;
-    HandlerAside& operator=(const HandlerAside&) = delete;
-};
 
 // The common hash-combine step; 11400714819323198485 is 2^64 divided by the golden ratio.
 void combine(uint64_t& h, uint64_t v) { h ^= v + 11400714819323198485ull + (h << 6) + (h >> 2); }
@@ -50,11 +37,13 @@ Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) 
 
     print("Gardelmoran 3D 0.28.0 - CAD com foco em topografia. Digite AJUDA para a lista de comandos.");
 
-    lispEngine = std::make_unique<LispEngine>(*this);
+    lispEngine = std::make_unique<LispEngine>(this);
+    lispEngine->console = [this](const std::string& text) { print(text); };
     {
-        HandlerAside aside(*lispEngine);
+        // Interactive functions cannot ask anyone while the editor is being built.
+        LispHandlerAside aside(*lispEngine);
         try {
-            Lisp::evalString(*lispEngine, lispLibraryText());
+            lispEngine->evalSource(lispLibraryText(), "biblioteca");
         } catch (const LispError& e) {
             print(std::string("; erro na biblioteca LISP: ") + e.what());
         }
@@ -64,7 +53,8 @@ Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) 
 
 Editor::~Editor() {
     if (baseMap) baseMap->stop();
-    if (lispEngine && lispEngine->running()) lispEngine->cancel();
+    // A routine waiting for an answer ends here, before anything it may touch goes away.
+    if (lispEngine) lispEngine->cancel();
     ProcessState& state = processState();
     if (state.currentEditor == this) state.currentEditor = nullptr;
     if (state.currentDocument == &doc) state.currentDocument = nullptr;

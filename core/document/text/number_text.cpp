@@ -80,4 +80,55 @@ std::string formatAzimuth(double a) {
     return t;
 }
 
+void fmtG6(char (&buffer)[40], double value) {
+    // to_chars in the general form with a precision is "%.6g" in the C locale.
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::general, 6);
+    *(res.ec == std::errc() ? res.ptr : buffer) = '\0';
+}
+
+std::string dmsText(double a, int decimals) {
+    const int n = std::clamp(decimals, 0, 9);
+    const double degrees = std::fabs(a * 180.0 / kPi);
+    if (!std::isfinite(degrees)) return formatFixed(a * 180.0 / kPi, 0);
+    const double unitsPerSecond = std::pow(10.0, n);
+    const double t = std::round(degrees * 3600.0 * unitsPerSecond);
+    std::string d, sec;
+    int minutes = 0;
+    if (t < 9.0e18) {
+        // Whole units: degrees, minutes and seconds split exactly, never 60 seconds.
+        const uint64_t units = uint64_t(t), per = uint64_t(unitsPerSecond);
+        const uint64_t whole = units / per, frac = units % per;
+        d = formatFixed(double(whole / 3600), 0);
+        minutes = int(whole % 3600 / 60);
+        sec = std::to_string(whole % 60);
+        if (sec.size() < 2) sec.insert(0, 1, '0');
+        if (n > 0) {
+            std::string f = std::to_string(frac);
+            sec += '.';
+            sec.append(size_t(n) - std::min(f.size(), size_t(n)), '0');
+            sec += f;
+        }
+    } else {
+        // Past the exact range the seconds are below a unit's precision anyway.
+        const double whole = std::floor(t / unitsPerSecond / 3600.0);
+        const double s = t / unitsPerSecond - whole * 3600.0;
+        minutes = int(std::clamp(std::floor(s / 60.0), 0.0, 59.0));
+        d = formatFixed(whole, 0);
+        sec = formatFixed(std::max(0.0, s - minutes * 60.0), n);
+        const size_t width = n > 0 ? size_t(n) + 3 : 2;
+        if (sec.size() < width) sec.insert(0, width - sec.size(), '0');
+    }
+    std::string out;
+    if (a < 0) out += '-';
+    out += d;
+    out += "\xC2\xB0";
+    out += char('0' + minutes / 10);
+    out += char('0' + minutes % 10);
+    out += '\'';
+    out += sec;
+    out += '"';
+    if (out.size() > 63) out.resize(63);
+    return out;
+}
+
 } // namespace kz

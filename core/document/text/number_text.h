@@ -22,4 +22,17 @@ std::string formatDms(double radians);
 // formatDms of the angle reduced to [0, 360) degrees; just below a full turn reads 0d00'00.0".
 std::string formatAzimuth(double radians);
 
+// The value as "%.6g" writes it (six significant digits, the exponent form when needed, "." as
+// the decimal point) into the buffer, always ended by a zero byte: the text of a numeric cell.
+void fmtG6(char (&buffer)[40], double value);
+
+// The angle in radians as degrees, minutes and seconds with `decimals` decimals of the seconds
+// (0 to 9; fewer count as 0, more as 9): 28°38'52.40" for 0.5 radians with 2, the degree sign
+// in UTF-8 and a double quote as the seconds mark. The absolute angle is rounded once, halves
+// away from zero, to whole units of the last decimal, so seconds never read 60 (359.99999
+// degrees with 0 decimals reads 360°00'00"). A "-" leads for a negative angle, also when it
+// rounds to zero; degrees are not reduced to a turn; at most 63 bytes. A NaN or infinite angle
+// reads "nan", "inf" or "-inf".
+std::string dmsText(double radians, int decimals);
+
 } // namespace kz

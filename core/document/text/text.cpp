@@ -1,12 +1,16 @@
 #include "core/document/text/text.h"
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 namespace kz {
 
 namespace {
 
 constexpr bool isTrimByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr bool isFieldTrimByte(char c) { return isTrimByte(c) || c == '"'; }
+constexpr bool isQuotedTrimByte(char c) { return isFieldTrimByte(c) || c == '\''; }
 constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 constexpr unsigned char byteAt(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
@@ -21,6 +25,59 @@ std::string trim(std::string_view s) {
     while (b < e && isTrimByte(s[b])) ++b;
     while (e > b && isTrimByte(s[e - 1])) --e;
     return std::string(s.substr(b, e - b));
+}
+
+std::string trimField(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isFieldTrimByte(s[b])) ++b;
+    while (e > b && isFieldTrimByte(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string_view trimQuotedView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isQuotedTrimByte(s[b])) ++b;
+    while (e > b && isQuotedTrimByte(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string trimQuoted(std::string_view s) { return std::string(trimQuotedView(s)); }
+
+std::string foldKey(std::string_view s) {
+    std::string key;
+    key.reserve(s.size());
+    const size_t n = s.size();
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = byteAt(s, i);
+        if (c == 0xC3 && i + 1 < n) {
+            // Setting bit 0x20 maps each capital of the range onto its small letter.
+            const int at = int(byteAt(s, i + 1) | 0x20) - 0xA0;
+            key += (at >= 0 && at < 32) ? kAccentFold[at] : '?';
+            ++i;
+        } else if (c == 0xCF && i + 1 < n && byteAt(s, i + 1) == 0x83) {
+            key += "sigma";
+            ++i;
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            key += char(c);
+        } else if (c >= 'A' && c <= 'Z') {
+            key += char(c - 'A' + 'a');
+        } else if (!key.empty() && key.back() != ' ') {
+            key += ' ';
+        }
+    }
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
+int formatInto(char* buffer, size_t size, const char* format, ...) {
+    if (!buffer || size == 0) return 0;
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, size, format, args);
+    va_end(args);
+    buffer[size - 1] = '\0';
+    if (n < 0) buffer[0] = '\0';
+    return n;
 }
 
 std::string upperAscii(std::string s) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,35 @@ namespace kz {
 
 // The text without leading and trailing spaces, tabs, CR and LF.
 std::string trim(std::string_view s);
+
+// The text without leading and trailing spaces, tabs, CR, LF and double quotes: a field of a
+// delimited file or a cell. Empty when nothing else is left.
+std::string trimField(std::string_view s);
+
+// The same, single quotes stripped as well ("  'P1' " is P1); inner blanks and quotes stay.
+std::string trimQuoted(std::string_view s);
+// The part of s that trimQuoted keeps, as a view into s.
+std::string_view trimQuotedView(std::string_view s);
+
+// A key for comparing column headers written with accents, symbols and varying spacing: Latin-1
+// letters (C3 80..BF) become their plain small letter (capitals folded; "×" gives "/", "ß" "y"),
+// C3 before any other byte "?", the small sigma (CF 83) "sigma", ASCII letters and digits lower
+// case, and every run of other bytes one space, none at the start or the end. "Latitude (°)"
+// folds to "latitude", "σN" to "sigman".
+std::string foldKey(std::string_view s);
+
+// printf-style formatting into the caller's buffer: at most size - 1 bytes and a terminating zero
+// are written, never past the buffer. Returns what printf would have written (the text was cut
+// when that is size or more); a negative result leaves an empty text. Numbers follow the C
+// locale's rules, which the program never changes; texts that must not depend on the C runtime
+// at all use formatFixed and its family instead.
+#if defined(__MINGW32__) && !defined(__clang__)
+int formatInto(char* buffer, size_t size, const char* format, ...) __attribute__((format(gnu_printf, 3, 4)));
+#elif defined(__GNUC__)
+int formatInto(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+#else
+int formatInto(char* buffer, size_t size, const char* format, ...);
+#endif
 
 // Appends a code point as UTF-8 (one to four bytes); a value beyond U+10FFFF adds nothing.
 void appendUtf8(std::string& s, uint32_t codePoint);

@@ -1,8 +1,6 @@
 #include "core/document/view/view.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "core/document/editor/editor.h"
@@ -49,17 +47,6 @@ void fnvMix(uint64_t& hash, double v) {
     Fnv64 h{hash};
     h.u64(bitsOf(v));
     hash = h.value;
-}
-
-int editorSnprintf(char* buffer, size_t size, const char* format, ...) {
-    if (!buffer || size == 0) return 0;
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buffer, size, format, args);
-    va_end(args);
-    buffer[size - 1] = '\0';
-    if (n < 0) buffer[0] = '\0';
-    return n;
 }
 
 Box Editor::drawingArea() const {

@@ -15,7 +15,4 @@ Vec2 rotateIfPlan(const Editor& editor, Vec2 p);
 // One FNV-1a step over the 8 bytes of v's bit pattern, little-endian.
 void fnvMix(uint64_t& hash, double v);
 
-// snprintf into the caller's buffer, truncating; the buffer always ends with a zero byte.
-int editorSnprintf(char* buffer, size_t size, const char* format, ...);
-
 } // namespace kz

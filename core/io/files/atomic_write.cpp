@@ -105,18 +105,54 @@ bool makeBackupCopy(const std::string& path) {
     return true;
 }
 
+namespace {
+
+std::string sizeText(size_t bytes) {
+    if (bytes >= (size_t(1) << 20)) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+bool tooLarge(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    error = path + ": arquivo grande demais (limite de " + sizeText(maxBytes) + ")";
+    return false;
+}
+
+} // namespace
+
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
     error = "nao foi possivel abrir " + path;
     bytes.clear();
     std::ifstream in;
     if (!openForReading(path, in)) return false;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        if (bytes.size() + size_t(in.gcount()) > maxBytes) {
-            bytes.clear();
-            return false;
+    // The size told by seeking makes the one allocation; a file without one (a pipe) or one
+    // that grows while it is read goes on in chunks, never past maxBytes.
+    size_t expected = 0;
+    in.seekg(0, std::ios::end);
+    const std::streamoff told = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    if (told > 0) {
+        if (uint64_t(told) > uint64_t(maxBytes)) return tooLarge(path, maxBytes, bytes, error);
+        expected = size_t(told);
+    }
+    try {
+        bytes.resize(expected);
+        in.read(bytes.data(), std::streamsize(expected));
+        bytes.resize(size_t(in.gcount() > 0 ? in.gcount() : 0));
+        if (bytes.size() == expected) {
+            char chunk[65536];
+            while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+                if (bytes.size() + size_t(in.gcount()) > maxBytes) return tooLarge(path, maxBytes, bytes, error);
+                bytes.append(chunk, size_t(in.gcount()));
+            }
         }
-        bytes.append(chunk, size_t(in.gcount()));
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        error = "memoria insuficiente para ler " + path;
+        return false;
     }
     if (in.bad()) {
         bytes.clear();

@@ -32,8 +32,12 @@ std::string backupPathFor(const std::string& path);
 // when there was nothing to copy or the copy failed; nothing is reported.
 bool makeBackupCopy(const std::string& path);
 
-// The whole file at the UTF-8 path, at most maxBytes of it; false with
-// "nao foi possivel abrir " and the path when it cannot be opened or read, or is larger.
+// The whole file at the UTF-8 path as raw bytes (no conversion: a byte order mark or NUL bytes
+// stay), read with one allocation of its size. False with an empty `bytes` and the error
+// "nao foi possivel abrir " and the path when it cannot be opened or read, path and
+// ": arquivo grande demais (limite de N MB)" when it holds more than maxBytes, and
+// "memoria insuficiente para ler " and the path when its bytes cannot be held. Survey and
+// other readers of whole files all read through it.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes);
 
 } // namespace kz

@@ -224,17 +224,20 @@ TEST_F(Execution, SelectionKeywordsSelectVisibleObjects) {
     EXPECT_EQ(log, (std::vector<std::string>{"sel1", "sel2"}));
 }
 
-TEST_F(Execution, LispLinesGoToTheLispHook) {
+// The editor's own interpreter: a line is evaluated and its value printed; at a step the value
+// is the answer, a list of two numbers a point.
+TEST_F(Execution, LispLinesGoToTheInterpreter) {
     line("(+ 1 2)");
     EXPECT_EQ(ed->history[0], "Comando: (+ 1 2)");
-    EXPECT_EQ(lastLine(), "; LISP indisponivel nesta versao");
+    EXPECT_EQ(lastLine(), "3");
 
     line("TESTEOPCAO");
     line("(list 1 2)");
-    EXPECT_EQ(ed->history[ed->history.size() - 2], "Proximo ponto [Fechar/Desfazer]: (list 1 2)");
-    EXPECT_EQ(lastLine(), "; LISP indisponivel nesta versao");
-    EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(ed->activeCommand);
+    EXPECT_EQ(lastLine(), "Proximo ponto [Fechar/Desfazer]: (list 1 2)");
+    EXPECT_EQ(log, (std::vector<std::string>{"ponto"}));
+    line("(strcat \"fec\" \"har\")");
+    EXPECT_EQ(log, (std::vector<std::string>{"ponto", "fechar"}));
+    EXPECT_FALSE(ed->activeCommand);
 }
 
 TEST_F(Execution, LispValuesBecomeAnswers) {

@@ -8,9 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/commands/shell/lisp_turns.h"
+#include "core/scripting/lisp/lisp_turns.h"
 #include "core/document/editor/editor.h"
-#include "core/scripting/lisp_engine.h"
 
 namespace kztest {
 
@@ -90,6 +89,14 @@ public:
         auto it = expressions.find(text);
         if (it == expressions.end()) throw kz::LispError("expressao desconhecida: " + text);
         return it->second(*this);
+    }
+    std::string evalPrintNow(const std::string& text) override {
+        interactive_ = false;
+        struct Back {
+            bool& flag;
+            ~Back() { flag = true; }
+        } back{interactive_};
+        return evalPrint(text);
     }
     bool hasCommand(const std::string& name) const override { return commands.count(name) > 0; }
     void applyCommand(const std::string& name) override { commands.at(name)(*this); }

@@ -1,5 +1,5 @@
 #include "core/document/editor/editor.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,25 +7,29 @@
 #include <fstream>
 #include <string>
 
+#include "tests/scripting/lisp/lisp_temp_dir.h"
+
 namespace kz::test {
 namespace {
 
-TEST(LispFile, LoadReportsTheFileAndAMissingFileFails) {
+TEST(LispFile, LoadReportsTheRoutinesGainedAndAMissingFileFails) {
     Editor ed;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kz_lisp_file_test.lsp";
+    kztest::LispTempDir dir;
+    const std::filesystem::path file = dir.path() / "rotinas.lsp";
     {
         std::ofstream out(file, std::ios::binary);
-        out << "(defun c:oi () (princ \"oi\"))\n";
+        out << "(defun c:oi () (princ \"oi\"))\n(defun c:tchau () 1)\n";
     }
     const std::string path = file.string();
-    ed.lispEngine->requestHandler = [] {};
+    EXPECT_TRUE(ed.loadLispFile(path));
+    EXPECT_EQ(ed.history.back(), "Carregado " + path + " (2 novo(s) comando(s)).");
+    EXPECT_TRUE(ed.lispEngine->requestHandler) << "the request handler is back after the load";
     EXPECT_TRUE(ed.loadLispFile(path));
     EXPECT_EQ(ed.history.back(), "Carregado " + path + " (0 novo(s) comando(s)).");
-    EXPECT_TRUE(ed.lispEngine->requestHandler) << "the request handler is back after the load";
     std::filesystem::remove(file);
 
     EXPECT_FALSE(ed.loadLispFile(path));
-    EXPECT_EQ(ed.history.back(), "; erro ao carregar " + path + ": nao foi possivel ler o arquivo");
+    EXPECT_EQ(ed.history.back(), "; erro ao carregar " + path + ": nao foi possivel abrir " + path);
 }
 
 } // namespace

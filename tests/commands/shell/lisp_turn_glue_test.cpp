@@ -55,8 +55,6 @@ TEST_F(LispTurns, RoutineAsksForAPointAndAClickAnswersIt) {
     EXPECT_EQ(running(), "LISP");
     EXPECT_EQ(prompt(), "Ponto da rotina");
     EXPECT_EQ(ed->lastCommand, "PONTO1");
-    line("(+ 1 2)");
-    EXPECT_EQ(lastLine(), "; LISP ja em execucao");
     line("7,3");
     EXPECT_EQ(lastLine(), "recebido 0 7");
     EXPECT_FALSE(ed->activeCommand);
@@ -71,6 +69,23 @@ TEST_F(LispTurns, EscEndsTheRoutineSilently) {
     EXPECT_EQ(ed->history[0], "*Cancelado*");
     EXPECT_TRUE(engine->idle());
     EXPECT_FALSE(ed->lispRequestPending);
+}
+
+// A value typed while the routine waits is evaluated at once on this thread, where it cannot ask
+// the user, and becomes the routine's answer; the routine keeps asking normally afterwards.
+TEST_F(LispTurns, AnExpressionTypedWhileARoutineWaitsIsItsAnswer) {
+    engine->expressions["(list 7 3)"] = [](FakeLispEngine&) { return std::string("(7 3)"); };
+    engine->expressions["(pergunta)"] = [](FakeLispEngine& e) {
+        e.ask(kz::kStepPoint, "x");
+        return std::string("nil");
+    };
+    line("PONTO1");
+    line("(pergunta)");
+    EXPECT_EQ(lastLine(), "; erro LISP: funcao interativa indisponivel");
+    EXPECT_EQ(running(), "LISP");
+    line("(list 7 3)");
+    EXPECT_EQ(lastLine(), "recebido 0 7");
+    EXPECT_TRUE(engine->idle());
 }
 
 TEST_F(LispTurns, EmptyPromptShowsLisp) {

@@ -11,7 +11,7 @@
 #include "core/host/clock.h"
 #include "core/host/process_state.h"
 #include "core/imagery/base_map_engine.h"
-#include "core/scripting/lisp_engine.h"
+#include "core/scripting/lisp/lisp_engine.h"
 #include "core/document/view/background.h"
 #include "core/paint/rgba.h"
 #include "core/commands/api/dialog.h"
@@ -41,14 +41,15 @@ TEST_F(EditorTest, ConstructionPrintsWelcomeAndLispCountAndRegistersItself) {
     ASSERT_EQ(ed.history.size(), 2u);
     EXPECT_EQ(ed.history[0],
               "Gardelmoran 3D 0.28.0 - CAD com foco em topografia. Digite AJUDA para a lista de comandos.");
-    EXPECT_EQ(ed.history[1], "0 rotinas LISP carregadas (digite ROTINAS).");
+    EXPECT_EQ(ed.history[1], "10 rotinas LISP carregadas (digite ROTINAS).");
     EXPECT_EQ(kz::processState().currentEditor, &ed);
     EXPECT_EQ(kz::processState().currentBlocks, &ed.doc.blocks);
     EXPECT_EQ(ed.topBandHeight, 176);
     EXPECT_EQ(ed.bottomBandHeight, 116);
     EXPECT_EQ(ed.tabs.size(), 1u);
     EXPECT_TRUE(ed.lispEngine != nullptr);
-    EXPECT_TRUE(ed.lispEngine->requestHandler == nullptr);
+    EXPECT_TRUE(ed.lispEngine->requestHandler) << "put back after the library";
+    EXPECT_TRUE(ed.lispEngine->idle());
     EXPECT_TRUE(ed.documentReplaced);
     EXPECT_EQ(ed.undoBudgetMB, 600);
     EXPECT_EQ(ed.accentColor, kz::rgba(45, 140, 235));

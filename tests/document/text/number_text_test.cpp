@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -146,6 +147,61 @@ TEST(FmtNumTrim, DropsTrailingZerosOnly) {
     } cases[] = {{12.5, 3, "12.5"}, {100, 3, "100"},    {0.9996, 6, "0.9996"}, {500000, 3, "500000"}, {0, 6, "0"},
                  {-2.5, 3, "-2.5"}, {-0.0001, 3, "-0"}, {10, 0, "10"},         {1234.5678, 0, "1235"}};
     for (const Case& c : cases) EXPECT_EQ(kz::fmtNumTrim(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
+}
+
+} // namespace
+
+namespace {
+
+constexpr double kRad = 3.141592653589793 / 180.0;
+
+TEST(DmsText, RoundsOnceSoSecondsNeverReadSixty) {
+    struct {
+        double radians;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.5, 2, "28°38'52.40\""},
+        {-0.5, 0, "-28°38'52\""},
+        {3.141592653589793 / 4, 3, "45°00'00.000\""},
+        {10.999999 * kRad, 1, "11°00'00.0\""},
+        {359.99999 * kRad, 0, "360°00'00\""},
+        {-1e-9, 2, "-0°00'00.00\""},
+        {-0.0, 1, "0°00'00.0\""},
+        {7.0, 2, "401°04'13.64\""},
+        {(12 + 30.0 / 60 + 5.25 / 3600) * kRad, 2, "12°30'05.25\""},
+        {0.5, -3, "28°38'52\""},                                  // fewer decimals count as none
+        {1e-3 * kRad / 3600, 12, "0°00'00.001000000\""},         // more count as nine
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::dmsText(c.radians, c.decimals), c.text) << c.radians;
+}
+
+TEST(DmsText, HugeAndNonFiniteAngles) {
+    EXPECT_EQ(kz::dmsText(std::numeric_limits<double>::infinity(), 1), "inf");
+    EXPECT_EQ(kz::dmsText(-std::numeric_limits<double>::infinity(), 1), "-inf");
+    // Past the exact range the text still comes out whole, at most 63 bytes.
+    const std::string huge = kz::dmsText(1e300, 2);
+    EXPECT_LE(huge.size(), 63u);
+    EXPECT_EQ(huge.substr(0, 3), "572");
+}
+
+TEST(FmtG6, WritesAsPercentPointSixG) {
+    struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},           {1.5, "1.5"},        {123456, "123456"},          {1234567, "1.23457e+06"},
+        {0.0001, "0.0001"}, {0.00001, "1e-05"},  {-2.5e-300, "-2.5e-300"},    {1e308, "1e+308"},
+        {-0.0, "-0"},       {7412345.678, "7.41235e+06"}, {std::numeric_limits<double>::infinity(), "inf"},
+    };
+    for (const auto& c : cases) {
+        char b[40];
+        kz::fmtG6(b, c.value);
+        EXPECT_STREQ(b, c.text) << c.value;
+        char ref[64];
+        std::snprintf(ref, sizeof ref, "%.6g", c.value);
+        EXPECT_STREQ(b, ref);
+    }
 }
 
 } // namespace

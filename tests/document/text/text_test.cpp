@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -122,6 +123,64 @@ TEST(Text, MatchPatternsSplitsAtSemicolonsAndTrimsSpaces) {
         {"A;*", "qualquer", true},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::matchPatterns(c.list, c.text), c.match) << c.list << " / " << c.text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Text, FieldAndQuotedTrims) {
+    struct {
+        std::string in, field, quoted;
+    } cases[] = {
+        {"  'P1' ", "'P1'", "P1"},
+        {"\t\"E1\"\r\n", "E1", "E1"},
+        {" \" ' \"' ", "' \"'", ""},
+        {"a \"b\" c", "a \"b\" c", "a \"b\" c"}, // inner blanks and quotes stay
+        {"", "", ""},
+        {"\v1\v", "\v1\v", "\v1\v"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kz::trimField(c.in), c.field) << '[' << c.in << ']';
+        EXPECT_EQ(kz::trimQuoted(c.in), c.quoted) << '[' << c.in << ']';
+        EXPECT_EQ(kz::trimQuotedView(c.in), c.quoted) << '[' << c.in << ']';
+    }
+}
+
+TEST(Text, FoldKeyMakesHeaderKeys) {
+    const TextCase cases[] = {
+        {"Latitude (°)", "latitude"},
+        {"latitude", "latitude"},
+        {"Altitude  elipsoidal", "altitude elipsoidal"},
+        {"σN", "sigman"},
+        {"\xCF\x83" "E (m)", "sigmae m"},
+        {"Ç", "c"},
+        {"Posição", "posicao"},
+        {"ÉPOCA", "epoca"},
+        {"×", "/"},
+        {"ß", "y"},
+        {"--()..", ""},
+        {"  Nome do ponto  ", "nome do ponto"},
+        {"a\xC3", "a"},          // a lone lead byte at the end is punctuation
+        {"\xC3" "Ax", "?x"},     // C3 before no Latin-1 byte
+        {"E€N", "e n"},          // any other multi-byte character is a gap
+        {"h_ant", "h ant"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::foldKey(c.in), c.out) << c.in;
+}
+
+TEST(Text, FormatIntoNeverWritesPastTheBuffer) {
+    char b[8];
+    std::memset(b, 'x', sizeof b);
+    EXPECT_EQ(kz::formatInto(b, 6, "%s=%d", "chave", 12), 8); // what it would have written
+    EXPECT_STREQ(b, "chave");
+    EXPECT_EQ(b[6], 'x');
+    EXPECT_EQ(kz::formatInto(b, sizeof b, "%02d %03ld", 7, 42L), 6);
+    EXPECT_STREQ(b, "07 042");
+    EXPECT_EQ(kz::formatInto(b, 0, "%d", 1), 0);
+    EXPECT_EQ(b[0], '0'); // untouched
+    EXPECT_EQ(kz::formatInto(b, 1, "%d", 123), 3);
+    EXPECT_STREQ(b, "");
 }
 
 } // namespace

@@ -200,10 +200,7 @@ TEST_F(View, MainRegionLeavesOutFewFarObjects) {
     processState().currentEditor = &ed;
 }
 
-TEST(EditorSnprintf, TruncatesAndTerminates) {
-    char b[6];
-    EXPECT_EQ(editorSnprintf(b, sizeof b, "%s=%d", "chave", 12), 8);
-    EXPECT_STREQ(b, "chave");
+TEST(FnvMix, MixesTheEightBytesOfTheValue) {
     uint64_t h = 1469598103934665603ull;
     fnvMix(h, 0.0);
     uint64_t expected = 1469598103934665603ull;

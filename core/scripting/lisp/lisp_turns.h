@@ -1,19 +1,14 @@
 #pragma once
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/commands/api/command.h"
 #include "core/geometry/base/vec.h"
+#include "core/scripting/lisp/lisp_value.h"
 
 namespace kz {
-
-// Raised in a routine whose waiting call was cancelled; ends the routine without a message.
-struct LispCancel : std::exception {
-    const char* what() const noexcept override { return "cancelado"; }
-};
 
 // What a routine asks of the user: a value (a point, a selection, a number, a text, an object) or,
 // with pause set, one step of a command it started itself.
@@ -47,6 +42,9 @@ public:
     // Evaluates every expression of the text and gives the quoted printed form of the last value;
     // throws LispError.
     virtual std::string evalPrint(const std::string& text) = 0;
+    // The same on the calling thread as a run of its own with interactive functions unavailable,
+    // for a value typed at a command's step (also while a routine waits for its answer).
+    virtual std::string evalPrintNow(const std::string& text) = 0;
     // Applies the user-defined function held by the global "C:" + name to no arguments; false when
     // that global is absent or is no user-defined function.
     virtual bool hasCommand(const std::string& name) const = 0;

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/survey/fieldbook/field_book.h"
+
+// The observation CSV field book: one observation a line in the columns
+// "estacao;visado;Hz;Z;DI;AI;AP;descricao;tipo", plus "PC;name;east;north[;height]" lines for
+// points of known coordinates and "AZ;from;to;azimuth" lines for fixed azimuths. It is also the
+// reader every field book of no other recognised format falls back on.
+namespace kz {
+
+// Reads the whole file text into the book (appending; skipped is not touched). The separator is
+// chosen on the first line that is neither empty nor a "#" comment (";", else TAB, else ",");
+// decimal commas are read in distances, heights and coordinates only with ";" or TAB, angles
+// always read "," as the point. With packedDms a plain angle number is DDD.MMSS (parseAngle).
+// A line whose Hz does not read before the first observation is a header and passes; a later
+// line that fails stops the reading with "linha N: " and what failed (N counts every line of the
+// file), keeping what earlier lines added. A later "PC" line for a name replaces the earlier
+// point, which moves to the end. False, with
+// "nenhuma observacao reconhecida (estacao;visado;Hz;Z;DI;AI;AP;descricao;tipo)", when no
+// observation was read; "memoria insuficiente para ler a caderneta" when memory ran out.
+bool readFieldBookCsv(std::string_view text, FieldBook& book, std::string& error, bool packedDms);
+
+} // namespace kz

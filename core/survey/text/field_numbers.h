@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Numbers in the fields of survey files. Only decimal numbers are read ("inf", "nan",
+// hexadecimal forms and values beyond the range of a double are refused), so that nothing read
+// here is a NaN or an infinity; "." is the decimal point, "," only where a flag allows it.
+namespace kz {
+
+// The text, trimmed with trimQuoted, as one whole decimal number. `value` gets the number the
+// text begins with (blanks skipped) also when something follows it, which answers false
+// ("12.5m" gives 12.5 and false); it is left alone when the text begins with no finite number.
+// With decimalComma every "," counts as ".".
+bool numberInText(std::string_view text, double& value, bool decimalComma);
+
+// numberInText with the caller's text replaced first by its trimQuoted form, its commas made
+// points when decimalComma is set: " 1,5 " with the flag gives 1.5, true and the text "1.5".
+bool parseNumberText(std::string& text, double& value, bool decimalComma);
+
+// The caller's text replaced by its trimField form (commas made points with decimalComma), then
+// a number read from its start (blanks skipped): true when the number ends the text or a blank
+// follows it ("12.5 m" gives 12.5), false for an empty text, no number or anything else after it.
+bool parseFieldNumber(std::string& text, double& value, bool decimalComma);
+
+// The number a field begins with after trimQuoted (decimal comma as above), 0 when it begins
+// with none: "1.60m" gives 1.6. False only for a number beyond the range of a double.
+bool leadingFieldNumber(std::string_view text, double& value, bool decimalComma);
+
+} // namespace kz

@@ -1,0 +1,6 @@
+(list (/ -2147483648 -1) (rem -2147483648 -1) (fix 1e30) (itoa -1e30) (chr 1e20) (nth 1e12 '(1 2))
+  (substr "abcdef" -5 1e15) (expt 2 31) (angtos -1.5708 0 -3) (rtos 1e308 2 20) (atoi "99999999999999")
+  (wcmatch "aaaaaaaaaab" "*a*a*a*a*c,?,") (vl-string-search "b" "abc" 1e10) (vl-list->string '(300 -1.5))
+  (equal '(1 (2 . 3)) '(1.0 (2 . 3.0)) 0.5) (member 2 '(1 2 . 3)) (assoc 1 '(2 (1 . x))) (subst 0 1 '(1 1))
+  (read "(a . b)") (atof "1,5e3") (distof "1,5") (angtof "45d30'15") (sqrt -1) (log 0) (zerop -0.0))
+(setq d 1) (repeat 12 (setq d (list d d))) (equal d (list (car d) (cadr d))) (prin1 d)

@@ -1,0 +1,3 @@
+(setq a 1)
+(defun c:aberta ()
+  (princ "x")

@@ -1,0 +1,1 @@
+﻿(setq marca 1)

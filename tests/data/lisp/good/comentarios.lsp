@@ -1,0 +1,3 @@
+; so comentarios
+
+   ; e brancos

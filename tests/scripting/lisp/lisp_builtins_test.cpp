@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/scripting/lisp/lisp_fixture.h"
+
+namespace kztest {
+namespace {
+
+const char* const kNumber = "ERR: tipo de argumento errado: numero esperado";
+
+TEST(LispBuiltins, Numbers) {
+    expectCases({
+        {"(+)", "0"},
+        {"(*)", "1"},
+        {"(-)", "0"},
+        {"(/)", "0"},
+        {"(- 5)", "-5"},
+        {"(- 5.0)", "-5.0"},
+        {"(/ 7 2)", "3"},
+        {"(/ -7 2)", "-3"},
+        {"(/ 7 2.0)", "3.5"},
+        {"(+ 1 2.5)", "3.5"},
+        {"(/ 1 0)", "ERR: divisao por zero"},
+        {"(/ 1.0 0)", "ERR: divisao por zero"},
+        {"(/ 1.0 -0.0)", "ERR: divisao por zero"},
+        {"(+ 1 nil)", "ERR: argumento nao numerico"},
+        {"(+ 1 \"2\")", "ERR: argumento nao numerico"},
+        {"(/ \"a\" 0)", "ERR: argumento nao numerico"},
+        {"(+ 2147483647 1)", "-2147483648"},
+        {"(* 65536 65536)", "0"},
+        {"(- -2147483648)", "-2147483648"},
+        {"(/ -2147483648 -1)", "-2147483648"},
+        {"(rem -2147483648 -1)", "0"},
+        {"(1+ 2147483647)", "-2147483648"},
+        {"(1- -2147483648)", "2147483647"},
+        {"(1+ 1.5)", "2.5"},
+        {"(1+ nil)", kNumber},
+        {"(1+)", "ERR: 1+: poucos argumentos"},
+        {"(1-)", "ERR: 1-: poucos argumentos"},
+        {"(abs -3)", "3"},
+        {"(abs -2147483648)", "-2147483648"},
+        {"(abs -3.5)", "3.5"},
+        {"(abs nil)", kNumber},
+        {"(sqrt 16)", "4.0"},
+        {"(sqrt -1)", "nan"},
+        {"(sin 0)", "0.0"},
+        {"(cos 0)", "1.0"},
+        {"(atan 1)", "0.785398"},
+        {"(atan 1 -1)", "2.35619"},
+        {"(expt 2 10)", "1024"},
+        {"(expt 2 -1)", "0.5"},
+        {"(expt 2.0 3)", "8.0"},
+        {"(expt 2 40)", "2147483647"},
+        {"(expt -2 41)", "-2147483648"},
+        {"(expt 2)", "ERR: EXPT: poucos argumentos"},
+        {"(exp 0)", "1.0"},
+        {"(log 0)", "-inf"},
+        {"(log -1)", "nan"},
+        {"(fix 2.9)", "2"},
+        {"(fix -2.9)", "-2"},
+        {"(fix 7)", "7"},
+        {"(fix 1e20)", "2147483647"},
+        {"(fix -1e20)", "-2147483648"},
+        {"(fix (sqrt -1))", "0"},
+        {"(float 3)", "3.0"},
+        {"(rem 7 -2)", "1"},
+        {"(rem -7 2)", "-1"},
+        {"(rem 7.5 2)", "1.5"},
+        {"(rem 7 0)", "ERR: divisao por zero"},
+        {"(rem 7.0 0)", "nan"},
+        {"(rem nil 2)", kNumber},
+        {"(rem 1)", "ERR: REM: poucos argumentos"},
+        {"(min 3 2.0 2)", "2.0"},
+        {"(max 1 2)", "2"},
+        {"(max 1 2.0 2)", "2.0"},
+        {"(min)", "ERR: MIN: poucos argumentos"},
+        {"(min 1 'a)", kNumber},
+        {"(logior 1 2 4)", "7"},
+        {"(logior)", "0"},
+        {"(logand 7 3.9)", "3"},
+        {"(logand)", "0"},
+        {"(logand 1 nil)", kNumber},
+        {"(zerop 0)", "T"},
+        {"(zerop -0.0)", "T"},
+        {"(zerop 1)", "nil"},
+        {"(zerop (sqrt -1))", "nil"},
+        {"(minusp -1)", "T"},
+        {"(minusp 0)", "nil"},
+        {"(minusp nil)", kNumber},
+        {"(numberp 1)", "T"},
+        {"(numberp 1.0)", "T"},
+        {"(numberp \"1\")", "nil"},
+        {"(numberp)", "nil"},
+        {"(= 1 1.0)", "T"},
+        {"(= \"a\" \"a\")", "T"},
+        {"(= 'a 'a)", "T"},
+        {"(= \"a\" 'a)", "nil"},
+        {"(= nil nil)", "T"},
+        {"(= nil 1)", "nil"},
+        {"(/= 1 2)", "T"},
+        {"(/= 'a 'b)", "T"},
+        {"(< \"abc\" \"abd\")", "T"},
+        {"(< \"ab\" \"abc\")", "T"},
+        {"(> \"\xC3\xA1\" \"z\")", "T"},
+        {"(< \"a\" 1)", kNumber},
+        {"(< nil 1)", kNumber},
+        {"(= '(1) '(1))", kNumber},
+        {"(=)", "T"},
+        {"(< 5)", "T"},
+        {"(< 1 2 3)", "T"},
+        {"(< 1 3 2)", "nil"},
+        {"(<= 1 1 2)", "T"},
+        {"(>= 3 3 1)", "T"},
+        {"(= (sqrt -1) (sqrt -1))", "nil"},
+    });
+}
+
+TEST(LispBuiltins, Strings) {
+    expectCases({
+        {"(strcat \"a\" \"b\" \"c\")", "\"abc\""},
+        {"(strcat)", "\"\""},
+        {"(strcat \"a\" 1)", "ERR: STRCAT: string esperada"},
+        {"(strlen \"abc\" \"de\")", "5"},
+        {"(strlen)", "0"},
+        {"(strlen \"\xC3\xA7\")", "2"},
+        {"(strlen nil)", "ERR: STRLEN: string esperada"},
+        {"(substr \"abcdef\" 2 3)", "\"bcd\""},
+        {"(substr \"abcdef\" 0)", "\"abcdef\""},
+        {"(substr \"abc\" 9)", "\"\""},
+        {"(substr \"abcdef\" 2 -1)", "\"\""},
+        {"(substr \"abcdef\" 2.7 2.9)", "\"bc\""},
+        {"(substr \"abcdef\" -2147483648 2)", "\"ab\""},
+        {"(substr \"abcdef\" 1e20)", "\"\""},
+        {"(substr 5 1)", "ERR: SUBSTR: string esperada"},
+        {"(substr \"a\")", "ERR: SUBSTR: poucos argumentos"},
+        {"(substr \"a\" \"b\")", kNumber},
+        {"(strcase \"aBc\xC3\xA7\")", "\"ABC\xC3\xA7\""},
+        {"(strcase \"AbC\" t)", "\"abc\""},
+        {"(strcase \"AbC\" nil)", "\"ABC\""},
+        {"(itoa 42)", "\"42\""},
+        {"(itoa -7.9)", "\"-7\""},
+        {"(itoa 1e30)", "\"2147483647\""},
+        {"(itoa)", "ERR: ITOA: poucos argumentos"},
+        {"(atoi \"12abc\")", "12"},
+        {"(atoi \"  -5\")", "-5"},
+        {"(atoi \"x\")", "0"},
+        {"(atoi \"99999999999\")", "2147483647"},
+        {"(atof \"1,5\")", "1.5"},
+        {"(atof \" 2.5e1x\")", "25.0"},
+        {"(atof \"abc\")", "0.0"},
+        {"(distof \"1,5\")", "1.5"},
+        {"(distof \" 12,5 \")", "12.5"},
+        {"(distof \"1.5m\")", "nil"},
+        {"(distof \"abc\")", "nil"},
+        {"(angtof \"45.5\")", "0.794125"},
+        {"(angtof \"45d30'00\")", "0.794125"},
+        {"(angtof \"x\")", "nil"},
+        {"(rtos 3.14159 2 2)", "\"3.14\""},
+        {"(rtos 3.14159)", "\"3.1416\""},
+        {"(rtos 2 2 20)", "\"2.000000000000\""},
+        {"(rtos 2.5 2 -3)", "\"2\""},
+        {"(rtos nil)", kNumber},
+        {"(angtos pi)", "\"180.0000\""},
+        {"(angtos -1.5708 0 0)", "\"270\""},
+        {"(angtos (/ pi 4) 1)", "\"45d00'00.0\\\"\""},
+        {"(angtos 0 0 -1)", "\"0.000000\""},
+        {"(wcmatch \"Nome\" \"N*\")", "T"},
+        {"(wcmatch \"ab\" \"?\")", "nil"},
+        {"(wcmatch \"x\" \"A,X\")", "T"},
+        {"(wcmatch \"a#\" \"a#\")", "T"},
+        {"(wcmatch \"\" \"a,\")", "T"},
+        {"(wcmatch \"b\" \"a,\")", "nil"},
+        {"(wcmatch \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\" \"*a*a*a*a*a*a*a*a*a*a*c\")", "nil"},
+        {"(wcmatch \"x\" 1)", "ERR: WCMATCH: string esperada"},
+        {"(ascii \"A\")", "65"},
+        {"(ascii \"\")", "0"},
+        {"(ascii \"\xC3\xA7\")", "195"},
+        {"(chr 65)", "\"A\""},
+        {"(chr 321)", "\"A\""},
+        {"(chr)", "ERR: CHR: poucos argumentos"},
+        {"(vl-string-search \"b\" \"abcb\")", "1"},
+        {"(vl-string-search \"b\" \"abcb\" 2)", "3"},
+        {"(vl-string-search \"z\" \"abc\")", "nil"},
+        {"(vl-string-search \"b\" \"abc\" -1)", "nil"},
+        {"(vl-string-search \"\" \"abc\" 99)", "nil"},
+        {"(vl-string->list \"AB\")", "(65 66)"},
+        {"(vl-string->list \"\")", "nil"},
+        {"(vl-list->string '(72 105))", "\"Hi\""},
+        {"(vl-list->string)", "\"\""},
+        {"(vl-list->string nil)", "\"\""},
+        {"(vl-list->string '(72 \"x\"))", kNumber},
+        {"(vl-list->string 5)", kNumber},
+    });
+}
+
+TEST(LispBuiltins, ListsAndPredicates) {
+    expectCases({
+        {"(car '(1 2))", "1"},
+        {"(cdr '(1 2))", "(2)"},
+        {"(car nil)", "nil"},
+        {"(car 5)", "nil"},
+        {"(cdr \"s\")", "nil"},
+        {"(car)", "ERR: CAR: poucos argumentos"},
+        {"(cadr '(1 2 3))", "2"},
+        {"(caddr '(1 2 3))", "3"},
+        {"(cadddr '(1 2 3 4))", "4"},
+        {"(caar '((1) 2))", "1"},
+        {"(cdar '((1 5) 2))", "(5)"},
+        {"(cddr '(1 2 3))", "(3)"},
+        {"(cdddr '(1 2 3 4))", "(4)"},
+        {"(cadar '((1 5) 2))", "5"},
+        {"(caddr '(1 . 2))", "nil"},
+        {"(cons 1 2)", "(1 . 2)"},
+        {"(cons 1 '(2))", "(1 2)"},
+        {"(cons 1)", "ERR: CONS: poucos argumentos"},
+        {"(list)", "nil"},
+        {"(list 1 \"a\" 'b)", "(1 \"a\" B)"},
+        {"(append)", "nil"},
+        {"(append '(1) 5 '(2))", "(1 2)"},
+        {"(append '(1 . 3) '(2))", "(1 2)"},
+        {"(length '(1 2 . 3))", "2"},
+        {"(length nil)", "0"},
+        {"(length 5)", "0"},
+        {"(nth 1 '(a b c))", "B"},
+        {"(nth 5 '(1 2))", "nil"},
+        {"(nth -1 '(1 2))", "nil"},
+        {"(nth 1.9 '(a b c))", "B"},
+        {"(nth 'x '(1))", kNumber},
+        {"(last '(1 2 . 3))", "2"},
+        {"(last nil)", "nil"},
+        {"(reverse '(1 2 . 3))", "(2 1)"},
+        {"(member 2.0 '(1 2 3))", "(2 3)"},
+        {"(member 9 '(1 2))", "nil"},
+        {"(member nil '(1 . 2))", "2"},
+        {"(member \"b\" '(\"a\" \"b\"))", "(\"b\")"},
+        {"(assoc 2 '((1 . 10) (2 . 20)))", "(2 . 20)"},
+        {"(assoc nil '(5 (nil . 1)))", "5"},
+        {"(assoc 3 '((1 . 10)))", "nil"},
+        {"(subst 9 1 '(1 (1) 1))", "(9 (1) 9)"},
+        {"(subst 'x '(1) '((1) 2))", "(X 2)"},
+        {"(null nil)", "T"},
+        {"(null 0)", "nil"},
+        {"(not)", "T"},
+        {"(atom '(1))", "nil"},
+        {"(atom nil)", "T"},
+        {"(atom)", "T"},
+        {"(listp nil)", "T"},
+        {"(listp '(1))", "T"},
+        {"(listp 1)", "nil"},
+        {"(listp)", "T"},
+        {"(equal 1.0 1.05 0.1)", "T"},
+        {"(equal 1 1.0)", "T"},
+        {"(equal '(1 \"a\" (b 2.0)) (list 1 \"a\" (list 'b 2)))", "T"},
+        {"(equal '(1 . 2) '(1 . 3))", "nil"},
+        {"(equal 'a \"A\")", "nil"},
+        {"(equal 1 2 'x)", kNumber},
+        {"(equal 1)", "ERR: EQUAL: poucos argumentos"},
+        {"(eq '(1) '(1))", "nil"},
+        {"(eq \"ab\" \"ab\")", "T"},
+        {"(eq 'a 'a)", "T"},
+        {"(eq nil nil)", "T"},
+        {"(setq l '(1)) (eq l l)", "T"},
+        {"(eq car car)", "T"},
+        {"(type nil)", "nil"},
+        {"(type \"s\")", "STR"},
+        {"(type 1)", "INT"},
+        {"(type 1.0)", "REAL"},
+        {"(type 'a)", "SYM"},
+        {"(type car)", "SUBR"},
+        {"(type)", "nil"},
+    });
+}
+
+// 32-bit two's complement over a committed table (oracle/int_arith.tsv, made by Python).
+TEST(LispBuiltins, IntArithmeticIsTwosComplement) {
+    std::ifstream in(std::string(KZ_TEST_DATA) + "/lisp/oracle/int_arith.tsv");
+    ASSERT_TRUE(in);
+    kz::Lisp lisp;
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string op, a, b, expected;
+        std::getline(fields, op, '\t');
+        std::getline(fields, a, '\t');
+        std::getline(fields, b, '\t');
+        std::getline(fields, expected);
+        std::string got;
+        try {
+            got = kz::Lisp::print(lisp.evalString("(" + op + " " + a + " " + b + ")"), 0);
+        } catch (const kz::LispError& e) {
+            got = e.what();
+        }
+        EXPECT_EQ(got, expected) << line;
+        ++rows;
+    }
+    EXPECT_GT(rows, 1800);
+}
+
+// The first argument a builtin reads is the one it checks; the rest never change its result.
+TEST(LispBuiltins, SurplusArgumentsAreIgnored) {
+    expectCases({
+        {"(car '(1) 2 3)", "1"},
+        {"(strlen \"ab\")", "2"},
+        {"(rem 7 2 99)", "1"},
+        {"(null nil 1)", "T"},
+        {"(type 1 \"s\")", "INT"},
+        {"(ascii \"A\" 5)", "65"},
+    });
+}
+
+} // namespace
+} // namespace kztest

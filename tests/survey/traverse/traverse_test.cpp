@@ -1,0 +1,387 @@
+#include "core/survey/traverse/traverse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/document/text/number_text.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kNoHeight = std::numeric_limits<double>::lowest();
+constexpr double kNoZenith = -1;
+double deg(double d) { return d * kPi / 180.0; }
+double dms(double d, double m, double s) { return deg(d + m / 60.0 + s / 3600.0); }
+
+// Field books built sight by sight: level sights unless a zenith angle is given.
+struct Book {
+    kz::FieldBook book;
+    Book& pc(const char* name, double e, double n, double h = kNoHeight) {
+        book.knownPoints.push_back({name, e, n, h == kNoHeight ? 0 : h, h != kNoHeight});
+        return *this;
+    }
+    Book& az(const char* from, const char* to, double degrees) {
+        book.azimuths[kz::azimuthKey(from, to)] = deg(degrees);
+        return *this;
+    }
+    Book& see(const char* station, const char* target, double hzDegrees, double distance, char kind = 'I',
+              double zenithDegrees = 90, const char* description = "") {
+        kz::Observation o;
+        o.station = station;
+        o.target = target;
+        o.description = description;
+        o.hz = deg(hzDegrees);
+        o.distance = distance;
+        o.kind = kind;
+        if (zenithDegrees == kNoZenith) o.distanceIsHorizontal = true;
+        else o.zenith = deg(zenithDegrees);
+        book.observations.push_back(o);
+        return *this;
+    }
+    kz::TraverseResult adjust(kz::TraverseOptions options = {}) const { return kz::adjustTraverse(book, options); }
+};
+
+const kz::TraversePoint* pointNamed(const kz::TraverseResult& r, const std::string& name) {
+    for (const auto& p : r.points)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+TEST(Traverse, OneStationToAKnownPointIsTiedOnThatPoint) {
+    const auto r = Book()
+                       .pc("A", 0, 0)
+                       .pc("R", 0, 100)
+                       .pc("K", 50.01, 0)
+                       .see("A", "R", 0, 100, 'R')
+                       .see("A", "K", 90, 50, 'V')
+                       .adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.kind, 2);
+    ASSERT_EQ(r.points.size(), 2u);
+    EXPECT_EQ(r.points[1].name, "K");
+    EXPECT_NEAR(r.points[1].east, 50.01, 1e-12);
+    EXPECT_NEAR(r.points[1].north, 0, 1e-12);
+    EXPECT_TRUE(r.linearTested);
+    EXPECT_FALSE(r.angularTested);
+    EXPECT_NEAR(r.closureE, -0.01, 1e-12);
+    EXPECT_EQ(r.report[0], "POLIGONAL enquadrada: 2 estacoes, 0 pontos irradiados, perimetro 50.000 m");
+}
+
+TEST(Traverse, TwoStationsAreNeverClosed) {
+    const auto r = Book()
+                       .pc("A", 0, 0)
+                       .az("A", "R", 0)
+                       .see("A", "R", 0, 0, 'R')
+                       .see("A", "B", 90, 100, 'V')
+                       .see("B", "A", 0, 100, 'R')
+                       .see("B", "A", 0, 100, 'V')
+                       .adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.kind, 1);
+}
+
+TEST(Traverse, ClosedWithoutASightToTheLastStationHasNoAngularCheck) {
+    Book b;
+    b.pc("E1", 0, 0).pc("R", -100, 0);
+    b.see("E1", "R", 270, 100, 'R').see("E1", "E2", 0, 100, 'V');
+    b.see("E2", "E1", 0, 100, 'R').see("E2", "E3", 135, 141.4214, 'V');
+    b.see("E3", "E2", 0, 141.4214, 'R').see("E3", "E1", 45, 100.0, 'V');
+    const auto r = b.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.kind, 1);
+    EXPECT_EQ(r.points.size(), 3u); // the first station computed again is dropped
+    EXPECT_TRUE(r.linearTested);
+    EXPECT_FALSE(r.angularTested);
+    EXPECT_EQ(r.report[0].substr(0, 19), "POLIGONAL fechada: ");
+    for (const auto& line : r.report) EXPECT_EQ(line.find("Erro angular"), std::string::npos);
+}
+
+TEST(Traverse, HowTheTraverseEnds) {
+    // The last station is known, its foresight aims at no known point: checked on the station.
+    auto r = Book()
+                 .pc("A", 0, 0)
+                 .pc("R", 0, 100)
+                 .pc("C", 200.02, 0)
+                 .see("A", "R", 0, 100, 'R')
+                 .see("A", "B", 90, 100, 'V')
+                 .see("B", "A", 0, 100, 'R')
+                 .see("B", "C", 180, 100, 'V')
+                 .see("C", "B", 0, 100, 'R')
+                 .see("C", "X", 90, 30, 'V')
+                 .adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.kind, 2);
+    EXPECT_FALSE(r.angularTested);
+    ASSERT_EQ(r.points.size(), 3u);
+    EXPECT_NEAR(r.points[2].east, 200.02, 1e-9); // adjusted onto the known station
+    EXPECT_TRUE(r.radiated.empty());             // the foresight to X is no side shot
+
+    // The last station is not known, its foresight aims at a known point: that point ends it.
+    r = Book()
+            .pc("A", 0, 0)
+            .pc("R", 0, 100)
+            .pc("K", 200, 30.03)
+            .see("A", "R", 0, 100, 'R')
+            .see("A", "B", 90, 100, 'V')
+            .see("B", "A", 0, 100, 'R')
+            .see("B", "K", 180 - std::atan2(30, 100) * 180 / kPi, std::hypot(100, 30), 'V')
+            .adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.kind, 2);
+    ASSERT_EQ(r.points.size(), 3u);
+    EXPECT_EQ(r.points[2].name, "K");
+    EXPECT_NEAR(r.points[2].east, 200, 1e-9);
+    EXPECT_NEAR(r.points[2].north, 30.03, 1e-9);
+}
+
+TEST(Traverse, OpenTraverseLastStationSights) {
+    Book b;
+    b.pc("A", 0, 0).az("A", "Z", 0).pc("R", 500, 500);
+    b.see("A", "Z", 0, 0, 'R').see("A", "B", 90, 100, 'V');
+    b.see("B", "A", 0, 100, 'R').see("B", "X", 90, 20, 'V').see("B", "P1", 180, 10, 'I', 90, "poste");
+    auto r = b.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_EQ(r.points.size(), 2u);
+    ASSERT_EQ(r.radiated.size(), 1u); // the 'V' to X is neither a leg nor a side shot
+    EXPECT_EQ(r.radiated[0].name, "P1");
+    EXPECT_EQ(r.radiated[0].station, "B");
+    EXPECT_EQ(r.radiated[0].description, "poste");
+    // B is oriented looking back at A (azimuth 270 at reading 0): reading 180 is east.
+    EXPECT_NEAR(r.radiated[0].east, 110, 1e-9);
+    EXPECT_NEAR(r.radiated[0].north, 0, 1e-9);
+    EXPECT_EQ(r.report[0], "POLIGONAL aberta (sem verificacao): 2 estacoes, 1 pontos irradiados, perimetro 100.000 m");
+
+    // Without a 'V' every sight but the backsight is a side shot, unless it aims at a traverse
+    // station or a known point.
+    Book c;
+    c.pc("A", 0, 0).az("A", "Z", 0).pc("R", 500, 500);
+    c.see("A", "Z", 0, 0, 'R').see("A", "B", 90, 100, 'V');
+    c.see("B", "A", 0, 100, 'R')
+        .see("B", "X", 90, 20)
+        .see("B", "A", 5, 100)
+        .see("B", "R", 7, 10)
+        .see("B", "P1", 180, 10);
+    r = c.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.radiated.size(), 2u);
+    EXPECT_EQ(r.radiated[0].name, "X");
+    EXPECT_NEAR(r.radiated[0].east, 100, 1e-9); // reading 90 is north
+    EXPECT_NEAR(r.radiated[0].north, 20, 1e-9);
+    EXPECT_EQ(r.radiated[1].name, "P1");
+}
+
+TEST(Traverse, BacksightToAnotherKnownPointOrientsOnCoordinates) {
+    // B backsights the known R2 due east of it, not A: its orientation comes from B and R2.
+    Book b;
+    b.pc("A", 0, 0).pc("R", 0, 100).pc("B", 100, 0).pc("R2", 300, 0);
+    b.see("A", "R", 0, 100, 'R').see("A", "B", 90, 100, 'V');
+    b.see("B", "R2", 10, 200, 'R').see("B", "C", 100, 50, 'V').see("B", "P1", 190, 10);
+    b.see("C", "B", 0, 50, 'R');
+    auto r = b.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_GE(r.report.size(), 2u);
+    EXPECT_EQ(r.report[1], "Aviso: a re da estacao B nao e a estacao anterior; orientada pelas coordenadas de B e R2.");
+    // Reading 10 is east, so 100 is south and 190 west.
+    const auto* c = pointNamed(r, "C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_NEAR(c->east, 100, 1e-9);
+    EXPECT_NEAR(c->north, -50, 1e-9);
+    ASSERT_EQ(r.radiated.size(), 1u);
+    EXPECT_NEAR(r.radiated[0].east, 90, 1e-9);
+    EXPECT_NEAR(r.radiated[0].north, 0, 1e-9);
+
+    // Without coordinates of its own the station cannot be oriented: no silent takeover.
+    Book u;
+    u.pc("A", 0, 0).pc("R", 0, 100).pc("R2", 300, 0);
+    u.see("A", "R", 0, 100, 'R').see("A", "B", 90, 100, 'V');
+    u.see("B", "R2", 10, 200, 'R').see("B", "C", 100, 50, 'V');
+    u.see("C", "B", 0, 50, 'R');
+    r = u.adjust();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error,
+              "a re da estacao B (R2) nao e a estacao anterior e a estacao nao tem coordenadas para se orientar");
+
+    // A traverse that ends on a known station does not accept it either.
+    Book t = b;
+    t.pc("C", 100, -50);
+    r = t.adjust();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "a re da estacao B deveria ser A (ou a anterior nao tem vante para esta)");
+}
+
+TEST(Traverse, AStationOccupiedTwiceIsTwoStations) {
+    Book b;
+    b.pc("A", 0, 0).az("A", "Z", 0);
+    b.see("A", "Z", 0, 0, 'R').see("A", "B", 90, 100, 'V');
+    b.see("B", "A", 0, 100, 'R').see("B", "C", 90, 100, 'V').see("B", "P1", 0, 10);
+    b.see("C", "B", 0, 100, 'R').see("C", "B", 180, 100, 'V');
+    b.see("B", "C", 40, 100, 'R').see("B", "P2", 130, 10); // its circle turned by 40 degrees
+    const auto r = b.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.points.size(), 4u); // A, B, C and B again
+    ASSERT_EQ(r.radiated.size(), 2u);
+    // Both side shots west of B: P1 from the first run, P2 with the second run's orientation.
+    for (const auto& p : r.radiated) {
+        EXPECT_NEAR(p.east, 90, 1e-9) << p.name;
+        EXPECT_NEAR(p.north, 0, 1e-9) << p.name;
+    }
+}
+
+TEST(Traverse, ClosureWithoutErrorAndTransitFallback) {
+    auto r = Book().pc("A", 0, 0).pc("R", 0, 100).pc("K", 50, 0).see("A", "R", 0, 100, 'R').see("A", "K", 90, 50, 'V');
+    kz::TraverseOptions o;
+    o.linearRatio = 1e12;
+    auto result = r.adjust(o);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.precision, 1e12);
+    EXPECT_TRUE(result.linearOk);
+    EXPECT_EQ(result.report[1],
+              "Erro linear: fE 0.000  fN " + kz::formatFixed(result.closureN, 3) +
+                  "  total 0.000 m  precisao sem erro (minimo 1:1000000000000)  OK");
+
+    // All legs north-south: the transit rule has no easting sum and falls back to Bowditch.
+    Book ns;
+    ns.pc("A", 0, 0).pc("R", 100, 0).pc("K", 0.004, 200.01);
+    ns.see("A", "R", 90, 100, 'R').see("A", "B", 0, 100, 'V');
+    ns.see("B", "A", 180, 100, 'R').see("B", "K", 0, 100, 'V');
+    o = {};
+    o.method = 1;
+    result = ns.adjust(o);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_NE(pointNamed(result, "B"), nullptr);
+    EXPECT_NEAR(pointNamed(result, "B")->east, 0.002, 1e-12);
+    EXPECT_NEAR(pointNamed(result, "B")->north, 100.005, 1e-9);
+    EXPECT_EQ(result.report.back(), "Compensacao: metodo do transito");
+}
+
+TEST(Traverse, HeightClosureWithAndWithoutTolerance) {
+    Book b;
+    b.pc("A", 0, 0, 100).pc("R", 0, 100).pc("B", 100, 0, 101);
+    b.see("A", "R", 0, 100, 'R').see("A", "B", 90, 100, 'V', 89.5);
+    b.see("B", "A", 0, 100, 'R', 90.5).see("B", "X", 90, 50, 'V', 90);
+    kz::TraverseOptions o;
+    auto r = b.adjust(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.heightTested);
+    const double dh = 100 * std::cos(deg(89.5)); // forward and reciprocal agree
+    EXPECT_NEAR(r.heightError, 100 + dh - 101, 1e-9);
+    EXPECT_TRUE(r.heightOk);
+    EXPECT_NEAR(pointNamed(r, "B")->height, 101, 1e-9);
+    EXPECT_EQ(r.report.back(),
+              "Erro de nivelamento trigonometrico: " + kz::formatFixed(r.heightError, 3) +
+                  " m (distribuido pela distancia)");
+    o.trigK = 10; // 10 mm x sqrt(0.1 km) = 3.2 mm
+    r = b.adjust(o);
+    EXPECT_NEAR(r.heightTolerance, 0.01 * std::sqrt(r.perimeter / 1000), 1e-15);
+    EXPECT_FALSE(r.heightOk);
+    EXPECT_EQ(r.report.back(),
+              "Erro de nivelamento trigonometrico: -0.127 m  tolerancia 0.003  FORA DA TOLERANCIA "
+              "(distribuido pela distancia)");
+    o.useHeights = false;
+    EXPECT_FALSE(b.adjust(o).heightTested);
+}
+
+TEST(Traverse, ReciprocalSightsAreAveraged) {
+    auto make = [](double reciprocal) {
+        Book b;
+        b.pc("A", 0, 0).az("A", "Z", 0);
+        b.see("A", "Z", 0, 0, 'R').see("A", "B", 90, 100.00, 'V');
+        b.see("B", "A", 0, reciprocal, 'R');
+        return b.adjust();
+    };
+    EXPECT_NEAR(make(100.02).points[1].distance, 100.01, 1e-12);
+    EXPECT_NEAR(make(0).points[1].distance, 100.00, 1e-12); // a reciprocal without distance is ignored
+    // An angle-only foresight takes its length from the reciprocal sight.
+    Book b;
+    b.pc("A", 0, 0).az("A", "Z", 0);
+    b.see("A", "Z", 0, 0, 'R').see("A", "B", 90, 0, 'V');
+    b.see("B", "A", 0, 80, 'R');
+    EXPECT_NEAR(b.adjust().points[1].distance, 80, 1e-12);
+}
+
+TEST(Traverse, AngularErrorIsWrappedAndReported) {
+    Book b;
+    b.pc("A", 0, 0).pc("R", 0, 100).pc("B", 100, 0).pc("C", 100, 100);
+    b.see("A", "R", 0, 100, 'R').see("A", "B", 90, 100, 'V');
+    b.see("B", "A", 0, 100, 'R');
+    b.book.observations.push_back(b.book.observations.back());
+    b.book.observations.back().target = "C";
+    b.book.observations.back().kind = 'V';
+    b.book.observations.back().hz = dms(89, 59, 50); // observed 359 59 50 against 0
+    const auto r = b.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.angularTested);
+    EXPECT_NEAR(r.angularError, -dms(0, 0, 10), 1e-12);
+    EXPECT_EQ(r.angleCount, 2);
+    EXPECT_EQ(r.report[1], "Erro angular: -0°00'10.0\" em 2 angulos; tolerancia 20\" x raiz(n) = 0°00'28.3\"  OK");
+    // Corrected by 5" per angle: the first leg turns by +5".
+    EXPECT_NEAR(r.points[1].azimuth, deg(90) + dms(0, 0, 5), 1e-12);
+}
+
+struct FailureCase {
+    const char* name;
+    Book book;
+    const char* error;
+};
+
+TEST(Traverse, FailuresNameWhatIsMissing) {
+    const double nan = std::nan("");
+    Book noStart, noOrientation, zero, noForesight, otherForesight, wrongBack, nanSide, nanPoint;
+    noStart.see("A", "R", 0, 10, 'R');
+    noOrientation.pc("A", 0, 0).see("A", "R", 0, 10, 'R').see("A", "B", 10, 10, 'V');
+    zero.pc("A", 0, 0).az("A", "R", 0).see("A", "R", 0, 10, 'R').see("A", "B", 10, 0, 'V').see("B", "A", 0, 0, 'R');
+    noForesight.pc("A", 0, 0).az("A", "R", 0).see("A", "R", 0, 0, 'R').see("A", "B", 90, 10, 'V');
+    noForesight.see("B", "A", 0, 10, 'R').see("B", "P", 0, 10).see("C", "B", 0, 10, 'R');
+    // A foresight to another point would have put B where X is.
+    otherForesight.pc("A", 0, 0).az("A", "R", 0).see("A", "R", 0, 0, 'R').see("A", "X", 90, 10, 'V');
+    otherForesight.see("B", "A", 0, 10, 'R').see("B", "C", 90, 10, 'V');
+    wrongBack.pc("A", 0, 0).az("A", "R", 0).see("A", "R", 0, 0, 'R').see("A", "B", 90, 10, 'V');
+    wrongBack.see("B", "Q", 0, 10, 'R');
+    nanSide.pc("A", 0, 0).az("A", "R", 0).see("A", "R", 0, 0, 'R').see("A", "P1", nan, 10);
+    nanPoint.pc("A", nan, 0).az("A", "R", 0).see("A", "R", 0, 0, 'R');
+    const FailureCase cases[] = {
+        {"empty", Book(), "caderneta vazia"},
+        {"start", noStart,
+         "a estacao de partida A precisa de coordenadas (linha PC ou ponto do desenho com esse nome)"},
+        {"orientation", noOrientation,
+         "sem orientacao de partida: de coordenadas para a re R ou um azimute (AZ;A;R;azimute)"},
+        {"zero", zero, "distancia nula de A para B"},
+        {"no foresight", noForesight, "a estacao B nao tem visada de vante para C"},
+        {"other foresight", otherForesight, "a estacao A nao tem visada de vante para B"},
+        {"backsight", wrongBack, "a re da estacao B deveria ser A (ou a anterior nao tem vante para esta)"},
+        {"nan side shot", nanSide, "valor nao numerico na observacao de A para P1"},
+        {"nan point", nanPoint, "coordenadas nao numericas no ponto A"},
+    };
+    for (const FailureCase& c : cases) {
+        const auto r = c.book.adjust();
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+    }
+    kz::TraverseOptions o;
+    o.angularK = nan;
+    const auto r = noOrientation.adjust(o);
+    EXPECT_EQ(r.error, "tolerancias invalidas (valores nao numericos)");
+}
+
+TEST(Traverse, ReportLinesInOrder) {
+    Book b;
+    b.pc("A", 0, 0, 10).pc("R", 0, 100).pc("B", 100.008, 0, 10).pc("C", 100.008, 100);
+    b.see("A", "R", 0, 100, 'R').see("A", "B", 90, 100, 'V', 90).see("A", "P1", 45, 10, 'I', 90);
+    b.see("B", "A", 0, 100, 'R', 90).see("B", "C", 90, 100, 'V', 90);
+    const auto r = b.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.report.size(), 5u);
+    EXPECT_EQ(r.report[0], "POLIGONAL enquadrada: 2 estacoes, 1 pontos irradiados, perimetro 100.000 m");
+    EXPECT_EQ(r.report[1].substr(0, 14), "Erro angular: ");
+    EXPECT_EQ(r.report[2],
+              "Erro linear: fE -0.008  fN 0.000  total 0.008 m  precisao 1:" +
+                  kz::formatFixed(std::floor(r.precision), 0) + " (minimo 1:10000)  OK");
+    EXPECT_EQ(r.report[3], "Compensacao: Bowditch (proporcional as distancias)");
+    EXPECT_EQ(r.report[4], "Erro de nivelamento trigonometrico: 0.000 m (distribuido pela distancia)");
+}
+
+} // namespace
