@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,9 +14,18 @@ struct CommandInfo {
     std::string description; // shown by help, completion and tooltips
 };
 
+// What a command is beside its name, as bits of its catalog row's traits.
+enum CommandTrait : uint32_t {
+    kRunsOnSheet = 1,  // acts on the shown sheet itself, so it runs without leaving paper space
+    kShowsCoords = 2,  // a single-point command whose dynamic input shows E and N before a base point
+    kHasDialog = 4,    // opens its dialog instead of its steps when dialogs are allowed (Editor::openCommandDialog)
+    kHasQuickForm = 8, // opens its quick form instead of its steps when dialogs are allowed
+};
+
 // The constant table behind commandCatalog, without copies.
 struct CatalogRow {
     std::string_view name, aliases, description;
+    uint32_t traits = 0; // CommandTrait bits
 };
 std::span<const CatalogRow> catalogRows();
 
@@ -24,6 +34,8 @@ std::vector<CommandInfo> commandCatalog();
 
 // The row of exactly that name, or null.
 const CatalogRow* findCatalogRow(std::string_view name);
+// The command of exactly that name has the trait; false for a name with no row.
+bool commandHasTrait(std::string_view name, uint32_t trait);
 
 // Maps a typed word to a canonical name: user aliases first (one level), then the catalog rows in
 // order (a row's own name or one of its alias words). A text with a blank, or one nobody knows,

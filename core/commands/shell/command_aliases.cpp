@@ -50,6 +50,11 @@ const CatalogRow* findCatalogRow(std::string_view name) {
     return nullptr;
 }
 
+bool commandHasTrait(std::string_view name, uint32_t trait) {
+    const CatalogRow* row = findCatalogRow(name);
+    return row && (row->traits & trait) != 0;
+}
+
 const std::string* userAlias(const std::string& key) {
     auto it = userAliasMap().find(key);
     return it == userAliasMap().end() ? nullptr : &it->second;

@@ -27,25 +27,6 @@ namespace {
 constexpr size_t kRecentCommands = 12;
 constexpr const char* kNumberOutOfRange = "Numero fora do intervalo: ";
 
-// Commands that act on the shown sheet itself and so run without leaving paper space.
-constexpr std::string_view kSheetCommands[] = {
-    "FOLHA",      "PLOTAR",     "FOLHAJANELA",  "ESCALAANOT",   "PLANILHA",    "NOVAABA",     "FECHARABA",
-    "NOVO",       "ABRIR",      "SALVAR",       "SALVARCOMO",   "CONFIGURAR",  "CAMADA",      "ESTILOCOTA",
-    "ESPESSURA",  "TIPOPONTO",  "AJUDA",        "MAPCORD",      "LEGENDA",     "EXPDXF",      "ESTILOPONTO",
-    "EDITESTILO", "FOLHAVISTA", "FOLHALAYOUT",  "FOLHACARIMBO", "FOLHATEXTOS", "FOLHABLOCO",  "VPMAX",
-    "VPMIN",      "VPESCALA",   "EDITARTABELA", "VPATIVAR",     "VPTRAVAR",    "VPDESTRAVAR", "VPTEXTO",
-    "VPTITULO",   "VPGIRAR",    "VPMOLDURA",    "VPENQUADRAR",  "VPEXCLUIR",   "VPNOVA",      "VPANOT",
-};
-
-// Single-point commands whose dynamic input shows E and N before a base point exists.
-constexpr std::string_view kShowCoords[] = {
-    "PONTO", "PONTO3D", "ID", "COTATN", "IRESTACA", "INSERIR", "TEXTO", "PONTOGNSS",
-};
-
-template <size_t N> bool listed(const std::string_view (&list)[N], std::string_view name) {
-    return std::find(std::begin(list), std::end(list), name) != std::end(list);
-}
-
 // Restores a flag when the scope ends, however it ends.
 struct FlagRestore {
     bool& flag;
@@ -102,6 +83,8 @@ void runDeferredCall(Editor& editor) {
     editor.deferredCall = nullptr;
     call();
 }
+
+bool isFormCommand(const std::string& name) { return commandHasTrait(name, kHasQuickForm); }
 
 bool isKnownCommand(const std::string& text) {
     std::string t = upperAscii(trim(text));
@@ -275,7 +258,7 @@ void Editor::runCommand(const std::string& line) {
             activeViewCommand(name, upperAscii(args));
             return;
         }
-        if (!listed(kSheetCommands, name)) {
+        if (!commandHasTrait(name, kRunsOnSheet)) {
             if (activeView >= 0) {
                 vpMax(activeView);
                 print("Comando " + name + " no modelo, dentro da area da vista (VPMIN volta para a folha).");
@@ -285,27 +268,16 @@ void Editor::runCommand(const std::string& line) {
         }
     }
 
-    if (!dash && dialogsAllowed()) {
-        bool shortcut = true;
-        if (name == "CAMADA") openLayerManager();
-        else if (name == "HACHURA") openHatchDialog();
-        else if (name == "INSERIR") openInsertDialog();
-        else if (name == "PERFIL" && !doc.alignments.empty() && !doc.surfaces.empty()) openProfileDialog();
-        else if (name == "OSNAP") openSettings(2);
-        else if (name == "CONFIGURAR") openSettings(0);
-        else if (isFormCommand(name)) openFormDialog(name);
-        else shortcut = false;
-        if (shortcut) {
-            lastCommand = name;
-            return;
-        }
+    if (!dash && dialogsAllowed() && commandHasTrait(name, kHasDialog | kHasQuickForm) && openCommandDialog(name)) {
+        lastCommand = name;
+        return;
     }
 
     Command* started = nullptr;
     {
         FlagRestore lineOnly(commandLineOnly, dash || commandLineOnly);
         if (std::unique_ptr<Command> built = makeCommand(name)) {
-            if (listed(kShowCoords, name)) built->showCoords = true;
+            if (commandHasTrait(name, kShowsCoords)) built->showCoords = true;
             lastCommand = name;
             if (activeCommand) dropActiveCommand(*this);
             built->name = name;

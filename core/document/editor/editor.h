@@ -292,6 +292,10 @@ public:
     void openProfileDialog();
     void openSettings(int32_t page);
     void openFormDialog(const std::string& name);
+    // The dialog or quick form of a command with the kHasDialog or kHasQuickForm trait (see
+    // core/ui/shell/command_dialogs.cpp); false, nothing opened, when it has none or it does not
+    // apply now (the profile dialog needs an alignment and a surface).
+    bool openCommandDialog(const std::string& name);
     bool inBlockEditor() const;
     void stabilityAlert();
     // Property dialogs of the property, style and surface commands (see the *_stand_ins.cpp files

@@ -20,9 +20,6 @@
 namespace kz {
 namespace {
 
-const char* const kFormCommands[] = {"CURVAS", "SUPERFICIE", "IMPPONTOS", "EXAGERO3D",   "ROTULO",
-                                     "SECOES", "VOLUME",     "TEXTO",     "ALINHAMENTO", "TORRES"};
-
 // The section form's fields that answer the command, in the order it asks.
 const size_t kSectionAnswerFields[] = {0, 1, 3, 4, 5, 6};
 
@@ -295,23 +292,37 @@ std::vector<std::string> towerAnswers(const std::string& list, const std::string
     return answers;
 }
 
-bool isFormCommand(const std::string& name) {
-    for (const char* c : kFormCommands)
-        if (name == c) return true;
-    return false;
-}
+namespace {
+
+// The quick form of each command with the kHasQuickForm trait.
+struct FormRow {
+    std::string_view name;
+    void (*open)(Editor&);
+};
+const FormRow kForms[] = {
+    {"CURVAS", contoursForm},
+    {"SUPERFICIE", surfaceForm},
+    {"IMPPONTOS", importForm},
+    {"EXAGERO3D", exaggerationForm},
+    {"ROTULO", labelForm},
+    {"SECOES", [](Editor& e) { sectionsForm(e, false); }},
+    {"VOLUME", [](Editor& e) { sectionsForm(e, true); }},
+    {"TEXTO", textForm},
+    {"ALINHAMENTO", alignmentForm},
+    {"TORRES", towersForm},
+};
+
+} // namespace
 
 void Editor::openFormDialog(const std::string& name) {
-    if (name == "CURVAS") contoursForm(*this);
-    else if (name == "SUPERFICIE") surfaceForm(*this);
-    else if (name == "IMPPONTOS") importForm(*this);
-    else if (name == "EXAGERO3D") exaggerationForm(*this);
-    else if (name == "ROTULO") labelForm(*this);
-    else if (name == "SECOES") sectionsForm(*this, false);
-    else if (name == "VOLUME") sectionsForm(*this, true);
-    else if (name == "TEXTO") textForm(*this);
-    else if (name == "ALINHAMENTO") alignmentForm(*this);
-    else if (name == "TORRES") towersForm(*this);
+    for (const FormRow& row : kForms)
+        if (row.name == name) row.open(*this);
+}
+
+bool hasQuickForm(std::string_view name) {
+    for (const FormRow& row : kForms)
+        if (row.name == name) return true;
+    return false;
 }
 
 } // namespace kz

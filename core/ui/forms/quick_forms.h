@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kz {
@@ -8,5 +9,8 @@ namespace kz {
 // around them removed, empty pieces left out) and its optional file ("ARQ " + path), ending
 // with an empty answer.
 std::vector<std::string> towerAnswers(const std::string& list, const std::string& file);
+
+// Editor::openFormDialog has a form of that name.
+bool hasQuickForm(std::string_view name);
 
 } // namespace kz
