@@ -1,7 +1,7 @@
 #include "core/pdf/pdf_writer.h"
 
 #include "core/pdf/pdf_number.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 #include <exception>
 #include <filesystem>

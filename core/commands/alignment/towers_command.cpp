@@ -13,7 +13,7 @@
 #include "core/geometry/alignment/towers.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/host/host.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 

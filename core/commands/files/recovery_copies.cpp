@@ -16,7 +16,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/io/recovery/recovery_files.h"
 #include "core/io/recovery/recovery_writer.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 

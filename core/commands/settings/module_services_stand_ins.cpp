@@ -9,7 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/norm_text.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 

@@ -4,7 +4,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/io/files/atomic_write.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 

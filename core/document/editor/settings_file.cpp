@@ -23,7 +23,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/paint/rgba.h"
 #include "core/host/process_state.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 

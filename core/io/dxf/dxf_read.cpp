@@ -12,7 +12,7 @@
 #include "core/io/dxf/dxf_read_hatch.h"
 #include "core/io/dxf/dxf_read_props.h"
 #include "core/io/dxf/dxf_read_tin.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 // Whole files written so that an interrupted or failed write never leaves a short file behind:
 // the bytes go to a temporary beside the target, are flushed and closed with every error

@@ -2,7 +2,7 @@
 
 #include "core/document/text/text.h"
 #include "core/document/text/number_text.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 #include <algorithm>
 #include <charconv>

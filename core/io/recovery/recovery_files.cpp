@@ -6,7 +6,7 @@
 
 #include "core/io/files/atomic_write.h"
 #include "core/io/native/kzd_disk.h"
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 

@@ -1,4 +1,4 @@
-#include "core/host/utf8_path.h"
+#include "core/io/files/utf8_path.h"
 
 #include <system_error>
 
