@@ -4,13 +4,14 @@
 set -e
 cd "$(dirname "$0")"
 ./tools/deps.sh
-./tools/check_layers.sh
 jobs=$(nproc)
 # Paths under the clone enter the compiler cache relative to it, so a fresh clone elsewhere reuses it.
 export CCACHE_BASEDIR="$(pwd)"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j "$jobs"
+# Includes and, on the native objects just built, calls at link level.
+./tools/check_layers.sh build/native/CMakeFiles/kzcore.dir
 cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build/win -j "$jobs"

@@ -4,6 +4,12 @@
 # listed takes the layer of its nearest listed parent. platform/ may include any of core; core
 # never includes platform/.
 #
+# The same holds at link level: when the native build's objects are there (build/native, or the
+# folder given as the first argument), their symbols are read with nm, and a call from an object
+# to a function defined in a higher layer fails the check. The calls that still run upward, to be
+# turned into hooks the higher layer installs, are listed in tools/link_layers_known.txt; a new one
+# fails, and one that is gone is reported so that the list only shrinks.
+#
 # The layers, lowest first (a folder's layer number, then the folder under core/):
 layers='
 0 host
@@ -45,6 +51,7 @@ layers='
 '
 set -e
 cd "$(dirname "$0")/.."
+objects=${1:-build/native/CMakeFiles/kzcore.dir}
 find core -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
 awk -v layers="$layers" '
 function folder(path,    d) { d = path; sub(/^core\//, "", d); sub(/\/[^\/]*$/, "", d); return d }
@@ -80,3 +87,50 @@ END {
     if (bad) { print bad " include(s) break the layering"; exit 1 }
     print "layering: no include runs upward or sideways"
 }'
+
+if [ ! -d "$objects" ]; then
+    echo "link layering: not checked, no objects in $objects (build native first)"
+    exit 0
+fi
+known=tools/link_layers_known.txt
+found=$(mktemp)
+trap 'rm -f "$found"' EXIT
+# Strong definitions (T text, D B R data; weak inline and template copies are every includer's)
+# and undefined references, per object; an object's folder is its source's.
+find "$objects" -name '*.o' | sort | {
+    objs=$(cat)
+    nm -A -g --defined-only $objs | awk '$2 ~ /^[TDBR]$/ { f = $1; sub(/:.*/, "", f); print "D", f, $3 }'
+    nm -A -u $objs | awk '{ f = $1; sub(/:.*/, "", f); print "U", f, $3 }'
+} | awk -v layers="$layers" '
+function folder(path,    d) { d = path; sub(/^.*\/core\//, "", d); sub(/\/[^\/]*$/, "", d); return d }
+function home(d) {
+    while (d != "") {
+        if (d in rank) return d
+        if (d !~ /\//) return ""
+        sub(/\/[^\/]*$/, "", d)
+    }
+    return ""
+}
+BEGIN {
+    n = split(layers, rows, "\n")
+    for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) rank[f[2]] = f[1]
+}
+$1 == "D" { defined[$3] = $2; next }
+$1 == "U" && ($3 in defined) {
+    from = home(folder($2)); to = home(folder(defined[$3]))
+    if (from != "" && to != "" && rank[to] + 0 > rank[from] + 0) print from " -> " to " " $3
+}' | sort -u | while read -r from arrow to symbol; do
+    echo "$from -> $to $(echo "$symbol" | c++filt)"
+done | sort -u >"$found"
+new=$(grep -vxF -f "$known" "$found" || true)
+gone=$(grep -vxF -f "$found" "$known" | grep -v '^#' || true)
+if [ -n "$gone" ]; then
+    echo "link layering: no longer upward, take these lines out of $known:"
+    echo "$gone"
+fi
+if [ -n "$new" ]; then
+    echo "$new" | sed 's/^/upward call at link level: /'
+    echo "$(echo "$new" | wc -l) call(s) run upward at link level (a hook the higher layer installs is the way)"
+    exit 1
+fi
+echo "link layering: no call runs upward beyond the $(grep -vc '^#' "$known") listed in $known"
