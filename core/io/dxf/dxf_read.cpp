@@ -174,7 +174,15 @@ private:
         if (o.type == "ATTDEF") return;
         if (o.type == "INSERT" || o.type == "DIMENSION") {
             const DxfInsert ins = readDxfInsert(r_);
-            if (!block_.empty()) emitToBlock(dxfNestedInsert(ins));
+            if (block_.empty()) return;
+            Entity e = dxfNestedInsert(ins);
+            if (!dxfEntityOk(e)) {
+                ++st_->counts.discarded;
+                return;
+            }
+            DxfBlock& b = st_->blocks[block_];
+            if (ins.ocs.tilted()) b.tiltedInserts.emplace(b.entities.size(), ins);
+            b.entities.push_back(std::move(e));
             return;
         }
         DxfEntityResult& res = freshResult();

@@ -11,6 +11,8 @@
 // and staged apart from the drawing; the drawing changes only once the whole file has been read,
 // so a file refused half-way (binary, damaged) leaves it exactly as it was. Nothing is removed
 // from the drawing: reading into a fresh document opens a file, into the current one imports it.
+// Objects drawn in a tilted coordinate system (any extrusion direction) are carried into the
+// world and flattened to the plan.
 //
 // What the drawing receives besides its content:
 //   - Document::importedPointCount (when not 0), skippedPaperObjects, discardedInvalidObjects and
