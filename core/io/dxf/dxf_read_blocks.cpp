@@ -341,8 +341,10 @@ DxfInsert readDxfInsert(DxfObjectReader& reader) {
         Vec3 at;
         double height = 0, rot = 0, nx = 0, ny = 0, nz = 1;
         int32_t flags = 0;
+        bool invisible = false;
         for (const DxfPair& p : o.pairs) {
             switch (p.code) {
+            case 60: invisible = dxfInt(p.value) == 1; break;
             case 210: nx = dxfNumber(p.value); break;
             case 220: ny = dxfNumber(p.value); break;
             case 230: nz = dxfNumber(p.value); break;
@@ -358,7 +360,7 @@ DxfInsert readDxfInsert(DxfObjectReader& reader) {
             default: break;
             }
         }
-        if (!(flags & 1) && !value.empty()) {
+        if (!(flags & 1) && !invisible && !value.empty()) {
             text.vertices = {at};
             text.text = decodeDxfSpecialChars(value);
             text.height = height > 0 ? height : 2.5;

@@ -284,5 +284,28 @@ TEST(DxfOcs, TiltedInsertPlacesItsPointAndAttributes) {
     EXPECT_DOUBLE_EQ(doc.points[0].elevation, 812.5);
 }
 
+TEST(DxfInvisible, InvisibleObjectsAreLeftOutAndCounted) {
+    Document doc;
+    const std::string blocks = dxfPairs(
+        {{0, "BLOCK"}, {2, "B"}, {0, "CIRCLE"}, {40, "1"}, {0, "CIRCLE"}, {60, "1"}, {40, "2"}, {0, "ENDBLK"}});
+    const std::string entities =
+        dxfPairs({{0, "LINE"},   {60, "1"},     {11, "5"},     {0, "INSERT"}, {2, "B"},      {60, "1"},   {66, "1"},
+                  {0, "ATTRIB"}, {2, "T"},      {1, "v"},      {0, "SEQEND"}, {0, "INSERT"}, {2, "B"},    {66, "1"},
+                  {0, "ATTRIB"}, {2, "NOTA"},   {1, "oculta"}, {60, "1"},     {0, "SEQEND"}, {0, "LINE"}, {60, "0"},
+                  {11, "7"},     {0, "3DFACE"}, {60, "1"},     {11, "1"},     {12, "1"},     {22, "1"}});
+    const auto r = readDxfText(doc, file(blocks, entities));
+    ASSERT_TRUE(r.ok) << r.error;
+    // The visible line and the visible insert; no attribute text, no face.
+    ASSERT_EQ(doc.entities.size(), 2u);
+    EXPECT_EQ(doc.entities.items()[0].type, EntLine);
+    EXPECT_DOUBLE_EQ(doc.entities.items()[0].vertices[1].x, 7);
+    EXPECT_EQ(doc.entities.items()[1].type, EntInsert);
+    const BlockDef* b = findBlock(doc, "B");
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->entities.size(), 1u);
+    EXPECT_DOUBLE_EQ(b->entities[0].radius, 1);
+    EXPECT_EQ(doc.skippedInvisibleObjects, 4);
+}
+
 } // namespace
 } // namespace kz
