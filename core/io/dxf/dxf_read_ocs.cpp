@@ -88,6 +88,15 @@ Vec3 dxfUnit(Vec3 v) {
 
 DxfOcs dxfOcs(double nx, double ny, double nz) {
     DxfOcs o;
+    // Nearly every object of a file: no x or y at all, decided without normalising.
+    if (nx == 0 && ny == 0) {
+        if (nz < 0) {
+            o.kind = DxfOcsKind::Mirrored;
+            o.axes.x = {-1, 0, 0};
+            o.axes.z = {0, 0, -1};
+        }
+        return o;
+    }
     if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(nz)) return o;
     const Vec3 n = dxfUnit({nx, ny, nz});
     if (!(std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z) > 0)) return o;
