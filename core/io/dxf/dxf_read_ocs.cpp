@@ -55,8 +55,8 @@ void placeCurve(const Entity& e, const DxfAffine& m, std::vector<Entity>& out) {
     double start = 0, sweep = kTwoPi;
     if (arc) {
         start = e.angle1;
-        sweep = e.angle2 - e.angle1;
-        while (sweep <= 0) sweep += kTwoPi;
+        sweep = normAngle(e.angle2 - e.angle1);
+        if (!(sweep > 0)) sweep = kTwoPi;
     }
     p.closed = !arc;
     const int count = arc ? kCurveSteps + 1 : kCurveSteps;
