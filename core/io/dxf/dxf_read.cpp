@@ -41,8 +41,8 @@ struct DxfPlace {
 DxfPlace placeOf(const DxfObject& o) {
     DxfPlace at;
     for (const DxfPair& p : o.pairs) {
-        if (p.code == 67 && p.value == "1") at.paper = true;
-        else if (p.code == 60 && dxfInt(p.value) == 1) at.invisible = true;
+        if (p.code == 67) at.paper = at.paper || p.value == "1";
+        else if (p.code == 60) at.invisible = at.invisible || dxfInt(p.value) == 1;
     }
     return at;
 }

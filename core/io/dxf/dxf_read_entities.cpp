@@ -41,6 +41,28 @@ struct Groups {
 
 enum class Kind { Plain, LwPolyline, Spline };
 
+// The entity types this step maps, named once per object instead of by a chain of comparisons.
+enum class Type { Other, Line, Point, Circle, Arc, Text, MText, Solid, Trace, Face, Ellipse, Spline, LwPolyline };
+
+Type typeOf(const std::string& t) {
+    switch (t.size()) {
+    case 3: return t == "ARC" ? Type::Arc : Type::Other;
+    case 4: return t == "LINE" ? Type::Line : (t == "TEXT" ? Type::Text : Type::Other);
+    case 5:
+        if (t == "POINT") return Type::Point;
+        if (t == "MTEXT") return Type::MText;
+        if (t == "SOLID") return Type::Solid;
+        return t == "TRACE" ? Type::Trace : Type::Other;
+    case 6:
+        if (t == "CIRCLE") return Type::Circle;
+        if (t == "3DFACE") return Type::Face;
+        return t == "SPLINE" ? Type::Spline : Type::Other;
+    case 7: return t == "ELLIPSE" ? Type::Ellipse : Type::Other;
+    case 10: return t == "LWPOLYLINE" ? Type::LwPolyline : Type::Other;
+    default: return Type::Other;
+    }
+}
+
 void readGroups(const std::vector<DxfPair>& pairs, Kind kind, Groups& g) {
     for (const DxfPair& pr : pairs) {
         const int32_t c = pr.code;
@@ -127,7 +149,7 @@ void readGroups(const std::vector<DxfPair>& pairs, Kind kind, Groups& g) {
 }
 
 // An extrusion pointing down mirrors the object's own coordinate system in x (and z).
-void mirrorPlanar(const std::string& type, Groups& g) {
+void mirrorPlanar(Type type, Groups& g) {
     for (Vec3& p : g.p) {
         p.x = -p.x;
         p.z = -p.z;
@@ -135,11 +157,11 @@ void mirrorPlanar(const std::string& type, Groups& g) {
     for (Vec3& v : g.verts) v.x = -v.x;
     for (double& b : g.bulges) b = -b;
     g.elevation = -g.elevation;
-    if (type == "ARC") {
+    if (type == Type::Arc) {
         const double s = g.g50, e = g.g51;
         g.g50 = 180 - e;
         g.g51 = 180 - s;
-    } else if (type == "TEXT") {
+    } else if (type == Type::Text) {
         g.g50 = 180 - g.g50;
     }
 }
@@ -381,48 +403,48 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
         else out.patternText.clear();
         return;
     }
-    const Kind kind = type == "LWPOLYLINE" ? Kind::LwPolyline : (type == "SPLINE" ? Kind::Spline : Kind::Plain);
-    if (kind == Kind::Plain && type != "LINE" && type != "POINT" && type != "CIRCLE" && type != "ARC" &&
-        type != "TEXT" && type != "MTEXT" && type != "SOLID" && type != "3DFACE" && type != "ELLIPSE" &&
-        type != "TRACE")
-        return;
+    const Type t = typeOf(type);
+    if (t == Type::Other) return;
+    const Kind kind = t == Type::LwPolyline ? Kind::LwPolyline : (t == Type::Spline ? Kind::Spline : Kind::Plain);
     Groups g;
     readGroups(pairs, kind, g);
-    // These types give their points in their own plane; the rest give world points.
-    const bool planar = type == "CIRCLE" || type == "ARC" || type == "TEXT" || type == "LWPOLYLINE" ||
-        type == "SOLID" || type == "TRACE";
+    // These types give their points in their own plane; the rest give world points. Upright
+    // objects, nearly all of a file, need not ask.
     const DxfOcs ocs = dxfOcs(g.extX, g.extY, g.extZ);
-    if (planar && ocs.kind == DxfOcsKind::Mirrored) mirrorPlanar(type, g);
+    const bool planar = ocs.kind != DxfOcsKind::Upright &&
+        (t == Type::Circle || t == Type::Arc || t == Type::Text || t == Type::LwPolyline || t == Type::Solid ||
+         t == Type::Trace);
+    if (planar && ocs.kind == DxfOcsKind::Mirrored) mirrorPlanar(t, g);
     const size_t first = out.entities.size();
 
-    if (type == "LINE") {
+    if (t == Type::Line) {
         Entity e = base(EntLine, pairs);
         e.vertices = {g.p[0], g.p[1]};
         out.entities.push_back(std::move(e));
-    } else if (type == "POINT") {
+    } else if (t == Type::Point) {
         Entity e = base(EntPoint, pairs);
         e.vertices = {g.p[0]};
         out.entities.push_back(std::move(e));
-    } else if (type == "CIRCLE" || type == "ARC") {
-        Entity e = base(type == "CIRCLE" ? EntCircle : EntArc, pairs);
+    } else if (t == Type::Circle || t == Type::Arc) {
+        Entity e = base(t == Type::Circle ? EntCircle : EntArc, pairs);
         e.vertices = {g.p[0]};
         e.radius = g.g40;
-        if (type == "ARC") {
+        if (t == Type::Arc) {
             e.angle1 = normAngle(g.g50 * kDeg);
             e.angle2 = normAngle(g.g51 * kDeg);
         }
         out.entities.push_back(std::move(e));
-    } else if (type == "TEXT") {
+    } else if (t == Type::Text) {
         mapText(pairs, g, out);
-    } else if (type == "MTEXT") {
+    } else if (t == Type::MText) {
         mapMText(pairs, g, ocs, out);
-    } else if (type == "SOLID") {
+    } else if (t == Type::Solid) {
         Entity e = base(EntPolyline, pairs);
         e.vertices = {g.p[0], g.p[1], g.p[3], g.p[2]};
         if (!g.has13 || g.p[3] == g.p[2]) e.vertices.pop_back();
         e.closed = true;
         out.entities.push_back(std::move(e));
-    } else if (type == "3DFACE") {
+    } else if (t == Type::Face) {
         const bool quad = std::fabs(g.p[3].x - g.p[2].x) > 1e-9 || std::fabs(g.p[3].y - g.p[2].y) > 1e-9;
         if (inBlocks) {
             Entity e = base(EntPolyline, pairs);
@@ -435,9 +457,9 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
             out.faces.push_back({{g.p[0], g.p[1], g.p[2]}});
             if (quad) out.faces.push_back({{g.p[0], g.p[2], g.p[3]}});
         }
-    } else if (type == "ELLIPSE") {
+    } else if (t == Type::Ellipse) {
         mapEllipse(pairs, g, ocs, out);
-    } else if (type == "SPLINE") {
+    } else if (t == Type::Spline) {
         std::vector<Vec3> pts = g.fit.size() >= 2 ? fitPointCurve(g.fit)
                                                   : bsplinePoints(g.verts, g.g71 > 0 ? g.g71 : 3, g.knots, g.weights);
         if (pts.size() < 2) return;
@@ -445,7 +467,7 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
         e.closed = (g.flags & 1) != 0;
         e.vertices = std::move(pts);
         out.entities.push_back(std::move(e));
-    } else if (type == "LWPOLYLINE") {
+    } else if (t == Type::LwPolyline) {
         for (Vec3& v : g.verts) v.z = g.elevation;
         Entity e = base(EntPolyline, pairs);
         e.closed = (g.flags & 1) != 0;

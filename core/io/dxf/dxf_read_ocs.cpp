@@ -86,9 +86,9 @@ Vec3 dxfUnit(Vec3 v) {
     return l > 0 ? Vec3{v.x / l, v.y / l, v.z / l} : v;
 }
 
-DxfOcs dxfOcs(double nx, double ny, double nz) {
+DxfOcs dxfOcsOf(double nx, double ny, double nz) {
     DxfOcs o;
-    // Nearly every object of a file: no x or y at all, decided without normalising.
+    // No x or y at all: decided without normalising.
     if (nx == 0 && ny == 0) {
         if (nz < 0) {
             o.kind = DxfOcsKind::Mirrored;

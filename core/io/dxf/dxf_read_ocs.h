@@ -43,7 +43,12 @@ struct DxfOcs {
     bool tilted() const { return kind == DxfOcsKind::Tilted; }
     Vec3 toWorld(Vec3 p) const { return axes.point(p); }
 };
-DxfOcs dxfOcs(double nx, double ny, double nz);
+DxfOcs dxfOcsOf(double nx, double ny, double nz);
+// Nearly every object of a file points straight up, decided here without a call.
+inline DxfOcs dxfOcs(double nx, double ny, double nz) {
+    if (nx == 0 && ny == 0 && nz >= 0) return {};
+    return dxfOcsOf(nx, ny, nz);
+}
 
 // A 3D vector product and a unit vector (the zero vector stays zero).
 Vec3 dxfCross(Vec3 a, Vec3 b);
