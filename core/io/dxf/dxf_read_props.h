@@ -77,6 +77,7 @@ struct DxfCounts {
     int32_t discarded = 0; // left out for invalid coordinates
     int32_t paper = 0;     // paper-space objects left out
     int32_t cogo = 0;      // COGO points made from block attributes
+    int32_t invisible = 0; // invisible objects left out
 };
 
 // Adds e to the drawing when dxfEntityOk, else counts it as discarded.

@@ -163,6 +163,16 @@ TEST_F(FileCommands, SavingAsDxfIsAnExportThatKeepsTheDrawingModified) {
     EXPECT_EQ(lastLine().substr(0, 14), "DXF importado:");
 }
 
+TEST_F(FileCommands, OpeningADxfSaysHowManyInvisibleObjectsWereLeftOut) {
+    {
+        std::ofstream f(at("oculto.dxf"), std::ios::binary);
+        f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n60\n1\n11\n5\n0\nLINE\n11\n7\n0\nENDSEC\n0\nEOF\n";
+    }
+    EXPECT_TRUE(ed->openDrawing(at("oculto.dxf")));
+    EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; 1 objeto(s) invisivel(is) ficaram de fora.");
+    EXPECT_EQ(ed->doc.entities.size(), 1u);
+}
+
 TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {
     EXPECT_FALSE(ed->openDrawing(at("a.dwg")));
     EXPECT_TRUE(printed("DWG: conversao de DWG disponivel so no Windows"));
