@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "core/io/native/kzd_file.h"
 #include "core/io/recovery/recovery_files.h"
 #include "core/io/recovery/recovery_writer.h"
 
@@ -139,6 +140,52 @@ TEST_F(Recovery, TheTickSkipsWhileTheWriterRunsAndAFailureIsReported) {
     kz::processState().saveFaultAfterBytes = -1;
     EXPECT_TRUE(printed("Erro: salvamento automatico falhou: nao foi possivel gravar " + folder() +
                         "/SemTitulo~s601000-1.kzd"));
+}
+
+// The writer shares the drawing's entities instead of a copy made at the tick: whatever the
+// drawing goes through while the copy is written, the file is the drawing as it was then.
+TEST_F(Recovery, TheCopyWrittenIsTheDrawingAsItWasAtTheTick) {
+    for (int i = 0; i < 1500; ++i) addLine(i % 2 ? "A" : "B");
+    ed->modified = true;
+    ed->doc.filePath = "C:/obras/planta.kzd";
+    tickAt(1000);
+    std::string expected;
+    kz::writeKZD(ed->doc, expected);
+
+    ed->recoveryWriter = std::make_unique<kz::RecoveryWriter>();
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    ed->recoveryWriter->beforeWrite = [&] {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return release; });
+    };
+    tickAt(1000 + 600000);
+    ASSERT_TRUE(ed->recoveryWriter->busy());
+    const std::string name = ed->recoveryFileName(ed->doc);
+
+    // Edits of every kind while the writer waits: through commands and straight on the lists.
+    ed->doc.entities[700].color = 1;
+    ed->doc.entities.erase(ed->doc.entities.begin() + 100, ed->doc.entities.begin() + 400);
+    for (int i = 0; i < 3000; ++i) addLine("C");
+    ed->doc.layers.clear();
+    ed->doc.filePath = "C:/obras/outra.kzd";
+    ed->pushUndo();
+    ed->doc.entities.clear();
+    ed->undo();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(ed->recoveryWriter->waitIdle(60000));
+    ed->autosaveTick();
+    EXPECT_TRUE(printed("Salvamento automatico (copia de recuperacao)."));
+
+    std::ifstream in(name, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(written == expected) << "the file differs from the drawing at the tick";
+    EXPECT_EQ(kz::readCompanion(name + ".txt"), "C:/obras/planta.kzd");
 }
 
 TEST_F(Recovery, AWriteCutOffLeavesThePreviousCopyWholeAndOffered) {
