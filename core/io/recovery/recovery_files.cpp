@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/write_failure.h"
 #include "core/io/native/kzd_disk.h"
 
 namespace kz {
@@ -101,8 +102,8 @@ bool writeRecoveryFilesBeside(const Document& doc, const std::string& name, cons
     if (!saveKZD(doc, staged, error)) return false;
     std::filesystem::rename(from, to, ec);
     if (ec) {
+        error = writeFailureText(name, ec);
         std::filesystem::remove(from, ec);
-        error = "nao foi possivel gravar " + name;
         return false;
     }
     std::string companionError;

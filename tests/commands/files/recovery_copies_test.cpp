@@ -139,7 +139,7 @@ TEST_F(Recovery, TheTickSkipsWhileTheWriterRunsAndAFailureIsReported) {
     ed->autosaveTick();
     kz::processState().saveFaultAfterBytes = -1;
     EXPECT_TRUE(printed("Erro: salvamento automatico falhou: nao foi possivel gravar " + folder() +
-                        "/SemTitulo~s601000-1.kzd"));
+                        "/SemTitulo~s601000-1.kzd (disco cheio)"));
 }
 
 // The writer shares the drawing's entities instead of a copy made at the tick: whatever the
