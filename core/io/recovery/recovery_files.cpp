@@ -170,7 +170,8 @@ std::string runIdOfCopy(const std::string& fileName) {
 
 namespace {
 
-// The endings of every file a run leaves in the folder, the copies themselves last.
+// The endings of every file a run leaves in the folder: marker, companion, copy and their
+// temporaries.
 constexpr std::string_view kRunFileEnds[] = {".run", ".run.tmp", ".kzd.txt", ".kzd.txt.tmp",
                                              ".kzd.tmp", ".kzd.w", ".kzd.w.tmp", ".kzd"};
 
