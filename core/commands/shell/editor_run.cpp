@@ -17,6 +17,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/scripting/lisp/lisp_engine.h"
 #include "core/host/process_state.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr size_t kRecentCommands = 12;
 constexpr const char* kNumberOutOfRange = "Numero fora do intervalo: ";
+constexpr const char* kPointOutOfRange = "Coordenada fora do intervalo: ";
 
 // Commands that act on the shown sheet itself and so run without leaving paper space.
 constexpr std::string_view kSheetCommands[] = {
@@ -167,8 +169,8 @@ void Editor::enterLine() {
         if (!lispGlue().evaluateAnswer(*this, text, value) || !activeCommand) return;
         Input answer;
         Vec2 typed;
-        if (value.isPoint && (!std::isfinite(value.point.x) || !std::isfinite(value.point.y))) {
-            print(kNumberOutOfRange + text);
+        if (value.isPoint && !inCoordinateRange(value.point)) {
+            print(kPointOutOfRange + text);
             return;
         }
         if (activeCommand->kind == kStepPoint && value.isPoint) {
@@ -176,6 +178,10 @@ void Editor::enterLine() {
             answer.point = value.point;
         } else if (activeCommand->kind == kStepPoint && value.isNumber && !activeCommand->textOnly &&
                    !activeCommand->acceptsNumber && parsePoint(value.text, typed, activeCommand.get())) {
+            if (!inCoordinateRange(typed)) {
+                print(kPointOutOfRange + text);
+                return;
+            }
             answer.kind = kInputPoint;
             answer.point = typed;
         } else {
@@ -194,9 +200,10 @@ void Editor::enterLine() {
 
     print(activeCommand->prompt + ": " + text);
     Command& command = *activeCommand;
-    // A number too large for a double is no coordinate, distance or value: said so, the step waits.
+    // A number too large for a double, or beyond the program's range, is no coordinate, distance
+    // or value: said so, the step waits.
     if (((command.kind == kStepPoint && !command.textOnly) || command.kind == kStepNumber) &&
-        hasOverflowingNumber(text)) {
+        hasOverflowingNumber(text, kCoordinateLimit)) {
         print(kNumberOutOfRange + text);
         return;
     }
@@ -210,6 +217,11 @@ void Editor::enterLine() {
             answer.kind = kInputText;
             answer.text = text;
         } else if (parsePoint(text, point, &command)) {
+            // Each number within range, the point reached from a far base may still not be.
+            if (!inCoordinateRange(point)) {
+                print(kPointOutOfRange + text);
+                return;
+            }
             answer.kind = kInputPoint;
             answer.point = point;
         } else {

@@ -642,6 +642,9 @@ public:
     bool writeRecoveryCopy(Document& drawing);
     void deleteRecoveryCopy(Document& drawing);
     std::vector<RecoveryEntry> listRecoveryCopies();
+    // Removes the markers and leftovers of runs that ended (crashed) once none of their copies
+    // is left to restore.
+    void removeEndedRecoveryRuns();
 
     // ---- interface shell (core/ui) ----
     // Regions registered by the panels during the current frame, in registration order; the

@@ -68,4 +68,9 @@ struct Entity {
 
 Entity makeEntity(int32_t type, const std::string& layer);
 
+// Every vertex (x, y, z), hatch loop point, the radius, height (an insert's X scale), rotation
+// and both angles (an insert's Y scale among them) are within the program's range
+// (kz::inCoordinateRange): what a reader admits into a drawing.
+bool entityInRange(const Entity& e);
+
 } // namespace kz

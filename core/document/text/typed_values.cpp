@@ -2,6 +2,7 @@
 
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"
 #include "core/host/process_state.h"
@@ -61,7 +62,7 @@ bool parseNum(const std::string& text, double& out) {
     return len == t.size();
 }
 
-bool hasOverflowingNumber(const std::string& text) {
+bool hasOverflowingNumber(const std::string& text, double limit) {
     std::string t = text;
     replaceCommas(t);
     auto partOfWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'; };
@@ -71,10 +72,18 @@ bool hasOverflowingNumber(const std::string& text) {
             ++i;
             continue;
         }
-        if (!std::isfinite(decimalValue(std::string_view(t).substr(i, len)))) return true;
+        const double v = decimalValue(std::string_view(t).substr(i, len));
+        if (!std::isfinite(v) || std::fabs(v) >= limit) return true;
         i += len;
     }
     return false;
+}
+
+bool parseSize(const std::string& text, double& out) {
+    double v = 0;
+    if (!parseNum(text, v) || !(v > 0) || !inCoordinateRange(v)) return false;
+    out = v;
+    return true;
 }
 
 bool parseRatioTerm(std::string& text, double& out, char& marker) {

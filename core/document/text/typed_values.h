@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 
 // Reading numbers, scales and angles as users type them (a decimal comma is accepted), and
@@ -11,9 +12,14 @@ namespace kz {
 // ("1e400"), which leaves `out` alone: every value read is finite.
 bool parseNum(const std::string& text, double& out);
 
-// True when the text holds a number too large for a double ("1e400", "@1e999<45"), a decimal
-// comma accepted; digits inside a word ("P1e400") are no number.
-bool hasOverflowingNumber(const std::string& text);
+// True when the text holds a number too large for a double ("1e400", "@1e999<45"), or one of
+// magnitude `limit` or more, a decimal comma accepted; digits inside a word ("P1e400") are no
+// number.
+bool hasOverflowingNumber(const std::string& text, double limit = HUGE_VAL);
+
+// A size in drawing units (a height, a marker size) as parseNum reads it: true when it is above 0
+// and within the program's range (kz::kCoordinateLimit).
+bool parseSize(const std::string& text, double& out);
 
 // One side of a ratio, with an optional "H" or "V" marker at its end or start; the text is trimmed
 // and stripped of the marker in place. True when the rest is a positive number.

@@ -143,7 +143,7 @@ TEST_F(FileCommands, AFailedWriteKeepsTheModifiedFlagAndPrintsNoGravado) {
     ed->modified = true;
     kz::processState().saveFaultAfterBytes = 10;
     EXPECT_FALSE(ed->saveDrawing(at("cheio.kzd")));
-    EXPECT_TRUE(printed(std::string("Erro: nao foi possivel gravar ") + at("cheio.kzd")));
+    EXPECT_TRUE(printed(std::string("Erro: nao foi possivel gravar ") + at("cheio.kzd") + " (disco cheio)"));
     EXPECT_FALSE(printed(std::string("Gravado: ") + at("cheio.kzd")));
     EXPECT_TRUE(ed->modified);
     EXPECT_TRUE(ed->doc.filePath.empty());

@@ -248,7 +248,7 @@ TEST(DxfWrite, FileReplacedWholeOrLeftAlone) {
 
     const std::string bad = (dir / "nao-existe" / "x.dxf").string();
     EXPECT_FALSE(kz::writeDXF(d, bad, error, 0));
-    EXPECT_EQ(error, "nao foi possivel gravar " + bad);
+    EXPECT_EQ(error, "nao foi possivel gravar " + bad + " (pasta inexistente)");
     EXPECT_FALSE(kz::writeDXF(d, bad, error, 1));
     EXPECT_FALSE(std::filesystem::exists(bad + ".tmp"));
     std::filesystem::remove_all(dir);

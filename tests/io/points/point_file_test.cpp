@@ -218,6 +218,9 @@ TEST_F(PointFileTest, ReadingFollowsTheFormatLetters) {
         {"3 Poste 100\n", "PDN", 0, 0, 0, 0, 0, ""},    // D belongs at the end
         {"3 100 200 nan\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // no NaN coordinates
         {"3 100 inf 5\n", "PNEZ", 0, 0, 0, 0, 0, ""},
+        {"3 1e308 200 5\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // beyond the program's range
+        {"3 100 200 -1e10\n", "PNEZ", 0, 0, 0, 0, 0, ""},
+        {"3 9999999999 -9999999999 5\n", "PNEZ", 1, 3, -9999999999.0, 9999999999.0, 5, ""}, // just within
         {"3 100,5 200,25 5,5 Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"3;100,5;200,25;5,5;Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"},      // a name keeps its comma

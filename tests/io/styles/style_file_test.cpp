@@ -93,7 +93,7 @@ TEST(StyleFile, AnUnwritablePathIsReported) {
     std::string error;
     const std::string path = (std::filesystem::temp_directory_path() / "kz_nao_existe_pasta" / "e.kzs").string();
     EXPECT_FALSE(kz::writeStyleFile(doc, path, error));
-    EXPECT_EQ(error, "nao foi possivel gravar " + path);
+    EXPECT_EQ(error, "nao foi possivel gravar " + path + " (pasta inexistente)");
 }
 
 } // namespace
