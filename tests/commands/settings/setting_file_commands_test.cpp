@@ -102,6 +102,44 @@ TEST_F(BaseMap, NormProfileTravelsThroughItsFile) {
     std::remove(path.c_str());
 }
 
+// Commands typed where dialogs are allowed.
+class WithDialogs : public CommandSession {
+protected:
+    void SetUp() override {
+        CommandSession::SetUp();
+        ed->host = &host;
+    }
+    void TearDown() override {
+        ed->host = nullptr;
+        CommandSession::TearDown();
+    }
+    FileHost host;
+};
+
+// The dialogs these commands open are not built yet: each says so instead of doing nothing, and
+// the drawing is left as it was.
+TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
+    struct Case {
+        const char* command;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ESTILOCOTA", "Estilos de cota ainda nao disponiveis nesta versao."},
+        {"NORMAS", "Perfil de normas ainda nao disponivel nesta versao."},
+        {"MAPAFUNDO", "Mapa de fundo ainda nao disponivel nesta versao."},
+        {"ORTOFOTOS", "Gerenciador de ortofotos ainda nao disponivel nesta versao."},
+        {"HACHURA", "Hachuras ainda nao disponiveis nesta versao."},
+    };
+    for (const Case& c : cases) {
+        const size_t undo = ed->undoStack.size();
+        line(c.command);
+        EXPECT_EQ(lastLine(), c.line) << c.command;
+        EXPECT_FALSE(ed->activeCommand) << c.command;
+        EXPECT_EQ(ed->undoStack.size(), undo) << c.command;
+        EXPECT_FALSE(ed->modified) << c.command;
+    }
+}
+
 TEST_F(BaseMap, Viewer3dOpensAtOnceWithASelectionOrAtEnter) {
     addLine();
     ed->selection.insert(ed->doc.entities.front().id);
