@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/temp_folder.h"
 
 namespace kz::test {
 namespace {
 
 TEST(LispFile, LoadReportsTheFileAndAMissingFileFails) {
     Editor ed;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kz_lisp_file_test.lsp";
+    const kztest::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "rotina.lsp";
     {
         std::ofstream out(file, std::ios::binary);
         out << "(defun c:oi () (princ \"oi\"))\n";
