@@ -57,6 +57,8 @@ struct Entity {
     Vec2 origin;                          // hatch pattern origin
     std::string dimStyle;                 // empty = the first dimension style
 
+    bool operator==(const Entity&) const = default;
+
     void move(Vec2 delta);
     void rotate(Vec2 centre, double angle);
     void scale(Vec2 centre, double factor);

@@ -58,7 +58,7 @@ bool parseNum(const std::string& text, double& out) {
     if (len == 0) return false;
     const double v = decimalValue(std::string_view(t).substr(0, len));
     if (!std::isfinite(v)) return false; // an overflow: no value a drawing can hold
-    out = v;
+    out = v + 0.0;                       // a typed "-0" is zero: it must not come back as "-0.000"
     return len == t.size();
 }
 
@@ -157,7 +157,7 @@ bool parseTypedAngle(const std::string& text, double& radians) {
     double sign = (!t.empty() && t[0] == '-') ? -1.0 : 1.0;
     const double r = (std::fabs(degrees) + minutes + seconds) * sign * kPi / 180.0;
     if (!std::isfinite(r)) return false;
-    radians = r;
+    radians = r + 0.0; // "-0d00'00" is no turn, not a negative one
     return true;
 }
 

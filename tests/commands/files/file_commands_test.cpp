@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,22 +52,18 @@ private:
 
 class FileCommands : public kztest::Shell {
 protected:
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     FakeHost host;
     void SetUp() override {
         Shell::SetUp();
         kz::setTestCommandFactory({}); // the real file and clipboard commands
-        dir = fs::temp_directory_path() /
-            ("kz_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         host.config = (dir / "config.ini").string();
         ed->host = &host;
     }
     void TearDown() override {
         ed->host = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         Shell::TearDown();
     }
     std::string at(const std::string& name) const { return (dir / name).string(); }

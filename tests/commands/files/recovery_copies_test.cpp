@@ -15,6 +15,7 @@
 #include "core/io/native/kzd_file.h"
 #include "core/io/recovery/recovery_files.h"
 #include "core/io/recovery/recovery_writer.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,7 @@ public:
 
 class Recovery : public kztest::Shell {
 protected:
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     RecoveryHost host;
     void SetUp() override {
@@ -46,18 +48,13 @@ protected:
         kz::setTestCommandFactory({});
         clockMs = 1000;
         kz::setClockSource(testClock);
-        dir = fs::temp_directory_path() /
-            ("kz_recovery_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         host.config = (dir / "config.ini").string();
         ed->host = &host;
         ed->autosave = 10;
     }
     void TearDown() override {
         if (ed) ed->host = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         kz::setClockSource(nullptr);
         Shell::TearDown();
     }

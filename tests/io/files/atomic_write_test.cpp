@@ -13,6 +13,7 @@
 #include "core/io/files/write_failure.h"
 #include "core/io/native/kzd_disk.h"
 #include "core/io/native/kzd_file.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,17 +27,13 @@ std::string slurp(const fs::path& p) {
 }
 
 struct AtomicWrite : ::testing::Test {
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     void SetUp() override {
         kz::resetProcessState();
-        dir = fs::temp_directory_path() /
-            ("kz_atomic_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         kz::resetProcessState();
     }
     std::string at(const std::string& name) const { return (dir / name).string(); }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,20 +20,10 @@ std::string utf8(const fs::path& p) {
 
 std::string fixture(const char* name) { return std::string(KZ_TEST_DATA) + "/pointfiles/" + name; }
 
-// A folder of its own under the temporary folder, removed afterwards.
+// A folder of its own, removed afterwards.
 class PointFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-            ("kz_pointfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(serial++) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { dir_ = scratch_.path(); }
     std::string write(const std::string& bytes, const std::u8string& name = u8"pontos.txt") {
         const fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -42,6 +33,7 @@ protected:
         std::ifstream in(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    kztest::TempFolder scratch_;
     fs::path dir_;
 };
 

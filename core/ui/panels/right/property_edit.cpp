@@ -48,6 +48,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
     if (setting) {
         if (valid && !inRange) return outOfRange();
         if (!valid || n <= 0) return;
+        if (*setting == n && (setting != &snapX || snapY == n)) return; // no undo step for no change
         pushUndo();
         *setting = n;
         if (setting == &snapX) snapY = n;
@@ -125,11 +126,14 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
     } else if (entityKeyWantsNumber(key) && !inRange) {
         return outOfRange();
     }
-    // Edit copies first, so that one undo step is taken only when some entity really changes.
+    // Edit copies first, so that one undo step is taken only when some entity really changes (a
+    // typed "-0" where the angle is 0 already changes nothing).
     std::vector<std::pair<size_t, Entity>> changed;
     for (size_t i : targets) {
-        Entity copy = std::as_const(doc.entities)[i];
-        if (applyEntityProperty(copy, key, typed, n, valid)) changed.emplace_back(i, std::move(copy));
+        const Entity& original = std::as_const(doc.entities)[i];
+        Entity copy = original;
+        if (applyEntityProperty(copy, key, typed, n, valid) && !(copy == original))
+            changed.emplace_back(i, std::move(copy));
     }
     if (changed.empty()) return;
     pushUndo();
