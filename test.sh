@@ -27,14 +27,22 @@ status=0
 ctest --test-dir build/native -j "$jobs" --output-on-failure --timeout 300 || status=1
 # Every reader of outside bytes under libFuzzer and sanitizers, briefly (fuzz/run.sh for longer).
 KZ_FUZZ_JOBS="$jobs" ./fuzz/run.sh 5 || status=1
-# One private Xvfb for the Windows tests that open windows or measure fonts.
-display=""
-for n in $(seq 191 290); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# One private Xvfb for the Windows tests that open windows or measure fonts: it takes a free
+# display itself and writes its number once it accepts clients; the tests start after that.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
-DISPLAY="$display" ctest --test-dir build/win -j "$jobs" --output-on-failure --timeout 600 || status=1
+deadline=$(($(date +%s) + 60))
+while [ ! -s "$display_file" ] && kill -0 "$xvfb" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
+    sleep 0.1
+done
+if [ -s "$display_file" ]; then
+    DISPLAY=":$(head -n1 "$display_file")" ctest --test-dir build/win -j "$jobs" --output-on-failure --timeout 600 ||
+        status=1
+else
+    echo "test: Xvfb took no display within 60 s"; status=1
+fi
 kill "$xvfb" 2>/dev/null || true
 wait "$xvfb" 2>/dev/null || true
+rm -f "$display_file"
 exit $status

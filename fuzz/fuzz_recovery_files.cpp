@@ -1,6 +1,7 @@
 // The small files a recovery folder holds beside the copies, damaged or foreign: a run marker
-// (this run's process id), a companion (the drawing's own path) and a copy's file name. None may
-// crash, and a companion read back is a path of at most 32 KB without control characters.
+// (the owner's process id and start time), a companion (the drawing's own path) and a copy's
+// file name. None may crash, and a companion read back is a path of at most 32 KB without
+// control characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,32 +1,37 @@
 #!/bin/bash
-# Starts the program under a private Xvfb, waits for its window, takes a screenshot and checks
-# that the client area shows the drawing background. Ends everything it started.
+# Starts the program under a private Xvfb, waits for its window and then until its client area
+# shows the drawing background (a first start in a new prefix may show the window black for a
+# while), each wait polling with a deadline of a minute. Ends everything it started.
 set -u
 exe="$1"
 shot="${2:-$PWD/smoke-window.png}"
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${KZ_WINEPREFIX:-$root/build/wineprefix}"
 
-display=""
-for n in $(seq 91 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "smoke: no free X display"; exit 1; }
-
 xvfb_pid=""; app_pid=""
+restore_config() { :; } # until there is a config.ini to put back
+display_file=$(mktemp)
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     WINEDEBUG=-all timeout 20 wineserver -k 2>/dev/null
     [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -f "$display_file"
 }
 trap 'cleanup; restore_config' EXIT
 
 "$root/tools/wine.sh" --prefix-only
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
+deadline=$((SECONDS + 60))
+until [ -s "$display_file" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "smoke: Xvfb did not start"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "smoke: Xvfb did not take a display within 60 s"; exit 1; }
+    sleep 0.1
+done
+display=":$(head -n1 "$display_file")"
 export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The start screen would cover the drawing area the probes look at: this run starts without it,
 # through its own config.ini, which is put back as it was afterwards.
@@ -44,29 +49,39 @@ printf 'startPage=0\n' >"$config"
 app_pid=$!
 
 window=""
-for _ in $(seq 120); do
+deadline=$((SECONDS + 60))
+while [ -z "$window" ]; do
     window=$(xdotool search --onlyvisible --name '^Gardelmoran 3D - Desenho1$' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the program ended before showing its window"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "smoke: no window titled \"Gardelmoran 3D - Desenho1\" within 60 s"; exit 1; }
     sleep 0.5
 done
-[ -n "$window" ] || { echo "smoke: no window titled \"Gardelmoran 3D - Desenho1\" within 60 s"; exit 1; }
-sleep 2
-import -display "$display" -window root "$shot" 2>/dev/null || { echo "smoke: screenshot failed"; exit 1; }
 
 # Probe pixels across the middle of the drawing area, clear of the side panels and the view
-# cube in its top right corner: all must show graphite (30, 34, 41).
-eval "$(xdotool getwindowgeometry --shell "$window")"
-bad=0
-for fx in 30 45 60; do
-    for fy in 40 55 70; do
-        px=$((X + WIDTH * fx / 100)); py=$((Y + HEIGHT * fy / 100))
-        rgb=$(convert "$shot" -format "%[fx:int(255*p{$px,$py}.r)] %[fx:int(255*p{$px,$py}.g)] %[fx:int(255*p{$px,$py}.b)]" info:)
-        read -r r g b <<<"$rgb"
-        if [ $(( (r-30)*(r-30) + (g-34)*(g-34) + (b-41)*(b-41) )) -gt 27 ]; then
-            echo "smoke: pixel ($px, $py) is ($r, $g, $b), not the drawing background"; bad=1
-        fi
+# cube in its top right corner: all must show graphite (30, 34, 41). The first frames may not be
+# painted yet: look again until they are, for at most a minute.
+painted() {
+    import -display "$display" -window root "$shot" 2>/dev/null || { report="screenshot failed"; return 1; }
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    report=""
+    for fx in 30 45 60; do
+        for fy in 40 55 70; do
+            px=$((X + WIDTH * fx / 100)); py=$((Y + HEIGHT * fy / 100))
+            rgb=$(convert "$shot" -format "%[fx:int(255*p{$px,$py}.r)] %[fx:int(255*p{$px,$py}.g)] %[fx:int(255*p{$px,$py}.b)]" info:)
+            read -r r g b <<<"$rgb"
+            if [ $(( (r-30)*(r-30) + (g-34)*(g-34) + (b-41)*(b-41) )) -gt 27 ]; then
+                report="$report
+smoke: pixel ($px, $py) is ($r, $g, $b), not the drawing background"
+            fi
+        done
     done
+    [ -z "$report" ]
+}
+deadline=$((SECONDS + 60))
+until painted; do
+    kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the program ended before painting its window"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "smoke: the window shows no drawing background within 60 s:$report"; exit 1; }
+    sleep 0.5
 done
-[ "$bad" -eq 0 ] || exit 1
 echo "smoke: window \"Gardelmoran 3D - Desenho1\" ${WIDTH}x${HEIGHT} shows the drawing background"

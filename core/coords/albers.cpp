@@ -16,10 +16,14 @@ double albersM(double e2, double phi) {
     return std::cos(phi) / std::sqrt(1 - e2 * s * s);
 }
 
-// q = (1 - e2) [sin phi / (1 - e2 sin^2 phi) - 1/(2e) ln((1 - e sin phi) / (1 + e sin phi))]
+// 1/(2e) ln((1 - e s) / (1 + e s)) = -atanh(e s) / e, whose limit on a sphere (e = 0) is -s.
+double halfLogRatio(double e, double s) { return e > 0 ? -std::atanh(e * s) / e : -s; }
+
+// q = (1 - e2) [sin phi / (1 - e2 sin^2 phi) - 1/(2e) ln((1 - e sin phi) / (1 + e sin phi))];
+// 2 sin phi on a sphere.
 double albersQ(double e, double phi) {
     const double e2 = e * e, s = std::sin(phi);
-    return (1 - e2) * (s / (1 - e2 * s * s) - 1 / (2 * e) * std::log((1 - e * s) / (1 + e * s)));
+    return (1 - e2) * (s / (1 - e2 * s * s) - halfLogRatio(e, s));
 }
 
 } // namespace
@@ -60,8 +64,7 @@ void albersInverse(const Ellipsoid& el, double originLat, double cm, double para
     double phi = std::asin(std::clamp(q / 2, -1.0, 1.0));
     for (int i = 0; i < 30; ++i) {
         const double s = std::sin(phi), w = 1 - e2 * s * s;
-        const double d = w * w / (2 * std::cos(phi)) *
-            (q / (1 - e2) - s / w + 1 / (2 * k.e) * std::log((1 - k.e * s) / (1 + k.e * s)));
+        const double d = w * w / (2 * std::cos(phi)) * (q / (1 - e2) - s / w + halfLogRatio(k.e, s));
         phi += d;
         if (std::fabs(d) < 1e-13) break;
     }

@@ -74,6 +74,10 @@ public:
     // runs: recovery copies of a running instance are never offered as left by a crash.
     virtual long long processId() { return 0; }
     virtual bool processRunning(long long /*id*/) { return false; }
+    // When the running process with this id started, in the platform's own units and never 0;
+    // 0 when no process with the id runs or the platform cannot say. An id the system gives
+    // again to a later process comes with another start, so the two name one process for good.
+    virtual long long processStartTime(long long /*id*/) { return 0; }
     virtual bool convertDwgToDxf(const std::string& /*dwgPath*/, std::string& /*dxfPath*/, std::string& error) {
         error = "conversao de DWG disponivel so no Windows";
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/host/clock.h"
+#include "core/host/file_sync.h"
 #include "core/host/ui_palette.h"
 
 namespace kz {
@@ -109,6 +110,9 @@ struct ProcessState {
 
     // Replaces the platform clock when set (tests); read from any thread.
     SharedValue<ClockSource> clockSource{nullptr};
+    // Forces written files onto the disk (kz::syncFile), installed by the platform; read from
+    // any thread.
+    SharedValue<FileSync> fileSync{nullptr};
     // Threads a whole-data pass may use at most; tests lower it to check that a result does not
     // depend on how the work was split.
     unsigned maxWorkThreads = 8;

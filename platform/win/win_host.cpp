@@ -259,4 +259,19 @@ bool WinHost::processRunning(long long id) {
     return running;
 }
 
+long long WinHost::processStartTime(long long id) {
+    if (id <= 0 || id > 0xFFFFFFFFll) return 0;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process) return 0; // not one of this user's processes: no run of ours
+    FILETIME created{}, exited{}, kernel{}, user{};
+    DWORD code = 0;
+    long long start = 0;
+    if (GetExitCodeProcess(process, &code) && code == STILL_ACTIVE &&
+        GetProcessTimes(process, &created, &exited, &kernel, &user))
+        start = static_cast<long long>((static_cast<unsigned long long>(created.dwHighDateTime) << 32) |
+                                       created.dwLowDateTime);
+    CloseHandle(process);
+    return start;
+}
+
 } // namespace kz

@@ -53,6 +53,8 @@ public:
     int askChoice(const std::string& title, const std::string& text, const std::vector<std::string>& options) override;
     long long processId() override;
     bool processRunning(long long id) override;
+    // The process's creation time (100 ns units since 1601).
+    long long processStartTime(long long id) override;
 
     // For the main window's WM_APP + 1: shows the title another thread set.
     void showPendingTitle();

@@ -1,5 +1,7 @@
 #include "core/document/editor/editor.h"
+#include "core/host/file_sync.h"
 #include "platform/win/dpapi_protector.h"
+#include "platform/win/file_flush.h"
 #include "platform/win/main_window.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/win_host.h"
@@ -10,6 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace kz;
     if (!startShell()) return 1;
     winHost.uiThread = GetCurrentThreadId();
+    setFileSync(flushFileToDisk); // every save reaches the disk before it replaces the old file
 
     static DpapiProtector protector;
     auto editor = std::make_unique<Editor>();

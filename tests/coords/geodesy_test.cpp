@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <numbers>
 
 #include "core/coords/ellipsoid.h"
@@ -76,6 +78,38 @@ TEST(TransverseMercator, UtmOnSirgasAndSad69) {
     EXPECT_GT(e - e69, 0.1);
     EXPECT_LT(e - e69, 1.0);
     EXPECT_NEAR(n - n69, 9, 1.5);
+}
+
+TEST(TransverseMercator, AgreesWithProjAcrossTheZone) {
+    // The speed benchmark's points: 10,000 across zone 23 south with PROJ's geographic position
+    // (bench/data/make_utm_points.py). Within 0.01 mm of PROJ, and back within 1e-6 m.
+    std::ifstream in(std::string(KZ_TEST_DATA) + "/../../bench/data/utm23s_points.txt");
+    double e = 0, n = 0, plat = 0, plon = 0, worst = 0, worstTrip = 0;
+    int count = 0;
+    while (in >> e >> n >> plat >> plon) {
+        double lat = 0, lon = 0, x = 0, y = 0;
+        kz::utmInverseOnDatum(0, 23, true, e, n, lat, lon);
+        const double k = std::cos(plat * 0.017453292519943295);
+        worst = std::fmax(worst, std::hypot(lat - plat, (lon - plon) * k) * 111320);
+        kz::utmForwardOnDatum(0, 23, true, lat, lon, x, y);
+        worstTrip = std::fmax(worstTrip, std::hypot(x - e, y - n));
+        ++count;
+    }
+    ASSERT_EQ(count, 10000);
+    EXPECT_LT(worst, 1e-5);
+    EXPECT_LT(worstTrip, 1e-6);
+}
+
+TEST(TransverseMercator, NearThePolesAndFarOffTheMeridian) {
+    // The conformal latitude keeps its precision where sin phi is near 1: back to 1e-9 degrees.
+    for (double lat : {-89.99, -85.0, 70.0, 89.999})
+        for (double dl : {-6.0, 0.0, 4.0}) {
+            double e = 0, n = 0, la = 0, lo = 0;
+            kz::tmForward(kz::ellipsoidOf(0), -45, 0.9996, 500000, 0, lat, -45 + dl, e, n);
+            kz::tmInverse(kz::ellipsoidOf(0), -45, 0.9996, 500000, 0, e, n, la, lo);
+            EXPECT_NEAR(la, lat, 1e-9) << lat << " " << dl;
+            EXPECT_NEAR(lo, -45 + dl, 1e-9) << lat << " " << dl;
+        }
 }
 
 TEST(TransverseMercator, CentralMeridianAndEquator) {

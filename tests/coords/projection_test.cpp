@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/coords/albers.h"
 #include "core/coords/crs_def.h"
 #include "core/coords/ellipsoid.h"
 
@@ -102,4 +103,23 @@ TEST(Projection, ScaleAndConvergenceByDifferences) {
     CrsDef local;
     local.kind = 9;
     EXPECT_FALSE(local.scaleConvergence(0, 0, k, conv));
+}
+
+TEST(Projection, AlbersOnASphereTakesTheSphericalLimit) {
+    // Snyder's worked example on the unit sphere, and PROJ 9.1 (aea, +R=6371000) for a point of
+    // the IBGE preset's parallels.
+    struct Case {
+        double a, lat0, cm, p1, p2, fe, fn, lat, lon, e, n, tol;
+    } cases[] = {{1, 23, -96, 29.5, 45.5, 0, 0, 35, -75, 0.2952720070, 0.2416774492, 1e-9},
+                 {6371000, -12, -54, -2, -22, 5000000, 10000000, -15.79, -47.88, 5646128.389914, 9565274.805211, 1e-6}};
+    for (const Case& c : cases) {
+        const kz::Ellipsoid sphere{c.a, 0};
+        double e = 0, n = 0, lat = 0, lon = 0;
+        kz::albersForward(sphere, c.lat0, c.cm, c.p1, c.p2, c.fe, c.fn, c.lat, c.lon, e, n);
+        EXPECT_NEAR(e, c.e, c.tol);
+        EXPECT_NEAR(n, c.n, c.tol);
+        kz::albersInverse(sphere, c.lat0, c.cm, c.p1, c.p2, c.fe, c.fn, e, n, lat, lon);
+        EXPECT_NEAR(lat, c.lat, 1e-12);
+        EXPECT_NEAR(lon, c.lon, 1e-12);
+    }
 }

@@ -9,8 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -152,32 +156,61 @@ TEST(DecodeImage, EveryPrefixOfAGoodFileIsSafe) {
     }
 }
 
-#ifndef _WIN32
-// ImageMagick decodes the same files independently; both must agree.
-TEST(DecodeImage, AgreesWithImageMagick) {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert not installed";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() /
-        ("kz_decode_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".rgba");
-    for (const auto& entry : std::filesystem::directory_iterator(fixture("good"))) {
-        const std::string path = entry.path().string();
-        const bool jpeg = entry.path().extension() == ".jpg";
-        const std::string cmd = "convert '" + path + "' -depth 8 RGBA:'" + out.string() + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        const std::vector<uint8_t> theirs = readBytes(out.string());
-        const std::vector<uint8_t> bytes = readBytes(path);
+// ImageMagick decodes the same files independently; both must agree. Its decoding is kept in
+// tests/data/images/imagemagick.txt, made by the script beside it; where convert is installed
+// the script runs again and the fresh table is checked too.
+void agreesWithTable(const std::filesystem::path& path) {
+    const kztest::PeerTable table = kztest::readPeerTable(path);
+    ASSERT_TRUE(table.found) << path;
+    size_t images = 0;
+    for (size_t at = 0; at < table.lines.size(); ++at) {
+        std::istringstream head(table.lines[at]);
+        std::string word, name;
+        size_t w = 0, h = 0;
+        if (!(head >> word >> name >> w >> h) || word != "IMAGE") continue;
+        ++images;
+        const std::vector<uint8_t> bytes = readBytes(fixture("good/" + name));
         kz::Raster raster;
         std::string error;
-        ASSERT_TRUE(kz::decodeImage(bytes.data(), bytes.size(), raster, &error)) << path << ": " << error;
-        ASSERT_EQ(theirs.size(), raster.pixels.size() * 4) << path;
-        for (size_t i = 0; i < raster.pixels.size(); ++i) {
-            const uint32_t p = raster.pixels[i];
-            const uint32_t t = uint32_t(theirs[4 * i + 3]) << 24 | uint32_t(theirs[4 * i]) << 16 |
-                uint32_t(theirs[4 * i + 1]) << 8 | theirs[4 * i + 2];
-            EXPECT_LE(channelDistance(p, t), jpeg ? 3 : 0) << path << " pixel " << i;
+        ASSERT_TRUE(kz::decodeImage(bytes.data(), bytes.size(), raster, &error)) << name << ": " << error;
+        ASSERT_EQ(raster.pixels.size(), w * h) << name;
+        ASSERT_LE(at + h, table.lines.size() - 1) << name;
+        const bool jpeg = name.size() > 4 && name.substr(name.size() - 4) == ".jpg";
+        for (size_t y = 0; y < h; ++y) {
+            std::istringstream row(table.lines[at + 1 + y]);
+            for (size_t x = 0; x < w; ++x) {
+                std::string rgba;
+                ASSERT_TRUE(row >> rgba) << name << " row " << y;
+                const uint32_t v = uint32_t(std::stoul(rgba, nullptr, 16));
+                const uint32_t theirs = (v & 0xFFu) << 24 | v >> 8; // RRGGBBAA as 0xAARRGGBB
+                EXPECT_LE(channelDistance(raster.pixels[y * w + x], theirs), jpeg ? 3 : 0)
+                    << name << " pixel " << x << "," << y;
+            }
         }
     }
-    std::filesystem::remove(out);
+    EXPECT_EQ(images, size_t(std::distance(std::filesystem::directory_iterator(fixture("good")), {})))
+        << "every good fixture has its row in the table";
 }
+
+TEST(DecodeImage, AgreesWithTheCommittedImageMagickTable) {
+    agreesWithTable(kztest::dataPath("images/imagemagick.txt"));
+}
+
+TEST(DecodeImage, AgreesWithTheInstalledImageMagick) {
+#ifdef _WIN32
+    GTEST_SKIP() << "ImageMagick is not reachable under Wine; the committed table stands for it";
+#else
+    if (!kztest::haveTool("convert") || !kztest::haveTool("identify") || !kztest::haveTool("python3"))
+        GTEST_SKIP() << "ImageMagick convert not installed";
+    const kztest::TempFolder folder;
+    const std::string table = folder / "imagemagick.txt";
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("images/make_imagemagick_table.py").string()) +
+                        " " + kztest::quoted(fixture("good")) + " " + kztest::quoted(table));
+    ASSERT_EQ(made.status, 0) << made.out;
+    agreesWithTable(table);
+    kztest::keepFreshTable(table, "images/imagemagick.txt");
 #endif
+}
 
 } // namespace

@@ -1,57 +1,32 @@
-// The written files checked by independent PDF tools (qpdf, poppler). Native build only: under
-// Wine the Linux tools are not reachable.
+// The written files checked by independent PDF tools (qpdf, poppler): what they said of each
+// file is kept in tables made by the script in tests/data/pdf/peer/, each with the CRC-32 of the
+// file it speaks of. The tests check that the writer still writes those files and that the
+// tools' answers are the right ones; where the tools are installed, the files are written and
+// checked by them again.
 #include "core/pdf/pdf_painter.h"
 #include "core/pdf/pdf_table_row.h"
 #include "core/pdf/pdf_writer.h"
 #include "pdf/pdf_structure.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <sstream>
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
-#ifdef _WIN32
-
-TEST(PdfTools, CheckedInTheNativeBuild) { GTEST_SKIP() << "qpdf and poppler are not reachable under Wine"; }
-
-#else
 
 using kz::Vec2;
 using kz::pdfw::PdfPainter;
 
+namespace kztest {
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u, kBlack = 0xFF000000u;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun run(const std::string& cmd) {
-    ToolRun r;
-    FILE* f = popen((cmd + " 2>&1").c_str(), "r");
-    if (!f) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-    const int st = pclose(f);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Page 1, 400 x 300 device pixels (300 x 225 points): shapes whose pixels the test probes.
 kz::pdfw::PdfPage shapesPage() {
@@ -97,156 +72,9 @@ kz::pdfw::PdfPage textPage() {
     return p.takePage();
 }
 
-class PdfTools : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* t : {"qpdf", "pdfinfo", "pdffonts", "pdftotext", "pdftoppm"})
-            if (!have(t)) GTEST_SKIP() << t << " not installed";
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = std::filesystem::temp_directory_path() / ("kz_pdf_tools_" + name);
-        std::filesystem::create_directories(dir_);
-        path_ = (dir_ / "doc.pdf").string();
-        ASSERT_TRUE(kz::pdfw::savePdf(path_, {shapesPage(), textPage()}));
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::string q(const std::string& s) const { return "'" + s + "'"; }
-
-    std::filesystem::path dir_;
-    std::string path_;
-};
-
-// Reads a binary PPM (P6, maxval 255).
-struct Ppm {
-    int w = 0, h = 0;
-    std::string data;
-    bool read(const std::string& file) {
-        std::ifstream f(file, std::ios::binary);
-        std::string magic;
-        int maxval = 0;
-        f >> magic >> w >> h >> maxval;
-        f.get();
-        if (magic != "P6" || maxval != 255 || w <= 0 || h <= 0) return false;
-        data.resize(size_t(w) * size_t(h) * 3);
-        f.read(data.data(), std::streamsize(data.size()));
-        return bool(f);
-    }
-    // Colour at a device pixel of the page (72 dpi rendering: device x 0.75).
-    uint32_t at(double dx, double dy) const {
-        const int x = int(dx * 0.75), y = int(dy * 0.75);
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
-        return uint32_t(uint8_t(data[i])) << 16 | uint32_t(uint8_t(data[i + 1])) << 8 | uint8_t(data[i + 2]);
-    }
-};
-
-} // namespace
-
-TEST_F(PdfTools, QpdfFindsNoErrorsAndTheSameCrossReference) {
-    const ToolRun check = run("qpdf --check " + q(path_));
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
-    EXPECT_EQ(run("qpdf --show-npages " + q(path_)).out, "2\n");
-
-    std::ifstream f(path_, std::ios::binary);
-    const std::string pdf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const auto xref = kz::test::readXref(pdf);
-    ASSERT_TRUE(xref.ok) << xref.error;
-    const ToolRun shown = run("qpdf --show-xref " + q(path_));
-    std::ostringstream want;
-    for (size_t i = 0; i < xref.offsets.size(); ++i)
-        want << i + 1 << "/0: uncompressed; offset = " << xref.offsets[i] << "\n";
-    EXPECT_EQ(shown.out, want.str());
-    // shapes page: mask 5, image 6, content 7, page 8; text page: content 9, page 10.
-    EXPECT_EQ(xref.offsets.size(), 10u);
-
-    // The check is not blind: one wrong offset is reported.
-    std::string damaged = pdf;
-    const size_t entry = damaged.find("\n0000000015 00000 n");
-    ASSERT_NE(entry, std::string::npos);
-    damaged[entry + 10] = '7';
-    const std::string bad = (dir_ / "damaged.pdf").string();
-    std::ofstream(bad, std::ios::binary) << damaged;
-    EXPECT_NE(run("qpdf --check " + q(bad)).status, 0);
-}
-
-TEST_F(PdfTools, PageSizesAndFonts) {
-    const ToolRun info = run("pdfinfo -f 1 -l 2 " + q(path_));
-    EXPECT_EQ(info.status, 0) << info.out;
-    // "Key:   value" lines; the padding varies between poppler versions.
-    auto value = [&](const std::string& key) {
-        const size_t at = info.out.find(key + ":");
-        if (at == std::string::npos) return std::string();
-        const size_t from = info.out.find_first_not_of(' ', at + key.size() + 1);
-        return info.out.substr(from, info.out.find('\n', from) - from);
-    };
-    EXPECT_EQ(value("Pages"), "2") << info.out;
-    EXPECT_EQ(value("Page    1 size"), "300 x 225 pts") << info.out;
-    EXPECT_EQ(value("Page    2 size"), "595.276 x 841.89 pts (A4)") << info.out;
-    EXPECT_EQ(value("PDF version"), "1.4") << info.out;
-
-    const ToolRun fonts = run("pdffonts " + q(path_));
-    EXPECT_EQ(fonts.status, 0) << fonts.out;
-    std::istringstream lines(fonts.out);
-    std::string line;
-    int helvetica = 0, bold = 0;
-    while (std::getline(lines, line)) {
-        if (line.rfind("Helvetica-Bold ", 0) == 0) ++bold;
-        else if (line.rfind("Helvetica ", 0) == 0) ++helvetica;
-        else continue;
-        EXPECT_NE(line.find("Type 1"), std::string::npos) << line;
-        EXPECT_NE(line.find("WinAnsi"), std::string::npos) << line;
-    }
-    EXPECT_GE(helvetica, 1) << fonts.out;
-    EXPECT_GE(bold, 1) << fonts.out;
-}
-
-TEST_F(PdfTools, TextsComeBackWithTheirAccents) {
-    const ToolRun text = run("pdftotext -enc UTF-8 -f 2 -l 2 " + q(path_) + " -");
-    EXPECT_EQ(text.status, 0) << text.out;
-    for (const char* s : {"Memorial descritivo: \xC3\x81rea de preserva\xC3\xA7\xC3\xA3o",
-                          "Coordena\xC3\xA7\xC3\xA3o: S\xC3\xA3o Jo\xC3\xA3o", "\xC3\x82ngulo 45\xC2\xB0 - rumo",
-                          "V\xC3\xA9rtice", "Jos\xC3\xA9 da Concei\xC3\xA7\xC3\xA3o"})
-        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n--\n" << text.out;
-    const ToolRun first = run("pdftotext -enc UTF-8 -f 1 -l 1 " + q(path_) + " -");
-    EXPECT_NE(first.out.find("A\xC3\xA7\xC3\xA3o"), std::string::npos) << first.out;
-}
-
-TEST_F(PdfTools, RenderedPixels) {
-    const std::string prefix = (dir_ / "page").string();
-    const ToolRun r = run("pdftoppm -f 1 -l 1 -r 72 -singlefile " + q(path_) + " " + q(prefix));
-    ASSERT_EQ(r.status, 0) << r.out;
-    Ppm img;
-    ASSERT_TRUE(img.read(prefix + ".ppm"));
-    ASSERT_EQ(img.w, 300);
-    ASSERT_EQ(img.h, 225);
-    struct Probe {
-        double x, y;
-        uint32_t rgb;
-        const char* what;
-    };
-    const Probe probes[] = {
-        {60, 50, 0xFF0000, "filled rectangle"},
-        {10, 10, 0xFFFFFF, "page background"},
-        {200, 150, 0xFFFFFF, "star centre, empty by even-odd"},
-        {200, 90, 0x0000FF, "star arm"},
-        {310, 60, 0x00FF00, "polygon with a hole"},
-        {340, 60, 0xFFFFFF, "its hole"},
-        {40, 200, 0xFF0000, "image top-left"},
-        {80, 200, 0x00FF00, "image top-right"},
-        {40, 240, 0x0000FF, "image bottom-left"},
-        {80, 240, 0xFFFFFF, "transparent image pixel"},
-        {132, 280, 0x000000, "first dash"},
-        {148, 280, 0xFFFFFF, "first gap (1 pen width)"},
-        {164, 280, 0x000000, "second dash"},
-        {116, 280, 0xFFFFFF, "flat end before the line"},
-    };
-    for (const Probe& p : probes) EXPECT_EQ(img.at(p.x, p.y), p.rgb) << p.what;
-}
-
-TEST_F(PdfTools, FarCoordinatesStillDrawWhatCrossesThePage) {
-    // Lines, a fill and an image reaching some 3e9 pixels from the page, the numbers that
-    // readers refuse when written as they are: what crosses the page must still show.
+// Lines, a fill and an image reaching some 3e9 pixels from the page, the numbers that readers
+// refuse when written as they are: what crosses the page must still show.
+kz::pdfw::PdfPage farPage() {
     PdfPainter p(400, 300);
     const double far = 3e9;
     const uint32_t px[4] = {0xFF0000FFu, 0, 0, 0};             // blue, then transparent
@@ -255,34 +83,220 @@ TEST_F(PdfTools, FarCoordinatesStillDrawWhatCrossesThePage) {
     p.setPen(kBlack, 6, false);
     p.line(-far, 150, far, 150);
     p.polyline({{300, -far}, {300, far}}, false);
-    const std::string path = (dir_ / "far.pdf").string();
-    ASSERT_TRUE(kz::pdfw::savePdf(path, {p.takePage()}));
-
-    const ToolRun check = run("qpdf --check " + q(path));
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
-    const std::string prefix = (dir_ / "far").string();
-    const ToolRun r = run("pdftoppm -r 72 -singlefile " + q(path) + " " + q(prefix));
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, ""); // no complaint about the numbers
-    Ppm img;
-    ASSERT_TRUE(img.read(prefix + ".ppm"));
-    struct Probe {
-        double x, y;
-        uint32_t rgb;
-        const char* what;
-    };
-    const Probe probes[] = {
-        {200, 150, 0x000000, "horizontal line"},
-        {300, 100, 0x000000, "vertical polyline"},
-        {200, 100, 0xFFFFFF, "background"},
-        {380, 22, 0xFF0000, "far fill"},
-        {380, 50, 0xFFFFFF, "beside the fill"},
-        {80, 180, 0x0000FF, "blue image cell"},
-        {80, 250, 0xFFFFFF, "transparent image cell"},
-        {150, 180, 0xFFFFFF, "right of the blue cell"},
-    };
-    for (const Probe& pr : probes) EXPECT_EQ(img.at(pr.x, pr.y), pr.rgb) << pr.what;
+    return p.takePage();
 }
 
+// A pixel to look at on page 1 of a file: device pixels of the page, 0.75 of them per rendered
+// pixel at 72 dpi.
+struct Probe {
+    double x, y;
+    uint32_t rgb;
+    const char* what;
+};
+
+const Probe kShapeProbes[] = {
+    {60, 50, 0xFF0000, "filled rectangle"},
+    {10, 10, 0xFFFFFF, "page background"},
+    {200, 150, 0xFFFFFF, "star centre, empty by even-odd"},
+    {200, 90, 0x0000FF, "star arm"},
+    {310, 60, 0x00FF00, "polygon with a hole"},
+    {340, 60, 0xFFFFFF, "its hole"},
+    {40, 200, 0xFF0000, "image top-left"},
+    {80, 200, 0x00FF00, "image top-right"},
+    {40, 240, 0x0000FF, "image bottom-left"},
+    {80, 240, 0xFFFFFF, "transparent image pixel"},
+    {132, 280, 0x000000, "first dash"},
+    {148, 280, 0xFFFFFF, "first gap (1 pen width)"},
+    {164, 280, 0x000000, "second dash"},
+    {116, 280, 0xFFFFFF, "flat end before the line"},
+};
+
+const Probe kFarProbes[] = {
+    {200, 150, 0x000000, "horizontal line"},
+    {300, 100, 0x000000, "vertical polyline"},
+    {200, 100, 0xFFFFFF, "background"},
+    {380, 22, 0xFF0000, "far fill"},
+    {380, 50, 0xFFFFFF, "beside the fill"},
+    {80, 180, 0x0000FF, "blue image cell"},
+    {80, 250, 0xFFFFFF, "transparent image cell"},
+    {150, 180, 0xFFFFFF, "right of the blue cell"},
+};
+
+int rendered(double device) { return int(device * 0.75); }
+
+// The written file whose cross-reference entry of object 1 points one byte off.
+std::string damaged(std::string pdf) {
+    const size_t entry = pdf.find("\n0000000015 00000 n");
+    if (entry == std::string::npos) return {};
+    pdf[entry + 10] = '7';
+    return pdf;
+}
+
+// The files the tools look at, as the writer writes them now.
+struct PdfFile {
+    std::string name;
+    std::string bytes;
+    std::vector<Probe> probes;
+};
+
+std::vector<PdfFile> pdfFiles() {
+    const std::string doc = kz::pdfw::buildPdf({shapesPage(), textPage()});
+    return {{"doc", doc, {std::begin(kShapeProbes), std::end(kShapeProbes)}},
+            {"damaged", damaged(doc), {}},
+            {"far", kz::pdfw::buildPdf({farPage()}), {std::begin(kFarProbes), std::end(kFarProbes)}}};
+}
+
+// The lines of a table that begin with the word, without it.
+std::vector<std::string> section(const PeerTable& t, const std::string& word) {
+    std::vector<std::string> out;
+    for (const std::string& l : t.lines)
+        if (l.rfind(word + " ", 0) == 0) out.push_back(l.substr(word.size() + 1));
+        else if (l == word) out.push_back("");
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The tables of the three files: the committed ones, or (GetParam() true) those the installed
+// tools make now of the files written into a scratch folder.
+class PdfTools : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        const std::vector<PdfFile> files = pdfFiles();
+        if (!GetParam()) {
+            for (const PdfFile& f : files) {
+                tables_[f.name] = readPeerTable(dataPath("pdf/peer/" + f.name + ".tools.txt"));
+                ASSERT_TRUE(tables_[f.name].found) << f.name;
+                // A writer that writes otherwise now needs the tools' word on the new file.
+                ASSERT_EQ(tables_[f.name].crc, hex8(crc32(f.bytes)))
+                    << f.name << ": the writer's output changed since the table was made: where qpdf and poppler "
+                    << "are installed, KZ_WRITE_PEER_TABLES=1 test_pdf --gtest_filter='*PdfTools*Installed*' "
+                       "remakes it";
+            }
+            return;
+        }
+#ifdef _WIN32
+        GTEST_SKIP() << "qpdf and poppler are not reachable under Wine; the committed tables stand for them";
+#else
+        for (const char* t : {"qpdf", "pdfinfo", "pdffonts", "pdftotext", "pdftoppm", "python3"})
+            if (!haveTool(t)) GTEST_SKIP() << t << " not installed";
+        folder_ = std::make_unique<TempFolder>();
+        for (const PdfFile& f : files) {
+            const std::string path = *folder_ / (f.name + ".pdf");
+            if (f.name == "damaged") std::ofstream(path, std::ios::binary) << f.bytes;
+            else if (f.name == "doc") ASSERT_TRUE(kz::pdfw::savePdf(path, {shapesPage(), textPage()}));
+            else ASSERT_TRUE(kz::pdfw::savePdf(path, {farPage()}));
+            ASSERT_EQ(readWhole(path), f.bytes) << f.name;
+            std::ofstream probes(*folder_ / (f.name + ".probes"));
+            for (const Probe& p : f.probes) probes << "1 " << rendered(p.x) << " " << rendered(p.y) << "\n";
+        }
+        const ToolRun made =
+            runTool("python3 " + quoted(dataPath("pdf/peer/make_tables.py").string()) + " " + quoted(folder_->text()));
+        ASSERT_EQ(made.status, 0) << made.out;
+        for (const PdfFile& f : files) {
+            const std::filesystem::path fresh = folder_->path() / (f.name + ".tools.txt");
+            tables_[f.name] = readPeerTable(fresh);
+            ASSERT_EQ(tables_[f.name].crc, hex8(crc32(f.bytes))) << f.name;
+            keepFreshTable(fresh, "pdf/peer/" + f.name + ".tools.txt");
+        }
 #endif
+    }
+    const PeerTable& table(const std::string& name) { return tables_[name]; }
+
+    // The colour the tool rendered at each probe.
+    void expectProbes(const std::string& name, const std::vector<Probe>& probes) {
+        const std::vector<std::string> pixels = section(table(name), "PIXEL");
+        for (const Probe& p : probes) {
+            std::ostringstream want;
+            want << "1 " << rendered(p.x) << " " << rendered(p.y) << " ";
+            bool found = false;
+            for (const std::string& l : pixels)
+                if (l.rfind(want.str(), 0) == 0) {
+                    found = true;
+                    EXPECT_EQ(std::stoul(l.substr(want.str().size()), nullptr, 16), p.rgb) << p.what;
+                }
+            EXPECT_TRUE(found) << p.what << ": no such pixel in the table";
+        }
+    }
+
+    std::map<std::string, PeerTable> tables_;
+    std::unique_ptr<TempFolder> folder_;
+};
+
+TEST_P(PdfTools, QpdfFindsNoErrorsAndTheSameCrossReference) {
+    const PeerTable& doc = table("doc");
+    EXPECT_EQ(section(doc, "CHECK"), std::vector<std::string>{"0"}) << joined(doc.lines);
+    EXPECT_NE(joined(section(doc, "check")).find("No syntax or stream encoding errors"), std::string::npos);
+    EXPECT_EQ(section(doc, "NPAGES"), std::vector<std::string>{"2"});
+
+    const auto xref = kz::test::readXref(pdfFiles()[0].bytes);
+    ASSERT_TRUE(xref.ok) << xref.error;
+    std::vector<std::string> want;
+    for (size_t i = 0; i < xref.offsets.size(); ++i)
+        want.push_back(std::to_string(i + 1) + "/0: uncompressed; offset = " + std::to_string(xref.offsets[i]));
+    EXPECT_EQ(section(doc, "xref"), want);
+    // shapes page: mask 5, image 6, content 7, page 8; text page: content 9, page 10.
+    EXPECT_EQ(xref.offsets.size(), 10u);
+
+    // The check is not blind: one wrong offset is reported.
+    EXPECT_NE(section(table("damaged"), "CHECK"), std::vector<std::string>{"0"});
+}
+
+TEST_P(PdfTools, PageSizesAndFonts) {
+    const std::vector<std::string> info = section(table("doc"), "info");
+    // "Key:   value" lines; the padding varies between poppler versions.
+    auto value = [&](const std::string& key) {
+        for (const std::string& l : info)
+            if (l.rfind(key + ":", 0) == 0) return l.substr(l.find_first_not_of(' ', key.size() + 1));
+        return std::string();
+    };
+    EXPECT_EQ(value("Pages"), "2") << joined(info);
+    EXPECT_EQ(value("Page    1 size"), "300 x 225 pts") << joined(info);
+    EXPECT_EQ(value("Page    2 size"), "595.276 x 841.89 pts (A4)") << joined(info);
+    EXPECT_EQ(value("PDF version"), "1.4") << joined(info);
+
+    int helvetica = 0, bold = 0;
+    for (const std::string& line : section(table("doc"), "fonts")) {
+        if (line.rfind("Helvetica-Bold ", 0) == 0) ++bold;
+        else if (line.rfind("Helvetica ", 0) == 0) ++helvetica;
+        else continue;
+        EXPECT_NE(line.find("Type 1"), std::string::npos) << line;
+        EXPECT_NE(line.find("WinAnsi"), std::string::npos) << line;
+    }
+    EXPECT_GE(helvetica, 1);
+    EXPECT_GE(bold, 1);
+}
+
+TEST_P(PdfTools, TextsComeBackWithTheirAccents) {
+    const std::string second = joined(section(table("doc"), "text2"));
+    for (const char* s : {"Memorial descritivo: \xC3\x81rea de preserva\xC3\xA7\xC3\xA3o",
+                          "Coordena\xC3\xA7\xC3\xA3o: S\xC3\xA3o Jo\xC3\xA3o", "\xC3\x82ngulo 45\xC2\xB0 - rumo",
+                          "V\xC3\xA9rtice", "Jos\xC3\xA9 da Concei\xC3\xA7\xC3\xA3o"})
+        EXPECT_NE(second.find(s), std::string::npos) << s << "\n--\n" << second;
+    const std::string first = joined(section(table("doc"), "text1"));
+    EXPECT_NE(first.find("A\xC3\xA7\xC3\xA3o"), std::string::npos) << first;
+}
+
+TEST_P(PdfTools, RenderedPixels) {
+    EXPECT_EQ(section(table("doc"), "RENDER"), std::vector<std::string>{"1 0"});
+    expectProbes("doc", {std::begin(kShapeProbes), std::end(kShapeProbes)});
+}
+
+TEST_P(PdfTools, FarCoordinatesStillDrawWhatCrossesThePage) {
+    const PeerTable& far = table("far");
+    EXPECT_EQ(section(far, "CHECK"), std::vector<std::string>{"0"}) << joined(far.lines);
+    EXPECT_NE(joined(section(far, "check")).find("No syntax or stream encoding errors"), std::string::npos);
+    EXPECT_EQ(section(far, "RENDER"), std::vector<std::string>{"1 0"});
+    EXPECT_TRUE(section(far, "render").empty()) << "no complaint about the numbers: " << joined(section(far, "render"));
+    expectProbes("far", {std::begin(kFarProbes), std::end(kFarProbes)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, PdfTools, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Installed" : "Committed"; });
+
+} // namespace
+} // namespace kztest

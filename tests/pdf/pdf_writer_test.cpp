@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "support/temp_folder.h"
 
 using kz::pdfw::PdfPage;
 using kz::pdfw::PdfPainter;
@@ -83,8 +84,8 @@ TEST(PdfWriter, ImagesAndMasks) {
 }
 
 TEST(PdfWriter, SavesTheSameBytes) {
-    const auto dir = std::filesystem::temp_directory_path() / "kz_pdf_writer_save";
-    std::filesystem::create_directories(dir);
+    const kztest::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
     // A UTF-8 name with accents reaches the platform's file system intact.
     const std::string name = "relat\xC3\xB3rio \xC3\xA1rea.pdf";
     const auto u8name = std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size());
@@ -112,5 +113,4 @@ TEST(PdfWriter, SavesTheSameBytes) {
     const auto missing = dir / "nao-existe" / "x.pdf";
     EXPECT_FALSE(kz::pdfw::savePdf(missing.string(), pages));
     EXPECT_FALSE(std::filesystem::exists(missing));
-    std::filesystem::remove_all(dir);
 }

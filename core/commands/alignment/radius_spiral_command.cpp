@@ -93,11 +93,13 @@ std::unique_ptr<Command> cRadius() {
     c->addNum("Raio da curva", &self->radius, false, [self](Editor& e) -> int32_t {
         Alignment* al = chosenAlignment(e, self->alignment, self->pi);
         if (!al) return kFinish;
-        e.pushUndo();
         double typed = std::max(0.0, self->radius);
-        al->radii.resize(al->pis.size(), 0.0);
-        al->radii[size_t(self->pi)] = typed;
-        al->rebuildElements();
+        if (listValue(al->radii, self->pi) != typed) { // the radius it has takes no undo step
+            e.pushUndo();
+            al->radii.resize(al->pis.size(), 0.0);
+            al->radii[size_t(self->pi)] = typed;
+            al->rebuildElements();
+        }
         double used = listValue(al->fitRadii, self->pi);
         std::string length = formatFixed(alignmentLength(*al), 3);
         if (typed > 0 && used < typed - 1e-6)
@@ -132,11 +134,13 @@ std::unique_ptr<Command> cSpiral() {
               [self](Editor& e) -> int32_t {
                   Alignment* al = chosenAlignment(e, self->alignment, self->pi);
                   if (!al) return kFinish;
-                  e.pushUndo();
                   double typedLength = std::max(0.0, self->length);
-                  al->spiralLengths.resize(al->pis.size(), 0.0);
-                  al->spiralLengths[size_t(self->pi)] = typedLength;
-                  al->rebuildElements();
+                  if (listValue(al->spiralLengths, self->pi) != typedLength) { // as for the radius
+                      e.pushUndo();
+                      al->spiralLengths.resize(al->pis.size(), 0.0);
+                      al->spiralLengths[size_t(self->pi)] = typedLength;
+                      al->rebuildElements();
+                  }
                   double typedRadius = listValue(al->radii, self->pi);
                   double g = self->pi < int32_t(al->fitRadii.size()) ? al->fitRadii[size_t(self->pi)] : typedRadius;
                   double o = self->pi < int32_t(al->fitSpiralLengths.size()) ? al->fitSpiralLengths[size_t(self->pi)]

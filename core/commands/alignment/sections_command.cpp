@@ -28,6 +28,26 @@ void printTable(Editor& e, const std::vector<SectionVolumeRow>& rows) {
                 formatFixed(rows.back().cumulativeFill, 1) + " m3");
 }
 
+// Sections whose slope met the terrain neither within the half width nor before the terrain
+// ended count the platform only on that side: their volumes fall short, and the user is told
+// how many and where.
+void warnCutShort(Editor& e, const std::vector<SectionVolumeRow>& rows) {
+    constexpr size_t kListed = 20;
+    size_t count = 0;
+    std::string stations;
+    for (const SectionVolumeRow& r : rows) {
+        if (!r.cutShort) continue;
+        if (count < kListed) stations += (count ? ", " : "") + stationText(r.station);
+        ++count;
+    }
+    if (count == 0) return;
+    if (count > kListed) stations += " e mais " + std::to_string(count - kListed);
+    e.print("Atencao: " + std::to_string(count) +
+            " secao(oes) cortada(s) pela meia largura: o talude nao encontra o terreno e so a plataforma conta "
+            "(volume subestimado). Estacas: " +
+            stations + ".");
+}
+
 void addText(Document& doc, const std::string& layer, Vec2 at, const std::string& text, double height) {
     Entity t = makeEntity(EntText, layer);
     t.vertices = {toVec3(at)};
@@ -125,6 +145,7 @@ std::unique_ptr<Command> cSections(bool volume) {
         if (!error.empty()) e.print(error);
         if (in.kind != kInputPoint) {
             printTable(e, rows);
+            warnCutShort(e, rows);
             return kFinish;
         }
         const std::string kind = self->volume ? "VOL" : "SEC";
@@ -147,6 +168,7 @@ std::unique_ptr<Command> cSections(bool volume) {
             e.print(std::to_string(sections.size()) + " secoes desenhadas.");
         }
         setOwnedObjects(e.doc, kind, owner, drawn);
+        warnCutShort(e, rows);
         return kFinish;
     });
     return c;

@@ -36,8 +36,8 @@ std::unique_ptr<Command> makeClipboardTool(const std::string& name); // core/com
 std::unique_ptr<Command> makeEditTool(const std::string& name);      // core/commands/edit
 
 // The commands the core builds itself, asked at their places in the chain.
-std::unique_ptr<Command> makeStyleDialogCommands(const std::string& name);
-std::unique_ptr<Command> makeSettingFileCommands(const std::string& name);
+std::unique_ptr<Command> makeStyleDialogCommands(const std::string& name); // core/commands/settings
+std::unique_ptr<Command> makeSettingFileCommands(const std::string& name); // core/commands/settings
 std::unique_ptr<Command> makeCoordCommands(const std::string& name); // core/commands/coords
 std::unique_ptr<Command> makeFileCommands(const std::string& name);  // core/commands/files
 std::unique_ptr<Command> makeCoreCommands(const std::string& name);

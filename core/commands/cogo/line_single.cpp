@@ -133,12 +133,15 @@ std::unique_ptr<Command> cLineExtend() {
             const size_t n = found->vertices.size();
             const bool last =
                 dist(found->vertices[n - 1].xy(), self->click) < dist(found->vertices[0].xy(), self->click);
-            e.pushUndo();
-            Entity* entity = e.doc.findEntity(self->object);
-            Vec3& v = entity->vertices[last ? n - 1 : 0];
-            v.x += d * u.x;
-            v.y += d * u.y;
-            e.print("Novo comprimento: " + formatFixed(entity->length(), 3));
+            if (d != 0) { // a distance of zero changes nothing: no undo step for it
+                e.pushUndo();
+                Entity* entity = e.doc.findEntity(self->object);
+                Vec3& v = entity->vertices[last ? n - 1 : 0];
+                v.x += d * u.x;
+                v.y += d * u.y;
+                found = entity;
+            }
+            e.print("Novo comprimento: " + formatFixed(found->length(), 3));
             return 0;
         });
     return c;

@@ -83,8 +83,12 @@ std::unique_ptr<Command> cRotate() {
     auto c = std::make_unique<C>();
     C* self = c.get();
     auto rotateBy = [self](Editor& e, double angle) -> int32_t {
-        e.pushUndo();
-        applyToSelection(e, Xform::rotate(self->basePoint, angle), self->copy);
+        // A whole number of turns (typed "-0", "360", a new angle equal to the reference) moves
+        // nothing: no undo step for it, and no rounding noise in the coordinates.
+        if (self->copy || normAngle(angle) != 0) {
+            e.pushUndo();
+            applyToSelection(e, Xform::rotate(self->basePoint, angle), self->copy);
+        }
         e.print("Rotacionado " + formatFixed(angle * 180 / kPi, 4) + " graus" + (self->copy ? " (copia)." : "."));
         e.selection.clear();
         return kFinish;
@@ -168,8 +172,10 @@ std::unique_ptr<Command> cScale() {
          if (in.kind == kInputPoint) factor = distance(self->basePoint, in.point);
          else if (in.kind != kInputText || !parseNum(in.text, factor)) return kStay;
          if (!(factor > 0) || !std::isfinite(factor)) return kStay;
-         e.pushUndo();
-         e.doc.transformObjects(selectionIds(e), Xform::scale(self->basePoint, factor));
+         if (factor != 1) { // a factor of 1 changes nothing: no undo step for it
+             e.pushUndo();
+             e.doc.transformObjects(selectionIds(e), Xform::scale(self->basePoint, factor));
+         }
          e.selection.clear();
          return kFinish;
      }).acceptsNumber = true;

@@ -44,6 +44,8 @@ void importDxfInto(Editor& ed, const std::string& path) {
     if (doc.discardedInvalidObjects)
         message += "; " + std::to_string(doc.discardedInvalidObjects) +
             " objeto(s) com coordenadas invalidas foram descartados";
+    if (doc.skippedInvisibleObjects)
+        message += "; " + std::to_string(doc.skippedInvisibleObjects) + " objeto(s) invisivel(is) ficaram de fora";
     ed.print(message + ".");
     ed.zoomExtents();
 }

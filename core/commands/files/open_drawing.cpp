@@ -127,6 +127,9 @@ bool Editor::openDrawing(const std::string& path) {
         if (fresh.discardedInvalidObjects > 0)
             message += "; " + std::to_string(fresh.discardedInvalidObjects) +
                 " objeto(s) com coordenadas invalidas foram descartados";
+        if (fresh.skippedInvisibleObjects > 0)
+            message +=
+                "; " + std::to_string(fresh.skippedInvisibleObjects) + " objeto(s) invisivel(is) ficaram de fora";
         message += ".";
     }
     install(*this, fresh, false);

@@ -3,6 +3,7 @@
 // failure or a log-off, and the offer of the copies other runs left behind.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ std::string Editor::recoveryFileName(Document& drawing) {
             std::snprintf(id, sizeof id, "s%lld", ms++);
         } while (exists(runMarkerName(folder, id)));
         recoveryRunId = id;
-        writeRunMarker(folder, recoveryRunId, host->processId());
+        const long long self = host->processId();
+        writeRunMarker(folder, recoveryRunId, {self, host->processStartTime(self)});
     }
     if (drawing.recoveryNumber == 0) drawing.recoveryNumber = ++processState().recoveryDrawingCounter;
     return recoveryCopyName(folder, drawing.filePath, recoveryRunId, drawing.recoveryNumber);
@@ -118,14 +120,31 @@ void Editor::deleteSessionRecoveryCopies() {
     removeRunFiles(recoveryFolder(), recoveryRunId);
 }
 
+namespace {
+
+// Whether the process that owns the run still runs. A marker with the owner's start time
+// names one process: another that got the dead owner's id since has another start. An older
+// marker, with the id alone, can only be taken at its word.
+std::function<bool(const std::string&)> runStillGoing(const std::string& folder, Host& host) {
+    return [folder, &host](const std::string& run) {
+        const RunOwner owner = readRunMarker(runMarkerName(folder, run));
+        if (owner.processId == 0) return false;
+        if (owner.startTime != 0) return host.processStartTime(owner.processId) == owner.startTime;
+        return host.processRunning(owner.processId);
+    };
+}
+
+} // namespace
+
 std::vector<RecoveryEntry> Editor::listRecoveryCopies() {
     const std::string folder = recoveryFolder();
     if (folder.empty()) return {};
-    Host* h = host;
-    return listRecoveryFiles(folder, recoveryRunId, [&folder, h](const std::string& run) {
-        const long long owner = readRunMarker(runMarkerName(folder, run));
-        return owner != 0 && h->processRunning(owner);
-    });
+    return listRecoveryFiles(folder, recoveryRunId, runStillGoing(folder, *host));
+}
+
+void Editor::removeEndedRecoveryRuns() {
+    const std::string folder = recoveryFolder();
+    if (!folder.empty()) removeEndedRuns(folder, recoveryRunId, runStillGoing(folder, *host));
 }
 
 int32_t Editor::restoreRecoveryCopies(const std::vector<RecoveryEntry>& entries, bool deleteCopies) {
@@ -139,11 +158,13 @@ int32_t Editor::restoreRecoveryCopies(const std::vector<RecoveryEntry>& entries,
         if (deleteCopies && writeRecoveryCopy(doc)) removeRecoveryFiles(entry.copyPath);
         ++count;
     }
+    if (deleteCopies) removeEndedRecoveryRuns(); // the markers of runs whose copies all came back
     print(std::to_string(count) + " desenho(s) recuperado(s). Confira e salve.");
     return count;
 }
 
 void Editor::offerRecovery() {
+    removeEndedRecoveryRuns(); // what runs that ended left beside no copy: markers, temporaries
     const std::vector<RecoveryEntry> entries = listRecoveryCopies();
     if (entries.empty() || !host) return;
     std::string text = "O programa foi fechado sem salvar (falha ou desligamento). Ha copias automaticas:\n";

@@ -12,12 +12,14 @@
 #include "core/document/model/xform.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/geom2d.h"
 #include "core/paint/painter.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
+
 // The grip command keeps the grip it was started from.
 class C : public W {
 public:
@@ -47,13 +49,25 @@ int32_t modeOf(const std::string& word) {
 std::vector<int32_t> selected(const Editor& ed) { return {ed.selection.begin(), ed.selection.end()}; }
 
 // One change of the selection about the grip, as one undo step; the selection stays, so the
-// grips follow the objects.
-int32_t transformSelection(Editor& ed, const Xform& x, const std::string& said) {
-    ed.pushUndo();
-    ed.doc.transformObjects(selected(ed), x);
-    ed.markChanged();
+// grips follow the objects. A transform that moves nothing (a whole turn, a factor of 1) is only
+// reported: it takes no undo step.
+int32_t transformSelection(Editor& ed, const Xform& x, const std::string& said, bool changes = true) {
+    if (changes) {
+        ed.pushUndo();
+        ed.doc.transformObjects(selected(ed), x);
+        ed.markChanged();
+    }
     ed.print(said);
     return kFinish;
+}
+
+int32_t rotateSelection(Editor& ed, Vec2 base, double angle) {
+    return transformSelection(ed, Xform::rotate(base, angle),
+                              "Rotacionado " + formatFixed(angle * 180 / kPi, 4) + " graus.", normAngle(angle) != 0);
+}
+
+int32_t scaleSelection(Editor& ed, Vec2 base, double factor) {
+    return transformSelection(ed, Xform::scale(base, factor), "Escala " + formatFixed(factor, 4) + ".", factor != 1);
 }
 
 int32_t stretch(W& m, Editor& ed, const Input& in) {
@@ -88,29 +102,22 @@ int32_t transformAnswer(W& m, Editor& ed, const Input& in, int32_t mode) {
     const Vec2 base = m.base;
     if (in.kind == kInputPoint) {
         if (mode == kMove) return transformSelection(ed, Xform::move(in.point - base), "Objeto(s) movido(s).");
-        if (mode == kRotate) {
-            const double a = std::atan2(in.point.y - base.y, in.point.x - base.x);
-            return transformSelection(ed, Xform::rotate(base, a),
-                                      "Rotacionado " + formatFixed(a * 180 / kPi, 4) + " graus.");
-        }
+        if (mode == kRotate) return rotateSelection(ed, base, std::atan2(in.point.y - base.y, in.point.x - base.x));
         const double f = distance(base, in.point);
         if (!(f > 1e-12)) {
             ed.print("Fator de escala deve ser maior que zero.");
             return kStay;
         }
-        return transformSelection(ed, Xform::scale(base, f), "Escala " + formatFixed(f, 4) + ".");
+        return scaleSelection(ed, base, f);
     }
     if (in.kind != kInputText) return kFinish;
     const std::string word = upper(in.text);
     if (word.empty() || word == "S" || word == "SAIR") return kFinish;
     if (const int32_t other = modeOf(word); other >= 0) return other;
     double v = 0;
-    if (mode == kRotate && parseTypedAngle(in.text, v) && std::isfinite(v))
-        return transformSelection(ed, Xform::rotate(base, v),
-                                  "Rotacionado " + formatFixed(v * 180 / kPi, 4) + " graus.");
+    if (mode == kRotate && parseTypedAngle(in.text, v) && std::isfinite(v)) return rotateSelection(ed, base, v);
     if (mode == kScale && parseNum(in.text, v)) {
-        if (v > 0 && std::isfinite(v))
-            return transformSelection(ed, Xform::scale(base, v), "Escala " + formatFixed(v, 4) + ".");
+        if (v > 0 && std::isfinite(v)) return scaleSelection(ed, base, v);
         ed.print("Fator de escala deve ser maior que zero.");
         return kStay;
     }

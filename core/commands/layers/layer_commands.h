@@ -6,6 +6,8 @@
 
 namespace kz {
 
+class Editor;
+
 // COR: colour of the selected entities (1..255, or 256 = by layer).
 std::unique_ptr<Command> cColor();
 // PARACAMADA: moves the selected entities to a layer, made when missing.
@@ -16,6 +18,12 @@ std::unique_ptr<Command> cLayer();
 std::unique_ptr<Command> cLineweight();
 // TIPOLINHA: linetype and linetype scale of the selection, or linetype of a layer.
 std::unique_ptr<Command> cLinetype();
+// What TIPOLINHA's dialog and its command-line steps apply, in one undo step: the global scale
+// when above 0; with a selection, the linetype (empty: by layer) and the object scale (1 when not
+// above 0) of every selected entity; else the layer's linetype ("CONTINUOUS" for by layer).
+// Prints what changed.
+void applyLinetype(Editor& e, const std::string& linetype, double objectScale, double globalScale,
+                   const std::string& layer);
 // ESCALATL: the global linetype scale.
 std::unique_ptr<Command> cLinetypeScale();
 // ESTILOSUP: the style of the drawing's first surface.

@@ -71,6 +71,27 @@ std::unique_ptr<Command> cLineweight() {
     return c;
 }
 
+void applyLinetype(Editor& e, const std::string& linetype, double objectScale, double globalScale,
+                   const std::string& layer) {
+    e.pushUndo();
+    if (globalScale > 0) e.doc.linetypeScale = globalScale;
+    if (!e.selection.empty()) {
+        const double s = objectScale > 0 ? objectScale : 1.0;
+        for (int32_t id : e.selection)
+            if (Entity* x = e.doc.findEntity(id)) {
+                x->linetype = linetype;
+                x->linetypeScale = s;
+            }
+        e.print("Tipo de linha " + (linetype.empty() ? std::string("PorCamada") : linetype) + " aplicado a " +
+                std::to_string(e.selection.size()) + " objeto(s).");
+    } else if (Layer* l = e.doc.findLayer(layer)) {
+        l->linetype = linetype.empty() ? "CONTINUOUS" : linetype;
+        e.print("Camada " + l->name + ": tipo de linha " + l->linetype + ".");
+    } else {
+        e.print("Camada inexistente: " + layer + ".");
+    }
+}
+
 // The dialog's fields asked one by one: linetype, object scale, global scale and, with nothing
 // selected, the layer that takes the linetype.
 std::unique_ptr<Command> cLinetype() {
@@ -83,33 +104,12 @@ std::unique_ptr<Command> cLinetype() {
     auto c = std::make_unique<C>();
     C* self = c.get();
     c->onStart = [self](Editor& e) {
-        if (e.dialogsAllowed()) {
-            e.openLinetypeDialog();
-            return false;
-        }
         self->globalScale = e.doc.linetypeScale;
         self->layer = e.doc.currentLayer;
         return true;
     };
     auto apply = [self](Editor& e) -> int32_t {
-        const std::string& t = self->linetype;
-        e.pushUndo();
-        if (self->globalScale > 0) e.doc.linetypeScale = self->globalScale;
-        if (!e.selection.empty()) {
-            const double s = self->objectScale > 0 ? self->objectScale : 1.0;
-            for (int32_t id : e.selection)
-                if (Entity* x = e.doc.findEntity(id)) {
-                    x->linetype = t;
-                    x->linetypeScale = s;
-                }
-            e.print("Tipo de linha " + (t.empty() ? std::string("PorCamada") : t) + " aplicado a " +
-                    std::to_string(e.selection.size()) + " objeto(s).");
-        } else if (Layer* l = e.doc.findLayer(self->layer)) {
-            l->linetype = t.empty() ? "CONTINUOUS" : t;
-            e.print("Camada " + l->name + ": tipo de linha " + l->linetype + ".");
-        } else {
-            e.print("Camada inexistente: " + self->layer + ".");
-        }
+        applyLinetype(e, self->linetype, self->objectScale, self->globalScale, self->layer);
         return kFinish;
     };
     c->addStep(

@@ -1,6 +1,6 @@
 // The commands that hand over to the dialogs, the 3D viewer, the norm profile and the imagery:
 // NORMAS, VERIFICARPROJETO, IMPORTARNORMA, EXPORTARNORMA, VISUALIZADOR3D, MAPAFUNDO, ORTOFOTO and
-// ORTOFOTOS; ESTILOCOTA and TIPOPONTO with the style dialogs.
+// ORTOFOTOS; ESTILOCOTA, TIPOPONTO and EDITESTILO with the style dialogs.
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
 #include "core/commands/settings/base_map_settings.h"

@@ -17,6 +17,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/scripting/lisp/lisp_engine.h"
 #include "core/host/process_state.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr size_t kRecentCommands = 12;
 constexpr const char* kNumberOutOfRange = "Numero fora do intervalo: ";
+constexpr const char* kPointOutOfRange = "Coordenada fora do intervalo: ";
 
 // Restores a flag when the scope ends, however it ends.
 struct FlagRestore {
@@ -150,8 +152,8 @@ void Editor::enterLine() {
         if (!lispGlue().evaluateAnswer(*this, text, value) || !activeCommand) return;
         Input answer;
         Vec2 typed;
-        if (value.isPoint && (!std::isfinite(value.point.x) || !std::isfinite(value.point.y))) {
-            print(kNumberOutOfRange + text);
+        if (value.isPoint && !inCoordinateRange(value.point)) {
+            print(kPointOutOfRange + text);
             return;
         }
         if (activeCommand->kind == kStepPoint && value.isPoint) {
@@ -159,6 +161,10 @@ void Editor::enterLine() {
             answer.point = value.point;
         } else if (activeCommand->kind == kStepPoint && value.isNumber && !activeCommand->textOnly &&
                    !activeCommand->acceptsNumber && parsePoint(value.text, typed, activeCommand.get())) {
+            if (!inCoordinateRange(typed)) {
+                print(kPointOutOfRange + text);
+                return;
+            }
             answer.kind = kInputPoint;
             answer.point = typed;
         } else {
@@ -177,9 +183,10 @@ void Editor::enterLine() {
 
     print(activeCommand->prompt + ": " + text);
     Command& command = *activeCommand;
-    // A number too large for a double is no coordinate, distance or value: said so, the step waits.
+    // A number too large for a double, or beyond the program's range, is no coordinate, distance
+    // or value: said so, the step waits.
     if (((command.kind == kStepPoint && !command.textOnly) || command.kind == kStepNumber) &&
-        hasOverflowingNumber(text)) {
+        hasOverflowingNumber(text, kCoordinateLimit)) {
         print(kNumberOutOfRange + text);
         return;
     }
@@ -193,6 +200,11 @@ void Editor::enterLine() {
             answer.kind = kInputText;
             answer.text = text;
         } else if (parsePoint(text, point, &command)) {
+            // Each number within range, the point reached from a far base may still not be.
+            if (!inCoordinateRange(point)) {
+                print(kPointOutOfRange + text);
+                return;
+            }
             answer.kind = kInputPoint;
             answer.point = point;
         } else {

@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/typed_values.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/coordinate_range.h"
 
 namespace kz {
 
@@ -80,11 +81,12 @@ W::Step& W::addNum(std::string promptText, double* value, bool pickDistance, Cal
     auto handler = [value, cb = std::move(then)](W& machine, Editor& editor, const Input& answer) -> int32_t {
         double v = 0;
         bool read = answer.kind == kInputEnter; // Enter keeps the value
+        // A value beyond the program's range, however it came, is no size, distance or value.
         if (answer.kind == kInputText) {
-            read = parseNum(answer.text, v);
+            read = parseNum(answer.text, v) && inCoordinateRange(v);
         } else if (answer.kind == kInputPoint && machine.hasBase) {
             v = distance(machine.base, answer.point);
-            read = std::isfinite(v); // two points far apart on either side of the range
+            read = inCoordinateRange(v); // two points far apart on either side of the range
         }
         if (!read) {
             editor.print("Valor invalido.");

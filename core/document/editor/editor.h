@@ -298,13 +298,12 @@ public:
     bool openCommandDialog(const std::string& name);
     bool inBlockEditor() const;
     void stabilityAlert();
-    // Property dialogs of the property, style and surface commands (see the *_stand_ins.cpp files
-    // of core/commands/layers and core/commands/survey).
-    void openLineweightDialog();
+    // Property dialogs of the property, style and surface commands.
+    void openLineweightDialog(); // core/ui/forms
     void openLegendDialog();    // core/ui/forms
     void openPointTypeDialog(); // core/ui/forms
     void openUtmDialog();       // the drawing's coordinate system (core/ui/forms)
-    void openLinetypeDialog();
+    void openLinetypeDialog();  // TIPOLINHA's (core/ui/forms)
     // The point-style editor for the named style; with isNew a new style copying its values.
     void openPointStyleEditor(const std::string& style, bool isNew = false);
     // The surface-style editor, the same way.
@@ -603,6 +602,9 @@ public:
     bool writeRecoveryCopy(Document& drawing);
     void deleteRecoveryCopy(Document& drawing);
     std::vector<RecoveryEntry> listRecoveryCopies();
+    // Removes the markers and leftovers of runs that ended (crashed) once none of their copies
+    // is left to restore.
+    void removeEndedRecoveryRuns();
 
     // ---- interface shell (core/ui) ----
     // Regions registered by the panels during the current frame, in registration order; the

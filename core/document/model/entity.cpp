@@ -1,6 +1,7 @@
 #include "core/document/model/entity.h"
 
 #include "core/document/model/entity_segments.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -10,6 +11,16 @@ Entity makeEntity(int32_t type, const std::string& layer) {
     e.type = type;
     e.layer = layer;
     return e;
+}
+
+bool entityInRange(const Entity& e) {
+    for (const Vec3& v : e.vertices)
+        if (!inCoordinateRange(v)) return false;
+    for (const auto& loop : e.loops)
+        for (const Vec2& p : loop)
+            if (!inCoordinateRange(p)) return false;
+    return inCoordinateRange(e.radius) && inCoordinateRange(e.height) && inCoordinateRange(e.rotation) &&
+        inCoordinateRange(e.angle1) && inCoordinateRange(e.angle2);
 }
 
 double Entity::length() const {

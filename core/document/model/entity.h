@@ -57,6 +57,8 @@ struct Entity {
     Vec2 origin;                          // hatch pattern origin
     std::string dimStyle;                 // empty = the first dimension style
 
+    bool operator==(const Entity&) const = default;
+
     void move(Vec2 delta);
     void rotate(Vec2 centre, double angle);
     void scale(Vec2 centre, double factor);
@@ -67,5 +69,10 @@ struct Entity {
 };
 
 Entity makeEntity(int32_t type, const std::string& layer);
+
+// Every vertex (x, y, z), hatch loop point, the radius, height (an insert's X scale), rotation
+// and both angles (an insert's Y scale among them) are within the program's range
+// (kz::inCoordinateRange): what a reader admits into a drawing.
+bool entityInRange(const Entity& e);
 
 } // namespace kz

@@ -12,9 +12,12 @@ size_t chunksOf(size_t n) { return (n + kUndoChunkSize - 1) / kUndoChunkSize; }
 
 EntityList::EntityList(std::vector<Entity> items) : items_(std::move(items)) { fit(0); }
 
+EntityList::~EntityList() { beforeShift(0, 0); }
+
+// The storage moves along, and with it a share still reading it.
 EntityList::EntityList(EntityList&& other) noexcept
     : items_(std::move(other.items_)), touched_(std::move(other.touched_)), recorded_(std::move(other.recorded_)),
-      checkpoint_(other.checkpoint_) {
+      checkpoint_(other.checkpoint_), share_(std::move(other.share_)) {
     other.untrack();
 }
 
@@ -25,15 +28,18 @@ EntityList& EntityList::operator=(const EntityList& other) {
 
 EntityList& EntityList::operator=(EntityList&& other) noexcept {
     if (this == &other) return *this;
+    beforeShift(0, 0);
     items_ = std::move(other.items_);
     touched_ = std::move(other.touched_);
     recorded_ = std::move(other.recorded_);
     checkpoint_ = other.checkpoint_;
+    share_ = std::move(other.share_);
     other.untrack();
     return *this;
 }
 
 EntityList& EntityList::operator=(std::vector<Entity> items) {
+    beforeShift(0, 0);
     items_ = std::move(items);
     // Everything may differ from what the recorded blocks hold.
     recorded_.clear();
@@ -49,6 +55,7 @@ Entity& EntityList::at(size_t i) {
 
 void EntityList::pop_back() {
     const size_t last = items_.size() - 1;
+    beforeShift(last, last);
     mark(last);
     items_.pop_back();
     fit(last);
@@ -56,6 +63,7 @@ void EntityList::pop_back() {
 
 EntityList::iterator EntityList::insert(const_iterator pos, size_t count, const Entity& e) {
     const size_t at = offset(pos);
+    beforeShift(at, items_.size() + count);
     mark(at);
     items_.insert(pos, count, e);
     fit(at);
@@ -65,6 +73,7 @@ EntityList::iterator EntityList::insert(const_iterator pos, size_t count, const 
 EntityList::iterator EntityList::erase(const_iterator first, const_iterator last) {
     const size_t at = offset(first);
     if (first == last) return iterator(this, at);
+    beforeShift(at, 0);
     mark(at);
     items_.erase(first, last);
     fit(at);
@@ -72,12 +81,14 @@ EntityList::iterator EntityList::erase(const_iterator first, const_iterator last
 }
 
 void EntityList::clear() noexcept {
+    beforeShift(0, 0);
     items_.clear();
     touched_.clear();
 }
 
 void EntityList::resize(size_t n) {
     const size_t from = std::min(n, items_.size());
+    beforeShift(from, n);
     mark(from);
     items_.resize(n);
     fit(from);
@@ -85,6 +96,7 @@ void EntityList::resize(size_t n) {
 
 void EntityList::resize(size_t n, const Entity& e) {
     const size_t from = std::min(n, items_.size());
+    beforeShift(from, n);
     mark(from);
     items_.resize(n, e);
     fit(from);
@@ -113,6 +125,19 @@ void EntityList::mark(size_t from) noexcept {
 void EntityList::fit(size_t from) {
     touched_.resize(chunksOf(items_.size()), checkpoint_);
     mark(from);
+}
+
+std::shared_ptr<EntityShare> EntityList::shareWithWriter() {
+    beforeShift(0, 0);
+    auto share = std::make_shared<EntityShare>(items_.data(), items_.size());
+    if (!share->settled()) share_ = share;
+    return share;
+}
+
+void EntityList::keepShared(size_t from, size_t to) noexcept {
+    const size_t n = share_->size();
+    if (from < n) share_->keep(from / kEntityShareChunk, (std::min(to, n) + kEntityShareChunk - 1) / kEntityShareChunk);
+    if (share_->settled()) share_.reset();
 }
 
 void EntityList::untrack() noexcept {

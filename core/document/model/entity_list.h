@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/document/model/entity.h"
+#include "core/document/model/entity_share.h"
 
 namespace kz {
 
@@ -25,6 +26,10 @@ inline constexpr size_t kUndoChunkSize = 256;
 // non-const list marks every chunk and costs the next checkpoint a full comparison.
 // A reference taken for writing may be held across one checkpoint and written after it (the
 // next checkpoint still compares its chunk), never across two.
+// The same ways in keep a share with a writer on another thread (shareWithWriter) whole: before
+// an entity of a shared chunk changes or moves, that chunk is copied for the writer. So a
+// reference taken for writing must not be held across a share: a write through it afterwards
+// would reach the writer's copy too. (Shares are made between commands, by the autosave tick.)
 class EntityList {
 public:
     using value_type = Entity;
@@ -93,6 +98,7 @@ public:
     };
 
     EntityList() = default;
+    ~EntityList();
     EntityList(std::vector<Entity> items);
     EntityList(std::initializer_list<Entity> items) : EntityList(std::vector<Entity>(items)) {}
     // A copy remembers no snapshot: its first checkpoints compare every chunk.
@@ -112,7 +118,10 @@ public:
     bool empty() const noexcept { return items_.empty(); }
     size_t capacity() const noexcept { return items_.capacity(); }
     size_t max_size() const noexcept { return items_.max_size(); }
-    void reserve(size_t n) { items_.reserve(n); }
+    void reserve(size_t n) {
+        beforeShift(items_.size(), n);
+        items_.reserve(n);
+    }
     const Entity* data() const noexcept { return items_.data(); }
 
     const Entity& operator[](size_t i) const { return items_[i]; }
@@ -135,6 +144,7 @@ public:
     void push_back(Entity&& e) { emplace_back(std::move(e)); }
     template <class... Args> Entity& emplace_back(Args&&... args) {
         const size_t at = items_.size();
+        beforeShift(at, at + 1);
         items_.emplace_back(std::forward<Args>(args)...);
         fit(at);
         return items_.back();
@@ -142,6 +152,7 @@ public:
     void pop_back();
     template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
         const size_t at = offset(pos);
+        beforeShift(at, items_.size() + 1);
         mark(at);
         items_.emplace(pos, std::forward<Args>(args)...);
         fit(at);
@@ -152,6 +163,8 @@ public:
     iterator insert(const_iterator pos, size_t count, const Entity& e);
     template <std::input_iterator It> iterator insert(const_iterator pos, It first, It last) {
         const size_t at = offset(pos);
+        if constexpr (std::forward_iterator<It>) beforeShift(at, items_.size() + size_t(std::distance(first, last)));
+        else beforeShift(0, SIZE_MAX);
         mark(at);
         items_.insert(pos, first, last);
         fit(at);
@@ -173,8 +186,15 @@ public:
     // must be compared next time) and begins the next checkpoint.
     void recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept;
 
+    // ---- a writer on another thread ----
+    // The entities as they stand, for a writer to take on its own thread (EntityShare). The list
+    // goes on as ever; what it changes while the writer runs is copied for the writer first.
+    // A share still running from before is made whole on this thread first.
+    std::shared_ptr<EntityShare> shareWithWriter();
+
 private:
     Entity& reach(size_t i) {
+        if (share_) keepShared(i, i + 1);
         const size_t chunk = i / kUndoChunkSize;
         if (chunk < touched_.size()) touched_[chunk] = checkpoint_;
         return items_[i];
@@ -185,11 +205,20 @@ private:
     // Gives the chunk marks the length of the list (new chunks marked), then marks from `from`.
     void fit(size_t from);
     void untrack() noexcept;
+    // Before the entities from position `from` on change or move; all of them when holding
+    // `size` entities may move the storage.
+    void beforeShift(size_t from, size_t size) noexcept {
+        if (share_) keepShared(size > items_.capacity() ? 0 : from, SIZE_MAX);
+    }
+    // Copies for the writer the shared chunks that hold positions [from, to), and lets go of
+    // a share that needs nothing more.
+    void keepShared(size_t from, size_t to) noexcept;
 
     std::vector<Entity> items_;
     std::vector<uint64_t> touched_;                            // per chunk: checkpoint of the last write access
     std::vector<std::weak_ptr<std::vector<Entity>>> recorded_; // per chunk: block of the last checkpoint
     uint64_t checkpoint_ = 0;                                  // checkpoints recorded so far
+    std::shared_ptr<EntityShare> share_;                       // a writer still reading the entities
 };
 
 } // namespace kz

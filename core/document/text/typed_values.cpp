@@ -2,6 +2,7 @@
 
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"
 #include "core/host/process_state.h"
@@ -57,11 +58,11 @@ bool parseNum(const std::string& text, double& out) {
     if (len == 0) return false;
     const double v = decimalValue(std::string_view(t).substr(0, len));
     if (!std::isfinite(v)) return false; // an overflow: no value a drawing can hold
-    out = v;
+    out = v + 0.0;                       // a typed "-0" is zero: it must not come back as "-0.000"
     return len == t.size();
 }
 
-bool hasOverflowingNumber(const std::string& text) {
+bool hasOverflowingNumber(const std::string& text, double limit) {
     std::string t = text;
     replaceCommas(t);
     auto partOfWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'; };
@@ -71,10 +72,18 @@ bool hasOverflowingNumber(const std::string& text) {
             ++i;
             continue;
         }
-        if (!std::isfinite(decimalValue(std::string_view(t).substr(i, len)))) return true;
+        const double v = decimalValue(std::string_view(t).substr(i, len));
+        if (!std::isfinite(v) || std::fabs(v) >= limit) return true;
         i += len;
     }
     return false;
+}
+
+bool parseSize(const std::string& text, double& out) {
+    double v = 0;
+    if (!parseNum(text, v) || !(v > 0) || !inCoordinateRange(v)) return false;
+    out = v;
+    return true;
 }
 
 bool parseRatioTerm(std::string& text, double& out, char& marker) {
@@ -148,7 +157,7 @@ bool parseTypedAngle(const std::string& text, double& radians) {
     double sign = (!t.empty() && t[0] == '-') ? -1.0 : 1.0;
     const double r = (std::fabs(degrees) + minutes + seconds) * sign * kPi / 180.0;
     if (!std::isfinite(r)) return false;
-    radians = r;
+    radians = r + 0.0; // "-0d00'00" is no turn, not a negative one
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 
 // Reading numbers, scales and angles as users type them (a decimal comma is accepted), and
@@ -8,12 +9,17 @@ namespace kz {
 // The whole trimmed text as a number ("12,5" is 12.5, "1e3" is 1000). A text that starts like a
 // number but does not end as one still leaves the converted value in `out` and answers false.
 // "nan", "inf" and hexadecimal texts are refused, and so is a number too large for a double
-// ("1e400"), which leaves `out` alone: every value read is finite.
+// ("1e400"), which leaves `out` alone: every value read is finite, and "-0" reads as 0.
 bool parseNum(const std::string& text, double& out);
 
-// True when the text holds a number too large for a double ("1e400", "@1e999<45"), a decimal
-// comma accepted; digits inside a word ("P1e400") are no number.
-bool hasOverflowingNumber(const std::string& text);
+// True when the text holds a number too large for a double ("1e400", "@1e999<45"), or one of
+// magnitude `limit` or more, a decimal comma accepted; digits inside a word ("P1e400") are no
+// number.
+bool hasOverflowingNumber(const std::string& text, double limit = HUGE_VAL);
+
+// A size in drawing units (a height, a marker size) as parseNum reads it: true when it is above 0
+// and within the program's range (kz::kCoordinateLimit).
+bool parseSize(const std::string& text, double& out);
 
 // One side of a ratio, with an optional "H" or "V" marker at its end or start; the text is trimmed
 // and stripped of the marker in place. True when the rest is a positive number.
@@ -23,7 +29,7 @@ bool parseRatioTerm(std::string& text, double& out, char& marker);
 bool parseScale(const std::string& text, double& out);
 
 // Decimal degrees ("12,5") or degrees-minutes-seconds ("12d30'15\"", also with the degree sign);
-// the result is in radians, false when it would not be finite.
+// the result is in radians, false when it would not be finite; "-0" is an angle of 0.
 bool parseTypedAngle(const std::string& text, double& radians);
 
 // "%d+%.2f": whole stations and the metres past the last one. An interval of 0 or less means

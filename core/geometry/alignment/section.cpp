@@ -29,33 +29,35 @@ bool sortedYAt(const std::vector<Vec2>& poly, double x, double& y) {
     return true;
 }
 
-// Edge point of one side and, where the terrain reaches it, the catch point of the slope.
-void sideLine(const std::vector<Vec2>& terrain, const SectionTemplate& tpl, double b, double d, double side,
+// Edge point of one side and, where the terrain reaches it, the catch point of the slope. False
+// when the slope starts from the edge but meets the terrain neither within the half width nor
+// before the terrain ends.
+bool sideLine(const std::vector<Vec2>& terrain, const SectionTemplate& tpl, double b, double d, double side,
               double halfWidth, std::vector<Vec2>& out) {
     out.push_back({side * b, d});
     double g = 0;
-    if (!sortedYAt(terrain, side * b, g)) return;
+    if (!sortedYAt(terrain, side * b, g)) return true;
     const bool cut = d < g;
     const double ratio = cut ? tpl.cutSlope : tpl.fillSlope;
     const double rise = cut ? 1.0 : -1.0;
     // A slope ratio of 0 or less is a vertical face: it meets the terrain above the edge.
     if (!(ratio > 0)) {
         out.push_back({side * b, g});
-        return;
+        return true;
     }
     const auto slopeAt = [&](double m) { return d + rise * (m - b) / ratio; };
     double prevM = b, prev = g - d;
     for (int k = 1;; ++k) {
         const double m = b + 0.05 * k;
-        if (!(m <= halfWidth)) return;
+        if (!(m <= halfWidth)) return false;
         double tm = 0;
-        if (!sortedYAt(terrain, side * m, tm)) return;
+        if (!sortedYAt(terrain, side * m, tm)) return false;
         const double t = tm - slopeAt(m);
         if ((t > 0) != (prev > 0) || std::fabs(t) < 1e-9) {
             const double den = prev - t;
             const double at = den != 0 ? prevM + (m - prevM) * prev / den : prevM;
             out.push_back({side * at, slopeAt(at)});
-            return;
+            return true;
         }
         prevM = m;
         prev = t;
@@ -97,8 +99,9 @@ SectionResult computeSection(const Surface& surface, const Alignment& alignment,
     const double b = tpl.width / 2;
     const double d = r.gradeElevation + tpl.crossSlope * b;
     std::vector<Vec2> left, right;
-    sideLine(r.terrain, tpl, b, d, -1, halfWidth, left);
-    sideLine(r.terrain, tpl, b, d, +1, halfWidth, right);
+    const bool leftMet = sideLine(r.terrain, tpl, b, d, -1, halfWidth, left);
+    const bool rightMet = sideLine(r.terrain, tpl, b, d, +1, halfWidth, right);
+    r.cutShort = !leftMet || !rightMet;
     r.design.assign(left.rbegin(), left.rend());
     r.design.push_back({0, r.gradeElevation});
     r.design.insert(r.design.end(), right.begin(), right.end());
@@ -158,6 +161,7 @@ std::vector<SectionVolumeRow> computeSections(const Surface& surface, const Alig
         row.station = s;
         row.cutArea = sec.cutArea;
         row.fillArea = sec.fillArea;
+        row.cutShort = sec.cutShort;
         if (chained) {
             row.cutVolume = (sec.cutArea + prev.cutArea) / 2 * (s - prev.station);
             row.fillVolume = (sec.fillArea + prev.fillArea) / 2 * (s - prev.station);

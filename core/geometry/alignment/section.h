@@ -25,6 +25,9 @@ struct SectionResult {
     double cutArea = 0;  // m²
     double fillArea = 0; // m²
     bool valid = false;  // design line and areas were computed
+    // A slope left the platform's edge but met the terrain neither within the half width nor
+    // before the terrain ended: that side counts the platform only, so the areas fall short.
+    bool cutShort = false;
     std::string label;
 };
 
@@ -37,6 +40,7 @@ struct SectionVolumeRow {
     double fillVolume = 0;
     double cumulativeCut = 0;
     double cumulativeFill = 0;
+    bool cutShort = false; // the section's slope found no catch point (SectionResult::cutShort)
 };
 
 // Most samples one terrain section takes, and most sections one run computes; beyond them

@@ -33,10 +33,19 @@ struct DxfStage {
     DxfCounts counts;
 };
 
-bool inPaperSpace(const DxfObject& o) {
-    for (const DxfPair& p : o.pairs)
-        if (p.code == 67 && p.value == "1") return true;
-    return false;
+// Where an object stands: in paper space (67 = 1) and invisible (60 = 1), in one pass.
+struct DxfPlace {
+    bool paper = false;
+    bool invisible = false;
+};
+
+DxfPlace placeOf(const DxfObject& o) {
+    DxfPlace at;
+    for (const DxfPair& p : o.pairs) {
+        if (p.code == 67) at.paper = at.paper || p.value == "1";
+        else if (p.code == 60) at.invisible = at.invisible || dxfInt(p.value) == 1;
+    }
+    return at;
 }
 
 bool hasAttributesFlag(const DxfObject& o) {
@@ -99,8 +108,9 @@ private:
 
     void entitiesObject() {
         const DxfObject& o = r_.current();
+        const DxfPlace at = placeOf(o);
         if (mode_ == 0 || mode_ == 1) {
-            const bool paper = inPaperSpace(o);
+            const bool paper = at.paper;
             if (mode_ == 0 && paper) {
                 ++st_->counts.paper;
                 skipWithSubObjects();
@@ -116,6 +126,13 @@ private:
                 if (readDxfViewport(o.pairs, number, v)) st_->views.push_back(std::move(v));
                 return;
             }
+        }
+        // The drawing has no hidden objects: an invisible one is left out, never drawn or
+        // written as visible.
+        if (at.invisible) {
+            ++st_->counts.invisible;
+            skipWithSubObjects();
+            return;
         }
         if (o.type == "INSERT" || o.type == "DIMENSION") {
             st_->inserts.push_back(readDxfInsert(r_));
@@ -173,9 +190,22 @@ private:
             return;
         }
         if (o.type == "ATTDEF") return;
+        if (placeOf(o).invisible) {
+            if (!block_.empty()) ++st_->counts.invisible;
+            skipWithSubObjects();
+            return;
+        }
         if (o.type == "INSERT" || o.type == "DIMENSION") {
             const DxfInsert ins = readDxfInsert(r_);
-            if (!block_.empty()) emitToBlock(dxfInsertEntity(ins));
+            if (block_.empty()) return;
+            Entity e = dxfInsertEntity(ins);
+            if (!dxfEntityOk(e)) {
+                ++st_->counts.discarded;
+                return;
+            }
+            DxfBlock& b = st_->blocks[block_];
+            if (ins.ocs.tilted()) b.tiltedInserts.emplace(b.entities.size(), ins);
+            b.entities.push_back(std::move(e));
             return;
         }
         DxfEntityResult& res = freshResult();
@@ -294,6 +324,7 @@ void apply(Document& doc, DxfStage& st, int* counters, std::vector<SheetView>* v
     if (c.cogo != 0) doc.importedPointCount = c.cogo;
     doc.skippedPaperObjects = c.paper;
     doc.discardedInvalidObjects = c.discarded;
+    doc.skippedInvisibleObjects = c.invisible;
     doc.importedSurfaceCount = surfaces;
 }
 

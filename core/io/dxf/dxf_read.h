@@ -11,10 +11,13 @@
 // and staged apart from the drawing; the drawing changes only once the whole file has been read,
 // so a file refused half-way (binary, damaged) leaves it exactly as it was. Nothing is removed
 // from the drawing: reading into a fresh document opens a file, into the current one imports it.
+// Objects drawn in a tilted coordinate system (any extrusion direction) are carried into the
+// world and flattened to the plan; objects marked invisible are left out, since the drawing has
+// no hidden objects.
 //
 // What the drawing receives besides its content:
-//   - Document::importedPointCount (when not 0), skippedPaperObjects, discardedInvalidObjects and
-//     importedSurfaceCount: the counters of this read;
+//   - Document::importedPointCount (when not 0), skippedPaperObjects, discardedInvalidObjects,
+//     skippedInvisibleObjects and importedSurfaceCount: the counters of this read;
 //   - Document::meta, under kDxfPatternKey + name: the .pat text of each hatch pattern the file
 //     defines itself.
 namespace kz {

@@ -69,6 +69,17 @@ PointTags pointTags(const std::vector<std::pair<std::string, std::string>>& attr
     return t;
 }
 
+// The upright insert map: block x and y scaled and turned, z carried over.
+DxfAffine uprightPlacement(Vec3 pos, double sx, double sy, double sz, double r, Vec3 base) {
+    DxfAffine m;
+    const double c = std::cos(r), s = std::sin(r);
+    m.x = {sx * c, sx * s, 0};
+    m.y = {-sy * s, sy * c, 0};
+    m.z = {0, 0, sz};
+    m.t = pos - (m.x * base.x + m.y * base.y + m.z * base.z);
+    return m;
+}
+
 struct Settler {
     Document& doc;
     const std::map<std::string, DxfBlock>& blocks;
@@ -114,6 +125,49 @@ struct Settler {
         ++counts.cogo;
     }
 
+    // The map of the nested insert at place i of block b into b's coordinates.
+    DxfAffine nestedPlacement(const DxfBlock& b, size_t i) const {
+        const Entity& src = b.entities[i];
+        const DxfBlock* inner = staged(src.text);
+        const Vec3 base = inner ? inner->base : Vec3{};
+        const auto it = b.tiltedInserts.find(i);
+        if (it != b.tiltedInserts.end()) return dxfInsertPlacement(it->second, base);
+        return uprightPlacement(src.vertices[0], src.height, src.angle1, 1, src.rotation, base);
+    }
+
+    // Explodes a staged block through a general map (a tilted system somewhere above it),
+    // nested inserts included; each entity made goes to `sink`, within the same bound as
+    // expandBlock.
+    template <class Sink> void expandTilted(const std::string& name, const DxfAffine& m, int depth, Sink&& sink) {
+        const DxfBlock* b = staged(name);
+        if (!b || depth > kMaxBlockDepth) return;
+        std::vector<Entity> placed;
+        for (size_t i = 0; i < b->entities.size(); ++i) {
+            if (produced >= kMaxExplodedEntities) return;
+            const Entity& src = b->entities[i];
+            if (src.type == EntInsert) {
+                if (!src.vertices.empty()) expandTilted(src.text, m.after(nestedPlacement(*b, i)), depth + 1, sink);
+                continue;
+            }
+            placed.clear();
+            placeDxfEntity(src, m, placed);
+            for (Entity& e : placed) {
+                e.id = 0;
+                ++produced;
+                sink(std::move(e));
+            }
+        }
+    }
+
+    // Into the drawing as an exploded insert's entity: layer 0 and colour by block take the insert's.
+    auto drawingSink(const std::string& layer, int32_t color) {
+        return [this, layer, color](Entity e) {
+            if (e.layer == "0") e.layer = layer;
+            if (e.color == 0) e.color = color;
+            acceptDxfEntity(doc, std::move(e), counts);
+        };
+    }
+
     void defineBlock(const std::string& name, int depth) {
         if (findBlock(doc, name) || depth > kMaxDefineDepth) return;
         const DxfBlock* b = staged(name);
@@ -121,9 +175,19 @@ struct Settler {
         doc.blocks.push_back(BlockDef{name, b->base.xy(), {}});
         const size_t at = doc.blocks.size() - 1;
         std::vector<Entity> kept;
-        for (const Entity& src : b->entities) {
+        for (size_t i = 0; i < b->entities.size(); ++i) {
+            const Entity& src = b->entities[i];
             Entity e = src;
             e.id = 0;
+            if (e.type == EntInsert && b->tiltedInserts.count(i)) {
+                // A tilted nested insert is exploded into the definition.
+                if (e.vertices.empty()) continue;
+                produced = 0;
+                expandTilted(e.text, nestedPlacement(*b, i), depth + 1, [&kept](Entity made) {
+                    if (dxfEntityOk(made)) kept.push_back(std::move(made));
+                });
+                continue;
+            }
             if (e.type == EntInsert) {
                 if (e.text.empty() || e.text[0] == '*' || !staged(e.text)) continue;
                 defineBlock(e.text, depth + 1);
@@ -148,10 +212,16 @@ struct Settler {
         const bool mirror = sgx * sgy < 0;
         // Direction of block angle a in the drawing.
         const auto mapAngle = [&](double a) { return std::atan2(std::sin(a) * sgy, std::cos(a) * sgx) + r; };
-        for (const Entity& src : b->entities) {
+        for (size_t i = 0; i < b->entities.size(); ++i) {
+            const Entity& src = b->entities[i];
             if (produced >= kMaxExplodedEntities) return;
             if (src.type == EntInsert) {
                 if (src.vertices.empty()) continue;
+                if (b->tiltedInserts.count(i)) {
+                    const DxfAffine outer = uprightPlacement(pos, sx, sy, 1, r, b->base);
+                    expandTilted(src.text, outer.after(nestedPlacement(*b, i)), depth + 1, drawingSink(layer, color));
+                    continue;
+                }
                 expandBlock(src.text, layer, color, map(src.vertices[0]), sx * src.height, sy * src.angle1,
                             r + src.rotation, depth + 1);
                 continue;
@@ -186,7 +256,12 @@ struct Settler {
             addPoint(ins, t);
             return;
         }
-        if (!ins.block.empty() && ins.block[0] != '*' && staged(ins.block)) {
+        if (ins.ocs.tilted()) {
+            // No insert entity holds a tilted system: the block is exploded into the plan.
+            produced = 0;
+            if (const DxfBlock* b = staged(ins.block))
+                expandTilted(ins.block, dxfInsertPlacement(ins, b->base), 0, drawingSink(ins.layer, ins.color));
+        } else if (!ins.block.empty() && ins.block[0] != '*' && staged(ins.block)) {
             defineBlock(ins.block, 0);
             acceptDxfEntity(doc, dxfInsertEntity(ins), counts);
         } else {
@@ -215,11 +290,13 @@ DxfInsert readDxfInsert(DxfObjectReader& reader) {
     ins.layer = props.layer;
     ins.color = props.color;
     bool attributes = false;
-    double extZ = 1, rotation = 0;
+    double extX = 0, extY = 0, extZ = 1, rotation = 0;
     for (const DxfPair& p : obj.pairs) {
         switch (p.code) {
         case 2: ins.block = p.value; break;
         case 66: attributes = dxfInt(p.value) != 0; break;
+        case 210: extX = dxfNumber(p.value); break;
+        case 220: extY = dxfNumber(p.value); break;
         case 230: extZ = dxfNumber(p.value); break;
         default: break;
         }
@@ -230,16 +307,20 @@ DxfInsert readDxfInsert(DxfObjectReader& reader) {
         case 30: ins.position.z = dxfNumber(p.value); break;
         case 41: ins.scaleX = dxfNumber(p.value); break;
         case 42: ins.scaleY = dxfNumber(p.value); break;
+        case 43: ins.scaleZ = dxfNumber(p.value); break;
         case 50: rotation = dxfNumber(p.value); break;
         default: break;
         }
     }
     ins.rotation = rotation * kDeg;
-    if (!dimension && extZ < -0.999) {
+    if (!dimension) ins.ocs = dxfOcs(extX, extY, extZ);
+    if (ins.ocs.kind == DxfOcsKind::Mirrored) {
         ins.position.x = -ins.position.x;
         ins.position.z = -ins.position.z;
         ins.scaleX = -ins.scaleX;
         ins.rotation = -ins.rotation;
+    } else if (ins.ocs.tilted()) {
+        ins.position = ins.ocs.toWorld(ins.position);
     }
     if (!attributes) return ins;
     while (reader.advance()) {
@@ -252,10 +333,15 @@ DxfInsert readDxfInsert(DxfObjectReader& reader) {
         std::string tag, value;
         Entity text = makeEntity(EntText, ins.layer);
         Vec3 at;
-        double height = 0, rot = 0;
+        double height = 0, rot = 0, nx = 0, ny = 0, nz = 1;
         int32_t flags = 0;
+        bool invisible = false;
         for (const DxfPair& p : o.pairs) {
             switch (p.code) {
+            case 60: invisible = dxfInt(p.value) == 1; break;
+            case 210: nx = dxfNumber(p.value); break;
+            case 220: ny = dxfNumber(p.value); break;
+            case 230: nz = dxfNumber(p.value); break;
             case 2: tag = p.value; break;
             case 1: value = p.value; break;
             case 8: text.layer = p.value.empty() ? "0" : p.value; break;
@@ -268,16 +354,24 @@ DxfInsert readDxfInsert(DxfObjectReader& reader) {
             default: break;
             }
         }
-        if (!(flags & 1) && !value.empty()) {
+        if (!(flags & 1) && !invisible && !value.empty()) {
             text.vertices = {at};
             text.text = decodeDxfSpecialChars(value);
             text.height = height > 0 ? height : 2.5;
             text.rotation = rot * kDeg;
-            ins.attributeTexts.push_back(std::move(text));
+            const DxfOcs ocs = dxfOcs(nx, ny, nz);
+            if (ocs.tilted()) placeDxfEntity(text, ocs.axes, ins.attributeTexts);
+            else ins.attributeTexts.push_back(std::move(text));
         }
         ins.attributes.emplace_back(std::move(tag), std::move(value));
     }
     return ins;
+}
+
+DxfAffine dxfInsertPlacement(const DxfInsert& ins, Vec3 base) {
+    DxfAffine world = ins.ocs.axes;
+    world.t = ins.position;
+    return world.after(uprightPlacement({}, ins.scaleX, ins.scaleY, ins.scaleZ, ins.rotation, base));
 }
 
 Entity dxfInsertEntity(const DxfInsert& ins) {

@@ -8,6 +8,7 @@
 #include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 #include "core/io/dxf/dxf_codes.h"
+#include "core/io/dxf/dxf_read_ocs.h"
 #include "core/io/dxf/dxf_read_props.h"
 
 // Block definitions, inserts and dimensions of a DXF file, and inserts whose attributes describe
@@ -16,24 +17,33 @@ namespace kz {
 
 struct Document;
 
-// A block as the file defines it, in block coordinates. A nested INSERT or DIMENSION is kept in
-// the list as an insert entity (type 8: text = block name, height = X scale, angle1 = Y scale).
-struct DxfBlock {
-    Vec3 base;
-    std::vector<Entity> entities;
-};
-
-// One INSERT or DIMENSION with its attributes.
+// One INSERT or DIMENSION with its attributes. The position is a world point; an insert drawn
+// in a tilted system keeps that system, which carries the block's own axes into the world.
 struct DxfInsert {
     std::string block;
     std::string layer = "0";
     Vec3 position;
-    double scaleX = 1.0, scaleY = 1.0;
-    double rotation = 0; // radians
+    double scaleX = 1.0, scaleY = 1.0, scaleZ = 1.0;
+    double rotation = 0; // radians, about the extrusion
+    DxfOcs ocs;
     int32_t color = 256;
     std::vector<std::pair<std::string, std::string>> attributes; // (tag, value)
     std::vector<Entity> attributeTexts;                          // the visible ones as texts
 };
+
+// A block as the file defines it, in block coordinates. A nested INSERT or DIMENSION is kept in
+// the list as an insert entity (type 8: text = block name, height = X scale, angle1 = Y scale);
+// one in a tilted system is also kept whole, by its place in the list, since an insert entity
+// cannot hold the tilt.
+struct DxfBlock {
+    Vec3 base;
+    std::vector<Entity> entities;
+    std::map<size_t, DxfInsert> tiltedInserts;
+};
+
+// The map from the block's coordinates (base point `base`) into the world for an insert in a
+// tilted system: the block's axes scaled, turned about the extrusion, then carried by it.
+DxfAffine dxfInsertPlacement(const DxfInsert& ins, Vec3 base);
 
 // Reads the reader's current INSERT or DIMENSION and, when attributes follow, its ATTRIB objects
 // and the closing SEQEND; another object ends the attributes and is left to the caller.

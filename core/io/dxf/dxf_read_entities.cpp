@@ -7,6 +7,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_read_curves.h"
 #include "core/io/dxf/dxf_read_hatch.h"
+#include "core/io/dxf/dxf_read_ocs.h"
 #include "core/io/dxf/dxf_read_props.h"
 #include "core/io/dxf/dxf_read_text.h"
 
@@ -28,7 +29,7 @@ struct Groups {
     bool has42 = false;
     double g50 = 0, g51 = 360;
     int32_t flags = 0, g71 = 0, g72 = 0, g73 = 0;
-    double extZ = 1;
+    double extX = 0, extY = 0, extZ = 1;
     double dirX = 0, dirY = 0;
     bool hasDir = false;
     // LWPOLYLINE vertices and bulges; SPLINE control and fit points, knots and weights.
@@ -39,6 +40,28 @@ struct Groups {
 };
 
 enum class Kind { Plain, LwPolyline, Spline };
+
+// The entity types this step maps, named once per object instead of by a chain of comparisons.
+enum class Type { Other, Line, Point, Circle, Arc, Text, MText, Solid, Trace, Face, Ellipse, Spline, LwPolyline };
+
+Type typeOf(const std::string& t) {
+    switch (t.size()) {
+    case 3: return t == "ARC" ? Type::Arc : Type::Other;
+    case 4: return t == "LINE" ? Type::Line : (t == "TEXT" ? Type::Text : Type::Other);
+    case 5:
+        if (t == "POINT") return Type::Point;
+        if (t == "MTEXT") return Type::MText;
+        if (t == "SOLID") return Type::Solid;
+        return t == "TRACE" ? Type::Trace : Type::Other;
+    case 6:
+        if (t == "CIRCLE") return Type::Circle;
+        if (t == "3DFACE") return Type::Face;
+        return t == "SPLINE" ? Type::Spline : Type::Other;
+    case 7: return t == "ELLIPSE" ? Type::Ellipse : Type::Other;
+    case 10: return t == "LWPOLYLINE" ? Type::LwPolyline : Type::Other;
+    default: return Type::Other;
+    }
+}
 
 void readGroups(const std::vector<DxfPair>& pairs, Kind kind, Groups& g) {
     for (const DxfPair& pr : pairs) {
@@ -116,6 +139,8 @@ void readGroups(const std::vector<DxfPair>& pairs, Kind kind, Groups& g) {
         case 71: g.g71 = dxfInt(pr.value); break;
         case 72: g.g72 = dxfInt(pr.value); break;
         case 73: g.g73 = dxfInt(pr.value); break;
+        case 210: g.extX = dxfNumber(pr.value); break;
+        case 220: g.extY = dxfNumber(pr.value); break;
         case 230: g.extZ = dxfNumber(pr.value); break;
         default: break;
         }
@@ -124,7 +149,7 @@ void readGroups(const std::vector<DxfPair>& pairs, Kind kind, Groups& g) {
 }
 
 // An extrusion pointing down mirrors the object's own coordinate system in x (and z).
-void mirrorPlanar(const std::string& type, Groups& g) {
+void mirrorPlanar(Type type, Groups& g) {
     for (Vec3& p : g.p) {
         p.x = -p.x;
         p.z = -p.z;
@@ -132,11 +157,11 @@ void mirrorPlanar(const std::string& type, Groups& g) {
     for (Vec3& v : g.verts) v.x = -v.x;
     for (double& b : g.bulges) b = -b;
     g.elevation = -g.elevation;
-    if (type == "ARC") {
+    if (type == Type::Arc) {
         const double s = g.g50, e = g.g51;
         g.g50 = 180 - e;
         g.g51 = 180 - s;
-    } else if (type == "TEXT") {
+    } else if (type == Type::Text) {
         g.g50 = 180 - g.g50;
     }
 }
@@ -175,7 +200,7 @@ void mapText(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityResult
     out.entities.push_back(std::move(e));
 }
 
-void mapMText(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityResult& out) {
+void mapMText(const std::vector<DxfPair>& pairs, const Groups& g, const DxfOcs& ocs, DxfEntityResult& out) {
     const double height = g.g40 > 0 ? g.g40 : 2.5;
     std::vector<std::string> lines = mtextPlainLines(g.prefix + g.text);
     if (g.g41 > 0 && height > 0) {
@@ -184,7 +209,15 @@ void mapMText(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityResul
         if (n < 4) n = 4;
         lines = wrapMtextLines(lines, n);
     }
-    const double r = g.hasDir ? std::atan2(g.dirY, g.dirX) : g.g50 * kDeg;
+    double r = g.hasDir ? std::atan2(g.dirY, g.dirX) : g.g50 * kDeg;
+    // In a tilted plane the lines run along the world direction (given, or the rotation in the
+    // plane) and stack along direction x N; the insertion point is a world point.
+    Vec3 down{std::sin(r), -std::cos(r), 0};
+    if (ocs.tilted()) {
+        const Vec3 dir = dxfUnit(g.hasDir ? g.p[1] : ocs.axes.direction({std::cos(r), std::sin(r), 0}));
+        down = dxfUnit(dxfCross(dir, ocs.axes.z));
+        r = std::hypot(dir.x, dir.y) > 1e-12 ? std::atan2(dir.y, dir.x) : std::atan2(down.x, -down.y);
+    }
     int32_t col = 0, row = 0;
     if (g.g71 >= 1 && g.g71 <= 9) {
         col = (g.g71 - 1) % 3;
@@ -201,18 +234,19 @@ void mapMText(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityResul
         e.height = height;
         e.rotation = r;
         const double off = double(i) * pitch + b;
-        e.vertices = {{g.p[0].x + off * std::sin(r), g.p[0].y - off * std::cos(r), g.p[0].z}};
+        e.vertices = {ocs.tilted() ? g.p[0] + down * off
+                                   : Vec3{g.p[0].x + off * std::sin(r), g.p[0].y - off * std::cos(r), g.p[0].z}};
         e.style = 10 * vertical + col;
         e.text = decodeDxfSpecialChars(lines[i]);
         out.entities.push_back(std::move(e));
     }
 }
 
-void mapEllipse(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityResult& out) {
+// Centre and major axis are world points; the minor axis is N x major scaled by the ratio, so an
+// ellipse drawn from below runs clockwise in plan and a tilted one leaves the plan (its z kept).
+void mapEllipse(const std::vector<DxfPair>& pairs, const Groups& g, const DxfOcs& ocs, DxfEntityResult& out) {
     const Vec3 c = g.p[0];
-    const double a = std::hypot(g.p[1].x, g.p[1].y);
-    const double phi = std::atan2(g.p[1].y, g.p[1].x);
-    const double b = (g.has40 ? g.g40 : 1.0) * a;
+    const double ratio = g.has40 ? g.g40 : 1.0;
     double s = g.g41, e = g.has42 ? g.g42 : kTwoPi;
     if (!std::isfinite(s) || !std::isfinite(e) || std::fabs(s) > 1e6 || std::fabs(e) > 1e6) return;
     if (e > 6.3) e = kTwoPi;
@@ -221,11 +255,24 @@ void mapEllipse(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityRes
     const bool closed = std::fabs(sweep - kTwoPi) < 1e-6;
     Entity ent = base(EntPolyline, pairs);
     const int count = closed ? 72 : 73;
-    for (int i = 0; i < count; ++i) {
-        const double t = s + i * sweep / 72;
-        const double ex = a * std::cos(t), ey = b * std::sin(t);
-        ent.vertices.push_back(
-            {c.x + ex * std::cos(phi) - ey * std::sin(phi), c.y + ex * std::sin(phi) + ey * std::cos(phi), c.z});
+    ent.vertices.reserve(size_t(count));
+    if (ocs.tilted()) {
+        const Vec3 major = g.p[1];
+        const Vec3 minor = dxfCross(ocs.axes.z, major) * ratio;
+        for (int i = 0; i < count; ++i) {
+            const double t = s + i * sweep / 72;
+            ent.vertices.push_back(c + major * std::cos(t) + minor * std::sin(t));
+        }
+    } else {
+        const double a = std::hypot(g.p[1].x, g.p[1].y);
+        const double phi = std::atan2(g.p[1].y, g.p[1].x);
+        const double b = (ocs.kind == DxfOcsKind::Mirrored ? -ratio : ratio) * a;
+        for (int i = 0; i < count; ++i) {
+            const double t = s + i * sweep / 72;
+            const double ex = a * std::cos(t), ey = b * std::sin(t);
+            ent.vertices.push_back(
+                {c.x + ex * std::cos(phi) - ey * std::sin(phi), c.y + ex * std::sin(phi) + ey * std::cos(phi), c.z});
+        }
     }
     ent.closed = closed;
     out.entities.push_back(std::move(ent));
@@ -305,7 +352,8 @@ void mapPolyline(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) {
     if (f & 16) return;
     const bool flat = !(f & 8);
     double elevation = g.p[0].z;
-    const bool mirrored = flat && g.extZ < -0.999;
+    const DxfOcs ocs = dxfOcs(g.extX, g.extY, g.extZ);
+    const bool mirrored = flat && ocs.kind == DxfOcsKind::Mirrored;
     std::vector<Vec3> kept;
     std::vector<double> keptBulges;
     for (size_t i = 0; i < verts.size(); ++i) {
@@ -326,7 +374,17 @@ void mapPolyline(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) {
     Entity e = base(EntPolyline, own);
     e.closed = (f & 1) != 0;
     e.vertices = withBulges(kept, keptBulges, e.closed);
+    if (flat && ocs.tilted())
+        for (Vec3& v : e.vertices) v = ocs.toWorld(v);
     out.entities.push_back(std::move(e));
+}
+
+// Entities made in an object's own plane, carried into the world by its tilted system.
+void placeInWorld(const DxfOcs& ocs, std::vector<Entity>& entities, size_t first) {
+    std::vector<Entity> made(std::make_move_iterator(entities.begin() + std::ptrdiff_t(first)),
+                             std::make_move_iterator(entities.end()));
+    entities.resize(first);
+    for (const Entity& e : made) placeDxfEntity(e, ocs.axes, entities);
 }
 
 } // namespace
@@ -345,46 +403,48 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
         else out.patternText.clear();
         return;
     }
-    const Kind kind = type == "LWPOLYLINE" ? Kind::LwPolyline : (type == "SPLINE" ? Kind::Spline : Kind::Plain);
-    if (kind == Kind::Plain && type != "LINE" && type != "POINT" && type != "CIRCLE" && type != "ARC" &&
-        type != "TEXT" && type != "MTEXT" && type != "SOLID" && type != "3DFACE" && type != "ELLIPSE" &&
-        type != "TRACE")
-        return;
+    const Type t = typeOf(type);
+    if (t == Type::Other) return;
+    const Kind kind = t == Type::LwPolyline ? Kind::LwPolyline : (t == Type::Spline ? Kind::Spline : Kind::Plain);
     Groups g;
     readGroups(pairs, kind, g);
-    if (g.extZ < -0.999 &&
-        (type == "CIRCLE" || type == "ARC" || type == "TEXT" || type == "LWPOLYLINE" || type == "SOLID" ||
-         type == "TRACE"))
-        mirrorPlanar(type, g);
+    // These types give their points in their own plane; the rest give world points. Upright
+    // objects, nearly all of a file, need not ask.
+    const DxfOcs ocs = dxfOcs(g.extX, g.extY, g.extZ);
+    const bool planar = ocs.kind != DxfOcsKind::Upright &&
+        (t == Type::Circle || t == Type::Arc || t == Type::Text || t == Type::LwPolyline || t == Type::Solid ||
+         t == Type::Trace);
+    if (planar && ocs.kind == DxfOcsKind::Mirrored) mirrorPlanar(t, g);
+    const size_t first = out.entities.size();
 
-    if (type == "LINE") {
+    if (t == Type::Line) {
         Entity e = base(EntLine, pairs);
         e.vertices = {g.p[0], g.p[1]};
         out.entities.push_back(std::move(e));
-    } else if (type == "POINT") {
+    } else if (t == Type::Point) {
         Entity e = base(EntPoint, pairs);
         e.vertices = {g.p[0]};
         out.entities.push_back(std::move(e));
-    } else if (type == "CIRCLE" || type == "ARC") {
-        Entity e = base(type == "CIRCLE" ? EntCircle : EntArc, pairs);
+    } else if (t == Type::Circle || t == Type::Arc) {
+        Entity e = base(t == Type::Circle ? EntCircle : EntArc, pairs);
         e.vertices = {g.p[0]};
         e.radius = g.g40;
-        if (type == "ARC") {
+        if (t == Type::Arc) {
             e.angle1 = normAngle(g.g50 * kDeg);
             e.angle2 = normAngle(g.g51 * kDeg);
         }
         out.entities.push_back(std::move(e));
-    } else if (type == "TEXT") {
+    } else if (t == Type::Text) {
         mapText(pairs, g, out);
-    } else if (type == "MTEXT") {
-        mapMText(pairs, g, out);
-    } else if (type == "SOLID") {
+    } else if (t == Type::MText) {
+        mapMText(pairs, g, ocs, out);
+    } else if (t == Type::Solid) {
         Entity e = base(EntPolyline, pairs);
         e.vertices = {g.p[0], g.p[1], g.p[3], g.p[2]};
         if (!g.has13 || g.p[3] == g.p[2]) e.vertices.pop_back();
         e.closed = true;
         out.entities.push_back(std::move(e));
-    } else if (type == "3DFACE") {
+    } else if (t == Type::Face) {
         const bool quad = std::fabs(g.p[3].x - g.p[2].x) > 1e-9 || std::fabs(g.p[3].y - g.p[2].y) > 1e-9;
         if (inBlocks) {
             Entity e = base(EntPolyline, pairs);
@@ -397,9 +457,9 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
             out.faces.push_back({{g.p[0], g.p[1], g.p[2]}});
             if (quad) out.faces.push_back({{g.p[0], g.p[2], g.p[3]}});
         }
-    } else if (type == "ELLIPSE") {
-        mapEllipse(pairs, g, out);
-    } else if (type == "SPLINE") {
+    } else if (t == Type::Ellipse) {
+        mapEllipse(pairs, g, ocs, out);
+    } else if (t == Type::Spline) {
         std::vector<Vec3> pts = g.fit.size() >= 2 ? fitPointCurve(g.fit)
                                                   : bsplinePoints(g.verts, g.g71 > 0 ? g.g71 : 3, g.knots, g.weights);
         if (pts.size() < 2) return;
@@ -407,7 +467,7 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
         e.closed = (g.flags & 1) != 0;
         e.vertices = std::move(pts);
         out.entities.push_back(std::move(e));
-    } else if (type == "LWPOLYLINE") {
+    } else if (t == Type::LwPolyline) {
         for (Vec3& v : g.verts) v.z = g.elevation;
         Entity e = base(EntPolyline, pairs);
         e.closed = (g.flags & 1) != 0;
@@ -416,6 +476,7 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
         out.entities.push_back(std::move(e));
     }
     // TRACE is mirrored with the other planar types but makes no entity.
+    if (planar && ocs.tilted()) placeInWorld(ocs, out.entities, first);
 }
 
 } // namespace kz

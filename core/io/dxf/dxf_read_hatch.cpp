@@ -7,6 +7,7 @@
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_read_curves.h"
+#include "core/io/dxf/dxf_read_ocs.h"
 #include "core/io/dxf/dxf_read_props.h"
 
 namespace kz {
@@ -201,7 +202,8 @@ Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::strin
     Entity h = makeEntity(EntHatch, "0");
     h.style = mpolygon ? 1 : 0;
     std::string pattern;
-    bool solid = false, mirrored = false;
+    bool solid = false;
+    double nx = 0, ny = 0, nz = 1, elevation = 0;
     size_t first91 = pairs.size();
     for (size_t k = 0; k < pairs.size(); ++k)
         if (pairs[k].code == 91) {
@@ -213,7 +215,10 @@ Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::strin
     for (const DxfPair& p : props) {
         if (p.code == 2) pattern = p.value;
         else if (p.code == 70 && !pattern.empty()) solid = dxfInt(p.value) != 0;
-        else if (p.code == 230) mirrored = dxfNumber(p.value) < -0.999;
+        else if (p.code == 30) elevation = dxfNumber(p.value);
+        else if (p.code == 210) nx = dxfNumber(p.value);
+        else if (p.code == 220) ny = dxfNumber(p.value);
+        else if (p.code == 230) nz = dxfNumber(p.value);
     }
 
     Cursor c{pairs, first91};
@@ -288,10 +293,18 @@ Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::strin
         h.height = scale > 0 ? scale : 1.0;
         h.rotation = angle * kDeg;
     }
-    if (mirrored) {
+    const DxfOcs ocs = dxfOcs(nx, ny, nz);
+    if (ocs.kind == DxfOcsKind::Mirrored) {
         for (auto& loop : h.loops)
             for (Vec2& q : loop) q.x = -q.x;
         if (h.text != "SOLID") h.rotation = kPi - h.rotation;
+    } else if (ocs.tilted()) {
+        // The loops lie in the hatch's own plane at its elevation.
+        DxfAffine lift;
+        lift.t = {0, 0, std::isfinite(elevation) ? elevation : 0.0};
+        std::vector<Entity> placed;
+        placeDxfEntity(h, ocs.axes.after(lift), placed);
+        h = std::move(placed.front());
     }
     return h;
 }

@@ -8,18 +8,9 @@
 
 namespace kz {
 
-bool dxfValueOk(double v) { return std::isfinite(v) && std::fabs(v) < kDxfCoordinateLimit; }
+bool dxfValueOk(double v) { return inCoordinateRange(v); }
 
-bool dxfEntityOk(const Entity& e) {
-    for (const Vec3& v : e.vertices)
-        if (!dxfValueOk(v.x) || !dxfValueOk(v.y) || !dxfValueOk(v.z)) return false;
-    for (const auto& loop : e.loops)
-        for (const Vec2& p : loop)
-            if (!dxfValueOk(p.x) || !dxfValueOk(p.y)) return false;
-    if (!dxfValueOk(e.radius) || !dxfValueOk(e.height)) return false;
-    if (e.type == EntInsert && !dxfValueOk(e.angle1)) return false;
-    return dxfValueOk(e.rotation) && dxfValueOk(e.angle1) && dxfValueOk(e.angle2);
-}
+bool dxfEntityOk(const Entity& e) { return entityInRange(e); }
 
 int32_t dxfTrueColorIndex(int32_t rgb) {
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;

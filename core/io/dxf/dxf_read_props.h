@@ -6,20 +6,20 @@
 #include "core/document/model/entity.h"
 #include "core/document/model/linetype.h"
 #include "core/document/records/sheet_view.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/io/dxf/dxf_codes.h"
 
 // What a DXF reader takes from the header, the LTYPE and LAYER tables, paper-space viewports and
 // the properties every entity shares.
 namespace kz {
 
-// Largest coordinate, radius, height or scale an entity may carry; beyond it (or not finite)
-// the entity is discarded rather than admitted into the drawing.
-inline constexpr double kDxfCoordinateLimit = 1e10;
+// Largest coordinate, radius, height or scale an entity may carry: the program's range. Beyond
+// it (or not finite) the entity is discarded rather than admitted into the drawing.
+inline constexpr double kDxfCoordinateLimit = kCoordinateLimit;
 
 // True when v is finite and |v| < kDxfCoordinateLimit.
 bool dxfValueOk(double v);
-// Every vertex (x, y, z), hatch loop point, the radius and the height or scale (and an insert's
-// Y scale) pass dxfValueOk.
+// The entity is within the program's range (kz::entityInRange).
 bool dxfEntityOk(const Entity& e);
 
 // The nearest of nine reference colours to a 24-bit RGB value (7 for one darker than 40 in
@@ -77,6 +77,7 @@ struct DxfCounts {
     int32_t discarded = 0; // left out for invalid coordinates
     int32_t paper = 0;     // paper-space objects left out
     int32_t cogo = 0;      // COGO points made from block attributes
+    int32_t invisible = 0; // invisible objects left out
 };
 
 // Adds e to the drawing when dxfEntityOk, else counts it as discarded.

@@ -1,10 +1,13 @@
 #include "core/io/files/atomic_write.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
+#include "core/host/file_sync.h"
 #include "core/host/process_state.h"
+#include "core/io/files/write_failure.h"
 
 namespace kz {
 
@@ -15,36 +18,59 @@ constexpr size_t kChunk = size_t(1) << 20;
 // The test seam: how many bytes of this write may still go out; -1 without a fault.
 int64_t faultLimit() { return processState().saveFaultAfterBytes; }
 
-// Writes the temporary through body and renames it over the target. body answers false when the
-// write must stop at once, leaving everything as it is (the test seam's killed process).
+// The system's error behind the file stream operation that just failed: errno is all a stream
+// leaves of it.
+std::error_code streamError() { return errno ? std::error_code(errno, std::generic_category()) : std::error_code(); }
+
+// A file system that cannot force its bytes to the disk on request has nothing to force.
+bool syncUnsupported(const std::error_code& ec) {
+    return ec == std::errc::function_not_supported || ec == std::errc::operation_not_supported ||
+        ec == std::errc::invalid_argument;
+}
+
+// Writes the temporary through body, forces it onto the disk and renames it over the target.
+// body answers false when the write must stop at once, leaving everything as it is (the test
+// seam's killed process).
 bool replaceThroughTemporary(const std::string& path, std::string& error,
                              const std::function<bool(std::ofstream&)>& body) {
     error = "nao foi possivel gravar " + path;
     std::filesystem::path target, temp;
     if (path.empty() || !pathFromUtf8(path, target) || !pathFromUtf8(path + ".tmp", temp)) return false;
-    std::error_code ec;
+    std::error_code ec, why;
+    auto fail = [&](const std::error_code& reason) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        error = writeFailureText(path, reason);
+        return false;
+    };
     {
+        errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out) {
+            error = writeFailureText(path, streamError());
+            return false;
+        }
         try {
+            errno = 0;
             if (!body(out)) return false;
         } catch (...) {
             out.close();
             std::filesystem::remove(temp, ec);
             throw;
         }
+        if (!out) why = streamError(); // a write was refused
+        errno = 0;
         out.flush();
+        if (!why && out.fail()) why = streamError();
+        errno = 0;
         out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+        if (!why && out.fail()) why = streamError();
+        if (out.fail()) return fail(why);
     }
+    why = syncFile(path + ".tmp");
+    if (why && !syncUnsupported(why)) return fail(why);
     std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
+    if (ec) return fail(ec);
     error.clear();
     return true;
 }
@@ -68,6 +94,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
                 out.flush();
                 if (processState().saveFaultMode == 1) return false; // the process "died": nothing more runs
                 out.setstate(std::ios::badbit);                      // the disk filled up
+                errno = ENOSPC;
             }
             if (!out) break;
         }
@@ -94,6 +121,11 @@ bool makeBackupCopy(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source, ec)) return false;
     if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec) || ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    ec = syncFile(backupName + ".tmp");
+    if (ec && !syncUnsupported(ec)) {
         std::filesystem::remove(temp, ec);
         return false;
     }

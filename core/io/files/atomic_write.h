@@ -10,13 +10,15 @@
 
 // Whole files written so that an interrupted or failed write never leaves a short file behind:
 // the bytes go to a temporary beside the target, are flushed and closed with every error
-// checked, and only then renamed over the target.
+// checked, forced onto the disk (kz::syncFile), and only then renamed over the target, so that
+// not even a power cut leaves an empty or short file under the target's name.
 namespace kz {
 
 // Writes bytes as the whole file at the UTF-8 path. On any failure (the temporary cannot be
-// made, a write, the flush or the close fails, the rename is refused) the temporary is removed,
-// an existing target is left as it was, and the result is false with the error
-// "nao foi possivel gravar " and the path.
+// made, a write, the flush, the close or forcing it onto the disk fails, the rename is refused)
+// the temporary is removed, an existing target is left as it was, and the result is false with
+// the error "nao foi possivel gravar " and the path, followed by the system's reason in
+// parentheses when it gave one ("disco cheio", "acesso negado", ...: kz::writeFailureText).
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 // The same for a file too large to hold whole: body streams the bytes into the temporary. An

@@ -1,5 +1,9 @@
 #include "core/io/native/kzd_entities.h"
 
+#include <algorithm>
+
+#include "core/geometry/base/coordinate_range.h"
+
 namespace kz {
 
 namespace {
@@ -97,6 +101,17 @@ bool readEntity(KzdReadState& st) {
         e.vertices.push_back({v[0], v[1], v[2]});
     });
     if (!clean) st.warn(recordLine, "numero ilegivel nos vertices de ENT (lido como 0)");
+    // A coordinate or size beyond the program's range comes only from damage: the object is left
+    // out, and the records after it still find their places.
+    if (!entityInRange(e)) {
+        st.warn(recordLine, "objeto com coordenada fora do intervalo deixado de fora");
+        if (st.pendingPaper > 0 && st.paperSheet >= 0 && size_t(st.paperSheet) < st.doc.sheets.size())
+            --st.pendingPaper;
+        else if (st.pendingBlock > 0 && !st.doc.blocks.empty())
+            --st.pendingBlock;
+        st.lastPlace = EntityPlace::None;
+        return true;
+    }
 
     if (st.pendingPaper > 0 && st.paperSheet >= 0 && size_t(st.paperSheet) < st.doc.sheets.size()) {
         std::vector<Entity>& list = st.doc.sheets[size_t(st.paperSheet)].paperEntities;
@@ -162,6 +177,10 @@ bool readHatchLoops(KzdReadState& st) {
             scanReals(data, v, 2, clean);
             loop.push_back({v[0], v[1]});
         });
+        if (!std::all_of(loop.begin(), loop.end(), [](Vec2 q) { return inCoordinateRange(q); })) {
+            st.warn(recordLine, "contorno de HLOOPS com coordenada fora do intervalo deixado de fora");
+            continue;
+        }
         // Entities are not moved while loops are read, so the pointer stays valid.
         e->loops.push_back(std::move(loop));
     }

@@ -1,5 +1,7 @@
 #include "core/io/native/kzd_survey.h"
 
+#include "core/geometry/base/coordinate_range.h"
+
 namespace kz {
 
 namespace {
@@ -23,6 +25,10 @@ bool readPoint(KzdReadState& st) {
     p.northing = fieldReal(st.f[3]);
     p.elevation = fieldReal(st.f[4]);
     p.description = std::string(st.f[5]);
+    if (!inCoordinateRange(Vec3{p.easting, p.northing, p.elevation})) {
+        st.warn(st.lineNo, "ponto com coordenada fora do intervalo deixado de fora");
+        return true;
+    }
     st.doc.points.push_back(std::move(p));
     return true;
 }

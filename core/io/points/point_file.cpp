@@ -2,6 +2,7 @@
 
 #include "core/document/text/text.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/io/files/utf8_path.h"
 
 #include <algorithm>
@@ -361,7 +362,8 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
         case 'E':
         case 'N':
         case 'Z':
-            if (!pointColumnNumber(c, v)) return false;
+            // A coordinate beyond the program's range is damage, not a point.
+            if (!pointColumnNumber(c, v) || !inCoordinateRange(v)) return false;
             (letter == 'E' ? p.easting : letter == 'N' ? p.northing : p.elevation) = v;
             break;
         case 'D': {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/write_failure.h"
 #include "core/io/native/kzd_disk.h"
 #include "core/io/files/utf8_path.h"
 
@@ -97,8 +98,8 @@ bool writeRecoveryFilesBeside(const Document& doc, const std::string& name, cons
     if (!saveKZD(doc, staged, error)) return false;
     std::filesystem::rename(from, to, ec);
     if (ec) {
+        error = writeFailureText(name, ec);
         std::filesystem::remove(from, ec);
-        error = "nao foi possivel gravar " + name;
         return false;
     }
     std::string companionError;
@@ -123,24 +124,36 @@ std::string runMarkerName(const std::string& folder, const std::string& runId) {
     return folder + "/" + runTag(runId) + ".run";
 }
 
-bool writeRunMarker(const std::string& folder, const std::string& runId, int64_t processId) {
+bool writeRunMarker(const std::string& folder, const std::string& runId, const RunOwner& owner) {
     std::filesystem::path dir;
     if (folder.empty() || runId.empty() || !pathFromUtf8(folder, dir)) return false;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string error;
-    return writeFileAtomically(runMarkerName(folder, runId), std::to_string(processId), error);
+    return writeFileAtomically(runMarkerName(folder, runId),
+                               std::to_string(owner.processId) + " " + std::to_string(owner.startTime), error);
 }
 
-int64_t readRunMarker(const std::string& markerPath) {
+RunOwner readRunMarker(const std::string& markerPath) {
     std::string bytes, error;
-    if (!readWholeFile(markerPath, bytes, error, kMarkerMax) || bytes.empty() || bytes.size() > 18) return 0;
-    int64_t pid = 0;
-    for (char c : bytes) {
-        if (c < '0' || c > '9') return 0;
-        pid = pid * 10 + (c - '0');
-    }
-    return pid;
+    if (!readWholeFile(markerPath, bytes, error, kMarkerMax)) return {};
+    // Up to 18 digits each: no overflow, and more is damage.
+    auto number = [](std::string_view digits, int64_t& out) {
+        if (digits.empty() || digits.size() > 18) return false;
+        out = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + (c - '0');
+        }
+        return true;
+    };
+    const std::string_view text(bytes);
+    const size_t blank = text.find(' ');
+    RunOwner owner;
+    if (!number(text.substr(0, blank), owner.processId) ||
+        (blank != std::string_view::npos && !number(text.substr(blank + 1), owner.startTime)))
+        return {};
+    return owner;
 }
 
 std::string runIdOfCopy(const std::string& fileName) {
@@ -149,6 +162,45 @@ std::string runIdOfCopy(const std::string& fileName) {
     const size_t dash = fileName.find('-', tilde + 1);
     if (dash == std::string::npos || dash == tilde + 1) return {};
     return fileName.substr(tilde + 1, dash - tilde - 1);
+}
+
+namespace {
+
+// The endings of every file a run leaves in the folder: marker, companion, copy and their
+// temporaries.
+constexpr std::string_view kRunFileEnds[] = {".run", ".run.tmp", ".kzd.txt", ".kzd.txt.tmp",
+                                             ".kzd.tmp", ".kzd.w", ".kzd.w.tmp", ".kzd"};
+
+// The run a file of the folder belongs to, when its name is one this program makes; empty else.
+std::string runOfFile(const std::string& file) {
+    for (std::string_view end : kRunFileEnds)
+        if (endsWith(file, std::string(end))) return runIdOfCopy(file.substr(0, file.size() - end.size()) + ".kzd");
+    return {};
+}
+
+} // namespace
+
+void removeEndedRuns(const std::string& folder, const std::string& ownRunId,
+                     const std::function<bool(const std::string& runId)>& runStillGoing) {
+    const auto entries = folderEntries(folder);
+    std::vector<std::string> withCopies;
+    for (const auto& [file, full] : entries)
+        if (endsWith(file, ".kzd")) withCopies.push_back(runIdOfCopy(file));
+    std::vector<std::string> ended, going;
+    for (const auto& [file, full] : entries) {
+        const std::string run = runOfFile(file);
+        if (run.empty() || run == ownRunId || endsWith(file, ".kzd")) continue;
+        if (std::find(withCopies.begin(), withCopies.end(), run) != withCopies.end()) continue;
+        if (std::find(going.begin(), going.end(), run) != going.end()) continue;
+        if (std::find(ended.begin(), ended.end(), run) == ended.end()) {
+            if (runStillGoing && runStillGoing(run)) {
+                going.push_back(run);
+                continue;
+            }
+            ended.push_back(run);
+        }
+        removeQuietly(full);
+    }
 }
 
 std::string readCompanion(const std::string& companionPath) {

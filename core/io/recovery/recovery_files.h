@@ -50,11 +50,22 @@ void removeRecoveryFiles(const std::string& name);
 // an empty run id.
 void removeRunFiles(const std::string& folder, const std::string& runId);
 
-// The marker of a run: "~" runId "-.run" in the folder, holding the owner's process id.
+// The process that owns a run: its id and the moment it started (kz::Host::processStartTime; 0
+// when the platform gave none). The id alone may name a later process that the system gave the
+// dead owner's id; with the start it names one process for good.
+struct RunOwner {
+    int64_t processId = 0;
+    int64_t startTime = 0;
+    bool operator==(const RunOwner&) const = default;
+};
+
+// The marker of a run: "~" runId "-.run" in the folder, holding the owner's process id and, after
+// a blank, its start time.
 std::string runMarkerName(const std::string& folder, const std::string& runId);
-bool writeRunMarker(const std::string& folder, const std::string& runId, int64_t processId);
-// The process id a marker names; 0 when it is missing or damaged.
-int64_t readRunMarker(const std::string& markerPath);
+bool writeRunMarker(const std::string& folder, const std::string& runId, const RunOwner& owner);
+// The owner a marker names; a process id of 0 when it is missing or damaged. A marker that holds
+// the id alone (an older one) gives a start time of 0.
+RunOwner readRunMarker(const std::string& markerPath);
 
 // The run id inside a copy's file name (between its last "~" and the "-" after it); empty when
 // the name has none.
@@ -64,6 +75,12 @@ std::string runIdOfCopy(const std::string& fileName);
 // are never listed, nor those of a run for which runStillGoing answers true.
 std::vector<RecoveryEntry> listRecoveryFiles(const std::string& folder, const std::string& ownRunId,
                                              const std::function<bool(const std::string& runId)>& runStillGoing);
+
+// Removes what runs that are over left behind once nothing of theirs is left to restore: for each
+// run other than ownRunId that is not still going and has no copy (".kzd") in the folder, its
+// marker, companions and temporaries. Only names this program makes are touched.
+void removeEndedRuns(const std::string& folder, const std::string& ownRunId,
+                     const std::function<bool(const std::string& runId)>& runStillGoing);
 
 // The drawing path of a companion: its first line, empty when it is missing, too long or holds
 // control characters (a damaged companion must not become a save path).

@@ -1,36 +1,64 @@
 #include "core/io/recovery/recovery_writer.h"
 
 #include <chrono>
+#include <new>
 #include <system_error>
 
 #include "core/io/recovery/recovery_files.h"
 #include "core/document/model/document.h"
-#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
-std::shared_ptr<const Document> copyForWriter(Document& doc) {
+WriterCopy& WriterCopy::operator=(WriterCopy&& other) noexcept {
+    if (this != &other) {
+        if (entities_) entities_->letGo();
+        drawing_ = std::move(other.drawing_);
+        entities_ = std::move(other.entities_);
+    }
+    return *this;
+}
+
+WriterCopy::~WriterCopy() {
+    if (entities_) entities_->letGo();
+}
+
+std::shared_ptr<const Document> WriterCopy::complete(std::string& reason) {
+    if (!drawing_) return nullptr;
+    if (entities_) {
+        std::vector<Entity> items;
+        bool whole = false;
+        try {
+            whole = entities_->take(items);
+        } catch (const std::bad_alloc&) {
+            whole = false;
+        }
+        entities_.reset();
+        if (!whole) {
+            reason = "memoria insuficiente";
+            drawing_.reset();
+            return nullptr;
+        }
+        drawing_->entities = std::move(items);
+    }
+    return std::move(drawing_);
+}
+
+WriterCopy copyForWriter(Document& doc) {
     EntityList entities = std::move(doc.entities);
     struct PutBack {
         Document& d;
         EntityList& list;
         ~PutBack() { d.entities = std::move(list); }
     } putBack{doc, entities};
-    auto copy = std::make_shared<Document>(doc);
-    const std::vector<Entity>& from = entities.items();
-    std::vector<Entity> to(from.size());
-    splitRanges(from.size(), 20000, [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) to[i] = from[i];
-    });
-    copy->entities = std::move(to);
-    return copy;
+    auto rest = std::make_shared<Document>(doc);
+    return WriterCopy(std::move(rest), entities.shareWithWriter());
 }
 
 RecoveryWriter::~RecoveryWriter() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool RecoveryWriter::start(std::shared_ptr<const Document> copy, std::string name, std::string folder) {
+bool RecoveryWriter::start(WriterCopy copy, std::string name, std::string folder) {
     if (busy_.exchange(true, std::memory_order_acq_rel)) return false;
     if (worker_.joinable()) worker_.join(); // the last write has ended: only its thread is left
     try {
@@ -42,12 +70,16 @@ bool RecoveryWriter::start(std::shared_ptr<const Document> copy, std::string nam
     return true;
 }
 
-void RecoveryWriter::run(std::shared_ptr<const Document> copy, std::string name, std::string folder) {
+void RecoveryWriter::run(WriterCopy copy, std::string name, std::string folder) {
     bool ok = false;
     std::string error;
+    std::shared_ptr<const Document> drawing;
     try {
         if (beforeWrite) beforeWrite();
-        ok = writeRecoveryFiles(*copy, name, folder, error);
+        std::string reason;
+        drawing = copy.complete(reason);
+        if (drawing) ok = writeRecoveryFiles(*drawing, name, folder, error);
+        else error = "nao foi possivel gravar " + name + " (" + reason + ")";
     } catch (const std::exception& e) {
         ok = false;
         error = e.what();
@@ -55,7 +87,9 @@ void RecoveryWriter::run(std::shared_ptr<const Document> copy, std::string name,
         ok = false;
         error = "nao foi possivel gravar " + name;
     }
-    copy.reset(); // released here, on the worker, so the interface thread never pays for it
+    // Released here, on the worker, so the interface thread never pays for it.
+    drawing.reset();
+    copy = WriterCopy();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_ = true;

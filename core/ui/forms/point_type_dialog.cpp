@@ -7,11 +7,14 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/document/view/draw_entity.h"
 
 namespace kz {
 namespace {
+
+constexpr double kScreenPercentMax = 100; // a size in percent of the screen's height
 
 const char* const kSymbols[] = {"Ponto",       "X",        "Cruz +",    "Circulo",
                                 "Circulo + X", "Quadrado", "Triangulo", "Circulo + cruz"};
@@ -47,12 +50,22 @@ void Editor::openPointTypeDialog() {
     d->onOk = [](Editor& e, Dialog& self) {
         int32_t s = symbolIndex(self.fields[0].value);
         if (s >= 0) e.doc.pointDisplay = s;
+        const bool absolute = self.fields[2].value == "Unidades";
+        std::string shown = self.fields[1].value; // the size as typed, unless the range changed it
         double v = 0;
-        if (parseNum(self.fields[1].value, v) && v > 0) e.doc.pointSize = v;
-        e.doc.pointSizeAbsolute = self.fields[2].value == "Unidades";
+        if (parseNum(shown, v) && v > 0) {
+            if (!absolute || parseSize(shown, v)) e.doc.pointSize = v; // a percent is bounded below
+            else e.print("Tamanho fora do intervalo: " + shown);
+        }
+        e.doc.pointSizeAbsolute = absolute;
+        // No more than the whole screen, also for a size in units kept when switching to percent.
+        if (!absolute && e.doc.pointSize > kScreenPercentMax) {
+            e.doc.pointSize = kScreenPercentMax;
+            shown = fmtNumTrim(kScreenPercentMax, 3);
+        }
         e.markChanged();
-        e.print("Pontos CAD: " + self.fields[0].value + ", tamanho " + self.fields[1].value +
-                (e.doc.pointSizeAbsolute ? " unid." : " % da tela") + ".");
+        e.print("Pontos CAD: " + self.fields[0].value + ", tamanho " + shown + (absolute ? " unid." : " % da tela") +
+                ".");
     };
     pushDialog(std::move(d));
 }

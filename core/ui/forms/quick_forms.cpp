@@ -173,7 +173,7 @@ void exaggerationForm(Editor& e) {
     d->fields.push_back(choiceField("Vista", {"SO", "SE", "NE", "NO"}, "SO"));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;
-        if (parseNum(f.fields[0].value, v) && v > 0) ed.cam3dExaggeration = v;
+        if (parseSize(f.fields[0].value, v)) ed.cam3dExaggeration = v;
         setObliqueView(ed, f.fields[1].value);
         ed.fit3dView();
     };
@@ -186,7 +186,7 @@ void labelForm(Editor& e) {
     d->fields.push_back(numberField("Altura dos rotulos (unid.)", e.doc.labelHeight));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;
-        if (parseNum(f.fields[0].value, v) && v > 0) {
+        if (parseSize(f.fields[0].value, v)) {
             ed.doc.labelHeight = v;
             ed.markChanged(Change::Shown);
         }

@@ -359,7 +359,7 @@ void applyDrawingValues(Editor& ed, const FormReader& r) {
     if (r.parsed(fUtmZone, v) && v > -1 && v < 61) zone = int32_t(v);
     const bool south = r.value(fHemisphere) != "Norte";
     double height = ed.doc.labelHeight;
-    if (r.parsed(fLabelHeight, v) && v > 0) height = v;
+    if (parseSize(r.value(fLabelHeight), v)) height = v;
     const bool zoneChanged = zone != ed.doc.utmZone || south != ed.doc.utmSouth;
     if (!zoneChanged && height == ed.doc.labelHeight) return;
     ed.pushUndo();

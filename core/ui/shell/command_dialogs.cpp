@@ -34,6 +34,11 @@ const CommandDialogRow kDialogs[] = {
          e.openProfileDialog();
          return true;
      }},
+    {"TIPOLINHA",
+     [](Editor& e) {
+         e.openLinetypeDialog();
+         return true;
+     }},
     {"OSNAP",
      [](Editor& e) {
          e.openSettings(2);

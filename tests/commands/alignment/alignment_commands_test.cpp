@@ -102,16 +102,21 @@ TEST_F(AlignmentCommands, WrongPickWaitsAndUndoRedoTakeTheWholeAlignment) {
     EXPECT_EQ(ed->doc.alignments.size(), 1u);
 }
 
+// An alignment keeps no radius for a PI that never had one.
+double listValueAt(const std::vector<double>& list, size_t i) { return i < list.size() ? list[i] : 0.0; }
+
 TEST_F(AlignmentCommands, RadiusTable) {
     struct Case {
         const char* typed;
         double stored;
         const char* start; // of the reported line
+        bool undoStep;     // false: the PI had no curve and still has none
     };
     const Case cases[] = {
-        {"-50", 0, "Raio aplicado: 0.000. Extensao: 200.000"},
-        {"40", 40, "Raio aplicado: 40.000. Extensao: "},
-        {"200", 200, "Raio digitado: 200.000. A curva nao cabe entre os PIs: o calculo usa "},
+        {"-50", 0, "Raio aplicado: 0.000. Extensao: 200.000", false},
+        {"-0", 0, "Raio aplicado: 0.000. Extensao: 200.000", false},
+        {"40", 40, "Raio aplicado: 40.000. Extensao: ", true},
+        {"200", 200, "Raio digitado: 200.000. A curva nao cabe entre os PIs: o calculo usa ", true},
     };
     for (const Case& c : cases) {
         ed->doc.alignments.clear();
@@ -119,9 +124,11 @@ TEST_F(AlignmentCommands, RadiusTable) {
         line("RAIO");
         line("99,2"); // near the interior PI
         EXPECT_EQ(prompt(), "Raio da curva <0.000>");
+        const size_t undo = ed->undoStack.size();
         line(c.typed);
-        EXPECT_EQ(ed->doc.alignments[0].radii[1], c.stored) << c.typed;
+        EXPECT_EQ(listValueAt(ed->doc.alignments[0].radii, 1), c.stored) << c.typed;
         EXPECT_NE(lineStartingWith(c.start), "") << c.typed;
+        EXPECT_EQ(ed->undoStack.size(), undo + (c.undoStep ? 1 : 0)) << c.typed;
         EXPECT_EQ(running(), "RAIO"); // back at the PI search
         line("");
         EXPECT_EQ(running(), "");
@@ -157,6 +164,20 @@ TEST_F(AlignmentCommands, SpiralDefaultsAndReport) {
         EXPECT_NE(lineStartingWith(expected), "") << c.radius;
         line("");
     }
+}
+
+// The spiral length the PI already has, given again, changes nothing and takes no undo step.
+TEST_F(AlignmentCommands, SpiralOfTheSameLengthTakesNoUndoStep) {
+    makeAlignment({{0, 0}, {1000, 0}, {1000, 1000}}, 300);
+    for (const char* typed : {"ESPIRAL", "1000,0", "30", ""}) line(typed);
+    const size_t undo = ed->undoStack.size();
+    line("ESPIRAL");
+    line("1000,0");
+    EXPECT_NE(prompt().find("<30.000>"), std::string::npos) << prompt();
+    line("30,0");
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    EXPECT_NE(lineStartingWith("Espirais de 30.000 m"), "");
+    line("");
 }
 
 TEST_F(AlignmentCommands, SpiralOnAnAnglePointChangesNothing) {

@@ -139,6 +139,32 @@ TEST_F(SectionCommands, VolumeTableAgainstTheTrapezoid) {
     EXPECT_EQ(linesStartingWith("ESTACA        A.CORTE"), 1u);
 }
 
+// Terrain falling from 10 m above the grade at the start to level at the end, a half width of
+// 10: at stations 0 and 20 (cuts of 10 and 8 m) the 1:1 slopes would meet the terrain beyond it,
+// so those sections count the platform only, and both commands say how many and where.
+TEST_F(SectionCommands, SectionsCutShortByTheHalfWidthAreNamed) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+    flatCut(*this, al);
+    addPlane("TN", -10, -40, 110, 40, [](double x, double) { return 109 - 0.1 * x; });
+    const std::string warning = "Atencao: 2 secao(oes) cortada(s) pela meia largura: o talude nao encontra o terreno e "
+                                "so a plataforma conta (volume subestimado). Estacas: 0+0.00, 1+0.00.";
+    for (const char* command : {"VOLUME", "SECOES"}) {
+        const size_t from = ed->history.size();
+        for (const char* typed : {command, "", "10", "", "0", "1", ""}) line(typed);
+        line(""); // Enter: the table on the command line
+        EXPECT_EQ(lastLine(), warning) << command;
+        line(command);
+        for (int i = 0; i < 6; ++i) line("");
+        line("500,500");
+        EXPECT_EQ(lastLine(), warning) << command;
+        EXPECT_GT(ed->history.size(), from);
+    }
+    // With room for the slopes nothing is said.
+    const size_t from = ed->history.size();
+    for (const char* typed : {"VOLUME", "", "30", "", "", "", "", ""}) line(typed);
+    for (size_t i = from; i < ed->history.size(); ++i) EXPECT_NE(ed->history[i].rfind("Atencao:", 0), 0u);
+}
+
 TEST_F(SectionCommands, CrossSlopePercentAndHvRatio) {
     makeAlignment({{0, 0}, {100, 0}});
     addPlane("TN", -10, -40, 110, 40, [](double, double) { return 100; });

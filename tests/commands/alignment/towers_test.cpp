@@ -1,7 +1,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "core/geometry/alignment/towers.h"
 #include "core/host/host.h"
 #include "tests/commands/alignment/alignment_fixture.h"
+#include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -19,10 +19,6 @@ struct CsvHost : kz::Host {
     std::string path;
     std::string saveFileDialog(const std::string&, const std::string&, const std::string&) override { return path; }
 };
-
-std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("kz_towers_" + std::to_string(::getpid()) + name)).string();
-}
 
 using Towers = AlignmentSession;
 
@@ -60,8 +56,9 @@ TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
     line("TORRES");
     EXPECT_TRUE(printed("Crie o eixo da LT com ALINHAMENTO (raio 0)."));
     makeAlignment({{0, 0}, {100, 0}, {100, 100}});
+    const TempFolder folder;
     CsvHost host;
-    host.path = tempPath(".csv");
+    host.path = folder / "torres.csv";
     ed->host = &host;
     size_t undo = ed->undoStack.size();
     line("-TORRES");
@@ -103,10 +100,10 @@ TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
     const bool python = std::system("python3 -c 'import csv' >/dev/null 2>&1") == 0;
 #endif
     if (!python) {
-        std::filesystem::remove(host.path);
+        ed->host = nullptr;
         GTEST_SKIP() << "python3 not available";
     }
-    std::string out = tempPath(".txt");
+    std::string out = folder / "lido.txt";
     std::string cmd = "python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''), "
                       "delimiter=';')); print(len(rows)); [print(len(r), r[0], r[2], r[8]) for r in rows]\" '" +
         host.path + "' > '" + out + "'";
@@ -117,8 +114,6 @@ TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
         text.assign(std::istreambuf_iterator<char>(result), {});
     }
     EXPECT_EQ(text, "4\n9 TORRE PROGRESSIVA VAO_RE\n9 T1 0.000 0.00\n9 T2 100.000 100.00\n9 '=cmd|x 150.000 50.00\n");
-    std::filesystem::remove(host.path);
-    std::filesystem::remove(out);
     ed->host = nullptr;
 }
 
@@ -137,7 +132,8 @@ TEST_F(Towers, EnterWithoutEntriesAndFileEntries) {
     line("");
     EXPECT_EQ(running(), "");
     EXPECT_EQ(ed->undoStack.size(), undo);
-    std::string list = tempPath(".txt");
+    const TempFolder folder;
+    std::string list = folder / "torres.txt";
     {
         std::ofstream f(list, std::ios::binary);
         f << "T1;0\r\nT2;100\r\nnot a tower\r\nT3,250\n";
@@ -153,7 +149,6 @@ TEST_F(Towers, EnterWithoutEntriesAndFileEntries) {
     EXPECT_EQ(entitiesOnLayer("LT-TORRES"), 6u);
     ed->undo();
     EXPECT_EQ(entitiesOnLayer("LT-TORRES"), 0u);
-    std::filesystem::remove(list);
 }
 
 // A folder with an accent, as a Portuguese Windows names the desktop: the list is read and the

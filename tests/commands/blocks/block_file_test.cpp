@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/native/kzd_disk.h"
 #include "tests/commands/command_session.h"
+#include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -41,16 +41,11 @@ kz::Entity insertOf(const std::string& name, kz::Vec2 at) {
 
 class BlockFiles : public CommandSession {
 protected:
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     void SetUp() override {
         CommandSession::SetUp();
-        dir = fs::temp_directory_path() / ("kz_block_files_" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        CommandSession::TearDown();
+        dir = scratch.path();
     }
     std::string path(const std::string& file) const { return (dir / file).string(); }
     std::string saved(const kz::Document& d, const std::string& file) const {

@@ -331,6 +331,12 @@ TEST_F(LineCommands, ExtendTangentAndPerpendicular) {
     line("-17");
     EXPECT_TRUE(printed("Novo comprimento: 2.000"));
     EXPECT_NEAR(ed->doc.findEntity(id)->vertices[1].x, -2, 1e-12);
+    // A distance of zero ("-0") reports the length and takes no undo step.
+    const size_t undo = ed->undoStack.size();
+    click({-2, 0});
+    line("-0");
+    EXPECT_EQ(lastLine(), "Novo comprimento: 2.000");
+    EXPECT_EQ(ed->undoStack.size(), undo);
     line("");
     EXPECT_EQ(running(), "");
     ed->doc.entities.clear();

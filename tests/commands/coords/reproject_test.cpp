@@ -1,5 +1,6 @@
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/entity_fields.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
 #include "tests/commands/command_session.h"
 
 namespace kztest {
@@ -22,22 +25,48 @@ kz::CrsDef epsg(int32_t code) {
     return c;
 }
 
-// cs2cs of the points, or nothing when the tool is not installed.
-bool projConvert(const char* from, const char* to, const std::vector<Vec2>& in, std::vector<Vec2>& out) {
-    if (std::system("command -v cs2cs >/dev/null 2>&1") != 0) return false;
-    const std::string path = ::testing::TempDir() + "reproject_points.txt";
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    for (Vec2 p : in) std::fprintf(f, "%.6f %.6f\n", p.x, p.y);
-    std::fclose(f);
-    const std::string cmd = std::string("cs2cs -f %.6f ") + from + " " + to + " < " + path;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return false;
-    double e = 0, n = 0, h = 0;
+// Where PROJ's cs2cs puts each point from one EPSG system in another: from the committed table
+// cs2cs made (tests/data/proj/reproject.txt), or, for the live run, from the table the script
+// beside it writes now. False when a point is not in the table.
+bool projConvert(const std::filesystem::path& table, int32_t from, int32_t to, const std::vector<Vec2>& in,
+                 std::vector<Vec2>& out) {
     out.clear();
-    while (std::fscanf(pipe, "%lf %lf %lf", &e, &n, &h) == 3) out.push_back({e, n});
-    pclose(pipe);
-    return out.size() == in.size();
+    const PeerTable t = readPeerTable(table);
+    for (Vec2 p : in) {
+        bool found = false;
+        for (const std::string& row : t.lines) {
+            std::istringstream s(row);
+            std::string kind;
+            int32_t a = 0, b = 0;
+            Vec2 q, r;
+            // The table holds the points to the micrometre, as they were handed to cs2cs.
+            if (s >> kind >> a >> b >> q.x >> q.y >> r.x >> r.y && kind == "REPROJECT" && a == from && b == to &&
+                std::fabs(q.x - p.x) < 1e-6 && std::fabs(q.y - p.y) < 1e-6) {
+                out.push_back(r);
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+// The tables to check against: the committed one, and a fresh one where cs2cs is installed.
+std::vector<std::filesystem::path> projTables(const TempFolder& folder) {
+    std::vector<std::filesystem::path> tables = {dataPath("proj/reproject.txt")};
+#ifndef _WIN32
+    if (haveTool("cs2cs") && haveTool("python3")) {
+        const ToolRun made = runTool("python3 " + quoted(dataPath("proj/make_tables.py").string()) + " " +
+                                     quoted(folder.text()) + " reproject");
+        EXPECT_EQ(made.status, 0) << made.out;
+        tables.push_back(folder.path() / "reproject.txt");
+        keepFreshTable(tables.back(), "proj/reproject.txt");
+    }
+#else
+    (void)folder;
+#endif
+    return tables;
 }
 
 class Reproject : public CommandSession {};
@@ -69,11 +98,13 @@ TEST_F(Reproject, ZoneToZoneMatchesProjAndUndoesInOneStep) {
     EXPECT_NEAR(ed->doc.points[0].easting, got[1].x, 1e-9);
     EXPECT_NEAR(ed->doc.alignments[0].pis[1].x, got[2].x, 1e-9);
 
-    std::vector<Vec2> expected;
-    if (projConvert("EPSG:31983", "EPSG:31984", {sample[0], sample[1], sample[2]}, expected)) {
+    const TempFolder folder;
+    for (const std::filesystem::path& table : projTables(folder)) {
+        std::vector<Vec2> expected;
+        ASSERT_TRUE(projConvert(table, 31983, 31984, {sample[0], sample[1], sample[2]}, expected)) << table;
         for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].x, expected[i].x, 1e-3) << i;
-            EXPECT_NEAR(got[i].y, expected[i].y, 1e-3) << i;
+            EXPECT_NEAR(got[i].x, expected[i].x, 1e-3) << table << " " << i;
+            EXPECT_NEAR(got[i].y, expected[i].y, 1e-3) << table << " " << i;
         }
     }
 
@@ -81,7 +112,6 @@ TEST_F(Reproject, ZoneToZoneMatchesProjAndUndoesInOneStep) {
     EXPECT_EQ(ed->doc.entities[0].vertices[0].x, before.entities[0].vertices[0].x);
     EXPECT_EQ(ed->doc.points[0].easting, before.points[0].easting);
     EXPECT_EQ(kz::drawingCrs(ed->doc).zone, 23);
-    if (expected.empty()) GTEST_SKIP() << "cs2cs (proj-bin) is not installed";
 }
 
 // A line, an arc that starts where the line ends, and a line from the arc's end: after the
@@ -110,13 +140,15 @@ TEST_F(Reproject, ArcEndsStayOnTheirLines) {
     EXPECT_NEAR(arcEnd.y, out.vertices[0].y, 1e-6);
     EXPECT_GT(arc.radius, r * 1.005); // scaled with the zone, not kept
 
-    std::vector<Vec2> expected;
-    if (!projConvert("EPSG:31983", "EPSG:31984", {start, end}, expected))
-        GTEST_SKIP() << "cs2cs (proj-bin) is not installed";
-    EXPECT_NEAR(arcStart.x, expected[0].x, 1e-3);
-    EXPECT_NEAR(arcStart.y, expected[0].y, 1e-3);
-    EXPECT_NEAR(arcEnd.x, expected[1].x, 1e-3);
-    EXPECT_NEAR(arcEnd.y, expected[1].y, 1e-3);
+    const TempFolder folder;
+    for (const std::filesystem::path& table : projTables(folder)) {
+        std::vector<Vec2> expected;
+        ASSERT_TRUE(projConvert(table, 31983, 31984, {start, end}, expected)) << table;
+        EXPECT_NEAR(arcStart.x, expected[0].x, 1e-3) << table;
+        EXPECT_NEAR(arcStart.y, expected[0].y, 1e-3) << table;
+        EXPECT_NEAR(arcEnd.x, expected[1].x, 1e-3) << table;
+        EXPECT_NEAR(arcEnd.y, expected[1].y, 1e-3) << table;
+    }
 }
 
 // Texts, inserts and hatch patterns turn with the grid convergence and grow with the scale, so

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/geometry/base/geom2d.h"
@@ -31,6 +33,49 @@ protected:
         return rec;
     }
 };
+
+// Coordinates and sizes have a range (kz::kCoordinateLimit, 1e10): a typed number at or past it,
+// or a point reached past it from a far base, is refused with its reason and the step waits.
+// Just within the range is taken.
+TEST_F(Drawing, TypedPointsAndSizesPastTheRangeAreRefusedAtThePrompt) {
+    struct Row {
+        const char* command;
+        std::vector<std::string> before;
+        const char* typed;
+        const char* said; // empty: taken
+    };
+    const Row rows[] = {
+        {"PLINE", {}, "0,1e308,1e308", "Numero fora do intervalo: "},
+        {"LINHA", {}, "1e10,0", "Numero fora do intervalo: "},
+        {"LINHA", {}, "0;-10000000000", "Numero fora do intervalo: "},
+        {"LINHA", {}, "9999999999,-9999999999", ""},
+        {"LINHA", {"9e9,0"}, "@9e9,0", "Coordenada fora do intervalo: "},
+        {"LINHA", {"9e9,0"}, "@9e9<0", "Coordenada fora do intervalo: "},
+        {"LINHA", {"9e9,0"}, "@-9e9,0", ""},
+        {"LINHA", {"0,0"}, "@1e10<45", "Numero fora do intervalo: "},
+        {"CIRCULO", {"0,0"}, "1e10", "Numero fora do intervalo: "},
+        {"CIRCULO", {"0,0"}, "9999999999", ""},
+        {"TEXTO", {"0,0"}, "1e12", "Numero fora do intervalo: "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        line(r.command);
+        for (const std::string& answer : r.before) line(answer);
+        const std::string waiting = prompt();
+        line(r.typed);
+        if (*r.said) {
+            EXPECT_EQ(lastLine(), std::string(r.said) + r.typed);
+            EXPECT_EQ(prompt(), waiting) << "the step keeps waiting";
+        } else {
+            EXPECT_EQ(lastLine().find("fora do intervalo"), std::string::npos) << "taken";
+        }
+        key(kz::Key::Esc);
+        key(kz::Key::Esc);
+    }
+    for (const kz::Entity& e : std::as_const(ed->doc.entities)) EXPECT_TRUE(kz::entityInRange(e));
+    const kz::Box box = kz::drawingExtents(ed->doc);
+    EXPECT_TRUE(std::isfinite(box.xmax - box.xmin) && std::isfinite(box.ymax - box.ymin));
+}
 
 TEST_F(Drawing, LineDrawsSegmentsAsItGoesAndTakesBackTheLast) {
     line("l");

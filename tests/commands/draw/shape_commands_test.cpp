@@ -242,7 +242,7 @@ TEST_F(Shapes, PolygonSidesInscribedAndCircumscribed) {
         {{"POLIGONO", "2", "0;0", "", "1"}, 3, 1},
         {{"POLIGONO", "6,5", "0;0", "i", "1"}, 7, 1},
         {{"POLIGONO", "4", "0;0", "c", "1"}, 4, s2}, // square of side 2
-        {{"POLIGONO", "1e12", "0;0", "", "1"}, size_t(kz::kMaxPolygonSides), 1},
+        {{"POLIGONO", "1e9", "0;0", "", "1"}, size_t(kz::kMaxPolygonSides), 1},
     };
     for (const Case& c : cases) {
         ed->doc.entities.clear();

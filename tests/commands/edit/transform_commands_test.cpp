@@ -177,6 +177,46 @@ TEST_F(Transform, RotateByClickedReferencePoints) {
     EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus.");
 }
 
+// A turn of zero (typed "-0", a whole turn, a new angle equal to the reference) or a factor of 1
+// leaves every object where it is: the line says so with a plain 0, and no undo step is taken.
+TEST_F(Transform, AnswersThatChangeNothingTakeNoUndoStep) {
+    struct Case {
+        std::vector<std::string> answers;
+        const char* printed; // nullptr: the command prints nothing of its own
+    };
+    const Case cases[] = {
+        {{"ROTACIONAR", "3,4", "-0"}, "Rotacionado 0.0000 graus."},
+        {{"ROTACIONAR", "3,4", "-0d0'0\""}, "Rotacionado 0.0000 graus."},
+        {{"ROTACIONAR", "3,4", "360"}, "Rotacionado 360.0000 graus."},
+        {{"ROTACIONAR", "3,4", "R", "30", "30"}, "Rotacionado 0.0000 graus."},
+        {{"ESCALA", "3,4", "1"}, nullptr},
+        {{"ESCALA", "3,4", "1,0"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers[0] + " " + c.answers.back());
+        const kz::Document before = ed->doc;
+        ed->selection = {a, b};
+        const size_t from = ed->history.size();
+        answer(c.answers);
+        EXPECT_FALSE(ed->activeCommand);
+        EXPECT_TRUE(ed->undoStack.empty());
+        EXPECT_FALSE(ed->modified);
+        for (size_t i = 0; i < before.entities.size(); ++i)
+            for (size_t k = 0; k < 2; ++k) {
+                EXPECT_EQ(ed->doc.entities[i].vertices[k].x, before.entities[i].vertices[k].x);
+                EXPECT_EQ(ed->doc.entities[i].vertices[k].y, before.entities[i].vertices[k].y);
+            }
+        if (c.printed) EXPECT_EQ(lastLine(), c.printed);
+        else EXPECT_EQ(ed->history.size(), from + c.answers.size()) << "only the echoed answers: " << lastLine();
+    }
+    // A copy at a turn of zero still makes its copies.
+    ed->selection = {a};
+    answer({"ROTACIONAR", "3,4", "C", "-0"});
+    EXPECT_EQ(lines(), 4u);
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+    EXPECT_EQ(lastLine(), "Rotacionado 0.0000 graus (copia).");
+}
+
 TEST_F(Transform, AnEnterOrAnUnreadableAnswerChangesNothing) {
     ed->selection = {a, b};
     line("M");

@@ -10,6 +10,7 @@
 #include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/document/view/viewer3d_state.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -167,16 +168,14 @@ TEST_F(DrawingTabs, SavingRefusedKeepsTheTab) {
 }
 
 TEST_F(DrawingTabs, SavingThenClosing) {
-    const fs::path file = fs::temp_directory_path() / "kz_tabs_save.kzd";
+    const kztest::TempFolder folder;
+    const fs::path file = folder.path() / "salvo.kzd";
     tabWithLines(1, true);
     host.choices = {0};
     host.saveAnswers = {file.string()};
     EXPECT_TRUE(ed->closeTab(1, false));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(ed->tabs.size(), 1u);
-    std::error_code ec;
-    fs::remove(file, ec);
-    fs::remove(file.string() + ".bak", ec);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/commands/files/file_commands.h"
 #include "core/document/model/document.h"
 #include "tests/commands/command_session.h"
+#include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -23,10 +24,11 @@ TEST_F(Exchange, FailuresReportTheirTextAndImportsKeepTheirUndoState) {
                           {kz::importLandXmlFile, true},
                           {kz::exportKmlFile, false},
                           {kz::exportLandXmlFile, false}};
+    const TempFolder folder;
     for (const Case& c : cases) {
         const size_t undo = ed->undoStack.size();
         const size_t entities = ed->doc.entities.size();
-        c.action(*ed, "/tmp/x.arq");
+        c.action(*ed, folder / "nao-existe/x.arq");
         EXPECT_EQ(lastLine().rfind("Erro: ", 0), 0u) << lastLine();
         EXPECT_EQ(ed->undoStack.size(), undo + (c.pushesUndo ? 1 : 0));
         EXPECT_EQ(ed->doc.entities.size(), entities);
@@ -35,7 +37,8 @@ TEST_F(Exchange, FailuresReportTheirTextAndImportsKeepTheirUndoState) {
 
 TEST_F(Exchange, KmlExportNeedsTheZone) {
     ed->doc.utmZone = 0;
-    kz::exportKmlFile(*ed, "/tmp/x.kmz");
+    const TempFolder folder;
+    kz::exportKmlFile(*ed, folder / "x.kmz");
     EXPECT_EQ(lastLine(), "Erro: defina o fuso UTM do desenho antes de exportar");
 }
 

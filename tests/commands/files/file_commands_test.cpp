@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,22 +52,18 @@ private:
 
 class FileCommands : public kztest::Shell {
 protected:
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     FakeHost host;
     void SetUp() override {
         Shell::SetUp();
         kz::setTestCommandFactory({}); // the real file and clipboard commands
-        dir = fs::temp_directory_path() /
-            ("kz_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         host.config = (dir / "config.ini").string();
         ed->host = &host;
     }
     void TearDown() override {
         ed->host = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         Shell::TearDown();
     }
     std::string at(const std::string& name) const { return (dir / name).string(); }
@@ -143,7 +140,7 @@ TEST_F(FileCommands, AFailedWriteKeepsTheModifiedFlagAndPrintsNoGravado) {
     ed->modified = true;
     kz::processState().saveFaultAfterBytes = 10;
     EXPECT_FALSE(ed->saveDrawing(at("cheio.kzd")));
-    EXPECT_TRUE(printed(std::string("Erro: nao foi possivel gravar ") + at("cheio.kzd")));
+    EXPECT_TRUE(printed(std::string("Erro: nao foi possivel gravar ") + at("cheio.kzd") + " (disco cheio)"));
     EXPECT_FALSE(printed(std::string("Gravado: ") + at("cheio.kzd")));
     EXPECT_TRUE(ed->modified);
     EXPECT_TRUE(ed->doc.filePath.empty());
@@ -161,6 +158,16 @@ TEST_F(FileCommands, SavingAsDxfIsAnExportThatKeepsTheDrawingModified) {
     EXPECT_TRUE(ed->doc.filePath.empty());
     EXPECT_FALSE(ed->modified);
     EXPECT_EQ(lastLine().substr(0, 14), "DXF importado:");
+}
+
+TEST_F(FileCommands, OpeningADxfSaysHowManyInvisibleObjectsWereLeftOut) {
+    {
+        std::ofstream f(at("oculto.dxf"), std::ios::binary);
+        f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n60\n1\n11\n5\n0\nLINE\n11\n7\n0\nENDSEC\n0\nEOF\n";
+    }
+    EXPECT_TRUE(ed->openDrawing(at("oculto.dxf")));
+    EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; 1 objeto(s) invisivel(is) ficaram de fora.");
+    EXPECT_EQ(ed->doc.entities.size(), 1u);
 }
 
 TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -11,8 +12,10 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "core/io/native/kzd_file.h"
 #include "core/io/recovery/recovery_files.h"
 #include "core/io/recovery/recovery_writer.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,22 +24,23 @@ namespace {
 double clockMs = 1000;
 double testClock() { return clockMs; }
 
+// The processes that run, by id, each with its start time.
 class RecoveryHost : public kz::Host {
 public:
     std::string config;
     int choice = 0;
     long long id = 0;
-    std::vector<long long> running;
+    std::map<long long, long long> running;
     std::string configPath() override { return config; }
     int askChoice(const std::string&, const std::string&, const std::vector<std::string>&) override { return choice; }
     long long processId() override { return id; }
-    bool processRunning(long long pid) override {
-        return std::find(running.begin(), running.end(), pid) != running.end();
-    }
+    bool processRunning(long long pid) override { return running.count(pid) > 0; }
+    long long processStartTime(long long pid) override { return running.count(pid) ? running[pid] : 0; }
 };
 
 class Recovery : public kztest::Shell {
 protected:
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     RecoveryHost host;
     void SetUp() override {
@@ -44,18 +48,13 @@ protected:
         kz::setTestCommandFactory({});
         clockMs = 1000;
         kz::setClockSource(testClock);
-        dir = fs::temp_directory_path() /
-            ("kz_recovery_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         host.config = (dir / "config.ini").string();
         ed->host = &host;
         ed->autosave = 10;
     }
     void TearDown() override {
         if (ed) ed->host = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         kz::setClockSource(nullptr);
         Shell::TearDown();
     }
@@ -138,7 +137,53 @@ TEST_F(Recovery, TheTickSkipsWhileTheWriterRunsAndAFailureIsReported) {
     ed->autosaveTick();
     kz::processState().saveFaultAfterBytes = -1;
     EXPECT_TRUE(printed("Erro: salvamento automatico falhou: nao foi possivel gravar " + folder() +
-                        "/SemTitulo~s601000-1.kzd"));
+                        "/SemTitulo~s601000-1.kzd (disco cheio)"));
+}
+
+// The writer shares the drawing's entities instead of a copy made at the tick: whatever the
+// drawing goes through while the copy is written, the file is the drawing as it was then.
+TEST_F(Recovery, TheCopyWrittenIsTheDrawingAsItWasAtTheTick) {
+    for (int i = 0; i < 1500; ++i) addLine(i % 2 ? "A" : "B");
+    ed->modified = true;
+    ed->doc.filePath = "C:/obras/planta.kzd";
+    tickAt(1000);
+    std::string expected;
+    kz::writeKZD(ed->doc, expected);
+
+    ed->recoveryWriter = std::make_unique<kz::RecoveryWriter>();
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    ed->recoveryWriter->beforeWrite = [&] {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return release; });
+    };
+    tickAt(1000 + 600000);
+    ASSERT_TRUE(ed->recoveryWriter->busy());
+    const std::string name = ed->recoveryFileName(ed->doc);
+
+    // Edits of every kind while the writer waits: through commands and straight on the lists.
+    ed->doc.entities[700].color = 1;
+    ed->doc.entities.erase(ed->doc.entities.begin() + 100, ed->doc.entities.begin() + 400);
+    for (int i = 0; i < 3000; ++i) addLine("C");
+    ed->doc.layers.clear();
+    ed->doc.filePath = "C:/obras/outra.kzd";
+    ed->pushUndo();
+    ed->doc.entities.clear();
+    ed->undo();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(ed->recoveryWriter->waitIdle(60000));
+    ed->autosaveTick();
+    EXPECT_TRUE(printed("Salvamento automatico (copia de recuperacao)."));
+
+    std::ifstream in(name, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(written == expected) << "the file differs from the drawing at the tick";
+    EXPECT_EQ(kz::readCompanion(name + ".txt"), "C:/obras/planta.kzd");
 }
 
 TEST_F(Recovery, AWriteCutOffLeavesThePreviousCopyWholeAndOffered) {
@@ -180,11 +225,11 @@ TEST_F(Recovery, AWriteCutOffLeavesThePreviousCopyWholeAndOffered) {
 
 TEST_F(Recovery, CopiesOfARunningInstanceAreNotOfferedAndAreNotDeleted) {
     host.id = 4242;
+    host.running = {{4242, 900}};
     modify();
     ASSERT_TRUE(ed->writeRecoveryCopy(ed->doc));
     RecoveryHost other = host;
     other.id = 7;
-    other.running = {4242};
     clockMs = 5000;
     auto second = nextRun(other);
     EXPECT_TRUE(second->listRecoveryCopies().empty());
@@ -194,6 +239,65 @@ TEST_F(Recovery, CopiesOfARunningInstanceAreNotOfferedAndAreNotDeleted) {
     EXPECT_TRUE(fs::exists(ed->recoveryFileName(ed->doc))) << "the first instance's copy stays";
     other.running.clear(); // the first instance died
     EXPECT_EQ(second->listRecoveryCopies().size(), 1u);
+}
+
+// A run that crashed leaves its marker and copies behind; the system may since have given its
+// process id to another process. That one's start tells them apart, and the dead run's marker
+// goes once nothing of it is left to restore.
+TEST_F(Recovery, CrashedRunsAreToldByIdAndStartAndTheirMarkersGoOnceRestored) {
+    host.id = 4242;
+    host.running = {{4242, 111}};
+    modify();
+    ASSERT_TRUE(ed->writeRecoveryCopy(ed->doc));
+    const std::string copy = ed->recoveryFileName(ed->doc);
+    const std::string marker = kz::runMarkerName(folder(), ed->recoveryRunId);
+    EXPECT_EQ(kz::readRunMarker(marker), (kz::RunOwner{4242, 111}));
+    ed->host = nullptr; // the run crashes
+
+    fs::create_directories(folder());
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder() + "/" + name, std::ios::binary) << bytes;
+    };
+    put("~s7-.run", "555 333");                  // a crashed run that left no copy
+    put("SemTitulo~s7-1.kzd.tmp", "meio");        // and a copy it never finished
+    put("x~s7-2.kzd.txt", "C:/x.kzd");            // and a companion without its copy
+    put("~s8-.run", "777");                       // an older marker, its process still running
+    put("y~s8-1.kzd.txt", "C:/y.kzd");
+    put("notas~s9-1.doc", "do usuario");          // no name of ours
+    RecoveryHost later = host;
+    later.id = 9;
+    later.running = {{4242, 999}, {9, 5}, {777, 1}}; // 4242 is now another process
+    clockMs = 5000;
+    auto next = nextRun(later);
+    next->offerRecovery();
+    EXPECT_EQ(next->history.back(), "1 desenho(s) recuperado(s). Confira e salve.") << "the reused id hides nothing";
+    EXPECT_EQ(next->doc.entities.size(), 1u);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(marker)) << "restored and deleted: the dead run's marker goes too";
+    EXPECT_FALSE(fs::exists(folder() + "/~s7-.run"));
+    EXPECT_FALSE(fs::exists(folder() + "/SemTitulo~s7-1.kzd.tmp"));
+    EXPECT_FALSE(fs::exists(folder() + "/x~s7-2.kzd.txt"));
+    EXPECT_TRUE(fs::exists(folder() + "/~s8-.run")) << "a run still going keeps its files";
+    EXPECT_TRUE(fs::exists(folder() + "/y~s8-1.kzd.txt"));
+    EXPECT_TRUE(fs::exists(folder() + "/notas~s9-1.doc"));
+    EXPECT_TRUE(fs::exists(kz::runMarkerName(folder(), next->recoveryRunId))) << "the new run's own";
+    EXPECT_EQ(kz::readRunMarker(kz::runMarkerName(folder(), next->recoveryRunId)), (kz::RunOwner{9, 5}));
+}
+
+TEST_F(Recovery, KeptCopiesKeepTheirMarkerAndComeBackNextTime) {
+    modify();
+    ASSERT_TRUE(ed->writeRecoveryCopy(ed->doc));
+    const std::string marker = kz::runMarkerName(folder(), ed->recoveryRunId);
+    ed->host = nullptr;
+    RecoveryHost later = host;
+    later.choice = 1; // "Guardar as copias"
+    clockMs = 5000;
+    auto next = nextRun(later);
+    next->offerRecovery();
+    EXPECT_TRUE(fs::exists(marker));
+    next->host = nullptr;
+    clockMs = 9000;
+    EXPECT_EQ(nextRun(later)->listRecoveryCopies().size(), 1u);
 }
 
 TEST_F(Recovery, NamedDrawingsAndCleanExit) {

@@ -180,6 +180,39 @@ TEST_F(Grips, HotGripModesByTable) {
     }
 }
 
+// A turn of zero or a factor of 1 moves nothing: the line says so with a plain 0 or 1, and no
+// undo step is taken.
+TEST_F(Grips, TurnsAndFactorsThatChangeNothingTakeNoUndoStep) {
+    struct Case {
+        std::vector<std::string> typed;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"G", "-0"}, "Rotacionado 0.0000 graus."},
+        {{"G", "-360"}, "Rotacionado -360.0000 graus."},
+        {{"E", "1"}, "Escala 1.0000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.back());
+        ed->doc.entities.clear();
+        ed->undoStack.clear();
+        ed->modified = false;
+        const int32_t seg = addSegment({15, 0}, {20, 0});
+        const int32_t other = addSegment({10, 0}, {12, 3});
+        ed->selection = {seg, other};
+        grab({10, 0});
+        answer(c.typed);
+        EXPECT_FALSE(ed->activeCommand);
+        EXPECT_EQ(lastLine(), c.printed);
+        EXPECT_TRUE(ed->undoStack.empty());
+        EXPECT_FALSE(ed->modified);
+        EXPECT_EQ(vertex(seg, 1).x, 20);
+        EXPECT_EQ(vertex(seg, 1).y, 0);
+        EXPECT_EQ(vertex(other, 1).x, 12);
+        EXPECT_EQ(vertex(other, 1).y, 3);
+    }
+}
+
 TEST_F(Grips, HotGripPreviewShowsTheMovedSelection) {
     const int32_t seg = addSegment({0, 0}, {10, 0});
     ed->selection = {seg};

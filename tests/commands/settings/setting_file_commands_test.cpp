@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "tests/commands/command_session.h"
+#include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -69,9 +70,9 @@ TEST_F(BaseMap, OrthophotoAsksOnTheCommandLineWhenTypedWithADash) {
     ed->host = &host;
     line("-ORTOFOTO");
     EXPECT_EQ(prompt(), "Arquivo da ortofoto (GeoTIFF ou JPG/PNG com .jgw/.pgw/.tfw)");
-    line("\"/tmp/com espaco.tif\"");
+    line("\"/pasta/com espaco.tif\"");
     EXPECT_TRUE(host.asked.empty());
-    EXPECT_NE(lastLine().find("/tmp/com espaco.tif:"), std::string::npos) << lastLine();
+    EXPECT_NE(lastLine().find("/pasta/com espaco.tif:"), std::string::npos) << lastLine();
     EXPECT_EQ(lastLine().find('"'), std::string::npos);
     line("ORTOFOTO");
     EXPECT_EQ(host.asked, "Inserir ortofoto georreferenciada");
@@ -80,7 +81,8 @@ TEST_F(BaseMap, OrthophotoAsksOnTheCommandLineWhenTypedWithADash) {
 }
 
 TEST_F(BaseMap, NormProfileTravelsThroughItsFile) {
-    const std::string path = ::testing::TempDir() + "perfil_teste.kzn";
+    const TempFolder folder;
+    const std::string path = folder / "perfil_teste.kzn";
     FileHost host;
     ed->host = &host;
     line("IMPORTARNORMA");
@@ -99,7 +101,44 @@ TEST_F(BaseMap, NormProfileTravelsThroughItsFile) {
     std::ofstream(path) << "nada que sirva\n";
     answer({"IMPORTARNORMA", path});
     EXPECT_EQ(lastLine(), "Erro: " + path + " nao e um perfil de normas.");
-    std::remove(path.c_str());
+}
+
+// Commands typed where dialogs are allowed.
+class WithDialogs : public CommandSession {
+protected:
+    void SetUp() override {
+        CommandSession::SetUp();
+        ed->host = &host;
+    }
+    void TearDown() override {
+        ed->host = nullptr;
+        CommandSession::TearDown();
+    }
+    FileHost host;
+};
+
+// The dialogs these commands open are not built yet: each says so instead of doing nothing, and
+// the drawing is left as it was.
+TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
+    struct Case {
+        const char* command;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ESTILOCOTA", "Estilos de cota ainda nao disponiveis nesta versao."},
+        {"NORMAS", "Perfil de normas ainda nao disponivel nesta versao."},
+        {"MAPAFUNDO", "Mapa de fundo ainda nao disponivel nesta versao."},
+        {"ORTOFOTOS", "Gerenciador de ortofotos ainda nao disponivel nesta versao."},
+        {"HACHURA", "Hachuras ainda nao disponiveis nesta versao."},
+    };
+    for (const Case& c : cases) {
+        const size_t undo = ed->undoStack.size();
+        line(c.command);
+        EXPECT_EQ(lastLine(), c.line) << c.command;
+        EXPECT_FALSE(ed->activeCommand) << c.command;
+        EXPECT_EQ(ed->undoStack.size(), undo) << c.command;
+        EXPECT_FALSE(ed->modified) << c.command;
+    }
 }
 
 TEST_F(BaseMap, Viewer3dOpensAtOnceWithASelectionOrAtEnter) {

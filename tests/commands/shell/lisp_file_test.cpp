@@ -6,16 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "tests/scripting/lisp/lisp_temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace kz::test {
 namespace {
 
 TEST(LispFile, LoadReportsTheRoutinesGainedAndAMissingFileFails) {
     Editor ed;
-    kztest::LispTempDir dir;
-    const std::filesystem::path file = dir.path() / "rotinas.lsp";
+    const kztest::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "rotinas.lsp";
     {
         std::ofstream out(file, std::ios::binary);
         out << "(defun c:oi () (princ \"oi\"))\n(defun c:tchau () 1)\n";

@@ -180,15 +180,15 @@ TEST_F(DynamicInput, DimensionsNeedMoreThan24Pixels) {
 }
 
 // A base point far beyond the screen has no usable screen position: its dimensions are left out
-// and nothing drawn carries a coordinate that is not a number. At a scale of 2 its position is
-// infinite, and the sweep of the angle would not be a number.
+// and nothing drawn carries a coordinate that is not a number. At a scale of 1e300 its position
+// is infinite, and the sweep of the angle would not be a number.
 TEST_F(DynamicInput, DimensionsOfABasePointOffTheScreenRange) {
     ed->dynDim = true;
     ed->ortho = true;
     line("LINHA");
-    line("1e308,1e308");
+    line("9.9e9,9.9e9"); // as far as a typed point goes
     ASSERT_TRUE(ed->activeCommand && ed->activeCommand->hasBase);
-    for (double scale : {1.0, 2.0}) {
+    for (double scale : {1e290, 1e300}) {
         SCOPED_TRACE(scale);
         ed->viewScale = scale;
         for (Vec2 at : {Vec2{30, 40}, Vec2{-300, 5}, Vec2{0, 0}}) {

@@ -8,6 +8,7 @@
 #include "core/commands/survey/survey_commands.h"
 #include "core/document/model/document.h"
 #include "tests/commands/command_session.h"
+#include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -16,14 +17,13 @@ using Survey = CommandSession;
 
 std::string fixture(const std::string& name) { return std::string(KZ_TEST_DATA) + "/pointfiles/" + name; }
 
-// A scratch file of the given text, removed with the test.
+// A scratch file of the given text in a folder of its own, removed with the test.
 struct TempFile {
+    TempFolder folder;
     std::string path;
-    explicit TempFile(const std::string& name, const std::string& text)
-        : path((std::filesystem::temp_directory_path() / name).string()) {
-        std::ofstream(path, std::ios::binary) << text;
+    explicit TempFile(const std::string& name, const std::string& text) : path(folder / name) {
+        std::ofstream(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary) << text;
     }
-    ~TempFile() { std::filesystem::remove(path); }
 };
 
 struct ImportCase {

@@ -17,6 +17,7 @@
 #include "core/host/host.h"
 #include "core/document/view/background.h"
 #include "core/paint/rgba.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -85,19 +86,15 @@ struct SettingsTest : ::testing::Test {
 };
 
 struct SettingsFileTest : SettingsTest {
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     FolderHost host;
     void SetUp() override {
         SettingsTest::SetUp();
-        dir = fs::temp_directory_path() /
-            ("kz_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         host.path = (dir / "config.ini").string();
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         SettingsTest::TearDown();
     }
 };

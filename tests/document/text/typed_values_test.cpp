@@ -89,6 +89,22 @@ TEST(TypedNumbers, OnlyFiniteValuesAreRead) {
     }
 }
 
+// A typed minus zero is the number zero: it prints as "0.0000", never "-0.0000".
+TEST(TypedNumbers, MinusZeroReadsAsZero) {
+    for (const char* text : {"-0", "-0,0", "-0.000", " -0e5 ", "-1e-400"}) {
+        double v = -99;
+        EXPECT_TRUE(kz::parseNum(text, v)) << text;
+        EXPECT_EQ(v, 0) << text;
+        EXPECT_FALSE(std::signbit(v)) << text;
+    }
+    for (const char* text : {"-0", "-0,0", "-0d00'00\"", "-0d"}) {
+        double v = -99;
+        EXPECT_TRUE(kz::parseTypedAngle(text, v)) << text;
+        EXPECT_EQ(v, 0) << text;
+        EXPECT_FALSE(std::signbit(v)) << text;
+    }
+}
+
 TEST(ParseScale, RatiosAndMarkers) {
     struct Case {
         const char* text;

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
 namespace {
 
 std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -77,24 +80,50 @@ TEST(ZlibCompress, StoredBlocksFormAValidStream) {
     }
 }
 
-// An independent inflater (zlib-flate from qpdf) reads the stream back.
-TEST(ZlibCompress, ReadBackByZlibFlate) {
-#ifdef _WIN32
-    GTEST_SKIP() << "zlib-flate is checked in the native build";
-#else
-    if (std::system("command -v zlib-flate >/dev/null 2>&1") != 0) GTEST_SKIP() << "zlib-flate not installed";
+// An independent inflater (zlib-flate from qpdf) reads the stream back: what it made of it is
+// kept in tests/data/zip/compressed.zlib-flate.txt, made by the script beside it with the CRC-32
+// of the stream it inflated; where zlib-flate is installed the script runs again on the stream
+// written now.
+std::vector<uint8_t> peerData() {
     std::vector<uint8_t> data(100000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t((i * 2654435761u) >> 13);
+    return data;
+}
+
+void inflatedToTheData(const kztest::PeerTable& table, const std::vector<uint8_t>& data,
+                       const std::vector<uint8_t>& z) {
+    ASSERT_TRUE(table.found);
+    ASSERT_EQ(table.crc, kztest::hex8(kztest::crc32(std::string(z.begin(), z.end()))))
+        << "the compressor's output changed since the table was made: where zlib-flate is installed, "
+           "KZ_WRITE_PEER_TABLES=1 test_exchange --gtest_filter='*ZlibCompress*Installed*' remakes it";
+    EXPECT_EQ(
+        table.lines,
+        (std::vector<std::string>{"STATUS 0", "LENGTH " + std::to_string(data.size()),
+                                  "OUTCRC32 " + kztest::hex8(kztest::crc32(std::string(data.begin(), data.end())))}));
+}
+
+TEST(ZlibCompress, ReadBackByTheCommittedZlibFlateTable) {
+    const std::vector<uint8_t> data = peerData();
+    inflatedToTheData(kztest::readPeerTable(kztest::dataPath("zip/compressed.zlib-flate.txt")), data,
+                      kz::zlibCompress(data.data(), data.size()));
+}
+
+TEST(ZlibCompress, ReadBackByTheInstalledZlibFlate) {
+#ifdef _WIN32
+    GTEST_SKIP() << "zlib-flate is not reachable under Wine; the committed table stands for it";
+#else
+    if (!kztest::haveTool("zlib-flate") || !kztest::haveTool("python3")) GTEST_SKIP() << "zlib-flate not installed";
+    const std::vector<uint8_t> data = peerData();
     const std::vector<uint8_t> z = kz::zlibCompress(data.data(), data.size());
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto in = dir / "kz_zlib_flate_in.z", out = dir / "kz_zlib_flate_out.bin";
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(z.data()), std::streamsize(z.size()));
-    const std::string cmd = "zlib-flate -uncompress < '" + in.string() + "' > '" + out.string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream f(out, std::ios::binary);
-    const std::vector<uint8_t> back((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(back, data);
-    std::filesystem::remove(in);
-    std::filesystem::remove(out);
+    const kztest::TempFolder folder;
+    std::ofstream(folder.path() / "compressed.z", std::ios::binary)
+        .write(reinterpret_cast<const char*>(z.data()), std::streamsize(z.size()));
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("zip/make_tables.py").string()) + " " +
+                        kztest::quoted(folder.text()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::filesystem::path fresh = folder.path() / "compressed.zlib-flate.txt";
+    inflatedToTheData(kztest::readPeerTable(fresh), data, z);
+    kztest::keepFreshTable(fresh, "zip/compressed.zlib-flate.txt");
 #endif
 }

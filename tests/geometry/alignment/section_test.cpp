@@ -198,6 +198,39 @@ TEST(CrossSection, VerticalSlopeMeetsTheTerrainAboveTheEdge) {
     EXPECT_NEAR(r.cutArea, 14, 2e-3);
 }
 
+// A slope that meets the terrain neither within the half width nor before the terrain ends
+// leaves the section short of its true areas, and the section says so.
+TEST(CrossSection, SlopesThatMissTheTerrainCutTheSectionShort) {
+    const auto flat = [](double z) { return [z](double, double) { return z; }; };
+    struct Case {
+        const char* what;
+        kz::Surface surface;
+        double halfWidth;
+        double cutSlope;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        // Cut 2 m: the 1:1 slopes meet the terrain 5.5 m from the axis.
+        {"met within the half width", planeSurface(-10, -40, 110, 40, flat(102)), 30, 1, false},
+        // Cut 10 m: the slopes would meet it 13.5 m out, past a half width of 10.
+        {"half width too narrow", planeSurface(-10, -40, 110, 40, flat(110)), 10, 1, true},
+        {"terrain ends first", planeSurface(-10, -8, 110, 8, flat(110)), 30, 1, true},
+        // Terrain on the left only: the right edge is off the terrain, no slope leaves it.
+        {"one side of terrain", planeSurface(-10, 0, 110, 40, flat(102)), 30, 1, false},
+        {"vertical face", planeSurface(-10, -40, 110, 40, flat(110)), 10, 0, false},
+    };
+    for (const Case& c : cases) {
+        kz::SectionTemplate t = flatPlatform();
+        t.cutSlope = c.cutSlope;
+        const kz::SectionResult r = kz::computeSection(c.surface, eastAxis(), 50, t, c.halfWidth);
+        ASSERT_TRUE(r.valid) << c.what;
+        EXPECT_EQ(r.cutShort, c.cutShort) << c.what;
+        const std::vector<kz::SectionVolumeRow> rows = kz::computeSections(c.surface, eastAxis(), t, 50, c.halfWidth);
+        ASSERT_EQ(rows.size(), 3u) << c.what;
+        for (const kz::SectionVolumeRow& row : rows) EXPECT_EQ(row.cutShort, c.cutShort) << c.what;
+    }
+}
+
 TEST(CrossSection, NoGradeOrNoTerrainIsNotValid) {
     const kz::Surface s = planeSurface(-10, -40, 110, 40, [](double, double) { return 101; });
     kz::Alignment noGrade = eastAxis();

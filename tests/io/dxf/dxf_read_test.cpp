@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "io/dxf/dxf_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kz {
 namespace {
@@ -201,12 +202,11 @@ TEST(DxfRead, MissingFileAndUtf8Path) {
     EXPECT_FALSE(readDXF(doc, "/nao/existe.dxf", error, nullptr, 0, nullptr));
     EXPECT_EQ(error, "nao foi possivel abrir /nao/existe.dxf");
 
-    const std::filesystem::path p = std::filesystem::temp_directory_path() / u8"kz_dxf_ação.dxf";
+    const kztest::TempFolder folder;
+    const std::filesystem::path p = folder.path() / u8"ação.dxf";
     std::ofstream(p, std::ios::binary) << dxfEntities(dxfPairs({{0, "POINT"}, {10, "1"}, {20, "2"}}));
-    const std::u8string u = p.u8string();
-    EXPECT_TRUE(readDXF(doc, std::string(u.begin(), u.end()), error, nullptr, 0, nullptr)) << error;
+    EXPECT_TRUE(readDXF(doc, kztest::TempFolder::utf8(p), error, nullptr, 0, nullptr)) << error;
     EXPECT_EQ(doc.entities.size(), 1u);
-    std::filesystem::remove(p);
 }
 
 } // namespace

@@ -1,69 +1,37 @@
 // The exported files read back by independent readers: ezdxf (Debian python3-ezdxf) audits them
 // and reports entity counts per type and layer, coordinates, texts and layer names; GDAL's
-// ogrinfo (gdal-bin) lists their layers. Skipped when the tools are absent, and under Wine.
+// ogrinfo (gdal-bin) lists their layers. What they said is kept in tables made by the script in
+// tests/data/dxf/peer/, each with the CRC-32 of the file it speaks of; the tests check that the
+// writer still writes that file and that the readers' answers are the right ones. Where the
+// readers are installed, the files are written and read again.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-
-TEST(DxfWritePeer, CheckedInTheNativeBuild) { GTEST_SKIP() << "ezdxf and ogrinfo are not reachable under Wine"; }
-
-#else
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cctype>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/io/dxf/dxf_write.h"
 #include "io/dxf/dxf_write_support.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
 
 using namespace kz::dxftest;
 
+namespace kztest {
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun run(const std::string& cmd) {
-    ToolRun r;
-    FILE* f = popen((cmd + " 2>&1").c_str(), "r");
-    if (!f) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-    const int st = pclose(f);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-// Debian's own interpreter, where python3-ezdxf installs.
-const char* kPython = "/usr/bin/python3";
-
-bool haveEzdxf() { return run(std::string(kPython) + " -c 'import ezdxf'").status == 0; }
-bool haveOgrinfo() { return run("command -v ogrinfo").status == 0; }
-
-std::string script() { return std::string(KZ_TEST_DATA) + "/../io/dxf/dxf_peer_read.py"; }
-
-std::vector<std::string> lines(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
 
 bool has(const std::vector<std::string>& ls, const std::string& l) {
     return std::find(ls.begin(), ls.end(), l) != ls.end();
+}
+
+std::string all(const std::vector<std::string>& ls) {
+    std::string out;
+    for (const std::string& l : ls) out += l + "\n";
+    return out;
 }
 
 // Counts per type and layer of the top-level records of the written ENTITIES section, as the
@@ -75,37 +43,30 @@ std::map<std::string, int> writtenCounts(const std::string& text) {
     return out;
 }
 
-class DxfWritePeer : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        // One folder per test and process: ctest runs the tests side by side.
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string safe;
-        for (char c : test) safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        dir = std::filesystem::temp_directory_path() / ("kz_dxf_peer_" + safe + "_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        path = (dir / "rico.dxf").string();
+// Names DXF cannot hold as they are: forbidden characters become "_", characters beyond the code
+// page \U+XXXX codes that a recovering reader turns back into them.
+kz::Document namesDrawing() {
+    kz::Document d;
+    for (const char* name : {"\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA",
+                             "A/B*", "A_B_", "", "x<y>;z"}) {
+        kz::Entity e = kz::makeEntity(kz::EntLine, name);
+        e.vertices = {{0, 0, 0}, {1, 1, 0}};
+        d.addEntity(e);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-    std::string path;
-};
+    kz::BlockDef b{"Bloco:1", {0, 0}, {}};
+    d.blocks.push_back(b);
+    kz::Entity i = kz::makeEntity(kz::EntInsert, "0");
+    i.vertices = {{0, 0, 0}};
+    i.text = "Bloco:1";
+    d.addEntity(i);
+    return d;
+}
 
-} // namespace
-
-TEST_P(DxfWritePeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
-    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    const kz::Document d = richDrawing();
-    std::string error;
-    ASSERT_TRUE(kz::writeDXF(d, path, error, GetParam())) << error;
-    const std::string text = GetParam() == 1 ? r2000Text(d) : r12Text(d);
-    const ToolRun r = run(std::string(kPython) + " '" + script() + "' '" + path + "'");
-    ASSERT_EQ(r.status, 0) << r.out;
-    const std::vector<std::string> got = lines(r.out);
+void checkRich(const std::vector<std::string>& got, const kz::Document& d, const std::string& text) {
     ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(got[0], "ERRORS 0") << r.out;
-    EXPECT_EQ(got[1], "FIXES 0") << r.out;
-
+    EXPECT_EQ(got[0], "ERRORS 0") << all(got);
+    EXPECT_EQ(got[1], "FIXES 0") << all(got);
     std::map<std::string, int> peer;
     for (const std::string& l : got)
         if (l.rfind("COUNT ", 0) == 0) {
@@ -135,36 +96,14 @@ TEST_P(DxfWritePeer, EzdxfAuditsAndReadsBackTheSameDrawing) {
     EXPECT_TRUE(has(got, "LAYER Sem Tabela"));
 }
 
-// Names DXF cannot hold as they are: forbidden characters become "_", characters beyond the code
-// page \U+XXXX codes that a recovering reader turns back into them.
-TEST_P(DxfWritePeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
-    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    kz::Document d;
-    for (const char* name : {"\xC5\x81\xC3\xB3"
-                             "d\xC5\xBA",
-                             "A/B*", "A_B_", "", "x<y>;z"}) {
-        kz::Entity e = kz::makeEntity(kz::EntLine, name);
-        e.vertices = {{0, 0, 0}, {1, 1, 0}};
-        d.addEntity(e);
-    }
-    kz::BlockDef b{"Bloco:1", {0, 0}, {}};
-    d.blocks.push_back(b);
-    kz::Entity i = kz::makeEntity(kz::EntInsert, "0");
-    i.vertices = {{0, 0, 0}};
-    i.text = "Bloco:1";
-    d.addEntity(i);
-    std::string error;
-    ASSERT_TRUE(kz::writeDXF(d, path, error, GetParam())) << error;
-    const ToolRun r = run(std::string(kPython) + " '" + script() + "' --recover '" + path + "'");
-    ASSERT_EQ(r.status, 0) << r.out;
-    const std::vector<std::string> got = lines(r.out);
+void checkNames(const std::vector<std::string>& got, const kz::Document&, const std::string&) {
     ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(got[0], "ERRORS 0") << r.out;
-    EXPECT_EQ(got[1], "FIXES 0") << r.out;
+    EXPECT_EQ(got[0], "ERRORS 0") << all(got);
+    EXPECT_EQ(got[1], "FIXES 0") << all(got);
     EXPECT_TRUE(has(got,
                     "LAYER \xC5\x81\xC3\xB3"
                     "d\xC5\xBA"))
-        << r.out;
+        << all(got);
     EXPECT_TRUE(has(got, "LAYER A_B_"));
     EXPECT_TRUE(has(got, "LAYER x_y__z"));
     EXPECT_TRUE(has(got, "COUNT LINE A_B_ 2")); // "A/B*" and "A_B_" are one layer in the file
@@ -172,19 +111,82 @@ TEST_P(DxfWritePeer, NamesBeyondTheCodePageAndForbiddenCharacters) {
     EXPECT_TRUE(has(got, "INSERT Bloco_1 0.000000 0.000000 0.000000"));
 }
 
-TEST_P(DxfWritePeer, OgrinfoListsTheLayers) {
-    if (!haveOgrinfo()) GTEST_SKIP() << "gdal-bin is not installed";
-    std::string error;
-    ASSERT_TRUE(kz::writeDXF(richDrawing(), path, error, GetParam())) << error;
-    const ToolRun r = run("ogrinfo -ro -q '" + path + "' -sql 'SELECT DISTINCT Layer FROM entities'");
-    ASSERT_EQ(r.status, 0) << r.out;
+void checkLayers(const std::vector<std::string>& got, const kz::Document&, const std::string&) {
     for (const char* layer : {"C-PONTOS", "C-PONTOS-NUM", "C-TOPO-TIN", "C-TOPO-MESTRA", "C-EIXO", "C-EIXO-ESTACA",
                               "C-PERFIL-GREIDE", "COTAS", "Travada", "Desligada"})
-        EXPECT_NE(r.out.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos) << layer << "\n"
-                                                                                                  << r.out;
+        EXPECT_TRUE(has(got, std::string("  Layer (String) = ") + layer)) << layer << "\n" << all(got);
+}
+
+// One table of one reader about one written file.
+struct PeerCase {
+    const char* stem;  // of the file and its tables: "rich_r12", ...
+    const char* table; // "ezdxf" or "ogrinfo"
+    kz::Document (*drawing)();
+    void (*check)(const std::vector<std::string>&, const kz::Document&, const std::string&);
+};
+
+const PeerCase kCases[] = {
+    {"rich", "ezdxf", richDrawing, checkRich},
+    {"rich", "ogrinfo", richDrawing, checkLayers},
+    {"names", "ezdxf", namesDrawing, checkNames},
+};
+
+std::string versionName(int version) { return version == 1 ? "r2000" : "r12"; }
+
+class DxfWritePeer : public ::testing::TestWithParam<int> {};
+
+TEST_P(DxfWritePeer, TheCommittedTablesOfEzdxfAndOgrinfo) {
+    for (const PeerCase& c : kCases) {
+        const std::string name = std::string(c.stem) + "_" + versionName(GetParam());
+        SCOPED_TRACE(name + "." + c.table);
+        const kz::Document d = c.drawing();
+        const std::string text = GetParam() == 1 ? r2000Text(d) : r12Text(d);
+        const PeerTable table = readPeerTable(dataPath("dxf/peer/" + name + "." + c.table + ".txt"));
+        ASSERT_TRUE(table.found);
+        // A writer that writes otherwise now needs the readers' word on the new file.
+        ASSERT_EQ(table.crc, hex8(crc32(text)))
+            << "the writer's output changed since the table was made: where ezdxf and ogrinfo are "
+               "installed, KZ_WRITE_PEER_TABLES=1 test_io --gtest_filter='*DxfWritePeer.TheInstalled*' remakes it";
+        c.check(table.lines, d, text);
+    }
+}
+
+TEST_P(DxfWritePeer, TheInstalledEzdxfAndOgrinfo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "ezdxf and ogrinfo are not reachable under Wine; the committed tables stand for them";
+#else
+    if (runTool(std::string(debianPython()) + " -c 'import ezdxf'").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    if (!haveTool("ogrinfo")) GTEST_SKIP() << "gdal-bin is not installed";
+    const TempFolder folder;
+    for (const char* stem : {"rich", "names"}) {
+        const kz::Document d = std::string(stem) == "rich" ? richDrawing() : namesDrawing();
+        std::string error;
+        ASSERT_TRUE(kz::writeDXF(d, folder / (std::string(stem) + "_" + versionName(GetParam()) + ".dxf"), error,
+                                 GetParam()))
+            << error;
+    }
+    const ToolRun made = runTool(std::string(debianPython()) + " " +
+                                 quoted(dataPath("dxf/peer/make_tables.py").string()) + " " + quoted(folder.text()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    for (const PeerCase& c : kCases) {
+        const std::string name = std::string(c.stem) + "_" + versionName(GetParam());
+        SCOPED_TRACE(name + "." + c.table);
+        const kz::Document d = c.drawing();
+        const std::string text = readWhole(folder.path() / (name + ".dxf"));
+        EXPECT_EQ(text, GetParam() == 1 ? r2000Text(d) : r12Text(d));
+        const std::filesystem::path fresh = folder.path() / (name + "." + c.table + ".txt");
+        const PeerTable table = readPeerTable(fresh);
+        ASSERT_TRUE(table.found);
+        EXPECT_EQ(table.crc, hex8(crc32(text)));
+        c.check(table.lines, d, text);
+        keepFreshTable(fresh, "dxf/peer/" + name + "." + c.table + ".txt");
+    }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfWritePeer, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 1 ? "R2000" : "R12"; });
 
-#endif
+} // namespace
+} // namespace kztest

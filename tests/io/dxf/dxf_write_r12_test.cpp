@@ -5,10 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "core/document/model/document.h"
 #include "io/dxf/dxf_write_support.h"
+#include "support/temp_folder.h"
 
 using kz::Document;
 using kz::Entity;
@@ -223,10 +223,8 @@ TEST(DxfR12, SameDrawingSameBytes) {
 }
 
 TEST(DxfWrite, FileReplacedWholeOrLeftAlone) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kz_dxf_write_test_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "saida.dxf").string();
+    const kztest::TempFolder dir;
+    const std::string path = dir / "saida.dxf";
     std::ofstream(path, std::ios::binary) << "old";
     const Document d = richDrawing();
     std::string error;
@@ -246,10 +244,9 @@ TEST(DxfWrite, FileReplacedWholeOrLeftAlone) {
         EXPECT_EQ(back, r2000Text(d));
     }
 
-    const std::string bad = (dir / "nao-existe" / "x.dxf").string();
+    const std::string bad = dir / "nao-existe/x.dxf";
     EXPECT_FALSE(kz::writeDXF(d, bad, error, 0));
-    EXPECT_EQ(error, "nao foi possivel gravar " + bad);
+    EXPECT_EQ(error, "nao foi possivel gravar " + bad + " (pasta inexistente)");
     EXPECT_FALSE(kz::writeDXF(d, bad, error, 1));
     EXPECT_FALSE(std::filesystem::exists(bad + ".tmp"));
-    std::filesystem::remove_all(dir);
 }

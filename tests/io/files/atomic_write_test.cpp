@@ -4,11 +4,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "core/host/file_sync.h"
 #include "core/host/process_state.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/write_failure.h"
 #include "core/io/native/kzd_disk.h"
 #include "core/io/native/kzd_file.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,17 +27,13 @@ std::string slurp(const fs::path& p) {
 }
 
 struct AtomicWrite : ::testing::Test {
+    kztest::TempFolder scratch; // one of its own per test
     fs::path dir;
     void SetUp() override {
         kz::resetProcessState();
-        dir = fs::temp_directory_path() /
-            ("kz_atomic_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         kz::resetProcessState();
     }
     std::string at(const std::string& name) const { return (dir / name).string(); }
@@ -63,7 +64,7 @@ TEST_F(AtomicWrite, AnInterruptedWriteLeavesTheOldFile) {
             kz::processState().saveFaultAfterBytes = stop;
             kz::processState().saveFaultMode = mode;
             EXPECT_FALSE(kz::saveKZD(doc, at("d.kzd"), error));
-            EXPECT_EQ(error, "nao foi possivel gravar " + at("d.kzd"));
+            EXPECT_EQ(error, "nao foi possivel gravar " + at("d.kzd") + (mode == 0 ? " (disco cheio)" : ""));
             EXPECT_EQ(slurp(dir / "d.kzd"), "old drawing");
             if (mode == 0) {
                 EXPECT_FALSE(fs::exists(dir / "d.kzd.tmp"));
@@ -77,7 +78,87 @@ TEST_F(AtomicWrite, AnInterruptedWriteLeavesTheOldFile) {
 TEST_F(AtomicWrite, AFolderThatIsGoneIsAnError) {
     std::string error;
     EXPECT_FALSE(kz::writeFileAtomically(at("nao/existe/a.kzd"), "x", error));
-    EXPECT_EQ(error, "nao foi possivel gravar " + at("nao/existe/a.kzd"));
+    EXPECT_EQ(error, "nao foi possivel gravar " + at("nao/existe/a.kzd") + " (pasta inexistente)");
+}
+
+// What the platform's forcing onto the disk saw: the temporary already whole, the target not
+// yet replaced.
+struct SyncSeen {
+    std::vector<std::string> temporaries, targetsThen;
+    std::error_code answer;
+};
+SyncSeen synced;
+
+std::error_code recordSync(const std::string& file) {
+    synced.temporaries.push_back(slurp(file));
+    std::string target = file;
+    target.resize(target.size() - 4); // ".tmp"
+    synced.targetsThen.push_back(fs::exists(target) ? slurp(target) : "<none>");
+    return synced.answer;
+}
+
+TEST_F(AtomicWrite, TheTemporaryIsForcedOntoTheDiskBeforeTheRename) {
+    synced = {};
+    kz::setFileSync(recordSync);
+    std::string error;
+    ASSERT_TRUE(kz::writeFileAtomically(at("f.kzd"), "first", error)) << error;
+    ASSERT_TRUE(kz::writeFileAtomically(at("f.kzd"), "second", error)) << error;
+    EXPECT_EQ(synced.temporaries, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(synced.targetsThen, (std::vector<std::string>{"<none>", "first"}));
+    EXPECT_TRUE(kz::makeBackupCopy(at("f.kzd")));
+    EXPECT_EQ(synced.temporaries.size(), 3u) << "the backup copy too";
+
+    // A disk that cannot take the bytes keeps the old file; one that cannot force them has
+    // nothing to force.
+    synced.answer = std::make_error_code(std::errc::io_error);
+    EXPECT_FALSE(kz::writeFileAtomically(at("f.kzd"), "third", error));
+    EXPECT_EQ(error, "nao foi possivel gravar " + at("f.kzd") + " (erro de leitura ou gravacao no disco)");
+    EXPECT_EQ(slurp(dir / "f.kzd"), "second");
+    EXPECT_FALSE(fs::exists(dir / "f.kzd.tmp"));
+    synced.answer = std::make_error_code(std::errc::function_not_supported);
+    EXPECT_TRUE(kz::writeFileAtomically(at("f.kzd"), "fourth", error));
+    EXPECT_EQ(slurp(dir / "f.kzd"), "fourth");
+}
+
+TEST_F(AtomicWrite, AFailedWriteSaysWhyBesideThePath) {
+    std::string error;
+    ASSERT_TRUE(kz::writeFileAtomically(at("arquivo"), "x", error));
+    const struct {
+        std::string path, reason;
+    } rows[] = {
+        {at("arquivo/dentro.kzd"), " (pasta inexistente)"}, // a file where a folder should be
+        {at("falta/a.kzd"), " (pasta inexistente)"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_FALSE(kz::writeFileAtomically(row.path, "x", error)) << row.path;
+        EXPECT_EQ(error, "nao foi possivel gravar " + row.path + row.reason);
+    }
+}
+
+TEST_F(AtomicWrite, SystemErrorsReadInTheUsersWords) {
+    const struct {
+        std::error_code ec;
+        const char* text;
+    } rows[] = {
+        {{}, ""},
+        {std::make_error_code(std::errc::no_space_on_device), "disco cheio"},
+        {std::error_code(ENOSPC, std::generic_category()), "disco cheio"},
+        {std::make_error_code(std::errc::permission_denied), "acesso negado"},
+        {std::make_error_code(std::errc::operation_not_permitted), "acesso negado"},
+        {std::make_error_code(std::errc::read_only_file_system), "disco somente para leitura"},
+        {std::make_error_code(std::errc::no_such_file_or_directory), "pasta inexistente"},
+        {std::make_error_code(std::errc::device_or_resource_busy), "arquivo em uso por outro programa"},
+        {std::make_error_code(std::errc::filename_too_long), "nome longo demais"},
+        {std::make_error_code(std::errc::io_error), "erro de leitura ou gravacao no disco"},
+        {std::make_error_code(std::errc::connection_refused), nullptr},
+    };
+    for (const auto& row : rows) {
+        const std::string want = row.text ? row.text : "erro do sistema " + std::to_string(row.ec.value());
+        EXPECT_EQ(kz::systemErrorText(row.ec), want) << row.ec.message();
+    }
+    EXPECT_EQ(kz::writeFailureText("C:/a.kzd", std::make_error_code(std::errc::no_space_on_device)),
+              "nao foi possivel gravar C:/a.kzd (disco cheio)");
+    EXPECT_EQ(kz::writeFailureText("C:/a.kzd", {}), "nao foi possivel gravar C:/a.kzd");
 }
 
 TEST_F(AtomicWrite, BackupNamesComeFromTheFileName) {

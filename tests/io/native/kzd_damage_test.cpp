@@ -105,6 +105,35 @@ TEST(KzdDamage, BadNumbersReadAsZeroWithAWarning) {
     EXPECT_TRUE(contains(warnings, "linha 2: numero ilegivel nos vertices de ENT"));
 }
 
+// A coordinate past the program's range (1e10) only comes from damage: the object or point is
+// left out with a warning, and the records after it still find their places.
+TEST(KzdDamage, ObjectsAndPointsPastTheRangeAreLeftOut) {
+    std::vector<std::string> warnings;
+    KzdReadOptions options;
+    options.warnings = &warnings;
+    Document d;
+    std::string error;
+    ASSERT_TRUE(readKZD(d,
+                        "VORLANDIX|1\nBLOCK|0|0|2|B\n"
+                        "ENT|0|0|256|0|0|0|0|2.5|0|2||0|-1|0||1|1\n1e308 0 0\n1 1 0\n"
+                        "ENT|0|0|256|0|0|0|0|2.5|0|2||0|-1|0||1|2\n0 0 0\n1 1 0\n"
+                        "ENT|2|0|256|0|1e10|0|0|2.5|0|1||0|-1|0||1|3\n5 5 0\n"
+                        "ENT|0|0|256|0|0|0|0|2.5|0|2||0|-1|0||1|4\n9999999999 -9999999999 0\n6 6 0\n"
+                        "PT|1|1e11|2|3|longe\nPT|2|1|2|3|perto\nEND\n",
+                        error, options));
+    ASSERT_EQ(d.blocks.size(), 1u);
+    ASSERT_EQ(d.blocks[0].entities.size(), 1u) << "the block's second entity still lands in it";
+    EXPECT_EQ(d.blocks[0].entities[0].vertices[0], (Vec3{0, 0, 0}));
+    ASSERT_EQ(d.entities.size(), 1u) << "the circle of radius 1e10 is left out, the line within range kept";
+    EXPECT_EQ(d.entities[0].id, 4);
+    ASSERT_EQ(d.points.size(), 1u);
+    EXPECT_EQ(d.points[0].description, "perto");
+    EXPECT_TRUE(contains(warnings, "linha 3: objeto com coordenada fora do intervalo deixado de fora"));
+    EXPECT_TRUE(contains(warnings, "linha 9: objeto com coordenada fora do intervalo deixado de fora"));
+    EXPECT_TRUE(contains(warnings, "linha 14: ponto com coordenada fora do intervalo deixado de fora"));
+    EXPECT_FALSE(contains(warnings, "faltam"));
+}
+
 TEST(KzdDamage, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
     std::vector<std::string> warnings;
     KzdReadOptions options;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,20 +20,10 @@ std::string utf8(const fs::path& p) {
 
 std::string fixture(const char* name) { return std::string(KZ_TEST_DATA) + "/pointfiles/" + name; }
 
-// A folder of its own under the temporary folder, removed afterwards.
+// A folder of its own, removed afterwards.
 class PointFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-            ("kz_pointfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(serial++) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { dir_ = scratch_.path(); }
     std::string write(const std::string& bytes, const std::u8string& name = u8"pontos.txt") {
         const fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -42,6 +33,7 @@ protected:
         std::ifstream in(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    kztest::TempFolder scratch_;
     fs::path dir_;
 };
 
@@ -218,6 +210,9 @@ TEST_F(PointFileTest, ReadingFollowsTheFormatLetters) {
         {"3 Poste 100\n", "PDN", 0, 0, 0, 0, 0, ""},    // D belongs at the end
         {"3 100 200 nan\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // no NaN coordinates
         {"3 100 inf 5\n", "PNEZ", 0, 0, 0, 0, 0, ""},
+        {"3 1e308 200 5\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // beyond the program's range
+        {"3 100 200 -1e10\n", "PNEZ", 0, 0, 0, 0, 0, ""},
+        {"3 9999999999 -9999999999 5\n", "PNEZ", 1, 3, -9999999999.0, 9999999999.0, 5, ""}, // just within
         {"3 100,5 200,25 5,5 Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"3;100,5;200,25;5,5;Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"},      // a name keeps its comma

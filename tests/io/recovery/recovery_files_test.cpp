@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/io/recovery/recovery_files.h"
@@ -21,6 +23,31 @@ TEST(RecoveryFiles, NamesAndFolders) {
 }
 
 TEST(RecoveryFiles, MarkersAndCompanionsNeverTrustTheirBytes) {
-    EXPECT_EQ(kz::readRunMarker("/nonexistent/~s1-.run"), 0);
+    EXPECT_EQ(kz::readRunMarker("/nonexistent/~s1-.run"), kz::RunOwner{});
     EXPECT_EQ(kz::readCompanion("/nonexistent/x.kzd.txt"), "");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kz_markers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* bytes;
+        kz::RunOwner owner;
+    } rows[] = {
+        {"4242 133456789012345678", {4242, 133456789012345678}},
+        {"4242", {4242, 0}}, // an older marker: the id alone
+        {"", {}},
+        {"4242 ", {}},
+        {"42a2 1", {}},
+        {"4242 1 2", {}},
+        {"1234567890123456789 1", {}}, // more digits than a process id has
+        {"-5 1", {}},
+    };
+    for (const auto& row : rows) {
+        const std::filesystem::path marker = dir / "~s1-.run";
+        std::ofstream(marker, std::ios::binary) << row.bytes;
+        EXPECT_EQ(kz::readRunMarker(marker.string()), row.owner) << row.bytes;
+    }
+    ASSERT_TRUE(kz::writeRunMarker(dir.string(), "s2", {77, 88}));
+    EXPECT_EQ(kz::readRunMarker(kz::runMarkerName(dir.string(), "s2")), (kz::RunOwner{77, 88}));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }

@@ -6,6 +6,7 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/io/styles/style_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -91,9 +92,10 @@ TEST(StyleFile, ASecondRecordOfTheSameNameOverwritesTheFirst) {
 TEST(StyleFile, AnUnwritablePathIsReported) {
     kz::Document doc;
     std::string error;
-    const std::string path = (std::filesystem::temp_directory_path() / "kz_nao_existe_pasta" / "e.kzs").string();
+    const kztest::TempFolder folder;
+    const std::string path = folder / "nao_existe/e.kzs";
     EXPECT_FALSE(kz::writeStyleFile(doc, path, error));
-    EXPECT_EQ(error, "nao foi possivel gravar " + path);
+    EXPECT_EQ(error, "nao foi possivel gravar " + path + " (pasta inexistente)");
 }
 
 } // namespace

@@ -167,6 +167,10 @@ TEST(WinHostProcesses, ThisProcessRunsAndAnEndedOneDoesNot) {
     EXPECT_TRUE(host.processRunning(host.processId()));
     EXPECT_FALSE(host.processRunning(0));
     EXPECT_FALSE(host.processRunning(-5));
+    const long long start = host.processStartTime(host.processId());
+    EXPECT_NE(start, 0);
+    EXPECT_EQ(host.processStartTime(host.processId()), start) << "one process, one start";
+    EXPECT_EQ(host.processStartTime(0), 0);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "core/scripting/lisp/lisp_engine.h"
 #include "tests/scripting/lisp/lisp_fixture.h"
-#include "tests/scripting/lisp/lisp_temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -60,7 +60,7 @@ TEST(LispLoad, ErrorsNameTheFileAndLine) {
 }
 
 TEST_F(LispTest, LoadBuiltin) {
-    LispTempDir dir;
+    TempFolder dir;
     const std::string inner = (dir.path() / "dentro.lsp").string();
     std::ofstream(inner, std::ios::binary) << "(setq dentro 5)\n\n(car 1 2 (sem-funcao))\n";
     const std::string good = (dir.path() / "bom.lsp").string();
@@ -79,7 +79,7 @@ TEST_F(LispTest, LoadBuiltin) {
 
 // A file loaded inside a run shares its count; a file loaded by itself starts afresh.
 TEST_F(LispTest, LoadingSharesTheRunningCount) {
-    LispTempDir dir;
+    TempFolder dir;
     const std::string file = (dir.path() / "laco.lsp").string();
     std::ofstream(file, std::ios::binary) << "(setq i 0) (while (< i 2000) (setq i (1+ i)))";
     lisp.evalLimit = 20000;

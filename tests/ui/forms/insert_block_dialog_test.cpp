@@ -15,9 +15,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
+#include "support/temp_folder.h"
 
 namespace kz::test {
 namespace {
@@ -156,13 +156,11 @@ TEST_F(InsertDialog, WithoutBlocksOnlyAFileCanBeInserted) {
     EXPECT_DOUBLE_EQ(ed->insertScaleX, 3) << "the settings stay";
 
     // A drawing file given: it becomes the block that is inserted, whatever the choice says.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kz_insert_dialog_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
+    const kztest::TempFolder dir;
     Document file;
     file.entities.push_back(segment({100, 200}, {110, 200}));
     std::string error;
-    const std::string path = (dir / "poste.kzd").string();
+    const std::string path = dir / "poste.kzd";
     ASSERT_TRUE(saveKZD(file, path, error)) << error;
     ed->openInsertDialog();
     top(*ed).fields[5].value = path;
@@ -177,13 +175,11 @@ TEST_F(InsertDialog, WithoutBlocksOnlyAFileCanBeInserted) {
 
     // A file that cannot be read stops at its message, with no command and no block.
     ed->openInsertDialog();
-    top(*ed).fields[5].value = (dir / "falta.kzd").string();
+    top(*ed).fields[5].value = dir / "falta.kzd";
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->history.back().rfind("; ", 0), 0u);
     EXPECT_EQ(ed->activeCommand, nullptr);
     EXPECT_EQ(findBlock(ed->doc, "falta"), nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(InsertDialog, ScriptsAndTheDashFormReachTheCommandLine) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/temp_folder.h"
 
 namespace kz::test {
 namespace {
@@ -156,7 +157,8 @@ TEST(QuickForms, TextWaitsForTheInsertionClickWithItsAnswers) {
 }
 
 TEST(QuickForms, ImportFeedsTheCommandGroupsThePointsAndBuildsTheSurface) {
-    const std::string path = testing::TempDir() + "levantamento.final.txt";
+    const kztest::TempFolder folder;
+    const std::string path = folder / "levantamento.final.txt";
     {
         std::ofstream f(path);
         f << "1;1000;2000;100;A\n2;1010;2000;101;B\n3;1000;2010;102;C\n4;1010;2010;103;D\n";
@@ -178,16 +180,16 @@ TEST(QuickForms, ImportFeedsTheCommandGroupsThePointsAndBuildsTheSurface) {
     ASSERT_EQ(ed->doc.surfaces.size(), 1u);
     EXPECT_EQ(ed->doc.surfaces[0].name, "TN");
     EXPECT_FALSE(ed->activeCommand);
-    std::remove(path.c_str());
 }
 
 TEST(QuickForms, ImportIntoNoGroupAndAFileWithoutPointsMakeNoGroup) {
-    const std::string path = testing::TempDir() + "pontos_sem_grupo.txt";
+    const kztest::TempFolder folder;
+    const std::string path = folder / "pontos_sem_grupo.txt";
     {
         std::ofstream f(path);
         f << "1;1000;2000;100;A\n2;1010;2000;101;B\n3;1000;2010;102;C\n";
     }
-    const std::string empty = testing::TempDir() + "vazio.txt";
+    const std::string empty = folder / "vazio.txt";
     { std::ofstream f(empty); }
     auto ed = panelEditor();
     ed->openFormDialog("IMPPONTOS");
@@ -205,8 +207,6 @@ TEST(QuickForms, ImportIntoNoGroupAndAFileWithoutPointsMakeNoGroup) {
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->doc.pointGroups.size(), groups);
     ASSERT_EQ(ed->doc.surfaces.size(), 1u) << "the drawing's points still make the TN surface";
-    std::remove(path.c_str());
-    std::remove(empty.c_str());
 }
 
 TEST(QuickForms, SurfaceFormSkipsTheBreaklinesUnlessAsked) {

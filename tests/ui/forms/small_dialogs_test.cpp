@@ -118,6 +118,44 @@ TEST(PointTypeDialog, SubtitleCountsPointsAndOkKeepsABadSize) {
     EXPECT_EQ(ed->history.back(), "Pontos CAD: Quadrado, tamanho 2,5 unid..");
 }
 
+// A size in percent of the screen is at most the whole screen; one in units stays within the
+// program's range of sizes (1e10).
+TEST(PointTypeDialog, SizesTakeTheRangeOfTheirUnit) {
+    struct Case {
+        double before;
+        bool beforeAbsolute;
+        const char* typed;
+        const char* unit;
+        double stored;
+        const char* said;
+    } cases[] = {
+        {2, false, "100", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."},
+        {2, false, "9223372036854775808", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."},
+        {2, false, "100,5", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."},
+        {2, false, "150", "Unidades", 150, "Pontos CAD: X, tamanho 150 unid.."},
+        {2, false, "9999999999", "Unidades", 9999999999, "Pontos CAD: X, tamanho 9999999999 unid.."},
+        {2, false, "1e10", "Unidades", 2, "Pontos CAD: X, tamanho 1e10 unid.."},
+        {500, true, "abc", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."}, // the kept size too
+    };
+    for (const Case& c : cases) {
+        auto ed = panelEditor();
+        ed->doc.pointSize = c.before;
+        ed->doc.pointSizeAbsolute = c.beforeAbsolute;
+        ed->openPointTypeDialog();
+        top(*ed).fields[1].value = c.typed;
+        top(*ed).fields[2].value = c.unit;
+        ed->dialogAction("dlg:ok");
+        EXPECT_EQ(ed->doc.pointSize, c.stored) << c.typed;
+        EXPECT_EQ(ed->history.back(), c.said) << c.typed;
+    }
+    auto ed = panelEditor();
+    ed->openPointTypeDialog();
+    top(*ed).fields[1].value = "1e10";
+    top(*ed).fields[2].value = "Unidades";
+    ed->dialogAction("dlg:ok");
+    EXPECT_EQ(ed->history[ed->history.size() - 2], "Tamanho fora do intervalo: 1e10");
+}
+
 TEST(PointTypeDialog, TheCommandAndItsAliasOpenIt) {
     auto ed = panelEditor();
     ed->runCommand("PDMODE");

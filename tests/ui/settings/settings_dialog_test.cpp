@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include "support/temp_folder.h"
 
 namespace kz::test {
 namespace {
@@ -232,9 +233,8 @@ TEST(SettingsDialog, ChoicesAndChecksStoreTheirSettings) {
 }
 
 TEST(SettingsDialog, ApplySavesAndCancelLeavesTheSettings) {
-    const fs::path dir = fs::temp_directory_path() / "kz_settings_dialog_test";
-    fs::remove_all(dir); // what an interrupted earlier run left
-    fs::create_directories(dir);
+    const kztest::TempFolder folder;
+    const fs::path& dir = folder.path();
     FileHost host;
     host.path = (dir / "config.ini").string();
     auto ed = panelEditor();
@@ -268,7 +268,6 @@ TEST(SettingsDialog, ApplySavesAndCancelLeavesTheSettings) {
     EXPECT_EQ(ed->gripSize, 12);
     EXPECT_NE(ed->history.back(), "Configuracoes aplicadas e salvas.");
     ed->host = nullptr;
-    fs::remove_all(dir);
 }
 
 TEST(SettingsDialog, DrawingValuesChangeThroughTheCoordinateSystemWithOneUndoStep) {

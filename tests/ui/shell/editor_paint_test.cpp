@@ -2,6 +2,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
+#include "core/document/model/entity_share.h"
 #include "core/geometry/tin/surface.h"
 #include "core/document/view/background.h"
 #include "core/ui/theme/ui_theme.h"
@@ -110,6 +111,27 @@ TEST(EditorPaint, DrawingIsDrawnIntoTheViewCacheWithoutHiddenLayers) {
     for (size_t i = clip; i < end; ++i)
         if (p.calls[i].rfind("line ", 0) == 0 || p.calls[i].rfind("polyline ", 0) == 0) ++lines;
     EXPECT_EQ(lines, 1) << "only the line on a shown layer that is not a 3D-view layer";
+}
+
+// While the autosave writer reads the drawing's entities, frames and the pointer only read them:
+// nothing of the drawing is copied on the interface thread.
+TEST(EditorPaint, FramesCopyNothingOfWhatTheAutosaveWriterReads) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.fitCommandRows();
+    ed.viewCenter = {0, 0};
+    ed.viewScale = 10;
+    for (int i = 0; i < 2000; ++i) ed.doc.addEntity(lineOn(i % 2 ? "0" : "B", double(i % 40)));
+    ed.modified = true;
+    DrawingPainter p;
+    ed.paint(p);
+    std::shared_ptr<EntityShare> share = ed.doc.entities.shareWithWriter();
+    for (int frame = 0; frame < 3; ++frame) {
+        ed.mouseMove(600 + frame * 10, 400);
+        ed.paint(p);
+    }
+    EXPECT_FALSE(share->settled());
 }
 
 // A surface made from points follows them: every frame first rebuilds the surfaces whose points

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/temp_folder.h"
 
 namespace kz::test {
 namespace {
@@ -80,9 +81,10 @@ TEST(StartScreen, ItemsRecentFilesAndTheirActions) {
 TEST(StartScreen, PaintingNeverAsksTheDisk) {
     resetProcessState();
     auto ed = startEditor(1400, 700);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kz_recent_painting_test.kzd";
+    const kztest::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "recente.kzd";
     std::ofstream(file) << "x";
-    ed->addRecentFile(file.string());
+    ed->addRecentFile(kztest::TempFolder::utf8(file));
     ASSERT_EQ(ed->recentMissing, std::vector<bool>{false});
     std::filesystem::remove(file);
     FixedMetric m;

@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/io/dxf/dxf_read_hatch.h"
 #include "core/ui/panels/right/entity_property.h"
 
@@ -34,6 +35,9 @@ template <class List> std::vector<size_t> selectedIn(const Editor& ed, const Lis
 void Editor::setPropertyValue(const std::string& key, const std::string& value) {
     double n = 0;
     const bool valid = parseNum(value, n);
+    // No number of the grid (a coordinate, a size, a station) lies beyond the program's range.
+    const bool inRange = valid && inCoordinateRange(n);
+    auto outOfRange = [&] { print("Valor fora do intervalo: " + value); };
 
     // Settings: a positive number, kept undoably and marking the drawing changed like any edit.
     double* setting = key == "labelH" ? &doc.labelHeight
@@ -42,7 +46,9 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
         : key == "gridU"              ? &gridUnit
                                       : nullptr;
     if (setting) {
+        if (valid && !inRange) return outOfRange();
         if (!valid || n <= 0) return;
+        if (*setting == n && (setting != &snapX || snapY == n)) return; // no undo step for no change
         pushUndo();
         *setting = n;
         if (setting == &snapX) snapY = n;
@@ -63,6 +69,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
                     print("Valor invalido: " + value);
                     return;
                 }
+                if (!inRange) return outOfRange();
                 if (sub != "num" && sub != "x" && sub != "y" && sub != "z") return;
             }
             pushUndo();
@@ -82,6 +89,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
             for (size_t i : ids) doc.surfaces[i].name = value;
         } else if (prefix == "al:") {
             const std::vector<size_t> ids = selectedIn(*this, doc.alignments);
+            if ((sub == "sta0" || sub == "tick") && valid && !inRange) return outOfRange();
             const bool ok =
                 (sub == "name" && !value.empty()) || (sub == "sta0" && valid) || (sub == "tick" && valid && n > 0);
             if (ids.empty() || !ok || (sub == "name" && ids.size() != 1)) return;
@@ -114,12 +122,17 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
     } else if (entityKeyWantsNumber(key) && !valid) {
         print("Valor invalido: " + value);
         return;
+    } else if (entityKeyWantsNumber(key) && !inRange) {
+        return outOfRange();
     }
-    // Edit copies first, so that one undo step is taken only when some entity really changes.
+    // Edit copies first, so that one undo step is taken only when some entity really changes (a
+    // typed "-0" where the angle is 0 already changes nothing).
     std::vector<std::pair<size_t, Entity>> changed;
     for (size_t i : targets) {
-        Entity copy = std::as_const(doc.entities)[i];
-        if (applyEntityProperty(copy, key, typed, n, valid)) changed.emplace_back(i, std::move(copy));
+        const Entity& original = std::as_const(doc.entities)[i];
+        Entity copy = original;
+        if (applyEntityProperty(copy, key, typed, n, valid) && !(copy == original))
+            changed.emplace_back(i, std::move(copy));
     }
     if (changed.empty()) return;
     pushUndo();
