@@ -26,19 +26,12 @@ bool writeDXF2000(const Document& doc, const std::string& path, std::string& err
 void writeDXF12Stream(const Document& doc, std::ostream& out, std::vector<std::string>* notes = nullptr);
 void writeDXF2000Stream(const Document& doc, std::ostream& out, std::vector<std::string>* notes = nullptr);
 
-// One plain entity (types 0 to 5 and 8) as R12 groups; colour is the ACI value written in group
-// 62 when the entity has a colour of its own. Dimensions, hatches, unknown types and entities
-// short of the vertices their type needs write nothing.
-void writeDXF12Entity(DxfOut& out, const Entity& e, int32_t colour);
-
-// One entity of the document or of a block as R12 groups: hatches and dimensions exploded, an
-// insert of a block the document lacks left out, everything else through writeDXF12Entity with
-// the entity's effective colour.
-void writeDXF12DocEntity(const Document& doc, DxfOut& out, const Entity& e);
-
-// One entity as R2000 records with handles from out, owned by the block record owner (its
-// vertices by the polyline itself); hatches and dimensions exploded, inserts of missing blocks
-// left out.
-void writeDXF2000Entity(DxfOut& out, const Document& doc, const Entity& e, int32_t colour, const std::string& owner);
+// One entity as records of the output's version; colour is the ACI value written in group 62 when
+// the entity has a colour of its own. With the document, hatches and dimensions are exploded and an
+// insert of a block the document lacks is left out; without it (R12's flattened objects) those
+// write nothing. R2000 records take handles from out and are owned by the block record owner (a
+// polyline's vertices by the polyline itself). Entities short of the vertices their type needs
+// write nothing.
+void writeDxfEntity(DxfOut& out, const Document* doc, const Entity& e, int32_t colour, const std::string& owner);
 
 } // namespace kz

@@ -5,137 +5,14 @@
 
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
-#include "core/document/model/text_place.h"
-#include "core/document/model/dim_geom.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
-#include "core/io/dxf/dxf_write_explode.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/dxf/dxf_write_flatten.h"
 #include "core/io/dxf/dxf_write_tables.h"
-#include "core/paint/decompose_region.h"
-#include "core/document/model/entity_fields.h"
 
 namespace kz {
-
-namespace {
-
-void header(DxfOut& o, const Entity& e, const char* name, int32_t colour) {
-    o.putText(0, name);
-    o.putName(8, dxfLayerName(e));
-    if (!e.linetype.empty()) o.putName(6, e.linetype);
-    if (e.color != 256) o.putInt(62, colour);
-}
-
-void text(DxfOut& o, const Entity& e, int32_t colour) {
-    header(o, e, "TEXT", colour);
-    const int h = e.style % 10, v = e.style / 10;
-    const Vec3 p = e.vertices[0];
-    const Vec2 base = h != 0 || v != 0 ? textBaseline(e, textWidth(e.text, e.height)) : p.xy();
-    o.putPoint(10, base, p.z);
-    o.putReal(40, e.height);
-    o.putText(1, e.text);
-    o.putReal(50, dxfDegrees(e.rotation));
-    if (h != 0 || v != 0) {
-        o.putInt(72, h);
-        o.putPoint(11, p);
-        o.putInt(73, v);
-    }
-}
-
-void polyline(DxfOut& o, const Entity& e, int32_t colour) {
-    const bool is3d = dxfIs3dPolyline(e);
-    header(o, e, "POLYLINE", colour);
-    o.putInt(66, 1);
-    o.putReal(10, 0);
-    o.putReal(20, 0);
-    o.putReal(30, is3d ? 0 : e.vertices[0].z);
-    o.putInt(70, (e.closed ? 1 : 0) + (is3d ? 8 : 0));
-    const std::string& layer = dxfLayerName(e);
-    for (const Vec3& v : e.vertices) {
-        o.putText(0, "VERTEX");
-        o.putName(8, layer);
-        o.putPoint(10, v.xy(), is3d ? v.z : 0);
-        if (is3d) o.putInt(70, 32);
-    }
-    o.putText(0, "SEQEND");
-    o.putName(8, layer);
-}
-
-// Four corners as SOLID wants them: the third and fourth swapped against ring order.
-void solid(DxfOut& o, const Entity& like, int32_t colour, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-    header(o, like, "SOLID", colour);
-    o.putPoint(10, a, 0);
-    o.putPoint(11, b, 0);
-    o.putPoint(12, d, 0);
-    o.putPoint(13, c, 0);
-}
-
-} // namespace
-
-void writeDXF12Entity(DxfOut& o, const Entity& e, int32_t colour) {
-    if (!dxfHasVertices(e)) return;
-    if (e.type == EntText && e.text.find('\n') != std::string::npos) {
-        for (const Entity& line : splitTextLines(e)) writeDXF12Entity(o, line, colour);
-        return;
-    }
-    switch (e.type) {
-    case EntLine:
-        header(o, e, "LINE", colour);
-        o.putPoint(10, e.vertices[0]);
-        o.putPoint(11, e.vertices[1]);
-        break;
-    case EntPolyline: polyline(o, e, colour); break;
-    case EntCircle:
-        header(o, e, "CIRCLE", colour);
-        o.putPoint(10, e.vertices[0]);
-        o.putReal(40, e.radius);
-        break;
-    case EntArc:
-        header(o, e, "ARC", colour);
-        o.putPoint(10, e.vertices[0]);
-        o.putReal(40, e.radius);
-        o.putReal(50, dxfDegrees(e.angle1));
-        o.putReal(51, dxfDegrees(e.angle2));
-        break;
-    case EntText: text(o, e, colour); break;
-    case EntPoint:
-        header(o, e, "POINT", colour);
-        o.putPoint(10, e.vertices[0]);
-        break;
-    case EntInsert:
-        header(o, e, "INSERT", colour);
-        o.putName(2, e.text);
-        o.putPoint(10, e.vertices[0]);
-        o.putReal(41, e.height);
-        o.putReal(42, insertScaleY(e));
-        o.putReal(50, dxfDegrees(e.rotation));
-        break;
-    default: break;
-    }
-}
-
-void writeDXF12DocEntity(const Document& doc, DxfOut& o, const Entity& e) {
-    if (e.type == EntHatch) {
-        const int32_t c = doc.colorOf(e);
-        if (isSolidHatch(e))
-            for (const RegionPiece& k : decomposeRegion(e.loops)) solid(o, e, c, k[0], k[1], k[2], k[3]);
-        forEachHatchExportPiece(e, [&](const Entity& piece) { writeDXF12Entity(o, piece, c); });
-    } else if (e.type == EntDimension) {
-        for (const Entity& piece : explodeDim(e, doc.dimStyleOf(e))) {
-            const int32_t c = doc.colorOf(piece);
-            if (piece.type == EntPolyline && piece.closed && piece.vertices.size() == 3) {
-                const Vec2 a = piece.vertices[0].xy(), b = piece.vertices[1].xy(), d = piece.vertices[2].xy();
-                solid(o, piece, c, a, b, d, d);
-            } else {
-                writeDXF12Entity(o, piece, c);
-            }
-        }
-    } else if (e.type != EntInsert || dxfBlockExists(doc, e.text)) {
-        writeDXF12Entity(o, e, doc.colorOf(e));
-    }
-}
 
 void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std::string>* notes) {
     const DxfTables tables = dxfExportTables(doc);
@@ -219,7 +96,7 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
             o.putInt(70, 0);
             o.putPoint(10, b.base, 0);
             o.putName(3, b.name);
-            for (const Entity& e : b.entities) writeDXF12DocEntity(doc, o, e);
+            for (const Entity& e : b.entities) writeDxfEntity(o, &doc, e, doc.colorOf(e), std::string());
             o.putText(0, "ENDBLK");
             o.putText(8, "0");
         }
@@ -228,9 +105,9 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
 
     o.putText(0, "SECTION");
     o.putText(2, "ENTITIES");
-    for (const Entity& e : doc.entities.items()) writeDXF12DocEntity(doc, o, e);
+    for (const Entity& e : doc.entities.items()) writeDxfEntity(o, &doc, e, doc.colorOf(e), std::string());
     forEachFlattenedEntity(
-        doc, [&](const Entity& e) { writeDXF12Entity(o, e, 7); }, notes);
+        doc, [&](const Entity& e) { writeDxfEntity(o, nullptr, e, 7, std::string()); }, notes);
     o.putText(0, "ENDSEC");
     o.putText(0, "EOF");
     o.flush();

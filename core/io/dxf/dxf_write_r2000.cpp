@@ -141,9 +141,9 @@ void layout(DxfOut& o, uint64_t handle, uint64_t record, const char* name, int t
 // Model-space entities (document, then flattened) and user blocks into o, from its handle on.
 void modelEntities(DxfOut& o, const Document& doc, std::vector<std::string>* notes) {
     const std::string owner = hx(hModelRecord);
-    for (const Entity& e : doc.entities.items()) writeDXF2000Entity(o, doc, e, doc.colorOf(e), owner);
+    for (const Entity& e : doc.entities.items()) writeDxfEntity(o, &doc, e, doc.colorOf(e), owner);
     forEachFlattenedEntity(
-        doc, [&](const Entity& e) { writeDXF2000Entity(o, doc, e, 7, owner); }, notes);
+        doc, [&](const Entity& e) { writeDxfEntity(o, &doc, e, 7, owner); }, notes);
 }
 
 void userBlocks(DxfOut& o, const Document& doc, const Handles& h) {
@@ -162,7 +162,7 @@ void userBlocks(DxfOut& o, const Document& doc, const Handles& h) {
         o.putPoint(10, b.base, 0);
         o.putName(3, b.name);
         o.putText(1, "");
-        for (const Entity& e : b.entities) writeDXF2000Entity(o, doc, e, doc.colorOf(e), owner);
+        for (const Entity& e : b.entities) writeDxfEntity(o, &doc, e, doc.colorOf(e), owner);
         o.putText(0, "ENDBLK");
         o.putText(5, o.newHandle());
         o.putText(330, owner);

@@ -1,37 +1,45 @@
-// R2000 entity records: a handle on every record, the owner's handle, subclass markers, and the
-// entity's lineweight and linetype scale.
+// Entity records of both file versions. R2000 adds a handle on every record, the owner's handle,
+// subclass markers, and the entity's lineweight and linetype scale; it writes 2D polylines as
+// LWPOLYLINE and leaves default insert scales and rotation out. The rest is shared.
 #include <cmath>
 
-#include "core/document/model/document.h"
 #include "core/document/model/dim_geom.h"
+#include "core/document/model/document.h"
+#include "core/document/model/entity_fields.h"
 #include "core/document/model/text_place.h"
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
 #include "core/io/dxf/dxf_write_explode.h"
 #include "core/paint/decompose_region.h"
-#include "core/document/model/entity_fields.h"
 
 namespace kz {
 
 namespace {
 
-// Returns the entity's handle.
+bool isR12(const DxfOut& o) { return o.flavour() == DxfFlavour::R12; }
+
+// Returns the entity's handle; R12 records have none.
 std::string entityHeader(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner, const char* name,
                          const char* subclass) {
-    std::string handle = o.newHandle();
+    const bool r12 = isR12(o);
+    std::string handle = r12 ? std::string() : o.newHandle();
     o.putText(0, name);
-    o.putText(5, handle);
-    o.putText(330, owner);
-    o.putText(100, "AcDbEntity");
+    if (!r12) {
+        o.putText(5, handle);
+        o.putText(330, owner);
+        o.putText(100, "AcDbEntity");
+    }
     o.putName(8, dxfLayerName(e));
     if (!e.linetype.empty()) o.putName(6, e.linetype);
     if (e.color != 256) o.putInt(62, colour);
+    if (r12) return handle;
     if (e.lineweight != -1) o.putInt(370, e.lineweight);
     if (e.linetypeScale > 0 && e.linetypeScale != 1) o.putReal(48, e.linetypeScale);
     o.putText(100, subclass);
     return handle;
 }
 
+// Four corners as SOLID wants them: the third and fourth swapped against ring order.
 void solid(DxfOut& o, const Entity& like, int32_t colour, const std::string& owner, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     entityHeader(o, like, colour, owner, "SOLID", "AcDbTrace");
     o.putPoint(10, a, 0);
@@ -40,7 +48,27 @@ void solid(DxfOut& o, const Entity& like, int32_t colour, const std::string& own
     o.putPoint(13, c, 0);
 }
 
-void polyline(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) {
+// R12 has the one POLYLINE with its VERTEX records for flat and 3D polylines alike.
+void polylineR12(DxfOut& o, const Entity& e, int32_t colour) {
+    const bool is3d = dxfIs3dPolyline(e);
+    entityHeader(o, e, colour, std::string(), "POLYLINE", "");
+    o.putInt(66, 1);
+    o.putReal(10, 0);
+    o.putReal(20, 0);
+    o.putReal(30, is3d ? 0 : e.vertices[0].z);
+    o.putInt(70, (e.closed ? 1 : 0) + (is3d ? 8 : 0));
+    const std::string& layer = dxfLayerName(e);
+    for (const Vec3& v : e.vertices) {
+        o.putText(0, "VERTEX");
+        o.putName(8, layer);
+        o.putPoint(10, v.xy(), is3d ? v.z : 0);
+        if (is3d) o.putInt(70, 32);
+    }
+    o.putText(0, "SEQEND");
+    o.putName(8, layer);
+}
+
+void polylineR2000(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) {
     if (!dxfIs3dPolyline(e)) {
         entityHeader(o, e, colour, owner, "LWPOLYLINE", "AcDbPolyline");
         o.putInt(90, int64_t(e.vertices.size()));
@@ -85,6 +113,14 @@ void text(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) 
     o.putReal(40, e.height);
     o.putText(1, e.text);
     o.putReal(50, dxfDegrees(e.rotation));
+    if (isR12(o)) {
+        if (h != 0 || v != 0) {
+            o.putInt(72, h);
+            o.putPoint(11, p);
+            o.putInt(73, v);
+        }
+        return;
+    }
     o.putText(7, "Standard");
     if (h != 0) o.putInt(72, h);
     if (h != 0 || v != 0) o.putPoint(11, p);
@@ -94,10 +130,30 @@ void text(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) 
 
 } // namespace
 
-void writeDXF2000Entity(DxfOut& o, const Document& doc, const Entity& e, int32_t colour, const std::string& owner) {
+void writeDxfEntity(DxfOut& o, const Document* doc, const Entity& e, int32_t colour, const std::string& owner) {
+    const bool r12 = isR12(o);
+    if (doc && e.type == EntHatch) {
+        if (isSolidHatch(e))
+            for (const RegionPiece& k : decomposeRegion(e.loops)) solid(o, e, colour, owner, k[0], k[1], k[2], k[3]);
+        forEachHatchExportPiece(e, [&](const Entity& piece) { writeDxfEntity(o, doc, piece, colour, owner); });
+        return;
+    }
+    if (doc && e.type == EntDimension) {
+        for (const Entity& piece : explodeDim(e, doc->dimStyleOf(e))) {
+            const int32_t c = doc->colorOf(piece);
+            if (piece.type == EntPolyline && piece.closed && piece.vertices.size() == 3) {
+                const Vec2 a = piece.vertices[0].xy(), b = piece.vertices[1].xy(), d = piece.vertices[2].xy();
+                solid(o, piece, c, owner, a, b, d, d);
+            } else {
+                writeDxfEntity(o, doc, piece, c, owner);
+            }
+        }
+        return;
+    }
+    if (doc && e.type == EntInsert && !dxfBlockExists(*doc, e.text)) return;
     if (!dxfHasVertices(e)) return;
     if (e.type == EntText && e.text.find('\n') != std::string::npos) {
-        for (const Entity& line : splitTextLines(e)) writeDXF2000Entity(o, doc, line, colour, owner);
+        for (const Entity& line : splitTextLines(e)) writeDxfEntity(o, doc, line, colour, owner);
         return;
     }
     switch (e.type) {
@@ -106,7 +162,10 @@ void writeDXF2000Entity(DxfOut& o, const Document& doc, const Entity& e, int32_t
         o.putPoint(10, e.vertices[0]);
         o.putPoint(11, e.vertices[1]);
         break;
-    case EntPolyline: polyline(o, e, colour, owner); break;
+    case EntPolyline:
+        if (r12) polylineR12(o, e, colour);
+        else polylineR2000(o, e, colour, owner);
+        break;
     case EntCircle:
         entityHeader(o, e, colour, owner, "CIRCLE", "AcDbCircle");
         o.putPoint(10, e.vertices[0]);
@@ -116,7 +175,7 @@ void writeDXF2000Entity(DxfOut& o, const Document& doc, const Entity& e, int32_t
         entityHeader(o, e, colour, owner, "ARC", "AcDbCircle");
         o.putPoint(10, e.vertices[0]);
         o.putReal(40, e.radius);
-        o.putText(100, "AcDbArc");
+        if (!r12) o.putText(100, "AcDbArc");
         o.putReal(50, dxfDegrees(e.angle1));
         o.putReal(51, dxfDegrees(e.angle2));
         break;
@@ -125,31 +184,15 @@ void writeDXF2000Entity(DxfOut& o, const Document& doc, const Entity& e, int32_t
         entityHeader(o, e, colour, owner, "POINT", "AcDbPoint");
         o.putPoint(10, e.vertices[0]);
         break;
-    case EntDimension:
-        for (const Entity& piece : explodeDim(e, doc.dimStyleOf(e))) {
-            const int32_t c = doc.colorOf(piece);
-            if (piece.type == EntPolyline && piece.closed && piece.vertices.size() == 3) {
-                const Vec2 a = piece.vertices[0].xy(), b = piece.vertices[1].xy(), d = piece.vertices[2].xy();
-                solid(o, piece, c, owner, a, b, d, d);
-            } else {
-                writeDXF2000Entity(o, doc, piece, c, owner);
-            }
-        }
-        break;
-    case EntHatch:
-        if (isSolidHatch(e))
-            for (const RegionPiece& k : decomposeRegion(e.loops)) solid(o, e, colour, owner, k[0], k[1], k[2], k[3]);
-        forEachHatchExportPiece(e, [&](const Entity& piece) { writeDXF2000Entity(o, doc, piece, colour, owner); });
-        break;
     case EntInsert: {
-        if (!dxfBlockExists(doc, e.text)) break;
         entityHeader(o, e, colour, owner, "INSERT", "AcDbBlockReference");
-        o.putName(2, e.text);
+        o.putName(2, insertBlockName(e));
         o.putPoint(10, e.vertices[0]);
-        const double ys = insertScaleY(e);
-        if (e.height != 1) o.putReal(41, e.height);
-        if (ys != 1) o.putReal(42, ys);
-        if (e.rotation != 0) o.putReal(50, dxfDegrees(e.rotation));
+        // R2000 leaves the defaults out; R12 writes every one.
+        const double xs = insertScaleX(e), ys = insertScaleY(e), rotation = insertRotation(e);
+        if (r12 || xs != 1) o.putReal(41, xs);
+        if (r12 || ys != 1) o.putReal(42, ys);
+        if (r12 || rotation != 0) o.putReal(50, dxfDegrees(rotation));
         break;
     }
     default: break;
