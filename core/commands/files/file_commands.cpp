@@ -1,6 +1,7 @@
 // The commands that move whole drawings and files in and out.
 #include "core/commands/files/file_commands.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "core/commands/api/make_command.h"
@@ -22,15 +23,47 @@ constexpr const char* kOpenFilter =
     "LandXML (*.xml)|*.xml";
 constexpr const char* kSaveFilter = "Gardelmoran 3D (*.kzd)|*.kzd|DXF R12 (*.dxf)|*.dxf";
 
-// The dialog of a file command; empty when cancelled.
+void saveAsDrawing(Editor& ed, const std::string& path) {
+    ed.saveDrawing(withExtension(path, {".KZD", ".DXF"}, ".kzd"));
+}
+
+// The file commands of one path: the file dialog each asks with and what it does with the path.
+struct FileCommandRow {
+    std::string_view name;
+    const char* title;
+    const char* filter;
+    bool save;
+    const char* defaultExt; // of a save dialog
+    void (*act)(Editor&, const std::string& path);
+};
+
+const FileCommandRow kPathCommands[] = {
+    {"ABRIR", "Abrir desenho", kOpenFilter, false, "", [](Editor& ed, const std::string& p) { ed.openDrawing(p); }},
+    {"IMPDXF", "Importar DXF/DWG", "DXF / DWG (*.dxf;*.dwg)|*.dxf;*.dwg|DXF (*.dxf)|*.dxf|DWG (*.dwg)|*.dwg", false, "",
+     [](Editor& ed, const std::string& p) { importDxfInto(ed, p); }},
+    {"EXPDXF", "Exportar DXF", "DXF R12 (*.dxf)|*.dxf", true, "dxf",
+     [](Editor& ed, const std::string& p) { ed.saveDrawing(withExtension(p, {".DXF"}, ".dxf")); }},
+    {"EXPPONTOS", "Exportar pontos", "Texto (*.txt;*.csv)|*.txt;*.csv", true, "txt",
+     [](Editor& ed, const std::string& p) {
+         if (writePointFile(p, ed.doc.points))
+             ed.print(std::to_string(ed.doc.points.size()) + " pontos gravados (P;N;E;Z;D).");
+         else ed.print("Erro ao gravar.");
+     }},
+    {"SALVAR", "Salvar desenho", kSaveFilter, true, "kzd", saveAsDrawing},
+    {"SALVARCOMO", "Salvar desenho", kSaveFilter, true, "kzd", saveAsDrawing},
+};
+
+const FileCommandRow* pathCommand(std::string_view name) {
+    for (const FileCommandRow& row : kPathCommands)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// The dialog of a file command; empty when cancelled. A name without a row saves the drawing.
 std::string askPath(Host& host, const std::string& name) {
-    if (name == "ABRIR") return host.openFileDialog("Abrir desenho", kOpenFilter);
-    if (name == "IMPDXF")
-        return host.openFileDialog("Importar DXF/DWG",
-                                   "DXF / DWG (*.dxf;*.dwg)|*.dxf;*.dwg|DXF (*.dxf)|*.dxf|DWG (*.dwg)|*.dwg");
-    if (name == "EXPDXF") return host.saveFileDialog("Exportar DXF", "DXF R12 (*.dxf)|*.dxf", "dxf");
-    if (name == "EXPPONTOS") return host.saveFileDialog("Exportar pontos", "Texto (*.txt;*.csv)|*.txt;*.csv", "txt");
-    return host.saveFileDialog("Salvar desenho", kSaveFilter, "kzd");
+    const FileCommandRow& row = pathCommand(name) ? *pathCommand(name) : kPathCommands[std::size(kPathCommands) - 1];
+    return row.save ? host.saveFileDialog(row.title, row.filter, row.defaultExt)
+                    : host.openFileDialog(row.title, row.filter);
 }
 
 std::unique_ptr<Command> cOpenFile() { return cFile("ABRIR"); }
@@ -136,19 +169,7 @@ std::unique_ptr<Command> cFileOp(std::string title, std::string filter, bool sav
 
 void runFileAction(Editor& ed, const std::string& name, const std::string& path) {
     if (path.empty()) return;
-    if (name == "ABRIR") {
-        ed.openDrawing(path);
-    } else if (name == "IMPDXF") {
-        importDxfInto(ed, path);
-    } else if (name == "EXPDXF") {
-        ed.saveDrawing(withExtension(path, {".DXF"}, ".dxf"));
-    } else if (name == "EXPPONTOS") {
-        if (writePointFile(path, ed.doc.points))
-            ed.print(std::to_string(ed.doc.points.size()) + " pontos gravados (P;N;E;Z;D).");
-        else ed.print("Erro ao gravar.");
-    } else if (name == "SALVAR" || name == "SALVARCOMO") {
-        ed.saveDrawing(withExtension(path, {".KZD", ".DXF"}, ".kzd"));
-    }
+    if (const FileCommandRow* row = pathCommand(name)) row->act(ed, path);
 }
 
 } // namespace kz
