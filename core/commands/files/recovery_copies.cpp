@@ -18,6 +18,7 @@
 #include "core/io/recovery/recovery_files.h"
 #include "core/io/recovery/recovery_writer.h"
 #include "core/io/files/utf8_path.h"
+#include "core/commands/files/recovery_state.h"
 
 namespace kz {
 
@@ -45,7 +46,7 @@ std::string Editor::recoveryFolder() const { return host ? recoveryFolderFor(hos
 std::string Editor::recoveryFileName(Document& drawing) {
     const std::string folder = recoveryFolder();
     if (folder.empty()) return {};
-    if (recoveryRunId.empty()) {
+    if (recovery->runId.empty()) {
         // Two runs starting in the same millisecond must not share an id: the clean exit of one
         // would remove the other's copies. A marker names the owner of each id.
         long long ms = static_cast<long long>(steadyMs());
@@ -53,37 +54,37 @@ std::string Editor::recoveryFileName(Document& drawing) {
         do {
             std::snprintf(id, sizeof id, "s%lld", ms++);
         } while (exists(runMarkerName(folder, id)));
-        recoveryRunId = id;
+        recovery->runId = id;
         const long long self = host->processId();
-        writeRunMarker(folder, recoveryRunId, {self, host->processStartTime(self)});
+        writeRunMarker(folder, recovery->runId, {self, host->processStartTime(self)});
     }
     if (drawing.recoveryNumber == 0) drawing.recoveryNumber = ++processState().recoveryDrawingCounter;
-    return recoveryCopyName(folder, drawing.filePath, recoveryRunId, drawing.recoveryNumber);
+    return recoveryCopyName(folder, drawing.filePath, recovery->runId, drawing.recoveryNumber);
 }
 
 void Editor::waitBackgroundSave() {
-    if (recoveryWriter) recoveryWriter->waitIdle(kWaitMs);
+    if (recovery->writer) recovery->writer->waitIdle(kWaitMs);
 }
 
 void Editor::autosaveTick() {
     bool ok = false;
     std::string error;
-    if (recoveryWriter && recoveryWriter->takeFinished(ok, error)) reportAutosave(*this, ok, error);
+    if (recovery->writer && recovery->writer->takeFinished(ok, error)) reportAutosave(*this, ok, error);
 
     if (!(autosave > 0) || !modified) return;
     const double now = steadyMs();
-    if (lastAutosaveMs <= 0) {
-        lastAutosaveMs = now;
+    if (recovery->lastAutosaveMs <= 0) {
+        recovery->lastAutosaveMs = now;
         return;
     }
-    if (now - lastAutosaveMs < autosave * 60000.0) return;
-    lastAutosaveMs = now;
-    if (recoveryWriter && recoveryWriter->busy()) return;
+    if (now - recovery->lastAutosaveMs < autosave * 60000.0) return;
+    recovery->lastAutosaveMs = now;
+    if (recovery->writer && recovery->writer->busy()) return;
     const std::string name = recoveryFileName(doc);
     if (name.empty()) return;
     auto copy = copyForWriter(doc);
-    if (!recoveryWriter) recoveryWriter = std::make_unique<RecoveryWriter>();
-    if (recoveryWriter->start(std::move(copy), name, recoveryFolder())) return; // reported when it ends
+    if (!recovery->writer) recovery->writer = std::make_unique<RecoveryWriter>();
+    if (recovery->writer->start(std::move(copy), name, recoveryFolder())) return; // reported when it ends
     const bool written = writeRecoveryCopy(doc);
     reportAutosave(*this, written, "nao foi possivel gravar " + name);
 }
@@ -107,7 +108,7 @@ void Editor::writeAllRecoveryCopies() {
 }
 
 void Editor::deleteRecoveryCopy(Document& drawing) {
-    if (drawing.recoveryNumber == 0 || recoveryRunId.empty()) return;
+    if (drawing.recoveryNumber == 0 || recovery->runId.empty()) return;
     waitBackgroundSave();
     removeRecoveryFiles(recoveryFileName(drawing));
 }
@@ -115,9 +116,9 @@ void Editor::deleteRecoveryCopy(Document& drawing) {
 void Editor::deleteRecoveryCopy() { deleteRecoveryCopy(doc); }
 
 void Editor::deleteSessionRecoveryCopies() {
-    if (recoveryRunId.empty()) return;
+    if (recovery->runId.empty()) return;
     waitBackgroundSave();
-    removeRunFiles(recoveryFolder(), recoveryRunId);
+    removeRunFiles(recoveryFolder(), recovery->runId);
 }
 
 namespace {
@@ -139,12 +140,12 @@ std::function<bool(const std::string&)> runStillGoing(const std::string& folder,
 std::vector<RecoveryEntry> Editor::listRecoveryCopies() {
     const std::string folder = recoveryFolder();
     if (folder.empty()) return {};
-    return listRecoveryFiles(folder, recoveryRunId, runStillGoing(folder, *host));
+    return listRecoveryFiles(folder, recovery->runId, runStillGoing(folder, *host));
 }
 
 void Editor::removeEndedRecoveryRuns() {
     const std::string folder = recoveryFolder();
-    if (!folder.empty()) removeEndedRuns(folder, recoveryRunId, runStillGoing(folder, *host));
+    if (!folder.empty()) removeEndedRuns(folder, recovery->runId, runStillGoing(folder, *host));
 }
 
 int32_t Editor::restoreRecoveryCopies(const std::vector<RecoveryEntry>& entries, bool deleteCopies) {

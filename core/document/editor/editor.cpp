@@ -1,5 +1,4 @@
 #include "core/document/editor/editor.h"
-#include "core/io/recovery/recovery_writer.h"
 
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"

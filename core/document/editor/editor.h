@@ -39,12 +39,12 @@ struct ElevationMapCache;
 struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
-class RecoveryWriter;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
 struct PickIndex;
 struct ToolWindowsState;
+struct RecoveryState;
 struct Viewer3dState;
 
 // What a change touched, for Editor::markChanged; each kind also does what the ones above it do.
@@ -589,9 +589,7 @@ public:
     std::string lastBlockName; // the block most recently created or chosen
 
     // ---- autosave and recovery copies ----
-    std::string recoveryRunId; // "s" + monotonic ms, fixed by the first recovery name
-    double lastAutosaveMs = 0; // 0: the interval has not started
-    std::unique_ptr<RecoveryWriter> recoveryWriter;
+    ModuleSlot<RecoveryState> recovery; // core/commands/files/recovery_state.h
     // Starts a background copy of the current drawing when one is due; reports finished ones.
     void autosaveTick();
     // Waits for the background writer, at most about 6 s.

@@ -15,6 +15,7 @@
 #include "core/io/native/kzd_file.h"
 #include "core/io/recovery/recovery_files.h"
 #include "core/io/recovery/recovery_writer.h"
+#include "core/commands/files/recovery_state.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -80,14 +81,14 @@ TEST_F(Recovery, TheFirstModifiedTickStartsTheIntervalAndACopyFollowsIt) {
     modify();
     tickAt(1000);
     tickAt(1000 + 10 * 60000 - 1);
-    EXPECT_FALSE(ed->recoveryWriter) << "nothing due yet";
+    EXPECT_FALSE(ed->recovery->writer) << "nothing due yet";
     tickAt(1000 + 10 * 60000);
-    ASSERT_TRUE(ed->recoveryWriter);
+    ASSERT_TRUE(ed->recovery->writer);
     ed->waitBackgroundSave();
     EXPECT_FALSE(printed("Salvamento automatico (copia de recuperacao).")) << "said only once it is known";
     ed->autosaveTick();
     EXPECT_TRUE(printed("Salvamento automatico (copia de recuperacao)."));
-    EXPECT_EQ(ed->recoveryRunId, "s601000") << "fixed by the first copy's name";
+    EXPECT_EQ(ed->recovery->runId, "s601000") << "fixed by the first copy's name";
     const std::string name = folder() + "/SemTitulo~s601000-1.kzd";
     EXPECT_EQ(ed->recoveryFileName(ed->doc), name);
     EXPECT_TRUE(fs::exists(name));
@@ -100,7 +101,7 @@ TEST_F(Recovery, AutosaveOffWritesNothingButTheCrashCopiesStill) {
     modify();
     tickAt(1000);
     tickAt(1e9);
-    EXPECT_FALSE(ed->recoveryWriter);
+    EXPECT_FALSE(ed->recovery->writer);
     ed->writeAllRecoveryCopies();
     EXPECT_EQ(ed->listRecoveryCopies().size(), 0u) << "this run's copies are never offered to itself";
     RecoveryHost other = host;
@@ -110,16 +111,16 @@ TEST_F(Recovery, AutosaveOffWritesNothingButTheCrashCopiesStill) {
 TEST_F(Recovery, TheTickSkipsWhileTheWriterRunsAndAFailureIsReported) {
     modify();
     tickAt(1000);
-    ed->recoveryWriter = std::make_unique<kz::RecoveryWriter>();
+    ed->recovery->writer = std::make_unique<kz::RecoveryWriter>();
     std::mutex m;
     std::condition_variable cv;
     bool release = false;
-    ed->recoveryWriter->beforeWrite = [&] {
+    ed->recovery->writer->beforeWrite = [&] {
         std::unique_lock<std::mutex> lock(m);
         cv.wait(lock, [&] { return release; });
     };
     tickAt(1000 + 600000);
-    EXPECT_TRUE(ed->recoveryWriter->busy());
+    EXPECT_TRUE(ed->recovery->writer->busy());
     tickAt(1000 + 2 * 600000); // busy: skipped, the interval restarts
     {
         std::lock_guard<std::mutex> lock(m);
@@ -127,10 +128,10 @@ TEST_F(Recovery, TheTickSkipsWhileTheWriterRunsAndAFailureIsReported) {
     }
     cv.notify_all();
     ed->waitBackgroundSave();
-    EXPECT_FALSE(ed->recoveryWriter->busy());
+    EXPECT_FALSE(ed->recovery->writer->busy());
 
     // A disk that fills up: the failure is said, not a success.
-    ed->recoveryWriter->beforeWrite = nullptr;
+    ed->recovery->writer->beforeWrite = nullptr;
     kz::processState().saveFaultAfterBytes = 10;
     tickAt(1000 + 3 * 600000);
     ed->waitBackgroundSave();
@@ -150,16 +151,16 @@ TEST_F(Recovery, TheCopyWrittenIsTheDrawingAsItWasAtTheTick) {
     std::string expected;
     kz::writeKZD(ed->doc, expected);
 
-    ed->recoveryWriter = std::make_unique<kz::RecoveryWriter>();
+    ed->recovery->writer = std::make_unique<kz::RecoveryWriter>();
     std::mutex m;
     std::condition_variable cv;
     bool release = false;
-    ed->recoveryWriter->beforeWrite = [&] {
+    ed->recovery->writer->beforeWrite = [&] {
         std::unique_lock<std::mutex> lock(m);
         cv.wait(lock, [&] { return release; });
     };
     tickAt(1000 + 600000);
-    ASSERT_TRUE(ed->recoveryWriter->busy());
+    ASSERT_TRUE(ed->recovery->writer->busy());
     const std::string name = ed->recoveryFileName(ed->doc);
 
     // Edits of every kind while the writer waits: through commands and straight on the lists.
@@ -176,7 +177,7 @@ TEST_F(Recovery, TheCopyWrittenIsTheDrawingAsItWasAtTheTick) {
         release = true;
     }
     cv.notify_all();
-    ASSERT_TRUE(ed->recoveryWriter->waitIdle(60000));
+    ASSERT_TRUE(ed->recovery->writer->waitIdle(60000));
     ed->autosaveTick();
     EXPECT_TRUE(printed("Salvamento automatico (copia de recuperacao)."));
 
@@ -250,7 +251,7 @@ TEST_F(Recovery, CrashedRunsAreToldByIdAndStartAndTheirMarkersGoOnceRestored) {
     modify();
     ASSERT_TRUE(ed->writeRecoveryCopy(ed->doc));
     const std::string copy = ed->recoveryFileName(ed->doc);
-    const std::string marker = kz::runMarkerName(folder(), ed->recoveryRunId);
+    const std::string marker = kz::runMarkerName(folder(), ed->recovery->runId);
     EXPECT_EQ(kz::readRunMarker(marker), (kz::RunOwner{4242, 111}));
     ed->host = nullptr; // the run crashes
 
@@ -280,14 +281,14 @@ TEST_F(Recovery, CrashedRunsAreToldByIdAndStartAndTheirMarkersGoOnceRestored) {
     EXPECT_TRUE(fs::exists(folder() + "/~s8-.run")) << "a run still going keeps its files";
     EXPECT_TRUE(fs::exists(folder() + "/y~s8-1.kzd.txt"));
     EXPECT_TRUE(fs::exists(folder() + "/notas~s9-1.doc"));
-    EXPECT_TRUE(fs::exists(kz::runMarkerName(folder(), next->recoveryRunId))) << "the new run's own";
-    EXPECT_EQ(kz::readRunMarker(kz::runMarkerName(folder(), next->recoveryRunId)), (kz::RunOwner{9, 5}));
+    EXPECT_TRUE(fs::exists(kz::runMarkerName(folder(), next->recovery->runId))) << "the new run's own";
+    EXPECT_EQ(kz::readRunMarker(kz::runMarkerName(folder(), next->recovery->runId)), (kz::RunOwner{9, 5}));
 }
 
 TEST_F(Recovery, KeptCopiesKeepTheirMarkerAndComeBackNextTime) {
     modify();
     ASSERT_TRUE(ed->writeRecoveryCopy(ed->doc));
-    const std::string marker = kz::runMarkerName(folder(), ed->recoveryRunId);
+    const std::string marker = kz::runMarkerName(folder(), ed->recovery->runId);
     ed->host = nullptr;
     RecoveryHost later = host;
     later.choice = 1; // "Guardar as copias"
