@@ -51,7 +51,7 @@ Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) 
 }
 
 Editor::~Editor() {
-    if (baseMap) baseMap->stop();
+    if (baseMaps.engine) baseMaps.engine->stop();
     // A routine waiting for an answer ends here, before anything it may touch goes away.
     if (lispEngine) lispEngine->cancel();
     ProcessState& state = processState();

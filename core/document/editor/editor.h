@@ -15,6 +15,7 @@
 #include "core/document/editor/mouse_drag.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
+#include "core/imagery/base_map_state.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -545,8 +546,7 @@ public:
     std::unique_ptr<LispEngine> lispEngine;
     bool lispRequestPending = false;
     std::function<void()> lispPendingRequest;
-    std::shared_ptr<BaseMapEngine> baseMap; // made on first use
-    uint64_t baseMapSeenChanges = 0;
+    BaseMapState baseMaps; // core/imagery/base_map_state.h
     // Takes over a finished AI request; true when one was taken.
     bool aiPoll();
     // True when the base-map engine's change counter moved since the last call.

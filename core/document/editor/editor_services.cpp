@@ -5,10 +5,10 @@
 namespace kz {
 
 bool Editor::pollBaseMap() {
-    if (!baseMap) return false;
-    uint64_t seen = baseMap->changeCount();
-    if (seen == baseMapSeenChanges) return false;
-    baseMapSeenChanges = seen;
+    if (!baseMaps.engine) return false;
+    uint64_t seen = baseMaps.engine->changeCount();
+    if (seen == baseMaps.seenChanges) return false;
+    baseMaps.seenChanges = seen;
     return true;
 }
 

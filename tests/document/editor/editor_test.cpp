@@ -72,7 +72,7 @@ TEST_F(EditorTest, DestructionStopsTheBaseMapEngine) {
     engine->request("a");
     {
         kz::Editor ed;
-        ed.baseMap = engine;
+        ed.baseMaps.engine = engine;
     }
     EXPECT_TRUE(engine->stopped());
     EXPECT_EQ(engine->pendingRequests(), 0u);
@@ -131,9 +131,9 @@ TEST_F(EditorTest, TickEndsTheQuickImageAfter140Ms) {
 
 TEST_F(EditorTest, TickReportsNewBaseMapTilesOnce) {
     kz::Editor ed;
-    ed.baseMap = std::make_shared<kz::BaseMapEngine>();
+    ed.baseMaps.engine = std::make_shared<kz::BaseMapEngine>();
     EXPECT_FALSE(ed.tick());
-    ed.baseMap->noteChange();
+    ed.baseMaps.engine->noteChange();
     EXPECT_TRUE(ed.tick());
     EXPECT_FALSE(ed.tick());
 }
