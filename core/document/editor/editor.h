@@ -44,8 +44,8 @@ struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
 struct PickIndex;
-struct ToolWindowsState;
 struct RecoveryState;
+struct ToolWindowsState;
 struct Viewer3dState;
 
 // What a change touched, for Editor::markChanged; each kind also does what the ones above it do.
