@@ -30,7 +30,7 @@ void ObjectTreeLayout(benchmark::State& state) {
     ed->windowWidth = 1600;
     ed->windowHeight = 900;
     ed->panel = true;
-    ed->toolspaceTab = 1;
+    ed->layout.toolspaceTab = 1;
     kz::Document& doc = ed->doc;
     for (int i = 0; i < 100000; ++i) {
         kz::CogoPoint p;

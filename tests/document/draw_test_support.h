@@ -78,8 +78,8 @@ inline void plainLayout(Editor& ed) {
     ed.windowHeight = 800;
     ed.panel = false;
     ed.rightPanel = false;
-    ed.topBandHeight = 100;
-    ed.bottomBandHeight = 100;
+    ed.layout.topBandHeight = 100;
+    ed.layout.bottomBandHeight = 100;
     ed.viewCenter = {0, 0};
     ed.viewScale = 1;
     ed.planRotation = 0;

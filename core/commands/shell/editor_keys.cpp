@@ -154,7 +154,7 @@ void deleteSequence(Editor& editor) {
 void openOptionList(Editor& editor, const std::vector<std::string>& options) {
     double n = double(options.size());
     double x = std::min(editor.windowWidth - 230, editor.cursorScreen.x + 20);
-    double y = std::min(editor.windowHeight - editor.bottomBandHeight - 26 * n - 10, editor.cursorScreen.y + 20);
+    double y = std::min(editor.windowHeight - editor.layout.bottomBandHeight - 26 * n - 10, editor.cursorScreen.y + 20);
     editor.openListPopup(
         x, y, 220, options, [](Editor& e, int32_t index) { e.pickOption(index); }, -1);
 }

@@ -32,7 +32,7 @@ Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) 
     tabs.back().number = 1;
     makeCurrent();
     updateTopBand();
-    accentColor = accentColorOf(accent);
+    layout.accentColor = accentColorOf(accent);
 
     print("Gardelmoran 3D 0.28.0 - CAD com foco em topografia. Digite AJUDA para a lista de comandos.");
 
@@ -68,7 +68,8 @@ void Editor::makeCurrent() {
 }
 
 void Editor::updateTopBand() {
-    topBandHeight = topBarHeight + ribbonTabsHeight + (ribbonMin ? 0.0 : ribbonHeight) + docTabsHeight;
+    layout.topBandHeight =
+        layout.topBarHeight + layout.ribbonTabsHeight + (ribbonMin ? 0.0 : layout.ribbonHeight) + layout.docTabsHeight;
 }
 
 bool Editor::trackingDue(double now, bool& keep) const {

@@ -13,6 +13,7 @@
 #include "core/document/editor/hit_region.h"
 #include "core/document/editor/module_slot.h"
 #include "core/document/editor/mouse_drag.h"
+#include "core/document/editor/window_layout.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/imagery/base_map_state.h"
@@ -73,27 +74,7 @@ public:
     double windowWidth = 1200, windowHeight = 800;
 
     // ---- window layout ----
-    double topBarHeight = 34;
-    double ribbonTabsHeight = 26;
-    double ribbonHeight = 88; // counts as 0 while ribbonMin is on
-    double docTabsHeight = 28;
-    double topBandHeight = 176;    // see updateTopBand
-    double bottomBandHeight = 116; // rows * (cmdFont + 4.5) + statusBarHeight + 39
-    double statusBarHeight = 26;
-    double rightPanelWidth = 300;
-    int32_t rightPanelTab = 0; // 1 the properties
-    int32_t toolspaceTab = 1;  // 0 is the Tools tab
-    bool cleanScreen = false;  // panels and ribbon hidden
-    struct CleanScreenSaved {
-        bool panel = true, rightPanel = true, ribbonMin = false;
-    } cleanScreenSaved;       // written to config.ini in their place while cleanScreen
-    uint32_t accentColor = 0; // from the "accent" setting
-    double ribbonScroll = 0;  // horizontal scroll of the ribbon's buttons
-    // The contextual tab: the key of the context last compared and whether that tab is shown.
-    std::string ribbonContextKey;
-    bool ribbonContextSelected = false;
-    double leftPanelScroll = 0, rightPanelScroll = 0;
-    double leftPanelScrollLimit = 0, rightPanelScrollLimit = 0;
+    WindowLayout layout; // bands, side panels, ribbon scroll, clean screen (window_layout.h)
 
     // ---- view ----
     Vec2 viewCenter;
@@ -227,7 +208,7 @@ public:
     // Appends one history line per piece between line feeds, dropping the oldest beyond
     // kHistoryLines; advances both change counters.
     void print(const std::string& text);
-    // Fits the command-line rows to the window and sets bottomBandHeight.
+    // Fits the command-line rows to the window and sets layout.bottomBandHeight.
     void fitCommandRows();
     // The object-snap and tracking engine, run on cursor moves and by the timer step.
     void updateSnap();
@@ -539,7 +520,7 @@ public:
     // False when nothing was written (no host, no path, or the file could not be replaced).
     bool saveSettings();
     void resetSettings();
-    // topBandHeight from the bands, the ribbon counting 0 while collapsed.
+    // layout.topBandHeight from the bands, the ribbon counting 0 while collapsed.
     void updateTopBand();
 
     // ---- scripting and services ----

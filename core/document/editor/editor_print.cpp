@@ -25,13 +25,13 @@ void Editor::print(const std::string& text) {
 
 void Editor::fitCommandRows() {
     double rowHeight = cmdFont + 4.5;
-    double room = windowHeight - topBandHeight - statusBarHeight - 39 - 140;
+    double room = windowHeight - layout.topBandHeight - layout.statusBarHeight - 39 - 140;
     double whole = rowHeight > 0 ? std::floor(room / rowHeight) : 0;
     // A window not yet sized (or minimised) must not collapse the stored rows for good.
     int32_t fit = windowHeight <= 0 ? 20 : (whole >= 20 ? 20 : (whole <= 1 ? 1 : int32_t(whole)));
     int32_t rows = (fit <= 1 || cmdRows <= 0) ? 1 : std::min(fit, cmdRows);
     cmdRows = rows;
-    bottomBandHeight = rows * rowHeight + statusBarHeight + 39;
+    layout.bottomBandHeight = rows * rowHeight + layout.statusBarHeight + 39;
     int32_t maxScroll = std::max<int32_t>(0, int32_t(history.size()) - rows);
     historyScroll = std::clamp(historyScroll, 0, maxScroll);
 }

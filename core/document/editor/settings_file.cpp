@@ -226,7 +226,7 @@ void applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
             using T = decltype(target);
             if constexpr (std::is_same_v<T, bool Editor::*>) {
                 ed.*target = flag;
-                if (k.special == Special::ToolsTab && !flag && ed.toolspaceTab == 0) ed.toolspaceTab = 1;
+                if (k.special == Special::ToolsTab && !flag && ed.layout.toolspaceTab == 0) ed.layout.toolspaceTab = 1;
             } else if constexpr (std::is_same_v<T, bool*>) {
                 *target = flag;
             } else if constexpr (std::is_same_v<T, double Editor::*> || std::is_same_v<T, double*>) {
@@ -264,10 +264,10 @@ std::string valueText(const Editor& ed, const SettingKey& k, bool& leftOut) {
             using T = decltype(target);
             if constexpr (std::is_same_v<T, bool Editor::*>) {
                 bool v = ed.*target;
-                if (ed.cleanScreen) {
-                    if (target == &Editor::panel) v = ed.cleanScreenSaved.panel;
-                    else if (target == &Editor::rightPanel) v = ed.cleanScreenSaved.rightPanel;
-                    else if (target == &Editor::ribbonMin) v = ed.cleanScreenSaved.ribbonMin;
+                if (ed.layout.cleanScreen) {
+                    if (target == &Editor::panel) v = ed.layout.cleanScreenSaved.panel;
+                    else if (target == &Editor::rightPanel) v = ed.layout.cleanScreenSaved.rightPanel;
+                    else if (target == &Editor::ribbonMin) v = ed.layout.cleanScreenSaved.ribbonMin;
                 }
                 return v ? "1" : "0";
             } else if constexpr (std::is_same_v<T, bool*>) {
@@ -387,7 +387,7 @@ void Editor::applySettings(const std::string& text) {
 
     updateTopBand();
     fitCommandRows();
-    accentColor = accentColorOf(accent);
+    layout.accentColor = accentColorOf(accent);
     setUserAliases(aliases);
     if (ortho) polar = false;
     checkRecentFiles();

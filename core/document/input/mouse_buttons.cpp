@@ -74,7 +74,7 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
             return;
         }
     } else {
-        double band = ed.windowHeight - ed.bottomBandHeight;
+        double band = ed.windowHeight - ed.layout.bottomBandHeight;
         if (s.x >= area.xmin && s.x <= area.xmax - 40 && s.y >= band && s.y <= band + 6) {
             ed.mouseDrag.commandRows = true;
             return;

@@ -24,7 +24,7 @@ void requestQuickImage(Editor& ed) {
 
 void roseDrag(Editor& ed, Vec2 s) {
     Box area = ed.drawingArea();
-    Vec2 c{area.xmax - 84, ed.topBandHeight + 88};
+    Vec2 c{area.xmax - 84, ed.layout.topBandHeight + 88};
     double a = std::atan2(-(s.y - c.y), s.x - c.x);
     ed.mouseDrag.roseTotal += signedAngle(a - ed.mouseDrag.roseAngle);
     ed.mouseDrag.roseAngle = a;
@@ -61,8 +61,8 @@ void moveCursor(Editor& ed, double x, double y) {
     ed.cursorScreen = s;
 
     if (ed.mouseDrag.commandRows) {
-        ed.setCommandRows(int32_t(std::round((ed.windowHeight - y - ed.statusBarHeight - 39) / (ed.cmdFont + 4.5))),
-                          false);
+        ed.setCommandRows(
+            int32_t(std::round((ed.windowHeight - y - ed.layout.statusBarHeight - 39) / (ed.cmdFont + 4.5))), false);
         return;
     }
     if (ed.mouseDrag.viewModel && ed.activeSheet >= 0) {

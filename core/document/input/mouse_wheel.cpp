@@ -70,27 +70,28 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
     }
 
     Box area = ed.drawingArea();
-    double ribbonTop = ed.topBarHeight + ed.ribbonTabsHeight;
-    if (!ed.ribbonMin && c.y >= ribbonTop && c.y <= ribbonTop + ed.ribbonHeight) {
-        ed.ribbonScroll = std::max(0.0, ed.ribbonScroll - 80 * delta);
+    double ribbonTop = ed.layout.topBarHeight + ed.layout.ribbonTabsHeight;
+    if (!ed.ribbonMin && c.y >= ribbonTop && c.y <= ribbonTop + ed.layout.ribbonHeight) {
+        ed.layout.ribbonScroll = std::max(0.0, ed.layout.ribbonScroll - 80 * delta);
         return;
     }
-    double bandTop = ed.windowHeight - ed.bottomBandHeight, statusTop = ed.windowHeight - ed.statusBarHeight;
+    double bandTop = ed.windowHeight - ed.layout.bottomBandHeight,
+           statusTop = ed.windowHeight - ed.layout.statusBarHeight;
     if (c.x >= area.xmin && c.x <= area.xmax && c.y >= bandTop && c.y <= statusTop) {
         int32_t limit = std::max<int32_t>(0, int32_t(ed.history.size()) - ed.cmdRows);
         ed.historyScroll = std::clamp(ed.historyScroll + (delta > 0 ? 2 : -2), 0, limit);
         bothCounters(ed);
         return;
     }
-    if (c.y > ed.topBandHeight && c.y < statusTop) {
+    if (c.y > ed.layout.topBandHeight && c.y < statusTop) {
         if (c.x > area.xmax) {
-            ed.rightPanelScroll =
-                std::clamp(ed.rightPanelScroll - 48 * delta, 0.0, std::max(ed.rightPanelScrollLimit, 0.0));
+            ed.layout.rightPanelScroll = std::clamp(ed.layout.rightPanelScroll - 48 * delta, 0.0,
+                                                    std::max(ed.layout.rightPanelScrollLimit, 0.0));
             return;
         }
         if (c.x < area.xmin) {
-            ed.leftPanelScroll =
-                std::clamp(ed.leftPanelScroll - 48 * delta, 0.0, std::max(ed.leftPanelScrollLimit, 0.0));
+            ed.layout.leftPanelScroll =
+                std::clamp(ed.layout.leftPanelScroll - 48 * delta, 0.0, std::max(ed.layout.leftPanelScrollLimit, 0.0));
             return;
         }
     }

@@ -43,8 +43,9 @@ double Editor::lineweightPx(const Entity& e) const {
 double Editor::entityPenWidth(const Entity& e) const { return lwDisplay ? lineweightPx(e) : 1.0; }
 
 double Editor::pointSymbolPx() const {
-    double size = doc.pointSizeAbsolute ? doc.pointSize * viewScale
-                                        : doc.pointSize / 100.0 * (windowHeight - topBandHeight - bottomBandHeight);
+    double size = doc.pointSizeAbsolute
+        ? doc.pointSize * viewScale
+        : doc.pointSize / 100.0 * (windowHeight - layout.topBandHeight - layout.bottomBandHeight);
     return std::clamp(std::isnan(size) ? 2.0 : size, 2.0, 400.0);
 }
 

@@ -39,7 +39,7 @@ void Editor::drawGrid(Painter& p) {
     if (!std::isfinite(f)) return;
 
     Box area = drawingArea();
-    double top = topBandHeight, bottom = windowHeight - bottomBandHeight;
+    double top = layout.topBandHeight, bottom = windowHeight - layout.bottomBandHeight;
     Box B;
     B.add(screenToWorld({area.xmin, bottom}));
     B.add(screenToWorld({area.xmax, top}));

@@ -52,9 +52,9 @@ void fnvMix(uint64_t& hash, double v) {
 Box Editor::drawingArea() const {
     Box a;
     a.xmin = panel ? panelW : 30.0;
-    a.xmax = windowWidth - (rightPanel ? rightPanelWidth : 30.0);
-    a.ymin = topBandHeight;
-    a.ymax = windowHeight - bottomBandHeight;
+    a.xmax = windowWidth - (rightPanel ? layout.rightPanelWidth : 30.0);
+    a.ymin = layout.topBandHeight;
+    a.ymax = windowHeight - layout.bottomBandHeight;
     return a;
 }
 
@@ -143,7 +143,7 @@ uint64_t Editor::viewHash() const {
     mixBool(h, panel);
     mixBool(h, rightPanel);
     mixDouble(h, panelW);
-    mixDouble(h, rightPanelWidth);
+    mixDouble(h, layout.rightPanelWidth);
     if (view3dActive) {
         mixDouble(h, cam3dYaw);
         mixDouble(h, cam3dPitch);

@@ -196,7 +196,7 @@ void contextEntry(Editor& ed, const Dialog& menu, int32_t k) {
         ed.selection.clear();
     } else if (startsWith(action, "rp:tab:")) {
         ed.rightPanel = true;
-        ed.rightPanelTab = argAfter(action, 7);
+        ed.layout.rightPanelTab = argAfter(action, 7);
     } else if (action != "ctx:anno") { // the annotation-scale chooser comes with the sheets
         ed.uiAction(action);
     }

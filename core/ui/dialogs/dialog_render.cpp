@@ -432,7 +432,7 @@ void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string&
     const double W = windowWidth, H = windowHeight;
     d.height = h;
     d.x = std::round(std::clamp((W - d.width) / 2 + d.dragX, 40 - d.width, W - 40));
-    double y0 = std::max((H - h) / 2, topBandHeight + 10);
+    double y0 = std::max((H - h) / 2, layout.topBandHeight + 10);
     if (y0 + h > H - 8) y0 = std::max((H - h) / 2, 8.0);
     d.y = std::round(std::clamp(y0 + d.dragY, 0.0, std::max(H - 44, 0.0)));
     const double x = d.x, y = d.y, w = d.width;

@@ -33,7 +33,7 @@ void drawAxisArrow(Vec2 origin, Painter& p, Vec2 direction, uint32_t colour, con
 }
 
 void drawAxisTripod(const Editor& ed, Painter& p) {
-    const Vec2 o{ed.panel ? ed.panelW + 52 : 82, ed.windowHeight - ed.bottomBandHeight - 34};
+    const Vec2 o{ed.panel ? ed.panelW + 52 : 82, ed.windowHeight - ed.layout.bottomBandHeight - 34};
     if (ed.view3dActive) {
         const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         const uint32_t colours[3] = {kAxisX, kAxisY, kAxisZ};

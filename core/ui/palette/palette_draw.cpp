@@ -28,14 +28,14 @@ std::string rightText(const std::string& command) {
 void Editor::drawCommandPalette(Painter& p) {
     if (!commandPalette->open) return;
     const UiPalette& pal = uiPalette();
-    const double L = panel ? panelW : 30.0, R = rightPanel ? rightPanelWidth : 30.0;
+    const double L = panel ? panelW : 30.0, R = rightPanel ? layout.rightPanelWidth : 30.0;
     const double avail = windowWidth - R - L;
     const double c = std::clamp(avail - 40, 320.0, 600.0);
-    const double x = L + (avail - c) / 2, V = topBandHeight + 34;
+    const double x = L + (avail - c) / 2, V = layout.topBandHeight + 34;
     const std::vector<PaletteEntry> rows = commandIndex(*this);
     const int32_t n = int32_t(rows.size());
     commandPalette->selection = std::clamp(commandPalette->selection, 0, std::max(n - 1, 0));
-    const int32_t v = std::clamp(int32_t(std::floor((windowHeight - bottomBandHeight - V - 80) / 30)), 3, 12);
+    const int32_t v = std::clamp(int32_t(std::floor((windowHeight - layout.bottomBandHeight - V - 80) / 30)), 3, 12);
     const int32_t s = std::min(n, v);
     if (commandPalette->scroll > commandPalette->selection) commandPalette->scroll = commandPalette->selection;
     if (commandPalette->selection >= commandPalette->scroll + v)

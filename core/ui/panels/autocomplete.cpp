@@ -29,9 +29,9 @@ void Editor::drawAutocomplete(Painter& p) {
     const UiPalette& ui = uiPalette();
     const bool framed = ui.framedStyle;
     const double L = panel ? panelW : 30.0;
-    const double R = windowWidth - (rightPanel ? rightPanelWidth : 30.0);
+    const double R = windowWidth - (rightPanel ? layout.rightPanelWidth : 30.0);
     const double x = L + 8, w = std::min(R - L - 16, 560.0), e = 28.0 * n + 30;
-    const double y = windowHeight - statusBarHeight - 36 - e;
+    const double y = windowHeight - layout.statusBarHeight - 36 - e;
     const double mx = cursorScreen.x, my = cursorScreen.y;
 
     if (framed) {

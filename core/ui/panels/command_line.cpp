@@ -77,10 +77,10 @@ void Editor::drawCommandLine(Painter& p) {
     const UiPalette& ui = uiPalette();
     const bool framed = ui.framedStyle;
     const double L = panel ? panelW : 30.0;
-    const double R = windowWidth - (rightPanel ? rightPanelWidth : 30.0);
+    const double R = windowWidth - (rightPanel ? layout.rightPanelWidth : 30.0);
     const double W = R - L;
-    const double T = windowHeight - bottomBandHeight;
-    const double H = bottomBandHeight - statusBarHeight;
+    const double T = windowHeight - layout.bottomBandHeight;
+    const double H = layout.bottomBandHeight - layout.statusBarHeight;
     const double B = T + H;
     const double P = cmdFont + 4.5;
     const double mx = cursorScreen.x, my = cursorScreen.y;
@@ -119,7 +119,7 @@ void Editor::drawCommandLine(Painter& p) {
     }
 
     // Input box with the prompt mark.
-    const double Y = windowHeight - statusBarHeight - 30;
+    const double Y = windowHeight - layout.statusBarHeight - 30;
     const bool busy = activeCommand != nullptr || !commandText.empty();
     if (framed) {
         drawInputBox(p, L + 8, Y, W - 16, 24, busy, false);

@@ -65,7 +65,7 @@ int32_t chipView(const Editor& ed) {
 void Editor::drawStatusBar(Painter& p) {
     const UiPalette& ui = uiPalette();
     const bool framed = ui.framedStyle;
-    const double W = windowWidth, S = statusBarHeight, T = windowHeight - S;
+    const double W = windowWidth, S = layout.statusBarHeight, T = windowHeight - S;
     const double mx = cursorScreen.x, my = cursorScreen.y;
     auto hovered = [&](double x, double w) { return x <= mx && mx <= x + w && T + 4 <= my && my <= T + 22; };
     const uint32_t flatIdle = rgba(46, 52, 62);
@@ -91,7 +91,7 @@ void Editor::drawStatusBar(Painter& p) {
     // Clean screen.
     {
         const double x = W - 56;
-        if (cleanScreen) drawActiveFill(p, x, T + 4, 22, 18, 3);
+        if (layout.cleanScreen) drawActiveFill(p, x, T + 4, 22, 18, 3);
         else if (hovered(x, 22)) drawHoverFill(p, x, T + 4, 22, 18, 3);
         p.setPen(ui.text, 1.4, false);
         const double cx = W - 45, cy = T + 13;
@@ -99,8 +99,8 @@ void Editor::drawStatusBar(Painter& p) {
             for (double s : {-1.0, 1.0})
                 p.polyline({{cx + 2 * e, cy + 2.5 * s}, {cx + 2 * e, cy + 5 * s}, {cx + e, cy + 5 * s}}, false);
         addHit(x, T + 4, 22, 18, "ui:clean",
-               cleanScreen ? "Mostrar os paineis de novo (Ctrl+0)"
-                           : "Tela limpa: esconde paineis e faixa para ver mais desenho (Ctrl+0)");
+               layout.cleanScreen ? "Mostrar os paineis de novo (Ctrl+0)"
+                                  : "Tela limpa: esconde paineis e faixa para ver mais desenho (Ctrl+0)");
     }
 
     // Annotation-scale chip.

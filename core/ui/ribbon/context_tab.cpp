@@ -511,21 +511,21 @@ bool buildContextTab(const Editor& ed, RibbonTab& tab, std::string& key) {
 
 void followContext(Editor& ed, bool hasTab, const std::string& key) {
     if (ed.activeCommand) {
-        if (!hasTab) ed.ribbonContextSelected = false;
+        if (!hasTab) ed.layout.ribbonContextSelected = false;
         return;
     }
-    if (key == ed.ribbonContextKey) {
-        if (!hasTab) ed.ribbonContextSelected = false;
+    if (key == ed.layout.ribbonContextKey) {
+        if (!hasTab) ed.layout.ribbonContextSelected = false;
         return;
     }
-    const std::string old = ed.ribbonContextKey;
-    ed.ribbonContextKey = key;
+    const std::string old = ed.layout.ribbonContextKey;
+    ed.layout.ribbonContextKey = key;
     if (old.substr(0, old.find(':')) == key.substr(0, key.find(':'))) {
-        if (!hasTab) ed.ribbonContextSelected = false;
+        if (!hasTab) ed.layout.ribbonContextSelected = false;
         return;
     }
-    ed.ribbonScroll = 0;
-    ed.ribbonContextSelected = hasTab;
+    ed.layout.ribbonScroll = 0;
+    ed.layout.ribbonContextSelected = hasTab;
 }
 
 } // namespace kz

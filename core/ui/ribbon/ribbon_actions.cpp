@@ -11,11 +11,11 @@ namespace kz {
 bool ribbonAction(Editor& ed, std::string_view a) {
     if (actionStartsWith(a, "rib:tab:")) {
         const int32_t i = std::max(0, actionIndex(a.substr(8)));
-        ed.ribbonContextSelected = size_t(i) >= buildRibbon().size();
-        if (!ed.ribbonContextSelected) ed.ribbonTab = i;
+        ed.layout.ribbonContextSelected = size_t(i) >= buildRibbon().size();
+        if (!ed.layout.ribbonContextSelected) ed.ribbonTab = i;
         ed.ribbonMin = false;
         ed.updateTopBand();
-        ed.ribbonScroll = 0;
+        ed.layout.ribbonScroll = 0;
         return true;
     }
     if (a == "rib:min") {
@@ -24,7 +24,7 @@ bool ribbonAction(Editor& ed, std::string_view a) {
         return true;
     }
     if (actionStartsWith(a, "rib:scroll:")) {
-        ed.ribbonScroll = std::max(0.0, ed.ribbonScroll + 240.0 * actionIndex(a.substr(11)));
+        ed.layout.ribbonScroll = std::max(0.0, ed.layout.ribbonScroll + 240.0 * actionIndex(a.substr(11)));
         return true;
     }
     return false;

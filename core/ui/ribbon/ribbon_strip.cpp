@@ -67,7 +67,7 @@ double layoutRibbonGroups(Editor& ed, Painter& p, RibbonTextWidths& widths, cons
     const UiPalette& pal = uiPalette();
     const double top = bodyTop + 5;
     const Vec2 m = ed.cursorScreen;
-    double x = draw ? 8 - ed.ribbonScroll : 8, total = 0;
+    double x = draw ? 8 - ed.layout.ribbonScroll : 8, total = 0;
     for (size_t gi = 0; gi < groups.size(); ++gi) {
         const RibbonGroup& g = groups[gi];
         const int level = gi < levels.size() ? levels[gi] : 0;
@@ -169,8 +169,9 @@ void drawRibbonStrip(Editor& ed, Painter& p) {
     const bool hasContext = buildContextTab(ed, context, key);
     if (hasContext) tabs.push_back(std::move(context));
     followContext(ed, hasContext, key);
-    const int32_t active = hasContext && ed.ribbonContextSelected ? n : ed.ribbonTab;
-    const double W = ed.windowWidth, T = ed.topBarHeight, Hr = ed.ribbonTabsHeight, Hd = ed.ribbonHeight;
+    const int32_t active = hasContext && ed.layout.ribbonContextSelected ? n : ed.ribbonTab;
+    const double W = ed.windowWidth, T = ed.layout.topBarHeight, Hr = ed.layout.ribbonTabsHeight,
+                 Hd = ed.layout.ribbonHeight;
     const Vec2 m = ed.cursorScreen;
     RibbonTextWidths widths(p);
     const uint32_t body = pal.framedStyle ? pal.ribbonFill : rgba(44, 50, 59);
@@ -258,18 +259,18 @@ void drawRibbonStrip(Editor& ed, Painter& p) {
 
     const double full = content + 16;
     if (W >= full) {
-        ed.ribbonScroll = 0;
+        ed.layout.ribbonScroll = 0;
         return;
     }
     const double M = full - W + 40;
-    ed.ribbonScroll = std::clamp(ed.ribbonScroll, 0.0, M);
-    if (ed.ribbonScroll > 0) {
+    ed.layout.ribbonScroll = std::clamp(ed.layout.ribbonScroll, 0.0, M);
+    if (ed.layout.ribbonScroll > 0) {
         p.fillRect(0, B, 18, Hd - 1, body);
         p.setPen(pal.text, 1.6, false);
         p.polyline({{12, B + 36}, {6, B + 44}, {12, B + 52}}, false);
         ed.addHit(0, B, 18, Hd, "rib:scroll:-1", "Rolar");
     }
-    if (ed.ribbonScroll < M) {
+    if (ed.layout.ribbonScroll < M) {
         p.fillRect(W - 18, B, 18, Hd - 1, body);
         p.setPen(pal.text, 1.6, false);
         p.polyline({{W - 12, B + 36}, {W - 6, B + 44}, {W - 12, B + 52}}, false);

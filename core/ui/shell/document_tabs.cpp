@@ -99,8 +99,8 @@ bool Editor::closeTab(int32_t tab, bool force) {
 
 void Editor::drawDocumentTabs(Painter& p) {
     const UiPalette& pal = uiPalette();
-    const double y0 = topBarHeight + ribbonTabsHeight + (ribbonMin ? 0.0 : ribbonHeight);
-    const double H = docTabsHeight;
+    const double y0 = layout.topBarHeight + layout.ribbonTabsHeight + (ribbonMin ? 0.0 : layout.ribbonHeight);
+    const double H = layout.docTabsHeight;
     const double mx = cursorScreen.x, my = cursorScreen.y;
 
     p.pushClip(0, 0, windowWidth, y0 + H);

@@ -99,7 +99,7 @@ void Editor::paint(Painter& p) {
     // A selection made outside a command shows its properties.
     if (!selection.empty() && selectionWasEmpty && !activeCommand && rightPanel) {
         markChanged(Change::Display);
-        rightPanelTab = 1;
+        layout.rightPanelTab = 1;
     }
     selectionWasEmpty = selection.empty();
     // Surfaces made from points follow them before the frame shows them; never from inside a

@@ -55,16 +55,16 @@ bool Editor::uiClick(double x, double y) {
         uiAction(action);
         return true;
     }
-    const double left = panel ? panelW : 30.0, right = rightPanel ? rightPanelWidth : 30.0;
-    return (x > windowWidth - right && y > topBandHeight) || (x < left && y > topBandHeight) || y < topBandHeight ||
-        y > windowHeight - bottomBandHeight;
+    const double left = panel ? panelW : 30.0, right = rightPanel ? layout.rightPanelWidth : 30.0;
+    return (x > windowWidth - right && y > layout.topBandHeight) || (x < left && y > layout.topBandHeight) ||
+        y < layout.topBandHeight || y > windowHeight - layout.bottomBandHeight;
 }
 
 CursorKind Editor::cursorKind() const {
-    const double left = panel ? panelW : 30.0, right = rightPanel ? rightPanelWidth : 30.0;
+    const double left = panel ? panelW : 30.0, right = rightPanel ? layout.rightPanelWidth : 30.0;
     const Vec2 m = cursorScreen;
-    const bool inArea =
-        m.x > left && m.x < windowWidth - right && m.y > topBandHeight && m.y < windowHeight - bottomBandHeight;
+    const bool inArea = m.x > left && m.x < windowWidth - right && m.y > layout.topBandHeight &&
+        m.y < windowHeight - layout.bottomBandHeight;
     if ((mouseDrag.panMode || mouseDrag.panning) && inArea && dialogs.empty())
         return mouseDrag.panning ? CursorKind::Panning : CursorKind::PanReady;
     if (columnDrag >= 0) return CursorKind::ColumnEdge;

@@ -22,11 +22,11 @@ void layoutValues(const Editor& ed, Fnv64& h) {
     h.i64(ed.panel);
     h.i64(ed.rightPanel);
     h.f64(ed.panelW);
-    h.f64(ed.rightPanelWidth);
+    h.f64(ed.layout.rightPanelWidth);
     h.i64(ed.view3dActive);
     h.i64(ed.activeSheet);
     h.i64(ed.currentTab);
-    h.f64(ed.topBandHeight);
+    h.f64(ed.layout.topBandHeight);
     h.i64(ed.ribbonTab);
     h.i64(ed.ribbonMin);
     h.i64(false); // the ribbon's contextual tab comes with the ribbon
@@ -45,10 +45,10 @@ uint64_t Editor::viewStamp() const {
 uint64_t Editor::chromeStamp() const {
     Fnv64 h;
     layoutValues(*this, h);
-    const double left = panel ? panelW : 30.0, right = rightPanel ? rightPanelWidth : 30.0;
+    const double left = panel ? panelW : 30.0, right = rightPanel ? layout.rightPanelWidth : 30.0;
     const Vec2 m = cursorScreen;
-    const bool overDrawing =
-        m.x > left && m.x < windowWidth - right && m.y > topBandHeight && m.y < windowHeight - bottomBandHeight;
+    const bool overDrawing = m.x > left && m.x < windowWidth - right && m.y > layout.topBandHeight &&
+        m.y < windowHeight - layout.bottomBandHeight;
     if (overDrawing) {
         h.i64(-1);
     } else {
@@ -113,15 +113,15 @@ bool Editor::paletteTypeChar(uint32_t c) {
 }
 
 void Editor::toggleCleanScreen() {
-    if (cleanScreen) {
-        cleanScreen = false;
-        panel = cleanScreenSaved.panel;
-        rightPanel = cleanScreenSaved.rightPanel;
-        ribbonMin = cleanScreenSaved.ribbonMin;
+    if (layout.cleanScreen) {
+        layout.cleanScreen = false;
+        panel = layout.cleanScreenSaved.panel;
+        rightPanel = layout.cleanScreenSaved.rightPanel;
+        ribbonMin = layout.cleanScreenSaved.ribbonMin;
         print("Paineis de volta.");
     } else {
-        cleanScreen = true;
-        cleanScreenSaved = {panel, rightPanel, ribbonMin};
+        layout.cleanScreen = true;
+        layout.cleanScreenSaved = {panel, rightPanel, ribbonMin};
         panel = false;
         rightPanel = false;
         ribbonMin = true;

@@ -39,7 +39,7 @@ void drawPanel(Editor& ed, Painter& chrome, int32_t i) {
 } // namespace
 
 void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, double w, double h) {
-    const double L = x, T = y, W = windowWidth, H = windowHeight, S = statusBarHeight;
+    const double L = x, T = y, W = windowWidth, H = windowHeight, S = layout.statusBarHeight;
     const Box rects[5] = {
         {0, T, L, H - S},         // Toolspace
         {L + w, T, W, H - S},     // right panel
@@ -48,8 +48,8 @@ void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, doub
         {0, H - S, W, H},         // status bar
     };
     const Vec2 m = cursorScreen;
-    const double R = rightPanel ? rightPanelWidth : 30.0;
-    const bool overDrawing = m.x > L && m.x < W - R && m.y > T && m.y < H - bottomBandHeight;
+    const double R = rightPanel ? layout.rightPanelWidth : 30.0;
+    const bool overDrawing = m.x > L && m.x < W - R && m.y > T && m.y < H - layout.bottomBandHeight;
     chromeHitRegions.clear();
     for (int32_t i = 0; i < 5; ++i) {
         const int32_t hovered = overDrawing ? -1 : lastContaining(panelHitRegions[i], m);
@@ -64,9 +64,9 @@ void Editor::layoutUi(Painter& screen, Painter& chrome, double x, double y, doub
             // running command's row.
             stamp.i64(m.x < L && m.y >= T && m.y <= toolspaceContentTop);
             stamp.u64(documentStamp);
-            stamp.i64(toolspaceTab);
+            stamp.i64(layout.toolspaceTab);
             stamp.i64(ferramentas);
-            stamp.f64(leftPanelScroll);
+            stamp.f64(layout.leftPanelScroll);
             stamp.i64(activeCommand != nullptr);
         }
         const Box& r = rects[i];

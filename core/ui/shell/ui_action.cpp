@@ -55,7 +55,7 @@ bool statusBarAction(Editor& ed, std::string_view a) {
     }
     if (a == "#ANNO") return true; // the scale choosers come with the sheets
     if (a == "osmenu") {
-        ed.openOsnapMenu(ed.windowWidth - 300, ed.windowHeight - ed.statusBarHeight - 4);
+        ed.openOsnapMenu(ed.windowWidth - 300, ed.windowHeight - ed.layout.statusBarHeight - 4);
         return true;
     }
     if (a == "ui:clean") {
@@ -86,9 +86,9 @@ bool leftPanelAction(Editor& ed, std::string_view a) {
         return true;
     }
     if (actionStartsWith(a, "tab:")) {
-        ed.toolspaceTab = actionIndex(a.substr(4));
+        ed.layout.toolspaceTab = actionIndex(a.substr(4));
         ed.panel = true;
-        ed.leftPanelScroll = 0;
+        ed.layout.leftPanelScroll = 0;
         ed.markChanged(Change::Display);
         return true;
     }

@@ -91,9 +91,9 @@ void heading(Layout& L, double x, const std::string& text) {
 
 void drawStartScreen(Editor& ed, Painter& p) {
     const UiPalette& pal = uiPalette();
-    const double left = ed.panel ? ed.panelW : 30, right = ed.rightPanel ? ed.rightPanelWidth : 30;
-    const double areaTop = ed.topBandHeight;
-    const double FW = ed.windowWidth - left - right, FH = ed.windowHeight - areaTop - ed.bottomBandHeight;
+    const double left = ed.panel ? ed.panelW : 30, right = ed.rightPanel ? ed.layout.rightPanelWidth : 30;
+    const double areaTop = ed.layout.topBandHeight;
+    const double FW = ed.windowWidth - left - right, FH = ed.windowHeight - areaTop - ed.layout.bottomBandHeight;
     const double w = std::min(FW - 40, 980.0), h = std::min(FH - 30, 412.0);
     if (w < 520 || h < 300) return;
     const double x = std::round(left + (FW - w) / 2), y = std::round(areaTop + std::max((FH - h) / 2 - 10, 12.0));

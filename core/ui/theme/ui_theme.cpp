@@ -169,8 +169,8 @@ const uint32_t* paletteSlot(const UiPalette& palette, std::string_view name) {
 uint32_t Editor::applyUiTheme() {
     setUiTheme(visual);
     uiPalette().accent = accentColorOf(accent);
-    accentColor = uiPalette().accent;
-    return accentColor;
+    layout.accentColor = uiPalette().accent;
+    return layout.accentColor;
 }
 
 uint32_t Editor::drawingBackground() const { return drawingBackgroundColor(bg); }

@@ -41,15 +41,15 @@ void drawTitleAndTabs(Editor& ed, Painter& p, double T, double W) {
     p.polyline({{W - 15, T + 9}, {W - 21, T + 15}, {W - 15, T + 21}}, false);
     ed.addHit(W - 30, T + 2, 24, 24, "panel", "Ocultar Toolspace");
 
-    if (!ed.ferramentas && ed.toolspaceTab == 0) ed.toolspaceTab = 1;
-    if (ed.toolspaceTab < 0 || ed.toolspaceTab > 2) ed.toolspaceTab = 1;
+    if (!ed.ferramentas && ed.layout.toolspaceTab == 0) ed.layout.toolspaceTab = 1;
+    if (ed.layout.toolspaceTab < 0 || ed.layout.toolspaceTab > 2) ed.layout.toolspaceTab = 1;
     const int32_t first = ed.ferramentas ? 0 : 1, n = 3 - first;
     const double T2 = T + 28, tw = (W - 1) / n;
     p.fillRect(0, T2, W - 1, 30, pal.panelHeaderFill);
     for (int32_t k = 0; k < n; ++k) {
         const int32_t i = first + k;
         const double x = k * tw;
-        const bool active = i == ed.toolspaceTab;
+        const bool active = i == ed.layout.toolspaceTab;
         const bool hot = m.x >= x && m.x <= x + tw && m.y >= T2 && m.y <= T2 + 30;
         if (pal.framedStyle) drawTabFace(p, x, T2, tw, 30, active, hot);
         else if (active) {
@@ -66,7 +66,7 @@ void drawTitleAndTabs(Editor& ed, Painter& p, double T, double W) {
 
 void drawToolspacePanel(Editor& ed, Painter& p) {
     const UiPalette& pal = uiPalette();
-    const double T = ed.topBandHeight, S = ed.statusBarHeight;
+    const double T = ed.layout.topBandHeight, S = ed.layout.statusBarHeight;
     const double W = ed.panel ? ed.panelW : 30.0, H = ed.windowHeight - T - S;
     p.fillRect(0, T, W, H, pal.panelFill);
     p.fillRect(W - 1, T, 1, H, pal.divider);
@@ -83,18 +83,18 @@ void drawToolspacePanel(Editor& ed, Painter& p) {
     const bool overHeader = m.x < W && m.y >= T && m.y <= C;
     p.pushClip(0, C, W - 1, CH);
     ed.hitClip = Box{0, C, W - 1, C + CH};
-    ToolspaceRows rows{ed, p, W, C + 6 - ed.leftPanelScroll, C, CH, !overHeader};
-    if (ed.toolspaceTab == 0) drawToolsTab(rows);
-    else if (ed.toolspaceTab == 2) drawLayersTab(rows);
+    ToolspaceRows rows{ed, p, W, C + 6 - ed.layout.leftPanelScroll, C, CH, !overHeader};
+    if (ed.layout.toolspaceTab == 0) drawToolsTab(rows);
+    else if (ed.layout.toolspaceTab == 2) drawLayersTab(rows);
     else drawObjectTreeTab(rows);
-    const double range = std::max(0.0, rows.y + ed.leftPanelScroll - C - CH + 20);
-    ed.leftPanelScrollLimit = range;
-    ed.leftPanelScroll = std::clamp(ed.leftPanelScroll, 0.0, range);
+    const double range = std::max(0.0, rows.y + ed.layout.leftPanelScroll - C - CH + 20);
+    ed.layout.leftPanelScrollLimit = range;
+    ed.layout.leftPanelScroll = std::clamp(ed.layout.leftPanelScroll, 0.0, range);
     p.popClip();
     ed.hitClip = Box{};
     if (range > 0) {
         const double L = std::max(30.0, CH * CH / (range + CH));
-        const double y = C + (ed.leftPanelScroll / range) * (CH - L);
+        const double y = C + (ed.layout.leftPanelScroll / range) * (CH - L);
         fillRoundRect(p, W - 6, y, 4, L, 2, pal.framedStyle ? pal.scrollThumb : 0xff685a50u);
     }
 }

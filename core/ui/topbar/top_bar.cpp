@@ -68,7 +68,7 @@ std::string drawingName(const std::string& path) {
 
 void drawTopBarStrip(Editor& ed, Painter& p) {
     const UiPalette& pal = uiPalette();
-    const double W = ed.windowWidth, Hb = ed.topBarHeight;
+    const double W = ed.windowWidth, Hb = ed.layout.topBarHeight;
     const Vec2 m = ed.cursorScreen;
     if (pal.framedStyle) {
         const double upper = std::floor(0.45 * Hb);

@@ -39,7 +39,7 @@ bool viewCubeAction(Editor& ed, std::string_view a) {
     }
     if (a == "vcrot:drag") {
         if (ed.view3dActive || ed.activeSheet >= 0) return true;
-        const Vec2 c{ed.drawingArea().xmax - 84, ed.topBandHeight + 88};
+        const Vec2 c{ed.drawingArea().xmax - 84, ed.layout.topBandHeight + 88};
         ed.mouseDrag.planRotate = true;
         ed.mouseDrag.roseAngle = std::atan2(c.y - ed.cursorScreen.y, ed.cursorScreen.x - c.x);
         ed.mouseDrag.roseTotal = ed.planRotation;

@@ -125,8 +125,8 @@ void drawRotateButton(Editor& ed, Painter& p, double x, double y, double size, b
 }
 
 void Editor::drawViewCube(Painter& p) {
-    const double cy = topBandHeight + 88;
-    const double cx = windowWidth - (rightPanel ? rightPanelWidth : 30.0) - 84;
+    const double cy = layout.topBandHeight + 88;
+    const double cx = windowWidth - (rightPanel ? layout.rightPanelWidth : 30.0) - 84;
     const Vec2 centre{cx, cy};
     const bool plan = !view3dActive;
     const double yaw = plan ? planRotation : cam3dYaw, pitch = plan ? kPi / 2 : cam3dPitch;

@@ -307,7 +307,7 @@ TEST_F(Keys, ShortcutsRunCommandsByName) {
 
 TEST_F(Keys, CleanScreenToggles) {
     key(kz::Key::Ctrl0);
-    EXPECT_TRUE(ed->cleanScreen);
+    EXPECT_TRUE(ed->layout.cleanScreen);
     EXPECT_FALSE(ed->panel);
     key(kz::Key::Ctrl0);
     EXPECT_EQ(lastLine(), "Paineis de volta.");

@@ -44,15 +44,15 @@ TEST_F(EditorTest, ConstructionPrintsWelcomeAndLispCountAndRegistersItself) {
     EXPECT_EQ(ed.history[1], "10 rotinas LISP carregadas (digite ROTINAS).");
     EXPECT_EQ(kz::processState().currentEditor, &ed);
     EXPECT_EQ(kz::processState().currentBlocks, &ed.doc.blocks);
-    EXPECT_EQ(ed.topBandHeight, 176);
-    EXPECT_EQ(ed.bottomBandHeight, 116);
+    EXPECT_EQ(ed.layout.topBandHeight, 176);
+    EXPECT_EQ(ed.layout.bottomBandHeight, 116);
     EXPECT_EQ(ed.tabs.size(), 1u);
     EXPECT_TRUE(ed.lispEngine != nullptr);
     EXPECT_TRUE(ed.lispEngine->requestHandler) << "put back after the library";
     EXPECT_TRUE(ed.lispEngine->idle());
     EXPECT_TRUE(ed.documentReplaced);
     EXPECT_EQ(ed.undoBudgetMB, 600);
-    EXPECT_EQ(ed.accentColor, kz::rgba(45, 140, 235));
+    EXPECT_EQ(ed.layout.accentColor, kz::rgba(45, 140, 235));
 }
 
 TEST_F(EditorTest, DestructionUnregistersOnlyItself) {
@@ -315,8 +315,8 @@ TEST_F(EditorTest, FitCommandRowsCapsByTheWindowButSurvivesAMinimisedOne) {
     ed.windowHeight = 800;
     ed.fitCommandRows();
     EXPECT_EQ(ed.cmdRows, 8);
-    EXPECT_DOUBLE_EQ(ed.bottomBandHeight, 8 * (ed.cmdFont + 4.5) + ed.statusBarHeight + 39);
-    ed.windowHeight = ed.topBandHeight + ed.statusBarHeight + 39 + 140 + 2.5 * (ed.cmdFont + 4.5);
+    EXPECT_DOUBLE_EQ(ed.layout.bottomBandHeight, 8 * (ed.cmdFont + 4.5) + ed.layout.statusBarHeight + 39);
+    ed.windowHeight = ed.layout.topBandHeight + ed.layout.statusBarHeight + 39 + 140 + 2.5 * (ed.cmdFont + 4.5);
     ed.fitCommandRows();
     EXPECT_EQ(ed.cmdRows, 2);
     ed.cmdRows = 0;

@@ -207,8 +207,8 @@ TEST_F(SettingsTest, RoundTripReproducesEveryKey) {
     EXPECT_FALSE(kz::processState().accentsEnabled);
     EXPECT_EQ(kz::processState().stationInterval, 50);
     EXPECT_TRUE(kz::processState().show2dIn3d);
-    EXPECT_EQ(b.topBandHeight, 34 + 26 + 28); // ribbon collapsed
-    EXPECT_EQ(b.accentColor, kz::rgba(220, 70, 90));
+    EXPECT_EQ(b.layout.topBandHeight, 34 + 26 + 28); // ribbon collapsed
+    EXPECT_EQ(b.layout.accentColor, kz::rgba(220, 70, 90));
     for (const char* secret : {"sk-ant-123", "g-key", "b-key", "a-key"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret << " written in the clear";
 }
@@ -333,12 +333,12 @@ TEST_F(SettingsTest, DependentStateIsRefreshedAfterReading) {
         EXPECT_FALSE(ed.polar) << text;
     }
     kz::Editor ed;
-    ed.toolspaceTab = 0;
+    ed.layout.toolspaceTab = 0;
     ed.applySettings("ferramentas=0\n");
-    EXPECT_EQ(ed.toolspaceTab, 1);
-    ed.toolspaceTab = 0;
+    EXPECT_EQ(ed.layout.toolspaceTab, 1);
+    ed.layout.toolspaceTab = 0;
     ed.applySettings("ferramentas=1\n");
-    EXPECT_EQ(ed.toolspaceTab, 0);
+    EXPECT_EQ(ed.layout.toolspaceTab, 0);
 
     ed.applySettings("aliases=zz=ZOOM E;C=COPIAR\n");
     ASSERT_NE(kz::userAlias("ZZ"), nullptr);
@@ -349,7 +349,7 @@ TEST_F(SettingsTest, DependentStateIsRefreshedAfterReading) {
     small.windowHeight = 500;
     small.applySettings("cmdRows=20\n");
     EXPECT_EQ(small.cmdRows, 7); // floor((500 - 176 - 26 - 39 - 140) / 17)
-    EXPECT_EQ(small.bottomBandHeight, 7 * 17 + 26 + 39);
+    EXPECT_EQ(small.layout.bottomBandHeight, 7 * 17 + 26 + 39);
 }
 
 TEST_F(SettingsTest, RecentListDropsEmptyPieces) {
@@ -363,11 +363,11 @@ TEST_F(SettingsTest, RecentListDropsEmptyPieces) {
 
 TEST_F(SettingsTest, CleanScreenWritesTheSavedPanelStates) {
     kz::Editor ed;
-    ed.cleanScreen = true;
+    ed.layout.cleanScreen = true;
     ed.panel = false;
     ed.rightPanel = false;
     ed.ribbonMin = true;
-    ed.cleanScreenSaved = {true, false, false};
+    ed.layout.cleanScreenSaved = {true, false, false};
     std::string text = ed.settingsText();
     EXPECT_EQ(valueOf(text, "panel"), "1");
     EXPECT_EQ(valueOf(text, "rightPanel"), "0");

@@ -192,7 +192,7 @@ TEST_F(Mouse, GripOfTheSelectionStartsAStretch) {
 
 TEST_F(Mouse, RoseDragSnapsToQuarterTurns) {
     Box area = ed.drawingArea();
-    Vec2 c{area.xmax - 84, ed.topBandHeight + 88};
+    Vec2 c{area.xmax - 84, ed.layout.topBandHeight + 88};
     ed.mouseDrag.planRotate = true;
     ed.mouseDrag.roseAngle = 0;
     ed.mouseDrag.roseTotal = 0;

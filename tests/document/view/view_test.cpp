@@ -40,7 +40,7 @@ TEST_F(View, DrawingAreaAndRoundTrips) {
     ed.panel = true;
     ed.panelW = 264;
     ed.rightPanel = true;
-    ed.rightPanelWidth = 300;
+    ed.layout.rightPanelWidth = 300;
     EXPECT_EQ(ed.drawingArea(), (Box{264, 100, 760, 700}));
     EXPECT_FALSE(ed.overCanvas({264, 400}));
     EXPECT_TRUE(ed.overCanvas({265, 400}));
@@ -97,8 +97,8 @@ TEST_F(View, ViewRectSpansTheWindowHeight) {
 
 TEST_F(View, ZoomWindowKeepsAnEightPercentMargin) {
     ed.windowWidth = 1060;
-    ed.topBandHeight = 100;
-    ed.bottomBandHeight = 200; // a 1000 x 500 area
+    ed.layout.topBandHeight = 100;
+    ed.layout.bottomBandHeight = 200; // a 1000 x 500 area
     ed.zoomWindow({10, 20}, {110, 70});
     EXPECT_NEAR(ed.viewScale, 9.2, 1e-12);
     expectNear(ed.viewCenter, {60, 45});

@@ -46,7 +46,7 @@ TEST(AxisTripod, PlanAxesTurnWithThePlan) {
     drawAxisTripod(*ed, p);
     auto lines = axisLines(p);
     ASSERT_EQ(lines.size(), 2u) << "no Z axis in plan";
-    const double ox = 82, oy = ed->windowHeight - ed->bottomBandHeight - 34;
+    const double ox = 82, oy = ed->windowHeight - ed->layout.bottomBandHeight - 34;
     EXPECT_DOUBLE_EQ(lines[0]->a, ox);
     EXPECT_DOUBLE_EQ(lines[0]->b, oy);
     EXPECT_NEAR(lines[0]->c, ox + 36, 1e-9) << "X points right";

@@ -23,7 +23,7 @@ TEST_F(CommandLineTest, FewLinesSitAtTheBottomOfTheHistory) {
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
-    const double P = ed->cmdFont + 4.5, T = ed->windowHeight - ed->bottomBandHeight;
+    const double P = ed->cmdFont + 4.5, T = ed->windowHeight - ed->layout.bottomBandHeight;
     const char* lines[] = {"a1", "a2", "a3", "a4", "a5"};
     for (int k = 0; k < 5; ++k) {
         const RecPainter::Op* op = findText(p, lines[k]);
@@ -123,7 +123,7 @@ TEST_F(CommandLineTest, GripExpandButtonAndTheirActions) {
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
-    const double T = ed->windowHeight - ed->bottomBandHeight, R = 1200 - 30;
+    const double T = ed->windowHeight - ed->layout.bottomBandHeight, R = 1200 - 30;
     const HitRegion* grip = findHit(*ed, "#CMDGRIP");
     const HitRegion* expand = findHit(*ed, "#CMDEXP");
     ASSERT_NE(grip, nullptr);
@@ -168,7 +168,7 @@ TEST_F(CommandLineTest, SuggestionsListRowsWithRegionsAndShortenedDescriptions) 
     ASSERT_LE(rows, 8u);
     const double e = 28.0 * double(rows) + 30;
     const HitRegion* firstRow = findHit(*ed, "ac:0");
-    EXPECT_DOUBLE_EQ(firstRow->y, 800 - ed->statusBarHeight - 36 - e + 4);
+    EXPECT_DOUBLE_EQ(firstRow->y, 800 - ed->layout.statusBarHeight - 36 - e + 4);
     EXPECT_NE(findText(p, "Setas: navegar    Tab: completar    Enter: executar    Esc: limpar"), nullptr);
 }
 

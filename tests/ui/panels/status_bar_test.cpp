@@ -22,7 +22,7 @@ TEST_F(StatusBarTest, ControlsSitRightToLeftWithTheirRegions) {
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawStatusBar(p);
-    const double T = 800 - ed->statusBarHeight;
+    const double T = 800 - ed->layout.statusBarHeight;
     std::vector<std::string> actions;
     for (const HitRegion& h : ed->hitRegions) actions.push_back(h.action);
     EXPECT_EQ(actions,
@@ -89,7 +89,7 @@ TEST_F(StatusBarTest, CleanScreenButtonTogglesThePanels) {
     ed->drawStatusBar(p);
     const HitRegion clean = *findHit(*ed, "ui:clean");
     ed->uiClick(clean.x + 2, clean.y + 2);
-    EXPECT_TRUE(ed->cleanScreen);
+    EXPECT_TRUE(ed->layout.cleanScreen);
     EXPECT_FALSE(ed->rightPanel);
     EXPECT_TRUE(ed->ribbonMin);
     ed->hitRegions.clear();
@@ -97,7 +97,7 @@ TEST_F(StatusBarTest, CleanScreenButtonTogglesThePanels) {
     ed->drawStatusBar(q);
     EXPECT_EQ(findHit(*ed, "ui:clean")->tooltip, "Mostrar os paineis de novo (Ctrl+0)");
     ed->uiAction("ui:clean");
-    EXPECT_FALSE(ed->cleanScreen);
+    EXPECT_FALSE(ed->layout.cleanScreen);
     EXPECT_FALSE(ed->panel);
     EXPECT_TRUE(ed->rightPanel);
     EXPECT_FALSE(ed->ribbonMin);

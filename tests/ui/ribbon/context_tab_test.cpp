@@ -73,22 +73,22 @@ TEST(ContextTab, ComesToTheFrontOncePerKindOfContext) {
     const int32_t l1 = add(*ed, 0), l2 = add(*ed, 0), circle = add(*ed, 2);
     ed->selection = {l1};
     drawRibbonStrip(*ed, p);
-    EXPECT_TRUE(ed->ribbonContextSelected);
+    EXPECT_TRUE(ed->layout.ribbonContextSelected);
     EXPECT_NE(findHit(*ed, "rib:tab:12"), nullptr);
     EXPECT_NE(findHit(*ed, "cmd:TALUDELR"), nullptr) << "the line's groups are shown";
     ed->uiAction("rib:tab:3");
-    EXPECT_FALSE(ed->ribbonContextSelected);
+    EXPECT_FALSE(ed->layout.ribbonContextSelected);
     ed->selection = {l2};
     ed->hitRegions.clear();
     drawRibbonStrip(*ed, p);
-    EXPECT_FALSE(ed->ribbonContextSelected) << "another object of the same kind keeps the chosen tab";
+    EXPECT_FALSE(ed->layout.ribbonContextSelected) << "another object of the same kind keeps the chosen tab";
     ed->selection = {circle};
     drawRibbonStrip(*ed, p);
-    EXPECT_TRUE(ed->ribbonContextSelected) << "another kind brings the tab forward";
+    EXPECT_TRUE(ed->layout.ribbonContextSelected) << "another kind brings the tab forward";
     ed->selection.clear();
     ed->hitRegions.clear();
     drawRibbonStrip(*ed, p);
-    EXPECT_FALSE(ed->ribbonContextSelected);
+    EXPECT_FALSE(ed->layout.ribbonContextSelected);
     EXPECT_EQ(findHit(*ed, "rib:tab:12"), nullptr);
 }
 

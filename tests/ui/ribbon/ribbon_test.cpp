@@ -190,7 +190,7 @@ TEST(RibbonStrip, TabIndexPastTheFixedTabsIsClamped) {
 
 TEST(RibbonGroups, MeasuringEqualsDrawingAndLabelsAreMeasuredOnce) {
     auto ed = panelEditor();
-    ed->ribbonScroll = 37;
+    ed->layout.ribbonScroll = 37;
     FixedMetric m;
     RecPainter p(m);
     const auto& groups = buildRibbon()[0].groups;

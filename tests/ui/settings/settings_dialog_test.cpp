@@ -195,7 +195,7 @@ TEST(SettingsDialog, TypedTextsAreParsedAndClampedThroughTheKeyTable) {
 
 TEST(SettingsDialog, ChoicesAndChecksStoreTheirSettings) {
     auto ed = panelEditor();
-    ed->toolspaceTab = 0;
+    ed->layout.toolspaceTab = 0;
     Dialog& d = openOn(*ed, 0);
     auto set = [&](const char* label, const char* value) { d.fields[indexOf(d, label)].value = value; };
     set("ORTO ligado (F8) - desliga o POLAR", "1");
@@ -220,7 +220,7 @@ TEST(SettingsDialog, ChoicesAndChecksStoreTheirSettings) {
     EXPECT_EQ(ed->newSurfStyle, "");
     EXPECT_EQ(ed->dxfVersion, 1);
     EXPECT_FALSE(ed->ferramentas);
-    EXPECT_EQ(ed->toolspaceTab, 1);
+    EXPECT_EQ(ed->layout.toolspaceTab, 1);
     EXPECT_EQ(ed->accent, 3);
     EXPECT_EQ(ed->bg, 1);
     EXPECT_EQ(ed->aliases, "QQ=QUADRADO");

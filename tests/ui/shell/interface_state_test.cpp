@@ -116,16 +116,16 @@ TEST(InterfaceState, CleanScreenRestoresThePanelsItHid) {
     ed.rightPanel = true;
     ed.ribbonMin = false;
     ed.updateTopBand();
-    const double top = ed.topBandHeight;
+    const double top = ed.layout.topBandHeight;
     ed.toggleCleanScreen();
     EXPECT_FALSE(ed.rightPanel);
-    EXPECT_LT(ed.topBandHeight, top);
+    EXPECT_LT(ed.layout.topBandHeight, top);
     EXPECT_EQ(ed.history.back(),
               "Tela limpa: paineis e faixa de opcoes recolhidos. Ctrl+0 (ou TELALIMPA) de novo volta como estava.");
     ed.toggleCleanScreen();
     EXPECT_FALSE(ed.panel);
     EXPECT_TRUE(ed.rightPanel);
-    EXPECT_EQ(ed.topBandHeight, top);
+    EXPECT_EQ(ed.layout.topBandHeight, top);
     EXPECT_EQ(ed.history.back(), "Paineis de volta.");
 }
 

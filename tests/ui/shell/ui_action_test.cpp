@@ -14,7 +14,7 @@ TEST(UiAction, PrefixesReachTheirHandlersAndUnknownOnesAreDeclined) {
     EXPECT_FALSE(ed.panel);
     EXPECT_TRUE(ed.uiAction("tab:0"));
     EXPECT_TRUE(ed.panel);
-    EXPECT_EQ(ed.toolspaceTab, 0);
+    EXPECT_EQ(ed.layout.toolspaceTab, 0);
     EXPECT_TRUE(ed.uiAction("#GRADE"));
     EXPECT_TRUE(ed.grid);
     EXPECT_TRUE(ed.uiAction("pal:open"));

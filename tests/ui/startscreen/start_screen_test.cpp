@@ -17,8 +17,8 @@ namespace {
 // A free area of w x h: the editor's insets are both 30 and the bands as set here.
 std::unique_ptr<Editor> startEditor(double freeW, double freeH) {
     auto ed = panelEditor();
-    ed->topBandHeight = 100;
-    ed->bottomBandHeight = 100;
+    ed->layout.topBandHeight = 100;
+    ed->layout.bottomBandHeight = 100;
     ed->windowWidth = freeW + 60;
     ed->windowHeight = freeH + 200;
     ed->hitRegions.clear();

@@ -28,7 +28,7 @@ std::unique_ptr<Editor> toolspaceEditor(int32_t tab) {
     auto ed = panelEditor();
     ed->panel = true;
     ed->ferramentas = true;
-    ed->toolspaceTab = tab;
+    ed->layout.toolspaceTab = tab;
     ed->cursorScreen = {700, 500};
     return ed;
 }
@@ -86,7 +86,7 @@ TEST_F(ToolspaceTest, ToolsTabRegistersHeadersAndRowsAndCollapsesOnClick) {
     const HitRegion* line = findHit(*ed, "cmd:LINHA");
     ASSERT_NE(line, nullptr);
     // Content starts at T + 58 + 6: tab header 32, group header 24, then the first row.
-    EXPECT_DOUBLE_EQ(line->y, ed->topBandHeight + 64 + 32 + 24);
+    EXPECT_DOUBLE_EQ(line->y, ed->layout.topBandHeight + 64 + 32 + 24);
     EXPECT_DOUBLE_EQ(line->x, 22);
     EXPECT_DOUBLE_EQ(line->w, ed->panelW - 30);
     EXPECT_NE(findText(p, "DESENHAR"), nullptr);
@@ -107,7 +107,7 @@ TEST_F(ToolspaceTest, WithoutToolsTabTheStripHasTwoTabsAndTabZeroBecomesOne) {
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawToolspace(p);
-    EXPECT_EQ(ed->toolspaceTab, 1);
+    EXPECT_EQ(ed->layout.toolspaceTab, 1);
     EXPECT_EQ(findHit(*ed, "tab:0"), nullptr);
     const HitRegion* t1 = findHit(*ed, "tab:1");
     const HitRegion* t2 = findHit(*ed, "tab:2");
@@ -119,7 +119,7 @@ TEST_F(ToolspaceTest, WithoutToolsTabTheStripHasTwoTabsAndTabZeroBecomesOne) {
 
 TEST_F(ToolspaceTest, PointerOverTheHeaderTakesEveryContentRegionAway) {
     auto ed = toolspaceEditor(0);
-    ed->cursorScreen = {50, ed->topBandHeight + 40};
+    ed->cursorScreen = {50, ed->layout.topBandHeight + 40};
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawToolspace(p);
@@ -134,7 +134,7 @@ TEST_F(ToolspaceTest, CollapsedPanelIsAStripThatReopens) {
     RecPainter p(metric);
     ed->drawToolspace(p);
     ASSERT_EQ(ed->hitRegions.size(), 1u);
-    EXPECT_EQ(ed->hitRegions[0], (HitRegion{0, ed->topBandHeight, 30, 30, "panel", "Mostrar Toolspace"}));
+    EXPECT_EQ(ed->hitRegions[0], (HitRegion{0, ed->layout.topBandHeight, 30, 30, "panel", "Mostrar Toolspace"}));
     EXPECT_TRUE(clickAction(*ed, "panel"));
     EXPECT_TRUE(ed->panel);
 }
@@ -343,14 +343,14 @@ TEST_F(ToolspaceTest, ScrollRangeFollowsTheContentAndRegionsStayInTheContentBand
         name += std::to_string(i);
         ed->doc.layers.push_back(Layer{name, 7, true});
     }
-    ed->leftPanelScroll = 1000;
+    ed->layout.leftPanelScroll = 1000;
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawToolspace(p);
     // 6 top margin + button 36 + captions 12 + 30 rows of 27, less the 540-pixel band, plus 20.
-    EXPECT_DOUBLE_EQ(ed->leftPanelScrollLimit, 6 + 48 + 30 * 27 - 540 + 20);
-    EXPECT_DOUBLE_EQ(ed->leftPanelScroll, ed->leftPanelScrollLimit);
-    const double C = ed->topBandHeight + 58;
+    EXPECT_DOUBLE_EQ(ed->layout.leftPanelScrollLimit, 6 + 48 + 30 * 27 - 540 + 20);
+    EXPECT_DOUBLE_EQ(ed->layout.leftPanelScroll, ed->layout.leftPanelScrollLimit);
+    const double C = ed->layout.topBandHeight + 58;
     for (const HitRegion& h : ed->hitRegions)
         if (h.action.rfind("lay-", 0) == 0) {
             EXPECT_GE(h.y, C) << h.action;

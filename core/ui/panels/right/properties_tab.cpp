@@ -83,11 +83,11 @@ const std::vector<PropertyRow>& cachedProperties(const Editor& ed) {
 
 void drawPropertiesTab(Editor& ed, Painter& p, double x, double w, double yc) {
     const UiPalette& pal = uiPalette();
-    const double bottom = ed.windowHeight - ed.statusBarHeight;
+    const double bottom = ed.windowHeight - ed.layout.statusBarHeight;
     const double cx = x + 10, cw = w - 20;
     p.pushClip(x + 1, yc, w - 2, bottom - yc);
     ed.hitClip = {x + 1, yc, x + w - 1, bottom};
-    double y = yc + 10 - ed.rightPanelScroll;
+    double y = yc + 10 - ed.layout.rightPanelScroll;
     double bx = cx;
     bool inButtons = false;
     for (const PropertyRow& r : cachedProperties(ed)) {
@@ -143,8 +143,8 @@ void drawPropertiesTab(Editor& ed, Painter& p, double x, double w, double yc) {
         }
     }
     if (inButtons) y += 36;
-    ed.rightPanelScrollLimit = std::max(0.0, y + ed.rightPanelScroll - bottom + 10);
-    ed.rightPanelScroll = std::min(ed.rightPanelScrollLimit, ed.rightPanelScroll);
+    ed.layout.rightPanelScrollLimit = std::max(0.0, y + ed.layout.rightPanelScroll - bottom + 10);
+    ed.layout.rightPanelScroll = std::min(ed.layout.rightPanelScrollLimit, ed.layout.rightPanelScroll);
     p.popClip();
     ed.hitClip = Box{};
 }

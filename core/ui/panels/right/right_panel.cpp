@@ -172,7 +172,7 @@ void recentList(Editor& ed, Painter& p, double x, double w, double cx, double cw
         p.text(cx + cw - 8 - p.textWidth(line, 10.5), yk + 17, line, 10.5, 0, pal.textDim);
         ed.addHit(cx, yk, cw, 25, "rp:run:" + line, tip);
     }
-    ed.rightPanelScroll = ed.rightPanelScrollLimit = 0;
+    ed.layout.rightPanelScroll = ed.layout.rightPanelScrollLimit = 0;
     p.popClip();
     ed.hitClip = Box{};
 }
@@ -231,7 +231,7 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
 
 void commandTab(Editor& ed, Painter& p, double x, double w, double yc) {
     const double cx = x + 10, cw = w - 20, ct = yc + 10;
-    const double bottom = ed.windowHeight - ed.statusBarHeight;
+    const double bottom = ed.windowHeight - ed.layout.statusBarHeight;
     const double end = ed.activeCommand ? runningCard(ed, p, cx, cw, ct) : idleCard(ed, p, cx, cw, ct);
     const double ys = end + 10;
     searchBox(ed, p, cx, cw, ys);
@@ -243,8 +243,8 @@ void commandTab(Editor& ed, Painter& p, double x, double w, double yc) {
 
 void Editor::drawRightPanel(Painter& p) {
     const UiPalette& pal = uiPalette();
-    const double w = rightPanel ? rightPanelWidth : 30.0;
-    const double x = windowWidth - w, y = topBandHeight, h = windowHeight - statusBarHeight - y;
+    const double w = rightPanel ? layout.rightPanelWidth : 30.0;
+    const double x = windowWidth - w, y = layout.topBandHeight, h = windowHeight - layout.statusBarHeight - y;
     p.fillRect(x, y, w, h, pal.panelFill);
     p.fillRect(x, y, 1, h, pal.rule);
     if (!rightPanel) {
@@ -271,7 +271,7 @@ void Editor::drawRightPanel(Painter& p) {
     const char* labels[2] = {"Comando", "Propriedades"};
     for (int32_t i = 0; i < 2; ++i) {
         const double xi = x + 1 + i * tw;
-        const bool active = rightPanelTab == i, hot = inside(*this, xi, yt, tw, 30);
+        const bool active = layout.rightPanelTab == i, hot = inside(*this, xi, yt, tw, 30);
         if (pal.framedStyle) {
             drawTabFace(p, xi, yt, tw, 30, active, hot);
         } else if (active) {
@@ -293,7 +293,7 @@ void Editor::drawRightPanel(Painter& p) {
         addHit(xi, yt, tw, 30, "rp:tab:" + std::to_string(i), "");
     }
     const double yc = yt + 30;
-    if (rightPanelTab == 1) drawPropertiesTab(*this, p, x, w, yc);
+    if (layout.rightPanelTab == 1) drawPropertiesTab(*this, p, x, w, yc);
     else commandTab(*this, p, x, w, yc);
 }
 

@@ -18,8 +18,8 @@ bool rightPanelAction(Editor& ed, std::string_view a) {
     }
     if (a == "rp:panel") ed.rightPanel = !ed.rightPanel;
     else if (actionStartsWith(a, "rp:tab:")) {
-        ed.rightPanelTab = actionIndex(a.substr(7)) == 1 ? 1 : 0;
-        ed.rightPanelScroll = 0;
+        ed.layout.rightPanelTab = actionIndex(a.substr(7)) == 1 ? 1 : 0;
+        ed.layout.rightPanelScroll = 0;
     } else if (a == "rp:enter") ed.keyDown(Key::Enter);
     else if (a == "rp:esc") ed.keyDown(Key::Esc);
     else if (a == "rp:selclear") ed.selection.clear();

@@ -61,7 +61,7 @@ TEST_F(RightPanelTest, IdleCommandTabRegistersTabsSearchAndRecentRows) {
     EXPECT_TRUE(ed->commandPalette->open);
     const HitRegion tab = *findHit(*ed, "rp:tab:1");
     ed->uiClick(tab.x + 5, tab.y + 5);
-    EXPECT_EQ(ed->rightPanelTab, 1);
+    EXPECT_EQ(ed->layout.rightPanelTab, 1);
 }
 
 TEST_F(RightPanelTest, RunningCommandShowsChipsThatSendTheWholeKeyword) {
@@ -140,7 +140,7 @@ TEST_F(RightPanelTest, MixedSelectionShowsMixedValuesAndTotals) {
 TEST_F(RightPanelTest, EditingARowThroughItsRegionChangesTheLine) {
     auto ed = panelEditor();
     ed->rightPanel = true;
-    ed->rightPanelTab = 1;
+    ed->layout.rightPanelTab = 1;
     ed->windowHeight = 1400; // room for every row down to the clear bar
     Entity l = makeEntity(EntLine, "0");
     l.vertices = {{0, 0, 0}, {3, 4, 0}};
@@ -276,7 +276,7 @@ TEST_F(RightPanelTest, RecentListShowsTenRowsAndFewerInALowWindow) {
     EXPECT_GT(shown, 0u);
     EXPECT_LT(shown, 10u);
     // Every row shown lies above the summary block.
-    const double summaryTop = ed->windowHeight - ed->statusBarHeight - 178;
+    const double summaryTop = ed->windowHeight - ed->layout.statusBarHeight - 178;
     for (const HitRegion* h : hitsStarting(*ed, "rp:run:CMD")) EXPECT_LE(h->y + h->h, summaryTop - 8 + 1e-9);
 }
 
@@ -346,7 +346,7 @@ TEST_F(RightPanelTest, ChipsThatDoNotFitAreCutWithoutMovingTheButtons) {
 
 TEST_F(RightPanelTest, PropertiesOfADimensionRegisterItsStyleRows) {
     auto ed = openPanel();
-    ed->rightPanelTab = 1;
+    ed->layout.rightPanelTab = 1;
     ed->windowHeight = 1400;
     Entity d = makeEntity(EntDimension, "0");
     d.vertices = {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}};
@@ -364,51 +364,51 @@ TEST_F(RightPanelTest, PropertiesOfADimensionRegisterItsStyleRows) {
 
 TEST_F(RightPanelTest, TallContentScrollsAndAnOversizedOffsetIsReducedInTheSameFrame) {
     auto ed = openPanel();
-    ed->rightPanelTab = 1;
+    ed->layout.rightPanelTab = 1;
     Entity pl = makeEntity(EntPolyline, "0");
     for (int i = 0; i < 15; ++i) pl.vertices.push_back({double(i), double(i % 2), 0});
     ed->selection.insert(ed->doc.addEntity(pl).id);
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawRightPanel(p);
-    const double limit = ed->rightPanelScrollLimit;
+    const double limit = ed->layout.rightPanelScrollLimit;
     ASSERT_GT(limit, 0);
     // The bottom of the content lies 10 px above the status bar once scrolled to the end.
-    ed->rightPanelScroll = limit + 500;
+    ed->layout.rightPanelScroll = limit + 500;
     ed->hitRegions.clear();
     RecPainter scrolled(metric);
     ed->drawRightPanel(scrolled);
-    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, limit);
+    EXPECT_DOUBLE_EQ(ed->layout.rightPanelScroll, limit);
     ed->hitRegions.clear();
     RecPainter atEnd(metric);
     ed->drawRightPanel(atEnd);
     const HitRegion* clear = findHit(*ed, "rp:selclear");
     ASSERT_NE(clear, nullptr);
-    EXPECT_NEAR(clear->y + 26 + 8 + 10, ed->windowHeight - ed->statusBarHeight, 1e-9);
+    EXPECT_NEAR(clear->y + 26 + 8 + 10, ed->windowHeight - ed->layout.statusBarHeight, 1e-9);
     // No region reaches above the tab strip's bottom: they are clipped to the content.
-    const double contentTop = ed->topBandHeight + 58;
+    const double contentTop = ed->layout.topBandHeight + 58;
     for (const HitRegion& h : ed->hitRegions)
         if (h.action.rfind("rp:prop:", 0) == 0 || h.action.rfind("rp:run:", 0) == 0) {
             EXPECT_GE(h.y, contentTop - 1e-9);
         }
     // Drawing the Comando tab resets the scroll.
-    ed->rightPanelTab = 0;
+    ed->layout.rightPanelTab = 0;
     RecPainter command(metric);
     ed->drawRightPanel(command);
-    EXPECT_EQ(ed->rightPanelScroll, 0);
-    EXPECT_EQ(ed->rightPanelScrollLimit, 0);
+    EXPECT_EQ(ed->layout.rightPanelScroll, 0);
+    EXPECT_EQ(ed->layout.rightPanelScrollLimit, 0);
 }
 
 TEST_F(RightPanelTest, TheWheelOverThePanelScrollsItWithinItsLimit) {
     auto ed = openPanel();
-    ed->rightPanelScrollLimit = 100;
+    ed->layout.rightPanelScrollLimit = 100;
     const double x = ed->windowWidth - 100, y = 300;
     ed->mouseWheel(-1, x, y);
-    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, 48);
+    EXPECT_DOUBLE_EQ(ed->layout.rightPanelScroll, 48);
     ed->mouseWheel(-3, x, y);
-    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, 100);
+    EXPECT_DOUBLE_EQ(ed->layout.rightPanelScroll, 100);
     ed->mouseWheel(5, x, y);
-    EXPECT_DOUBLE_EQ(ed->rightPanelScroll, 0);
+    EXPECT_DOUBLE_EQ(ed->layout.rightPanelScroll, 0);
 }
 
 TEST_F(RightPanelTest, SearchActionOpensThePaletteWithThePanelsText) {
@@ -422,12 +422,12 @@ TEST_F(RightPanelTest, SearchActionOpensThePaletteWithThePanelsText) {
 TEST_F(RightPanelTest, ATabIndexOutsideTheTwoTabsShowsComando) {
     Editor ed;
     ed.uiAction("rp:tab:1");
-    EXPECT_EQ(ed.rightPanelTab, 1);
+    EXPECT_EQ(ed.layout.rightPanelTab, 1);
     ed.uiAction("rp:tab:99999999999");
-    EXPECT_EQ(ed.rightPanelTab, 0);
+    EXPECT_EQ(ed.layout.rightPanelTab, 0);
     ed.uiAction("rp:tab:1");
     ed.uiAction("rp:tab:-4294967295");
-    EXPECT_EQ(ed.rightPanelTab, 0);
+    EXPECT_EQ(ed.layout.rightPanelTab, 0);
 }
 
 TEST_F(RightPanelTest, DimensionStyleEditRowIsAnswered) {
@@ -451,23 +451,23 @@ TEST_F(RightPanelTest, ASelectionMadeOutsideACommandBringsThePropertiesForward) 
     FixedMetric metric;
     PanelsDrawn p(metric);
     ed->paint(p);
-    EXPECT_EQ(ed->rightPanelTab, 0);
+    EXPECT_EQ(ed->layout.rightPanelTab, 0);
     Entity l = makeEntity(EntLine, "0");
     l.vertices = {{0, 0, 0}, {1, 1, 0}};
     ed->selection.insert(ed->doc.addEntity(l).id);
     ed->paint(p);
-    EXPECT_EQ(ed->rightPanelTab, 1);
+    EXPECT_EQ(ed->layout.rightPanelTab, 1);
     // Going back to Comando while the selection stays keeps Comando.
     ed->uiAction("rp:tab:0");
     ed->paint(p);
-    EXPECT_EQ(ed->rightPanelTab, 0);
+    EXPECT_EQ(ed->layout.rightPanelTab, 0);
     // Not while a command runs.
     ed->selection.clear();
     ed->paint(p);
     ed->activeCommand = std::make_unique<WaitingCommand>();
     ed->selection.insert(ed->doc.entities[0].id);
     ed->paint(p);
-    EXPECT_EQ(ed->rightPanelTab, 0);
+    EXPECT_EQ(ed->layout.rightPanelTab, 0);
 }
 
 } // namespace
