@@ -170,6 +170,27 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_NEAR(a.endStation(), src.alignments[0].endStation(), 1e-6);
 }
 
+TEST(KzdRoundTrip, BackslashesInTextsSurviveAndOldLineBreaksStillRead) {
+    Document d;
+    Entity text = makeEntity(EntText, "0");
+    text.vertices = {{1, 2, 0}};
+    text.text = "Arquivo em C:\\Projetos\\Pasta\n\\\\servidor\\P";
+    d.addEntity(text);
+    d.sheets.emplace_back();
+    d.sheets[0].project = "D:\\Obras\\Ponte";
+    const Document back = readBack(written(d));
+    ASSERT_EQ(back.entities.size(), 1u);
+    EXPECT_EQ(back.entities[0].text, text.text);
+    ASSERT_EQ(back.sheets.size(), 1u);
+    EXPECT_EQ(back.sheets[0].project, "D:\\Obras\\Ponte");
+
+    // A file of an earlier version: "\P" was its line break, other backslashes were written bare.
+    const Document old = readBack("VORLANDIX|1\nENT|4|0|256|0|0|0|0|2.5|0|1|um\\Pdois em C:\\temp|0|-1|0||1|0|\n"
+                                  "1.000000 2.000000 0.000000\nEND\n");
+    ASSERT_EQ(old.entities.size(), 1u);
+    EXPECT_EQ(old.entities[0].text, "um\ndois em C:\\temp");
+}
+
 TEST(KzdRoundTrip, AFreshDrawingWritesAndReadsBack) {
     const std::string first = written(Document{});
     EXPECT_EQ(first.substr(0, 12), "VORLANDIX|1\n");
