@@ -94,8 +94,9 @@ std::unique_ptr<Command> pasteCmd(bool atOriginalCoordinates) {
     auto c = std::make_unique<PasteCommand>();
     PasteCommand* self = c.get();
     c->onStart = [self, atOriginalCoordinates](Editor& ed) {
-        if (!ed.readClipboardDrawing(self->clip, &self->clipBase)) {
-            ed.print("Area de transferencia vazia (copie objetos com Ctrl+C).");
+        std::string error;
+        if (!ed.readClipboardDrawing(self->clip, &self->clipBase, &error)) {
+            ed.print(error.empty() ? "Area de transferencia vazia (copie objetos com Ctrl+C)." : "Erro: " + error);
             return false;
         }
         if (!atOriginalCoordinates) return true;

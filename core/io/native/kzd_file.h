@@ -29,7 +29,8 @@ bool writeKZD(const Document& doc, std::ostream& out);
 // fails with "arquivo nao e .kzd" and leaves `target` untouched. Everything after the first line
 // is read tolerantly: short and unknown records are skipped, announced counts are bounded by the
 // lines that are there, a surface with a bad triangle is left out; each such damage adds a
-// warning. Nothing is reserved from a count the file states.
+// warning. Nothing is reserved from a count the file states. Running out of memory fails with
+// "source:line: " and kOutOfMemoryText, `target` untouched.
 bool readKZD(Document& target, std::string_view text, std::string& error, const KzdReadOptions& options = {});
 bool readKZD(Document& target, std::istream& in, std::string& error, const KzdReadOptions& options = {});
 
