@@ -13,6 +13,7 @@ void writePoint(const CogoPoint& p, KzdWriter& w) {
     w.fx(p.northing, 6);
     w.fx(p.elevation, 6);
     w.text(p.description);
+    w.i(p.id);
     w.end();
 }
 
@@ -23,6 +24,8 @@ bool readPoint(KzdReadState& st) {
     p.northing = fieldReal(st.f[3]);
     p.elevation = fieldReal(st.f[4]);
     p.description = std::string(st.f[5]);
+    // Other records name points by id: it comes back when the file has it (older files do not).
+    if (st.f.size() >= 7) p.id = st.claimId(fieldInt(st.f[6]));
     st.doc.points.push_back(std::move(p));
     return true;
 }

@@ -143,10 +143,12 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
 
     ASSERT_EQ(d.points.size(), 3u);
     EXPECT_EQ(d.points[1].description, "CERCA/POSTE");
-    EXPECT_EQ(d.points[0].id, 0); // given by assignIds, not by the reader
+    for (size_t i = 0; i < d.points.size(); ++i) EXPECT_EQ(d.points[i].id, src.points[i].id);
 
     ASSERT_EQ(d.surfaces.size(), 2u);
+    EXPECT_EQ(d.surfaces[1].id, src.surfaces[1].id);
     const Surface& tn = d.surfaces[0];
+    EXPECT_EQ(tn.id, src.surfaces[0].id);
     EXPECT_EQ(tn.triangles, src.surfaces[0].triangles);
     EXPECT_EQ(tn.breaklines.size(), 2u);
     EXPECT_EQ(tn.boundaryKinds, (std::vector<int32_t>{0, 1}));
@@ -160,7 +162,9 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_EQ(d.memorial.model, 2);
 
     ASSERT_EQ(d.alignments.size(), 2u);
+    EXPECT_EQ(d.alignments[1].id, src.alignments[1].id);
     const Alignment& a = d.alignments[0];
+    EXPECT_EQ(a.id, src.alignments[0].id);
     EXPECT_EQ(a.pis.size(), 4u);
     EXPECT_EQ(a.spiralLengths, (std::vector<double>{0, 30, 0, 0}));
     EXPECT_EQ(a.pvis.size(), 3u);
