@@ -51,6 +51,10 @@ std::vector<int32_t> selected(const Editor& ed) { return {ed.selection.begin(), 
 // One change of the selection about the grip, as one undo step; the selection stays, so the
 // grips follow the objects.
 int32_t transformSelection(Editor& ed, const Xform& x, const std::string& said) {
+    if (!ed.doc.transformKeepsFinite(selected(ed), {x})) {
+        ed.print(kTransformNotFiniteText);
+        return kFinish;
+    }
     ed.pushUndo();
     ed.doc.transformObjects(selected(ed), x);
     ed.modified = true;
