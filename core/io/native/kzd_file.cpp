@@ -26,11 +26,11 @@ void writeAll(const Document& d, KzdWriter& w) {
     w.end();
     writeSet(d, w);
     for (const SurfaceStyle& s : d.surfaceStyles) {
-        w.buf += formatStyleRecord(s);
+        writeStyleRecord(s, w);
         w.end();
     }
     for (const PointStyle& s : d.pointStyles) {
-        w.buf += formatPointStyleRecord(s);
+        writePointStyleRecord(s, w);
         w.end();
     }
     writeActivePointStyle(d, w);
@@ -163,16 +163,28 @@ void finish(KzdReadState& st, bool sawEnd) {
 
 } // namespace
 
-void writeKZD(const Document& doc, std::string& out) {
+namespace {
+
+void report(const KzdWriter& w, KzdWriteReport* to) {
+    if (!to) return;
+    to->nonFinite = w.nonFinite;
+    to->firstLine = w.firstNonFiniteLine;
+}
+
+} // namespace
+
+void writeKZD(const Document& doc, std::string& out, KzdWriteReport* written) {
     KzdWriter w;
     w.buf = std::move(out);
     writeAll(doc, w);
     out = std::move(w.buf);
+    report(w, written);
 }
 
-bool writeKZD(const Document& doc, std::ostream& out) {
+bool writeKZD(const Document& doc, std::ostream& out, KzdWriteReport* written) {
     KzdWriter w(&out);
     writeAll(doc, w);
+    report(w, written);
     return w.flush();
 }
 

@@ -45,9 +45,9 @@ void writeSurface(const Surface& s, KzdWriter& w) {
         w.i(int64_t(loop.size()));
         w.end();
         for (const Vec2& p : loop) {
-            appendFixed(w.buf, p.x, 6);
+            w.putFixed(p.x, 6);
             w.buf += ' ';
-            appendFixed(w.buf, p.y, 6);
+            w.putFixed(p.y, 6);
             w.buf += " 0";
             w.end();
         }

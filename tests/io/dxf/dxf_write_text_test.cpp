@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <sstream>
 
 using kz::DxfFlavour;
@@ -57,6 +58,28 @@ TEST(DxfAnsi, TextsWithBackslashesReadBackAsTyped) {
         ASSERT_EQ(back.entities.size(), 2u) << version;
         EXPECT_EQ(back.entities[0].text, d.entities[0].text) << version;
         EXPECT_EQ(back.entities[1].text, d.entities[1].text) << version;
+    }
+}
+
+TEST(DxfNumbers, NumbersThatAreNotFiniteAreWrittenAsZeroAndReported) {
+    kz::Document d;
+    kz::Entity e = kz::makeEntity(kz::EntCircle, "0");
+    e.vertices = {{1, 2, 0}};
+    e.radius = std::numeric_limits<double>::infinity();
+    d.addEntity(e);
+    for (int version : {0, 1}) {
+        std::ostringstream out;
+        std::vector<std::string> notes;
+        if (version == 0) kz::writeDXF12Stream(d, out, &notes);
+        else kz::writeDXF2000Stream(d, out, &notes);
+        ASSERT_EQ(notes.size(), 1u) << version;
+        EXPECT_NE(notes[0].find(" numero(s) infinito(s) ou indefinido(s) gravado(s) como 0"), std::string::npos)
+            << notes[0];
+        std::vector<std::string> clean;
+        kz::Document plain;
+        std::ostringstream again;
+        kz::writeDXF2000Stream(plain, again, &clean);
+        EXPECT_TRUE(clean.empty());
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "io/native/kzd_fixture.h"
@@ -193,6 +195,35 @@ TEST(KzdRoundTrip, BackslashesInTextsSurviveAndOldLineBreaksStillRead) {
                                   "1.000000 2.000000 0.000000\nEND\n");
     ASSERT_EQ(old.entities.size(), 1u);
     EXPECT_EQ(old.entities[0].text, "um\ndois em C:\\temp");
+}
+
+TEST(KzdRoundTrip, NumbersThatAreNotFiniteAreWrittenAsZeroAndReported) {
+    Document d;
+    KzdWriteReport clean;
+    std::string text;
+    writeKZD(d, text, &clean);
+    EXPECT_EQ(clean.nonFinite, 0u);
+
+    Entity e = makeEntity(EntLine, "0");
+    e.vertices = {{1, 2, 0}, {std::numeric_limits<double>::infinity(), 4, 0}};
+    d.addEntity(e);
+    d.points.push_back({1, std::nan(""), 5, 6, "P", d.nextId++});
+    for (bool stream : {false, true}) {
+        KzdWriteReport report;
+        std::string written;
+        if (stream) {
+            std::ostringstream out;
+            ASSERT_TRUE(writeKZD(d, out, &report));
+            written = out.str();
+        } else {
+            writeKZD(d, written, &report);
+        }
+        EXPECT_EQ(report.nonFinite, 2u) << stream;
+        // The first is on the entity's second vertex line.
+        size_t at = 0;
+        for (int64_t line = 1; line < report.firstLine; ++line) at = written.find('\n', at) + 1;
+        EXPECT_EQ(written.substr(at, written.find('\n', at) - at), "0.000000 4.000000 0.000000") << stream;
+    }
 }
 
 TEST(KzdRoundTrip, AFreshDrawingWritesAndReadsBack) {
