@@ -162,12 +162,16 @@ struct LabelPlan {
 };
 
 // The plan of a contour at the asked spacing, held to kMaxLabelsPerContour; none when the
-// contour's length is not finite.
+// contour's length is not finite. A label stands wherever the walk's running sum spacing / 3 +
+// spacing + ... stays within the length, so the count repeats those sums alone.
 LabelPlan planLabels(const Contour& c, int32_t index, double spacing) {
     LabelPlan plan{index, 0, spacing, labelledLength(c)};
-    if (!std::isfinite(plan.length) || !(plan.length > 0)) return plan;
-    plan.count = walkLabels(c, index, spacing, kMaxLabelsPerContour + 1, [](const ContourLabel&) {});
-    if (plan.count > kMaxLabelsPerContour) {
+    if (!std::isfinite(plan.length) || !(plan.length >= spacing / 3)) return plan;
+    const bool over = std::floor((plan.length - spacing / 3) / spacing) >= kMaxLabelsPerContour;
+    if (!over)
+        for (double next = spacing / 3; next <= plan.length && plan.count <= kMaxLabelsPerContour; next += spacing)
+            ++plan.count;
+    if (over || plan.count > kMaxLabelsPerContour) {
         plan.count = kMaxLabelsPerContour;
         plan.spacing = plan.length / kMaxLabelsPerContour;
     }
