@@ -586,11 +586,13 @@ public:
 
     // ---- drawing clipboard (core/commands/files) ----
     // Reads the clipboard into `into`: the host's text first, this process's own copy second.
-    bool readClipboardDrawing(Document& into, Vec2* base);
+    // When neither reads, *error (when given) says why a clipboard text was refused, or is empty.
+    bool readClipboardDrawing(Document& into, Vec2* base, std::string* error = nullptr);
     bool clipboardHasObjects();
     // Writes the selection to both clipboards; when cutting, records an undo step and erases it.
     void copySelectionToClipboard(Vec2 base, bool cut);
     // Merges a clipboard document displaced by offset; the new ids in the order they were made.
+    // Running out of memory on the way prints an error and leaves the drawing as it was.
     std::vector<int32_t> pasteDocument(const Document& clip, Vec2 offset);
 
     // ---- tabs ----

@@ -116,6 +116,13 @@ struct Document {
     void eraseObjects(const std::vector<int32_t>& ids);
     void transformObjects(const std::vector<int32_t>& ids, const Xform& x);
     std::vector<int32_t> duplicateObjects(const std::vector<int32_t>& ids, const Xform& x);
+    // True when the steps, applied in order to every listed object (ids ascending), leave every
+    // coordinate, size and angle that is finite now finite: a move or a scale near the largest
+    // double overflows to infinity, which no later step and no file can hold. Changes nothing;
+    // commands ask it before they record an undo step and transform.
+    bool transformKeepsFinite(const std::vector<int32_t>& ids, const std::vector<Xform>& steps) const;
+    // The same for every object of the document, whatever its id.
+    bool transformKeepsFinite(const std::vector<Xform>& steps) const;
 
     // ---- groups ----
     int32_t addGroup(const std::string& name, bool forceNew);

@@ -15,6 +15,7 @@ void writePoint(const CogoPoint& p, KzdWriter& w) {
     w.fx(p.northing, 6);
     w.fx(p.elevation, 6);
     w.text(p.description);
+    w.i(p.id);
     w.end();
 }
 
@@ -29,6 +30,8 @@ bool readPoint(KzdReadState& st) {
         st.warn(st.lineNo, "ponto com coordenada fora do intervalo deixado de fora");
         return true;
     }
+    // Other records name points by id: it comes back when the file has it (older files do not).
+    if (st.f.size() >= 7) p.id = st.claimId(fieldInt(st.f[6]));
     st.doc.points.push_back(std::move(p));
     return true;
 }

@@ -161,6 +161,53 @@ TEST_F(Transform, EachCommandWithEachKindOfSelectionUndoesAsOneStep) {
         }
 }
 
+// A transform whose result would leave the range of numbers is refused: nothing changes, no undo
+// step is taken, and the command says why.
+TEST_F(Transform, ATransformWithAnInfiniteResultIsRefused) {
+    struct Case {
+        const char* name;
+        kz::Vec2 at;                      // where line a is put first
+        std::vector<std::string> answers; // after the command name
+    };
+    const Case cases[] = {
+        {"scale by 1e308", {0, 0}, {"ESCALA", "0,0", "1e308"}},
+        {"move past the largest number", {1.5e308, 0}, {"MOVER", "0,0", "1e308,0"}},
+        {"copy past the largest number", {1.5e308, 0}, {"COPIAR", "0,0", "1e308,0", ""}},
+        {"rotate a far line by 45 degrees", {1.5e308, 1.5e308}, {"ROTACIONAR", "0,0", "45"}},
+        {"mirror a far line", {1.7e308, 1.7e308}, {"ESPELHAR", "0,0", "10,10", "s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        kz::Entity* e = ed->doc.findEntity(a);
+        e->vertices = {{c.at.x, c.at.y, 0}, {c.at.x + 10, c.at.y, 0}};
+        const std::vector<kz::Vec3> before = e->vertices;
+        const size_t entities = ed->doc.entities.size();
+        ed->selection = {a};
+        answer(c.answers);
+        key(kz::Key::Esc);
+        EXPECT_TRUE(printed(kz::kTransformNotFiniteText));
+        EXPECT_TRUE(ed->undoStack.empty());
+        EXPECT_EQ(ed->doc.entities.size(), entities);
+        EXPECT_EQ(ed->doc.findEntity(a)->vertices, before);
+    }
+
+    // Two moves by 1e308: the first is fine, the second would reach infinity.
+    TearDown();
+    SetUp();
+    ed->selection = {a};
+    answer({"MOVER", "0,0", "1e308,0"});
+    ASSERT_EQ(ed->undoStack.size(), 1u);
+    const kz::Vec2 moved = vertex(a, 0);
+    ed->selection = {a};
+    answer({"MOVER", "0,0", "1e308,0"});
+    key(kz::Key::Esc);
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+    EXPECT_TRUE(printed(kz::kTransformNotFiniteText));
+    EXPECT_EQ(vertex(a, 0).x, moved.x);
+}
+
 // Typed "0,0" at an angle step is the number 0 (the decimal comma): reference points are clicked.
 TEST_F(Transform, RotateByClickedReferencePoints) {
     ed->selection = {a, b};

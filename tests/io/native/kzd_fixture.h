@@ -277,6 +277,7 @@ inline Document richDrawing() {
     plain.pis = {{E, N + 500}, {E + 100, N + 500}};
     plain.rebuildElements();
     d.alignments.push_back(plain);
+    d.assignIds(); // as a saved drawing has them: other records refer to these ids
     return d;
 }
 

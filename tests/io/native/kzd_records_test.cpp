@@ -259,6 +259,33 @@ const Case kCases[] = {
      }},
     {"a record of an unknown kind is skipped", "FUTURO|1|2|3\nPT|1|1|2|3|A\n",
      [](const Document& d) { EXPECT_EQ(d.points.size(), 1u); }},
+    {"ids of points, surfaces and alignments come back; older records have none",
+     "PT|1|1|2|3|A|40\nPT|2|1|2|3|B\nSURF|TN|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|41\n"
+     "ALIGN|EIXO-1|0|20|C-EIXO|0|0|0|0|0|10|0|1|42\nALIGN|EIXO-2|0|20|C-EIXO|0|0|0|0|0|10|0|1\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.points.size(), 2u);
+         EXPECT_EQ(d.points[0].id, 40);
+         EXPECT_EQ(d.points[1].id, 0); // given by assignIds, above every id read
+         ASSERT_EQ(d.surfaces.size(), 1u);
+         EXPECT_EQ(d.surfaces[0].id, 41);
+         ASSERT_EQ(d.alignments.size(), 2u);
+         EXPECT_EQ(d.alignments[0].id, 42);
+         EXPECT_EQ(d.alignments[1].id, 0);
+         EXPECT_EQ(d.nextId, 43);
+     }},
+    {"an id taken already, not positive or out of range is dropped",
+     "ENT|5|0|256|0|0|0|0|2.5|0|1||0|25|0||1|7|\n1 2 0\nPT|1|1|2|3|A|7\nPT|2|1|2|3|B|-3\n"
+     "PT|3|1|2|3|C|2000000000\nSURF|TN|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|8\nSURF|T2|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|8\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.entities.size(), 1u);
+         EXPECT_EQ(d.entities[0].id, 7);
+         ASSERT_EQ(d.points.size(), 3u);
+         for (const CogoPoint& p : d.points) EXPECT_EQ(p.id, 0) << p.number;
+         ASSERT_EQ(d.surfaces.size(), 2u);
+         EXPECT_EQ(d.surfaces[0].id, 8);
+         EXPECT_EQ(d.surfaces[1].id, 0);
+         EXPECT_EQ(d.nextId, 9);
+     }},
 };
 
 TEST(KzdRecords, OldShortAndUnknownRecords) {
