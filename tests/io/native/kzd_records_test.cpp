@@ -201,7 +201,7 @@ const Case kCases[] = {
          EXPECT_EQ(d.surfaces[0].boundaryKinds, (std::vector<int32_t>{1}));
      }},
     {"VOL grid spacing 0 reads as 0.05", "VOL|0|1|1|0|V|TN|\n",
-     [](const Document& d) { EXPECT_DOUBLE_EQ(d.volumes[0].gridSpacing, 0.05); }},
+     [](const Document& d) { EXPECT_DOUBLE_EQ(d.volumeRows[0].gridSpacing, 0.05); }},
     {"two PT of one number give two points", "PT|1|1|2|3|A\nPT|1|4|5|6|B\n",
      [](const Document& d) { EXPECT_EQ(d.points.size(), 2u); }},
     {"ALIGN of 7 fields, the oldest form", "ALIGN|E|0|20|C-EIXO|2|0\n0 0 0\n100 0 0\n",
