@@ -1,9 +1,11 @@
 #include "core/geometry/tin/tin_volumes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/surface_build_steps.h"
 
 namespace kz {
 
@@ -11,15 +13,34 @@ void clipPolygonToEdge(ClipPolygon& polygon, Vec2 from, Vec2 to) {
     const int32_t n = polygon.n;
     if (n <= 0) return;
     const double ex = to.x - from.x, ey = to.y - from.y;
-    auto side = [&](Vec2 p) { return (p.y - from.y) * ex - (p.x - from.x) * ey; };
-    ClipPolygon out;
+    double side[ClipPolygon::kCapacity];
+    bool kept = false, dropped = false;
     for (int32_t i = 0; i < n; ++i) {
-        const Vec2 e = polygon.v[i], f = polygon.v[i + 1 < n ? i + 1 : 0];
-        const double se = side(e), sf = side(f);
-        if (se >= 0 && out.n < ClipPolygon::kCapacity) out.v[out.n++] = e;
-        if ((se >= 0) != (sf >= 0) && out.n < ClipPolygon::kCapacity) out.v[out.n++] = e + (f - e) * (se / (se - sf));
+        side[i] = (polygon.v[i].y - from.y) * ex - (polygon.v[i].x - from.x) * ey;
+        (side[i] >= 0 ? kept : dropped) = true;
     }
-    polygon = out;
+    // Wholly on one side the step keeps every vertex as it is, or none.
+    if (!dropped) return;
+    if (!kept) {
+        polygon.n = 0;
+        return;
+    }
+    double ix[ClipPolygon::kCapacity], iy[ClipPolygon::kCapacity];
+    for (int32_t i = 0; i < n; ++i) {
+        ix[i] = polygon.v[i].x;
+        iy[i] = polygon.v[i].y;
+    }
+    int32_t m = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t j = i + 1 < n ? i + 1 : 0;
+        const double se = side[i], sf = side[j];
+        if (se >= 0 && m < ClipPolygon::kCapacity) polygon.v[m++] = {ix[i], iy[i]};
+        if ((se >= 0) != (sf >= 0) && m < ClipPolygon::kCapacity) {
+            const double f = se / (se - sf);
+            polygon.v[m++] = {ix[i] + (ix[j] - ix[i]) * f, iy[i] + (iy[j] - iy[i]) * f};
+        }
+    }
+    polygon.n = m;
 }
 
 void addPrismVolumes(const ClipPolygon& polygon, const double* d, double& fill, double& cut, double& area) {
@@ -61,16 +82,28 @@ void addPrismVolumes(const ClipPolygon& polygon, const double* d, double& fill, 
 
 namespace {
 
-// A triangle's three corners, or false for an index out of range or a corner that is not finite.
-bool corners(const Surface& s, size_t t, Vec3& a, Vec3& b, Vec3& c) {
+// A triangle's three corners, or false for a vertex index out of range.
+bool cornersOf(const Surface& s, size_t t, Vec3& a, Vec3& b, Vec3& c) {
     const size_t at = 3 * t, nv = s.vertices.size();
     const int32_t ia = s.triangles[at], ib = s.triangles[at + 1], ic = s.triangles[at + 2];
     if (ia < 0 || ib < 0 || ic < 0 || size_t(ia) >= nv || size_t(ib) >= nv || size_t(ic) >= nv) return false;
     a = s.vertices[size_t(ia)];
     b = s.vertices[size_t(ib)];
     c = s.vertices[size_t(ic)];
+    return true;
+}
+
+bool finite(const Vec3& a, const Vec3& b, const Vec3& c) {
     return std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z + c.x + c.y + c.z);
 }
+
+// The corners of a triangle that can be measured: indices in range, every coordinate finite.
+bool corners(const Surface& s, size_t t, Vec3& a, Vec3& b, Vec3& c) {
+    return cornersOf(s, t, a, b, c) && finite(a, b, c);
+}
+
+double min3(double a, double b, double c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
+double max3(double a, double b, double c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
 
 double doubledArea(const Vec3& a, const Vec3& b, const Vec3& c) {
     return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
@@ -114,39 +147,46 @@ void cellRange(double lo, double hi, double origin, double cell, int32_t count, 
     last = l > count - 1 ? count - 1 : l < -1 ? -1 : int32_t(l);
 }
 
-void comparisonMode(const Surface& base, const Surface& other, double& cut, double& fill, double& area) {
-    const int32_t columns = base.gridColumns, rows = base.gridRows;
-    if (columns <= 0 || rows <= 0 || !(base.gridCell > 0)) return;
-    const size_t baseCount = base.triangles.size() / 3, count = other.triangles.size() / 3;
-    // The comparison triangle a base triangle was last clipped against: a base triangle listed in
-    // several cells under one comparison triangle is measured once, and nothing is ever cleared.
-    std::vector<int32_t> stamp(baseCount, -1);
+// Cut, fill and area of one comparison triangle k against the base triangles under it.
+struct Overlay {
+    const Surface& base;
+    const Surface& other;
+    std::vector<int32_t>& stamp;
+    double cut = 0, fill = 0, area = 0;
     ClipPolygon poly;
     double d[ClipPolygon::kCapacity];
-    for (size_t k = 0; k < count; ++k) {
-        Vec3 a, b, c;
-        if (!corners(other, k, a, b, c)) continue;
+
+    void measure(size_t k, Vec3 a, Vec3 b, Vec3 c) {
         if (doubledArea(a, b, c) < 0) std::swap(b, c);
         const double area2 = doubledArea(a, b, c);
-        if (std::fabs(area2) < 1e-14) continue;
+        if (std::fabs(area2) < 1e-14) return;
         const Plane top = planeThrough(a, b, c, area2);
-        const double xmin = std::fmin(a.x, std::fmin(b.x, c.x)), xmax = std::fmax(a.x, std::fmax(b.x, c.x));
-        const double ymin = std::fmin(a.y, std::fmin(b.y, c.y)), ymax = std::fmax(a.y, std::fmax(b.y, c.y));
+        const double xmin = min3(a.x, b.x, c.x), xmax = max3(a.x, b.x, c.x);
+        const double ymin = min3(a.y, b.y, c.y), ymax = max3(a.y, b.y, c.y);
+        const int32_t columns = base.gridColumns, rows = base.gridRows;
         int32_t c0, c1, r0, r1;
         cellRange(xmin, xmax, base.gridOriginX, base.gridCell, columns, c0, c1);
         cellRange(ymin, ymax, base.gridOriginY, base.gridCell, rows, r0, r1);
         const int32_t number = int32_t(k);
+        const size_t baseCount = base.triangles.size() / 3;
         for (int32_t r = r0; r <= r1; ++r)
             for (int32_t col = c0; col <= c1; ++col) {
                 const size_t cell = size_t(r) * size_t(columns) + size_t(col);
-                if (cell >= base.gridCells.size()) continue;
+                if (cell >= base.gridCells.size()) break;
+                // The cell's triangles lie scattered over the base's lists: asking for all of
+                // them at once overlaps the waits.
+                for (const int32_t bt : base.gridCells[cell])
+                    if (bt >= 0 && size_t(bt) < baseCount) {
+                        __builtin_prefetch(&stamp[size_t(bt)]);
+                        __builtin_prefetch(&base.triangles[3 * size_t(bt)]);
+                    }
                 for (const int32_t bt : base.gridCells[cell]) {
                     if (bt < 0 || size_t(bt) >= baseCount || stamp[size_t(bt)] == number) continue;
                     stamp[size_t(bt)] = number;
                     Vec3 p, q, s;
-                    if (!corners(base, size_t(bt), p, q, s)) continue;
-                    if (xmin > std::fmax(p.x, std::fmax(q.x, s.x)) || std::fmin(p.x, std::fmin(q.x, s.x)) > xmax ||
-                        ymin > std::fmax(p.y, std::fmax(q.y, s.y)) || std::fmin(p.y, std::fmin(q.y, s.y)) > ymax)
+                    if (!cornersOf(base, size_t(bt), p, q, s)) continue;
+                    if (xmin > max3(p.x, q.x, s.x) || min3(p.x, q.x, s.x) > xmax || ymin > max3(p.y, q.y, s.y) ||
+                        min3(p.y, q.y, s.y) > ymax || !finite(p, q, s))
                         continue;
                     if (doubledArea(p, q, s) >= 0) std::swap(q, s); // clockwise: p, s, q runs counter-clockwise
                     poly.n = 3;
@@ -165,6 +205,54 @@ void comparisonMode(const Surface& base, const Surface& other, double& cut, doub
                 }
             }
     }
+};
+
+// The comparison triangles in the order of the comparison's own grid cells, each at the cell of
+// its box's lower corner, where the grid lists it: neighbours come one after another, so the
+// base triangles under them stay in the cache. False, with nothing measured, when a triangle is
+// not found there (a grid older than the vertices): then the list order must be used.
+bool measureByCells(Overlay& o, size_t measurable) {
+    const Surface& s = o.other;
+    const int32_t columns = s.gridColumns, rows = s.gridRows;
+    if (columns <= 0 || rows <= 0 || s.gridCells.size() != size_t(columns) * size_t(rows)) return false;
+    size_t found = 0;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t col = 0; col < columns; ++col)
+            for (const int32_t t : s.gridCells[size_t(r) * size_t(columns) + size_t(col)]) {
+                Vec3 a, b, c;
+                if (t < 0 || size_t(t) >= s.triangles.size() / 3 || !corners(s, size_t(t), a, b, c)) continue;
+                if (cellIndex((min3(a.x, b.x, c.x) - s.gridOriginX) / s.gridCell, columns) != col ||
+                    cellIndex((min3(a.y, b.y, c.y) - s.gridOriginY) / s.gridCell, rows) != r)
+                    continue;
+                o.measure(size_t(t), a, b, c);
+                ++found;
+            }
+    return found == measurable;
+}
+
+void comparisonMode(const Surface& base, const Surface& other, double& cut, double& fill, double& area) {
+    if (base.gridColumns <= 0 || base.gridRows <= 0 || !(base.gridCell > 0)) return;
+    // The comparison triangle a base triangle was last clipped against: a base triangle listed in
+    // several cells under one comparison triangle is measured once, and nothing is ever cleared.
+    std::vector<int32_t> stamp(base.triangles.size() / 3, -1);
+    const size_t count = other.triangles.size() / 3;
+    size_t measurable = 0;
+    for (size_t k = 0; k < count; ++k) {
+        Vec3 a, b, c;
+        measurable += corners(other, k, a, b, c);
+    }
+    Overlay o{base, other, stamp};
+    if (!measureByCells(o, measurable)) {
+        o.cut = o.fill = o.area = 0;
+        std::fill(stamp.begin(), stamp.end(), -1);
+        for (size_t k = 0; k < count; ++k) {
+            Vec3 a, b, c;
+            if (corners(other, k, a, b, c)) o.measure(k, a, b, c);
+        }
+    }
+    cut = o.cut;
+    fill = o.fill;
+    area = o.area;
 }
 
 } // namespace

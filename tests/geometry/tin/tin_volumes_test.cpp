@@ -109,6 +109,36 @@ TEST(TinVolumes, AnalyticCases) {
         expectVolumes(c.base, c.hasComparison ? &c.comparison : nullptr, c.level, c.expect, c.what);
 }
 
+// The comparison's triangles are taken in the order of its own grid cells; a grid older than the
+// vertices falls back to the list order with nothing counted twice.
+TEST(TinVolumes, AComparisonGridOlderThanItsVerticesGivesTheSameVolumes) {
+    std::vector<Vec3> ground, design;
+    for (int r = 0; r <= 20; ++r)
+        for (int c = 0; c <= 20; ++c) {
+            ground.push_back({5.0 * c, 5.0 * r, std::sin(c / 3.0) * 2});
+            design.push_back({5.0 * c + 1.3 + 0.2 * std::sin(r), 5.0 * r + 0.7, 0.5 + 0.01 * c * r});
+        }
+    const Surface base = built(ground);
+    Surface other = built(design);
+    Surface listOrder = other;
+    listOrder.gridColumns = 0;
+    double cut = 0, fill = 0, area = 0, cut2 = 0, fill2 = 0, area2 = 0;
+    volumeBetween(base, &other, 0, cut, fill, area);
+    volumeBetween(base, &listOrder, 0, cut2, fill2, area2);
+    EXPECT_GT(cut, 1);
+    EXPECT_GT(fill, 1);
+    EXPECT_NEAR(cut, cut2, 1e-9 * cut);
+    EXPECT_NEAR(fill, fill2, 1e-9 * fill);
+    EXPECT_NEAR(area, area2, 1e-9 * area);
+    for (Vec3& v : other.vertices) v.x += 3; // the grid index now lists triangles where they were
+    for (Vec3& v : listOrder.vertices) v.x += 3;
+    volumeBetween(base, &other, 0, cut, fill, area);
+    volumeBetween(base, &listOrder, 0, cut2, fill2, area2);
+    EXPECT_NEAR(cut, cut2, 1e-9 * cut);
+    EXPECT_NEAR(fill, fill2, 1e-9 * fill);
+    EXPECT_NEAR(area, area2, 1e-9 * area);
+}
+
 TEST(TinVolumes, ClipKeepsTheLeftOfTheEdge) {
     ClipPolygon p;
     p.n = 3;
