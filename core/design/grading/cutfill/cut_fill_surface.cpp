@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "core/design/grading/cutfill/cut_fill.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/volume_row.h"
@@ -29,6 +32,9 @@ std::vector<std::string> cutFillCandidates(const Document& doc) {
 
 namespace {
 
+// Height queries a thread takes at least.
+constexpr size_t kHeightsPerThread = size_t(1) << 15;
+
 // Heights are asked through the grid index, which a surface read from a file may lack.
 void ensureIndex(Surface& s) {
     if (s.gridColumns == 0 && !s.triangles.empty()) s.buildBorder();
@@ -47,18 +53,19 @@ bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) 
     Surface s;
     s.name = "VOL-" + row.name;
     s.layer = kCutFillLayer;
-    s.vertices.reserve(base->vertices.size() + (comparison ? comparison->vertices.size() : 0));
-    for (const Vec3& v : base->vertices) {
-        double zb = 0, zc = row.level;
-        if (!base->elevationAt(v.xy(), zb) || (comparison && !comparison->elevationAt(v.xy(), zc))) continue;
-        s.vertices.push_back({v.x, v.y, zc - zb});
-    }
-    if (comparison)
-        for (const Vec3& v : comparison->vertices) {
-            double zb = 0, zc = 0;
-            if (!base->elevationAt(v.xy(), zb) || !comparison->elevationAt(v.xy(), zc)) continue;
-            s.vertices.push_back({v.x, v.y, zc - zb});
+    // The base's vertices and then the comparison's, each where both surfaces have a height;
+    // asked side by side (height queries only read), then kept in that order.
+    const size_t fromBase = base->vertices.size(), fromOther = comparison ? comparison->vertices.size() : 0;
+    s.vertices.resize(fromBase + fromOther);
+    splitRanges(s.vertices.size(), kHeightsPerThread, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const Vec3 v = i < fromBase ? base->vertices[i] : comparison->vertices[i - fromBase];
+            double zb = 0, zc = row.level;
+            const bool both = base->elevationAt(v.xy(), zb) && (!comparison || comparison->elevationAt(v.xy(), zc));
+            s.vertices[i] = both ? Vec3{v.x, v.y, zc - zb} : Vec3{NAN, NAN, NAN};
         }
+    });
+    std::erase_if(s.vertices, [](const Vec3& v) { return std::isnan(v.x); });
     if (s.vertices.size() < 3) return false;
 
     // Nothing of the drawing changes before this point, so a failure leaves it as it was.
