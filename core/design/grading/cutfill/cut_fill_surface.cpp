@@ -35,6 +35,16 @@ namespace {
 // Height queries a thread takes at least.
 constexpr size_t kHeightsPerThread = size_t(1) << 15;
 
+// Per vertex: 1 when it is the corner of a triangle and its elevation is finite.
+std::vector<uint8_t> cornerVertices(const Surface& s) {
+    std::vector<uint8_t> corner(s.vertices.size(), 0);
+    for (const int32_t v : s.triangles)
+        if (v >= 0 && size_t(v) < corner.size()) corner[size_t(v)] = 1;
+    for (size_t i = 0; i < corner.size(); ++i)
+        if (!std::isfinite(s.vertices[i].z)) corner[i] = 0;
+    return corner;
+}
+
 // Heights are asked through the grid index, which a surface read from a file may lack.
 void ensureIndex(Surface& s) {
     if (s.gridColumns == 0 && !s.triangles.empty()) s.buildBorder();
@@ -57,12 +67,18 @@ bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) 
     // asked side by side (height queries only read), then kept in that order.
     const size_t fromBase = base->vertices.size(), fromOther = comparison ? comparison->vertices.size() : 0;
     s.vertices.resize(fromBase + fromOther);
+    const std::vector<uint8_t> onBase = cornerVertices(*base);
+    const std::vector<uint8_t> onOther = comparison ? cornerVertices(*comparison) : std::vector<uint8_t>();
     splitRanges(s.vertices.size(), kHeightsPerThread, [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) {
-            const Vec3 v = i < fromBase ? base->vertices[i] : comparison->vertices[i - fromBase];
+            const bool own = i < fromBase;
+            const Vec3 v = own ? base->vertices[i] : comparison->vertices[i - fromBase];
+            // A triangle corner's height on its own surface is its elevation.
             double zb = 0, zc = row.level;
-            const bool both = base->elevationAt(v.xy(), zb) && (!comparison || comparison->elevationAt(v.xy(), zc));
-            s.vertices[i] = both ? Vec3{v.x, v.y, zc - zb} : Vec3{NAN, NAN, NAN};
+            const bool hasBase = own && onBase[i] ? (zb = v.z, true) : base->elevationAt(v.xy(), zb);
+            const bool hasOther =
+                !comparison || (!own && onOther[i - fromBase] ? (zc = v.z, true) : comparison->elevationAt(v.xy(), zc));
+            s.vertices[i] = hasBase && hasOther ? Vec3{v.x, v.y, zc - zb} : Vec3{NAN, NAN, NAN};
         }
     });
     std::erase_if(s.vertices, [](const Vec3& v) { return std::isnan(v.x); });
