@@ -84,7 +84,8 @@ bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) 
     std::erase_if(s.vertices, [](const Vec3& v) { return std::isnan(v.x); });
     if (s.vertices.size() < 3) return false;
 
-    // Nothing of the drawing changes before this point, so a failure leaves it as it was.
+    // Before this point only a missing grid index may have been made (derived data): a failure
+    // leaves the drawing as it was.
     doc.ensureLayer(kCutFillLayer, 5);
     ensureCutFillStyle(doc);
     s.styleName = kCutFillStyle;
