@@ -26,6 +26,8 @@ namespace {
 
 std::string dataPath(const std::string& name) { return std::string(KZ_TEST_DATA) + "/volumes_csv/" + name; }
 
+fs::path fromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -52,7 +54,12 @@ protected:
         fs::remove_all(dir, ec);
         GradingSession::TearDown();
     }
-    std::string at(const std::string& name) const { return (dir / name).string(); }
+    // The UTF-8 text of a file in the test's folder, its name taken byte for byte (even when it is
+    // no UTF-8): what a file dialog would hand over.
+    std::string at(const std::string& name) const {
+        const std::u8string folder = dir.u8string();
+        return std::string(folder.begin(), folder.end()) + "/" + name;
+    }
 
     // The definitions of golden.csv.
     void goldenRows() {
@@ -116,7 +123,7 @@ TEST_F(VolumesCsv, WritesTheGoldenFileThatSpreadsheetsReadWhole) {
     const std::string path = at("volumes.csv");
     std::string error;
     ASSERT_TRUE(ed->exportVolumesCsv(path, &error)) << error;
-    EXPECT_EQ(slurp(path), slurp(dataPath("golden.csv")));
+    EXPECT_EQ(slurp(fromUtf8(path)), slurp(dataPath("golden.csv")));
 
     // What csvkit and LibreOffice read of golden.csv: six rows of eleven cells each, the names
     // whole, the formulas as texts and the decimal commas as numbers.
@@ -162,14 +169,14 @@ TEST_F(VolumesCsv, WritesTheGoldenFileThatSpreadsheetsReadWhole) {
 TEST_F(VolumesCsv, AFailedWriteLeavesTheFileThatWasThere) {
     goldenRows();
     const std::string path = at("volumes.csv");
-    { std::ofstream(path, std::ios::binary) << "anterior\n"; }
+    { std::ofstream(fromUtf8(path), std::ios::binary) << "anterior\n"; }
     kz::processState().saveFaultAfterBytes = 40; // the disk fills up after 40 bytes
     std::string error;
     EXPECT_FALSE(ed->exportVolumesCsv(path, &error));
     kz::processState().saveFaultAfterBytes = -1;
     EXPECT_EQ(error, "falha na gravacao (nenhum arquivo incompleto ficou no lugar)");
-    EXPECT_EQ(slurp(path), "anterior\n");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(slurp(fromUtf8(path)), "anterior\n");
+    EXPECT_FALSE(fs::exists(fromUtf8(path + ".tmp")));
 
     EXPECT_FALSE(ed->exportVolumesCsv(at("missing/folder/v.csv"), &error));
     EXPECT_FALSE(ed->exportVolumesCsv(at("bad\xff\xfe.csv"), &error));
@@ -184,7 +191,7 @@ TEST_F(VolumesCsv, TheExportButtonAsksPrintsAndRemembersThePath) {
     EXPECT_EQ(host.titles, (std::vector<std::string>{"Exportar volumes (CSV)"}));
     EXPECT_EQ(lastLine(), "Volumes exportados: " + host.path);
     EXPECT_EQ(kz::gradingState(*ed).lastVolumesCsv, host.path);
-    EXPECT_TRUE(fs::exists(host.path));
+    EXPECT_TRUE(fs::exists(fromUtf8(host.path)));
 
     host.path = at("nada/v.csv");
     kz::exportVolumesCsvAsked(*ed);
