@@ -32,10 +32,10 @@ layers='
 9 document/input
 10 commands/snap
 11 commands/shell
+11 tables
 12 commands
 12 design
 12 survey
-12 tables
 12 sheets
 12 lots
 12 norms

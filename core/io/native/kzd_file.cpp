@@ -58,7 +58,7 @@ void writeAll(const Document& d, KzdWriter& w) {
     writeHatchDefaults(d, w);
     for (const CogoPoint& p : d.points) writePoint(p, w);
     for (const Surface& s : d.surfaces) writeSurface(s, w);
-    for (const VolumeRow& v : d.volumes) writeVolume(v, w);
+    for (const VolumeRow& v : d.volumeRows) writeVolume(v, w);
     writeMemorial(d.memorial, w);
     for (const Alignment& a : d.alignments) writeAlignment(a, w);
     w.tag("END");

@@ -201,7 +201,29 @@ const Case kCases[] = {
          EXPECT_EQ(d.surfaces[0].boundaryKinds, (std::vector<int32_t>{1}));
      }},
     {"VOL grid spacing 0 reads as 0.05", "VOL|0|1|1|0|V|TN|\n",
-     [](const Document& d) { EXPECT_DOUBLE_EQ(d.volumes[0].gridSpacing, 0.05); }},
+     [](const Document& d) { EXPECT_DOUBLE_EQ(d.volumeRows[0].gridSpacing, 0.05); }},
+    {"VOL of 7 fields is skipped", "VOL|0|1|1|1|V|TN\n", [](const Document& d) { EXPECT_TRUE(d.volumeRows.empty()); }},
+    {"VOL of 8 fields: a level definition ends in an empty comparison",
+     "VOL|812.500000|1.25|0.9|0.01|Corte do lote|TN|\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.volumeRows.size(), 1u);
+         const VolumeRow& v = d.volumeRows[0];
+         EXPECT_DOUBLE_EQ(v.level, 812.5);
+         EXPECT_DOUBLE_EQ(v.cutFactor, 1.25);
+         EXPECT_DOUBLE_EQ(v.fillFactor, 0.9);
+         EXPECT_DOUBLE_EQ(v.gridSpacing, 0.05);
+         EXPECT_EQ(v.name, "Corte do lote");
+         EXPECT_EQ(v.base, "TN");
+         EXPECT_TRUE(v.comparison.empty());
+         EXPECT_EQ(v.area + v.cut + v.fill, 0);
+         EXPECT_FALSE(v.valid);
+     }},
+    {"VOL with a text for a number reads 0 there", "VOL|cota|x|1|2|V|TN|PROJ\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.volumeRows[0].level, 0);
+         EXPECT_EQ(d.volumeRows[0].cutFactor, 0);
+         EXPECT_EQ(d.volumeRows[0].comparison, "PROJ");
+     }},
     {"two PT of one number give two points", "PT|1|1|2|3|A\nPT|1|4|5|6|B\n",
      [](const Document& d) { EXPECT_EQ(d.points.size(), 2u); }},
     {"ALIGN of 7 fields, the oldest form", "ALIGN|E|0|20|C-EIXO|2|0\n0 0 0\n100 0 0\n",
@@ -293,6 +315,29 @@ TEST(KzdRecords, OldShortAndUnknownRecords) {
         SCOPED_TRACE(c.what);
         c.check(readText(c.body));
     }
+}
+
+// Only the inputs of a definition are saved, each text with "|" and line breaks as "/".
+TEST(KzdRecords, VolumeDefinitionsSaveTheirInputsOnly) {
+    Document d;
+    VolumeRow v;
+    v.name = "Lote|1";
+    v.base = "TN\nnovo";
+    v.comparison = "PROJ";
+    v.level = 812.5;
+    v.cutFactor = 1.25;
+    v.area = 10;
+    v.cut = 20;
+    v.valid = true;
+    d.volumeRows.push_back(v);
+    std::string text;
+    writeKZD(d, text);
+    EXPECT_NE(text.find("\nVOL|812.500000|1.25|1|1|Lote/1|TN/novo|PROJ\n"), std::string::npos) << text;
+    const Document back = readText(text.substr(text.find('\n') + 1));
+    ASSERT_EQ(back.volumeRows.size(), 1u);
+    EXPECT_EQ(back.volumeRows[0].name, "Lote/1");
+    EXPECT_EQ(back.volumeRows[0].area, 0);
+    EXPECT_FALSE(back.volumeRows[0].valid);
 }
 
 TEST(KzdRecords, ATooShortEntityAndItsVertexLinesAreSkippedWithOneWarning) {

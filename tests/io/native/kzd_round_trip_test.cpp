@@ -159,7 +159,7 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_FALSE(tn.contours.empty());
     EXPECT_TRUE(d.surfaces[1].vertices.empty());
 
-    ASSERT_EQ(d.volumes.size(), 2u);
+    ASSERT_EQ(d.volumeRows.size(), 2u);
     EXPECT_EQ(d.memorial.neighbours, "Rua A\nJoão / Maria\nCórrego do Meio");
     EXPECT_EQ(d.memorial.model, 2);
 
