@@ -33,6 +33,19 @@ std::string formatFixed(double value, int decimals) {
     return out;
 }
 
+void appendFixed(std::string& out, double value, int decimals) {
+    // Small counts of decimals of moderate values, the writers' case, need no long buffer.
+    if (decimals >= 0 && decimals <= 17 && std::fabs(value) < 1e15) {
+        char buf[48];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        if (res.ec == std::errc()) {
+            out.append(buf, res.ptr);
+            return;
+        }
+    }
+    out += formatFixed(value, decimals);
+}
+
 std::string fmtNumTrim(double value, int decimals) {
     std::string text = formatFixed(value, decimals);
     if (text.find('.') == std::string::npos) return text;
