@@ -34,16 +34,11 @@ std::string formatFixed(double value, int decimals) {
 }
 
 void appendFixed(std::string& out, double value, int decimals) {
-    // Small counts of decimals of moderate values, the writers' case, need no long buffer.
-    if (decimals >= 0 && decimals <= 17 && std::fabs(value) < 1e15) {
-        char buf[48];
-        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-        if (res.ec == std::errc()) {
-            out.append(buf, res.ptr);
-            return;
-        }
-    }
-    out += formatFixed(value, decimals);
+    if (!std::isfinite(value)) value = 0;
+    // Fixed notation of 1e308 with 10 decimals needs about 320 characters.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    out.append(buf, r.ec == std::errc() ? r.ptr : buf);
 }
 
 std::string fmtNumTrim(double value, int decimals) {

@@ -9,7 +9,8 @@ namespace kz {
 // even on the exact binary value, "-0.00" for a small negative value). A negative count means 6.
 // At most 63 characters; a longer text is cut, and any count of decimals costs no more than that.
 std::string formatFixed(double value, int decimals);
-// formatFixed appended to out without a string of its own: for writers of many numbers.
+// printf "%.<decimals>f" appended to out without a string of its own, for writers of many
+// numbers; a value that is not finite is written as 0.
 void appendFixed(std::string& out, double value, int decimals);
 
 // The value with at most `decimals` decimals: formatFixed with the zeros after the point and a bare
