@@ -36,14 +36,14 @@ void writeElement(Writer& w, const AlignElement& e) {
         w.raw("<Spiral length=\"").num(e.length).raw("\" radiusStart=\"");
         if (e.isExit) w.num(e.radius).raw("\" radiusEnd=\"INF");
         else w.raw("INF\" radiusEnd=\"").num(e.radius);
-        w.raw("\" rot=\"").raw(rot).raw("\" spiType=\"clothoid\"><Start>").ne(e.start);
-        w.raw("</Start><PI>").ne(spiralPi(e)).raw("</PI><End>").ne(e.end).raw("</End></Spiral>\n");
+        w.raw("\" rot=\"").raw(rot).raw("\" spiType=\"clothoid\"><Start>").neFine(e.start);
+        w.raw("</Start><PI>").neFine(spiralPi(e)).raw("</PI><End>").neFine(e.end).raw("</End></Spiral>\n");
     } else if (e.isArc) {
         w.raw("<Curve rot=\"").raw(rot).raw("\" radius=\"").num(e.radius).raw("\" length=\"").num(e.length);
-        w.raw("\"><Start>").ne(e.start).raw("</Start><Center>").ne(e.centre).raw("</Center><End>").ne(e.end);
+        w.raw("\"><Start>").neFine(e.start).raw("</Start><Center>").neFine(e.centre).raw("</Center><End>").neFine(e.end);
         w.raw("</End></Curve>\n");
     } else {
-        w.raw("<Line length=\"").num(e.length).raw("\"><Start>").ne(e.start).raw("</Start><End>").ne(e.end);
+        w.raw("<Line length=\"").num(e.length).raw("\"><Start>").neFine(e.start).raw("</Start><End>").neFine(e.end);
         w.raw("</End></Line>\n");
     }
 }

@@ -31,6 +31,15 @@ struct Writer {
     }
     // "%.4f %.4f" of (y, x).
     Writer& ne(Vec2 p) { return num(p.y).raw(" ").num(p.x); }
+    // "%.6f %.6f" of (y, x): the points of alignment elements, from which a reader rebuilds each
+    // PI by meeting tangents many times longer than the spiral or chord they are read from, so
+    // that four decimals would move a PI by up to a millimetre.
+    Writer& neFine(Vec2 p) {
+        appendFixed(out, p.y, 6);
+        out += ' ';
+        appendFixed(out, p.x, 6);
+        return *this;
+    }
     // "%.4f %.4f %.4f" of (y, x, z).
     Writer& nez(Vec3 p) { return num(p.y).raw(" ").num(p.x).raw(" ").num(p.z); }
     Writer& text(std::string_view s) { return raw(xmlEscapeText(s, true)); }
