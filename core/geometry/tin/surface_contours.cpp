@@ -119,14 +119,21 @@ void smooth(std::vector<Vec2>& pts, std::vector<Vec2>& out) {
     pts.swap(out);
 }
 
+// Labels one contour may carry: a contour thousands of kilometres long (coordinates far out of
+// any survey, as a damaged file gives) would otherwise ask for more labels than memory holds, and
+// once the distance along it outgrows the spacing's precision the next place would never advance.
+constexpr size_t kMaxLabelsPerContour = 100000;
+
 void placeLabels(const Contour& c, int32_t index, double spacing, std::vector<ContourLabel>& labels) {
     double next = spacing / 3;
     double along = 0;
+    size_t placed = 0;
     for (size_t i = 0; i + 1 < c.points.size(); ++i) {
         const Vec2 P = c.points[i], Q = c.points[i + 1];
         const double len = distance(P, Q);
-        if (!(len > 0)) continue;
+        if (!(len > 0) || !std::isfinite(len)) continue;
         for (; next <= along + len; next += spacing) {
+            if (++placed > kMaxLabelsPerContour || next + spacing == next) return;
             const Vec2 at = P + (Q - P) * ((next - along) / len);
             double angle = std::atan2(Q.y - P.y, Q.x - P.x);
             if (angle > kPi / 2) angle -= kPi;
