@@ -25,13 +25,55 @@ constexpr bool isPrefixByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Drops the namespace prefix of every element name in place ("<lx:Surface" reads "<Surface",
-// "</lx:Surface>" "</Surface>"); attribute names keep theirs. Line breaks are never removed, so
-// offsets still count the same lines.
-void stripPrefixes(std::string& text) {
+constexpr bool endsName(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>'; }
+
+// Offset of the first c in text[from, to), or to.
+size_t findByte(std::string_view text, char c, size_t from, size_t to) {
+    if (from >= to) return to;
+    const void* found = std::memchr(text.data() + from, c, to - from);
+    return found ? size_t(static_cast<const char*>(found) - text.data()) : to;
+}
+
+// Enters a start tag whose name is s[0, n) found at offset `at` of the prepared text.
+void indexName(TagIndex& index, const char* s, size_t n, size_t at) {
+    const std::string_view name(s, n);
+    if (name.substr(0, 8) == "Imperial" && index.imperial == std::string_view::npos) index.imperial = at;
+    if (name.substr(0, 16) == "CoordinateSystem" && index.coordinateSystem == std::string_view::npos)
+        index.coordinateSystem = at;
+    for (int k = 0; k < TagIndex::Count; ++k)
+        if (name == TagIndex::kNames[k]) {
+            index.starts[k].push_back(uint32_t(at));
+            return;
+        }
+}
+
+// The tag from `at` up to the next ">" (or the end).
+std::string_view tagAt(std::string_view text, size_t at) {
+    const size_t gt = text.find('>', at);
+    return text.substr(at, gt == std::string_view::npos ? std::string_view::npos : gt - at + 1);
+}
+
+double unitFactor(std::string_view text, const TagIndex& index) {
+    if (index.imperial == std::string_view::npos) return 1;
+    return lowerAscii(tagAttribute(tagAt(text, index.imperial), "linearUnit")) == "ussurveyfoot" ? 1200.0 / 3937.0 : 0.3048;
+}
+
+// The coordinate system named by an EPSG code that the program knows.
+void readCoordinateSystem(std::string_view text, const TagIndex& index, LandXmlImport& out) {
+    if (index.coordinateSystem == std::string_view::npos) return;
+    std::string_view raw;
+    if (!rawTagAttribute(tagAt(text, index.coordinateSystem), "epsgCode", raw)) return;
+    const double code = leadingNumber(raw);
+    if (code > 0 && code < 1e9) out.hasCrs = crsFromEpsg(int32_t(code), out.crs);
+}
+
+} // namespace
+
+TagIndex prepareText(std::string& text) {
+    TagIndex index;
     const size_t n = text.size();
-    size_t read = 0, write = 0;
     char* s = text.data();
+    size_t read = 0, write = 0;
     while (read < n) {
         const void* found = std::memchr(s + read, '<', n - read);
         const size_t lt = found ? size_t(static_cast<const char*>(found) - s) : n;
@@ -39,40 +81,49 @@ void stripPrefixes(std::string& text) {
         write += lt - read;
         read = lt;
         if (read >= n) break;
+        const size_t tagAt = write;
         s[write++] = '<';
         ++read;
-        if (read < n && s[read] == '/') {
+        const bool closing = read < n && s[read] == '/';
+        if (closing) {
             s[write++] = '/';
             ++read;
         }
         size_t end = read;
         while (end < n && isPrefixByte(s[end])) ++end;
         if (end > read && end < n && s[end] == ':') read = end + 1;
+        if (closing) continue;
+        // The name, read where it still stands; it moves down with the next copy.
+        end = read;
+        while (end < n && !endsName(s[end])) ++end;
+        indexName(index, s + read, end - read, tagAt);
     }
     text.resize(write);
+    return index;
 }
 
-double unitFactor(std::string_view text) {
-    const size_t at = text.find("<Imperial");
-    if (at == std::string_view::npos) return 1;
-    const size_t gt = text.find('>', at);
-    const std::string_view tag = text.substr(at, gt == std::string_view::npos ? std::string_view::npos : gt - at + 1);
-    return lowerAscii(tagAttribute(tag, "linearUnit")) == "ussurveyfoot" ? 1200.0 / 3937.0 : 0.3048;
+bool takeElement(std::string_view text, size_t at, std::string_view name, size_t& end, std::string_view& startTag,
+                 std::string_view& content) {
+    const size_t n = text.size();
+    const size_t gt = findByte(text, '>', at, n);
+    if (gt == n) return false;
+    startTag = text.substr(at, gt - at + 1);
+    if (text[gt - 1] == '/') {
+        content = {};
+        end = gt + 1;
+        return true;
+    }
+    // The first "</name>" after the start tag.
+    for (size_t lt = findByte(text, '<', gt + 1, n); lt < n; lt = findByte(text, '<', lt + 1, n)) {
+        if (lt + 2 + name.size() < n && text[lt + 1] == '/' && text.compare(lt + 2, name.size(), name) == 0 &&
+            text[lt + 2 + name.size()] == '>') {
+            content = text.substr(gt + 1, lt - gt - 1);
+            end = lt + 3 + name.size();
+            return true;
+        }
+    }
+    return false;
 }
-
-// The coordinate system named by an EPSG code that the program knows.
-void readCoordinateSystem(std::string_view text, LandXmlImport& out) {
-    const size_t at = text.find("<CoordinateSystem");
-    if (at == std::string_view::npos) return;
-    const size_t gt = text.find('>', at);
-    const std::string_view tag = text.substr(at, gt == std::string_view::npos ? std::string_view::npos : gt - at + 1);
-    std::string_view raw;
-    if (!rawTagAttribute(tag, "epsgCode", raw)) return;
-    const double code = leadingNumber(raw);
-    if (code > 0 && code < 1e9) out.hasCrs = crsFromEpsg(int32_t(code), out.crs);
-}
-
-} // namespace
 
 size_t ReadState::lineOf(size_t offset) {
     offset = std::min(offset, text.size());
@@ -114,10 +165,14 @@ bool parseLandXml(const Document& doc, std::string& text, const std::string& nam
                   std::string& error) {
     out = LandXmlImport();
     if (!isWellFormedUtf8(text)) text = ensureUtf8(text);
-    landxml::stripPrefixes(text);
-    landxml::ReadState st(text, name, doc, out);
-    st.factor = landxml::unitFactor(text);
-    landxml::readCoordinateSystem(text, out);
+    if (text.size() >= (size_t(1) << 32)) {
+        error = name + ": arquivo grande demais";
+        return false;
+    }
+    const landxml::TagIndex index = landxml::prepareText(text);
+    landxml::ReadState st(text, index, name, doc, out);
+    st.factor = landxml::unitFactor(text, index);
+    landxml::readCoordinateSystem(text, index, out);
     if (!landxml::readSurfaces(st) || !landxml::readCogoPoints(st) || !landxml::readAlignments(st) ||
         !landxml::readFeatures(st)) {
         error = st.fatal;

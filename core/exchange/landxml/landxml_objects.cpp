@@ -107,10 +107,10 @@ bool readCogoPoints(ReadState& st) {
         taken.insert(p.number);
         nextFree = std::max(nextFree, int64_t(p.number) + 1);
     }
-    return st.walk(st.text, "CgPoints", [&](std::string_view groupTag, std::string_view groupContent) {
+    return st.walk(st.text, TagIndex::CgPoints, [&](std::string_view groupTag, std::string_view groupContent) {
         LandXmlImport::Group group;
         group.name = tagAttribute(groupTag, "name");
-        const bool ok = st.walk(groupContent, "CgPoint", [&](std::string_view tag, std::string_view body) {
+        const bool ok = st.walk(groupContent, TagIndex::CgPoint, [&](std::string_view tag, std::string_view body) {
             double v[3] = {0, 0, 0};
             if (scanNumbers(body, v, 3) < 2) {
                 st.skipped("ponto CgPoint sem norte e este ignorado", st.offsetOf(tag));
@@ -145,7 +145,7 @@ bool readCogoPoints(ReadState& st) {
 }
 
 bool readAlignments(ReadState& st) {
-    return st.walk(st.text, "Alignment", [&](std::string_view tag, std::string_view content) {
+    return st.walk(st.text, TagIndex::Alignment, [&](std::string_view tag, std::string_view content) {
         std::string_view geomTag, geom;
         if (!firstChild(content, "CoordGeom", geomTag, geom)) {
             st.skipped("eixo sem CoordGeom ignorado", st.offsetOf(tag));
@@ -223,7 +223,7 @@ bool readFeatures(ReadState& st) {
             return true;
         };
     };
-    return st.walk(st.text, "PlanFeature", each(false)) && st.walk(st.text, "Parcel", each(true));
+    return st.walk(st.text, TagIndex::PlanFeature, each(false)) && st.walk(st.text, TagIndex::Parcel, each(true));
 }
 
 } // namespace kz::landxml

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,16 +15,50 @@
 // the record being filled, and what was skipped or found cut off, with the lines where.
 namespace kz::landxml {
 
+// Where the start tags of the elements the reader walks lie: the offset of the "<" of every
+// delimited "<name" of each name, made in the one pass that also strips namespace prefixes. A
+// walk then jumps from one start tag of its name to the next instead of searching the text for it
+// again (a surface file is mostly points and faces, and each kind would pass over all of them).
+struct TagIndex {
+    enum Name { Surface, P, F, Breakline, Boundary, CgPoints, CgPoint, Alignment, PlanFeature, Parcel, Count };
+    static constexpr const char* kNames[Count] = {"Surface",  "P",        "F",       "Breakline",   "Boundary",
+                                                  "CgPoints", "CgPoint", "Alignment", "PlanFeature", "Parcel"};
+    std::vector<uint32_t> starts[Count];
+    size_t imperial = std::string_view::npos;         // the first "<Imperial", delimited or not
+    size_t coordinateSystem = std::string_view::npos; // the first "<CoordinateSystem"
+
+    // The start tags of that name at offsets from..to-1.
+    std::span<const uint32_t> within(Name name, size_t from, size_t to) const {
+        const std::vector<uint32_t>& v = starts[name];
+        const auto first = std::lower_bound(v.begin(), v.end(), from);
+        const auto last = std::lower_bound(first, v.end(), to);
+        return {v.data() + (first - v.begin()), size_t(last - first)};
+    }
+};
+
+// Strips every element name's namespace prefix in place ("<lx:Surface" reads "<Surface",
+// "</lx:Surface>" "</Surface>"; attribute names keep theirs) and indexes the start tags. Line
+// breaks are never removed, so offsets still count the same lines. The text must be shorter
+// than 4 GiB.
+TagIndex prepareText(std::string& text);
+
+// The element whose start tag is at `at` (a "<" and its name, as the index found them): its start
+// tag, its content up to the first "</name>" (empty for "<name/>"), and `end` just past it.
+// False when the tag has no ">" or the closing tag is missing.
+bool takeElement(std::string_view text, size_t at, std::string_view name, size_t& end, std::string_view& startTag,
+                 std::string_view& content);
+
 struct ReadState {
     std::string_view text;
+    const TagIndex& index;
     const std::string& name;
     const Document& doc;
     LandXmlImport& out;
     double factor = 1;
     std::string fatal; // the first element found cut off; the import fails with it
 
-    ReadState(std::string_view t, const std::string& n, const Document& d, LandXmlImport& o)
-        : text(t), name(n), doc(d), out(o) {}
+    ReadState(std::string_view t, const TagIndex& i, const std::string& n, const Document& d, LandXmlImport& o)
+        : text(t), index(i), name(n), doc(d), out(o) {}
 
     size_t offsetOf(std::string_view piece) const { return size_t(piece.data() - text.data()); }
     // 1-based line of a byte offset; offsets asked in increasing order cost one pass in all.
@@ -35,19 +71,25 @@ struct ReadState {
     // The notes of what was skipped, into out.notes.
     void finishNotes();
 
-    // Calls each(startTag, content) for every element called `element` in `within` (a view into
-    // text); false, with the fatal error set, when it stopped at one it could not take whole.
+    // Calls each(startTag, content) for every element of that name in `within` (a view into
+    // text), as ElementScanner walks them: each from the first start tag at or after the end of
+    // the one before. False, with the fatal error set, when it stopped at one it could not take
+    // whole, or when each answered false.
     template <class Each>
-    bool walk(std::string_view within, std::string_view element, Each each) {
-        const ElementScanner scanner(element);
+    bool walk(std::string_view within, TagIndex::Name element, Each each) {
+        const size_t base = offsetOf(within);
         size_t position = 0;
         std::string_view tag, content;
-        while (scanner.next(within, position, within.size(), tag, content))
+        for (const uint32_t start : index.within(element, base, base + within.size())) {
+            const size_t at = start - base;
+            if (at < position) continue;
+            if (!takeElement(within, at, TagIndex::kNames[element], position, tag, content)) {
+                cutOff(TagIndex::kNames[element], start);
+                return false;
+            }
             if (!each(tag, content)) return false;
-        const size_t at = scanner.findStart(within, position);
-        if (at == std::string_view::npos) return true;
-        cutOff(element, offsetOf(within) + at);
-        return false;
+        }
+        return true;
     }
 
 private:

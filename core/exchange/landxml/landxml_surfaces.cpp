@@ -86,7 +86,7 @@ bool faceTokens(std::string_view s, std::string_view* tokens, int count) {
 }
 
 bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& ids) {
-    return st.walk(content, "P", [&](std::string_view tag, std::string_view body) {
+    return st.walk(content, TagIndex::P, [&](std::string_view tag, std::string_view body) {
         double v[3] = {0, 0, 0};
         if (scanNumbers(body, v, 3) < 2) {
             st.skipped("ponto P sem norte e este ignorado", st.offsetOf(tag));
@@ -103,7 +103,7 @@ bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& i
 }
 
 bool readFaces(ReadState& st, std::string_view content, Surface& s, const PointIds& ids) {
-    return st.walk(content, "F", [&](std::string_view tag, std::string_view body) {
+    return st.walk(content, TagIndex::F, [&](std::string_view tag, std::string_view body) {
         std::string_view invisible;
         if (rawTagAttribute(tag, "i", invisible) && invisible == "1") return true;
         std::string_view token[3];
@@ -133,7 +133,7 @@ bool readFaces(ReadState& st, std::string_view content, Surface& s, const PointI
 }
 
 bool readBreaklines(ReadState& st, std::string_view content, Surface& s) {
-    return st.walk(content, "Breakline", [&](std::string_view, std::string_view body) {
+    return st.walk(content, TagIndex::Breakline, [&](std::string_view, std::string_view body) {
         size_t position = 0;
         std::string_view listTag, list;
         if (!nextElement(body, "PntList3D", position, body.size(), listTag, list)) return true;
@@ -144,7 +144,7 @@ bool readBreaklines(ReadState& st, std::string_view content, Surface& s) {
 }
 
 bool readBoundaries(ReadState& st, std::string_view content) {
-    return st.walk(content, "Boundary", [&](std::string_view tag, std::string_view body) {
+    return st.walk(content, TagIndex::Boundary, [&](std::string_view tag, std::string_view body) {
         size_t position = 0;
         std::string_view listTag, list;
         std::vector<Vec3> ring;
@@ -170,12 +170,16 @@ bool readBoundaries(ReadState& st, std::string_view content) {
 } // namespace
 
 bool readSurfaces(ReadState& st) {
-    return st.walk(st.text, "Surface", [&](std::string_view tag, std::string_view content) {
+    return st.walk(st.text, TagIndex::Surface, [&](std::string_view tag, std::string_view content) {
         Surface s;
         s.name = tagAttribute(tag, "name");
         if (s.name.empty()) s.name = "SUP-" + std::to_string(st.out.surfaces.size() + 1);
         s.layer = "C-TOPO";
         s.styleName = "Padrao";
+        // The index tells how many elements there are: room for them all at once.
+        const size_t base = st.offsetOf(content);
+        s.vertices.reserve(st.index.within(TagIndex::P, base, base + content.size()).size());
+        s.triangles.reserve(3 * st.index.within(TagIndex::F, base, base + content.size()).size());
         PointIds ids;
         if (!readPoints(st, content, s, ids) || !readFaces(st, content, s, ids) || !readBreaklines(st, content, s) ||
             !readBoundaries(st, content))
