@@ -181,6 +181,8 @@ bool parseLandXml(const Document& doc, std::string& text, const std::string& nam
     }
     st.finishNotes();
     if (out.empty()) {
+        // Boundaries of surfaces that were dropped do not count, and go with the rest.
+        out = LandXmlImport();
         error = "nenhuma superficie, ponto, eixo ou feicao no LandXML";
         return false;
     }
