@@ -63,7 +63,8 @@ const std::string& terrainFile() {
             for (int j = 0; j < kSide; ++j) {
                 const double e = 312000 + j + jitter(rng), n = 7412000 + i + jitter(rng);
                 const double z = 800 + 30 * std::sin(j / 157.0) * std::cos(i / 131.0) + 0.01 * j;
-                std::snprintf(line, sizeof line, "          <P id=\"%d\">%.4f %.4f %.4f</P>\n", i * kSide + j + 1, n, e, z);
+                std::snprintf(line, sizeof line, "          <P id=\"%d\">%.4f %.4f %.4f</P>\n", i * kSide + j + 1, n, e,
+                              z);
                 block += line;
                 flush();
             }
@@ -71,7 +72,8 @@ const std::string& terrainFile() {
         for (int i = 0; i + 1 < kSide; ++i)
             for (int j = 0; j + 1 < kSide; ++j) {
                 const int a = i * kSide + j + 1, b = a + 1, c = a + kSide, d = c + 1;
-                std::snprintf(line, sizeof line, "          <F>%d %d %d</F>\n          <F>%d %d %d</F>\n", a, b, d, a, d, c);
+                std::snprintf(line, sizeof line, "          <F>%d %d %d</F>\n          <F>%d %d %d</F>\n", a, b, d, a,
+                              d, c);
                 block += line;
                 flush();
             }
@@ -82,7 +84,9 @@ const std::string& terrainFile() {
     return path;
 }
 
-int64_t fileBytes() { return int64_t(fs::file_size(fs::path(std::u8string(terrainFile().begin(), terrainFile().end())))); }
+int64_t fileBytes() {
+    return int64_t(fs::file_size(fs::path(std::u8string(terrainFile().begin(), terrainFile().end()))));
+}
 
 void BM_ImportLandXml(benchmark::State& state) {
     const std::string& path = terrainFile();

@@ -103,7 +103,8 @@ Vec2 curvePi(const std::vector<Element>& list, size_t i) {
         const Element& after = list[i + 1];
         if (before.kind == KindSpiral && after.kind == KindSpiral && before.hasPi() && after.hasPi()) {
             Vec2 at;
-            if (meet(before.start, unitOrEast(before.pi - before.start), after.pi, unitOrEast(after.end - after.pi), at))
+            if (meet(before.start, unitOrEast(before.pi - before.start), after.pi, unitOrEast(after.end - after.pi),
+                     at))
                 candidate = at;
         }
     }

@@ -14,8 +14,7 @@ namespace kz {
 
 namespace {
 
-template <class T>
-void removeNamed(std::vector<T>& list, const std::string& name) {
+template <class T> void removeNamed(std::vector<T>& list, const std::string& name) {
     list.erase(std::remove_if(list.begin(), list.end(), [&name](const T& x) { return x.name == name; }), list.end());
 }
 
@@ -63,8 +62,8 @@ void applyLandXml(Document& doc, LandXmlImport&& in) {
     }
 }
 
-bool readLandXML(Document& doc, const std::string& path, int32_t& surfacesRead, int32_t& pointsRead,
-                 std::string& error, std::vector<std::string>* notes) {
+bool readLandXML(Document& doc, const std::string& path, int32_t& surfacesRead, int32_t& pointsRead, std::string& error,
+                 std::vector<std::string>* notes) {
     surfacesRead = pointsRead = 0;
     LandXmlImport read;
     if (!parseLandXmlFile(doc, path, read, error)) return false;

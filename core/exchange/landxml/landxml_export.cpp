@@ -37,9 +37,9 @@ void writeHeader(Writer& w, const Document& doc, const std::string& date, const 
     // The drawing's own system, with its EPSG code when it has one; nothing for a local system.
     const CrsDef crs = drawingCrs(doc);
     if (crs.isGeoreferenced()) {
-        const std::string name = crs.kind == 0 ? datumName(crs.datum) + " / UTM zone " + std::to_string(crs.zone) +
-                (crs.south ? "S" : "N")
-                                               : crsText(crs);
+        const std::string name = crs.kind == 0
+            ? datumName(crs.datum) + " / UTM zone " + std::to_string(crs.zone) + (crs.south ? "S" : "N")
+            : crsText(crs);
         w.raw("  <CoordinateSystem name=\"").text(name).raw("\" horizontalDatum=\"").text(datumName(crs.datum));
         if (const int32_t code = crs.epsgCode()) w.raw("\" epsgCode=\"").integer(code);
         w.raw("\"/>\n");

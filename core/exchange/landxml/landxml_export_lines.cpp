@@ -40,7 +40,12 @@ void writeElement(Writer& w, const AlignElement& e) {
         w.raw("</Start><PI>").neFine(spiralPi(e)).raw("</PI><End>").neFine(e.end).raw("</End></Spiral>\n");
     } else if (e.isArc) {
         w.raw("<Curve rot=\"").raw(rot).raw("\" radius=\"").num(e.radius).raw("\" length=\"").num(e.length);
-        w.raw("\"><Start>").neFine(e.start).raw("</Start><Center>").neFine(e.centre).raw("</Center><End>").neFine(e.end);
+        w.raw("\"><Start>")
+            .neFine(e.start)
+            .raw("</Start><Center>")
+            .neFine(e.centre)
+            .raw("</Center><End>")
+            .neFine(e.end);
         w.raw("</End></Curve>\n");
     } else {
         w.raw("<Line length=\"").num(e.length).raw("\"><Start>").neFine(e.start).raw("</Start><End>").neFine(e.end);
@@ -107,7 +112,8 @@ std::map<int32_t, std::string> lotRecords(const Document& doc) {
     std::map<int32_t, std::string> lots;
     for (auto it = doc.meta.lower_bound("LOTE:"); it != doc.meta.end() && startsWith(it->first, "LOTE:"); ++it) {
         const std::string digits = it->first.substr(5);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
         lots[int32_t(std::strtol(digits.c_str(), nullptr, 10))] = it->second;
     }
     return lots;

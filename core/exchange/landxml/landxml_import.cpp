@@ -55,7 +55,8 @@ std::string_view tagAt(std::string_view text, size_t at) {
 
 double unitFactor(std::string_view text, const TagIndex& index) {
     if (index.imperial == std::string_view::npos) return 1;
-    return lowerAscii(tagAttribute(tagAt(text, index.imperial), "linearUnit")) == "ussurveyfoot" ? 1200.0 / 3937.0 : 0.3048;
+    return lowerAscii(tagAttribute(tagAt(text, index.imperial), "linearUnit")) == "ussurveyfoot" ? 1200.0 / 3937.0
+                                                                                                 : 0.3048;
 }
 
 // The coordinate system named by an EPSG code that the program knows.
@@ -131,7 +132,8 @@ size_t ReadState::lineOf(size_t offset) {
         lineOffset_ = 0;
         line_ = 1;
     }
-    line_ += size_t(std::count(text.begin() + std::ptrdiff_t(lineOffset_), text.begin() + std::ptrdiff_t(offset), '\n'));
+    line_ +=
+        size_t(std::count(text.begin() + std::ptrdiff_t(lineOffset_), text.begin() + std::ptrdiff_t(offset), '\n'));
     lineOffset_ = offset;
     return line_;
 }

@@ -186,7 +186,8 @@ bool readFeatures(ReadState& st) {
             std::string_view geomTag, geom;
             ShapeParts shape;
             if (firstChild(content, "CoordGeom", geomTag, geom)) shape = readCoordGeom(geom, st.factor);
-            if (shape.skipped > 0) st.skipped("elemento de feicao sem Start, End ou Center ignorado", st.offsetOf(geomTag));
+            if (shape.skipped > 0)
+                st.skipped("elemento de feicao sem Start, End ou Center ignorado", st.offsetOf(geomTag));
             if (shape.points.size() < 2) {
                 st.skipped(parcel ? "lote sem geometria ignorado" : "feicao sem geometria ignorada", st.offsetOf(tag));
                 return true;

@@ -21,7 +21,7 @@ namespace kz::landxml {
 // again (a surface file is mostly points and faces, and each kind would pass over all of them).
 struct TagIndex {
     enum Name { Surface, P, F, Breakline, Boundary, CgPoints, CgPoint, Alignment, PlanFeature, Parcel, Count };
-    static constexpr const char* kNames[Count] = {"Surface",  "P",        "F",       "Breakline",   "Boundary",
+    static constexpr const char* kNames[Count] = {"Surface",  "P",       "F",         "Breakline",   "Boundary",
                                                   "CgPoints", "CgPoint", "Alignment", "PlanFeature", "Parcel"};
     std::vector<uint32_t> starts[Count];
     size_t imperial = std::string_view::npos;         // the first "<Imperial", delimited or not
@@ -75,8 +75,7 @@ struct ReadState {
     // text), as ElementScanner walks them: each from the first start tag at or after the end of
     // the one before. False, with the fatal error set, when it stopped at one it could not take
     // whole, or when each answered false.
-    template <class Each>
-    bool walk(std::string_view within, TagIndex::Name element, Each each) {
+    template <class Each> bool walk(std::string_view within, TagIndex::Name element, Each each) {
         const size_t base = offsetOf(within);
         size_t position = 0;
         std::string_view tag, content;

@@ -113,7 +113,8 @@ bool readFaces(ReadState& st, std::string_view content, Surface& s, const PointI
         }
         int32_t c[3];
         for (int k = 0; k < 3; ++k) {
-            const std::string decoded = token[k].find('&') == std::string_view::npos ? std::string() : xmlText(token[k]);
+            const std::string decoded =
+                token[k].find('&') == std::string_view::npos ? std::string() : xmlText(token[k]);
             c[k] = ids.find(decoded.empty() ? token[k] : std::string_view(decoded));
             if (c[k] < 0) {
                 st.skipped("face F com ponto inexistente ignorada", st.offsetOf(tag));

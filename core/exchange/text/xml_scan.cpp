@@ -123,7 +123,8 @@ std::string xmlText(std::string_view text) {
         std::string_view name;
         char value;
     };
-    static constexpr Entity kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+    static constexpr Entity kEntities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
     std::string out;
     out.reserve(text.size());
     size_t i = 0;

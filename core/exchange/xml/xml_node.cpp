@@ -47,8 +47,9 @@ void XmlNode::setAttr(std::string_view key, std::string value) {
 }
 
 void XmlNode::removeAttr(std::string_view key) {
-    attributes.erase(std::remove_if(attributes.begin(), attributes.end(), [key](const auto& a) { return a.first == key; }),
-                     attributes.end());
+    attributes.erase(
+        std::remove_if(attributes.begin(), attributes.end(), [key](const auto& a) { return a.first == key; }),
+        attributes.end());
 }
 
 void XmlNode::findAll(XmlNode& node, std::string_view element, std::vector<XmlNode*>& out) {

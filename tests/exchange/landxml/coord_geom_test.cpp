@@ -26,8 +26,9 @@ std::string pt(const char* name, double e, double n) {
 }
 
 TEST(CoordGeom, ClockwiseQuarterCurveDensifiesInSevenSteps) {
-    const ShapeParts s = readCoordGeom(
-        "<Curve rot=\"cw\" radius=\"10\">" + pt("Start", 0, 10) + pt("Center", 0, 0) + pt("End", 10, 0) + "</Curve>", 1);
+    const ShapeParts s = readCoordGeom("<Curve rot=\"cw\" radius=\"10\">" + pt("Start", 0, 10) + pt("Center", 0, 0) +
+                                           pt("End", 10, 0) + "</Curve>",
+                                       1);
     ASSERT_EQ(s.points.size(), 8u);
     expectNear(s.points.front(), {0, 10});
     expectNear(s.points.back(), {10, 0});
@@ -84,11 +85,13 @@ TEST(CoordGeom, CoincidentCurvePisMergeWithTheLargerRadius) {
 }
 
 TEST(CoordGeom, SpiralsGiveTheirRadiusAndLengthToTheCurve) {
-    const std::string in = "<Spiral length=\"30\" radiusStart=\"INF\" radiusEnd=\"300\" rot=\"ccw\" spiType=\"clothoid\">" +
+    const std::string in =
+        "<Spiral length=\"30\" radiusStart=\"INF\" radiusEnd=\"300\" rot=\"ccw\" spiType=\"clothoid\">" +
         pt("Start", 0, 0) + pt("PI", 20, 0) + pt("End", 30, 1) + "</Spiral>";
-    const std::string curve =
-        "<Curve rot=\"ccw\" radius=\"300\">" + pt("Start", 30, 1) + pt("Center", 0, 300) + pt("End", 60, 5) + "</Curve>";
-    const std::string out = "<Spiral length=\"40\" radiusStart=\"300\" radiusEnd=\"INF\" rot=\"ccw\" spiType=\"clothoid\">" +
+    const std::string curve = "<Curve rot=\"ccw\" radius=\"300\">" + pt("Start", 30, 1) + pt("Center", 0, 300) +
+        pt("End", 60, 5) + "</Curve>";
+    const std::string out =
+        "<Spiral length=\"40\" radiusStart=\"300\" radiusEnd=\"INF\" rot=\"ccw\" spiType=\"clothoid\">" +
         pt("Start", 60, 5) + pt("PI", 70, 10) + pt("End", 80, 20) + "</Spiral>";
     const ShapeParts s = readCoordGeom(in + curve + out, 1);
     ASSERT_EQ(s.pis.size(), 3u);
@@ -100,10 +103,10 @@ TEST(CoordGeom, SpiralsGiveTheirRadiusAndLengthToTheCurve) {
 }
 
 TEST(CoordGeom, ElementsWithoutTheirPointsAreCountedAndLeftOut) {
-    const ShapeParts s = readCoordGeom("<Line><Start>1 2</Start></Line><Curve rot=\"cw\">" + pt("Start", 0, 0) +
-                                           pt("End", 1, 1) + "</Curve>" + "<Line>" + pt("Start", 0, 0) +
-                                           pt("End", 5, 0) + "</Line><Line><Start>",
-                                       2);
+    const ShapeParts s =
+        readCoordGeom("<Line><Start>1 2</Start></Line><Curve rot=\"cw\">" + pt("Start", 0, 0) + pt("End", 1, 1) +
+                          "</Curve>" + "<Line>" + pt("Start", 0, 0) + pt("End", 5, 0) + "</Line><Line><Start>",
+                      2);
     EXPECT_EQ(s.skipped, 2);
     ASSERT_EQ(s.pis.size(), 2u);
     expectNear(s.pis[1], {10, 0});

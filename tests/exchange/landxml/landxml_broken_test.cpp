@@ -82,8 +82,7 @@ TEST(LandXmlBroken, EachFileGivesItsMessageAndNothingHalfApplied) {
         }
         ASSERT_TRUE(ok) << error;
         ASSERT_EQ(notes.size(), c.notes.size());
-        for (size_t i = 0; i < notes.size(); ++i)
-            EXPECT_NE(notes[i].find(c.notes[i]), std::string::npos) << notes[i];
+        for (size_t i = 0; i < notes.size(); ++i) EXPECT_NE(notes[i].find(c.notes[i]), std::string::npos) << notes[i];
         ASSERT_EQ(doc.surfaces.size(), 1u); // the file's "S" replaced the drawing's
         EXPECT_EQ(doc.surfaces[0].vertices.size(), c.vertices);
         EXPECT_EQ(doc.surfaces[0].triangles.size(), c.triangles);
@@ -95,8 +94,8 @@ TEST(LandXmlBroken, EachFileGivesItsMessageAndNothingHalfApplied) {
 TEST(LandXmlBroken, NoCountIsTrusted) {
     std::string body = "<Surface name=\"S\"><Definition><Pnts>";
     for (int i = 0; i < 2000; ++i)
-        body += "<P id=\"" + std::to_string(i * 1000000007LL % 2000000000000LL + 1) + "\">" + std::to_string(i % 40) + " " +
-            std::to_string(i / 40) + " 1</P>";
+        body += "<P id=\"" + std::to_string(i * 1000000007LL % 2000000000000LL + 1) + "\">" + std::to_string(i % 40) +
+            " " + std::to_string(i / 40) + " 1</P>";
     body += "</Pnts><Faces><F>1 2 1999999999999</F></Faces></Definition></Surface>";
     kz::Document doc;
     kz::LandXmlImport read;

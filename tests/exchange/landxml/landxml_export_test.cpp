@@ -91,8 +91,8 @@ protected:
         const std::string path = dir.at(name);
         writeText(path, xml);
         if (haveXmllint()) {
-        EXPECT_EQ(schemaProblems(path, dir), "") << name;
-    }
+            EXPECT_EQ(schemaProblems(path, dir), "") << name;
+        }
     }
     LandXmlTempDir dir;
 };
@@ -105,13 +105,20 @@ TEST_F(LandXmlExport, TheDrawingsOwnCoordinateSystem) {
         const char* line; // "" for no CoordinateSystem element
     };
     const Case cases[] = {
-        {0, 23, true, "<CoordinateSystem name=\"SIRGAS 2000 / UTM zone 23S\" horizontalDatum=\"SIRGAS 2000\" epsgCode=\"31983\"/>"},
-        {0, 23, false, "<CoordinateSystem name=\"SIRGAS 2000 / UTM zone 23N\" horizontalDatum=\"SIRGAS 2000\" epsgCode=\"6210\"/>"},
-        {0, 19, false, "<CoordinateSystem name=\"SIRGAS 2000 / UTM zone 19N\" horizontalDatum=\"SIRGAS 2000\" epsgCode=\"31973\"/>"},
+        {0, 23, true,
+         "<CoordinateSystem name=\"SIRGAS 2000 / UTM zone 23S\" horizontalDatum=\"SIRGAS 2000\" epsgCode=\"31983\"/>"},
+        {0, 23, false,
+         "<CoordinateSystem name=\"SIRGAS 2000 / UTM zone 23N\" horizontalDatum=\"SIRGAS 2000\" epsgCode=\"6210\"/>"},
+        {0, 19, false,
+         "<CoordinateSystem name=\"SIRGAS 2000 / UTM zone 19N\" horizontalDatum=\"SIRGAS 2000\" epsgCode=\"31973\"/>"},
         {0, 0, true, ""},
-        {29183, 0, true, "<CoordinateSystem name=\"SAD69 / UTM zone 23S\" horizontalDatum=\"SAD69\" epsgCode=\"29183\"/>"},
-        {32619, 0, true, "<CoordinateSystem name=\"WGS84 / UTM zone 19N\" horizontalDatum=\"WGS84\" epsgCode=\"32619\"/>"},
-        {5880, 0, true, "<CoordinateSystem name=\"SIRGAS 2000 / Policonica do Brasil\" horizontalDatum=\"SIRGAS 2000\" epsgCode=\"5880\"/>"},
+        {29183, 0, true,
+         "<CoordinateSystem name=\"SAD69 / UTM zone 23S\" horizontalDatum=\"SAD69\" epsgCode=\"29183\"/>"},
+        {32619, 0, true,
+         "<CoordinateSystem name=\"WGS84 / UTM zone 19N\" horizontalDatum=\"WGS84\" epsgCode=\"32619\"/>"},
+        {5880, 0, true,
+         "<CoordinateSystem name=\"SIRGAS 2000 / Policonica do Brasil\" horizontalDatum=\"SIRGAS 2000\" "
+         "epsgCode=\"5880\"/>"},
     };
     for (const Case& c : cases) {
         Document doc;
@@ -142,34 +149,42 @@ TEST_F(LandXmlExport, TheWholeDrawing) {
     const std::string xml = text(doc);
     expectValid(xml, "whole.xml");
     EXPECT_EQ(xml.substr(0, 39), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    EXPECT_TRUE(holds(xml, "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" version=\"1.2\" "
-                           "date=\"2024-05-06\" time=\"07:08:09\">\n"));
-    EXPECT_TRUE(holds(xml, "    <CgPoint name=\"10\" code=\"a&lt;b &amp; &quot;c&quot;\" "
-                           "desc=\"a&lt;b &amp; &quot;c&quot;\">7412000.5000 312000.1250 800.2500</CgPoint>\n"));
+    EXPECT_TRUE(holds(xml,
+                      "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" version=\"1.2\" "
+                      "date=\"2024-05-06\" time=\"07:08:09\">\n"));
+    EXPECT_TRUE(holds(xml,
+                      "    <CgPoint name=\"10\" code=\"a&lt;b &amp; &quot;c&quot;\" "
+                      "desc=\"a&lt;b &amp; &quot;c&quot;\">7412000.5000 312000.1250 800.2500</CgPoint>\n"));
     EXPECT_TRUE(holds(xml, "  <Alignments name=\"Eixos\">\n    <Alignment name=\"EIXO-1\" length=\""));
     EXPECT_TRUE(holds(xml, "<Spiral length=\"60.0000\" radiusStart=\"INF\" radiusEnd=\"300.0000\" rot=\"ccw\""));
     EXPECT_TRUE(holds(xml, "<Spiral length=\"60.0000\" radiusStart=\"300.0000\" radiusEnd=\"INF\" rot=\"ccw\""));
     EXPECT_TRUE(holds(xml, "<Curve rot=\"ccw\" radius=\"300.0000\" length=\""));
-    EXPECT_TRUE(holds(xml, "      <Profile name=\"EIXO-1\">\n        <ProfAlign name=\"EIXO-1 - greide\">\n"
-                           "          <PVI>1000.0000 800.0000</PVI>\n"
-                           "          <ParaCurve length=\"120.0000\">1300.0000 806.5000</ParaCurve>\n"));
-    EXPECT_TRUE(holds(xml, "    <Surface name=\"TN &lt;1&gt;\" desc=\"estilo Padrao\">\n      <SourceData>\n"
-                           "        <Boundaries><Boundary bndType=\"outer\" edgeTrim=\"true\" name=\"Contorno\">"));
-    EXPECT_TRUE(holds(xml, "          <Breakline brkType=\"standard\" name=\"BL1\"><PntList3D>7412000.0000 312000.0000 "
-                           "800.0000 7412040.0000 312050.0000 803.0000 </PntList3D></Breakline>\n"));
-    EXPECT_TRUE(holds(xml, "      <Definition surfType=\"TIN\" area2DSurf=\"2000.0000\" elevMax=\"803.7000\" "
-                           "elevMin=\"800.0000\">\n        <Pnts>\n          <P id=\"1\">7412000.0000 312000.0000 "
-                           "800.0000</P>\n"));
+    EXPECT_TRUE(holds(xml,
+                      "      <Profile name=\"EIXO-1\">\n        <ProfAlign name=\"EIXO-1 - greide\">\n"
+                      "          <PVI>1000.0000 800.0000</PVI>\n"
+                      "          <ParaCurve length=\"120.0000\">1300.0000 806.5000</ParaCurve>\n"));
+    EXPECT_TRUE(holds(xml,
+                      "    <Surface name=\"TN &lt;1&gt;\" desc=\"estilo Padrao\">\n      <SourceData>\n"
+                      "        <Boundaries><Boundary bndType=\"outer\" edgeTrim=\"true\" name=\"Contorno\">"));
+    EXPECT_TRUE(holds(xml,
+                      "          <Breakline brkType=\"standard\" name=\"BL1\"><PntList3D>7412000.0000 312000.0000 "
+                      "800.0000 7412040.0000 312050.0000 803.0000 </PntList3D></Breakline>\n"));
+    EXPECT_TRUE(holds(xml,
+                      "      <Definition surfType=\"TIN\" area2DSurf=\"2000.0000\" elevMax=\"803.7000\" "
+                      "elevMin=\"800.0000\">\n        <Pnts>\n          <P id=\"1\">7412000.0000 312000.0000 "
+                      "800.0000</P>\n"));
     EXPECT_TRUE(holds(xml, "          <F>"));
     // The ungrouped square is a plan feature of four lines; the lot a parcel with its name; the
     // profile drawing and the grouped line stay out.
-    EXPECT_TRUE(holds(xml, "  <PlanFeatures name=\"Desenho\">\n    <PlanFeature name=\"LOTES-1\"><CoordGeom><Line><Start>"
-                           "7412100.0000 312100.0000</Start><End>7412100.0000 312120.0000</End></Line>"));
+    EXPECT_TRUE(holds(xml,
+                      "  <PlanFeatures name=\"Desenho\">\n    <PlanFeature name=\"LOTES-1\"><CoordGeom><Line><Start>"
+                      "7412100.0000 312100.0000</Start><End>7412100.0000 312120.0000</End></Line>"));
     EXPECT_TRUE(holds(xml, "<PlanFeature name=\"CERCA-2\">"));
     EXPECT_FALSE(holds(xml, "PRF-EIXO"));
     EXPECT_FALSE(holds(xml, "CERCA-3"));
-    EXPECT_TRUE(holds(xml, "  <Parcels name=\"Lotes\">\n    <Parcel name=\"L01\" desc=\"Quadra Q1\" area=\"600.0000\">"
-                           "<CoordGeom>"));
+    EXPECT_TRUE(holds(xml,
+                      "  <Parcels name=\"Lotes\">\n    <Parcel name=\"L01\" desc=\"Quadra Q1\" area=\"600.0000\">"
+                      "<CoordGeom>"));
     const size_t from = xml.find("<PlanFeature name=\"LOTES-1\">"), to = xml.find("</PlanFeature>", from);
     size_t lines = 0;
     for (size_t at = xml.find("<Line>", from); at < to; at = xml.find("<Line>", at + 1)) ++lines;

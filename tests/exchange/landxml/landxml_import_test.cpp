@@ -152,10 +152,11 @@ TEST(LandXmlImport, CogoPointsNumbersDescriptionsAndGroups) {
 
 TEST(LandXmlImport, SameNamesReplaceSurfacesAndAlignments) {
     Document doc;
-    const std::string body = std::string("<Surfaces>") + kSquare + "</Surfaces><Alignments><Alignment name=\"E1\">"
-                             "<CoordGeom><Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom></Alignment>"
-                             "<Alignment><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>"
-                             "</Alignment></Alignments>";
+    const std::string body = std::string("<Surfaces>") + kSquare +
+        "</Surfaces><Alignments><Alignment name=\"E1\">"
+        "<CoordGeom><Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom></Alignment>"
+        "<Alignment><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>"
+        "</Alignment></Alignments>";
     ASSERT_TRUE(import(doc, body));
     ASSERT_TRUE(import(doc, body));
     EXPECT_EQ(doc.surfaces.size(), 1u);
@@ -214,8 +215,9 @@ TEST(LandXmlImport, AlignmentsFromArcsAndSpiralsMatchTheirScript) {
             in >> index >> in1 >> out1;
             bool named = false;
             for (const std::string& note : notes)
-                named = named || (note.find("eixo " + name + ", PI " + std::to_string(index)) != std::string::npos &&
-                                  note.find("entrada (50.000 m) e de saida (90.000 m)") != std::string::npos);
+                named = named ||
+                    (note.find("eixo " + name + ", PI " + std::to_string(index)) != std::string::npos &&
+                     note.find("entrada (50.000 m) e de saida (90.000 m)") != std::string::npos);
             EXPECT_TRUE(named) << name;
             ++rows;
         }
@@ -306,8 +308,9 @@ TEST(LandXmlImport, CoordinateSystemGoesThroughTheDrawingSystem) {
 
 TEST(LandXmlImport, PrefixesLatin1AndPaths) {
     Document doc;
-    const std::string body = "<lx:CgPoints name=\"Cota\xe7\xe3o\"><lx:CgPoint lx:name=\"5\" desc=\"a\xe9\">1 2 3</lx:CgPoint>"
-                             "</lx:CgPoints>";
+    const std::string body =
+        "<lx:CgPoints name=\"Cota\xe7\xe3o\"><lx:CgPoint lx:name=\"5\" desc=\"a\xe9\">1 2 3</lx:CgPoint>"
+        "</lx:CgPoints>";
     ASSERT_TRUE(import(doc, body));
     ASSERT_EQ(doc.points.size(), 1u);
     EXPECT_EQ(doc.points[0].description, "a\xc3\xa9");

@@ -14,11 +14,11 @@ TEST(SigefDmsText, HemispheresRoundingAndWideDegrees) {
         const char* text;
     };
     const Case cases[] = {
-        {-23.5, false, "23 30 00,000 S"},   {-46.633, true, "46 37 58,800 W"}, {0, false, "00 00 00,000 N"},
-        {-0.0, true, "00 00 00,000 E"},     {10.9999999, false, "11 00 00,000 N"},
-        {120, true, "120 00 00,000 E"},     {5.0000001, true, "05 00 00,000 E"},
-        {-0.0001, false, "00 00 00,360 S"}, {-0.5 / 3600, false, "00 00 00,500 S"},
-        {1000, true, "1000 00 00,000 E"},
+        {-23.5, false, "23 30 00,000 S"},       {-46.633, true, "46 37 58,800 W"},
+        {0, false, "00 00 00,000 N"},           {-0.0, true, "00 00 00,000 E"},
+        {10.9999999, false, "11 00 00,000 N"},  {120, true, "120 00 00,000 E"},
+        {5.0000001, true, "05 00 00,000 E"},    {-0.0001, false, "00 00 00,360 S"},
+        {-0.5 / 3600, false, "00 00 00,500 S"}, {1000, true, "1000 00 00,000 E"},
     };
     for (const Case& c : cases) EXPECT_EQ(kz::sigefDmsText(c.degrees, c.longitude), c.text) << c.degrees;
     EXPECT_EQ(kz::sigefDmsText(std::numeric_limits<double>::quiet_NaN(), true), "nan");

@@ -54,11 +54,11 @@ TEST(XmlScan, Attributes) {
         const char* value;
     };
     const Case cases[] = {
-        {"<x oldname=\"a\" name=\"b\">", "name", "b"},     // the first match follows a letter
-        {"<x name='single'>", "name", "single"},           // any quote character
-        {"<x name = \"spaced\">", "name", ""},            // no blanks around "="
-        {"<x name=\"a &amp;lt; b\">", "name", "a &lt; b"}, // decoded once
-        {"<x name=\"open>", "name", ""},                  // no closing quote
+        {"<x oldname=\"a\" name=\"b\">", "name", "b"},          // the first match follows a letter
+        {"<x name='single'>", "name", "single"},                // any quote character
+        {"<x name = \"spaced\">", "name", ""},                  // no blanks around "="
+        {"<x name=\"a &amp;lt; b\">", "name", "a &lt; b"},      // decoded once
+        {"<x name=\"open>", "name", ""},                        // no closing quote
         {"<x other=\"name='in'\" name=\"out\">", "name", "in"}, // the whole text is searched
         {"<x name=", "name", ""},
         {"<x my_name=\"no\" name=\"yes\">", "name", "yes"},

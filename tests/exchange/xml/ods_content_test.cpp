@@ -74,8 +74,8 @@ TEST(OdsContent, ReadAndWrittenBackItStaysTheSameDocument) {
         std::ofstream out(dir / "content.xml", std::ios::binary);
         out << written;
     }
-    const std::string command = "xmllint --c14n '" + (dir / "content.xml").string() + "' >'" +
-        (dir / "c14n.xml").string() + "' 2>/dev/null";
+    const std::string command =
+        "xmllint --c14n '" + (dir / "content.xml").string() + "' >'" + (dir / "c14n.xml").string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(slurp(dir / "c14n.xml"), slurp(kDir + "content.c14n.xml"));
     std::error_code ec;

@@ -76,14 +76,14 @@ TEST(XmlTree, CharacterReferences) {
         {"&#x1F600;", "\xf0\x9f\x98\x80"},
         {"&foo;", "&foo;"},
         {"a & b", "a & b"},
-        {"&#x110000;", "\xef\xbf\xbd"},    // beyond the last code point
-        {"&#xD800;", "\xef\xbf\xbd"},      // a surrogate half
+        {"&#x110000;", "\xef\xbf\xbd"}, // beyond the last code point
+        {"&#xD800;", "\xef\xbf\xbd"},   // a surrogate half
         {"&#99999999999999999999;", "\xef\xbf\xbd"},
         {"&#0;", "\xef\xbf\xbd"},
         {"&#;", "\xef\xbf\xbd"},
-        {"&#65x;", "A"},                   // digits as far as they go
+        {"&#65x;", "A"}, // digits as far as they go
         {"&amp;lt;", "&lt;"},
-        {"&lt&gt;", "&lt&gt;"},            // "lt&gt" is no entity
+        {"&lt&gt;", "&lt&gt;"}, // "lt&gt" is no entity
     };
     for (const Case& c : cases) EXPECT_EQ(kz::decodeXmlEntities(c.in), c.out) << c.in;
     XmlNode n;
