@@ -83,7 +83,9 @@ void XmlParser::parseElementAt(XmlNode& node, int depth) {
     while (p < n && text[p] != '/' && text[p] != '>' && !isSpace(text[p])) ++p;
     node.name = std::string(text.substr(nameStart, p - nameStart));
     position = p;
-    if (p >= n) return fail();
+    // "<>" or "< x" names nothing; written back, an empty element without a name would read "</>",
+    // an end tag.
+    if (p >= n || node.name.empty()) return fail();
     // Attributes.
     while (true) {
         while (position < n && isSpace(text[position])) ++position;

@@ -60,7 +60,8 @@ TEST(XmlTree, TheEdgeCasesOfTheReader) {
     XmlNode c;
     EXPECT_TRUE(parse("<a>x</b>", c)); // the end tag's name is not compared
 
-    for (const char* broken : {"<a b=\"1\"", "<a>", "<a", "<a b>", "<a b=\"1>", "<a><b></a"}) {
+    for (const char* broken :
+         {"<a b=\"1\"", "<a>", "<a", "<a b>", "<a b=\"1>", "<a><b></a", "<a><>x</></a>", "< a/>"}) {
         XmlNode n;
         EXPECT_FALSE(parse(broken, n)) << broken;
     }
