@@ -3,6 +3,7 @@
 // through a flat table, so a surface of millions of points costs no string per point.
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/document/text/text.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/exchange/landxml/landxml_read_state.h"
 #include "core/exchange/text/xml_scan.h"
 
@@ -85,50 +87,143 @@ bool faceTokens(std::string_view s, std::string_view* tokens, int count) {
     return true;
 }
 
+// Points and faces come by the million and each is read alone, so they are read side by side,
+// in runs of at least this many.
+constexpr size_t kElementsPerThread = size_t(1) << 15;
+
+// Takes the elements of one name starting at `starts` (offsets into the text; `within` begins at
+// `base`) side by side and calls each(k, startTag, content) for the k-th. The result is the
+// sequential walk's when every element can be taken whole and none starts inside the one before,
+// as in any file a program wrote; false otherwise, and the caller then walks them one by one,
+// which finds and reports the same thing as it would have.
+template <class Each> bool takeSideBySide(std::string_view within, size_t base, std::span<const uint32_t> starts,
+                                          std::string_view name, const Each& each) {
+    const size_t n = starts.size();
+    std::vector<uint32_t> ends(n, 0); // relative to within; 0 when the element could not be taken
+    splitRanges(n, kElementsPerThread, [&](size_t from, size_t to) {
+        std::string_view tag, content;
+        for (size_t k = from; k < to; ++k) {
+            size_t end = 0;
+            if (!takeElement(within, starts[k] - base, name, end, tag, content)) continue;
+            ends[k] = uint32_t(end);
+            each(k, tag, content);
+        }
+    });
+    for (size_t k = 0; k < n; ++k)
+        if (ends[k] == 0 || (k + 1 < n && starts[k + 1] - base < ends[k])) return false;
+    return true;
+}
+
+// One P: the point (easting, northing, elevation) times factor and its raw id; false without two
+// numbers.
+bool parsePoint(std::string_view tag, std::string_view body, double f, Vec3& point, std::string_view& id) {
+    double v[3] = {0, 0, 0};
+    if (scanNumbers(body, v, 3) < 2) return false;
+    point = {v[1] * f, v[0] * f, v[2] * f};
+    if (!rawTagAttribute(tag, "id", id)) id = {};
+    return true;
+}
+
+void enterId(PointIds& ids, std::string_view id, int32_t index) {
+    if (id.find('&') == std::string_view::npos) ids.add(id, index);
+    else ids.addDecoded(xmlText(id), index);
+}
+
+enum FaceResult : uint8_t { FaceTaken, FaceInvisible, FaceShort, FaceMissing, FaceRepeated };
+
+const char* faceNote(uint8_t r) {
+    switch (r) {
+    case FaceShort: return "face F sem tres pontos ignorada";
+    case FaceMissing: return "face F com ponto inexistente ignorada";
+    case FaceRepeated: return "face F com ponto repetido ignorada";
+    default: return nullptr;
+    }
+}
+
+// One F: its three point indices, counter-clockwise in plan.
+FaceResult parseFace(std::string_view tag, std::string_view body, const PointIds& ids, const std::vector<Vec3>& v,
+                     int32_t* c) {
+    std::string_view invisible;
+    if (rawTagAttribute(tag, "i", invisible) && invisible == "1") return FaceInvisible;
+    std::string_view token[3];
+    if (!faceTokens(body, token, 3)) return FaceShort;
+    for (int k = 0; k < 3; ++k) {
+        const std::string decoded = token[k].find('&') == std::string_view::npos ? std::string() : xmlText(token[k]);
+        c[k] = ids.find(decoded.empty() ? token[k] : std::string_view(decoded));
+        if (c[k] < 0) return FaceMissing;
+    }
+    // A face naming one point twice has no area and no place in a triangulation.
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return FaceRepeated;
+    const Vec3 &a = v[size_t(c[0])], &b = v[size_t(c[1])], &p = v[size_t(c[2])];
+    if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0) std::swap(c[1], c[2]);
+    return FaceTaken;
+}
+
 bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& ids) {
+    const char* const note = "ponto P sem norte e este ignorado";
+    const size_t base = st.offsetOf(content);
+    const std::span<const uint32_t> starts = st.index.within(TagIndex::P, base, base + content.size());
+    const size_t n = starts.size();
+    s.vertices.assign(n, Vec3{});
+    std::vector<std::string_view> idOf(n);
+    std::vector<uint8_t> good(n, 0);
+    if (takeSideBySide(content, base, starts, "P", [&](size_t k, std::string_view tag, std::string_view body) {
+            good[k] = parsePoint(tag, body, st.factor, s.vertices[k], idOf[k]);
+        })) {
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (!good[k]) {
+                st.skipped(note, starts[k]);
+                continue;
+            }
+            s.vertices[kept] = s.vertices[k];
+            enterId(ids, idOf[k], int32_t(kept));
+            ++kept;
+        }
+        s.vertices.resize(kept);
+        return true;
+    }
+    s.vertices.clear();
     return st.walk(content, TagIndex::P, [&](std::string_view tag, std::string_view body) {
-        double v[3] = {0, 0, 0};
-        if (scanNumbers(body, v, 3) < 2) {
-            st.skipped("ponto P sem norte e este ignorado", st.offsetOf(tag));
+        Vec3 p;
+        std::string_view id;
+        if (!parsePoint(tag, body, st.factor, p, id)) {
+            st.skipped(note, st.offsetOf(tag));
             return true;
         }
-        const auto index = int32_t(s.vertices.size());
-        s.vertices.push_back({v[1] * st.factor, v[0] * st.factor, v[2] * st.factor});
-        std::string_view id;
-        if (!rawTagAttribute(tag, "id", id)) id = {};
-        if (id.find('&') == std::string_view::npos) ids.add(id, index);
-        else ids.addDecoded(xmlText(id), index);
+        s.vertices.push_back(p);
+        enterId(ids, id, int32_t(s.vertices.size() - 1));
         return true;
     });
 }
 
 bool readFaces(ReadState& st, std::string_view content, Surface& s, const PointIds& ids) {
-    return st.walk(content, TagIndex::F, [&](std::string_view tag, std::string_view body) {
-        std::string_view invisible;
-        if (rawTagAttribute(tag, "i", invisible) && invisible == "1") return true;
-        std::string_view token[3];
-        if (!faceTokens(body, token, 3)) {
-            st.skipped("face F sem tres pontos ignorada", st.offsetOf(tag));
-            return true;
-        }
-        int32_t c[3];
-        for (int k = 0; k < 3; ++k) {
-            const std::string decoded =
-                token[k].find('&') == std::string_view::npos ? std::string() : xmlText(token[k]);
-            c[k] = ids.find(decoded.empty() ? token[k] : std::string_view(decoded));
-            if (c[k] < 0) {
-                st.skipped("face F com ponto inexistente ignorada", st.offsetOf(tag));
-                return true;
+    const size_t base = st.offsetOf(content);
+    const std::span<const uint32_t> starts = st.index.within(TagIndex::F, base, base + content.size());
+    const size_t n = starts.size();
+    s.triangles.assign(3 * n, 0);
+    std::vector<uint8_t> result(n, FaceShort);
+    if (takeSideBySide(content, base, starts, "F", [&](size_t k, std::string_view tag, std::string_view body) {
+            result[k] = parseFace(tag, body, ids, s.vertices, &s.triangles[3 * k]);
+        })) {
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (result[k] != FaceTaken) {
+                if (const char* note = faceNote(result[k])) st.skipped(note, starts[k]);
+                continue;
             }
+            for (int j = 0; j < 3; ++j) s.triangles[3 * kept + size_t(j)] = s.triangles[3 * k + size_t(j)];
+            ++kept;
         }
-        // A face naming one point twice has no area and no place in a triangulation.
-        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
-            st.skipped("face F com ponto repetido ignorada", st.offsetOf(tag));
-            return true;
-        }
-        const Vec3 &a = s.vertices[size_t(c[0])], &b = s.vertices[size_t(c[1])], &p = s.vertices[size_t(c[2])];
-        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0) std::swap(c[1], c[2]);
-        s.triangles.insert(s.triangles.end(), {c[0], c[1], c[2]});
+        s.triangles.resize(3 * kept);
+        return true;
+    }
+    s.triangles.clear();
+    return st.walk(content, TagIndex::F, [&](std::string_view tag, std::string_view body) {
+        int32_t c[3];
+        const FaceResult r = parseFace(tag, body, ids, s.vertices, c);
+        if (r == FaceTaken) s.triangles.insert(s.triangles.end(), {c[0], c[1], c[2]});
+        else if (const char* note = faceNote(r)) st.skipped(note, st.offsetOf(tag));
         return true;
     });
 }
@@ -177,10 +272,6 @@ bool readSurfaces(ReadState& st) {
         if (s.name.empty()) s.name = "SUP-" + std::to_string(st.out.surfaces.size() + 1);
         s.layer = "C-TOPO";
         s.styleName = "Padrao";
-        // The index tells how many elements there are: room for them all at once.
-        const size_t base = st.offsetOf(content);
-        s.vertices.reserve(st.index.within(TagIndex::P, base, base + content.size()).size());
-        s.triangles.reserve(3 * st.index.within(TagIndex::F, base, base + content.size()).size());
         PointIds ids;
         if (!readPoints(st, content, s, ids) || !readFaces(st, content, s, ids) || !readBreaklines(st, content, s) ||
             !readBoundaries(st, content))

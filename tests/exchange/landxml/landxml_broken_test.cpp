@@ -107,6 +107,28 @@ TEST(LandXmlBroken, NoCountIsTrusted) {
     EXPECT_NE(read.notes[0].find("ponto inexistente"), std::string::npos);
 }
 
+// Points and faces are read side by side; an element that starts inside the one before (a lost
+// end tag) makes them read one by one, as the walk over the text reads them.
+TEST(LandXmlBroken, AnElementInsideTheOneBeforeIsReadAsTheWalkReadsIt) {
+    std::string body = "<Surface name=\"S\"><Definition><Pnts>";
+    for (int i = 0; i < 70000; ++i)
+        body += "<P id=\"" + std::to_string(i + 1) + "\">" + std::to_string(i % 300) + " " + std::to_string(i / 300) +
+            " 1" + (i == 40000 ? "" : "</P>");
+    body += "</Pnts><Faces><F>1 2 301</F><F>2 302 301<F>3 4 303</F></Faces></Definition></Surface>";
+    kz::Document doc;
+    kz::LandXmlImport read;
+    std::string error;
+    ASSERT_TRUE(parseText(doc, landXml(body), read, error)) << error;
+    ASSERT_EQ(read.surfaces.size(), 1u);
+    // Point 40,001 lies inside point 40,000's content, which reads its own three numbers.
+    EXPECT_EQ(read.surfaces[0].vertices.size(), 69999u);
+    EXPECT_EQ(read.surfaces[0].vertices[40000].x, 40001 / 300);
+    // The second face swallows the third, and its third token "301<F>3" names no point.
+    EXPECT_EQ(read.surfaces[0].triangles.size(), 3u);
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_NE(read.notes[0].find("face F com ponto inexistente"), std::string::npos);
+}
+
 // IMPLANDXML: one undo step for a whole import; a refused file leaves neither a change nor an
 // empty undo step, and says why after "Erro: ".
 TEST(LandXmlBroken, TheCommandActionTakesOneUndoStepOrNone) {
