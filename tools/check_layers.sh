@@ -15,6 +15,8 @@ layers='
 3 geometry/alignment
 3 document/records
 3 survey/text
+3 exchange/text
+3 exchange/xml
 4 document/model
 4 paint
 4 exchange/zip

@@ -129,7 +129,7 @@ int32_t walkLabels(const Contour& c, int32_t index, double spacing, int32_t limi
     for (size_t i = 0; i + 1 < c.points.size() && placed < limit; ++i) {
         const Vec2 P = c.points[i], Q = c.points[i + 1];
         const double len = distance(P, Q);
-        if (!(len > 0)) continue;
+        if (!(len > 0) || !std::isfinite(len)) continue;
         for (; next <= along + len && placed < limit; next += spacing) {
             const Vec2 at = P + (Q - P) * ((next - along) / len);
             double angle = std::atan2(Q.y - P.y, Q.x - P.x);

@@ -248,3 +248,17 @@ TEST(SurfaceContours, LabelsAreBoundedPerContourAndPerSurface) {
     ASSERT_NE(last, nullptr);
     EXPECT_GT(last->distance, length / 2);
 }
+
+// A damaged file can hold a point far out of any survey: its contours, thousands of light years
+// long, get a bounded number of labels instead of filling memory or never ending.
+TEST(SurfaceContours, FarPointsGetABoundedNumberOfLabels) {
+    Surface s;
+    s.vertices = {{0, 0, 0}, {1e199, 0, 100}, {0, 10, 0}, {10, 10, 5}};
+    s.triangles = {0, 1, 3, 0, 3, 2};
+    s.majorInterval = 5;
+    s.minorInterval = 1;
+    s.buildBorder();
+    ASSERT_TRUE(s.buildContours());
+    EXPECT_FALSE(s.contours.empty());
+    EXPECT_LE(s.contourLabels.size(), s.contours.size() * size_t(kMaxLabelsPerContour));
+}
