@@ -21,6 +21,8 @@ layers='
 3 geometry/alignment
 3 document/records
 3 survey/text
+3 exchange/text
+3 exchange/xml
 4 document/model
 4 paint
 4 exchange/zip
@@ -38,10 +40,10 @@ layers='
 9 document/input
 10 commands/snap
 11 commands/shell
+11 tables
 12 commands
 12 design
 12 survey
-12 tables
 12 sheets
 12 lots
 12 norms

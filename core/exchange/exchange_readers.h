@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/document/model/document.h"
 
@@ -21,7 +22,9 @@ struct ExchangeImportResult {
 // with the error text and the document as it was.
 bool readKML(Document& doc, const std::string& path, ExchangeImportResult& result, std::string& error);
 bool readSHP(Document& doc, const std::string& path, ExchangeImportResult& result, std::string& error);
-bool readLandXML(Document& doc, const std::string& path, int32_t& surfacesRead, int32_t& pointsRead,
-                 std::string& error);
+// LandXML (core/exchange/landxml): the counts of surfaces and COGO points added, and in notes,
+// when given, one "file:line: what" per kind of element that was skipped or changed on the way.
+bool readLandXML(Document& doc, const std::string& path, int32_t& surfacesRead, int32_t& pointsRead, std::string& error,
+                 std::vector<std::string>* notes = nullptr);
 
 } // namespace kz

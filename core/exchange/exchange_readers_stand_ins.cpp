@@ -1,4 +1,4 @@
-// The exchange readers in their least form until the exchange formats are built: each refuses
+// The KML and shapefile readers in their least form until they are built: each refuses
 // the file with a message saying so, and the drawing stays as it was.
 #include <string>
 
@@ -13,12 +13,6 @@ bool readKML(Document& /*doc*/, const std::string& /*path*/, ExchangeImportResul
 
 bool readSHP(Document& /*doc*/, const std::string& /*path*/, ExchangeImportResult& /*result*/, std::string& error) {
     error = "abrir shapefile ainda nao esta disponivel nesta versao";
-    return false;
-}
-
-bool readLandXML(Document& /*doc*/, const std::string& /*path*/, int32_t& /*surfacesRead*/, int32_t& /*pointsRead*/,
-                 std::string& error) {
-    error = "abrir LandXML ainda nao esta disponivel nesta versao";
     return false;
 }
 

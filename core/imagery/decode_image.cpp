@@ -1,8 +1,10 @@
 #include "core/imagery/decode_image.h"
 
 #include <climits>
+#include <new>
 #include <utility>
 
+#include "core/host/allocation_guard.h"
 #include "core/imagery/image_check.h"
 #include <stb_image.h>
 
@@ -48,7 +50,12 @@ bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* er
     Raster raster;
     raster.width = width;
     raster.height = height;
-    raster.pixels.resize(size_t(width) * size_t(height));
+    try {
+        raster.pixels.resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        stbi_image_free(rgba);
+        return refuse(error, kOutOfMemoryText);
+    }
     const unsigned char* p = rgba;
     for (uint32_t& pixel : raster.pixels) {
         pixel = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);

@@ -97,10 +97,5 @@ bool parseTowerEntry(const std::string& text, double stationLength, std::string&
 // The tower report: a header line and one line per row, ";" separated, fields quoted as RFC 4180
 // asks and the typed name kept from being read as a spreadsheet formula.
 std::string towerCsv(const std::vector<TowerRow>& rows, double stationLength);
-// A field as a CSV cell: quoted when it holds ';', '"', CR or LF, inner quotes doubled.
-std::string csvField(const std::string& text);
-// A text typed by the user made safe for a spreadsheet cell: a leading =, +, - or @ (or a tab or
-// CR that hides one) gets a leading apostrophe so that it is never run as a formula.
-std::string neutraliseFormula(const std::string& text);
 
 } // namespace kz

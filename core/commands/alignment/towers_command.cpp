@@ -7,6 +7,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
+#include "core/document/text/csv_text.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
@@ -77,23 +78,6 @@ bool parseTowerEntry(const std::string& text, double stationLength, std::string&
     name = text.substr(0, first);
     station = s;
     return true;
-}
-
-std::string neutraliseFormula(const std::string& text) {
-    if (text.empty()) return text;
-    char c = text.front();
-    if (c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r') return "'" + text;
-    return text;
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
 }
 
 std::string towerCsv(const std::vector<TowerRow>& rows, double stationLength) {

@@ -35,12 +35,17 @@ std::unique_ptr<Command> cAlign() {
 
     auto apply = [self](Editor& e, bool withScale) -> int32_t {
         const PairFit fit = fitPointPairs(self->sources, self->destinations, withScale);
-        e.pushUndo();
         const std::vector<int32_t> ids = selectionIds(e);
-        e.doc.transformObjects(ids, Xform::rotate(fit.sourceCentroid, fit.rotation));
-        if (std::fabs(fit.scale - 1) > 1e-15) e.doc.transformObjects(ids, Xform::scale(fit.sourceCentroid, fit.scale));
         const Vec2 shift = fit.destinationCentroid - fit.sourceCentroid;
-        e.doc.transformObjects(ids, Xform::move(shift));
+        std::vector<Xform> steps{Xform::rotate(fit.sourceCentroid, fit.rotation)};
+        if (std::fabs(fit.scale - 1) > 1e-15) steps.push_back(Xform::scale(fit.sourceCentroid, fit.scale));
+        steps.push_back(Xform::move(shift));
+        if (!e.doc.transformKeepsFinite(ids, steps)) {
+            e.print(kTransformNotFiniteText);
+            return kFinish;
+        }
+        e.pushUndo();
+        for (const Xform& x : steps) e.doc.transformObjects(ids, x);
         e.print(formatted("ALINHAR: %zu par(es)  rotacao %.6f graus  escala %.8f  deslocamento (%.3f, %.3f)",
                           self->sources.size(), fit.rotation * 180 / kPi, fit.scale, shift.x, shift.y));
         const size_t n = std::min(self->sources.size(), self->destinations.size());

@@ -19,6 +19,14 @@ namespace {
 
 double angleOf(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
+// False, with the refusal printed, when x would take a coordinate of the selection past the
+// range of numbers: the caller then changes nothing.
+bool keepsFinite(Editor& e, const Xform& x) {
+    if (e.doc.transformKeepsFinite(selectionIds(e), {x})) return true;
+    e.print(kTransformNotFiniteText);
+    return false;
+}
+
 // The selection transformed in place, or copies of it transformed, as one change; the selection
 // stays. Copies of one placement share their new groups.
 void applyToSelection(Editor& e, const Xform& x, bool copy) {
@@ -59,8 +67,10 @@ std::unique_ptr<Command> cMoveCopy(bool copy) {
     c->addP(copy ? "Segundo ponto (Enter p/ terminar)" : "Segundo ponto",
             [self](Editor& e, const Input& in) -> int32_t {
                 if (in.kind != kInputPoint) return kFinish;
+                const Xform move = Xform::move(in.point - self->basePoint);
+                if (!keepsFinite(e, move)) return kStay;
                 e.pushUndo();
-                applyToSelection(e, Xform::move(in.point - self->basePoint), self->copy);
+                applyToSelection(e, move, self->copy);
                 if (self->copy) return kStay;
                 e.selection.clear();
                 return kFinish;
@@ -86,8 +96,10 @@ std::unique_ptr<Command> cRotate() {
         // A whole number of turns (typed "-0", "360", a new angle equal to the reference) moves
         // nothing: no undo step for it, and no rounding noise in the coordinates.
         if (self->copy || normAngle(angle) != 0) {
+            const Xform rotation = Xform::rotate(self->basePoint, angle);
+            if (!keepsFinite(e, rotation)) return kStay;
             e.pushUndo();
-            applyToSelection(e, Xform::rotate(self->basePoint, angle), self->copy);
+            applyToSelection(e, rotation, self->copy);
         }
         e.print("Rotacionado " + formatFixed(angle * 180 / kPi, 4) + " graus" + (self->copy ? " (copia)." : "."));
         e.selection.clear();
@@ -173,8 +185,10 @@ std::unique_ptr<Command> cScale() {
          else if (in.kind != kInputText || !parseNum(in.text, factor)) return kStay;
          if (!(factor > 0) || !std::isfinite(factor)) return kStay;
          if (factor != 1) { // a factor of 1 changes nothing: no undo step for it
+             const Xform scale = Xform::scale(self->basePoint, factor);
+             if (!keepsFinite(e, scale)) return kStay;
              e.pushUndo();
-             e.doc.transformObjects(selectionIds(e), Xform::scale(self->basePoint, factor));
+             e.doc.transformObjects(selectionIds(e), scale);
          }
          e.selection.clear();
          return kFinish;
@@ -207,9 +221,11 @@ std::unique_ptr<Command> cMirror() {
         [self](Editor& e, const Input& in) -> int32_t {
             const std::string word = in.kind == kInputText ? upperAscii(trim(in.text)) : std::string();
             const bool eraseSources = !word.empty() && word[0] == 'S';
+            const Xform mirror = Xform::mirror(self->first, self->second);
+            if (!keepsFinite(e, mirror)) return kFinish;
             e.pushUndo();
             e.doc.copyGroupMap.clear();
-            applyToSelection(e, Xform::mirror(self->first, self->second), !eraseSources);
+            applyToSelection(e, mirror, !eraseSources);
             e.selection.clear();
             return kFinish;
         });

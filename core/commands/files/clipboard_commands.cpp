@@ -7,6 +7,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/xform.h"
 #include "core/document/model/extents.h"
 #include "core/document/view/draw_entity.h"
 #include "core/geometry/tin/surface.h"
@@ -94,8 +95,9 @@ std::unique_ptr<Command> pasteCmd(bool atOriginalCoordinates) {
     auto c = std::make_unique<PasteCommand>();
     PasteCommand* self = c.get();
     c->onStart = [self, atOriginalCoordinates](Editor& ed) {
-        if (!ed.readClipboardDrawing(self->clip, &self->clipBase)) {
-            ed.print("Area de transferencia vazia (copie objetos com Ctrl+C).");
+        std::string error;
+        if (!ed.readClipboardDrawing(self->clip, &self->clipBase, &error)) {
+            ed.print(error.empty() ? "Area de transferencia vazia (copie objetos com Ctrl+C)." : "Erro: " + error);
             return false;
         }
         if (!atOriginalCoordinates) return true;
@@ -107,6 +109,10 @@ std::unique_ptr<Command> pasteCmd(bool atOriginalCoordinates) {
     };
     c->addP("Ponto de insercao", [self](Editor& ed, const Input& answer) {
         if (answer.kind != kInputPoint) return kFinish;
+        if (!self->clip.transformKeepsFinite({Xform::move(answer.point - self->clipBase)})) {
+            ed.print(kTransformNotFiniteText);
+            return kStay;
+        }
         ed.pushUndo();
         const std::vector<int32_t> ids = ed.pasteDocument(self->clip, answer.point - self->clipBase);
         ed.selection = std::set<int32_t>(ids.begin(), ids.end());

@@ -1,4 +1,6 @@
 // The drawing clipboard as the Editor uses it: the host's clipboard and this process's own copy.
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,16 @@ bool tagged(const std::string& text) { return text.compare(0, kClipboardTag.size
 
 } // namespace
 
-bool Editor::readClipboardDrawing(Document& into, Vec2* base) {
+bool Editor::readClipboardDrawing(Document& into, Vec2* base, std::string* error) {
     const std::string hostText = host ? host->clipboardText() : std::string();
     // Another program may have replaced the system clipboard since our last copy: our own copy
     // is tried next.
-    if (readClipboardText(hostText, into, base)) return true;
-    return readClipboardText(processState().internalClipboardText, into, base);
+    std::string refused;
+    if (readClipboardText(hostText, into, base, &refused)) return true;
+    std::string own;
+    if (readClipboardText(processState().internalClipboardText, into, base, &own)) return true;
+    if (error) *error = refused.empty() ? own : refused;
+    return false;
 }
 
 bool Editor::clipboardHasObjects() {
@@ -44,7 +50,16 @@ void Editor::copySelectionToClipboard(Vec2 base, bool cut) {
 }
 
 std::vector<int32_t> Editor::pasteDocument(const Document& clip, Vec2 offset) {
-    std::vector<int32_t> ids = pasteClipboardDocument(doc, clip, offset);
+    std::vector<int32_t> ids;
+    try {
+        ids = pasteClipboardDocument(doc, clip, offset);
+    } catch (const std::bad_alloc&) {
+        print("Erro: memoria insuficiente para colar; o desenho ficou como estava.");
+        return {};
+    } catch (const std::length_error&) {
+        print("Erro: memoria insuficiente para colar; o desenho ficou como estava.");
+        return {};
+    }
     markChanged();
     return ids;
 }

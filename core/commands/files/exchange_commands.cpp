@@ -1,7 +1,10 @@
 // The actions of the interchange commands: KML/KMZ and shapefile import with their summary,
-// KML/KMZ export, LandXML import and export. Imports push their undo state before reading, so an
-// import that fails half-way can be undone like one that succeeded.
+// KML/KMZ export, LandXML import and export. The KML and shapefile imports push their undo state
+// before reading; a LandXML file is read whole first and the undo state is pushed only when it
+// brings something, so a refused file leaves neither a change nor an empty undo step.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/commands/files/file_commands.h"
 #include "core/commands/settings/module_services.h"
@@ -9,6 +12,8 @@
 #include "core/document/model/document.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/exchange_writers.h"
+#include "core/exchange/landxml/landxml_import.h"
+#include "core/host/host.h"
 
 namespace kz {
 
@@ -41,14 +46,18 @@ void importKmlFile(Editor& ed, const std::string& path) { importGis(ed, path, re
 void importShpFile(Editor& ed, const std::string& path) { importGis(ed, path, readSHP); }
 
 void importLandXmlFile(Editor& ed, const std::string& path) {
-    ed.pushUndo();
-    int32_t surfaces = 0, points = 0;
+    LandXmlImport read;
     std::string error;
-    if (!readLandXML(ed.doc, path, surfaces, points, error)) {
+    if (!parseLandXmlFile(ed.doc, path, read, error)) {
         ed.print("Erro: " + error);
         return;
     }
+    const size_t surfaces = read.surfaces.size(), points = read.points.size();
+    const std::vector<std::string> notes = std::move(read.notes);
+    ed.pushUndo();
+    applyLandXml(ed.doc, std::move(read));
     ed.markChanged();
+    printWarnings(ed, notes);
     ed.print(std::to_string(surfaces) + " superficie(s) e " + std::to_string(points) + " ponto(s) importados.");
     ed.zoomExtents();
 }
@@ -66,11 +75,28 @@ void exportKmlFile(Editor& ed, const std::string& path) {
 
 void exportLandXmlFile(Editor& ed, const std::string& path) {
     std::string error;
-    if (!writeLandXML(ed.doc, path, -1, error)) {
+    int32_t surfaces = 0;
+    if (!writeLandXML(ed.doc, path, -1, error, &surfaces)) {
         ed.print("Erro: " + error);
         return;
     }
-    ed.print("LandXML gravado (" + std::to_string(ed.doc.surfaces.size()) + " superficies): " + path);
+    ed.print("LandXML gravado (" + std::to_string(surfaces) + " superficies): " + path);
+}
+
+void exportSurfaceLandXml(Editor& ed, int32_t surface) {
+    if (surface < 0 || size_t(surface) >= ed.doc.surfaces.size()) return;
+    if (!ed.host || !ed.host->hasFileDialogs()) {
+        ed.print("Erro: exportar uma superficie pede a janela de arquivos; use EXPLANDXML.");
+        return;
+    }
+    const std::string path = ed.host->saveFileDialog("Exportar superficie (LandXML)", "LandXML (*.xml)|*.xml", "xml");
+    if (path.empty()) return;
+    std::string error;
+    if (!writeLandXML(ed.doc, path, surface, error)) {
+        ed.print("Erro: " + error);
+        return;
+    }
+    ed.print("Superficie " + ed.doc.surfaces[size_t(surface)].name + " exportada: " + path);
 }
 
 } // namespace kz

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/commands/api/command.h"
 
@@ -26,11 +28,15 @@ void importDxfInto(Editor& editor, const std::string& path);
 // IMPESTILOS and EXPESTILOS.
 void importStyles(Editor& editor, const std::string& path);
 void exportStyles(Editor& editor, const std::string& path);
-// IMPKML, IMPSHP, EXPKML, IMPLANDXML and EXPLANDXML (see exchange_command_stand_ins.cpp).
+// IMPKML, IMPSHP, EXPKML, IMPLANDXML and EXPLANDXML (see exchange_commands.cpp).
 void importKmlFile(Editor& editor, const std::string& path);
 void importShpFile(Editor& editor, const std::string& path);
 void exportKmlFile(Editor& editor, const std::string& path);
 void importLandXmlFile(Editor& editor, const std::string& path);
 void exportLandXmlFile(Editor& editor, const std::string& path);
+// A surface's own export action: the host's save dialog, then that surface alone as LandXML.
+void exportSurfaceLandXml(Editor& editor, int32_t surface);
+// What a reader skipped or changed: the first few as "Aviso: " lines, then how many more.
+void printWarnings(Editor& editor, const std::vector<std::string>& warnings);
 
 } // namespace kz

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/commands/files/file_commands.h"
 #include "core/commands/files/file_names.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -42,19 +43,14 @@ bool isRecoveryCopy(const std::string& path) {
         (path.find("/recuperacao/") != std::string::npos || path.find("\\recuperacao\\") != std::string::npos);
 }
 
-void printWarnings(Editor& ed, const std::vector<std::string>& warnings) {
-    for (size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i) ed.print("Aviso: " + warnings[i]);
-    if (warnings.size() > kWarningsShown)
-        ed.print("Aviso: mais " + std::to_string(warnings.size() - kWarningsShown) + " problema(s) no arquivo.");
-}
-
 bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
     Document fresh;
     std::string error;
     std::string message;
+    std::vector<std::string> notes;
     if (ext == ".XML") {
         int32_t surfaces = 0, points = 0;
-        if (!readLandXML(fresh, path, surfaces, points, error)) {
+        if (!readLandXML(fresh, path, surfaces, points, error, &notes)) {
             ed.print("Erro: " + error);
             return false;
         }
@@ -72,6 +68,7 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
     }
     fresh.filePath.clear(); // an imported drawing is untitled
     install(ed, fresh, true);
+    printWarnings(ed, notes);
     ed.print(message);
     ed.zoomExtents();
     ed.updateTitle();
@@ -80,6 +77,12 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
 }
 
 } // namespace
+
+void printWarnings(Editor& ed, const std::vector<std::string>& warnings) {
+    for (size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i) ed.print("Aviso: " + warnings[i]);
+    if (warnings.size() > kWarningsShown)
+        ed.print("Aviso: mais " + std::to_string(warnings.size() - kWarningsShown) + " problema(s) no arquivo.");
+}
 
 bool Editor::openDrawing(const std::string& path) {
     if (currentTabInUse() && tabsLocked()) return false; // a new tab now would pull the routine's drawing away

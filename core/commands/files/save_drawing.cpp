@@ -24,7 +24,7 @@ bool Editor::saveDrawing(const std::string& path) {
         // An export: the drawing stays known under its own name, still modified.
         written = writeDXF(doc, path, error, dxfVersion, &notes);
     } else {
-        written = saveKZD(doc, path, error);
+        written = saveKZD(doc, path, error, &notes);
         if (written) {
             deleteRecoveryCopy();
             doc.filePath = path;

@@ -53,6 +53,10 @@ std::vector<int32_t> selected(const Editor& ed) { return {ed.selection.begin(), 
 // reported: it takes no undo step.
 int32_t transformSelection(Editor& ed, const Xform& x, const std::string& said, bool changes = true) {
     if (changes) {
+        if (!ed.doc.transformKeepsFinite(selected(ed), {x})) {
+            ed.print(kTransformNotFiniteText);
+            return kFinish;
+        }
         ed.pushUndo();
         ed.doc.transformObjects(selected(ed), x);
         ed.markChanged();

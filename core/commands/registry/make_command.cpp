@@ -12,6 +12,7 @@
 #include "core/commands/layers/layer_commands.h"
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
+#include "core/design/grading/surfedit/surf_edit.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -36,12 +37,12 @@ constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
     makeClipboardTool,       makeEditTool,
     makeBlockTool,           makeStyleDialogCommands,
-    makeSettingFileCommands, makeCoordCommands,
-    makeDrawCommands,        makeLayerCommands,
-    makeInquiryCommands,     makeSurveyCommands,
-    makeAlignmentTool,       makeFileCommands,
-    makeSettingCommands,     makeHelpCommands,
-    makeCoreCommands,
+    makeSurfEditTool,        makeSettingFileCommands,
+    makeCoordCommands,       makeDrawCommands,
+    makeLayerCommands,       makeInquiryCommands,
+    makeSurveyCommands,      makeAlignmentTool,
+    makeFileCommands,        makeSettingCommands,
+    makeHelpCommands,        makeCoreCommands,
 };
 
 } // namespace

@@ -30,6 +30,7 @@ class LispEngine;
 class Painter;
 class RecPainter;
 struct Grip;
+struct GradingState;
 struct CornerOptions;
 struct CornerPick;
 struct CornerResult;
@@ -48,6 +49,7 @@ struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
 struct Viewer3dState;
+struct VolumeRow;
 
 // What a change touched, for Editor::markChanged; each kind also does what the ones above it do.
 enum class Change {
@@ -370,6 +372,30 @@ public:
     // Rebuilds every automatic point-based surface whose sources changed; the number rebuilt.
     int32_t refreshSurfaces();
 
+    // ---- earthwork volumes and cut/fill maps (core/design/grading) ----
+    std::shared_ptr<GradingState> grading; // the module's record; gradingState makes it on first use
+    // Measures a definition between its surfaces (looked up by exact name) or against its level:
+    // true with area, cut and fill (times the factors) stored and valid set; false with valid
+    // cleared, the results left, and the reason in *error when given. Builds a missing grid index
+    // of the base. Prints nothing.
+    bool computeVolume(VolumeRow& row, std::string* error = nullptr);
+    // The volumes tab's actions "add", "calc", "del" and "map"; row is the selected definition
+    // or -1 ("del" and "map" need one in range). Results are printed.
+    void volumePanelAction(const std::string& action, int32_t row);
+    // All definitions with their last results as a ";" file with decimal commas, written under a
+    // temporary name and renamed; false (the reason in *error) when the path is not UTF-8 or the
+    // file could not be written, an existing file then left as it was.
+    bool exportVolumesCsv(const std::string& path, std::string* error = nullptr);
+    // Builds or replaces the "VOL-" difference surface of a definition (comparison or level minus
+    // base) at the end of the surface list; false, nothing changed, when the base is missing or
+    // fewer than three points are shared. The caller takes the undo step.
+    bool makeCutFillSurface(const VolumeRow& row, std::string& surfaceName);
+    // MAPACORTE's dialog; applyCutFillMap is its OK.
+    void openCutFillMapDialog();
+    void applyCutFillMap(const Dialog& dialog);
+    // The "QUADRO DE VOLUMES" table at its upper-left corner, computing the definitions not valid.
+    void insertVolumeTable(Vec2 corner);
+
     // ---- editing commands (core/commands/edit) ----
     // Trims (or extends) entity id at the pick point against the edge ids (every nearby visible
     // object in quick mode); 0 nothing changed, 1 trimmed or extended, 2 erased because quick
@@ -535,11 +561,13 @@ public:
 
     // ---- drawing clipboard (core/commands/files) ----
     // Reads the clipboard into `into`: the host's text first, this process's own copy second.
-    bool readClipboardDrawing(Document& into, Vec2* base);
+    // When neither reads, *error (when given) says why a clipboard text was refused, or is empty.
+    bool readClipboardDrawing(Document& into, Vec2* base, std::string* error = nullptr);
     bool clipboardHasObjects();
     // Writes the selection to both clipboards; when cutting, records an undo step and erases it.
     void copySelectionToClipboard(Vec2 base, bool cut);
     // Merges a clipboard document displaced by offset; the new ids in the order they were made.
+    // Running out of memory on the way prints an error and leaves the drawing as it was.
     std::vector<int32_t> pasteDocument(const Document& clip, Vec2 offset);
 
     // ---- tabs ----

@@ -17,6 +17,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
 #include "core/document/text/number_scan.h"
+#include "core/host/allocation_guard.h"
 #include "core/host/secret_protector.h"
 #include "core/document/text/typed_values.h"
 #include "core/host/host.h"
@@ -399,12 +400,20 @@ void Editor::loadSettings() {
     if (path.empty()) return;
     std::ifstream in;
     if (!openForReading(path, in)) return;
-    std::string text;
-    char chunk[65536];
-    while (text.size() < kMaxSettingsBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-        text.append(chunk, size_t(in.gcount()));
-    if (text.size() > kMaxSettingsBytes) text.resize(kMaxSettingsBytes);
-    applySettings(text);
+    std::string error;
+    // Keys are taken one by one: running out of memory half-way keeps those read and says so.
+    readWithinMemory(
+        error, [] { return std::string("; config.ini: "); },
+        [&] {
+            std::string text;
+            char chunk[65536];
+            while (text.size() < kMaxSettingsBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+                text.append(chunk, size_t(in.gcount()));
+            if (text.size() > kMaxSettingsBytes) text.resize(kMaxSettingsBytes);
+            applySettings(text);
+            return true;
+        });
+    if (!error.empty()) print(error);
 }
 
 bool Editor::saveSettings() {

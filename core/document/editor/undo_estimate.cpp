@@ -92,7 +92,7 @@ uint64_t documentRestBytes(const Document& d) {
         n += list(sh.paperEntities);
         for (const Entity& e : sh.paperEntities) n += entityBytes(e) - sizeof(Entity);
     }
-    n += list(d.volumes) + list(d.structMembers) + list(d.corridors);
+    n += list(d.volumeRows) + list(d.structMembers) + list(d.corridors);
     for (const Corridor& c : d.corridors) n += list(c.regions);
     n += memorialRest(d.memorial) + text(d.profileStyle.title) + text(d.norm.nome);
     n += textMap(d.meta);

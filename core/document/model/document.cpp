@@ -39,6 +39,18 @@ CogoPoint* Document::findPoint(int32_t id) { return findById(points, id); }
 const CogoPoint* Document::findPoint(int32_t id) const { return findById(points, id); }
 Surface* Document::findSurface(int32_t id) { return findById(surfaces, id); }
 const Surface* Document::findSurface(int32_t id) const { return findById(surfaces, id); }
+
+Surface* Document::findSurfaceByName(const std::string& name) {
+    for (Surface& s : surfaces)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const Surface* Document::findSurfaceByName(const std::string& name) const {
+    for (const Surface& s : surfaces)
+        if (s.name == name) return &s;
+    return nullptr;
+}
 Alignment* Document::findAlignment(int32_t id) { return findById(alignments, id); }
 const Alignment* Document::findAlignment(int32_t id) const { return findById(alignments, id); }
 

@@ -62,7 +62,7 @@ struct Document {
     std::vector<int32_t> pointStyleCache; // per point: index into pointStyles or -1
     std::vector<Sheet> sheets;
     int32_t annotationScale = 1; // 1:N
-    std::vector<VolumeRow> volumes;
+    std::vector<VolumeRow> volumeRows; // in creation order
     int32_t importedPointCount = 0; // of the last DXF import
     int32_t skippedPaperObjects = 0;
     int32_t importedSurfaceCount = 0;
@@ -96,6 +96,9 @@ struct Document {
     const CogoPoint* findPoint(int32_t id) const;
     Surface* findSurface(int32_t id);
     const Surface* findSurface(int32_t id) const;
+    // The first surface whose name equals the text byte for byte (case matters), or null.
+    Surface* findSurfaceByName(const std::string& name);
+    const Surface* findSurfaceByName(const std::string& name) const;
     Alignment* findAlignment(int32_t id);
     const Alignment* findAlignment(int32_t id) const;
     // 1 entity, 2 COGO point, 3 surface, 4 alignment, 0 none.
@@ -116,6 +119,13 @@ struct Document {
     void eraseObjects(const std::vector<int32_t>& ids);
     void transformObjects(const std::vector<int32_t>& ids, const Xform& x);
     std::vector<int32_t> duplicateObjects(const std::vector<int32_t>& ids, const Xform& x);
+    // True when the steps, applied in order to every listed object (ids ascending), leave every
+    // coordinate, size and angle that is finite now finite: a move or a scale near the largest
+    // double overflows to infinity, which no later step and no file can hold. Changes nothing;
+    // commands ask it before they record an undo step and transform.
+    bool transformKeepsFinite(const std::vector<int32_t>& ids, const std::vector<Xform>& steps) const;
+    // The same for every object of the document, whatever its id.
+    bool transformKeepsFinite(const std::vector<Xform>& steps) const;
 
     // ---- groups ----
     int32_t addGroup(const std::string& name, bool forceNew);

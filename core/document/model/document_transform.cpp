@@ -73,7 +73,96 @@ std::function<std::string(int32_t)> copiedGroupName(const std::map<int32_t, std:
     };
 }
 
+// The steps applied to a point; false when a coordinate that was finite is no longer.
+bool stepsKeepFinite(Vec2 p, const std::vector<Xform>& steps) {
+    const bool wasFinite[2] = {std::isfinite(p.x), std::isfinite(p.y)};
+    for (const Xform& x : steps) p = x.apply(p);
+    return (!wasFinite[0] || std::isfinite(p.x)) && (!wasFinite[1] || std::isfinite(p.y));
+}
+
+// Numbers of an entity that a transform may change, in a fixed order.
+template <class Visit> void visitNumbers(const Entity& e, Visit&& visit) {
+    for (const Vec3& v : e.vertices) {
+        visit(v.x);
+        visit(v.y);
+    }
+    for (const auto& loop : e.loops)
+        for (const Vec2& p : loop) {
+            visit(p.x);
+            visit(p.y);
+        }
+    visit(e.origin.x);
+    visit(e.origin.y);
+    visit(e.radius);
+    visit(e.angle1);
+    visit(e.angle2);
+    visit(e.height);
+    visit(e.rotation);
+}
+
+size_t nonFiniteNumbers(const Entity& e) {
+    size_t n = 0;
+    visitNumbers(e, [&n](double v) { n += std::isfinite(v) ? 0 : 1; });
+    return n;
+}
+
+// Applies the steps to a copy held in `scratch` (reused, so that its lists keep their room) and
+// compares: a step may carry an infinity along, never make a new one.
+bool stepsKeepFinite(const Entity& e, const std::vector<Xform>& steps, Entity& scratch) {
+    scratch = e;
+    for (const Xform& x : steps) x.applyTo(scratch);
+    return nonFiniteNumbers(scratch) <= nonFiniteNumbers(e);
+}
+
+bool stepsKeepFinite(const Surface& s, const std::vector<Xform>& steps) {
+    for (const Vec3& v : s.vertices)
+        if (!stepsKeepFinite(v.xy(), steps)) return false;
+    for (const Contour& c : s.contours)
+        for (const Vec2& p : c.points)
+            if (!stepsKeepFinite(p, steps)) return false;
+    return true;
+}
+
+bool stepsKeepFinite(const Alignment& a, const std::vector<Xform>& steps) {
+    for (const Vec2& p : a.pis)
+        if (!stepsKeepFinite(p, steps)) return false;
+    // Radii and spiral lengths follow the scale steps.
+    const auto scaled = [&steps](double v) {
+        if (!std::isfinite(v)) return true;
+        for (const Xform& x : steps)
+            if (x.kind == XformScale) v *= x.factor;
+        return std::isfinite(v);
+    };
+    return std::all_of(a.radii.begin(), a.radii.end(), scaled) &&
+        std::all_of(a.spiralLengths.begin(), a.spiralLengths.end(), scaled);
+}
+
+// The check over the objects `member` accepts.
+template <class Member>
+bool objectsKeepFinite(const Document& d, const std::vector<Xform>& steps, const Member& member) {
+    Entity scratch;
+    for (const Entity& e : d.entities.items())
+        if (member(e.id) && !stepsKeepFinite(e, steps, scratch)) return false;
+    for (const CogoPoint& p : d.points)
+        if (member(p.id) && !stepsKeepFinite(Vec2{p.easting, p.northing}, steps)) return false;
+    for (const Surface& s : d.surfaces)
+        if (member(s.id) && !stepsKeepFinite(s, steps)) return false;
+    for (const Alignment& a : d.alignments)
+        if (member(a.id) && !stepsKeepFinite(a, steps)) return false;
+    return true;
+}
+
 } // namespace
+
+bool Document::transformKeepsFinite(const std::vector<int32_t>& ids, const std::vector<Xform>& steps) const {
+    if (ids.empty()) return true;
+    const IdSet set(ids);
+    return objectsKeepFinite(*this, steps, [&set](int32_t id) { return set.has(id); });
+}
+
+bool Document::transformKeepsFinite(const std::vector<Xform>& steps) const {
+    return objectsKeepFinite(*this, steps, [](int32_t) { return true; });
+}
 
 void Document::eraseObjects(const std::vector<int32_t>& ids) {
     if (ids.empty()) return;

@@ -7,6 +7,11 @@ namespace kz {
 
 struct Entity;
 
+// What a command prints when it refuses a transform whose result would not be finite
+// (Document::transformKeepsFinite).
+inline constexpr const char* kTransformNotFiniteText =
+    "Transformacao recusada: o resultado teria coordenadas infinitas; nada foi alterado.";
+
 enum XformKind : int32_t { XformMove = 0, XformRotate = 1, XformScale = 2, XformMirror = 3 };
 
 // One move, rotation, scaling or mirroring, applied to points and to whole objects.

@@ -33,6 +33,14 @@ std::string formatFixed(double value, int decimals) {
     return out;
 }
 
+void appendFixed(std::string& out, double value, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    // Fixed notation of 1e308 with 10 decimals needs about 320 characters.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    out.append(buf, r.ec == std::errc() ? r.ptr : buf);
+}
+
 std::string fmtNumTrim(double value, int decimals) {
     std::string text = formatFixed(value, decimals);
     if (text.find('.') == std::string::npos) return text;

@@ -9,6 +9,9 @@ namespace kz {
 // even on the exact binary value, "-0.00" for a small negative value). A negative count means 6.
 // At most 63 characters; a longer text is cut, and any count of decimals costs no more than that.
 std::string formatFixed(double value, int decimals);
+// printf "%.<decimals>f" appended to out without a string of its own, for writers of many
+// numbers; a value that is not finite is written as 0.
+void appendFixed(std::string& out, double value, int decimals);
 
 // The value with at most `decimals` decimals: formatFixed with the zeros after the point and a bare
 // point removed ("12.5", "100"). The minus stays when only zeros are left: -0.0001 with 3 reads "-0".

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace kz {
 
@@ -87,6 +88,12 @@ std::string upperAscii(std::string s) {
 
 std::string upperCopy(std::string s) { return upperAscii(std::move(s)); }
 
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
 std::string upperUtf8(std::string s) {
     const size_t n = s.size();
     size_t i = 0;
@@ -140,6 +147,15 @@ bool isWellFormedUtf8(std::string_view s) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
+        // Files are mostly ASCII: eight bytes without a high bit pass at once.
+        if (n - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = byteAt(s, i);
         size_t follow;
         if (c < 0x80) follow = 0;

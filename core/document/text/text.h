@@ -48,6 +48,8 @@ void appendUtf8(std::string& s, uint32_t codePoint);
 std::string upperAscii(std::string s);
 // Same as upperAscii (second entry point kept for callers that use this name).
 std::string upperCopy(std::string s);
+// A..Z lower-cased; every other byte (each byte of a multi-byte character too) unchanged.
+std::string lowerAscii(std::string s);
 
 // ASCII letters and the Latin-1 lower-case letters upper-cased (à..þ become À..Þ; ÷ and ÿ stay).
 std::string upperUtf8(std::string s);
@@ -55,8 +57,8 @@ std::string upperUtf8(std::string s);
 // Latin-1 letters folded to plain ASCII ("Ação" -> "Acao", "ß" -> "Y", "×" -> "/").
 std::string stripAccents(std::string_view s);
 
-// Every lead byte is followed by the continuation bytes it announces (overlong forms and
-// surrogates are not looked for).
+// True when every lead byte is followed by the continuation bytes it announces (the test
+// ensureUtf8 makes); an ASCII run is checked eight bytes at a time.
 bool isWellFormedUtf8(std::string_view s);
 // The text unchanged when it is well-formed UTF-8, else the whole text re-encoded from Latin-1.
 std::string ensureUtf8(std::string_view s);

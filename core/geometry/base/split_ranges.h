@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,27 +22,39 @@ inline size_t rangeCount(size_t count, size_t perThread) {
 
 // Runs work(first, last) over contiguous ranges of 0..count side by side, one range per thread
 // while each gets at least perThread items. Ranges left over when a thread cannot be started run
-// on the calling thread, so the work is always done whole.
+// on the calling thread, so the work is always done whole. An exception thrown by work (memory
+// running out, say) waits for every range to end and is then thrown again on the calling thread,
+// the first range's first; it never ends the program from a helper thread.
 template <class Work> void splitRanges(size_t count, size_t perThread, const Work& work) {
     const size_t parts = rangeCount(count, perThread);
     if (parts <= 1) {
         work(size_t{0}, count);
         return;
     }
+    std::vector<std::exception_ptr> failed(parts);
+    const auto run = [&work, &failed](size_t part, size_t first, size_t last) {
+        try {
+            work(first, last);
+        } catch (...) {
+            failed[part] = std::current_exception();
+        }
+    };
     std::vector<std::thread> helpers;
     helpers.reserve(parts - 1);
     size_t started = 0;
     for (size_t k = 1; k < parts; ++k) {
         try {
-            helpers.emplace_back(work, count * k / parts, count * (k + 1) / parts);
+            helpers.emplace_back(run, k, count * k / parts, count * (k + 1) / parts);
             started = k;
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) { // no thread (system_error) or no memory for one
             break;
         }
     }
-    work(size_t{0}, count / parts);
-    if (started + 1 < parts) work(count * (started + 1) / parts, count);
+    run(0, size_t{0}, count / parts);
+    if (started + 1 < parts) run(started + 1, count * (started + 1) / parts, count);
     for (std::thread& h : helpers) h.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
 }
 
 // Runs work(firstItem, lastItem) over runs of whole items side by side, shared out by their

@@ -43,6 +43,13 @@ inline constexpr double kMaxGridVolumeSamples = 1e7;
 // Contour levels at most one build makes; more gives no contours at all.
 inline constexpr int32_t kMaxContourLevels = 5001;
 
+// Labels at most on one contour and on one surface. A contour that would get more is labelled
+// as many times at a wider, even spacing; a surface that would get more has every contour's
+// count cut in the same proportion. Without a bound, one point far away (a damaged file)
+// stretches a contour over billions of metres and asks for labels by the gigabyte.
+inline constexpr int32_t kMaxLabelsPerContour = 2000;
+inline constexpr int32_t kMaxContourLabels = 100000;
+
 // The members of a surface come in groups, each one record, so that a copy of a group between
 // surfaces (rebuilds, undo snapshots) is one assignment and a member added to a group travels
 // with it. A Surface is all groups together.

@@ -31,14 +31,13 @@ void prefetchCorners(const std::vector<Vec3>& vertices, const int32_t* c) {
         if (c[k] >= 0 && static_cast<size_t>(c[k]) < vertices.size()) __builtin_prefetch(&vertices[c[k]]);
 }
 
-// trunc(f) clamped into 0..n-1 (NaN gives 0).
+} // namespace
+
 int32_t cellIndex(double f, int32_t n) {
     const double t = std::trunc(f);
     if (!(t > 0)) return 0;
     return t >= n - 1 ? n - 1 : static_cast<int32_t>(t);
 }
-
-} // namespace
 
 void Surface::buildBorder() {
     borderEdges.clear();

@@ -52,4 +52,9 @@ void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int
 void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour);
 void buildGridIndex(Surface& s);
 
+// trunc(f) clamped into 0..n-1 (NaN gives 0): the grid column (or row) of a coordinate f given in
+// cells from the grid's origin. A triangle is listed in the cells from those of its box's lower
+// corner to those of its upper corner.
+int32_t cellIndex(double f, int32_t n);
+
 } // namespace kz

@@ -119,22 +119,63 @@ void smooth(std::vector<Vec2>& pts, std::vector<Vec2>& out) {
     pts.swap(out);
 }
 
-void placeLabels(const Contour& c, int32_t index, double spacing, std::vector<ContourLabel>& labels) {
+// Walks the contour putting a label at spacing / 3 and then every spacing, at most `limit` of
+// them; emit(label) gets each. Returns how many it placed.
+template <class Emit>
+int32_t walkLabels(const Contour& c, int32_t index, double spacing, int32_t limit, Emit&& emit) {
+    int32_t placed = 0;
     double next = spacing / 3;
     double along = 0;
-    for (size_t i = 0; i + 1 < c.points.size(); ++i) {
+    for (size_t i = 0; i + 1 < c.points.size() && placed < limit; ++i) {
         const Vec2 P = c.points[i], Q = c.points[i + 1];
         const double len = distance(P, Q);
-        if (!(len > 0)) continue;
-        for (; next <= along + len; next += spacing) {
+        if (!(len > 0) || !std::isfinite(len)) continue;
+        for (; next <= along + len && placed < limit; next += spacing) {
             const Vec2 at = P + (Q - P) * ((next - along) / len);
             double angle = std::atan2(Q.y - P.y, Q.x - P.x);
             if (angle > kPi / 2) angle -= kPi;
             else if (angle < -kPi / 2) angle += kPi;
-            labels.push_back({at.x, at.y, c.level, angle, index, next});
+            emit(ContourLabel{at.x, at.y, c.level, angle, index, next});
+            ++placed;
         }
         along += len;
     }
+    return placed;
+}
+
+// Length of the contour as walkLabels adds it up (zero-length and broken segments left out).
+double labelledLength(const Contour& c) {
+    double along = 0;
+    for (size_t i = 0; i + 1 < c.points.size(); ++i) {
+        const double len = distance(c.points[i], c.points[i + 1]);
+        if (len > 0) along += len;
+    }
+    return along;
+}
+
+// How one contour is labelled: `count` labels from spacing / 3 on, every `spacing`.
+struct LabelPlan {
+    int32_t contour = 0; // within its level
+    int32_t count = 0;
+    double spacing = 0;
+    double length = 0;
+};
+
+// The plan of a contour at the asked spacing, held to kMaxLabelsPerContour; none when the
+// contour's length is not finite. A label stands wherever the walk's running sum spacing / 3 +
+// spacing + ... stays within the length, so the count repeats those sums alone.
+LabelPlan planLabels(const Contour& c, int32_t index, double spacing) {
+    LabelPlan plan{index, 0, spacing, labelledLength(c)};
+    if (!std::isfinite(plan.length) || !(plan.length >= spacing / 3)) return plan;
+    const bool over = std::floor((plan.length - spacing / 3) / spacing) >= kMaxLabelsPerContour;
+    if (!over)
+        for (double next = spacing / 3; next <= plan.length && plan.count <= kMaxLabelsPerContour; next += spacing)
+            ++plan.count;
+    if (over || plan.count > kMaxLabelsPerContour) {
+        plan.count = kMaxLabelsPerContour;
+        plan.spacing = plan.length / kMaxLabelsPerContour;
+    }
+    return plan;
 }
 
 // Appends the contours of level G traced through the triangles bucket[0..n) (ascending).
@@ -171,8 +212,25 @@ void traceLevel(const std::vector<Vec3>& vertices, const std::vector<int32_t>& t
 // The contours and labels of one level; label contour indices count within the level.
 struct LevelResult {
     std::vector<Contour> contours;
+    std::vector<LabelPlan> plans;
     std::vector<ContourLabel> labels;
 };
+
+// Cuts every plan's count in the proportion that keeps the whole surface within
+// kMaxContourLabels, each contour's labels spread evenly over its length again.
+void holdToSurfaceLimit(std::vector<LevelResult>& results) {
+    uint64_t total = 0;
+    for (const LevelResult& r : results)
+        for (const LabelPlan& p : r.plans) total += uint64_t(p.count);
+    if (total <= uint64_t(kMaxContourLabels)) return;
+    for (LevelResult& r : results)
+        for (LabelPlan& p : r.plans) {
+            const int32_t kept = int32_t(uint64_t(p.count) * uint64_t(kMaxContourLabels) / total);
+            if (kept >= p.count) continue;
+            p.count = kept;
+            if (kept > 0) p.spacing = p.length / kept;
+        }
+}
 
 } // namespace
 
@@ -276,13 +334,33 @@ bool Surface::buildContours() {
                 Contour& c = out.contours[i];
                 for (int pass = 0; pass < passes; ++pass) smooth(c.points, scratch);
                 if ((c.major || labelMinorContours) && c.points.size() >= 2)
-                    placeLabels(c, static_cast<int32_t>(i), spacing, out.labels);
+                    out.plans.push_back(planLabels(c, static_cast<int32_t>(i), spacing));
                 boxContourRuns(c);
             }
         }
     });
     std::vector<Span>().swap(spans);
     std::vector<int32_t>().swap(bucket);
+
+    // Labels once every level's plans are known, so that the surface's bound holds before any
+    // label is stored.
+    holdToSurfaceLimit(results);
+    std::vector<size_t> labelWeight(levels + 1, 0);
+    for (size_t l = 0; l < levels; ++l) {
+        size_t n = 0;
+        for (const LabelPlan& p : results[l].plans) n += size_t(p.count);
+        labelWeight[l + 1] = labelWeight[l] + n;
+    }
+    splitWeighted(labelWeight, kEntriesPerThread, [&](size_t l0, size_t l1) {
+        for (size_t l = l0; l < l1; ++l) {
+            LevelResult& r = results[l];
+            r.labels.reserve(labelWeight[l + 1] - labelWeight[l]);
+            for (const LabelPlan& p : r.plans)
+                walkLabels(r.contours[size_t(p.contour)], p.contour, p.spacing, p.count,
+                           [&](const ContourLabel& label) { r.labels.push_back(label); });
+            std::vector<LabelPlan>().swap(r.plans);
+        }
+    });
 
     size_t contourCount = 0, labelCount = 0;
     for (const LevelResult& r : results) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/tin_volumes.h"
 
 namespace kz {
 
@@ -21,33 +22,15 @@ void Surface::volumesAtElevation(double z0, double& above, double& below, double
         const double s = std::fabs(cross(B.xy() - A.xy(), C.xy() - A.xy())) / 2;
         const double h[3] = {A.z - z0, B.z - z0, C.z - z0};
         if (!(s > 0) || !std::isfinite(s) || !std::isfinite(h[0] + h[1] + h[2])) continue;
-        area += s;
-        const double V = (h[0] + h[1] + h[2]) * s / 3; // signed prism volume
-        const int positive = (h[0] > 0) + (h[1] > 0) + (h[2] > 0);
-        const int negative = (h[0] < 0) + (h[1] < 0) + (h[2] < 0);
-        if (positive == 3) above += V;
-        else if (positive == 0) below -= V;
-        else if (negative == 0) above += V;
-        else {
-            // The lone vertex is the one on its own side; w is the corner cut off beyond
-            // the plane, s h0^3 / (3 (h0 - h1)(h0 - h2)).
-            const int lone = positive == 1 ? (h[0] > 0       ? 0
-                                                  : h[1] > 0 ? 1
-                                                             : 2)
-                                           : (!(h[0] > 0)       ? 0
-                                                  : !(h[1] > 0) ? 1
-                                                                : 2);
-            const double h0 = h[lone], h1 = h[(lone + 1) % 3], h2 = h[(lone + 2) % 3];
-            const double den = 3 * (h0 - h1) * (h0 - h2);
-            const double w = std::fabs(den) <= 1e-300 ? 0 : s * h0 * h0 * h0 / den;
-            if (h0 > 0) {
-                above += w;
-                below += w - V;
-            } else {
-                below -= w;
-                above += V - w;
-            }
-        }
+        // Level minus terrain: where the terrain stands above the plane the difference is
+        // negative, which the prism split counts as cut.
+        ClipPolygon tri;
+        tri.n = 3;
+        tri.v[0] = A.xy();
+        tri.v[1] = B.xy();
+        tri.v[2] = C.xy();
+        const double d[3] = {-h[0], -h[1], -h[2]};
+        addPrismVolumes(tri, d, below, above, area);
     }
 }
 

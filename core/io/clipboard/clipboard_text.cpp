@@ -121,7 +121,8 @@ std::string clipboardText(const Document& clip, Vec2 base) {
     return text;
 }
 
-bool readClipboardText(std::string_view text, Document& into, Vec2* base) {
+bool readClipboardText(std::string_view text, Document& into, Vec2* base, std::string* error) {
+    if (error) error->clear();
     if (text.substr(0, kClipboardTag.size()) != kClipboardTag) return false;
     const size_t lf = text.find('\n');
     if (lf == std::string_view::npos) return false;
@@ -131,11 +132,60 @@ bool readClipboardText(std::string_view text, Document& into, Vec2* base) {
     const size_t bar = header.find('|');
     if (bar != std::string::npos) at.y = std::atof(header.c_str() + bar + 1);
     if (base) *base = at;
-    std::string error;
-    return readKZD(into, text.substr(lf + 1), error);
+    std::string refused;
+    KzdReadOptions options;
+    options.source = "area de transferencia";
+    if (readKZD(into, text.substr(lf + 1), refused, options)) return true;
+    if (error) *error = refused;
+    return false;
 }
 
+namespace {
+
+// What a paste adds to, as it stood before: every addition goes to the end of these lists (and
+// new keys of the group map), so cutting them back undoes a paste that stopped half-way.
+struct PasteMark {
+    explicit PasteMark(const Document& d)
+        : layers(d.layers.size()), surfaceStyles(d.surfaceStyles.size()), pointStyles(d.pointStyles.size()),
+          blocks(d.blocks.size()), entities(d.entities.size()), points(d.points.size()),
+          surfaces(d.surfaces.size()), alignments(d.alignments.size()), groups(d.groups), nextId(d.nextId) {}
+
+    void restore(Document& d) const {
+        d.layers.resize(layers);
+        d.surfaceStyles.resize(surfaceStyles);
+        d.pointStyles.resize(pointStyles);
+        d.blocks.resize(blocks);
+        d.entities.resize(entities);
+        d.points.resize(points);
+        d.surfaces.resize(surfaces);
+        d.alignments.resize(alignments);
+        for (auto it = d.groups.begin(); it != d.groups.end();)
+            it = groups.count(it->first) ? std::next(it) : d.groups.erase(it);
+        d.nextId = nextId;
+    }
+
+    size_t layers, surfaceStyles, pointStyles, blocks, entities, points, surfaces, alignments;
+    std::map<int32_t, std::string> groups;
+    int32_t nextId;
+};
+
+std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 offset);
+
+} // namespace
+
 std::vector<int32_t> pasteClipboardDocument(Document& drawing, const Document& clip, Vec2 offset) {
+    const PasteMark before(drawing);
+    try {
+        return pasteInto(drawing, clip, offset);
+    } catch (...) {
+        before.restore(drawing);
+        throw;
+    }
+}
+
+namespace {
+
+std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 offset) {
     std::vector<int32_t> made;
 
     for (const Layer& layer : clip.layers) {
@@ -206,5 +256,7 @@ std::vector<int32_t> pasteClipboardDocument(Document& drawing, const Document& c
     pasteNamed(drawing.alignments, clip.alignments);
     return made;
 }
+
+} // namespace
 
 } // namespace kz

@@ -28,14 +28,16 @@ Document clipboardDocument(const Document& drawing, const std::set<int32_t>& ids
 std::string clipboardText(const Document& clip, Vec2 base);
 
 // Reads a clipboard text into `into` and its base point into *base (when given). False, `into`
-// untouched, without the tag, without a line feed, or when the native part is refused.
-bool readClipboardText(std::string_view text, Document& into, Vec2* base);
+// untouched, without the tag, without a line feed, or when the native part is refused; *error
+// (when given) then gets the reader's message, empty when the text was no clipboard text at all.
+bool readClipboardText(std::string_view text, Document& into, Vec2* base, std::string* error = nullptr);
 
 // Merges a clipboard document into the drawing, the objects displaced by offset, and returns
 // the new ids in the order they were made. Layers, surface and point styles and blocks the
 // drawing lacks are added (its own ones win); every entity gets a new id, each clipboard group
 // a new group; a COGO point whose number the drawing already uses gets 1 + the highest number
 // there; surfaces and alignments get unique names ("TN (2)"). The caller records the undo step.
+// An exception on the way (memory running out) leaves the drawing as it was and goes on up.
 std::vector<int32_t> pasteClipboardDocument(Document& drawing, const Document& clip, Vec2 offset);
 
 } // namespace kz

@@ -46,6 +46,7 @@ public:
     const std::string& error() const { return error_; }
     // Line of the last code line read, counting from 1.
     int64_t line() const { return codeLine_; }
+    const std::string& name() const { return name_; }
     void setCodepage(DxfCodepage cp) { codepage_ = cp; }
 
 private:

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/document/model/document.h"
+#include "core/host/allocation_guard.h"
 #include "core/document/text/text.h"
 #include "core/io/dxf/dxf_codes.h"
 #include "core/io/dxf/dxf_read_blocks.h"
@@ -263,8 +264,31 @@ void applyLayer(Document& doc, const DxfLayerEntry& e) {
     if (!e.linetype.empty()) l.linetype = e.linetype;
 }
 
-// The staged file into the drawing; nothing here can fail.
-void apply(Document& doc, DxfStage& st, int* counters, std::vector<SheetView>* views) {
+// A surface made from the faces of a layer or from a polyface mesh, before it joins the drawing.
+struct ReadySurface {
+    std::string name;
+    Surface surface;
+};
+
+// The surfaces of the staged faces and meshes, in the order they join the drawing. Their
+// contours are the costliest part of a read, so they are made before the drawing changes.
+std::vector<ReadySurface> makeSurfaces(const Document& doc, DxfStage& st) {
+    std::vector<ReadySurface> ready;
+    for (auto& [layer, set] : st.faces) {
+        if (set.triangleCount() < 4) continue;
+        ready.push_back({layer, Surface{}});
+        if (!makeTinSurface(doc, std::move(set), ready.back().surface)) ready.pop_back();
+    }
+    for (auto& [layer, set] : st.meshes) {
+        ready.push_back({layer, Surface{}});
+        if (!makeTinSurface(doc, std::move(set), ready.back().surface)) ready.pop_back();
+    }
+    return ready;
+}
+
+// The staged file into the drawing, its surfaces already made.
+void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* counters,
+           std::vector<SheetView>* views) {
     const DxfHeader& h = st.header;
     if (h.linetypeScale > 0) doc.linetypeScale = h.linetypeScale;
     if (h.hasPointMode) doc.pointDisplay = h.pointMode;
@@ -300,12 +324,10 @@ void apply(Document& doc, DxfStage& st, int* counters, std::vector<SheetView>* v
 
     settleDxfInserts(doc, st.blocks, st.inserts, c);
 
-    int32_t surfaces = 0;
+    const int32_t surfaces = int32_t(ready.size());
+    for (ReadySurface& r : ready) addTinSurface(doc, r.name, std::move(r.surface));
     for (auto& [layer, set] : st.faces) {
-        if (set.triangleCount() >= 4) {
-            surfaces += buildTinFromTriangles(doc, layer, std::move(set)) ? 1 : 0;
-            continue;
-        }
+        if (set.triangleCount() >= 4) continue;
         for (const DxfTriangle& t : set.firstTriangles()) {
             Entity e = makeEntity(EntPolyline, layer);
             e.closed = true;
@@ -314,7 +336,6 @@ void apply(Document& doc, DxfStage& st, int* counters, std::vector<SheetView>* v
             ++c.added;
         }
     }
-    for (auto& [layer, set] : st.meshes) surfaces += buildTinFromTriangles(doc, layer, std::move(set)) ? 1 : 0;
 
     for (const auto& [name, text] : st.patterns) doc.meta[std::string(kDxfPatternKey) + name] = text;
     if (views)
@@ -333,12 +354,22 @@ bool readStream(Document& doc, DxfPairReader& pairs, std::string& error, int* co
     DxfObjectReader objects(pairs);
     DxfStage stage;
     Walker walker(objects, mode, views ? views->size() : 0);
-    walker.run(stage);
+    std::vector<ReadySurface> ready;
+    // Running out of memory while the file is staged leaves the drawing as it was.
+    const bool staged = readWithinMemory(
+        error, [&] { return pairs.name() + ":" + std::to_string(pairs.line()) + ": "; },
+        [&] {
+            walker.run(stage);
+            if (pairs.failed()) return true;
+            ready = makeSurfaces(doc, stage);
+            return true;
+        });
+    if (!staged) return false;
     if (pairs.failed()) {
         error = pairs.error();
         return false;
     }
-    apply(doc, stage, counters, views);
+    apply(doc, stage, std::move(ready), counters, views);
     return true;
 }
 

@@ -82,10 +82,9 @@ std::string uniqueSurfaceName(const Document& doc, const std::string& name) {
     }
 }
 
-bool buildTinFromTriangles(Document& doc, const std::string& name, DxfFaceSet set) {
+bool makeTinSurface(const Document& doc, DxfFaceSet set, Surface& out) {
     if (set.triangleCount() < 2) return false;
     Surface s;
-    s.name = uniqueSurfaceName(doc, name.empty() ? std::string("TIN") : name);
     s.styleName = doc.surfaceStyles.empty() ? std::string("Padrao") : doc.surfaceStyles.front().name;
     s.vertices = std::move(set.vertices);
     s.triangles = std::move(set.triangles);
@@ -93,8 +92,20 @@ bool buildTinFromTriangles(Document& doc, const std::string& name, DxfFaceSet se
     doc.applySurfaceStyle(s);
     s.buildBorder();
     s.buildContours();
+    out = std::move(s);
+    return true;
+}
+
+void addTinSurface(Document& doc, const std::string& name, Surface s) {
+    s.name = uniqueSurfaceName(doc, name.empty() ? std::string("TIN") : name);
     s.id = doc.nextId++;
     doc.surfaces.push_back(std::move(s));
+}
+
+bool buildTinFromTriangles(Document& doc, const std::string& name, DxfFaceSet set) {
+    Surface s;
+    if (!makeTinSurface(doc, std::move(set), s)) return false;
+    addTinSurface(doc, name, std::move(s));
     return true;
 }
 

@@ -12,6 +12,7 @@
 namespace kz {
 
 struct Document;
+struct Surface;
 
 // One face triangle.
 struct DxfTriangle {
@@ -49,6 +50,11 @@ private:
 // "name (2)", "name (3)", ...) with the document's first surface style, its border and contours.
 // Nothing when fewer than two triangles were given. Returns whether a surface was added.
 bool buildTinFromTriangles(Document& doc, const std::string& name, DxfFaceSet set);
+// The two halves of it: the surface with the document's first style, border and contours, built
+// without touching the document (false when fewer than two triangles were given), and then its
+// unique name, its id and its place among the document's surfaces.
+bool makeTinSurface(const Document& doc, DxfFaceSet set, Surface& out);
+void addTinSurface(Document& doc, const std::string& name, Surface s);
 bool buildTinFromTriangles(Document& doc, const std::string& name, const std::vector<DxfTriangle>& triangles);
 
 // A surface name not yet used by the document's surfaces.

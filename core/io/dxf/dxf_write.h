@@ -15,8 +15,8 @@ struct Document;
 // for any other. The document is not changed: survey objects go out as flattened plain entities,
 // dimensions and hatches exploded. The file is streamed through a temporary beside the target and
 // renamed over it at the end. False with the error "nao foi possivel gravar " and the path when
-// the file cannot be written. Warnings (bounded stakes or spirals) are appended to notes when
-// given; they do not make the export fail.
+// the file cannot be written. Warnings (bounded stakes or spirals, numbers that are not finite
+// and were written as 0) are appended to notes when given; they do not make the export fail.
 bool writeDXF(const Document& doc, const std::string& path, std::string& error, int version,
               std::vector<std::string>* notes = nullptr);
 bool writeDXF2000(const Document& doc, const std::string& path, std::string& error,

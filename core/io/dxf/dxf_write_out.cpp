@@ -1,8 +1,10 @@
 #include "core/io/dxf/dxf_write_out.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "core/io/dxf/dxf_write_text.h"
+#include "core/io/files/non_finite_note.h"
 
 namespace kz {
 
@@ -26,6 +28,7 @@ void DxfOut::flush() {
 }
 
 void DxfOut::code(int c) {
+    lines_ += 2;
     char tmp[16];
     char* end = std::to_chars(tmp, tmp + sizeof tmp, c).ptr;
     buf_.append(tmp, end);
@@ -62,6 +65,7 @@ void DxfOut::putInt(int c, int64_t value) {
 void DxfOut::putReal(int c, double value) {
     if (!out_) return;
     code(c);
+    if (!std::isfinite(value) && nonFinite_++ == 0) firstNonFiniteLine_ = lines_;
     char tmp[400];
     char* end = flavour_ == DxfFlavour::R12 ? dxfFixed6(tmp, value) : dxfGeneral10(tmp, value);
     buf_.append(tmp, end);
@@ -76,6 +80,10 @@ void DxfOut::putPoint(int c, Vec3 p) {
 }
 
 std::string DxfOut::newHandle() { return dxfHandleText(next_++); }
+
+void DxfOut::reportNonFinite(std::vector<std::string>* notes) const {
+    if (notes && nonFinite_ > 0) notes->push_back(nonFiniteNote(nonFinite_, firstNonFiniteLine_));
+}
 
 std::string dxfHandleText(uint64_t h) {
     char tmp[20];

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/geometry/base/vec.h"
 
@@ -44,6 +45,12 @@ public:
     // Sends what is buffered to the stream.
     void flush();
 
+    // Reals given that were not finite, each written as 0, and the file line of the first's value.
+    uint64_t nonFinite() const { return nonFinite_; }
+    int64_t firstNonFiniteLine() const { return firstNonFiniteLine_; }
+    // Appends the note of nonFiniteNote to `notes` (when given) if any real was not finite.
+    void reportNonFinite(std::vector<std::string>* notes) const;
+
 private:
     void code(int c);
 
@@ -51,6 +58,9 @@ private:
     std::ostream* out_;
     uint64_t next_;
     std::string buf_;
+    int64_t lines_ = 0; // lines of the pairs given so far
+    uint64_t nonFinite_ = 0;
+    int64_t firstNonFiniteLine_ = 0;
 };
 
 // Upper-case hexadecimal without leading zeros ("%X").

@@ -111,6 +111,7 @@ void writeDXF12Stream(const Document& doc, std::ostream& stream, std::vector<std
     o.putText(0, "ENDSEC");
     o.putText(0, "EOF");
     o.flush();
+    o.reportNonFinite(notes);
 }
 
 bool writeDXF(const Document& doc, const std::string& path, std::string& error, int version,

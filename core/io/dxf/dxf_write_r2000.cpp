@@ -457,6 +457,7 @@ void writeDXF2000Stream(const Document& doc, std::ostream& stream, std::vector<s
     objects(o, ext);
     o.putText(0, "EOF");
     o.flush();
+    o.reportNonFinite(notes);
 }
 
 bool writeDXF2000(const Document& doc, const std::string& path, std::string& error, std::vector<std::string>* notes) {

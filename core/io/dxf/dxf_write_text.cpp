@@ -52,6 +52,14 @@ void appendDxfAnsi(std::string& out, std::string_view s, bool symbolName) {
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
+            // A backslash is plain text, except before "U+" or "M+", where readers see a
+            // character code: that one is itself written as the code of a backslash.
+            if (c == '\\' && !symbolName && i + 2 < n && s[i + 2] == '+' &&
+                (s[i + 1] == 'U' || s[i + 1] == 'u' || s[i + 1] == 'M' || s[i + 1] == 'm')) {
+                appendCode(out, 0x5C);
+                ++i;
+                continue;
+            }
             if ((c < 0x20 && c != '\t') || c == 0x7F) out += ' ';
             else out += symbolName && dxfForbiddenInName(char(c)) ? '_' : char(c);
             ++i;

@@ -8,7 +8,8 @@ namespace kz {
 // cp1252 letters and signs (the euro sign, curly quotes and dashes among them) as their byte,
 // every other character as a \U+XXXX code (a surrogate pair of codes above U+FFFF), which DXF
 // readers turn back into the character. A malformed sequence gives one "?". Control characters
-// other than tab become a space, so that a value never breaks its line.
+// other than tab become a space, so that a value never breaks its line. A backslash before "U+"
+// or "M+" is written as \U+005C, so that no typed text reads back as a character code.
 std::string toDxfAnsi(std::string_view utf8);
 void appendDxfAnsi(std::string& out, std::string_view utf8, bool symbolName = false);
 

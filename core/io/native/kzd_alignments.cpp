@@ -18,6 +18,7 @@ void writeAlignment(const Alignment& a, KzdWriter& w) {
     w.g(a.profileVScale);
     w.fx(a.profileDatum, 6);
     w.g(a.profileHScale);
+    w.i(a.id);
     w.end();
     for (size_t i = 0; i < a.pis.size(); ++i) w.data(a.pis[i].x, a.pis[i].y, i < a.radii.size() ? a.radii[i] : 0.0);
     for (const Pvi& v : a.pvis) w.data(v.station, v.elevation, v.curveLength);
@@ -77,6 +78,8 @@ bool readAlignment(KzdReadState& st) {
         const double h = fieldReal(f[12]);
         if (h > 0) a.profileHScale = h;
     }
+    // The drawn profile and sections are recorded under the alignment's id.
+    if (f.size() >= 14) a.id = st.claimId(fieldInt(f[13]));
     bool clean = true;
     st.dataLines(pis, "PIs de ALIGN", [&](std::string_view line) {
         double v[3] = {0, 0, 0};

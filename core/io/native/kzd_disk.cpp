@@ -4,14 +4,18 @@
 #include <fstream>
 
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/non_finite_note.h"
 #include "core/io/native/kzd_file.h"
 
 namespace kz {
 
-bool saveKZD(const Document& doc, const std::string& path, std::string& error) {
+bool saveKZD(const Document& doc, const std::string& path, std::string& error, std::vector<std::string>* notes) {
     std::string text;
-    writeKZD(doc, text);
-    return writeFileAtomically(path, text, error);
+    KzdWriteReport written;
+    writeKZD(doc, text, &written);
+    if (!writeFileAtomically(path, text, error)) return false;
+    if (notes && written.nonFinite > 0) notes->push_back(nonFiniteNote(written.nonFinite, written.firstLine));
+    return true;
 }
 
 bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings) {

@@ -10,7 +10,9 @@ namespace kz {
 // Writes the drawing as native text to the UTF-8 path, atomically (see writeFileAtomically):
 // true only when every byte reached the file and it replaced the target. False with
 // "nao foi possivel gravar " and the path otherwise; an existing file is then left as it was.
-bool saveKZD(const Document& doc, const std::string& path, std::string& error);
+// Numbers that are not finite are written as 0 and told in `notes` (nonFiniteNote, when given).
+bool saveKZD(const Document& doc, const std::string& path, std::string& error,
+             std::vector<std::string>* notes = nullptr);
 
 // Reads the native file at the UTF-8 path into doc and sets its path. False with
 // "nao foi possivel abrir " and the path, or the reader's error; doc is then untouched.

@@ -6,10 +6,6 @@
 
 namespace kz {
 
-namespace {
-constexpr int32_t kMaxFileId = INT32_MAX / 2;
-}
-
 void writeEntityRecord(const Entity& e, KzdWriter& w) {
     w.tag("ENT");
     w.i(e.type);
@@ -133,15 +129,9 @@ bool readEntity(KzdReadState& st) {
         st.lastIndex = list.size() - 1;
         return true;
     }
-    // A unique positive id survives; any other waits for one above every id of the file. Ids past
-    // kMaxFileId come only from damage and would leave no room for the ids still to be given.
-    if (hasId && fileId >= 1 && fileId <= kMaxFileId && st.usedIds.insert(fileId).second) {
-        e.id = fileId;
-        if (fileId >= st.nextId) st.nextId = fileId + 1;
-    } else {
-        e.id = 0;
-        st.needsId.push_back(st.doc.entities.size());
-    }
+    // A unique positive id survives; any other waits for one above every id of the file.
+    e.id = hasId ? st.claimId(fileId) : 0;
+    if (e.id == 0) st.needsId.push_back(st.doc.entities.size());
     st.doc.entities.push_back(std::move(e));
     st.lastPlace = EntityPlace::Model;
     st.lastIndex = st.doc.entities.size() - 1;

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "core/host/allocation_guard.h"
 #include "core/io/native/kzd_alignments.h"
 #include "core/io/native/kzd_design.h"
 #include "core/io/native/kzd_entities.h"
@@ -25,11 +26,11 @@ void writeAll(const Document& d, KzdWriter& w) {
     w.end();
     writeSet(d, w);
     for (const SurfaceStyle& s : d.surfaceStyles) {
-        w.buf += formatStyleRecord(s);
+        writeStyleRecord(s, w);
         w.end();
     }
     for (const PointStyle& s : d.pointStyles) {
-        w.buf += formatPointStyleRecord(s);
+        writePointStyleRecord(s, w);
         w.end();
     }
     writeActivePointStyle(d, w);
@@ -57,7 +58,7 @@ void writeAll(const Document& d, KzdWriter& w) {
     writeHatchDefaults(d, w);
     for (const CogoPoint& p : d.points) writePoint(p, w);
     for (const Surface& s : d.surfaces) writeSurface(s, w);
-    for (const VolumeRow& v : d.volumes) writeVolume(v, w);
+    for (const VolumeRow& v : d.volumeRows) writeVolume(v, w);
     writeMemorial(d.memorial, w);
     for (const Alignment& a : d.alignments) writeAlignment(a, w);
     w.tag("END");
@@ -162,16 +163,28 @@ void finish(KzdReadState& st, bool sawEnd) {
 
 } // namespace
 
-void writeKZD(const Document& doc, std::string& out) {
+namespace {
+
+void report(const KzdWriter& w, KzdWriteReport* to) {
+    if (!to) return;
+    to->nonFinite = w.nonFinite;
+    to->firstLine = w.firstNonFiniteLine;
+}
+
+} // namespace
+
+void writeKZD(const Document& doc, std::string& out, KzdWriteReport* written) {
     KzdWriter w;
     w.buf = std::move(out);
     writeAll(doc, w);
     out = std::move(w.buf);
+    report(w, written);
 }
 
-bool writeKZD(const Document& doc, std::ostream& out) {
+bool writeKZD(const Document& doc, std::ostream& out, KzdWriteReport* written) {
     KzdWriter w(&out);
     writeAll(doc, w);
+    report(w, written);
     return w.flush();
 }
 
@@ -194,31 +207,38 @@ bool readKZD(Document& target, std::string_view text, std::string& error, const 
         return false;
     }
 
-    st.doc.layers.clear();
-    st.doc.annotationScale = 1000;
-    bool sawEnd = false;
-    std::string scratch;
-    while (st.lines.next(line)) {
-        if (line.empty()) continue;
-        if (line.find('\r') != std::string_view::npos) {
-            scratch.clear();
-            for (char c : line)
-                if (c != '\r') scratch += c;
-            line = scratch;
-        }
-        st.line = line;
-        st.lineNo = st.lines.number();
-        splitFields(line, st.f);
-        const RecordKind* kind = findRecord(st.f[0]);
-        if (st.f[0] == "END") {
-            sawEnd = true;
-            continue;
-        }
-        if (!kind || st.f.size() < kind->minFields || !kind->read(st)) {
-            if (st.ignoredLines++ == 0) st.firstIgnoredLine = st.lineNo;
-        }
-    }
-    finish(st, sawEnd);
+    // Everything is built in st.doc: running out of memory anywhere leaves the target as it was.
+    const bool read = readWithinMemory(
+        error, [&] { return st.where(st.lines.number()); },
+        [&] {
+            st.doc.layers.clear();
+            st.doc.annotationScale = 1000;
+            bool sawEnd = false;
+            std::string scratch;
+            while (st.lines.next(line)) {
+                if (line.empty()) continue;
+                if (line.find('\r') != std::string_view::npos) {
+                    scratch.clear();
+                    for (char c : line)
+                        if (c != '\r') scratch += c;
+                    line = scratch;
+                }
+                st.line = line;
+                st.lineNo = st.lines.number();
+                splitFields(line, st.f);
+                const RecordKind* kind = findRecord(st.f[0]);
+                if (st.f[0] == "END") {
+                    sawEnd = true;
+                    continue;
+                }
+                if (!kind || st.f.size() < kind->minFields || !kind->read(st)) {
+                    if (st.ignoredLines++ == 0) st.firstIgnoredLine = st.lineNo;
+                }
+            }
+            finish(st, sawEnd);
+            return true;
+        });
+    if (!read) return false;
 
     if (options.warnings) {
         *options.warnings = std::move(st.warnings);
@@ -232,9 +252,14 @@ bool readKZD(Document& target, std::string_view text, std::string& error, const 
 bool readKZD(Document& target, std::istream& in, std::string& error, const KzdReadOptions& options) {
     // Read in blocks: the size of the stream is not trusted for a reservation either.
     std::string text;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, size_t(in.gcount()));
-    return readKZD(target, text, error, options);
+    const bool whole = readWithinMemory(
+        error, [&] { return (options.source.empty() ? std::string() : options.source + ": "); },
+        [&] {
+            char block[1 << 16];
+            while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, size_t(in.gcount()));
+            return true;
+        });
+    return whole && readKZD(target, text, error, options);
 }
 
 } // namespace kz

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -18,18 +19,26 @@ struct KzdReadOptions {
     bool rebuildSurfaces = true;                  // border and contours of every surface read
 };
 
+// Numbers a write met that no file can hold (not finite): each was written as 0, and the caller
+// tells the user instead of keeping it silent.
+struct KzdWriteReport {
+    uint64_t nonFinite = 0;
+    int64_t firstLine = 0; // line of the written text holding the first, from 1; 0 none
+};
+
 // The whole drawing as native text, appended to `out`. Reads only `doc`: no global state, so a
 // copy of a drawing may be written on another thread while the original is edited.
-void writeKZD(const Document& doc, std::string& out);
+void writeKZD(const Document& doc, std::string& out, KzdWriteReport* written = nullptr);
 // The same to a stream, in blocks; false when the stream failed.
-bool writeKZD(const Document& doc, std::ostream& out);
+bool writeKZD(const Document& doc, std::ostream& out, KzdWriteReport* written = nullptr);
 
 // Reads a native text into `target`, replacing all its content, and returns true. A text whose
 // first line (after a UTF-8 byte order mark and blank lines) does not begin with "VORLANDIX"
 // fails with "arquivo nao e .kzd" and leaves `target` untouched. Everything after the first line
 // is read tolerantly: short and unknown records are skipped, announced counts are bounded by the
 // lines that are there, a surface with a bad triangle is left out; each such damage adds a
-// warning. Nothing is reserved from a count the file states.
+// warning. Nothing is reserved from a count the file states. Running out of memory fails with
+// "source:line: " and kOutOfMemoryText, `target` untouched.
 bool readKZD(Document& target, std::string_view text, std::string& error, const KzdReadOptions& options = {});
 bool readKZD(Document& target, std::istream& in, std::string& error, const KzdReadOptions& options = {});
 

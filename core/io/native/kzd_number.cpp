@@ -23,14 +23,6 @@ void appendInt(std::string& out, int64_t v) {
     out.append(buf, r.ptr);
 }
 
-void appendFixed(std::string& out, double v, int decimals) {
-    if (!std::isfinite(v)) v = 0;
-    // Fixed notation of 1e308 with 10 decimals needs about 320 characters.
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    out.append(buf, r.ptr);
-}
-
 void appendGeneral(std::string& out, double v, int digits) {
     if (!std::isfinite(v)) v = 0;
     char buf[64];

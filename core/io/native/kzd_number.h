@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/document/text/number_text.h"
+
 // Numbers of the native drawing file, written and read with "." as the decimal point whatever
 // the locale, through std::to_chars and std::from_chars (no stream, no printf).
 namespace kz {
 
 // printf "%d" / "%zu".
 void appendInt(std::string& out, int64_t v);
-// printf "%.<decimals>f"; a value that is not finite is written as 0.
-void appendFixed(std::string& out, double v, int decimals);
+// appendFixed, printf "%.<decimals>f" with 0 for a value that is not finite, is in
+// core/document/text/number_text.h.
 // printf "%.<digits>g" ("%g" and the stream form are digits 6); not finite is written as 0.
 void appendGeneral(std::string& out, double v, int digits);
 

@@ -4,6 +4,13 @@ namespace kz {
 
 namespace {
 constexpr size_t kMaxWarnings = 50;
+constexpr int32_t kMaxFileId = INT32_MAX / 2;
+} // namespace
+
+int32_t KzdReadState::claimId(int32_t fileId) {
+    if (fileId < 1 || fileId > kMaxFileId || !usedIds.insert(fileId).second) return 0;
+    if (fileId >= nextId) nextId = fileId + 1;
+    return fileId;
 }
 
 bool KzdLines::next(std::string_view& line) {

@@ -52,10 +52,14 @@ struct KzdReadState {
     bool sawSurfaceStyle = false, sawPointStyle = false, sawLinetype = false, sawDimStyle = false;
     bool sawLayer = false;
 
-    // Entity ids: those taken so far and the model entities still to receive one.
+    // Ids of model entities, COGO points, surfaces and alignments: those taken so far, the
+    // model entities still to receive one, and the first id above every id read.
     std::unordered_set<int32_t> usedIds;
     std::vector<size_t> needsId;
     int32_t nextId = 1;
+    // The id written in a file when it is positive, not taken yet and leaves room for the ids
+    // still to be given (ids near the top come only from damage); else 0.
+    int32_t claimId(int32_t fileId);
 
     uint64_t pendingBlock = 0;
     uint64_t pendingPaper = 0;

@@ -81,6 +81,11 @@ bool parsePointStyleFields(const std::vector<std::string_view>& f, PointStyle& s
 
 std::string formatStyleRecord(const SurfaceStyle& s) {
     KzdWriter w;
+    writeStyleRecord(s, w);
+    return std::move(w.buf);
+}
+
+void writeStyleRecord(const SurfaceStyle& s, KzdWriter& w) {
     w.tag("STYLE");
     w.text(s.name);
     w.flag(s.showContours);
@@ -107,7 +112,6 @@ std::string formatStyleRecord(const SurfaceStyle& s) {
     w.flag(s.showVertexElevations);
     w.i(s.vertexElevationDecimals);
     w.g(s.elevationMapOpacity);
-    return std::move(w.buf);
 }
 
 bool parseStyleRecord(std::string_view line, SurfaceStyle& style) {
@@ -117,6 +121,11 @@ bool parseStyleRecord(std::string_view line, SurfaceStyle& style) {
 
 std::string formatPointStyleRecord(const PointStyle& s) {
     KzdWriter w;
+    writePointStyleRecord(s, w);
+    return std::move(w.buf);
+}
+
+void writePointStyleRecord(const PointStyle& s, KzdWriter& w) {
     w.tag("PSTYLE");
     w.text(s.name);
     w.i(s.marker);
@@ -132,7 +141,6 @@ std::string formatPointStyleRecord(const PointStyle& s) {
     w.i(s.descriptionColor);
     w.text(s.descriptionKeys);
     w.i(s.sizeUnit);
-    return std::move(w.buf);
 }
 
 bool parsePointStyleRecord(std::string_view line, PointStyle& style) {

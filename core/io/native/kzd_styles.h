@@ -19,6 +19,9 @@ std::string formatStyleRecord(const SurfaceStyle& style);
 bool parseStyleRecord(std::string_view line, SurfaceStyle& style);
 std::string formatPointStyleRecord(const PointStyle& style);
 bool parsePointStyleRecord(std::string_view line, PointStyle& style);
+// The same lines appended to a writer (without their line feed).
+void writeStyleRecord(const SurfaceStyle& style, KzdWriter& w);
+void writePointStyleRecord(const PointStyle& style, KzdWriter& w);
 
 void writeDimStyle(const DimStyle& s, KzdWriter& w);
 

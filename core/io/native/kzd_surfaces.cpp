@@ -17,6 +17,7 @@ void writeSurface(const Surface& s, KzdWriter& w) {
     w.i(int64_t(triangles));
     w.flag(s.showElevationColours);
     w.text(s.styleName);
+    w.i(s.id);
     w.end();
     for (const Vec3& v : s.vertices) w.data(v.x, v.y, v.z);
     for (size_t t = 0; t < triangles; ++t) {
@@ -44,9 +45,9 @@ void writeSurface(const Surface& s, KzdWriter& w) {
         w.i(int64_t(loop.size()));
         w.end();
         for (const Vec2& p : loop) {
-            appendFixed(w.buf, p.x, 6);
+            w.putFixed(p.x, 6);
             w.buf += ' ';
-            appendFixed(w.buf, p.y, 6);
+            w.putFixed(p.y, 6);
             w.buf += " 0";
             w.end();
         }
@@ -126,6 +127,7 @@ bool readSurface(KzdReadState& st) {
     const uint64_t triangles = fieldCount(f[10]);
     if (f.size() >= 12) s.showElevationColours = fieldFlag(f[11]);
     if (f.size() >= 13) s.styleName = std::string(f[12]);
+    const int32_t fileId = f.size() >= 14 ? fieldInt(f[13]) : 0;
 
     bool clean = true;
     st.dataLines(points, "pontos de SURF", [&](std::string_view line) {
@@ -163,6 +165,7 @@ bool readSurface(KzdReadState& st) {
         s.buildBorder();
         s.buildContours();
     }
+    s.id = st.claimId(fileId); // a dropped surface gives its id up
     st.doc.surfaces.push_back(std::move(s));
     readDefinition(st, st.doc.surfaces.back());
     return true;

@@ -15,6 +15,7 @@ void writePoint(const CogoPoint& p, KzdWriter& w) {
     w.fx(p.northing, 6);
     w.fx(p.elevation, 6);
     w.text(p.description);
+    w.i(p.id);
     w.end();
 }
 
@@ -29,33 +30,35 @@ bool readPoint(KzdReadState& st) {
         st.warn(st.lineNo, "ponto com coordenada fora do intervalo deixado de fora");
         return true;
     }
+    // Other records name points by id: it comes back when the file has it (older files do not).
+    if (st.f.size() >= 7) p.id = st.claimId(fieldInt(st.f[6]));
     st.doc.points.push_back(std::move(p));
     return true;
 }
 
 void writeVolume(const VolumeRow& v, KzdWriter& w) {
     w.tag("VOL");
-    w.fx(v.planeElevation, 6);
+    w.fx(v.level, 6);
     w.g(v.cutFactor);
     w.g(v.fillFactor);
     w.g(v.gridSpacing);
     w.text(v.name);
-    w.text(v.baseSurface);
-    w.text(v.comparisonSurface);
+    w.text(v.base);
+    w.text(v.comparison);
     w.end();
 }
 
 bool readVolume(KzdReadState& st) {
     VolumeRow v;
-    v.planeElevation = fieldReal(st.f[1]);
+    v.level = fieldReal(st.f[1]);
     v.cutFactor = fieldReal(st.f[2]);
     v.fillFactor = fieldReal(st.f[3]);
     const double grid = fieldReal(st.f[4]);
     v.gridSpacing = grid <= 0.05 ? 0.05 : grid;
     v.name = std::string(st.f[5]);
-    v.baseSurface = std::string(st.f[6]);
-    v.comparisonSurface = std::string(st.f[7]);
-    st.doc.volumes.push_back(std::move(v));
+    v.base = std::string(st.f[6]);
+    v.comparison = std::string(st.f[7]);
+    st.doc.volumeRows.push_back(std::move(v));
     return true;
 }
 

@@ -9,7 +9,7 @@ void writeLinetype(const Linetype& t, KzdWriter& w) {
     w.buf += '|';
     for (size_t i = 0; i < t.dashes.size(); ++i) {
         if (i) w.buf += ',';
-        appendGeneral(w.buf, t.dashes[i], 6);
+        w.putGeneral(t.dashes[i], 6);
     }
     w.end();
 }

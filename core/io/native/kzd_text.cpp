@@ -22,6 +22,7 @@ void appendSanitized(std::string& out, std::string_view s) {
 void appendEscapedText(std::string& out, std::string_view s) {
     for (char c : s) {
         if (c == '\n') out += "\\P";
+        else if (c == '\\') out += "\\\\";
         else if (c == '|') out += '/';
         else if (c != '\r') out += c;
     }
@@ -42,12 +43,13 @@ std::string escapeTextField(std::string_view s) {
 }
 
 std::string unescapeTextField(std::string_view s) {
-    if (s.find("\\P") == std::string_view::npos) return std::string(s);
+    if (s.find('\\') == std::string_view::npos) return std::string(s);
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'P') {
-            out += '\n';
+        const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (s[i] == '\\' && (next == 'P' || next == '\\')) {
+            out += next == 'P' ? '\n' : '\\';
             ++i;
         } else {
             out += s[i];

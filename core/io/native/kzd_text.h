@@ -9,9 +9,11 @@ namespace kz {
 
 // Every "|", LF and CR becomes "/" (not reversed on reading).
 std::string sanitizeField(std::string_view s);
-// LF becomes "\P", CR is dropped, then sanitizeField. For texts that may hold several lines.
+// A backslash becomes "\\" and LF "\P", CR is dropped, then sanitizeField. For texts that may
+// hold several lines; doubling the backslash keeps a typed "C:\Pasta" from reading as two lines.
 std::string escapeTextField(std::string_view s);
-// Every "\P" becomes LF.
+// Read left to right: "\\" becomes one backslash and "\P" LF; any other backslash stays, as
+// files written before backslashes were doubled hold them.
 std::string unescapeTextField(std::string_view s);
 // ESC becomes ESC "e", "|" ESC "p", LF ESC "n", CR ESC "r"; the rest is copied.
 std::string escapeMeta(std::string_view s);

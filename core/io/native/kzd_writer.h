@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -18,6 +19,11 @@ public:
     explicit KzdWriter(std::ostream* sink = nullptr) : sink_(sink) {}
 
     std::string buf;
+
+    // Reals met that were not finite (no file can hold them), each written as 0, and the line
+    // of the first, counting the lines this writer ended from 1.
+    uint64_t nonFinite = 0;
+    int64_t firstNonFiniteLine = 0;
 
     void tag(std::string_view t) { buf.append(t); }
     void text(std::string_view s) {
@@ -42,26 +48,35 @@ public:
     }
     void fx(double v, int decimals) {
         buf += '|';
-        appendFixed(buf, v, decimals);
+        putFixed(v, decimals);
     }
     void g(double v, int digits = 6) {
         buf += '|';
+        putGeneral(v, digits);
+    }
+    // The same reals without a separator before them, for lists inside a field or a data line.
+    void putFixed(double v, int decimals) {
+        note(v);
+        appendFixed(buf, v, decimals);
+    }
+    void putGeneral(double v, int digits = 6) {
+        note(v);
         appendGeneral(buf, v, digits);
     }
 
     // A data line of reals "%.6f" separated by blanks.
     void data(double x, double y) {
-        appendFixed(buf, x, 6);
+        putFixed(x, 6);
         buf += ' ';
-        appendFixed(buf, y, 6);
+        putFixed(y, 6);
         end();
     }
     void data(double x, double y, double z) {
-        appendFixed(buf, x, 6);
+        putFixed(x, 6);
         buf += ' ';
-        appendFixed(buf, y, 6);
+        putFixed(y, 6);
         buf += ' ';
-        appendFixed(buf, z, 6);
+        putFixed(z, 6);
         end();
     }
     void count(uint64_t n) {
@@ -71,14 +86,21 @@ public:
 
     void end() {
         buf += '\n';
+        ++lines_;
         if (sink_ && buf.size() >= kBlock) flush();
     }
     // Hands what is left to the sink; false when the sink failed at any point.
     bool flush();
 
 private:
+    void note(double v) {
+        if (std::isfinite(v)) return;
+        if (nonFinite++ == 0) firstNonFiniteLine = lines_ + 1;
+    }
+
     static constexpr size_t kBlock = size_t(1) << 20;
     std::ostream* sink_;
+    int64_t lines_ = 0;
 };
 
 } // namespace kz

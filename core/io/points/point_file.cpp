@@ -1,5 +1,6 @@
 #include "core/io/points/point_file.h"
 
+#include "core/host/allocation_guard.h"
 #include "core/document/text/text.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -433,8 +434,11 @@ int32_t readPointFile(const std::string& path, const std::string& format, std::v
     return readPointFile(path, format, points, message, PointFileOptions{});
 }
 
-int32_t readPointFile(const std::string& path, const std::string& formatIn, std::vector<CogoPoint>& points,
-                      std::string& message, const PointFileOptions& options) {
+namespace {
+
+// readPointFile without its guard against running out of memory; lineNo follows the line read.
+int32_t readPoints(const std::string& path, const std::string& formatIn, std::vector<CogoPoint>& points,
+                   std::string& message, const PointFileOptions& options, int64_t& lineNo) {
     LineSource src(path);
     if (!src.isOpen()) {
         message = "nao foi possivel abrir " + path;
@@ -464,13 +468,14 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
     const size_t before = points.size();
     int64_t rejected = 0;
     std::string sample;
+    lineNo = 1;
     try {
         char sep = 0;
         std::vector<std::string_view> cols;
         std::string scratch;
         std::string_view line;
         bool overlong;
-        for (int64_t lineNo = 1; src.next(line, overlong); ++lineNo) {
+        for (; src.next(line, overlong); ++lineNo) {
             bool ok = false;
             bool numbered = false;
             bool dataLine = false; // fits the format, refused only for its point number
@@ -524,6 +529,21 @@ int32_t readPointFile(const std::string& path, const std::string& formatIn, std:
         message += ". Confira o formato.";
     }
     return static_cast<int32_t>(added);
+}
+
+} // namespace
+
+int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
+                      std::string& message, const PointFileOptions& options) {
+    int64_t lineNo = 1;
+    int32_t read = 0;
+    const bool done = readWithinMemory(
+        message, [&] { return path + ":" + std::to_string(lineNo) + ": "; },
+        [&] {
+            read = readPoints(path, format, points, message, options, lineNo);
+            return true;
+        });
+    return done ? read : 0;
 }
 
 bool writePointFile(const std::string& path, const std::vector<CogoPoint>& points) {

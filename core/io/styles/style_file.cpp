@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/native/kzd_settings.h"
 #include "core/io/native/kzd_styles.h"
@@ -63,28 +64,44 @@ int32_t readStyleText(Document& doc, std::string_view text, std::string& error) 
         error = "arquivo de estilos invalido";
         return -1;
     }
-    // Names to indices, so that a file of many styles merges in n log n; the first style of a
-    // name is the one the drawing's own lookups find.
-    std::map<std::string, size_t> surfaceIndex, pointIndex;
-    for (size_t i = doc.surfaceStyles.size(); i-- > 0;) surfaceIndex[doc.surfaceStyles[i].name] = i;
-    for (size_t i = doc.pointStyles.size(); i-- > 0;) pointIndex[doc.pointStyles[i].name] = i;
+    // Merged into copies of the tables, so that running out of memory on the way leaves the
+    // drawing's styles as they were.
+    std::vector<SurfaceStyle> surfaceStyles;
+    std::vector<PointStyle> pointStyles;
     int32_t count = 0;
-    while (nextLine(text, pos, line)) {
-        SurfaceStyle surfaceStyle;
-        if (parseStyleRecord(line, surfaceStyle)) {
-            mergeByName(doc.surfaceStyles, surfaceIndex, std::move(surfaceStyle));
-            ++count;
-            continue;
-        }
-        PointStyle pointStyle;
-        if (parsePointStyleRecord(line, pointStyle)) {
-            mergeByName(doc.pointStyles, pointIndex, std::move(pointStyle));
-            ++count;
-        }
-    }
+    const bool merged = readWithinMemory(
+        error, [] { return std::string("arquivo de estilos: "); },
+        [&] {
+            surfaceStyles = doc.surfaceStyles;
+            pointStyles = doc.pointStyles;
+            // Names to indices, so that a file of many styles merges in n log n; the first style
+            // of a name is the one the drawing's own lookups find.
+            std::map<std::string, size_t> surfaceIndex, pointIndex;
+            for (size_t i = surfaceStyles.size(); i-- > 0;) surfaceIndex[surfaceStyles[i].name] = i;
+            for (size_t i = pointStyles.size(); i-- > 0;) pointIndex[pointStyles[i].name] = i;
+            while (nextLine(text, pos, line)) {
+                SurfaceStyle surfaceStyle;
+                if (parseStyleRecord(line, surfaceStyle)) {
+                    mergeByName(surfaceStyles, surfaceIndex, std::move(surfaceStyle));
+                    ++count;
+                    continue;
+                }
+                PointStyle pointStyle;
+                if (parsePointStyleRecord(line, pointStyle)) {
+                    mergeByName(pointStyles, pointIndex, std::move(pointStyle));
+                    ++count;
+                }
+            }
+            return true;
+        });
+    if (!merged) return -1;
+    doc.surfaceStyles.swap(surfaceStyles);
+    doc.pointStyles.swap(pointStyles);
+    // Contours are rebuilt in place; a surface whose contours run out of memory is left without.
+    std::string lost;
     for (Surface& s : doc.surfaces) {
         doc.applySurfaceStyle(s);
-        s.buildContours();
+        readWithinMemory(lost, [] { return std::string(); }, [&] { return s.buildContours(); });
     }
     return count;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/commands/files/file_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 
@@ -154,7 +155,10 @@ bool objectTreeAction(Editor& ed, const std::string& a) {
         deleteSurfaceStyle(ed, arg(11));
         return true;
     }
-    if (startsWith(a, "pros:sxml:")) return runs(ed, "EXPLANDXML");
+    if (startsWith(a, "pros:sxml:")) {
+        exportSurfaceLandXml(ed, actionIndex(arg(10)));
+        return true;
+    }
     if (a == "pros:gall") {
         const bool has = std::any_of(doc.pointGroups.begin(), doc.pointGroups.end(),
                                      [](const PointGroup& g) { return g.allPoints; });

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <filesystem>
+#include <random>
 
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/text/number_text.h"
@@ -210,6 +212,50 @@ TEST_F(SectionCommands, RedrawReplacesOnlyItsOwnAlignmentsDrawing) {
     EXPECT_EQ(entitiesOnLayer("VOL-A-B-TXT"), abTexts);
     ed->undo();
     EXPECT_EQ(entitiesOnLayer("VOL-A-TXT"), aTexts);
+}
+
+// The profile and the sections find their earlier drawing by the alignment's id: after saving
+// and opening the drawing, drawing them again still replaces the first copy.
+TEST_F(SectionCommands, DrawingsAfterSavingAndOpeningReplaceTheFirstOnes) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+    flatCut(*this, al);
+    addPlane("TN", -10, -40, 110, 40, [](double, double) { return 100; });
+    auto drawBoth = [&](const char* profileAt, const char* sectionsAt) {
+        line("PERFIL");
+        line(profileAt);
+        line("1");
+        line("SECOES");
+        for (int i = 0; i < 6; ++i) line("");
+        line(sectionsAt);
+    };
+    auto countOn = [&](const std::string& prefix) {
+        size_t n = 0;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.layer.rfind(prefix, 0) == 0) ++n;
+        return n;
+    };
+    drawBoth("0,500", "500,0");
+    const size_t profile = countOn("PRF-EIXO-1-"), sections = countOn("SEC-EIXO-1-");
+    ASSERT_GT(profile, 0u);
+    ASSERT_GT(sections, 0u);
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+        ("kz_reopen_" + std::to_string(std::random_device{}()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "eixo.kzd").string();
+    line("-SALVARCOMO " + path);
+    ASSERT_TRUE(printed("Gravado: " + path));
+    line("-ABRIR " + path);
+    ASSERT_TRUE(printed("Aberto: " + path));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    ASSERT_EQ(ed->doc.alignments.size(), 1u);
+    EXPECT_EQ(countOn("PRF-EIXO-1-"), profile);
+
+    drawBoth("0,800", "900,0");
+    EXPECT_EQ(countOn("PRF-EIXO-1-"), profile);
+    EXPECT_EQ(countOn("SEC-EIXO-1-"), sections);
 }
 
 using VolSurf = AlignmentSession;

@@ -44,14 +44,6 @@ TEST(TowerEntry, TableOfTexts) {
     }
 }
 
-TEST(TowerCsv, QuotesAndNeutralisesFormulas) {
-    EXPECT_EQ(kz::csvField("a;b"), "\"a;b\"");
-    EXPECT_EQ(kz::csvField("say \"x\""), "\"say \"\"x\"\"\"");
-    EXPECT_EQ(kz::neutraliseFormula("=1+1"), "'=1+1");
-    EXPECT_EQ(kz::neutraliseFormula("@SUM"), "'@SUM");
-    EXPECT_EQ(kz::neutraliseFormula("T1"), "T1");
-}
-
 TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
     line("TORRES");
     EXPECT_TRUE(printed("Crie o eixo da LT com ALINHAMENTO (raio 0)."));

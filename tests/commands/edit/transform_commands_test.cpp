@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "tests/commands/edit/edit_fixture.h"
@@ -159,6 +160,64 @@ TEST_F(Transform, EachCommandWithEachKindOfSelectionUndoesAsOneStep) {
             for (size_t i = 0; i < after.entities.size(); ++i)
                 EXPECT_TRUE(near(ed->doc.entities[i].vertices[1].xy(), after.entities[i].vertices[1].xy()));
         }
+}
+
+// A transform whose result would leave the range of numbers is refused: nothing changes, no undo
+// step is taken, and the command says why. Typed numbers keep to the program's range, so only
+// objects already far out (or a factor that multiplies them past it) can get there; a typed
+// displacement past the range is refused before it reaches the transform.
+TEST_F(Transform, ATransformWithAnInfiniteResultIsRefused) {
+    struct Case {
+        const char* name;
+        kz::Vec2 at;                      // where line a is put first
+        std::vector<std::string> answers; // after the command name
+        const char* says;                 // what the line that says why holds
+    };
+    const Case cases[] = {
+        {"scale a far line by 1e9", {1e300, 0}, {"ESCALA", "0,0", "1e9"}, kz::kTransformNotFiniteText},
+        {"move by a typed point past the range", {0, 0}, {"MOVER", "0,0", "1e308,0"},
+         "fora do intervalo: "},
+        {"copy by a typed point past the range", {0, 0}, {"COPIAR", "0,0", "1e308,0", ""},
+         "fora do intervalo: "},
+        {"rotate a far line by 45 degrees", {1.5e308, 1.5e308}, {"ROTACIONAR", "0,0", "45"},
+         kz::kTransformNotFiniteText},
+        {"mirror a far line", {1.7e308, 1.7e308}, {"ESPELHAR", "0,0", "10,10", "s"},
+         kz::kTransformNotFiniteText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        kz::Entity* e = ed->doc.findEntity(a);
+        e->vertices = {{c.at.x, c.at.y, 0}, {c.at.x + 10, c.at.y, 0}};
+        const std::vector<kz::Vec3> before = e->vertices;
+        const size_t entities = ed->doc.entities.size();
+        ed->selection = {a};
+        answer(c.answers);
+        key(kz::Key::Esc);
+        const std::string says = c.says;
+        EXPECT_TRUE(std::any_of(ed->history.begin(), ed->history.end(),
+                                [&](const std::string& line) { return line.find(says) != std::string::npos; }))
+            << says;
+        EXPECT_TRUE(ed->undoStack.empty());
+        EXPECT_EQ(ed->doc.entities.size(), entities);
+        EXPECT_EQ(ed->doc.findEntity(a)->vertices, before);
+    }
+
+    // Two scalings by 1e9 of a line at 1e295: the first is fine, the second would reach infinity.
+    TearDown();
+    SetUp();
+    ed->doc.findEntity(a)->vertices = {{1e295, 0, 0}, {1e295 + 10, 0, 0}};
+    ed->selection = {a};
+    answer({"ESCALA", "0,0", "1e9"});
+    ASSERT_EQ(ed->undoStack.size(), 1u);
+    const kz::Vec2 scaled = vertex(a, 0);
+    ed->selection = {a};
+    answer({"ESCALA", "0,0", "1e9"});
+    key(kz::Key::Esc);
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+    EXPECT_TRUE(printed(kz::kTransformNotFiniteText));
+    EXPECT_EQ(vertex(a, 0).x, scaled.x);
 }
 
 // Typed "0,0" at an angle step is the number 0 (the decimal comma): reference points are clicked.

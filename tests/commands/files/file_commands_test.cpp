@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "commands/shell_fixture.h"
@@ -99,6 +100,22 @@ TEST_F(FileCommands, SaveAndOpenRoundTripThroughTheEditor) {
     EXPECT_EQ(ed->tabs.size(), 2u);
     EXPECT_EQ(ed->doc.entities.size(), 2u);
     EXPECT_TRUE(ed->undoStack.empty());
+}
+
+// A number no file can hold is written as 0, and saving says so instead of keeping it silent.
+TEST_F(FileCommands, SavingANumberThatIsNotFiniteWarns) {
+    const int32_t id = addLine();
+    ed->doc.findEntity(id)->vertices[1].x = std::numeric_limits<double>::infinity();
+    for (const char* name : {"infinito.kzd", "infinito.dxf"}) {
+        SCOPED_TRACE(name);
+        ed->history.clear();
+        line(std::string("-SALVARCOMO ") + at(name));
+        EXPECT_TRUE(printed("Gravado: " + at(name)));
+        bool warned = false;
+        for (const std::string& l : ed->history)
+            warned = warned || (l.rfind("Aviso: ", 0) == 0 && l.find("gravado(s) como 0") != std::string::npos);
+        EXPECT_TRUE(warned);
+    }
 }
 
 TEST_F(FileCommands, ScriptedCommandsTakeTheirPathFromTheCommandLine) {

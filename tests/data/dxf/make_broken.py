@@ -55,3 +55,15 @@ write("missing_seqend.dxf", entities(
 # Text in Windows-1252 bytes ("Ação – €") inside an otherwise ASCII file.
 write("cp1252_text.dxf", b"0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n" +
       entities(b"0\nTEXT\n1\nA\xe7\xe3o \x96 \x80\n"))
+# Four 3DFACEs spanning nine billion metres, within the coordinate limit: the contours of the
+# surface they make run over billions of metres.
+faces = b""
+for i in range(2):
+    for j in range(2):
+        x0, x1 = i * 4.5e9, (i + 1) * 4.5e9
+        y0, y1 = j * 5.0, (j + 1) * 5.0
+        corners = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+        faces += b"0\n3DFACE\n8\nTERRENO\n"
+        for k, (x, y) in enumerate(corners):
+            faces += b"%d\n%.1f\n%d\n%.1f\n%d\n%.1f\n" % (10 + k, x, 20 + k, y, 30 + k, 800 + 10 * y)
+write("far_faces.dxf", entities(faces))

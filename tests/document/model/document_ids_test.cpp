@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "core/document/model/document.h"
 
 using namespace kz;
@@ -262,3 +265,71 @@ TEST(DocumentIds, CopiesAreIndependent) {
     Document moved = std::move(d);
     EXPECT_EQ(moved.entities.size(), 2u);
 }
+
+namespace {
+
+// Each kind of object, alone in a drawing, against a transform that overflows only because of
+// that object's own numbers.
+TEST(DocumentTransform, AnyObjectThatWouldLeaveTheRangeOfNumbersIsFound) {
+    const double huge = 1.5e308;
+    struct Case {
+        const char* what;
+        std::function<int32_t(kz::Document&)> add; // returns the object's id
+    };
+    const Case cases[] = {
+        {"line",
+         [&](kz::Document& d) {
+             kz::Entity e = kz::makeEntity(kz::EntLine, "0");
+             e.vertices = {{huge, 0, 0}, {0, 0, 0}};
+             return d.addEntity(e).id;
+         }},
+        {"circle radius",
+         [&](kz::Document& d) {
+             kz::Entity e = kz::makeEntity(kz::EntCircle, "0");
+             e.vertices = {{0, 0, 0}};
+             e.radius = huge;
+             return d.addEntity(e).id;
+         }},
+        {"COGO point",
+         [&](kz::Document& d) {
+             d.points.push_back({1, huge, 0, 0, "", d.nextId++});
+             return d.points.back().id;
+         }},
+        {"surface vertex",
+         [&](kz::Document& d) {
+             kz::Surface s;
+             s.vertices = {{0, 0, 0}, {huge, 0, 0}, {0, 1, 0}};
+             s.id = d.nextId++;
+             d.surfaces.push_back(s);
+             return s.id;
+         }},
+        {"alignment radius",
+         [&](kz::Document& d) {
+             kz::Alignment a;
+             a.pis = {{0, 0}, {10, 0}, {10, 10}};
+             a.radii = {0, huge, 0};
+             a.id = d.nextId++;
+             d.alignments.push_back(a);
+             return a.id;
+         }},
+    };
+    const kz::Xform doubling = kz::Xform::scale({0, 0}, 2), shift = kz::Xform::move({1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kz::Document d;
+        const int32_t id = c.add(d);
+        EXPECT_TRUE(d.transformKeepsFinite({id}, {shift}));
+        EXPECT_FALSE(d.transformKeepsFinite({id}, {doubling}));
+        EXPECT_FALSE(d.transformKeepsFinite({shift, doubling}));
+        EXPECT_TRUE(d.transformKeepsFinite({id + 1}, {doubling})) << "another id";
+    }
+    // A number that is infinite already is carried along, not held against the transform.
+    kz::Document d;
+    kz::Entity e = kz::makeEntity(kz::EntLine, "0");
+    e.vertices = {{0, 0, std::numeric_limits<double>::infinity()}, {1, 1, 0}};
+    e.rotation = std::numeric_limits<double>::infinity();
+    const int32_t id = d.addEntity(e).id;
+    EXPECT_TRUE(d.transformKeepsFinite({id}, {doubling}));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "geometry/surface_test_fixture.h"
@@ -210,4 +211,54 @@ TEST(SurfaceContours, LabelDecimals) {
     for (const Case& c : cases)
         EXPECT_EQ(contourLabelDecimals(c.explicitDecimals, c.minor, c.major, c.labelMinor), c.decimals)
             << c.minor << " " << c.major;
+}
+
+TEST(SurfaceContours, LabelsAreBoundedPerContourAndPerSurface) {
+    // Two points nine billion metres away stretch every contour over billions of metres: at
+    // the asked spacing that would be tens of millions of labels per contour.
+    Surface s;
+    s.vertices = {{0, 0, 0}, {9e9, 0, 0}, {0, 10, 100}, {9e9, 10, 100}};
+    s.majorInterval = 1;
+    s.labelSpacing = 150;
+    s.build({}, 0);
+    ASSERT_FALSE(s.contours.empty());
+    ASSERT_FALSE(s.contourLabels.empty());
+    EXPECT_LE(s.contourLabels.size(), size_t(kMaxContourLabels));
+    std::vector<size_t> perContour(s.contours.size(), 0);
+    for (const ContourLabel& l : s.contourLabels) {
+        ASSERT_GE(l.contour, 0);
+        ASSERT_LT(size_t(l.contour), s.contours.size());
+        ++perContour[size_t(l.contour)];
+        EXPECT_TRUE(std::isfinite(l.x) && std::isfinite(l.y)) << l.contour;
+    }
+    for (size_t n : perContour) EXPECT_LE(n, size_t(kMaxLabelsPerContour));
+
+    // Many long contours share the surface's bound, each still labelled along its whole length.
+    s.minorInterval = 0.02; // 5001 levels, every one labelled
+    s.labelMinorContours = true;
+    ASSERT_TRUE(s.buildContours());
+    EXPECT_LE(s.contourLabels.size(), size_t(kMaxContourLabels));
+    EXPECT_GT(s.contourLabels.size(), size_t(kMaxContourLabels) * 9 / 10);
+    const ContourLabel* last = nullptr;
+    for (const ContourLabel& l : s.contourLabels)
+        if (l.contour == s.contourLabels.front().contour) last = &l;
+    const Contour& first = s.contours[size_t(s.contourLabels.front().contour)];
+    double length = 0;
+    for (size_t i = 0; i + 1 < first.points.size(); ++i) length += distance(first.points[i], first.points[i + 1]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GT(last->distance, length / 2);
+}
+
+// A damaged file can hold a point far out of any survey: its contours, thousands of light years
+// long, get a bounded number of labels instead of filling memory or never ending.
+TEST(SurfaceContours, FarPointsGetABoundedNumberOfLabels) {
+    Surface s;
+    s.vertices = {{0, 0, 0}, {1e199, 0, 100}, {0, 10, 0}, {10, 10, 5}};
+    s.triangles = {0, 1, 3, 0, 3, 2};
+    s.majorInterval = 5;
+    s.minorInterval = 1;
+    s.buildBorder();
+    ASSERT_TRUE(s.buildContours());
+    EXPECT_FALSE(s.contours.empty());
+    EXPECT_LE(s.contourLabels.size(), s.contours.size() * size_t(kMaxLabelsPerContour));
 }

@@ -128,3 +128,21 @@ TEST_F(ClipboardText, PastingTwiceMakesTwoNewGroupsAndKeepsByLayerLineweight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardText, TextsWithBackslashesPasteAsTyped) {
+    kz::Document drawing;
+    kz::Entity text;
+    text.type = kz::EntText;
+    text.vertices = {{0, 0, 0}};
+    text.text = "Arquivo em C:\\Projetos\\Pasta\nlinha 2";
+    const int32_t id = drawing.addEntity(text).id;
+    kz::Document clip;
+    ASSERT_TRUE(kz::readClipboardText(kz::clipboardText(kz::clipboardDocument(drawing, {id}), {0, 0}), clip, nullptr));
+    kz::Document target;
+    ASSERT_EQ(kz::pasteClipboardDocument(target, clip, {5, 5}).size(), 1u);
+    EXPECT_EQ(target.entities.items()[0].text, text.text);
+}
+
+} // namespace

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad_code_line.dxf", false, "7: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
         BrokenCase{"binary.dxf", false, "1: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
         BrokenCase{"huge_counts.dxf", true, "", 1, 0}, BrokenCase{"bad_coordinates.dxf", true, "", 1, 5},
-        BrokenCase{"missing_seqend.dxf", true, "", 3, 0}, BrokenCase{"cp1252_text.dxf", true, "", 1, 0}),
+        BrokenCase{"missing_seqend.dxf", true, "", 3, 0}, BrokenCase{"cp1252_text.dxf", true, "", 1, 0},
+        BrokenCase{"far_faces.dxf", true, "", 0, 0}),
     [](const auto& param) {
         std::string n = param.param.file;
         return n.substr(0, n.find('.'));
@@ -72,6 +73,15 @@ TEST(DxfBrokenText, MissingSequenceEndsKeepTheObjectsAfterThem) {
     EXPECT_EQ(test::countType(doc, EntLine), 1u);
     EXPECT_EQ(test::countType(doc, EntPoint), 1u);
     EXPECT_EQ(test::countType(doc, EntText), 1u);
+}
+
+TEST(DxfBrokenText, FacesBillionsOfMetresLongGiveBoundedContourLabels) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(readDXF(doc, broken("far_faces.dxf"), error, nullptr, 0, nullptr)) << error;
+    ASSERT_EQ(doc.surfaces.size(), 1u);
+    EXPECT_FALSE(doc.surfaces[0].contourLabels.empty());
+    EXPECT_LE(doc.surfaces[0].contourLabels.size(), size_t(kMaxContourLabels));
 }
 
 } // namespace

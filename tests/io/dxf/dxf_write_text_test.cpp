@@ -1,9 +1,13 @@
+#include "core/document/model/document.h"
+#include "core/io/dxf/dxf_read.h"
+#include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_out.h"
 #include "core/io/dxf/dxf_write_text.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <sstream>
 
 using kz::DxfFlavour;
@@ -29,8 +33,54 @@ TEST(DxfAnsi, ConvertsToCp1252WithCodesForTheRest) {
         {"\x80\x80x", "?x"},                      // stray continuation bytes: one "?"
         {"\xC0\xAF", "?"},                        // overlong form
         {"a\nb\rc\td", "a b c\td"},               // no value breaks its line
+        {"C:\\Projetos\\Pasta", "C:\\Projetos\\Pasta"}, // a backslash is plain text in DXF
+        {"x\\U+0041", "x\\U+005CU+0041"},         // unless a reader would take it for a code
+        {"x\\M+1", "x\\U+005CM+1"},
     };
     for (const Case& c : cases) EXPECT_EQ(kz::toDxfAnsi(c.utf8), c.bytes) << c.utf8;
+}
+
+TEST(DxfAnsi, TextsWithBackslashesReadBackAsTyped) {
+    kz::Document d;
+    for (const char* typed : {"Arquivo em C:\\Projetos\\Pasta", "codigo \\U+0041 e \\M+1"}) {
+        kz::Entity e = kz::makeEntity(kz::EntText, "0");
+        e.vertices = {{0, 0, 0}};
+        e.text = typed;
+        d.addEntity(e);
+    }
+    for (int version : {0, 1}) {
+        std::ostringstream out;
+        if (version == 0) kz::writeDXF12Stream(d, out);
+        else kz::writeDXF2000Stream(d, out);
+        kz::Document back;
+        std::string error;
+        ASSERT_TRUE(kz::readDXFBytes(back, out.str(), "t.dxf", error, nullptr, 0, nullptr)) << error;
+        ASSERT_EQ(back.entities.size(), 2u) << version;
+        EXPECT_EQ(back.entities[0].text, d.entities[0].text) << version;
+        EXPECT_EQ(back.entities[1].text, d.entities[1].text) << version;
+    }
+}
+
+TEST(DxfNumbers, NumbersThatAreNotFiniteAreWrittenAsZeroAndReported) {
+    kz::Document d;
+    kz::Entity e = kz::makeEntity(kz::EntCircle, "0");
+    e.vertices = {{1, 2, 0}};
+    e.radius = std::numeric_limits<double>::infinity();
+    d.addEntity(e);
+    for (int version : {0, 1}) {
+        std::ostringstream out;
+        std::vector<std::string> notes;
+        if (version == 0) kz::writeDXF12Stream(d, out, &notes);
+        else kz::writeDXF2000Stream(d, out, &notes);
+        ASSERT_EQ(notes.size(), 1u) << version;
+        EXPECT_NE(notes[0].find(" numero(s) infinito(s) ou indefinido(s) gravado(s) como 0"), std::string::npos)
+            << notes[0];
+        std::vector<std::string> clean;
+        kz::Document plain;
+        std::ostringstream again;
+        kz::writeDXF2000Stream(plain, again, &clean);
+        EXPECT_TRUE(clean.empty());
+    }
 }
 
 TEST(DxfNumbers, FixedAndGeneralAreLocaleFree) {

@@ -89,6 +89,18 @@ TEST(KzdDamage, ABadTriangleDropsOnlyItsSurface) {
     EXPECT_TRUE(contains(warnings, "obra.kzd:7: triangulo invalido na superficie RUIM")) << warnings.front();
 }
 
+TEST(KzdDamage, APointFarAwayOpensWithBoundedContourLabels) {
+    // One northing nine billion metres out stretches the contours over billions of metres.
+    Document d;
+    std::string error;
+    ASSERT_TRUE(readKZD(d, fileText("broken/ponto_distante.kzd"), error)) << error;
+    ASSERT_EQ(d.surfaces.size(), 1u);
+    const Surface& s = d.surfaces[0];
+    EXPECT_FALSE(s.contours.empty());
+    EXPECT_FALSE(s.contourLabels.empty());
+    EXPECT_LE(s.contourLabels.size(), size_t(kMaxContourLabels));
+}
+
 TEST(KzdDamage, BadNumbersReadAsZeroWithAWarning) {
     std::vector<std::string> warnings;
     KzdReadOptions options;

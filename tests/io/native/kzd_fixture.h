@@ -236,8 +236,8 @@ inline Document richDrawing() {
     emptySurface.name = "VOL-vazio";
     d.surfaces.push_back(emptySurface);
 
-    d.volumes.push_back({"Corte do lote", "TN", "", 811.5, 1.25, 0.8, 0.5});
-    d.volumes.push_back({"TN x Projeto", "TN", "PROJ", 0, 1, 1, 2});
+    d.volumeRows.push_back({"Corte do lote", "TN", "", 811.5, 1.25, 0.8, 0.5});
+    d.volumeRows.push_back({"TN x Projeto", "TN", "PROJ", 0, 1, 1, 2});
 
     d.memorial.owner = "José da Silva";
     d.memorial.propertyName = "Sítio Boa Vista";
@@ -277,6 +277,7 @@ inline Document richDrawing() {
     plain.pis = {{E, N + 500}, {E + 100, N + 500}};
     plain.rebuildElements();
     d.alignments.push_back(plain);
+    d.assignIds(); // as a saved drawing has them: other records refer to these ids
     return d;
 }
 

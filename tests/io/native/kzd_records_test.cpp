@@ -201,7 +201,29 @@ const Case kCases[] = {
          EXPECT_EQ(d.surfaces[0].boundaryKinds, (std::vector<int32_t>{1}));
      }},
     {"VOL grid spacing 0 reads as 0.05", "VOL|0|1|1|0|V|TN|\n",
-     [](const Document& d) { EXPECT_DOUBLE_EQ(d.volumes[0].gridSpacing, 0.05); }},
+     [](const Document& d) { EXPECT_DOUBLE_EQ(d.volumeRows[0].gridSpacing, 0.05); }},
+    {"VOL of 7 fields is skipped", "VOL|0|1|1|1|V|TN\n", [](const Document& d) { EXPECT_TRUE(d.volumeRows.empty()); }},
+    {"VOL of 8 fields: a level definition ends in an empty comparison",
+     "VOL|812.500000|1.25|0.9|0.01|Corte do lote|TN|\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.volumeRows.size(), 1u);
+         const VolumeRow& v = d.volumeRows[0];
+         EXPECT_DOUBLE_EQ(v.level, 812.5);
+         EXPECT_DOUBLE_EQ(v.cutFactor, 1.25);
+         EXPECT_DOUBLE_EQ(v.fillFactor, 0.9);
+         EXPECT_DOUBLE_EQ(v.gridSpacing, 0.05);
+         EXPECT_EQ(v.name, "Corte do lote");
+         EXPECT_EQ(v.base, "TN");
+         EXPECT_TRUE(v.comparison.empty());
+         EXPECT_EQ(v.area + v.cut + v.fill, 0);
+         EXPECT_FALSE(v.valid);
+     }},
+    {"VOL with a text for a number reads 0 there", "VOL|cota|x|1|2|V|TN|PROJ\n",
+     [](const Document& d) {
+         EXPECT_EQ(d.volumeRows[0].level, 0);
+         EXPECT_EQ(d.volumeRows[0].cutFactor, 0);
+         EXPECT_EQ(d.volumeRows[0].comparison, "PROJ");
+     }},
     {"two PT of one number give two points", "PT|1|1|2|3|A\nPT|1|4|5|6|B\n",
      [](const Document& d) { EXPECT_EQ(d.points.size(), 2u); }},
     {"ALIGN of 7 fields, the oldest form", "ALIGN|E|0|20|C-EIXO|2|0\n0 0 0\n100 0 0\n",
@@ -259,6 +281,33 @@ const Case kCases[] = {
      }},
     {"a record of an unknown kind is skipped", "FUTURO|1|2|3\nPT|1|1|2|3|A\n",
      [](const Document& d) { EXPECT_EQ(d.points.size(), 1u); }},
+    {"ids of points, surfaces and alignments come back; older records have none",
+     "PT|1|1|2|3|A|40\nPT|2|1|2|3|B\nSURF|TN|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|41\n"
+     "ALIGN|EIXO-1|0|20|C-EIXO|0|0|0|0|0|10|0|1|42\nALIGN|EIXO-2|0|20|C-EIXO|0|0|0|0|0|10|0|1\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.points.size(), 2u);
+         EXPECT_EQ(d.points[0].id, 40);
+         EXPECT_EQ(d.points[1].id, 0); // given by assignIds, above every id read
+         ASSERT_EQ(d.surfaces.size(), 1u);
+         EXPECT_EQ(d.surfaces[0].id, 41);
+         ASSERT_EQ(d.alignments.size(), 2u);
+         EXPECT_EQ(d.alignments[0].id, 42);
+         EXPECT_EQ(d.alignments[1].id, 0);
+         EXPECT_EQ(d.nextId, 43);
+     }},
+    {"an id taken already, not positive or out of range is dropped",
+     "ENT|5|0|256|0|0|0|0|2.5|0|1||0|25|0||1|7|\n1 2 0\nPT|1|1|2|3|A|7\nPT|2|1|2|3|B|-3\n"
+     "PT|3|1|2|3|C|2000000000\nSURF|TN|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|8\nSURF|T2|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|8\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.entities.size(), 1u);
+         EXPECT_EQ(d.entities[0].id, 7);
+         ASSERT_EQ(d.points.size(), 3u);
+         for (const CogoPoint& p : d.points) EXPECT_EQ(p.id, 0) << p.number;
+         ASSERT_EQ(d.surfaces.size(), 2u);
+         EXPECT_EQ(d.surfaces[0].id, 8);
+         EXPECT_EQ(d.surfaces[1].id, 0);
+         EXPECT_EQ(d.nextId, 9);
+     }},
 };
 
 TEST(KzdRecords, OldShortAndUnknownRecords) {
@@ -266,6 +315,29 @@ TEST(KzdRecords, OldShortAndUnknownRecords) {
         SCOPED_TRACE(c.what);
         c.check(readText(c.body));
     }
+}
+
+// Only the inputs of a definition are saved, each text with "|" and line breaks as "/".
+TEST(KzdRecords, VolumeDefinitionsSaveTheirInputsOnly) {
+    Document d;
+    VolumeRow v;
+    v.name = "Lote|1";
+    v.base = "TN\nnovo";
+    v.comparison = "PROJ";
+    v.level = 812.5;
+    v.cutFactor = 1.25;
+    v.area = 10;
+    v.cut = 20;
+    v.valid = true;
+    d.volumeRows.push_back(v);
+    std::string text;
+    writeKZD(d, text);
+    EXPECT_NE(text.find("\nVOL|812.500000|1.25|1|1|Lote/1|TN/novo|PROJ\n"), std::string::npos) << text;
+    const Document back = readText(text.substr(text.find('\n') + 1));
+    ASSERT_EQ(back.volumeRows.size(), 1u);
+    EXPECT_EQ(back.volumeRows[0].name, "Lote/1");
+    EXPECT_EQ(back.volumeRows[0].area, 0);
+    EXPECT_FALSE(back.volumeRows[0].valid);
 }
 
 TEST(KzdRecords, ATooShortEntityAndItsVertexLinesAreSkippedWithOneWarning) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "io/native/kzd_fixture.h"
@@ -143,10 +145,12 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
 
     ASSERT_EQ(d.points.size(), 3u);
     EXPECT_EQ(d.points[1].description, "CERCA/POSTE");
-    EXPECT_EQ(d.points[0].id, 0); // given by assignIds, not by the reader
+    for (size_t i = 0; i < d.points.size(); ++i) EXPECT_EQ(d.points[i].id, src.points[i].id);
 
     ASSERT_EQ(d.surfaces.size(), 2u);
+    EXPECT_EQ(d.surfaces[1].id, src.surfaces[1].id);
     const Surface& tn = d.surfaces[0];
+    EXPECT_EQ(tn.id, src.surfaces[0].id);
     EXPECT_EQ(tn.triangles, src.surfaces[0].triangles);
     EXPECT_EQ(tn.breaklines.size(), 2u);
     EXPECT_EQ(tn.boundaryKinds, (std::vector<int32_t>{0, 1}));
@@ -155,12 +159,14 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_FALSE(tn.contours.empty());
     EXPECT_TRUE(d.surfaces[1].vertices.empty());
 
-    ASSERT_EQ(d.volumes.size(), 2u);
+    ASSERT_EQ(d.volumeRows.size(), 2u);
     EXPECT_EQ(d.memorial.neighbours, "Rua A\nJoão / Maria\nCórrego do Meio");
     EXPECT_EQ(d.memorial.model, 2);
 
     ASSERT_EQ(d.alignments.size(), 2u);
+    EXPECT_EQ(d.alignments[1].id, src.alignments[1].id);
     const Alignment& a = d.alignments[0];
+    EXPECT_EQ(a.id, src.alignments[0].id);
     EXPECT_EQ(a.pis.size(), 4u);
     EXPECT_EQ(a.spiralLengths, (std::vector<double>{0, 30, 0, 0}));
     EXPECT_EQ(a.pvis.size(), 3u);
@@ -168,6 +174,56 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_DOUBLE_EQ(a.startSlopeElevation, 809.5);
     EXPECT_FALSE(a.elements.empty());
     EXPECT_NEAR(a.endStation(), src.alignments[0].endStation(), 1e-6);
+}
+
+TEST(KzdRoundTrip, BackslashesInTextsSurviveAndOldLineBreaksStillRead) {
+    Document d;
+    Entity text = makeEntity(EntText, "0");
+    text.vertices = {{1, 2, 0}};
+    text.text = "Arquivo em C:\\Projetos\\Pasta\n\\\\servidor\\P";
+    d.addEntity(text);
+    d.sheets.emplace_back();
+    d.sheets[0].project = "D:\\Obras\\Ponte";
+    const Document back = readBack(written(d));
+    ASSERT_EQ(back.entities.size(), 1u);
+    EXPECT_EQ(back.entities[0].text, text.text);
+    ASSERT_EQ(back.sheets.size(), 1u);
+    EXPECT_EQ(back.sheets[0].project, "D:\\Obras\\Ponte");
+
+    // A file of an earlier version: "\P" was its line break, other backslashes were written bare.
+    const Document old = readBack("VORLANDIX|1\nENT|4|0|256|0|0|0|0|2.5|0|1|um\\Pdois em C:\\temp|0|-1|0||1|0|\n"
+                                  "1.000000 2.000000 0.000000\nEND\n");
+    ASSERT_EQ(old.entities.size(), 1u);
+    EXPECT_EQ(old.entities[0].text, "um\ndois em C:\\temp");
+}
+
+TEST(KzdRoundTrip, NumbersThatAreNotFiniteAreWrittenAsZeroAndReported) {
+    Document d;
+    KzdWriteReport clean;
+    std::string text;
+    writeKZD(d, text, &clean);
+    EXPECT_EQ(clean.nonFinite, 0u);
+
+    Entity e = makeEntity(EntLine, "0");
+    e.vertices = {{1, 2, 0}, {std::numeric_limits<double>::infinity(), 4, 0}};
+    d.addEntity(e);
+    d.points.push_back({1, std::nan(""), 5, 6, "P", d.nextId++});
+    for (bool stream : {false, true}) {
+        KzdWriteReport report;
+        std::string written;
+        if (stream) {
+            std::ostringstream out;
+            ASSERT_TRUE(writeKZD(d, out, &report));
+            written = out.str();
+        } else {
+            writeKZD(d, written, &report);
+        }
+        EXPECT_EQ(report.nonFinite, 2u) << stream;
+        // The first is on the entity's second vertex line.
+        size_t at = 0;
+        for (int64_t line = 1; line < report.firstLine; ++line) at = written.find('\n', at) + 1;
+        EXPECT_EQ(written.substr(at, written.find('\n', at) - at), "0.000000 4.000000 0.000000") << stream;
+    }
 }
 
 TEST(KzdRoundTrip, AFreshDrawingWritesAndReadsBack) {

@@ -17,6 +17,20 @@ TEST(KzdText, Escapes) {
     EXPECT_EQ(unescapeMeta("x\x1bqy\x1b"), "xqy\x1b");
 }
 
+TEST(KzdText, TextsWithBackslashesComeBackAsTyped) {
+    const char* texts[] = {"Arquivo em C:\\Projetos\\Pasta", "\\\\servidor\\P", "fim\\", "\\P\nlinha 2",
+                           "a\\\\Pb", "\\"};
+    for (const char* text : texts) {
+        const std::string written = escapeTextField(text);
+        EXPECT_EQ(written.find('\n'), std::string::npos) << text;
+        EXPECT_EQ(unescapeTextField(written), text) << written;
+    }
+    EXPECT_EQ(escapeTextField("C:\\Pasta\nB"), "C:\\\\Pasta\\PB");
+    // What files written before backslashes were doubled hold: "\P" for a line break and
+    // single backslashes before anything else.
+    EXPECT_EQ(unescapeTextField("um\\Pdois\\x\\y\\"), "um\ndois\\x\\y\\");
+}
+
 TEST(KzdText, SplitRecord) {
     EXPECT_EQ(splitRecord(""), (std::vector<std::string>{""}));
     EXPECT_EQ(splitRecord("A|b|"), (std::vector<std::string>{"A", "b", ""}));

@@ -1,0 +1,79 @@
+#include <memory>
+
+#include "core/commands/api/dialog.h"
+#include "core/design/grading/cutfill/cut_fill.h"
+#include "core/design/grading/editor_steps.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+
+namespace kz {
+
+void Editor::openCutFillMapDialog() {
+    if (doc.surfaces.size() < 2) {
+        print("Precisa de duas superficies (terreno e projeto).");
+        return;
+    }
+    const std::vector<std::string> candidates = cutFillCandidates(doc);
+    if (candidates.empty()) {
+        print("Todas as superficies sao mapas de volume (VOL-): crie ou importe o terreno e o projeto.");
+        return;
+    }
+    // The last candidate, unless surfaces are selected: then the selected one of highest id that
+    // is not the base.
+    std::string comparison = candidates.back();
+    for (int32_t id : selection)
+        if (const Surface* s = std::as_const(doc).findSurface(id))
+            if (s->name != candidates.front()) comparison = s->name;
+    auto d = std::make_unique<Dialog>();
+    d->title = "Mapa de corte e aterro";
+    d->subtitle = "Superficie de diferenca (projeto - terreno) em faixas azul (corte) / vermelho (aterro)";
+    d->command = "VOLUMES";
+    d->width = 560;
+    d->fields.push_back(choiceField("Terreno (base)", candidates, candidates.front()));
+    d->fields.push_back(choiceField("Projeto (comparacao)", candidates, comparison));
+    d->fields.push_back(numberField("Fator de corte", 1, 3, ""));
+    d->fields.push_back(numberField("Fator de aterro", 1, 3, ""));
+    d->onOk = [](Editor& e, Dialog& self) { e.applyCutFillMap(self); };
+    pushDialog(std::move(d));
+}
+
+void Editor::applyCutFillMap(const Dialog& dialog) {
+    VolumeRow r;
+    r.base = dialog.fields.size() > 0 ? dialog.fields[0].value : std::string();
+    r.comparison = dialog.fields.size() > 1 ? dialog.fields[1].value : std::string();
+    if (r.comparison == r.base) {
+        print("Escolha superficies diferentes.");
+        return;
+    }
+    r.name = r.comparison + " x " + r.base;
+    r.cutFactor = dialog.numberAt(2, 1);
+    r.fillFactor = dialog.numberAt(3, 1);
+
+    const bool wasModified = modified;
+    pushUndo();
+    std::string error;
+    if (!computeVolume(r, &error)) {
+        dropUndoStep(*this, wasModified);
+        print("; " + error);
+        return;
+    }
+    std::string surface;
+    if (!makeCutFillSurface(r, surface)) {
+        dropUndoStep(*this, wasModified);
+        print("; As superficies nao se sobrepoem.");
+        return;
+    }
+    bool stored = false;
+    for (VolumeRow& old : doc.volumeRows)
+        if (old.name == r.name) {
+            old = r;
+            stored = true;
+        }
+    if (!stored) doc.volumeRows.push_back(r);
+    markChanged();
+    print("Mapa " + surface + ": corte " + formatFixed(r.cut, 1) + " m3, aterro " + formatFixed(r.fill, 1) +
+          " m3, liquido " + formatFixed(r.cut - r.fill, 1) + " m3. LEGENDA mostra as faixas.");
+}
+
+} // namespace kz

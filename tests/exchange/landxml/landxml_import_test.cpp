@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/exchange/exchange_readers.h"
+#include "core/exchange/landxml/landxml_import.h"
+#include "tests/exchange/landxml/landxml_test_support.h"
+
+namespace kztest {
+namespace {
+
+using kz::Document;
+using kz::LandXmlImport;
+
+// Parses and applies; the notes and the error when it fails.
+bool import(Document& doc, const std::string& body, std::string* error = nullptr,
+            std::vector<std::string>* notes = nullptr) {
+    LandXmlImport read;
+    std::string e;
+    if (!parseText(doc, landXml(body), read, e)) {
+        if (error) *error = e;
+        return false;
+    }
+    if (notes) *notes = read.notes;
+    kz::applyLandXml(doc, std::move(read));
+    return true;
+}
+
+const kz::Layer* layer(const Document& doc, const std::string& name) { return doc.findLayer(name); }
+
+const char* kSquare = "<Surface name=\"TERRENO\"><Definition surfType=\"TIN\"><Pnts>"
+                      "<P id=\"1\">0 0 10</P><P id=\"2\">0 10 11</P><P id=\"3\">10 10 12</P><P id=\"4\">10 0 13</P>"
+                      "</Pnts><Faces><F>1 2 3</F><F>1 4 3</F></Faces></Definition></Surface>";
+
+TEST(LandXmlImport, SurfaceWithFacesKeepsItsTrianglesCounterClockwise) {
+    Document doc;
+    ASSERT_TRUE(import(doc, std::string("<Surfaces>") + kSquare + "</Surfaces>"));
+    ASSERT_EQ(doc.surfaces.size(), 1u);
+    const kz::Surface& s = doc.surfaces[0];
+    EXPECT_EQ(s.name, "TERRENO");
+    EXPECT_EQ(s.layer, "C-TOPO");
+    EXPECT_EQ(s.styleName, "Padrao");
+    ASSERT_EQ(s.vertices.size(), 4u);
+    EXPECT_EQ(s.vertices[1], (kz::Vec3{10, 0, 11})); // northing first in the file
+    ASSERT_EQ(s.triangles.size(), 6u);
+    for (size_t t = 0; t < 2; ++t) {
+        const kz::Vec3 &a = s.vertices[size_t(s.triangles[3 * t])], &b = s.vertices[size_t(s.triangles[3 * t + 1])],
+                       &c = s.vertices[size_t(s.triangles[3 * t + 2])];
+        EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0) << "face " << t;
+    }
+    EXPECT_FALSE(s.borderEdges.empty());
+    EXPECT_GT(s.gridColumns, 0);
+    EXPECT_NE(s.id, 0);
+}
+
+TEST(LandXmlImport, RepeatedIdsInvisibleFacesBreaklinesAndBoundaries) {
+    Document doc;
+    const std::string body =
+        "<Surface name=\"S\"><SourceData>"
+        "<Breaklines><Breakline><PntList3D>0 0 1 10 10 2</PntList3D></Breakline>"
+        "<Breakline><PntList2D>0 0 5 5</PntList2D></Breakline></Breaklines>"
+        "<Boundaries><Boundary bndType=\"outer\"><PntList3D>0 0 0 0 10 0 10 10 0</PntList3D></Boundary>"
+        "<Boundary bndType=\"Void\"><PntList2D>1 1 1 2 2 2</PntList2D></Boundary>"
+        "<Boundary bndType=\"hide\"><PntList2D>1 1 1 2 2 2</PntList2D></Boundary>"
+        "<Boundary bndType=\"outer\"><PntList2D>1 1 2 2</PntList2D></Boundary></Boundaries>"
+        "</SourceData><Definition><Pnts><P id=\"a\">0 0 1</P><P id=\"b\">0 10 1</P><P id=\"c\">10 10 1</P>"
+        "<P id=\"a\">10 0 1</P></Pnts><Faces><F>a b c</F><F i=\"1\">a b c</F></Faces></Definition></Surface>";
+    ASSERT_TRUE(import(doc, body));
+    const kz::Surface& s = doc.surfaces.at(0);
+    ASSERT_EQ(s.triangles.size(), 3u);
+    EXPECT_EQ(s.triangles[0] == 3 || s.triangles[1] == 3 || s.triangles[2] == 3, true); // the later "a"
+    ASSERT_EQ(s.breaklines.size(), 1u);                                                 // the 2D one is ignored
+    EXPECT_EQ(s.breaklines[0][1], (kz::Vec3{10, 10, 2}));
+    ASSERT_EQ(doc.entities.size(), 3u);
+    EXPECT_EQ(doc.entities[0].layer, "C-TOPO-CONTORNO");
+    EXPECT_TRUE(doc.entities[0].closed);
+    EXPECT_EQ(doc.entities[1].layer, "C-TOPO-VAZIO");
+    EXPECT_EQ(layer(doc, "C-TOPO-CONTORNO")->color, 6);
+    EXPECT_EQ(layer(doc, "C-TOPO-VAZIO")->color, 1); // made by the void one, kept by the hide one
+}
+
+TEST(LandXmlImport, AllFacesInvisibleTriangulatesThePoints) {
+    Document doc;
+    const std::string body = "<Surface name=\"S\"><Definition><Pnts><P id=\"1\">0 0 1</P><P id=\"2\">0 10 2</P>"
+                             "<P id=\"3\">10 10 3</P><P id=\"4\">10 0 4</P></Pnts><Faces><F i=\"1\">1 2 3</F>"
+                             "</Faces></Definition></Surface><Surface><Definition><Pnts><P id=\"1\">0 0 1</P>"
+                             "<P id=\"2\">1 1 1</P></Pnts></Definition></Surface>";
+    std::vector<std::string> notes;
+    ASSERT_TRUE(import(doc, body, nullptr, &notes));
+    ASSERT_EQ(doc.surfaces.size(), 1u); // the two-point surface is dropped, and said so
+    EXPECT_EQ(doc.surfaces[0].triangles.size(), 6u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("t.xml:3: superficie com menos de tres pontos"), std::string::npos) << notes[0];
+}
+
+TEST(LandXmlImport, UsSurveyFeetAndFeet) {
+    Document doc;
+    const std::string surface = "<Surface name=\"S\"><Definition><Pnts><P id=\"1\">0 3937 0</P><P id=\"2\">0 0 0</P>"
+                                "<P id=\"3\">3937 0 0</P></Pnts><Faces><F>1 2 3</F></Faces></Definition></Surface>";
+    ASSERT_TRUE(import(doc, "<Units><Imperial linearUnit=\"USSurveyFoot\"/></Units>" + surface));
+    EXPECT_DOUBLE_EQ(doc.surfaces[0].vertices[0].x, 1200.0);
+    Document feet;
+    ASSERT_TRUE(import(feet, "<Units><Imperial linearUnit=\"foot\"/></Units>" + surface));
+    EXPECT_DOUBLE_EQ(feet.surfaces[0].vertices[0].x, 3937 * 0.3048);
+}
+
+TEST(LandXmlImport, CogoPointsNumbersDescriptionsAndGroups) {
+    Document doc;
+    kz::CogoPoint existing;
+    existing.number = 12;
+    doc.points.push_back(existing);
+    const std::string body = "<CgPoints name=\"Divisa\"><CgPoint name=\"12\">100 200 5</CgPoint>"
+                             "<CgPoint name=\"P-7\" code=\"\">101 201</CgPoint>"
+                             "<CgPoint name=\"30\" desc=\"marco\" code=\"MC\">102 202 7</CgPoint>"
+                             "<CgPoint name=\" +40\" code=\"cerca\">103 203 8</CgPoint>"
+                             "<CgPoint pntRef=\"30\"/></CgPoints>";
+    std::vector<std::string> notes;
+    ASSERT_TRUE(import(doc, body, nullptr, &notes));
+    ASSERT_EQ(doc.points.size(), 5u);
+    const kz::CogoPoint& a = doc.points[1];
+    EXPECT_EQ(a.number, 13);
+    EXPECT_EQ(a.description, "12");
+    EXPECT_EQ(a.easting, 200);
+    EXPECT_EQ(a.northing, 100);
+    EXPECT_EQ(doc.points[2].number, 14);
+    EXPECT_EQ(doc.points[2].description, "P-7");
+    EXPECT_EQ(doc.points[3].number, 30);
+    EXPECT_EQ(doc.points[3].description, "marco");
+    EXPECT_EQ(doc.points[4].number, 40);
+    EXPECT_EQ(doc.points[4].description, "cerca");
+    ASSERT_EQ(doc.pointGroups.size(), 1u);
+    EXPECT_EQ(doc.pointGroups[0].name, "Divisa");
+    EXPECT_EQ(doc.pointGroups[0].numberRanges, "13,14,30,40");
+    EXPECT_FALSE(doc.pointGroups[0].allPoints);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("sem norte e este"), std::string::npos);
+
+    // The same file again: its points come again under new numbers, merged into the group.
+    ASSERT_TRUE(import(doc, body));
+    EXPECT_EQ(doc.points.size(), 9u);
+    EXPECT_EQ(doc.points[5].number, 41);
+    ASSERT_EQ(doc.pointGroups.size(), 1u);
+    EXPECT_EQ(doc.pointGroups[0].numberRanges, "13,14,30,40-44");
+}
+
+TEST(LandXmlImport, SameNamesReplaceSurfacesAndAlignments) {
+    Document doc;
+    const std::string body = std::string("<Surfaces>") + kSquare +
+        "</Surfaces><Alignments><Alignment name=\"E1\">"
+        "<CoordGeom><Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom></Alignment>"
+        "<Alignment><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>"
+        "</Alignment></Alignments>";
+    ASSERT_TRUE(import(doc, body));
+    ASSERT_TRUE(import(doc, body));
+    EXPECT_EQ(doc.surfaces.size(), 1u);
+    ASSERT_EQ(doc.alignments.size(), 3u); // E1 replaced; the unnamed ones take EIXO-2 and EIXO-3
+    EXPECT_EQ(doc.alignments[0].name, "EIXO-2");
+    EXPECT_EQ(doc.alignments[1].name, "E1");
+    EXPECT_EQ(doc.alignments[2].name, "EIXO-3");
+    EXPECT_EQ(doc.alignments[1].layer, "C-EIXO");
+}
+
+// The alignments of the fixture: PIs, radii and spiral lengths as its script computed them, and
+// the kernel's curve through them where the alignment holds what the file says.
+TEST(LandXmlImport, AlignmentsFromArcsAndSpiralsMatchTheirScript) {
+    Document doc;
+    int32_t surfaces = -1, points = -1;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(kz::readLandXML(doc, fixture("good/arcs_spirals.xml"), surfaces, points, error, &notes)) << error;
+    EXPECT_EQ(surfaces, 0);
+    EXPECT_EQ(points, 0);
+    std::map<std::string, const kz::Alignment*> byName;
+    for (const kz::Alignment& a : doc.alignments) byName[a.name] = &a;
+    std::ifstream table(fixture("good/arcs_spirals_expected.txt"));
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        std::istringstream in(line);
+        std::string kind, name;
+        in >> kind >> name;
+        if (kind == "pi") {
+            size_t index = 0;
+            double e = 0, n = 0, r = 0, ls = 0;
+            in >> index >> e >> n >> r >> ls;
+            ASSERT_TRUE(byName.count(name)) << name;
+            const kz::Alignment& a = *byName[name];
+            ASSERT_LT(index, a.pis.size()) << name;
+            EXPECT_NEAR(a.pis[index].x, e, 1e-4) << name << " " << index;
+            EXPECT_NEAR(a.pis[index].y, n, 1e-4) << name << " " << index;
+            EXPECT_NEAR(a.radii[index], r, 1e-4) << name << " " << index;
+            EXPECT_NEAR(a.spiralLengths[index], ls, 1e-4) << name << " " << index;
+            ++rows;
+        } else if (kind == "key" && name != "ASSIMETRICO") {
+            std::string which;
+            double e = 0, n = 0;
+            in >> which >> e >> n;
+            const kz::Alignment& a = *byName[name];
+            bool found = false;
+            for (const kz::AlignElement& el : a.elements)
+                found = found || std::hypot(el.start.x - e, el.start.y - n) < 1e-4 ||
+                    std::hypot(el.end.x - e, el.end.y - n) < 1e-4;
+            EXPECT_TRUE(found) << name << " " << which;
+            ++rows;
+        } else if (kind == "asym") {
+            size_t index = 0;
+            double in1 = 0, out1 = 0;
+            in >> index >> in1 >> out1;
+            bool named = false;
+            for (const std::string& note : notes)
+                named = named ||
+                    (note.find("eixo " + name + ", PI " + std::to_string(index)) != std::string::npos &&
+                     note.find("entrada (50.000 m) e de saida (90.000 m)") != std::string::npos);
+            EXPECT_TRUE(named) << name;
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, 12 + 12 + 1);
+    EXPECT_DOUBLE_EQ(byName["ESPIRAL"]->startStation, 1000);
+}
+
+TEST(LandXmlImport, ProfilesByStation) {
+    Document doc;
+    const std::string body = "<Alignments><Alignment name=\"E\" staStart=\"0\"><CoordGeom><Line><Start>0 0</Start>"
+                             "<End>0 500</End></Line></CoordGeom><Profile><ProfAlign name=\"g\">"
+                             "<PVI>0 100</PVI><ParaCurve length=\"80\">250 110</ParaCurve>"
+                             "<UnsymParaCurve lengthIn=\"10\" lengthOut=\"20\">400 105</UnsymParaCurve>"
+                             "<CircCurve length=\"40\" radius=\"900\">150 104</CircCurve><PVI>500</PVI>"
+                             "<PVIs>1 2</PVIs></ProfAlign></Profile></Alignment></Alignments>";
+    ASSERT_TRUE(import(doc, body));
+    const std::vector<kz::Pvi>& p = doc.alignments.at(0).pvis;
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0].station, 0);
+    EXPECT_EQ(p[1].station, 150);
+    EXPECT_EQ(p[1].curveLength, 40);
+    EXPECT_EQ(p[2].station, 250);
+    EXPECT_EQ(p[2].curveLength, 80);
+    EXPECT_EQ(p[3].station, 400);
+    EXPECT_EQ(p[3].curveLength, 0);
+}
+
+TEST(LandXmlImport, PlanFeaturesAndParcels) {
+    Document doc;
+    doc.labelHeight = 2;
+    const std::string square = "<CoordGeom><Line><Start>0 0</Start><End>0 10</End></Line><Line><Start>0 10</Start>"
+                               "<End>10 10</End></Line><Line><Start>10 10</Start><End>10 0</End></Line>"
+                               "<Line><Start>10 0</Start><End>0 0</End></Line></CoordGeom>";
+    const std::string body = "<PlanFeatures><PlanFeature name=\"cerca:norte\">" + square +
+        "</PlanFeature><PlanFeature><CoordGeom><Line><Start>0 0</Start><End>5 5</End></Line></CoordGeom>"
+        "</PlanFeature></PlanFeatures><Parcels><Parcel name=\"L01\">" +
+        square + "</Parcel></Parcels>";
+    ASSERT_TRUE(import(doc, body));
+    ASSERT_EQ(doc.entities.size(), 4u);
+    EXPECT_EQ(doc.entities[0].layer, "LX-cerca_norte");
+    EXPECT_TRUE(doc.entities[0].closed);
+    EXPECT_EQ(doc.entities[0].vertices.size(), 4u);
+    EXPECT_EQ(doc.entities[1].layer, "LX-FEICOES");
+    EXPECT_FALSE(doc.entities[1].closed);
+    EXPECT_EQ(doc.entities[2].layer, "LX-LOTES");
+    EXPECT_EQ(doc.entities[3].type, kz::EntText);
+    EXPECT_EQ(doc.entities[3].text, "L01");
+    EXPECT_EQ(doc.entities[3].height, 3);
+    EXPECT_EQ(doc.entities[3].vertices[0], (kz::Vec3{5, 5, 0}));
+    EXPECT_EQ(layer(doc, "LX-cerca_norte")->color, 4);
+    EXPECT_EQ(layer(doc, "LX-LOTES")->color, 3);
+    EXPECT_EQ(layer(doc, "LX-LOTES-TXT")->color, 7);
+}
+
+TEST(LandXmlImport, CoordinateSystemGoesThroughTheDrawingSystem) {
+    Document doc;
+    doc.utmZone = 0;
+    std::string error;
+    // Alone it brings nothing: the drawing is not touched, its zone included.
+    EXPECT_FALSE(import(doc, "<CoordinateSystem epsgCode=\"31983\"/>", &error));
+    EXPECT_EQ(error, "nenhuma superficie, ponto, eixo ou feicao no LandXML");
+    EXPECT_EQ(doc.utmZone, 0);
+    EXPECT_EQ(doc.meta.count("CRS:DEF"), 0u);
+
+    const std::string point = "<CgPoints><CgPoint name=\"1\">7400000 300000 0</CgPoint></CgPoints>";
+    struct Case {
+        const char* code;
+        int zone;
+        bool south;
+        int datum;
+    };
+    for (const Case& c : {Case{"31983", 23, true, 0}, Case{"31973", 19, false, 0}, Case{"32719", 19, true, 3},
+                          Case{"29193", 23, true, 1}}) {
+        Document d;
+        d.utmZone = 0;
+        ASSERT_TRUE(import(d, std::string("<CoordinateSystem name=\"x\" epsgCode=\"") + c.code + "\"/>" + point));
+        EXPECT_EQ(d.utmZone, c.zone) << c.code;
+        EXPECT_EQ(d.utmSouth, c.south) << c.code;
+        ASSERT_EQ(d.meta.count("CRS:DEF"), 1u) << c.code;
+        EXPECT_EQ(kz::drawingCrs(d).datum, c.datum) << c.code;
+    }
+    Document zoned;
+    zoned.utmZone = 22;
+    ASSERT_TRUE(import(zoned, "<CoordinateSystem epsgCode=\"31983\"/>" + point));
+    EXPECT_EQ(zoned.utmZone, 22);
+}
+
+TEST(LandXmlImport, PrefixesLatin1AndPaths) {
+    Document doc;
+    const std::string body =
+        "<lx:CgPoints name=\"Cota\xe7\xe3o\"><lx:CgPoint lx:name=\"5\" desc=\"a\xe9\">1 2 3</lx:CgPoint>"
+        "</lx:CgPoints>";
+    ASSERT_TRUE(import(doc, body));
+    ASSERT_EQ(doc.points.size(), 1u);
+    EXPECT_EQ(doc.points[0].description, "a\xc3\xa9");
+    EXPECT_EQ(doc.pointGroups.at(0).name, "Cota\xc3\xa7\xc3\xa3o");
+    EXPECT_EQ(doc.points[0].number, 5); // attribute prefixes stay, and a ":" before "name=" does not hide it
+
+    Document untouched;
+    int32_t s = 7, p = 7;
+    std::string error;
+    EXPECT_FALSE(kz::readLandXML(untouched, "/nao/existe.xml", s, p, error));
+    EXPECT_EQ(error, "nao foi possivel abrir /nao/existe.xml");
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(p, 0);
+    // A path that is not UTF-8 is refused with the same message, never with an exception.
+    const std::string bad = "/tmp/\xff\xfe.xml";
+    EXPECT_NO_THROW(EXPECT_FALSE(kz::readLandXML(untouched, bad, s, p, error)));
+    EXPECT_EQ(error, "nao foi possivel abrir " + bad);
+}
+
+} // namespace
+} // namespace kztest

@@ -1,0 +1,237 @@
+// Volumes between TINs: one table of analytic cases and the pairs measured by SciPy and Shapely
+// (tests/data/volumes), all through volumeBetween.
+#include "core/geometry/tin/tin_volumes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/geometry/tin/surface.h"
+
+using namespace kz;
+
+namespace {
+
+// A surface over its own vertices, triangulated and indexed.
+Surface built(std::vector<Vec3> vertices) {
+    Surface s;
+    s.vertices = std::move(vertices);
+    s.build({}, 0);
+    return s;
+}
+
+// A w x h rectangle at (x0, y0) with heights z = c + gx x + gy y at its corners and centre.
+Surface plane(double x0, double y0, double w, double h, double c, double gx, double gy) {
+    auto z = [&](double x, double y) { return c + gx * x + gy * y; };
+    const double xs[] = {x0, x0 + w, x0 + w, x0, x0 + w / 2}, ys[] = {y0, y0, y0 + h, y0 + h, y0 + h / 2};
+    std::vector<Vec3> v;
+    for (int i = 0; i < 5; ++i) v.push_back({xs[i], ys[i], z(xs[i], ys[i])});
+    return built(std::move(v));
+}
+
+// Given triangles, indexed as they are (degenerate ones included).
+Surface listed(std::vector<Vec3> vertices, std::vector<int32_t> triangles) {
+    Surface s;
+    s.vertices = std::move(vertices);
+    s.triangles = std::move(triangles);
+    s.buildBorder();
+    return s;
+}
+
+// The triangle (0,0) (4,0) (0,3), area 6, with its corner heights.
+Surface triangle(double za, double zb, double zc) { return listed({{0, 0, za}, {4, 0, zb}, {0, 3, zc}}, {0, 1, 2}); }
+
+struct Expect {
+    double cut, fill, area;
+};
+
+void expectVolumes(const Surface& base, const Surface* comparison, double level, Expect e, const std::string& what) {
+    double cut = -1, fill = -1, area = -1;
+    volumeBetween(base, comparison, level, cut, fill, area);
+    EXPECT_NEAR(cut, e.cut, 1e-9 * (1 + e.cut)) << what;
+    EXPECT_NEAR(fill, e.fill, 1e-9 * (1 + e.fill)) << what;
+    EXPECT_NEAR(area, e.area, 1e-9 * (1 + e.area)) << what;
+}
+
+TEST(TinVolumes, AnalyticCases) {
+    const Surface ground = plane(0, 0, 10, 10, 0, 1, 1);
+    Surface noIndex = ground;
+    noIndex.gridColumns = 0;
+    // A zero-area sliver beside a real triangle, and a triangle naming a missing vertex.
+    const Surface slivers =
+        listed({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {5, 0, 0}}, {0, 1, 2, 0, 2, 3, 0, 4, 1, 0, 2, 9});
+    struct Case {
+        const char* what;
+        Surface base;
+        bool hasComparison;
+        Surface comparison;
+        double level;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"identical surfaces", ground, true, ground, 0, {0, 0, 100}},
+        {"identical flat surfaces", plane(0, 0, 10, 10, 3, 0, 0), true, plane(0, 0, 10, 10, 3, 0, 0), 0, {0, 0, 100}},
+        {"disjoint in plan", ground, true, plane(100, 100, 10, 10, 5, 0, 0), 0, {0, 0, 0}},
+        {"partial overlap, 2 m above",
+         plane(0, 0, 10, 10, 0, 0, 0),
+         true,
+         plane(5, 0, 10, 10, 2, 0, 0),
+         0,
+         {0, 100, 50}},
+        {"partial overlap, 1 m below",
+         plane(0, 0, 10, 10, 0, 0, 0),
+         true,
+         plane(-5, 4, 10, 10, -1, 0, 0),
+         0,
+         {30, 0, 30}},
+        {"planes crossing at x = 5",
+         plane(0, 0, 10, 10, 0, 0, 0),
+         true,
+         plane(0, 0, 10, 10, -5, 1, 0),
+         0,
+         {125, 125, 100}},
+        {"base without grid index", noIndex, true, ground, 0, {0, 0, 0}},
+        {"degenerate and broken comparison triangles", slivers, true, slivers, 0, {0, 0, 100}},
+        {"level crossing, differences -1, 1, 1", triangle(1, -1, -1), false, Surface(), 0, {0.5, 2.5, 6}},
+        {"level crossing, differences 1, -1, -1", triangle(-1, 1, 1), false, Surface(), 0, {2.5, 0.5, 6}},
+        {"level touching one corner", triangle(0, -2, -2), false, Surface(), 0, {0, 8, 6}},
+        {"level above every vertex", ground, false, Surface(), 30, {0, 2000, 100}},
+        {"level below every vertex", ground, false, Surface(), -10, {2000, 0, 100}},
+        {"degenerate base triangles at a level", slivers, false, Surface(), 1, {0, 100, 100}},
+        {"empty base", Surface(), false, Surface(), 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        expectVolumes(c.base, c.hasComparison ? &c.comparison : nullptr, c.level, c.expect, c.what);
+}
+
+// The comparison's triangles are taken in the order of its own grid cells; a grid older than the
+// vertices falls back to the list order with nothing counted twice.
+TEST(TinVolumes, AComparisonGridOlderThanItsVerticesGivesTheSameVolumes) {
+    std::vector<Vec3> ground, design;
+    for (int r = 0; r <= 20; ++r)
+        for (int c = 0; c <= 20; ++c) {
+            ground.push_back({5.0 * c, 5.0 * r, std::sin(c / 3.0) * 2});
+            design.push_back({5.0 * c + 1.3 + 0.2 * std::sin(r), 5.0 * r + 0.7, 0.5 + 0.01 * c * r});
+        }
+    const Surface base = built(ground);
+    Surface other = built(design);
+    Surface listOrder = other;
+    listOrder.gridColumns = 0;
+    double cut = 0, fill = 0, area = 0, cut2 = 0, fill2 = 0, area2 = 0;
+    volumeBetween(base, &other, 0, cut, fill, area);
+    volumeBetween(base, &listOrder, 0, cut2, fill2, area2);
+    EXPECT_GT(cut, 1);
+    EXPECT_GT(fill, 1);
+    EXPECT_NEAR(cut, cut2, 1e-9 * cut);
+    EXPECT_NEAR(fill, fill2, 1e-9 * fill);
+    EXPECT_NEAR(area, area2, 1e-9 * area);
+    for (Vec3& v : other.vertices) v.x += 3; // the grid index now lists triangles where they were
+    for (Vec3& v : listOrder.vertices) v.x += 3;
+    volumeBetween(base, &other, 0, cut, fill, area);
+    volumeBetween(base, &listOrder, 0, cut2, fill2, area2);
+    EXPECT_NEAR(cut, cut2, 1e-9 * cut);
+    EXPECT_NEAR(fill, fill2, 1e-9 * fill);
+    EXPECT_NEAR(area, area2, 1e-9 * area);
+}
+
+TEST(TinVolumes, ClipKeepsTheLeftOfTheEdge) {
+    ClipPolygon p;
+    p.n = 3;
+    p.v[0] = {0, 0};
+    p.v[1] = {4, 0};
+    p.v[2] = {0, 4};
+    clipPolygonToEdge(p, {2, -1}, {2, 5}); // keeps x <= 2
+    ASSERT_EQ(p.n, 4);
+    double fill = 0, cut = 0, area = 0;
+    const double d[4] = {1, 1, 1, 1};
+    addPrismVolumes(p, d, fill, cut, area);
+    EXPECT_NEAR(area, 6, 1e-12); // 8 minus the corner 2 x 2 / 2
+    EXPECT_NEAR(fill, 6, 1e-12);
+    clipPolygonToEdge(p, {10, 5}, {10, 0}); // keeps x >= 10: nothing
+    EXPECT_EQ(p.n, 0);
+    clipPolygonToEdge(p, {0, 0}, {1, 0});
+    EXPECT_EQ(p.n, 0);
+    ClipPolygon two;
+    two.n = 2;
+    area = 0;
+    addPrismVolumes(two, d, fill, cut, area);
+    EXPECT_EQ(area, 0);
+}
+
+// ---- the peer pairs ----
+
+struct Pair {
+    bool hasLevel = false;
+    double level = 0;
+    Surface base, comparison;
+};
+
+std::string dataPath(const std::string& name) { return std::string(KZ_TEST_DATA) + "/volumes/" + name; }
+
+std::map<std::string, Pair> readPairs() {
+    std::map<std::string, Pair> pairs;
+    std::ifstream in(dataPath("tin_pairs.txt"));
+    std::string line, current;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string word;
+        ls >> word;
+        if (word == "pair") {
+            std::string level;
+            ls >> current >> level;
+            pairs[current].hasLevel = level != "none";
+            if (level != "none") pairs[current].level = std::stod(level);
+        } else if (word == "surface") {
+            std::string role;
+            size_t nv = 0, nt = 0;
+            ls >> role >> nv >> nt;
+            Surface& s = role == "base" ? pairs[current].base : pairs[current].comparison;
+            for (size_t i = 0; i < nv && std::getline(in, line); ++i) {
+                std::istringstream p(line);
+                Vec3 v;
+                p >> v.x >> v.y >> v.z;
+                s.vertices.push_back(v);
+            }
+            for (size_t i = 0; i < nt && std::getline(in, line); ++i) {
+                std::istringstream t(line);
+                int32_t a = 0, b = 0, c = 0;
+                t >> a >> b >> c;
+                s.triangles.insert(s.triangles.end(), {a, b, c});
+            }
+            s.buildBorder();
+        }
+    }
+    return pairs;
+}
+
+TEST(TinVolumes, AgreeWithScipyAndShapely) {
+    const std::map<std::string, Pair> pairs = readPairs();
+    ASSERT_FALSE(pairs.empty());
+    std::ifstream table(dataPath("peer_volumes.tsv"));
+    std::string line;
+    size_t checked = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string name;
+        Expect e{};
+        ls >> name >> e.cut >> e.fill >> e.area;
+        ASSERT_TRUE(pairs.count(name)) << name;
+        const Pair& p = pairs.at(name);
+        double cut = -1, fill = -1, area = -1;
+        volumeBetween(p.base, p.hasLevel ? nullptr : &p.comparison, p.level, cut, fill, area);
+        EXPECT_NEAR(cut, e.cut, 1e-6 * std::max(1.0, e.cut)) << name;
+        EXPECT_NEAR(fill, e.fill, 1e-6 * std::max(1.0, e.fill)) << name;
+        EXPECT_NEAR(area, e.area, 1e-6 * std::max(1.0, e.area)) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, pairs.size());
+}
+
+} // namespace
