@@ -231,3 +231,39 @@ TEST(LasReader, FileReadInBlocksGivesTheSameCloud) {
 }
 
 } // namespace
+
+namespace {
+
+// Clouds written straight from the ASPRS layouts, thinned at 2.5 m by numpy
+// (tests/data/las/make_las_peer.py): every mode of both point formats.
+TEST(LasReader, AgreesWithNumpy) {
+    for (const char* name : {"peer_f1_v12", "peer_f6_v14"}) {
+        const std::string base = std::string(KZ_TEST_DATA "/las/") + name;
+        std::ifstream table(base + "_numpy.tsv");
+        ASSERT_TRUE(table) << name;
+        std::string word;
+        int ground = 0, average = 0;
+        size_t count = 0;
+        int modes = 0;
+        while (table >> word >> ground >> average >> count) {
+            ASSERT_EQ(word, "mode");
+            std::vector<kz::Vec3> points;
+            kz::LasInfo info;
+            std::string error;
+            ASSERT_TRUE(kz::loadLas(base + ".las", 2.5, ground != 0, average != 0, points, info, error)) << error;
+            EXPECT_EQ(info.pointCount, 1500u);
+            ASSERT_EQ(points.size(), count) << name << " " << ground << average;
+            for (const kz::Vec3& p : points) {
+                kz::Vec3 q;
+                table >> q.x >> q.y >> q.z;
+                EXPECT_NEAR(p.x, q.x, 1e-6) << name;
+                EXPECT_NEAR(p.y, q.y, 1e-6) << name;
+                EXPECT_NEAR(p.z, q.z, 1e-6) << name;
+            }
+            ++modes;
+        }
+        EXPECT_EQ(modes, 4) << name;
+    }
+}
+
+} // namespace
