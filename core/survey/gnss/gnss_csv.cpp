@@ -1,11 +1,13 @@
 #include "core/survey/gnss/gnss_csv.h"
 
 #include "core/document/text/number_scan.h"
+#include "core/host/allocation_guard.h"
 #include "core/document/text/text.h"
 #include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace kz {
 
@@ -192,7 +194,9 @@ bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
     return true;
 }
 
-bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error) {
+namespace {
+
+bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::string& error) {
     size_t pos = 0;
     std::string_view line;
     bool header = false;
@@ -280,6 +284,24 @@ bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::str
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error) {
+    // Read into a list of its own, so that a failure (memory included) appends nothing.
+    std::vector<GnssPoint> read;
+    if (!readWithinMemory(error, [] { return std::string(); }, [&] { return readPoints(text, read, error); }))
+        return false;
+    if (points.empty()) {
+        points.swap(read);
+        return true;
+    }
+    return readWithinMemory(error, [] { return std::string(); }, [&] {
+        points.reserve(points.size() + read.size());
+        points.insert(points.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        return true;
+    });
 }
 
 } // namespace kz

@@ -1,5 +1,6 @@
 #include "core/survey/pointcloud/las_reader.h"
 
+#include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <new>
-#include <stdexcept>
 
 namespace kz {
 
@@ -264,16 +263,8 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
 bool thinInto(const Header& h, const BlockSource& blocks, double cellSize, bool groundOnly, bool average,
               std::vector<Vec3>& points, LasInfo& info, std::string& error) {
     std::vector<Vec3> result;
-    bool ok = false;
-    try {
-        ok = thin(h, blocks, cellSize, groundOnly, average, result, info, error);
-    } catch (const std::bad_alloc&) {
-        error = "memoria insuficiente para ler a nuvem de pontos";
-        return false;
-    } catch (const std::length_error&) {
-        error = "memoria insuficiente para ler a nuvem de pontos";
-        return false;
-    }
+    const bool ok = readWithinMemory(error, [] { return std::string("nuvem de pontos: "); },
+                                     [&] { return thin(h, blocks, cellSize, groundOnly, average, result, info, error); });
     if (ok || error == "nenhum ponto lido") points.swap(result);
     return ok;
 }
