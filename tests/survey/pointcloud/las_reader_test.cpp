@@ -147,6 +147,12 @@ TEST(LasReader, CountsAgainstTheFile) {
     ASSERT_TRUE(cut.ok);
     EXPECT_EQ(cut.info.pointCount, 7u);
 
+    // A 1.4 header cut before its 64-bit count: no count, and no records either.
+    const Result shortHeader = parse(lasfixture::build(v14).substr(0, 250), 1, false, false);
+    EXPECT_FALSE(shortHeader.ok);
+    EXPECT_EQ(shortHeader.error, "nenhum ponto lido");
+    EXPECT_EQ(shortHeader.info.pointCount, 0u);
+
     Cloud huge = sample(6, 4);
     huge.legacyCount = false;
     huge.countOverride = -2; // 2^64 - 2 records claimed
