@@ -109,19 +109,23 @@ double packedDmsToRadians(double x) {
     return (x < 0 ? -degrees : degrees) * kPi / 180.0;
 }
 
-namespace {
-
-bool fieldNumberOf(std::string_view text, double& value) {
-    std::string copy(text);
-    return parseFieldNumber(copy, value, false);
+bool packedDmsAngle(double value, double& radians) {
+    if (!std::isfinite(value)) return false;
+    const double a = std::fabs(value);
+    const double f = (a - std::trunc(a)) * 100.0;
+    const double m = std::trunc(f + 1e-9);
+    if (m >= 60 || (f - m) * 100.0 >= 60) return false;
+    const double r = packedDmsToRadians(value);
+    if (!std::isfinite(r)) return false;
+    radians = r;
+    return true;
 }
-
-} // namespace
 
 bool angleByDmsFlag(bool dmsFlag, std::string_view text, double& radians) {
     double v = 0;
-    if (!fieldNumberOf(text, v)) return false;
-    const double r = dmsFlag ? packedDmsToRadians(v) : v * kPi / 180.0;
+    if (!fieldNumber(text, v)) return false;
+    if (dmsFlag) return packedDmsAngle(v, radians);
+    const double r = v * kPi / 180.0;
     if (!std::isfinite(r)) return false;
     radians = r;
     return true;
@@ -129,8 +133,9 @@ bool angleByDmsFlag(bool dmsFlag, std::string_view text, double& radians) {
 
 bool angleByUnitCode(int unitCode, std::string_view text, double& radians) {
     double v = 0;
-    if (!fieldNumberOf(text, v)) return false;
-    const double r = unitCode == 1 ? packedDmsToRadians(v) : unitCode == 2 ? v * kPi / 200.0 : v * kPi / 180.0;
+    if (!fieldNumber(text, v)) return false;
+    if (unitCode == 1) return packedDmsAngle(v, radians);
+    const double r = unitCode == 2 ? v * kPi / 200.0 : v * kPi / 180.0;
     if (!std::isfinite(r)) return false;
     radians = r;
     return true;

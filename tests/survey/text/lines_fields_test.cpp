@@ -52,6 +52,9 @@ TEST(SurveyLines, SplitFieldsKeepsPiecesAsTheyAre) {
     EXPECT_EQ(kz::splitFields("", ','), (Lines{""}));
     EXPECT_EQ(kz::splitFields(" a ,,\"b\" ", ','), (Lines{" a ", "", "\"b\" "}));
     EXPECT_EQ(kz::splitFields("a,b,", ','), (Lines{"a", "b", ""}));
+    std::vector<std::string_view> views = {"left over"};
+    kz::splitFieldViews("a,,b", ',', views);
+    EXPECT_EQ(views, (std::vector<std::string_view>{"a", "", "b"}));
 }
 
 TEST(SurveyLines, FieldAtAndTaggedField) {
@@ -65,6 +68,9 @@ TEST(SurveyLines, FieldAtAndTaggedField) {
     EXPECT_EQ(kz::taggedField(f, "E "), "");
     EXPECT_EQ(kz::taggedField({"el"}, "EL"), "");
     EXPECT_EQ(kz::taggedField({"e"}, "EL"), "");
+    const std::vector<std::string_view> views(f.begin(), f.end());
+    EXPECT_EQ(kz::taggedFieldView(views, "N "), "456");
+    EXPECT_EQ(kz::taggedFieldView(views, "E "), "");
 }
 
 TEST(SurveyLines, SdrFieldsByWidth) {
