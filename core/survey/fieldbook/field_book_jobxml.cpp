@@ -177,9 +177,10 @@ private:
         if (pickChildren(record, c)) return true; // deleted
 
         if (c[hz].value.empty()) {
-            if (c[north].value.empty() || c[east].value.empty() || known_.has(c[name].value)) return true;
+            if (c[north].value.empty() || c[east].value.empty()) return true;
             KnownPoint p;
             if (!number(c[north], p.north) || !number(c[east], p.east) || !number(c[elevation], p.height)) return false;
+            if (known_.has(c[name].value)) return true;
             p.hasHeight = !c[elevation].value.empty();
             p.name = c[name].value;
             known_.addIfNew(std::move(p));

@@ -91,12 +91,13 @@ private:
 
     bool coordinates() {
         const std::string_view name = field(1), a = field(3), b = field(4), height = field(5);
-        if (a.empty() || b.empty() || name.empty() || known_.has(name)) return true;
+        if (a.empty() || b.empty() || name.empty()) return true;
         KnownPoint p;
         double first = 0, second = 0;
         if (!length(a, first, "coordenada invalida") || !length(b, second, "coordenada invalida") ||
             !length(height, p.height, "cota invalida"))
             return false;
+        if (known_.has(name)) return true;
         p.east = northFirst_ ? second : first;
         p.north = northFirst_ ? first : second;
         p.hasHeight = !height.empty();
@@ -108,10 +109,10 @@ private:
     bool station() {
         const std::string_view backsight = field(3), azimuth = field(6);
         double instrument = 0, a = 0;
-        const bool fixes = !backsight.empty() && !azimuth.empty() && !known_.has(backsight);
         if (!length(field(5), instrument, "altura do instrumento invalida") ||
-            (fixes && !angle(azimuth, a, "azimute invalido")))
+            (!backsight.empty() && !angle(azimuth, a, "azimute invalido")))
             return false;
+        const bool fixes = !backsight.empty() && !azimuth.empty() && !known_.has(backsight);
         station_ = field(1);
         backsight_ = backsight;
         instrumentHeight_ = instrument;

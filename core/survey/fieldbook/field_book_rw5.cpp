@@ -91,11 +91,12 @@ private:
     // SP and OC: a known point when the record has a name and both N and E.
     bool place(std::string_view name) {
         const std::string_view north = tag("N "), east = tag("E "), height = tag("EL");
-        if (name.empty() || north.empty() || east.empty() || known_.has(name)) return true;
+        if (name.empty() || north.empty() || east.empty()) return true;
         KnownPoint p;
         if (!length(north, p.north, "coordenada invalida (N)") || !length(east, p.east, "coordenada invalida (E)") ||
             !length(height, p.height, "cota invalida (EL)"))
             return false;
+        if (known_.has(name)) return true;
         p.hasHeight = !height.empty();
         p.name = name;
         known_.addIfNew(std::move(p));
@@ -105,8 +106,8 @@ private:
     bool backsight() {
         const std::string_view station = tag("OP"), target = tag("BP"), azimuth = tag("BS");
         double a = 0;
+        if (!target.empty() && !angle(azimuth, a, "azimute invalido (BS)")) return false;
         const bool fixes = !target.empty() && !azimuth.empty() && !known_.has(target);
-        if (fixes && !angle(azimuth, a, "azimute invalido (BS)")) return false;
         if (!station.empty()) station_ = station;
         backsight_ = target;
         if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;

@@ -110,8 +110,8 @@ private:
     bool backsight() {
         const std::string_view station = field(0, true), target = field(1, true), azimuth = field(2, true);
         double a = 0;
+        if (!target.empty() && !angle(azimuth, a, "azimute invalido")) return false;
         const bool fixes = !target.empty() && !azimuth.empty() && !known_.has(target);
-        if (fixes && !angle(azimuth, a, "azimute invalido")) return false;
         if (!station.empty()) station_ = station;
         backsight_ = target;
         if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;
