@@ -38,6 +38,7 @@ public:
         while (nextLine(text, pos, line)) {
             ++lineNumber_;
             splitFieldViews(line, ',', f_);
+            tags_.index(f_);
             const std::string_view type = trimFieldView(f_[0]);
             bool ok = true;
             if (isType(type, "MO")) {
@@ -68,7 +69,7 @@ public:
     }
 
 private:
-    std::string_view tag(std::string_view t) const { return taggedFieldView(f_, t); }
+    std::string_view tag(std::string_view t) const { return tags_.value(t); }
     bool fail(const char* what) {
         error_ = lineError(lineNumber_, what);
         return false;
@@ -114,15 +115,6 @@ private:
         return true;
     }
 
-    // The description: what follows "--" in the first field beginning so.
-    std::string_view description() const {
-        for (const std::string_view f : f_) {
-            const std::string_view t = trimFieldView(f);
-            if (t.starts_with("--")) return trimFieldView(t.substr(2));
-        }
-        return {};
-    }
-
     bool observation(char first) {
         const std::string_view op = tag("OP"), fp = tag("FP");
         const std::string_view station = op.empty() ? std::string_view(station_) : op;
@@ -150,7 +142,7 @@ private:
         o.distanceIsHorizontal = zenith.empty() || sd.empty();
         o.instrumentHeight = instrumentHeight_;
         o.targetHeight = rodHeight_;
-        o.description = description();
+        o.description = tag("--"); // what follows "--" in the first field beginning so
         o.station = station;
         o.target = target;
         if (first == 'B') o.kind = 'R';
@@ -166,6 +158,7 @@ private:
     std::string& error_;
     KnownNames known_;
     std::vector<std::string_view> f_;
+    TwoByteTags tags_;
     int64_t lineNumber_ = 0;
     double factor_ = 1.0;
     std::string station_, backsight_;

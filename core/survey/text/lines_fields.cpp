@@ -97,6 +97,32 @@ std::string_view taggedFieldView(const std::vector<std::string_view>& fields, st
     return taggedIn(fields, tag);
 }
 
+int TwoByteTags::slot(char first, char second) {
+    const auto at = [](char c) {
+        const char u = upperByte(c);
+        return u >= 'A' && u <= 'Z' ? u - 'A' : u == ' ' ? 26 : u == '-' ? 27 : -1;
+    };
+    const int a = at(first), b = at(second);
+    return a < 0 || b < 0 ? -1 : a * kBytes + b;
+}
+
+void TwoByteTags::index(const std::vector<std::string_view>& fields) {
+    ++record_;
+    for (const std::string_view f : fields) {
+        const std::string_view t = trimFieldView(f);
+        if (t.size() < 2) continue;
+        const int s = slot(t[0], t[1]);
+        if (s < 0 || stamp_[s] == record_) continue; // the first field of a tag wins
+        stamp_[s] = record_;
+        values_[s] = trimFieldView(t.substr(2));
+    }
+}
+
+std::string_view TwoByteTags::value(std::string_view tag) const {
+    const int s = tag.size() == 2 ? slot(tag[0], tag[1]) : -1;
+    return s >= 0 && stamp_[s] == record_ ? values_[s] : std::string_view();
+}
+
 std::string_view sdrFieldView(std::string_view body, int index, int nameWidth, int valueWidth, bool twoNames) {
     if (index < 0 || nameWidth < 0 || valueWidth < 0) return {};
     // 64-bit positions: no index or width can wrap around.

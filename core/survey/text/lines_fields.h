@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,22 @@ std::string fieldAt(const std::vector<std::string>& fields, int index);
 std::string taggedField(const std::vector<std::string>& fields, std::string_view tag);
 // The same on views, giving a view into the field.
 std::string_view taggedFieldView(const std::vector<std::string_view>& fields, std::string_view tag);
+
+// taggedFieldView for many two-byte tags of one record, the fields looked at once: index()
+// takes a record's fields, value(tag) then gives what taggedFieldView(fields, tag) would, for
+// any tag of two bytes that are capital letters, blanks or "-" ("OP", "N ", "--").
+class TwoByteTags {
+public:
+    void index(const std::vector<std::string_view>& fields);
+    std::string_view value(std::string_view tag) const;
+
+private:
+    static constexpr int kBytes = 28; // A to Z, blank, "-"
+    static int slot(char first, char second);
+    std::string_view values_[kBytes * kBytes];
+    uint64_t stamp_[kBytes * kBytes] = {};
+    uint64_t record_ = 0;
+};
 
 // One fixed-width field of an SDR record body (the record after its 4-byte header), trimmed with
 // trimField. Field 0 is the first nameWidth bytes. With twoNames (records that carry two point

@@ -73,6 +73,21 @@ TEST(SurveyLines, FieldAtAndTaggedField) {
     EXPECT_EQ(kz::taggedFieldView(views, "E "), "");
 }
 
+TEST(SurveyLines, TwoByteTagsAnswerAsTaggedFieldDoes) {
+    const std::vector<std::vector<std::string_view>> records = {
+        {"SS", "OP1", " fp2 ", "AR10", "ar20", "N 5", "N6", "--  cerca ", "HR", "\"EL7\"", "E", "Z\tx"},
+        {"BK", "BP9", "BS45.3000"},
+        {""},
+    };
+    const char* tags[] = {"SS", "OP", "FP", "AR", "N ", "NM", "--", "HR", "EL", "E ", "BP", "BS", "ZE", "Z "};
+    kz::TwoByteTags index;
+    for (const auto& fields : records) {
+        index.index(fields);
+        for (const char* tag : tags) EXPECT_EQ(index.value(tag), kz::taggedFieldView(fields, tag)) << tag;
+    }
+    EXPECT_EQ(index.value("N"), ""); // tags are two bytes
+}
+
 TEST(SurveyLines, SdrFieldsByWidth) {
     // Name width 4, value width 10: "P1  " then values of ten.
     const std::string body = "P1  P2  0000.12345 1.500    90.0000";
