@@ -153,6 +153,12 @@ TEST(SurveyAngles, GsiAngleWords) {
         {"+09000000", '3', true, kPi / 2},
         {"-09000000", '3', true, -kPi / 2},
         {"9070000", '4', false, 0},
+        {"0000000012304550", '4', true, dms(123, 4, 55)},
+        {"00000000001234565", '4', true, dms(12, 34, 56.5)},
+        {"-0000000000559590", '4', true, -dms(5, 59, 59)},
+        {"0000000009000600", '4', false, 0},   // 60 seconds
+        {"123456789012345678", '4', false, 0}, // past 1e15 it goes through the text: 67 seconds
+        {"90.5", '4', true, dms(0, 0, 9)},     // not plain digits: 0.000905 written "0.00090"
         {"abc", '2', false, 0},
         {"", '3', false, 0},
     };
