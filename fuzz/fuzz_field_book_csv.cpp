@@ -7,51 +7,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/survey/fieldbook/field_book_csv.h"
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
-#include "core/survey/traverse/traverse.h"
-
-namespace {
-
-bool finiteBook(const kz::FieldBook& book) {
-    for (const kz::Observation& o : book.observations)
-        if (!std::isfinite(o.hz) || !std::isfinite(o.zenith) || !std::isfinite(o.distance) ||
-            !std::isfinite(o.instrumentHeight) || !std::isfinite(o.targetHeight))
-            return false;
-    std::unordered_set<std::string> names;
-    for (const kz::KnownPoint& p : book.knownPoints)
-        if (!std::isfinite(p.east) || !std::isfinite(p.north) || !std::isfinite(p.height) ||
-            !names.insert(p.name).second)
-            return false;
-    for (const auto& [key, azimuth] : book.azimuths)
-        if (!std::isfinite(azimuth)) return false;
-    return true;
-}
-
-void checkTraverse(const kz::FieldBook& book, int method) {
-    kz::TraverseOptions options;
-    options.method = method;
-    options.trigK = method == 1 ? 10 : 0;
-    const kz::TraverseResult r = kz::adjustTraverse(book, options);
-    if (!r.ok) {
-        if (r.error.empty()) std::abort();
-        return;
-    }
-    if (r.report.empty() || r.report[0].compare(0, 10, "POLIGONAL ") != 0) std::abort();
-    const double values[] = {r.angularError, r.angularTolerance, r.closureE,  r.closureN,
-                             r.closureTotal, r.perimeter,        r.precision, r.heightError};
-    for (double v : values)
-        if (!std::isfinite(v)) std::abort();
-    for (const kz::TraversePoint& p : r.points)
-        if (!std::isfinite(p.east) || !std::isfinite(p.north)) std::abort();
-}
-
-} // namespace
+#include "fuzz/field_book_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -60,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string error;
         const bool ok = kz::readFieldBookCsv(text, book, error, packed);
         // A failure keeps what earlier lines added, so only success says something of the count.
-        if ((ok && book.observations.empty()) || (!ok && error.empty())) std::abort();
-        if (!finiteBook(book)) std::abort();
-        if (!book.observations.empty()) checkTraverse(book, packed ? 0 : 1);
+        kzfuzz::checkRead(ok, book, error);
+        if (!book.observations.empty()) kzfuzz::checkTraverse(book, packed ? 0 : 1);
     }
     // The text helpers on every line and field of the raw text.
     char separator = 0;

@@ -27,6 +27,9 @@ layers='
 4 paint
 4 exchange/zip
 4 survey/fieldbook
+4 survey/levelling
+4 survey/gnss
+4 survey/pointcloud
 5 geometry/edit
 5 io
 5 exchange

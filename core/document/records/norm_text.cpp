@@ -1,6 +1,7 @@
 #include "core/document/records/norm_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <string_view>
 
@@ -34,8 +35,9 @@ bool leadingNumber(std::string value, double& out) {
     if (i < value.size() && (value[i] == '+' || value[i] == '-')) return false;
     double v = 0;
     const auto r = std::from_chars(value.data() + i, value.data() + value.size(), v);
-    // A value beyond the range of a double is taken as no number: the criterion keeps its value.
-    if (r.ec != std::errc() || r.ptr == value.data() + i) return false;
+    // A value beyond the range of a double, and "nan" or "inf", are taken as no number: the
+    // criterion keeps its value, so no text can switch a check off by making its limit not finite.
+    if (r.ec != std::errc() || r.ptr == value.data() + i || !std::isfinite(v)) return false;
     out = negative ? -v : v;
     return true;
 }

@@ -11,7 +11,7 @@ namespace kz {
 std::string normToText(const NormProfile& profile, char separator);
 
 // Reads pairs cut at line feeds and ";" (comments "#", blank pieces and unknown keys skipped;
-// "," taken as the decimal point) into `profile`, starting from what it holds. True when at
+// "," taken as the decimal point; a value that is no finite number is skipped) into `profile`, starting from what it holds. True when at
 // least one key was recognised.
 bool normFromText(const std::string& text, NormProfile& profile);
 

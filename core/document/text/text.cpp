@@ -28,12 +28,14 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-std::string trimField(std::string_view s) {
+std::string_view trimFieldView(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && isFieldTrimByte(s[b])) ++b;
     while (e > b && isFieldTrimByte(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
+
+std::string trimField(std::string_view s) { return std::string(trimFieldView(s)); }
 
 std::string_view trimQuotedView(std::string_view s) {
     size_t b = 0, e = s.size();

@@ -15,6 +15,8 @@ std::string trim(std::string_view s);
 // The text without leading and trailing spaces, tabs, CR, LF and double quotes: a field of a
 // delimited file or a cell. Empty when nothing else is left.
 std::string trimField(std::string_view s);
+// The part of s that trimField keeps, as a view into s.
+std::string_view trimFieldView(std::string_view s);
 
 // The same, single quotes stripped as well ("  'P1' " is P1); inner blanks and quotes stay.
 std::string trimQuoted(std::string_view s);

@@ -184,14 +184,18 @@ bool readCorridorRegion(KzdReadState& st) {
 void writeStructMember(const StructMember& m, KzdWriter& w) {
     w.tag("STRUCT");
     w.i(m.kind);
-    for (double v : {m.b, m.h, m.fck, m.fyk, m.cover, m.gammaF, m.p1, m.p2, m.p3, m.p4, m.p5}) w.g(v);
+    // The shortest exact form, so that a reopened drawing recomputes the very same member; "%g"
+    // files of before read the same way.
+    for (double v : {m.b, m.h, m.fck, m.fyk, m.cover, m.gammaF, m.p1, m.p2, m.p3, m.p4, m.p5}) w.exact(v);
     w.text(m.name);
     w.end();
 }
 
 bool readStructMember(KzdReadState& st) {
     StructMember m;
-    m.kind = fieldInt(st.f[1]);
+    // Kinds beyond 0..4 are held at the nearer end (below 0 a beam, above 4 a caisson), so the
+    // design, the kind's name, its form and its section drawing all take the member alike.
+    m.kind = std::clamp(fieldInt(st.f[1]), 0, 4);
     size_t k = 2;
     for (double* v : {&m.b, &m.h, &m.fck, &m.fyk, &m.cover, &m.gammaF, &m.p1, &m.p2, &m.p3, &m.p4, &m.p5})
         *v = fieldReal(st.f[k++]);

@@ -30,6 +30,13 @@ void appendGeneral(std::string& out, double v, int digits) {
     out.append(buf, r.ptr);
 }
 
+void appendShortest(std::string& out, double v) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
 int32_t fieldInt(std::string_view s) {
     const char* p = skipBlanks(s.data(), s.data() + s.size());
     const char* end = s.data() + s.size();

@@ -16,6 +16,9 @@ void appendInt(std::string& out, int64_t v);
 // printf "%.<digits>g" ("%g" and the stream form are digits 6); not finite is written as 0.
 void appendGeneral(std::string& out, double v, int digits);
 
+// The shortest text that reads back as exactly `v` ("0.1", "1e+300"); not finite is written as 0.
+void appendShortest(std::string& out, double v);
+
 // atoi: the leading decimal number after blanks, else 0; beyond int32 held at its limit.
 int32_t fieldInt(std::string_view s);
 // atof: the leading real after blanks, else 0; a value that is not finite reads as 0.

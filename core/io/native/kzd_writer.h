@@ -54,6 +54,12 @@ public:
         buf += '|';
         putGeneral(v, digits);
     }
+    // A real in the shortest form that reads back exactly.
+    void exact(double v) {
+        buf += '|';
+        note(v);
+        appendShortest(buf, v);
+    }
     // The same reals without a separator before them, for lists inside a field or a data line.
     void putFixed(double v, int decimals) {
         note(v);

@@ -1,14 +1,13 @@
 #include "core/survey/fieldbook/field_book_csv.h"
 
 #include "core/document/text/text.h"
+#include "core/survey/fieldbook/reader_guard.h"
 #include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
-#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -74,10 +73,8 @@ private:
 
 bool readLines(std::string_view text, FieldBook& book, std::string& error, bool packedDms) {
     KnownPointSink known(book.knownPoints);
-    // Room for one observation a line (counted in the text, so it is what the text can fill),
-    // sparing the copies of a growing list; a text of mostly other lines asks for less.
-    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    book.observations.reserve(book.observations.size() + std::min(lines, text.size() / 32 + 1));
+    // Room for one observation a line, sparing the copies of a growing list.
+    reserveObservations(book, text, 32);
     std::vector<std::string_view> f;
     f.reserve(16);
     char separator = 0;
@@ -148,16 +145,7 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error, bool 
 } // namespace
 
 bool readFieldBookCsv(std::string_view text, FieldBook& book, std::string& error, bool packedDms) {
-    try {
-        return readLines(text, book, error, packedDms);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {}
-    try {
-        error = "memoria insuficiente para ler a caderneta";
-    } catch (const std::bad_alloc&) {
-        error.clear();
-    }
-    return false;
+    return readWithinMemory(error, [&] { return readLines(text, book, error, packedDms); });
 }
 
 } // namespace kz

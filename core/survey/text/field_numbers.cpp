@@ -54,15 +54,19 @@ bool parseNumberText(std::string& text, double& value, bool decimalComma) {
     return numberInText(text, value, false);
 }
 
-bool parseFieldNumber(std::string& text, double& value, bool decimalComma) {
-    text = trimField(text);
-    if (text.empty()) return false;
-    if (decimalComma) commasToPoints(text);
+bool fieldNumber(std::string_view text, double& value) {
+    const std::string_view t = trimFieldView(text);
     size_t end = 0;
     double v = 0;
-    if (!leadingDecimal(text, v, end) || (end < text.size() && !isBlank(text[end]))) return false;
+    if (t.empty() || !leadingDecimal(t, v, end) || (end < t.size() && !isBlank(t[end]))) return false;
     value = v;
     return true;
+}
+
+bool parseFieldNumber(std::string& text, double& value, bool decimalComma) {
+    text = trimField(text);
+    if (decimalComma) commasToPoints(text);
+    return fieldNumber(text, value);
 }
 
 bool leadingFieldNumber(std::string_view text, double& value, bool decimalComma) {

@@ -21,6 +21,9 @@ bool parseNumberText(std::string& text, double& value, bool decimalComma);
 // a number read from its start (blanks skipped): true when the number ends the text or a blank
 // follows it ("12.5 m" gives 12.5), false for an empty text, no number or anything else after it.
 bool parseFieldNumber(std::string& text, double& value, bool decimalComma);
+// The same reading on a view, the text left as it is and no decimal comma: what the fields of
+// fixed-layout and tagged field books need.
+bool fieldNumber(std::string_view text, double& value);
 
 // The number a field begins with after trimQuoted (decimal comma as above), 0 when it begins
 // with none: "1.60m" gives 1.6. False only for a number beyond the range of a double.

@@ -47,18 +47,24 @@ std::vector<std::string> splitAuto(std::string_view line, char& separator) {
     return std::vector<std::string>(views.begin(), views.end());
 }
 
-std::vector<std::string> splitFields(std::string_view text, char separator) {
-    std::vector<std::string> fields;
+void splitFieldViews(std::string_view text, char separator, std::vector<std::string_view>& fields) {
+    fields.clear();
     size_t start = 0;
     while (true) {
         const size_t cut = text.find(separator, start);
         if (cut == std::string_view::npos) {
-            fields.emplace_back(text.substr(start));
-            return fields;
+            fields.push_back(text.substr(start));
+            return;
         }
-        fields.emplace_back(text.substr(start, cut - start));
+        fields.push_back(text.substr(start, cut - start));
         start = cut + 1;
     }
+}
+
+std::vector<std::string> splitFields(std::string_view text, char separator) {
+    std::vector<std::string_view> views;
+    splitFieldViews(text, separator, views);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string fieldAt(const std::vector<std::string>& fields, int index) {
@@ -66,16 +72,58 @@ std::string fieldAt(const std::vector<std::string>& fields, int index) {
     return trimField(fields[size_t(index)]);
 }
 
-std::string taggedField(const std::vector<std::string>& fields, std::string_view tag) {
-    for (const std::string& f : fields) {
-        const std::string t = trimField(f);
+namespace {
+
+constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+template <class Fields> std::string_view taggedIn(const Fields& fields, std::string_view tag) {
+    for (const auto& f : fields) {
+        const std::string_view t = trimFieldView(f);
         if (t.size() < tag.size()) continue;
-        if (upperAscii(t.substr(0, tag.size())) == tag) return trimField(std::string_view(t).substr(tag.size()));
+        size_t i = 0;
+        while (i < tag.size() && upperByte(t[i]) == tag[i]) ++i;
+        if (i == tag.size()) return trimFieldView(t.substr(tag.size()));
     }
     return {};
 }
 
-std::string sdrField(std::string_view body, int index, int nameWidth, int valueWidth, bool twoNames) {
+} // namespace
+
+std::string taggedField(const std::vector<std::string>& fields, std::string_view tag) {
+    return std::string(taggedIn(fields, tag));
+}
+
+std::string_view taggedFieldView(const std::vector<std::string_view>& fields, std::string_view tag) {
+    return taggedIn(fields, tag);
+}
+
+int TwoByteTags::slot(char first, char second) {
+    const auto at = [](char c) {
+        const char u = upperByte(c);
+        return u >= 'A' && u <= 'Z' ? u - 'A' : u == ' ' ? 26 : u == '-' ? 27 : -1;
+    };
+    const int a = at(first), b = at(second);
+    return a < 0 || b < 0 ? -1 : a * kBytes + b;
+}
+
+void TwoByteTags::index(const std::vector<std::string_view>& fields) {
+    ++record_;
+    for (const std::string_view f : fields) {
+        const std::string_view t = trimFieldView(f);
+        if (t.size() < 2) continue;
+        const int s = slot(t[0], t[1]);
+        if (s < 0 || stamp_[s] == record_) continue; // the first field of a tag wins
+        stamp_[s] = record_;
+        values_[s] = trimFieldView(t.substr(2));
+    }
+}
+
+std::string_view TwoByteTags::value(std::string_view tag) const {
+    const int s = tag.size() == 2 ? slot(tag[0], tag[1]) : -1;
+    return s >= 0 && stamp_[s] == record_ ? values_[s] : std::string_view();
+}
+
+std::string_view sdrFieldView(std::string_view body, int index, int nameWidth, int valueWidth, bool twoNames) {
     if (index < 0 || nameWidth < 0 || valueWidth < 0) return {};
     // 64-bit positions: no index or width can wrap around.
     const int64_t k = index, name = nameWidth, value = valueWidth;
@@ -88,7 +136,11 @@ std::string sdrField(std::string_view body, int index, int nameWidth, int valueW
         width = value;
     }
     if (start >= int64_t(body.size())) return {};
-    return trimField(body.substr(size_t(start), size_t(width)));
+    return trimFieldView(body.substr(size_t(start), size_t(width)));
+}
+
+std::string sdrField(std::string_view body, int index, int nameWidth, int valueWidth, bool twoNames) {
+    return std::string(sdrFieldView(body, index, nameWidth, valueWidth, twoNames));
 }
 
 } // namespace kz

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ void splitAutoViews(std::string_view line, char& separator, std::vector<std::str
 
 // The text cut at every separator, pieces kept exactly as they are, empty ones included.
 std::vector<std::string> splitFields(std::string_view text, char separator);
+// The same as views into text, into a vector the caller reuses.
+void splitFieldViews(std::string_view text, char separator, std::vector<std::string_view>& fields);
 
 // The field at index trimmed with trimField; empty for a negative index or one past the end.
 std::string fieldAt(const std::vector<std::string>& fields, int index);
@@ -34,6 +37,24 @@ std::string fieldAt(const std::vector<std::string>& fields, int index);
 // (the field's first bytes upper-cased ASCII equal it); the tag is upper case and may end in a
 // space ("N " does not match "N123"). Empty when no field matches.
 std::string taggedField(const std::vector<std::string>& fields, std::string_view tag);
+// The same on views, giving a view into the field.
+std::string_view taggedFieldView(const std::vector<std::string_view>& fields, std::string_view tag);
+
+// taggedFieldView for many two-byte tags of one record, the fields looked at once: index()
+// takes a record's fields, value(tag) then gives what taggedFieldView(fields, tag) would, for
+// any tag of two bytes that are capital letters, blanks or "-" ("OP", "N ", "--").
+class TwoByteTags {
+public:
+    void index(const std::vector<std::string_view>& fields);
+    std::string_view value(std::string_view tag) const;
+
+private:
+    static constexpr int kBytes = 28; // A to Z, blank, "-"
+    static int slot(char first, char second);
+    std::string_view values_[kBytes * kBytes];
+    uint64_t stamp_[kBytes * kBytes] = {};
+    uint64_t record_ = 0;
+};
 
 // One fixed-width field of an SDR record body (the record after its 4-byte header), trimmed with
 // trimField. Field 0 is the first nameWidth bytes. With twoNames (records that carry two point
@@ -41,5 +62,7 @@ std::string taggedField(const std::vector<std::string>& fields, std::string_view
 // (k - 2); otherwise field k >= 1 starts at nameWidth + valueWidth (k - 1); value fields are
 // valueWidth wide. A field past the end is empty, one running past it is cut there.
 std::string sdrField(std::string_view body, int index, int nameWidth, int valueWidth, bool twoNames);
+// The same as a view into body.
+std::string_view sdrFieldView(std::string_view body, int index, int nameWidth, int valueWidth, bool twoNames);
 
 } // namespace kz

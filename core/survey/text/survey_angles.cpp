@@ -7,6 +7,7 @@
 #include "core/survey/text/field_numbers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace kz {
@@ -109,19 +110,23 @@ double packedDmsToRadians(double x) {
     return (x < 0 ? -degrees : degrees) * kPi / 180.0;
 }
 
-namespace {
-
-bool fieldNumberOf(std::string_view text, double& value) {
-    std::string copy(text);
-    return parseFieldNumber(copy, value, false);
+bool packedDmsAngle(double value, double& radians) {
+    if (!std::isfinite(value)) return false;
+    const double a = std::fabs(value);
+    const double f = (a - std::trunc(a)) * 100.0;
+    const double m = std::trunc(f + 1e-9);
+    if (m >= 60 || (f - m) * 100.0 >= 60) return false;
+    const double r = packedDmsToRadians(value);
+    if (!std::isfinite(r)) return false;
+    radians = r;
+    return true;
 }
-
-} // namespace
 
 bool angleByDmsFlag(bool dmsFlag, std::string_view text, double& radians) {
     double v = 0;
-    if (!fieldNumberOf(text, v)) return false;
-    const double r = dmsFlag ? packedDmsToRadians(v) : v * kPi / 180.0;
+    if (!fieldNumber(text, v)) return false;
+    if (dmsFlag) return packedDmsAngle(v, radians);
+    const double r = v * kPi / 180.0;
     if (!std::isfinite(r)) return false;
     radians = r;
     return true;
@@ -129,12 +134,40 @@ bool angleByDmsFlag(bool dmsFlag, std::string_view text, double& radians) {
 
 bool angleByUnitCode(int unitCode, std::string_view text, double& radians) {
     double v = 0;
-    if (!fieldNumberOf(text, v)) return false;
-    const double r = unitCode == 1 ? packedDmsToRadians(v) : unitCode == 2 ? v * kPi / 200.0 : v * kPi / 180.0;
+    if (!fieldNumber(text, v)) return false;
+    if (unitCode == 1) return packedDmsAngle(v, radians);
+    const double r = unitCode == 2 ? v * kPi / 200.0 : v * kPi / 180.0;
     if (!std::isfinite(r)) return false;
     radians = r;
     return true;
 }
+
+namespace {
+
+// A unit-4 word: v / 100000 written with "%.5f" and read as DDD.MMSSs. Plain digits (what
+// instruments write, leading zeros and all) are that text already, the point five digits from
+// the right, so they are split at once with parseAngle's arithmetic; anything else goes through
+// the text.
+bool sexagesimalWord(std::string_view t, double v, double& radians) {
+    const bool negative = !t.empty() && t[0] == '-';
+    const std::string_view digits = t.substr(!t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0);
+    // Below 1e15 the double v is n exactly and "%.5f" of v / 100000 is its digits.
+    bool plain = !digits.empty();
+    uint64_t n = 0;
+    for (size_t i = 0; plain && i < digits.size(); ++i) {
+        plain = isDigit(digits[i]) && n < 100000000000000u;
+        n = n * 10 + uint64_t(digits[i] - '0');
+    }
+    if (!plain) return parseAngle(formatFixed(v / 100000.0, 5), true, radians);
+    const uint64_t frac = n % 100000;
+    const double m = double(frac / 1000), s = double(frac / 10 % 100) + double(frac % 10) / 10.0;
+    if (m >= 60 || s >= 60) return false;
+    const double degrees = double(n / 100000) + m / 60.0 + s / 3600.0;
+    radians = (negative ? -degrees : degrees) * kPi / 180.0;
+    return true;
+}
+
+} // namespace
 
 double gsiAngle(std::string_view digits, char unitCode, bool& ok) {
     ok = false;
@@ -147,7 +180,7 @@ double gsiAngle(std::string_view digits, char unitCode, bool& ok) {
     switch (unitCode) {
     case '3': r = v / 100000.0 * kPi / 180.0; break;
     case '4':
-        if (!parseAngle(formatFixed(v / 100000.0, 5), true, r)) return 0;
+        if (!sexagesimalWord(t, v, r)) return 0;
         break;
     case '5': r = v / 10000.0 * 2.0 * kPi / 6400.0; break;
     default: r = v / 100000.0 * kPi / 200.0; break;

@@ -21,8 +21,12 @@ bool parseAngle(std::string_view text, bool packedDms, double& radians);
 // refused here.
 double packedDmsToRadians(double value);
 
-// The text as a number (parseFieldNumber, no decimal comma) in packed degrees-minutes-seconds
-// when dmsFlag is set, else in decimal degrees.
+// The same, refusing what no instrument writes: minutes or seconds of 60 or more (90.7 is no
+// 91 degrees 10 minutes) and a value that is not finite; radians untouched then.
+bool packedDmsAngle(double value, double& radians);
+
+// The text as a number (fieldNumber) in packed degrees-minutes-seconds (packedDmsAngle, so 60
+// minutes or seconds refuse) when dmsFlag is set, else in decimal degrees.
 bool angleByDmsFlag(bool dmsFlag, std::string_view text, double& radians);
 
 // The same reading by an instrument's unit code: 1 packed degrees-minutes-seconds, 2 gons, any

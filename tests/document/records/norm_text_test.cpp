@@ -38,5 +38,18 @@ TEST(NormText, TolerantReading) {
     EXPECT_DOUBLE_EQ(p.velocidade, 80.5);
 }
 
+TEST(NormText, ValuesThatAreNotFiniteKeepTheField) {
+    NormProfile p;
+    EXPECT_FALSE(normFromText("velocidade=nan;fs_min=inf;rampa_max=-INF;corte_hv=1e999;solo=nan", p));
+    EXPECT_DOUBLE_EQ(p.velocidade, 70);
+    EXPECT_DOUBLE_EQ(p.fsMin, 1.4);
+    EXPECT_DOUBLE_EQ(p.rampaMax, 5);
+    EXPECT_DOUBLE_EQ(p.corteHv, 1);
+    EXPECT_EQ(p.solo, 2);
+    EXPECT_TRUE(normFromText("velocidade=NaN;fs_min=1.3", p));
+    EXPECT_DOUBLE_EQ(p.velocidade, 70);
+    EXPECT_DOUBLE_EQ(p.fsMin, 1.3);
+}
+
 } // namespace
 } // namespace kz

@@ -227,7 +227,7 @@ TEST_F(LandXmlExport, WritesGoThroughOneAtomicWrite) {
     writeText(path, "old");
     kz::processState().saveFaultAfterBytes = 100; // the disk fills up 100 bytes in
     kz::exportLandXmlFile(ed, path);
-    EXPECT_EQ(ed.history.back(), "Erro: nao foi possivel gravar " + path);
+    EXPECT_EQ(ed.history.back(), "Erro: nao foi possivel gravar " + path + " (disco cheio)");
     for (const std::string& line : ed.history) EXPECT_EQ(line.rfind("LandXML gravado", 0), std::string::npos);
     EXPECT_EQ(readText(path), "old");
     kz::processState().saveFaultAfterBytes = -1;
@@ -264,7 +264,7 @@ TEST_F(LandXmlExport, ASurfacesOwnExport) {
     EXPECT_FALSE(holds(xml, "CgPoints"));
     host.answer = "/nao/existe/sup.xml";
     kz::exportSurfaceLandXml(ed, 0);
-    EXPECT_EQ(ed.history.back(), "Erro: nao foi possivel gravar /nao/existe/sup.xml");
+    EXPECT_EQ(ed.history.back(), "Erro: nao foi possivel gravar /nao/existe/sup.xml (pasta inexistente)");
     ed.host = nullptr;
 }
 

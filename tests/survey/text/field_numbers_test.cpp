@@ -64,6 +64,20 @@ TEST(SurveyNumbers, ParseFieldNumberAllowsABlankAndAUnitAfterTheNumber) {
     }
 }
 
+TEST(SurveyNumbers, FieldNumberReadsAViewAsParseFieldNumberDoes) {
+    const NumberCase cases[] = {
+        {" 12.5 ", false, true, 12.5, ""},       {"12.5 m", false, true, 12.5, ""},
+        {"12.5m", false, false, kUntouched, ""}, {"\"7\"", false, true, 7, ""},
+        {"12,5", false, false, kUntouched, ""},  {"", false, false, kUntouched, ""},
+        {"1e400", false, false, kUntouched, ""},
+    };
+    for (const auto& c : cases) {
+        double v = kUntouched;
+        EXPECT_EQ(kz::fieldNumber(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
 TEST(SurveyNumbers, LeadingFieldNumberKeepsTheNumberAFieldBeginsWith) {
     struct {
         std::string text;

@@ -52,6 +52,9 @@ TEST(SurveyLines, SplitFieldsKeepsPiecesAsTheyAre) {
     EXPECT_EQ(kz::splitFields("", ','), (Lines{""}));
     EXPECT_EQ(kz::splitFields(" a ,,\"b\" ", ','), (Lines{" a ", "", "\"b\" "}));
     EXPECT_EQ(kz::splitFields("a,b,", ','), (Lines{"a", "b", ""}));
+    std::vector<std::string_view> views = {"left over"};
+    kz::splitFieldViews("a,,b", ',', views);
+    EXPECT_EQ(views, (std::vector<std::string_view>{"a", "", "b"}));
 }
 
 TEST(SurveyLines, FieldAtAndTaggedField) {
@@ -65,6 +68,24 @@ TEST(SurveyLines, FieldAtAndTaggedField) {
     EXPECT_EQ(kz::taggedField(f, "E "), "");
     EXPECT_EQ(kz::taggedField({"el"}, "EL"), "");
     EXPECT_EQ(kz::taggedField({"e"}, "EL"), "");
+    const std::vector<std::string_view> views(f.begin(), f.end());
+    EXPECT_EQ(kz::taggedFieldView(views, "N "), "456");
+    EXPECT_EQ(kz::taggedFieldView(views, "E "), "");
+}
+
+TEST(SurveyLines, TwoByteTagsAnswerAsTaggedFieldDoes) {
+    const std::vector<std::vector<std::string_view>> records = {
+        {"SS", "OP1", " fp2 ", "AR10", "ar20", "N 5", "N6", "--  cerca ", "HR", "\"EL7\"", "E", "Z\tx"},
+        {"BK", "BP9", "BS45.3000"},
+        {""},
+    };
+    const char* tags[] = {"SS", "OP", "FP", "AR", "N ", "NM", "--", "HR", "EL", "E ", "BP", "BS", "ZE", "Z "};
+    kz::TwoByteTags index;
+    for (const auto& fields : records) {
+        index.index(fields);
+        for (const char* tag : tags) EXPECT_EQ(index.value(tag), kz::taggedFieldView(fields, tag)) << tag;
+    }
+    EXPECT_EQ(index.value("N"), ""); // tags are two bytes
 }
 
 TEST(SurveyLines, SdrFieldsByWidth) {

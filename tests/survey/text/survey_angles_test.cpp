@@ -87,8 +87,17 @@ TEST(SurveyAngles, PackedNumbersAndUnitCodes) {
         std::string text;
         double radians;
     } units[] = {
-        {1, "90.3", dms(90, 30, 0)}, {2, "100", kPi / 2}, {3, "90", kPi / 2},  {0, "12.5 g", 12.5 * kRad},
-        {2, "inf", kFail},           {1, "1e400", kFail}, {2, "100,0", kFail}, {2, "", kFail},
+        {1, "90.3", dms(90, 30, 0)},
+        {2, "100", kPi / 2},
+        {3, "90", kPi / 2},
+        {0, "12.5 g", 12.5 * kRad},
+        {2, "inf", kFail},
+        {1, "1e400", kFail},
+        {2, "100,0", kFail},
+        {2, "", kFail},
+        {1, "90.7", kFail},
+        {1, "90.0060", kFail},
+        {1, "90.5959", dms(90, 59, 59)},
     };
     for (const auto& u : units) {
         double r = kFail;
@@ -103,6 +112,29 @@ TEST(SurveyAngles, PackedNumbersAndUnitCodes) {
     ASSERT_TRUE(kz::angleByDmsFlag(false, "45.5", r));
     EXPECT_NEAR(r, 45.5 * kRad, 1e-15);
     EXPECT_FALSE(kz::angleByDmsFlag(false, "nan", r));
+    EXPECT_FALSE(kz::angleByDmsFlag(true, "90.7000", r)); // 70 minutes
+    ASSERT_TRUE(kz::angleByDmsFlag(false, "90.7000", r));
+    EXPECT_NEAR(r, 90.7 * kRad, 1e-15);
+    // The checked packed reading refuses what packedDmsToRadians carries over.
+    struct {
+        double value;
+        bool ok;
+        double radians;
+    } packed[] = {
+        {10.3, true, dms(10, 30, 0)},
+        {-10.3, true, -dms(10, 30, 0)},
+        {0.5959999, true, dms(0, 59, 59.999)},
+        {10.6, false, 0},
+        {10.596, false, 0},
+        {10.0060, false, 0},
+        {HUGE_VAL, false, 0},
+        {123.4530, true, dms(123, 45, 30)},
+    };
+    for (const auto& p : packed) {
+        double got = kFail;
+        EXPECT_EQ(kz::packedDmsAngle(p.value, got), p.ok) << p.value;
+        EXPECT_NEAR(got, p.ok ? p.radians : kFail, 1e-9) << p.value;
+    }
 }
 
 TEST(SurveyAngles, GsiAngleWords) {
@@ -121,6 +153,12 @@ TEST(SurveyAngles, GsiAngleWords) {
         {"+09000000", '3', true, kPi / 2},
         {"-09000000", '3', true, -kPi / 2},
         {"9070000", '4', false, 0},
+        {"0000000012304550", '4', true, dms(123, 4, 55)},
+        {"00000000001234565", '4', true, dms(12, 34, 56.5)},
+        {"-0000000000559590", '4', true, -dms(5, 59, 59)},
+        {"0000000009000600", '4', false, 0},   // 60 seconds
+        {"123456789012345678", '4', false, 0}, // past 1e15 it goes through the text: 67 seconds
+        {"90.5", '4', true, dms(0, 0, 9)},     // not plain digits: 0.000905 written "0.00090"
         {"abc", '2', false, 0},
         {"", '3', false, 0},
     };

@@ -1,0 +1,144 @@
+// A 1.5 GB LAS 1.4 cloud of 50,000,000 format-6 points thinned at 1 m (target: under 10 s, with
+// memory following the cells: the records are read from the file in blocks), and a GNSS point
+// CSV of 1,000,000 lines (target: under 1 s).
+#include "core/survey/gnss/gnss_csv.h"
+#include "core/survey/pointcloud/las_reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t kCloudPoints = 50000000;
+constexpr int kGnssLines = 1000000;
+
+std::string utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+const fs::path& benchDir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / "kz_bench_survey_clouds";
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+template <class T> void putLe(char* at, T v) { std::memcpy(at, &v, sizeof v); }
+
+// 50 million points over 2.5 km x 2 km at 1 cm, about ten a square metre, a fifth of them
+// ground; written once and kept between runs.
+const std::string& cloudFile() {
+    static const std::string path = [] {
+        const fs::path p = benchDir() / "nuvem_50m_f6.las";
+        const uint64_t size = 375 + kCloudPoints * 30;
+        std::error_code ec;
+        if (fs::exists(p, ec) && fs::file_size(p, ec) == size) return utf8(p);
+        std::ofstream out(p, std::ios::binary);
+        char h[375] = {};
+        std::memcpy(h, "LASF", 4);
+        h[24] = 1;
+        h[25] = 4;
+        putLe<uint16_t>(h + 94, 375);
+        putLe<uint32_t>(h + 96, 375);
+        h[104] = 6;
+        putLe<uint16_t>(h + 105, 30);
+        const double scale[3] = {0.01, 0.01, 0.01}, offset[3] = {300000, 7400000, 0};
+        for (int a = 0; a < 3; ++a) {
+            putLe<double>(h + 131 + 8 * a, scale[a]);
+            putLe<double>(h + 155 + 8 * a, offset[a]);
+        }
+        const double bounds[6] = {302500, 300000, 7402000, 7400000, 900, 700};
+        for (int k = 0; k < 6; ++k) putLe<double>(h + 179 + 8 * k, bounds[k]);
+        putLe<uint64_t>(h + 247, kCloudPoints);
+        out.write(h, sizeof h);
+        std::vector<char> block(30 * 100000);
+        uint64_t state = 88172645463325252ull;
+        for (uint64_t done = 0; done < kCloudPoints;) {
+            const uint64_t n = std::min<uint64_t>(100000, kCloudPoints - done);
+            std::memset(block.data(), 0, block.size());
+            for (uint64_t i = 0; i < n; ++i) {
+                state ^= state << 13;
+                state ^= state >> 7;
+                state ^= state << 17;
+                char* r = block.data() + i * 30;
+                putLe<int32_t>(r, int32_t(state % 250000));
+                putLe<int32_t>(r + 4, int32_t((state >> 20) % 200000));
+                putLe<int32_t>(r + 8, int32_t(70000 + (state >> 40) % 20000));
+                r[14] = 0x11;
+                r[16] = char((state >> 60) % 5 == 0 ? 2 : 1);
+            }
+            out.write(block.data(), std::streamsize(n * 30));
+            done += n;
+        }
+        return utf8(p);
+    }();
+    return path;
+}
+
+const std::string& gnssText() {
+    static const std::string text = [] {
+        std::string t = "Nome;Codigo;Latitude;Longitude;Altura Elipsoidal;Solucao;HRMS;VRMS\n";
+        for (int i = 0; i < kGnssLines; ++i) {
+            t += 'P';
+            t += std::to_string(i);
+            t += ";TN;-23,";
+            t += std::to_string(100000 + i % 900000);
+            t += ";46 30 ";
+            t += std::to_string(i % 60);
+            t += ",5 W;";
+            t += std::to_string(700 + i % 100);
+            t += ",123;FIXED;0,012;0,021\n";
+        }
+        return t;
+    }();
+    return text;
+}
+
+void BM_LasThinGround1m(benchmark::State& state) {
+    const std::string& path = cloudFile();
+    for (auto _ : state) {
+        std::vector<kz::Vec3> points;
+        kz::LasInfo info;
+        std::string error;
+        if (!kz::loadLas(path, 1.0, true, false, points, info, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(points.data());
+        state.counters["celulas"] = double(points.size());
+    }
+}
+BENCHMARK(BM_LasThinGround1m)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LasThinMean1m(benchmark::State& state) {
+    const std::string& path = cloudFile();
+    for (auto _ : state) {
+        std::vector<kz::Vec3> points;
+        kz::LasInfo info;
+        std::string error;
+        if (!kz::loadLas(path, 1.0, false, true, points, info, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(points.data());
+    }
+}
+BENCHMARK(BM_LasThinMean1m)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GnssCsvMillionLines(benchmark::State& state) {
+    const std::string& text = gnssText();
+    for (auto _ : state) {
+        std::vector<kz::GnssPoint> points;
+        std::string error;
+        if (!kz::readGnssCsv(text, points, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(points.data());
+    }
+}
+BENCHMARK(BM_GnssCsvMillionLines)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "core/survey/fieldbook/field_book_load.h"
+
+#include "core/io/files/atomic_write.h"
+#include "core/survey/fieldbook/field_book_csv.h"
+#include "core/survey/fieldbook/field_book_gsi.h"
+#include "core/survey/fieldbook/field_book_jobxml.h"
+#include "core/survey/fieldbook/field_book_raw.h"
+#include "core/survey/fieldbook/field_book_rw5.h"
+#include "core/survey/fieldbook/field_book_sdr.h"
+
+#include <utility>
+
+namespace kz {
+
+namespace {
+
+// Far above any field book a collector writes, and what the program can hold beside the book.
+constexpr size_t kMaxFieldBookBytes = size_t(1) << 30;
+
+bool readCsvPacked(std::string_view text, FieldBook& book, std::string& error) {
+    return readFieldBookCsv(text, book, error, true);
+}
+
+struct Format {
+    std::string_view name;
+    bool (*read)(std::string_view, FieldBook&, std::string&);
+};
+constexpr Format kFormats[] = {
+    {"GSI", readGsi}, {"JobXML", readJobXml},      {"SDR33", readSdr},
+    {"RW5", readRw5}, {"Nikon RAW", readNikonRaw}, {"CSV", readCsvPacked},
+};
+
+constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// The file name's extension, upper-cased: a dot in a folder name plays no part.
+std::string extensionOf(std::string_view path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    std::string ext(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
+    for (char& c : ext) c = upperByte(c);
+    return ext;
+}
+
+bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+
+} // namespace
+
+std::string_view detectFieldBookFormat(std::string_view path, std::string_view text) {
+    const std::string ext = extensionOf(path);
+    if (ext == "GSI") return "GSI";
+    if (ext == "JXL" || ext == "JOBXML" || holds(text, "<JOBFile")) return "JobXML";
+    if (ext == "SDR" || text.starts_with("00NM")) return "SDR33";
+    if (ext == "RW5" || text.starts_with("JB,")) return "RW5";
+    if (holds(text, "\nOC,OP")) return "RW5";
+    if (ext == "RAW" || holds(text, "CO,Nikon") || holds(text, "CO,Angle Units")) return "Nikon RAW";
+    if (text.size() <= 16) return "CSV";
+    if ((text.starts_with("11") || text.starts_with("*11")) && holds(text, "+") && !holds(text, ";")) return "GSI";
+    return "CSV";
+}
+
+bool loadFieldBook(const std::string& path, FieldBook& book, std::string& error) {
+    std::string text, readError;
+    if (!readWholeFile(path, text, readError, kMaxFieldBookBytes)) {
+        // Too large or out of memory say so; any other failure is the plain one.
+        error = readError == "nao foi possivel abrir " + path ? "nao foi possivel ler " + path : readError;
+        return false;
+    }
+    const std::string_view format = detectFieldBookFormat(path, text);
+    for (const Format& f : kFormats)
+        if (f.name == format) {
+            std::string readerError;
+            if (f.read(text, book, readerError)) return true;
+            error = std::move(readerError);
+            return false;
+        }
+    error = "formato de caderneta desconhecido"; // not reached: every detected name has its row
+    return false;
+}
+
+} // namespace kz

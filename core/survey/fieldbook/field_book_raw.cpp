@@ -1,0 +1,167 @@
+#include "core/survey/fieldbook/field_book_raw.h"
+
+#include "core/document/text/text.h"
+#include "core/survey/fieldbook/known_names.h"
+#include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/text/field_numbers.h"
+#include "core/survey/text/lines_fields.h"
+#include "core/survey/text/survey_angles.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr const char* kNoObservation = "nenhuma observacao (SS/F1/F2) encontrada no arquivo Nikon RAW";
+constexpr double kFoot = 0.3048, kUsFoot = 0.3048006096012192;
+
+constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// The record type, compared upper-cased: "ss" is SS.
+bool isType(std::string_view type, std::string_view code) {
+    if (type.size() != code.size()) return false;
+    for (size_t i = 0; i < code.size(); ++i)
+        if (upperByte(type[i]) != code[i]) return false;
+    return true;
+}
+
+bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+
+class RawReader {
+public:
+    RawReader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
+
+    bool run(std::string_view text) {
+        reserveObservations(book_, text, 16);
+        size_t pos = 0;
+        std::string_view line;
+        while (nextLine(text, pos, line)) {
+            ++lineNumber_;
+            splitFieldViews(line, ',', f_);
+            const std::string_view type = trimFieldView(f_[0]);
+            bool ok = true;
+            if (isType(type, "CO") && f_.size() >= 2) {
+                units(f_[1]);
+            } else if (f_.size() < 6) {
+                continue;
+            } else if (isType(type, "UP") || isType(type, "MP") || isType(type, "CC") || isType(type, "RE") ||
+                       isType(type, "MC")) {
+                ok = coordinates();
+            } else if (isType(type, "ST")) {
+                ok = station();
+            } else if (isType(type, "SS") || isType(type, "F1") || isType(type, "F2")) {
+                ok = observation();
+            }
+            if (!ok) return false;
+        }
+        if (added_ == 0) {
+            error_ = kNoObservation;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string_view field(size_t i) const { return i < f_.size() ? trimFieldView(f_[i]) : std::string_view(); }
+    bool fail(const char* what) {
+        error_ = lineError(lineNumber_, what);
+        return false;
+    }
+    // An empty field leaves the value as it was; one that is there must read. Lengths are
+    // brought to metres.
+    bool length(std::string_view f, double& metres, const char* what) {
+        double v = 0;
+        if (f.empty()) return true;
+        if (!fieldNumber(f, v)) return fail(what);
+        metres = v * factor_;
+        return true;
+    }
+    bool angle(std::string_view f, double& radians, const char* what) {
+        return f.empty() || angleByUnitCode(angleUnit_, f, radians) || fail(what);
+    }
+
+    void units(std::string_view comment) {
+        if (holds(comment, "Angle Units")) angleUnit_ = holds(comment, "Gon") ? 2 : holds(comment, "DDDMMSS") ? 1 : 0;
+        if (holds(comment, "Coord Order")) northFirst_ = holds(comment, "NEZ");
+        if (holds(comment, "Dist Units") && holds(comment, "Feet")) factor_ = holds(comment, "US") ? kUsFoot : kFoot;
+    }
+
+    bool coordinates() {
+        const std::string_view name = field(1), a = field(3), b = field(4), height = field(5);
+        if (a.empty() || b.empty() || name.empty()) return true;
+        KnownPoint p;
+        double first = 0, second = 0;
+        if (!length(a, first, "coordenada invalida") || !length(b, second, "coordenada invalida") ||
+            !length(height, p.height, "cota invalida"))
+            return false;
+        if (known_.has(name)) return true;
+        p.east = northFirst_ ? second : first;
+        p.north = northFirst_ ? first : second;
+        p.hasHeight = !height.empty();
+        p.name = name;
+        known_.addIfNew(std::move(p));
+        return true;
+    }
+
+    bool station() {
+        const std::string_view backsight = field(3), azimuth = field(6);
+        double instrument = 0, a = 0;
+        if (!length(field(5), instrument, "altura do instrumento invalida") ||
+            (!backsight.empty() && !angle(azimuth, a, "azimute invalido")))
+            return false;
+        const bool fixes = !backsight.empty() && !azimuth.empty() && !known_.has(backsight);
+        station_ = field(1);
+        backsight_ = backsight;
+        instrumentHeight_ = instrument;
+        if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;
+        stationJustSet_ = true;
+        return true;
+    }
+
+    bool observation() {
+        const std::string_view distance = field(3), hz = field(4), zenith = field(5);
+        if (station_.empty() || distance.empty() || hz.empty()) {
+            ++book_.skipped;
+            return true;
+        }
+        Observation o;
+        if (!length(field(2), o.targetHeight, "altura do alvo invalida") ||
+            !length(distance, o.distance, "distancia invalida") || !angle(hz, o.hz, "angulo horizontal invalido") ||
+            !angle(zenith, o.zenith, "angulo zenital invalido"))
+            return false;
+        o.distanceIsHorizontal = zenith.empty();
+        o.description = field(7);
+        o.target = field(1);
+        o.station = station_;
+        o.instrumentHeight = instrumentHeight_;
+        o.kind = !backsight_.empty() ? (o.target == backsight_ ? 'R' : 'I') : stationJustSet_ ? 'R' : 'I';
+        book_.observations.push_back(std::move(o));
+        ++added_;
+        stationJustSet_ = false;
+        return true;
+    }
+
+    FieldBook& book_;
+    std::string& error_;
+    KnownNames known_;
+    std::vector<std::string_view> f_;
+    int64_t lineNumber_ = 0;
+    int angleUnit_ = 1;
+    bool northFirst_ = false;
+    double factor_ = 1.0;
+    std::string station_, backsight_;
+    double instrumentHeight_ = 0;
+    bool stationJustSet_ = false;
+    size_t added_ = 0;
+};
+
+} // namespace
+
+bool readNikonRaw(std::string_view text, FieldBook& book, std::string& error) {
+    return readWithinMemory(error, [&] { return RawReader(book, error).run(text); });
+}
+
+} // namespace kz

@@ -1,0 +1,176 @@
+#include "core/survey/fieldbook/field_book_rw5.h"
+
+#include "core/document/text/text.h"
+#include "core/survey/fieldbook/known_names.h"
+#include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/text/field_numbers.h"
+#include "core/survey/text/lines_fields.h"
+#include "core/survey/text/survey_angles.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr const char* kNoObservation = "nenhuma observacao (SS/TR/BD/FD) encontrada no arquivo RW5";
+constexpr double kFoot = 0.3048, kUsFoot = 0.3048006096012192;
+
+constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool isType(std::string_view type, std::string_view code) {
+    if (type.size() != code.size()) return false;
+    for (size_t i = 0; i < code.size(); ++i)
+        if (upperByte(type[i]) != code[i]) return false;
+    return true;
+}
+
+class Rw5Reader {
+public:
+    Rw5Reader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
+
+    bool run(std::string_view text) {
+        reserveObservations(book_, text, 16);
+        size_t pos = 0;
+        std::string_view line;
+        while (nextLine(text, pos, line)) {
+            ++lineNumber_;
+            splitFieldViews(line, ',', f_);
+            tags_.index(f_);
+            const std::string_view type = trimFieldView(f_[0]);
+            bool ok = true;
+            if (isType(type, "MO")) {
+                const std::string_view unit = tag("UN");
+                factor_ = unit == "0" ? kFoot : unit == "1" ? 1.0 : unit == "2" ? kUsFoot : factor_;
+            } else if (isType(type, "SP")) {
+                ok = place(tag("PN"));
+            } else if (isType(type, "OC")) {
+                station_ = tag("OP");
+                stationJustSet_ = true;
+                backsight_.clear();
+                ok = place(station_);
+            } else if (isType(type, "LS")) {
+                ok = length(tag("HI"), instrumentHeight_, "altura do instrumento invalida (HI)") &&
+                    length(tag("HR"), rodHeight_, "altura do alvo invalida (HR)");
+            } else if (isType(type, "BK")) {
+                ok = backsight();
+            } else if (isType(type, "SS") || isType(type, "TR") || isType(type, "BD") || isType(type, "FD")) {
+                ok = observation(upperByte(type[0]));
+            }
+            if (!ok) return false;
+        }
+        if (added_ == 0) {
+            error_ = kNoObservation;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string_view tag(std::string_view t) const { return tags_.value(t); }
+    bool fail(const char* what) {
+        error_ = lineError(lineNumber_, what);
+        return false;
+    }
+    // An empty value leaves the length as it was; one that is there must read.
+    bool length(std::string_view v, double& metres, const char* what) {
+        double x = 0;
+        if (v.empty()) return true;
+        if (!fieldNumber(v, x)) return fail(what);
+        metres = x * factor_;
+        return true;
+    }
+    bool angle(std::string_view v, double& radians, const char* what) {
+        double x = 0;
+        if (v.empty()) return true;
+        if (!fieldNumber(v, x) || !packedDmsAngle(x, radians)) return fail(what);
+        return true;
+    }
+
+    // SP and OC: a known point when the record has a name and both N and E.
+    bool place(std::string_view name) {
+        const std::string_view north = tag("N "), east = tag("E "), height = tag("EL");
+        if (name.empty() || north.empty() || east.empty()) return true;
+        KnownPoint p;
+        if (!length(north, p.north, "coordenada invalida (N)") || !length(east, p.east, "coordenada invalida (E)") ||
+            !length(height, p.height, "cota invalida (EL)"))
+            return false;
+        if (known_.has(name)) return true;
+        p.hasHeight = !height.empty();
+        p.name = name;
+        known_.addIfNew(std::move(p));
+        return true;
+    }
+
+    bool backsight() {
+        const std::string_view station = tag("OP"), target = tag("BP"), azimuth = tag("BS");
+        double a = 0;
+        if (!target.empty() && !angle(azimuth, a, "azimute invalido (BS)")) return false;
+        const bool fixes = !target.empty() && !azimuth.empty() && !known_.has(target);
+        if (!station.empty()) station_ = station;
+        backsight_ = target;
+        if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;
+        return true;
+    }
+
+    bool observation(char first) {
+        const std::string_view op = tag("OP"), fp = tag("FP");
+        const std::string_view station = op.empty() ? std::string_view(station_) : op;
+        const std::string_view target = fp.empty() ? tag("BP") : fp;
+        const std::string_view ar = tag("AR"), hz = ar.empty() ? tag("AZ") : ar;
+        const std::string_view sd = tag("SD"), distance = sd.empty() ? tag("HD") : sd, zenith = tag("ZE");
+        if (hz.empty() || distance.empty()) {
+            ++book_.skipped;
+            return true;
+        }
+        Observation o;
+        double rod = rodHeight_;
+        if (!angle(hz, o.hz, ar.empty() ? "azimute invalido (AZ)" : "angulo horizontal invalido (AR)") ||
+            !angle(zenith, o.zenith, "angulo zenital invalido (ZE)") ||
+            !length(distance, o.distance, sd.empty() ? "distancia invalida (HD)" : "distancia invalida (SD)") ||
+            !length(tag("HR"), rod, "altura do alvo invalida (HR)"))
+            return false;
+        // The rod height an observation carries holds from it on, also when it names no station
+        // or target of its own and is passed over.
+        rodHeight_ = rod;
+        if (station.empty() || target.empty()) {
+            ++book_.skipped;
+            return true;
+        }
+        o.distanceIsHorizontal = zenith.empty() || sd.empty();
+        o.instrumentHeight = instrumentHeight_;
+        o.targetHeight = rodHeight_;
+        o.description = tag("--"); // what follows "--" in the first field beginning so
+        o.station = station;
+        o.target = target;
+        if (first == 'B') o.kind = 'R';
+        else if (!backsight_.empty()) o.kind = o.target == backsight_ ? 'R' : 'I';
+        else o.kind = stationJustSet_ && first == 'S' ? 'R' : 'I';
+        book_.observations.push_back(std::move(o));
+        ++added_;
+        stationJustSet_ = false;
+        return true;
+    }
+
+    FieldBook& book_;
+    std::string& error_;
+    KnownNames known_;
+    std::vector<std::string_view> f_;
+    TwoByteTags tags_;
+    int64_t lineNumber_ = 0;
+    double factor_ = 1.0;
+    std::string station_, backsight_;
+    double instrumentHeight_ = 0, rodHeight_ = 0;
+    bool stationJustSet_ = false;
+    size_t added_ = 0;
+};
+
+} // namespace
+
+bool readRw5(std::string_view text, FieldBook& book, std::string& error) {
+    return readWithinMemory(error, [&] { return Rw5Reader(book, error).run(text); });
+}
+
+} // namespace kz

@@ -1,0 +1,166 @@
+#include "core/survey/fieldbook/field_book_sdr.h"
+
+#include "core/document/text/text.h"
+#include "core/survey/fieldbook/known_names.h"
+#include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/text/field_numbers.h"
+#include "core/survey/text/lines_fields.h"
+#include "core/survey/text/survey_angles.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace kz {
+
+namespace {
+
+constexpr const char* kNoObservation = "nenhuma observacao (registro 09) encontrada no arquivo SDR";
+
+bool upperHolds(std::string_view line, std::string_view what) {
+    return upperAscii(std::string(line)).find(what) != std::string::npos;
+}
+
+class SdrReader {
+public:
+    SdrReader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
+
+    bool run(std::string_view text) {
+        reserveObservations(book_, text, 40);
+        size_t pos = 0;
+        std::string_view line;
+        while (nextLine(text, pos, line)) {
+            ++lineNumber_;
+            if (line.size() <= 3) continue;
+            body_ = line.size() > 4 ? line.substr(4) : std::string_view();
+            const std::string_view type = line.substr(0, 2);
+            bool ok = true;
+            if (type == "00") {
+                if (upperHolds(line, "V03") || upperHolds(line, "V02")) {
+                    nameWidth_ = 4;
+                    valueWidth_ = 10;
+                }
+            } else if (type == "01") {
+                if (upperHolds(line, "DMS") || upperHolds(line, "GG.MMSS")) packedAngles_ = true;
+            } else if (type == "02" || type == "08") {
+                ok = place(type == "02");
+            } else if (type == "03") {
+                ok = number(body_.substr(0, size_t(valueWidth_)), targetHeight_, "altura do alvo invalida");
+            } else if (type == "07") {
+                ok = backsight();
+            } else if (type == "09") {
+                ok = observation();
+            }
+            if (!ok) return false;
+        }
+        if (added_ == 0) {
+            error_ = kNoObservation;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string_view field(int index, bool twoNames) const {
+        return sdrFieldView(body_, index, nameWidth_, valueWidth_, twoNames);
+    }
+    bool fail(const char* what) {
+        error_ = lineError(lineNumber_, what);
+        return false;
+    }
+    // An empty field leaves the value as it was; one that is there must read.
+    bool number(std::string_view f, double& value, const char* what) {
+        return trimFieldView(f).empty() || fieldNumber(f, value) || fail(what);
+    }
+    bool angle(std::string_view f, double& radians, const char* what) {
+        return f.empty() || angleByDmsFlag(packedAngles_, f, radians) || fail(what);
+    }
+
+    // 02 station and 08 coordinates: a name, northing, easting and elevation (and for a station
+    // its instrument height).
+    bool place(bool isStation) {
+        const std::string_view name = field(0, false), north = field(1, false), east = field(2, false);
+        const std::string_view height = field(3, false);
+        const bool hasCoordinates = !north.empty() && !east.empty();
+        if (name.empty() || (!hasCoordinates && (!isStation || !north.empty() || !east.empty()))) {
+            ++book_.skipped;
+            return true;
+        }
+        KnownPoint p;
+        if (hasCoordinates) {
+            if (!number(north, p.north, "coordenada invalida") || !number(east, p.east, "coordenada invalida") ||
+                !number(height, p.height, "cota invalida"))
+                return false;
+            p.hasHeight = !height.empty();
+        }
+        double instrument = 0;
+        if (isStation && !number(field(4, false), instrument, "altura do instrumento invalida")) return false;
+        if (hasCoordinates) {
+            p.name = name;
+            known_.addIfNew(std::move(p));
+        }
+        if (isStation) {
+            station_ = name;
+            instrumentHeight_ = instrument;
+            stationJustSet_ = true;
+            backsight_.clear();
+        }
+        return true;
+    }
+
+    bool backsight() {
+        const std::string_view station = field(0, true), target = field(1, true), azimuth = field(2, true);
+        double a = 0;
+        if (!target.empty() && !angle(azimuth, a, "azimute invalido")) return false;
+        const bool fixes = !target.empty() && !azimuth.empty() && !known_.has(target);
+        if (!station.empty()) station_ = station;
+        backsight_ = target;
+        if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;
+        return true;
+    }
+
+    bool observation() {
+        const std::string_view stationField = field(0, true), target = field(1, true);
+        const std::string_view distance = field(2, true), zenith = field(3, true), hz = field(4, true);
+        const std::string_view station = stationField.empty() ? std::string_view(station_) : stationField;
+        if (target.empty() || distance.empty() || hz.empty() || station.empty()) {
+            ++book_.skipped;
+            return true;
+        }
+        Observation o;
+        if (!number(distance, o.distance, "distancia invalida") || !angle(hz, o.hz, "angulo horizontal invalido") ||
+            !angle(zenith, o.zenith, "angulo zenital invalido"))
+            return false;
+        o.distanceIsHorizontal = zenith.empty();
+        o.instrumentHeight = instrumentHeight_;
+        o.targetHeight = targetHeight_;
+        const size_t code = size_t(2 * nameWidth_ + 3 * valueWidth_);
+        if (body_.size() > code) o.description = trimFieldView(body_.substr(code));
+        o.station = station;
+        o.target = target;
+        o.kind = !backsight_.empty() ? (o.target == backsight_ ? 'R' : 'I') : stationJustSet_ ? 'R' : 'I';
+        book_.observations.push_back(std::move(o));
+        ++added_;
+        stationJustSet_ = false;
+        return true;
+    }
+
+    FieldBook& book_;
+    std::string& error_;
+    KnownNames known_;
+    std::string_view body_;
+    int64_t lineNumber_ = 0;
+    int nameWidth_ = 16, valueWidth_ = 16;
+    bool packedAngles_ = false;
+    std::string station_, backsight_;
+    bool stationJustSet_ = false;
+    double instrumentHeight_ = 0, targetHeight_ = 0;
+    size_t added_ = 0;
+};
+
+} // namespace
+
+bool readSdr(std::string_view text, FieldBook& book, std::string& error) {
+    return readWithinMemory(error, [&] { return SdrReader(book, error).run(text); });
+}
+
+} // namespace kz

@@ -1,0 +1,41 @@
+#pragma once
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Point lists exported by GNSS collectors and post-processing services: a header line naming the
+// columns (recognised through Portuguese and English synonyms after foldKey), then one point a
+// line.
+namespace kz {
+
+struct GnssPoint {
+    std::string name;
+    std::string code;
+    std::string solution; // fix status as written
+    double latitude = std::numeric_limits<double>::quiet_NaN();  // degrees, south negative
+    double longitude = std::numeric_limits<double>::quiet_NaN(); // degrees, west negative
+    double height = std::numeric_limits<double>::quiet_NaN();    // ellipsoidal when the file has it
+    double east = std::numeric_limits<double>::quiet_NaN();
+    double north = std::numeric_limits<double>::quiet_NaN();
+    double sigmaEast = 0;
+    double sigmaNorth = 0;
+    double sigmaHeight = 0;
+    double antennaHeight = 0;
+};
+
+// Reads the whole text into points (appended). The separator is chosen on the header line
+// (";", else TAB, else ","); with ";" or TAB a "," in a number is its decimal point. Lines with an
+// empty name or no usable coordinates are dropped silently. False with "arquivo vazio",
+// "cabecalho sem a coluna do nome do ponto (Nome/Name/Ponto)", "cabecalho sem coordenadas
+// (Latitude/Longitude ou E/N)" or "nenhum ponto com coordenadas"; nothing is appended then.
+bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error);
+
+// A latitude or longitude text in decimal degrees: a plain number ("-23.5", "2.35E+01"), or
+// degrees, minutes and seconds separated by anything ("23 30 00", "23°30'00\""). A hemisphere
+// letter or word at either end gives the sign (N, S, E, W, L, O, Norte, Sul, Leste, Oeste,
+// North, South, East, West; S, O and W negative); a written minus wins over it. A hemisphere of
+// the other axis, minutes or seconds of 60 or more, or a value out of range (90 or 180) fail.
+bool parseLatLon(std::string_view text, bool longitude, double& degrees);
+
+} // namespace kz

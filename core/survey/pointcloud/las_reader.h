@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+// Uncompressed LAS point clouds (versions 1.0 to 1.4) thinned to terrain points: the plan is cut
+// into square cells and each occupied cell gives its lowest point or the mean of its points,
+// optionally of the ground class (2) only. Compressed LAZ files are refused.
+namespace kz {
+
+// The summary of a cloud; the reader only adds to it, so the caller passes a zeroed one.
+struct LasInfo {
+    uint64_t pointCount = 0;  // records in the file (the header count limited to what it holds)
+    uint64_t usedCount = 0;   // points that passed the filter
+    uint64_t groundCount = 0; // records of class 2
+    int version = 0;          // major x 10 + minor
+    unsigned pointFormat = 0;
+    bool classified = false;  // some record has a class of 2 or more
+    double minX = 0, minY = 0, minZ = 0;
+    double maxX = 0, maxY = 0, maxZ = 0;
+};
+
+// The cloud in bytes. A cell size of 0 or less is 1 (NaN or infinite is refused); groundOnly
+// keeps class 2 when the cloud has any (otherwise all points but the noise classes 7 and 18);
+// average gives each cell's mean instead of its lowest point (the first in file order among
+// equal lowest). The points come ordered by northing, then easting. False with the error
+// ("nao e um arquivo LAS", the LAZ message, "formato de ponto LAS nao suportado (N)", a
+// "cabecalho LAS: " field at fault, "nenhum ponto lido") and points untouched, except that
+// "nenhum ponto lido" leaves them empty.
+bool parseLas(std::string_view bytes, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
+              LasInfo& info, std::string& error);
+
+// The same from a file at a UTF-8 path, its records read in blocks so that memory follows the
+// number of cells, not the size of the file. "nao foi possivel ler " and the path when the file
+// cannot be opened or read.
+bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
+             LasInfo& info, std::string& error);
+
+} // namespace kz

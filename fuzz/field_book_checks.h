@@ -1,0 +1,55 @@
+#pragma once
+// What every field-book fuzz target asks of a book a reader filled: nothing non-finite, known
+// points one per name, and a traverse adjusted from it that fails with a message or reports
+// finite closures.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+
+#include "core/survey/fieldbook/field_book.h"
+#include "core/survey/traverse/traverse.h"
+
+namespace kzfuzz {
+
+inline bool finiteBook(const kz::FieldBook& book) {
+    for (const kz::Observation& o : book.observations)
+        if (!std::isfinite(o.hz) || !std::isfinite(o.zenith) || !std::isfinite(o.distance) ||
+            !std::isfinite(o.instrumentHeight) || !std::isfinite(o.targetHeight))
+            return false;
+    std::unordered_set<std::string> names;
+    for (const kz::KnownPoint& p : book.knownPoints)
+        if (!std::isfinite(p.east) || !std::isfinite(p.north) || !std::isfinite(p.height) ||
+            !names.insert(p.name).second)
+            return false;
+    for (const auto& [key, azimuth] : book.azimuths)
+        if (!std::isfinite(azimuth)) return false;
+    return book.skipped >= 0;
+}
+
+inline void checkTraverse(const kz::FieldBook& book, int method) {
+    kz::TraverseOptions options;
+    options.method = method;
+    options.trigK = method == 1 ? 10 : 0;
+    const kz::TraverseResult r = kz::adjustTraverse(book, options);
+    if (!r.ok) {
+        if (r.error.empty()) std::abort();
+        return;
+    }
+    if (r.report.empty() || r.report[0].compare(0, 10, "POLIGONAL ") != 0) std::abort();
+    const double values[] = {r.angularError, r.angularTolerance, r.closureE,  r.closureN,
+                             r.closureTotal, r.perimeter,        r.precision, r.heightError};
+    for (double v : values)
+        if (!std::isfinite(v)) std::abort();
+    for (const kz::TraversePoint& p : r.points)
+        if (!std::isfinite(p.east) || !std::isfinite(p.north)) std::abort();
+}
+
+// A reader's answer on a book that started empty: success only with an observation, failure
+// only with a message, and a sound book either way.
+inline void checkRead(bool ok, const kz::FieldBook& book, const std::string& error) {
+    if ((ok && book.observations.empty()) || (!ok && error.empty())) std::abort();
+    if (!finiteBook(book)) std::abort();
+}
+
+} // namespace kzfuzz

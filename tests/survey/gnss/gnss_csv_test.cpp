@@ -1,0 +1,159 @@
+#include "core/survey/gnss/gnss_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ParseLatLon, Notations) {
+    const struct {
+        const char* text;
+        bool longitude;
+        double degrees;
+    } cases[] = {
+        {"23.5 S", false, -23.5},
+        {"S 23.5", false, -23.5},
+        {"23 30 00 S", false, -23.5},
+        {"-23.5 N", false, -23.5}, // the written minus wins
+        {"23\xC2\xB0" "30'00\"S", false, -23.5},
+        {"5.2 Norte", false, 5.2},
+        {"5.2 Sul", false, -5.2},
+        {"46,5 Oeste", true, -46.5},
+        {"46.5 O", true, -46.5},
+        {"West 46.5", true, -46.5},
+        {"46.5 L", true, 46.5},
+        {"46 30 E", true, 46.5},
+        {"2.35E+01", false, 23.5},
+        {"-4.65E+01", true, -46.5},
+        {"23 graus 30 min", false, 23.5},
+        {"180", true, 180},
+    };
+    for (const auto& c : cases) {
+        double v = 0;
+        EXPECT_TRUE(kz::parseLatLon(c.text, c.longitude, v)) << c.text;
+        EXPECT_NEAR(v, c.degrees, 1e-12) << c.text;
+    }
+}
+
+TEST(ParseLatLon, Refusals) {
+    const struct {
+        const char* text;
+        bool longitude;
+    } cases[] = {
+        {"", false},       {"  ", false},      {"91", false},       {"180.5 W", true},  {"S", false},
+        {"23.5 E", false}, {"46.5 N", true},   {"N 23 S", false},   {"23 60 00", false}, {"23 30 75", false},
+        {"nan", false},    {"inf", true},      {"1e999", false},    {"OSW", true},       {"abc", false},
+    };
+    for (const auto& c : cases) {
+        double v = 7;
+        EXPECT_FALSE(kz::parseLatLon(c.text, c.longitude, v)) << c.text;
+    }
+}
+
+// The notations of a table GeographicLib's GeoConvert read (tests/data/gnss/make_latlon_table.sh).
+TEST(ParseLatLon, AgreesWithGeoConvert) {
+    std::ifstream in(KZ_TEST_DATA "/gnss/latlon_geoconvert.txt");
+    ASSERT_TRUE(in);
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        const size_t a = line.find('|'), b = line.find('|', a + 1);
+        ASSERT_NE(b, std::string::npos) << line;
+        std::istringstream values(line.substr(b + 1));
+        double lat = 0, lon = 0, myLat = 0, myLon = 0;
+        values >> lat >> lon;
+        ASSERT_TRUE(kz::parseLatLon(line.substr(0, a), false, myLat)) << line;
+        ASSERT_TRUE(kz::parseLatLon(line.substr(a + 1, b - a - 1), true, myLon)) << line;
+        EXPECT_NEAR(myLat, lat, 1e-11) << line;
+        EXPECT_NEAR(myLon, lon, 1e-11) << line;
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+std::vector<kz::GnssPoint> read(const std::string& text) {
+    std::vector<kz::GnssPoint> points;
+    std::string error;
+    EXPECT_TRUE(kz::readGnssCsv(text, points, error)) << error;
+    return points;
+}
+
+TEST(GnssCsv, SynonymsAndDecimalCommas) {
+    const auto points = read("\n  \nPoint ID;Codigo;Latitude (\xC2\xB0);Longitude (\xC2\xB0);Altura Elipsoidal;Z (m);"
+                             "Solucao;HRMS;VRMS;Antenna Height\n"
+                             "P1;MARCO;-23,5;-46,5;760,25;755,1;FIXED;0,014142135623730951;0,02;1,8\n"
+                             "\n"
+                             "P2;;23 30 00 S;46 30 00 W;;755,2;FLOAT;x;;\n"
+                             ";;-23;-46;;;;;;\n"
+                             "P3;;91;-46;;;;;;\n");
+    ASSERT_EQ(points.size(), 2u);
+    const kz::GnssPoint& p = points[0];
+    EXPECT_EQ(p.name, "P1");
+    EXPECT_EQ(p.code, "MARCO");
+    EXPECT_EQ(p.solution, "FIXED");
+    EXPECT_DOUBLE_EQ(p.latitude, -23.5);
+    EXPECT_DOUBLE_EQ(p.longitude, -46.5);
+    EXPECT_DOUBLE_EQ(p.height, 760.25); // the ellipsoidal column first
+    EXPECT_NEAR(p.sigmaEast, 0.01, 1e-15);
+    EXPECT_NEAR(p.sigmaNorth, 0.01, 1e-15);
+    EXPECT_DOUBLE_EQ(p.sigmaHeight, 0.02);
+    EXPECT_DOUBLE_EQ(p.antennaHeight, 1.8);
+    EXPECT_TRUE(std::isnan(p.east));
+    EXPECT_DOUBLE_EQ(points[1].height, 755.2); // the elevation where the ellipsoidal cell is empty
+    EXPECT_DOUBLE_EQ(points[1].latitude, -23.5);
+    EXPECT_EQ(points[1].sigmaEast, 0);
+}
+
+TEST(GnssCsv, PlanePrecisionColumnsAndFirstNameColumn) {
+    const auto points = read("name,ponto,E,N,h,Std Dev E,\xCF\x83 N,sigma h,hrms,sigma north\n"
+                             "A,B,500000.5,7400000.25,10,0.01,0.02,0.03,0.5,0.9\n"
+                             "C,D,500001,,10,,,,,\n");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].name, "A");
+    EXPECT_DOUBLE_EQ(points[0].east, 500000.5);
+    EXPECT_DOUBLE_EQ(points[0].north, 7400000.25);
+    EXPECT_DOUBLE_EQ(points[0].sigmaEast, 0.01);
+    EXPECT_DOUBLE_EQ(points[0].sigmaNorth, 0.02); // the first north precision; hrms not used
+    EXPECT_DOUBLE_EQ(points[0].sigmaHeight, 0.03);
+}
+
+TEST(GnssCsv, DirectionWordsOfPrecisionKeys) {
+    const auto points = read("nome;lat;lon;sigma north;sigma leste;desvio cota\nA;1;2;0.1;0.2;0.3\n");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_DOUBLE_EQ(points[0].sigmaNorth, 0.1);
+    EXPECT_DOUBLE_EQ(points[0].sigmaEast, 0.2);
+    EXPECT_DOUBLE_EQ(points[0].sigmaHeight, 0.3);
+}
+
+TEST(GnssCsv, GeographicWithoutPlaneCells) {
+    const auto points = read("Nome\tLatitude\tLongitude\tE\tN\nA\t-10,5\t-50,25\t\t\n");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_DOUBLE_EQ(points[0].longitude, -50.25);
+}
+
+TEST(GnssCsv, Failures) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "arquivo vazio"},
+        {" \n\t\n", "arquivo vazio"},
+        {"lat;lon\n1;2\n", "cabecalho sem a coluna do nome do ponto (Nome/Name/Ponto)"},
+        {"nome;lat;E\nA;1;2\n", "cabecalho sem coordenadas (Latitude/Longitude ou E/N)"},
+        {"nome;lat;lon\nA;x;y\n;1;2\n", "nenhum ponto com coordenadas"},
+    };
+    for (const auto& c : cases) {
+        std::vector<kz::GnssPoint> points;
+        std::string error;
+        EXPECT_FALSE(kz::readGnssCsv(c.text, points, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(points.empty());
+    }
+}
+
+} // namespace

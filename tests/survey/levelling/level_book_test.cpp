@@ -1,0 +1,129 @@
+#include "core/survey/levelling/level_book.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<kz::LevelLine> parsed(const std::string& text) {
+    std::vector<kz::LevelLine> lines;
+    std::string error;
+    EXPECT_TRUE(kz::parseLevelBook(text, lines, error)) << error;
+    return lines;
+}
+
+TEST(LevelBook, ParsesHeaderCommentsAndDecimalCommas) {
+    const auto lines = parsed("ponto;re;vante;intermediaria;distancia\n# comentario\n\nRN1;1,500;;;0\nA;;;1,200;30\n"
+                              "B;1.100;1,300;;60;extra\r\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].point, "RN1");
+    EXPECT_DOUBLE_EQ(lines[0].backsight, 1.5);
+    EXPECT_TRUE(std::isnan(lines[0].foresight));
+    EXPECT_DOUBLE_EQ(lines[1].intermediate, 1.2);
+    EXPECT_DOUBLE_EQ(lines[2].backsight, 1.1);
+    EXPECT_DOUBLE_EQ(lines[2].foresight, 1.3);
+    EXPECT_DOUBLE_EQ(lines[2].distance, 60);
+}
+
+TEST(LevelBook, CommaSeparatorCutsDecimalCommas) {
+    // "1,532" is two fields with ","; the same text reads 1.532 with TAB.
+    const auto commas = parsed("RN,1,532,,\nA,,1.2,,\n");
+    EXPECT_DOUBLE_EQ(commas[0].backsight, 1);
+    EXPECT_DOUBLE_EQ(commas[0].foresight, 532);
+    const auto tabs = parsed("RN\t1,532\nA\t\t1.2\n");
+    EXPECT_DOUBLE_EQ(tabs[0].backsight, 1.532);
+}
+
+TEST(LevelBook, ParseFailures) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"ponto;re\n#x\nRN;1.5;\nA;;1.2\nB;x;y;z\n", "linha 5: sem leitura de mira"},
+        {"RN;1.5\nB\n", "linha 2: sem leitura de mira"},
+        {"RN;1.5;;;\nA;;1.2;;-5\n", "linha 2: distancia negativa"},
+        {"RN;1.5\n", "caderneta de nivelamento com menos de 2 linhas (ponto;re;vante;intermediaria;distancia)"},
+        {"", "caderneta de nivelamento com menos de 2 linhas (ponto;re;vante;intermediaria;distancia)"},
+        {"RN;;1.5\nA;;1.2\n", "a primeira linha (RN de partida) precisa da leitura de re"},
+        {"RN;nan\nA;;inf\n", "caderneta de nivelamento com menos de 2 linhas (ponto;re;vante;intermediaria;distancia)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<kz::LevelLine> lines;
+        std::string error;
+        EXPECT_FALSE(kz::parseLevelBook(c.text, lines, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(LevelBook, ReturnToStartWithDistances) {
+    const auto lines = parsed("RN1;1.500;;;0\nA;;;1.200;30\nB;1.100;1.300;;60\nRN1;;1.290;;50\n");
+    const kz::LevelBook b = kz::adjustLevelling(lines, 100, kNaN, 12);
+    ASSERT_TRUE(b.ok) << b.error;
+    EXPECT_TRUE(b.tested);
+    EXPECT_TRUE(b.closedOnStart);
+    EXPECT_TRUE(b.toleranceChecked);
+    EXPECT_NEAR(b.closure, 0.010, 1e-12);
+    EXPECT_NEAR(b.lengthKm, 0.14, 1e-12);
+    EXPECT_NEAR(b.tolerance, 0.012 * std::sqrt(0.14), 1e-12);
+    EXPECT_FALSE(b.withinTolerance);
+    ASSERT_EQ(b.points.size(), 3u); // the benchmark once
+    EXPECT_EQ(b.points[0].name, "RN1");
+    EXPECT_DOUBLE_EQ(b.points[0].height, 100);
+    EXPECT_NEAR(b.points[1].height, 100.3 - 0.01 * 30 / 140, 1e-9);
+    EXPECT_NEAR(b.points[2].height, 100.2 - 0.01 * 90 / 140, 1e-9);
+    const std::vector<std::string> report = {
+        "NIVELAMENTO geometrico: 3 pontos, 2 lances, 0.140 km",
+        "Erro de fechamento 10.0 mm; tolerancia 12 mm x raiz(0.140 km) = 4.5 mm FORA DA TOLERANCIA",
+        "Erro distribuido proporcionalmente a distancia acumulada."};
+    EXPECT_EQ(b.report, report);
+    // k = 0 accepts every closure.
+    EXPECT_TRUE(kz::adjustLevelling(lines, 100, kNaN, 0).withinTolerance);
+}
+
+TEST(LevelBook, WithoutDistancesSharesPerSetUpAndSaysTheToleranceIsUnchecked) {
+    const auto lines = parsed("RN1;1.500\nA;;;1.200\nB;1.100;1.300\nC;;1.290\n");
+    const kz::LevelBook b = kz::adjustLevelling(lines, 100, 100.0, 12);
+    ASSERT_TRUE(b.ok) << b.error;
+    EXPECT_TRUE(b.tested);
+    EXPECT_FALSE(b.toleranceChecked);
+    EXPECT_TRUE(b.withinTolerance);
+    EXPECT_EQ(b.lengthKm, 0);
+    ASSERT_EQ(b.points.size(), 4u);
+    EXPECT_NEAR(b.points[1].height, 100.3 - 0.01 / 2, 1e-9);
+    EXPECT_NEAR(b.points[2].height, 100.2 - 0.01 / 2, 1e-9);
+    EXPECT_NEAR(b.points[3].height, 100.0, 1e-9); // the closing point takes all of it
+    ASSERT_EQ(b.report.size(), 3u);
+    EXPECT_EQ(b.report[1], "Erro de fechamento 10.0 mm; tolerancia nao verificada (caderneta sem distancias)");
+    EXPECT_EQ(b.report[2], "Sem distancias: erro distribuido por lance.");
+}
+
+TEST(LevelBook, OpenLevellingAndIntermediateWithForesight) {
+    const auto lines = parsed("RN1;1.5\nA;;1.3;1.2\n");
+    const kz::LevelBook b = kz::adjustLevelling(lines, 10, kNaN, 12);
+    ASSERT_TRUE(b.ok);
+    EXPECT_FALSE(b.tested);
+    ASSERT_EQ(b.points.size(), 3u);
+    EXPECT_EQ(b.points[1].name, "A");
+    EXPECT_DOUBLE_EQ(b.points[1].height, 10.3); // intermediate first
+    EXPECT_DOUBLE_EQ(b.points[2].height, 10.2);
+    ASSERT_EQ(b.report.size(), 2u);
+    EXPECT_EQ(b.report[1], "Nivelamento aberto: sem verificacao de fechamento (informe a cota de chegada ou volte a RN).");
+}
+
+TEST(LevelBook, BacksightWithoutForesightIsReported) {
+    for (const char* text : {"RN1;1.5\nA;1.4\nB;;1.2\n", "RN1;1.5\nA;1.4;;1.1\nB;;1.2\n"}) {
+        const kz::LevelBook b = kz::adjustLevelling(parsed(text), 10, kNaN, 12);
+        EXPECT_FALSE(b.ok) << text;
+        EXPECT_EQ(b.error, "linha de A com re mas sem vante") << text;
+        EXPECT_TRUE(b.points.empty());
+        EXPECT_TRUE(b.report.empty());
+    }
+}
+
+} // namespace

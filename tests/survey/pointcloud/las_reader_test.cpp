@@ -1,0 +1,275 @@
+#include "core/survey/pointcloud/las_reader.h"
+
+#include "support/temp_folder.h"
+#include "survey/pointcloud/las_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lasfixture::Cloud;
+
+struct Result {
+    bool ok = false;
+    std::vector<kz::Vec3> points;
+    kz::LasInfo info;
+    std::string error;
+};
+
+Result parse(const std::string& bytes, double cell, bool ground, bool average) {
+    Result r;
+    r.ok = kz::parseLas(bytes, cell, ground, average, r.points, r.info, r.error);
+    return r;
+}
+
+// Eight records in three cells of 1 m: (0,0) holds A, B; (1,0) C, D (equal lowest Z) and E on
+// the cell's lower edge; (0,3) F, G; H is low noise.
+Cloud sample(uint8_t format, int minor) {
+    Cloud c;
+    c.format = format;
+    c.versionMinor = minor;
+    c.points = {
+        {0, 0, 500, 1},    // A
+        {50, 50, 400, 2},  // B
+        {150, 0, 300, 2},  // C
+        {120, 10, 300, 1}, // D
+        {100, 90, 350, 2}, // E: x = 1.00 begins cell 1
+        {10, 310, 200, 1}, // F
+        {20, 320, 250, 1}, // G
+        {30, 330, 100, 7}, // H
+    };
+    return c;
+}
+
+TEST(LasReader, LowestMeanAndGroundInEveryFormatAndVersion) {
+    const struct {
+        uint8_t format;
+        int minor;
+    } kinds[] = {{0, 2}, {1, 2}, {6, 4}, {1, 4}};
+    for (const auto& k : kinds) {
+        const std::string bytes = lasfixture::build(sample(k.format, k.minor));
+        const Result low = parse(bytes, 1, false, false);
+        ASSERT_TRUE(low.ok) << low.error;
+        ASSERT_EQ(low.points.size(), 3u);
+        // By northing, then easting; the equal lowest Z keeps the earlier C.
+        EXPECT_EQ(low.points[0], (kz::Vec3{500001.5, 7400000.0, 3.0}));
+        EXPECT_EQ(low.points[1], (kz::Vec3{500000.5, 7400000.5, 4.0}));
+        EXPECT_NEAR(low.points[2].x, 500000.1, 1e-9); // F: H is noise, left out
+        EXPECT_NEAR(low.points[2].y, 7400003.1, 1e-9);
+        EXPECT_NEAR(low.points[2].z, 2.0, 1e-12);
+        EXPECT_EQ(low.info.pointCount, 8u);
+        EXPECT_EQ(low.info.usedCount, 7u);
+        EXPECT_EQ(low.info.groundCount, 3u);
+        EXPECT_TRUE(low.info.classified);
+        EXPECT_EQ(low.info.version, 10 + k.minor);
+        EXPECT_EQ(low.info.pointFormat, k.format);
+
+        const Result mean = parse(bytes, 1, false, true);
+        ASSERT_TRUE(mean.ok);
+        ASSERT_EQ(mean.points.size(), 3u);
+        EXPECT_NEAR(mean.points[2].z, 2.25, 1e-12);
+        EXPECT_NEAR(mean.points[0].x, 500000.25, 1e-9); // (0,0) lies lower on the mean northing
+        EXPECT_NEAR(mean.points[1].x, 500000 + (1.5 + 1.2 + 1.0) / 3, 1e-9);
+
+        const Result ground = parse(bytes, 1, true, false);
+        ASSERT_TRUE(ground.ok);
+        ASSERT_EQ(ground.points.size(), 2u);
+        EXPECT_EQ(ground.info.usedCount, 3u);
+        EXPECT_EQ(ground.points[0], (kz::Vec3{500001.5, 7400000.0, 3.0}));
+    }
+}
+
+TEST(LasReader, ClassByteOfEachFormat) {
+    for (const uint8_t format : {uint8_t(1), uint8_t(6)}) {
+        Cloud c;
+        c.format = format;
+        c.versionMinor = format == 6 ? 4 : 2;
+        c.points = {{0, 0, 100, 0x22}, {500, 0, 50, 1}};
+        const Result r = parse(lasfixture::build(c), 1, true, false);
+        ASSERT_TRUE(r.ok) << r.error;
+        // Format 1 keeps the low five bits (class 2 with the synthetic flag); format 6 reads 34.
+        EXPECT_EQ(r.info.groundCount, format == 1 ? 1u : 0u);
+        EXPECT_EQ(r.points.size(), format == 1 ? 1u : 2u);
+    }
+}
+
+TEST(LasReader, GroundModeWithoutGroundFallsBackToAllButNoise) {
+    Cloud c = sample(1, 2);
+    for (auto& p : c.points) p.cls = p.cls == 2 ? 1 : p.cls;
+    const Result classified = parse(lasfixture::build(c), 1, true, false);
+    ASSERT_TRUE(classified.ok);
+    EXPECT_EQ(classified.info.usedCount, 7u); // class 7 makes it classified: H is dropped
+    for (auto& p : c.points) p.cls = 0;
+    const Result plain = parse(lasfixture::build(c), 1, true, false);
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.info.usedCount, 8u);
+    EXPECT_FALSE(plain.info.classified);
+}
+
+TEST(LasReader, FarApartCellsNeverMerge) {
+    // Cells (0, 4000037) and (1, 0) once shared a key, and the mean mode made a point between them.
+    Cloud c;
+    c.scale[0] = c.scale[1] = c.scale[2] = 1;
+    c.offset[0] = c.offset[1] = c.offset[2] = 0;
+    c.minX = c.minY = 0;
+    c.points = {{0, 4000037, 10, 1}, {1, 0, 20, 1}};
+    const Result r = parse(lasfixture::build(c), 1, false, true);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.points.size(), 2u);
+    EXPECT_EQ(r.points[0], (kz::Vec3{1, 0, 20}));
+    EXPECT_EQ(r.points[1], (kz::Vec3{0, 4000037, 10}));
+}
+
+TEST(LasReader, CountsAgainstTheFile) {
+    Cloud v14 = sample(6, 4);
+    v14.legacyCount = false;
+    const Result fromWide = parse(lasfixture::build(v14), 1, false, false);
+    ASSERT_TRUE(fromWide.ok);
+    EXPECT_EQ(fromWide.info.pointCount, 8u);
+
+    Cloud v12 = sample(1, 2);
+    v12.legacyCount = false;
+    const Result none = parse(lasfixture::build(v12), 1, false, false);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.error, "nenhum ponto lido");
+
+    Cloud more = sample(1, 2);
+    more.countOverride = 4000000000LL;
+    std::string bytes = lasfixture::build(more);
+    bytes.resize(bytes.size() - 5); // the last record cut
+    const Result cut = parse(bytes, 1, false, false);
+    ASSERT_TRUE(cut.ok);
+    EXPECT_EQ(cut.info.pointCount, 7u);
+
+    // A 1.4 header cut before its 64-bit count: no count, and no records either.
+    const Result shortHeader = parse(lasfixture::build(v14).substr(0, 250), 1, false, false);
+    EXPECT_FALSE(shortHeader.ok);
+    EXPECT_EQ(shortHeader.error, "nenhum ponto lido");
+    EXPECT_EQ(shortHeader.info.pointCount, 0u);
+
+    Cloud huge = sample(6, 4);
+    huge.legacyCount = false;
+    huge.countOverride = -2; // 2^64 - 2 records claimed
+    const Result claimed = parse(lasfixture::build(huge), 1, false, false);
+    ASSERT_TRUE(claimed.ok);
+    EXPECT_EQ(claimed.info.pointCount, 8u);
+}
+
+TEST(LasReader, CellSizes) {
+    const std::string bytes = lasfixture::build(sample(1, 2));
+    EXPECT_EQ(parse(bytes, -3, false, false).points, parse(bytes, 1, false, false).points);
+    EXPECT_EQ(parse(bytes, 0, false, false).points.size(), 3u);
+    EXPECT_EQ(parse(bytes, 100, false, false).points.size(), 1u);
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        const Result r = parse(bytes, bad, false, false);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "tamanho de celula invalido");
+    }
+    const Result tiny = parse(bytes, 1e-300, false, false);
+    EXPECT_FALSE(tiny.ok);
+    EXPECT_EQ(tiny.error, "tamanho de celula pequeno demais para a extensao da nuvem");
+}
+
+TEST(LasReader, Refusals) {
+    const std::string good = lasfixture::build(sample(1, 2));
+    auto with = [&](size_t at, const std::string& patch) {
+        std::string b = good;
+        b.replace(at, patch.size(), patch);
+        return b;
+    };
+    auto withDouble = [&](size_t at, double v) {
+        std::string b = good;
+        lasfixture::putLe<double>(b, at, v);
+        return b;
+    };
+    const struct {
+        std::string bytes;
+        const char* error;
+        int version;
+    } cases[] = {
+        {good.substr(0, 226), "nao e um arquivo LAS", 0},
+        {with(0, "LASX"), "nao e um arquivo LAS", 0},
+        {with(104, "\x83"), "LAZ (compactado) nao e suportado: descompacte para LAS (ex.: laszip -i arquivo.laz -o arquivo.las)", 12},
+        {with(104, "\x40"), "LAZ (compactado) nao e suportado: descompacte para LAS (ex.: laszip -i arquivo.laz -o arquivo.las)", 12},
+        {with(104, "\x0b"), "formato de ponto LAS nao suportado (11)", 12},
+        {with(105, std::string("\x13\x00", 2)), "formato de ponto LAS nao suportado (1)", 12},
+        {withDouble(131, 0), "cabecalho LAS: fator de escala X invalido", 12},
+        {withDouble(139, std::numeric_limits<double>::quiet_NaN()), "cabecalho LAS: fator de escala Y invalido", 12},
+        {withDouble(147, 1e300), "cabecalho LAS: fator de escala Z invalido", 12},
+        {withDouble(155, std::numeric_limits<double>::infinity()), "cabecalho LAS: deslocamento X invalido", 12},
+        {withDouble(187, std::numeric_limits<double>::quiet_NaN()), "cabecalho LAS: limites minimos X/Y invalidos", 12},
+        {with(96, std::string("\x10\x00\x00\x00", 4)), "cabecalho LAS: deslocamento dos pontos (16) dentro do cabecalho", 12},
+        {good.substr(0, 227), "nenhum ponto lido", 12},
+    };
+    for (const auto& c : cases) {
+        const Result r = parse(c.bytes, 1, false, false);
+        EXPECT_FALSE(r.ok) << c.error;
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.info.version, c.version) << c.error;
+        EXPECT_TRUE(r.points.empty());
+    }
+}
+
+TEST(LasReader, FileReadInBlocksGivesTheSameCloud) {
+    kztest::TempFolder folder;
+    Cloud c = sample(6, 4);
+    for (int i = 0; i < 150000; ++i) c.points.push_back({i % 997, (i * 7) % 1009, i % 313, uint8_t(i % 3)});
+    const std::string bytes = lasfixture::build(c);
+    const std::string path = folder / "nuvem.las";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    for (const bool average : {false, true}) {
+        const Result memory = parse(bytes, 0.5, false, average);
+        Result file;
+        file.ok = kz::loadLas(path, 0.5, false, average, file.points, file.info, file.error);
+        ASSERT_TRUE(file.ok) << file.error;
+        EXPECT_EQ(file.points, memory.points);
+        EXPECT_EQ(file.info.usedCount, memory.info.usedCount);
+    }
+    Result missing;
+    EXPECT_FALSE(kz::loadLas(folder / "nada.las", 1, false, false, missing.points, missing.info, missing.error));
+    EXPECT_EQ(missing.error, "nao foi possivel ler " + (folder / "nada.las"));
+}
+
+} // namespace
+
+namespace {
+
+// Clouds written straight from the ASPRS layouts, thinned at 2.5 m by numpy
+// (tests/data/las/make_las_peer.py): every mode of both point formats.
+TEST(LasReader, AgreesWithNumpy) {
+    for (const char* name : {"peer_f1_v12", "peer_f6_v14"}) {
+        const std::string base = std::string(KZ_TEST_DATA "/las/") + name;
+        std::ifstream table(base + "_numpy.tsv");
+        ASSERT_TRUE(table) << name;
+        std::string word;
+        int ground = 0, average = 0;
+        size_t count = 0;
+        int modes = 0;
+        while (table >> word >> ground >> average >> count) {
+            ASSERT_EQ(word, "mode");
+            std::vector<kz::Vec3> points;
+            kz::LasInfo info;
+            std::string error;
+            ASSERT_TRUE(kz::loadLas(base + ".las", 2.5, ground != 0, average != 0, points, info, error)) << error;
+            EXPECT_EQ(info.pointCount, 1500u);
+            ASSERT_EQ(points.size(), count) << name << " " << ground << average;
+            for (const kz::Vec3& p : points) {
+                kz::Vec3 q;
+                table >> q.x >> q.y >> q.z;
+                EXPECT_NEAR(p.x, q.x, 1e-6) << name;
+                EXPECT_NEAR(p.y, q.y, 1e-6) << name;
+                EXPECT_NEAR(p.z, q.z, 1e-6) << name;
+            }
+            ++modes;
+        }
+        EXPECT_EQ(modes, 4) << name;
+    }
+}
+
+} // namespace
