@@ -34,6 +34,7 @@ layers='
 11 commands/shell
 12 commands
 12 design
+12 design/drainage
 12 survey
 12 tables
 12 sheets

@@ -3,7 +3,7 @@
 set -e
 packages="cmake ninja-build g++ ccache googletest libgtest-dev libbenchmark-dev libstb-dev \
 g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils xdotool imagemagick fonts-liberation \
-qpdf poppler-utils util-linux python3-ezdxf gdal-bin proj-bin geographiclib-tools python3-numpy clang \
+qpdf poppler-utils util-linux python3-ezdxf gdal-bin proj-bin geographiclib-tools python3-numpy python3-scipy clang \
 libclang-rt-14-dev"
 missing=""
 for p in $packages; do
