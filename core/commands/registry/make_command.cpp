@@ -12,6 +12,7 @@
 #include "core/commands/layers/layer_commands.h"
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
+#include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -33,15 +34,11 @@ namespace {
 //   profiles, sections, towers), makeFileCommands, makeSettingCommands (settings and one-shots),
 //   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeCornerTool,          makeLineTool,
-    makeClipboardTool,       makeEditTool,
-    makeBlockTool,           makeStyleDialogCommands,
-    makeSettingFileCommands, makeCoordCommands,
-    makeDrawCommands,        makeLayerCommands,
-    makeInquiryCommands,     makeSurveyCommands,
-    makeAlignmentTool,       makeFileCommands,
-    makeSettingCommands,     makeHelpCommands,
-    makeCoreCommands,
+    makeCornerTool,     makeLineTool,      makeDrainageTool,        makeClipboardTool,
+    makeEditTool,       makeBlockTool,     makeStyleDialogCommands, makeSettingFileCommands,
+    makeCoordCommands,  makeDrawCommands,  makeLayerCommands,       makeInquiryCommands,
+    makeSurveyCommands, makeAlignmentTool, makeFileCommands,        makeSettingCommands,
+    makeHelpCommands,   makeCoreCommands,
 };
 
 } // namespace
