@@ -275,7 +275,9 @@ void computeNode(DrnNetwork& net, DrnNode& node, const Surface* terrain, std::ve
     }
     if (node.s > 0) node.size = node.s;
     if (!node.nm.empty()) node.label = node.nm;
-    else node.label = drnNodeTypeCode(node.kind) + "-" + twoDigits(++perCode[size_t(node.kind)]);
+    else
+        node.label = drnNodeTypeCode(node.kind) + "-" +
+            twoDigits(++perCode[node.kind >= 0 && node.kind < 8 ? size_t(node.kind) : 0]);
 }
 
 } // namespace

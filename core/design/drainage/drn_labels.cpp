@@ -164,11 +164,16 @@ void labelDrainageNetwork(Editor& ed) {
     for (const DrnReach& r : net.reaches) ids.push_back(r.entityId);
     const std::vector<int32_t> at = entityPositions(doc, ids);
     for (size_t k = 0; k < net.reaches.size(); ++k) {
-        if (at[k] < 0 || !onDrainageLayer(doc.entities.items()[size_t(at[k])].layer)) continue;
+        if (at[k] < 0) continue;
+        const Entity& seen = doc.entities.items()[size_t(at[k])];
+        if (!onDrainageLayer(seen.layer)) continue;
         const int32_t t = net.reaches[k].t;
         ensureSectionLayer(doc, t);
+        const std::string layer = drnSectionLayer(t);
+        // Reached for writing only when it changes, so that an undo step shares its chunk.
+        if (seen.layer == layer && seen.color == 256 && seen.linetype.empty()) continue;
         Entity& e = doc.entities[size_t(at[k])];
-        e.layer = drnSectionLayer(t);
+        e.layer = layer;
         e.color = 256;
         e.linetype.clear();
     }
