@@ -19,12 +19,12 @@ std::unique_ptr<Command> cReach();
 
 // Writes the reach record to each of the ids that is a line or polyline of two or more vertices,
 // after one undo step, and moves the entities on layer "0" or a "DRN-" layer to the section's
-// layer; prints the counts. An existing reach typed on the command line takes only the section
-// (type, dimensions, lining, n) and, when they were typed, the area and C: each keeps its own
-// otherwise, and a new reach beside it takes the defaults. From a dialog the record replaces the
-// stored one whole. With several ids an existing reach keeps its name, direction and elevation
-// fields and a new one gets no name. A new reach drawn uphill on the terrain (first end over
-// 0.05 m below the last) has its flow reversed.
+// layer; prints the counts. From the command line each reach takes the section (type,
+// dimensions, lining, n) and, when they were typed, the area and C; everything else stays its
+// own (a new reach's are the defaults), whatever the first selected reach showed. From a dialog
+// the record replaces the stored one whole, except that with several ids an existing reach keeps
+// its name, direction and elevation fields and a new one gets no name. A new reach drawn uphill on
+// the terrain (first end over 0.05 m below the last) has its flow reversed.
 void applyDrainageReach(Editor& editor, const std::vector<int32_t>& ids, const DrnReach& reach, bool fromDialog,
                         bool areaTyped = true, bool coefficientTyped = true);
 

@@ -175,7 +175,9 @@ void applyDrainageReach(Editor& ed, const std::vector<int32_t>& ids, const DrnRe
         const bool old = found != existing.end();
         DrnReach r;
         if (old) r = net.reaches[found->second];
-        if (old && !fromDialog) {
+        if (!fromDialog) {
+            // The command line asks only the section, the area and C; the rest of the record it
+            // showed came from the first selected reach and belongs to that reach alone.
             r.t = given.t, r.D = given.D, r.b = given.b, r.h = given.h, r.z = given.z;
             r.rv = given.rv, r.n = given.n;
             if (areaTyped) r.A = given.A;
@@ -183,8 +185,6 @@ void applyDrainageReach(Editor& ed, const std::vector<int32_t>& ids, const DrnRe
         } else {
             const DrnReach own = r;
             r = given;
-            if (!areaTyped) r.A = own.A;
-            if (!coefficientTyped) r.C = own.C;
             if (several && old) r.nm = own.nm, r.inv = own.inv, r.el = own.el, r.zi = own.zi, r.zf = own.zf;
             else if (several) r.nm.clear();
         }

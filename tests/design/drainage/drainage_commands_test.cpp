@@ -112,12 +112,13 @@ TEST_F(DrainageShell, UphillLinesAreReversed) {
     EXPECT_EQ(storedReach(up).inv, 0);
 }
 
-// Several existing reaches kept the first one's own area and C: each keeps its own unless typed.
+// Several existing reaches kept the first one's own area and C, and new ones took its direction,
+// elevations and extra inflow: each keeps its own unless typed.
 TEST_F(DrainageShell, SeveralExistingReachesKeepTheirOwnAreaAndCoefficient) {
     const int32_t a = addPolyline({{0, 0, 0}, {10, 0, 0}});
     const int32_t b = addPolyline({{10, 0, 0}, {20, 0, 0}}, "MEU");
     const int32_t c = addPolyline({{20, 0, 0}, {30, 0, 0}});
-    ed->doc.meta["DRN:T:" + std::to_string(a)] = "t=6;A=1.5;C=0.4;nm=Rua A;inv=1;el=2;zi=5;zf=4";
+    ed->doc.meta["DRN:T:" + std::to_string(a)] = "t=6;A=1.5;C=0.4;nm=Rua A;inv=1;el=2;zi=5;zf=4;Qx=7;cov=2";
     ed->doc.meta["DRN:T:" + std::to_string(b)] = "t=6;A=3;C=-1;nm=Rua B;Qx=12";
     select({a, b, c});
     line("DRENTRECHO");
@@ -140,9 +141,9 @@ TEST_F(DrainageShell, SeveralExistingReachesKeepTheirOwnAreaAndCoefficient) {
     EXPECT_DOUBLE_EQ(rb.C, -1);
     EXPECT_DOUBLE_EQ(rb.Qx, 12);
     EXPECT_EQ(rb.nm, "Rua B");
-    EXPECT_DOUBLE_EQ(rc.A, 0); // a new reach beside them takes the defaults
-    EXPECT_DOUBLE_EQ(rc.C, -1);
-    EXPECT_EQ(rc.nm, "");
+    // A new reach beside them takes the section and the defaults, none of the first one's own data.
+    EXPECT_EQ(kz::drainageReachToText(rc),
+              "t=3;D=0.6;b=0.6;h=0.5;z=1;rv=0;n=0;vx=0;A=0;C=-1;Qx=0;inv=0;el=0;zi=0;zf=0;cov=-1;nm=");
     EXPECT_EQ(ed->doc.findEntity(a)->layer, "DRN-CANALETA");
     EXPECT_EQ(ed->doc.findEntity(b)->layer, "MEU"); // the user's own layer stays
     EXPECT_TRUE(printed("1 trecho(s) novo(s), 2 alterado(s): Canaleta retangular aberta (CANALETA 0,60x0,50). "
