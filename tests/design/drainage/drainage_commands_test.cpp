@@ -228,9 +228,7 @@ TEST_F(DrainageShell, SplitAReach) {
 }
 
 TEST_F(DrainageShell, SplitAClosedLine) {
-    kz::Entity ring = kz::makeEntity(kz::EntLine, "0");
     const int32_t a = addPolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, "0", true);
-    (void)ring;
     ed->doc.meta["DRN:T:" + std::to_string(a)] = "t=6";
     line("DRENDIVIDIR");
     line("10,5");
