@@ -13,6 +13,7 @@
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
 #include "core/design/grading/surfedit/surf_edit.h"
+#include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -35,6 +36,7 @@ namespace {
 //   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
+    makeDrainageTool,
     makeClipboardTool,       makeEditTool,
     makeBlockTool,           makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,

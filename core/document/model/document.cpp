@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/document/model/group_ids.h"
+
 namespace kz {
 
 namespace {
@@ -95,6 +97,7 @@ int32_t Document::addGroup(const std::string& name, bool forceNew) {
             if (gname == name) return gid;
     int32_t id = groups.empty() ? 1 : groups.rbegin()->first + 1;
     for (const Entity& e : std::as_const(entities)) id = std::max(id, e.group + 1);
+    id = skipReservedGroupIds(std::max(id, 1), reservedGroupIds(*this));
     groups[id] = name;
     return id;
 }

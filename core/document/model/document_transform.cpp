@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/document/model/document.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/model/id_set.h"
 
 namespace kz {
@@ -200,6 +201,8 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
     // addGroup's next free group number, kept up to date instead of asked per copy.
     int32_t nextGroup = groups.empty() ? 1 : groups.rbegin()->first + 1;
     for (const Entity& e : view) nextGroup = std::max(nextGroup, e.group + 1);
+    const std::vector<int32_t> reservedGroups = reservedGroupIds(*this);
+    nextGroup = skipReservedGroupIds(std::max(nextGroup, 1), reservedGroups);
     int32_t largestNumber = 0;
     for (const CogoPoint& p : points) largestNumber = std::max(largestNumber, p.number);
 
@@ -217,7 +220,8 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
                     copy.group = mapped->second;
                 } else {
                     auto named = groups.find(copy.group);
-                    const int32_t g = nextGroup++;
+                    const int32_t g = nextGroup;
+                    nextGroup = skipReservedGroupIds(nextGroup + 1, reservedGroups);
                     groups[g] = (named != groups.end() ? named->second : std::string()) + " (copia)";
                     copyGroupMap[copy.group] = g;
                     copy.group = g;
