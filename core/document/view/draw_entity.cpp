@@ -117,7 +117,7 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
         style.fixedExtensionLength *= f;
         style.dimLineExtension *= f;
     }
-    DimGeom g;
+    thread_local DimGeom g; // reused from dimension to dimension
     buildDimGeom(g, e, style);
     double scale = ed.viewScale;
     for (const Segment& s : g.segments) ed.drawWorldLine(p, s.a, s.b);
