@@ -6,6 +6,7 @@
 #include "core/commands/blocks/block_commands.h"
 #include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
+#include "core/commands/dims/dim_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/help/help_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
@@ -33,14 +34,23 @@ namespace {
 //   profiles, sections, towers), makeFileCommands, makeSettingCommands (settings and one-shots),
 //   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeCornerTool,          makeLineTool,
-    makeClipboardTool,       makeEditTool,
-    makeBlockTool,           makeStyleDialogCommands,
-    makeSettingFileCommands, makeCoordCommands,
-    makeDrawCommands,        makeLayerCommands,
-    makeInquiryCommands,     makeSurveyCommands,
-    makeAlignmentTool,       makeFileCommands,
-    makeSettingCommands,     makeHelpCommands,
+    makeCornerTool,
+    makeLineTool,
+    makeDimTool,
+    makeClipboardTool,
+    makeEditTool,
+    makeBlockTool,
+    makeStyleDialogCommands,
+    makeSettingFileCommands,
+    makeCoordCommands,
+    makeDrawCommands,
+    makeLayerCommands,
+    makeInquiryCommands,
+    makeSurveyCommands,
+    makeAlignmentTool,
+    makeFileCommands,
+    makeSettingCommands,
+    makeHelpCommands,
     makeCoreCommands,
 };
 
