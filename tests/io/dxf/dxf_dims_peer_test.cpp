@@ -33,6 +33,9 @@ namespace {
 using kz::Entity;
 
 constexpr double kTolerance = 1e-6;
+// Where the drawing lies. Away from the axes: a coordinate computed as 0 plus a sine's last bit
+// would be written as that bit (4.3e-16), which differs between the platforms' maths libraries.
+constexpr kz::Vec3 kOrigin{100, 100, 0};
 
 // Every kind, each on a layer of its own; then the seven arrowheads on the linear example's shape.
 kz::Document dimsDrawing() {
@@ -59,6 +62,7 @@ kz::Document dimsDrawing() {
                     double radius = 0, double a1 = 0, double a2 = 0) {
         Entity e = kz::makeEntity(kz::EntDimension, layer);
         e.style = kind;
+        for (kz::Vec3& p : v) p = p + kOrigin;
         e.vertices = std::move(v);
         e.dimStyle = styleName;
         e.radius = radius;
@@ -155,14 +159,15 @@ void checkTable(const std::vector<std::string>& got, const kz::Document& d) {
     const std::vector<std::vector<double>> want = {{0, 0.5, 0, 3.5}, {10, 0.5, 10, 3.5}, {0, 3, 10, 3}};
     ASSERT_EQ(linearLines.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
-        for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(linearLines[i][k], want[i][k], kTolerance) << i;
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(linearLines[i][k], want[i][k] + (k % 2 == 0 ? kOrigin.x : kOrigin.y), kTolerance) << i;
     bool linearText = false;
     for (const std::string& l : got)
         if (l.rfind("TEXT LINEAR ", 0) == 0) {
             std::istringstream in(l.substr(12));
             const std::vector<double> v = numbers(in, 4);
-            EXPECT_NEAR(v[0], 5 - kz::textWidth("10.00", 1.5) / 2, kTolerance);
-            EXPECT_NEAR(v[1], 3 + 0.4, kTolerance);
+            EXPECT_NEAR(v[0], kOrigin.x + 5 - kz::textWidth("10.00", 1.5) / 2, kTolerance);
+            EXPECT_NEAR(v[1], kOrigin.y + 3 + 0.4, kTolerance);
             linearText = true;
         }
     EXPECT_TRUE(linearText);
