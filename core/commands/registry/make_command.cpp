@@ -6,6 +6,7 @@
 #include "core/commands/blocks/block_commands.h"
 #include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
+#include "core/commands/dims/dim_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/help/help_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
@@ -36,7 +37,7 @@ namespace {
 //   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
-    makeDrainageTool,
+    makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
     makeBlockTool,           makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,

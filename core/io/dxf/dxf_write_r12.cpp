@@ -6,7 +6,8 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/text_place.h"
-#include "core/document/model/dim_geom.h"
+#include "core/document/model/dim_explode.h"
+#include "core/document/model/dim_text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
@@ -122,11 +123,11 @@ void writeDXF12DocEntity(const Document& doc, DxfOut& o, const Entity& e) {
             for (const RegionPiece& k : decomposeRegion(e.loops)) solid(o, e, c, k[0], k[1], k[2], k[3]);
         forEachHatchExportPiece(e, [&](const Entity& piece) { writeDXF12Entity(o, piece, c); });
     } else if (e.type == EntDimension) {
+        // A closed polyline of the exploded dimension is a filled arrowhead or dot: written filled.
         for (const Entity& piece : explodeDim(e, doc.dimStyleOf(e))) {
             const int32_t c = doc.colorOf(piece);
-            if (piece.type == EntPolyline && piece.closed && piece.vertices.size() == 3) {
-                const Vec2 a = piece.vertices[0].xy(), b = piece.vertices[1].xy(), d = piece.vertices[2].xy();
-                solid(o, piece, c, a, b, d, d);
+            if (piece.type == EntPolyline && piece.closed) {
+                for (const auto& k : convexFillPieces(piece.vertices)) solid(o, piece, c, k[0], k[1], k[2], k[3]);
             } else {
                 writeDXF12Entity(o, piece, c);
             }
