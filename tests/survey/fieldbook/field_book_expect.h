@@ -34,10 +34,8 @@ struct ObservationTolerance {
 };
 
 inline void expectNear(double got, double want, double tolerance) {
-    if (tolerance == 0)
-        EXPECT_DOUBLE_EQ(got, want);
-    else
-        EXPECT_NEAR(got, want, tolerance);
+    if (tolerance == 0) EXPECT_DOUBLE_EQ(got, want);
+    else EXPECT_NEAR(got, want, tolerance);
 }
 
 inline void expectObservations(const kz::FieldBook& book, const std::vector<ExpectedObservation>& want,
