@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,17 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
+using kzbench::utf8;
 
 const fs::path& benchDir() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "kz_bench_dxf_read";
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path dir = kzbench::benchFolder("dxf_read");
     return dir;
 }
 

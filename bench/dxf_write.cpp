@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <filesystem>
 #include <string>
 
@@ -43,11 +45,9 @@ const kz::Document& surfaceDrawing() {
 
 void exportSurface(benchmark::State& state) {
     const kz::Document& d = surfaceDrawing();
-    const fs::path dir = fs::temp_directory_path() / "kz_bench_dxf_write";
-    fs::create_directories(dir);
+    const fs::path dir = kzbench::benchFolder("dxf_write");
     const fs::path p = dir / "superficie.dxf";
-    const std::u8string u = p.u8string();
-    const std::string path(u.begin(), u.end());
+    const std::string path = kzbench::utf8(p);
     int64_t bytes = 0, peak = 0;
     for (auto _ : state) {
         kz::tinbench::PeakMeter meter;

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,17 +24,13 @@ constexpr int kShotsPerStation = 100;
 constexpr int kKnownPoints = 100000;
 constexpr double kPi = 3.141592653589793;
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
+using kzbench::utf8;
 
 // Stations, backsights, foresights and side shots with decimal commas, as a collector exports
 // them; about 100 bytes a line, 100 MB in all.
 const std::string& csvFile() {
     static const std::string path = [] {
-        const fs::path dir = fs::temp_directory_path() / "kz_bench_field_book";
-        fs::create_directories(dir);
+        const fs::path dir = kzbench::benchFolder("field_book");
         const fs::path p = dir / "caderneta_1m.csv";
         std::ofstream out(p, std::ios::binary);
         std::string block =

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,16 +26,12 @@ namespace {
 constexpr size_t kBytes = size_t(100) << 20;
 constexpr int kShotsPerStation = 100;
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
+using kzbench::utf8;
 
 // Writes the file once per run: a header, station blocks until it holds kBytes, a footer.
 std::string makeFile(const char* name, const std::string& header, const std::string& footer,
                      const std::function<void(std::string&, int)>& block) {
-    const fs::path dir = fs::temp_directory_path() / "kz_bench_field_book_formats";
-    fs::create_directories(dir);
+    const fs::path dir = kzbench::benchFolder("field_book_formats");
     const fs::path p = dir / name;
     std::ofstream out(p, std::ios::binary);
     std::string chunk = header;

@@ -3,6 +3,8 @@
 // triangulation, contours and the undo snapshots included.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +23,7 @@ constexpr int kLines = 1000000;
 // Scattered shots over 1 km x 1 km of rolling ground, "number;north;east;elevation;description".
 const std::string& fieldFile() {
     static const std::string path = [] {
-        const fs::path dir = fs::temp_directory_path() / "kz_bench_import_surface";
-        fs::create_directories(dir);
+        const fs::path dir = kzbench::benchFolder("import_surface");
         const fs::path p = dir / "campo_1m.txt";
         std::ofstream out(p, std::ios::binary);
         std::mt19937_64 rng(19);

@@ -6,6 +6,8 @@
 // makes; the export under 2 s.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,17 +28,10 @@ namespace {
 
 constexpr int kSide = 1000; // points per row and column
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
+using kzbench::utf8;
 
 const fs::path& benchDir() {
-    static const fs::path dir = [] {
-        const fs::path d = fs::temp_directory_path() / "kz_bench_landxml";
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path dir = kzbench::benchFolder("landxml");
     return dir;
 }
 

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,17 +16,10 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
+using kzbench::utf8;
 
 const fs::path& benchDir() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "kz_bench_point_file";
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path dir = kzbench::benchFolder("point_file");
     return dir;
 }
 

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_files.h"
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,17 +22,10 @@ namespace {
 constexpr uint64_t kCloudPoints = 50000000;
 constexpr int kGnssLines = 1000000;
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
+using kzbench::utf8;
 
 const fs::path& benchDir() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "kz_bench_survey_clouds";
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path dir = kzbench::benchFolder("survey_clouds");
     return dir;
 }
 

@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kz::Lisp::print(lisp.evalString(text), 0);
     } catch (const kz::LispError&) {
     }
-    if (kz::Lisp::print(lisp.evalString("(+ 1 2)"), 0) != "3") __builtin_trap();
+    // The text may have rebound any function (SETQ of +, say): a special form shows the
+    // interpreter itself still evaluates.
+    if (kz::Lisp::print(lisp.evalString("(progn 3)"), 0) != "3") __builtin_trap();
     return 0;
 }

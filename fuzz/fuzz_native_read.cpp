@@ -1,6 +1,8 @@
 // Fuzz target of the native drawing reader: any bytes either fail with a message or give a
-// drawing whose surfaces index only their own points and whose members design the same after
-// saving and reading again.
+// drawing whose surfaces index only their own points, whose dimensions, whatever their points and
+// styles, have finite geometry (or none) and a text of bounded length, and whose members design the
+// same after saving and reading again.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +10,33 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document/model/dim_explode.h"
+#include "core/document/model/dim_geom.h"
+#include "core/document/model/document.h"
 #include "core/io/native/kzd_file.h"
 #include "core/struct/struct_design.h"
+
+namespace {
+
+bool finite(kz::Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+void checkDimension(const kz::Document& doc, const kz::Entity& e) {
+    const kz::DimStyle& style = doc.dimStyleOf(e);
+    kz::DimGeom g;
+    kz::buildDimGeom(g, e, style);
+    std::vector<kz::Segment> segments;
+    g.toSegments(segments);
+    for (const kz::Segment& s : segments)
+        if (!finite(s.a) || !finite(s.b)) std::abort();
+    const size_t longest = e.text.size() + style.prefix.size() + style.suffix.size() + 80;
+    for (const kz::DimText& t : g.texts)
+        if (!finite(t.position) || t.text.size() > longest) std::abort();
+    // One plain entity per piece.
+    if (kz::explodeDim(e, style).size() != g.segments.size() + g.arcs.size() + g.polygons.size() + g.texts.size())
+        std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kz::Document doc;
@@ -28,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int32_t t : s.triangles)
             if (t < 0 || size_t(t) >= s.vertices.size()) std::abort();
     }
+    for (const kz::Entity& e : doc.entities)
+        if (e.type == kz::EntDimension) checkDimension(doc, e);
     // What was read must write and read again, and every member design alike both times.
     std::string again;
     kz::writeKZD(doc, again);

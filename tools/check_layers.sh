@@ -46,6 +46,7 @@ layers='
 11 tables
 12 commands
 12 design
+12 design/drainage
 12 survey
 12 sheets
 12 lots

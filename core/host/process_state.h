@@ -86,6 +86,15 @@ struct CornerCommandValues {
     bool operator==(const CornerCommandValues&) const = default;
 };
 
+// The dimension the dimension commands stored last, with the drawing it lies in (the drawing's
+// run number, kz::drawingRunNumber): ids are per drawing, so the continued and baseline
+// dimensions of another drawing must not take up an unrelated one of the same id.
+struct DimensionCommandValues {
+    int32_t lastDimensionId = 0;
+    int32_t lastDimensionDrawing = 0; // 0: none yet
+    bool operator==(const DimensionCommandValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -127,6 +136,7 @@ struct ProcessState {
     AlignmentCommandValues alignmentCommand;
     SurveyCommandValues surveyCommand;
     CornerCommandValues cornerCommand;
+    DimensionCommandValues dimensionCommand;
 
     // The last drawing copy of this process (COPIARCLIP, RECORTAR), kept apart from the system
     // clipboard so that a paste still finds it after another program replaced that.
@@ -136,7 +146,7 @@ struct ProcessState {
     int64_t saveFaultAfterBytes = -1;
     int32_t saveFaultMode = 0;
 
-    // The last drawing number given to a document for its recovery copy names (0: none yet).
+    // The last run number given to a drawing (kz::drawingRunNumber; 0: none yet).
     int32_t recoveryDrawingCounter = 0;
 
     // For tests: a command factory asked before every other one.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
@@ -15,8 +16,6 @@ constexpr SpeedTable kSag = {4, 7, 11, 15, 19, 24, 29, 36, 43, 50};
 constexpr SpeedTable kNoSuperelevation = {450, 800, 1250, 1800, 2450, 3200, 4050, 5000, 5000, 5000};
 constexpr SpeedTable kStopping = {30, 45, 60, 75, 90, 110, 130, 155, 180, 205};
 constexpr SpeedTable kRelativeRamp = {0.75, 0.75, 0.70, 0.65, 0.60, 0.55, 0.50, 0.47, 0.43, 0.40};
-
-constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
+#include "core/geometry/base/geom2d.h"
 #include "core/struct/struct_design.h"
 
 // The detailing rules the designs share: bar areas, counts from ceilings and spacing texts.
 namespace kz::detail {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kArea25 = 4.908738521234052;   // one 25 mm bar, cm2
 constexpr double kArea125 = 1.227184630308513;  // one 12.5 mm bar, cm2
 

@@ -17,6 +17,7 @@
 #include "core/io/dxf/dxf_read.h"
 #include "core/io/native/kzd_file.h"
 #include "core/io/points/point_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -93,10 +94,8 @@ TEST(OutOfMemory, TheDxfReaderFailsWithTheLineAndLeavesTheDrawingAlone) {
 }
 
 TEST(OutOfMemory, APointFileIsReadWholeOrNotAtAll) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-        ("kz_oom_" + std::to_string(std::random_device{}()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    const kztest::TempFolder scratch;
+    const std::filesystem::path& dir = scratch.path();
     const std::string path = (dir / "pontos.txt").string();
     {
         std::ofstream out(path, std::ios::binary);
@@ -109,8 +108,6 @@ TEST(OutOfMemory, APointFileIsReadWholeOrNotAtAll) {
         FailAllocationsAbove limit;
         read = readPointFile(path, "PNEZD", points, message);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     EXPECT_EQ(read, 0);
     EXPECT_TRUE(outOfMemory(message)) << message;
     EXPECT_EQ(points.size(), 1u);

@@ -8,6 +8,7 @@
 #include "core/commands/edit/edit_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/block_insert.h"
+#include "core/document/model/dim_explode.h"
 #include "core/document/model/id_set.h"
 #include "core/geometry/edit/explode_entity.h"
 #include "core/document/model/document.h"
@@ -17,15 +18,17 @@ namespace kz {
 namespace {
 
 // What one selected entity breaks into; nothing for those that stay as they are.
-std::vector<Entity> explodeOne(const Entity& e) {
+std::vector<Entity> explodeOne(const Document& doc, const Entity& e) {
     if (e.type == EntInsert) {
         std::vector<Entity> parts = explodeInsert(e);
         // A piece of an insert drawn by block keeps the insert's look.
         for (Entity& part : parts) part.group = e.group;
         return parts;
     }
-    // Dimensions and hatches are taken apart by the annotation module, which brings its own
-    // explode; until then they stay whole, like lines and texts.
+    // A dimension becomes what it is drawn as, from its style's stored sizes.
+    if (e.type == EntDimension) return explodeDim(e, doc.dimStyleOf(e));
+    // Hatches are taken apart by the hatch module, which brings its own explode; until then they
+    // stay whole, like lines and texts.
     return explodeEntity(e);
 }
 
@@ -65,7 +68,7 @@ int32_t explodeSelection(Editor& e) {
     std::vector<std::pair<int32_t, std::vector<Entity>>> broken;
     for (const Entity& x : all) {
         if (!selected.has(x.id)) continue;
-        std::vector<Entity> parts = explodeOne(x);
+        std::vector<Entity> parts = explodeOne(e.doc, x);
         if (!parts.empty()) broken.push_back({x.id, std::move(parts)});
     }
     std::sort(broken.begin(), broken.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -11,9 +11,9 @@
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawing_number.h"
 #include "core/host/clock.h"
 #include "core/host/host.h"
-#include "core/host/process_state.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/recovery/recovery_files.h"
 #include "core/io/recovery/recovery_writer.h"
@@ -58,8 +58,7 @@ std::string Editor::recoveryFileName(Document& drawing) {
         const long long self = host->processId();
         writeRunMarker(folder, recovery->runId, {self, host->processStartTime(self)});
     }
-    if (drawing.recoveryNumber == 0) drawing.recoveryNumber = ++processState().recoveryDrawingCounter;
-    return recoveryCopyName(folder, drawing.filePath, recovery->runId, drawing.recoveryNumber);
+    return recoveryCopyName(folder, drawing.filePath, recovery->runId, drawingRunNumber(drawing));
 }
 
 void Editor::waitBackgroundSave() {

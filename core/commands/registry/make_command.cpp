@@ -6,6 +6,7 @@
 #include "core/commands/blocks/block_commands.h"
 #include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
+#include "core/commands/dims/dim_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/help/help_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
@@ -13,6 +14,7 @@
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
 #include "core/design/grading/surfedit/surf_edit.h"
+#include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -35,6 +37,7 @@ namespace {
 //   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
+    makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
     makeBlockTool,           makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,

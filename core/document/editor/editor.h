@@ -424,6 +424,21 @@ public:
     bool makeCorner(const CornerPick& first, const CornerPick& second, const CornerOptions& options,
                     CornerResult& result, std::string& error) const;
 
+    // ---- dimensions (core/commands/dims) ----
+    // Stores a finished dimension: the undo checkpoint, the entity (its layer made in colour 3
+    // when missing), the last-dimension record, and "<kind name>: <text>" on the command line.
+    void addDimension(const Entity& dimension);
+    // The segment of the picked line or polyline nearest the pick's point (the first of equally
+    // near ones); false for any other object, or none.
+    bool pickedSegment(const Input& pick, Vec2& a, Vec2& b) const;
+    // What COTA does with the selection: one line an aligned dimension, one circle or arc a
+    // radius one, anything else quick dimensions; "Nada selecionado." when empty.
+    void dimensionSelection();
+    // COTARAPIDA's click: an aligned dimension of every segment of the selected lines and
+    // polylines, on the side and at the distance of the click from the nearest one, in one undo
+    // step; the step machine's answer.
+    int32_t quickDimensions(Vec2 click);
+
     // ---- drawing state ----
     double annotationFactor = 1.0;
     uint64_t frameCounter = 0;

@@ -222,16 +222,16 @@ int32_t Editor::refreshSurfaces() {
     return count;
 }
 
+bool isDerivedSurfaceName(std::string_view n) {
+    return startsWith(n, "COR-") || startsWith(n, "NIV-") || startsWith(n, "TALUDE-") || startsWith(n, "VOL-") ||
+           n == "PLATO" || n.find('+') != std::string_view::npos;
+}
+
 int terrainSurfaceIndex(const Editor& editor) {
     const std::vector<Surface>& list = editor.doc.surfaces;
     if (list.empty()) return -1;
-    for (size_t i = 0; i < list.size(); ++i) {
-        std::string_view n = list[i].name;
-        if (startsWith(n, "COR-") || startsWith(n, "NIV-") || startsWith(n, "TALUDE-") || startsWith(n, "VOL-") ||
-            n == "PLATO" || n.find('+') != std::string_view::npos)
-            continue;
-        return int(i);
-    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!isDerivedSurfaceName(list[i].name)) return int(i);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/document/model/cogo_point.h"
@@ -21,8 +22,12 @@ const PointGroup* surfaceSourceGroup(const Document& doc, const std::string& gro
 // minDiff. Points with fewer than 3 neighbours are never outliers.
 std::vector<int32_t> elevationOutliers(const std::vector<Vec3>& points, double k, double minDiff);
 
-// Index of the drawing's terrain surface: the first whose name marks no derived surface
-// ("COR-", "NIV-", "TALUDE-", "VOL-", "PLATO", a '+'); 0 when all are derived, -1 without surfaces.
+// A surface name that marks a surface derived from a design rather than measured terrain:
+// "COR-", "NIV-", "TALUDE-" or "VOL-" at its start, the name "PLATO", or a '+' in it.
+bool isDerivedSurfaceName(std::string_view name);
+
+// Index of the drawing's terrain surface: the first whose name marks no derived surface; 0 when
+// all are derived, -1 without surfaces.
 int terrainSurfaceIndex(const Editor& editor);
 
 } // namespace kz

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/document/model/group_ids.h"
+
 namespace kz {
 
 namespace {
@@ -101,7 +103,7 @@ int32_t Document::addGroup(const std::string& name, bool forceNew) {
 int32_t Document::nextGroupNumber() const {
     int32_t id = groups.empty() ? 1 : groups.rbegin()->first + 1;
     for (const Entity& e : entities) id = std::max(id, e.group + 1);
-    return id;
+    return skipReservedGroupIds(std::max(id, 1), reservedGroupIds(*this));
 }
 
 } // namespace kz

@@ -83,7 +83,7 @@ struct Document {
     int32_t utmZone = 0; // 0 = not set
     bool utmSouth = true;
     std::string filePath;       // empty: never saved
-    int32_t recoveryNumber = 0; // 0 = not yet given
+    int32_t recoveryNumber = 0; // this run's number of the drawing (drawingRunNumber); 0 = not yet given
 
     // A new drawing: layer "0", the nine linetypes, the 29 surface styles, the 5 point
     // styles and the default dimension style.
@@ -129,7 +129,8 @@ struct Document {
 
     // ---- groups ----
     int32_t addGroup(const std::string& name, bool forceNew);
-    // The number a new group takes: above every group and every entity's group.
+    // The number a new group takes: above every group and every entity's group, and none that a
+    // stored property names (group_ids.h).
     int32_t nextGroupNumber() const;
 
     // ---- layers and linetypes ----

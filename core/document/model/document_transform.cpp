@@ -8,6 +8,7 @@
 
 #include "core/document/model/document.h"
 #include "core/document/model/group_remap.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/model/id_set.h"
 
 namespace kz {

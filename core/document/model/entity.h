@@ -7,6 +7,14 @@
 
 namespace kz {
 
+struct DimStyle;
+
+// The arc an angular dimension measures: counter-clockwise from `start` (radians) by `sweep`.
+struct DimAngleSpan {
+    double start = 0;
+    double sweep = 0;
+};
+
 // Type codes of Entity::type.
 enum EntityType : int32_t {
     EntLine = 0,
@@ -66,6 +74,15 @@ struct Entity {
 
     double length() const;
     double distanceTo(Vec2 p) const;
+
+    // ---- dimensions (dim_text.cpp) ----
+    // What the dimension measures with the style's factor and round-off: a length, an angle in
+    // radians (kind 2, never scaled or rounded) or a coordinate (kind 6, never scaled); 0 for an
+    // unknown kind. A vertex the entity lacks counts as (0, 0).
+    double dimValue(const DimStyle& st) const;
+    // Kind 2: from one leg to the other counter-clockwise, the one of the two angles whose arc
+    // passes through the direction of vertex 3; sweep in [0, 2 pi).
+    DimAngleSpan angularSpan() const;
 };
 
 Entity makeEntity(int32_t type, const std::string& layer);

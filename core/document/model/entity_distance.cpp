@@ -24,10 +24,11 @@ double nearestSegment(Vec2 p, const std::vector<Segment>& segs) {
 }
 
 double dimensionDistance(const Entity& e, Vec2 p) {
-    DimGeom g;
+    thread_local DimGeom g;
+    thread_local std::vector<Segment> segs;
     buildDimGeom(g, e,
                  processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle());
-    std::vector<Segment> segs;
+    segs.clear();
     g.toSegments(segs);
     double best = nearestSegment(p, segs);
     for (const DimText& t : g.texts) {

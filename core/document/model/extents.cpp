@@ -8,6 +8,7 @@
 #include "core/document/model/dim_style.h"
 #include "core/document/model/document.h"
 #include "core/document/model/text_place.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/dim_geom.h"
 #include "core/host/process_state.h"
@@ -40,9 +41,11 @@ Box arcBox(const Entity& e) {
 Box dimensionBox(const Entity& e) {
     const DimStyle& style =
         processState().currentDocument ? processState().currentDocument->dimStyleOf(e) : defaultDimStyle();
-    DimGeom g;
+    // Reused: extents are asked for every dimension of a drawing.
+    thread_local DimGeom g;
+    thread_local std::vector<Segment> segs;
     buildDimGeom(g, e, style);
-    std::vector<Segment> segs;
+    segs.clear();
     g.toSegments(segs);
     Box b;
     for (const Segment& s : segs) {
@@ -54,7 +57,10 @@ Box dimensionBox(const Entity& e) {
         b.add(t.position - Vec2{half, half});
         b.add(t.position + Vec2{half, half});
     }
-    addVertices(e, b);
+    // A dimension without geometry has no extents; a drawn one covers its defining points too.
+    if (b.valid())
+        for (const Vec3& v : e.vertices)
+            if (inCoordinateRange(v)) b.add(v.xy());
     return b;
 }
 

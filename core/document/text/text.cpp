@@ -12,7 +12,6 @@ namespace {
 constexpr bool isTrimByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr bool isFieldTrimByte(char c) { return isTrimByte(c) || c == '"'; }
 constexpr bool isQuotedTrimByte(char c) { return isFieldTrimByte(c) || c == '\''; }
-constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 constexpr unsigned char byteAt(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
 // Plain ASCII for the Latin-1 letters; index = position inside U+00C0..U+00DF or U+00E0..U+00FF.
@@ -84,7 +83,7 @@ int formatInto(char* buffer, size_t size, const char* format, ...) {
 }
 
 std::string upperAscii(std::string s) {
-    for (char& c : s) c = upperByte(c);
+    for (char& c : s) c = upperAsciiByte(c);
     return s;
 }
 
@@ -102,7 +101,7 @@ std::string upperUtf8(std::string s) {
     while (i < n) {
         const unsigned char c = byteAt(s, i);
         if (c < 0x80) {
-            s[i] = upperByte(s[i]);
+            s[i] = upperAsciiByte(s[i]);
             ++i;
         } else if (c == 0xC3) {
             if (i + 1 < n) {
@@ -132,7 +131,7 @@ std::string stripAccents(std::string_view s) {
             if (d >= 0xA0 && d <= 0xBF) {
                 out += kAccentFold[d - 0xA0];
             } else if (d >= 0x80 && d <= 0x9F) {
-                out += upperByte(kAccentFold[d - 0x80]);
+                out += upperAsciiByte(kAccentFold[d - 0x80]);
             } else {
                 out += s[i];
                 out += s[i + 1];
@@ -205,7 +204,7 @@ bool globMatch(std::string_view pattern, std::string_view text) {
         }
         if (t == nt) {
             if (p == np) return true;
-        } else if (p < np && (pattern[p] == '?' || upperByte(pattern[p]) == upperByte(text[t]))) {
+        } else if (p < np && (pattern[p] == '?' || upperAsciiByte(pattern[p]) == upperAsciiByte(text[t]))) {
             ++p;
             ++t;
             continue;

@@ -46,6 +46,16 @@ int formatInto(char* buffer, size_t size, const char* format, ...);
 // Appends a code point as UTF-8 (one to four bytes); a value beyond U+10FFFF adds nothing.
 void appendUtf8(std::string& s, uint32_t codePoint);
 
+// a..z upper-cased; every other byte as it is.
+constexpr char upperAsciiByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+// Whether text, its a..z upper-cased, is the upper-case word (a record type or a tag: "ss" is SS).
+constexpr bool isUpperAsciiWord(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (upperAsciiByte(text[i]) != word[i]) return false;
+    return true;
+}
+
 // a..z upper-cased; bytes of 0x80 and above unchanged.
 std::string upperAscii(std::string s);
 // Same as upperAscii (second entry point kept for callers that use this name).

@@ -18,14 +18,38 @@ namespace kz {
 
 namespace {
 
-// Level of detail: an entity under 1.2 pixels becomes one small square at its centre.
-bool drawnAsDot(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
-    Box b = entityExtents(e);
+// Level of detail: something under 1.2 pixels becomes one small square at its centre.
+bool drawnAsDot(const Editor& ed, Painter& p, const Box& b, uint32_t color) {
     if (!b.valid()) return false;
     if (std::max(b.xmax - b.xmin, b.ymax - b.ymin) * ed.viewScale >= 1.2) return false;
     Vec2 c = ed.worldToScreen({(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2});
     p.fillRect(c.x - 0.5, c.y - 0.5, 1.2, 1.2, color);
     return true;
+}
+
+bool drawnAsDot(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
+    return drawnAsDot(ed, p, entityExtents(e), color);
+}
+
+// A box around what a dimension's geometry draws (arcs as their whole circles).
+Box dimensionBox(const DimGeom& g) {
+    Box b;
+    for (const Segment& s : g.segments) {
+        b.add(s.a);
+        b.add(s.b);
+    }
+    for (const DimArc& a : g.arcs) {
+        b.add(a.centre - Vec2{a.radius, a.radius});
+        b.add(a.centre + Vec2{a.radius, a.radius});
+    }
+    for (const std::vector<Vec2>& poly : g.polygons)
+        for (Vec2 q : poly) b.add(q);
+    for (const DimText& t : g.texts) {
+        const double half = 0.5 * textWidth(t.text, t.height) + t.height;
+        b.add(t.position - Vec2{half, half});
+        b.add(t.position + Vec2{half, half});
+    }
+    return b;
 }
 
 void drawPolyline(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
@@ -105,10 +129,13 @@ void drawPoint(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
     drawPointSymbol(p, ed.doc.pointDisplay, s.x, s.y, ed.pointSymbolPx(), color);
 }
 
+// Built once per frame and dimension: the level of detail is decided from the same geometry.
 void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
-    DimStyle style = ed.doc.dimStyleOf(e);
-    double f = ed.annotationFactor;
-    if (f != 1.0 && style.annotative) {
+    thread_local DimGeom g; // reused from dimension to dimension
+    const DimStyle& stored = ed.doc.dimStyleOf(e);
+    const double f = ed.annotationFactor;
+    if (f != 1.0 && stored.annotative) {
+        DimStyle style = stored;
         style.textHeight *= f;
         style.arrowSize *= f;
         style.extensionOffset *= f;
@@ -116,9 +143,11 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
         style.textGap *= f;
         style.fixedExtensionLength *= f;
         style.dimLineExtension *= f;
+        buildDimGeom(g, e, style);
+    } else {
+        buildDimGeom(g, e, stored);
     }
-    DimGeom g;
-    buildDimGeom(g, e, style);
+    if (drawnAsDot(ed, p, dimensionBox(g), color)) return;
     double scale = ed.viewScale;
     for (const Segment& s : g.segments) ed.drawWorldLine(p, s.a, s.b);
     std::vector<Vec2> pts;
@@ -188,10 +217,7 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
         drawText(ed, p, e, color, width);
         break;
     case EntPoint: drawPoint(ed, p, e, color); break;
-    case EntDimension:
-        if (drawnAsDot(ed, p, e, color)) break;
-        drawDimension(ed, p, e, color, width);
-        break;
+    case EntDimension: drawDimension(ed, p, e, color, width); break;
     case EntHatch: ed.drawHatch(p, e, color, width); break;
     case EntInsert: drawInsert(ed, p, e, color, width); break;
     default: break;

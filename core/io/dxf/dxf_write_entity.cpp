@@ -3,7 +3,8 @@
 // LWPOLYLINE and leaves default insert scales and rotation out. The rest is shared.
 #include <cmath>
 
-#include "core/document/model/dim_geom.h"
+#include "core/document/model/dim_explode.h"
+#include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_fields.h"
 #include "core/document/model/text_place.h"
@@ -139,11 +140,12 @@ void writeDxfEntity(DxfOut& o, const Document* doc, const Entity& e, int32_t col
         return;
     }
     if (doc && e.type == EntDimension) {
+        // A closed polyline of the exploded dimension is a filled arrowhead or dot: written filled.
         for (const Entity& piece : explodeDim(e, doc->dimStyleOf(e))) {
             const int32_t c = doc->colorOf(piece);
-            if (piece.type == EntPolyline && piece.closed && piece.vertices.size() == 3) {
-                const Vec2 a = piece.vertices[0].xy(), b = piece.vertices[1].xy(), d = piece.vertices[2].xy();
-                solid(o, piece, c, owner, a, b, d, d);
+            if (piece.type == EntPolyline && piece.closed) {
+                for (const auto& k : convexFillPieces(piece.vertices))
+                    solid(o, piece, c, owner, k[0], k[1], k[2], k[3]);
             } else {
                 writeDxfEntity(o, doc, piece, c, owner);
             }

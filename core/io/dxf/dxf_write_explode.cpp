@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/document/model/dim_geom.h"
-#include "core/document/model/dim_style.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -183,38 +181,11 @@ void forEachHatchExportPiece(const Entity& hatch, const std::function<void(const
     explodeInto(hatch, sink, 1);
 }
 
-std::vector<Entity> explodeDim(const Entity& dim, const DimStyle& style) {
-    DimGeom g;
-    buildDimGeom(g, dim, style);
-    const int32_t lineColour = style.color != 256 ? style.color : dim.color;
-    std::vector<Entity> out;
-    auto piece = [&](int32_t type, int32_t colour) -> Entity& {
-        Entity e = makeEntity(type, dim.layer);
-        e.color = colour;
-        e.lineweight = dim.lineweight;
-        out.push_back(std::move(e));
-        return out.back();
-    };
-    for (const Segment& s : g.segments) piece(EntLine, lineColour).vertices = {toVec3(s.a), toVec3(s.b)};
-    for (const DimArc& a : g.arcs) {
-        Entity& e = piece(EntArc, lineColour);
-        e.vertices = {toVec3(a.centre)};
-        e.radius = a.radius;
-        e.angle1 = normAngle(a.sweep >= 0 ? a.start : a.start + a.sweep);
-        e.angle2 = normAngle(a.sweep >= 0 ? a.start + a.sweep : a.start);
-    }
-    for (const std::vector<Vec2>& poly : g.polygons) {
-        Entity& e = piece(EntPolyline, lineColour);
-        e.closed = true;
-        for (Vec2 p : poly) e.vertices.push_back(toVec3(p));
-    }
-    for (const DimText& t : g.texts) {
-        Entity& e = piece(EntText, t.color >= 1 && t.color <= 255 ? t.color : lineColour);
-        e.vertices = {toVec3(t.position)};
-        e.text = t.text;
-        e.height = t.height;
-        e.rotation = t.rotation;
-        e.style = 21; // middle of the text on its place
+std::vector<std::array<Vec2, 4>> convexFillPieces(const std::vector<Vec3>& ring) {
+    std::vector<std::array<Vec2, 4>> out;
+    for (size_t i = 1; i + 1 < ring.size(); i += 2) {
+        const Vec2 a = ring[0].xy(), b = ring[i].xy(), c = ring[i + 1].xy();
+        out.push_back({a, b, c, i + 2 < ring.size() ? ring[i + 2].xy() : c});
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -6,8 +7,6 @@
 #include "core/document/model/entity.h"
 
 namespace kz {
-
-struct DimStyle;
 
 // Most pattern segments one hatch is exploded into.
 inline constexpr int64_t kMaxHatchSegments = 200000;
@@ -28,10 +27,9 @@ std::vector<Entity> explodeHatch(const Entity& hatch);
 // the pattern is one the exporter does not know. Solid fills are written apart, as SOLIDs.
 void forEachHatchExportPiece(const Entity& hatch, const std::function<void(const Entity&)>& sink);
 
-// A dimension as plain entities on its layer: lines, arcs, closed polylines (filled arrowheads
-// and ticks; three vertices for a filled arrow) and texts centred on their place. Lines, arcs and
-// arrowheads take the style's colour, or the dimension's when that is by layer; texts the style's
-// text colour, or the same.
-std::vector<Entity> explodeDim(const Entity& dim, const DimStyle& style);
+// The four-corner pieces (ring order, the last two equal for a triangle) that fill a convex
+// polygon, as the DXF writers write a dimension's arrowheads and dots: a fan of quadrilaterals
+// from the first point. Nothing for fewer than three points.
+std::vector<std::array<Vec2, 4>> convexFillPieces(const std::vector<Vec3>& ring);
 
 } // namespace kz

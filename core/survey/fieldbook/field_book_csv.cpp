@@ -18,10 +18,8 @@ namespace {
 
 constexpr const char* kNoObservation = "nenhuma observacao reconhecida (estacao;visado;Hz;Z;DI;AI;AP;descricao;tipo)";
 
-constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 bool isWord(std::string_view field, const char (&word)[3]) {
-    return field.size() == 2 && upperByte(field[0]) == word[0] && upperByte(field[1]) == word[1];
+    return field.size() == 2 && upperAsciiByte(field[0]) == word[0] && upperAsciiByte(field[1]) == word[1];
 }
 
 // The known points of "PC" lines. A later line for a name replaces the earlier point, which moves
@@ -129,7 +127,7 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error, bool 
         o.target = f[1];
         if (f.size() >= 8) o.description = f[7];
         if (f.size() >= 9 && !f[8].empty()) {
-            const char kind = upperByte(f[8][0]);
+            const char kind = upperAsciiByte(f[8][0]);
             if (kind == 'I' || kind == 'R' || kind == 'V') o.kind = kind;
         }
         book.observations.push_back(std::move(o));

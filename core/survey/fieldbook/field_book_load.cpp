@@ -1,5 +1,6 @@
 #include "core/survey/fieldbook/field_book_load.h"
 
+#include "core/document/text/text.h"
 #include "core/io/files/atomic_write.h"
 #include "core/survey/fieldbook/field_book_csv.h"
 #include "core/survey/fieldbook/field_book_gsi.h"
@@ -30,15 +31,13 @@ constexpr Format kFormats[] = {
     {"RW5", readRw5}, {"Nikon RAW", readNikonRaw}, {"CSV", readCsvPacked},
 };
 
-constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 // The file name's extension, upper-cased: a dot in a folder name plays no part.
 std::string extensionOf(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
     std::string ext(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
-    for (char& c : ext) c = upperByte(c);
+    for (char& c : ext) c = upperAsciiByte(c);
     return ext;
 }
 

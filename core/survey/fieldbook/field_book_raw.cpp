@@ -18,16 +18,6 @@ namespace {
 constexpr const char* kNoObservation = "nenhuma observacao (SS/F1/F2) encontrada no arquivo Nikon RAW";
 constexpr double kFoot = 0.3048, kUsFoot = 0.3048006096012192;
 
-constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-// The record type, compared upper-cased: "ss" is SS.
-bool isType(std::string_view type, std::string_view code) {
-    if (type.size() != code.size()) return false;
-    for (size_t i = 0; i < code.size(); ++i)
-        if (upperByte(type[i]) != code[i]) return false;
-    return true;
-}
-
 bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
 class RawReader {
@@ -43,16 +33,16 @@ public:
             splitFieldViews(line, ',', f_);
             const std::string_view type = trimFieldView(f_[0]);
             bool ok = true;
-            if (isType(type, "CO") && f_.size() >= 2) {
+            if (isUpperAsciiWord(type, "CO") && f_.size() >= 2) {
                 units(f_[1]);
             } else if (f_.size() < 6) {
                 continue;
-            } else if (isType(type, "UP") || isType(type, "MP") || isType(type, "CC") || isType(type, "RE") ||
-                       isType(type, "MC")) {
+            } else if (isUpperAsciiWord(type, "UP") || isUpperAsciiWord(type, "MP") || isUpperAsciiWord(type, "CC") ||
+                       isUpperAsciiWord(type, "RE") || isUpperAsciiWord(type, "MC")) {
                 ok = coordinates();
-            } else if (isType(type, "ST")) {
+            } else if (isUpperAsciiWord(type, "ST")) {
                 ok = station();
-            } else if (isType(type, "SS") || isType(type, "F1") || isType(type, "F2")) {
+            } else if (isUpperAsciiWord(type, "SS") || isUpperAsciiWord(type, "F1") || isUpperAsciiWord(type, "F2")) {
                 ok = observation();
             }
             if (!ok) return false;

@@ -18,15 +18,6 @@ namespace {
 constexpr const char* kNoObservation = "nenhuma observacao (SS/TR/BD/FD) encontrada no arquivo RW5";
 constexpr double kFoot = 0.3048, kUsFoot = 0.3048006096012192;
 
-constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool isType(std::string_view type, std::string_view code) {
-    if (type.size() != code.size()) return false;
-    for (size_t i = 0; i < code.size(); ++i)
-        if (upperByte(type[i]) != code[i]) return false;
-    return true;
-}
-
 class Rw5Reader {
 public:
     Rw5Reader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
@@ -41,23 +32,24 @@ public:
             tags_.index(f_);
             const std::string_view type = trimFieldView(f_[0]);
             bool ok = true;
-            if (isType(type, "MO")) {
+            if (isUpperAsciiWord(type, "MO")) {
                 const std::string_view unit = tag("UN");
                 factor_ = unit == "0" ? kFoot : unit == "1" ? 1.0 : unit == "2" ? kUsFoot : factor_;
-            } else if (isType(type, "SP")) {
+            } else if (isUpperAsciiWord(type, "SP")) {
                 ok = place(tag("PN"));
-            } else if (isType(type, "OC")) {
+            } else if (isUpperAsciiWord(type, "OC")) {
                 station_ = tag("OP");
                 stationJustSet_ = true;
                 backsight_.clear();
                 ok = place(station_);
-            } else if (isType(type, "LS")) {
+            } else if (isUpperAsciiWord(type, "LS")) {
                 ok = length(tag("HI"), instrumentHeight_, "altura do instrumento invalida (HI)") &&
                     length(tag("HR"), rodHeight_, "altura do alvo invalida (HR)");
-            } else if (isType(type, "BK")) {
+            } else if (isUpperAsciiWord(type, "BK")) {
                 ok = backsight();
-            } else if (isType(type, "SS") || isType(type, "TR") || isType(type, "BD") || isType(type, "FD")) {
-                ok = observation(upperByte(type[0]));
+            } else if (isUpperAsciiWord(type, "SS") || isUpperAsciiWord(type, "TR") || isUpperAsciiWord(type, "BD") ||
+                       isUpperAsciiWord(type, "FD")) {
+                ok = observation(upperAsciiByte(type[0]));
             }
             if (!ok) return false;
         }

@@ -74,14 +74,12 @@ std::string fieldAt(const std::vector<std::string>& fields, int index) {
 
 namespace {
 
-constexpr char upperByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 template <class Fields> std::string_view taggedIn(const Fields& fields, std::string_view tag) {
     for (const auto& f : fields) {
         const std::string_view t = trimFieldView(f);
         if (t.size() < tag.size()) continue;
         size_t i = 0;
-        while (i < tag.size() && upperByte(t[i]) == tag[i]) ++i;
+        while (i < tag.size() && upperAsciiByte(t[i]) == tag[i]) ++i;
         if (i == tag.size()) return trimFieldView(t.substr(tag.size()));
     }
     return {};
@@ -99,7 +97,7 @@ std::string_view taggedFieldView(const std::vector<std::string_view>& fields, st
 
 int TwoByteTags::slot(char first, char second) {
     const auto at = [](char c) {
-        const char u = upperByte(c);
+        const char u = upperAsciiByte(c);
         return u >= 'A' && u <= 'Z' ? u - 'A' : u == ' ' ? 26 : u == '-' ? 27 : -1;
     };
     const int a = at(first), b = at(second);

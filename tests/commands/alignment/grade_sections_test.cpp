@@ -5,6 +5,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/text/number_text.h"
 #include "tests/commands/alignment/alignment_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -239,17 +240,12 @@ TEST_F(SectionCommands, DrawingsAfterSavingAndOpeningReplaceTheFirstOnes) {
     ASSERT_GT(profile, 0u);
     ASSERT_GT(sections, 0u);
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-        ("kz_reopen_" + std::to_string(std::random_device{}()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "eixo.kzd").string();
+    const kztest::TempFolder scratch;
+    const std::string path = (scratch.path() / "eixo.kzd").string();
     line("-SALVARCOMO " + path);
     ASSERT_TRUE(printed("Gravado: " + path));
     line("-ABRIR " + path);
     ASSERT_TRUE(printed("Aberto: " + path));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     ASSERT_EQ(ed->doc.alignments.size(), 1u);
     EXPECT_EQ(countOn("PRF-EIXO-1-"), profile);
 

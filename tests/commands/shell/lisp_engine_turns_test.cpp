@@ -10,15 +10,15 @@
 #include "core/commands/help/help_text.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/scripting/lisp/lisp_engine.h"
-#include "tests/commands/shell_fixture.h"
+#include "tests/commands/shell/routine_turns.h"
 
 namespace kztest {
 namespace {
 
-class EngineTurns : public Shell {
+class EngineTurns : public RoutineTurns {
 protected:
     void SetUp() override {
-        Shell::SetUp();
+        RoutineTurns::SetUp();
         kz::LispEngine& engine = *ed->lispEngine;
         kz::Editor* editor = ed.get();
         engine.defineBuiltin("PERGUNTA", [](kz::Lisp& lisp, kz::LispArgs& args) -> kz::LPtr {
@@ -129,31 +129,7 @@ TEST_F(EngineTurns, InteractiveCallsFailWhileAFileLoads) {
 // Routines asking for points, numbers and selections, answered, cancelled or failing in turn:
 // every one ends, its thread joined, and the engine is idle at the end.
 TEST_F(EngineTurns, AThousandRoutinesEndWithTheEngineIdle) {
-    for (int i = 0; i < 1000; ++i) {
-        line("MISTO");
-        ASSERT_EQ(running(), "LISP") << i;
-        switch (i % 4) {
-        case 0:
-            line("1,2");
-            line("3");
-            line("");
-            line("4,4");
-            break;
-        case 1:
-            line("1,2");
-            key(kz::Key::Esc);
-            break;
-        case 2:
-            line("1,2");
-            line("erro");
-            break;
-        default: key(kz::Key::Esc); break;
-        }
-        if (ed->activeCommand) key(kz::Key::Esc);
-        ASSERT_TRUE(ed->lispEngine->idle()) << i;
-        ASSERT_FALSE(ed->lispRequestPending) << i;
-        ASSERT_FALSE(ed->deferredCall) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(runMixedRoutines(*ed->lispEngine));
     EXPECT_TRUE(printed("; erro LISP: funcao nao definida: NAO-EXISTE"));
 }
 

@@ -7,15 +7,15 @@
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/lisp_turn_glue.h"
 #include "tests/commands/shell/fake_lisp_engine.h"
-#include "tests/commands/shell_fixture.h"
+#include "tests/commands/shell/routine_turns.h"
 
 namespace kztest {
 namespace {
 
-class LispTurns : public Shell {
+class LispTurns : public RoutineTurns {
 protected:
     void SetUp() override {
-        Shell::SetUp();
+        RoutineTurns::SetUp();
         engine = std::make_shared<FakeLispEngine>(*ed);
         kz::setLispGlue(std::make_unique<kz::TurnLispGlue>(engine));
         engine->expressions["(+ 1 2)"] = [](FakeLispEngine&) { return std::string("3"); };
@@ -36,7 +36,7 @@ protected:
         ed->activeCommand.reset();
         kz::setLispGlue(nullptr);
         engine.reset();
-        Shell::TearDown();
+        RoutineTurns::TearDown();
     }
     std::shared_ptr<FakeLispEngine> engine;
 };
@@ -174,31 +174,7 @@ TEST_F(LispTurns, AThousandRoutinesEndWithTheEngineIdle) {
         e.ask(kz::kStepSelect, "Selecione");
         e.command("TESTEPASSOS", 1);
     };
-    for (int i = 0; i < 1000; ++i) {
-        line("MISTO");
-        ASSERT_EQ(running(), "LISP") << i;
-        switch (i % 4) {
-        case 0:
-            line("1,2");
-            line("3");
-            line("");
-            line("4,4");
-            break;
-        case 1:
-            line("1,2");
-            key(kz::Key::Esc);
-            break;
-        case 2:
-            line("1,2");
-            line("erro");
-            break;
-        default: key(kz::Key::Esc); break;
-        }
-        if (ed->activeCommand) key(kz::Key::Esc);
-        ASSERT_TRUE(engine->idle()) << i;
-        ASSERT_FALSE(ed->lispRequestPending) << i;
-        ASSERT_FALSE(ed->deferredCall) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(runMixedRoutines(*engine));
     EXPECT_EQ(engine->routinesEnded, 1000);
     EXPECT_TRUE(printed("; erro: falhou"));
 }

@@ -6,18 +6,15 @@
 #include <map>
 #include <sstream>
 
-#ifdef _WIN32
-#include <process.h>
-#define KZ_PID _getpid()
-#else
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
-#define KZ_PID getpid()
 #endif
 
 #include "core/design/grading/grading_state.h"
 #include "core/design/grading/volumes/volumes.h"
 #include "tests/design/grading/grading_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -28,30 +25,17 @@ std::string dataPath(const std::string& name) { return std::string(KZ_TEST_DATA)
 
 fs::path fromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class VolumesCsv : public GradingSession {
 protected:
-    fs::path dir;
+    TempFolder scratch;
+    const fs::path& dir = scratch.path();
     GradingHost host;
     void SetUp() override {
         GradingSession::SetUp();
-        dir = fs::temp_directory_path() /
-            ("kz_volcsv_" + std::to_string(KZ_PID) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         ed->host = &host;
     }
     void TearDown() override {
         ed->host = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         GradingSession::TearDown();
     }
     // The UTF-8 text of a file in the test's folder, its name taken byte for byte (even when it is
@@ -123,11 +107,11 @@ TEST_F(VolumesCsv, WritesTheGoldenFileThatSpreadsheetsReadWhole) {
     const std::string path = at("volumes.csv");
     std::string error;
     ASSERT_TRUE(ed->exportVolumesCsv(path, &error)) << error;
-    EXPECT_EQ(slurp(fromUtf8(path)), slurp(dataPath("golden.csv")));
+    EXPECT_EQ(kztest::fileBytes(fromUtf8(path)), kztest::fileBytes(dataPath("golden.csv")));
 
     // What csvkit and LibreOffice read of golden.csv: six rows of eleven cells each, the names
     // whole, the formulas as texts and the decimal commas as numbers.
-    const Cells cells = readCells(slurp(dataPath("peer_cells.tsv")));
+    const Cells cells = readCells(kztest::fileBytes(dataPath("peer_cells.tsv")));
     for (const char* tool : {"csvkit", "libreoffice"}) {
         ASSERT_TRUE(cells.count(tool)) << tool;
         const auto& rows = cells.at(tool);
@@ -175,7 +159,7 @@ TEST_F(VolumesCsv, AFailedWriteLeavesTheFileThatWasThere) {
     EXPECT_FALSE(ed->exportVolumesCsv(path, &error));
     kz::processState().saveFaultAfterBytes = -1;
     EXPECT_EQ(error, "falha na gravacao (nenhum arquivo incompleto ficou no lugar)");
-    EXPECT_EQ(slurp(fromUtf8(path)), "anterior\n");
+    EXPECT_EQ(kztest::fileBytes(fromUtf8(path)), "anterior\n");
     EXPECT_FALSE(fs::exists(fromUtf8(path + ".tmp")));
 
     EXPECT_FALSE(ed->exportVolumesCsv(at("missing/folder/v.csv"), &error));

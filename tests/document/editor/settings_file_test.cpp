@@ -18,6 +18,7 @@
 #include "core/document/view/background.h"
 #include "core/paint/rgba.h"
 #include "support/temp_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -59,18 +60,6 @@ struct FolderHost : kz::Host {
     std::string path;
     std::string configPath() override { return path; }
 };
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 std::string valueOf(const std::string& text, const std::string& key) {
     std::string prefix = "\n" + key + "=";
@@ -457,7 +446,7 @@ TEST_F(SettingsTest, ProtectedKeyThatCannotBeUnprotectedIsKeptAsWritten) {
 TEST_F(SettingsFileTest, KeptValuesSurviveEveryLoadAndSave) {
     FakeProtector protector;
     const std::string foreign = std::string(kz::kProtectedKeyPrefix) + "WFk=";
-    writeFile(host.path, "aiKey=" + foreign + "\r\r\r\nbmBingKey=" + foreign + "\r\naiModel=m1\r\r\n");
+    kztest::writeFileBytes(host.path, "aiKey=" + foreign + "\r\r\r\nbmBingKey=" + foreign + "\r\naiModel=m1\r\r\n");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         kz::Editor ed;
@@ -467,7 +456,7 @@ TEST_F(SettingsFileTest, KeptValuesSurviveEveryLoadAndSave) {
         EXPECT_EQ(ed.aiKey, "");
         EXPECT_EQ(ed.aiModel, "m1");
         ASSERT_TRUE(ed.saveSettings());
-        const std::string text = readFile(host.path);
+        const std::string text = kztest::fileBytes(host.path);
         EXPECT_EQ(valueOf(text, "aiKey"), foreign);
         EXPECT_EQ(valueOf(text, "bmBingKey"), foreign);
         EXPECT_EQ(valueOf(text, "aiModel"), "m1");
@@ -490,13 +479,13 @@ TEST_F(SettingsFileTest, LoadWithoutHostPathOrFileKeepsDefaults) {
 }
 
 TEST_F(SettingsFileTest, SaveReplacesTheFileWholeAndLoadReadsIt) {
-    writeFile(host.path, "old junk that is longer than nothing\n");
+    kztest::writeFileBytes(host.path, "old junk that is longer than nothing\n");
     kz::Editor ed;
     ed.host = &host;
     ed.snapX = 0.5;
     ed.author = "Jo\xC3\xA3o";
     ASSERT_TRUE(ed.saveSettings());
-    EXPECT_EQ(readFile(host.path), ed.settingsText());
+    EXPECT_EQ(kztest::fileBytes(host.path), ed.settingsText());
     EXPECT_FALSE(fs::exists(host.path + ".tmp"));
 
     kz::Editor other;
@@ -507,12 +496,12 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileWholeAndLoadReadsIt) {
 }
 
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
-    writeFile(host.path, "snapX=7\n");
+    kztest::writeFileBytes(host.path, "snapX=7\n");
     fs::create_directories(host.path + ".tmp"); // the temporary file cannot be made
     kz::Editor ed;
     ed.host = &host;
     EXPECT_FALSE(ed.saveSettings());
-    EXPECT_EQ(readFile(host.path), "snapX=7\n");
+    EXPECT_EQ(kztest::fileBytes(host.path), "snapX=7\n");
 
     FolderHost nowhere;
     nowhere.path = (dir / "missing" / "config.ini").string();
@@ -525,7 +514,7 @@ TEST_F(SettingsFileTest, WithoutProtectionKeysAreLeftOutAndSaidSo) {
     ed.host = &host;
     ed.aiKey = "sk-secret";
     ASSERT_TRUE(ed.saveSettings());
-    std::string text = readFile(host.path);
+    std::string text = kztest::fileBytes(host.path);
     EXPECT_EQ(text.find("sk-secret"), std::string::npos);
     EXPECT_EQ(valueOf(text, "aiKey"), "");
     ASSERT_EQ(ed.history.size(), 3u);
@@ -537,7 +526,7 @@ TEST_F(SettingsFileTest, WithoutProtectionKeysAreLeftOutAndSaidSo) {
     refusing.refuse = true;
     ed.secretProtector = &refusing;
     ASSERT_TRUE(ed.saveSettings());
-    EXPECT_EQ(readFile(host.path).find("sk-secret"), std::string::npos);
+    EXPECT_EQ(kztest::fileBytes(host.path).find("sk-secret"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, FactoryResetKeepsServiceSettingsStationAnd2dIn3d) {
@@ -584,7 +573,7 @@ TEST_F(SettingsFileTest, FactoryResetKeepsServiceSettingsStationAnd2dIn3d) {
     EXPECT_EQ(ed.bmUrl, "t");
     EXPECT_GT(ed.documentStamp, doc);
     EXPECT_GT(ed.displayStamp, disp);
-    EXPECT_EQ(readFile(host.path), ed.settingsText());
+    EXPECT_EQ(kztest::fileBytes(host.path), ed.settingsText());
     EXPECT_EQ(ed.history.size(), 2u) << "the temporary editor prints into its own history";
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/document/model/document.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/model/xform.h"
 
 using namespace kz;
 
@@ -33,6 +35,51 @@ TEST(Groups, NewIdClearsIdsStillCarriedByEntities) {
     Document empty;
     empty.addEntity(line(3));
     EXPECT_EQ(empty.addGroup("X", false), 4);
+}
+
+// A freed id named by the drainage labels' property or by a drawn table's definition is never
+// handed out again: the next labelling would erase the new group, the stale table adopt it.
+TEST(Groups, IdsNamedByStoredPropertiesAreNotReused) {
+    Document d;
+    d.groups = {{1, "A"}};
+    d.meta["DRN:GRP"] = "2";
+    d.meta["TABELA:3"] = "definicao";
+    d.meta["TABELA:10"] = "definicao";
+    d.meta["TABELA:x"] = "sem numero";
+    EXPECT_EQ(d.addGroup("B", false), 4);
+    EXPECT_EQ(d.addGroup("C", true), 5);
+    d.groups.clear();
+    d.meta["DRN:GRP"] = " +1";
+    EXPECT_EQ(d.addGroup("D", true), 2);
+    EXPECT_EQ(d.addGroup("E", true), 4);
+    for (int i = 0; i < 6; ++i) d.addGroup("F", true);
+    EXPECT_EQ(d.groups.count(10), 0u);
+    EXPECT_EQ(d.groups.rbegin()->first, 11);
+}
+
+TEST(Groups, CopiesOfGroupsSkipReservedIds) {
+    Document d;
+    const int32_t g = d.addGroup("Muro", true);
+    const int32_t a = d.addEntity(line(g)).id;
+    d.meta["TABELA:" + std::to_string(g + 1)] = "definicao";
+    const std::vector<int32_t> copies = d.duplicateObjects({a}, Xform{});
+    ASSERT_EQ(copies.size(), 1u);
+    const int32_t copied = d.findEntity(copies[0])->group;
+    EXPECT_EQ(copied, g + 2);
+    EXPECT_EQ(d.groups[copied], "Muro (copia)");
+    EXPECT_NE(d.duplicateObject(a), 0);
+    EXPECT_NE(d.findEntity(d.entities.back().id)->group, g + 1);
+}
+
+TEST(Groups, GroupIdTexts) {
+    EXPECT_EQ(groupIdOfText("12"), 12);
+    EXPECT_EQ(groupIdOfText("  7abc"), 7);
+    EXPECT_EQ(groupIdOfText("-3"), -3);
+    EXPECT_EQ(groupIdOfText("x"), 0);
+    EXPECT_EQ(groupIdOfText(""), 0);
+    EXPECT_EQ(groupIdOfText("99999999999"), 0);
+    EXPECT_EQ(skipReservedGroupIds(3, {1, 3, 4, 6}), 5);
+    EXPECT_EQ(skipReservedGroupIds(2, {1, 3}), 2);
 }
 
 TEST(GroupScope, GroupsWhatTheCommandAdded) {

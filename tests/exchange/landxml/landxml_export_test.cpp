@@ -88,13 +88,13 @@ protected:
     void TearDown() override { kz::resetProcessState(); }
     // Writes the text and checks it against the schema when xmllint is there.
     void expectValid(const std::string& xml, const std::string& name) {
-        const std::string path = dir.at(name);
+        const std::string path = dir / name;
         writeText(path, xml);
         if (haveXmllint()) {
             EXPECT_EQ(schemaProblems(path, dir), "") << name;
         }
     }
-    LandXmlTempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(LandXmlExport, TheDrawingsOwnCoordinateSystem) {
@@ -223,7 +223,7 @@ TEST_F(LandXmlExport, OneSurfaceAndEmptyParts) {
 TEST_F(LandXmlExport, WritesGoThroughOneAtomicWrite) {
     kz::Editor ed;
     ed.doc = sampleDrawing();
-    const std::string path = dir.at("saida.xml");
+    const std::string path = dir / "saida.xml";
     writeText(path, "old");
     kz::processState().saveFaultAfterBytes = 100; // the disk fills up 100 bytes in
     kz::exportLandXmlFile(ed, path);
@@ -253,7 +253,7 @@ TEST_F(LandXmlExport, ASurfacesOwnExport) {
     kz::Editor ed;
     ed.doc = sampleDrawing();
     ed.host = &host;
-    host.answer = dir.at("sup.xml");
+    host.answer = dir / "sup.xml";
     kz::exportSurfaceLandXml(ed, 0);
     EXPECT_EQ(host.title, "Exportar superficie (LandXML)");
     EXPECT_EQ(host.filter, "LandXML (*.xml)|*.xml");
@@ -271,7 +271,7 @@ TEST_F(LandXmlExport, ASurfacesOwnExport) {
 // Written and read back: points, faces, PIs, radii, spirals and grade vertices within 1e-4.
 TEST_F(LandXmlExport, ReadsBackWhatItWrote) {
     const Document doc = sampleDrawing();
-    const std::string path = dir.at("ida_e_volta.xml");
+    const std::string path = dir / "ida_e_volta.xml";
     std::string error;
     ASSERT_TRUE(kz::writeLandXML(doc, path, -1, error)) << error;
     if (haveXmllint()) {

@@ -4,39 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
 
 #include "core/document/model/document.h"
 #include "core/exchange/landxml/landxml_import.h"
+#include "tests/support/temp_folder.h"
 
 namespace kztest {
-
-// A folder of the running test's own, unique per test process, removed at the end.
-class LandXmlTempDir {
-public:
-    LandXmlTempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-            ("kz_landxml_" + std::string(info ? info->name() : "x") + "_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    ~LandXmlTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    LandXmlTempDir(const LandXmlTempDir&) = delete;
-    LandXmlTempDir& operator=(const LandXmlTempDir&) = delete;
-    std::string at(const std::string& name) const {
-        const std::u8string s = (path_ / name).u8string();
-        return std::string(s.begin(), s.end());
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string readText(const std::string& path) {
     std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
@@ -80,8 +56,8 @@ inline std::string schemaPath() {
 }
 
 // xmllint's verdict on a file against the schema; "" when it validates.
-inline std::string schemaProblems(const std::string& file, const LandXmlTempDir& dir) {
-    const std::string log = dir.at("xmllint.log");
+inline std::string schemaProblems(const std::string& file, const TempFolder& dir) {
+    const std::string log = dir / "xmllint.log";
     const std::string command = "xmllint --noout --schema '" + schemaPath() + "' '" + file + "' >'" + log + "' 2>&1";
     if (std::system(command.c_str()) == 0) return {};
     return "xmllint: " + readText(log);

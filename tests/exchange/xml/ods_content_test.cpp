@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "core/exchange/xml/xml_node.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 const std::string kDir = std::string(KZ_TEST_DATA) + "/xml/ods/";
 
@@ -44,7 +39,7 @@ void expectSameTree(const kz::XmlNode& a, const kz::XmlNode& b, const std::strin
 // The sheet a spreadsheet program wrote, read and written back unchanged, is the same document
 // for canonical XML: compared with the canonical form xmllint made of the original.
 TEST(OdsContent, ReadAndWrittenBackItStaysTheSameDocument) {
-    const std::string original = slurp(kDir + "content.xml");
+    const std::string original = kztest::fileBytes(kDir + "content.xml");
     ASSERT_FALSE(original.empty());
     std::string prolog;
     kz::XmlNode root;
@@ -54,7 +49,7 @@ TEST(OdsContent, ReadAndWrittenBackItStaysTheSameDocument) {
 
     std::string canonicalProlog, rewrittenProlog;
     kz::XmlNode canonical, rewritten;
-    ASSERT_TRUE(kz::readXmlDocument(slurp(kDir + "content.c14n.xml"), canonicalProlog, canonical));
+    ASSERT_TRUE(kz::readXmlDocument(kztest::fileBytes(kDir + "content.c14n.xml"), canonicalProlog, canonical));
     ASSERT_TRUE(kz::readXmlDocument(written, rewrittenProlog, rewritten));
     expectSameTree(rewritten, canonical, "");
 
@@ -68,18 +63,13 @@ TEST(OdsContent, ReadAndWrittenBackItStaysTheSameDocument) {
     // The peer itself, when it is installed: its canonical form of what was written is the
     // committed canonical form of the original, byte for byte.
     if (std::system("xmllint --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
-    const auto dir = std::filesystem::temp_directory_path() / ("kz_ods_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream out(dir / "content.xml", std::ios::binary);
-        out << written;
-    }
+    const kztest::TempFolder scratch;
+    const std::filesystem::path& dir = scratch.path();
+    kztest::writeFileBytes(dir / "content.xml", written);
     const std::string command =
         "xmllint --c14n '" + (dir / "content.xml").string() + "' >'" + (dir / "c14n.xml").string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(slurp(dir / "c14n.xml"), slurp(kDir + "content.c14n.xml"));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    EXPECT_EQ(kztest::fileBytes(dir / "c14n.xml"), kztest::fileBytes(kDir + "content.c14n.xml"));
 #endif
 }
 

@@ -15,6 +15,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/geometry/base/geom2d.h"
 #include "io/dxf/dxf_test_support.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -146,13 +147,11 @@ TEST(DxfOcsPeer, TiltedCirclesAndInsertsBecomePlanGeometry) {
 TEST(DxfOcsPeer, LiveLibraryRunAgrees) {
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kz_dxf_ocs_peer_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const kztest::TempFolder scratch;
+    const std::filesystem::path& dir = scratch.path();
     const std::string script = std::string(KZ_TEST_DATA) + "/dxf/make_ocs_fixtures.py";
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + dir.string() + "'").c_str()), 0);
     expectTable((dir / "ocs_tilted.dxf").string(), (dir / "ocs_tilted.expect").string());
-    std::filesystem::remove_all(dir);
 }
 #endif
 

@@ -14,17 +14,11 @@
 #include "core/io/native/kzd_disk.h"
 #include "core/io/native/kzd_file.h"
 #include "support/temp_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct AtomicWrite : ::testing::Test {
     kztest::TempFolder scratch; // one of its own per test
@@ -42,7 +36,7 @@ struct AtomicWrite : ::testing::Test {
 TEST_F(AtomicWrite, WritesTheWholeFileAndLeavesNoTemporary) {
     std::string error;
     ASSERT_TRUE(kz::writeFileAtomically(at("a.txt"), "hello", error)) << error;
-    EXPECT_EQ(slurp(dir / "a.txt"), "hello");
+    EXPECT_EQ(kztest::fileBytes(dir / "a.txt"), "hello");
     EXPECT_FALSE(fs::exists(dir / "a.txt.tmp"));
     EXPECT_TRUE(error.empty());
 }
@@ -65,14 +59,14 @@ TEST_F(AtomicWrite, AnInterruptedWriteLeavesTheOldFile) {
             kz::processState().saveFaultMode = mode;
             EXPECT_FALSE(kz::saveKZD(doc, at("d.kzd"), error));
             EXPECT_EQ(error, "nao foi possivel gravar " + at("d.kzd") + (mode == 0 ? " (disco cheio)" : ""));
-            EXPECT_EQ(slurp(dir / "d.kzd"), "old drawing");
+            EXPECT_EQ(kztest::fileBytes(dir / "d.kzd"), "old drawing");
             if (mode == 0) {
                 EXPECT_FALSE(fs::exists(dir / "d.kzd.tmp"));
             }
         }
     kz::resetProcessState();
     ASSERT_TRUE(kz::saveKZD(doc, at("d.kzd"), error));
-    EXPECT_EQ(slurp(dir / "d.kzd"), newText);
+    EXPECT_EQ(kztest::fileBytes(dir / "d.kzd"), newText);
 }
 
 TEST_F(AtomicWrite, AFolderThatIsGoneIsAnError) {
@@ -90,10 +84,10 @@ struct SyncSeen {
 SyncSeen synced;
 
 std::error_code recordSync(const std::string& file) {
-    synced.temporaries.push_back(slurp(file));
+    synced.temporaries.push_back(kztest::fileBytes(file));
     std::string target = file;
     target.resize(target.size() - 4); // ".tmp"
-    synced.targetsThen.push_back(fs::exists(target) ? slurp(target) : "<none>");
+    synced.targetsThen.push_back(fs::exists(target) ? kztest::fileBytes(target) : "<none>");
     return synced.answer;
 }
 
@@ -113,11 +107,11 @@ TEST_F(AtomicWrite, TheTemporaryIsForcedOntoTheDiskBeforeTheRename) {
     synced.answer = std::make_error_code(std::errc::io_error);
     EXPECT_FALSE(kz::writeFileAtomically(at("f.kzd"), "third", error));
     EXPECT_EQ(error, "nao foi possivel gravar " + at("f.kzd") + " (erro de leitura ou gravacao no disco)");
-    EXPECT_EQ(slurp(dir / "f.kzd"), "second");
+    EXPECT_EQ(kztest::fileBytes(dir / "f.kzd"), "second");
     EXPECT_FALSE(fs::exists(dir / "f.kzd.tmp"));
     synced.answer = std::make_error_code(std::errc::function_not_supported);
     EXPECT_TRUE(kz::writeFileAtomically(at("f.kzd"), "fourth", error));
-    EXPECT_EQ(slurp(dir / "f.kzd"), "fourth");
+    EXPECT_EQ(kztest::fileBytes(dir / "f.kzd"), "fourth");
 }
 
 TEST_F(AtomicWrite, AFailedWriteSaysWhyBesideThePath) {
@@ -180,7 +174,7 @@ TEST_F(AtomicWrite, BackupCopiesAnExistingFileOnly) {
     std::string error;
     ASSERT_TRUE(kz::writeFileAtomically(at("p.kzd"), "v1", error));
     EXPECT_TRUE(kz::makeBackupCopy(at("p.kzd")));
-    EXPECT_EQ(slurp(dir / "p.kzd.bak"), "v1");
+    EXPECT_EQ(kztest::fileBytes(dir / "p.kzd.bak"), "v1");
 }
 
 TEST_F(AtomicWrite, OpenReadsBackWhatSaveWrote) {

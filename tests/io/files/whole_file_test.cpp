@@ -5,41 +5,23 @@
 #include <string>
 
 #include "core/io/files/atomic_write.h"
-
-#ifdef _WIN32
-#include <process.h>
-#define KZ_PID _getpid()
-#else
-#include <unistd.h>
-#define KZ_PID getpid()
-#endif
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 // A folder of this test and process only, under a name with an accent as on a Brazilian desktop.
 struct WholeFile : ::testing::Test {
+    kztest::TempFolder scratch;
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-            ("kz_whole_" + std::to_string(KZ_PID) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-            fs::path(u8"Área de Trabalho");
+        dir = scratch.path() / fs::path(u8"Área de Trabalho");
         fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir.parent_path(), ec);
     }
     std::string put(const std::u8string& name, const std::string& bytes) const {
         std::ofstream(dir / fs::path(name), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        return utf8(dir / fs::path(name));
+        return kztest::TempFolder::utf8(dir / fs::path(name));
     }
 };
 
@@ -56,11 +38,11 @@ TEST_F(WholeFile, ReadsEveryByteUnderAUtf8Path) {
 
 TEST_F(WholeFile, RefusesWhatItCannotReadOrHoldWithAMessage) {
     std::string got, error;
-    const std::string missing = utf8(dir / "falta.csv");
+    const std::string missing = kztest::TempFolder::utf8(dir / "falta.csv");
     EXPECT_FALSE(kz::readWholeFile(missing, got, error, 100));
     EXPECT_EQ(error, "nao foi possivel abrir " + missing);
-    EXPECT_FALSE(kz::readWholeFile(utf8(dir), got, error, 100)); // a folder
-    EXPECT_EQ(error, "nao foi possivel abrir " + utf8(dir));
+    EXPECT_FALSE(kz::readWholeFile(kztest::TempFolder::utf8(dir), got, error, 100)); // a folder
+    EXPECT_EQ(error, "nao foi possivel abrir " + kztest::TempFolder::utf8(dir));
 
     const std::string eleven = put(u8"onze.csv", "12345678901");
     EXPECT_TRUE(kz::readWholeFile(eleven, got, error, 11));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/io/recovery/recovery_files.h"
+#include "tests/support/temp_folder.h"
 
 TEST(RecoveryFiles, NamesAndFolders) {
     struct Case {
@@ -25,9 +26,8 @@ TEST(RecoveryFiles, NamesAndFolders) {
 TEST(RecoveryFiles, MarkersAndCompanionsNeverTrustTheirBytes) {
     EXPECT_EQ(kz::readRunMarker("/nonexistent/~s1-.run"), kz::RunOwner{});
     EXPECT_EQ(kz::readCompanion("/nonexistent/x.kzd.txt"), "");
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kz_markers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
+    const kztest::TempFolder scratch;
+    const std::filesystem::path& dir = scratch.path();
     const struct {
         const char* bytes;
         kz::RunOwner owner;
@@ -48,6 +48,4 @@ TEST(RecoveryFiles, MarkersAndCompanionsNeverTrustTheirBytes) {
     }
     ASSERT_TRUE(kz::writeRunMarker(dir.string(), "s2", {77, 88}));
     EXPECT_EQ(kz::readRunMarker(kz::runMarkerName(dir.string(), "s2")), (kz::RunOwner{77, 88}));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }

@@ -9,13 +9,7 @@
 
 #include "core/io/files/atomic_write.h"
 
-#ifdef _WIN32
-#include <process.h>
-#define KZ_PID _getpid()
-#else
-#include <unistd.h>
-#define KZ_PID getpid()
-#endif
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -245,10 +239,8 @@ TEST(FieldBookCsv, NoNonFiniteValueEntersTheBook) {
 
 // A field book in a folder named as Windows names the desktop in Portuguese.
 TEST(FieldBookCsv, ReadsFromAFolderWithAnAccentedName) {
-    const fs::path dir = fs::temp_directory_path() /
-        ("kz_caderneta_" + std::to_string(KZ_PID) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-        fs::path(u8"Área de Trabalho");
+    const kztest::TempFolder scratch;
+    const fs::path dir = scratch.path() / fs::path(u8"Área de Trabalho");
     fs::create_directories(dir);
     fs::copy_file(fs::path(fixturePath("good/virgula_gms.csv")), dir / fs::path(u8"poligonal ção.csv"));
     const std::u8string u8 = (dir / fs::path(u8"poligonal ção.csv")).u8string();
@@ -257,8 +249,6 @@ TEST(FieldBookCsv, ReadsFromAFolderWithAnAccentedName) {
     kz::FieldBook book;
     EXPECT_TRUE(kz::readFieldBookCsv(text, book, error, true)) << error;
     EXPECT_EQ(book.observations.size(), 2u);
-    std::error_code ec;
-    fs::remove_all(dir.parent_path(), ec);
 }
 
 } // namespace

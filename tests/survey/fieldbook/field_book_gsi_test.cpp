@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/io/files/atomic_write.h"
+#include "tests/survey/fieldbook/field_book_expect.h"
 
 namespace {
 
@@ -14,36 +14,12 @@ constexpr double kFoot = 0.3048;
 double dms(double d, double m, double s) { return (d + m / 60.0 + s / 3600.0) * kPi / 180.0; }
 double gon(double g) { return g * kPi / 200.0; }
 
-std::string fixture(const std::string& name) {
-    std::string bytes, error;
-    EXPECT_TRUE(kz::readWholeFile(std::string(KZ_TEST_DATA) + "/gsi/" + name, bytes, error, 1 << 20)) << error;
-    return bytes;
-}
+std::string fixture(const std::string& name) { return kztest::sampleFile("gsi/" + name); }
 
-struct Expected {
-    const char *station, *target, *description;
-    double hz, zenith, distance, ai, ap;
-    char kind;
-    bool horizontal;
-};
+using Expected = kztest::ExpectedObservation;
 
 void expectObservations(const kz::FieldBook& book, const std::vector<Expected>& want) {
-    ASSERT_EQ(book.observations.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        const kz::Observation& o = book.observations[i];
-        const Expected& w = want[i];
-        SCOPED_TRACE(std::string(w.station) + ">" + w.target);
-        EXPECT_EQ(o.station, w.station);
-        EXPECT_EQ(o.target, w.target);
-        EXPECT_EQ(o.description, w.description);
-        EXPECT_NEAR(o.hz, w.hz, 1e-12);
-        EXPECT_NEAR(o.zenith, w.zenith, 1e-12);
-        EXPECT_NEAR(o.distance, w.distance, 1e-9);
-        EXPECT_NEAR(o.instrumentHeight, w.ai, 1e-12);
-        EXPECT_NEAR(o.targetHeight, w.ap, 1e-12);
-        EXPECT_EQ(o.kind, w.kind);
-        EXPECT_EQ(o.distanceIsHorizontal, w.horizontal);
-    }
+    kztest::expectObservations(book, want, {.distance = 1e-9});
 }
 
 TEST(FieldBookGsi, Gsi8WordsInGons) {

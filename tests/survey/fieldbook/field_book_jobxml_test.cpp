@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/io/files/atomic_write.h"
+#include "tests/survey/fieldbook/field_book_expect.h"
 
 namespace {
 
@@ -18,17 +18,9 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kRad = kPi / 180.0;
 constexpr const char* kNone = "nenhuma observacao de estacao total (PointRecord com Circle) no JobXML";
 
-std::string fixture(const std::string& name) {
-    std::string bytes, error;
-    EXPECT_TRUE(kz::readWholeFile(std::string(KZ_TEST_DATA) + "/" + name, bytes, error, 1 << 20)) << error;
-    return bytes;
-}
+std::string fixture(const std::string& name) { return kztest::sampleFile(name); }
 
-struct Expected {
-    const char *station, *target, *description;
-    double hz, zenith, distance, ai, ap;
-    char kind;
-};
+using Expected = kztest::ExpectedObservation;
 
 TEST(FieldBookJobXml, StationTargetAndPointRecords) {
     kz::FieldBook book;
@@ -44,22 +36,7 @@ TEST(FieldBookJobXml, StationTargetAndPointRecords) {
         {"E2", "E1", "", 180 * kRad, 89.5 * kRad, 100.01, 1.6, 0, 'R'},
         {"E2b", "P3", "", 270 * kRad, 88 * kRad, 12.25, 0, 0, 'I'}, // the same ID again replaces
     };
-    ASSERT_EQ(book.observations.size(), std::size(want));
-    for (size_t i = 0; i < std::size(want); ++i) {
-        const kz::Observation& o = book.observations[i];
-        const Expected& w = want[i];
-        SCOPED_TRACE(std::string(w.station) + ">" + w.target);
-        EXPECT_EQ(o.station, w.station);
-        EXPECT_EQ(o.target, w.target);
-        EXPECT_EQ(o.description, w.description);
-        EXPECT_NEAR(o.hz, w.hz, 1e-15);
-        EXPECT_NEAR(o.zenith, w.zenith, 1e-15);
-        EXPECT_DOUBLE_EQ(o.distance, w.distance);
-        EXPECT_DOUBLE_EQ(o.instrumentHeight, w.ai);
-        EXPECT_DOUBLE_EQ(o.targetHeight, w.ap);
-        EXPECT_EQ(o.kind, w.kind);
-        EXPECT_FALSE(o.distanceIsHorizontal);
-    }
+    kztest::expectObservations(book, {std::begin(want), std::end(want)}, {.angle = 1e-15, .length = 0, .distance = 0});
     // X1 before any station and P9 of a station whose name was written with an attribute.
     EXPECT_EQ(book.skipped, 2);
     ASSERT_EQ(book.knownPoints.size(), 3u); // E1 again, Q without East and E2 outside a record add nothing

@@ -6,43 +6,23 @@
 #include <fstream>
 #include <string>
 
-#ifdef _WIN32
-#include <process.h>
-#define KZ_PID _getpid()
-#else
-#include <unistd.h>
-#define KZ_PID getpid()
-#endif
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 // A folder of this test process's own, removed at the end.
 class FieldBookLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-            ("kz_carregar_" + std::to_string(KZ_PID) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::string write(const fs::path& name, const std::string& bytes) {
         const fs::path p = dir_ / name;
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
-        return utf8(p);
+        return kztest::TempFolder::utf8(p);
     }
-    fs::path dir_;
+    kztest::TempFolder scratch_;
+    const fs::path& dir_ = scratch_.path();
 };
 
 TEST(FieldBookDetect, RulesInOrder) {
@@ -94,7 +74,7 @@ TEST_F(FieldBookLoad, UnreadablePathsLeaveTheBookAlone) {
     kz::FieldBook book;
     book.observations.push_back({});
     book.skipped = 3;
-    for (const std::string& path : {utf8(dir_ / "nao_existe.gsi"), utf8(dir_), std::string()}) {
+    for (const std::string& path : {kztest::TempFolder::utf8(dir_ / "nao_existe.gsi"), kztest::TempFolder::utf8(dir_), std::string()}) {
         std::string error;
         EXPECT_FALSE(kz::loadFieldBook(path, book, error));
         EXPECT_EQ(error, "nao foi possivel ler " + path);

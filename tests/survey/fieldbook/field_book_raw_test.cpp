@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/io/files/atomic_write.h"
+#include "tests/survey/fieldbook/field_book_expect.h"
 
 namespace {
 
@@ -16,36 +16,12 @@ constexpr const char* kNone = "nenhuma observacao (SS/F1/F2) encontrada no arqui
 double dms(double d, double m, double s) { return (d + m / 60.0 + s / 3600.0) * kRad; }
 double gon(double g) { return g * kPi / 200.0; }
 
-std::string fixture(const std::string& name) {
-    std::string bytes, error;
-    EXPECT_TRUE(kz::readWholeFile(std::string(KZ_TEST_DATA) + "/raw/" + name, bytes, error, 1 << 20)) << error;
-    return bytes;
-}
+std::string fixture(const std::string& name) { return kztest::sampleFile("raw/" + name); }
 
-struct Expected {
-    const char *station, *target, *description;
-    double hz, zenith, distance, ai, ap;
-    char kind;
-    bool horizontal;
-};
+using Expected = kztest::ExpectedObservation;
 
 void expectObservations(const kz::FieldBook& book, const std::vector<Expected>& want) {
-    ASSERT_EQ(book.observations.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        const kz::Observation& o = book.observations[i];
-        const Expected& e = want[i];
-        SCOPED_TRACE(std::string(e.station) + ">" + e.target);
-        EXPECT_EQ(o.station, e.station);
-        EXPECT_EQ(o.target, e.target);
-        EXPECT_EQ(o.description, e.description);
-        EXPECT_NEAR(o.hz, e.hz, 1e-12);
-        EXPECT_NEAR(o.zenith, e.zenith, 1e-12);
-        EXPECT_NEAR(o.distance, e.distance, 1e-12);
-        EXPECT_NEAR(o.instrumentHeight, e.ai, 1e-12);
-        EXPECT_NEAR(o.targetHeight, e.ap, 1e-12);
-        EXPECT_EQ(o.kind, e.kind);
-        EXPECT_EQ(o.distanceIsHorizontal, e.horizontal);
-    }
+    kztest::expectObservations(book, want);
 }
 
 TEST(FieldBookRaw, UsFeetDecimalDegreesNorthFirst) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/io/files/atomic_write.h"
+#include "tests/survey/fieldbook/field_book_expect.h"
 
 namespace {
 
@@ -14,39 +14,15 @@ constexpr double kRad = kPi / 180.0;
 constexpr const char* kNone = "nenhuma observacao (registro 09) encontrada no arquivo SDR";
 double dms(double d, double m, double s) { return (d + m / 60.0 + s / 3600.0) * kRad; }
 
-std::string fixture(const std::string& name) {
-    std::string bytes, error;
-    EXPECT_TRUE(kz::readWholeFile(std::string(KZ_TEST_DATA) + "/sdr/" + name, bytes, error, 1 << 20)) << error;
-    return bytes;
-}
+std::string fixture(const std::string& name) { return kztest::sampleFile("sdr/" + name); }
 
 // A field padded to its width.
 std::string w(const std::string& s, size_t width = 16) { return s + std::string(width - s.size(), ' '); }
 
-struct Expected {
-    const char *station, *target, *description;
-    double hz, zenith, distance, ai, ap;
-    char kind;
-    bool horizontal;
-};
+using Expected = kztest::ExpectedObservation;
 
 void expectObservations(const kz::FieldBook& book, const std::vector<Expected>& want) {
-    ASSERT_EQ(book.observations.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        const kz::Observation& o = book.observations[i];
-        const Expected& e = want[i];
-        SCOPED_TRACE(std::string(e.station) + ">" + e.target);
-        EXPECT_EQ(o.station, e.station);
-        EXPECT_EQ(o.target, e.target);
-        EXPECT_EQ(o.description, e.description);
-        EXPECT_NEAR(o.hz, e.hz, 1e-12);
-        EXPECT_NEAR(o.zenith, e.zenith, 1e-12);
-        EXPECT_DOUBLE_EQ(o.distance, e.distance);
-        EXPECT_DOUBLE_EQ(o.instrumentHeight, e.ai);
-        EXPECT_DOUBLE_EQ(o.targetHeight, e.ap);
-        EXPECT_EQ(o.kind, e.kind);
-        EXPECT_EQ(o.distanceIsHorizontal, e.horizontal);
-    }
+    kztest::expectObservations(book, want, {.length = 0, .distance = 0});
 }
 
 TEST(FieldBookSdr, Sdr33WithSixteenByteFieldsAndDmsAngles) {

@@ -8,7 +8,7 @@
 #include "core/coords/utm_grs80.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/aci_color.h"
-#include "core/document/model/dim_geom.h"
+#include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
 #include "core/document/model/lineweight.h"
 #include "core/document/model/linetype.h"
@@ -55,19 +55,11 @@ bool groundElevation(const Document& doc, Vec2 p, double& z) {
     return !doc.surfaces.empty() && doc.surfaces.front().elevationAt(p, z);
 }
 
-constexpr const char* kDimKindNames[] = {"Cota linear",      "Cota alinhada", "Cota angular", "Cota de raio",
-                                         "Cota de diametro", "Cota de arco",  "Cota ordenada"};
-
-const char* dimKindName(int32_t kind) { return kind >= 0 && kind < 7 ? kDimKindNames[kind] : "Cota"; }
-
-// The measured value as the dimension shows it without its user text; empty when the dimension
-// lacks the points its kind needs.
+// The measured value as the dimension shows it without its user text.
 std::string dimMeasureText(const Document& doc, const Entity& e) {
     Entity plain = e;
     plain.text.clear();
-    DimGeom g;
-    buildDimGeom(g, plain, doc.dimStyleOf(plain));
-    return g.texts.empty() ? std::string() : g.texts.front().text;
+    return dimText(plain, doc.dimStyleOf(plain));
 }
 
 // Ground distance of a line on a UTM drawing, reduced at the mean height the first surface

@@ -1,0 +1,6 @@
+(setq a 2 b "dois" + '(1 2.5 "tres" (4 . 5)))
+(defun f (x / y) (setq y (* x 2)) (if (> y!3) (list x y) (cons y x)))
+(foreach e c 2.5 "tres" (4 . 5)))
+(defun f (x /t nil))
+(repeat 7 (setq(((((((((``````````````/((((((((("a\\("a\\)))
+(and a (or nil &b)) (progn (prin1 "a\nb\"))
