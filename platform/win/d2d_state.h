@@ -54,6 +54,10 @@ struct D2DState {
     uint64_t panelStamp[5] = {};
     bool disabled = false;
     int failures = 0;
+    // The window target's buffer holds the last frame shown (it is kept across presents): a
+    // frame may then draw only what changed. exposed is set by the window before each frame.
+    bool frameKept = false;
+    Box exposed;
     bool hardware = false;
     std::wstring familyName;
     D2DFaultSeam faults;

@@ -306,8 +306,12 @@ void updateCursor() {
 
 namespace {
 
+// Input asks for a frame, not for the whole window: the frame itself finds what changed and
+// draws only that. A one-pixel update region makes Windows send the paint message; whatever the
+// window system uncovers joins that region and is drawn afresh.
 LRESULT repaint(HWND window) {
-    InvalidateRect(window, nullptr, FALSE);
+    RECT corner{0, 0, 1, 1};
+    InvalidateRect(window, &corner, FALSE);
     return 0;
 }
 

@@ -60,6 +60,19 @@ inline PixelRect toPixels(double x, double y, double w, double h, double scale) 
             int(nearest((y + h) * scale))};
 }
 
+// Logical rectangle to the device pixels it touches: edges outward to whole pixels, so that a
+// part of the screen drawn again ends on pixel edges and meets the pixels around it seamlessly.
+inline PixelRect coveringPixels(double x, double y, double w, double h, double scale) {
+    return {int(std::floor(x * scale)), int(std::floor(y * scale)), int(std::ceil((x + w) * scale)),
+            int(std::ceil((y + h) * scale))};
+}
+
+// Intersection of two pixel rectangles; empty ones keep right <= left or bottom <= top.
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+            a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
 // Painter colour 0xAABBGGRR to the engines' 0xAARRGGBB.
 inline uint32_t toArgb(uint32_t color) {
     return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);

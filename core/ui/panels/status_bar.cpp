@@ -175,13 +175,21 @@ void Editor::drawStatusBar(Painter& p) {
         p.text(x + 16, T + 17, label, 11.5, 0, ui.text);
         addHit(x, T + 4, lw + 20, 18, "tab:2", "Camada atual (abrir gerenciador)");
     }
+}
 
-    // Position read-out, up to the layer box.
+void Editor::statusText(Painter& p) {
+    const UiPalette& ui = uiPalette();
+    const double S = statusBarHeight, T = windowHeight - S, e = layerBoxX;
+    if (e - 4 <= 0) return;
+    // The bar's own background and top line under the read-out.
+    if (ui.framedStyle) fillGradient(p, 0, T, e - 4, S, rgba(240, 244, 250), rgba(214, 225, 240));
+    else p.fillRect(0, T, e - 4, S, ui.statusFill);
+    p.fillRect(0, T, e - 4, 1, ui.divider);
     const std::string where = view3dActive
         ? orbitReadout(cam3dYaw, cam3dPitch, cam3dExaggeration)
         : "E " + formatFixed(cursorPoint.x, coordDec) + "   N " + formatFixed(cursorPoint.y, coordDec);
-    const std::string shown = shortenToWidth(p, where, layerBoxX - 20, 11.5, "..", 1, 2);
-    if (layerBoxX - 20 > 0) p.text(10, T + 17, shown, 11.5, 0, ui.textSecondary);
+    const std::string shown = shortenToWidth(p, where, e - 20, 11.5, "..", 1, 2);
+    if (e - 20 > 0) p.text(10, T + 17, shown, 11.5, 0, ui.textSecondary);
 }
 
 } // namespace kz
