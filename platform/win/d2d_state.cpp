@@ -182,6 +182,7 @@ void D2DState::releaseCaches() {
 
 void D2DState::releaseTarget() {
     releaseCaches();
+    glyphs.dropBitmap();
     drop(brush);
     if (target) target->Release();
     target = nullptr;
@@ -272,6 +273,7 @@ D2DFrameEnd D2DState::frameEnded(HRESULT result, bool cacheFailed) {
 
 void D2DState::release() {
     releaseTarget();
+    glyphs.release();
     for (auto& entry : textFormats) entry.second->Release();
     textFormats.clear();
     widths.clear();

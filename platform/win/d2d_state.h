@@ -1,5 +1,6 @@
 #pragma once
 #include "core/geometry/base/vec.h"
+#include "platform/win/d2d_glyphs.h"
 
 #include <windows.h>
 #include <d2d1.h>
@@ -60,6 +61,7 @@ struct D2DState {
     Box exposed;
     bool hardware = false;
     std::wstring familyName;
+    D2DGlyphAtlas glyphs; // the texts' glyphs, made on the window target
     D2DFaultSeam faults;
 
     D2DState() = default;
