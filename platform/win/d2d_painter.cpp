@@ -114,9 +114,9 @@ void D2DPainter::text(double x, double y, const std::string& text, double size, 
     if (!format) return;
     const std::wstring wide = toWide(text);
     if (wide.empty()) return;
-    if (std::fabs(angle) <= 1e-9 && state_.glyphs.ready(state_.writeFactory, state_.familyName)) {
+    if (std::fabs(angle) <= 1e-9 && state_.texts.ready(state_.writeFactory, state_.familyName)) {
         const float em = screen::fontEm(screen::fontKey(size, bold_)) * scale_;
-        if (state_.glyphs.draw(current_, screen::toArgb(color), wide, em, bold_, float(x * scale_), float(y * scale_)))
+        if (state_.texts.draw(current_, screen::toArgb(color), wide, em, bold_, float(x * scale_), float(y * scale_)))
             return;
     }
     D2D1::Matrix3x2F place =
@@ -145,8 +145,8 @@ double D2DPainter::textWidth(const std::string& text, double size) {
     if (!format || !state_.writeFactory) return double(text.size()) * size * 0.5;
     float width = 0;
     // Measured as it is drawn: glyph advances when the glyphs come from the atlas.
-    if (state_.glyphs.ready(state_.writeFactory, state_.familyName) &&
-        state_.glyphs.advance(wide, screen::fontEm(screen::fontKey(size, bold_)), bold_, width)) {
+    if (state_.texts.ready(state_.writeFactory, state_.familyName) &&
+        state_.texts.advance(wide, screen::fontEm(screen::fontKey(size, bold_)), bold_, width)) {
         if (state_.widths.size() > screen::kWidthTableLimit) state_.widths.clear();
         state_.widths.emplace(std::move(key), width);
         return width;

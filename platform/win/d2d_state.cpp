@@ -182,7 +182,7 @@ void D2DState::releaseCaches() {
 
 void D2DState::releaseTarget() {
     releaseCaches();
-    glyphs.dropBitmap();
+    texts.dropBitmap();
     drop(brush);
     if (target) target->Release();
     target = nullptr;
@@ -273,7 +273,7 @@ D2DFrameEnd D2DState::frameEnded(HRESULT result, bool cacheFailed) {
 
 void D2DState::release() {
     releaseTarget();
-    glyphs.release();
+    texts.release();
     for (auto& entry : textFormats) entry.second->Release();
     textFormats.clear();
     widths.clear();

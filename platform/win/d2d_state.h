@@ -61,7 +61,7 @@ struct D2DState {
     Box exposed;
     bool hardware = false;
     std::wstring familyName;
-    D2DGlyphAtlas glyphs; // the texts' glyphs, made on the window target
+    D2DTextAtlas texts; // the texts as images, made on the window target
     D2DFaultSeam faults;
 
     D2DState() = default;
