@@ -13,6 +13,7 @@
 #include "core/document/view/background.h"
 #include "core/paint/rgba.h"
 #include "platform/win/key_rules.h"
+#include "platform/win/screen_rules.h"
 #include "platform/win/screen_frame.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/tool_windows.h"
@@ -76,8 +77,25 @@ HWND createMainWindow(HINSTANCE instance) {
     const SIZE size = mainWindowSize(shell.displayScale);
     HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, nullptr);
-    if (window) winHost.mainWindow = window;
+    if (window) {
+        winHost.mainWindow = window;
+        fitToWorkArea(window);
+    }
     return window;
+}
+
+void fitToWorkArea(HWND window) {
+    RECT r{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(window, &r) ||
+        !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const screen::PixelRect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const screen::PixelRect placed = screen::placeInWorkArea({r.left, r.top, r.right, r.bottom}, work);
+    if (placed.left == r.left && placed.top == r.top && placed.right == r.right && placed.bottom == r.bottom) return;
+    SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void stopShell() {

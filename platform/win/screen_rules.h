@@ -73,6 +73,22 @@ inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
             a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
+// A window rectangle moved and, when it must, shrunk to lie whole inside a work area (the screen
+// less its task bars): a place that already fits is kept.
+inline PixelRect placeInWorkArea(const PixelRect& window, const PixelRect& work) {
+    const int workW = work.right - work.left, workH = work.bottom - work.top;
+    int w = window.right - window.left, h = window.bottom - window.top;
+    if (workW <= 0 || workH <= 0) return window;
+    w = w < workW ? w : workW;
+    h = h < workH ? h : workH;
+    int x = window.left, y = window.top;
+    if (x + w > work.right) x = work.right - w;
+    if (y + h > work.bottom) y = work.bottom - h;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
+    return {x, y, x + w, y + h};
+}
+
 // Painter colour 0xAABBGGRR to the engines' 0xAARRGGBB.
 inline uint32_t toArgb(uint32_t color) {
     return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
