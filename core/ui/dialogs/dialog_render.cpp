@@ -400,7 +400,8 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         const double th = std::max(24.0, g.visible * g.visible / content);
         fillRoundRect(p, g.x0 + g.cw - 7, g.contentTop + (g.visible - th) * d.scroll / g.maxScroll, 4, th, 2,
                       pal.scrollThumb);
-        if (d.scroll < g.maxScroll - 1) {
+        // The chevron says that rows lie below; once the last row is in view it would cover it.
+        if (d.scroll + g.visible < content - 0.5) {
             const double cx = g.x0 + g.cw / 2, b = g.contentTop + g.visible;
             p.setPen(pal.textSecondary, 1.3, false);
             p.polyline({{cx - 6, b - 9}, {cx, b - 4}, {cx + 6, b - 9}}, false);

@@ -121,13 +121,11 @@ void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, d
     }
     mouseInDialogWindow = event != ToolWindowMouseEvent::Leave;
     if (event == ToolWindowMouseEvent::Leave) return;
-    // While a popup floats over the form, a click on the form only closes the popup.
-    if (popupInWindow() && dialogs.size() > 1) {
-        if (event == ToolWindowMouseEvent::Down) {
-            closeDialog();
-            return;
-        }
-        if (event == ToolWindowMouseEvent::Wheel) return;
+    // While a popup floats over the form, a click on the form only closes the popup; the wheel
+    // scrolls the top dialog, the popup, wherever it turns.
+    if (popupInWindow() && dialogs.size() > 1 && event == ToolWindowMouseEvent::Down) {
+        closeDialog();
+        return;
     }
     route(*this, 1, dialogWindowHits, event, button, x + dialogWindowRect.xmin, y + dialogWindowRect.ymin, shift,
           wheel);
