@@ -72,7 +72,7 @@ void zoomModel(Editor& ed, double f, Vec2 c) {
 
 void turnWheel(Editor& ed, double delta, Vec2 c) {
     ++ed.documentStamp;
-    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() &&
+    if (!ed.viewer3dInOwnWindow() &&
         ed.viewer3dMouse(ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta))
         return;
     if (!ed.dialogs.empty()) {

@@ -256,6 +256,33 @@ TEST_F(Viewer, MouseSessions) {
     EXPECT_FALSE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 700, 400));
 }
 
+// With the 3D main view on, the viewer panel over it still takes the mouse: it orbits, moves
+// and zooms, and the main view under it does not.
+TEST_F(Viewer, ThePanelTakesTheMouseOverThe3dMainViewToo) {
+    ed.view3dActive = true;
+    frame();
+    const double yaw = ed.viewer3dYaw, mainYaw = ed.cam3dYaw;
+    ed.mouseMove(700, 400);
+    ed.mouseDown(MouseButton::Left, 700, 400, false);
+    EXPECT_EQ(ed.viewer3dDragMode, 3);
+    ed.mouseMove(710, 400);
+    ed.mouseUp(MouseButton::Left, 710, 400);
+    EXPECT_DOUBLE_EQ(ed.viewer3dYaw, yaw - 0.1);
+    EXPECT_EQ(ed.cam3dYaw, mainYaw);
+    // The title bar moves it.
+    ed.mouseDown(MouseButton::Left, 600, 130, false);
+    ed.mouseMove(580, 150);
+    ed.mouseUp(MouseButton::Left, 580, 150);
+    EXPECT_EQ(ed.viewer3dPos.x, 494);
+    EXPECT_EQ(ed.viewer3dPos.y, 136);
+    // The wheel over it zooms the viewer, not the main view.
+    frame();
+    const double scale = ed.viewer3dScale, mainScale = ed.cam3dScale;
+    ed.mouseWheel(1, ed.viewer3dPos.x + 150, ed.viewer3dPos.y + 150);
+    EXPECT_DOUBLE_EQ(ed.viewer3dScale, scale * 1.2);
+    EXPECT_EQ(ed.cam3dScale, mainScale);
+}
+
 TEST_F(Viewer, OwnWindowDrawsNothingHotWithoutTheMouseAndTakesItsClicks) {
     frame();
     const HitRegion close = *region("v3:close");
