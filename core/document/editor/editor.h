@@ -216,8 +216,11 @@ public:
 
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
-    std::string commandText;                      // being typed on the command line
-    std::deque<std::string> history;              // command-line history, at most kHistoryLines
+    std::string commandText;         // being typed on the command line
+    std::deque<std::string> history; // command-line history, at most kHistoryLines
+    // Per history line, the byte where the text the user typed begins (npos: the line has none),
+    // so that the command line shows it as typed; kept beside the history by print and echoTyped.
+    std::deque<size_t> historyTyped;
     int32_t historyScroll = 0;                    // rows scrolled back from the newest line
     std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
     // Inline text edit: 0 none, 2 a property value, 3 a dialog field (edited in its own value),
@@ -246,6 +249,9 @@ public:
     // Appends one history line per piece between line feeds, dropping the oldest beyond
     // kHistoryLines; advances both change counters.
     void print(const std::string& text);
+    // Prints prefix + typed, marking typed as the user's own text: names and answers are shown as
+    // they were typed, never with accents restored.
+    void echoTyped(const std::string& prefix, const std::string& typed);
     // Fits the command-line rows to the window and sets bottomBandHeight.
     void fitCommandRows();
     // The object-snap and tracking engine, run on cursor moves and by the timer step.
