@@ -160,8 +160,10 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     const bool model = ed.activeSheet < 0 && w > 0 && h > 0;
     o.mark();
     if (model) drawObjectMarks(ed, o.rec, area);
+    // The start screen covers the empty drawing: the view cube, which would peek out beside it
+    // with its tooltips over the screen, waits until it is gone.
     o.mark();
-    if (model) drawViewAids(ed, o.rec, area);
+    if (model && !ed.startScreenVisible()) drawViewAids(ed, o.rec, area);
     o.mark();
     if (model) drawCursorAids(ed, o.rec, overlay, area);
     o.mark();
