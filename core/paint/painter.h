@@ -66,6 +66,22 @@ public:
     virtual bool blitCachedView(double /*factor*/, double /*dx*/, double /*dy*/, uint32_t /*background*/) {
         return false;
     }
+    // Frames that draw again only what changed. True when the target still holds every pixel of
+    // the last frame this painter's target finished; mustDraw then receives what has to be drawn
+    // afresh anyway (uncovered by the window system), empty when nothing.
+    virtual bool keptFrame(Box& /*mustDraw*/) { return false; }
+    // Until endDamage every drawing call, clears and cached images included, reaches only this
+    // rectangle; pushClip clips inside it and popClip returns to it.
+    virtual void beginDamage(double /*x*/, double /*y*/, double /*w*/, double /*h*/) {}
+    virtual void endDamage() {}
+    // Draws part of a kept panel image again: the caller draws the whole panel as after
+    // beginSlotCache, but only the rectangle of the image is reached and the target is not; the
+    // image then holds the stamp. endSlotCache ends it. False, with nothing to draw, when the
+    // painter holds no image of that panel.
+    virtual bool beginSlotPatch(int /*index*/, uint64_t /*stamp*/, double /*x*/, double /*y*/, double /*w*/,
+                                double /*h*/) {
+        return false;
+    }
 };
 
 // Rounded frame used by buttons, panels and dialogs: one closed polyline of 20 points, four

@@ -62,7 +62,16 @@ void RecPainter::text(double x, double y, const std::string& text, double size, 
     add(std::move(op));
 }
 
+double RecPainter::textWidth(const std::string& text, double size) {
+    if (!bold_) return measure_.textWidth(text, size);
+    measure_.setBold(true);
+    const double width = measure_.textWidth(text, size);
+    measure_.setBold(false);
+    return width;
+}
+
 void RecPainter::setBold(bool bold) {
+    bold_ = bold;
     Op op;
     op.kind = kSetBold;
     op.flag = bold;
@@ -109,23 +118,25 @@ void RecPainter::setAntialias(bool on) {
 }
 
 void RecPainter::replay(Painter& target) const {
-    for (const Op& op : ops_) {
-        switch (op.kind) {
-        case kSetPen: target.setPen(op.color, op.a, op.flag); break;
-        case kLine: target.line(op.a, op.b, op.c, op.d); break;
-        case kPolyline: target.polyline(op.points, op.flag); break;
-        case kFillRect: target.fillRect(op.a, op.b, op.c, op.d, op.color); break;
-        case kFillPolygon: target.fillPolygon(op.points, op.color); break;
-        case kText: target.text(op.a, op.b, op.text, op.c, op.d, op.color); break;
-        case kSetBold: target.setBold(op.flag); break;
-        case kPushClip: target.pushClip(op.a, op.b, op.c, op.d); break;
-        case kPopClip: target.popClip(); break;
-        case kImage:
-            if (op.pixels) target.image(op.pixels->data(), op.pixelWidth, op.pixelHeight, op.a, op.b, op.c, op.d);
-            break;
-        case kSetAntialias: target.setAntialias(op.flag); break;
-        default: break;
-        }
+    for (const Op& op : ops_) replayOp(op, target);
+}
+
+void RecPainter::replayOp(const Op& op, Painter& target) {
+    switch (op.kind) {
+    case kSetPen: target.setPen(op.color, op.a, op.flag); break;
+    case kLine: target.line(op.a, op.b, op.c, op.d); break;
+    case kPolyline: target.polyline(op.points, op.flag); break;
+    case kFillRect: target.fillRect(op.a, op.b, op.c, op.d, op.color); break;
+    case kFillPolygon: target.fillPolygon(op.points, op.color); break;
+    case kText: target.text(op.a, op.b, op.text, op.c, op.d, op.color); break;
+    case kSetBold: target.setBold(op.flag); break;
+    case kPushClip: target.pushClip(op.a, op.b, op.c, op.d); break;
+    case kPopClip: target.popClip(); break;
+    case kImage:
+        if (op.pixels) target.image(op.pixels->data(), op.pixelWidth, op.pixelHeight, op.a, op.b, op.c, op.d);
+        break;
+    case kSetAntialias: target.setAntialias(op.flag); break;
+    default: break;
     }
 }
 

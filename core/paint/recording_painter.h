@@ -10,7 +10,7 @@ namespace kz {
 
 // A painter that draws nothing: it keeps every drawing call so that replay can send the same
 // calls, in the same order and with the same arguments, to another painter any number of times.
-// Text widths and the device scale come from the measuring painter (usually the one the
+// Text widths (with the recorded weight) and the device scale come from the measuring painter (usually the one the
 // recording is later replayed onto). clear and all cache operations are not recorded.
 class RecPainter : public Painter {
 public:
@@ -50,7 +50,8 @@ public:
     void fillRect(double x, double y, double w, double h, uint32_t color) override;
     void fillPolygon(const std::vector<Vec2>& points, uint32_t color) override;
     void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
-    double textWidth(const std::string& text, double size) override { return measure_.textWidth(text, size); }
+    // Measured with the weight last recorded; the measuring painter is left regular.
+    double textWidth(const std::string& text, double size) override;
     void setBold(bool bold) override;
     void pushClip(double x, double y, double w, double h) override;
     void popClip() override;
@@ -60,12 +61,15 @@ public:
     double scale() override { return measure_.scale(); }
 
     void replay(Painter& target) const;
+    // Sends one recorded call to the target.
+    static void replayOp(const Op& op, Painter& target);
     const std::vector<Op>& ops() const { return ops_; }
 
 private:
     void add(Op&& op) { ops_.push_back(std::move(op)); }
 
     Painter& measure_;
+    bool bold_ = false;
     std::vector<Op> ops_;
 };
 

@@ -114,6 +114,11 @@ void D2DPainter::text(double x, double y, const std::string& text, double size, 
     if (!format) return;
     const std::wstring wide = toWide(text);
     if (wide.empty()) return;
+    if (std::fabs(angle) <= 1e-9 && state_.texts.ready(state_.writeFactory, state_.familyName)) {
+        const float em = screen::fontEm(screen::fontKey(size, bold_)) * scale_;
+        if (state_.texts.draw(current_, screen::toArgb(color), wide, em, bold_, float(x * scale_), float(y * scale_)))
+            return;
+    }
     D2D1::Matrix3x2F place =
         D2D1::Matrix3x2F::Translation(float(x), float(y)) * D2D1::Matrix3x2F::Scale(scale_, scale_);
     if (std::fabs(angle) > 1e-9) {
@@ -139,6 +144,13 @@ double D2DPainter::textWidth(const std::string& text, double size) {
     const std::wstring wide = toWide(text);
     if (!format || !state_.writeFactory) return double(text.size()) * size * 0.5;
     float width = 0;
+    // Measured as it is drawn: glyph advances when the glyphs come from the atlas.
+    if (state_.texts.ready(state_.writeFactory, state_.familyName) &&
+        state_.texts.advance(wide, screen::fontEm(screen::fontKey(size, bold_)), bold_, width)) {
+        if (state_.widths.size() > screen::kWidthTableLimit) state_.widths.clear();
+        state_.widths.emplace(std::move(key), width);
+        return width;
+    }
     IDWriteTextLayout* layout = nullptr;
     if (SUCCEEDED(state_.writeFactory->CreateTextLayout(wide.c_str(), UINT32(wide.size()), format, 1000000.0f,
                                                         1000000.0f, &layout)) &&
@@ -315,15 +327,39 @@ bool D2DPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, d
     return false;
 }
 
+bool D2DPainter::beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) {
+    if (cacheMode_ != kNone || index < 0 || index > 4 || !state_.panelCache || !state_.panelValid[index]) return false;
+    const D2D1_SIZE_U size = state_.panelCache->GetPixelSize();
+    if (int(size.width) != state_.pixelWidth || int(size.height) != state_.pixelHeight) return false;
+    const PixelRect rect = screen::coveringPixels(x, y, w, h, scale_);
+    pendingStamp_ = stamp;
+    panelIndex_ = index;
+    panelRect_ = rect;
+    patching_ = true;
+    popPushedClip();
+    beginOn(state_.panelCache);
+    panelClipActive_ = true;
+    cacheMode_ = kPanel;
+    panelClip_ = D2D1::RectF(float(rect.left / scale_), float(rect.top / scale_), float(rect.right / scale_),
+                             float(rect.bottom / scale_));
+    current_->PushAxisAlignedClip(&panelClip_, D2D1_ANTIALIAS_MODE_ALIASED);
+    clipPushed_ = true;
+    return true;
+}
+
 void D2DPainter::endSlotCache() {
     if (cacheMode_ != kPanel) return;
     const int index = panelIndex_;
     panelIndex_ = -1;
+    const bool patch = patching_;
+    patching_ = false;
     if (finishCacheDrawing()) {
         state_.panelStamp[index] = pendingStamp_;
         state_.panelValid[index] = true;
+    } else if (patch) {
+        state_.panelValid[index] = false;
     }
-    drawCachedRegion(state_.panelCache, panelRect_);
+    if (!patch) drawCachedRegion(state_.panelCache, panelRect_);
 }
 
 bool D2DPainter::blitCachedView(double factor, double dx, double dy, uint32_t background) {
@@ -348,7 +384,33 @@ bool D2DPainter::blitCachedView(double factor, double dx, double dy, uint32_t ba
     return true;
 }
 
+bool D2DPainter::keptFrame(Box& mustDraw) {
+    if (!state_.frameKept || !state_.windowTarget || window_ != state_.target) return false;
+    mustDraw = state_.exposed;
+    return true;
+}
+
+void D2DPainter::beginDamage(double x, double y, double w, double h) {
+    if (cacheMode_ != kNone || damagePushed_) return;
+    popPushedClip();
+    const PixelRect px = screen::coveringPixels(x, y, w, h, scale_);
+    const D2D1_RECT_F r = D2D1::RectF(float(px.left / scale_), float(px.top / scale_), float(px.right / scale_),
+                                      float(px.bottom / scale_));
+    window_->PushAxisAlignedClip(&r, D2D1_ANTIALIAS_MODE_ALIASED);
+    damagePushed_ = true;
+}
+
+void D2DPainter::endDamage() {
+    if (!damagePushed_) return;
+    if (cacheMode_ == kView) endViewCache();
+    else if (cacheMode_ == kPanel) endSlotCache();
+    popPushedClip();
+    window_->PopAxisAlignedClip();
+    damagePushed_ = false;
+}
+
 void D2DPainter::finish() {
+    if (damagePushed_) endDamage();
     if (cacheMode_ == kView) endViewCache();
     else if (cacheMode_ == kPanel) endSlotCache();
     popPushedClip();

@@ -44,6 +44,10 @@ public:
     void endSlotCache() override;
     std::string backendName() override;
     bool blitCachedView(double factor, double dx, double dy, uint32_t background) override;
+    bool keptFrame(Box& mustDraw) override;
+    void beginDamage(double x, double y, double w, double h) override;
+    void endDamage() override;
+    bool beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) override;
 
     // Ends a cache left open as its end operation would and pops a pushed clip; before EndDraw.
     void finish();
@@ -73,6 +77,8 @@ private:
     bool dashed_ = false, bold_ = false;
     double width_, height_;
     bool clipPushed_ = false;
+    bool patching_ = false;     // the panel image is drawn again in part, not shown
+    bool damagePushed_ = false; // the damage clip, under any clip of the caller, on the window
     bool panelClipActive_ = false;
     D2D1_RECT_F panelClip_{};
     CacheMode cacheMode_ = kNone;

@@ -120,7 +120,8 @@ bool D2DState::ensureTarget(HWND window, int width, int height) {
     if (target) releaseTarget();
     const D2D1_RENDER_TARGET_PROPERTIES properties = targetProperties(D2D1_RENDER_TARGET_TYPE_DEFAULT);
     const D2D1_HWND_RENDER_TARGET_PROPERTIES windowProperties = D2D1::HwndRenderTargetProperties(
-        window, D2D1::SizeU(UINT32(std::max(width, 0)), UINT32(std::max(height, 0))), D2D1_PRESENT_OPTIONS_IMMEDIATELY);
+        window, D2D1::SizeU(UINT32(std::max(width, 0)), UINT32(std::max(height, 0))),
+        D2D1_PRESENT_OPTIONS(D2D1_PRESENT_OPTIONS_IMMEDIATELY | D2D1_PRESENT_OPTIONS_RETAIN_CONTENTS));
     if (FAILED(factory->CreateHwndRenderTarget(&properties, &windowProperties, &windowTarget)) || !windowTarget) {
         windowTarget = nullptr;
         releaseTarget();
@@ -168,6 +169,7 @@ bool D2DState::ensureDcTarget(HDC dc, int width, int height) {
 }
 
 void D2DState::invalidateCaches() {
+    frameKept = false;
     viewValid = false;
     for (bool& valid : panelValid) valid = false;
 }
@@ -180,6 +182,7 @@ void D2DState::releaseCaches() {
 
 void D2DState::releaseTarget() {
     releaseCaches();
+    texts.dropBitmap();
     drop(brush);
     if (target) target->Release();
     target = nullptr;
@@ -264,11 +267,13 @@ D2DFrameEnd D2DState::frameEnded(HRESULT result, bool cacheFailed) {
         invalidateCaches();
         return D2DFrameEnd::repaint;
     }
+    frameKept = windowTarget != nullptr;
     return D2DFrameEnd::shown;
 }
 
 void D2DState::release() {
     releaseTarget();
+    texts.release();
     for (auto& entry : textFormats) entry.second->Release();
     textFormats.clear();
     widths.clear();

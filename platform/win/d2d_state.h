@@ -1,5 +1,6 @@
 #pragma once
 #include "core/geometry/base/vec.h"
+#include "platform/win/d2d_glyphs.h"
 
 #include <windows.h>
 #include <d2d1.h>
@@ -54,8 +55,13 @@ struct D2DState {
     uint64_t panelStamp[5] = {};
     bool disabled = false;
     int failures = 0;
+    // The window target's buffer holds the last frame shown (it is kept across presents): a
+    // frame may then draw only what changed. exposed is set by the window before each frame.
+    bool frameKept = false;
+    Box exposed;
     bool hardware = false;
     std::wstring familyName;
+    D2DTextAtlas texts; // the texts as images, made on the window target
     D2DFaultSeam faults;
 
     D2DState() = default;

@@ -66,6 +66,7 @@ GdipText& gdipText() {
 // ---- screen state ----------------------------------------------------------
 
 void GdipScreen::invalidate() {
+    frameKept = false;
     viewValid = false;
     chromeValid = false;
     for (bool& valid : panelValid) valid = false;
@@ -114,6 +115,7 @@ GdipPainter::~GdipPainter() {
 }
 
 void GdipPainter::finish() {
+    if (damageActive_) endDamage();
     if (cacheMode_ == kView) endViewCache();
     else if (cacheMode_ == kChrome) endCache2();
     else if (cacheMode_ == kPanel) endSlotCache();
@@ -121,7 +123,15 @@ void GdipPainter::finish() {
 }
 
 void GdipPainter::clear(uint32_t color) {
-    if (graphics_) gp::GdipGraphicsClear(graphics_, screen::toArgb(color));
+    if (!graphics_) return;
+    if (damageActive_ && cacheMode_ == kNone) {
+        Gdiplus::GpSolidFill* brush = nullptr;
+        if (gp::GdipCreateSolidFill(screen::toArgb(color) | 0xFF000000u, &brush) != Gdiplus::Ok) return;
+        gp::GdipFillRectangle(graphics_, brush, damageClip_.X, damageClip_.Y, damageClip_.Width, damageClip_.Height);
+        gp::GdipDeleteBrush(brush);
+        return;
+    }
+    gp::GdipGraphicsClear(graphics_, screen::toArgb(color));
 }
 
 void GdipPainter::setPen(uint32_t color, double width, bool dashed) {
@@ -238,24 +248,78 @@ double GdipPainter::textWidth(const std::string& text, double size) {
     return box.Width;
 }
 
+bool GdipPainter::baseClip(Gdiplus::RectF& clip) const {
+    if (panelClipActive_) {
+        clip = panelClip_;
+        return true;
+    }
+    if (damageActive_ && cacheMode_ == kNone) {
+        clip = damageClip_;
+        return true;
+    }
+    return false;
+}
+
 void GdipPainter::pushClip(double x, double y, double w, double h) {
     if (!graphics_) return;
     float l = float(x), t = float(y), r = float(x + std::max(0.0, w)), b = float(y + std::max(0.0, h));
-    if (panelClipActive_) {
-        l = std::max(l, panelClip_.X);
-        t = std::max(t, panelClip_.Y);
-        r = std::min(r, panelClip_.X + panelClip_.Width);
-        b = std::min(b, panelClip_.Y + panelClip_.Height);
+    Gdiplus::RectF base;
+    if (baseClip(base)) {
+        l = std::max(l, base.X);
+        t = std::max(t, base.Y);
+        r = std::min(r, base.X + base.Width);
+        b = std::min(b, base.Y + base.Height);
     }
     gp::GdipSetClipRect(graphics_, l, t, std::max(0.0f, r - l), std::max(0.0f, b - t), Gdiplus::CombineModeReplace);
 }
 
 void GdipPainter::popClip() {
     if (!graphics_) return;
-    if (panelClipActive_)
-        gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
-                            Gdiplus::CombineModeReplace);
+    Gdiplus::RectF base;
+    if (baseClip(base))
+        gp::GdipSetClipRect(graphics_, base.X, base.Y, base.Width, base.Height, Gdiplus::CombineModeReplace);
     else gp::GdipResetClip(graphics_);
+}
+
+bool GdipPainter::keptFrame(Box& mustDraw) {
+    if (!screen_ || !screen_->frameKept || screen_->backBuffer.pixels != target_.pixels) return false;
+    mustDraw = screen_->exposed;
+    return true;
+}
+
+void GdipPainter::beginDamage(double x, double y, double w, double h) {
+    if (!graphics_ || cacheMode_ != kNone) return;
+    const PixelRect whole{0, 0, pixelWidth_, pixelHeight_};
+    damage_ = screen::intersect(screen::coveringPixels(x, y, w, h, scale_), whole);
+    damage_.right = std::max(damage_.right, damage_.left);
+    damage_.bottom = std::max(damage_.bottom, damage_.top);
+    damageClip_ =
+        Gdiplus::RectF(float(damage_.left / scale_), float(damage_.top / scale_),
+                       float((damage_.right - damage_.left) / scale_), float((damage_.bottom - damage_.top) / scale_));
+    damageActive_ = true;
+    if (screen_) screen_->drawn.push_back(damage_);
+    gp::GdipSetClipRect(graphics_, damageClip_.X, damageClip_.Y, damageClip_.Width, damageClip_.Height,
+                        Gdiplus::CombineModeReplace);
+}
+
+void GdipPainter::endDamage() {
+    if (!damageActive_) return;
+    if (cacheMode_ == kView) endViewCache();
+    else if (cacheMode_ == kChrome) endCache2();
+    else if (cacheMode_ == kPanel) endSlotCache();
+    damageActive_ = false;
+    if (graphics_) gp::GdipResetClip(graphics_);
+}
+
+void GdipPainter::copyToTarget(const GdipSurface& from, int left, int top, int right, int bottom) {
+    if (damageActive_) {
+        const PixelRect r = screen::intersect({left, top, right, bottom}, damage_);
+        left = r.left;
+        top = r.top;
+        right = r.right;
+        bottom = r.bottom;
+    }
+    target_.copyRect(from, left, top, right, bottom);
 }
 
 bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
@@ -322,7 +386,7 @@ bool GdipPainter::beginViewCache(uint64_t stamp) {
     const bool remade = screen_->view.ensure(pixelWidth_, pixelHeight_);
     if (!remade && screen_->viewValid && screen_->viewStamp == stamp) {
         gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
-        target_.copyRect(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
+        copyToTarget(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
         return true;
     }
     screen_->viewValid = false;
@@ -335,15 +399,15 @@ void GdipPainter::endViewCache() {
     closeCache();
     screen_->viewStamp = pendingStamp_;
     screen_->viewValid = true;
-    target_.copyRect(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
+    copyToTarget(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
 }
 
 void GdipPainter::copyChrome(const GdipSurface& from) {
     const PixelRect& v = viewRect_;
-    target_.copyRect(from, 0, 0, pixelWidth_, v.top);
-    target_.copyRect(from, 0, v.bottom, pixelWidth_, pixelHeight_);
-    target_.copyRect(from, 0, v.top, v.left, v.bottom);
-    target_.copyRect(from, v.right, v.top, pixelWidth_, v.bottom);
+    copyToTarget(from, 0, 0, pixelWidth_, v.top);
+    copyToTarget(from, 0, v.bottom, pixelWidth_, pixelHeight_);
+    copyToTarget(from, 0, v.top, v.left, v.bottom);
+    copyToTarget(from, v.right, v.top, pixelWidth_, v.bottom);
 }
 
 bool GdipPainter::beginCache2(uint64_t stamp) {
@@ -381,7 +445,7 @@ bool GdipPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, 
     const PixelRect rect = screen::toPixels(x, y, w, h, scale_);
     if (!remade && screen_->panelValid[index] && screen_->panelStamp[index] == stamp) {
         gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
-        target_.copyRect(screen_->ui, rect.left, rect.top, rect.right, rect.bottom);
+        copyToTarget(screen_->ui, rect.left, rect.top, rect.right, rect.bottom);
         return true;
     }
     screen_->panelValid[index] = false;
@@ -396,6 +460,25 @@ bool GdipPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, 
     return false;
 }
 
+bool GdipPainter::beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) {
+    if (!supportsCache() || !graphics_ || cacheMode_ != kNone || index < 0 || index > 4) return false;
+    if (!screen_->panelValid[index] || screen_->ui.width != pixelWidth_ || screen_->ui.height != pixelHeight_)
+        return false;
+    PixelRect rect = screen::intersect(screen::coveringPixels(x, y, w, h, scale_), {0, 0, pixelWidth_, pixelHeight_});
+    rect.right = std::max(rect.right, rect.left);
+    rect.bottom = std::max(rect.bottom, rect.top);
+    if (!openCache(screen_->ui, kPanel, stamp)) return false;
+    patching_ = true;
+    panelIndex_ = index;
+    panelRect_ = rect;
+    panelClip_ = Gdiplus::RectF(float(rect.left / scale_), float(rect.top / scale_),
+                                float((rect.right - rect.left) / scale_), float((rect.bottom - rect.top) / scale_));
+    panelClipActive_ = true;
+    gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
+                        Gdiplus::CombineModeReplace);
+    return true;
+}
+
 void GdipPainter::endSlotCache() {
     if (cacheMode_ != kPanel) return;
     closeCache();
@@ -403,7 +486,11 @@ void GdipPainter::endSlotCache() {
     screen_->panelValid[panelIndex_] = true;
     panelClipActive_ = false;
     panelIndex_ = -1;
-    target_.copyRect(screen_->ui, panelRect_.left, panelRect_.top, panelRect_.right, panelRect_.bottom);
+    if (patching_) {
+        patching_ = false;
+        return;
+    }
+    copyToTarget(screen_->ui, panelRect_.left, panelRect_.top, panelRect_.right, panelRect_.bottom);
 }
 
 bool GdipPainter::blitCachedView(double factor, double dx, double dy, uint32_t background) {
@@ -449,10 +536,14 @@ bool paintGdipFrame(GdipSurface& buffer, GdipText& text, double scale, GdipScree
     if (!buffer.bitmap) return false;
     GdipPainter painter(buffer, text, scale, screen);
     if (!painter.ready()) return false;
+    if (screen) screen->paintFailed = false;
     try {
         if (draw) draw(painter);
     } catch (const std::exception& e) {
-        if (screen) screen->invalidate();
+        if (screen) {
+            screen->invalidate();
+            screen->paintFailed = true;
+        }
         if (print) print(std::string(errorPrefix) + e.what());
     }
     painter.finish();

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kz {
 
@@ -54,6 +55,15 @@ struct GdipScreen {
     bool panelValid[5] = {};
     // Direct2D could not be used or was given up this run; the engine name says so.
     bool direct2dUnavailable = false;
+    // The back buffer holds the last frame shown: a frame may then draw only what changed.
+    bool frameKept = false;
+    // Set by the window before a frame: what the window system asks to be drawn afresh, logical.
+    Box exposed;
+    // Filled by the frame: the device rectangles it drew, to be copied to the window. Empty
+    // after a frame that never limited its drawing: the whole buffer is then copied.
+    std::vector<screen::PixelRect> drawn;
+    // The last frame's drawing threw; what it left in the buffer is not a whole frame.
+    bool paintFailed = false;
 
     void invalidate();
     void release();
@@ -100,6 +110,10 @@ public:
     void endSlotCache() override;
     std::string backendName() override;
     bool blitCachedView(double factor, double dx, double dy, uint32_t background) override;
+    bool keptFrame(Box& mustDraw) override;
+    void beginDamage(double x, double y, double w, double h) override;
+    void endDamage() override;
+    bool beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) override;
 
     // Ends a cache left open as its own end operation would and flushes the drawing into the
     // back buffer. The painter stays usable.
@@ -112,6 +126,11 @@ private:
     bool openCache(GdipSurface& surface, CacheMode mode, uint64_t stamp);
     void closeCache();
     void copyChrome(const GdipSurface& from);
+    // Copies a device rectangle of a cache into the target, only within the damage when one is set.
+    void copyToTarget(const GdipSurface& from, int left, int top, int right, int bottom);
+    // The clip every other clip lies in: the panel while a panel image is drawn, the damage
+    // while one is set and the target itself is drawn on, else none.
+    bool baseClip(Gdiplus::RectF& clip) const;
     void strokeSegment(double x1, double y1, double x2, double y2);
 
     GdipSurface& target_;
@@ -131,6 +150,10 @@ private:
     screen::PixelRect viewRect_{};
     int panelIndex_ = -1;
     screen::PixelRect panelRect_{};
+    bool patching_ = false; // the panel image is drawn again in part, not shown
+    bool damageActive_ = false;
+    screen::PixelRect damage_{};
+    Gdiplus::RectF damageClip_{};
 };
 
 using PaintRoutine = std::function<void(Painter&)>;

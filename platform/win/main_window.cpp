@@ -13,6 +13,7 @@
 #include "core/document/view/background.h"
 #include "core/paint/rgba.h"
 #include "platform/win/key_rules.h"
+#include "platform/win/screen_rules.h"
 #include "platform/win/screen_frame.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/tool_windows.h"
@@ -76,8 +77,25 @@ HWND createMainWindow(HINSTANCE instance) {
     const SIZE size = mainWindowSize(shell.displayScale);
     HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, nullptr);
-    if (window) winHost.mainWindow = window;
+    if (window) {
+        winHost.mainWindow = window;
+        fitToWorkArea(window);
+    }
     return window;
+}
+
+void fitToWorkArea(HWND window) {
+    RECT r{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(window, &r) ||
+        !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const screen::PixelRect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const screen::PixelRect placed = screen::placeInWorkArea({r.left, r.top, r.right, r.bottom}, work);
+    if (placed.left == r.left && placed.top == r.top && placed.right == r.right && placed.bottom == r.bottom) return;
+    SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void stopShell() {
@@ -306,8 +324,12 @@ void updateCursor() {
 
 namespace {
 
+// Input asks for a frame, not for the whole window: the frame itself finds what changed and
+// draws only that. A one-pixel update region makes Windows send the paint message; whatever the
+// window system uncovers joins that region and is drawn afresh.
 LRESULT repaint(HWND window) {
-    InvalidateRect(window, nullptr, FALSE);
+    RECT corner{0, 0, 1, 1};
+    InvalidateRect(window, &corner, FALSE);
     return 0;
 }
 

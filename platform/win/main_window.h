@@ -46,8 +46,11 @@ SIZE mainWindowSize(double scale);
 
 // Start-up steps that come before the Editor: DPI awareness, GDI+, display scale, font family.
 bool startShell();
-// Registers "Gardelmoran3DWnd" (once) and creates the main window, which the host then owns.
+// Registers "Gardelmoran3DWnd" (once) and creates the main window, which the host then owns,
+// whole inside the work area of the screen it opens on.
 HWND createMainWindow(HINSTANCE instance);
+// Moves the window, shrinking it when it must, into the work area of its screen.
+void fitToWorkArea(HWND window);
 // Releases what startShell and the windows made, GDI+ last.
 void stopShell();
 

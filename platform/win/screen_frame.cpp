@@ -3,6 +3,7 @@
 #include "platform/win/d2d_painter.h"
 
 #include <exception>
+#include <vector>
 
 namespace kz {
 
@@ -51,14 +52,33 @@ struct PaintScope {
     PaintScope& operator=(const PaintScope&) = delete;
 };
 
-void presentBackBuffer(const PaintScope& scope, const GdipSurface& buffer) {
-    HDC memory = CreateCompatibleDC(scope.dc);
-    if (!memory) return;
-    HGDIOBJ old = SelectObject(memory, buffer.dib);
-    const RECT& r = scope.ps.rcPaint;
-    BitBlt(scope.dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+// Copies what the frame drew to the window: its rectangles, or the whole buffer when it drew
+// without limits. The window's own device context is used, since the parts drawn again may lie
+// outside the update region the paint message came with.
+void presentBackBuffer(HWND window, const GdipSurface& buffer, const std::vector<screen::PixelRect>& drawn) {
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    HDC memory = CreateCompatibleDC(dc);
+    if (memory) {
+        HGDIOBJ old = SelectObject(memory, buffer.dib);
+        if (drawn.empty()) {
+            BitBlt(dc, 0, 0, buffer.width, buffer.height, memory, 0, 0, SRCCOPY);
+        } else {
+            for (const screen::PixelRect& r : drawn)
+                if (r.right > r.left && r.bottom > r.top)
+                    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
+        }
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    ReleaseDC(window, dc);
+}
+
+// The update region's bounds in logical pixels: drawn afresh in any case.
+Box exposedOf(const RECT& r, double scale) {
+    const double s = scale > 0 ? scale : 1.0;
+    if (r.right <= r.left || r.bottom <= r.top) return Box{};
+    return Box{r.left / s, r.top / s, r.right / s, r.bottom / s};
 }
 
 } // namespace
@@ -73,9 +93,13 @@ void paintMainWindow(HWND window, const MainPaint& paint, GdipScreen& gdip, D2DS
         return;
     }
 
+    const Box exposed = exposedOf(scope.ps.rcPaint, paint.scale);
     if (paint.useDirect2D && !d2d.disabled) {
         if (d2d.ensureTarget(window, w, h)) {
             bool cacheFailed = false;
+            d2d.exposed = exposed;
+            // The back buffer of the other engine no longer shows what the window shows.
+            gdip.frameKept = false;
             HRESULT ended = paintD2DFrame(d2d, paint.scale, paint.draw, paint.print, cacheFailed);
             if (d2d.faults.endDraw) ended = d2d.faults.endDraw(ended);
             if (d2d.frameEnded(ended, cacheFailed) != D2DFrameEnd::shown) InvalidateRect(window, nullptr, FALSE);
@@ -91,9 +115,14 @@ void paintMainWindow(HWND window, const MainPaint& paint, GdipScreen& gdip, D2DS
     if (d2d.target) d2d.releaseTarget();
     if (gdip.backBuffer.ensure(w, h)) gdip.invalidate();
     if (!gdip.backBuffer.bitmap) return;
+    gdip.exposed = exposed;
+    gdip.drawn.clear();
     if (!paintGdipFrame(gdip.backBuffer, text, paint.scale, &gdip, paint.draw, paint.print)) return;
     GdiFlush();
-    presentBackBuffer(scope, gdip.backBuffer);
+    presentBackBuffer(window, gdip.backBuffer, gdip.drawn);
+    gdip.drawn.clear();
+    gdip.frameKept = !gdip.paintFailed;
+    d2d.frameKept = false;
 }
 
 } // namespace kz

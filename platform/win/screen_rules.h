@@ -60,6 +60,35 @@ inline PixelRect toPixels(double x, double y, double w, double h, double scale) 
             int(nearest((y + h) * scale))};
 }
 
+// Logical rectangle to the device pixels it touches: edges outward to whole pixels, so that a
+// part of the screen drawn again ends on pixel edges and meets the pixels around it seamlessly.
+inline PixelRect coveringPixels(double x, double y, double w, double h, double scale) {
+    return {int(std::floor(x * scale)), int(std::floor(y * scale)), int(std::ceil((x + w) * scale)),
+            int(std::ceil((y + h) * scale))};
+}
+
+// Intersection of two pixel rectangles; empty ones keep right <= left or bottom <= top.
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+            a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
+// A window rectangle moved and, when it must, shrunk to lie whole inside a work area (the screen
+// less its task bars): a place that already fits is kept.
+inline PixelRect placeInWorkArea(const PixelRect& window, const PixelRect& work) {
+    const int workW = work.right - work.left, workH = work.bottom - work.top;
+    int w = window.right - window.left, h = window.bottom - window.top;
+    if (workW <= 0 || workH <= 0) return window;
+    w = w < workW ? w : workW;
+    h = h < workH ? h : workH;
+    int x = window.left, y = window.top;
+    if (x + w > work.right) x = work.right - w;
+    if (y + h > work.bottom) y = work.bottom - h;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
+    return {x, y, x + w, y + h};
+}
+
 // Painter colour 0xAABBGGRR to the engines' 0xAARRGGBB.
 inline uint32_t toArgb(uint32_t color) {
     return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);

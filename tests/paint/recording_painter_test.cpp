@@ -80,11 +80,17 @@ TEST(RecPainter, RecordsFields) {
 TEST(RecPainter, MeasuresWithTheMeasuringPainter) {
     LogPainter measure;
     RecPainter rec(measure);
-    rec.setBold(true);
     EXPECT_EQ(rec.textWidth("abc", 10), measure.textWidth("abc", 10));
+    measure.calls.clear();
+    // A bold text is measured bold, and the measuring painter is left regular.
+    rec.setBold(true);
+    rec.textWidth("abc", 10);
+    EXPECT_EQ(measure.calls, (std::vector<std::string>{"setBold 1", "textWidth abc 10", "setBold 0"}));
+    rec.setBold(false);
+    measure.calls.clear();
+    rec.textWidth("abc", 10);
+    EXPECT_EQ(measure.calls, (std::vector<std::string>{"textWidth abc 10"}));
     EXPECT_EQ(rec.scale(), 1.5);
-    // The recorded setBold never reached the measuring painter.
-    for (const std::string& c : measure.calls) EXPECT_EQ(c.find("setBold"), std::string::npos);
     EXPECT_FALSE(rec.beginViewCache(1));
     EXPECT_FALSE(rec.supportsCache());
     EXPECT_EQ(rec.backendName(), "");

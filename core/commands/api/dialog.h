@@ -58,6 +58,7 @@ struct Dialog {
     bool allowByLayer = false;
     std::function<void(int)> onPick;
     std::vector<std::string> items;
+    bool rawItems = true; // list popup: items are names, drawn as stored; false: the field's own options
     std::vector<std::string> tabs;
     int32_t currentTab = 0;
     std::vector<std::string> tabGroups;

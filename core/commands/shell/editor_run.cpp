@@ -136,24 +136,24 @@ void Editor::enterLine() {
     if (text.empty() && !activeCommand) {
         if (lastCommand.empty()) return;
         std::string again = lastCommand;
-        print("Comando: " + again);
+        echoTyped("Comando: ", again);
         runCommand(again);
         return;
     }
 
     if (!text.empty() && text[0] == '(') {
         if (!activeCommand) {
-            print("Comando: " + text);
+            echoTyped("Comando: ", text);
             lispEval(text);
             return;
         }
-        print(activeCommand->prompt + ": " + text);
+        echoTyped(activeCommand->prompt + ": ", text);
         LispAnswer value;
         if (!lispGlue().evaluateAnswer(*this, text, value) || !activeCommand) return;
         Input answer;
         Vec2 typed;
         if (value.isPoint && !inCoordinateRange(value.point)) {
-            print(kPointOutOfRange + text);
+            echoTyped(kPointOutOfRange, text);
             return;
         }
         if (activeCommand->kind == kStepPoint && value.isPoint) {
@@ -176,18 +176,18 @@ void Editor::enterLine() {
     }
 
     if (!activeCommand) {
-        print("Comando: " + text);
+        echoTyped("Comando: ", text);
         runCommand(text);
         return;
     }
 
-    print(activeCommand->prompt + ": " + text);
+    echoTyped(activeCommand->prompt + ": ", text);
     Command& command = *activeCommand;
     // A number too large for a double, or beyond the program's range, is no coordinate, distance
     // or value: said so, the step waits.
     if (((command.kind == kStepPoint && !command.textOnly) || command.kind == kStepNumber) &&
         hasOverflowingNumber(text, kCoordinateLimit)) {
-        print(kNumberOutOfRange + text);
+        echoTyped(kNumberOutOfRange, text);
         return;
     }
     Input answer;

@@ -42,6 +42,7 @@ struct ElevationMapCache;
 struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
+struct ScreenMemo;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
@@ -190,8 +191,11 @@ public:
 
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
-    std::string commandText;                      // being typed on the command line
-    std::deque<std::string> history;              // command-line history, at most kHistoryLines
+    std::string commandText;         // being typed on the command line
+    std::deque<std::string> history; // command-line history, at most kHistoryLines
+    // Per history line, the byte where the text the user typed begins (npos: the line has none),
+    // so that the command line shows it as typed; kept beside the history by print and echoTyped.
+    std::deque<size_t> historyTyped;
     int32_t historyScroll = 0;                    // rows scrolled back from the newest line
     std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
     // Inline text edit: 0 none, 2 a property value, 3 a dialog field (edited in its own value),
@@ -210,6 +214,9 @@ public:
     // Appends one history line per piece between line feeds, dropping the oldest beyond
     // kHistoryLines; advances both change counters.
     void print(const std::string& text);
+    // Prints prefix + typed, marking typed as the user's own text: names and answers are shown as
+    // they were typed, never with accents restored.
+    void echoTyped(const std::string& prefix, const std::string& typed);
     // Fits the command-line rows to the window and sets layout.bottomBandHeight.
     void fitCommandRows();
     // The object-snap and tracking engine, run on cursor moves and by the timer step.
@@ -650,11 +657,14 @@ public:
     bool uiAction(const std::string& action);
     // Fills the palette for the "visual" and "accent" settings; the accent colour.
     uint32_t applyUiTheme();
-    // The five panels around the drawing rectangle, each through its own painter cache when the
-    // screen painter has them: 0 Toolspace, 1 right panel, 2 top band, 3 command line, 4 status bar.
-    void layoutUi(Painter& screen, Painter& chrome, double x, double y, double w, double h);
+    // Records the five panels around the drawing rectangle for this frame (0 Toolspace, 1 right
+    // panel, 2 top band, 3 command line, 4 status bar); the screen memo keeps them until the frame
+    // has put them through the painter's panel images. measure gives the text widths.
+    void layoutUi(Painter& measure, double x, double y, double w, double h);
     std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
-    double toolspaceContentTop = 0;            // the Toolspace's header ends here
+    // The frame's memory of what is on the screen; made on first use.
+    std::shared_ptr<ScreenMemo> screenFrames;
+    double toolspaceContentTop = 0; // the Toolspace's header ends here
     // Collapsed headers of the tool tree and expanded nodes of the object tree; kept for the run.
     std::set<std::string> toolCollapsed, objectTreeExpanded;
     void drawToolspace(Painter& painter);
@@ -663,6 +673,9 @@ public:
     void drawCommandLine(Painter& painter);
     void drawAutocomplete(Painter& painter);
     void drawStatusBar(Painter& painter);
+    // The position read-out at the left of the status bar, over the bar's own background up to
+    // the layer box; drawn on its own, after the panels, since it follows every mouse move.
+    void statusText(Painter& painter);
     // Stamps of the interface layout and of the chrome (the hovered control included).
     uint64_t viewStamp() const;
     uint64_t chromeStamp() const;

@@ -15,12 +15,27 @@ void Editor::print(const std::string& text) {
         size_t len = stop - start;
         if (len > 0 && text[stop - 1] == '\r') --len;
         history.emplace_back(text, start, len);
+        historyTyped.push_back(std::string::npos);
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    while (history.size() > kHistoryLines) history.pop_front();
+    // The marks follow the lines even where the history was changed without print.
+    while (historyTyped.size() > history.size()) historyTyped.pop_front();
+    while (historyTyped.size() < history.size()) historyTyped.push_front(std::string::npos);
+    while (history.size() > kHistoryLines) {
+        history.pop_front();
+        historyTyped.pop_front();
+    }
     historyScroll = 0;
     markChanged(Change::Shown);
+}
+
+void Editor::echoTyped(const std::string& prefix, const std::string& typed) {
+    print(prefix + typed);
+    // The last new lines: the first holds the prefix, the typed text runs on through the others.
+    const size_t lines = size_t(std::count(typed.begin(), typed.end(), '\n')) + 1;
+    if (lines > historyTyped.size()) return;
+    for (size_t k = 0; k < lines; ++k) historyTyped[historyTyped.size() - lines + k] = k == 0 ? prefix.size() : 0;
 }
 
 void Editor::fitCommandRows() {

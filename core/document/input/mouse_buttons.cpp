@@ -31,9 +31,9 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
         ed.markChanged(Change::Shown);
         return;
     }
-    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() &&
-        ed.viewer3dMouse(ViewerMouseEvent::Down, button, s.x, s.y, shift, 0))
-        return;
+    // The viewer panel takes its clicks wherever it is drawn over the main window, over the 3D
+    // main view too.
+    if (!ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Down, button, s.x, s.y, shift, 0)) return;
 
     if (button == MouseButton::Middle) {
         Box rect;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/host/clock.h"
+#include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 
 namespace kz {
@@ -9,6 +10,23 @@ namespace kz {
 namespace {
 
 void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
+
+// While dialogs are open the wheel scrolls the top one by its kind's step per notch, never
+// above its first row; each renderer keeps it above its end.
+void scrollTopDialog(Dialog& d, double delta) {
+    double step = 0;
+    switch (d.kind) {
+    case 0: step = 45; break; // a form
+    case 1: step = 72; break; // the layer manager
+    case 3: step = 52; break; // a list popup
+    case 7: step = 72; break; // the spreadsheet window
+    default: return;          // pickers and menus do not scroll
+    }
+    d.scroll = std::max(0.0, d.scroll - step * delta);
+    // A form with a panel of its own scrolls within the lines the panel drew last.
+    if (d.kind == 0 && d.panel && d.panelHeight > 0)
+        d.scroll = std::min(d.scroll, std::max(0.0, 15.0 * d.number - 200));
+}
 
 void zoomPaper(Editor& ed, double f, Vec2 c) {
     Box rect;
@@ -51,12 +69,12 @@ void zoomModel(Editor& ed, double f, Vec2 c) {
 
 void turnWheel(Editor& ed, double delta, Vec2 c) {
     ed.markChanged(Change::Shown);
-    if (!ed.view3dActive && !ed.viewer3dInOwnWindow() &&
+    if (!ed.viewer3dInOwnWindow() &&
         ed.viewer3dMouse(ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta))
         return;
     if (!ed.dialogs.empty()) {
-        // Dialog scrolling comes with the dialogs.
         bothCounters(ed);
+        scrollTopDialog(*ed.dialogs.back(), delta);
         return;
     }
     bool over = ed.overCanvas(c);

@@ -31,12 +31,27 @@ template <class V> void eraseId(V& items, int32_t id) {
 
 } // namespace
 
+// A new entity takes the next id at the end of the list, so ids mostly ascend with the position:
+// a binary search finds an entity at once, and only where that order does not hold (or for an id
+// no entity has) is the whole list read.
+const Entity* entityById(const std::vector<Entity>& items, int32_t id) {
+    if (id == 0) return nullptr;
+    size_t lo = 0, hi = items.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (items[mid].id < id) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo < items.size() && items[lo].id == id) return &items[lo];
+    return findById(items, id);
+}
+
 // Found through const access, then reached for writing: only the entity's chunk is marked.
 Entity* Document::findEntity(int32_t id) {
-    const Entity* e = findById(entities.items(), id);
+    const Entity* e = entityById(entities.items(), id);
     return e ? &entities[size_t(e - entities.data())] : nullptr;
 }
-const Entity* Document::findEntity(int32_t id) const { return findById(entities.items(), id); }
+const Entity* Document::findEntity(int32_t id) const { return entityById(entities.items(), id); }
 CogoPoint* Document::findPoint(int32_t id) { return findById(points, id); }
 const CogoPoint* Document::findPoint(int32_t id) const { return findById(points, id); }
 Surface* Document::findSurface(int32_t id) { return findById(surfaces, id); }

@@ -113,8 +113,11 @@ void dropDown(Editor& ed, Dialog& d, int32_t n) {
         form->fields[size_t(n)].value = options[size_t(i)];
         fieldChanged(e, *form, n);
     };
+    const bool raw = d.fields[size_t(n)].raw;
     ed.openListPopup(std::min(ed.windowWidth - 260, ed.cursorScreen.x - 20), ed.cursorScreen.y + 10, 160,
                      std::move(options), pick, current);
+    // The list shows the options as the field shows its value.
+    if (!ed.dialogs.empty() && ed.dialogs.back()->kind == 3) ed.dialogs.back()->rawItems = raw;
 }
 
 void colorFieldPick(Editor& ed, Dialog& d, int32_t n) {

@@ -108,10 +108,46 @@ void layOutWidth(Editor& ed, Painter& p, Dialog& d) {
     d.width = std::round(std::min(total, W - 40));
 }
 
+// Lines of the framed style's tab tree: one per group (one group titled as the dialog when it has
+// none) and one per tab.
+size_t treeLines(const Dialog& d) { return (d.tabGroups.empty() ? 1 : d.tabGroups.size()) + d.tabs.size(); }
+
+// Vertical gradient in one-pixel strips.
+void gradientBox(Painter& p, double x, double y, double w, double h, uint32_t top, uint32_t bottom) {
+    const int n = std::max(1, int(h));
+    for (int i = 0; i < n; ++i) {
+        const double t = n > 1 ? double(i) / (n - 1) : 0;
+        auto mix = [t](uint32_t a, uint32_t b, int shift) {
+            const double va = double((a >> shift) & 0xFF), vb = double((b >> shift) & 0xFF);
+            return uint8_t(std::lround(va + (vb - va) * t));
+        };
+        p.fillRect(x, y + i * h / n, w, h / n + 0.6,
+                   rgba(mix(top, bottom, 0), mix(top, bottom, 8), mix(top, bottom, 16)));
+    }
+}
+
+// The box with a minus sign that shows a group is open.
+void collapseBox(Painter& p, double x, double y) {
+    p.fillRect(x, y, 9, 9, rgba(150, 150, 150));
+    gradientBox(p, x + 1, y + 1, 7, 7, rgba(255, 255, 255), rgba(220, 220, 220));
+    p.fillRect(x + 2, y + 4, 5, 1, rgba(40, 60, 100));
+}
+
+// Dots every two pixels, one pixel each.
+void dottedLine(Painter& p, double x0, double y0, double x1, double y1) {
+    const uint32_t c = rgba(160, 160, 160);
+    if (y0 == y1) {
+        for (double x = x0; x <= x1; x += 2) p.fillRect(x, y0, 1, 1, c);
+    } else {
+        for (double y = y0; y <= y1; y += 2) p.fillRect(x0, y, 1, 1, c);
+    }
+}
+
 struct FormGeometry {
     double top = 56, rowHeight = 36, contentTop = 0, x0 = 0, cw = 0, labelX = 0, valueX = 0, valueWidth = 0;
     double visible = 0, maxScroll = 0;
     int32_t rows = 0;
+    bool grid = false; // rows of a property grid (framed style with side tabs)
 };
 
 void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const FormGeometry& g, bool active) {
@@ -120,6 +156,12 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
     const double rh = g.rowHeight;
     const std::string idx = std::to_string(i);
     const double labelRoom = g.valueX - g.labelX - 10;
+    if (g.grid && f.kind != DialogField::kHeading) {
+        const double gx = g.x0 + 9, gw = g.cw - 20;
+        if (active && inside(ed, gx, fy, gw, rh)) p.fillRect(gx, fy, gw, rh, rgba(245, 249, 254));
+        p.fillRect(gx, fy + rh - 1, gw, 1, rgba(234, 236, 240));
+        if (f.kind != DialogField::kCheck) p.fillRect(g.valueX - 8, fy, 1, rh, rgba(234, 236, 240));
+    }
     if (inputKind(f.kind))
         drawLabelWrapped(p, f.label, g.labelX, fy, rh, labelRoom, f.kind == DialogField::kInfo ? 12 : 12.5,
                          f.kind == DialogField::kInfo ? pal.textSecondary : pal.text);
@@ -190,6 +232,21 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
     case DialogField::kHeading: {
         const bool nextHalf =
             i + 1 < d.fields.size() && d.fields[i + 1].kind == DialogField::kCheck && d.fields[i + 1].column == 0;
+        if (g.grid) {
+            // A group bar of the grid, with its open box and its title in bold.
+            gradientBox(p, g.x0 + 9, fy + 4, g.cw - 20, rh - 6, rgba(246, 247, 249), rgba(228, 232, 238));
+            p.fillRect(g.x0 + 9, fy + rh - 2, g.cw - 20, 1, rgba(205, 210, 218));
+            collapseBox(p, g.x0 + 14, fy + rh / 2 - 3.5);
+            p.setBold(true);
+            p.text(g.x0 + 30, fy + rh / 2 + 5.5, f.label, 12, 0, pal.text);
+            p.setBold(false);
+            if (active && nextHalf) {
+                const double bw = p.textWidth("Marcar / limpar", 11) + 16;
+                ed.dialogButton(p, g.x0 + g.cw - 24 - bw, fy + 6, bw, rh - 10, "Marcar / limpar",
+                                "dlg:setall:" + std::to_string(i + 1), false, "Marcar ou desmarcar todos");
+            }
+            break;
+        }
         std::string title = accentuate(f.label);
         if (!pal.framedStyle)
             std::transform(title.begin(), title.end(), title.begin(),
@@ -240,9 +297,73 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
     }
 }
 
+// The framed style's side tabs: a tree of the tab groups, each with its folder and its tabs.
+void drawTabTree(Editor& ed, Painter& p, Dialog& d, bool active) {
+    const UiPalette& pal = uiPalette();
+    const double x = d.x, ly = d.y + 44 + (d.subtitle.empty() ? 6 : 28), lh = d.height - (ly - d.y) - 64;
+    p.fillRect(x + 14, ly, 178, lh, rgba(130, 135, 144));
+    p.fillRect(x + 15, ly + 1, 176, lh - 2, rgba(255, 255, 255));
+    const double line = std::min(24.0, (lh - 8) / double(std::max<size_t>(treeLines(d), 1)));
+    const size_t groups = d.tabGroups.empty() ? 1 : d.tabGroups.size();
+    double top = ly + 4;
+    for (size_t gi = 0; gi < groups; ++gi) {
+        const double m = top + line / 2;
+        collapseBox(p, x + 22, m - 4.5);
+        // The folder: a tab and a body, golden, lit from above.
+        p.fillRect(x + 36, m - 7, 6, 3, rgba(214, 170, 60));
+        p.fillRect(x + 36, m - 5, 14, 10, rgba(214, 170, 60));
+        gradientBox(p, x + 37, m - 4, 12, 8, rgba(255, 236, 160), rgba(236, 190, 80));
+        const std::string& title = d.tabGroups.empty() ? d.title : d.tabGroups[gi];
+        p.text(x + 56, m + 4.5, elideText(p, title, 12, 130), 12, 0, pal.text);
+        top += line;
+        std::vector<size_t> members;
+        for (size_t t = 0; t < d.tabs.size(); ++t) {
+            const int32_t group = t < d.tabGroupOf.size() ? d.tabGroupOf[t] : 0;
+            if (d.tabGroups.empty() || group == int32_t(gi) ||
+                (gi + 1 == groups && (group < 0 || size_t(group) >= groups)))
+                members.push_back(t);
+        }
+        for (size_t k = 0; k < members.size(); ++k) {
+            const size_t t = members[k];
+            const double mt = top + line / 2;
+            const bool lastOne = k + 1 == members.size();
+            dottedLine(p, x + 26, top, x + 26, lastOne ? mt : top + line - 1);
+            dottedLine(p, x + 27, mt, x + 40, mt);
+            drawIcon(p, iconKeyFor("CONFIGURAR"), x + 42, mt - 8, rgba(70, 80, 95), pal.accent);
+            const std::string shown = elideText(p, d.tabs[t], 12, 118);
+            const double fw = std::min(p.textWidth(shown, 12) + 8, 122.0);
+            const bool current = int32_t(t) == d.currentTab;
+            if (current) drawActiveFill(p, x + 60, top + 1, fw, line - 2, 3);
+            else if (active && inside(ed, x + 14, top, 178, line)) drawHoverFill(p, x + 60, top + 1, fw, line - 2, 3);
+            p.text(x + 64, mt + 4.5, shown, 12, 0, pal.text);
+            if (active) ed.addHit(x + 14, top, 178, line, "dlg:tab:" + std::to_string(t), d.tabs[t]);
+            top += line;
+        }
+    }
+}
+
+// The framed style with side tabs shows its rows as a property grid: a white frame with a
+// "Propriedade / Valor" header; the rows draw their own lines.
+void drawPropertyGrid(Painter& p, const Dialog& d, double x0, double cw, double contentTop, double valueX) {
+    const UiPalette& pal = uiPalette();
+    const double top = contentTop - 26, bottom = d.y + d.height - 60 - d.panelHeight;
+    if (bottom <= top + 24) return;
+    p.fillRect(x0 + 8, top, cw - 18, bottom - top, rgba(130, 135, 144));
+    p.fillRect(x0 + 9, top + 1, cw - 20, bottom - top - 2, rgba(255, 255, 255));
+    gradientBox(p, x0 + 9, top + 1, cw - 20, 22, rgba(255, 255, 255), rgba(230, 234, 240));
+    p.fillRect(x0 + 9, top + 23, cw - 20, 1, rgba(213, 213, 213));
+    p.fillRect(valueX - 8, top + 1, 1, 22, rgba(213, 213, 213));
+    p.text(x0 + 20, top + 16, "Propriedade", 11.5, 0, pal.textSecondary);
+    p.text(valueX, top + 16, "Valor", 11.5, 0, pal.textSecondary);
+}
+
 void drawTabs(Editor& ed, Painter& p, Dialog& d, const FormGeometry& g, bool active) {
     const UiPalette& pal = uiPalette();
     if (d.tabs.empty()) return;
+    if (d.sideTabs && pal.framedStyle) {
+        drawTabTree(ed, p, d, active);
+        return;
+    }
     if (d.sideTabs) {
         const double ly = d.y + 44 + (d.subtitle.empty() ? 6 : 28), lh = d.height - (ly - d.y) - 64;
         p.fillRect(d.x + 1, ly, 199, lh, pal.panelHeaderFill);
@@ -332,12 +453,14 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
     }
     g.top = (d.subtitle.empty() ? 56 : 78) + (!d.tabs.empty() && !d.sideTabs ? 40 : 0) +
         (pal.framedStyle && d.sideTabs ? 28 : 0);
-    double sideNeed = d.sideTabs ? 34.0 * double(d.tabs.size()) + 12 : 0;
+    // The flat list takes 34 pixels a tab, the framed tree 24 a line.
+    const bool tree = d.sideTabs && pal.framedStyle;
+    double sideNeed = !d.sideTabs ? 0 : tree ? 24.0 * double(treeLines(d)) - 16 : 34.0 * double(d.tabs.size()) + 12;
     const double H = ed.windowHeight;
     double height = g.top + std::max(sideNeed, g.rows * 36.0 + 64 + d.panelHeight);
     if (height > H - 16 && g.rows > 0) {
         g.rowHeight = std::max(32.0, (H - 16 - g.top - 64 - d.panelHeight) / g.rows);
-        if (d.sideTabs) sideNeed = 28.0 * double(d.tabs.size()) + 12;
+        if (d.sideTabs && !tree) sideNeed = 28.0 * double(d.tabs.size()) + 12;
         height = std::min(H - 16, g.top + std::max(sideNeed, g.rows * g.rowHeight) + 64 + d.panelHeight);
     }
     ed.drawDialogFrame(p, d, height, iconKeyFor(d.command));
@@ -382,6 +505,8 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         ed.focusSeenField = ed.editMode == 3 ? ed.editField : std::string();
     }
 
+    g.grid = pal.framedStyle && d.sideTabs;
+    if (g.grid) drawPropertyGrid(p, d, g.x0, g.cw, g.contentTop, g.valueX);
     const double shift = g.maxScroll > 0 ? d.scroll : 0;
     const Box savedClip = ed.hitClip;
     if (g.maxScroll > 0) {
@@ -401,7 +526,8 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         const double th = std::max(24.0, g.visible * g.visible / content);
         fillRoundRect(p, g.x0 + g.cw - 7, g.contentTop + (g.visible - th) * d.scroll / g.maxScroll, 4, th, 2,
                       pal.scrollThumb);
-        if (d.scroll < g.maxScroll - 1) {
+        // The chevron says that rows lie below; once the last row is in view it would cover it.
+        if (d.scroll + g.visible < content - 0.5) {
             const double cx = g.x0 + g.cw / 2, b = g.contentTop + g.visible;
             p.setPen(pal.textSecondary, 1.3, false);
             p.polyline({{cx - 6, b - 9}, {cx, b - 4}, {cx + 6, b - 9}}, false);

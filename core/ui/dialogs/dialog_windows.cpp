@@ -35,7 +35,7 @@ void storeWindowRect(Editor& ed, Box& stored, const Box& bounds) {
 // Draws the stack into a tool window whose top-left corner lies at the rectangle's corner, with
 // the window's own region list and hover only while the mouse is over it.
 void drawInto(Editor& ed, Painter& target, const Box& rect, bool mouseIn, int32_t drawTarget, uint32_t fill,
-              bool fillWindowOnly, std::vector<HitRegion>& hits) {
+              std::vector<HitRegion>& hits) {
     OffsetPainter shifted(target, -rect.xmin, -rect.ymin);
     DarkPainter p(shifted, uiPalette().blackChrome);
     const Vec2 mouse = ed.cursorScreen;
@@ -44,9 +44,10 @@ void drawInto(Editor& ed, Painter& target, const Box& rect, bool mouseIn, int32_
     ed.hitRegions.clear();
     ed.toolWindows->drawingInWindow = true;
     ed.toolWindows->drawTarget = drawTarget;
+    // The window's whole area, given like everything else in main-window pixels: the offset
+    // painter puts the rectangle's corner at the window's own origin.
     const double w = std::max(1.0, rect.xmax - rect.xmin), h = std::max(1.0, rect.ymax - rect.ymin);
-    if (fillWindowOnly) p.fillRect(rect.xmin, rect.ymin, w, h, fill);
-    else shifted.fillRect(0, 0, w, h, fill);
+    p.fillRect(rect.xmin, rect.ymin, w, h, fill);
     ed.drawDialogs(p);
     ed.toolWindows->drawingInWindow = false;
     ed.toolWindows->drawTarget = 0;
@@ -91,7 +92,7 @@ void Editor::drawDialogWindow(Painter& painter) {
     if (dialogs.empty()) return;
     const UiPalette& pal = uiPalette();
     drawInto(*this, painter, toolWindows->dialogRect, toolWindows->mouseInDialog, 1,
-             pal.framedStyle ? rgba(240, 240, 240) : rgba(36, 41, 49), false, toolWindows->dialogHits);
+             pal.framedStyle ? rgba(240, 240, 240) : rgba(36, 41, 49), toolWindows->dialogHits);
     // The frames reach 6 pixels right and 8 down of their rectangles with the shadow.
     const bool popupAbove = popupOpen() && dialogs.size() > 1;
     Box bounds;
@@ -107,7 +108,7 @@ void Editor::drawPopupWindow(Painter& painter) {
     if (!popupOpen()) return;
     const UiPalette& pal = uiPalette();
     drawInto(*this, painter, toolWindows->popupRect, toolWindows->mouseInPopup, 2,
-             pal.framedStyle ? rgba(240, 240, 240) : rgba(44, 50, 60), true, toolWindows->popupHits);
+             pal.framedStyle ? rgba(240, 240, 240) : rgba(44, 50, 60), toolWindows->popupHits);
     const Dialog& d = *dialogs.back();
     storeWindowRect(*this, toolWindows->popupRect, Box{d.x, d.y, d.x + d.width, d.y + d.height});
 }
@@ -121,13 +122,11 @@ void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, d
     }
     toolWindows->mouseInDialog = event != ToolWindowMouseEvent::Leave;
     if (event == ToolWindowMouseEvent::Leave) return;
-    // While a popup floats over the form, a click on the form only closes the popup.
-    if (popupInWindow() && dialogs.size() > 1) {
-        if (event == ToolWindowMouseEvent::Down) {
-            closeDialog();
-            return;
-        }
-        if (event == ToolWindowMouseEvent::Wheel) return;
+    // While a popup floats over the form, a click on the form only closes the popup; the wheel
+    // scrolls the top dialog, the popup, wherever it turns.
+    if (popupInWindow() && dialogs.size() > 1 && event == ToolWindowMouseEvent::Down) {
+        closeDialog();
+        return;
     }
     route(*this, 1, toolWindows->dialogHits, event, button, x + toolWindows->dialogRect.xmin,
           y + toolWindows->dialogRect.ymin, shift, wheel);

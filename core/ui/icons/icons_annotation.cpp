@@ -212,6 +212,25 @@ constexpr IconRow kIcons[] = {
         featureLine(c, k);
         for (double u : {4.0, 8.0, 12.0}) line(c, u, 13, u + 1.5, 15, k.ink, 1.1);
     }},
+    // A breakline: the surface's edge with a bold crease across it.
+    {"LINHAQUEBRA", [](IconContext& c, const Ink& k) {
+        poly(c, {{1, 13}, {6, 2}, {15, 5}, {12, 14}}, k.ink, true, 1.1);
+        poly(c, {{2.5, 9}, {7, 7.5}, {10, 9.5}, {14, 8}}, k.accent, false, 2);
+    }},
+    // The surface's outer boundary drawn round it.
+    {"LIMITESUPERFICIE", [](IconContext& c, const Ink& k) {
+        fill(c, {{6, 2}, {15, 5}, {12, 14}, {1, 13}}, tint(k.accent, 0x40));
+        poly(c, {{1, 13}, {6, 2}, {15, 5}, {12, 14}}, k.accent, true, 2);
+        line(c, 6, 2, 12, 14, k.ink, 0.8);
+    }},
+    // Grid and ground distances: two lengths over a curved earth, the scale factor between them.
+    {"DISTTOPO", [](IconContext& c, const Ink& k) {
+        arc(c, 8, 24, 13, kPi * 0.32, kPi * 0.68, k.ink, 1.2);
+        line(c, 2, 6, 14, 6, k.accent, 1.6);
+        line(c, 2, 4, 2, 8, k.accent, 1.2);
+        line(c, 14, 4, 14, 8, k.accent, 1.2);
+        iconText(c, 5.5, 15.5, "k", 7, k.ink);
+    }},
     {"UTM", [](IconContext& c, const Ink& k) {
         rect(c, 1, 1, 15, 15, k.ink);
         for (double t : {6.0, 10.5}) {

@@ -55,11 +55,17 @@ void sheetFrame(IconContext& c, const Ink& k) {
     square(c, 8, 10, 4.5, 2.5, k.accent);
 }
 
+// A water drop: its tip at the top, its round belly below, the two sides tangent to the belly.
 void drop(IconContext& c, uint32_t color) {
-    std::vector<Vec2> pts{{8, 1}};
-    for (int i = 0; i <= 12; ++i) {
-        const double a = kPi * (1.15 + 0.7 * i / 12.0);
-        pts.push_back({8 + 5 * std::cos(a + kPi), 9.4 - 5 * std::sin(a + kPi)});
+    const double cx = 8, cy = 10, r = 4.8, tip = 1.2;
+    // The sides touch the belly where the radius makes a right angle with them.
+    const double spread = std::acos(r / (cy - tip));
+    std::vector<Vec2> pts{{cx, tip}};
+    // From the right tangent point down round the bottom to the left one (y grows downwards).
+    const double from = kPi / 2 - spread, to = kPi / 2 + spread - 2 * kPi;
+    for (int i = 0; i <= 16; ++i) {
+        const double a = from + (to - from) * i / 16.0;
+        pts.push_back({cx + r * std::cos(a), cy - r * std::sin(a)});
     }
     iconFill(c, pts, color);
 }
@@ -75,6 +81,15 @@ void palette(IconContext& c, const Ink& k) {
     circle(c, 9, 4.5, 1.6, 0xff3cc8f0u, true);
     circle(c, 11.5, 8, 1.6, 0xff64be50u, true);
     circle(c, 8, 11.5, 1.6, k.accent, true);
+}
+
+// A level pad on its slopes, seen in section over the ground line.
+void platform(IconContext& c, const Ink& k) {
+    poly(c, {{1, 12}, {5, 10}, {11, 10.5}, {15, 12.5}}, k.ink, false, 1.1);
+    fill(c, {{2.5, 11.3}, {5.5, 6.5}, {10.5, 6.5}, {13.5, 11.8}}, tint(k.accent, 0x70));
+    line(c, 5.5, 6.5, 10.5, 6.5, k.accent, 2);
+    line(c, 2.5, 11.3, 5.5, 6.5, k.accent, 1.2);
+    line(c, 10.5, 6.5, 13.5, 11.8, k.accent, 1.2);
 }
 
 // Grey axes of a profile view.
@@ -137,6 +152,42 @@ constexpr IconRow kIcons[] = {
         iconText(c, 10.5, 15.5, "A", 6.5, k.amber);
     }},
     {"COTAEIXO", terrainGrade},
+    // A level platform cut into the ground along its axis, its side slopes down to the terrain.
+    {"PLATAFORMA", platform},
+    {"EDITARPLATAFORMA", [](IconContext& c, const Ink& k) {
+        platform(c, k);
+        pencil(c, 9, 1, k.amber);
+    }},
+    {"ESTILOPLATAFORMA", [](IconContext& c, const Ink& k) {
+        platform(c, k);
+        square(c, 10, 1, 2, 4, 0xff467832u);
+        square(c, 12, 1, 2, 4, 0xff5aaac8u);
+        square(c, 14, 1, 2, 4, 0xff466ea0u);
+    }},
+    // Profiles and sections of a platform as one sheet.
+    {"PERFISSECOES", [](IconContext& c, const Ink& k) {
+        rect(c, 1, 1, 15, 15, k.ink, 1.1);
+        line(c, 1, 8, 15, 8, k.ink, 0.8);
+        poly(c, {{2.5, 6}, {6, 3.5}, {9, 5}, {13.5, 3}}, k.accent, false, 1.4);
+        poly(c, {{2.5, 13.5}, {5, 11}, {11, 11}, {13.5, 13.5}}, k.accent, false, 1.4);
+    }},
+    // A drawn profile with the four arrows of a move.
+    {"MOVERPERFIL", [](IconContext& c, const Ink& k) {
+        axes(c, k);
+        poly(c, {{2, 11}, {5, 8}, {8, 10}, {11, 6}}, k.accent, false, 1.4);
+        line(c, 12, 2, 12, 9, k.ink, 1.2);
+        line(c, 8.5, 5.5, 15.5, 5.5, k.ink, 1.2);
+        fill(c, {{12, 0.5}, {10.5, 2.5}, {13.5, 2.5}}, k.ink);
+        fill(c, {{16, 5.5}, {14, 4}, {14, 7}}, k.ink);
+    }},
+    // A section with the colour bands of its style.
+    {"ESTILOSECAO", [](IconContext& c, const Ink& k) {
+        poly(c, {{1, 9}, {4, 12}, {12, 12}, {15, 7}}, k.accent, false, 1.6);
+        poly(c, {{1, 13}, {6, 14}, {10, 13.5}, {15, 11}}, k.ink, false, 1.1);
+        square(c, 1, 1, 4, 4, 0xff467832u);
+        square(c, 6, 1, 4, 4, 0xff5aaac8u);
+        square(c, 11, 1, 4, 4, 0xff466ea0u);
+    }},
     {"SECOES", [](IconContext& c, const Ink& k) {
         dashed(c, 8, 1, 8, 15, k.grey, 1);
         poly(c, {{1, 12}, {5, 13}, {10, 12.5}, {15, 10}}, k.ink, false, 1.1);
@@ -259,6 +310,41 @@ constexpr IconRow kIcons[] = {
         fill(c, {{13, 5}, {15.5, 10}, {10.5, 10}}, k.accent);
     }},
     {"3D", cube},
+    // The plan turned: a north arrow leaning, with the turning arc.
+    {"GIRARPLANTA", [](IconContext& c, const Ink& k) {
+        arc(c, 8, 8, 6.5, kPi * 0.15, kPi * 1.35, k.ink, 1.3);
+        arrowHead(c, 13.8, 4.6, 0.5, 1, 3.2, 2, k.ink);
+        line(c, 8, 12, 10.5, 4, k.accent, 1.8);
+        fill(c, {{11, 2.5}, {8.9, 6}, {12, 6.8}}, k.accent);
+    }},
+    // North up again: an upright arrow with its N.
+    {"GIRARPLANTA N", [](IconContext& c, const Ink& k) {
+        line(c, 5, 14, 5, 4, k.accent, 1.8);
+        fill(c, {{5, 1}, {2.5, 5}, {7.5, 5}}, k.accent);
+        iconText(c, 8.5, 13, "N", 8, k.ink);
+    }},
+    // Light and dark looks: a disc half white, half black.
+    {"CORINTERFACE", [](IconContext& c, const Ink& k) {
+        circle(c, 8, 8, 6.5, kWhite, true);
+        std::vector<Vec2> half;
+        for (int i = 0; i <= 16; ++i) {
+            const double a = -kPi / 2 + kPi * i / 16.0;
+            half.push_back({8 + 6.5 * std::cos(a), 8 - 6.5 * std::sin(a)});
+        }
+        fill(c, half, kBlack);
+        circle(c, 8, 8, 6.5, k.ink, false);
+    }},
+    // Back to the defaults: the settings wheel under a turning-back arrow.
+    {"CONFIGPADRAO", [](IconContext& c, const Ink& k) {
+        circle(c, 9, 9.5, 3.4, k.ink, false);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * kPi / 4;
+            line(c, 9 + 3.8 * std::cos(a), 9.5 - 3.8 * std::sin(a), 9 + 5.6 * std::cos(a), 9.5 - 5.6 * std::sin(a),
+                 k.ink, 1.6);
+        }
+        arc(c, 6, 6, 4.5, kPi * 0.5, kPi * 1.3, k.accent, 1.5);
+        arrowHead(c, 6, 1.2, 1, 0, 3, 1.8, k.accent);
+    }},
     {"PLANTA", [](IconContext& c, const Ink& k) {
         rect(c, 2, 2, 14, 14, k.ink);
         iconText(c, 5, 11.5, "N", 8, k.accent);

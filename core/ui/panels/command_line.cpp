@@ -104,10 +104,21 @@ void Editor::drawCommandLine(Painter& p) {
     const int64_t last = std::max<int64_t>(n - std::max<int32_t>(historyScroll, 0), 0);
     const int64_t first = std::max<int64_t>(last - rows, 0);
     p.pushClip(L, T + 1, W - 34, H - 32);
+    const bool marked = historyTyped.size() == history.size();
     for (int64_t k = first; k < last; ++k) {
         const std::string& line = history[size_t(k)];
         const double y = T + 6 + 0.72 * P + double(rows - (last - first) + (k - first)) * P;
-        p.text(L + 14, y, line, cmdFont, 0, historyColor(line, k == n - 1, framed, ui));
+        const uint32_t color = historyColor(line, k == n - 1, framed, ui);
+        // What the user typed is shown as typed: accents only in the program's own words.
+        const size_t typed = marked ? historyTyped[size_t(k)] : std::string::npos;
+        if (typed == std::string::npos || typed > line.size()) {
+            p.text(L + 14, y, line, cmdFont, 0, color);
+            continue;
+        }
+        const std::string head = line.substr(0, typed);
+        p.text(L + 14, y, head, cmdFont, 0, color);
+        AccentSuppressScope asTyped;
+        p.text(L + 14 + p.textWidth(head, cmdFont), y, line.substr(typed), cmdFont, 0, color);
     }
     p.popClip();
 

@@ -1,6 +1,7 @@
 // The status bar: from right to left the object-snap menu button, the clean-screen button, the
 // annotation-scale chip, the drawing-mode toggles and the current-layer box; the position
 // read-out fills what is left on the left.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/icons/icons.h"
+#include "core/ui/dialogs/dialog_text.h"
 #include "core/ui/shell/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
@@ -162,9 +164,21 @@ void Editor::drawStatusBar(Painter& p) {
         addHit(x, T + 4, bw, 18, t.action, t.tooltip);
     }
 
-    // Current layer; nothing is shortened, a long name reaches left past the window edge.
+    // Current layer. The position read-out to its left comes first: in a narrow window the box
+    // drops its "Camada: " and then shortens the name, so that both coordinates stay whole.
     {
-        const std::string label = "Camada: " + doc.currentLayer;
+        const std::string digits(size_t(coordDec > 0 ? coordDec : 0), '0');
+        const std::string widest = "E 0000000" + std::string(coordDec > 0 ? "." : "") + digits + "   N 0000000" +
+            std::string(coordDec > 0 ? "." : "") + digits;
+        const double readout = p.textWidth(widest, 11.5) + 10 + 20;
+        const double room = m - 24 - readout; // for the label
+        std::string label = "Camada: " + doc.currentLayer;
+        if (p.textWidth(label, 11.5) > room) label = doc.currentLayer;
+        if (p.textWidth(label, 11.5) > room) {
+            const double fit = std::max(room, 40.0);
+            while (label.size() > 1 && p.textWidth(label + "..", 11.5) > fit) dropLastCharacter(label);
+            label += "..";
+        }
         const double lw = p.textWidth(label, 11.5);
         const double x = m - (lw + 24);
         if (framed) drawInputBox(p, x, T + 4, lw + 20, 18, false, false);
@@ -175,13 +189,21 @@ void Editor::drawStatusBar(Painter& p) {
         p.text(x + 16, T + 17, label, 11.5, 0, ui.text);
         addHit(x, T + 4, lw + 20, 18, "tab:2", "Camada atual (abrir gerenciador)");
     }
+}
 
-    // Position read-out, up to the layer box.
+void Editor::statusText(Painter& p) {
+    const UiPalette& ui = uiPalette();
+    const double S = layout.statusBarHeight, T = windowHeight - S, e = layerBoxX;
+    if (e - 4 <= 0) return;
+    // The bar's own background and top line under the read-out.
+    if (ui.framedStyle) fillGradient(p, 0, T, e - 4, S, rgba(240, 244, 250), rgba(214, 225, 240));
+    else p.fillRect(0, T, e - 4, S, ui.statusFill);
+    p.fillRect(0, T, e - 4, 1, ui.divider);
     const std::string where = view3dActive
         ? orbitReadout(cam3dYaw, cam3dPitch, cam3dExaggeration)
         : "E " + formatFixed(cursorPoint.x, coordDec) + "   N " + formatFixed(cursorPoint.y, coordDec);
-    const std::string shown = shortenToWidth(p, where, layerBoxX - 20, 11.5, "..", 1, 2);
-    if (layerBoxX - 20 > 0) p.text(10, T + 17, shown, 11.5, 0, ui.textSecondary);
+    const std::string shown = shortenToWidth(p, where, e - 20, 11.5, "..", 1, 2);
+    if (e - 20 > 0) p.text(10, T + 17, shown, 11.5, 0, ui.textSecondary);
 }
 
 } // namespace kz

@@ -1,5 +1,6 @@
 // Drawing of the list popup, the object-snap menu and the right-click menu.
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -114,7 +115,9 @@ void drawListPopup(Editor& ed, Painter& p, Dialog& d, bool active) {
         if (hot) drawActiveFill(p, d.x + 4, iy, d.width - 8 - sb, 24, 4);
         else if (current) drawHoverFill(p, d.x + 4, iy, d.width - 8 - sb, 24, 4);
         {
-            AccentSuppressScope verbatim;
+            // Names as stored; a field's options as the field shows them.
+            std::optional<AccentSuppressScope> verbatim;
+            if (d.rawItems) verbatim.emplace();
             p.setBold(current);
             p.text(d.x + 14, iy + 17, elideText(p, d.items[i], 12.5, d.width - 24 - sb), 12.5, 0,
                    hot ? pal.textOnAccent : pal.text);
@@ -187,8 +190,10 @@ void drawContextMenu(Editor& ed, Painter& p, Dialog& d, bool active) {
         if (!item.empty() && item[0] == '#') {
             p.setBold(true);
             {
-                AccentSuppressScope verbatim; // already restored and upper-cased
-                p.text(x + 12, iy + 15, upperWithAccents(item.substr(1)), 9.5, 0, pal.accent);
+                // Restored and upper-cased first; then drawn as it is.
+                const std::string title = upperWithAccents(item.substr(1));
+                AccentSuppressScope verbatim;
+                p.text(x + 12, iy + 15, title, 9.5, 0, pal.accent);
             }
             p.setBold(false);
             iy += 22;

@@ -1,6 +1,8 @@
-// One frame of the main window: the drawing area with the stored view image, the running
-// command's preview and the selection window over it, then the interface chrome (command line,
-// suggestions, status bar), which registers its clickable regions anew each frame.
+// One frame of the main window: the drawing area with the stored view image, the five panels
+// through their stored images, and the overlays over them (cursor aids, the running command's
+// preview, menus, dialogs, tooltip). Everything that is not a stored image is recorded first, so
+// that a frame on a screen that kept the previous one draws again only the rectangles where
+// something changed: the old and new places of what moved, a panel whose recording changed.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -17,11 +19,16 @@
 #include "core/document/editor/settings_file.h"
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
+#include "core/paint/damage_list.h"
 #include "core/paint/dark_painter.h"
+#include "core/paint/recorded_extents.h"
+#include "core/paint/recording_diff.h"
+#include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/icons/axis_tripod.h"
 #include "core/ui/shell/block_edit_banner.h"
 #include "core/ui/shell/measuring_painter.h"
+#include "core/ui/shell/screen_memo.h"
 #include "core/ui/shell/tooltip.h"
 #include "core/ui/startscreen/start_screen.h"
 #include "core/ui/theme/ui_theme.h"
@@ -74,21 +81,230 @@ void drawSelectionWindow(const Editor& ed, Painter& p) {
     p.polyline({{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, true);
 }
 
-// Everything over the drawing in model space: hover, the command's preview, the selection
-// window, then the cursor with its snap, tracking and dynamic-input aids.
-void drawOverlays(Editor& ed, Painter& screen, Painter& overlay, const Box& area) {
-    const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
-    screen.pushClip(area.xmin, area.ymin, w, h);
+// Everything over the drawing in model space, in three parts that change at different paces: the
+// marks on objects (grips, hover, the command's preview, the selection window), the cursor with
+// its snap, tracking and dynamic-input aids, and the axis tripod with the view cube.
+void drawObjectMarks(Editor& ed, Painter& screen, const Box& area) {
+    screen.pushClip(area.xmin, area.ymin, area.xmax - area.xmin, area.ymax - area.ymin);
     if (!ed.view3dActive) ed.drawGrips(screen);
     drawHover(ed, screen);
     if (ed.activeCommand) ed.activeCommand->preview(ed, screen, ed.cursorPoint);
     drawSelectionWindow(ed, screen);
     drawBlockEditBanner(ed, screen, area);
+    screen.popClip();
+}
+
+void drawCursorAids(Editor& ed, Painter& screen, Painter& overlay, const Box& area) {
+    screen.pushClip(area.xmin, area.ymin, area.xmax - area.xmin, area.ymax - area.ymin);
     if (ed.dialogs.empty()) drawSnapFeedback(ed, overlay);
     drawDynamicInput(ed, overlay);
+    screen.popClip();
+}
+
+void drawViewAids(Editor& ed, Painter& screen, const Box& area) {
+    screen.pushClip(area.xmin, area.ymin, area.xmax - area.xmin, area.ymax - area.ymin);
     drawAxisTripod(ed, screen);
     ed.drawViewCube(screen);
     screen.popClip();
+}
+
+// The drawing in model space: from the stored image while its stamp holds, else drawn into it.
+void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
+    const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
+    if (ed.activeSheet >= 0 || w <= 0 || h <= 0) return;
+    if (p.beginViewCache(ed.viewHash())) return;
+    const double started = steadyMs();
+    p.clear(background);
+    if (ed.view3dActive) {
+        ed.draw3dMainView(p);
+    } else {
+        p.pushClip(area.xmin, area.ymin, w, h);
+        ed.drawGrid(p);
+        ed.drawScene(p);
+        drawEntities(ed, p);
+        ed.drawSelectedObjects(p);
+        p.popClip();
+    }
+    p.endViewCache();
+    ed.lastFrameMs = steadyMs() - started;
+}
+
+// The overlays of one frame as one recording, cut into parts that are compared one by one with
+// the previous frame's.
+struct Overlays {
+    explicit Overlays(Painter& measure) : rec(measure) {}
+    RecPainter rec;
+    std::vector<size_t> starts; // first call of each part; one more entry ends the last
+    std::vector<Box> boxes;     // of every call
+    std::vector<DrawnCalls> parts;
+    std::vector<uint64_t> stamps; // of each part
+    void mark() { starts.push_back(rec.ops().size()); }
+    // Boxes, drawing calls and stamps of the parts, once everything is recorded.
+    void measure(Painter& measuring) {
+        recordedExtents(rec.ops(), measuring, boxes);
+        const size_t n = starts.empty() ? 0 : starts.size() - 1;
+        parts.resize(n);
+        stamps.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            drawnCalls(rec.ops(), boxes, starts[k], starts[k + 1], parts[k]);
+            stamps[k] = callsStamp(parts[k]);
+        }
+    }
+};
+
+void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
+    const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
+    DarkPainter chrome(o.rec, uiPalette().blackChrome);
+    DarkPainter overlay(o.rec, false);
+    o.mark();
+    ed.statusText(chrome);
+    const bool model = ed.activeSheet < 0 && w > 0 && h > 0;
+    o.mark();
+    if (model) drawObjectMarks(ed, o.rec, area);
+    // The start screen covers the empty drawing: the view cube, which would peek out beside it
+    // with its tooltips over the screen, waits until it is gone.
+    o.mark();
+    if (model && !ed.startScreenVisible()) drawViewAids(ed, o.rec, area);
+    o.mark();
+    if (model) drawCursorAids(ed, o.rec, overlay, area);
+    o.mark();
+    if (!ed.viewer3dInOwnWindow()) ed.draw3dViewer(chrome);
+    o.mark();
+    if (ed.startScreenVisible()) drawStartScreen(ed, chrome);
+    o.mark();
+    ed.drawAutocomplete(chrome);
+    o.mark();
+    ed.drawCommandPalette(chrome);
+    o.mark();
+    if (!ed.dialogs.empty() && !ed.dialogInWindow()) ed.drawDialogs(chrome);
+    if (ed.dialogInWindow()) ed.hitRegions.clear();
+    // While the pointer is over the viewer's own window, nothing of the main window is hovered;
+    // a tooltip of a button under that window would peek out beside it.
+    ed.hoveredHit =
+        ed.viewer3dInOwnWindow() && ed.viewer3d->mouseInWindow ? -1 : ed.hitAt(ed.cursorScreen.x, ed.cursorScreen.y);
+    o.mark();
+    drawTooltip(ed, chrome);
+    o.mark();
+}
+
+// Calls changed between two frames of one panel or part: by the shortest edit when the old
+// calls are known and few changed, else all old and new boxes.
+constexpr size_t kMaxEdits = 300;
+
+void addChanges(const DrawnCalls* before, const DrawnCalls& after, DamageList& damage) {
+    std::vector<Box> changed;
+    if (before && changedCalls(*before, after, kMaxEdits, changed)) {
+        for (const Box& b : changed) damage.add(b);
+        return;
+    }
+    if (before)
+        for (const Box& b : before->boxes) damage.add(b);
+    for (const Box& b : after.boxes) damage.add(b);
+}
+
+// The rectangles to draw again: everything when the screen did not keep the last frame, else
+// what the window system uncovered, the view when its stamp changed, and in each panel and each
+// overlay part the boxes of the calls that changed. A panel whose image is kept is patched in
+// those boxes at once; one that cannot be patched is drawn again whole.
+void findDamage(Editor& ed, Painter& p, const Overlays& o, bool viewShown, uint64_t viewStamp, DamageList& damage) {
+    ScreenMemo& memo = screenMemo(ed);
+    const Box window{0, 0, ed.windowWidth, ed.windowHeight};
+    Box must;
+    const bool kept = p.keptFrame(must) && memo.valid && memo.width == ed.windowWidth &&
+        memo.height == ed.windowHeight && memo.engine == ed.drawingEngine;
+    memo.drewAll = !kept;
+    memo.panelsDrawn = 0;
+    if (!kept) {
+        damage.add(window);
+        return;
+    }
+    damage.add(must);
+    if (viewShown != memo.viewShown || (viewShown && viewStamp != memo.viewStamp)) damage.add(ed.drawingArea());
+    for (size_t i = 0; i < 5; ++i) {
+        if (memo.stamp[i] == memo.panelStamp[i] || !memo.panels[i]) continue;
+        const Box& r = memo.rect[i];
+        bool patched = r == memo.panelRect[i];
+        DamageList changes(r);
+        if (patched)
+            patched = [&] {
+                std::vector<Box> boxes;
+                if (!changedCalls(memo.panelCalls[i], memo.calls[i], kMaxEdits, boxes)) return false;
+                for (const Box& b : boxes) changes.add(b);
+                return true;
+            }();
+        for (const Box& c : changes.rects()) {
+            if (!patched) break;
+            if (!p.beginSlotPatch(int(i), memo.stamp[i], c.xmin, c.ymin, c.xmax - c.xmin, c.ymax - c.ymin)) {
+                patched = false;
+                break;
+            }
+            // Only what reaches the patch: a clip alone still costs the engine each call.
+            const std::vector<RecPainter::Op>& ops = memo.panels[i]->ops();
+            replayWithin(ops, memo.boxes[i], 0, ops.size(), c, p);
+            p.endSlotCache();
+            memo.panelsDrawn |= 1u << i;
+        }
+        if (patched) {
+            for (const Box& c : changes.rects()) damage.add(c);
+        } else {
+            damage.add(memo.panelRect[i]);
+            damage.add(r);
+        }
+    }
+    for (size_t k = 0; k < o.parts.size(); ++k) {
+        if (k < memo.partStamp.size() && memo.partStamp[k] == o.stamps[k]) continue;
+        addChanges(k < memo.partCalls.size() ? &memo.partCalls[k] : nullptr, o.parts[k], damage);
+    }
+}
+
+void rememberFrame(Editor& ed, Overlays& o, bool viewShown, uint64_t viewStamp, const DamageList& damage) {
+    ScreenMemo& memo = screenMemo(ed);
+    memo.valid = true;
+    memo.width = ed.windowWidth;
+    memo.height = ed.windowHeight;
+    memo.engine = ed.drawingEngine;
+    memo.viewShown = viewShown;
+    memo.viewStamp = viewStamp;
+    for (size_t i = 0; i < 5; ++i) {
+        memo.panelStamp[i] = memo.stamp[i];
+        memo.panelRect[i] = memo.rect[i];
+        std::swap(memo.panelCalls[i], memo.calls[i]);
+        memo.panels[i].reset();
+    }
+    memo.partStamp = o.stamps;
+    std::swap(memo.partCalls, o.parts);
+    memo.drawnRects = damage.rects().size();
+    memo.drawnArea = damage.area();
+}
+
+// One rectangle of the frame, complete: the background, the view and the panels from their
+// images (drawn into them first when stale), then every overlay call that reaches it.
+void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box& area, uint32_t background) {
+    ScreenMemo& memo = screenMemo(ed);
+    p.beginDamage(r.xmin, r.ymin, r.xmax - r.xmin, r.ymax - r.ymin);
+    p.clear(background);
+    if (area.intersects(r)) drawView(ed, p, area, background);
+    const bool slots = p.supportsCache();
+    if (!slots && p.beginCache2(ed.chromeStamp())) {
+        // The whole interface image was drawn.
+    } else {
+        for (size_t i = 0; i < 5; ++i) {
+            const Box& pr = memo.rect[i];
+            if (!memo.panels[i] || !pr.intersects(r)) continue;
+            if (!slots) {
+                memo.panels[i]->replay(p);
+                continue;
+            }
+            if (p.beginSlotCache(int(i), memo.stamp[i], pr.xmin, pr.ymin, pr.xmax - pr.xmin, pr.ymax - pr.ymin))
+                continue;
+            memo.panelsDrawn |= 1u << i;
+            memo.panels[i]->replay(p);
+            p.endSlotCache();
+        }
+        if (!slots) p.endCache2();
+    }
+    replayWithin(o.rec.ops(), o.boxes, 0, o.rec.ops().size(), r, p);
+    p.endDamage();
 }
 
 } // namespace
@@ -121,61 +337,24 @@ void Editor::paint(Painter& p) {
     hitRegions.clear();
     hitClip = Box{};
     const uint32_t background = drawingBackground();
-    p.clear(background);
     const Box area = drawingArea();
     const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
     p.setCacheRect(area.xmin, area.ymin, w, h);
-    if (activeSheet < 0 && w > 0 && h > 0) {
-        if (!p.beginViewCache(viewHash())) {
-            const double started = steadyMs();
-            p.clear(background);
-            if (view3dActive) {
-                draw3dMainView(p);
-            } else {
-                p.pushClip(area.xmin, area.ymin, w, h);
-                drawGrid(p);
-                drawScene(p);
-                drawEntities(*this, p);
-                drawSelectedObjects(p);
-                p.popClip();
-            }
-            p.endViewCache();
-            lastFrameMs = steadyMs() - started;
-        }
-    }
 
     // The chrome: the palette follows the settings, which may have changed since the last frame.
     if (uiPalette().visual != visual || uiPalette().accent != accentColorOf(accent)) applyUiTheme();
     MeasuringPainter measuring(p);
-    DarkPainter chrome(measuring, uiPalette().blackChrome);
-    DarkPainter overlay(p, false);
-    if (p.supportsCache()) {
-        layoutUi(p, chrome, area.xmin, area.ymin, w, h);
-    } else if (p.beginCache2(chromeStamp())) {
-        hitRegions.insert(hitRegions.end(), chromeHitRegions.begin(), chromeHitRegions.end());
-    } else {
-        const size_t from = hitRegions.size();
-        drawToolspace(chrome);
-        drawRightPanel(chrome);
-        drawTopBar(chrome);
-        drawDocumentTabs(chrome);
-        drawCommandLine(chrome);
-        drawStatusBar(chrome);
-        chromeHitRegions.assign(hitRegions.begin() + std::ptrdiff_t(from), hitRegions.end());
-        p.endCache2();
-    }
+    layoutUi(measuring, area.xmin, area.ymin, w, h);
+    Overlays overlays(measuring);
+    recordOverlays(*this, overlays, area);
+    overlays.measure(measuring);
 
-    if (activeSheet < 0 && w > 0 && h > 0) drawOverlays(*this, p, overlay, area);
-    if (!viewer3dInOwnWindow()) draw3dViewer(chrome);
-    if (startScreenVisible()) drawStartScreen(*this, chrome);
-    drawAutocomplete(chrome);
-    drawCommandPalette(chrome);
-    if (!dialogs.empty() && !dialogInWindow()) drawDialogs(chrome);
-    if (dialogInWindow()) hitRegions.clear();
-    // While the pointer is over the viewer's own window, nothing of the main window is hovered;
-    // a tooltip of a button under that window would peek out beside it.
-    hoveredHit = viewer3dInOwnWindow() && viewer3d->mouseInWindow ? -1 : hitAt(cursorScreen.x, cursorScreen.y);
-    drawTooltip(*this, chrome);
+    const bool viewShown = activeSheet < 0 && w > 0 && h > 0;
+    const uint64_t stamp = viewShown ? viewHash() : 0;
+    DamageList damage(Box{0, 0, windowWidth, windowHeight});
+    findDamage(*this, p, overlays, viewShown, stamp, damage);
+    for (const Box& r : damage.rects()) drawRect(*this, p, overlays, r, area, background);
+    rememberFrame(*this, overlays, viewShown, stamp, damage);
 }
 
 } // namespace kz

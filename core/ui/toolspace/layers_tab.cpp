@@ -51,8 +51,12 @@ void drawLayersTab(ToolspaceRows& r) {
 
     const bool hot = r.hovered(12, r.y, 120, 26);
     fillRoundRect(p, 12, r.y, 120, 26, 5, hot ? pal.accent : pal.activeFill);
-    drawIcon(p, "CAMADA", 20, r.y + 5, 0xffffffffu, 0xffffffffu);
-    p.text(42, r.y + 17.5, "Nova camada", 12, 0, 0xffffffffu);
+    // White reads on the accent and on the dark look's deep blue; on the light looks' pale blue
+    // the label takes the text colour.
+    const bool pale = !hot && pal.framedStyle;
+    const uint32_t ink = pale ? pal.text : 0xffffffffu;
+    drawIcon(p, "CAMADA", 20, r.y + 5, ink, pale ? pal.accent : 0xffffffffu);
+    p.text(42, r.y + 17.5, "Nova camada", 12, 0, ink);
     if (r.interactive) ed.addHit(12, r.y, 120, 26, "cmd:CAMADA", "Nova camada: digite  N nome cor");
     r.y += 36;
     p.text(16, r.y + 4, "CAMADA", 10, 0, pal.textDim);

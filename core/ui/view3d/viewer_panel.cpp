@@ -11,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/number_text.h"
 #include "core/document/view/draw_entity.h"
+#include "core/paint/dark_painter.h"
 #include "core/paint/offset_painter.h"
 #include "core/paint/painter.h"
 #include "core/paint/recording_painter.h"
@@ -215,13 +216,16 @@ void Editor::draw3dViewer(Painter& p) {
 
 void Editor::paintViewer3dWindow(Painter& painter, int32_t /*mode*/) {
     if (!viewer3d->open) return;
+    // Through the interface painter, as in the main window: accents and the dark look's colours.
     OffsetPainter moved(painter, -std::round(viewer3d->pos.x), -std::round(viewer3d->pos.y));
+    DarkPainter chrome(moved, uiPalette().blackChrome);
+    DarkPainter window(painter, uiPalette().blackChrome);
     const Vec2 mouse = cursorScreen;
     if (!viewer3d->mouseInWindow) cursorScreen = {-1e6, -1e6};
     std::vector<HitRegion> mainHits;
     mainHits.swap(hitRegions);
-    painter.fillRect(0, 0, std::max(viewer3d->width + 8, 1.0), std::max(viewer3d->height + 8, 1.0), uiPalette().panelFill);
-    draw3dViewer(moved);
+    window.fillRect(0, 0, std::max(viewer3d->width + 8, 1.0), std::max(viewer3d->height + 8, 1.0), uiPalette().panelFill);
+    draw3dViewer(chrome);
     cursorScreen = mouse;
     viewer3d->windowHits.swap(hitRegions);
     hitRegions.swap(mainHits);

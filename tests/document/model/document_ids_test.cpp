@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "core/document/model/document.h"
 
@@ -80,6 +81,28 @@ TEST(DocumentIds, AddEntityGivesIdLayerAndLineweight) {
     d.pushEntity(raw);
     EXPECT_EQ(d.entities.back().id, 500);
     EXPECT_EQ(d.findLayer("OUTRA"), nullptr);
+}
+
+// Ids usually ascend along the list, but not always (reordered, pasted, read from files): every
+// entity is found wherever it stands.
+TEST(DocumentIds, EntitiesAreFoundInAnyOrderOfIds) {
+    for (const std::vector<int32_t>& ids :
+         {std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}, std::vector<int32_t>{7, 6, 5, 4, 3, 2, 1},
+          std::vector<int32_t>{3, 9, 1, 12, 2, 40, 5}}) {
+        Document d;
+        for (int32_t id : ids) {
+            Entity e = line();
+            e.id = id;
+            d.pushEntity(e);
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_NE(d.findEntity(ids[i]), nullptr) << ids[i];
+            EXPECT_EQ(d.findEntity(ids[i]), &d.entities[i]);
+            EXPECT_EQ(std::as_const(d).findEntity(ids[i]), &d.entities.items()[i]);
+        }
+        EXPECT_EQ(d.findEntity(8), nullptr);
+        EXPECT_EQ(d.findEntity(-1), nullptr);
+    }
 }
 
 TEST(DocumentIds, IdZeroMatchesNothing) {

@@ -203,7 +203,7 @@ TEST(DialogActions, ACallbackThatChangesTheDrawingIsUndoable) {
     EXPECT_TRUE(ed->modified);
 }
 
-TEST(PanelLayout, CachedPanelsReplayTheirRegionsAndStaleStampsRedraw) {
+TEST(PanelLayout, CachedPanelsReplayTheirRegionsAndRedrawWhenWhatTheyShowChanges) {
     auto ed = panelEditor();
     ed->panel = true;
     ed->rightPanel = true;
@@ -216,32 +216,38 @@ TEST(PanelLayout, CachedPanelsReplayTheirRegionsAndStaleStampsRedraw) {
     class SlotPainter : public FreshPainter {
     public:
         uint64_t stamps[5] = {0, 0, 0, 0, 0};
-        int drawn = 0, current = -1;
+        std::vector<int> drawn;
         bool supportsCache() override { return true; }
         bool beginSlotCache(int i, uint64_t s, double, double, double, double) override {
             if (stamps[i] == s) return true;
             stamps[i] = s;
-            current = i;
-            ++drawn;
+            drawn.push_back(i);
             return false;
         }
     } p;
     ed->cursorScreen = {500, 400}; // over the drawing
     ed->paint(p);
-    EXPECT_EQ(p.drawn, 5);
+    EXPECT_EQ(p.drawn, (std::vector<int>{0, 1, 2, 3, 4}));
     const std::vector<HitRegion> first = ed->hitRegions;
+    ed->mouseMove(510, 405);
+    ed->charTyped('L');
+    ed->keyDown(Key::Backspace);
     ed->paint(p);
-    EXPECT_EQ(p.drawn, 5) << "nothing changed: every panel is replayed";
+    EXPECT_EQ(p.drawn.size(), 5u) << "keys and moves that change no panel redraw none";
     EXPECT_EQ(ed->hitRegions, first);
     EXPECT_NE(findHit(*ed, "#OSNAP"), nullptr);
 
-    // A change without any key or click still reaches the panels.
-    Entity line;
-    line.type = EntLine;
-    line.vertices = {{0, 0, 0}, {1, 1, 0}};
-    ed->doc.addEntity(line);
+    // What the command line shows changed: only it is drawn again.
+    p.drawn.clear();
+    ed->charTyped('L');
     ed->paint(p);
-    EXPECT_EQ(p.drawn, 10);
+    EXPECT_EQ(p.drawn, std::vector<int>{3});
+
+    // A toggle of the status bar changes only the status bar.
+    p.drawn.clear();
+    ed->grid = !ed->grid;
+    ed->paint(p);
+    EXPECT_EQ(p.drawn, std::vector<int>{4});
 }
 
 TEST(UiAction, PrefixesReachTheirHandlers) {

@@ -139,6 +139,41 @@ TEST(DialogWindows, HalfAPixelNeitherMovesNorRepaints) {
     ed->host = nullptr;
 }
 
+// The first thing each window gets is its background over its whole area, in its own pixels:
+// nothing of the window is left undrawn (black) at its right and bottom edges.
+TEST(DialogWindows, EachWindowIsFilledWholeFromItsOwnCorner) {
+    auto ed = panelEditor();
+    WindowHost host;
+    ed->host = &host;
+    ed->pushDialog(smallForm());
+    FreshPainter p;
+    ed->paint(p);
+    ed->toolWindows->dialogRect = {300, 200, 700, 520};
+    ed->toolWindows->popupRect = {0, 0, 0, 0};
+    FreshPainter dp;
+    ed->drawDialogWindow(dp);
+    ASSERT_FALSE(dp.ops().empty());
+    const RecPainter::Op& fill = dp.ops().front();
+    EXPECT_EQ(fill.kind, RecPainter::kFillRect);
+    EXPECT_EQ(fill.a, 0);
+    EXPECT_EQ(fill.b, 0);
+    EXPECT_EQ(fill.c, 400);
+    EXPECT_EQ(fill.d, 320);
+
+    ed->openListPopup(
+        200, 200, 160, {"um", "dois"}, [](Editor&, int32_t) {}, 0);
+    ed->toolWindows->popupRect = {200, 200, 360, 260};
+    FreshPainter pp;
+    ed->drawPopupWindow(pp);
+    ASSERT_FALSE(pp.ops().empty());
+    EXPECT_EQ(pp.ops().front().kind, RecPainter::kFillRect);
+    EXPECT_EQ(pp.ops().front().a, 0);
+    EXPECT_EQ(pp.ops().front().b, 0);
+    EXPECT_EQ(pp.ops().front().c, 160);
+    EXPECT_EQ(pp.ops().front().d, 60);
+    ed->host = nullptr;
+}
+
 TEST(DialogWindows, PointInDialogCountsEdges) {
     auto ed = panelEditor();
     ed->openContextMenu(300, 300);

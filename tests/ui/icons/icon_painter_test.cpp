@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,35 +48,29 @@ bool usesColour(const std::vector<RecPainter::Op>& ops, uint32_t colour) {
 const std::vector<std::string> kAllKeys = {
     "3D", "ABRIR", "ALINHAMENTO", "ALINHAR", "ANALISE", "APAGAR", "APARAR", "ARCO", "AREA", "ASSISTENTE", "AZDIST",
     "BACIA", "BLOCO", "CAMADA", "CARREGAR", "CHAMADA", "CHANFRO", "CIRCULO", "COLAR", "COLARORIG", "CONCORDAR",
-    "CONFIGURAR", "COPIABASE", "COPIAR", "COPIARCLIP", "COR", "CORREDOR", "CORRESPONDER", "COTA", "COTAALINHADA",
-    "COTAANGULAR", "COTAARCO", "COTAAREA", "COTABASE", "COTACONTINUA", "COTADECLIV", "COTADIAMETRO", "COTAEIXO",
-    "COTALINEAR", "COTAORDENADA", "COTARAIO", "COTARAPIDA", "COTATN", "CURVAS", "DIMLAJE", "DIMPILAR", "DIMSAPATA",
-    "DIMTUBULAO", "DIMVIGA", "DIST", "DIVIDIR", "EDITARBLOCO", "EDITARCORREDOR", "EDITESTILO", "ESCALA",
-    "ESCALAANOT", "ESCALATL", "ESPELHAR", "ESPESSURA", "ESTACA", "ESTENDER", "ESTILOCOTA", "ESTILOPONTO",
-    "ESTILOSUP", "ESTRUTURAS", "EXAGERO3D", "EXPDXF", "EXPESTILOS", "EXPKML", "EXPLANDXML", "EXPLODIR", "EXPPONTOS",
-    "FECHARABA", "FOLHA", "FOLHAJANELA", "FOLHAVISTA", "GIRA2P", "GOTA", "GREIDE", "GREIDEAUTO", "HACHURA",
-    "HACHURAEDIT", "ID", "IMPDXF", "IMPESTILOS", "IMPKML", "IMPLANDXML", "IMPPONTOS", "IMPSHP", "INSERIR",
-    "IRESTACA", "JUNTAR", "LEGENDA", "LIMPARBLOCOS", "LINHA", "LINHAANG", "LINHAAZ", "LINHABALIZA", "LINHADEF",
-    "LINHADOFIM", "LINHAEST", "LINHAEXT", "LINHALATLON", "LINHANE", "LINHANEM", "LINHAPERP", "LINHAPTINT",
-    "LINHAPTNUM", "LINHAPTOBJ", "LINHARECURSO", "LINHARUMO", "LINHATAN", "LISP", "LISTAR", "LRDECLIV", "LRELEV",
-    "LROFFSET", "LRSUP", "MANNING", "MAPACORTE", "MAPAFUNDO", "MEDIR", "MEMORIAL", "MOVER", "MPOLIGONO",
-    "NIVELAMENTO", "NIVELAR", "NIVELAREIXO", "NORMAS", "NOVAABA", "NOVO", "NUMPT", "OFFSET", "ORTOFOTO",
-    "ORTOFOTOS", "OSNAP", "PAINEL", "PAN", "PARACAMADA", "PERFIL", "PLANILHA", "PLANTA", "PLINE", "PLOTAR",
-    "POLIGONAL", "POLIGONO", "PONTASSOLTAS", "PONTO", "PONTO3D", "PROPSUP", "PYTHON", "QUADROCORREDOR", "RACIONAL",
-    "RAIO", "RECORTAR", "REFAZER", "RETANGULO", "ROTACIONAR", "ROTCOORD", "ROTCOTA", "ROTINAS", "SALVAR",
-    "SALVARCOMO", "SECAOESTRUTURA", "SECOES", "SELRAPIDA", "SELSEMELHANTE", "SETASDECLIV", "SOMACOMP", "SOMATXT",
-    "SUPERFICIE", "TABVOLUME", "TALUDE", "TALUDELR", "TEXTO", "TIPOLINHA", "TIPOPONTO", "TORRES", "TRIANGULOS", "U",
-    "UTM", "VERIFICARPROJETO", "VERTADD", "VERTDEL", "VERTICE", "VOLSUP", "VOLUME", "VOLUMES", "ZOOM", "ZOOME",
-    "ZOOMJ"
+    "CONFIGPADRAO", "CONFIGURAR", "COPIABASE", "COPIAR", "COPIARCLIP", "COR", "CORINTERFACE", "CORREDOR",
+    "CORRESPONDER", "COTA", "COTAALINHADA", "COTAANGULAR", "COTAARCO", "COTAAREA", "COTABASE", "COTACONTINUA",
+    "COTADECLIV", "COTADIAMETRO", "COTAEIXO", "COTALINEAR", "COTAORDENADA", "COTARAIO", "COTARAPIDA", "COTATN",
+    "CURVAS", "DIMLAJE", "DIMPILAR", "DIMSAPATA", "DIMTUBULAO", "DIMVIGA", "DIST", "DISTTOPO", "DIVIDIR",
+    "EDITARBLOCO", "EDITARCORREDOR", "EDITARPLATAFORMA", "EDITESTILO", "ESCALA", "ESCALAANOT", "ESCALATL", "ESPELHAR",
+    "ESPESSURA", "ESTACA", "ESTENDER", "ESTILOCOTA", "ESTILOPLATAFORMA", "ESTILOPONTO", "ESTILOSECAO", "ESTILOSUP",
+    "ESTRUTURAS", "EXAGERO3D", "EXPDXF", "EXPESTILOS", "EXPKML", "EXPLANDXML", "EXPLODIR", "EXPPONTOS", "FECHARABA",
+    "FOLHA", "FOLHAJANELA", "FOLHAVISTA", "GIRA2P", "GIRARPLANTA", "GIRARPLANTA N", "GOTA", "GREIDE", "GREIDEAUTO",
+    "HACHURA", "HACHURAEDIT", "ID", "IMPDXF", "IMPESTILOS", "IMPKML", "IMPLANDXML", "IMPPONTOS", "IMPSHP", "INSERIR",
+    "IRESTACA", "JUNTAR", "LEGENDA", "LIMITESUPERFICIE", "LIMPARBLOCOS", "LINHA", "LINHAANG", "LINHAAZ",
+    "LINHABALIZA", "LINHADEF", "LINHADOFIM", "LINHAEST", "LINHAEXT", "LINHALATLON", "LINHANE", "LINHANEM",
+    "LINHAPERP", "LINHAPTINT", "LINHAPTNUM", "LINHAPTOBJ", "LINHAQUEBRA", "LINHARECURSO", "LINHARUMO", "LINHATAN",
+    "LISP", "LISTAR", "LRDECLIV", "LRELEV", "LROFFSET", "LRSUP", "MANNING", "MAPACORTE", "MAPAFUNDO", "MEDIR",
+    "MEMORIAL", "MOVER", "MOVERPERFIL", "MPOLIGONO", "NIVELAMENTO", "NIVELAR", "NIVELAREIXO", "NORMAS", "NOVAABA",
+    "NOVO", "NUMPT", "OFFSET", "ORTOFOTO", "ORTOFOTOS", "OSNAP", "PAINEL", "PAN", "PARACAMADA", "PERFIL",
+    "PERFISSECOES", "PLANILHA", "PLANTA", "PLATAFORMA", "PLINE", "PLOTAR", "POLIGONAL", "POLIGONO", "PONTASSOLTAS",
+    "PONTO", "PONTO3D", "PROPSUP", "PYTHON", "QUADROCORREDOR", "RACIONAL", "RAIO", "RECORTAR", "REFAZER", "RETANGULO",
+    "ROTACIONAR", "ROTCOORD", "ROTCOTA", "ROTINAS", "SALVAR", "SALVARCOMO", "SECAOESTRUTURA", "SECOES", "SELRAPIDA",
+    "SELSEMELHANTE", "SETASDECLIV", "SOMACOMP", "SOMATXT", "SUPERFICIE", "TABVOLUME", "TALUDE", "TALUDELR", "TEXTO",
+    "TIPOLINHA", "TIPOPONTO", "TORRES", "TRIANGULOS", "U", "UTM", "VERIFICARPROJETO", "VERTADD", "VERTDEL", "VERTICE",
+    "VOLSUP", "VOLUME", "VOLUMES", "ZOOM", "ZOOME", "ZOOMJ"
 };
 // clang-format on
-
-// Command lines of the ribbon that show the generic icon on purpose, until they get drawings.
-const std::set<std::string> kGeneric = {
-    "LINHAQUEBRA",    "LIMITESUPERFICIE", "PLATAFORMA",   "EDITARPLATAFORMA", "ESTILOPLATAFORMA", "PERFISSECOES",
-    "CONVERTERDATUM", "ALTGEOIDE",        "PTL",          "DISTTOPO",         "MOVERPERFIL",      "ESTILOSECAO",
-    "GIRARPLANTA",    "GIRARPLANTA N",    "CORINTERFACE", "CONFIGPADRAO",
-};
 
 TEST(IconPainter, EveryKeyDrawsSomethingOtherThanTheFallback) {
     const auto generic = drawn("NADA");
@@ -89,12 +85,36 @@ TEST(IconPainter, EveryKeyDrawsSomethingOtherThanTheFallback) {
     }
 }
 
-TEST(IconPainter, EveryRibbonButtonButTheListedOnesHasAnIconOfItsOwn) {
+TEST(IconPainter, EveryButtonOfTheRibbonHasAnIconOfItsOwn) {
     const auto generic = drawn("NADA");
-    for (const RibbonRow& r : ribbonRows()) {
-        const bool own = !same(drawn(iconKeyFor(r.command)), generic);
-        EXPECT_EQ(own, !kGeneric.count(r.command)) << r.command;
+    for (const RibbonRow& r : ribbonRows()) EXPECT_FALSE(same(drawn(iconKeyFor(r.command)), generic)) << r.command;
+}
+
+// The water drop of the drainage commands hangs from its tip: its belly, the widest and lowest
+// part, lies in the lower half of the box.
+TEST(IconPainter, TheDropHangsFromItsTip) {
+    for (const char* key : {"GOTA", "BACIA", "RACIONAL"}) {
+        const RecPainter::Op* shape = nullptr;
+        const auto ops = drawn(key);
+        for (const RecPainter::Op& op : ops)
+            if (op.kind == RecPainter::kFillPolygon && !shape) shape = &op;
+        ASSERT_NE(shape, nullptr) << key;
+        double top = 1e9, bottom = -1e9, widestY = 0, widest = 0;
+        for (const Vec2& q : shape->points) {
+            top = std::min(top, q.y);
+            bottom = std::max(bottom, q.y);
+        }
+        for (const Vec2& q : shape->points)
+            if (std::abs(q.x - 8) > widest) {
+                widest = std::abs(q.x - 8);
+                widestY = q.y;
+            }
+        EXPECT_LT(top, 2.5) << key << ": the tip at the top";
+        EXPECT_GT(bottom, 13.5) << key << ": the belly at the bottom";
+        EXPECT_GT(widestY, 8) << key << ": widest below the middle";
     }
+    EXPECT_TRUE(same(drawn(iconKeyFor("DRENCALC")), drawn("RACIONAL")));
+    EXPECT_TRUE(same(drawn(iconKeyFor("DRENREDE")), drawn("RACIONAL")));
 }
 
 TEST(IconPainter, UnknownKeysDrawTheFallbackAndVistaTheCube) {

@@ -103,6 +103,38 @@ TEST_F(StatusBarTest, CleanScreenButtonTogglesThePanels) {
     EXPECT_FALSE(ed->ribbonMin);
 }
 
+// In a narrow window the position read-out keeps both coordinates whole: the layer box gives up
+// its "Camada: " first and then shortens the layer's name.
+TEST_F(StatusBarTest, NarrowWindowsKeepBothCoordinatesWhole) {
+    struct Case {
+        double width;
+        const char* layer;
+        const char* label; // the layer box's text
+    } cases[] = {
+        {1200, "CURVAS-MESTRAS", "Camada: CURVAS-MESTRAS"},
+        {800, "0", "Camada: 0"},
+        {800, "CURVAS", "CURVAS"},
+        {800, "CURVAS-MESTRAS", "CURVAS-M.."},
+        {640, "CURVAS-MESTRAS", "CURV.."},
+    };
+    for (const Case& c : cases) {
+        auto ed = panelEditor();
+        ed->windowWidth = c.width;
+        ed->doc.ensureLayer(c.layer, 3);
+        ed->doc.currentLayer = c.layer;
+        ed->coordDec = 3;
+        ed->cursorPoint = {512345.678, 7412345.678};
+        FixedMetric metric(0.55);
+        RecPainter p(metric);
+        ed->drawStatusBar(p);
+        ed->statusText(p);
+        EXPECT_NE(findText(p, c.label), nullptr) << c.width << " " << c.layer;
+        if (c.width >= 800) {
+            EXPECT_NE(findText(p, "E 512345.678   N 7412345.678"), nullptr) << c.width << " " << c.layer;
+        }
+    }
+}
+
 TEST_F(StatusBarTest, ChipShowsTheSheetViewScaleAndUnknownLayersUseColourSeven) {
     auto ed = panelEditor();
     ed->doc.annotationScale = 250;

@@ -6,6 +6,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/host/host.h"
+#include "core/document/text/accents.h"
 #include "core/host/process_state.h"
 #include "core/paint/recording_painter.h"
 #include "tests/ui/panels/panel_support.h"
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "support/temp_folder.h"
 
 namespace kz::test {
@@ -140,6 +142,44 @@ TEST(SettingsDialog, EveryTabPaintsAndTheSnapTabOffersMarkAll) {
     EXPECT_TRUE(markAll);
     ed->dialogAction("dlg:setall:18");
     for (size_t i = 18; i <= 31; ++i) EXPECT_EQ(ed->dialogs.back()->fields[i].value, "1");
+}
+
+// The light looks show the tabs as a tree of the four groups, each with its folder, and the
+// rows as a "Propriedade / Valor" grid; the dark look keeps its flat list of tabs.
+TEST(SettingsDialog, LightLooksShowATreeOfGroupsAndAPropertyGrid) {
+    for (const int visual : {0, 1, 2}) {
+        auto ed = panelEditor();
+        ed->visual = visual;
+        openOn(*ed, 5);
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->paint(p);
+        const Dialog& d = *ed->dialogs.back();
+        auto drew = [&p](const std::string& text) { return findText(p, text) != nullptr; };
+        const bool light = visual != 1;
+        for (const char* group : {"Desenho e precisao", "Tela e interface", "Topografia", "Saida e arquivos"})
+            EXPECT_EQ(drew(accentuate(group)), light) << visual << " " << group;
+        EXPECT_EQ(drew("Propriedade"), light) << visual;
+        EXPECT_EQ(drew("Valor"), light) << visual;
+        // In the tree every tab's line is a region 178 wide at x + 14; the groups take a line each.
+        std::vector<const HitRegion*> tabs;
+        for (const HitRegion& h : ed->hitRegions)
+            if (h.action.rfind("dlg:tab:", 0) == 0) tabs.push_back(&h);
+        ASSERT_EQ(tabs.size(), 13u) << visual;
+        if (light) {
+            EXPECT_DOUBLE_EQ(tabs[0]->x, d.x + 14);
+            EXPECT_DOUBLE_EQ(tabs[0]->w, 178);
+            const double line = tabs[0]->h;
+            EXPECT_LE(line, 24);
+            // Tab 4 opens the second group: one group line lies between tabs 3 and 4.
+            EXPECT_NEAR(tabs[4]->y - tabs[3]->y, 2 * line, 1e-9);
+            EXPECT_NEAR(tabs[1]->y - tabs[0]->y, line, 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(tabs[0]->x, d.x);
+            EXPECT_DOUBLE_EQ(tabs[0]->w, 200);
+        }
+        resetProcessState();
+    }
 }
 
 TEST(SettingsDialog, TypedTextsAreParsedAndClampedThroughTheKeyTable) {

@@ -207,7 +207,7 @@ TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInAmber) {
     EXPECT_TRUE(drewText(p.calls, "sete"));
     EXPECT_TRUE(drewText(p.calls, "cinco"));
     const auto error = std::find_if(p.calls.begin(), p.calls.end(), [](const std::string& c) {
-        return c.find("Erro: quatro falhou") != std::string::npos;
+        return c.rfind("text ", 0) == 0 && c.find("Erro: quatro falhou") != std::string::npos;
     });
     ASSERT_NE(error, p.calls.end());
     EXPECT_NE(error->find(" " + std::to_string(rgba(180, 90, 0))), std::string::npos) << *error;
@@ -218,6 +218,85 @@ TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInAmber) {
     ed.paint(scrolled);
     EXPECT_TRUE(drewText(scrolled.calls, "um"));
     EXPECT_FALSE(drewText(scrolled.calls, "cinco"));
+}
+
+// A screen that keeps its last frame and its panel images: each frame then draws again only
+// the rectangles where something changed.
+class KeepingScreen : public LogPainter {
+public:
+    bool kept = false;
+    uint64_t stamps[5] = {};
+    bool valid[5] = {};
+    std::vector<Box> damage;
+    bool keptFrame(Box& must) override {
+        must = Box{};
+        return kept;
+    }
+    void beginDamage(double x, double y, double w, double h) override { damage.push_back(Box{x, y, x + w, y + h}); }
+    bool beginSlotCache(int i, uint64_t s, double, double, double, double) override {
+        if (valid[i] && stamps[i] == s) return true;
+        stamps[i] = s;
+        valid[i] = true;
+        return false;
+    }
+    bool beginSlotPatch(int i, uint64_t s, double, double, double, double) override {
+        if (!valid[i]) return false;
+        stamps[i] = s;
+        return true;
+    }
+    void frame(Editor& ed) {
+        damage.clear();
+        calls.clear();
+        ed.paint(*this);
+        kept = true;
+    }
+    double area() const {
+        double a = 0;
+        for (const Box& b : damage) a += (b.xmax - b.xmin) * (b.ymax - b.ymin);
+        return a;
+    }
+};
+
+TEST(EditorPaint, AFrameDrawsAgainOnlyWhatChanged) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.startScreenDismissed = true;
+    ed.fitCommandRows();
+    ed.cursorScreen = {600, 400};
+    KeepingScreen screen;
+    screen.frame(ed);
+    ASSERT_EQ(screen.damage.size(), 1u) << "the first frame draws everything";
+    EXPECT_EQ(screen.damage[0], (Box{0, 0, 1200, 800}));
+
+    screen.frame(ed);
+    EXPECT_TRUE(screen.damage.empty()) << "nothing changed, nothing is drawn";
+    EXPECT_EQ(indexOf(screen.calls, "text "), screen.calls.size());
+
+    // The cursor moves: its old and new places and the position read-out, a small share of the window.
+    ed.mouseMove(640, 420);
+    screen.frame(ed);
+    ASSERT_FALSE(screen.damage.empty());
+    EXPECT_LT(screen.area(), 0.05 * 1200 * 800);
+    const Box readout{0, 800 - ed.layout.statusBarHeight, ed.layerBoxX, 800};
+    for (const Box& b : screen.damage) {
+        const bool nearCursor = b.xmin < 640 + 60 && b.xmax > 600 - 60 && b.ymin < 420 + 60 && b.ymax > 400 - 60;
+        EXPECT_TRUE(nearCursor || b.intersects(readout)) << b.xmin << "," << b.ymin << " " << b.xmax << "," << b.ymax;
+    }
+
+    // A typed letter: the command line's input row, where the text and the caret are.
+    ed.mouseMove(10, 300);  // over the Toolspace: no cursor in the drawing
+    ed.commandText = "QXW"; // no command begins so: no list of suggestions
+    screen.frame(ed);
+    ed.charTyped('Z');
+    screen.frame(ed);
+    ASSERT_FALSE(screen.damage.empty());
+    const Box area = ed.drawingArea();
+    for (const Box& b : screen.damage) {
+        EXPECT_GE(b.ymin, area.ymax - 1) << "below the drawing";
+        EXPECT_LE(b.ymax, 800 - ed.layout.statusBarHeight + 1) << "above the status bar";
+    }
+    EXPECT_TRUE(drewText(screen.calls, "QXWZ"));
 }
 
 TEST(EditorPaint, CursorKindFollowsThePanInsideTheDrawingAreaOnly) {

@@ -173,9 +173,13 @@ TEST(InterfaceState, PaintRegistersTheChromeRegionsAndMeasuresEachTextOnce) {
         const std::string& a = ed.hitRegions[i].action;
         EXPECT_TRUE(a.rfind("vc", 0) == 0 || a.rfind("ring:", 0) == 0) << a;
     }
+    // A text measured in both weights is measured twice; the weight is what setBold last said.
     std::vector<std::string> widths;
-    for (const std::string& c : p.calls)
-        if (c.rfind("textWidth ", 0) == 0) widths.push_back(c);
+    bool bold = false;
+    for (const std::string& c : p.calls) {
+        if (c.rfind("setBold ", 0) == 0) bold = c == "setBold 1";
+        if (c.rfind("textWidth ", 0) == 0) widths.push_back((bold ? "b " : "r ") + c);
+    }
     std::vector<std::string> unique = widths;
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());

@@ -78,6 +78,28 @@ TEST(StartScreen, ItemsRecentFilesAndTheirActions) {
 
 // Painting shows what was asked of the disk when the list last changed: a file removed since
 // stays as it was until the list changes again.
+// While the start screen is up the view cube is not drawn: none of its regions, none of its
+// tooltips over the screen; it comes back with the drawing.
+TEST(StartScreen, TheViewCubeWaitsUntilTheScreenIsGone) {
+    auto cubeRegions = [](const Editor& ed) {
+        int n = 0;
+        for (const HitRegion& h : ed.hitRegions)
+            if (h.action.rfind("vc", 0) == 0 || h.action.rfind("ring:", 0) == 0) ++n;
+        return n;
+    };
+    auto ed = panelEditor();
+    ed->startPage = true;
+    ASSERT_TRUE(ed->startScreenVisible());
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->paint(p);
+    EXPECT_EQ(cubeRegions(*ed), 0);
+    ed->startScreenDismissed = true;
+    RecPainter q(metric);
+    ed->paint(q);
+    EXPECT_GT(cubeRegions(*ed), 0);
+}
+
 TEST(StartScreen, PaintingNeverAsksTheDisk) {
     resetProcessState();
     auto ed = startEditor(1400, 700);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +139,51 @@ TEST_F(ToolspaceTest, CollapsedPanelIsAStripThatReopens) {
     EXPECT_EQ(ed->hitRegions[0], (HitRegion{0, ed->layout.topBandHeight, 30, 30, "panel", "Mostrar Toolspace"}));
     EXPECT_TRUE(clickAction(*ed, "panel"));
     EXPECT_TRUE(ed->panel);
+}
+
+// WCAG contrast of two colours 0xAABBGGRR (alpha ignored).
+double contrast(uint32_t a, uint32_t b) {
+    auto luminance = [](uint32_t c) {
+        auto channel = [](uint32_t v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel((c >> 16) & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The "Nova camada" label reads on its button, at rest and under the mouse, in every look.
+TEST_F(ToolspaceTest, NewLayerButtonLabelReadsOnItsFill) {
+    for (const int visual : {0, 1}) {
+        for (const bool hovered : {false, true}) {
+            setUiTheme(visual);
+            auto ed = toolspaceEditor(2);
+            FixedMetric metric;
+            RecPainter first(metric);
+            ed->drawToolspace(first);
+            const HitRegion button = *findHit(*ed, "cmd:CAMADA");
+            ed->cursorScreen = hovered ? Vec2{button.x + 5, button.y + 5} : Vec2{700, 500};
+            ed->hitRegions.clear();
+            RecPainter p(metric);
+            ed->drawToolspace(p);
+            const RecPainter::Op* label = findText(p, "Nova camada");
+            ASSERT_NE(label, nullptr);
+            // The button's face: the rounded fill as wide as the button.
+            uint32_t face = 0;
+            for (const RecPainter::Op& op : p.ops()) {
+                if (op.kind != RecPainter::kFillPolygon || op.points.size() != 20) continue;
+                double x0 = 1e9, x1 = -1e9;
+                for (const Vec2& q : op.points) {
+                    x0 = std::min(x0, q.x);
+                    x1 = std::max(x1, q.x);
+                }
+                if (std::abs(x0 - 12) < 0.5 && std::abs(x1 - 132) < 0.5) face = op.color;
+            }
+            EXPECT_GE(contrast(label->color, face), 3.0) << "look " << visual << (hovered ? " hovered" : " at rest");
+        }
+    }
 }
 
 TEST_F(ToolspaceTest, LayersTabSwitchesLayersAndMakesOneCurrent) {

@@ -13,6 +13,7 @@
 #include "core/geometry/tin/surface.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "core/paint/dark_painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/view3d/viewer_stamp.h"
@@ -257,6 +258,33 @@ TEST_F(Viewer, MouseSessions) {
     EXPECT_FALSE(mouse(ViewerMouseEvent::Down, MouseButton::Left, 700, 400));
 }
 
+// With the 3D main view on, the viewer panel over it still takes the mouse: it orbits, moves
+// and zooms, and the main view under it does not.
+TEST_F(Viewer, ThePanelTakesTheMouseOverThe3dMainViewToo) {
+    ed.view3dActive = true;
+    frame();
+    const double yaw = ed.viewer3d->yaw, mainYaw = ed.cam3dYaw;
+    ed.mouseMove(700, 400);
+    ed.mouseDown(MouseButton::Left, 700, 400, false);
+    EXPECT_EQ(ed.viewer3d->dragMode, 3);
+    ed.mouseMove(710, 400);
+    ed.mouseUp(MouseButton::Left, 710, 400);
+    EXPECT_DOUBLE_EQ(ed.viewer3d->yaw, yaw - 0.1);
+    EXPECT_EQ(ed.cam3dYaw, mainYaw);
+    // The title bar moves it.
+    ed.mouseDown(MouseButton::Left, 600, 130, false);
+    ed.mouseMove(580, 150);
+    ed.mouseUp(MouseButton::Left, 580, 150);
+    EXPECT_EQ(ed.viewer3d->pos.x, 494);
+    EXPECT_EQ(ed.viewer3d->pos.y, 136);
+    // The wheel over it zooms the viewer, not the main view.
+    frame();
+    const double scale = ed.viewer3d->scale, mainScale = ed.cam3dScale;
+    ed.mouseWheel(1, ed.viewer3d->pos.x + 150, ed.viewer3d->pos.y + 150);
+    EXPECT_DOUBLE_EQ(ed.viewer3d->scale, scale * 1.2);
+    EXPECT_EQ(ed.cam3dScale, mainScale);
+}
+
 TEST_F(Viewer, OwnWindowDrawsNothingHotWithoutTheMouseAndTakesItsClicks) {
     frame();
     const HitRegion close = *region("v3:close");
@@ -300,6 +328,35 @@ TEST_F(Viewer, OwnWindowDrawsNothingHotWithoutTheMouseAndTakesItsClicks) {
     EXPECT_EQ(ed.hitRegions, mainHits);
     ed.viewer3dWindowMouse(ViewerMouseEvent::Leave, MouseButton::None, 0, 0, false, 0);
     EXPECT_FALSE(ed.viewer3d->mouseInWindow);
+}
+
+// The viewer's own window is drawn through the interface painter, as the panel in the main
+// window is: the same texts (accents restored) and, in the black look, the mapped colours.
+TEST_F(Viewer, OwnWindowDrawsTheTextsAndColoursOfTheMainWindow) {
+    setUiTheme(2);
+    ed.viewer3d->mouseInWindow = false;
+    ed.cursorScreen = {-1e6, -1e6};
+    RecPainter inMain(measure);
+    DarkPainter chrome(inMain, uiPalette().blackChrome);
+    ed.draw3dViewer(chrome);
+    RecPainter inWindow(measure);
+    ed.paintViewer3dWindow(inWindow, 0);
+    std::vector<std::string> mainTexts, windowTexts;
+    std::vector<uint32_t> mainFills, windowFills;
+    for (const RecPainter::Op& op : inMain.ops()) {
+        if (op.kind == RecPainter::kText) mainTexts.push_back(op.text);
+        if (op.kind == RecPainter::kFillRect) mainFills.push_back(op.color);
+    }
+    for (const RecPainter::Op& op : inWindow.ops()) {
+        if (op.kind == RecPainter::kText) windowTexts.push_back(op.text);
+        if (op.kind == RecPainter::kFillRect) windowFills.push_back(op.color);
+    }
+    EXPECT_FALSE(mainTexts.empty());
+    EXPECT_EQ(windowTexts, mainTexts);
+    ASSERT_FALSE(windowFills.empty());
+    // The window's own background comes first, then the panel's fills, mapped alike.
+    EXPECT_EQ(std::vector<uint32_t>(windowFills.begin() + 1, windowFills.end()), mainFills);
+    setUiTheme(0);
 }
 
 // The main window shows no tooltip of its own controls under the viewer's window while the

@@ -1,0 +1,108 @@
+#include "core/commands/api/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/accents.h"
+#include "core/host/process_state.h"
+#include "core/paint/dark_painter.h"
+#include "core/paint/recording_painter.h"
+#include "core/ui/theme/ui_theme.h"
+#include "tests/ui/panels/panel_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz::test {
+namespace {
+
+std::vector<std::string> texts(const RecPainter& p) {
+    std::vector<std::string> out;
+    for (const RecPainter::Op& op : p.ops())
+        if (op.kind == RecPainter::kText) out.push_back(op.text);
+    return out;
+}
+
+bool drew(const RecPainter& p, const std::string& text) {
+    for (const std::string& t : texts(p))
+        if (t == text) return true;
+    return false;
+}
+
+class Accents : public ::testing::Test {
+protected:
+    void TearDown() override { resetProcessState(); }
+};
+
+// What the user typed comes back in the history as typed; the program's own words get their
+// accents, as everywhere in the interface.
+TEST_F(Accents, TheHistoryShowsWhatWasTypedAsTyped) {
+    auto ed = panelEditor();
+    ed->print("Nova area de trabalho");
+    ed->echoTyped("Comando: ", "Divisa area");
+    ed->echoTyped("Texto: ", "Estao");
+    FixedMetric metric;
+    RecPainter rec(metric);
+    DarkPainter chrome(rec, false);
+    ed->drawCommandLine(chrome);
+    EXPECT_TRUE(drew(rec, "Nova \xC3\xA1rea de trabalho"));
+    EXPECT_TRUE(drew(rec, "Comando: "));
+    EXPECT_TRUE(drew(rec, "Divisa area"));
+    EXPECT_TRUE(drew(rec, "Estao"));
+    EXPECT_FALSE(drew(rec, "Divisa \xC3\xA1rea"));
+    EXPECT_FALSE(drew(rec, "Est\xC3\xA3o"));
+    // The typed part starts where the program's part ends.
+    const RecPainter::Op* head = findText(rec, "Comando: ");
+    const RecPainter::Op* typed = findText(rec, "Divisa area");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_DOUBLE_EQ(typed->a, head->a + metric.textWidth("Comando: ", ed->cmdFont));
+    EXPECT_EQ(ed->history.back(), "Texto: Estao");
+    EXPECT_EQ(ed->historyTyped.size(), ed->history.size());
+}
+
+// The group titles of the right-click menu keep their accents when upper-cased.
+TEST_F(Accents, ContextMenuTitlesAreUpperCasedWithTheirAccents) {
+    auto ed = panelEditor();
+    ed->openContextMenu(300, 300);
+    FreshPainter p;
+    ed->paint(p);
+    EXPECT_TRUE(drew(p,
+                     "CONFIGURA\xC3\x87\xC3\x95"
+                     "ES"));
+    EXPECT_FALSE(drew(p, "CONFIGURACOES"));
+}
+
+// A drop-down's list shows the options as the field shows its value; lists of names (layers)
+// show them as stored.
+TEST_F(Accents, ListPopupsShowOptionsLikeTheirFieldAndNamesAsStored) {
+    auto ed = panelEditor();
+    auto d = std::make_unique<Dialog>();
+    d->title = "Teste";
+    d->fields.push_back(choiceField("Modo", {"Area", "Perimetro", "Volume", "Cota", "Estacao"}, "Area"));
+    ed->pushDialog(std::move(d));
+    {
+        FreshPainter p;
+        ed->paint(p);
+        EXPECT_TRUE(drew(p, "\xC3\x81rea")) << "the field's value";
+    }
+    ed->dialogAction("dlg:dd:0");
+    ASSERT_EQ(ed->dialogs.back()->kind, 3);
+    FreshPainter p;
+    ed->paint(p);
+    EXPECT_TRUE(drew(p, "Per\xC3\xADmetro"));
+    EXPECT_TRUE(drew(p, "Esta\xC3\xA7\xC3\xA3o"));
+
+    auto names = panelEditor();
+    names->doc.ensureLayer("Estacao", 1);
+    names->openListPopup(
+        300, 300, 200, {"0", "Estacao"}, [](Editor&, int32_t) {}, -1);
+    FreshPainter q;
+    names->paint(q);
+    EXPECT_TRUE(drew(q, "Estacao"));
+    EXPECT_FALSE(drew(q, "Esta\xC3\xA7\xC3\xA3o"));
+}
+
+} // namespace
+} // namespace kz::test
