@@ -36,18 +36,18 @@ struct TablePen {
 
 } // namespace
 
-int32_t drawTableEntities(Editor& editor, const TableSpec& spec, int32_t tableId) {
+int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId) {
     Document& doc = editor.doc;
-    const std::string layer = spec.layer.empty() ? std::string("TABELAS") : spec.layer;
+    const std::string layer = table.layer.empty() ? std::string("TABELAS") : table.layer;
     doc.ensureLayer(layer, 7);
     TablePen pen{doc, layer, tableId};
-    const double h = spec.textHeight, R = 2.2 * h;
+    const double h = table.textHeight, R = 2.2 * h;
     double width = 0;
-    for (double w : spec.widths) width += w * h;
-    const double x0 = spec.origin.x, y0 = spec.origin.y;
+    for (double w : table.widths) width += w * h;
+    const double x0 = table.origin.x, y0 = table.origin.y;
     double top = y0;
-    if (!spec.title.empty()) {
-        pen.text(x0 + 0.6 * h, y0 - 2.2 * h + 0.55 * h, spec.title, 1.25 * h);
+    if (!table.title.empty()) {
+        pen.text(x0 + 0.6 * h, y0 - 2.2 * h + 0.55 * h, table.title, 1.25 * h);
         pen.line(x0, y0, x0 + width, y0);
         top = y0 - 1.2 * R;
     }
@@ -56,17 +56,17 @@ int32_t drawTableEntities(Editor& editor, const TableSpec& spec, int32_t tableId
     auto drawRow = [&](const std::vector<std::string>& cells) {
         y -= R;
         double x = x0;
-        for (size_t j = 0; j < cells.size() && j < spec.widths.size(); ++j) {
+        for (size_t j = 0; j < cells.size() && j < table.widths.size(); ++j) {
             if (!cells[j].empty()) pen.text(x + 0.5 * h, y + 0.6 * h, cells[j], h);
-            x += spec.widths[j] * h;
+            x += table.widths[j] * h;
         }
         pen.line(x0, y, x0 + width, y);
     };
-    drawRow(spec.headers);
-    for (const std::vector<std::string>& row : spec.rows) drawRow(row);
+    drawRow(table.headers);
+    for (const std::vector<std::string>& row : table.rows) drawRow(row);
     pen.line(x0, y0, x0, y);
     double x = x0;
-    for (double w : spec.widths) {
+    for (double w : table.widths) {
         x += w * h;
         pen.line(x, top, x, y);
     }
@@ -77,17 +77,17 @@ int32_t drawTableEntities(Editor& editor, const TableSpec& spec, int32_t tableId
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer) {
-    TableSpec spec;
-    spec.title = title;
-    spec.layer = layer;
-    spec.origin = origin;
-    spec.textHeight = textHeight;
-    spec.widths = widths;
-    spec.headers = headers;
-    spec.rows = rows;
+    TableSpec table;
+    table.title = title;
+    table.layer = layer;
+    table.origin = origin;
+    table.textHeight = textHeight;
+    table.widths = widths;
+    table.headers = headers;
+    table.rows = rows;
     const int32_t id = editor.doc.addGroup("Tabela " + (title.empty() ? std::string("sem titulo") : title), true);
-    const int32_t made = drawTableEntities(editor, spec, id);
-    editor.doc.meta["TABELA:" + std::to_string(id)] = tableSpecToText(spec);
+    const int32_t made = drawTableEntities(editor, table, id);
+    editor.doc.meta["TABELA:" + std::to_string(id)] = tableSpecToText(table);
     return made;
 }
 

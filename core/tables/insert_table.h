@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/geometry/base/vec.h"
-#include "core/tables/table_spec.h"
+#include "core/tables/table_definition.h"
 
 // Drawn tables as plain line and text entities of one group. The group id is the table id; the
 // definition stays in the document under "TABELA:" + id. Neither function takes an undo step or
@@ -20,7 +20,7 @@ class Editor;
 // of their column and a rule under it; the left and right edges from the corner down, and a
 // line at the right end of every column from the header top down. Empty cells and cells beyond
 // the widths make no text. Returns the number of entities made.
-int32_t drawTableEntities(Editor& editor, const TableSpec& spec, int32_t tableId);
+int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId);
 
 // Inserts a table whose upper-left corner is origin: a new group "Tabela " + title ("sem
 // titulo" for an empty title), the entities, and the definition under "TABELA:" + the group id.

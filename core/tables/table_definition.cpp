@@ -1,4 +1,4 @@
-#include "core/tables/table_spec.h"
+#include "core/tables/table_definition.h"
 
 #include "core/document/text/number_text.h"
 
@@ -23,24 +23,24 @@ std::string tableSafeText(std::string text) {
     return text;
 }
 
-std::string tableSpecToText(const TableSpec& spec) {
-    std::string out = tableSafeText(spec.title);
+std::string tableSpecToText(const TableSpec& table) {
+    std::string out = tableSafeText(table.title);
     out += kRecord;
-    out += tableSafeText(spec.layer);
+    out += tableSafeText(table.layer);
     out += kRecord;
-    out += tableSafeText(spec.ownerKey);
+    out += tableSafeText(table.ownerKey);
     out += kRecord;
-    out += formatFixed(spec.origin.x, 6);
+    out += formatFixed(table.origin.x, 6);
     out += kUnit;
-    out += formatFixed(spec.origin.y, 6);
+    out += formatFixed(table.origin.y, 6);
     out += kRecord;
-    out += formatFixed(spec.textHeight, 6);
+    out += formatFixed(table.textHeight, 6);
     out += kRecord;
-    joined(out, spec.widths, kUnit, [&](double w) { out += formatFixed(w, 3); });
+    joined(out, table.widths, kUnit, [&](double w) { out += formatFixed(w, 3); });
     out += kRecord;
-    joined(out, spec.headers, kUnit, [&](const std::string& h) { out += tableSafeText(h); });
+    joined(out, table.headers, kUnit, [&](const std::string& h) { out += tableSafeText(h); });
     out += kRecord;
-    joined(out, spec.rows, kGroup, [&](const std::vector<std::string>& row) {
+    joined(out, table.rows, kGroup, [&](const std::vector<std::string>& row) {
         joined(out, row, kUnit, [&](const std::string& cell) { out += tableSafeText(cell); });
     });
     return out;

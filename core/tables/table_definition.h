@@ -28,6 +28,6 @@ std::string tableSafeText(std::string text);
 // text height (6 decimals), widths (3 decimals, joined by 0x1F), headers (joined by 0x1F), and
 // the rows (cells joined by 0x1F, rows by 0x1D). Texts are cleaned by tableSafeText; numbers
 // carry "." as the decimal point. Nothing before the first field or after the last.
-std::string tableSpecToText(const TableSpec& spec);
+std::string tableSpecToText(const TableSpec& table);
 
 } // namespace kz
