@@ -91,32 +91,35 @@ void recordedExtents(const std::vector<RecPainter::Op>& ops, Painter& measure, s
     if (bold) measure.setBold(false);
 }
 
+void mixRecordedOp(FnvWords& h, const RecPainter::Op& op) {
+    h.i64(op.kind);
+    h.f64(op.a);
+    h.f64(op.b);
+    h.f64(op.c);
+    h.f64(op.d);
+    h.u64(op.color);
+    h.u64(op.flag);
+    h.u64(op.points.size());
+    for (const Vec2& p : op.points) {
+        h.f64(p.x);
+        h.f64(p.y);
+    }
+    if (!op.text.empty()) h.str(op.text);
+    if (op.pixels) {
+        h.i64(op.pixelWidth);
+        h.i64(op.pixelHeight);
+        const std::vector<uint32_t>& px = *op.pixels;
+        size_t k = 0;
+        for (; k + 1 < px.size(); k += 2) h.u64(uint64_t(px[k]) | uint64_t(px[k + 1]) << 32);
+        if (k < px.size()) h.u64(px[k]);
+    }
+}
+
 uint64_t recordedStamp(const std::vector<RecPainter::Op>& ops, size_t from, size_t to) {
     FnvWords h;
     to = std::min(to, ops.size());
     for (size_t i = from; i < to; ++i) {
-        const RecPainter::Op& op = ops[i];
-        h.i64(op.kind);
-        h.f64(op.a);
-        h.f64(op.b);
-        h.f64(op.c);
-        h.f64(op.d);
-        h.u64(op.color);
-        h.u64(op.flag);
-        h.u64(op.points.size());
-        for (const Vec2& p : op.points) {
-            h.f64(p.x);
-            h.f64(p.y);
-        }
-        if (!op.text.empty()) h.str(op.text);
-        if (op.pixels) {
-            h.i64(op.pixelWidth);
-            h.i64(op.pixelHeight);
-            const std::vector<uint32_t>& px = *op.pixels;
-            size_t k = 0;
-            for (; k + 1 < px.size(); k += 2) h.u64(uint64_t(px[k]) | uint64_t(px[k + 1]) << 32);
-            if (k < px.size()) h.u64(px[k]);
-        }
+        mixRecordedOp(h, ops[i]);
     }
     return h.value;
 }

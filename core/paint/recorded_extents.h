@@ -1,4 +1,5 @@
 #pragma once
+#include "core/geometry/base/fnv_hash.h"
 #include "core/paint/recording_painter.h"
 
 #include <cstddef>
@@ -17,6 +18,9 @@ namespace kz {
 // of that reach around its anchor; the clip in force cuts every box; a box that cannot be told
 // covers everything. The measuring painter's weight is left regular.
 void recordedExtents(const std::vector<RecPainter::Op>& ops, Painter& measure, std::vector<Box>& boxes);
+
+// Mixes one recorded call, all it draws with, into a stamp.
+void mixRecordedOp(FnvWords& h, const RecPainter::Op& op);
 
 // Stamp of the calls [from, to): their kinds, numbers, colours, texts and image pixels.
 uint64_t recordedStamp(const std::vector<RecPainter::Op>& ops, size_t from, size_t to);

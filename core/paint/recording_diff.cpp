@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/geometry/base/fnv_hash.h"
+#include "core/paint/recorded_extents.h"
 
 namespace kz {
 
@@ -11,30 +12,6 @@ namespace {
 bool drawingKind(int32_t kind) {
     return kind == RecPainter::kLine || kind == RecPainter::kPolyline || kind == RecPainter::kFillRect ||
         kind == RecPainter::kFillPolygon || kind == RecPainter::kText || kind == RecPainter::kImage;
-}
-
-void mixOp(FnvWords& h, const RecPainter::Op& op) {
-    h.i64(op.kind);
-    h.f64(op.a);
-    h.f64(op.b);
-    h.f64(op.c);
-    h.f64(op.d);
-    h.u64(op.color);
-    h.u64(op.flag);
-    h.u64(op.points.size());
-    for (const Vec2& p : op.points) {
-        h.f64(p.x);
-        h.f64(p.y);
-    }
-    if (!op.text.empty()) h.str(op.text);
-    if (op.pixels) {
-        h.i64(op.pixelWidth);
-        h.i64(op.pixelHeight);
-        const std::vector<uint32_t>& px = *op.pixels;
-        size_t k = 0;
-        for (; k + 1 < px.size(); k += 2) h.u64(uint64_t(px[k]) | uint64_t(px[k + 1]) << 32);
-        if (k < px.size()) h.u64(px[k]);
-    }
 }
 
 } // namespace
@@ -51,12 +28,12 @@ void drawnCalls(const std::vector<RecPainter::Op>& ops, const std::vector<Box>& 
         FnvWords h;
         switch (op.kind) {
         case RecPainter::kSetPen:
-            mixOp(h, op);
+            mixRecordedOp(h, op);
             pen = h.value;
             continue;
         case RecPainter::kSetBold: bold = op.flag; continue;
         case RecPainter::kPushClip:
-            mixOp(h, op);
+            mixRecordedOp(h, op);
             clip = h.value;
             continue;
         case RecPainter::kPopClip: clip = 0; continue;
@@ -64,7 +41,7 @@ void drawnCalls(const std::vector<RecPainter::Op>& ops, const std::vector<Box>& 
         default: break;
         }
         if (!drawingKind(op.kind) || !boxes[i].valid()) continue;
-        mixOp(h, op);
+        mixRecordedOp(h, op);
         h.u64(pen);
         h.u64(bold);
         h.u64(clip);
