@@ -12,9 +12,11 @@
 namespace kz::test {
 namespace {
 
+// Written through and flushed, so the bytes are in the file before the process is seen to end.
 void write(HANDLE to, const std::string& text) {
     DWORD written = 0;
     WriteFile(to, text.data(), DWORD(text.size()), &written, nullptr);
+    FlushFileBuffers(to);
 }
 
 std::string narrow(const std::wstring& s);
