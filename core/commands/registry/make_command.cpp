@@ -16,6 +16,7 @@
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
+#include "core/survey/commands/survey_tool.h"
 
 namespace kz {
 
@@ -37,6 +38,7 @@ namespace {
 //   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
+    makeSurveyTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
     makeBlockTool,           makeStyleDialogCommands,

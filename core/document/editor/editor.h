@@ -49,6 +49,7 @@ struct CommandPaletteState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
+struct TraverseOptions;
 struct Viewer3dState;
 struct VolumeRow;
 
@@ -364,6 +365,14 @@ public:
     bool documentReplaced = true; // watchers take the new state as their baseline
     // Records the document on the undo stack; called before every change, never after it.
     void pushUndo();
+
+    // ---- survey settings: numbers in the drawing properties (core/survey/commands) ----
+    // The property under the key read with parseNum; the fallback when it is missing or no number.
+    double numSetting(const std::string& key, double fallback) const;
+    // Stores the value with six decimals ("%.6f", locale-free) under the key; no undo step.
+    void setNumSetting(const std::string& key, double value);
+    // The traverse options of the drawing's tolerances ("LEV:ANGK", "LEV:LINREL", "LEV:TRIGK").
+    TraverseOptions traverseParams(int compensation) const;
     // One step back or forward, printed on the command line. The drawing's file path and
     // recovery number stay those of the live drawing.
     void undo();

@@ -1,0 +1,133 @@
+#include "core/survey/commands/survey_steps.h"
+
+#include <filesystem>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/host/host.h"
+#include "core/io/files/utf8_path.h"
+
+namespace kz::survey {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& options) {
+    std::string out;
+    for (size_t i = 0; i < options.size(); ++i) out += (i ? "/" : "") + options[i];
+    return out;
+}
+
+bool typed(const Input& answer) { return answer.kind == kInputText && !answer.text.empty(); }
+
+} // namespace
+
+std::string upperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+int matchOption(const std::vector<std::string>& options, const std::string& answer) {
+    const std::string want = upperAscii(answer);
+    for (size_t i = 0; i < options.size(); ++i)
+        if (upperAscii(options[i]).rfind(want, 0) == 0) return int(i);
+    return -1;
+}
+
+void addOpt(W* command, const std::string& prompt, const std::vector<std::string>& options, int* index,
+            std::function<int(Editor&)> then) {
+    auto promptFn = [prompt, options, index] {
+        const size_t at = *index >= 0 && size_t(*index) < options.size() ? size_t(*index) : 0;
+        return prompt + " [" + joined(options) + "] <" + (options.empty() ? std::string() : options[at]) + ">";
+    };
+    auto handler = [options, index, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+        if (typed(answer)) {
+            const int chosen = matchOption(options, answer.text);
+            if (chosen < 0) {
+                editor.print("Opcao invalida.");
+                return kStay;
+            }
+            *index = chosen;
+        }
+        return then ? then(editor) : kNext;
+    };
+    command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
+}
+
+void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then) {
+    auto promptFn = [prompt, value] { return value->empty() ? prompt : prompt + " <" + *value + ">"; };
+    auto handler = [value, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+        if (typed(answer)) *value = answer.text;
+        return then ? then(editor) : kNext;
+    };
+    command->addStep(kStepText, std::move(promptFn), std::move(handler));
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    auto normal = [](const std::string& p) {
+        std::filesystem::path f;
+        if (!pathFromUtf8(p, f)) return std::string(p);
+        try {
+            std::error_code ec;
+            const std::filesystem::path abs = std::filesystem::absolute(f, ec);
+            return utf8FromPath((ec ? f : abs).lexically_normal());
+        } catch (const std::exception&) {
+            return std::string(p);
+        }
+    };
+#ifdef _WIN32
+    return upperAscii(normal(a)) == upperAscii(normal(b));
+#else
+    return normal(a) == normal(b);
+#endif
+}
+
+void addSaveStep(W* command, const std::string& prompt, std::string* path, const std::function<void(Editor&)>& action,
+                 const std::string* readPath) {
+    auto handler = [path, action, readPath](Editor& editor, const Input& answer) -> int32_t {
+        if (!typed(answer)) return kFinish;
+        *path = answer.text;
+        if (samePath(*path, editor.doc.filePath) || (readPath && samePath(*path, *readPath))) {
+            editor.print("Erro ao gravar " + *path + " (e o desenho aberto ou o arquivo lido)");
+            return kFinish;
+        }
+        action(editor);
+        return kFinish;
+    };
+    command->addStep(
+        kStepText, [prompt] { return prompt; }, std::move(handler));
+}
+
+void fileFirst(W* command, const std::string& title, const std::string& filter, std::string* path,
+               std::function<int(Editor&)> then, bool save, const std::string& defaultExt) {
+    command->onStart = [command, title, filter, path, then, save, defaultExt](Editor& editor) {
+        command->firstStep = 0;
+        if (!editor.dialogsAllowed() || !editor.host->hasFileDialogs()) return true;
+        *path = save ? editor.host->saveFileDialog(title, filter, defaultExt) : editor.host->openFileDialog(title, filter);
+        if (path->empty()) return false;
+        if (then(editor) == kFinish) return false;
+        command->firstStep = 1;
+        return true;
+    };
+    auto handler = [path, then](Editor& editor, const Input& answer) -> int32_t {
+        if (!typed(answer)) return kFinish;
+        *path = answer.text;
+        return then(editor);
+    };
+    command->addStep(
+        kStepText, [title] { return title + " - caminho do arquivo"; }, std::move(handler));
+}
+
+} // namespace kz::survey
+
+namespace kz {
+
+std::string fileStem(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace kz

@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/step_machine.h"
+
+// The step shapes every survey command is made of. Each call appends one step to the command;
+// the answer pointers point into the command object and live as long as it. An empty follow-up
+// acts as one that returns kNext.
+namespace kz::survey {
+
+// Option step: "prompt [A/B/C] <current>". A typed answer chooses the first option whose
+// upper-cased (ASCII only) text begins with the whole upper-cased answer; none prints
+// "Opcao invalida." and stays. Enter or any other input keeps *index.
+void addOpt(W* command, const std::string& prompt, const std::vector<std::string>& options, int* index,
+            std::function<int(Editor&)> then);
+
+// Text step: "prompt <value>" (the prompt alone while the value is empty); a typed text replaces
+// the value exactly as typed, Enter keeps it.
+void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then);
+
+// Save step, always the command's last: a typed path is taken as typed and the action runs;
+// Enter ends the command writing nothing. A path that names the open drawing or a file the
+// command reads (*readPath, when given) is refused with "Erro ao gravar " + path, nothing run.
+void addSaveStep(W* command, const std::string& prompt, std::string* path, const std::function<void(Editor&)>& action,
+                 const std::string* readPath = nullptr);
+
+// The open-file step placed first (step 0: "title - caminho do arquivo"), with its start check:
+// where dialogs are allowed and the host has file dialogs, the host's dialog asks (the save
+// dialog with defaultExt when save is set); a cancelled dialog ends the command silently, a
+// chosen path runs the follow-up at once (kFinish ends the command) and the command starts at
+// step 1. Otherwise it starts at step 0, where Enter alone ends it.
+void fileFirst(W* command, const std::string& title, const std::string& filter, std::string* path,
+               std::function<int(Editor&)> then, bool save = false, const std::string& defaultExt = {});
+
+// ASCII upper case of the bytes a to z; every other byte as it is.
+std::string upperAscii(std::string text);
+
+// The index of the first option the answer begins (see addOpt); -1 when none.
+int matchOption(const std::vector<std::string>& options, const std::string& answer);
+
+// True when both name the same file (after making them absolute and normal; letter case counts
+// only outside Windows). Empty paths name nothing.
+bool samePath(const std::string& a, const std::string& b);
+
+} // namespace kz::survey
+
+namespace kz {
+
+// The file name of a path without its folder and its last extension ("c:\\a.b\\arquivo" gives
+// "arquivo", "levantamento.final.csv" gives "levantamento.final", ".csv" gives "").
+std::string fileStem(const std::string& path);
+
+} // namespace kz

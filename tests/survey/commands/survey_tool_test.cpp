@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/survey/commands/survey_steps.h"
+#include "core/survey/commands/survey_tool.h"
+#include "core/survey/traverse/traverse.h"
+#include "survey/commands/survey_session.h"
+
+namespace kztest {
+namespace {
+
+using kz::survey::matchOption;
+
+TEST(SurveyTool, AnswersItsNineteenNamesExactly) {
+    for (const char* name : {"CADERNETA", "NIVGEOMETRICO", "CONFIGLEVANTAMENTO", "CONVERTERDATUM", "ALTGEOIDE", "PTL",
+                             "PLANILHASIGEF", "QUADROAREAS", "BRUCKNER", "NOTASERVICO", "IMPLAS", "IMPMDT", "IMPGNSS",
+                             "RELPOLIGONAL", "MONOGRAFIA", "TABPONTOS", "RELVOLUMES", "FOLHASERIE", "PLANTASITUACAO"})
+        EXPECT_NE(kz::makeSurveyTool(name), nullptr) << name;
+    for (const char* name : {"caderneta", "CADERNETA ", "ESTACAOTOTAL", "", "MEMORIAL", "IMPPONTOS"})
+        EXPECT_EQ(kz::makeSurveyTool(name), nullptr) << name;
+}
+
+struct OptionCase {
+    std::vector<std::string> options;
+    const char* answer;
+    int chosen; // -1: "Opcao invalida."
+};
+
+TEST(SurveyTool, OptionMatching) {
+    const std::vector<std::string> compensation = {"Bowditch", "Transito"};
+    const std::vector<std::string> classes = {"Desenho", "IP", "IIP", "IIIP", "IVP", "VP"};
+    const std::vector<std::string> formats = {"A1", "A3", "A2", "A0"};
+    const OptionCase cases[] = {
+        {compensation, "b", 0},  {compensation, "BOW", 0}, {compensation, "bowditch", 0}, {compensation, "t", 1},
+        {compensation, "tr", 1}, {compensation, "x", -1},  {compensation, "bowditchx", -1}, {classes, "I", 1},
+        {classes, "II", 2},      {classes, "IV", 4},       {classes, "d", 0},           {classes, "V", 5},
+        {formats, "1", -1},      {formats, "a2", 2},       {formats, "A", 0},
+    };
+    for (const OptionCase& c : cases) EXPECT_EQ(matchOption(c.options, c.answer), c.chosen) << c.answer;
+}
+
+TEST(SurveyTool, FileStem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\obras\\obra.gsi", "obra"},         {"/home/u/pasta.v2/arquivo", "arquivo"},
+        {"levantamento.final.csv", "levantamento.final"}, {".csv", ""},
+        {"sem_pasta", "sem_pasta"},              {"a/b\\c.txt", "c"},
+    };
+    for (const auto& [path, stem] : cases) EXPECT_EQ(kz::fileStem(path), stem) << path;
+}
+
+using SurveyCommands = SurveySession;
+
+TEST_F(SurveyCommands, NumSettingReadsLocaleFreeAndFallsBack) {
+    ed->doc.meta["LEV:A"] = "15,5";
+    ed->doc.meta["LEV:B"] = "  20 ";
+    ed->doc.meta["LEV:C"] = "20 graus";
+    ed->doc.meta["LEV:D"] = "";
+    EXPECT_DOUBLE_EQ(ed->numSetting("LEV:A", 1), 15.5);
+    EXPECT_DOUBLE_EQ(ed->numSetting("LEV:B", 1), 20);
+    EXPECT_DOUBLE_EQ(ed->numSetting("LEV:C", 1), 1);
+    EXPECT_DOUBLE_EQ(ed->numSetting("LEV:D", 7), 7);
+    EXPECT_DOUBLE_EQ(ed->numSetting("LEV:NADA", 3), 3);
+    ed->setNumSetting("LEV:X", 0.05);
+    EXPECT_EQ(ed->doc.meta["LEV:X"], "0.050000");
+    EXPECT_TRUE(ed->modified);
+}
+
+TEST_F(SurveyCommands, ConfigWritesTheSixTolerances) {
+    line("CONFIGLEVANTAMENTO");
+    EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <20.000>");
+    line("");
+    EXPECT_EQ(prompt(), "Precisao linear minima 1:N <10000.000>");
+    const size_t from = mark();
+    answer({"", "", "", "", ""});
+    EXPECT_FALSE(running());
+    const std::pair<const char*, const char*> keys[] = {{"LEV:ANGK", "20.000000"},  {"LEV:LINREL", "10000.000000"},
+                                                        {"LEV:NIVK", "12.000000"},  {"LEV:TRIGK", "0.000000"},
+                                                        {"LEV:SIGMAH", "0.050000"}, {"LEV:SIGMAV", "0.100000"}};
+    for (const auto& [key, value] : keys) EXPECT_EQ(ed->doc.meta[key], value) << key;
+    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 20.0\" x raiz(n), linear 1:10000, "
+                                   "nivelamento 12.0 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
+    EXPECT_EQ(ed->doc.meta.count("LEV:FH"), 0u);
+
+    ed->doc.meta["LEV:ANGK"] = "7,5";
+    line("CONFIGLEVANTAMENTO");
+    EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <7.500>");
+    line("abc");
+    EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <7.500>");
+    const size_t second = mark();
+    answer({"15", "20000", "", "", "", ""});
+    EXPECT_TRUE(printedSince(second, "Tolerancias gravadas no desenho: angular 15.0\" x raiz(n), linear 1:20000, "
+                                     "nivelamento 12.0 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
+    const kz::TraverseOptions t = ed->traverseParams(1);
+    EXPECT_EQ(t.method, 1);
+    EXPECT_DOUBLE_EQ(t.angularK, 15);
+    EXPECT_DOUBLE_EQ(t.linearRatio, 20000);
+    EXPECT_DOUBLE_EQ(t.trigK, 0);
+    EXPECT_TRUE(t.useHeights);
+}
+
+TEST_F(SurveyCommands, ConfigCancelledStoresNothing) {
+    line("CONFIGLEVANTAMENTO");
+    answer({"30", "5000"});
+    ed->cancelCommand();
+    EXPECT_EQ(ed->doc.meta.count("LEV:ANGK"), 0u);
+}
+
+TEST_F(SurveyCommands, FileFirstWithoutDialogsAsksForThePath) {
+    line("CADERNETA");
+    EXPECT_EQ(prompt(), "Abrir caderneta de estacao total - caminho do arquivo");
+    line("");
+    EXPECT_FALSE(running());
+
+    line("CADERNETA");
+    line("obra.gsi");
+    EXPECT_EQ(prompt(), "Compensacao [Bowditch/Transito] <Bowditch>");
+    const size_t from = mark();
+    line("x");
+    EXPECT_TRUE(printedSince(from, "Opcao invalida."));
+    EXPECT_EQ(prompt(), "Compensacao [Bowditch/Transito] <Bowditch>");
+    line("tr");
+    EXPECT_FALSE(running());
+}
+
+TEST_F(SurveyCommands, FileFirstWithDialogs) {
+    DialogHost host;
+    ed->host = &host;
+    const size_t from = mark();
+    line("CADERNETA"); // cancelled dialog: ends without a word
+    EXPECT_FALSE(running());
+    ASSERT_EQ(host.titles.size(), 1u);
+    EXPECT_EQ(host.titles[0], "Abrir caderneta de estacao total");
+    for (const std::string& l : since(from)) EXPECT_EQ(l.find("Erro"), std::string::npos) << l;
+
+    host.answers = {"/dados/obra.gsi"};
+    line("CADERNETA");
+    EXPECT_EQ(prompt(), "Compensacao [Bowditch/Transito] <Bowditch>");
+    ed->cancelCommand();
+
+    // A leading "-" asks on the command line, the dialog never opens.
+    host.titles.clear();
+    line("-CADERNETA");
+    EXPECT_EQ(prompt(), "Abrir caderneta de estacao total - caminho do arquivo");
+    EXPECT_TRUE(host.titles.empty());
+    ed->cancelCommand();
+    ed->host = nullptr;
+}
+
+TEST_F(SurveyCommands, TextAndSaveSteps) {
+    line("MONOGRAFIA");
+    EXPECT_EQ(prompt(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)");
+    line("");
+    EXPECT_EQ(prompt(), "Tipo de marco <Marco de concreto>");
+    line("Pino de aco");
+    EXPECT_EQ(prompt(), "Descricao do local e itinerario de acesso");
+    line("");
+    line("");
+    EXPECT_EQ(prompt(), "Arquivo PDF da monografia");
+    line(""); // Enter at a save step writes nothing and ends
+    EXPECT_FALSE(running());
+
+    // The save step never writes over the open drawing.
+    ed->doc.filePath = "/obras/planta.kzd";
+    line("RELVOLUMES");
+    EXPECT_EQ(prompt(), "Arquivo PDF do relatorio de volumes");
+    const size_t from = mark();
+    line("/obras/./planta.kzd");
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "Erro ao gravar /obras/./planta.kzd (e o desenho aberto ou o arquivo lido)"));
+}
+
+TEST_F(SurveyCommands, ClassOptionsFollowTheSurveyClasses) {
+    line("RELPOLIGONAL");
+    line("obra.gsi");
+    line("");
+    EXPECT_EQ(prompt(), "Classe de tolerancia (Desenho = valores do CONFIGLEVANTAMENTO) [Desenho/IP/IIP/IIIP/IVP/VP] <Desenho>");
+    line("iv");
+    EXPECT_EQ(prompt(), "Arquivo PDF do relatorio");
+    // The report may not replace the field book it reads.
+    const size_t from = mark();
+    line("obra.gsi");
+    EXPECT_TRUE(printedSince(from, "Erro ao gravar obra.gsi (e o desenho aberto ou o arquivo lido)"));
+}
+
+} // namespace
+} // namespace kztest
