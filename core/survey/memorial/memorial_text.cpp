@@ -1,0 +1,205 @@
+#include "core/survey/memorial/memorial_text.h"
+
+#include <algorithm>
+
+#include "core/coords/crs_def.h"
+#include "core/coords/local_geodetic.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/survey/memorial/memorial_numbers.h"
+#include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/text/field_numbers.h"
+
+namespace kz {
+
+const char* const kMemorialNoGeoreference =
+    "Erro: o desenho nao tem sistema de coordenadas georreferenciado (comando UTM); as coordenadas geodesicas "
+    "do memorial nao podem ser calculadas.";
+
+namespace {
+
+constexpr const char* kDegree = "\xC2\xB0";
+constexpr const char* kSquareMetres = " m\xC2\xB2";
+
+// What every phrase and paragraph of one composition shares.
+struct Reference {
+    int decimals = 2; // of E and N
+    int model = 0;
+    bool geographic = false;
+    std::vector<GeoVertex> geo; // per vertex, when geographic coordinates are written
+};
+
+std::string num(double v, int d) { return memorialNumberText(v, d); }
+
+std::string coordinatePhrase(const MemorialVertex& v, size_t i, const Reference& r) {
+    if (r.model == 2)
+        return "coordenadas Longitude " + memorialDmsText(r.geo[i].lon) + ", Latitude " + memorialDmsText(r.geo[i].lat) +
+            " e Altitude " + num(r.geo[i].h, 2) + " m";
+    if (r.geographic) {
+        std::string out =
+            "coordenadas Longitude " + memorialDmsText(r.geo[i].lon) + ", Latitude " + memorialDmsText(r.geo[i].lat);
+        if (!(v.z == 0)) out += " e Altitude " + num(v.z, 2) + " m";
+        return out;
+    }
+    return "coordenadas N " + num(v.n, r.decimals) + " m e E " + num(v.e, r.decimals) + " m";
+}
+
+// The leading number of a property text ("12.5 m" gives 12.5), 0 when none begins it.
+double leadingNumber(const Document& doc, const char* key) {
+    const auto it = doc.meta.find(key);
+    double value = 0;
+    if (it == doc.meta.end() || !leadingFieldNumber(it->second, value, false)) return 0;
+    return value;
+}
+
+// The plane system of the drawing in the header, the closing paragraph and the table title.
+struct PlaneSystem {
+    std::string header, closing, tableTitle;
+};
+
+PlaneSystem planeSystem(const Document& doc) {
+    const CrsDef crs = drawingCrs(doc);
+    PlaneSystem s;
+    if (!crs.isGeoreferenced()) {
+        s.header = "Sistema local do desenho (sem georreferenciamento)";
+        s.closing = "As coordenadas aqui descritas estao representadas no sistema de coordenadas planas local do "
+                    "desenho, sem georreferenciamento ao Sistema Geodesico Brasileiro. Todos os azimutes e distancias, "
+                    "area e perimetro foram calculados nesse plano.";
+        s.tableTitle = "QUADRO DE COORDENADAS (sistema local)";
+        return s;
+    }
+    const std::string datum = datumName(crs.datum);
+    if (crs.kind == 0) {
+        const std::string zone = std::to_string(crs.zone);
+        const std::string cm = std::to_string(6 * crs.zone - 183);
+        s.header = datum + " - UTM fuso " + zone + (crs.south ? "S" : "N") + ", MC " + cm + kDegree;
+        s.closing = "Todas as coordenadas aqui descritas estao georreferenciadas ao Sistema Geodesico Brasileiro, "
+                    "tendo como Datum o " + datum + ", e encontram-se representadas no sistema UTM, referenciadas ao "
+                    "Meridiano Central " + cm + kDegree + " WGr, fuso " + zone +
+            ", tendo como datum vertical o Margrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro "
+            "foram calculados no plano de projecao UTM.";
+        s.tableTitle = "QUADRO DE COORDENADAS (" + datum + " / UTM)";
+        return s;
+    }
+    const std::string system = crsText(crs);
+    s.header = system;
+    s.closing = "Todas as coordenadas aqui descritas estao georreferenciadas ao Sistema Geodesico Brasileiro, tendo "
+                "como Datum o " + datum + ", e encontram-se representadas no sistema " + system +
+        ", tendo como datum vertical o Margrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro foram "
+        "calculados no plano de projecao.";
+    s.tableTitle = "QUADRO DE COORDENADAS (" + system + ")";
+    return s;
+}
+
+} // namespace
+
+void memorialHeaderField(std::vector<std::pair<std::string, std::string>>& fields, const std::string& label,
+                         const std::string& value) {
+    if (!value.empty()) fields.emplace_back(label, value);
+}
+
+MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>& vertices) {
+    const MemorialSettings& s = doc.memorial;
+    MemorialData m;
+    Reference r;
+    r.decimals = std::clamp(s.coordDecimals, 0, 4);
+    r.model = s.model;
+    r.geographic = s.geodeticCoords;
+    const bool sigef = s.model == 2;
+    const size_t n = vertices.size();
+
+    std::vector<double> azimuths(n), distances(n);
+    for (size_t i = 0; i < n; ++i) {
+        azimuths[i] = vertices[i].azimuth;
+        distances[i] = vertices[i].distance;
+    }
+    m.columns = {"Vertice", "E (m)", "N (m)", "Azimute", "Dist. (m)", "Confrontante"};
+    m.columnWidths = {16, 30, 32, 26, 22, 44};
+    m.title = "MEMORIAL DESCRITIVO";
+    m.area = memorialPlaneArea(vertices);
+    m.perimeter = memorialPlanePerimeter(vertices);
+
+    if (sigef || r.geographic) {
+        if (!isGeoreferenced(doc)) {
+            m.error = kMemorialNoGeoreference;
+            return m;
+        }
+        const double undulation = sigef ? leadingNumber(doc, "GEOIDE:NMEDIO") : 0;
+        r.geo.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (!drawingToGeo(doc, vertices[i].e, vertices[i].n, r.geo[i].lat, r.geo[i].lon)) {
+                m.error = kMemorialNoGeoreference;
+                return m;
+            }
+            r.geo[i].h = vertices[i].z + undulation;
+        }
+    }
+    const PlaneSystem plane = planeSystem(doc);
+    m.tableTitle = plane.tableTitle;
+    if (sigef) {
+        const LocalGeodeticFigure sgl = toLocalGeodetic(r.geo);
+        if (sgl.azimuths.size() == n && sgl.distances.size() == n) {
+            azimuths = sgl.azimuths;
+            distances = sgl.distances;
+            m.area = sgl.area;
+            m.perimeter = sgl.perimeter;
+        }
+        m.columns = {"Vertice", "Longitude", "Latitude", "Alt. h (m)", "Azimute", "Dist. (m)", "Confrontante"};
+        m.columnWidths = {22, 27, 27, 17, 21, 18, 38};
+        m.tableTitle = "QUADRO DE VERTICES (SIRGAS 2000, coordenadas geodesicas; azimutes e distancias no SGL)";
+    }
+
+    memorialHeaderField(m.fields, "Imovel", s.propertyName);
+    memorialHeaderField(m.fields, "Proprietario(a)", s.owner);
+    memorialHeaderField(m.fields, "Matricula",
+                        s.registration + (s.registryOffice.empty() ? std::string() : " - " + s.registryOffice));
+    memorialHeaderField(m.fields, "Endereco", s.address);
+    memorialHeaderField(m.fields, "Municipio/UF", s.municipality + (s.state.empty() ? std::string() : "/" + s.state));
+    memorialHeaderField(m.fields, "Comarca", s.county);
+    m.fields.emplace_back("Area", s.model == 0 ? num(m.area, 2) + kSquareMetres
+                                               : num(m.area / 10000, 4) + " ha (" + num(m.area, 2) + kSquareMetres + ")");
+    m.fields.emplace_back("Perimetro", num(m.perimeter, 2) + " m");
+    m.fields.emplace_back("Sistema", sigef ? "SIRGAS 2000 - coordenadas geodesicas; calculos no Sistema Geodesico Local (SGL)"
+                                           : plane.header);
+
+    if (n > 0) {
+        std::string& d = m.description;
+        d.reserve(n * 200);
+        d = "Inicia-se a descricao deste perimetro no vertice " + vertices[0].name + ", de " +
+            coordinatePhrase(vertices[0], 0, r);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            d += "; deste, segue";
+            if (!vertices[i].neighbour.empty()) d += " confrontando com " + vertices[i].neighbour + ",";
+            d += " com azimute de " + memorialAzimuthText(azimuths[i]) + " e distancia de " + num(distances[i], 2) +
+                " m, ate o vertice " + vertices[j].name;
+            d += i + 1 < n ? ", de " + coordinatePhrase(vertices[j], j, r) : ", ponto inicial da descricao deste perimetro";
+        }
+        d += ".";
+    }
+
+    m.closing = sigef ? "Todas as coordenadas aqui descritas estao georreferenciadas ao Sistema Geodesico Brasileiro e "
+                        "encontram-se representadas no Sistema Geodesico Local (SGL), com coordenadas geodesicas "
+                        "referenciadas ao SIRGAS 2000 e altitudes elipsoidais (h). Todos os azimutes, distancias, area "
+                        "e perimetro foram calculados no SGL, conforme o Manual Tecnico de Georreferenciamento de "
+                        "Imoveis Rurais do INCRA."
+                      : plane.closing;
+
+    std::string place;
+    if (!s.municipality.empty()) place = s.municipality + (s.state.empty() ? std::string() : "/" + s.state) + ", ";
+    m.placeDate = place + (s.placeAndDate.empty() ? std::string("____ de ______________ de ______") : s.placeAndDate) + ".";
+
+    m.rows.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const MemorialVertex& v = vertices[i];
+        if (sigef)
+            m.rows.push_back({v.name, memorialDmsText(r.geo[i].lon), memorialDmsText(r.geo[i].lat), num(r.geo[i].h, 2),
+                              memorialAzimuthText(azimuths[i]), num(distances[i], 2), v.neighbour});
+        else
+            m.rows.push_back({v.name, num(v.e, r.decimals), num(v.n, r.decimals), memorialAzimuthText(azimuths[i]),
+                              num(distances[i], 2), v.neighbour});
+    }
+    return m;
+}
+
+} // namespace kz

@@ -1,0 +1,78 @@
+#include "core/survey/memorial/memorial_vertices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/document/model/document.h"
+#include "core/survey/text/neighbour_lines.h"
+
+namespace kz {
+
+namespace {
+
+template <class P>
+double signedArea(const std::vector<P>& pts, double P::*x, double P::*y) {
+    double sum = 0;
+    for (size_t i = 0, n = pts.size(); i < n; ++i) {
+        const P& a = pts[i];
+        const P& b = pts[(i + 1) % n];
+        sum += a.*x * (b.*y) - a.*y * (b.*x);
+    }
+    return sum / 2;
+}
+
+double azimuthOf(double de, double dn) {
+    const double turn = 2 * std::numbers::pi;
+    double a = std::fmod(std::atan2(de, dn), turn);
+    if (a < 0) a += turn;
+    return a;
+}
+
+} // namespace
+
+std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polylineId) {
+    const Entity* e = doc.findEntity(polylineId);
+    if (!e || e->type != EntPolyline || e->vertices.size() < 3) return {};
+    std::vector<Vec3> v = e->vertices;
+    if (std::hypot(v.front().x - v.back().x, v.front().y - v.back().y) < 1e-9) v.pop_back();
+    const MemorialSettings& s = doc.memorial;
+    const bool counterClockwise = signedArea(v, &Vec3::x, &Vec3::y) > 0;
+    if (s.clockwise == counterClockwise) std::reverse(v.begin(), v.end());
+    const size_t n = v.size();
+    if (n == 0) return {};
+    const int64_t k = std::clamp<int64_t>(s.firstVertex, 1, int64_t(n));
+    std::rotate(v.begin(), v.begin() + (k - 1), v.end());
+
+    const std::vector<std::string> lines = neighbourLines(s.neighbours);
+    const Surface* terrain = doc.surfaces.empty() ? nullptr : &doc.surfaces.front();
+    std::vector<MemorialVertex> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& a = v[i];
+        const Vec3& b = v[(i + 1) % n];
+        MemorialVertex& m = out[i];
+        m.name = s.vertexPrefix + std::to_string(i + 1);
+        m.e = a.x;
+        m.n = a.y;
+        m.z = a.z;
+        m.azimuth = azimuthOf(b.x - a.x, b.y - a.y);
+        m.distance = std::hypot(a.x - b.x, a.y - b.y);
+        if (i < lines.size()) m.neighbour = lines[i];
+        double z = 0;
+        if (terrain && terrain->elevationAt({a.x, a.y}, z)) m.z = z;
+    }
+    return out;
+}
+
+double memorialPlaneArea(const std::vector<MemorialVertex>& vertices) {
+    return std::fabs(signedArea(vertices, &MemorialVertex::e, &MemorialVertex::n));
+}
+
+double memorialPlanePerimeter(const std::vector<MemorialVertex>& vertices) {
+    double sum = 0;
+    for (const MemorialVertex& v : vertices) sum += v.distance;
+    return sum;
+}
+
+} // namespace kz
