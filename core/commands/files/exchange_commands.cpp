@@ -92,8 +92,11 @@ void importLandXmlFile(Editor& ed, const std::string& path) {
 
 void exportKmlFile(Editor& ed, const std::string& path) {
     std::string error;
-    if (writeKML(ed.doc, path, error)) {
+    int64_t skipped = 0;
+    if (writeKML(ed.doc, path, error, &skipped)) {
         ed.print("Exportado para Google Earth: " + path);
+        if (skipped > 0)
+            ed.print("Aviso: " + std::to_string(skipped) + " vertice(s) sem conversao para latitude/longitude ficaram de fora.");
         return;
     }
     ed.print("Erro: " + error);
