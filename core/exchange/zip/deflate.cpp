@@ -9,7 +9,7 @@ namespace kz {
 namespace {
 
 constexpr int64_t kWindow = 32768;
-constexpr int kMinMatch = 3, kMaxMatch = 258, kChainLimit = 48;
+constexpr int kMinMatch = 3, kMaxMatch = 258, kChainLimit = 16, kGoodMatch = 8;
 constexpr uint32_t kHashSize = 32768, kWindowMask = uint32_t(kWindow - 1);
 
 uint32_t reverseBits(uint32_t code, int length) {
@@ -132,16 +132,17 @@ std::vector<uint8_t> deflateRaw(const uint8_t* data, uint64_t length) {
     std::vector<uint8_t> out(size_t(length + length / 8 + 64));
     BitWriter w{out.data()};
     w.put(3, 3); // BFINAL = 1, BTYPE = 01
-    std::vector<int64_t> head(kHashSize, -1);
+    // Positions fit 32 bits (inputs stay below 2 GiB), which keeps both tables in the cache.
+    std::vector<int32_t> head(kHashSize, -1);
     // Chain links by position within the window: a link older than the window is never
     // followed, so the window's worth of links gives what one per input byte would.
-    std::vector<int64_t> chain(size_t(length < uint64_t(kWindow) ? (length ? length : 1) : kWindow), -1);
+    std::vector<int32_t> chain(size_t(length < uint64_t(kWindow) ? (length ? length : 1) : kWindow), -1);
     const uint32_t chainMask = length < uint64_t(kWindow) ? 0xFFFFFFFFu : kWindowMask;
     const int64_t n = int64_t(length);
     auto insert = [&](int64_t p) {
         const uint32_t h = hash3(data + p);
         chain[size_t(uint32_t(p) & chainMask)] = head[h];
-        head[h] = p;
+        head[h] = int32_t(p);
     };
     for (int64_t i = 0; i < n;) {
         int best = 0;
@@ -150,14 +151,17 @@ std::vector<uint8_t> deflateRaw(const uint8_t* data, uint64_t length) {
             int64_t cand = head[hash3(data + i)];
             const int most = n - i < kMaxMatch ? int(n - i) : kMaxMatch;
             const uint8_t* here = data + i;
-            for (int k = 0; k < kChainLimit && cand >= 0 && i - cand <= kWindow; ++k) {
+            int limit = kChainLimit;
+            for (int k = 0; k < limit && cand >= 0 && i - cand <= kWindow; ++k) {
                 const uint8_t* there = data + cand;
-                if (there[0] == here[0] && there[best] == here[best]) {
+                if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1]) {
                     const int l = matchLength(there, here, most);
                     if (l > best) {
                         best = l;
                         bestDist = i - cand;
                         if (l >= most) break;
+                        // A good match already: look at fewer further candidates (as zlib does past its good length).
+                        if (l >= kGoodMatch && limit == kChainLimit) limit = k + 1 + kChainLimit / 4;
                     }
                 }
                 cand = chain[size_t(uint32_t(cand) & chainMask)];
