@@ -16,6 +16,8 @@ struct ExchangeImportResult {
     int32_t zone = 0;
     bool south = false, reprojected = false;
     std::string note;
+    std::string layer;    // KML: the default layer, "KML-" + the file's stem
+    int32_t dropped = 0;  // KML: coordinates whose conversion failed and rings left under 3 points
 };
 
 // Each reads the file into the document (a fresh one when opening) and returns true, or false

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exchange/zip/zlib_compress.h"
 #include "core/paint/band_clip.h"
 
 using kz::Vec2;
@@ -98,17 +99,18 @@ TEST(PdfPainter, Images) {
     ASSERT_EQ(p.images.size(), 1u);
     EXPECT_TRUE(p.images[0]->alpha.empty());
     EXPECT_EQ(p.images[0]->width, 2);
-    // The stored block of the rgb plane holds red then green.
+    // The zlib stream of the rgb plane inflates to red then green.
     const std::vector<uint8_t>& z = p.images[0]->rgb;
-    ASSERT_EQ(z.size(), 2u + 5u + 6u + 4u);
-    EXPECT_EQ(std::vector<uint8_t>(z.begin() + 7, z.begin() + 13), (std::vector<uint8_t>{255, 0, 0, 0, 255, 0}));
+    std::vector<uint8_t> plane;
+    ASSERT_EQ(kz::zlibUncompress(z.data(), z.size(), plane), kz::InflateStatus::Ok);
+    EXPECT_EQ(plane, (std::vector<uint8_t>{255, 0, 0, 0, 255, 0}));
 
     const uint32_t oneTranslucent[2] = {0xFFFFFFFFu, 0xFE000000u};
     EXPECT_TRUE(p.image(oneTranslucent, 1, 2, 0, 0, 1, 1));
     ASSERT_EQ(p.images.size(), 2u);
-    ASSERT_EQ(p.images[1]->alpha.size(), 2u + 5u + 2u + 4u);
-    EXPECT_EQ(p.images[1]->alpha[7], 255);
-    EXPECT_EQ(p.images[1]->alpha[8], 254);
+    std::vector<uint8_t> alpha;
+    ASSERT_EQ(kz::zlibUncompress(p.images[1]->alpha.data(), p.images[1]->alpha.size(), alpha), kz::InflateStatus::Ok);
+    EXPECT_EQ(alpha, (std::vector<uint8_t>{255, 254}));
     EXPECT_NE(p.content.find("/Im2 Do"), std::string::npos);
 
     const std::string before = p.content;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/exchange/zip/zlib_compress.h"
+
 #include <filesystem>
 #include <fstream>
 #include "support/temp_folder.h"
@@ -24,6 +26,12 @@ PdfPage pageWithImage(bool translucent) {
     p.image(px, 2, 1, 0, 0, 20, 10);
     p.line(0, 0, 10, 10);
     return p.takePage();
+}
+
+// The zlib stream of the image's colour plane: red, then white.
+size_t rgbStreamLength(bool) {
+    const uint8_t rgb[6] = {255, 0, 0, 255, 255, 255};
+    return kz::zlibCompress(rgb, 6).size();
 }
 
 } // namespace
@@ -67,7 +75,8 @@ TEST(PdfWriter, ImagesAndMasks) {
     ASSERT_TRUE(xref.ok) << xref.error;
     EXPECT_EQ(xref.offsets.size(), 10u); // 5 image, 6 content, 7 page, 8 image, 9 content, 10 page
     EXPECT_NE(two.find("5 0 obj\n<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
-                       "/BitsPerComponent 8 /Filter /FlateDecode /Length 17 >>\nstream\n"),
+                       "/BitsPerComponent 8 /Filter /FlateDecode /Length " +
+                       std::to_string(rgbStreamLength(false)) + " >>\nstream\n"),
               std::string::npos);
     EXPECT_NE(two.find("/XObject << /Im1 5 0 R >> >> /Contents 6 0 R"), std::string::npos);
     EXPECT_NE(two.find("/XObject << /Im1 8 0 R >> >> /Contents 9 0 R"), std::string::npos);
@@ -80,7 +89,8 @@ TEST(PdfWriter, ImagesAndMasks) {
     EXPECT_EQ(xref.offsets.size(), 8u); // 5 mask, 6 image, 7 content, 8 page
     EXPECT_NE(masked.find("5 0 obj\n<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray"),
               std::string::npos);
-    EXPECT_NE(masked.find("/FlateDecode /SMask 5 0 R /Length 17 >>"), std::string::npos);
+    EXPECT_NE(masked.find("/FlateDecode /SMask 5 0 R /Length " + std::to_string(rgbStreamLength(true)) + " >>"),
+              std::string::npos);
 }
 
 TEST(PdfWriter, SavesTheSameBytes) {

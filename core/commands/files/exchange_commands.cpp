@@ -1,6 +1,6 @@
 // The actions of the interchange commands: KML/KMZ and shapefile import with their summary,
-// KML/KMZ export, LandXML import and export. The KML and shapefile imports push their undo state
-// before reading; a LandXML file is read whole first and the undo state is pushed only when it
+// KML/KMZ export, LandXML import and export. The shapefile import pushes its undo state before
+// reading; a KML or LandXML file is read whole first and the undo state is pushed only when it
 // brings something, so a refused file leaves neither a change nor an empty undo step.
 #include <string>
 #include <utility>
@@ -12,12 +12,21 @@
 #include "core/document/model/document.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/exchange_writers.h"
+#include "core/exchange/kml/kml_import.h"
 #include "core/exchange/landxml/landxml_import.h"
 #include "core/host/host.h"
 
 namespace kz {
 
 namespace {
+
+std::string importSummary(const std::string& path, const ExchangeImportResult& stats) {
+    std::string line = path + ": " + std::to_string(stats.points) + " ponto(s), " + std::to_string(stats.lines) +
+        " linha(s), " + std::to_string(stats.polygons) + " poligono(s)";
+    if (stats.zone != 0)
+        line += "  |  UTM fuso " + std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (SIRGAS 2000)";
+    return line;
+}
 
 using GisReader = bool (*)(Document&, const std::string&, ExchangeImportResult&, std::string&);
 
@@ -31,17 +40,36 @@ void importGis(Editor& ed, const std::string& path, GisReader reader) {
         return;
     }
     ed.markChanged();
-    std::string line = path + ": " + std::to_string(stats.points) + " ponto(s), " + std::to_string(stats.lines) +
-        " linha(s), " + std::to_string(stats.polygons) + " poligono(s)";
-    if (stats.zone != 0)
-        line += "  |  UTM fuso " + std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (SIRGAS 2000)";
-    ed.print(line);
+    ed.print(importSummary(path, stats));
     ed.zoomExtents();
 }
 
 } // namespace
 
-void importKmlFile(Editor& ed, const std::string& path) { importGis(ed, path, readKML); }
+// The KML file is read whole first: a refused file leaves neither a change nor an empty undo step.
+void importKmlFile(Editor& ed, const std::string& path) {
+    KmlImport read;
+    std::string error;
+    if (!parseKmlFile(ed.doc, path, read, error)) {
+        ed.print("Erro: " + error);
+        return;
+    }
+    ExchangeImportResult stats;
+    stats.points = read.pointCount;
+    stats.lines = read.lineCount;
+    stats.polygons = read.polygonCount;
+    stats.zone = read.zone;
+    stats.south = read.south;
+    const int32_t dropped = read.dropped;
+    ed.pushUndo();
+    applyKml(ed.doc, std::move(read));
+    ed.markChanged();
+    ed.print(importSummary(path, stats));
+    if (dropped > 0)
+        ed.print("Aviso: " + std::to_string(dropped) +
+                 " coordenada(s) ou anel(is) descartado(s) (conversao impossivel ou anel com menos de 3 pontos).");
+    ed.zoomExtents();
+}
 
 void importShpFile(Editor& ed, const std::string& path) { importGis(ed, path, readSHP); }
 
@@ -64,8 +92,11 @@ void importLandXmlFile(Editor& ed, const std::string& path) {
 
 void exportKmlFile(Editor& ed, const std::string& path) {
     std::string error;
-    if (writeKML(ed.doc, path, error)) {
+    int64_t skipped = 0;
+    if (writeKML(ed.doc, path, error, &skipped)) {
         ed.print("Exportado para Google Earth: " + path);
+        if (skipped > 0)
+            ed.print("Aviso: " + std::to_string(skipped) + " vertice(s) sem conversao para latitude/longitude ficaram de fora.");
         return;
     }
     ed.print("Erro: " + error);

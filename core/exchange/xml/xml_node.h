@@ -35,6 +35,31 @@ struct XmlNode {
     // Appends to out, pre-order (the node itself first), every element under node named exactly
     // `element`. Text nodes never match and are not descended into.
     static void findAll(XmlNode& node, std::string_view element, std::vector<XmlNode*>& out);
+
+    // ---- spreadsheet cells of an OpenDocument content.xml (ods_cells.cpp) ----
+    // A row reference: the parent and the row's index among its children (a reference, since
+    // splitting a repeated run replaces children).
+    using RowRef = std::pair<XmlNode*, size_t>;
+    // Every "table:table-row" child in document order, descending into "table:table-rows",
+    // "table:table-header-rows" and "table:table-row-group"; the tree is not changed.
+    static void flattenRowGroups(XmlNode& table, std::vector<RowRef>& out);
+    // Row n (from 0) of the sheet, standing alone (split out of a repeated run); rows past the last
+    // are created as empty elements in the last row's parent (the table without rows).
+    static XmlNode* rowAt(XmlNode& table, size_t n);
+    // Cell n (from 0) of the row, covered cells counting; cells past the last are created.
+    static XmlNode* cellAt(XmlNode& row, size_t n);
+    // Splits child c, a run of R copies (attribute `repeat`), so that position d stands alone:
+    // copies for the d before and the R - d - 1 after keep the count (none when it is 1). The
+    // index of the lone child.
+    static size_t splitRepeated(XmlNode& parent, size_t c, std::string_view repeat, size_t d);
+    // Replaces the cell's value and content, keeping its style and span: a number as "float" with
+    // office:value "%.6g", else a string; one text:p with the caller's text. Empty text: no value.
+    static void setCellValue(XmlNode& cell, const std::string& text, bool isNumber, double number);
+    // The visible text: paragraphs joined by one space, pieces within one joined directly.
+    static std::string collectText(const XmlNode& node);
+    // Selects the option of the form list box named listbox whose trimmed label equals label (the
+    // last such option); nothing changes without one.
+    static void selectListboxOption(XmlNode& root, std::string_view listbox, std::string_view label);
 };
 
 // Elements nested deeper than this fail to parse: the tree is walked recursively when it is read,

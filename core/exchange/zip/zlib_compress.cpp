@@ -1,42 +1,37 @@
 #include "core/exchange/zip/zlib_compress.h"
 
 #include "core/exchange/zip/adler32.h"
-
-#include <cstring>
+#include "core/exchange/zip/deflate.h"
 
 namespace kz {
 
-// The deflate data are stored blocks (RFC 1951, block type 0): each holds up to 65535 bytes
-// after a header byte (bit 0 marks the last block), its length LEN and ~LEN, little-endian.
 std::vector<uint8_t> zlibCompress(const uint8_t* data, size_t size) {
-    constexpr size_t kBlock = 65535;
-    const size_t blocks = size == 0 ? 1 : (size + kBlock - 1) / kBlock;
+    const std::vector<uint8_t> body = deflateRaw(data, size);
     std::vector<uint8_t> out;
-    out.reserve(2 + blocks * 5 + size + 4);
+    out.reserve(body.size() + 6);
     out.push_back(0x78);
-    out.push_back(0x01);
-    size_t pos = 0;
-    for (size_t b = 0; b < blocks; ++b) {
-        const size_t n = size - pos < kBlock ? size - pos : kBlock;
-        const uint16_t len = uint16_t(n), nlen = uint16_t(~len);
-        out.push_back(b + 1 == blocks ? 1 : 0);
-        out.push_back(uint8_t(len & 0xFF));
-        out.push_back(uint8_t(len >> 8));
-        out.push_back(uint8_t(nlen & 0xFF));
-        out.push_back(uint8_t(nlen >> 8));
-        if (n > 0) {
-            const size_t at = out.size();
-            out.resize(at + n);
-            std::memcpy(out.data() + at, data + pos, n);
-        }
-        pos += n;
-    }
+    out.push_back(0x01); // 0x7801 is a multiple of 31, as the header check asks
+    out.insert(out.end(), body.begin(), body.end());
     const uint32_t sum = adler32(data, size);
     out.push_back(uint8_t(sum >> 24));
     out.push_back(uint8_t(sum >> 16));
     out.push_back(uint8_t(sum >> 8));
     out.push_back(uint8_t(sum));
     return out;
+}
+
+InflateStatus zlibUncompress(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, uint64_t maxOutput) {
+    if (size < 6) return InflateStatus::Damaged;
+    const uint32_t cmf = data[0], flg = data[1];
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20)) return InflateStatus::Damaged;
+    const size_t start = out.size();
+    uint64_t used = 0;
+    const InflateStatus s = inflateRawCapped(data + 2, size - 2, out, maxOutput, &used);
+    if (s != InflateStatus::Ok) return s;
+    if (size - 2 - used < 4) return InflateStatus::Damaged;
+    const uint8_t* t = data + 2 + used;
+    const uint32_t want = uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | t[3];
+    return adler32(out.data() + start, out.size() - start) == want ? InflateStatus::Ok : InflateStatus::Damaged;
 }
 
 } // namespace kz

@@ -1,12 +1,23 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "core/exchange/zip/inflate.h"
+
+// zlib streams (RFC 1950): the PDF writer's images and the PNG writer compress through here.
 namespace kz {
 
-// A zlib stream (RFC 1950) of the bytes: header 0x78 0x01, deflate data, Adler-32 of the
-// input most significant byte first. Never fails; an empty input gives a valid empty stream.
+// Header 0x78 0x01 (deflate, 32 KiB window, no dictionary), deflateRaw of the bytes, then the
+// Adler-32 of the input most significant byte first. An empty input gives
+// 78 01 03 00 00 00 00 01.
 std::vector<uint8_t> zlibCompress(const uint8_t* data, size_t size);
+
+// Inflates a whole zlib stream, appending to out: the header must name deflate with a window
+// of at most 32 KiB and no preset dictionary, and the Adler-32 after the final block must match
+// what came out. Damaged for any fault, TooLarge past maxOutput bytes.
+InflateStatus zlibUncompress(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out,
+                             uint64_t maxOutput = std::numeric_limits<uint64_t>::max());
 
 } // namespace kz

@@ -12,15 +12,15 @@ namespace {
 
 using Exchange = CommandSession;
 
-// The KML and shapefile readers and the KML writer are not built yet: every action reports the
-// reader's or writer's own text after "Erro: ", and those imports keep the undo state they pushed
-// before reading. A LandXML file that cannot be read pushes none.
+// Every action reports the reader's or writer's own text after "Erro: ". The shapefile reader is not
+// built yet and its import keeps the undo state it pushed before reading; a KML or LandXML file that
+// cannot be read pushes none.
 TEST_F(Exchange, FailuresReportTheirTextAndImportsKeepTheirUndoState) {
     struct Case {
         void (*action)(kz::Editor&, const std::string&);
         bool pushesUndo;
     };
-    const Case cases[] = {{kz::importKmlFile, true},
+    const Case cases[] = {{kz::importKmlFile, false},
                           {kz::importShpFile, true},
                           {kz::importLandXmlFile, false},
                           {kz::exportKmlFile, false}};
@@ -39,7 +39,34 @@ TEST_F(Exchange, KmlExportNeedsTheZone) {
     ed->doc.utmZone = 0;
     const TempFolder folder;
     kz::exportKmlFile(*ed, folder / "x.kmz");
-    EXPECT_EQ(lastLine(), "Erro: defina o fuso UTM do desenho antes de exportar");
+    EXPECT_EQ(lastLine(), "Erro: defina o fuso UTM do desenho (CONFIGURAR ou UTM)");
+}
+
+// IMPKML brings the whole file in one undo step; undoing it leaves the drawing as it was.
+TEST_F(Exchange, KmlImportIsOneUndoStep) {
+    ed->doc.utmZone = 0;
+    const size_t undo = ed->undoStack.size();
+    kz::importKmlFile(*ed, std::string(KZ_TEST_DATA) + "/kml/good/styled.kml");
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    EXPECT_EQ(ed->doc.points.size(), 1u);
+    EXPECT_EQ(ed->doc.utmZone, 23);
+    EXPECT_NE(lastLine().find("1 ponto(s), 2 linha(s), 2 poligono(s)  |  UTM fuso 23S"), std::string::npos) << lastLine();
+    ed->undo();
+    EXPECT_TRUE(ed->doc.points.empty());
+    EXPECT_TRUE(ed->doc.entities.empty());
+    EXPECT_EQ(ed->doc.utmZone, 0);
+}
+
+// Opening a .kmz reads it into a drawing of its own.
+TEST_F(Exchange, OpeningAKmlFileMakesAnUntitledDrawing) {
+    const size_t from = mark();
+    ASSERT_TRUE(ed->openDrawing(std::string(KZ_TEST_DATA) + "/kml/good/ogr_libkml.kml"));
+    EXPECT_EQ(ed->doc.points.size(), 2u);
+    EXPECT_TRUE(ed->doc.filePath.empty());
+    EXPECT_EQ(ed->doc.utmZone, 23);
+    bool summary = false;
+    for (const std::string& l : since(from)) summary = summary || l.find("2 pontos, 1 linhas, 4 poligonos. UTM fuso 23S.") != std::string::npos;
+    EXPECT_TRUE(summary);
 }
 
 // Opening a .xml reads it as LandXML into a drawing of its own, with what it changed on the way.

@@ -17,29 +17,6 @@ namespace {
 
 std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-// Reads the stored blocks back, checking every header; the zlib header and trailer are left to
-// the caller.
-std::vector<uint8_t> unstore(const std::vector<uint8_t>& z, int& blocks) {
-    std::vector<uint8_t> out;
-    size_t pos = 2;
-    blocks = 0;
-    for (;;) {
-        EXPECT_LE(pos + 5, z.size());
-        if (pos + 5 > z.size()) return out;
-        const uint8_t head = z[pos];
-        const unsigned len = z[pos + 1] | (z[pos + 2] << 8), nlen = z[pos + 3] | (z[pos + 4] << 8);
-        EXPECT_EQ(head & 6, 0); // block type 0: stored
-        EXPECT_EQ(len ^ 0xFFFFu, nlen);
-        pos += 5;
-        out.insert(out.end(), z.begin() + long(pos), z.begin() + long(pos + len));
-        pos += len;
-        ++blocks;
-        if (head & 1) break;
-    }
-    EXPECT_EQ(pos + 4, z.size());
-    return out;
-}
-
 } // namespace
 
 TEST(Adler32, KnownValues) {
@@ -59,11 +36,8 @@ TEST(Adler32, KnownValues) {
     EXPECT_EQ(kz::adler32(ff.data() + 70001, ff.size() - 70001, half), (s2 << 16) | s1);
 }
 
-TEST(ZlibCompress, StoredBlocksFormAValidStream) {
-    const std::vector<uint8_t> empty = kz::zlibCompress(nullptr, 0);
-    EXPECT_EQ(empty, (std::vector<uint8_t>{0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0, 0, 0, 1}));
+TEST(ZlibCompress, DeflatedStreamWithHeaderAndAdler) {
     EXPECT_EQ((0x78 * 256 + 0x01) % 31, 0); // header check bits
-
     for (size_t size : {size_t(1), size_t(65535), size_t(65536), size_t(150001)}) {
         std::vector<uint8_t> data(size);
         for (size_t i = 0; i < size; ++i) data[i] = uint8_t(i * 7 + i / 300);
@@ -71,9 +45,10 @@ TEST(ZlibCompress, StoredBlocksFormAValidStream) {
         ASSERT_GE(z.size(), 6u);
         EXPECT_EQ(z[0], 0x78);
         EXPECT_EQ(z[1], 0x01);
-        int blocks = 0;
-        EXPECT_EQ(unstore(z, blocks), data) << size;
-        EXPECT_EQ(blocks, int((size + 65534) / 65535)) << size;
+        EXPECT_EQ(z[2] & 7, 3) << "one final block of fixed codes";
+        std::vector<uint8_t> back;
+        EXPECT_EQ(kz::zlibUncompress(z.data(), z.size(), back), kz::InflateStatus::Ok) << size;
+        EXPECT_EQ(back, data) << size;
         const uint32_t sum = kz::adler32(data.data(), data.size());
         EXPECT_EQ(z[z.size() - 4], uint8_t(sum >> 24));
         EXPECT_EQ(z[z.size() - 1], uint8_t(sum));

@@ -1,0 +1,545 @@
+// KML/KMZ import: the text is loaded (a KMZ's .kml entries joined), its namespace prefixes and
+// CDATA markers taken away, its styles gathered, and its placemarks walked one by one, each
+// searched only within its own text.
+#include "core/exchange/kml/kml_import.h"
+
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/coords/crs_def.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/text/text.h"
+#include "core/exchange/text/color_index.h"
+#include "core/exchange/text/file_name.h"
+#include "core/exchange/text/layer_name.h"
+#include "core/exchange/text/xml_scan.h"
+#include "core/exchange/zip/zip_archive.h"
+#include "core/host/allocation_guard.h"
+#include "core/io/files/atomic_write.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kMaxKmlBytes = size_t(1) << 30;
+
+// One part of the working text: where it starts and the name its messages carry.
+struct TextPart {
+    size_t start = 0;
+    std::string name;
+};
+
+bool startsWith(std::string_view s, size_t at, std::string_view prefix) {
+    return s.size() - at >= prefix.size() && s.compare(at, prefix.size(), prefix) == 0;
+}
+
+bool isNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// "gx:Track" becomes "gx_Track", any other prefix goes ("kml:Placemark" is "Placemark"), and
+// CDATA sections are unwrapped to be scanned like any other text.
+std::string normalise(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    size_t i = 0;
+    while (i < in.size()) {
+        const size_t lt = in.find('<', i);
+        if (lt == std::string_view::npos) {
+            out.append(in.substr(i));
+            break;
+        }
+        out.append(in.substr(i, lt - i));
+        i = lt;
+        if (startsWith(in, i, "<![CDATA[")) {
+            const size_t end = in.find("]]>", i + 9);
+            if (end != std::string_view::npos) {
+                out.append(in.substr(i + 9, end - i - 9));
+                i = end + 3;
+                continue;
+            }
+        }
+        size_t j = i + 1;
+        if (j < in.size() && in[j] == '/') ++j;
+        size_t k = j;
+        while (k < in.size() && isNameByte(in[k])) ++k;
+        if (k > j && k < in.size() && in[k] == ':') {
+            out.append(in.substr(i, j - i));
+            if (in.substr(j, k - j) == "gx") out.append("gx_");
+            i = k + 1;
+            continue;
+        }
+        out.append(in.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// Colour text aabbggrr: the nearest drawing colour of its red, green and blue; -1 when the text
+// is not eight hexadecimal digits.
+int32_t colorFromKml(std::string_view text) {
+    if (text.size() != 8) return -1;
+    uint32_t v = 0;
+    for (const char c : text) {
+        int d = -1;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (d < 0) return -1;
+        v = v << 4 | uint32_t(d);
+    }
+    return nearestColorIndex(int32_t(v & 0xff), int32_t((v >> 8) & 0xff), int32_t((v >> 16) & 0xff));
+}
+
+// The trimmed, decoded content of the first element called name in text; "" when absent.
+std::string firstText(std::string_view text, std::string_view name) {
+    size_t pos = 0;
+    std::string_view tag, content;
+    if (!nextElement(text, name, pos, text.size(), tag, content)) return {};
+    return trim(xmlText(content));
+}
+
+bool firstContent(std::string_view text, std::string_view name, std::string_view& content) {
+    size_t pos = 0;
+    std::string_view tag;
+    return nextElement(text, name, pos, text.size(), tag, content);
+}
+
+// The colour of a style's sub-element (LineStyle, PolyStyle, IconStyle): its "color" text.
+std::string subStyleColor(std::string_view style, std::string_view sub) {
+    std::string_view content;
+    if (!firstContent(style, sub, content)) return {};
+    return firstText(content, "color");
+}
+
+bool isIdAttribute(std::string_view tag, std::string& id) {
+    const size_t at = tag.find("id=\"");
+    if (at == std::string_view::npos) return false;
+    const size_t end = tag.find('"', at + 4);
+    if (end == std::string_view::npos) return false;
+    id.assign(tag.substr(at + 4, end - at - 4));
+    return true;
+}
+
+using StyleTable = std::unordered_map<std::string, int32_t>;
+
+StyleTable readStyles(std::string_view text) {
+    StyleTable table;
+    const ElementScanner styles("Style");
+    std::string_view tag, content;
+    std::string id;
+    for (size_t pos = 0; styles.next(text, pos, text.size(), tag, content);) {
+        if (!isIdAttribute(tag, id)) continue;
+        std::string color = subStyleColor(content, "LineStyle");
+        if (color.empty()) color = subStyleColor(content, "IconStyle");
+        const int32_t index = colorFromKml(color);
+        if (index >= 0) table["#" + id] = index;
+    }
+    const ElementScanner maps("StyleMap");
+    for (size_t pos = 0; maps.next(text, pos, text.size(), tag, content);) {
+        if (!isIdAttribute(tag, id)) continue;
+        const auto found = table.find(firstText(content, "styleUrl"));
+        if (found != table.end()) table["#" + id] = found->second;
+    }
+    return table;
+}
+
+// A whole decimal integer of at least 1 (an optional sign, digits only, within int32).
+bool pointNumber(const std::string& name, int32_t& number) {
+    if (name.empty()) return false;
+    size_t i = name[0] == '+' ? 1 : 0;
+    if (i == name.size()) return false;
+    int64_t v = 0;
+    for (; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+        v = v * 10 + (name[i] - '0');
+        if (v > INT32_MAX) return false;
+    }
+    if (v < 1) return false;
+    number = int32_t(v);
+    return true;
+}
+
+// The first bytes of a text up to max, never cutting a UTF-8 character.
+std::string cutUtf8(const std::string& s, size_t max) {
+    if (s.size() <= max) return s;
+    size_t n = max;
+    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
+    return s.substr(0, n);
+}
+
+bool isElevationKey(const std::string& k) {
+    for (const char* key : {"z", "cota", "elev", "elevation", "elevacao", "altitude", "alt", "h", "ortometrica"})
+        if (k == key) return true;
+    return false;
+}
+
+bool isDescriptionKey(const std::string& k) {
+    for (const char* key : {"desc", "descricao", "description", "codigo", "code"})
+        if (k == key) return true;
+    return false;
+}
+
+class KmlReader {
+public:
+    KmlReader(const Document& doc, std::string_view text, const std::string& path, std::vector<TextPart> parts,
+              KmlImport& out)
+        : doc_(doc), text_(text), path_(path), parts_(std::move(parts)), out_(out) {}
+
+    bool run(std::string& error) {
+        styles_ = readStyles(text_);
+        if (!chooseConversion(error)) return false;
+        std::string stem = "KML-" + fileStem(path_);
+        defaultLayer_ = sanitizeLayerName(stem);
+        out_.layer = defaultLayer_;
+        int32_t highest = 0;
+        for (const CogoPoint& p : doc_.points) {
+            used_.insert(p.number);
+            if (p.number > highest) highest = p.number;
+        }
+        nextNumber_ = int64_t(highest) + 1;
+        if (!walk(error)) return false;
+        if (out_.pointCount + out_.lineCount + out_.polygonCount == 0) {
+            error = path_ + ": nenhuma geometria encontrada";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const Document& doc_;
+    std::string_view text_;
+    const std::string& path_;
+    std::vector<TextPart> parts_;
+    KmlImport& out_;
+    StyleTable styles_;
+    KmlConversion conv_;
+    std::string defaultLayer_;
+    std::vector<std::string> folders_;
+    std::unordered_set<int32_t> used_;
+    std::unordered_map<std::string, size_t> layerIndex_;
+    int64_t nextNumber_ = 1;
+
+    const ElementScanner name_{"name"}, point_{"Point"}, coordinates_{"coordinates"}, inner_{"innerBoundaryIs"},
+        lineString_{"LineString"}, linearRing_{"LinearRing"}, track_{"gx_Track"}, coord_{"gx_coord"},
+        data_{"Data"}, simpleData_{"SimpleData"};
+
+    std::string where(size_t offset) const {
+        size_t part = 0;
+        while (part + 1 < parts_.size() && parts_[part + 1].start <= offset) ++part;
+        const size_t start = parts_.empty() ? 0 : parts_[part].start;
+        size_t line = 1;
+        for (size_t i = start; i < offset && i < text_.size(); ++i)
+            if (text_[i] == '\n') ++line;
+        return (parts_.empty() ? path_ : parts_[part].name) + ":" + std::to_string(line) + ": ";
+    }
+
+    bool chooseConversion(std::string& error) {
+        conv_.doc = &doc_;
+        conv_.useDrawingCrs = isGeoreferenced(doc_) && !isUtmSirgas(doc_);
+        conv_.zone = doc_.utmZone;
+        conv_.south = doc_.utmSouth;
+        if (doc_.utmZone <= 0) {
+            double v[2] = {0, 0};
+            size_t at = text_.find("<coordinates");
+            if (at != std::string_view::npos) {
+                const size_t gt = text_.find('>', at);
+                if (gt != std::string_view::npos) readLonLat(text_.substr(gt + 1), v, true);
+            } else if ((at = text_.find("<gx_coord")) != std::string_view::npos) {
+                const size_t gt = text_.find('>', at);
+                if (gt != std::string_view::npos) scanNumbers(text_.substr(gt + 1), v, 2);
+            } else {
+                error = path_ + ": KML sem coordenadas";
+                return false;
+            }
+            conv_.zone = utmZoneOf(v[0]);
+            conv_.south = v[1] < 0;
+            out_.setsZone = true;
+        }
+        out_.zone = conv_.zone;
+        out_.south = conv_.south;
+        return true;
+    }
+
+    // " %lf , %lf": longitude and latitude of the first tuple.
+    static void readLonLat(std::string_view t, double* v, bool comma) {
+        if (scanNumbers(t, v, 1) != 1) return;
+        size_t at = 0;
+        while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r' || t[at] == '\n')) ++at;
+        at += 0;
+        const size_t comma1 = t.find(',', at);
+        if (!comma || comma1 == std::string_view::npos) return;
+        scanNumbers(t.substr(comma1 + 1), v + 1, 1);
+    }
+
+    void ensureLayer(const std::string& name, int32_t color) {
+        if (layerIndex_.count(name)) return;
+        layerIndex_[name] = out_.layers.size();
+        out_.layers.push_back({name, color});
+    }
+
+    bool walk(std::string& error) {
+        const std::string_view t = text_;
+        for (size_t pos = t.find('<'); pos != std::string_view::npos; pos = t.find('<', pos)) {
+            if (startsWith(t, pos, "<Folder") || startsWith(t, pos, "<Document")) {
+                const bool folder = t[pos + 1] == 'F';
+                const size_t gt = t.find('>', pos);
+                if (gt == std::string_view::npos) break;
+                std::string name;
+                const size_t next = t.find('<', gt + 1);
+                if (next != std::string_view::npos && startsWith(t, next, "<name>")) {
+                    const size_t close = t.find("</name>", next + 6);
+                    if (close != std::string_view::npos) name = trim(xmlText(t.substr(next + 6, close - next - 6)));
+                }
+                if (folder) folders_.push_back(std::move(name));
+                pos = gt + 1;
+            } else if (startsWith(t, pos, "</Folder>")) {
+                if (!folders_.empty()) folders_.pop_back();
+                pos += 9;
+            } else if (startsWith(t, pos, "<Placemark")) {
+                const size_t end = t.find("</Placemark>", pos);
+                if (end == std::string_view::npos) {
+                    error = where(pos) + "Placemark sem </Placemark>";
+                    return false;
+                }
+                placemark(t.substr(pos, end - pos));
+                pos = end + 12;
+            } else {
+                ++pos;
+            }
+        }
+        return true;
+    }
+
+    void addText(const std::string& layer, int32_t color, const std::string& text, Vec3 at, double rotation) {
+        Entity e = makeEntity(EntText, layer);
+        e.color = color;
+        e.text = text;
+        e.height = doc_.labelHeight;
+        e.rotation = rotation;
+        e.vertices = {at};
+        out_.entities.push_back(std::move(e));
+    }
+
+    void placemark(std::string_view pm) {
+        const std::string name = firstText(pm, "name");
+        const std::string layer =
+            !folders_.empty() && !folders_.back().empty() ? [&] {
+                std::string n = folders_.back();
+                return sanitizeLayerName(n);
+            }()
+                                                         : defaultLayer_;
+        ensureLayer(layer, 4);
+        const std::string styleUrl = firstText(pm, "styleUrl");
+        int32_t color = 256;
+        if (const auto found = styles_.find(styleUrl); found != styles_.end()) color = found->second;
+        std::string_view own;
+        if (firstContent(pm, "Style", own))
+            for (const char* sub : {"LineStyle", "PolyStyle", "IconStyle"}) {
+                const int32_t c = colorFromKml(subStyleColor(own, sub));
+                if (c >= 0) {
+                    color = c;
+                    break;
+                }
+            }
+        std::string description = firstText(pm, "description");
+        bool hasElevation = false;
+        double elevation = 0;
+        std::string_view extended;
+        if (firstContent(pm, "ExtendedData", extended)) {
+            std::string extDescription;
+            auto take = [&](std::string_view tag, const std::string& value) {
+                if (value.empty()) return;
+                const std::string key = lowerAscii(tagAttribute(tag, "name"));
+                double v = 0;
+                if (isElevationKey(key) && scanNumbers(value, &v, 1) == 1 && std::isfinite(v)) {
+                    elevation = v;
+                    hasElevation = true;
+                } else if (isDescriptionKey(key)) {
+                    extDescription = value;
+                }
+            };
+            std::string_view tag, content;
+            for (size_t pos = 0; data_.next(extended, pos, extended.size(), tag, content);)
+                take(tag, firstText(content, "value"));
+            for (size_t pos = 0; simpleData_.next(extended, pos, extended.size(), tag, content);)
+                take(tag, trim(xmlText(content)));
+            if (description.empty()) description = extDescription;
+        }
+        std::string_view tag, content;
+        for (size_t pos = 0; point_.next(pm, pos, pm.size(), tag, content);) {
+            std::string_view coords;
+            if (!firstContent(content, "coordinates", coords)) continue;
+            for (const Vec3& p : parseKmlCoordinates(coords, conv_, out_.dropped)) {
+                if (styleUrl.rfind("#txt", 0) == 0 && !name.empty()) {
+                    addText(layer, color, name, p, 0);
+                    continue;
+                }
+                CogoPoint c;
+                c.easting = p.x;
+                c.northing = p.y;
+                c.elevation = hasElevation ? elevation : p.z;
+                int32_t number = 0;
+                if (pointNumber(name, number) && !used_.count(number)) {
+                    c.number = number;
+                    c.description = cutUtf8(description, 40);
+                } else {
+                    if (nextNumber_ > INT32_MAX) continue;
+                    c.number = int32_t(nextNumber_);
+                    c.description = name;
+                }
+                used_.insert(c.number);
+                if (int64_t(c.number) + 1 > nextNumber_) nextNumber_ = int64_t(c.number) + 1;
+                out_.points.push_back(std::move(c));
+                ++out_.pointCount;
+            }
+        }
+        std::vector<std::pair<size_t, size_t>> holes;
+        for (size_t pos = 0; inner_.next(pm, pos, pm.size(), tag, content);)
+            holes.emplace_back(size_t(content.data() - pm.data()), pos);
+        auto isHole = [&](size_t end) {
+            for (const auto& [a, b] : holes)
+                if (end > a && end <= b) return true;
+            return false;
+        };
+        for (const bool ring : {false, true}) {
+            const ElementScanner& scanner = ring ? linearRing_ : lineString_;
+            for (size_t pos = 0; scanner.next(pm, pos, pm.size(), tag, content);) {
+                const bool hole = isHole(pos);
+                std::string_view coords;
+                if (!firstContent(content, "coordinates", coords)) continue;
+                std::vector<Vec3> pts = parseKmlCoordinates(coords, conv_, out_.dropped);
+                if (pts.size() < 2) continue;
+                const size_t parsed = pts.size();
+                if (ring && pts.size() > 2 &&
+                    std::hypot(pts.back().x - pts.front().x, pts.back().y - pts.front().y) <= 1e-6)
+                    pts.pop_back();
+                if (ring && pts.size() < 3) {
+                    ++out_.dropped; // a ring needs three corners
+                    continue;
+                }
+                std::string target = layer;
+                if (hole) {
+                    target += "-FURO";
+                    ensureLayer(target, 1);
+                }
+                Entity e = makeEntity(EntPolyline, target);
+                e.color = color;
+                e.closed = ring;
+                e.vertices = pts;
+                out_.entities.push_back(std::move(e));
+                ++(ring ? out_.polygonCount : out_.lineCount);
+                if (!hole && !name.empty() && name.size() <= 40) {
+                    const size_t m = parsed / 2 < pts.size() ? parsed / 2 : pts.size() - 1;
+                    const Vec3 a = pts[m - 1], b = pts[m];
+                    double rot = std::atan2(b.y - a.y, b.x - a.x);
+                    if (rot > std::numbers::pi / 2) rot -= std::numbers::pi;
+                    else if (rot < -std::numbers::pi / 2) rot += std::numbers::pi;
+                    ensureLayer(layer + "-TXT", 7);
+                    addText(layer + "-TXT", color, name, {(a.x + b.x) / 2, (a.y + b.y) / 2, 0}, rot);
+                }
+            }
+        }
+        for (size_t pos = 0; track_.next(pm, pos, pm.size(), tag, content);) {
+            std::vector<Vec3> pts;
+            std::string_view ctag, c;
+            for (size_t cp = 0; coord_.next(content, cp, content.size(), ctag, c);) {
+                double v[3] = {0, 0, 0};
+                if (scanNumbers(c, v, 3) < 2) continue;
+                double e = 0, n = 0;
+                if (!conv_.toDrawing(v[0], v[1], e, n) || !std::isfinite(v[2])) {
+                    ++out_.dropped;
+                    continue;
+                }
+                pts.push_back({e, n, v[2]});
+            }
+            if (pts.size() < 2) continue;
+            Entity e = makeEntity(EntPolyline, layer);
+            e.color = color;
+            e.vertices = std::move(pts);
+            out_.entities.push_back(std::move(e));
+            ++out_.lineCount;
+        }
+    }
+};
+
+bool loadText(std::string_view bytes, const std::string& path, std::string& text, std::vector<TextPart>& parts,
+              std::string& error) {
+    const bool kmz = fileExtLower(path) == "kmz" || (bytes.size() > 4 && bytes[0] == 'P' && bytes[1] == 'K');
+    if (!kmz) {
+        text = normalise(ensureUtf8(bytes));
+        parts.push_back({0, path});
+        return true;
+    }
+    std::vector<ZipEntry> entries;
+    std::string zipError;
+    if (!readZip(bytes, entries, zipError)) {
+        error = path + ": " + zipError;
+        return false;
+    }
+    std::vector<const ZipEntry*> chosen;
+    for (const ZipEntry& e : entries) {
+        if (fileExtLower(e.name) != "kml") continue;
+        if (lowerAscii(e.name) == "doc.kml") chosen.insert(chosen.begin(), &e);
+        else chosen.push_back(&e);
+    }
+    if (chosen.empty()) {
+        error = path + ": KMZ sem arquivo .kml";
+        return false;
+    }
+    for (const ZipEntry* e : chosen) {
+        parts.push_back({text.size(), path + "/" + e->name});
+        text += normalise(ensureUtf8(std::string_view(reinterpret_cast<const char*>(e->data.data()), e->data.size())));
+        text += '\n';
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseKml(const Document& doc, std::string_view bytes, const std::string& path, KmlImport& out,
+              std::string& error) {
+    return readWithinMemory(
+        error, [&] { return path + ": "; },
+        [&] {
+            std::string text;
+            std::vector<TextPart> parts;
+            if (!loadText(bytes, path, text, parts, error)) return false;
+            KmlImport read;
+            KmlReader reader(doc, text, path, std::move(parts), read);
+            if (!reader.run(error)) return false;
+            out = std::move(read);
+            return true;
+        });
+}
+
+bool parseKmlFile(const Document& doc, const std::string& path, KmlImport& out, std::string& error) {
+    std::string bytes;
+    if (!readWholeFile(path, bytes, error, kMaxKmlBytes)) return false;
+    return parseKml(doc, bytes, path, out, error);
+}
+
+void applyKml(Document& doc, KmlImport&& in) {
+    if (in.setsZone) {
+        CrsDef crs;
+        crs.kind = 0;
+        crs.datum = 0;
+        crs.zone = in.zone;
+        crs.south = in.south;
+        crs.setDefaults(6.0 * in.zone - 183, in.south ? -1 : 1);
+        crs.zone = in.zone;
+        crs.south = in.south;
+        setDrawingCrs(doc, crs);
+    }
+    for (const KmlImport::NewLayer& l : in.layers) doc.ensureLayer(l.name, l.color);
+    for (Entity& e : in.entities) doc.addEntity(std::move(e));
+    for (CogoPoint& p : in.points) {
+        p.id = doc.nextId++;
+        doc.points.push_back(std::move(p));
+    }
+}
+
+} // namespace kz

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document/model/document.h"
+
+// KML 2.2 and KMZ import: placemarks become COGO points (with ExtendedData elevations), open
+// polylines (line strings and tracks), closed polylines with their holes, and labels; folders
+// become layers and style colours drawing colours. The file is read whole into a fresh record;
+// the drawing is touched only when the record holds something, in one step.
+namespace kz {
+
+// How longitude/latitude become drawing coordinates: through the drawing's own coordinate
+// system when it is georeferenced and not UTM on SIRGAS 2000, else UTM in the zone below.
+struct KmlConversion {
+    const Document* doc = nullptr;
+    int32_t zone = 0;
+    bool south = true;
+    bool useDrawingCrs = false;
+
+    // False when the conversion fails or gives a point out of the program's range.
+    bool toDrawing(double lon, double lat, double& e, double& n) const;
+};
+
+// The tuples of a KML coordinates text converted: "lon,lat[,h]" separated by blanks (a blank on
+// either side of a comma joins the tuple); a tuple with fewer than two numbers is skipped, a
+// missing height is 0. Tuples whose conversion fails are left out and counted in `dropped`.
+std::vector<Vec3> parseKmlCoordinates(std::string_view text, const KmlConversion& conversion, int32_t& dropped);
+
+// What one KML or KMZ file brings, ready to go into a drawing.
+struct KmlImport {
+    struct NewLayer {
+        std::string name;
+        int32_t color = 4;
+    };
+    std::vector<NewLayer> layers; // in the order they were first needed
+    std::vector<Entity> entities; // polylines and texts
+    std::vector<CogoPoint> points;
+    bool setsZone = false; // the drawing had no zone: it takes this one
+    int32_t zone = 0;
+    bool south = true;
+    std::string layer; // the default layer, "KML-" + the file's stem
+    int32_t pointCount = 0, lineCount = 0, polygonCount = 0;
+    int32_t dropped = 0; // coordinates whose conversion failed, rings left under 3 points
+};
+
+// Reads the file's bytes (KML text, or a KMZ archive: every .kml entry, a top-level doc.kml
+// first) for the drawing `doc`, which is only looked at. False with the message: "path: ..."
+// ("nao foi possivel abrir", the ZIP reader's message, "KMZ sem arquivo .kml", "KML sem
+// coordenadas", "nenhuma geometria encontrada") or "path:line: Placemark sem </Placemark>".
+bool parseKml(const Document& doc, std::string_view bytes, const std::string& path, KmlImport& out,
+              std::string& error);
+bool parseKmlFile(const Document& doc, const std::string& path, KmlImport& out, std::string& error);
+
+// Puts what was read into the drawing: the layers (an existing layer keeps its colour), the
+// entities, the points, and the zone through setDrawingCrs when the drawing had none. No undo
+// here: the caller pushes it first.
+void applyKml(Document& doc, KmlImport&& in);
+
+} // namespace kz

@@ -1,0 +1,202 @@
+#include "core/exchange/zip/zip_archive.h"
+
+#include <stdexcept>
+
+#include "core/exchange/text/byte_order.h"
+#include "core/exchange/zip/crc32.h"
+#include "core/exchange/zip/deflate.h"
+#include "core/exchange/zip/inflate.h"
+
+namespace kz {
+
+namespace {
+
+constexpr uint32_t kLocalSig = 0x04034B50, kCentralSig = 0x02014B50, kEndSig = 0x06054B50;
+constexpr uint32_t kZip64LocatorSig = 0x07064B50;
+
+void putLe32(std::vector<uint8_t>& out, uint32_t v) {
+    putLe16(out, v & 0xFFFF);
+    putLe16(out, v >> 16);
+}
+
+uint32_t le16At(std::string_view b, size_t at) {
+    if (at > b.size() || b.size() - at < 2) return 0;
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
+}
+
+bool hasHighByte(const std::string& name) {
+    for (unsigned char c : name)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+std::vector<uint8_t> writeZip(const std::vector<ZipEntry>& entries, bool deflating) {
+    std::string why;
+    if (!zipFitsLimits(entries, why)) throw std::length_error(why);
+    std::vector<uint8_t> image, central;
+    for (const ZipEntry& e : entries) {
+        const uint32_t crc = crc32(e.data.data(), e.data.size());
+        const uint32_t offset = uint32_t(image.size());
+        std::vector<uint8_t> packed;
+        bool deflated = false;
+        if (deflating && e.name != "mimetype" && e.data.size() > 64) {
+            packed = deflateRaw(e.data.data(), e.data.size());
+            deflated = packed.size() < e.data.size();
+        }
+        const std::vector<uint8_t>& stored = deflated ? packed : e.data;
+        const uint32_t flags = deflating && hasHighByte(e.name) ? 0x0800 : 0;
+        const uint32_t method = deflated ? 8 : 0;
+        auto common = [&](std::vector<uint8_t>& out) {
+            putLe16(out, 20);     // version needed
+            putLe16(out, flags);
+            putLe16(out, method);
+            putLe16(out, 0);      // 00:00:00
+            putLe16(out, 0x0021); // 1 January 1980
+            putLe32(out, crc);
+            putLe32(out, uint32_t(stored.size()));
+            putLe32(out, uint32_t(e.data.size()));
+            putLe16(out, uint32_t(e.name.size()));
+            putLe16(out, 0); // extra field
+        };
+        putLe32(image, kLocalSig);
+        common(image);
+        image.insert(image.end(), e.name.begin(), e.name.end());
+        image.insert(image.end(), stored.begin(), stored.end());
+        putLe32(central, kCentralSig);
+        putLe16(central, 20); // made by
+        common(central);
+        putLe16(central, 0); // comment
+        putLe16(central, 0); // disk
+        putLe16(central, 0); // internal attributes
+        putLe32(central, 0); // external attributes
+        putLe32(central, offset);
+        central.insert(central.end(), e.name.begin(), e.name.end());
+    }
+    const uint32_t dirOffset = uint32_t(image.size());
+    image.insert(image.end(), central.begin(), central.end());
+    putLe32(image, kEndSig);
+    putLe16(image, 0);
+    putLe16(image, 0);
+    putLe16(image, uint32_t(entries.size()));
+    putLe16(image, uint32_t(entries.size()));
+    putLe32(image, uint32_t(central.size()));
+    putLe32(image, dirOffset);
+    putLe16(image, 0);
+    return image;
+}
+
+} // namespace
+
+void putLe16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(uint8_t(value & 0xFF));
+    out.push_back(uint8_t((value >> 8) & 0xFF));
+}
+
+bool zipFitsLimits(const std::vector<ZipEntry>& entries, std::string& error) {
+    if (entries.size() >= 65536) {
+        error = "zip: mais de 65535 entradas";
+        return false;
+    }
+    uint64_t total = 22;
+    for (const ZipEntry& e : entries) {
+        if (e.name.size() >= 65536) {
+            error = "zip: nome de entrada longo demais";
+            return false;
+        }
+        total += 30 + 46 + 2 * uint64_t(e.name.size()) + uint64_t(e.data.size());
+    }
+    if (total >= (uint64_t(1) << 32)) {
+        error = "zip: o arquivo passaria de 4 GiB (ZIP64 nao suportado)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> writeZipStored(const std::vector<ZipEntry>& entries) { return writeZip(entries, false); }
+
+std::vector<uint8_t> writeZipDeflated(const std::vector<ZipEntry>& entries) { return writeZip(entries, true); }
+
+bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& error, uint64_t maxTotal) {
+    if (b.size() <= 21) {
+        error = "zip invalido";
+        return false;
+    }
+    size_t end = std::string_view::npos;
+    const size_t lowest = b.size() > 70000 ? b.size() - 69999 : 0;
+    for (size_t at = b.size() - 22;; --at) {
+        if (le32At(b, at) == kEndSig) {
+            end = at;
+            break;
+        }
+        if (at == lowest) break;
+    }
+    if (end == std::string_view::npos) {
+        error = "zip sem diretorio central";
+        return false;
+    }
+    const uint32_t count = le16At(b, end + 10);
+    const uint32_t dirOffset = le32At(b, end + 16);
+    if ((end >= 20 && le32At(b, end - 20) == kZip64LocatorSig) || count == 0xFFFF || dirOffset == 0xFFFFFFFFu) {
+        error = "zip: arquivo ZIP64 nao suportado";
+        return false;
+    }
+    uint64_t total = 0;
+    size_t pos = dirOffset;
+    for (uint32_t k = 0; k < count; ++k) {
+        if (le32At(b, pos) != kCentralSig) {
+            error = "diretorio central corrompido";
+            return false;
+        }
+        const uint32_t flags = le16At(b, pos + 8), method = le16At(b, pos + 10);
+        const uint32_t packedSize = le32At(b, pos + 20), size = le32At(b, pos + 24);
+        const uint32_t nameLen = le16At(b, pos + 28), extraLen = le16At(b, pos + 30), commentLen = le16At(b, pos + 32);
+        const uint32_t local = le32At(b, pos + 42);
+        if (b.size() - pos < 46 || b.size() - pos - 46 < nameLen) {
+            error = "zip truncado";
+            return false;
+        }
+        std::string name(b.substr(pos + 46, nameLen));
+        if (packedSize == 0xFFFFFFFFu || size == 0xFFFFFFFFu || local == 0xFFFFFFFFu) {
+            error = "zip: arquivo ZIP64 nao suportado";
+            return false;
+        }
+        if ((method == 0 || method == 8) && le32At(b, local) == kLocalSig) {
+            if (flags & 1) {
+                error = "zip: entrada " + name + " criptografada nao suportada";
+                return false;
+            }
+            const uint64_t start = uint64_t(local) + 30 + le16At(b, size_t(local) + 26) + le16At(b, size_t(local) + 28);
+            if (start + packedSize > b.size()) {
+                error = "zip truncado";
+                return false;
+            }
+            const uint64_t declared = method == 0 ? packedSize : size;
+            if (declared > maxTotal - total) {
+                error = "zip: entrada " + name + " grande demais";
+                return false;
+            }
+            ZipEntry e;
+            e.name = std::move(name);
+            const auto* at = reinterpret_cast<const uint8_t*>(b.data()) + start;
+            if (method == 0) {
+                e.data.assign(at, at + packedSize);
+            } else {
+                const InflateStatus s = inflateRawCapped(at, packedSize, e.data, size);
+                if (s == InflateStatus::TooLarge) {
+                    error = "zip: entrada " + e.name + " grande demais";
+                    return false;
+                }
+                if (s != InflateStatus::Ok) {
+                    error = "falha ao descompactar " + e.name;
+                    return false;
+                }
+            }
+            total += e.data.size();
+            entries.push_back(std::move(e));
+        }
+        pos += 46 + size_t(nameLen) + extraLen + commentLen;
+    }
+    return true;
+}
+
+} // namespace kz

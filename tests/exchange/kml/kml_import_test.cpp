@@ -1,0 +1,372 @@
+#include "core/exchange/kml/kml_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/coords/utm_grs80.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/exchange/exchange_readers.h"
+#include "core/exchange/zip/zip_archive.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const std::string kHead = "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>\n";
+const std::string kTail = "</Document></kml>\n";
+
+struct Read {
+    bool ok = false;
+    std::string error;
+    kz::KmlImport in;
+};
+
+Read readText(const kz::Document& doc, const std::string& body, const std::string& path = "dados.kml",
+              bool wrap = true) {
+    Read r;
+    const std::string text = wrap ? kHead + body + kTail : body;
+    r.ok = kz::parseKml(doc, text, path, r.in, r.error);
+    return r;
+}
+
+kz::Document zone23() {
+    kz::Document d;
+    d.utmZone = 23;
+    d.utmSouth = true;
+    return d;
+}
+
+std::string placemark(const std::string& inner) { return "<Placemark>" + inner + "</Placemark>\n"; }
+
+const kz::Entity* firstOf(const kz::KmlImport& in, int32_t type, const std::string& layer = "") {
+    for (const kz::Entity& e : in.entities)
+        if (e.type == type && (layer.empty() || e.layer == layer)) return &e;
+    return nullptr;
+}
+
+kz::Vec2 utm(double lon, double lat) {
+    double e = 0, n = 0;
+    kz::geoToUtm(lat, lon, 23, true, e, n);
+    return {e, n};
+}
+
+} // namespace
+
+TEST(KmlImport, FoldersGiveLayersInnermostNameOnly) {
+    const std::string point = placemark("<Point><coordinates>-47.9,-15.8</coordinates></Point>");
+    const Read r = readText(zone23(), "<Folder><name>Fazenda</name><Folder><name>Lotes</name>" + point +
+                                          "</Folder><Folder>" + point + "</Folder></Folder>",
+                            "/x/Sitio Novo.kml");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.in.layers.size(), 2u);
+    EXPECT_EQ(r.in.layers[0].name, "Lotes");
+    EXPECT_EQ(r.in.layers[1].name, "KML-Sitio Novo");
+    EXPECT_EQ(r.in.layer, "KML-Sitio Novo");
+    EXPECT_EQ(r.in.pointCount, 2);
+}
+
+TEST(KmlImport, PolygonWithHoleAndItsLabel) {
+    const Read r = readText(zone23(), placemark(
+        "<name>Lote 1</name><Polygon><outerBoundaryIs><LinearRing><coordinates>-47.932,-15.782,5 -47.930,-15.782,5 "
+        "-47.930,-15.780,5 -47.932,-15.780,5 -47.932,-15.782,5</coordinates></LinearRing></outerBoundaryIs>"
+        "<innerBoundaryIs><LinearRing><coordinates>-47.9315,-15.7815 -47.9315,-15.7805 -47.9305,-15.7805 "
+        "-47.9315,-15.7815</coordinates></LinearRing></innerBoundaryIs></Polygon>"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.in.polygonCount, 2);
+    const kz::Entity* outer = firstOf(r.in, kz::EntPolyline, "KML-dados");
+    const kz::Entity* hole = firstOf(r.in, kz::EntPolyline, "KML-dados-FURO");
+    ASSERT_TRUE(outer && hole);
+    EXPECT_TRUE(outer->closed);
+    EXPECT_EQ(outer->vertices.size(), 4u) << "the repeated closing vertex goes";
+    EXPECT_EQ(outer->vertices[0].z, 5);
+    EXPECT_EQ(hole->vertices.size(), 3u);
+    const kz::Entity* label = firstOf(r.in, kz::EntText);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->layer, "KML-dados-TXT");
+    EXPECT_EQ(label->text, "Lote 1");
+    // Midpoint of the segment from vertex 1 to vertex 2 (five tuples: m = 2), its direction folded.
+    const kz::Vec2 a = utm(-47.930, -15.782), b = utm(-47.930, -15.780);
+    EXPECT_NEAR(label->vertices[0].x, (a.x + b.x) / 2, 1e-6);
+    EXPECT_NEAR(label->vertices[0].y, (a.y + b.y) / 2, 1e-6);
+    EXPECT_LE(std::fabs(label->rotation), 3.14159265358979 / 2 + 1e-12);
+    for (const auto& l : r.in.layers) {
+        if (l.name == "KML-dados-FURO") {
+            EXPECT_EQ(l.color, 1);
+        }
+        if (l.name == "KML-dados-TXT") {
+            EXPECT_EQ(l.color, 7);
+        }
+    }
+}
+
+TEST(KmlImport, RingsUnderThreePointsAndFailedConversionsAreDropped) {
+    kz::Document doc = zone23();
+    const Read r = readText(doc, placemark("<LinearRing><coordinates>-47.9,-15.8 -47.8,-15.8 -47.9,-15.8"
+                                           "</coordinates></LinearRing>") +
+                                     placemark("<LineString><coordinates>-47.9,-15.8 -47.8,95 -47.7,-15.8"
+                                               "</coordinates></LineString>"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.in.polygonCount, 0);
+    EXPECT_EQ(r.in.lineCount, 1);
+    EXPECT_EQ(r.in.dropped, 2); // the ring and the latitude of 95 degrees
+    EXPECT_EQ(firstOf(r.in, kz::EntPolyline)->vertices.size(), 2u);
+}
+
+TEST(KmlImport, PointNumbersDescriptionsAndElevations) {
+    kz::Document doc = zone23();
+    kz::CogoPoint existing;
+    existing.number = 12;
+    doc.points.push_back(existing);
+    const std::string body =
+        placemark("<name>12</name><description>marco</description><Point><coordinates>-47.9,-15.8,3</coordinates></Point>") +
+        placemark("<name>20</name><description>marco de concreto com chapa numerada do INCRA</description>"
+                  "<Point><coordinates>-47.9,-15.8,3</coordinates></Point>") +
+        placemark("<name>P-3</name><ExtendedData><Data name=\"Cota\"><value>812.5</value></Data></ExtendedData>"
+                  "<Point><coordinates>-47.9,-15.8,3</coordinates></Point>") +
+        placemark("<name>21</name><ExtendedData><SchemaData><SimpleData name=\"codigo\">MC</SimpleData>"
+                  "</SchemaData></ExtendedData><Point><coordinates>-47.9,-15.8</coordinates></Point>");
+    const Read r = readText(doc, body);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.in.points.size(), 4u);
+    EXPECT_EQ(r.in.points[0].number, 13); // 12 is taken: the next free one, the name as description
+    EXPECT_EQ(r.in.points[0].description, "12");
+    EXPECT_EQ(r.in.points[0].elevation, 3);
+    EXPECT_EQ(r.in.points[1].number, 20);
+    EXPECT_EQ(r.in.points[1].description, "marco de concreto com chapa numerada do " /* 40 bytes */);
+    EXPECT_EQ(r.in.points[2].number, 21);
+    EXPECT_EQ(r.in.points[2].description, "P-3");
+    EXPECT_EQ(r.in.points[2].elevation, 812.5);
+    EXPECT_EQ(r.in.points[3].number, 22) << "21 was given to P-3 by this import";
+    EXPECT_EQ(r.in.points[3].description, "21");
+}
+
+TEST(KmlImport, TextStyledPointsAreLabels) {
+    const std::string label =
+        placemark("<name>0+020,00</name><styleUrl>#txt_C7_S10</styleUrl><Point><coordinates>-47.9,-15.8</coordinates></Point>");
+    Read r = readText(zone23(), label);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "dados.kml: nenhuma geometria encontrada");
+    r = readText(zone23(), label + placemark("<Point><coordinates>-47.9,-15.8</coordinates></Point>"));
+    ASSERT_TRUE(r.ok);
+    const kz::Entity* t = firstOf(r.in, kz::EntText);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text, "0+020,00");
+    EXPECT_EQ(r.in.pointCount, 1);
+}
+
+TEST(KmlImport, CoordinateTuples) {
+    const kz::Document doc = zone23();
+    kz::KmlConversion c;
+    c.doc = &doc;
+    c.zone = 23;
+    int32_t dropped = 0;
+    auto parse = [&](const std::string& t) { return kz::parseKmlCoordinates(t, c, dropped); };
+    ASSERT_EQ(parse("-47.1 , -15.2 , 800").size(), 1u);
+    EXPECT_EQ(parse("-47.1 , -15.2 , 800")[0].z, 800);
+    ASSERT_EQ(parse("-47.1,-15.2").size(), 1u);
+    EXPECT_EQ(parse("-47.1,-15.2")[0].z, 0);
+    EXPECT_TRUE(parse("-47.1  ,-15.2").empty()) << "two blanks before a comma split the tuple";
+    EXPECT_EQ(parse("\n  -47.1,-15.2,1\t-47.2,-15.3,2\r\n").size(), 2u);
+    EXPECT_TRUE(parse("abc -47.1 nan,1 inf,2").empty());
+    EXPECT_EQ(dropped, 0);
+}
+
+TEST(KmlImport, StyleColoursDirectAndThroughStyleMaps) {
+    const Read r = readText(
+        zone23(),
+        "<Style id=\"v\"><LineStyle><color>ff0000ff</color></LineStyle></Style>"
+        "<StyleMap id=\"m\"><Pair><key>normal</key><styleUrl>#v</styleUrl></Pair></StyleMap>" +
+            placemark("<styleUrl>#v</styleUrl><LineString><coordinates>-47.9,-15.8 -47.8,-15.8</coordinates></LineString>") +
+            placemark("<styleUrl>#m</styleUrl><LineString><coordinates>-47.9,-15.8 -47.8,-15.8</coordinates></LineString>") +
+            placemark("<styleUrl>#nada</styleUrl><LineString><coordinates>-47.9,-15.8 -47.8,-15.8</coordinates></LineString>") +
+            placemark("<Style><PolyStyle><color>ff00ff00</color></PolyStyle></Style>"
+                      "<LineString><coordinates>-47.9,-15.8 -47.8,-15.8</coordinates></LineString>"));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.in.entities.size(), 4u);
+    EXPECT_EQ(r.in.entities[0].color, 1);
+    EXPECT_EQ(r.in.entities[1].color, 1);
+    EXPECT_EQ(r.in.entities[2].color, 256);
+    EXPECT_EQ(r.in.entities[3].color, 3);
+}
+
+TEST(KmlImport, DrawingWithoutZoneTakesTheFirstCoordinatesZone) {
+    kz::Document doc;
+    doc.utmZone = 0;
+    Read r = readText(doc, placemark("<Point><coordinates> -47.9 , -15.8 </coordinates></Point>"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.in.setsZone);
+    EXPECT_EQ(r.in.zone, 23);
+    EXPECT_TRUE(r.in.south);
+    kz::applyKml(doc, std::move(r.in));
+    EXPECT_EQ(doc.utmZone, 23);
+    EXPECT_TRUE(doc.utmSouth);
+    EXPECT_EQ(kz::drawingCrs(doc).zone, 23);
+    EXPECT_TRUE(kz::isUtmSirgas(doc));
+    r = readText(kz::Document(), "<Placemark><name>x</name></Placemark>");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "dados.kml: KML sem coordenadas");
+}
+
+// A track goes through the drawing's own system like every other coordinate.
+TEST(KmlImport, TracksUseTheDrawingsSystem) {
+    kz::Document doc;
+    kz::CrsDef ltm;
+    ltm.kind = 1;
+    ltm.setDefaults(-47.9, -15.8);
+    kz::setDrawingCrs(doc, ltm);
+    ASSERT_TRUE(kz::isGeoreferenced(doc));
+    ASSERT_FALSE(kz::isUtmSirgas(doc));
+    const Read r = readText(doc, "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
+                                 "<gx:coord>-47.92 -15.77</gx:coord><gx:coord>1</gx:coord></gx:Track></Placemark>"
+                                 "<Placemark><LineString><coordinates>-47.93,-15.78</coordinates></LineString></Placemark>");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.in.lineCount, 1);
+    const kz::Entity* track = firstOf(r.in, kz::EntPolyline);
+    ASSERT_EQ(track->vertices.size(), 2u);
+    double e = 0, n = 0;
+    ASSERT_TRUE(kz::geoToDrawing(doc, -15.78, -47.93, e, n));
+    EXPECT_NEAR(track->vertices[0].x, e, 1e-6);
+    EXPECT_NEAR(track->vertices[0].y, n, 1e-6);
+    EXPECT_EQ(track->vertices[0].z, 1010);
+    EXPECT_EQ(track->vertices[1].z, 0);
+}
+
+TEST(KmlImport, DamagedTextSaysWhereAndLeavesTheDrawing) {
+    kz::Document doc = zone23();
+    const std::string text = kHead + "\n\n" + placemark("<Point><coordinates>-47.9,-15.8</coordinates></Point>") +
+        "<Placemark><Point><coordinates>-47.9,-15.8</coordinates></Point>\n";
+    kz::KmlImport in;
+    std::string error;
+    EXPECT_FALSE(kz::parseKml(doc, text, "/dados/x.kml", in, error));
+    EXPECT_EQ(error, "/dados/x.kml:6: Placemark sem </Placemark>");
+    // Through readKML the drawing keeps what it had.
+    const kztest::TempFolder folder;
+    const std::string path = folder.text() + "/x.kml";
+    std::ofstream(path, std::ios::binary) << text;
+    kz::ExchangeImportResult result;
+    const size_t layers = doc.layers.size();
+    EXPECT_FALSE(kz::readKML(doc, path, result, error));
+    EXPECT_EQ(doc.layers.size(), layers);
+    EXPECT_TRUE(doc.points.empty());
+    EXPECT_FALSE(kz::readKML(doc, folder.text() + "/nao.kml", result, error));
+    EXPECT_EQ(error, "nao foi possivel abrir " + folder.text() + "/nao.kml");
+}
+
+namespace {
+
+std::string zipOf(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<kz::ZipEntry> entries;
+    for (const auto& [name, data] : files) entries.push_back({name, std::vector<uint8_t>(data.begin(), data.end())});
+    const std::vector<uint8_t> z = kz::writeZipDeflated(entries);
+    return std::string(z.begin(), z.end());
+}
+
+std::string named(const std::string& name) {
+    return kHead + "<Folder><name>" + name + "</name>" +
+        placemark("<Point><coordinates>-47.9,-15.8</coordinates></Point>") + "</Folder>" + kTail;
+}
+
+} // namespace
+
+TEST(KmlImport, KmzEntriesAndTheirOrder) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> layers;
+    };
+    const std::vector<Case> cases = {
+        {{{"a.kml", named("A")}, {"files/doc.kml", named("F")}}, {"A", "F"}},
+        {{{"b.kml", named("B")}, {"doc.kml", named("D")}, {"files/m0.png", "png"}}, {"D", "B"}},
+    };
+    for (const Case& c : cases) {
+        Read r;
+        r.ok = kz::parseKml(zone23(), zipOf(c.files), "mapa.kmz", r.in, r.error);
+        ASSERT_TRUE(r.ok) << r.error;
+        std::vector<std::string> layers;
+        for (const auto& l : r.in.layers) layers.push_back(l.name);
+        EXPECT_EQ(layers, c.layers);
+    }
+    // A .kml file that begins with "PK" is an archive.
+    Read r;
+    r.ok = kz::parseKml(zone23(), zipOf({{"doc.kml", named("Z")}}), "mapa.kml", r.in, r.error);
+    EXPECT_TRUE(r.ok) << r.error;
+    r.ok = kz::parseKml(zone23(), zipOf({{"leia.txt", "x"}}), "mapa.kmz", r.in, r.error);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "mapa.kmz: KMZ sem arquivo .kml");
+    r.ok = kz::parseKml(zone23(), "PK\3\4" + std::string(40, ' '), "mapa.kmz", r.in, r.error);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "mapa.kmz: zip sem diretorio central");
+    // A damaged entry's message names the entry inside the archive.
+    r.ok = kz::parseKml(zone23(), zipOf({{"doc.kml", kHead + "<Placemark>"}}), "mapa.kmz", r.in, r.error);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "mapa.kmz/doc.kml:3: Placemark sem </Placemark>");
+}
+
+// Files made by ogr2ogr -f KML and -f LIBKML and one written by hand with folders, a StyleMap,
+// CDATA and a gx:Track, compared with what ogrinfo read of them and with cs2cs positions.
+TEST(KmlImport, AgreesWithOgrinfoAndCs2cs) {
+    for (const std::string name : {"ogr_kml", "ogr_libkml", "styled"}) {
+        const auto path = kztest::dataPath("kml/good/" + name + ".kml");
+        const kztest::PeerTable t = kztest::readPeerTable(kztest::dataPath("kml/good/" + name + ".ogrinfo.txt"));
+        ASSERT_TRUE(t.found) << name;
+        ASSERT_EQ(t.crc, kztest::hex8(kztest::crc32(kztest::readWhole(path)))) << name;
+        kz::Document doc;
+        doc.utmZone = 0;
+        kz::ExchangeImportResult result;
+        std::string error;
+        ASSERT_TRUE(kz::readKML(doc, path.string(), result, error)) << error;
+        int holes = 0;
+        for (const kz::Entity& e : doc.entities)
+            if (e.layer.size() > 5 && e.layer.compare(e.layer.size() - 5, 5, "-FURO") == 0) ++holes;
+        std::vector<std::string> lines = {"POINTS " + std::to_string(result.points),
+                                          "LINES " + std::to_string(result.lines),
+                                          "RINGS " + std::to_string(result.polygons),
+                                          "HOLES " + std::to_string(holes)};
+        ASSERT_GE(t.lines.size(), 4u) << name;
+        EXPECT_EQ(std::vector<std::string>(t.lines.begin(), t.lines.begin() + 4), lines) << name;
+        ASSERT_EQ(t.lines.size() - 4, doc.points.size()) << name;
+        for (size_t k = 0; k < doc.points.size(); ++k) {
+            double e = 0, n = 0;
+            ASSERT_EQ(std::sscanf(t.lines[4 + k].c_str(), "POINT %lf %lf", &e, &n), 2);
+            EXPECT_NEAR(doc.points[k].easting, e, 1e-3) << name << " point " << k;
+            EXPECT_NEAR(doc.points[k].northing, n, 1e-3) << name << " point " << k;
+        }
+        EXPECT_EQ(doc.utmZone, 23);
+    }
+}
+
+TEST(KmlImport, InstalledOgrinfoAndCs2csGiveTheCommittedTables) {
+#ifdef _WIN32
+    GTEST_SKIP() << "ogrinfo is not reachable under Wine; the committed tables stand for it";
+#else
+    if (!kztest::haveTool("ogrinfo") || !kztest::haveTool("cs2cs") || !kztest::haveTool("python3"))
+        GTEST_SKIP() << "gdal-bin or proj-bin not installed";
+    const kztest::TempFolder folder;
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("kml/make_ogrinfo_tables.py").string()) + " " +
+                        kztest::quoted(kztest::dataPath("kml/good").string()) + " " + kztest::quoted(folder.text()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    for (const std::string name : {"ogr_kml", "ogr_libkml", "styled"}) {
+        const auto fresh = folder.path() / (name + ".ogrinfo.txt");
+        const kztest::PeerTable now = kztest::readPeerTable(fresh);
+        const kztest::PeerTable committed = kztest::readPeerTable(kztest::dataPath("kml/good/" + name + ".ogrinfo.txt"));
+        EXPECT_EQ(now.crc, committed.crc) << name;
+        ASSERT_EQ(now.lines.size(), committed.lines.size()) << name;
+        for (size_t k = 0; k < now.lines.size(); ++k) {
+            double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
+            if (std::sscanf(now.lines[k].c_str(), "POINT %lf %lf", &e1, &n1) == 2 &&
+                std::sscanf(committed.lines[k].c_str(), "POINT %lf %lf", &e2, &n2) == 2) {
+                EXPECT_NEAR(e1, e2, 1e-3) << name;
+                EXPECT_NEAR(n1, n2, 1e-3) << name;
+            } else {
+                EXPECT_EQ(now.lines[k], committed.lines[k]) << name;
+            }
+        }
+        kztest::keepFreshTable(fresh, "kml/good/" + name + ".ogrinfo.txt");
+    }
+#endif
+}

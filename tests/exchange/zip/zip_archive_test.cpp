@@ -1,0 +1,258 @@
+#include "core/exchange/zip/zip_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/exchange/zip/crc32.h"
+#include "core/exchange/zip/zip_entry_order.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+kz::ZipEntry entry(const std::string& name, const std::string& data) { return {name, Bytes(data.begin(), data.end())}; }
+
+std::string view(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+uint32_t rd16(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8; }
+uint32_t rd32(const Bytes& b, size_t at) { return rd16(b, at) | rd16(b, at + 2) << 16; }
+void wr16(Bytes& b, size_t at, uint32_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void wr32(Bytes& b, size_t at, uint32_t v) {
+    wr16(b, at, v & 0xFFFF);
+    wr16(b, at + 2, v >> 16);
+}
+size_t endRecord(const Bytes& b) { return b.size() - 22; }
+size_t centralEntry(const Bytes& b, int k) {
+    size_t pos = rd32(b, endRecord(b) + 16);
+    for (int i = 0; i < k; ++i) pos += 46 + rd16(b, pos + 28) + rd16(b, pos + 30) + rd16(b, pos + 32);
+    return pos;
+}
+
+std::vector<kz::ZipEntry> threeEntries() {
+    std::string big(5000, 'a');
+    for (size_t i = 0; i < big.size(); i += 7) big[i] = char('a' + i % 13);
+    return {entry("a.txt", "alfa"), entry("pasta/b.xml", big), entry("c.bin", std::string("\0\1\2", 3))};
+}
+
+struct ReadOutcome {
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> names;
+};
+
+ReadOutcome readBack(const Bytes& archive, uint64_t maxTotal = kz::kZipMaxTotalBytes) {
+    ReadOutcome r;
+    std::vector<kz::ZipEntry> entries;
+    r.ok = kz::readZip(view(archive), entries, r.error, maxTotal);
+    for (const kz::ZipEntry& e : entries) r.names.push_back(e.name);
+    return r;
+}
+
+} // namespace
+
+TEST(ZipArchive, BothWritersReadBackInOrder) {
+    const std::vector<kz::ZipEntry> in = threeEntries();
+    for (const bool deflated : {false, true}) {
+        const Bytes z = deflated ? kz::writeZipDeflated(in) : kz::writeZipStored(in);
+        std::vector<kz::ZipEntry> out;
+        std::string error;
+        ASSERT_TRUE(kz::readZip(view(z), out, error)) << error;
+        ASSERT_EQ(out.size(), in.size());
+        for (size_t k = 0; k < in.size(); ++k) {
+            EXPECT_EQ(out[k].name, in[k].name);
+            EXPECT_EQ(out[k].data, in[k].data);
+        }
+        // The big entry is deflated only by the deflating writer.
+        EXPECT_EQ(rd16(z, centralEntry(z, 1) + 10), deflated ? 8u : 0u);
+    }
+    const Bytes empty = kz::writeZipStored({});
+    EXPECT_EQ(empty.size(), 22u);
+    EXPECT_EQ(rd32(empty, 0), 0x06054B50u);
+    EXPECT_TRUE(readBack(empty).ok);
+}
+
+TEST(ZipArchive, DeflatingWriterChoosesPerEntry) {
+    std::mt19937 rng(65);
+    std::string noise(65, ' ');
+    for (char& c : noise) c = char(rng());
+    const std::vector<kz::ZipEntry> in = {entry("mimetype", std::string(100, 'm')), entry("e64", std::string(64, 'e')),
+                                          entry("noise", noise), entry("equal", std::string(65, 'q')),
+                                          entry("a\xC3\xA7" "ude", "x")};
+    const Bytes z = kz::writeZipDeflated(in);
+    const uint32_t methods[] = {0, 0, 0, 8, 0};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(rd16(z, centralEntry(z, k) + 10), methods[k]) << in[size_t(k)].name;
+        EXPECT_EQ(rd16(z, centralEntry(z, k) + 8), k == 4 ? 0x0800u : 0u) << in[size_t(k)].name;
+    }
+    const Bytes s = kz::writeZipStored(in);
+    EXPECT_EQ(rd16(s, centralEntry(s, 4) + 8), 0u) << "the storing writer never sets the UTF-8 flag";
+}
+
+TEST(ZipArchive, MimetypeFirstKeepsTheOthersInOrder) {
+    std::vector<kz::ZipEntry> e = {entry("content.xml", ""), entry("styles.xml", ""), entry("mimetype", ""),
+                                   entry("meta.xml", "")};
+    std::stable_sort(e.begin(), e.end(), [](auto& a, auto& b) { return kz::mimetypeFirst(a.name, b.name); });
+    std::vector<std::string> names;
+    for (auto& x : e) names.push_back(x.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"mimetype", "content.xml", "styles.xml", "meta.xml"}));
+}
+
+// Damaged and unusual archives, each made from a good one by one change.
+TEST(ZipArchive, EdgeCases) {
+    const Bytes good = kz::writeZipStored(threeEntries());
+    const Bytes deflated = kz::writeZipDeflated(threeEntries());
+    Bytes zeros(10 << 20, 0);
+    const Bytes bomb = kz::writeZipDeflated({kz::ZipEntry{"bomba.kml", zeros}});
+    struct Case {
+        const char* what;
+        const Bytes& base;
+        std::function<void(Bytes&)> change;
+        uint64_t maxTotal;
+        bool ok;
+        std::string error;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> all = {"a.txt", "pasta/b.xml", "c.bin"};
+    const uint64_t big = kz::kZipMaxTotalBytes;
+    const std::vector<Case> cases = {
+        {"65,535-byte comment", good,
+         [](Bytes& b) {
+             wr16(b, endRecord(b) + 20, 65535);
+             b.insert(b.end(), 65535, 'c');
+         },
+         big, true, "", all},
+        {"end record more than 69,999 bytes before the end", good, [](Bytes& b) { b.insert(b.end(), 70000, 0); }, big,
+         false, "zip sem diretorio central", {}},
+        {"method 12 is left out", good, [](Bytes& b) { wr16(b, centralEntry(b, 1) + 10, 12); }, big, true, "",
+         {"a.txt", "c.bin"}},
+        {"wrong local signature is left out", good, [](Bytes& b) { b[rd32(b, centralEntry(b, 0) + 42)] = 'X'; }, big,
+         true, "", {"pasta/b.xml", "c.bin"}},
+        {"truncated deflated entry", deflated, [](Bytes& b) { wr32(b, centralEntry(b, 1) + 20, 20); }, big, false,
+         "falha ao descompactar pasta/b.xml", {"a.txt"}},
+        {"truncated stored entry", good, [](Bytes& b) { wr32(b, centralEntry(b, 2) + 20, 1 << 20); }, big, false,
+         "zip truncado", {"a.txt", "pasta/b.xml"}},
+        {"name past the end", good, [](Bytes& b) { wr16(b, centralEntry(b, 2) + 28, 60000); }, big, false,
+         "zip truncado", {"a.txt", "pasta/b.xml"}},
+        {"bomb: inflates past its declared size", bomb, [](Bytes& b) { wr32(b, centralEntry(b, 0) + 24, 1000); }, big,
+         false, "zip: entrada bomba.kml grande demais", {}},
+        {"bomb: declares more than the overall cap", bomb, [](Bytes&) {}, 1 << 20, false,
+         "zip: entrada bomba.kml grande demais", {}},
+        {"encrypted entry", good, [](Bytes& b) { wr16(b, centralEntry(b, 1) + 8, 1); }, big, false,
+         "zip: entrada pasta/b.xml criptografada nao suportada", {"a.txt"}},
+        {"ZIP64 count", good, [](Bytes& b) { wr16(b, endRecord(b) + 10, 0xFFFF); }, big, false,
+         "zip: arquivo ZIP64 nao suportado", {}},
+        {"central directory signature", good, [](Bytes& b) { b[centralEntry(b, 1)] = 'Q'; }, big, false,
+         "diretorio central corrompido", {"a.txt"}},
+        {"central directory offset outside", good, [](Bytes& b) { wr32(b, endRecord(b) + 16, 0x7FFFFFF0); }, big,
+         false, "diretorio central corrompido", {}},
+        {"21 bytes", good, [](Bytes& b) { b.resize(21); }, big, false, "zip invalido", {}},
+    };
+    for (const Case& c : cases) {
+        Bytes b = c.base;
+        c.change(b);
+        const ReadOutcome r = readBack(b, c.maxTotal);
+        EXPECT_EQ(r.ok, c.ok) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+        EXPECT_EQ(r.names, c.names) << c.what;
+    }
+    // The bomb itself, read whole within the caps.
+    const ReadOutcome whole = readBack(bomb);
+    EXPECT_TRUE(whole.ok) << whole.error;
+}
+
+// Archives made by Info-ZIP's zip -9 and by LibreOffice (data descriptors, folders), listed by
+// python3's zipfile in tests/data/zip/archives/contents.txt.
+TEST(ZipArchive, ReadsArchivesOfOtherTools) {
+    std::ifstream list(kztest::dataPath("zip/archives/contents.txt"));
+    ASSERT_TRUE(list);
+    std::string archive, name;
+    size_t size = 0;
+    std::string crc;
+    std::vector<std::string> expected, got;
+    std::string last;
+    while (list >> archive >> name >> size >> crc) {
+        expected.push_back(archive + " " + name + " " + std::to_string(size) + " " + crc);
+        if (archive == last) continue;
+        last = archive;
+        std::vector<kz::ZipEntry> entries;
+        std::string error;
+        ASSERT_TRUE(kz::readZip(kztest::readWhole(kztest::dataPath("zip/archives/" + archive)), entries, error))
+            << archive << ": " << error;
+        for (const kz::ZipEntry& e : entries)
+            got.push_back(archive + " " + e.name + " " + std::to_string(e.data.size()) + " " +
+                          kztest::hex8(kz::crc32(e.data.data(), e.data.size())));
+    }
+    EXPECT_EQ(got, expected);
+}
+
+namespace {
+
+std::vector<std::pair<std::string, Bytes>> peerArchives() {
+    return {{"stored", kz::writeZipStored(threeEntries())}, {"deflated", kz::writeZipDeflated(threeEntries())}};
+}
+
+void matchesTable(const kztest::PeerTable& t, const Bytes& z, const std::string& name) {
+    ASSERT_TRUE(t.found) << name;
+    ASSERT_EQ(t.crc, kztest::hex8(kztest::crc32(view(z))))
+        << name << ": the writer's output changed; where unzip is installed, KZ_WRITE_PEER_TABLES=1 "
+        << "test_exchange --gtest_filter='*ZipArchive*Installed*' remakes the table";
+    ASSERT_GE(t.lines.size(), 2u);
+    EXPECT_EQ(t.lines[0], "UNZIP-T 0") << name;
+    EXPECT_EQ(t.lines[1], "ZIPINFO-V 0") << name;
+    std::vector<std::string> entries(t.lines.begin() + 2, t.lines.end());
+    std::vector<std::string> want;
+    for (const kz::ZipEntry& e : threeEntries()) {
+        const bool packed = name == "deflated" && e.name == "pasta/b.xml";
+        want.push_back(e.name + (packed ? " deflated " : " none ") + std::to_string(e.data.size()) + " " +
+                       kztest::hex8(kz::crc32(e.data.data(), e.data.size())));
+    }
+    EXPECT_EQ(entries, want) << name;
+}
+
+} // namespace
+
+TEST(ZipArchive, PassesUnzipAndZipinfoByTheCommittedTables) {
+    for (const auto& [name, z] : peerArchives())
+        matchesTable(kztest::readPeerTable(kztest::dataPath("zip/written/" + name + ".peer.txt")), z, name);
+}
+
+TEST(ZipArchive, PassesTheInstalledUnzipZipinfoAnd7z) {
+#ifdef _WIN32
+    GTEST_SKIP() << "unzip is not reachable under Wine; the committed tables stand for it";
+#else
+    if (!kztest::haveTool("unzip") || !kztest::haveTool("zipinfo") || !kztest::haveTool("python3"))
+        GTEST_SKIP() << "unzip not installed";
+    const kztest::TempFolder folder;
+    for (const auto& [name, z] : peerArchives())
+        std::ofstream(folder.path() / (name + ".zip"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(z.data()), long(z.size()));
+    const kztest::ToolRun made = kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("zip/check_archives.py").string()) +
+                                                 " " + kztest::quoted(folder.text()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    for (const auto& [name, z] : peerArchives()) {
+        const auto fresh = folder.path() / (name + ".peer.txt");
+        matchesTable(kztest::readPeerTable(fresh), z, name);
+        if (kztest::haveTool("7z")) {
+            const kztest::ToolRun t = kztest::runTool("7z t " + kztest::quoted((folder.path() / (name + ".zip")).string()));
+            EXPECT_EQ(t.status, 0) << t.out;
+        }
+        if (kztest::writePeerTables()) {
+            std::filesystem::create_directories(kztest::dataPath("zip/written"));
+            std::filesystem::copy_file(fresh, kztest::dataPath("zip/written/" + name + ".peer.txt"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+#endif
+}
