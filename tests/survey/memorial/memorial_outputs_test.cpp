@@ -10,6 +10,7 @@
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/geometry/tin/surface.h"
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/pdf/pdf_writer.h"
@@ -158,6 +159,28 @@ TEST_F(SurveySession, SideLabelsFitTurnAndStayOutside) {
     EXPECT_TRUE(none.ops().empty());
     EXPECT_EQ(kz::memorialVertexLabels(*ed, id).size(), 4u);
     EXPECT_TRUE(kz::memorialVertexLabels(*ed, 9999).empty());
+}
+
+// An L-shaped parcel: every neighbour's text centre lies outside it and every side label's inside.
+TEST_F(SurveySession, SideLabelsOfAConcaveParcel) {
+    ed->viewCenter = {0, 0};
+    ed->viewScale = 1;
+    ed->doc.memorial.neighbours = "A\nB\nC\nD\nE\nF";
+    const int32_t id = addPolyline(ed->doc, {{0, 0, 0}, {0, 200, 0}, {100, 200, 0}, {100, 100, 0}, {200, 100, 0}, {200, 0, 0}});
+    kz::NullPainter measure;
+    kz::RecPainter rec(measure);
+    ed->drawMemorialSides(rec, id, 1);
+    std::vector<kz::Vec2> screen;
+    for (const kz::MemorialVertex& v : kz::memorialVertices(ed->doc, id)) screen.push_back(ed->worldToScreen({v.e, v.n}));
+    int outside = 0, inside = 0;
+    for (const Op* op : texts(rec)) {
+        const double w = measure.textWidth(op->text, op->c);
+        const kz::Vec2 centre{op->a + w / 2 * std::cos(op->d), op->b - w / 2 * std::sin(op->d)};
+        if (op->text.size() == 1) outside += !kz::pointInPolygon(screen, centre);
+        else inside += kz::pointInPolygon(screen, centre);
+    }
+    EXPECT_EQ(outside, 6);
+    EXPECT_EQ(inside, 6);
 }
 
 TEST_F(SurveySession, PlanSheetScalesAndLayout) {
