@@ -217,7 +217,7 @@ constexpr CatalogRow kRows[] = {
      "Hachura: padroes ANSI/AR/terra/grama (.pat), ponto interno com ilhas ou objetos fechados", kHasDialog},
     {"MPOLIGONO", "MPL MPOLYGON", "Poligono com furos/ilhas (MPOLYGON), preenchido ou com padrao"},
     {"HACHURAEDIT", "HE HATCHEDIT", "Editar padrao, escala, angulo e transparencia de hachura/MPOLIGONO"},
-    {"MEMORIAL", "MD MEMO", "Memorial descritivo do imovel (perimetro, confrontantes, area) em PDF/TXT e no desenho"},
+    {"MEMORIAL", "MD MEMO", "Memorial descritivo do imovel (perimetro, confrontantes, area) em PDF/RTF e no desenho"},
     {"ESPESSURA", "LW LWEIGHT LINEWEIGHT", "Espessura de linha: atual, dos selecionados e exibicao", kRunsOnSheet},
     {"TIPOLINHA", "LT LTYPE LINETYPE TL", "Tipo de linha dos objetos ou da camada e escala do tipo de linha",
      kHasDialog},

@@ -17,6 +17,7 @@
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
 #include "core/survey/commands/survey_tool.h"
+#include "core/survey/memorial/memorial_command.h"
 
 namespace kz {
 
@@ -41,6 +42,7 @@ constexpr CommandFactory kFactories[] = {
     makeSurveyTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
+    makeMemorialTool,
     makeBlockTool,           makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,

@@ -373,6 +373,9 @@ public:
     void setNumSetting(const std::string& key, double value);
     // The traverse options of the drawing's tolerances ("LEV:ANGK", "LEV:LINREL", "LEV:TRIGK").
     TraverseOptions traverseParams(int compensation) const;
+    // The azimuth, distance and neighbour of every side of the memorial polygon in the sheet
+    // view being drawn (k painter units per paper mm; core/survey/memorial).
+    void drawMemorialSides(Painter& painter, int32_t polygonId, double k);
     // One step back or forward, printed on the command line. The drawing's file path and
     // recovery number stay those of the live drawing.
     void undo();

@@ -1,11 +1,9 @@
 #include "core/survey/commands/survey_steps.h"
 
-#include <filesystem>
-
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
-#include "core/io/files/utf8_path.h"
+#include "core/io/files/same_path.h"
 
 namespace kz::survey {
 
@@ -61,26 +59,6 @@ void addTxt(W* command, const std::string& prompt, std::string* value, std::func
         return then ? then(editor) : kNext;
     };
     command->addStep(kStepText, std::move(promptFn), std::move(handler));
-}
-
-bool samePath(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    auto normal = [](const std::string& p) {
-        std::filesystem::path f;
-        if (!pathFromUtf8(p, f)) return std::string(p);
-        try {
-            std::error_code ec;
-            const std::filesystem::path abs = std::filesystem::absolute(f, ec);
-            return utf8FromPath((ec ? f : abs).lexically_normal());
-        } catch (const std::exception&) {
-            return std::string(p);
-        }
-    };
-#ifdef _WIN32
-    return upperAscii(normal(a)) == upperAscii(normal(b));
-#else
-    return normal(a) == normal(b);
-#endif
 }
 
 void addSaveStep(W* command, const std::string& prompt, std::string* path, const std::function<void(Editor&)>& action,

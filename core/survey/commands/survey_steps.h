@@ -40,10 +40,6 @@ std::string upperAscii(std::string text);
 // The index of the first option the answer begins (see addOpt); -1 when none.
 int matchOption(const std::vector<std::string>& options, const std::string& answer);
 
-// True when both name the same file (after making them absolute and normal; letter case counts
-// only outside Windows). Empty paths name nothing.
-bool samePath(const std::string& a, const std::string& b);
-
 } // namespace kz::survey
 
 namespace kz {

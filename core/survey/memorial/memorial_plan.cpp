@@ -1,0 +1,198 @@
+#include "core/survey/memorial/memorial_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/survey/memorial/memorial_numbers.h"
+#include "core/tables/insert_table.h"
+
+namespace kz {
+
+namespace {
+
+constexpr const char* kLayer = "MEMORIAL";
+constexpr int32_t kLayerColour = 6;
+constexpr int32_t kMainScales[] = {100, 200, 250, 500, 750, 1000, 1500, 2000, 2500, 5000,
+                                   7500, 10000, 15000, 20000, 25000, 50000, 100000};
+constexpr int32_t kSituationScales[] = {500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000, 250000, 500000};
+constexpr double kPlanWidth = 165.12, kPlanHeight = 214.14; // 0.86 of the plan region, mm
+constexpr const char* kSituationTitle = "SITUACAO";
+
+struct Extent {
+    double minE = 1e300, minN = 1e300, maxE = -1e300, maxN = -1e300;
+    double width() const { return maxE - minE; }
+    double height() const { return maxN - minN; }
+};
+
+Extent extentOf(const std::vector<MemorialVertex>& vertices) {
+    Extent b;
+    for (const MemorialVertex& v : vertices) {
+        b.minE = std::min(b.minE, v.e);
+        b.maxE = std::max(b.maxE, v.e);
+        b.minN = std::min(b.minN, v.n);
+        b.maxN = std::max(b.maxN, v.n);
+    }
+    return b;
+}
+
+std::string sheetName(const MemorialSettings& s) {
+    return "Planta " + (s.propertyName.empty() ? std::string("imovel") : s.propertyName);
+}
+
+} // namespace
+
+Sheet memorialPlanSheet(const Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
+    const MemorialSettings& s = editor.doc.memorial;
+    Sheet sheet;
+    sheet.name = sheetName(s);
+    sheet.title = "PLANTA DO IMOVEL";
+    if (!s.propertyName.empty()) sheet.title += " - " + s.propertyName;
+    sheet.project = s.propertyName;
+    sheet.client = s.owner;
+    sheet.technician = s.technician + (s.councilNumber.empty() ? std::string() : " - " + s.councilNumber);
+    sheet.date = s.placeAndDate;
+    sheet.perimeterId = polygonId;
+    sheet.paperIndex = 3;
+    sheet.landscape = true;
+    sheet.frameTemplate = 0;
+
+    const Extent b = extentOf(vertices);
+    const double dE = vertices.empty() ? 0 : b.width(), dN = vertices.empty() ? 0 : b.height();
+    const Vec2 c = vertices.empty() ? Vec2{} : Vec2{(b.minE + b.maxE) / 2, (b.minN + b.maxN) / 2};
+    int32_t scale = 0;
+    for (int32_t d : editor.doc.annotationScales)
+        if (d > 0 && dE * 1000 / d <= kPlanWidth && dN * 1000 / d <= kPlanHeight) {
+            scale = d;
+            break;
+        }
+    if (scale == 0) {
+        const double need = std::max(dN * 1000 / kPlanHeight, dE * 1000 / kPlanWidth);
+        scale = 100000;
+        for (int32_t d : kMainScales)
+            if (d >= need) {
+                scale = d;
+                break;
+            }
+    }
+    sheet.scale = scale;
+    const double metresPerMm = scale / 1000.0;
+    sheet.mainCenter = {c.x + 3 * metresPerMm, c.y - metresPerMm};
+
+    SheetView view;
+    view.name = kSituationTitle;
+    view.kind = 1;
+    view.annotative = false;
+    view.x = 318;
+    view.y = 177.5;
+    view.width = 95;
+    view.height = 70;
+    view.center = c;
+    const double situationNeed = 93.75 * std::max(dE, dN);
+    view.scale = 500000;
+    for (int32_t d : kSituationScales)
+        if (d >= situationNeed) {
+            view.scale = d;
+            break;
+        }
+    sheet.views.push_back(view);
+    return sheet;
+}
+
+void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& vertices) {
+    Document& doc = editor.doc;
+    doc.ensureLayer(kLayer, kLayerColour);
+    const double h = doc.labelHeight;
+    double ge = 0, gn = 0;
+    for (const MemorialVertex& v : vertices) {
+        ge += v.e;
+        gn += v.n;
+    }
+    if (!vertices.empty()) {
+        ge /= double(vertices.size());
+        gn /= double(vertices.size());
+    }
+    for (const MemorialVertex& v : vertices) {
+        Entity circle = makeEntity(EntCircle, kLayer);
+        circle.vertices = {{v.e, v.n, v.z}};
+        circle.radius = 0.3 * h;
+        doc.addEntity(std::move(circle));
+        double dx = v.e - ge, dy = v.n - gn;
+        const double length = std::hypot(dx, dy);
+        if (length > 1e-9) {
+            dx /= length;
+            dy /= length;
+        } else {
+            dx = 1;
+            dy = 0;
+        }
+        Entity name = makeEntity(EntText, kLayer);
+        name.text = v.name;
+        name.height = h;
+        name.vertices = {{v.e + 1.2 * h * dx - 0.3 * h * double(v.name.size()), v.n + 1.2 * h * dy - 0.4 * h, 0}};
+        doc.addEntity(std::move(name));
+    }
+    editor.markChanged(Change::Drawing);
+}
+
+void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& vertices, const MemorialData& data) {
+    if (vertices.empty()) return;
+    editor.doc.ensureLayer(kLayer, kLayerColour);
+    const double h = editor.doc.labelHeight;
+    const Extent b = extentOf(vertices);
+    const double m = std::max(b.width(), b.height());
+    const double x0 = b.maxE + 0.1 * m + 4 * h;
+    const bool sigef = editor.doc.memorial.model == 2;
+    const std::vector<double> widths =
+        sigef ? std::vector<double>{9, 13, 13, 8, 9, 8, 18} : std::vector<double>{6, 11, 12, 9, 8, 18};
+    insertTable(editor, {x0, b.maxN},
+                sigef ? "QUADRO DE VERTICES - SIRGAS 2000 (SGL)" : "QUADRO DE COORDENADAS - SIRGAS 2000 / UTM",
+                data.columns, data.rows, widths, h, kLayer);
+    std::string area = memorialNumberText(data.area, 2) + " m2";
+    if (editor.doc.memorial.model == 1 || sigef) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";
+    const double rows = double(data.rows.size());
+    insertTable(editor, {x0, b.maxN - (rows + 3) * 2.2 * h - 3 * h}, "", {"Area", "Perimetro"},
+                {{area, memorialNumberText(data.perimeter, 2) + " m"}}, {18, 14}, h, kLayer);
+    editor.markChanged(Change::Drawing);
+}
+
+std::string storeMemorialSheet(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
+    const Sheet made = memorialPlanSheet(editor, polygonId, vertices);
+    std::vector<Sheet>& sheets = editor.doc.sheets;
+    // Only the sheet this memorial made is refreshed, and only its own parts: a user's sheet that
+    // also shows the polygon, and the views and paper-space entities added to ours, are kept.
+    Sheet* ours = nullptr;
+    for (Sheet& s : sheets)
+        if (s.perimeterId == polygonId && s.name == made.name) ours = &s;
+    if (!ours) {
+        sheets.push_back(made);
+    } else {
+        Sheet& s = *ours;
+        s.paperIndex = made.paperIndex;
+        s.landscape = made.landscape;
+        s.scale = made.scale;
+        s.frameTemplate = made.frameTemplate;
+        s.mainCenter = made.mainCenter;
+        s.title = made.title;
+        s.project = made.project;
+        s.client = made.client;
+        s.technician = made.technician;
+        s.date = made.date;
+        bool situation = false;
+        for (SheetView& v : s.views)
+            if (v.kind == 1 && v.name == kSituationTitle) {
+                // The user's framing and image stay; the polygon may have moved or grown.
+                const std::string image = v.orthophoto;
+                v = made.views.front();
+                v.orthophoto = image;
+                situation = true;
+                break;
+            }
+        if (!situation) s.views.push_back(made.views.front());
+    }
+    editor.markChanged(Change::Drawing);
+    return " | folha \"" + made.name + "\" (1:" + std::to_string(made.scale) + ")";
+}
+
+} // namespace kz

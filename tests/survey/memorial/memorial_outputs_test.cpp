@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/dialog.h"
+#include "core/coords/crs_def.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/geometry/tin/surface.h"
+#include "core/paint/null_painter.h"
+#include "core/paint/recording_painter.h"
+#include "core/pdf/pdf_writer.h"
+#include "core/survey/memorial/coordinate_table.h"
+#include "core/survey/memorial/memorial_command.h"
+#include "core/survey/memorial/memorial_document.h"
+#include "core/survey/memorial/memorial_plan.h"
+#include "core/survey/memorial/memorial_sides.h"
+#include "core/survey/memorial/memorial_text.h"
+#include "core/survey/memorial/memorial_vertices.h"
+#include "survey/commands/survey_session.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
+namespace kztest {
+namespace {
+
+using Op = kz::RecPainter::Op;
+constexpr double kPdfUnits = 96.0 / 25.4;
+
+int32_t addPolyline(kz::Document& doc, const std::vector<kz::Vec3>& v) {
+    kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+    e.vertices = v;
+    e.closed = true;
+    return doc.addEntity(std::move(e)).id;
+}
+
+// A clockwise n-gon of radius r about (500000, 7400000).
+int32_t addRing(kz::Document& doc, int n, double r) {
+    std::vector<kz::Vec3> v;
+    for (int i = 0; i < n; ++i) {
+        const double a = -2 * std::numbers::pi * i / n;
+        v.push_back({500000 + r * std::cos(a), 7400000 + r * std::sin(a), 0});
+    }
+    return addPolyline(doc, v);
+}
+
+std::vector<const Op*> texts(const kz::RecPainter& p) {
+    std::vector<const Op*> out;
+    for (const Op& op : p.ops())
+        if (op.kind == kz::RecPainter::kText) out.push_back(&op);
+    return out;
+}
+
+const Op* textOp(const kz::RecPainter& p, const std::string& prefix) {
+    for (const Op* op : texts(p))
+        if (op->text.rfind(prefix, 0) == 0) return op;
+    return nullptr;
+}
+
+struct TableCase {
+    int vertices;
+    double available;
+    int model;
+    size_t rows;
+    const char* note; // "" none
+    const char* areaEnd;
+    const char* perimeterEnd;
+};
+
+TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
+    kz::CrsDef crs;
+    kz::setDrawingCrs(ed->doc, crs);
+    const TableCase cases[] = {
+        {3, 200, 0, 3, "", " m2", " / UTM"},
+        {12, 40, 1, 5, "... +7 vertices (ver memorial)", " ha)", " / UTM"},
+        {12, 10, 2, 1, "... +11 vertices (ver memorial)", " ha)", " (SGL)"},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.vertices);
+        ed->doc.memorial.model = c.model;
+        kz::Sheet sheet;
+        sheet.perimeterId = addRing(ed->doc, c.vertices, 100);
+        kz::NullPainter measure;
+        kz::RecPainter rec(measure);
+        kz::drawCoordinateTable(*ed, rec, sheet, {10, 20}, 2, 5, 6, c.available);
+        size_t vertexCells = 0;
+        for (const Op* op : texts(rec))
+            if (op->text.rfind("V", 0) == 0 && op->text != "Vertice") ++vertexCells;
+        EXPECT_EQ(vertexCells, c.rows);
+        const Op* note = textOp(rec, "... +");
+        if (*c.note) {
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text, c.note);
+        } else {
+            EXPECT_EQ(note, nullptr);
+        }
+        const Op* area = textOp(rec, "Area: ");
+        const Op* perimeter = textOp(rec, "Perimetro: ");
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(perimeter, nullptr);
+        EXPECT_EQ(area->text.substr(area->text.size() - std::string(c.areaEnd).size()), c.areaEnd);
+        EXPECT_EQ(perimeter->text.substr(perimeter->text.size() - std::string(c.perimeterEnd).size()), c.perimeterEnd);
+        // The title at paper (x + 2, y + 4.8), scaled: origin + 2 mm units.
+        const Op* title = textOp(rec, "QUADRO DE COORDENADAS");
+        ASSERT_NE(title, nullptr);
+        EXPECT_DOUBLE_EQ(title->a, 10 + 2 * (5 + 2));
+        EXPECT_DOUBLE_EQ(title->b, 20 + 2 * (6 + 4.8));
+        if (c.model == 2) {
+            const Op* lon = textOp(rec, "-44");
+            ASSERT_NE(lon, nullptr);
+            EXPECT_DOUBLE_EQ(lon->c, 1.6 * 2);
+        }
+    }
+}
+
+TEST_F(SurveySession, CoordinateTablePenWidthsAtBothScales) {
+    kz::Sheet sheet;
+    sheet.perimeterId = addRing(ed->doc, 4, 50);
+    for (const auto& [k, frame, row] : {std::tuple{kPdfUnits, 0.35 * kPdfUnits, 0.15 * kPdfUnits}, std::tuple{0.5, 0.6, 0.4}}) {
+        kz::NullPainter measure;
+        kz::RecPainter rec(measure);
+        kz::drawCoordinateTable(*ed, rec, sheet, {0, 0}, k, 0, 0, 100);
+        std::vector<double> pens;
+        for (const Op& op : rec.ops())
+            if (op.kind == kz::RecPainter::kSetPen) pens.push_back(op.a);
+        ASSERT_GE(pens.size(), 2u);
+        EXPECT_NEAR(pens.front(), frame, 1e-12) << k;
+        EXPECT_NEAR(pens.back(), row, 1e-12) << k;
+    }
+    kz::NullPainter measure;
+    kz::RecPainter rec(measure);
+    sheet.perimeterId = 9999; // erased
+    kz::drawCoordinateTable(*ed, rec, sheet, {0, 0}, 1, 0, 0, 100);
+    EXPECT_TRUE(rec.ops().empty());
+}
+
+TEST_F(SurveySession, SideLabelsFitTurnAndStayOutside) {
+    ed->viewCenter = {500000, 7400000};
+    ed->viewScale = 1; // one pixel per metre
+    ed->doc.memorial.neighbours = "Rua das Flores com nome muito comprido para o lado curto";
+    const int32_t id = addRing(ed->doc, 4, 100); // sides of 141 m
+    kz::NullPainter measure;
+    kz::RecPainter rec(measure);
+    ed->drawMemorialSides(rec, id, 1);
+    const auto all = texts(rec);
+    ASSERT_EQ(all.size(), 5u); // four sides, one neighbour
+    for (const Op* op : all) {
+        EXPECT_LE(std::fabs(op->d), std::numbers::pi / 2 + 1e-12) << op->text; // never upside down
+        const double width = measure.textWidth(op->text, op->c);
+        EXPECT_LE(width, 1.2 * std::sqrt(2.0) * 100 + 1e-9) << op->text;
+    }
+    // At 8 paper units per mm every side is shorter than 18 mm: nothing.
+    kz::RecPainter none(measure);
+    ed->drawMemorialSides(none, id, 8);
+    EXPECT_TRUE(none.ops().empty());
+    EXPECT_EQ(kz::memorialVertexLabels(*ed, id).size(), 4u);
+    EXPECT_TRUE(kz::memorialVertexLabels(*ed, 9999).empty());
+}
+
+// An L-shaped parcel: every neighbour's text centre lies outside it and every side label's inside.
+TEST_F(SurveySession, SideLabelsOfAConcaveParcel) {
+    ed->viewCenter = {0, 0};
+    ed->viewScale = 1;
+    ed->doc.memorial.neighbours = "A\nB\nC\nD\nE\nF";
+    const int32_t id = addPolyline(ed->doc, {{0, 0, 0}, {0, 200, 0}, {100, 200, 0}, {100, 100, 0}, {200, 100, 0}, {200, 0, 0}});
+    kz::NullPainter measure;
+    kz::RecPainter rec(measure);
+    ed->drawMemorialSides(rec, id, 1);
+    std::vector<kz::Vec2> screen;
+    for (const kz::MemorialVertex& v : kz::memorialVertices(ed->doc, id)) screen.push_back(ed->worldToScreen({v.e, v.n}));
+    int outside = 0, inside = 0;
+    for (const Op* op : texts(rec)) {
+        const double w = measure.textWidth(op->text, op->c);
+        const kz::Vec2 centre{op->a + w / 2 * std::cos(op->d), op->b - w / 2 * std::sin(op->d)};
+        if (op->text.size() == 1) outside += !kz::pointInPolygon(screen, centre);
+        else inside += kz::pointInPolygon(screen, centre);
+    }
+    EXPECT_EQ(outside, 6);
+    EXPECT_EQ(inside, 6);
+}
+
+TEST_F(SurveySession, PlanSheetScalesAndLayout) {
+    ed->doc.annotationScales.clear();
+    const int32_t id = addPolyline(ed->doc, {{0, 0, 0}, {0, 300, 0}, {500, 300, 0}, {500, 0, 0}});
+    const auto vertices = kz::memorialVertices(ed->doc, id);
+    kz::Sheet s = kz::memorialPlanSheet(*ed, id, vertices);
+    EXPECT_EQ(s.name, "Planta imovel");
+    EXPECT_EQ(s.title, "PLANTA DO IMOVEL");
+    EXPECT_EQ(s.scale, 5000);
+    EXPECT_EQ(s.perimeterId, id);
+    EXPECT_DOUBLE_EQ(s.mainCenter.x, 250 + 3 * 5);
+    EXPECT_DOUBLE_EQ(s.mainCenter.y, 150 - 5);
+    ASSERT_EQ(s.views.size(), 1u);
+    EXPECT_EQ(s.views[0].kind, 1);
+    EXPECT_EQ(s.views[0].scale, 50000); // 93.75 x 500 m
+    EXPECT_DOUBLE_EQ(s.views[0].x, 318);
+    EXPECT_DOUBLE_EQ(s.views[0].y, 177.5);
+
+    ed->doc.annotationScales = {1000, 2000, 10000};
+    ed->doc.memorial.propertyName = "Lote 7";
+    s = kz::memorialPlanSheet(*ed, id, vertices);
+    EXPECT_EQ(s.scale, 10000);
+    EXPECT_EQ(s.title, "PLANTA DO IMOVEL - Lote 7");
+
+    const int32_t small = addPolyline(ed->doc, {{0, 0, 0}, {0, 200, 0}, {100, 200, 0}});
+    EXPECT_EQ(kz::memorialPlanSheet(*ed, small, kz::memorialVertices(ed->doc, small)).views[0].scale, 20000);
+}
+
+TEST_F(SurveySession, SecondStoreRefreshesOnlyItsOwnSheet) {
+    const int32_t id = addRing(ed->doc, 5, 80);
+    const auto vertices = kz::memorialVertices(ed->doc, id);
+    kz::Sheet user;
+    user.name = "Minha folha";
+    user.perimeterId = id;
+    user.views.push_back(kz::SheetView());
+    ed->doc.sheets.push_back(user);
+    EXPECT_EQ(kz::storeMemorialSheet(*ed, id, vertices), " | folha \"Planta imovel\" (1:1000)");
+    ASSERT_EQ(ed->doc.sheets.size(), 2u);
+    ed->doc.sheets[1].views.push_back(kz::SheetView()); // the user adds a detail view
+    ed->doc.sheets[1].views[0].orthophoto = "mapa.png";
+    kz::storeMemorialSheet(*ed, id, vertices);
+    ASSERT_EQ(ed->doc.sheets.size(), 2u);
+    EXPECT_EQ(ed->doc.sheets[0].name, "Minha folha");
+    EXPECT_EQ(ed->doc.sheets[0].views.size(), 1u);
+    EXPECT_EQ(ed->doc.sheets[1].views.size(), 2u);
+    EXPECT_EQ(ed->doc.sheets[1].views[0].orthophoto, "mapa.png");
+}
+
+TEST(MemorialRtf, EscapesAndTable) {
+    EXPECT_EQ(kz::rtfEscape("Jos\xC3\xA9 {a}\\b"), "Jos\\'e9 \\{a\\}\\\\b");
+    EXPECT_EQ(kz::rtfEscape("a \xE2\x80\x94 b \xE2\x82\xAC"), "a - b ?");
+    EXPECT_EQ(kz::memorialRtfPath("/o/lote_memorial.pdf"), "/o/lote_memorial.rtf");
+    EXPECT_EQ(kz::memorialRtfPath("/o.d/lote"), "/o.d/lote.rtf");
+    kz::MemorialData m;
+    m.columns = {"A", "B", "C"};
+    m.columnWidths = {16, 30, 32};
+    m.rows = {{"1", "2"}};
+    const std::string rtf = kz::memorialRtf(m, kz::MemorialSettings());
+    EXPECT_NE(rtf.find("\\paperw11906\\paperh16838"), std::string::npos);
+    EXPECT_NE(rtf.find("\\cellx1969"), std::string::npos); // 16 / 78 x 9600, rounded
+    EXPECT_NE(rtf.find("\\cellx9600"), std::string::npos);
+    EXPECT_NE(rtf.find("\\pard\\intbl 2\\cell\\pard\\intbl \\cell\\row"), std::string::npos);
+    EXPECT_NE(rtf.find("Responsavel tecnico\\par \\par \\par}"), std::string::npos);
+}
+
+TEST(MemorialDialogParts, PreparedNeighbours) {
+    const std::vector<std::string> names = {"V1", "V2", "V3", "V4", "V5"};
+    EXPECT_EQ(kz::preparedNeighbours("Rua A\nV2-V3: Lote 5", names),
+              "V1-V2: Rua A\nV2-V3: Lote 5\nV3-V4: \nV4-V5: \nV5-V1: ");
+    EXPECT_EQ(kz::preparedNeighbours("", {"V1", "V2", "V3"}), "V1-V2: \nV2-V3: \nV3-V1: ");
+    EXPECT_EQ(kz::preparedNeighbours("a\nb\nc", {"V1", "V2", "V3"}), "a\nb\nc");
+}
+
+TEST_F(SurveySession, DialogAnswersAreParsedAndClamped) {
+    const int32_t id = addRing(ed->doc, 4, 50);
+    struct Case {
+        std::string first, decimals;
+        int32_t wantFirst, wantDecimals;
+    } cases[] = {{"2,7", "9", 2, 4}, {"-3", "-1", 1, 0}, {"1e20", "x", std::numeric_limits<int32_t>::max(), 3},
+                 {"nan", "nan", 6, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        ed->doc.memorial.firstVertex = 6;
+        ed->doc.memorial.coordDecimals = 3;
+        auto d = kz::memorialDialog(*ed, id);
+        ASSERT_EQ(d->fields.size(), 25u);
+        d->fields[14].value = c.first;
+        d->fields[17].value = c.decimals;
+        d->fields[18].value = std::string(" Rua A |  | Lote 2 ");
+        d->fields[0].value = std::string("  Lote 7  ");
+        d->fields[19].value.clear(); // no file: only the drawing outputs
+        for (size_t i = 20; i < 25; ++i) d->fields[i].value = std::string("0");
+        kz::storeMemorialAnswers(id, *ed, *d);
+        EXPECT_EQ(ed->doc.memorial.firstVertex, c.wantFirst);
+        EXPECT_EQ(ed->doc.memorial.coordDecimals, c.wantDecimals);
+        EXPECT_EQ(ed->doc.memorial.neighbours, "Rua A\n\nLote 2");
+        EXPECT_EQ(ed->doc.memorial.propertyName, "  Lote 7  ");
+    }
+}
+
+TEST_F(SurveySession, MemorialWithoutDialogsWritesPdfRtfLabelsAndTables) {
+    TempFolder folder;
+    const int32_t id = addPolyline(ed->doc, {{1000, 2000, 0}, {1000, 2050, 0}, {1050, 2050, 0}, {1050, 2000, 0}});
+    line("MEMORIAL");
+    EXPECT_EQ(prompt(), "Selecione a polilinha fechada do perimetro do imovel");
+    kz::Input pick;
+    pick.kind = kz::kInputPicked;
+    pick.objectId = 9999;
+    const size_t before = mark();
+    ed->deliverInput(pick);
+    EXPECT_TRUE(printedSince(before, "Selecione uma polilinha (fechada) com 3 ou mais vertices."));
+    pick.objectId = id;
+    ed->deliverInput(pick);
+    EXPECT_EQ(prompt(), "Arquivo PDF do memorial (Enter = so no desenho)");
+    const std::string pdf = folder / "lote_memorial.pdf";
+    const size_t from = mark();
+    line(pdf);
+    EXPECT_FALSE(running());
+    const std::string rtf = folder / "lote_memorial.rtf";
+    EXPECT_TRUE(printedSince(from, "Memorial descritivo: 4 vertices, area 2.500,00 m2, perimetro 200,00 m. PDF: " + pdf +
+                                       " (texto + planta) | RTF: " + rtf));
+    const std::string bytes = readWhole(folder.path() / "lote_memorial.pdf");
+    EXPECT_EQ(bytes.rfind("%PDF-1.4", 0), 0u);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 1190.551 841.89]"), std::string::npos);
+    EXPECT_NE(readWhole(folder.path() / "lote_memorial.rtf").find("MEMORIAL DESCRITIVO"), std::string::npos);
+    int circles = 0, names = 0;
+    for (const kz::Entity& e : ed->doc.entities)
+        if (e.layer == "MEMORIAL") {
+            circles += e.type == kz::EntCircle;
+            names += e.type == kz::EntText && e.text.size() == 2 && e.text[0] == 'V';
+        }
+    EXPECT_EQ(circles, 4);
+    EXPECT_GE(names, 4);
+    EXPECT_TRUE(ed->doc.sheets.empty()); // no sheet without the dialog
+    ed->undo(); // one undo step takes labels and tables back
+    for (const kz::Entity& e : ed->doc.entities) EXPECT_NE(e.layer, "MEMORIAL");
+
+    // A failed write is reported and not named in the summary.
+    line("MEMORIAL");
+    pick.objectId = id;
+    ed->deliverInput(pick);
+    const std::string bad = folder / "sem/pasta/x.pdf";
+    const size_t failed = mark();
+    line(bad);
+    EXPECT_TRUE(printedSince(failed, "Erro ao gravar " + bad));
+    EXPECT_TRUE(printedSince(failed, "Erro ao gravar " + folder / "sem/pasta/x.rtf"));
+    EXPECT_TRUE(printedSince(failed, "Memorial descritivo: 4 vertices, area 2.500,00 m2, perimetro 200,00 m."));
+}
+
+TEST_F(SurveySession, MemorialWithDialogsOpensTheFormAndCancelStoresNothing) {
+    DialogHost host;
+    ed->host = &host;
+    const int32_t id = addRing(ed->doc, 5, 40);
+    ed->selection = {id};
+    line("MEMORIAL");
+    EXPECT_FALSE(running());
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    kz::Dialog& d = *ed->dialogs.back();
+    EXPECT_EQ(d.title, "Memorial descritivo");
+    EXPECT_EQ(d.okLabel, "Gerar");
+    EXPECT_EQ(d.tabs.size(), 4u);
+    EXPECT_EQ(d.fields[18].value, "V1-V2: |V2-V3: |V3-V4: |V4-V5: |V5-V1: ");
+    d.fields[0].value = std::string("Sitio");
+    ed->dialogs.clear(); // closed without "Gerar"
+    EXPECT_EQ(ed->doc.memorial.propertyName, "");
+
+    // "Gerar" asks where to write; cancelling that stops with a word.
+    line("MEMORIAL");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    const size_t from = mark();
+    ed->dialogs.back()->onOk(*ed, *ed->dialogs.back());
+    EXPECT_TRUE(printedSince(from, "Memorial cancelado."));
+    ed->dialogs.clear();
+    ed->host = nullptr;
+}
+
+} // namespace
+} // namespace kztest
