@@ -16,6 +16,7 @@
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
+#include "core/tables/commands/table_commands.h"
 
 namespace kz {
 
@@ -27,7 +28,8 @@ namespace {
 //   makeCornerTool, makeLotsTool, makeLineTool, makeSurveyTool, makeDrainageTool, makeDimTool,
 //   makeClipboardTool, makeEditTool, makeGradingTool, makeMemorialTool, makeHatchTool,
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
-//   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
+//   makeCorridorTool, makeAssistantTool, makeSheetTool (PLANILHA stands in by
+//   makeSpreadsheetStandIn until it is built), then makeStyleDialogCommands,
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands and
 //   makeCoordCommands (DISTTOPO among the core's own names; MAPCORD with it, as no factory
 //   between knows that name), makeDrawTool, and the core's own lists last: makeDrawCommands,
@@ -39,7 +41,8 @@ constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
-    makeBlockTool,           makeStyleDialogCommands,
+    makeBlockTool,           makeSpreadsheetStandIn,
+    makeStyleDialogCommands, makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,
