@@ -63,6 +63,11 @@ bool tableSpecFromText(const std::string& text, TableSpec& table) {
     const size_t n = table.widths.size();
     table.headers.resize(n);
     for (std::vector<std::string>& row : table.rows) row.resize(n);
+    // The far corner of the drawn table must lie within the coordinates the program takes too.
+    double across = 0;
+    for (double w : table.widths) across += w;
+    const double h = table.textHeight, down = (double(table.rows.size()) + 2) * 2.64 * h;
+    sound = sound && inCoordinateRange(table.origin.x + across * h) && inCoordinateRange(table.origin.y - down);
     return n >= 1 && sound;
 }
 

@@ -40,8 +40,8 @@ std::vector<std::string> splitOn(const std::string& text, char separator);
 // (0 when none); a text height that is not above 0 or not finite becomes 1. Empty width items
 // make no column. Headers and rows are cut or padded to the column count. False when there are
 // no columns, and false when a width is negative, not finite or above kTableMaxWidth, the text
-// height above kTableMaxTextHeight or the origin beyond the coordinate range: drawing such a
-// definition would make geometry of any size.
+// height above kTableMaxTextHeight, or the origin or the far corner of the drawn table beyond the
+// coordinate range: drawing such a definition would make geometry of any size.
 bool tableSpecFromText(const std::string& text, TableSpec& table);
 
 // The widest column a stored definition may hold, in text heights, and its largest text height.
