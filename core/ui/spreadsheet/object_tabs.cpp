@@ -40,17 +40,17 @@ const std::array<double, 2>* surfaceRange(Editor& ed, size_t i) {
     return &cache.surfaceRange[i];
 }
 
-// Triangulates surface i again from its own vertices with its stored longest edge, showing the
-// progress of a large one.
+// Triangulates surface i again from its own vertices with its stored longest edge and its
+// style's settings, showing the progress of a large one. The build makes the contours itself,
+// so the style goes in first and the contours are made once.
 void retriangulate(Editor& ed, size_t i) {
     Surface& s = ed.doc.surfaces[i];
     const bool large = ed.host && s.vertices.size() >= 20000;
-    if (large) ed.host->showProgress("Triangulando a superficie " + s.name, 0);
-    s.build({}, 0);
-    if (large) ed.host->showProgress("Triangulando a superficie " + s.name, 70);
+    const std::string text = "Triangulando a superficie " + s.name;
+    if (large) ed.host->showProgress(text, 0);
     ed.doc.applySurfaceStyle(s);
-    s.buildContours();
-    if (large) ed.host->showProgress("Triangulando a superficie " + s.name, -1);
+    s.build({}, 0);
+    if (large) ed.host->showProgress(text, -1);
 }
 
 double alignmentLength(const Alignment& a) {

@@ -2,6 +2,8 @@
 // text widths, clicked through its regions, typed into and dragged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/host/process_state.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/spreadsheet/grid_tab.h"
+#include "core/ui/theme/ui_theme.h"
 #include "tests/ui/panels/panel_support.h"
 
 namespace kz::test {
@@ -90,6 +93,22 @@ TEST_F(TableWindow, SizeFollowsTheViewAndIsCentred) {
         EXPECT_DOUBLE_EQ(window().x, std::round((c.w - c.W) / 2));
         ed->closeDialog();
     }
+}
+
+TEST_F(TableWindow, BothWidgetStylesDrawTheSameRegions) {
+    std::vector<std::string> actions[2];
+    for (int32_t visual : {0, 1}) {
+        setUiTheme(visual);
+        ed->openTableWindow(5);
+        paint();
+        EXPECT_TRUE(findText(*painter, "Planilha - Camadas")) << visual;
+        for (const HitRegion& h : ed->hitRegions) actions[visual].push_back(h.action);
+        ed->closeDialog();
+    }
+    setUiTheme(0);
+    EXPECT_EQ(actions[0], actions[1]);
+    EXPECT_NE(std::find(actions[0].begin(), actions[0].end(), "dlg:close"), actions[0].end());
+    EXPECT_NE(std::find(actions[0].begin(), actions[0].end(), "dlg:tb:add"), actions[0].end());
 }
 
 TEST_F(TableWindow, OnlyTheTopWindowRegistersRegions) {
