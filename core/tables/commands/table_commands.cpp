@@ -94,8 +94,8 @@ std::unique_ptr<Command> cDialogsOutside() { return cOneShot(dialogsOutside); }
 std::unique_ptr<Command> cDrawings2dIn3d() { return cOneShot(drawings2dIn3d); }
 
 constexpr CommandRow kTableCommands[] = {
-    {"NOVATABELA", cNewTable},          {"EDITARTABELA", cEditTable}, {"PERFISSECOES", cProfilesTab},
-    {"JANELASFORA", cDialogsOutside},   {"DESENHOS2D3D", cDrawings2dIn3d},
+    {"NOVATABELA", cNewTable},        {"EDITARTABELA", cEditTable},       {"PERFISSECOES", cProfilesTab},
+    {"SECAOPLATAFORMA", cPlatformSection}, {"JANELASFORA", cDialogsOutside}, {"DESENHOS2D3D", cDrawings2dIn3d},
 };
 
 } // namespace

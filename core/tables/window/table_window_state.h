@@ -26,9 +26,15 @@ struct TableWindowState {
     double viewportWidth = 0; // width of the data area at the last paint
     int32_t gradeTargetId = 0; // alignment or line whose elevations tab 7 shows
     int32_t chosenTableId = 0; // the drawn table tab 10 shows and edits; 0 none
+    // The structural member the window asks the structural drawing commands for; -2 the table
+    // of all members, -1 none.
+    int32_t structSectionRequest = -1;
     // What the tabs cache between paints (rows, counts, extremes), keyed by the document stamp;
     // made and read by the tab models.
     std::shared_ptr<void> tabCache;
+    // The issues of the last project verification, until the verification keeps them itself
+    // (core/ui/spreadsheet/spreadsheet_stand_ins.cpp).
+    std::shared_ptr<void> checkIssues;
 };
 
 // The twelve tab names, in tab order.

@@ -13,6 +13,7 @@
 #include "core/document/model/point_group_count.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/layers/layer_usage.h"
+#include "core/ui/spreadsheet/design_toolbar.h"
 #include "core/ui/spreadsheet/grid_tab.h"
 
 namespace kz {
@@ -252,6 +253,11 @@ void chooseFilter(Editor& ed, Dialog& d) {
 
 void tableToolbarAction(Editor& ed, Dialog& d, const GridTab& grid, const std::string& action) {
     const int32_t tab = d.currentTab;
+    if (tab == 10) {
+        drawnTableAction(ed, d, action);
+        return;
+    }
+    if (designToolbarAction(ed, d, grid, action)) return;
     if (action == "tb:gpoints") {
         if (tab != 1 || !validRow(d, grid)) return;
         d.subtitle = ed.doc.pointGroups[size_t(d.selected)].name;
