@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
@@ -16,6 +17,8 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/paint/null_painter.h"
+#include "core/document/text/number_text.h"
+#include "core/tables/insert_table.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/spreadsheet/grid_tab.h"
 
@@ -121,6 +124,57 @@ void BM_SurfaceEdgeWrite(benchmark::State& state) {
     state.counters["write_s"] = written;
 }
 
+// Tab 10 over a drawn table of 2,000 rows: the stored text is read once per paint (under 10 ms).
+void BM_DrawnTableFrame(benchmark::State& state) {
+    kz::resetProcessState();
+    kz::Editor ed;
+    ed.windowWidth = 1400;
+    ed.windowHeight = 900;
+    std::vector<std::vector<std::string>> rows;
+    for (int32_t i = 0; i < 2000; ++i) rows.push_back({std::to_string(i), "PV " + std::to_string(i), "123.456"});
+    ed.tableWindow->chosenTableId = kz::insertTable(ed, {0, 0}, "Pontos", {"N", "Descricao", "Cota"}, rows,
+                                                    {6, 12, 8}, 1, "");
+    ed.openTableWindow(10);
+    kz::NullPainter painter;
+    for (auto _ : state) {
+        ed.markChanged(); // as after an edit: the table is read again
+        ed.hitRegions.clear();
+        ed.paintTableWindow(painter, *ed.dialogs.back(), true);
+    }
+}
+
+// A write to tab 6 on a row of range(0) hectares with a grid of range(1) centimetres: the row is
+// computed again (under 1 s for 10 ha at 2 cm, under 200 ms for 1 ha at 10 cm).
+void BM_VolumeRowWrite(benchmark::State& state) {
+    kz::resetProcessState();
+    kz::Editor ed;
+    const double side = std::sqrt(double(state.range(0)) * 10000);
+    kz::Surface tn;
+    tn.name = "TN";
+    const int32_t n = 200;
+    for (int32_t i = 0; i <= n; ++i)
+        for (int32_t j = 0; j <= n; ++j) {
+            const double x = side * i / n, y = side * j / n;
+            tn.vertices.push_back({x, y, 100 + 3 * std::sin(x / 17) * std::cos(y / 23)});
+        }
+    tn.build({}, 0);
+    ed.doc.surfaces.push_back(tn);
+    kz::VolumeRow row;
+    row.base = "TN";
+    row.level = 100;
+    row.gridSpacing = double(state.range(1)) / 100;
+    ed.doc.volumeRows.push_back(row);
+    double level = 100;
+    for (auto _ : state) {
+        level += 0.001;
+        const kz::GridTab grid = kz::specOf(ed, 6, "");
+        kz::writeGridCell(ed, grid, 0, 3, kz::formatFixed(level, 3));
+        ed.undoStack.clear();
+    }
+}
+
+BENCHMARK(BM_DrawnTableFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumeRowWrite)->Args({1, 10})->Args({10, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFrameBuilt)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFrameAfterAChange)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableColumnFit)->Unit(benchmark::kMillisecond);

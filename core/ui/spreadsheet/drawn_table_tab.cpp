@@ -12,6 +12,8 @@
 #include "core/paint/rgba.h"
 #include "core/tables/insert_table.h"
 #include "core/tables/window/table_window_state.h"
+#include "core/ui/spreadsheet/design_toolbar.h"
+#include "core/ui/spreadsheet/grid_cache.h"
 #include "core/ui/spreadsheet/grid_tabs.h"
 #include "core/ui/spreadsheet/table_toolbar.h"
 #include "core/ui/theme/ui_theme.h"
@@ -22,6 +24,19 @@ namespace {
 
 bool chosenTable(const Editor& ed, TableSpec& table) {
     return storedTable(ed, ed.tableWindow->chosenTableId, table);
+}
+
+// The chosen table as the cells read it: parsed once for a state of the document, so that a
+// paint reads the stored text once and not once per cell. Null when it does not read.
+const TableSpec* chosenTableRead(Editor& ed) {
+    GridCache& cache = gridCache(ed);
+    const int32_t id = ed.tableWindow->chosenTableId;
+    if (!cache.tableKnown || cache.tableId != id) {
+        cache.tableKnown = true;
+        cache.tableId = id;
+        cache.tableRead = storedTable(ed, id, cache.table);
+    }
+    return cache.tableRead ? &cache.table : nullptr;
 }
 
 // A header or body text may need a wider column: 0.62 text heights per byte and a margin.
@@ -96,10 +111,11 @@ GridTab drawnTableTab(Editor& ed) {
         t.hint = "linha 1: titulo | altura do texto; linha 2: cabecalho";
     }
     Editor* e = &ed;
-    // The cells read the stored table at every call: a redraw in between is seen at once.
+    // The cells read the stored table as it is now: a redraw in between is seen at once.
     t.cell = [e](int32_t r, int32_t c) -> std::string {
-        TableSpec s;
-        if (!chosenTable(*e, s) || c < 0) return {};
+        const TableSpec* read = chosenTableRead(*e);
+        if (!read || c < 0) return {};
+        const TableSpec& s = *read;
         const size_t col = size_t(c);
         if (r == 0) return c == 0 ? s.title : c == 1 ? formatFixed(s.textHeight, 2) : std::string();
         if (r == 1) return col < s.headers.size() ? s.headers[col] : std::string();

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/tables/table_definition.h"
+
 namespace kz {
 
 class Editor;
@@ -26,6 +28,10 @@ struct GridCache {
     std::vector<char> surfaceRangeKnown;
     bool layerCountsKnown = false;
     std::unordered_map<std::string, int64_t> layerCounts;
+    // The chosen drawn table, read once: tableRead tells whether its definition read.
+    bool tableKnown = false, tableRead = false;
+    int32_t tableId = 0;
+    TableSpec table;
 };
 
 // The cache of the editor's spreadsheet window, emptied when the document changed since it was
