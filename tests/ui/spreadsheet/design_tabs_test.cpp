@@ -197,6 +197,35 @@ TEST_F(DesignTabs, VerificationCsvQuotesNeutralisesAndReportsAWriteError) {
         const size_t n = fread(buf, 1, sizeof buf - 1, pipe.get());
         EXPECT_EQ(std::string(buf, n), "3 11 11 11\n");
     }
+    // LibreOffice, when installed, reads it with the ";" filter into a sheet of 11 columns on every
+    // line and no formula.
+    if (std::system("command -v soffice >/dev/null 2>&1") == 0 &&
+        std::system("/usr/bin/python3 -c 'import zipfile' >/dev/null 2>&1") == 0) {
+        const std::string dir = folder.path().string();
+        const std::string convert = "cd '" + dir + "' && timeout 180 soffice -env:UserInstallation=file://" + dir +
+            "/lo --headless --infilter=CSV:59,34,76,1 --convert-to ods --outdir '" + dir + "' '" + host.path +
+            "' >/dev/null 2>&1";
+        if (std::system(convert.c_str()) == 0) {
+            const std::string check =
+                "import zipfile,re,sys\nx=zipfile.ZipFile(sys.argv[1]).read('content.xml').decode()\n"
+                "rows=re.findall(r'<table:table-row[^>]*>(.*?)</table:table-row>',x,re.S)\n"
+                "def width(r):\n"
+                " n=0\n"
+                " for m in re.finditer(r'<table:(?:covered-)?table-cell([^>]*?)(/?)>',r):\n"
+                "  k=re.search(r'number-columns-repeated=\"(\\d+)\"',m.group(1))\n"
+                "  n+=int(k.group(1)) if k else 1\n"
+                " return n\n"
+                "print(len(rows),'formula' in x,' '.join(str(width(r)) for r in rows))\n";
+            std::ofstream((folder.path() / "ods.py").string()) << check;
+            const std::string run = "/usr/bin/python3 '" + (folder.path() / "ods.py").string() + "' '" +
+                (folder.path() / "verificacao.ods").string() + "'";
+            std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(run.c_str(), "r"), pclose);
+            ASSERT_TRUE(pipe);
+            char buf[256] = {};
+            const size_t n = fread(buf, 1, sizeof buf - 1, pipe.get());
+            EXPECT_EQ(std::string(buf, n), "3 False 11 11 11\n");
+        }
+    }
 #endif
     host.path = (folder.path() / "nao" / "existe" / "v.csv").string();
     ed->tableAction("tb:vexp");
@@ -223,6 +252,33 @@ TEST_F(DesignTabs, VolumeRowsAreRecomputedOnAnAcceptedWrite) {
     EXPECT_EQ(grid().cell(0, 10), "0.00 (sobra)");
     EXPECT_TRUE(write(0, 6, "0.02"));
     EXPECT_EQ(grid().cell(0, 2), "(cota fixa)");
+}
+
+TEST_F(DesignTabs, ActionsWithoutTheirObjectChangeNothing) {
+    struct Case {
+        int32_t tab;
+        const char* action;
+        const char* says; // the last line printed, or empty
+    } cases[] = {
+        {7, "tb:add", ""},    {7, "tb:del", ""},    {7, "tb:epi", ""},   {7, "tb:elin", ""},
+        {3, "tb:add", ""},    {4, "tb:add", ""},    {8, "tb:add", ""},   {9, "tb:add", ""},
+        {9, "tb:vclear", ""}, {6, "tb:vmap", "Selecione um volume (clique no numero da linha)."},
+        {11, "tb:padd", "Nenhum plato (PLATAFORMA)."}, {11, "tb:del", "Selecione uma linha (clique no numero)."},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ed->openTableWindow(c.tab);
+        ed->pushUndo();
+        ed->undo();
+        ed->modified = false;
+        const size_t undo = ed->undoStack.size();
+        ed->history.clear();
+        EXPECT_TRUE(ed->tableAction(c.action)) << c.action;
+        EXPECT_EQ(ed->undoStack.size(), undo) << c.tab << c.action;
+        EXPECT_EQ(ed->redoStack.size(), 1u) << c.tab << c.action;
+        EXPECT_FALSE(ed->modified) << c.tab << c.action;
+        EXPECT_EQ(ed->history.empty() ? std::string() : ed->history.back(), c.says) << c.tab << c.action;
+    }
 }
 
 TEST_F(DesignTabs, StructureWritesKeepTheirLimits) {
