@@ -304,6 +304,16 @@ TEST_F(TableWindow, OnlyTheVisibleRowsArePaintedOfAManyRowTab) {
     EXPECT_TRUE(textStarting("30000 linha(s)   -   Clique numa celula"));
 }
 
+TEST_F(TableWindow, ANarrowHeaderKeepsItsFirstCharactersWithoutDots) {
+    ed->tableWindow->widths["11:4"] = 40; // room for 30 pixels: six characters of 5
+    ed->tableWindow->widths["11:1"] = 12; // never fewer than two
+    ed->openTableWindow(11);
+    paint();
+    EXPECT_TRUE(findText(*painter, "COTA P"));
+    EXPECT_TRUE(findText(*painter, "NO"));
+    EXPECT_TRUE(findText(*painter, "Nada para mostrar."));
+}
+
 TEST_F(TableWindow, AnEmptyGroupsTabSaysHowToMakeOne) {
     ed->doc.points.clear();
     ed->openTableWindow(1);
