@@ -132,8 +132,8 @@ void BM_DrawnTableFrame(benchmark::State& state) {
     ed.windowHeight = 900;
     std::vector<std::vector<std::string>> rows;
     for (int32_t i = 0; i < 2000; ++i) rows.push_back({std::to_string(i), "PV " + std::to_string(i), "123.456"});
-    ed.tableWindow->chosenTableId = kz::insertTable(ed, {0, 0}, "Pontos", {"N", "Descricao", "Cota"}, rows,
-                                                    {6, 12, 8}, 1, "");
+    ed.tableWindow->chosenTableId =
+        kz::insertTable(ed, {0, 0}, "Pontos", {"N", "Descricao", "Cota"}, rows, {6, 12, 8}, 1, "");
     ed.openTableWindow(10);
     kz::NullPainter painter;
     for (auto _ : state) {

@@ -43,7 +43,9 @@ struct TablePen {
 
 std::string tableKey(int32_t tableId) { return std::string(kTableKeyPrefix) + std::to_string(tableId); }
 
-std::string groupName(const std::string& title) { return "Tabela " + (title.empty() ? std::string("sem titulo") : title); }
+std::string groupName(const std::string& title) {
+    return "Tabela " + (title.empty() ? std::string("sem titulo") : title);
+}
 
 } // namespace
 
@@ -123,8 +125,7 @@ bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table) {
         if (e.group == tableId && e.type == EntLine) lines.add(entityExtents(e));
     if (lines.valid()) work.origin = {lines.xmin, lines.ymax};
     auto& es = doc.entities;
-    es.erase(std::remove_if(es.begin(), es.end(), [tableId](const Entity& e) { return e.group == tableId; }),
-             es.end());
+    es.erase(std::remove_if(es.begin(), es.end(), [tableId](const Entity& e) { return e.group == tableId; }), es.end());
     if (!doc.groups.count(tableId)) doc.groups[tableId] = groupName(work.title);
     drawTableEntities(editor, work, tableId);
     doc.assignIds();

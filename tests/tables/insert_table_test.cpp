@@ -152,8 +152,7 @@ TEST_F(StoredTables, UpdateWithoutADefinitionRedrawsAsStored) {
     const std::vector<std::string> texts = textsOf(id);
     // Texts left after every line was erased do not count for the position and are replaced.
     auto& es = ed.doc.entities;
-    es.erase(std::remove_if(es.begin(), es.end(), [](const kz::Entity& e) { return e.type == kz::EntLine; }),
-             es.end());
+    es.erase(std::remove_if(es.begin(), es.end(), [](const kz::Entity& e) { return e.type == kz::EntLine; }), es.end());
     for (kz::Entity& e : ed.doc.entities) e.move({500, 500});
     ASSERT_TRUE(kz::updateTable(ed, id, nullptr));
     EXPECT_EQ(textsOf(id), texts);

@@ -23,13 +23,17 @@ kz::TableSpec sample() {
 }
 
 TEST(TableDefinition, WritesTheEightFieldsAndCleansTexts) {
-    EXPECT_EQ(kz::tableSpecToText(sample()), "Quadro" + RS + "TAB" + RS + "PONTOS:Marcos" + RS + "25.000000" + US +
-                                                 "40.500000" + RS + "1.500000" + RS + "10.000" + US + "12.500" + RS +
-                                                 "N" + US + "Descricao" + RS + "1" + US + "a/b" + GS + US + GS + "3" +
-                                                 US + "linha/quebrada");
+    EXPECT_EQ(kz::tableSpecToText(sample()),
+              "Quadro" + RS + "TAB" + RS + "PONTOS:Marcos" + RS + "25.000000" + US + "40.500000" + RS + "1.500000" +
+                  RS + "10.000" + US + "12.500" + RS + "N" + US + "Descricao" + RS + "1" + US + "a/b" + GS + US + GS +
+                  "3" + US + "linha/quebrada");
     kz::TableSpec empty;
     EXPECT_EQ(kz::tableSpecToText(empty), RS + RS + RS + "0.000000" + US + "0.000000" + RS + "1.000000" + RS + RS + RS);
-    EXPECT_EQ(kz::tableSafeText("a\rb\x1d" "c\x1e" "d\x1f" "e|f\xC3\xA7"), "a/b/c/d/e/f\xC3\xA7");
+    EXPECT_EQ(kz::tableSafeText("a\rb\x1d"
+                                "c\x1e"
+                                "d\x1f"
+                                "e|f\xC3\xA7"),
+              "a/b/c/d/e/f\xC3\xA7");
 }
 
 TEST(TableDefinition, ReadsBackWhatItWrote) {
@@ -73,8 +77,8 @@ TEST(TableDefinition, ReaderCases) {
         {"empty width item", head + "0" + US + "0" + RS + "1" + RS + "10.000" + US + US + "12.500" + RS + "A" + RS,
          true, 2, 0, 1},
         {"no widths", head + "0" + US + "0" + RS + "1" + RS + RS + "A" + RS + "x", false, 0, 1, 1},
-        {"one GS is two rows", head + "0" + US + "0" + RS + "1" + RS + "4" + US + "4" + RS + "A" + RS + GS, true, 2,
-         2, 1},
+        {"one GS is two rows", head + "0" + US + "0" + RS + "1" + RS + "4" + US + "4" + RS + "A" + RS + GS, true, 2, 2,
+         1},
         {"extra fields ignored", head + "0" + US + "0" + RS + "1" + RS + "4" + RS + "A" + RS + "x" + RS + "y", true, 1,
          1, 1},
         {"negative width", head + "0" + US + "0" + RS + "1" + RS + "-4" + RS + "A" + RS, false, 1, 0, 1},

@@ -89,9 +89,8 @@ std::unique_ptr<Command> cPlatformSection() {
                     ". Clique para outra ou Enter para sair (M = mover uma secao).");
         return kStay;
     };
-    W::Step& choose =
-        c->addStep(kStepPoint, [] { return std::string("Clique perto da secao a mover (no corte da planta ou no eixo)"); },
-                   {});
+    W::Step& choose = c->addStep(
+        kStepPoint, [] { return std::string("Clique perto da secao a mover (no corte da planta ou no eixo)"); }, {});
     choose.machineHandler = [st](W&, Editor& e, const Input& in) -> int32_t {
         if (!isPoint(in)) return kFinish;
         const AxisAt a = axisAt(e);

@@ -25,9 +25,9 @@ int32_t placeBlankTable(Editor& e, const Input& in) {
     // A blank table belongs to nobody, whatever a module has set around this command.
     const std::string owner = processState().tableOwnerKey;
     processState().tableOwnerKey.clear();
-    const int32_t id = insertTable(e, in.point, "TABELA", {"COLUNA 1", "COLUNA 2", "COLUNA 3"},
-                                   {{"", "", ""}, {"", "", ""}, {"", "", ""}}, {10, 10, 10}, e.doc.labelHeight,
-                                   "TABELAS");
+    const int32_t id =
+        insertTable(e, in.point, "TABELA", {"COLUNA 1", "COLUNA 2", "COLUNA 3"},
+                    {{"", "", ""}, {"", "", ""}, {"", "", ""}}, {10, 10, 10}, e.doc.labelHeight, "TABELAS");
     processState().tableOwnerKey = owner;
     e.doc.assignIds();
     e.tableWindow->chosenTableId = id;
@@ -94,8 +94,9 @@ std::unique_ptr<Command> cDialogsOutside() { return cOneShot(dialogsOutside); }
 std::unique_ptr<Command> cDrawings2dIn3d() { return cOneShot(drawings2dIn3d); }
 
 constexpr CommandRow kTableCommands[] = {
-    {"NOVATABELA", cNewTable},        {"EDITARTABELA", cEditTable},       {"PERFISSECOES", cProfilesTab},
-    {"SECAOPLATAFORMA", cPlatformSection}, {"JANELASFORA", cDialogsOutside}, {"DESENHOS2D3D", cDrawings2dIn3d},
+    {"NOVATABELA", cNewTable},        {"EDITARTABELA", cEditTable},
+    {"PERFISSECOES", cProfilesTab},   {"SECAOPLATAFORMA", cPlatformSection},
+    {"JANELASFORA", cDialogsOutside}, {"DESENHOS2D3D", cDrawings2dIn3d},
 };
 
 } // namespace

@@ -27,8 +27,8 @@ bool followMouse(Editor& ed, Dialog& d, int32_t event, Vec2 at, double delta) {
         return false;
     }
     if (event == 2) {
-        const bool overBar = s.hBarW > 0 && at.x >= s.hBarX && at.x <= s.hBarX + s.hBarW &&
-            at.y >= s.hBarY - 4 && at.y <= s.hBarY + s.hBarH + 4;
+        const bool overBar = s.hBarW > 0 && at.x >= s.hBarX && at.x <= s.hBarX + s.hBarW && at.y >= s.hBarY - 4 &&
+            at.y <= s.hBarY + s.hBarH + 4;
         if (!overBar) return false;
         s.hScroll = std::max(0.0, s.hScroll - 80 * delta);
         ed.markChanged(Change::Display);
@@ -52,8 +52,8 @@ bool followMouse(Editor& ed, Dialog& d, int32_t event, Vec2 at, double delta) {
 
 const std::vector<std::string>& tableTabNames() {
     static const std::vector<std::string> names{
-        "Pontos COGO", "Grupos de pontos", "Estilos de ponto", "Superficies", "Alinhamentos",  "Camadas",
-        "Volumes",     "Cotas / greide",   "Estruturas",       "Verificacao", "Tabela",        "Perfis e secoes"};
+        "Pontos COGO", "Grupos de pontos", "Estilos de ponto", "Superficies", "Alinhamentos", "Camadas",
+        "Volumes",     "Cotas / greide",   "Estruturas",       "Verificacao", "Tabela",       "Perfis e secoes"};
     return names;
 }
 

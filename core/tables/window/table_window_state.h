@@ -20,12 +20,12 @@ struct TableWindowState {
     int32_t lastEdgeCol = -1;         // column edge clicked last, for the double click
     double lastEdgeClickMs = 0;
     double dragStartX = 0, dragStartWidth = 0, dragStartScroll = 0;
-    bool thumbDrag = false;   // the horizontal scroll thumb is being dragged
-    double thumbRatio = 0;    // content pixels per pixel of thumb travel
+    bool thumbDrag = false;                            // the horizontal scroll thumb is being dragged
+    double thumbRatio = 0;                             // content pixels per pixel of thumb travel
     double hBarX = 0, hBarY = 0, hBarW = 0, hBarH = 0; // scroll band of the last paint; width 0 none
-    double viewportWidth = 0; // width of the data area at the last paint
-    int32_t gradeTargetId = 0; // alignment or line whose elevations tab 7 shows
-    int32_t chosenTableId = 0; // the drawn table tab 10 shows and edits; 0 none
+    double viewportWidth = 0;                          // width of the data area at the last paint
+    int32_t gradeTargetId = 0;                         // alignment or line whose elevations tab 7 shows
+    int32_t chosenTableId = 0;                         // the drawn table tab 10 shows and edits; 0 none
     // The structural member the window asks the structural drawing commands for; -2 the table
     // of all members, -1 none.
     int32_t structSectionRequest = -1;

@@ -36,13 +36,12 @@ uint32_t severityColor(int32_t level) {
 
 GridTab structuresTab(Editor& ed) {
     GridTab t;
-    t.columns = {{"Nome", 70, kGridText, {}},           {"Tipo", 60, kGridReadOnly, {}},
-                 {"b (cm)", 60, kGridNumber, {}},       {"h (cm)", 60, kGridNumber, {}},
-                 {"fck", 50, kGridNumber, {}},          {"Mk / Nk", 80, kGridNumber, {}},
-                 {"Vk / Mk,h", 80, kGridNumber, {}},    {"L / Mk,b", 76, kGridNumber, {}},
-                 {"As (cm2)", 76, kGridReadOnly, {}},   {"Armadura", 150, kGridReadOnly, {}},
-                 {"Estribos", 100, kGridReadOnly, {}},  {"Taxa %", 62, kGridReadOnly, {}},
-                 {"Situacao", 170, kGridReadOnly, {}}};
+    t.columns = {
+        {"Nome", 70, kGridText, {}},          {"Tipo", 60, kGridReadOnly, {}},      {"b (cm)", 60, kGridNumber, {}},
+        {"h (cm)", 60, kGridNumber, {}},      {"fck", 50, kGridNumber, {}},         {"Mk / Nk", 80, kGridNumber, {}},
+        {"Vk / Mk,h", 80, kGridNumber, {}},   {"L / Mk,b", 76, kGridNumber, {}},    {"As (cm2)", 76, kGridReadOnly, {}},
+        {"Armadura", 150, kGridReadOnly, {}}, {"Estribos", 100, kGridReadOnly, {}}, {"Taxa %", 62, kGridReadOnly, {}},
+        {"Situacao", 170, kGridReadOnly, {}}};
     t.rows = int32_t(ed.doc.structMembers.size());
     // The designs of the members as they are now, found once per build: the results are never
     // stored, so an edited member shows its new design at the next paint.
@@ -80,14 +79,14 @@ GridTab structuresTab(Editor& ed) {
         if (c < 2 || c > 7 || !cellNumber(text, v) || !inCoordinateRange(v)) return {};
         if ((c == 2 || c == 3) && !(v > 0)) return {};
         if (c == 4 && !(v >= 15)) return {};
-        double StructMember::*fields[] = {&StructMember::b, &StructMember::h, &StructMember::fck,
+        double StructMember::*fields[] = {&StructMember::b,  &StructMember::h,  &StructMember::fck,
                                           &StructMember::p1, &StructMember::p2, &StructMember::p3};
         double StructMember::*field = fields[c - 2];
         return [e, i, field, v] { e->doc.structMembers[i].*field = v; };
     };
-    t.buttons = {{"+ Viga", "tb:sviga"},  {"+ Pilar", "tb:spilar"}, {"+ Sapata", "tb:snew2"},
-                 {"+ Laje", "tb:snew3"},  {"+ Tubulao", "tb:snew4"}, {"Duplicar", "tb:sdup"},
-                 {"Editar...", "tb:sedit"}, {"Excluir", "tb:del"},   {"Memoria de calculo", "tb:smemo"},
+    t.buttons = {{"+ Viga", "tb:sviga"},        {"+ Pilar", "tb:spilar"},        {"+ Sapata", "tb:snew2"},
+                 {"+ Laje", "tb:snew3"},        {"+ Tubulao", "tb:snew4"},       {"Duplicar", "tb:sdup"},
+                 {"Editar...", "tb:sedit"},     {"Excluir", "tb:del"},           {"Memoria de calculo", "tb:smemo"},
                  {"Desenhar secao", "tb:ssec"}, {"Quadro no desenho", "tb:stab"}};
     t.hint = "Viga: Mk (kN.m), Vk (kN), vao L (m). Pilar: Nk (kN), momentos Mk nas direcoes h e b (kN.m). "
              "Sapata/tubulao: Nk e tensao do solo (kPa). Laje: cargas (kN/m2); use Editar. Edite b, h, fck ou os "
@@ -97,8 +96,10 @@ GridTab structuresTab(Editor& ed) {
 
 GridTab verificationTab(Editor& ed) {
     GridTab t;
-    t.columns = {{"Nivel", 74, kGridReadOnly, {}},     {"Categoria", 130, kGridReadOnly, {}},
-                 {"Objeto", 150, kGridReadOnly, {}},   {"Problema", 400, kGridReadOnly, {}},
+    t.columns = {{"Nivel", 74, kGridReadOnly, {}},
+                 {"Categoria", 130, kGridReadOnly, {}},
+                 {"Objeto", 150, kGridReadOnly, {}},
+                 {"Problema", 400, kGridReadOnly, {}},
                  {"Norma / referencia", 250, kGridReadOnly, {}}};
     const std::vector<CheckIssue>& issues = lastCheckIssues(ed);
     t.rows = int32_t(issues.size());
@@ -122,8 +123,11 @@ GridTab verificationTab(Editor& ed) {
         if (c != 0 || r < 0 || size_t(r) >= list.size()) return 0;
         return severityColor(list[size_t(r)].level);
     };
-    t.buttons = {{"Zoom", "tb:zoom"}, {"Verificar de novo", "tb:vrun"}, {"Normas...", "tb:vnorm"},
-                 {"Exportar CSV", "tb:vexp"}, {"Limpar marcas", "tb:vclear"}};
+    t.buttons = {{"Zoom", "tb:zoom"},
+                 {"Verificar de novo", "tb:vrun"},
+                 {"Normas...", "tb:vnorm"},
+                 {"Exportar CSV", "tb:vexp"},
+                 {"Limpar marcas", "tb:vclear"}};
     if (issues.empty()) {
         t.hint = "Rode VERIFICARPROJETO (perfil: " + ed.doc.norm.nome + ").";
     } else {
@@ -163,8 +167,7 @@ GridTab profilesTab(Editor& ed) {
         case 6: return section ? p.fillArea : "-";
         case 7: return !section || p.graphic ? "1" : "0";
         case 8: return section ? "-" : formatFixed(p.exaggeration, 1);
-        case 9:
-            return p.styleIndex >= 0 && size_t(p.styleIndex) < styles.size() ? styles[size_t(p.styleIndex)] : "-";
+        case 9: return p.styleIndex >= 0 && size_t(p.styleIndex) < styles.size() ? styles[size_t(p.styleIndex)] : "-";
         default: return {};
         }
     };
@@ -194,7 +197,10 @@ GridTab profilesTab(Editor& ed) {
         default: return {};
         }
     };
-    t.buttons = {{"+ Secao", "tb:padd"}, {"Excluir", "tb:del"}, {"Zoom", "tb:zoom"}, {"Editar plato", "tb:pedit"},
+    t.buttons = {{"+ Secao", "tb:padd"},
+                 {"Excluir", "tb:del"},
+                 {"Zoom", "tb:zoom"},
+                 {"Editar plato", "tb:pedit"},
                  {"Estilo do perfil", "tb:pstyle"}};
     t.hint = "Estaca: digite outra para mover a secao (ex.: 1+5 ou 25). Grafico desmarcado = so o corte na planta. "
              "SECAOPLATAFORMA cria secao clicando na planta";

@@ -51,8 +51,8 @@ void exportVerification(Editor& ed) {
     std::string out = "N;Nivel;Categoria;Objeto;Problema;Norma;Valor;Limite;Unidade;E;N\n";
     int32_t n = 0;
     for (const CheckIssue& i : lastCheckIssues(ed)) {
-        out += std::to_string(++n) + ";" + text(severityName(i.level)) + ";" + text(i.category) + ";" +
-            text(i.object) + ";" + text(i.problem) + ";" + text(i.normReference) + ";" + formatFixed(i.value, 3) + ";" +
+        out += std::to_string(++n) + ";" + text(severityName(i.level)) + ";" + text(i.category) + ";" + text(i.object) +
+            ";" + text(i.problem) + ";" + text(i.normReference) + ";" + formatFixed(i.value, 3) + ";" +
             formatFixed(i.limit, 3) + ";" + text(i.unit) + ";" + formatFixed(i.east, 3) + ";" +
             formatFixed(i.north, 3) + "\n";
     }
@@ -87,8 +87,8 @@ bool structAction(Editor& ed, Dialog& d, const GridTab& grid, const std::string&
         openStructDialog(ed, action.back() - '0', -1);
         return true;
     }
-    const bool needsRow = action == "tb:sdup" || action == "tb:sedit" || action == "tb:smemo" ||
-        action == "tb:ssec" || action == "tb:stab";
+    const bool needsRow = action == "tb:sdup" || action == "tb:sedit" || action == "tb:smemo" || action == "tb:ssec" ||
+        action == "tb:stab";
     if (!needsRow) return false;
     if (!validRow(d, grid) || size_t(d.selected) >= members.size()) {
         ed.print("Marque um cenario (clique no numero da linha).");
@@ -222,7 +222,8 @@ bool gradeAction(Editor& ed, Dialog& d, const GridTab& grid, const std::string& 
         if (!list.empty()) {
             list.front().station = a.startStation;
             list.back().station = alignmentEnd(a);
-            std::stable_sort(list.begin(), list.end(), [](const Pvi& p, const Pvi& q) { return p.station < q.station; });
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Pvi& p, const Pvi& q) { return p.station < q.station; });
         }
         a.pvis = list;
     } else if (action == "tb:etn") {

@@ -22,9 +22,7 @@ namespace kz {
 
 namespace {
 
-bool chosenTable(const Editor& ed, TableSpec& table) {
-    return storedTable(ed, ed.tableWindow->chosenTableId, table);
-}
+bool chosenTable(const Editor& ed, TableSpec& table) { return storedTable(ed, ed.tableWindow->chosenTableId, table); }
 
 // The chosen table as the cells read it: parsed once for a state of the document, so that a
 // paint reads the stored text once and not once per cell. Null when it does not read.
@@ -86,15 +84,16 @@ void pickTable(Editor& ed, Dialog& d) {
         ids.push_back(t.id);
     }
     const Dialog* window = &d;
-    ed.openListPopup(std::min(ed.windowWidth - 260, ed.cursorScreen.x - 20), ed.cursorScreen.y + 8, 250, labels,
-                     [window, ids](Editor& e, int32_t i) {
-                         Dialog* held = tableWindowOf(e, window);
-                         if (!held || i < 0 || size_t(i) >= ids.size()) return;
-                         e.tableWindow->chosenTableId = ids[size_t(i)];
-                         held->selected = -1;
-                         held->scroll = 0;
-                     },
-                     -1);
+    ed.openListPopup(
+        std::min(ed.windowWidth - 260, ed.cursorScreen.x - 20), ed.cursorScreen.y + 8, 250, labels,
+        [window, ids](Editor& e, int32_t i) {
+            Dialog* held = tableWindowOf(e, window);
+            if (!held || i < 0 || size_t(i) >= ids.size()) return;
+            e.tableWindow->chosenTableId = ids[size_t(i)];
+            held->selected = -1;
+            held->scroll = 0;
+        },
+        -1);
 }
 
 } // namespace
@@ -129,10 +128,10 @@ GridTab drawnTableTab(Editor& ed) {
         if (r == 1) return framed ? rgba(20, 90, 180) : rgba(120, 190, 255);
         return 0;
     };
-    t.buttons = {{"Escolher tabela", "tb:tpick"}, {"+ Linha", "tb:add"}, {"Excluir linha", "tb:del"},
-                 {"+ Coluna", "tb:tcol+"},        {"- Coluna", "tb:tcol-"}, {"Subir", "tb:up"},
-                 {"Descer", "tb:down"},          {"Texto +", "tb:tth+"}, {"Texto -", "tb:tth-"},
-                 {"Zoom", "tb:zoom"}};
+    t.buttons = {
+        {"Escolher tabela", "tb:tpick"}, {"+ Linha", "tb:add"}, {"Excluir linha", "tb:del"}, {"+ Coluna", "tb:tcol+"},
+        {"- Coluna", "tb:tcol-"},        {"Subir", "tb:up"},    {"Descer", "tb:down"},       {"Texto +", "tb:tth+"},
+        {"Texto -", "tb:tth-"},          {"Zoom", "tb:zoom"}};
     return t;
 }
 

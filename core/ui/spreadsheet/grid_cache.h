@@ -23,7 +23,7 @@ struct GridCache {
     bool pointRowsKnown = false;
     std::string pointRowsFilter;
     std::shared_ptr<const std::vector<int32_t>> pointRows;
-    std::vector<int64_t> groupCounts; // per point group; -1 not yet counted
+    std::vector<int64_t> groupCounts;                // per point group; -1 not yet counted
     std::vector<std::array<double, 2>> surfaceRange; // per surface: lowest and highest vertex
     std::vector<char> surfaceRangeKnown;
     bool layerCountsKnown = false;

@@ -75,10 +75,10 @@ GridTab surfacesTab(Editor& ed) {
     std::vector<std::string> styles;
     for (const SurfaceStyle& s : ed.doc.surfaceStyles) styles.push_back(s.name);
     GridTab t;
-    t.columns = {{"Nome", 140, kGridText, {}},           {"Estilo", 170, kGridChoice, styles},
-                 {"Pontos", 70, kGridReadOnly, {}},      {"Triangulos", 80, kGridReadOnly, {}},
-                 {"Cota min.", 84, kGridReadOnly, {}},   {"Cota max.", 84, kGridReadOnly, {}},
-                 {"Aresta max.", 84, kGridNumber, {}},   {"Camada", 100, kGridText, {}}};
+    t.columns = {{"Nome", 140, kGridText, {}},         {"Estilo", 170, kGridChoice, styles},
+                 {"Pontos", 70, kGridReadOnly, {}},    {"Triangulos", 80, kGridReadOnly, {}},
+                 {"Cota min.", 84, kGridReadOnly, {}}, {"Cota max.", 84, kGridReadOnly, {}},
+                 {"Aresta max.", 84, kGridNumber, {}}, {"Camada", 100, kGridText, {}}};
     t.rows = int32_t(ed.doc.surfaces.size());
     Editor* e = &ed;
     t.cell = [e](int32_t r, int32_t c) -> std::string {
@@ -129,17 +129,23 @@ GridTab surfacesTab(Editor& ed) {
         default: return {};
         }
     };
-    t.buttons = {{"Excluir", "tb:del"}, {"Zoom", "tb:zoom"}, {"Propriedades...", "tb:edit"},
+    t.buttons = {{"Excluir", "tb:del"},
+                 {"Zoom", "tb:zoom"},
+                 {"Propriedades...", "tb:edit"},
                  {"Selecionar no desenho", "tb:select"}};
     return t;
 }
 
 GridTab alignmentsTab(Editor& ed) {
     GridTab t;
-    t.columns = {{"Nome", 150, kGridText, {}},           {"Comprimento", 110, kGridReadOnly, {}},
-                 {"Estaca inicial", 110, kGridNumber, {}}, {"Intervalo", 80, kGridNumber, {}},
-                 {"Inicio", 100, kGridReadOnly, {}},     {"Fim", 100, kGridReadOnly, {}},
-                 {"PIs", 50, kGridReadOnly, {}},         {"Camada", 100, kGridText, {}}};
+    t.columns = {{"Nome", 150, kGridText, {}},
+                 {"Comprimento", 110, kGridReadOnly, {}},
+                 {"Estaca inicial", 110, kGridNumber, {}},
+                 {"Intervalo", 80, kGridNumber, {}},
+                 {"Inicio", 100, kGridReadOnly, {}},
+                 {"Fim", 100, kGridReadOnly, {}},
+                 {"PIs", 50, kGridReadOnly, {}},
+                 {"Camada", 100, kGridText, {}}};
     t.rows = int32_t(ed.doc.alignments.size());
     Editor* e = &ed;
     t.cell = [e](int32_t r, int32_t c) -> std::string {
@@ -190,9 +196,12 @@ GridTab layersTab(Editor& ed) {
     std::vector<std::string> weights{"Padrao"};
     for (int32_t w : standardLineweights()) weights.push_back(lineweightText(w));
     GridTab t;
-    t.columns = {{"Nome", 170, kGridText, {}},      {"Cor", 60, kGridNumber, {}},
-                 {"Ligada", 60, kGridCheck, {}},    {"Bloqueada", 76, kGridCheck, {}},
-                 {"Espessura", 110, kGridChoice, weights}, {"Objetos", 70, kGridReadOnly, {}},
+    t.columns = {{"Nome", 170, kGridText, {}},
+                 {"Cor", 60, kGridNumber, {}},
+                 {"Ligada", 60, kGridCheck, {}},
+                 {"Bloqueada", 76, kGridCheck, {}},
+                 {"Espessura", 110, kGridChoice, weights},
+                 {"Objetos", 70, kGridReadOnly, {}},
                  {"Atual", 54, kGridCheck, {}}};
     t.rows = int32_t(ed.doc.layers.size());
     Editor* e = &ed;

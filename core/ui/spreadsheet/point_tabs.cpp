@@ -18,8 +18,8 @@ namespace kz {
 
 namespace {
 
-const char* const kSymbolNames[] = {"Ponto", "X", "Cruz +", "Circulo", "Circulo + X", "Quadrado", "Triangulo",
-                                    "Circulo + cruz"};
+const char* const kSymbolNames[] = {"Ponto",       "X",        "Cruz +",    "Circulo",
+                                    "Circulo + X", "Quadrado", "Triangulo", "Circulo + cruz"};
 const char* const kSizeModes[] = {"Pixels", "Anotativo", "Unidades"};
 
 std::string checkText(bool on) { return on ? "1" : "0"; }
@@ -58,9 +58,9 @@ GridTab pointsTab(Editor& ed, const std::string& filter) {
         if (!g.allPoints) groups.push_back(g.name);
 
     GridTab t;
-    t.columns = {{"N.", 64, kGridNumber, {}},        {"E (X)", 124, kGridNumber, {}},
-                 {"N (Y)", 124, kGridNumber, {}},     {"Cota (Z)", 92, kGridNumber, {}},
-                 {"Descricao", 150, kGridText, {}},   {"Grupo", 130, kGridChoice, groups},
+    t.columns = {{"N.", 64, kGridNumber, {}},       {"E (X)", 124, kGridNumber, {}},
+                 {"N (Y)", 124, kGridNumber, {}},   {"Cota (Z)", 92, kGridNumber, {}},
+                 {"Descricao", 150, kGridText, {}}, {"Grupo", 130, kGridChoice, groups},
                  {"Estilo", 120, kGridReadOnly, {}}};
     t.rows = int32_t(rows->size());
     Editor* e = &ed;
@@ -115,8 +115,8 @@ GridTab pointsTab(Editor& ed, const std::string& filter) {
         default: return {};
         }
     };
-    t.buttons = {{"+ Ponto", "tb:add"}, {"Excluir", "tb:del"}, {"Zoom", "tb:zoom"},
-                 {"Selecionar no desenho", "tb:select"}};
+    t.buttons = {
+        {"+ Ponto", "tb:add"}, {"Excluir", "tb:del"}, {"Zoom", "tb:zoom"}, {"Selecionar no desenho", "tb:select"}};
     t.hint = filter.empty() ? "Clique numa celula para editar. Enter confirma, Tab vai para a proxima coluna."
                             : "Mostrando so o grupo " + filter + ".";
     return t;
@@ -126,11 +126,10 @@ GridTab groupsTab(Editor& ed) {
     std::vector<std::string> styles{"(padrao)"};
     for (const PointStyle& s : ed.doc.pointStyles) styles.push_back(s.name);
     GridTab t;
-    t.columns = {{"Nome", 140, kGridText, {}},       {"Todos", 54, kGridCheck, {}},
-                 {"Numeros", 120, kGridText, {}},    {"Descricoes", 120, kGridText, {}},
-                 {"Excluir n.", 92, kGridText, {}},  {"Estilo", 130, kGridChoice, styles},
-                 {"Visivel", 58, kGridCheck, {}},    {"Rotulos", 60, kGridCheck, {}},
-                 {"Pontos", 64, kGridReadOnly, {}}};
+    t.columns = {
+        {"Nome", 140, kGridText, {}},       {"Todos", 54, kGridCheck, {}},     {"Numeros", 120, kGridText, {}},
+        {"Descricoes", 120, kGridText, {}}, {"Excluir n.", 92, kGridText, {}}, {"Estilo", 130, kGridChoice, styles},
+        {"Visivel", 58, kGridCheck, {}},    {"Rotulos", 60, kGridCheck, {}},   {"Pontos", 64, kGridReadOnly, {}}};
     t.rows = int32_t(ed.doc.pointGroups.size());
     Editor* e = &ed;
     t.cell = [e](int32_t r, int32_t c) -> std::string {
@@ -172,9 +171,12 @@ GridTab groupsTab(Editor& ed) {
         default: return {};
         }
     };
-    t.buttons = {{"+ Grupo", "tb:add"},  {"Excluir", "tb:del"},
-                 {"Subir", "tb:up"},     {"Descer", "tb:down"},
-                 {"Editar pontos do grupo", "tb:gpoints"}, {"Selecionar pontos", "tb:select"}};
+    t.buttons = {{"+ Grupo", "tb:add"},
+                 {"Excluir", "tb:del"},
+                 {"Subir", "tb:up"},
+                 {"Descer", "tb:down"},
+                 {"Editar pontos do grupo", "tb:gpoints"},
+                 {"Selecionar pontos", "tb:select"}};
     t.hint = "Numeros: 1-100,250  |  Descricoes: MARCO*;PV*  |  O primeiro grupo da lista que contem o ponto define "
              "estilo e visibilidade.";
     return t;
@@ -184,11 +186,16 @@ GridTab pointStylesTab(Editor& ed) {
     const std::vector<std::string> symbols(std::begin(kSymbolNames), std::end(kSymbolNames));
     const std::vector<std::string> modes(std::begin(kSizeModes), std::end(kSizeModes));
     GridTab t;
-    t.columns = {{"Nome", 140, kGridText, {}},         {"Simbolo", 118, kGridChoice, symbols},
-                 {"Tam.", 54, kGridNumber, {}},        {"Tamanho em", 110, kGridChoice, modes},
-                 {"Cor", 54, kGridNumber, {}},         {"N.", 44, kGridCheck, {}},
-                 {"Cota", 50, kGridCheck, {}},         {"Desc.", 50, kGridCheck, {}},
-                 {"Casas", 54, kGridNumber, {}},       {"Alt. texto", 74, kGridNumber, {}},
+    t.columns = {{"Nome", 140, kGridText, {}},
+                 {"Simbolo", 118, kGridChoice, symbols},
+                 {"Tam.", 54, kGridNumber, {}},
+                 {"Tamanho em", 110, kGridChoice, modes},
+                 {"Cor", 54, kGridNumber, {}},
+                 {"N.", 44, kGridCheck, {}},
+                 {"Cota", 50, kGridCheck, {}},
+                 {"Desc.", 50, kGridCheck, {}},
+                 {"Casas", 54, kGridNumber, {}},
+                 {"Alt. texto", 74, kGridNumber, {}},
                  {"Chave de descricao", 140, kGridText, {}}};
     t.rows = int32_t(ed.doc.pointStyles.size());
     Editor* e = &ed;
@@ -252,7 +259,8 @@ GridTab pointStylesTab(Editor& ed) {
         default: return {};
         }
     };
-    t.buttons = {{"+ Estilo", "tb:add"}, {"Excluir", "tb:del"}, {"Tornar ativo", "tb:active"}, {"Editar...", "tb:edit"}};
+    t.buttons = {
+        {"+ Estilo", "tb:add"}, {"Excluir", "tb:del"}, {"Tornar ativo", "tb:active"}, {"Editar...", "tb:edit"}};
     t.hint = "Tamanho: pixels = fixo na tela; anotativo = mm no papel (acompanha a escala 1:" +
         std::to_string(ed.doc.annotationScale) + "); unidades = metros. Ativo: " + ed.doc.currentPointStyle;
     return t;

@@ -56,8 +56,8 @@ void offerChoices(Editor& ed, Dialog& d, int32_t row, int32_t col, const std::ve
         if (row >= tabGrid.rows) return;
         writeGridCell(e, tabGrid, row, col, choices[size_t(i)]);
     };
-    ed.openListPopup(std::min(ed.windowWidth - 230, ed.cursorScreen.x - 20), ed.cursorScreen.y + 8, 220, choices,
-                     pick, -1);
+    ed.openListPopup(std::min(ed.windowWidth - 230, ed.cursorScreen.x - 20), ed.cursorScreen.y + 8, 220, choices, pick,
+                     -1);
 }
 
 } // namespace

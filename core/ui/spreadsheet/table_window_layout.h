@@ -12,14 +12,14 @@ struct GridTab;
 
 // Where the parts of the spreadsheet window lie for one paint, interface pixels.
 struct TableWindowLayout {
-    double x = 0, y = 0, W = 0, H = 0; // the window
-    double left = 0, IW = 0;           // inner left edge and width
-    double g = 0, h = 0, R0 = 0;       // tops of the tab strip, the header and the rows
-    double RH = 0;                     // row-head width
-    double dataLeft = 0, VW = 0;       // the data columns' viewport
-    double RA = 0;                     // height of the row area
+    double x = 0, y = 0, W = 0, H = 0;  // the window
+    double left = 0, IW = 0;            // inner left edge and width
+    double g = 0, h = 0, R0 = 0;        // tops of the tab strip, the header and the rows
+    double RH = 0;                      // row-head width
+    double dataLeft = 0, VW = 0;        // the data columns' viewport
+    double RA = 0;                      // height of the row area
     double sum = 0, maxH = 0, maxV = 0; // widths' sum, the horizontal and vertical scroll limits
-    bool hBar = false;                 // the columns are wider than the viewport
+    bool hBar = false;                  // the columns are wider than the viewport
     std::vector<double> widths, starts; // per column, starts already scrolled
 };
 

@@ -208,7 +208,8 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
 
     // Group filter (tab 0).
     if (tab == 0) {
-        const std::string label = "Grupo: " + (d.subtitle.empty() ? std::string("Todos os pontos") : d.subtitle) + "  v";
+        const std::string label =
+            "Grupo: " + (d.subtitle.empty() ? std::string("Todos os pontos") : d.subtitle) + "  v";
         double w = 0;
         {
             AccentSuppressScope verbatim;
@@ -244,8 +245,8 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
         if (X + w < L.dataLeft || X > L.dataLeft + L.VW) continue;
         if (c > 0) p.fillRect(X - 1, h + 4, 1, 18, framed ? rgba(213, 213, 213) : pal.rule);
         const GridColumn& col = tabGrid.columns[c];
-        p.text(X + 6, h + 17, fitHeader(p, upper(col.header), w - 10), 10,
-               0, col.kind == kGridReadOnly ? pal.textDim : pal.textSecondary);
+        p.text(X + 6, h + 17, fitHeader(p, upper(col.header), w - 10), 10, 0,
+               col.kind == kGridReadOnly ? pal.textDim : pal.textSecondary);
     }
     p.popClip();
     if (isTop)
@@ -268,9 +269,9 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
     for (int32_t r = std::max(first, 0); r < last; ++r) {
         const double ry = R0 + kRowPitch * r - d.scroll;
         uint32_t rowFill = r == d.selected ? pal.selectedRowFill
-            : r % 2 == 1              ? pal.rowFill
-            : framed                  ? pal.panelFill
-                                      : rgba(36, 41, 49);
+            : r % 2 == 1                   ? pal.rowFill
+            : framed                       ? pal.panelFill
+                                           : rgba(36, 41, 49);
         fillRoundRect(p, left, ry, IW, 22, 3, rowFill);
         p.text(left + 8, ry + 16, std::to_string(r + 1), 10.5, 0, pal.textDim);
         const bool whole = ry >= R0 - 1 && ry + kRowPitch <= R0 + RA + 1;
@@ -303,7 +304,8 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
                         p.polyline({{X + 12, ry + 11}, {X + 15, ry + 14}, {X + 20, ry + 7}}, false);
                     }
                 } else {
-                    uint32_t color = col.kind == kGridReadOnly ? (framed ? pal.textDim : rgba(160, 166, 176)) : pal.text;
+                    uint32_t color =
+                        col.kind == kGridReadOnly ? (framed ? pal.textDim : rgba(160, 166, 176)) : pal.text;
                     if (tabGrid.cellColor) {
                         const uint32_t own = tabGrid.cellColor(r, int32_t(c));
                         if (own >= 0x01000000u) color = own;
@@ -341,7 +343,8 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
                                       : (hot ? rgba(120, 132, 150) : rgba(90, 100, 116));
         fillRoundRect(p, TX, BY + 1, TW, 8, 4, thumb);
         if (isTop) {
-            if (TX > L.dataLeft + 1) addHit(L.dataLeft, BY - 2, TX - L.dataLeft, 14, "dlg:thsbl", "Rolar para a esquerda");
+            if (TX > L.dataLeft + 1)
+                addHit(L.dataLeft, BY - 2, TX - L.dataLeft, 14, "dlg:thsbl", "Rolar para a esquerda");
             if (TX + TW < L.dataLeft + L.VW - 1)
                 addHit(TX + TW, BY - 2, L.dataLeft + L.VW - TX - TW, 14, "dlg:thsbr", "Rolar para a direita");
             addHit(TX, BY - 2, TW, 14, "dlg:thsb", "Arraste para ver as outras colunas");
@@ -368,7 +371,9 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
         const double w = p.textWidth(b.label, 12) + 24;
         const bool hot = isTop && mouseIn(*this, bx, F, w, 32);
         if (framed) drawButtonFace(p, bx, F + 3, w, 26, hot, false, false);
-        else fillRoundRect(p, bx, F, w, 32, 5, hot ? (b.action == "tb:del" ? rgba(180, 70, 60) : pal.hoverFill) : pal.buttonFace);
+        else
+            fillRoundRect(p, bx, F, w, 32, 5,
+                          hot ? (b.action == "tb:del" ? rgba(180, 70, 60) : pal.hoverFill) : pal.buttonFace);
         p.text(bx + 12, F + 20.5, b.label, 12, 0, pal.text);
         if (isTop) addHit(bx, F, w, 32, "dlg:" + b.action, "");
         bx += w + 6;

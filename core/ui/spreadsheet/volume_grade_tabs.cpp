@@ -46,9 +46,12 @@ GridTab noTarget() {
 
 GridTab alignmentSheet(Editor& ed, const Alignment& a) {
     GridTab t;
-    t.columns = {{"Estaca (m)", 100, kGridNumber, {}},          {"Estaca", 96, kGridReadOnly, {}},
-                 {"Cota de projeto", 118, kGridNumber, {}},     {"Rampa p/ proximo (%)", 150, kGridNumber, {}},
-                 {"Curva vertical L (m)", 140, kGridNumber, {}}, {"Cota do terreno", 118, kGridReadOnly, {}},
+    t.columns = {{"Estaca (m)", 100, kGridNumber, {}},
+                 {"Estaca", 96, kGridReadOnly, {}},
+                 {"Cota de projeto", 118, kGridNumber, {}},
+                 {"Rampa p/ proximo (%)", 150, kGridNumber, {}},
+                 {"Curva vertical L (m)", 140, kGridNumber, {}},
+                 {"Cota do terreno", 118, kGridReadOnly, {}},
                  {"Corte (-) / Aterro (+)", 150, kGridReadOnly, {}}};
     t.rows = int32_t(a.pvis.size());
     Editor* e = &ed;
@@ -105,19 +108,27 @@ GridTab alignmentSheet(Editor& ed, const Alignment& a) {
         default: return {};
         }
     };
-    t.buttons = {{"PVI em cada vertice", "tb:epi"},   {"Cotas do terreno", "tb:etn"},
-                 {"Igualar a linha marcada", "tb:econst"}, {"Interpolar extremos", "tb:elin"},
-                 {"+ PVI", "tb:add"}, {"Excluir", "tb:del"}, {"Gerar nivelamento", "tb:eniv"}};
-    t.hint = "Greide do alinhamento " + a.name + ": edite a cota ou a rampa. \"Igualar\" copia a cota da linha marcada "
-             "para todas (cota constante).";
+    t.buttons = {{"PVI em cada vertice", "tb:epi"},
+                 {"Cotas do terreno", "tb:etn"},
+                 {"Igualar a linha marcada", "tb:econst"},
+                 {"Interpolar extremos", "tb:elin"},
+                 {"+ PVI", "tb:add"},
+                 {"Excluir", "tb:del"},
+                 {"Gerar nivelamento", "tb:eniv"}};
+    t.hint = "Greide do alinhamento " + a.name +
+        ": edite a cota ou a rampa. \"Igualar\" copia a cota da linha marcada "
+        "para todas (cota constante).";
     return t;
 }
 
 GridTab lineSheet(Editor& ed, const Entity& line) {
     GridTab t;
-    t.columns = {{"Vertice", 70, kGridReadOnly, {}},            {"Distancia acumulada", 150, kGridReadOnly, {}},
-                 {"Cota", 118, kGridNumber, {}},                {"Rampa p/ proximo (%)", 150, kGridNumber, {}},
-                 {"Trecho (m)", 110, kGridReadOnly, {}},        {"Cota do terreno", 118, kGridReadOnly, {}},
+    t.columns = {{"Vertice", 70, kGridReadOnly, {}},
+                 {"Distancia acumulada", 150, kGridReadOnly, {}},
+                 {"Cota", 118, kGridNumber, {}},
+                 {"Rampa p/ proximo (%)", 150, kGridNumber, {}},
+                 {"Trecho (m)", 110, kGridReadOnly, {}},
+                 {"Cota do terreno", 118, kGridReadOnly, {}},
                  {"Corte (-) / Aterro (+)", 150, kGridReadOnly, {}}};
     t.rows = int32_t(line.vertices.size());
     Editor* e = &ed;
@@ -172,8 +183,10 @@ GridTab lineSheet(Editor& ed, const Entity& line) {
             else x.vertices[i + 1].z = x.vertices[i].z + value / 100 * planDistance(x.vertices[i], x.vertices[i + 1]);
         };
     };
-    t.buttons = {{"Cotas do terreno", "tb:etn"}, {"Igualar a linha marcada", "tb:econst"},
-                 {"Interpolar extremos", "tb:elin"}, {"Gerar nivelamento", "tb:eniv"},
+    t.buttons = {{"Cotas do terreno", "tb:etn"},
+                 {"Igualar a linha marcada", "tb:econst"},
+                 {"Interpolar extremos", "tb:elin"},
+                 {"Gerar nivelamento", "tb:eniv"},
                  {"Talude ate o terreno", "tb:etal"}};
     t.hint = "Linha de recurso com " + std::to_string(line.vertices.size()) +
         " vertices: edite a cota ou a rampa para o proximo vertice.";
@@ -189,11 +202,16 @@ GridTab volumesTab(Editor& ed) {
         comparisons.push_back(s.name);
     }
     GridTab t;
-    t.columns = {{"Nome", 120, kGridText, {}},          {"Base (existente)", 120, kGridChoice, bases},
-                 {"Comparacao (projeto)", 130, kGridChoice, comparisons}, {"Cota fixa", 72, kGridNumber, {}},
-                 {"Fator corte", 70, kGridNumber, {}},  {"Fator aterro", 72, kGridNumber, {}},
-                 {"Malha", 56, kGridNumber, {}},        {"Area (m2)", 88, kGridReadOnly, {}},
-                 {"Corte (m3)", 92, kGridReadOnly, {}}, {"Aterro (m3)", 92, kGridReadOnly, {}},
+    t.columns = {{"Nome", 120, kGridText, {}},
+                 {"Base (existente)", 120, kGridChoice, bases},
+                 {"Comparacao (projeto)", 130, kGridChoice, comparisons},
+                 {"Cota fixa", 72, kGridNumber, {}},
+                 {"Fator corte", 70, kGridNumber, {}},
+                 {"Fator aterro", 72, kGridNumber, {}},
+                 {"Malha", 56, kGridNumber, {}},
+                 {"Area (m2)", 88, kGridReadOnly, {}},
+                 {"Corte (m3)", 92, kGridReadOnly, {}},
+                 {"Aterro (m3)", 92, kGridReadOnly, {}},
                  {"Liquido (m3)", 96, kGridReadOnly, {}}};
     t.rows = int32_t(ed.doc.volumeRows.size());
     Editor* e = &ed;
@@ -232,8 +250,11 @@ GridTab volumesTab(Editor& ed) {
         default: return {};
         }
     };
-    t.buttons = {{"+ Volume", "tb:add"}, {"Calcular todos", "tb:vcalc"}, {"Excluir", "tb:del"},
-                 {"Mapa corte x aterro", "tb:vmap"}, {"Inserir quadro no desenho", "tb:vtable"},
+    t.buttons = {{"+ Volume", "tb:add"},
+                 {"Calcular todos", "tb:vcalc"},
+                 {"Excluir", "tb:del"},
+                 {"Mapa corte x aterro", "tb:vmap"},
+                 {"Inserir quadro no desenho", "tb:vtable"},
                  {"Exportar CSV", "tb:vcsv"}};
     double cut = 0, fill = 0;
     for (const VolumeRow& v : ed.doc.volumeRows)

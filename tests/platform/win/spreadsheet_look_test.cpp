@@ -18,9 +18,7 @@ namespace kz::test {
 namespace {
 
 // 0xAABBGGRR of the palette as the rig's 0xRRGGBB.
-uint32_t rigColor(uint32_t painter) {
-    return ((painter & 0xFF) << 16) | (painter & 0xFF00) | ((painter >> 16) & 0xFF);
-}
+uint32_t rigColor(uint32_t painter) { return ((painter & 0xFF) << 16) | (painter & 0xFF00) | ((painter >> 16) & 0xFF); }
 
 int gap(uint32_t a, uint32_t b) {
     int g = 0;

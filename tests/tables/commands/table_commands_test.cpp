@@ -143,7 +143,8 @@ TEST_F(TableCommands, TheSwitchesFlipAndSayWhich) {
 TEST_F(TableCommands, TheFactoryKnowsItsNamesExactly) {
     for (const char* name : {"NOVATABELA", "EDITARTABELA", "PERFISSECOES", "JANELASFORA", "DESENHOS2D3D"})
         EXPECT_TRUE(kz::makeDrawTableTool(name)) << name;
-    for (const char* name : {"NOVATABELAX", "novatabela", "PLANILHA"}) EXPECT_FALSE(kz::makeDrawTableTool(name)) << name;
+    for (const char* name : {"NOVATABELAX", "novatabela", "PLANILHA"})
+        EXPECT_FALSE(kz::makeDrawTableTool(name)) << name;
 }
 
 } // namespace

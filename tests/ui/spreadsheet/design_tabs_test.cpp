@@ -42,9 +42,7 @@ protected:
     void TearDown() override { resetProcessState(); }
     Dialog& window() { return *ed->dialogs.back(); }
     GridTab grid() { return specOf(*ed, window().currentTab, ""); }
-    bool write(int32_t row, int32_t col, const std::string& text) {
-        return writeGridCell(*ed, grid(), row, col, text);
-    }
+    bool write(int32_t row, int32_t col, const std::string& text) { return writeGridCell(*ed, grid(), row, col, text); }
     TableSpec table() {
         TableSpec t;
         EXPECT_TRUE(storedTable(*ed, ed->tableWindow->chosenTableId, t));
@@ -54,8 +52,8 @@ protected:
 };
 
 TEST_F(DesignTabs, TheTableTabEditsTitleHeightHeadersAndCells) {
-    ed->tableWindow->chosenTableId = insertTable(*ed, {0, 0}, "T", {"A", "B", "C"},
-                                                 {{"1", "2", "3"}, {}, {}, {"x", "", ""}}, {5, 5, 5}, 1, "");
+    ed->tableWindow->chosenTableId =
+        insertTable(*ed, {0, 0}, "T", {"A", "B", "C"}, {{"1", "2", "3"}, {}, {}, {"x", "", ""}}, {5, 5, 5}, 1, "");
     ed->openTableWindow(10);
     const GridTab g = grid();
     ASSERT_EQ(g.columns.size(), 3u);
@@ -76,8 +74,7 @@ TEST_F(DesignTabs, TheTableTabEditsTitleHeightHeadersAndCells) {
 }
 
 TEST_F(DesignTabs, TheTableToolbarChangesRowsColumnsAndHeight) {
-    ed->tableWindow->chosenTableId =
-        insertTable(*ed, {0, 0}, "T", {"A"}, {{"1"}, {"2"}, {"3"}}, {5}, 1, "");
+    ed->tableWindow->chosenTableId = insertTable(*ed, {0, 0}, "T", {"A"}, {{"1"}, {"2"}, {"3"}}, {5}, 1, "");
     ed->openTableWindow(10);
     window().selected = 3; // body row 1
     ed->tableAction("tb:add");
@@ -124,7 +121,7 @@ TEST_F(DesignTabs, GradeToolsOnAnAlignmentAndALine) {
     EXPECT_DOUBLE_EQ(p[1].station, 50);
     EXPECT_DOUBLE_EQ(p[1].elevation, 15);
     EXPECT_EQ(grid().cell(0, 3), "10.000"); // 100 x (15 - 10) / 50
-    EXPECT_TRUE(write(0, 0, "-20"));         // clamped to the start
+    EXPECT_TRUE(write(0, 0, "-20"));        // clamped to the start
     EXPECT_DOUBLE_EQ(ed->doc.alignments[0].pvis[0].station, 0);
     EXPECT_TRUE(write(0, 4, "-5"));
     EXPECT_DOUBLE_EQ(ed->doc.alignments[0].pvis[0].curveLength, 0);
@@ -260,10 +257,18 @@ TEST_F(DesignTabs, ActionsWithoutTheirObjectChangeNothing) {
         const char* action;
         const char* says; // the last line printed, or empty
     } cases[] = {
-        {7, "tb:add", ""},    {7, "tb:del", ""},    {7, "tb:epi", ""},   {7, "tb:elin", ""},
-        {3, "tb:add", ""},    {4, "tb:add", ""},    {8, "tb:add", ""},   {9, "tb:add", ""},
-        {9, "tb:vclear", ""}, {6, "tb:vmap", "Selecione um volume (clique no numero da linha)."},
-        {11, "tb:padd", "Nenhum plato (PLATAFORMA)."}, {11, "tb:del", "Selecione uma linha (clique no numero)."},
+        {7, "tb:add", ""},
+        {7, "tb:del", ""},
+        {7, "tb:epi", ""},
+        {7, "tb:elin", ""},
+        {3, "tb:add", ""},
+        {4, "tb:add", ""},
+        {8, "tb:add", ""},
+        {9, "tb:add", ""},
+        {9, "tb:vclear", ""},
+        {6, "tb:vmap", "Selecione um volume (clique no numero da linha)."},
+        {11, "tb:padd", "Nenhum plato (PLATAFORMA)."},
+        {11, "tb:del", "Selecione uma linha (clique no numero)."},
     };
     for (const Case& c : cases) {
         SetUp();

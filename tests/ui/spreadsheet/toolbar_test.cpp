@@ -64,12 +64,11 @@ TEST_F(Toolbar, ActionsThatChangeNothingLeaveUndoAndRedo) {
         int32_t tab, row;
         const char* action;
     } cases[] = {
-        {1, 0, "tb:up"},   // the first group
-        {1, -1, "tb:del"}, // no row
-        {3, -1, "tb:add"}, // surfaces are made by their commands
-        {4, -1, "tb:add"},
-        {5, 0, "tb:del"},  // layer 0
-        {2, 0, "tb:active"}, // already the current style
+        {1, 0, "tb:up"},                       // the first group
+        {1, -1, "tb:del"},                     // no row
+        {3, -1, "tb:add"},                     // surfaces are made by their commands
+        {4, -1, "tb:add"},   {5, 0, "tb:del"}, // layer 0
+        {2, 0, "tb:active"},                   // already the current style
         {0, -1, "tb:nada"},
     };
     for (const Case& c : cases) {
