@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/api/command.h"
@@ -149,6 +150,24 @@ TEST_F(DesignTabs, GradeToolsOnAnAlignmentAndALine) {
     ed->tableWindow->gradeTargetId = 0;
     EXPECT_EQ(grid().columns.size(), 1u);
     EXPECT_EQ(grid().columns[0].header, "Cotas");
+}
+
+TEST_F(DesignTabs, TheTerrainIsTheFirstSurfaceThatIsNoDesign) {
+    for (const auto& [name, z] : {std::pair<const char*, double>{"COR-1", 100}, {"TN", 50}}) {
+        Surface s;
+        s.name = name;
+        s.vertices = {{-10, -10, z}, {30, -10, z}, {-10, 30, z}, {30, 30, z}};
+        s.build({}, 0);
+        ed->doc.surfaces.push_back(s);
+    }
+    Entity line;
+    line.type = EntPolyline;
+    line.vertices = {{0, 0, 52}, {10, 0, 53}};
+    ed->openGradeTable(ed->doc.addEntity(line).id);
+    EXPECT_EQ(grid().cell(0, 5), "50.000");
+    EXPECT_EQ(grid().cell(1, 6), "3.000");
+    ed->tableAction("tb:etn");
+    EXPECT_DOUBLE_EQ(ed->doc.entities.back().vertices[1].z, 50);
 }
 
 TEST_F(DesignTabs, VerificationCsvQuotesNeutralisesAndReportsAWriteError) {
