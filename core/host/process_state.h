@@ -146,6 +146,10 @@ struct ProcessState {
     int64_t saveFaultAfterBytes = -1;
     int32_t saveFaultMode = 0;
 
+    // The owner key kz::insertTable gives the tables it makes: a module that wants to find its
+    // tables again sets it around its inserts and puts the previous value back.
+    std::string tableOwnerKey;
+
     // The last run number given to a drawing (kz::drawingRunNumber; 0: none yet).
     int32_t recoveryDrawingCounter = 0;
 

@@ -1,9 +1,16 @@
 #include "core/tables/insert_table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
+#include "core/document/model/group_ids.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -33,6 +40,12 @@ struct TablePen {
         ++made;
     }
 };
+
+std::string tableKey(int32_t tableId) { return std::string(kTableKeyPrefix) + std::to_string(tableId); }
+
+std::string groupName(const std::string& title) {
+    return "Tabela " + (title.empty() ? std::string("sem titulo") : title);
+}
 
 } // namespace
 
@@ -80,15 +93,71 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
     TableSpec table;
     table.title = title;
     table.layer = layer;
+    table.ownerKey = processState().tableOwnerKey;
     table.origin = origin;
-    table.textHeight = textHeight;
+    table.textHeight = textHeight > 0 && std::isfinite(textHeight) ? textHeight : kTableFallbackTextHeight;
     table.widths = widths;
     table.headers = headers;
     table.rows = rows;
-    const int32_t id = editor.doc.addGroup("Tabela " + (title.empty() ? std::string("sem titulo") : title), true);
-    const int32_t made = drawTableEntities(editor, table, id);
-    editor.doc.meta["TABELA:" + std::to_string(id)] = tableSpecToText(table);
-    return made;
+    const int32_t id = editor.doc.addGroup(groupName(title), true);
+    drawTableEntities(editor, table, id);
+    editor.doc.meta[tableKey(id)] = tableSpecToText(table);
+    return id;
+}
+
+bool storedTable(const Editor& editor, int32_t tableId, TableSpec& table) {
+    const auto it = editor.doc.meta.find(tableKey(tableId));
+    if (it == editor.doc.meta.end()) return false;
+    TableSpec read;
+    if (!tableSpecFromText(it->second, read)) return false;
+    table = std::move(read);
+    return true;
+}
+
+bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table) {
+    TableSpec work;
+    if (!storedTable(editor, tableId, work)) return false;
+    if (table) work = *table;
+    Document& doc = editor.doc;
+    const Document& view = doc;
+    Box lines;
+    for (const Entity& e : view.entities)
+        if (e.group == tableId && e.type == EntLine) lines.add(entityExtents(e));
+    if (lines.valid()) work.origin = {lines.xmin, lines.ymax};
+    auto& es = doc.entities;
+    es.erase(std::remove_if(es.begin(), es.end(), [tableId](const Entity& e) { return e.group == tableId; }), es.end());
+    if (!doc.groups.count(tableId)) doc.groups[tableId] = groupName(work.title);
+    drawTableEntities(editor, work, tableId);
+    doc.assignIds();
+    doc.meta[tableKey(tableId)] = tableSpecToText(work);
+    editor.markChanged();
+    return true;
+}
+
+std::vector<TableEntry> listTables(const Editor& editor) {
+    const Document& doc = editor.doc;
+    std::set<int32_t> drawn;
+    for (const Entity& e : doc.entities)
+        if (e.group != 0) drawn.insert(e.group);
+    std::vector<TableEntry> out;
+    const std::string prefix(kTableKeyPrefix);
+    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        const int32_t id = int32_t(std::atoi(it->first.c_str() + prefix.size()));
+        if (!drawn.count(id)) continue;
+        TableSpec table;
+        if (!tableSpecFromText(it->second, table)) continue;
+        out.push_back({id, table.title.empty() ? "(sem titulo) " + std::to_string(id) : table.title});
+    }
+    return out;
+}
+
+int32_t Editor::selectedTableId() const {
+    for (int32_t id : selection) {
+        const Entity* e = doc.findEntity(id);
+        if (!e || e->group == 0) continue;
+        if (doc.meta.count(tableKey(e->group))) return e->group;
+    }
+    return 0;
 }
 
 } // namespace kz

@@ -7,8 +7,8 @@
 #include "core/tables/table_definition.h"
 
 // Drawn tables as plain line and text entities of one group. The group id is the table id; the
-// definition stays in the document under "TABELA:" + id. Neither function takes an undo step or
-// marks the drawing modified: the caller does both.
+// definition stays in the document under "TABELA:" + id. No function here takes an undo step:
+// the caller pushes it before the call.
 namespace kz {
 
 class Editor;
@@ -22,11 +22,36 @@ class Editor;
 // the widths make no text. Returns the number of entities made.
 int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId);
 
+// The text height a new table is drawn with when the one asked for is not positive and finite.
+inline constexpr double kTableFallbackTextHeight = 1.5;
+
 // Inserts a table whose upper-left corner is origin: a new group "Tabela " + title ("sem
-// titulo" for an empty title), the entities, and the definition under "TABELA:" + the group id.
-// widths are in text heights. Returns the number of entities made; it never fails.
+// titulo" for an empty title), the entities, and the definition under "TABELA:" + the group id,
+// owned by processState().tableOwnerKey. widths are in text heights; a text height that is not
+// positive and finite is kTableFallbackTextHeight. Returns the table id; it never fails and does
+// not mark the drawing modified.
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer);
+
+// Redraws a stored table, as `table` when given, else as stored: at the top-left corner of its
+// lines where any are left (a table the user moved stays where it is), else at the definition's
+// origin; every entity of its group is replaced, the group entered again when it was removed,
+// and the definition stored. Marks the drawing modified. False, nothing changed, when the table
+// has no stored definition or it does not read (tableSpecFromText).
+bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table);
+
+// One table of the drawing for a chooser.
+struct TableEntry {
+    int32_t id = 0;
+    std::string label; // the title, or "(sem titulo) " + id
+};
+
+// The stored tables that still have an entity and whose definition reads, in key order of their
+// properties ("TABELA:10" before "TABELA:2").
+std::vector<TableEntry> listTables(const Editor& editor);
+
+// The stored definition of a table, read; false when it is missing or does not read.
+bool storedTable(const Editor& editor, int32_t tableId, TableSpec& table);
 
 } // namespace kz

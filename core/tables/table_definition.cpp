@@ -1,6 +1,10 @@
 #include "core/tables/table_definition.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/coordinate_range.h"
 
 namespace kz {
 
@@ -15,7 +19,57 @@ template <class T, class F> void joined(std::string& out, const std::vector<T>& 
     }
 }
 
+// A number as C reads the leading part of a text: blanks skipped, 0 when nothing forms one.
+double leadingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
 } // namespace
+
+std::vector<std::string> splitOn(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find(separator, from);
+        if (at == std::string::npos) break;
+        pieces.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    pieces.push_back(text.substr(from));
+    return pieces;
+}
+
+bool tableSpecFromText(const std::string& text, TableSpec& table) {
+    const std::vector<std::string> fields = splitOn(text, kRecord);
+    if (fields.size() < 8) return false;
+    table.title = fields[0];
+    table.layer = fields[1];
+    table.ownerKey = fields[2];
+    const std::vector<std::string> origin = splitOn(fields[3], kUnit);
+    if (origin.size() < 2) return false;
+    table.origin = {leadingNumber(origin[0]), leadingNumber(origin[1])};
+    const double height = leadingNumber(fields[4]);
+    table.textHeight = height > 0 && std::isfinite(height) ? height : 1.0;
+    bool sound = inCoordinateRange(table.origin) && table.textHeight <= kTableMaxTextHeight;
+    table.widths.clear();
+    for (const std::string& item : splitOn(fields[5], kUnit)) {
+        if (item.empty()) continue;
+        const double w = leadingNumber(item);
+        if (!(w >= 0 && w <= kTableMaxWidth)) sound = false; // NaN fails both tests
+        table.widths.push_back(w);
+    }
+    table.headers = splitOn(fields[6], kUnit);
+    table.rows.clear();
+    if (!fields[7].empty())
+        for (const std::string& row : splitOn(fields[7], kGroup)) table.rows.push_back(splitOn(row, kUnit));
+    const size_t n = table.widths.size();
+    table.headers.resize(n);
+    for (std::vector<std::string>& row : table.rows) row.resize(n);
+    // The far corner of the drawn table must lie within the coordinates the program takes too.
+    double across = 0;
+    for (double w : table.widths) across += w;
+    const double h = table.textHeight, down = (double(table.rows.size()) + 2) * 2.64 * h;
+    sound = sound && inCoordinateRange(table.origin.x + across * h) && inCoordinateRange(table.origin.y - down);
+    return n >= 1 && sound;
+}
 
 std::string tableSafeText(std::string text) {
     for (char& c : text)

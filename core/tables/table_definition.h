@@ -30,4 +30,22 @@ std::string tableSafeText(std::string text);
 // carry "." as the decimal point. Nothing before the first field or after the last.
 std::string tableSpecToText(const TableSpec& table);
 
+// The pieces of the text between separators, in order; never empty: an empty text is one empty
+// piece, and a separator at either end or two in a row give empty pieces.
+std::vector<std::string> splitOn(const std::string& text, char separator);
+
+// Reads the text form into `table` (callers start from a fresh definition). False, with `table`
+// untouched, for fewer than eight fields; false with title, layer and owner key already taken for
+// an origin of fewer than two numbers. Numbers are read as C's strtod reads their leading part
+// (0 when none); a text height that is not above 0 or not finite becomes 1. Empty width items
+// make no column. Headers and rows are cut or padded to the column count. False when there are
+// no columns, and false when a width is negative, not finite or above kTableMaxWidth, the text
+// height above kTableMaxTextHeight, or the origin or the far corner of the drawn table beyond the
+// coordinate range: drawing such a definition would make geometry of any size.
+bool tableSpecFromText(const std::string& text, TableSpec& table);
+
+// The widest column a stored definition may hold, in text heights, and its largest text height.
+inline constexpr double kTableMaxWidth = 10000;
+inline constexpr double kTableMaxTextHeight = 100000;
+
 } // namespace kz

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@ bool hasLine(const std::vector<const kz::Entity*>& lines, kz::Vec2 a, kz::Vec2 b
 }
 
 TEST_F(Tables, TitleHeaderAndOneRowAtTheirPlaces) {
-    const int32_t made = kz::insertTable(ed, {0, 0}, "T", {"A", "B"}, {{"x", ""}}, {10, 5}, 1, "");
+    const int32_t id = kz::insertTable(ed, {0, 0}, "T", {"A", "B"}, {{"x", ""}}, {10, 5}, 1, "");
     const auto lines = ofType(kz::EntLine), texts = ofType(kz::EntText);
-    EXPECT_EQ(made, int32_t(lines.size() + texts.size()));
+    EXPECT_EQ(lines.size() + texts.size(), ed.doc.entities.size());
+    EXPECT_EQ(lines.size(), 8u); // four rules, two edges, two column lines
     for (double y : {0.0, -2.64, -4.84, -7.04}) EXPECT_TRUE(hasLine(lines, {0, y}, {15, y})) << y;
     EXPECT_TRUE(hasLine(lines, {0, 0}, {0, -7.04}));
     EXPECT_TRUE(hasLine(lines, {10, -2.64}, {10, -7.04}));
@@ -54,7 +56,7 @@ TEST_F(Tables, TitleHeaderAndOneRowAtTheirPlaces) {
     }
     for (const kz::Entity& e : std::as_const(ed.doc).entities) {
         EXPECT_EQ(e.layer, "TABELAS");
-        EXPECT_EQ(e.group, texts[0]->group);
+        EXPECT_EQ(e.group, id);
     }
     EXPECT_EQ(ed.doc.groups.at(texts[0]->group), "Tabela T");
     const std::string key = "TABELA:" + std::to_string(texts[0]->group);
@@ -83,6 +85,133 @@ TEST_F(Tables, EveryInsertGetsAGroupAndTextsAreCleanedInTheDefinition) {
               std::string::npos);
     EXPECT_EQ(ofType(kz::EntText).size(), 4u); // no title: the header and body texts only
     EXPECT_TRUE(ed.doc.findLayer("VOL"));
+}
+
+} // namespace
+
+namespace {
+
+class StoredTables : public Tables {
+protected:
+    int32_t table(kz::Vec2 at, const std::string& title) {
+        return kz::insertTable(ed, at, title, {"A", "B"}, {{"1", "2"}, {"3", "4"}}, {10, 5}, 1, "");
+    }
+    size_t ofGroup(int32_t id) const {
+        size_t n = 0;
+        for (const kz::Entity& e : std::as_const(ed.doc).entities) n += e.group == id;
+        return n;
+    }
+    std::vector<std::string> textsOf(int32_t id) const {
+        std::vector<std::string> out;
+        for (const kz::Entity& e : std::as_const(ed.doc).entities)
+            if (e.group == id && e.type == kz::EntText) out.push_back(e.text);
+        return out;
+    }
+};
+
+TEST_F(StoredTables, InsertReturnsTheTableIdAndTakesTheOwnerKey) {
+    kz::processState().tableOwnerKey = "VOLEIXO:7";
+    const int32_t id = table({0, 0}, "T");
+    EXPECT_TRUE(ed.doc.groups.count(id));
+    kz::TableSpec stored;
+    ASSERT_TRUE(kz::storedTable(ed, id, stored));
+    EXPECT_EQ(stored.ownerKey, "VOLEIXO:7");
+    EXPECT_EQ(kz::processState().tableOwnerKey, "VOLEIXO:7"); // left as the module set it
+}
+
+TEST_F(StoredTables, ATextHeightThatIsNotPositiveAndFiniteIsTheFallback) {
+    for (double h : {0.0, -2.0, std::nan(""), HUGE_VAL}) {
+        const int32_t id = kz::insertTable(ed, {0, 0}, "", {"A"}, {}, {4}, h, "");
+        kz::TableSpec stored;
+        ASSERT_TRUE(kz::storedTable(ed, id, stored));
+        EXPECT_DOUBLE_EQ(stored.textHeight, kz::kTableFallbackTextHeight) << h;
+    }
+}
+
+TEST_F(StoredTables, UpdateRedrawsWhereTheUserMovedTheTable) {
+    const int32_t id = table({0, 0}, "T");
+    for (kz::Entity& e : ed.doc.entities) e.move({100, 50});
+    kz::TableSpec changed;
+    ASSERT_TRUE(kz::storedTable(ed, id, changed));
+    changed.rows[0][0] = "novo";
+    changed.origin = {-999, -999}; // the lines decide where it stands
+    const size_t before = ed.doc.entities.size();
+    ed.modified = false;
+    ASSERT_TRUE(kz::updateTable(ed, id, &changed));
+    EXPECT_TRUE(ed.modified);
+    EXPECT_EQ(ed.doc.entities.size(), before);
+    kz::TableSpec stored;
+    ASSERT_TRUE(kz::storedTable(ed, id, stored));
+    EXPECT_DOUBLE_EQ(stored.origin.x, 100);
+    EXPECT_DOUBLE_EQ(stored.origin.y, 50);
+    EXPECT_EQ(textsOf(id), (std::vector<std::string>{"T", "A", "B", "novo", "2", "3", "4"}));
+}
+
+TEST_F(StoredTables, UpdateWithoutADefinitionRedrawsAsStored) {
+    const int32_t id = table({0, 0}, "T");
+    const std::vector<std::string> texts = textsOf(id);
+    // Texts left after every line was erased do not count for the position and are replaced.
+    auto& es = ed.doc.entities;
+    es.erase(std::remove_if(es.begin(), es.end(), [](const kz::Entity& e) { return e.type == kz::EntLine; }), es.end());
+    for (kz::Entity& e : ed.doc.entities) e.move({500, 500});
+    ASSERT_TRUE(kz::updateTable(ed, id, nullptr));
+    EXPECT_EQ(textsOf(id), texts);
+    kz::TableSpec stored;
+    ASSERT_TRUE(kz::storedTable(ed, id, stored));
+    EXPECT_DOUBLE_EQ(stored.origin.x, 0);
+}
+
+TEST_F(StoredTables, UpdateRefusesAMissingOrUnreadableDefinitionAndChangesNothing) {
+    const int32_t id = table({0, 0}, "T");
+    const size_t before = ed.doc.entities.size();
+    ed.modified = false;
+    EXPECT_FALSE(kz::updateTable(ed, id + 100, nullptr));
+    ed.doc.meta["TABELA:" + std::to_string(id)] = "broken";
+    EXPECT_FALSE(kz::updateTable(ed, id, nullptr));
+    EXPECT_EQ(ed.doc.entities.size(), before);
+    EXPECT_FALSE(ed.modified);
+}
+
+TEST_F(StoredTables, UpdateEntersARemovedGroupAgain) {
+    const int32_t id = table({0, 0}, "T");
+    ed.doc.groups.erase(id);
+    ASSERT_TRUE(kz::updateTable(ed, id, nullptr));
+    EXPECT_EQ(ed.doc.groups.at(id), "Tabela T");
+}
+
+TEST_F(StoredTables, ListingFollowsKeyOrderAndSkipsErasedTables) {
+    const int32_t a = table({0, 0}, ""), b = table({0, 100}, "Segunda"), c = table({0, 200}, "Apagada");
+    auto& es = ed.doc.entities;
+    es.erase(std::remove_if(es.begin(), es.end(), [c](const kz::Entity& e) { return e.group == c; }), es.end());
+    // Ids 10 and 2 list as "TABELA:10" before "TABELA:2".
+    ed.doc.meta["TABELA:10"] = ed.doc.meta.at("TABELA:" + std::to_string(b));
+    for (kz::Entity& e : ed.doc.entities)
+        if (e.group == b) e.group = 10;
+    ed.doc.meta.erase("TABELA:" + std::to_string(b));
+    ed.doc.meta["TABELA:2"] = ed.doc.meta.at("TABELA:" + std::to_string(a));
+    ed.doc.meta.erase("TABELA:" + std::to_string(a));
+    for (kz::Entity& e : ed.doc.entities)
+        if (e.group == a) e.group = 2;
+    const std::vector<kz::TableEntry> list = kz::listTables(ed);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, 10);
+    EXPECT_EQ(list[0].label, "Segunda");
+    EXPECT_EQ(list[1].id, 2);
+    EXPECT_EQ(list[1].label, "(sem titulo) 2");
+}
+
+TEST_F(StoredTables, TheSelectedTableIsThatOfTheSmallestSelectedId) {
+    const int32_t a = table({0, 0}, "A"), b = table({0, 100}, "B");
+    EXPECT_EQ(ed.selectedTableId(), 0);
+    int32_t firstOfB = 0, lastOfA = 0;
+    for (const kz::Entity& e : std::as_const(ed.doc).entities) {
+        if (e.group == a) lastOfA = e.id;
+        if (e.group == b && !firstOfB) firstOfB = e.id;
+    }
+    ed.selection = {firstOfB, lastOfA};
+    EXPECT_EQ(ed.selectedTableId(), a);
+    ed.selection = {firstOfB};
+    EXPECT_EQ(ed.selectedTableId(), b);
 }
 
 } // namespace

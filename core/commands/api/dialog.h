@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/base/vec.h"
+
 namespace kz {
 
 class Editor;
@@ -72,6 +74,10 @@ struct Dialog {
     std::function<void(Editor&, Dialog&, int)> onEdit;
     double panelHeight = 0;
     std::function<void(Editor&, Painter&, Dialog&, double, double, double, double, bool)> panel;
+    // A window that follows the mouse itself while it is on top (the spreadsheet window's column
+    // and thumb drags): event 0 a move, 1 a release, 2 a wheel turn of delta notches; true when
+    // it took the event, so that nothing else acts on it.
+    std::function<bool(Editor&, Dialog&, int32_t event, Vec2 at, double delta)> onMouse;
 
     // Field i read as a number; the fallback when i is no field or its text is no number.
     double numberAt(size_t i, double fallback) const;

@@ -18,6 +18,7 @@
 #include "core/host/process_state.h"
 #include "core/survey/commands/survey_tool.h"
 #include "core/survey/memorial/memorial_command.h"
+#include "core/tables/commands/table_commands.h"
 
 namespace kz {
 
@@ -29,7 +30,8 @@ namespace {
 //   makeCornerTool, makeLotsTool, makeLineTool, makeSurveyTool, makeDrainageTool, makeDimTool,
 //   makeClipboardTool, makeEditTool, makeGradingTool, makeMemorialTool, makeHatchTool,
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
-//   makeCorridorTool, makeAssistantTool, makeSheetTool, then makeStyleDialogCommands,
+//   makeCorridorTool, makeAssistantTool, makeSheetTool (PLANILHA stands in by
+//   makeSpreadsheetStandIn until it is built), then makeStyleDialogCommands,
 //   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands and
 //   makeCoordCommands (DISTTOPO among the core's own names; MAPCORD with it, as no factory
 //   between knows that name), makeDrawTool, and the core's own lists last: makeDrawCommands,
@@ -43,7 +45,8 @@ constexpr CommandFactory kFactories[] = {
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
     makeMemorialTool,
-    makeBlockTool,           makeStyleDialogCommands,
+    makeBlockTool,           makeSpreadsheetStandIn,
+    makeStyleDialogCommands, makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,

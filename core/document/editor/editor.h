@@ -44,6 +44,7 @@ struct PointStyle;
 struct RecoveryEntry;
 struct ScreenMemo;
 struct Surface;
+struct TableWindowState;
 struct UndoSnapshot;
 struct CommandPaletteState;
 struct PickIndex;
@@ -414,6 +415,27 @@ public:
     void applyCutFillMap(const Dialog& dialog);
     // The "QUADRO DE VOLUMES" table at its upper-left corner, computing the definitions not valid.
     void insertVolumeTable(Vec2 corner);
+
+    // ---- drawn tables and the spreadsheet window (core/tables, core/ui/spreadsheet) ----
+    ModuleSlot<TableWindowState> tableWindow; // core/tables/window/table_window_state.h
+    // The table a selected entity belongs to (the one of the smallest id whose group has a stored
+    // definition), or 0.
+    int32_t selectedTableId() const;
+    // Opens the spreadsheet window on a tab (clamped to 0..11), or brings the open one to the top
+    // on that tab; makes sure the group "Todos os pontos" exists when there are points or groups.
+    void openTableWindow(int32_t tab);
+    // The elevations tab on an alignment or a line, in model space.
+    void openGradeTable(int32_t id);
+    // Lays out and paints one spreadsheet window; only the top one registers regions and hovers.
+    void paintTableWindow(Painter& painter, Dialog& dialog, bool isTop);
+    // One action of the top spreadsheet window ("dlg:ttab:", "dlg:trow:", "dlg:tc:" ids whole,
+    // toolbar actions "tb:..."); false when no such window is on top or the action is not its.
+    bool tableAction(const std::string& action);
+    // Writes the cell being edited when its text changed: one undo step, the drawing modified only
+    // when the tab's setter changed something.
+    void commitTableCellEdit();
+    // Moves the cell edit to the next text or number cell after (row, col), the Tab key.
+    void tableEditNextCell(int32_t row, int32_t col);
 
     // ---- editing commands (core/commands/edit) ----
     // Trims (or extends) entity id at the pick point against the edge ids (every nearby visible

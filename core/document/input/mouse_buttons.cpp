@@ -91,6 +91,10 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
 }
 
 void release(Editor& ed, MouseButton button, Vec2 s) {
+    if (button == MouseButton::Left && !ed.dialogs.empty() && ed.dialogs.back()->onMouse) {
+        auto follow = ed.dialogs.back()->onMouse; // the call may close the dialog
+        follow(ed, *ed.dialogs.back(), 1, s, 0);
+    }
     if (ed.viewer3dMouse(ViewerMouseEvent::Up, button, s.x, s.y, false, 0)) return;
     if (ed.mouseDrag.viewModel) {
         ed.mouseDrag.viewModel = false;

@@ -102,6 +102,10 @@ void moveCursor(Editor& ed, double x, double y) {
         ed.dialogs.back()->dragX += d.x;
         ed.dialogs.back()->dragY += d.y;
     }
+    if (!ed.dialogs.empty() && ed.dialogs.back()->onMouse) {
+        auto follow = ed.dialogs.back()->onMouse; // the call may close the dialog
+        follow(ed, *ed.dialogs.back(), 0, s, 0);
+    }
     ed.updateSnap();
 }
 

@@ -74,6 +74,7 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
         return;
     if (!ed.dialogs.empty()) {
         bothCounters(ed);
+        if (auto follow = ed.dialogs.back()->onMouse; follow && follow(ed, *ed.dialogs.back(), 2, c, delta)) return;
         scrollTopDialog(*ed.dialogs.back(), delta);
         return;
     }

@@ -15,7 +15,9 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/lineweight.h"
+#include "core/host/clock.h"
 #include "core/host/host.h"
+#include "core/tables/window/table_window_state.h"
 #include "core/ui/layers/layer_usage.h"
 
 namespace kz {
@@ -205,6 +207,48 @@ void contextEntry(Editor& ed, const Dialog& menu, int32_t k) {
     }
 }
 
+// ---- the spreadsheet window's own ids ----
+
+// The scroll band, the thumb and the column edges are the window's frame; cells, rows, tabs and
+// the toolbar go to tableAction. False for an id that is not the window's.
+bool tableWindowAction(Editor& ed, const std::string& id) {
+    TableWindowState& s = *ed.tableWindow;
+    if (startsWith(id, "dlg:tb:")) return ed.tableAction(id.substr(4));
+    if (startsWith(id, "dlg:ttab:") || startsWith(id, "dlg:trow:") || startsWith(id, "dlg:tc:")) {
+        ed.tableAction(id);
+        return true;
+    }
+    if (id == "dlg:thsbl" || id == "dlg:thsbr") {
+        const double step = std::max(60.0, 0.8 * s.viewportWidth);
+        s.hScroll = std::max(0.0, s.hScroll + (id == "dlg:thsbl" ? -step : step));
+        return true;
+    }
+    if (id == "dlg:thsb") {
+        s.thumbDrag = true;
+        s.dragStartX = ed.cursorScreen.x;
+        s.dragStartScroll = s.hScroll;
+        return true;
+    }
+    if (startsWith(id, "dlg:tcolrs:")) {
+        if (ed.editMode == 5) ed.commitInlineEdit();
+        const int32_t c = argAfter(id, 11);
+        const double now = steadyMs();
+        if (c == s.lastEdgeCol && now - s.lastEdgeClickMs < 450) {
+            s.autoFitCol = c;
+            s.lastEdgeCol = -1;
+            ed.columnDrag = -1;
+            return true;
+        }
+        ed.columnDrag = c;
+        s.dragStartX = ed.cursorScreen.x;
+        s.dragStartWidth = c >= 0 && size_t(c) < s.columnWidths.size() ? s.columnWidths[size_t(c)] : 100;
+        s.lastEdgeCol = c;
+        s.lastEdgeClickMs = now;
+        return true;
+    }
+    return false;
+}
+
 // ---- layer manager rows ----
 
 Layer* layerRow(Editor& ed, int32_t n) {
@@ -332,9 +376,11 @@ bool Editor::dialogAction(const std::string& action) {
 
     if (startsWith(id, "dlg:ai:")) return true; // the assistant's window comes with the assistant
     if (id == "dlg:cancel" || id == "dlg:close") {
+        if (top.kind == 7 && editMode == 5) commitInlineEdit();
         closeDialog();
         return true;
     }
+    if (top.kind == 7 && tableWindowAction(*this, action)) return true;
     if (id == "dlg:apply") {
         if (top.onOk) {
             {

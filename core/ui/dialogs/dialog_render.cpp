@@ -20,6 +20,7 @@
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 #include "core/ui/dialogs/tool_windows_state.h"
+#include "core/ui/dialogs/window_frame.h"
 
 namespace kz {
 
@@ -554,15 +555,20 @@ void Editor::dialogButton(Painter& p, double x, double y, double w, double h, co
 }
 
 void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string& iconKey) {
-    const UiPalette& pal = uiPalette();
     const double W = windowWidth, H = windowHeight;
     d.height = h;
     d.x = std::round(std::clamp((W - d.width) / 2 + d.dragX, 40 - d.width, W - 40));
     double y0 = std::max((H - h) / 2, layout.topBandHeight + 10);
     if (y0 + h > H - 8) y0 = std::max((H - h) / 2, 8.0);
     d.y = std::round(std::clamp(y0 + d.dragY, 0.0, std::max(H - 44, 0.0)));
-    const double x = d.x, y = d.y, w = d.width;
-    const bool dragArea = inside(*this, x, y, w - 40, 44) || mouseDrag.dialog;
+    drawWindowFrame(*this, p, d.x, d.y, d.width, h, d.title, iconKey, true, "dlg:cancel");
+}
+
+void drawWindowFrame(Editor& ed, Painter& p, double x, double y, double w, double h, const std::string& title,
+                     const std::string& iconKey, bool interactive, const std::string& closeAction) {
+    const UiPalette& pal = uiPalette();
+    auto hot = [&](double hx, double hy, double hw, double hh) { return interactive && inside(ed, hx, hy, hw, hh); };
+    const bool dragArea = hot(x, y, w - 40, 44) || (interactive && ed.mouseDrag.dialog);
     if (pal.framedStyle) {
         for (int i = 4; i >= 1; --i)
             fillRoundRect(p, x - i + 2, y - i + 4, w + 2 * i - 2, h + 2 * i - 2, i + 8, rgba(0, 0, 0, 50 - 8 * i));
@@ -582,21 +588,21 @@ void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string&
         p.fillRect(x + 7, y + 37, w - 14, h - 44, rgba(112, 130, 156));
         p.fillRect(x + 8, y + 38, w - 16, h - 46, rgba(240, 240, 240));
         drawIcon(p, iconKey, x + 14, y + 12, pal.text, pal.accent);
-        if (inside(*this, x, y, w - 60, 36) || mouseDrag.dialog)
+        if (hot(x, y, w - 60, 36) || (interactive && ed.mouseDrag.dialog))
             for (int k = 0; k < 3; ++k) {
                 p.fillRect(x + w / 2 - 6 + 5 * k, y + 5, 2, 2, rgba(90, 120, 160));
                 p.fillRect(x + w / 2 - 6 + 5 * k, y + 9, 2, 2, rgba(90, 120, 160));
             }
-        p.text(x + 38, y + 25, d.title, 13.5, 0, rgba(255, 255, 255, 150));
-        p.text(x + 37, y + 24, d.title, 13.5, 0, rgba(16, 24, 40));
-        const bool hot = inside(*this, x + w - 52, y + 1, 44, 20);
+        p.text(x + 38, y + 25, title, 13.5, 0, rgba(255, 255, 255, 150));
+        p.text(x + 37, y + 24, title, 13.5, 0, rgba(16, 24, 40));
+        const bool closeHot = hot(x + w - 52, y + 1, 44, 20);
         fillRoundRect(p, x + w - 52, y + 1, 44, 20, 3, rgba(110, 40, 30));
-        p.fillRect(x + w - 51, y + 2, 42, 8, hot ? rgba(250, 170, 150) : rgba(232, 160, 145));
-        p.fillRect(x + w - 51, y + 10, 42, 10, hot ? rgba(210, 50, 20) : rgba(192, 55, 30));
+        p.fillRect(x + w - 51, y + 2, 42, 8, closeHot ? rgba(250, 170, 150) : rgba(232, 160, 145));
+        p.fillRect(x + w - 51, y + 10, 42, 10, closeHot ? rgba(210, 50, 20) : rgba(192, 55, 30));
         p.setPen(rgba(255, 255, 255), 2.2, false);
         p.line(x + w - 52 + 17, y + 1 + 5, x + w - 52 + 27, y + 1 + 14);
         p.line(x + w - 52 + 27, y + 1 + 5, x + w - 52 + 17, y + 1 + 14);
-        addHit(x + w - 52, y + 1, 44, 20, "dlg:cancel", "Fechar (Esc)");
+        if (interactive) ed.addHit(x + w - 52, y + 1, 44, 20, closeAction, "Fechar (Esc)");
         return;
     }
     fillRoundRect(p, x + 4, y + 6, w, h, 9, rgba(0, 0, 0, 110));
@@ -611,14 +617,14 @@ void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string&
         p.fillRect(x + w / 2 - 6 + 5 * k, y + 9, 2, 2, c);
     }
     p.setBold(true);
-    p.text(x + 42, y + 27, d.title, 14, 0, pal.text);
+    p.text(x + 42, y + 27, title, 14, 0, pal.text);
     p.setBold(false);
     const double cx = x + w - 34, cy = y + 10;
-    if (inside(*this, cx, cy, 24, 24)) fillRoundRect(p, cx, cy, 24, 24, 4, rgba(190, 60, 50));
+    if (hot(cx, cy, 24, 24)) fillRoundRect(p, cx, cy, 24, 24, 4, rgba(190, 60, 50));
     p.setPen(pal.text, 1.6, false);
     p.line(cx + 7, cy + 7, cx + 17, cy + 17);
     p.line(cx + 17, cy + 7, cx + 7, cy + 17);
-    addHit(cx, cy, 24, 24, "dlg:cancel", "Fechar (Esc)");
+    if (interactive) ed.addHit(cx, cy, 24, 24, closeAction, "Fechar (Esc)");
 }
 
 void Editor::drawDialogs(Painter& p) {
@@ -641,7 +647,8 @@ void Editor::drawDialogs(Painter& p) {
         case 6: drawContextMenu(*this, p, d, active); break;
         case 1: drawLayerManager(*this, p, d, active); break;
         case 5: drawOsnapMenu(*this, p, d, active); break;
-        default: break; // kind 4 is drawn by nobody; the table window comes with the tables
+        case 7: paintTableWindow(p, d, active); break;
+        default: break; // kind 4 is drawn by nobody
         }
     }
 }

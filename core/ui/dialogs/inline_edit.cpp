@@ -14,6 +14,7 @@
 #include "core/ui/dialogs/dialog_text.h"
 #include "core/ui/layers/layer_usage.h"
 #include "core/ui/panels/right/property_inline_edit.h"
+#include "core/ui/spreadsheet/table_window_layout.h"
 
 namespace kz {
 
@@ -128,8 +129,10 @@ bool Editor::editKey(Key key) {
         case Key::Esc: editMode = 0; break;
         case Key::Backspace: backspace(*this, editText); break;
         case Key::Tab: {
-            // The spreadsheet window moves the edit on; until it exists the edit is committed.
+            int32_t row = -1, col = -1;
+            parseCellKey(editField, row, col);
             commitInlineEdit();
+            tableEditNextCell(row, col);
             break;
         }
         default: clipboardKey(*this, key, editText, false); break;
@@ -213,8 +216,9 @@ void Editor::commitInlineEdit() {
     editMode = 0;
     markChanged(Change::Display);
     if (mode == 4) renameLayer(*this, editField, editText);
-    // Modes 2 and 5 hand their text to the right panel's property editor and to the spreadsheet
-    // window, whose commits live with them; the edit simply ends here.
+    if (mode == 5) commitTableCellEdit();
+    // Mode 2 hands its text to the right panel's property editor, whose commit lives with it; the
+    // edit simply ends here.
 }
 
 } // namespace kz

@@ -37,6 +37,8 @@ bool Editor::uiClick(double x, double y) {
     markChanged(Change::Display);
     // A click anywhere but on the row being edited ends that edit with what was typed.
     if (editMode == 2 && action.rfind("rp:prop:" + editField + "=", 0) != 0) commitPropertyEdit(*this);
+    // So does a click anywhere but on the spreadsheet cell being edited.
+    if (editMode == 5 && action != "dlg:tc:" + editField) commitInlineEdit();
     if (commandPalette->open && action.rfind("pal:", 0) != 0) {
         closeCommandPalette();
         if (action.empty() || action.rfind("rp:", 0) != 0) return true;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/commands/files/file_commands.h"
+#include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 
@@ -45,7 +46,12 @@ bool groupAction(Editor& ed, std::string_view op, int32_t i) {
         else g.showLabels = !g.showLabels;
         changed(ed);
     } else if (op == "gedit") {
-        ed.runCommand("PLANILHA");
+        // The points tab showing only this group's points.
+        const std::string name = g.name;
+        ed.openTableWindow(0);
+        ed.dialogs.back()->subtitle = name;
+        ed.dialogs.back()->selected = -1;
+        ed.dialogs.back()->scroll = 0;
     } else if (op == "gsel") {
         doc.assignIds();
         ed.selection.clear();
@@ -172,7 +178,12 @@ bool objectTreeAction(Editor& ed, const std::string& a) {
         }
         return true;
     }
-    if (a == "pros:gnew") return runs(ed, "PLANILHA");
+    if (a == "pros:gnew") {
+        // The groups tab with a new group made at once.
+        ed.openTableWindow(1);
+        ed.tableAction("tb:add");
+        return true;
+    }
     if (startsWith(a, "pros:psedit:")) {
         ed.openPointStyleEditor(arg(12));
         return true;

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+// What the spreadsheet's tabs and actions need of the project checks and the structural design
+// dialogs; kept to their least in spreadsheet_stand_ins.cpp until those parts are built.
+namespace kz {
+
+class Editor;
+
+// One non-conformity of the last project verification.
+struct CheckIssue {
+    int32_t level = 0; // 0 OK, 1 attention, 2 alert, 3 or more critical
+    std::string category, object, problem, normReference;
+    double value = 0, limit = 0;
+    std::string unit;
+    double east = 0, north = 0;
+    double extent = 0; // half-size of the area shown around the position
+};
+
+// The issues of the last verification, in the order it found them.
+std::vector<CheckIssue>& lastCheckIssues(Editor& editor);
+// Verifies the project again; with show, the result in tab 9 of the spreadsheet window.
+void verifyProject(Editor& editor, bool show);
+// The structural design dialog of a kind (0..4) for member `member`, -1 a new one.
+void openStructDialog(Editor& editor, int32_t kind, int32_t member);
+// The norm profile dialog.
+void openNorms(Editor& editor);
+
+} // namespace kz

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+class Editor;
+class Painter;
+struct Dialog;
+struct GridTab;
+
+// Where the parts of the spreadsheet window lie for one paint, interface pixels.
+struct TableWindowLayout {
+    double x = 0, y = 0, W = 0, H = 0;  // the window
+    double left = 0, IW = 0;            // inner left edge and width
+    double g = 0, h = 0, R0 = 0;        // tops of the tab strip, the header and the rows
+    double RH = 0;                      // row-head width
+    double dataLeft = 0, VW = 0;        // the data columns' viewport
+    double RA = 0;                      // height of the row area
+    double sum = 0, maxH = 0, maxV = 0; // widths' sum, the horizontal and vertical scroll limits
+    bool hBar = false;                  // the columns are wider than the viewport
+    std::vector<double> widths, starts; // per column, starts already scrolled
+};
+
+// Lays the window out for the tab's grid: places the dialog, sizes the columns (a pending fit
+// first, measured with the painter), clamps both scrolls and records the widths in the window
+// state.
+TableWindowLayout tableWindowLayout(Editor& editor, Painter& painter, Dialog& dialog, const GridTab& grid);
+
+// A "row:col" key, each part as C's atoi reads it, -1 for a part that is missing.
+void parseCellKey(const std::string& key, int32_t& row, int32_t& col);
+
+} // namespace kz
