@@ -24,6 +24,10 @@ struct GeoImage {
     bool south = true;
     int32_t datum = 0; // of the coordinates: 0 SIRGAS 2000, 1 SAD69, 2 Corrego Alegre, 3 WGS84
     std::string info;  // size, reduction, EPSG code and source of the georeference, for the user
+
+    // The extent in the image's own coordinates (the transform's): the four corners through the
+    // transform. False, outputs untouched, without a size.
+    bool bounds(double& minX, double& minY, double& maxX, double& maxY) const;
 };
 
 } // namespace kz

@@ -21,6 +21,12 @@ namespace {
 // gigabyte allocation.
 constexpr uint64_t kMaxBlockBytes = uint64_t(256) << 20;
 
+// A tag value as an integer, whatever a damaged file put there: NaN and values out of range give
+// the fallback instead of an undefined conversion.
+int64_t tagInteger(double v, int64_t fallback = -1) {
+    return std::isfinite(v) && v >= -9.0e15 && v <= 9.0e15 ? int64_t(v) : fallback;
+}
+
 struct Geo {
     bool placed = false;
     double t[6] = {0, 1, 0, 0, 0, -1};
@@ -72,8 +78,8 @@ Geo readGeo(const TiffDirectory& dir) {
     if (keys.size() >= 8)
         for (size_t k = 4; k + 3 < keys.size(); k += 4) {
             if (keys[k + 1] != 0) continue;
-            const int64_t v = int64_t(keys[k + 3]);
-            switch (int64_t(keys[k])) {
+            const int64_t v = tagInteger(keys[k + 3]);
+            switch (tagInteger(keys[k])) {
             case 1024: model = v; break;
             case 1025: raster = v; break;
             case 2048: geographic = v; break;
@@ -130,11 +136,14 @@ bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
         return false;
     }
     L.samples = int(samples);
-    L.compression = uint32_t(tiffTagNumber(dir, 259, 1));
-    L.photometric = int(tiffTagNumber(dir, 262, L.samples >= 3 ? 2 : 1));
-    L.bits = int(tiffTagNumber(dir, 258, 1));
-    if (L.bits != 8 && L.bits != 16) {
-        error = "TIFF com " + std::to_string(L.bits) + " bits por amostra (suportado: 8 ou 16)";
+    const int64_t compression = tagInteger(tiffTagNumber(dir, 259, 1));
+    L.compression = compression >= 0 && compression <= 0xFFFFFFFF ? uint32_t(compression) : 0xFFFFFFFFu;
+    const int64_t photometric = tagInteger(tiffTagNumber(dir, 262, L.samples >= 3 ? 2 : 1));
+    L.photometric = photometric >= 0 && photometric < 65536 ? int(photometric) : -1;
+    const int64_t bits = tagInteger(tiffTagNumber(dir, 258, 1));
+    L.bits = bits == 8 || bits == 16 ? int(bits) : 0;
+    if (L.bits == 0) {
+        error = "TIFF com " + std::to_string(bits) + " bits por amostra (suportado: 8 ou 16)";
         return false;
     }
     if (tiffTagNumber(dir, 339, 1) == 3) {
@@ -154,7 +163,7 @@ bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
         error = "TIFF YCbCr sem JPEG nao suportado";
         return false;
     }
-    L.predictor = int(tiffTagNumber(dir, 317, 1));
+    L.predictor = tagInteger(tiffTagNumber(dir, 317, 1)) == 2 ? 2 : 1;
     L.tiled = dir.entries.count(322) && dir.entries.count(324);
     if (L.tiled) {
         const double tw = tiffTagNumber(dir, 322, 256), th = tiffTagNumber(dir, 323, 256);
@@ -219,9 +228,9 @@ uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, 
         const size_t n = L.colorMap.size() / 3;
         size_t i = whole(0);
         if (i >= n) i = 0;
-        r = uint32_t(L.colorMap[i]) >> 8 & 0xFF;
-        g = uint32_t(L.colorMap[n + i]) >> 8 & 0xFF;
-        b = uint32_t(L.colorMap[2 * n + i]) >> 8 & 0xFF;
+        r = uint32_t(tagInteger(L.colorMap[i], 0) & 0xFFFF) >> 8;
+        g = uint32_t(tagInteger(L.colorMap[n + i], 0) & 0xFFFF) >> 8;
+        b = uint32_t(tagInteger(L.colorMap[2 * n + i], 0) & 0xFFFF) >> 8;
     } else if (samples >= 3) {
         r = high(0);
         g = high(1);
