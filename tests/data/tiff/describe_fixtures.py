@@ -7,7 +7,10 @@ For every FOLDER/NAME.tif, NAME.gdal.txt: comment lines, "CRC32 xxxxxxxx" (of th
 "SIZE w h", "GEOTRANSFORM t0 t1 t2 t3 t4 t5" (%.6f, from `gdalinfo -json`; GDAL reports the
 pixel corner also for PixelIsPoint files), "EPSG n" (0 without one) and "PIXELS xxxxxxxx": the
 CRC-32 of the picture as `gdal_translate -of PNM` (-expand rgb for palettes) gives it, reduced to
-8-bit R, G, B per pixel (16-bit values by their high byte, grey repeated in R, G and B)."""
+8-bit R, G, B per pixel (16-bit values by their high byte, grey repeated in R, G and B); then
+"LISTGEO-PCS n" (the projected system code `listgeo` of geotiff-bin reports, 0 without one)
+and "TIFFDUMP tag value" for Compression, ImageWidth, TileWidth and RowsPerStrip as `tiffdump` of
+libtiff-tools lists them (the first value; tags the file lacks are left out)."""
 import glob
 import json
 import os
@@ -55,6 +58,14 @@ def main():
                 "SIZE %d %d" % tuple(info["size"]),
                 "GEOTRANSFORM " + " ".join("%.6f" % v for v in info["geoTransform"]),
                 "EPSG %s" % (codes[0] if codes else "0"), "PIXELS %08x" % (zlib.crc32(rgb) & 0xFFFFFFFF)]
+        geo = subprocess.run(["listgeo", path], capture_output=True, text=True).stdout
+        pcs = re.search(r"^PCS = (\d+)", geo, re.M)
+        rows.append("LISTGEO-PCS %s" % (pcs.group(1) if pcs else "0"))
+        dump = subprocess.run(["tiffdump", path], capture_output=True, text=True).stdout
+        for tag in (259, 256, 322, 278):
+            m = re.search(r"\((%d)\) \w+ \(\d+\) \d+<(\d+)" % tag, dump)
+            if m:
+                rows.append("TIFFDUMP %d %s" % (tag, m.group(2)))
         with open(path[:-4] + ".gdal.txt", "w", newline="\n") as f:
             f.write("\n".join(rows) + "\n")
 

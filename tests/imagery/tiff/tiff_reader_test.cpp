@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/imagery/tiff/tiff_blocks.h"
+#include "core/imagery/tiff/tiff_directory.h"
 #include "support/peer_table.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -284,7 +287,7 @@ TEST(TiffReader, AgreesWithGdal) {
         ASSERT_EQ(t.crc, kztest::hex8(kztest::crc32(file))) << name;
         Read r = read(file);
         ASSERT_TRUE(r.ok) << name << ": " << r.error;
-        ASSERT_EQ(t.lines.size(), 4u);
+        ASSERT_GE(t.lines.size(), 5u);
         EXPECT_EQ(t.lines[0], "SIZE " + std::to_string(r.image.width) + " " + std::to_string(r.image.height)) << name;
         double g[6];
         ASSERT_EQ(std::sscanf(t.lines[1].c_str(), "GEOTRANSFORM %lf %lf %lf %lf %lf %lf", g, g + 1, g + 2, g + 3, g + 4, g + 5),
@@ -304,6 +307,20 @@ TEST(TiffReader, AgreesWithGdal) {
             rgb += char(p >> 8);
             rgb += char(p);
         }
+        // The keys listgeo reads and the tags tiffdump lists are the ones the directory gives.
+        kz::MemoryTiffSource source(file);
+        kz::TiffDirectory dir;
+        std::string why;
+        ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
+        const size_t pcs = r.image.info.find(", EPSG ");
+        const std::string ours = pcs == std::string::npos ? "0" : r.image.info.substr(pcs + 7, r.image.info.find(' ', pcs + 7) - pcs - 7);
+        EXPECT_EQ(t.lines[4], "LISTGEO-PCS " + ours) << name;
+        for (size_t k = 5; k < t.lines.size(); ++k) {
+            unsigned tag = 0;
+            double value = 0;
+            ASSERT_EQ(std::sscanf(t.lines[k].c_str(), "TIFFDUMP %u %lf", &tag, &value), 2);
+            EXPECT_EQ(kz::tiffTagNumber(dir, tag, -1), value) << name << " tag " << tag;
+        }
         if (name == "rgb_jpeg") continue; // lossy: two JPEG decoders differ in their last bits
         EXPECT_EQ(t.lines[3], "PIXELS " + kztest::hex8(kztest::crc32(rgb))) << name;
     }
@@ -319,4 +336,29 @@ TEST(TiffReader, AgreesWithGdal) {
     Read sad = read(kztest::readWhole(kztest::dataPath("tiff/good/sad69.tif")));
     EXPECT_EQ(sad.image.datum, 1);
     EXPECT_EQ(sad.image.zone, 23);
+}
+
+// Where gdal-bin, geotiff-bin and libtiff-tools are installed, they say today what the committed
+// tables say.
+TEST(TiffReader, InstalledGdalListgeoAndTiffdumpGiveTheCommittedTables) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the tools are not reachable under Wine; the committed tables stand for them";
+#else
+    for (const char* tool : {"gdalinfo", "gdal_translate", "listgeo", "tiffdump", "python3"})
+        if (!kztest::haveTool(tool)) GTEST_SKIP() << tool << " not installed";
+    const kztest::TempFolder scratch;
+    const std::string folder = scratch.text();
+    for (const auto& f : std::filesystem::directory_iterator(kztest::dataPath("tiff/good")))
+        if (f.path().extension() == ".tif") std::filesystem::copy_file(f.path(), folder + "/" + f.path().filename().string());
+    const kztest::ToolRun run = kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("tiff/describe_fixtures.py").string()) +
+                                                " " + kztest::quoted(folder));
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        if (f.path().extension() != ".txt") continue;
+        const kztest::PeerTable now = kztest::readPeerTable(f.path());
+        const kztest::PeerTable committed = kztest::readPeerTable(kztest::dataPath("tiff/good/" + f.path().filename().string()));
+        EXPECT_EQ(now.crc, committed.crc) << f.path();
+        EXPECT_EQ(now.lines, committed.lines) << f.path();
+    }
+#endif
 }
