@@ -84,7 +84,10 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
         info.originX -= info.pixelSizeX / 2;
         info.originY += info.pixelSizeY / 2;
     }
-    for (double v : {info.originX, info.originY, info.pixelSizeX, info.pixelSizeY})
+    // Every pixel centre must be a finite position, the far corner included.
+    for (double v : {info.originX, info.originY, info.pixelSizeX, info.pixelSizeY,
+                     info.originX + info.pixelSizeX * (double(info.width) + 1),
+                     info.originY - info.pixelSizeY * (double(info.height) + 1)})
         if (!std::isfinite(v)) return fail(error, name, "TIFF sem georreferenciamento (ModelPixelScale/ModelTiepoint)");
     const std::vector<uint8_t> nodata = tiffTagBytes(dir, 42113);
     if (!nodata.empty()) {
