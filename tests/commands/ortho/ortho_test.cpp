@@ -139,7 +139,12 @@ TEST_F(Ortho, SadImageIsPlacedThroughTheDatumChange) {
 
 TEST_F(Ortho, ManagerShowsTwelveAndKeepsTheRest) {
     std::vector<kz::OrthophotoRef> list;
-    for (int i = 0; i < 14; ++i) list.push_back({"C:/fotos/f" + std::to_string(i) + ".tif", 0.5, true});
+    for (int i = 0; i < 14; ++i) {
+        std::string path = "C:/fotos/f";
+        path += std::to_string(i);
+        path += ".tif";
+        list.push_back({path, 0.5, true});
+    }
     list[1].path = "\\\\servidor\\f1.tif";
     kz::writeOrthophotoList(ed->doc, list);
     ed->doc.meta["bm.orto.13"] = "0.300;0;C:/fotos/f13.tif";
@@ -184,7 +189,7 @@ TEST(OrthoCache, TwoLoadersAndAStopWhileLoading) {
         image.width = 1;
         return true;
     });
-    for (int i = 0; i < 5; ++i) engine->orthophotos.request(engine, "f" + std::to_string(i) + ".tif");
+    for (const char* name : {"f0.tif", "f1.tif", "f2.tif", "f3.tif", "f4.tif"}) engine->orthophotos.request(engine, name);
     engine->orthophotos.request(engine, "//servidor/x.tif");
     {
         std::unique_lock<std::mutex> lock(m);
