@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kz {
@@ -11,6 +12,7 @@ struct GeoidGrid {
     int32_t rows = 0, cols = 0;
     std::vector<float> values;
     float noData = -9999.0f;
+    std::string name; // the model's file name without its folder
 
     // Bilinear undulation (metres); false outside the grid or beside a missing node.
     bool valueAt(double lat, double lon, double& value) const;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/imagery/ortho_cache.h"
+
 namespace kz {
 
 // The base-map tile engine: tile workers take requests from one queue under the engine mutex
@@ -23,6 +25,9 @@ public:
     // A tile request, newest first.
     void request(const std::string& tileKey);
     size_t pendingRequests() const;
+
+    // The orthophotos loaded for the editor's views.
+    OrthoCache orthophotos;
 
 private:
     mutable std::mutex mutex_;

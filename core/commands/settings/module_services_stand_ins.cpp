@@ -1,4 +1,4 @@
-// The dialogs, the norm checks and the orthophoto loader in their least form: each
+// The dialogs and the norm checks in their least form: each
 // goes when its part brings the real one, and until then says plainly that it is not there yet,
 // so that a command or a button that leads to it never seems to do nothing. The norm profile
 // file is real: it is the profile's own key=value text.
@@ -22,10 +22,6 @@ constexpr std::streamsize kMaxNormFile = 1 << 20;
 } // namespace
 
 void openBaseMapDialog(Editor& editor) { editor.print("Mapa de fundo ainda nao disponivel nesta versao."); }
-void openOrthoManager(Editor& editor) { editor.print("Gerenciador de ortofotos ainda nao disponivel nesta versao."); }
-void insertOrthophoto(Editor& editor, const std::string& path) {
-    editor.print("Erro: " + path + ": leitura de ortofotos indisponivel nesta versao.");
-}
 void openNormsDialog(Editor& editor) { editor.print("Perfil de normas ainda nao disponivel nesta versao."); }
 void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
 void verifyProjectCommand(Editor& editor) { editor.print("Verificacao de projeto indisponivel nesta versao."); }

@@ -72,7 +72,7 @@ TEST_F(BaseMap, OrthophotoAsksOnTheCommandLineWhenTypedWithADash) {
     EXPECT_EQ(prompt(), "Arquivo da ortofoto (GeoTIFF ou JPG/PNG com .jgw/.pgw/.tfw)");
     line("\"/pasta/com espaco.tif\"");
     EXPECT_TRUE(host.asked.empty());
-    EXPECT_NE(lastLine().find("/pasta/com espaco.tif:"), std::string::npos) << lastLine();
+    EXPECT_EQ(lastLine(), "Ortofoto: nao foi possivel ler /pasta/com espaco.tif");
     EXPECT_EQ(lastLine().find('"'), std::string::npos);
     line("ORTOFOTO");
     EXPECT_EQ(host.asked, "Inserir ortofoto georreferenciada");
@@ -117,8 +117,8 @@ protected:
     FileHost host;
 };
 
-// The dialogs these commands open are not built yet: each says so instead of doing nothing, and
-// the drawing is left as it was.
+// The dialogs these commands open are not built yet, or have nothing to show: each says so instead
+// of doing nothing, and the drawing is left as it was.
 TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
     struct Case {
         const char* command;
@@ -128,7 +128,7 @@ TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
         {"ESTILOCOTA", "Estilos de cota ainda nao disponiveis nesta versao."},
         {"NORMAS", "Perfil de normas ainda nao disponivel nesta versao."},
         {"MAPAFUNDO", "Mapa de fundo ainda nao disponivel nesta versao."},
-        {"ORTOFOTOS", "Gerenciador de ortofotos ainda nao disponivel nesta versao."},
+        {"ORTOFOTOS", "Nenhuma ortofoto no desenho. Use ORTOFOTO para inserir."},
         {"HACHURA", "Hachuras ainda nao disponiveis nesta versao."},
     };
     for (const Case& c : cases) {

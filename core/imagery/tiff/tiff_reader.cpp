@@ -1,0 +1,354 @@
+// The TIFF image reader: directory checks, the block loop with reduction, pixel conversion and
+// the GeoTIFF keys.
+#include "core/imagery/tiff/tiff_reader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "core/document/text/text.h"
+#include "core/imagery/decode_image.h"
+#include "core/imagery/tiff/tiff_blocks.h"
+#include "core/imagery/tiff/tiff_directory.h"
+
+namespace kz {
+
+namespace {
+
+// No block may claim more than this once decoded: a hostile tile size never becomes a
+// gigabyte allocation.
+constexpr uint64_t kMaxBlockBytes = uint64_t(256) << 20;
+
+// A tag value as an integer, whatever a damaged file put there: NaN and values out of range give
+// the fallback instead of an undefined conversion.
+int64_t tagInteger(double v, int64_t fallback = -1) {
+    return std::isfinite(v) && v >= -9.0e15 && v <= 9.0e15 ? int64_t(v) : fallback;
+}
+
+struct Geo {
+    bool placed = false;
+    double t[6] = {0, 1, 0, 0, 0, -1};
+    int32_t crsKind = 0, zone = 0, datum = 0;
+    bool south = true;
+    std::string epsg;
+};
+
+// The UTM or geographic system of an EPSG code: SIRGAS 2000, WGS 84, SAD69 and Corrego Alegre.
+void systemOfCode(int64_t p, int64_t model, Geo& g) {
+    auto utm = [&](int64_t zone, bool south, int32_t datum) {
+        g.crsKind = 2;
+        g.zone = int32_t(zone);
+        g.south = south;
+        g.datum = datum;
+    };
+    if (p == 4326 || p == 4674 || p == 4618 || p == 4225 || p == 4989) {
+        g.crsKind = 1;
+        g.datum = p == 4326 ? 3 : p == 4618 ? 1 : p == 4225 ? 2 : 0;
+    } else if (p >= 31978 && p <= 31985) utm(p - 31960, true, 0);
+    else if (p >= 31971 && p <= 31976) utm(p - 31954, false, 0);
+    else if (p == 31977) utm(17, true, 0);
+    else if (p >= 32601 && p <= 32660) utm(p - 32600, false, 3);
+    else if (p >= 32701 && p <= 32760) utm(p - 32700, true, 3);
+    else if (p >= 29177 && p <= 29185) utm(p - 29160, true, 1);
+    else if (p >= 29187 && p <= 29195) utm(p - 29170, true, 1);
+    else if (p >= 29168 && p <= 29172) utm(p - 29150, false, 1);
+    else if (p >= 22521 && p <= 22525) utm(p - 22500, true, 2); // Corrego Alegre / UTM 21S..25S
+    else if (model == 2) g.crsKind = 1;
+}
+
+Geo readGeo(const TiffDirectory& dir) {
+    Geo g;
+    const std::vector<double> m = tiffTagValues(dir, 34264);
+    const std::vector<double> tie = tiffTagValues(dir, 33922), scale = tiffTagValues(dir, 33550);
+    if (m.size() >= 16) {
+        const double t[6] = {m[3], m[0], m[1], m[7], m[4], m[5]};
+        std::copy(t, t + 6, g.t);
+        g.placed = true;
+    } else if (tie.size() >= 6 && scale.size() >= 2) {
+        const double t[6] = {tie[3] - tie[0] * scale[0], scale[0], 0, tie[4] + tie[1] * scale[1], 0, -scale[1]};
+        std::copy(t, t + 6, g.t);
+        g.placed = true;
+    }
+    for (double v : g.t)
+        if (!std::isfinite(v)) g.placed = false;
+    int64_t model = 0, raster = 0, geographic = 0, projected = 0;
+    const std::vector<double> keys = tiffTagValues(dir, 34735);
+    if (keys.size() >= 8)
+        for (size_t k = 4; k + 3 < keys.size(); k += 4) {
+            if (keys[k + 1] != 0) continue;
+            const int64_t v = tagInteger(keys[k + 3]);
+            switch (tagInteger(keys[k])) {
+            case 1024: model = v; break;
+            case 1025: raster = v; break;
+            case 2048: geographic = v; break;
+            case 3072: projected = v; break;
+            default: break;
+            }
+        }
+    if (!g.placed) g = Geo{};
+    if (g.placed && raster == 2) {
+        g.t[0] -= (g.t[1] + g.t[2]) / 2;
+        g.t[3] -= (g.t[4] + g.t[5]) / 2;
+    }
+    if (projected >= 1 && projected <= 32766) {
+        systemOfCode(projected, model, g);
+    } else if (model == 2) {
+        g.crsKind = 1;
+    } else if (projected == 0 && geographic >= 1 && model != 1) {
+        g.crsKind = 1;
+    }
+    if (projected == 0 && g.crsKind == 1)
+        g.datum = geographic == 4326 ? 3 : geographic == 4618 ? 1 : geographic == 4225 ? 2 : 0;
+    if (projected != 0) g.epsg = ", EPSG " + std::to_string(projected);
+    return g;
+}
+
+struct Layout {
+    uint64_t width = 0, height = 0;
+    int samples = 1, bits = 8, photometric = 1;
+    uint32_t compression = 1;
+    int predictor = 1;
+    bool tiled = false;
+    uint64_t blockWidth = 0, blockHeight = 0, across = 1, down = 1;
+    std::vector<double> offsets, counts, colorMap, extra;
+    std::vector<uint8_t> jpegTables;
+    bool hasNodata = false;
+    int nodata = 0;
+};
+
+bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
+    const double w = tiffTagNumber(dir, 256, 0), h = tiffTagNumber(dir, 257, 0);
+    if (!(w >= 1) || !(h >= 1)) {
+        error = "TIFF sem dimensoes";
+        return false;
+    }
+    if (w > 2147483647.0 || h > 2147483647.0) {
+        error = "TIFF com dimensoes grandes demais";
+        return false;
+    }
+    L.width = uint64_t(w);
+    L.height = uint64_t(h);
+    const double samples = tiffTagNumber(dir, 277, 1);
+    if (!(samples >= 1) || samples > 64) {
+        error = "TIFF corrompido";
+        return false;
+    }
+    L.samples = int(samples);
+    const int64_t compression = tagInteger(tiffTagNumber(dir, 259, 1));
+    L.compression = compression >= 0 && compression <= 0xFFFFFFFF ? uint32_t(compression) : 0xFFFFFFFFu;
+    const int64_t photometric = tagInteger(tiffTagNumber(dir, 262, L.samples >= 3 ? 2 : 1));
+    L.photometric = photometric >= 0 && photometric < 65536 ? int(photometric) : -1;
+    const int64_t bits = tagInteger(tiffTagNumber(dir, 258, 1));
+    L.bits = bits == 8 || bits == 16 ? int(bits) : 0;
+    if (L.bits == 0) {
+        error = "TIFF com " + std::to_string(bits) + " bits por amostra (suportado: 8 ou 16)";
+        return false;
+    }
+    if (tiffTagNumber(dir, 339, 1) == 3) {
+        error = "TIFF de ponto flutuante (modelo de elevacao?) nao e imagem";
+        return false;
+    }
+    if (tiffTagNumber(dir, 284, 1) == 2 && L.samples >= 2) {
+        error = "TIFF com bandas separadas (PlanarConfiguration=2) nao suportado: regrave como pixel intercalado";
+        return false;
+    }
+    const uint32_t c = L.compression;
+    if (c != TiffNone && c != TiffLzw && c != TiffJpeg && c != TiffDeflate && c != TiffDeflateOld && c != TiffPackBits) {
+        error = "compressao TIFF " + std::to_string(c) + " nao suportada (use sem compressao, LZW, Deflate ou JPEG)";
+        return false;
+    }
+    if (L.photometric == 6 && c != TiffJpeg) {
+        error = "TIFF YCbCr sem JPEG nao suportado";
+        return false;
+    }
+    L.predictor = tagInteger(tiffTagNumber(dir, 317, 1)) == 2 ? 2 : 1;
+    L.tiled = dir.entries.count(322) && dir.entries.count(324);
+    if (L.tiled) {
+        const double tw = tiffTagNumber(dir, 322, 256), th = tiffTagNumber(dir, 323, 256);
+        if (!(tw >= 1) || !(th >= 1) || tw > 1048576 || th > 1048576) {
+            error = "TIFF com blocos invalidos";
+            return false;
+        }
+        L.blockWidth = uint64_t(tw);
+        L.blockHeight = uint64_t(th);
+        L.offsets = tiffTagValues(dir, 324);
+        L.counts = tiffTagValues(dir, 325);
+        L.across = (L.width + L.blockWidth - 1) / L.blockWidth;
+    } else {
+        double rows = tiffTagNumber(dir, 278, double(L.height));
+        if (rows >= double(L.height)) rows = double(L.height);
+        if (!(rows >= 1)) {
+            error = "TIFF com blocos invalidos";
+            return false;
+        }
+        L.blockWidth = L.width;
+        L.blockHeight = uint64_t(rows);
+        L.offsets = tiffTagValues(dir, 273);
+        L.counts = tiffTagValues(dir, 279);
+        L.across = 1;
+    }
+    L.down = (L.height + L.blockHeight - 1) / L.blockHeight;
+    // The expected size of one block, overflow-safe, within a cap.
+    const uint64_t bytesPerSample = uint64_t(L.bits / 8);
+    const uint64_t perRow = L.blockWidth * uint64_t(L.samples) * bytesPerSample;
+    if (L.blockWidth > kMaxBlockBytes || perRow > kMaxBlockBytes || L.blockHeight > kMaxBlockBytes / perRow) {
+        error = "TIFF com blocos invalidos";
+        return false;
+    }
+    if (L.across > (uint64_t(1) << 40) / L.down || L.offsets.size() < L.across * L.down) {
+        error = "TIFF incompleto (faltam blocos)";
+        return false;
+    }
+    L.colorMap = tiffTagValues(dir, 320);
+    L.extra = tiffTagValues(dir, 338);
+    L.jpegTables = tiffTagBytes(dir, 347);
+    const std::vector<uint8_t> nodata = tiffTagBytes(dir, 42113);
+    if (!nodata.empty()) {
+        const std::string text(nodata.begin(), nodata.end());
+        const std::string t = trim(std::string(text.c_str()));
+        if (!t.empty()) {
+            L.hasNodata = true;
+            L.nodata = std::atoi(t.c_str());
+        }
+    }
+    return true;
+}
+
+// One sampled pixel as 0xAARRGGBB.
+uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, int photometric, bool bigEndian) {
+    const int bps = bits / 8;
+    auto high = [&](int s) -> uint32_t { return bps == 1 ? p[s] : p[s * 2 + (bigEndian ? 0 : 1)]; };
+    auto whole = [&](int s) -> uint32_t {
+        return bps == 1 ? p[s] : bigEndian ? uint32_t(p[s * 2] << 8 | p[s * 2 + 1]) : uint32_t(p[s * 2 + 1] << 8 | p[s * 2]);
+    };
+    uint32_t r = 0, g = 0, b = 0, a = 255;
+    if (photometric == 3 && L.colorMap.size() >= 3 && L.colorMap.size() % 3 == 0) {
+        const size_t n = L.colorMap.size() / 3;
+        size_t i = whole(0);
+        if (i >= n) i = 0;
+        r = uint32_t(tagInteger(L.colorMap[i], 0) & 0xFFFF) >> 8;
+        g = uint32_t(tagInteger(L.colorMap[n + i], 0) & 0xFFFF) >> 8;
+        b = uint32_t(tagInteger(L.colorMap[2 * n + i], 0) & 0xFFFF) >> 8;
+    } else if (samples >= 3) {
+        r = high(0);
+        g = high(1);
+        b = high(2);
+        if (samples > 3) {
+            const bool alpha = (L.extra.empty() && samples == 4) || (!L.extra.empty() && (L.extra[0] == 1 || L.extra[0] == 2));
+            if (alpha) a = high(3);
+        }
+    } else {
+        uint32_t v = high(0);
+        if (photometric == 0) v = 255 - v;
+        r = g = b = v;
+        if (samples == 2) a = high(1);
+    }
+    if (bits == 8 && L.hasNodata && int(r) == L.nodata && int(g) == L.nodata && int(b) == L.nodata) return 0;
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+} // namespace
+
+bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t pixelBudget) {
+    TiffDirectory dir;
+    if (!readTiffDirectory(source, dir, error)) return false;
+    Layout L;
+    if (!readLayout(dir, L, error)) return false;
+    const double budget = pixelBudget > 0 ? double(pixelBudget) : 1;
+    uint64_t step = uint64_t(std::ceil(std::sqrt(double(L.width) * double(L.height) / budget)));
+    if (step < 1) step = 1;
+    Raster level;
+    level.width = int32_t((L.width + step - 1) / step);
+    level.height = int32_t((L.height + step - 1) / step);
+    level.pixels.assign(size_t(level.width) * size_t(level.height), 0);
+    const int bps = L.bits / 8;
+    std::vector<uint8_t> packed, block;
+    std::string jpegStream;
+    for (uint64_t by = 0; by < L.down; ++by) {
+        const uint64_t y0 = by * L.blockHeight, y1 = std::min(y0 + L.blockHeight, L.height);
+        const uint64_t firstRow = (y0 + step - 1) / step * step;
+        if (firstRow >= y1) continue;
+        for (uint64_t bx = 0; bx < L.across; ++bx) {
+            const uint64_t x0 = bx * L.blockWidth, x1 = std::min(x0 + L.blockWidth, L.width);
+            const uint64_t firstCol = (x0 + step - 1) / step * step;
+            if (firstCol >= x1) continue;
+            const uint64_t index = by * L.across + bx;
+            if (index >= L.counts.size()) continue;
+            const double count = L.counts[size_t(index)], offset = L.offsets[size_t(index)];
+            if (!(count >= 1) || !(offset >= 0) || offset + count > double(source.size())) continue;
+            if (!source.read(uint64_t(offset), uint64_t(count), packed)) continue;
+            const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
+            int samples = L.samples, bits = L.bits, photometric = L.photometric;
+            uint64_t rowBytes = L.blockWidth * uint64_t(samples) * uint64_t(bps);
+            if (L.compression == TiffJpeg) {
+                jpegStream.clear();
+                if (L.jpegTables.size() >= 5 && packed.size() >= 2) {
+                    jpegStream.assign(L.jpegTables.begin(), L.jpegTables.end() - 2);
+                    jpegStream.append(packed.begin() + 2, packed.end());
+                } else {
+                    jpegStream.assign(packed.begin(), packed.end());
+                }
+                Raster decoded;
+                std::string why;
+                if (!decodeImage(reinterpret_cast<const uint8_t*>(jpegStream.data()), jpegStream.size(), decoded, &why,
+                                 int64_t(L.blockWidth * rows) + 1)) {
+                    const size_t open = why.find('('), close = why.rfind(')');
+                    error = "bloco JPEG invalido no TIFF (" +
+                        (open != std::string::npos && close > open ? why.substr(open + 1, close - open - 1) : "?") + ")";
+                    return false;
+                }
+                samples = 3;
+                bits = 8;
+                photometric = 2;
+                rowBytes = L.blockWidth * 3;
+                block.assign(size_t(rows * rowBytes), 0);
+                const uint64_t h = std::min<uint64_t>(uint64_t(decoded.height), rows);
+                const uint64_t w = std::min<uint64_t>(uint64_t(decoded.width), L.blockWidth);
+                for (uint64_t r = 0; r < h; ++r)
+                    for (uint64_t c = 0; c < w; ++c) {
+                        const uint32_t px = decoded.pixels[size_t(r * uint64_t(decoded.width) + c)];
+                        uint8_t* d = block.data() + r * rowBytes + c * 3;
+                        d[0] = uint8_t(px >> 16);
+                        d[1] = uint8_t(px >> 8);
+                        d[2] = uint8_t(px);
+                    }
+            } else {
+                if (!decodeTiffBlock(L.compression, packed, rows * rowBytes, block, error)) return false;
+                if (block.size() < rows * rowBytes) block.resize(size_t(rows * rowBytes), 0);
+                if (L.predictor == 2) undoHorizontalPredictor(block, rows, L.blockWidth, samples, bps, dir.bigEndian);
+            }
+            const uint64_t pixelBytes = uint64_t(samples) * uint64_t(bits / 8);
+            for (uint64_t y = firstRow; y < y1; y += step)
+                for (uint64_t x = firstCol; x < x1; x += step) {
+                    const uint8_t* p = block.data() + (y - y0) * rowBytes + (x - x0) * pixelBytes;
+                    level.pixels[size_t((y / step) * uint64_t(level.width) + x / step)] =
+                        convertPixel(L, p, samples, bits, photometric, dir.bigEndian);
+                }
+        }
+    }
+    const Geo g = readGeo(dir);
+    char info[200];
+    std::snprintf(info, sizeof info, "%d x %d px%s%s", int(L.width), int(L.height),
+                  step >= 2 ? (" (exibida 1:" + std::to_string(step) + ")").c_str() : "", g.epsg.c_str());
+    image.levels.clear();
+    image.levels.push_back(std::move(level));
+    image.width = int32_t(L.width);
+    image.height = int32_t(L.height);
+    std::copy(g.t, g.t + 6, image.transform);
+    image.crsKind = g.crsKind;
+    image.zone = g.zone;
+    image.south = g.south;
+    image.datum = g.datum;
+    image.info = info;
+    if (!g.placed) image.info += " | sem tags GeoTIFF";
+    return true;
+}
+
+bool readTiff(std::string_view bytes, GeoImage& image, std::string& error, int64_t pixelBudget) {
+    MemoryTiffSource source(bytes);
+    return readTiff(source, image, error, pixelBudget);
+}
+
+} // namespace kz

@@ -1,0 +1,364 @@
+#include "core/imagery/tiff/tiff_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/imagery/tiff/tiff_blocks.h"
+#include "core/imagery/tiff/tiff_directory.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A classic little-endian TIFF built in memory: tags with their values, the image data after
+// the directory.
+struct TiffBuilder {
+    struct Tag {
+        uint16_t type;
+        std::vector<uint64_t> values;
+    };
+    std::map<uint16_t, Tag> tags;
+    std::string data; // appended after the directory; offsets into it are given with kData
+
+    static constexpr uint64_t kData = 1u << 30; // marks a value as an offset into data
+
+    void set(uint16_t tag, std::vector<uint64_t> v, uint16_t type = 4) { tags[tag] = {type, std::move(v)}; }
+
+    std::string bytes() const {
+        std::string out = std::string("II\x2A\0", 4);
+        auto put = [&](std::string& s, uint64_t v, int n) {
+            for (int i = 0; i < n; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+        };
+        put(out, 8, 4);
+        const size_t dirSize = 2 + tags.size() * 12 + 4;
+        std::string extra;
+        const size_t extraAt = 8 + dirSize;
+        std::string dir;
+        put(dir, tags.size(), 2);
+        // Values too long for the field go after the directory, then the image data.
+        size_t extraSize = 0;
+        for (const auto& [tag, t] : tags) {
+            const size_t n = t.values.size() * (t.type == 3 ? 2 : 4);
+            if (n > 4) extraSize += n;
+        }
+        const size_t dataAt = extraAt + extraSize;
+        auto value = [&](uint64_t v) { return v >= kData ? v - kData + dataAt : v; };
+        for (const auto& [tag, t] : tags) {
+            put(dir, tag, 2);
+            put(dir, t.type, 2);
+            put(dir, t.values.size(), 4);
+            const int size = t.type == 3 ? 2 : 4;
+            std::string field;
+            for (uint64_t v : t.values) put(field, value(v), size);
+            if (field.size() <= 4) {
+                field.resize(4, '\0');
+                dir += field;
+            } else {
+                put(dir, extraAt + extra.size(), 4);
+                extra += field;
+            }
+        }
+        put(dir, 0, 4);
+        return out + dir + extra + data;
+    }
+};
+
+TiffBuilder rgb3x2() {
+    TiffBuilder b;
+    b.data = std::string("\xFF\0\0\0\xFF\0\0\0\xFF\x10\x20\x30\0\0\0\xFF\xFF\xFF", 18);
+    b.set(256, {3});
+    b.set(257, {2});
+    b.set(258, {8, 8, 8}, 3);
+    b.set(277, {3}, 3);
+    b.set(262, {2}, 3);
+    b.set(273, {TiffBuilder::kData});
+    b.set(279, {18});
+    return b;
+}
+
+struct Read {
+    bool ok = false;
+    std::string error;
+    kz::GeoImage image;
+};
+
+Read read(const std::string& bytes, int64_t budget = kz::kGeoImagePixelBudget) {
+    Read r;
+    r.ok = kz::readTiff(bytes, r.image, r.error, budget);
+    return r;
+}
+
+uint32_t pixel(const kz::GeoImage& g, int x, int y) { return g.levels[0].pixels[size_t(y * g.levels[0].width + x)]; }
+
+} // namespace
+
+TEST(TiffReader, HeaderFailures) {
+    EXPECT_EQ(read(std::string("II*\0", 4) + std::string(11, '\0')).error, "arquivo TIFF curto");
+    EXPECT_EQ(read(std::string("II\x2C\0", 4) + std::string(12, '\0')).error, "versao de TIFF desconhecida");
+    EXPECT_EQ(read(std::string(16, 'x')).error, "nao e TIFF");
+    EXPECT_EQ(read(std::string("II*\0\0\0\0\0", 8) + std::string(8, '\0')).error, "TIFF sem imagem");
+    std::string many = std::string("II*\0\x08\0\0\0", 8) + std::string("\xFF\x7F", 2) + std::string(20, '\0');
+    EXPECT_EQ(read(many).error, "TIFF corrompido");
+}
+
+TEST(TiffReader, SmallRgbStripAndMissingCounts) {
+    TiffBuilder b = rgb3x2();
+    Read r = read(b.bytes());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.image.info, "3 x 2 px | sem tags GeoTIFF");
+    EXPECT_EQ(pixel(r.image, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(r.image, 0, 1), 0xFF102030u);
+    EXPECT_EQ(pixel(r.image, 2, 1), 0xFFFFFFFFu);
+    b.set(279, {0});
+    r = read(b.bytes());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(pixel(r.image, 0, 0), 0u) << "an empty strip stays transparent";
+    b.tags.erase(279);
+    r = read(b.bytes());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(pixel(r.image, 2, 1), 0u);
+}
+
+TEST(TiffReader, SixteenBitGreyAndNodata) {
+    TiffBuilder b;
+    b.data = std::string("\x12\x34\xAB\xCD", 4); // written big-endian below
+    b.set(256, {2});
+    b.set(257, {1});
+    b.set(258, {16}, 3);
+    b.set(262, {1}, 3);
+    b.set(273, {TiffBuilder::kData});
+    b.set(279, {4});
+    std::string bytes = b.bytes();
+    // The same directory in big-endian order is long to build; instead read the little-endian
+    // file, where the high byte is the second one.
+    Read r = read(bytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(pixel(r.image, 0, 0), 0xFF343434u);
+    EXPECT_EQ(pixel(r.image, 1, 0), 0xFFCDCDCDu);
+    b.set(262, {0}, 3); // white is zero
+    r = read(b.bytes());
+    EXPECT_EQ(pixel(r.image, 0, 0), 0xFFCBCBCBu);
+    TiffBuilder n = rgb3x2();
+    n.data[9] = n.data[10] = n.data[11] = 0;
+    n.set(42113, {'0', 0}, 2);
+    n.tags[42113] = {2, {'0', 0}};
+    r = read(n.bytes());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(pixel(r.image, 0, 1), 0u) << "pure black is nodata";
+    EXPECT_EQ(pixel(r.image, 1, 1), 0u);
+}
+
+TEST(TiffReader, LzwCodes) {
+    // Clear, A, B, 258 (AB), 260 = the next free code (ABA... the KwKwK case), end: A B AB ABA.
+    auto pack = [](std::vector<int> codes) {
+        std::vector<uint8_t> out;
+        uint32_t acc = 0;
+        int bits = 0;
+        for (int c : codes) {
+            acc = acc << 9 | uint32_t(c);
+            bits += 9;
+            while (bits >= 8) {
+                out.push_back(uint8_t(acc >> (bits - 8)));
+                bits -= 8;
+            }
+        }
+        if (bits) out.push_back(uint8_t(acc << (8 - bits)));
+        return out;
+    };
+    std::vector<uint8_t> out;
+    const std::vector<uint8_t> good = pack({256, 'A', 'B', 258, 260, 257});
+    ASSERT_TRUE(kz::lzwDecode(good.data(), good.size(), 100, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "ABABABA");
+    const std::vector<uint8_t> bad = pack({256, 'A', 'B', 262, 257});
+    EXPECT_FALSE(kz::lzwDecode(bad.data(), bad.size(), 100, out));
+    const std::vector<uint8_t> firstHigh = pack({256, 300, 257});
+    EXPECT_FALSE(kz::lzwDecode(firstHigh.data(), firstHigh.size(), 100, out));
+    // Through the reader, the failure has its message.
+    TiffBuilder b = rgb3x2();
+    b.data.assign(bad.begin(), bad.end());
+    b.set(259, {5}, 3);
+    b.set(279, {uint64_t(bad.size())});
+    EXPECT_EQ(read(b.bytes()).error, "falha no LZW");
+}
+
+TEST(TiffReader, LayoutFailures) {
+    struct Case {
+        const char* what;
+        void (*change)(TiffBuilder&);
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no width", [](TiffBuilder& b) { b.tags.erase(256); }, "TIFF sem dimensoes"},
+        {"4 bits", [](TiffBuilder& b) { b.set(258, {4, 4, 4}, 3); }, "TIFF com 4 bits por amostra (suportado: 8 ou 16)"},
+        {"float", [](TiffBuilder& b) { b.set(339, {3}, 3); }, "TIFF de ponto flutuante (modelo de elevacao?) nao e imagem"},
+        {"planar", [](TiffBuilder& b) { b.set(284, {2}, 3); },
+         "TIFF com bandas separadas (PlanarConfiguration=2) nao suportado: regrave como pixel intercalado"},
+        {"ccitt", [](TiffBuilder& b) { b.set(259, {3}, 3); },
+         "compressao TIFF 3 nao suportada (use sem compressao, LZW, Deflate ou JPEG)"},
+        {"ycbcr lzw", [](TiffBuilder& b) { b.set(259, {5}, 3); b.set(262, {6}, 3); }, "TIFF YCbCr sem JPEG nao suportado"},
+        {"rows per strip 0", [](TiffBuilder& b) { b.set(278, {0}); }, "TIFF com blocos invalidos"},
+        {"huge tiles", [](TiffBuilder& b) { b.set(322, {1u << 20}); b.set(323, {1u << 20}); b.set(324, {8}); },
+         "TIFF com blocos invalidos"},
+        {"15 of 16 tiles", [](TiffBuilder& b) {
+             b.set(256, {1000});
+             b.set(257, {1000});
+             b.set(322, {256});
+             b.set(323, {256});
+             b.set(324, std::vector<uint64_t>(15, 8));
+             b.set(325, std::vector<uint64_t>(15, 1));
+         }, "TIFF incompleto (faltam blocos)"},
+    };
+    for (const Case& c : cases) {
+        TiffBuilder b = rgb3x2();
+        c.change(b);
+        EXPECT_EQ(read(b.bytes()).error, c.error) << c.what;
+    }
+}
+
+TEST(TiffReader, ReductionSkipsStripsWithoutSampledRows) {
+    // 12 rows of 1 grey pixel, 3 rows per strip; a budget of 1 pixel per 16 gives step 4: rows
+    // 0, 4 and 8. The strip of rows 9-11 is never read: its offset points outside the file.
+    TiffBuilder b;
+    b.data = "abcdefghi";
+    b.set(256, {1});
+    b.set(257, {12});
+    b.set(258, {8}, 3);
+    b.set(278, {3});
+    b.set(273, {TiffBuilder::kData, TiffBuilder::kData + 3, TiffBuilder::kData + 6, 1u << 28});
+    b.set(279, {3, 3, 3, 3});
+    Read r = read(b.bytes(), 1);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.image.info, "1 x 12 px (exibida 1:4) | sem tags GeoTIFF");
+    ASSERT_EQ(r.image.levels[0].height, 3);
+    EXPECT_EQ(pixel(r.image, 0, 0) & 0xFF, uint32_t('a'));
+    EXPECT_EQ(pixel(r.image, 0, 1) & 0xFF, uint32_t('e'));
+    EXPECT_EQ(pixel(r.image, 0, 2) & 0xFF, uint32_t('i'));
+}
+
+TEST(TiffReader, GeoKeysAndCodes) {
+    struct Case {
+        uint64_t code;
+        int32_t kind, zone;
+        bool south;
+        int32_t datum;
+    };
+    const Case cases[] = {{31983, 2, 23, true, 0}, {32723, 2, 23, true, 3}, {29193, 2, 23, true, 1},
+                          {31975, 2, 21, false, 0}, {22523, 2, 23, true, 2}, {3857, 0, 0, true, 0},
+                          {4674, 1, 0, true, 0}};
+    for (const Case& c : cases) {
+        TiffBuilder b = rgb3x2();
+        b.tags[33922] = {12, {}};
+        b.tags.erase(33922);
+        // Tie point and scale as doubles are long to write by hand: a model transformation of
+        // longs does the same (whole metres).
+        std::vector<uint64_t> m(16, 0);
+        m[0] = 1;
+        m[3] = 500000;
+        m[7] = 7500000;
+        m[15] = 1;
+        b.set(34264, m);
+        b.set(34735, {1, 1, 0, 2, 1024, 0, 1, 1, 3072, 0, 1, c.code}, 3);
+        Read r = read(b.bytes());
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.image.crsKind, c.kind) << c.code;
+        EXPECT_EQ(r.image.zone, c.zone) << c.code;
+        EXPECT_EQ(r.image.south, c.south) << c.code;
+        EXPECT_EQ(r.image.datum, c.datum) << c.code;
+        EXPECT_EQ(r.image.info, "3 x 2 px, EPSG " + std::to_string(c.code)) << c.code;
+        EXPECT_EQ(r.image.transform[0], 500000);
+        EXPECT_EQ(r.image.transform[3], 7500000);
+    }
+}
+
+// Files made by gdal_translate, compared with what gdalinfo and gdal_translate read of them.
+TEST(TiffReader, AgreesWithGdal) {
+    for (const std::string name : {"rgb_none", "rgb_lzw", "rgb_deflate_tiled", "rgb_packbits", "rgb_bigtiff",
+                                   "rgb_jpeg", "rgb_nodata", "sad69", "grey16_lzw", "geographic_point",
+                                   "palette_lzw"}) {
+        const std::string file = kztest::readWhole(kztest::dataPath("tiff/good/" + name + ".tif"));
+        const kztest::PeerTable t = kztest::readPeerTable(kztest::dataPath("tiff/good/" + name + ".gdal.txt"));
+        ASSERT_TRUE(t.found) << name;
+        ASSERT_EQ(t.crc, kztest::hex8(kztest::crc32(file))) << name;
+        Read r = read(file);
+        ASSERT_TRUE(r.ok) << name << ": " << r.error;
+        ASSERT_GE(t.lines.size(), 5u);
+        EXPECT_EQ(t.lines[0], "SIZE " + std::to_string(r.image.width) + " " + std::to_string(r.image.height)) << name;
+        double g[6];
+        ASSERT_EQ(std::sscanf(t.lines[1].c_str(), "GEOTRANSFORM %lf %lf %lf %lf %lf %lf", g, g + 1, g + 2, g + 3, g + 4, g + 5),
+                  6);
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(r.image.transform[k], g[k], 1e-6) << name << " t" << k;
+        const std::string epsg = t.lines[2].substr(5);
+        if (name == "geographic_point") {
+            // A geographic system comes from its own key, which the info never shows.
+            EXPECT_EQ(r.image.crsKind, 1);
+            EXPECT_EQ(r.image.info, "37 x 23 px");
+        } else {
+            EXPECT_NE(r.image.info.find(", EPSG " + epsg), std::string::npos) << name << ": " << r.image.info;
+        }
+        std::string rgb;
+        for (uint32_t p : r.image.levels[0].pixels) {
+            rgb += char(p >> 16);
+            rgb += char(p >> 8);
+            rgb += char(p);
+        }
+        // The keys listgeo reads and the tags tiffdump lists are the ones the directory gives.
+        kz::MemoryTiffSource source(file);
+        kz::TiffDirectory dir;
+        std::string why;
+        ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
+        const size_t pcs = r.image.info.find(", EPSG ");
+        const std::string ours = pcs == std::string::npos ? "0" : r.image.info.substr(pcs + 7, r.image.info.find(' ', pcs + 7) - pcs - 7);
+        EXPECT_EQ(t.lines[4], "LISTGEO-PCS " + ours) << name;
+        for (size_t k = 5; k < t.lines.size(); ++k) {
+            unsigned tag = 0;
+            double value = 0;
+            ASSERT_EQ(std::sscanf(t.lines[k].c_str(), "TIFFDUMP %u %lf", &tag, &value), 2);
+            EXPECT_EQ(kz::tiffTagNumber(dir, tag, -1), value) << name << " tag " << tag;
+        }
+        if (name == "rgb_jpeg") continue; // lossy: two JPEG decoders differ in their last bits
+        EXPECT_EQ(t.lines[3], "PIXELS " + kztest::hex8(kztest::crc32(rgb))) << name;
+    }
+    // The lossy tile decodes near the lossless picture.
+    Read none = read(kztest::readWhole(kztest::dataPath("tiff/good/rgb_none.tif")));
+    Read jpeg = read(kztest::readWhole(kztest::dataPath("tiff/good/rgb_jpeg.tif")));
+    ASSERT_TRUE(jpeg.ok) << jpeg.error;
+    double diff = 0;
+    for (size_t i = 0; i < none.image.levels[0].pixels.size(); ++i)
+        for (int s = 0; s < 24; s += 8)
+            diff += std::abs(int((none.image.levels[0].pixels[i] >> s) & 0xFF) - int((jpeg.image.levels[0].pixels[i] >> s) & 0xFF));
+    EXPECT_LT(diff / double(none.image.levels[0].pixels.size() * 3), 12.0);
+    Read sad = read(kztest::readWhole(kztest::dataPath("tiff/good/sad69.tif")));
+    EXPECT_EQ(sad.image.datum, 1);
+    EXPECT_EQ(sad.image.zone, 23);
+}
+
+// Where gdal-bin, geotiff-bin and libtiff-tools are installed, they say today what the committed
+// tables say.
+TEST(TiffReader, InstalledGdalListgeoAndTiffdumpGiveTheCommittedTables) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the tools are not reachable under Wine; the committed tables stand for them";
+#else
+    for (const char* tool : {"gdalinfo", "gdal_translate", "listgeo", "tiffdump", "python3"})
+        if (!kztest::haveTool(tool)) GTEST_SKIP() << tool << " not installed";
+    const kztest::TempFolder scratch;
+    const std::string folder = scratch.text();
+    for (const auto& f : std::filesystem::directory_iterator(kztest::dataPath("tiff/good")))
+        if (f.path().extension() == ".tif") std::filesystem::copy_file(f.path(), folder + "/" + f.path().filename().string());
+    const kztest::ToolRun run = kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("tiff/describe_fixtures.py").string()) +
+                                                " " + kztest::quoted(folder));
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        if (f.path().extension() != ".txt") continue;
+        const kztest::PeerTable now = kztest::readPeerTable(f.path());
+        const kztest::PeerTable committed = kztest::readPeerTable(kztest::dataPath("tiff/good/" + f.path().filename().string()));
+        EXPECT_EQ(now.crc, committed.crc) << f.path();
+        EXPECT_EQ(now.lines, committed.lines) << f.path();
+    }
+#endif
+}

@@ -1,0 +1,120 @@
+#include "core/survey/dem/dem_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/imagery/tiff/tiff_source.h"
+#include "support/peer_table.h"
+
+namespace {
+
+struct Xyz {
+    double x, y, z;
+};
+
+std::vector<Xyz> readXyz(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<Xyz> out;
+    Xyz p;
+    while (in >> p.x >> p.y >> p.z) out.push_back(p);
+    return out;
+}
+
+} // namespace
+
+// Elevation models made by gdal_translate in every sample type, compression, predictor, layout
+// and byte order: at step 1 the points are gdal_translate -of XYZ's without the no-data cells.
+TEST(DemReader, AgreesWithGdal) {
+    for (const std::string name : {"f32_lzw_p3_tiled", "f64_deflate_p3", "f32_big_lzw", "i16_big_deflate_p2", "i16_lzw_p2", "u16_big_none",
+                                   "i32_deflate_p2_tiled", "byte_deflate", "geographic"}) {
+        const std::string base = kztest::dataPath("dem/good/" + name).string();
+        const kztest::PeerTable t = kztest::readPeerTable(base + ".gdal.txt");
+        ASSERT_TRUE(t.found) << name;
+        ASSERT_EQ(t.crc, kztest::hex8(kztest::crc32(kztest::readWhole(base + ".tif")))) << name;
+        std::vector<kz::Vec3> points;
+        kz::DemInfo info;
+        std::string error;
+        ASSERT_TRUE(kz::loadDem(base + ".tif", 1, points, info, error)) << name << ": " << error;
+        ASSERT_EQ(t.lines.size(), 5u);
+        EXPECT_EQ(t.lines[0], "SIZE " + std::to_string(info.width) + " " + std::to_string(info.height)) << name;
+        double ox, oy, sx, sy;
+        ASSERT_EQ(std::sscanf(t.lines[1].c_str(), "ORIGIN %lf %lf", &ox, &oy), 2);
+        ASSERT_EQ(std::sscanf(t.lines[2].c_str(), "PIXEL %lf %lf", &sx, &sy), 2);
+        EXPECT_NEAR(info.originX, ox, 1e-6) << name;
+        EXPECT_NEAR(info.originY, oy, 1e-6) << name;
+        EXPECT_NEAR(info.pixelSizeX, sx, 1e-9) << name;
+        EXPECT_NEAR(info.pixelSizeY, sy, 1e-9) << name;
+        double nodata = 0;
+        const bool hasNodata = std::sscanf(t.lines[3].c_str(), "NODATA %lf", &nodata) == 1;
+        EXPECT_EQ(info.hasNoData, hasNodata) << name;
+        if (hasNodata) {
+            EXPECT_EQ(info.noData, nodata) << name;
+        }
+        EXPECT_EQ(t.lines[4], "EPSG " + std::to_string(info.epsg)) << name;
+        std::vector<Xyz> want;
+        for (const Xyz& p : readXyz(base + ".xyz"))
+            if (!(hasNodata && std::fabs(p.z - nodata) < 1e-6) && p.z >= -1000 && p.z <= 10000) want.push_back(p);
+        ASSERT_EQ(points.size(), want.size()) << name;
+        for (size_t k = 0; k < points.size(); ++k) {
+            EXPECT_NEAR(points[k].x, want[k].x, 1e-6 * std::max(1.0, std::fabs(want[k].x))) << name << " " << k;
+            EXPECT_NEAR(points[k].y, want[k].y, 1e-6 * std::max(1.0, std::fabs(want[k].y))) << name << " " << k;
+            EXPECT_NEAR(points[k].z, want[k].z, 1e-4) << name << " " << k;
+        }
+    }
+}
+
+TEST(DemReader, StepsAndTheSizeQuery) {
+    const std::string path = kztest::dataPath("dem/good/f32_lzw_p3_tiled.tif").string();
+    std::vector<kz::Vec3> all, every4, one;
+    kz::DemInfo info;
+    std::string error;
+    ASSERT_TRUE(kz::loadDem(path, 0, all, info, error));
+    ASSERT_TRUE(kz::loadDem(path, 4, every4, info, error));
+    // Rows 0, 4, 8, 12, 16 and columns 0, 4, ... 20: 5 x 6 cells, one of them no-data (row 0, col 0).
+    EXPECT_EQ(every4.size(), 5u * 6 - 1);
+    ASSERT_TRUE(kz::loadDem(path, 1000, one, info, error) || error.find("valores validos") != std::string::npos);
+    // The size query reads the directory only.
+    kz::FileTiffSource source;
+    ASSERT_TRUE(source.open(path));
+    kz::DemInfo sized;
+    ASSERT_TRUE(kz::readDemInfo(source, path, sized, error));
+    EXPECT_EQ(sized.width, 23);
+    EXPECT_EQ(sized.height, 17);
+}
+
+TEST(DemReader, DamagedFilesNameTheFile) {
+    struct Case {
+        std::string bytes, error;
+    };
+    const std::string name = "mdt.tif";
+    const Case cases[] = {
+        {"II*\0", "mdt.tif: arquivo TIFF invalido"},
+        {std::string("XX*\0", 4) + std::string(12, '\0'), "mdt.tif: nao e um arquivo TIFF"},
+        {std::string("II+\0", 4) + std::string(12, '\0'), "mdt.tif: BigTIFF nao suportado: grave como GeoTIFF comum"},
+        {std::string("II*\0\x08\0\0\0\0\0", 10) + std::string(10, '\0'), "mdt.tif: TIFF sem dimensoes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<kz::Vec3> points = {{1, 2, 3}};
+        kz::DemInfo info;
+        std::string error;
+        EXPECT_FALSE(kz::parseGeoTiffDem(c.bytes, name, 1, points, info, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(points.size(), 1u) << "nothing half-returned";
+    }
+    // A file cut inside its blocks.
+    const std::string whole = kztest::readWhole(kztest::dataPath("dem/good/i16_lzw_p2.tif"));
+    std::vector<kz::Vec3> points;
+    kz::DemInfo info;
+    std::string error;
+    EXPECT_FALSE(kz::parseGeoTiffDem(std::string_view(whole).substr(0, whole.size() - 40), name, 1, points, info, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.rfind("mdt.tif: ", 0), 0u) << error;
+    EXPECT_FALSE(kz::loadDem("/nao/existe.tif", 1, points, info, error));
+    EXPECT_EQ(error, "nao foi possivel ler /nao/existe.tif");
+}
