@@ -20,6 +20,34 @@ namespace {
 // Below this many pixels between lines a pattern is a blur: a faint fill stands in.
 constexpr double kDensePixels = 2.5;
 
+// Screen points closer than this (|dx| + |dy|, pixels) to the previous one of a loop are left out.
+constexpr double kSamePixel = 0.25;
+
+// Editor::worldToScreen with the view's anchor and turn worked out once for the many points of a
+// hatch: the same arithmetic, point by point.
+struct ScreenMap {
+    Vec2 anchor, centre;
+    double scale, c = 1, s = 0;
+    bool turned;
+    explicit ScreenMap(const Editor& ed)
+        : anchor(ed.worldToScreen(ed.viewCenter)), centre(ed.viewCenter), scale(ed.viewScale),
+          turned(!(ed.planRotation == 0)) {
+        if (turned) {
+            c = std::cos(ed.planRotation);
+            s = std::sin(ed.planRotation);
+        }
+    }
+    Vec2 operator()(Vec2 p) const {
+        double dx = (p.x - centre.x) * scale, dy = (p.y - centre.y) * scale;
+        if (turned) {
+            const double rx = dx * c - dy * s, ry = dx * s + dy * c;
+            dx = rx;
+            dy = ry;
+        }
+        return {anchor.x + dx, anchor.y - dy};
+    }
+};
+
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
     void bytes(const void* p, size_t n) {
@@ -98,12 +126,19 @@ void reportHatchWork(Editor& ed) {
 }
 
 void Editor::drawHatch(Painter& p, const Entity& hatch, uint32_t color, double width) const {
+    const ScreenMap toScreen(*this);
     std::vector<std::vector<Vec2>> rings;
     rings.reserve(hatch.loops.size());
     for (const std::vector<Vec2>& loop : hatch.loops) {
         rings.emplace_back();
-        rings.back().reserve(loop.size());
-        for (Vec2 q : loop) rings.back().push_back(worldToScreen(q));
+        std::vector<Vec2>& ring = rings.back();
+        ring.reserve(loop.size());
+        // Points that fall within a fraction of a pixel of the last one kept add nothing seen.
+        for (Vec2 q : loop) {
+            const Vec2 s = toScreen(q);
+            if (ring.empty() || std::fabs(s.x - ring.back().x) + std::fabs(s.y - ring.back().y) >= kSamePixel)
+                ring.push_back(s);
+        }
     }
     if (width >= 3.0) return strokeLoops(p, rings, color, width);
 
@@ -146,7 +181,7 @@ void Editor::drawHatch(Painter& p, const Entity& hatch, uint32_t color, double w
                 if (std::max(s.a.x, s.b.x) < view.xmin || std::min(s.a.x, s.b.x) > view.xmax ||
                     std::max(s.a.y, s.b.y) < view.ymin || std::min(s.a.y, s.b.y) > view.ymax)
                     continue;
-                const Vec2 a = worldToScreen(s.a), b = worldToScreen(s.b);
+                const Vec2 a = toScreen(s.a), b = toScreen(s.b);
                 if (std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < 0.6) p.fillRect(a.x - 0.75, a.y - 0.75, 1.5, 1.5, fill);
                 else p.line(a.x, a.y, b.x, b.y);
             }

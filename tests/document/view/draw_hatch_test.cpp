@@ -80,6 +80,19 @@ TEST_F(DrawHatch, AWidePenDrawsOnlyTheOutlines) {
                                                                  "closed 533,397 535,397 535,395 533,395"}));
 }
 
+TEST_F(DrawHatch, ATurnedViewPlacesLoopsAsWorldToScreenDoes) {
+    ed.planRotation = 0.7;
+    ed.viewScale = 3;
+    const Entity h = hatch("SOLID");
+    const RecPainter r = draw(h, 3.0);
+    ASSERT_EQ(r.ops().size(), 2u);
+    ASSERT_EQ(r.ops()[1].points.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.ops()[1].points[i].x, ed.worldToScreen(h.loops[0][i]).x);
+        EXPECT_EQ(r.ops()[1].points[i].y, ed.worldToScreen(h.loops[0][i]).y);
+    }
+}
+
 TEST_F(DrawHatch, ATooDensePatternIsAFaintFill) {
     // ANSI31 0.125 apart at one pixel per unit: below 2.5 pixels.
     const RecPainter r = draw(hatch("ANSI31"));
