@@ -8,6 +8,7 @@
 #include "core/commands/corners/corner_commands.h"
 #include "core/commands/dims/dim_commands.h"
 #include "core/commands/draw/draw_commands.h"
+#include "core/commands/hatch/hatch_commands.h"
 #include "core/commands/help/help_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
 #include "core/commands/layers/layer_commands.h"
@@ -39,7 +40,8 @@ constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
-    makeBlockTool,           makeStyleDialogCommands,
+    makeHatchTool,           makeBlockTool,
+    makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,
