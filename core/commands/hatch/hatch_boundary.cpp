@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "core/document/editor/editor.h"
@@ -23,11 +22,18 @@ using Loop = std::vector<Vec2>;
 
 constexpr const char* kNotClosed = "area nao fechada em torno do ponto (verifique se o contorno fecha e esta visivel na tela)";
 
+struct CellHash {
+    size_t operator()(const std::pair<int64_t, int64_t>& c) const {
+        return size_t(uint64_t(c.first) * 0x9E3779B97F4A7C15ull ^ (uint64_t(c.second) + 0x632BE59BD9B4E019ull));
+    }
+};
+
 // Points within 1.5 cells of a stored vertex become that vertex.
 struct VertexWelder {
     double tol;
     std::vector<Vec2> vertices;
-    std::map<std::pair<int64_t, int64_t>, int32_t> cells;
+    // Cell (i, j) to the vertex stored there.
+    std::unordered_map<std::pair<int64_t, int64_t>, int32_t, CellHash> cells;
 
     static int64_t cellOf(double v) {
         const double r = std::round(v); // halves away from zero
@@ -124,7 +130,8 @@ bool findHatchBoundary(Editor& ed, Vec2 p, std::vector<Loop>& loops, std::string
 
     // 5. Vertices and edges.
     VertexWelder welder{tol, {}, {}};
-    std::set<std::pair<int32_t, int32_t>> edgeSet;
+    welder.cells.reserve(segs.size() * 2);
+    std::vector<std::pair<int32_t, int32_t>> edges;
     for (size_t j = 0; j < segs.size(); ++j) {
         std::vector<double>& t = splits[j];
         t.push_back(0);
@@ -136,12 +143,14 @@ bool findHatchBoundary(Editor& ed, Vec2 p, std::vector<Loop>& loops, std::string
             if (t[k] - last < 1e-12 && k + 1 < t.size()) continue;
             last = t[k];
             const int32_t v = welder.weld(segs[j].a + (segs[j].b - segs[j].a) * t[k]);
-            if (v != prev) edgeSet.insert({std::min(v, prev), std::max(v, prev)});
+            if (v != prev) edges.push_back({std::min(v, prev), std::max(v, prev)});
             prev = v;
         }
     }
     const std::vector<Vec2>& vx = welder.vertices;
-    const std::vector<std::pair<int32_t, int32_t>> edges(edgeSet.begin(), edgeSet.end());
+    // Each undirected edge once, ordered by its first vertex, then its second.
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
     // 6, 7. Adjacency, then dangling edges pruned.
     std::vector<std::vector<int32_t>> adj(vx.size());
