@@ -27,7 +27,8 @@ void Editor::enterSpace(int32_t sheet) {
 void Editor::vpMax(int32_t /*view*/) { enterSpace(-1); }
 void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /*arguments*/) {}
 
-// Until the hatch dialog is built, HACHURA's command-line steps stand in for it.
+// The hatch dialog is opened by the hatch module (openHatchDialogFor, core/commands/hatch); what
+// still asks the Editor for it gets HACHURA's command-line steps.
 void Editor::openHatchDialog() { runCommand("-HACHURA"); }
 // Until the profile dialog is built, its command-line steps stand in for it.
 void Editor::openProfileDialog() { runCommand("-PERFIL"); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/commands/api/dialog.h"
 #include "core/commands/hatch/hatch_commands.h"
 #include "core/document/model/layer.h"
 #include "core/geometry/edit/region_area.h"
@@ -207,10 +208,12 @@ TEST_F(HatchCommands, HatchEditPicksTheLaterOfOverlappingHatches) {
     EXPECT_EQ(prompt(), "Selecione a hachura ou MPOLIGONO");
     ed->deliverInput(kz::Input{kz::kInputPicked, {7, 7}, {}, 0, false});
     EXPECT_EQ(running(), "");
-    EXPECT_TRUE(printedSince(from, "Hachura " + std::to_string(later) +
-                                       ": o dialogo de hachura ainda nao esta disponivel; edite-a na paleta de "
-                                       "propriedades."));
-    EXPECT_EQ(ed->selection.size(), 1u); // the stand-in shows it in the properties panel
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->title, "Editar hachura");
+    EXPECT_EQ(ed->dialogs.back()->subtitle, "Area 100.000 m2  -  1 contorno(s)");
+    ed->dialogs.clear();
+    (void)later;
+    (void)from;
     const int32_t line = addSegment({50, 50}, {60, 50});
     ed->selection.clear();
     answer({"HACHURAEDIT"});
@@ -227,6 +230,8 @@ TEST_F(HatchCommands, HatchEditWithAHatchSelectedAsksNothing) {
     answer({"HACHURAEDIT"});
     EXPECT_EQ(running(), "");
     for (const std::string& l : since(from)) EXPECT_EQ(l.find("Selecione a hachura"), std::string::npos);
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->title, "Editar MPOLIGONO");
 }
 
 void checkFaces(kz::Editor& ed, const kztest::PeerTable& table) {
