@@ -29,9 +29,6 @@ void insertOrthophoto(Editor& editor, const std::string& path) {
 void openNormsDialog(Editor& editor) { editor.print("Perfil de normas ainda nao disponivel nesta versao."); }
 void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
 void verifyProjectCommand(Editor& editor) { editor.print("Verificacao de projeto indisponivel nesta versao."); }
-void openDimStyleDialog(Editor& editor, const std::string& /*style*/) {
-    editor.print("Estilos de cota ainda nao disponiveis nesta versao.");
-}
 void openPointTypeDialog(Editor& editor) { editor.openPointTypeDialog(); }
 void openStyleEditor(Editor& editor, const std::string& style, bool isNew) { editor.openStyleEditor(style, isNew); }
 
