@@ -275,6 +275,7 @@ TEST_F(HatchCommands, FacesAgainstShapely) {
     ed->viewCenter = {50, 50};
     ed->viewScale = 2;
     checkFaces(*ed, kztest::readPeerTable(kztest::dataPath("boundary/faces.shapely.txt")));
+#ifndef _WIN32
     if (kztest::runTool(std::string(kztest::debianPython()) + " -c 'import shapely'").status != 0) return;
     kztest::TempFolder dir;
     const kztest::ToolRun run = kztest::runTool(std::string(kztest::debianPython()) + " " +
@@ -283,6 +284,7 @@ TEST_F(HatchCommands, FacesAgainstShapely) {
     ASSERT_EQ(run.status, 0) << run.out;
     checkFaces(*ed, kztest::readPeerTable(dir.path() / "faces.shapely.txt"));
     kztest::keepFreshTable(dir.path() / "faces.shapely.txt", "boundary/faces.shapely.txt");
+#endif
 }
 
 } // namespace
