@@ -28,6 +28,8 @@ bool readPatText(Document& doc, std::string_view text, const std::string& name, 
             load.notes.push_back(name + ": " + p.name + " e um padrao do programa e nao foi substituido");
         } else if (setDrawingPattern(doc, p)) {
             ++load.taken;
+        } else {
+            load.notes.push_back(name + ": nome de padrao invalido ignorado");
         }
     }
     return true;

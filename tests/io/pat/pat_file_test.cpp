@@ -59,6 +59,17 @@ TEST(PatFile, SavedWithTheDrawing) {
     EXPECT_EQ(p->lines.size(), 1u);
 }
 
+TEST(PatFile, ANameThatWouldNotReadBackIsLeftOut) {
+    Document doc;
+    PatLoad load;
+    std::string error;
+    ASSERT_TRUE(readPatText(doc, "*CR\r, x\n0,0,0,0,1\n", "c.pat", load, error));
+    EXPECT_EQ(load.taken, 0);
+    ASSERT_EQ(load.notes.size(), 1u);
+    EXPECT_EQ(load.notes[0], "c.pat: nome de padrao invalido ignorado");
+    EXPECT_TRUE(doc.meta.empty());
+}
+
 TEST(PatFile, Errors) {
     kztest::TempFolder dir;
     Document doc;

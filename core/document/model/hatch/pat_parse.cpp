@@ -88,8 +88,9 @@ int parsePat(std::string_view text, std::vector<HatchPattern>& into, std::vector
 }
 
 std::string patText(const HatchPattern& pattern) {
-    std::string s = "*" + pattern.name;
-    if (!pattern.description.empty()) s += ", " + pattern.description;
+    // The comma always follows the name, so that blanks at the name's end stay part of it.
+    std::string s = "*" + pattern.name + ",";
+    if (!pattern.description.empty()) s += " " + pattern.description;
     s += '\n';
     char buf[32];
     for (const PatLine& f : pattern.lines) {

@@ -28,8 +28,9 @@ struct PatDropped {
 // Returns the number of headers read; a text without one leaves `into` as it was.
 int parsePat(std::string_view text, std::vector<HatchPattern>& into, std::vector<PatDropped>* dropped = nullptr);
 
-// A pattern as .pat text: its header and one line per family, numbers with up to 10 significant
-// digits; what parsePat reads back into the same pattern.
+// A pattern as .pat text: its header ("*NAME," and the description) and one line per family,
+// numbers with up to 10 significant digits; what parsePat reads back into the same pattern when
+// the name holds no control character.
 std::string patText(const HatchPattern& pattern);
 
 } // namespace kz

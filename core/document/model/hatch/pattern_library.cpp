@@ -70,6 +70,9 @@ const HatchPattern* lookupPattern(const Document* doc, const std::string& name, 
 
 bool setDrawingPattern(Document& doc, const HatchPattern& pattern) {
     if (pattern.name.empty() || isBuiltinHatchPattern(pattern.name)) return false;
+    // A control character (a CR before the comma) would not read back as the same name.
+    for (unsigned char c : pattern.name)
+        if (c < 0x20 || c == 0x7F) return false;
     doc.meta[kDxfPatternKey + pattern.name] = patText(pattern);
     return true;
 }

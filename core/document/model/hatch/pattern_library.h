@@ -32,7 +32,8 @@ std::vector<HatchPattern> drawingPatterns(const Document& doc);
 const HatchPattern* lookupPattern(const Document* doc, const std::string& name, HatchPattern& storage);
 
 // Keeps a pattern in the drawing (replacing its own of that name); false, and nothing kept, for
-// a name of the library, which a drawing never redefines, and for an empty name.
+// a name of the library, which a drawing never redefines, and for an empty name or one with a
+// control character.
 bool setDrawingPattern(Document& doc, const HatchPattern& pattern);
 
 // Names for lists and prompts: the library's, then the drawing's own.

@@ -115,6 +115,12 @@ TEST(PatParse, TextReadsBackIntoTheSamePattern) {
     EXPECT_EQ(parsePat(patText(p), v), 1);
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0], p);
+    // Blanks at the end of a name, before its comma, stay part of it.
+    const HatchPattern blanks{"  TAB\t", "", {}};
+    v.clear();
+    parsePat(patText(blanks), v);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].name, blanks.name);
 }
 
 } // namespace
