@@ -100,6 +100,20 @@ TEST_F(HatchCommands, FailuresSayWhy) {
     EXPECT_TRUE(hatches().empty());
 }
 
+TEST_F(HatchCommands, TheWeldingToleranceFollowsTheZoom) {
+    addSegment({0, 0}, {10, 0});
+    addSegment({10, 0}, {10, 10});
+    addSegment({10, 10}, {0, 10});
+    addSegment({0, 10}, {0, 0.0004}); // a gap of 0.4 mm
+    Loops loops;
+    std::string error;
+    ed->viewCenter = {5, 5};
+    ed->viewScale = 0.25; // a view some 4 km across: the gap closes
+    EXPECT_TRUE(search({5, 5}, loops, error)) << error;
+    ed->viewScale = 50; // zoomed in: it stays open
+    EXPECT_FALSE(search({5, 5}, loops, error));
+}
+
 TEST_F(HatchCommands, TheMessageSaysWhenTheRaysRanOut) {
     for (int i = 0; i < 70; ++i) addSquare(10 + 3 * i, 0, 2);
     Loops loops;
