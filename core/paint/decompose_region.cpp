@@ -19,6 +19,8 @@ struct Crossing {
     int32_t edge;
 };
 
+constexpr double kFlat = 1e-12;
+
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Pairs the edges of one band in which no two edges cross: sorted left to right, the even-odd
@@ -51,7 +53,8 @@ std::vector<RegionPiece> decomposeRegion(const std::vector<std::vector<Vec2>>& r
         for (size_t i = 0; i < ring.size(); ++i) {
             Vec2 a = ring[i];
             Vec2 b = ring[(i + 1) % ring.size()];
-            if (a.y == b.y) continue; // horizontal edges bound bands but never cross one
+            // Edges flatter than this bound bands but never cross one.
+            if (std::fabs(a.y - b.y) < kFlat) continue;
             if (a.y > b.y) std::swap(a, b);
             edges.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
             ys.push_back(a.y);
@@ -62,18 +65,20 @@ std::vector<RegionPiece> decomposeRegion(const std::vector<std::vector<Vec2>>& r
     if (edges.empty()) return out;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
     std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    // Levels closer than kFlat are one band edge.
+    ys.erase(std::unique(ys.begin(), ys.end(), [](double a, double b) { return b - a < kFlat; }), ys.end());
 
     std::vector<int32_t> active;
     std::vector<Crossing> work;
     std::vector<double> cuts;
     size_t next = 0;
     for (size_t band = 0; band + 1 < ys.size(); ++band) {
-        const double ya = ys[band], yb = ys[band + 1];
-        // Every edge end is a band boundary, so an active edge spans the whole band.
-        active.erase(std::remove_if(active.begin(), active.end(), [&](int32_t e) { return edges[e].y1 <= ya; }),
+        const double ya = ys[band], yb = ys[band + 1], mid = (ya + yb) / 2;
+        // Every edge end is a band boundary (within kFlat), so an edge that spans the band's
+        // middle spans the whole band.
+        active.erase(std::remove_if(active.begin(), active.end(), [&](int32_t e) { return edges[e].y1 <= mid; }),
                      active.end());
-        while (next < edges.size() && edges[next].y0 <= ya) active.push_back(int32_t(next++));
+        while (next < edges.size() && edges[next].y0 <= mid) active.push_back(int32_t(next++));
         if (active.size() < 2) continue;
 
         // Edges that swap places inside the band cross there: cut the band at those heights.

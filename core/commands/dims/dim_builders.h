@@ -22,6 +22,9 @@ std::unique_ptr<Command> circDim(int32_t kind);   // COTARAIO 3, COTADIAMETRO 4,
 std::unique_ptr<Command> ordDim();                // COTAORDENADA
 std::unique_ptr<Command> chainDim(bool baseline); // COTACONTINUA, COTABASE
 std::unique_ptr<Command> quickDim();              // COTARAPIDA
+std::unique_ptr<Command> leaderCommand();         // CHAMADA
+std::unique_ptr<Command> slopeCommand();          // COTADECLIV
+std::unique_ptr<Command> areaLabelCommand();      // COTAAREA
 
 // The would-be dimension in the previews' grey, pen width 1.
 void drawDimPreview(Editor& editor, Painter& painter, const Entity& dimension);

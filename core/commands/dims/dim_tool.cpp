@@ -19,6 +19,9 @@ constexpr CommandRow kDimCommands[] = {
     {"COTAORDENADA", ordDim},
     {"COTACONTINUA", [] { return chainDim(false); }},
     {"COTABASE", [] { return chainDim(true); }},
+    {"CHAMADA", leaderCommand},
+    {"COTADECLIV", slopeCommand},
+    {"COTAAREA", areaLabelCommand},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/dim_explode.h"
+#include "core/document/model/hatch/hatch_explode.h"
 #include "core/document/model/id_set.h"
 #include "core/geometry/edit/explode_entity.h"
 #include "core/document/model/document.h"
@@ -27,8 +28,8 @@ std::vector<Entity> explodeOne(const Document& doc, const Entity& e) {
     }
     // A dimension becomes what it is drawn as, from its style's stored sizes.
     if (e.type == EntDimension) return explodeDim(e, doc.dimStyleOf(e));
-    // Hatches are taken apart by the hatch module, which brings its own explode; until then they
-    // stay whole, like lines and texts.
+    // A hatch becomes its pattern's strokes (and the outline of a solid or multi-polygon one).
+    if (e.type == EntHatch) return explodeHatch(e, &doc);
     return explodeEntity(e);
 }
 

@@ -8,6 +8,7 @@
 #include "core/commands/corners/corner_commands.h"
 #include "core/commands/dims/dim_commands.h"
 #include "core/commands/draw/draw_commands.h"
+#include "core/commands/hatch/hatch_commands.h"
 #include "core/commands/help/help_commands.h"
 #include "core/commands/inquiry/inquiry_commands.h"
 #include "core/commands/layers/layer_commands.h"
@@ -44,7 +45,7 @@ constexpr CommandFactory kFactories[] = {
     makeSurveyTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
-    makeMemorialTool,
+    makeMemorialTool,        makeHatchTool,
     makeBlockTool,           makeSpreadsheetStandIn,
     makeStyleDialogCommands, makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,

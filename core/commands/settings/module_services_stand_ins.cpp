@@ -25,9 +25,6 @@ void openBaseMapDialog(Editor& editor) { editor.print("Mapa de fundo ainda nao d
 void openNormsDialog(Editor& editor) { editor.print("Perfil de normas ainda nao disponivel nesta versao."); }
 void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
 void verifyProjectCommand(Editor& editor) { editor.print("Verificacao de projeto indisponivel nesta versao."); }
-void openDimStyleDialog(Editor& editor, const std::string& /*style*/) {
-    editor.print("Estilos de cota ainda nao disponiveis nesta versao.");
-}
 void openPointTypeDialog(Editor& editor) { editor.openPointTypeDialog(); }
 void openStyleEditor(Editor& editor, const std::string& style, bool isNew) { editor.openStyleEditor(style, isNew); }
 

@@ -27,7 +27,9 @@ void Editor::enterSpace(int32_t sheet) {
 void Editor::vpMax(int32_t /*view*/) { enterSpace(-1); }
 void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /*arguments*/) {}
 
-void Editor::openHatchDialog() { print("Hachuras ainda nao disponiveis nesta versao."); }
+// The hatch dialog is opened by the hatch module (openHatchDialogFor, core/commands/hatch); what
+// still asks the Editor for it gets HACHURA's command-line steps.
+void Editor::openHatchDialog() { runCommand("-HACHURA"); }
 // Until the profile dialog is built, its command-line steps stand in for it.
 void Editor::openProfileDialog() { runCommand("-PERFIL"); }
 

@@ -39,6 +39,7 @@ struct Dialog;
 struct DocTab;
 struct Document;
 struct ElevationMapCache;
+struct HatchDrawCache;
 struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
@@ -500,9 +501,10 @@ public:
     void drawSelectedObjects(Painter& painter);
     void drawTransformedSelection(Painter& painter, const std::function<void(Entity&)>& transform);
     void drawGrid(Painter& painter);
-    // Services from elsewhere in the program that drawing calls, kept to their least until they
-    // are written (see core/document/view/draw_entity_stand_ins.cpp).
+    // A hatch or multi-polygon with its pattern (core/document/view/draw_hatch.cpp); the lines
+    // generated for the view are kept in hatchDraw (core/document/view/hatch_draw_cache.h).
     void drawHatch(Painter& painter, const Entity& hatch, uint32_t color, double width) const;
+    ModuleSlot<HatchDrawCache> hatchDraw;
     void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode);
     std::shared_ptr<ElevationMapCache> elevationMaps; // the surfaces' elevation maps; made on first use
     uint32_t drawingBackground() const;

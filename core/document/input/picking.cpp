@@ -11,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/geometry/edit/region_area.h"
 #include "core/geometry/tin/surface.h"
 #include "core/document/view/pick_index.h"
 
@@ -32,14 +33,6 @@ Box around(Vec2 p, double e) {
 
 bool grownContains(const Box& b, double t, Vec2 p) {
     return p.x >= b.xmin - t && p.x <= b.xmax + t && p.y >= b.ymin - t && p.y <= b.ymax + t;
-}
-
-// Even-odd over every loop of a hatch: a point inside an island is outside the hatch.
-bool insideLoops(const std::vector<std::vector<Vec2>>& loops, Vec2 p) {
-    bool inside = false;
-    for (const std::vector<Vec2>& loop : loops)
-        if (pointInPolygon(loop, p)) inside = !inside;
-    return inside;
 }
 
 void sortCandidates(std::vector<Candidate>& c) { std::sort(c.begin(), c.end()); }
@@ -219,7 +212,7 @@ std::vector<EntityHit> nearestEntities(Editor& ed, Vec2 p, double aperture) {
         if (!grownContains(ed.pickIndex->entityGrid.boxes[size_t(i)], t, p)) continue;
         double d = en.distanceTo(p);
         if (en.type == EntHatch && !(d <= aw)) {
-            if (en.group == 0 && insideLoops(en.loops, p)) hits.push_back({0.55 * aw, en.id, i});
+            if (en.group == 0 && pointInLoops(en.loops, p)) hits.push_back({0.55 * aw, en.id, i});
             continue;
         }
         if (d <= t) hits.push_back({std::min(d, 0.5 * aw), en.id, i});

@@ -26,7 +26,7 @@ inline double hatchAngle(const Entity& e) { return e.rotation; }
 inline double hatchTransparency(const Entity& e) { return e.radius; } // percent, 0..90
 inline void setHatchTransparency(Entity& e, double percent) { e.radius = percent; }
 inline double hatchUserSpacing(const Entity& e) { return e.angle1; }
-inline bool hatchUserCrossed(const Entity& e) { return e.angle2 == 1.0; }
+inline bool hatchUserCrossed(const Entity& e) { return e.angle2 > 0.5; }
 inline bool hatchIsMultiPolygon(const Entity& e) { return e.style == 1; }
 
 // ---- text: height, rotation angle, style justification (10 x vertical + horizontal) ----

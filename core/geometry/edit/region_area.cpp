@@ -3,35 +3,39 @@
 #include <cmath>
 #include <cstddef>
 
-#include "core/geometry/tin/surface.h"
+#include "core/paint/decompose_region.h"
 
 namespace kz {
 
-namespace {
-
-// Shoelace sum over the loop, the last point joined to the first.
-double loopArea(const std::vector<Vec2>& loop) {
-    double s = 0;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const Vec2& a = loop[i];
-        const Vec2& b = loop[(i + 1) % loop.size()];
-        s += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(s) / 2;
+double regionArea(const std::vector<std::vector<Vec2>>& loops) {
+    double sum = 0;
+    // Corners run along one band edge, then back along the other (y down or up alike).
+    for (const RegionPiece& k : decomposeRegion(loops))
+        sum += ((k[1].x - k[0].x) + (k[2].x - k[3].x)) / 2 * (k[2].y - k[1].y);
+    return std::fabs(sum);
 }
 
-} // namespace
-
-double regionArea(const std::vector<std::vector<Vec2>>& loops) {
-    double area = 0;
-    for (size_t i = 0; i < loops.size(); ++i) {
-        if (loops[i].size() < 3) continue;
-        int depth = 0;
-        for (size_t j = 0; j < loops.size(); ++j)
-            if (j != i && loops[j].size() >= 3 && pointInPolygon(loops[j], loops[i].front())) ++depth;
-        area += depth % 2 == 0 ? loopArea(loops[i]) : -loopArea(loops[i]);
+bool pointInLoops(const std::vector<std::vector<Vec2>>& loops, Vec2 p) {
+    bool inside = false;
+    for (const std::vector<Vec2>& loop : loops) {
+        const size_t n = loop.size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Vec2 a = loop[j], b = loop[i];
+            if ((p.y < a.y) == (p.y < b.y)) continue;
+            const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (p.x < x) inside = !inside;
+        }
     }
-    return std::fabs(area);
+    return inside;
+}
+
+double loopSignedArea(const std::vector<Vec2>& loop) {
+    double s = 0;
+    for (size_t i = 0, n = loop.size(); i < n; ++i) {
+        const Vec2 a = loop[i], b = loop[(i + 1) % n];
+        s += a.x * b.y - a.y * b.x;
+    }
+    return s / 2;
 }
 
 } // namespace kz

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/document/model/hatch/pat_parse.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_read_curves.h"
@@ -172,30 +173,15 @@ void readEdgePath(Cursor& c, std::vector<Vec2>& loop) {
     }
 }
 
-std::string patText(const std::string& name, const std::vector<std::vector<double>>& lines) {
-    std::string s = "*" + name + ", (do DXF)\n";
-    char buf[64];
-    for (const auto& l : lines) {
-        for (size_t k = 0; k < l.size(); ++k) {
-            std::snprintf(buf, sizeof buf, k == 0 ? "%.10g" : ",%.10g", l[k]);
-            s += buf;
-        }
-        s += '\n';
-    }
-    return s;
+// The file's own definition of a pattern as .pat text, as the drawing keeps it.
+std::string filePatternText(const std::string& name, const std::vector<std::vector<double>>& lines) {
+    HatchPattern p{name, "(do DXF)", {}};
+    for (const auto& l : lines)
+        p.lines.push_back({l[0], l[1], l[2], l[3], l[4], std::vector<double>(l.begin() + 5, l.end())});
+    return patText(p);
 }
 
 } // namespace
-
-bool isBuiltinHatchPattern(const std::string& n) {
-    static const char* const kNames[] = {
-        "SOLID", "USER",   "ANSI31", "ANSI32", "ANSI33", "ANSI34", "ANSI35",   "ANSI36", "ANSI37", "ANSI38",
-        "NET",   "NET3",   "LINE",   "DASH",   "DOTS",   "SQUARE", "BRICK",    "EARTH",  "GRASS",  "HONEY",
-        "CROSS", "ZIGZAG", "ANGLE",  "TRIANG", "STEEL",  "CLAY",   "CONCRETO", "ATERRO", "AGUA"};
-    for (const char* k : kNames)
-        if (n == k) return true;
-    return false;
-}
 
 Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::string& patternText) {
     patternText.clear();
@@ -287,7 +273,7 @@ Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::strin
         h.text = upper;
         h.height = 1.0;
         h.rotation = 0;
-        patternText = patText(upper, lines);
+        patternText = filePatternText(upper, lines);
     } else {
         h.text = "ANSI31";
         h.height = scale > 0 ? scale : 1.0;

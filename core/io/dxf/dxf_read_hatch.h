@@ -3,18 +3,14 @@
 #include <vector>
 
 #include "core/document/model/entity.h"
+#include "core/document/model/hatch/pattern_library.h"
 #include "core/io/dxf/dxf_codes.h"
 
 // HATCH and MPOLYGON objects as hatch entities.
 namespace kz {
 
-// Key prefix in Document::meta under which a pattern defined by a DXF file is kept, as .pat text,
-// for the drawing that was read from it. A file's pattern never replaces a program pattern of the
-// same name nor reaches other drawings.
-inline constexpr const char* kDxfPatternKey = "hachura.padrao.";
-
-// True for the names of the program's built-in patterns (SOLID and USER included).
-bool isBuiltinHatchPattern(const std::string& upperName);
+// A pattern defined by a DXF file is kept in the drawing read from it (kDxfPatternKey): it never
+// replaces a program pattern of the same name nor reaches other drawings.
 
 // The hatch of one object's pairs: closed loops (arcs, ellipse arcs and bulges as points, splines
 // by their control or fit points), the fill, and for a pattern the file defines itself its .pat

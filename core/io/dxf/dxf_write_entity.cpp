@@ -7,6 +7,8 @@
 #include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_fields.h"
+#include "core/document/model/hatch/hatch_explode.h"
+#include "core/document/model/hatch/hatch_lines.h"
 #include "core/document/model/text_place.h"
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
@@ -136,7 +138,7 @@ void writeDxfEntity(DxfOut& o, const Document* doc, const Entity& e, int32_t col
     if (doc && e.type == EntHatch) {
         if (isSolidHatch(e))
             for (const RegionPiece& k : decomposeRegion(e.loops)) solid(o, e, colour, owner, k[0], k[1], k[2], k[3]);
-        forEachHatchExportPiece(e, [&](const Entity& piece) { writeDxfEntity(o, doc, piece, colour, owner); });
+        forEachHatchExportPiece(e, doc, [&](const Entity& piece) { writeDxfEntity(o, doc, piece, colour, owner); });
         return;
     }
     if (doc && e.type == EntDimension) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/commands/api/command_catalog.h"
+#include "core/commands/hatch/hatch_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/ui/shell/command_dialogs.h"
@@ -19,7 +20,7 @@ const CommandDialogRow kDialogs[] = {
      }},
     {"HACHURA",
      [](Editor& e) {
-         e.openHatchDialog();
+         openHatchDialogFor(e, 0);
          return true;
      }},
     {"INSERIR",

@@ -15,6 +15,7 @@
 #include "core/document/model/aci_color.h"
 #include "core/host/clock.h"
 #include "core/document/view/draw_entity.h"
+#include "core/document/view/hatch_draw_cache.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/settings_file.h"
 #include "core/document/model/document.h"
@@ -311,6 +312,7 @@ void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box
 
 void Editor::paint(Painter& p) {
     ++frameCounter;
+    reportHatchWork(*this);
     autosaveTick();
     // A selection made outside a command shows its properties.
     if (!selection.empty() && selectionWasEmpty && !activeCommand && rightPanel) {

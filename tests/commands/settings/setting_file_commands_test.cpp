@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/commands/api/dialog.h"
 #include "core/commands/settings/base_map_settings.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
@@ -125,11 +126,9 @@ TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
         const char* line;
     };
     const Case cases[] = {
-        {"ESTILOCOTA", "Estilos de cota ainda nao disponiveis nesta versao."},
         {"NORMAS", "Perfil de normas ainda nao disponivel nesta versao."},
         {"MAPAFUNDO", "Mapa de fundo ainda nao disponivel nesta versao."},
         {"ORTOFOTOS", "Nenhuma ortofoto no desenho. Use ORTOFOTO para inserir."},
-        {"HACHURA", "Hachuras ainda nao disponiveis nesta versao."},
     };
     for (const Case& c : cases) {
         const size_t undo = ed->undoStack.size();
@@ -138,6 +137,18 @@ TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
         EXPECT_FALSE(ed->activeCommand) << c.command;
         EXPECT_EQ(ed->undoStack.size(), undo) << c.command;
         EXPECT_FALSE(ed->modified) << c.command;
+    }
+}
+
+// ESTILOCOTA and HACHURA open their dialogs; nothing changes until OK.
+TEST_F(WithDialogs, StyleAndHatchDialogsOpen) {
+    for (const char* command : {"ESTILOCOTA", "HACHURA"}) {
+        ed->dialogs.clear();
+        const size_t undo = ed->undoStack.size();
+        line(command);
+        ASSERT_EQ(ed->dialogs.size(), 1u) << command;
+        EXPECT_EQ(ed->undoStack.size(), undo) << command;
+        EXPECT_FALSE(ed->modified) << command;
     }
 }
 

@@ -8,10 +8,10 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/hatch/pattern_library.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/coordinate_range.h"
-#include "core/io/dxf/dxf_read_hatch.h"
 #include "core/ui/panels/right/entity_property.h"
 
 namespace kz {
