@@ -11,6 +11,7 @@
 
 #include "core/coords/crs_def.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/color_index.h"
 #include "core/exchange/text/file_name.h"
@@ -264,15 +265,21 @@ private:
         return true;
     }
 
-    // " %lf , %lf": longitude and latitude of the first tuple.
+    // " %lf , %lf": longitude and latitude of the first tuple; what cannot be read stays 0.
     static void readLonLat(std::string_view t, double* v, bool comma) {
-        if (scanNumbers(t, v, 1) != 1) return;
-        size_t at = 0;
-        while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r' || t[at] == '\n')) ++at;
-        at += 0;
-        const size_t comma1 = t.find(',', at);
-        if (!comma || comma1 == std::string_view::npos) return;
-        scanNumbers(t.substr(comma1 + 1), v + 1, 1);
+        auto blanks = [&](size_t at) {
+            while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r' || t[at] == '\n')) ++at;
+            return at;
+        };
+        size_t at = blanks(0);
+        size_t len = decimalPrefix(t.substr(at));
+        if (len == 0) return;
+        v[0] = decimalValue(t.substr(at, len));
+        at = blanks(at + len);
+        if (!comma || at >= t.size() || t[at] != ',') return;
+        at = blanks(at + 1);
+        len = decimalPrefix(t.substr(at));
+        if (len) v[1] = decimalValue(t.substr(at, len));
     }
 
     void ensureLayer(const std::string& name, int32_t color) {

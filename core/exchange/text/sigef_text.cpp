@@ -47,4 +47,10 @@ std::string areaClassOfLayer(const std::string& layer) {
     return "";
 }
 
+std::string sigefVertexCode(const std::string& accreditation, char type, int number) {
+    std::string code = upperAscii(trimField(accreditation));
+    if (code.empty()) code = "XXXX";
+    return code + "-" + std::string(1, upperAsciiByte(type)) + "-" + std::to_string(number);
+}
+
 } // namespace kz

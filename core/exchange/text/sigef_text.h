@@ -17,4 +17,9 @@ std::string sigefDmsText(double degrees, bool isLongitude);
 // "Area institucional" (INSTITUC, EQUIP, COMUNIT); "" for none.
 std::string areaClassOfLayer(const std::string& layer);
 
+// A parcel vertex's code: the accreditation code trimmed and upper-cased ("XXXX" when blank, a
+// placeholder the SIGEF checks ask to replace), the type letter upper-cased and the number, joined
+// by hyphens: "ABCD-M-7", "XXXX-P-12".
+std::string sigefVertexCode(const std::string& accreditation, char type, int number);
+
 } // namespace kz

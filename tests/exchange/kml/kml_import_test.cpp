@@ -309,8 +309,8 @@ TEST(KmlImport, KmzEntriesAndTheirOrder) {
 // Files made by ogr2ogr -f KML and -f LIBKML and one written by hand with folders, a StyleMap,
 // CDATA and a gx:Track, compared with what ogrinfo read of them and with cs2cs positions.
 TEST(KmlImport, AgreesWithOgrinfoAndCs2cs) {
-    for (const std::string name : {"ogr_kml", "ogr_libkml", "styled"}) {
-        const auto path = kztest::dataPath("kml/good/" + name + ".kml");
+    for (const std::string name : {"ogr_kml", "ogr_libkml", "styled", "ogr_libkml_arquivo"}) {
+        const auto path = kztest::dataPath("kml/good/" + name + (name == "ogr_libkml_arquivo" ? ".kmz" : ".kml"));
         const kztest::PeerTable t = kztest::readPeerTable(kztest::dataPath("kml/good/" + name + ".ogrinfo.txt"));
         ASSERT_TRUE(t.found) << name;
         ASSERT_EQ(t.crc, kztest::hex8(kztest::crc32(kztest::readWhole(path)))) << name;
@@ -350,7 +350,7 @@ TEST(KmlImport, InstalledOgrinfoAndCs2csGiveTheCommittedTables) {
         kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("kml/make_ogrinfo_tables.py").string()) + " " +
                         kztest::quoted(kztest::dataPath("kml/good").string()) + " " + kztest::quoted(folder.text()));
     ASSERT_EQ(made.status, 0) << made.out;
-    for (const std::string name : {"ogr_kml", "ogr_libkml", "styled"}) {
+    for (const std::string name : {"ogr_kml", "ogr_libkml", "styled", "ogr_libkml_arquivo"}) {
         const auto fresh = folder.path() / (name + ".ogrinfo.txt");
         const kztest::PeerTable now = kztest::readPeerTable(fresh);
         const kztest::PeerTable committed = kztest::readPeerTable(kztest::dataPath("kml/good/" + name + ".ogrinfo.txt"));

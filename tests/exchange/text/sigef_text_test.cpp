@@ -45,3 +45,10 @@ TEST(AreaClassOfLayer, FirstRuleWins) {
 }
 
 } // namespace
+
+TEST(SigefVertexCode, CodeTypeAndNumber) {
+    EXPECT_EQ(kz::sigefVertexCode("", 'm', 7), "XXXX-M-7");
+    EXPECT_EQ(kz::sigefVertexCode("  \t ", 'P', 0), "XXXX-P-0");
+    EXPECT_EQ(kz::sigefVertexCode("  abc1 ", 'v', 12), "ABC1-V-12");
+    EXPECT_EQ(kz::sigefVertexCode("codigolongo", 'M', -3), "CODIGOLONGO-M--3");
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+// Cutting polygons with straight lines: the half-plane clip the lot division and the strip
+// division share, and strips of a polygon by width or by area.
+namespace kz {
+
+// The shoelace area, positive for a counter-clockwise ring.
+double ringSignedArea(const std::vector<Vec2>& ring);
+
+// The part of the polygon where (p - point) . normal >= 0 (<= 0 with flip): one Sutherland-Hodgman
+// pass; vertices closer than 1e-9 merged, a last vertex equal to the first dropped; fewer than 3
+// vertices give an empty polygon.
+std::vector<Vec2> splitPolygonByLine(const std::vector<Vec2>& polygon, Vec2 point, Vec2 normal, bool flip);
+
+// Consecutive strips cut perpendicular to the direction from a to b, in order along it: of the
+// given width (mode 1) or area (any other mode); a last remainder below mergeFraction of an
+// average strip (by width) or of the size (by area) joins the strip before it. Empty for fewer
+// than 3 vertices or a size of 0 or less; at most 10,000 strips.
+std::vector<std::vector<Vec2>> splitPolygonStrips(const std::vector<Vec2>& polygon, Vec2 a, Vec2 b, int mode, double size,
+                                                  double mergeFraction);
+
+} // namespace kz
