@@ -22,6 +22,7 @@
 namespace kz {
 
 class BaseMapEngine;
+struct BlockInsertSettings;
 class Command;
 enum class Key : int32_t;
 struct Input;
@@ -612,12 +613,8 @@ public:
     // The strip between the ribbon and the drawing area, with its regions.
     void drawDocumentTabs(Painter& painter);
 
-    // ---- insert settings of the block commands, for the whole run ----
-    double insertScaleX = 1;
-    double insertScaleY = 0;   // 0 = same as X
-    double insertRotation = 0; // degrees
-    bool explodeOnInsert = false;
-    std::string lastBlockName; // the block most recently created or chosen
+    // ---- insert settings of the block commands (core/commands/blocks/insert_settings.h) ----
+    ModuleSlot<BlockInsertSettings> blockInsert;
 
     // ---- autosave and recovery copies ----
     ModuleSlot<RecoveryState> recovery; // core/commands/files/recovery_state.h
