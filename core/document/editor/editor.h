@@ -659,8 +659,8 @@ public:
     // has put them through the painter's panel images. measure gives the text widths.
     void layoutUi(Painter& measure, double x, double y, double w, double h);
     std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
-    // The frame's memory of what is on the screen; made on first use.
-    std::shared_ptr<ScreenMemo> screenFrames;
+    // The frame's memory of what is on the screen (core/ui/shell/screen_memo.h).
+    ModuleSlot<ScreenMemo> screenFrames;
     double toolspaceContentTop = 0; // the Toolspace's header ends here
     // Collapsed headers of the tool tree and expanded nodes of the object tree; kept for the run.
     std::set<std::string> toolCollapsed, objectTreeExpanded;

@@ -44,7 +44,6 @@ uint64_t callsStamp(const DrawnCalls& calls) {
 }
 
 ScreenMemo& screenMemo(Editor& editor) {
-    if (!editor.screenFrames) editor.screenFrames = std::make_shared<ScreenMemo>();
     return *editor.screenFrames;
 }
 
