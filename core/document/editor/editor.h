@@ -10,6 +10,7 @@
 #include "core/commands/api/mouse_codes.h"
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/block_edit_state.h"
+#include "core/document/editor/command_line_state.h"
 #include "core/document/editor/hit_region.h"
 #include "core/document/editor/module_slot.h"
 #include "core/document/editor/mouse_drag.h"
@@ -65,7 +66,7 @@ enum class Change {
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
 // call receives it. Times are kz::steadyMs milliseconds.
-class Editor : public UserSettings {
+class Editor : public UserSettings, public CommandLineState {
     // The drawing lives on the heap so that this header need not include the whole model: most
     // files that include it never touch the drawing's content.
     std::unique_ptr<Document> docStorage_;
@@ -193,12 +194,6 @@ public:
 
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
-    std::string commandText;         // being typed on the command line
-    std::deque<std::string> history; // command-line history, at most kHistoryLines
-    // Per history line, the byte where the text the user typed begins (npos: the line has none),
-    // so that the command line shows it as typed; kept beside the history by print and echoTyped.
-    std::deque<size_t> historyTyped;
-    int32_t historyScroll = 0;                    // rows scrolled back from the newest line
     std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
     // Inline text edit: 0 none, 2 a property value, 3 a dialog field (edited in its own value),
     // 4 a layer rename, 5 a spreadsheet cell.
@@ -211,8 +206,7 @@ public:
     Vec2 cursorPoint;         // drawing units, on the snapped point while a snap is found
     SnapState snapEngine; // object snaps, tracking and their hover timers (commands/api/snap_state.h)
 
-    // ---- command shell ----
-    static constexpr size_t kHistoryLines = 2000;
+    // ---- command shell (the command line's own state is the CommandLineState base) ----
     // Appends one history line per piece between line feeds, dropping the oldest beyond
     // kHistoryLines; advances both change counters.
     void print(const std::string& text);
@@ -224,20 +218,11 @@ public:
     // The object-snap and tracking engine, run on cursor moves and by the timer step.
     void updateSnap();
 
-    std::vector<std::string> typedLines;     // entered on the command line, oldest first, no repeats in a row
-    int32_t typedLineCursor = -1;            // line shown while browsing with Up/Down; -1 not browsing
-    std::string lastCommand;                 // Enter on an empty line runs it again
-    std::vector<std::string> recentCommands; // newest first, at most 12
     std::deque<std::string> answerQueue;     // prepared answers fed to the running command
     bool commandLineOnly = false;            // commands ask on the command line, never in dialogs
     int32_t commandDepth = 0;                // calls into the active command's start or input in progress
     std::function<void()> deferredCall;      // run once as soon as the running command is gone
     std::vector<std::unique_ptr<Command>> retiredCommands; // replaced from inside their own calls; freed at depth 0
-    int32_t completionIndex = 0;                           // highlighted completion row
-    bool completionNavigated = false;                      // the highlight was moved with the arrows
-    int32_t cmdRowsExpanded = 12;                          // F2 toggles between 3 rows and these; not saved
-    std::string pendingDeleteKey;                          // selection a first Delete asked about
-    double pendingDeleteMs = 0;
     int32_t activeView = -2;              // view of the shown sheet activated for framing; -2 none
     int32_t pendingProfileAlignment = -1; // alignment the profile dialog hands to PERFIL; -1 none
     int32_t selectedView = -1;            // view of the shown sheet selected; -1 none
