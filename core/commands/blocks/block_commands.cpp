@@ -257,8 +257,7 @@ std::unique_ptr<Command> cEditAzimuth() {
     });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         if (self->stepIndex != 2) return;
-        double az = std::fmod(std::atan2(cursor.x - self->first.x, cursor.y - self->first.y), 2 * kPi);
-        if (az < 0) az += 2 * kPi;
+        const double az = normAngle(std::atan2(cursor.x - self->first.x, cursor.y - self->first.y));
         Vec2 s = e.worldToScreen(cursor);
         p.text(s.x + 14, s.y - 10, "Az " + formatAzimuth(az), 11, 0, kAzimuthTextColor);
     };
