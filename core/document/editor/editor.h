@@ -66,7 +66,7 @@ enum class Change {
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
 // call receives it. Times are kz::steadyMs milliseconds.
-class Editor : public UserSettings, public CommandLineState {
+class Editor : public UserSettings, public CommandLineState, public HitRegionState {
     // The drawing lives on the heap so that this header need not include the whole model: most
     // files that include it never touch the drawing's content.
     std::unique_ptr<Document> docStorage_;
@@ -532,15 +532,10 @@ public:
     void removeEndedRecoveryRuns();
 
     // ---- interface shell (core/ui) ----
-    // Regions registered by the panels during the current frame, in registration order; the
-    // chrome list keeps those of the cached chrome.
-    std::vector<HitRegion> hitRegions, chromeHitRegions;
-    Box hitClip;             // clips new regions; the inverted (invalid) box clips nothing
-    int32_t hoveredHit = -1; // index in hitRegions of the region under the pointer
+    // The frame's clickable regions are the HitRegionState base (hit_region.h).
     int32_t columnDrag = -1; // table column whose edge is dragged
     double layerBoxX = 0;    // left edge of the status bar's layer box: the read-out ends there
     bool startScreenDismissed = false;
-    int32_t keyboardFocus = 0; // 0 the command line, else a dialog field
     ModuleSlot<CommandPaletteState> commandPalette; // core/ui/palette/palette_state.h
 
     // Appends a region clipped to hitClip; nothing when the clip leaves nothing of it.
@@ -557,7 +552,6 @@ public:
     // panel, 2 top band, 3 command line, 4 status bar); the screen memo keeps them until the frame
     // has put them through the painter's panel images. measure gives the text widths.
     void layoutUi(Painter& measure, double x, double y, double w, double h);
-    std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
     // The frame's memory of what is on the screen (core/ui/shell/screen_memo.h).
     ModuleSlot<ScreenMemo> screenFrames;
     double toolspaceContentTop = 0; // the Toolspace's header ends here

@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
 
 namespace kz {
 
@@ -14,6 +18,17 @@ struct HitRegion {
     // Edges inclusive.
     constexpr bool contains(double px, double py) const { return x <= px && px <= x + w && y <= py && py <= y + h; }
     bool operator==(const HitRegion&) const = default;
+};
+
+// The regions of the frame and of the cached panels, and the one under the pointer. The Editor
+// derives from this record, so that the panels of every module reach them by these names.
+struct HitRegionState {
+    // Regions registered by the panels during the current frame, in registration order; the
+    // chrome list keeps those of the cached chrome.
+    std::vector<HitRegion> hitRegions, chromeHitRegions;
+    Box hitClip;             // clips new regions; the inverted (invalid) box clips nothing
+    int32_t hoveredHit = -1; // index in hitRegions of the region under the pointer
+    std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
 };
 
 } // namespace kz
