@@ -49,6 +49,7 @@ struct ScreenMemo;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
+struct ToolspaceState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -554,9 +555,7 @@ public:
     void layoutUi(Painter& measure, double x, double y, double w, double h);
     // The frame's memory of what is on the screen (core/ui/shell/screen_memo.h).
     ModuleSlot<ScreenMemo> screenFrames;
-    double toolspaceContentTop = 0; // the Toolspace's header ends here
-    // Collapsed headers of the tool tree and expanded nodes of the object tree; kept for the run.
-    std::set<std::string> toolCollapsed, objectTreeExpanded;
+    ModuleSlot<ToolspaceState> toolspace; // core/ui/toolspace/toolspace_state.h
     void drawToolspace(Painter& painter);
     void drawRightPanel(Painter& painter);
     void drawTopBar(Painter& painter);

@@ -9,6 +9,7 @@
 #include "core/commands/files/file_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/ui/toolspace/toolspace_state.h"
 
 namespace kz {
 
@@ -126,7 +127,7 @@ bool objectTreeAction(Editor& ed, const std::string& a) {
     Document& doc = ed.doc;
     auto arg = [&](size_t n) { return a.substr(n); };
     if (startsWith(a, "pros:tog:")) {
-        toggleKey(ed.objectTreeExpanded, arg(9));
+        toggleKey(ed.toolspace->objectTreeExpanded, arg(9));
         ed.markChanged(Change::Display);
         return true;
     }
@@ -229,7 +230,7 @@ int32_t actionIndex(const std::string& text) {
 bool toolspaceAction(Editor& ed, const std::string& a) {
     Document& doc = ed.doc;
     if (startsWith(a, "tog:")) {
-        toggleKey(ed.toolCollapsed, a.substr(4));
+        toggleKey(ed.toolspace->toolCollapsed, a.substr(4));
         ed.markChanged(Change::Display);
         return true;
     }

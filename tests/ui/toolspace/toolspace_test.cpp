@@ -7,6 +7,7 @@
 #include "core/ui/toolspace/tool_tree.h"
 #include "core/ui/toolspace/toolspace_actions.h"
 #include "core/ui/toolspace/toolspace_rows.h"
+#include "core/ui/toolspace/toolspace_state.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST_F(ToolspaceTest, ToolsTabRegistersHeadersAndRowsAndCollapsesOnClick) {
     EXPECT_NE(findText(p, "DESENHAR"), nullptr);
     EXPECT_NE(findText(p, "Linha"), nullptr);
     EXPECT_TRUE(clickAction(*ed, "tog:Desenho"));
-    EXPECT_EQ(ed->toolCollapsed.count("Desenho"), 1u);
+    EXPECT_EQ(ed->toolspace->toolCollapsed.count("Desenho"), 1u);
     ed->hitRegions.clear();
     RecPainter again(metric);
     ed->drawToolspace(again);
@@ -228,7 +229,7 @@ TEST_F(ToolspaceTest, ObjectTreeOfAnEmptyDrawingShowsItsSixNodes) {
     for (const char* key : {"pts", "sup", "aln", "cfg", "gis", "lsp"})
         EXPECT_NE(findHit(*ed, std::string("pros:tog:") + key), nullptr) << key;
     EXPECT_TRUE(clickAction(*ed, "pros:tog:pts"));
-    EXPECT_EQ(ed->objectTreeExpanded.count("pts"), 1u);
+    EXPECT_EQ(ed->toolspace->objectTreeExpanded.count("pts"), 1u);
     ed->hitRegions.clear();
     RecPainter again(metric);
     ed->drawToolspace(again);
@@ -244,7 +245,7 @@ TEST_F(ToolspaceTest, GroupActionsGoThroughTheDispatcher) {
     PointGroup g;
     g.name = "Divisas";
     ed->doc.pointGroups.push_back(g);
-    ed->objectTreeExpanded = {"pts", "grp/Divisas"};
+    ed->toolspace->objectTreeExpanded = {"pts", "grp/Divisas"};
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawToolspace(p);
