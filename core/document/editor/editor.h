@@ -49,6 +49,7 @@ struct ScreenMemo;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
+struct RightPanelState;
 struct ToolspaceState;
 struct PickIndex;
 struct RecoveryState;
@@ -578,8 +579,7 @@ public:
     // A value typed in the properties grid for the key of its row: a setting, or a field of every
     // selected object the key fits, all behind one undo step; bad input is reported and changes nothing.
     void setPropertyValue(const std::string& key, const std::string& value);
-    std::string hoverCommand;     // the command the right panel's summary describes
-    std::string rightPanelSearch; // what the right panel's search hands the palette ("rp:search")
+    ModuleSlot<RightPanelState> rightPanelState; // core/ui/panels/right/right_panel_state.h
     void drawCommandPalette(Painter& painter);
     // The selected drawing entities in ascending id order; valid until the entity list changes.
     std::vector<Entity*> selectedEntities();

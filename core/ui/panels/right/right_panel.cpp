@@ -13,6 +13,7 @@
 #include "core/ui/panels/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/right_panel_parts.h"
+#include "core/ui/panels/right/right_panel_state.h"
 #include "core/ui/shell/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
@@ -160,7 +161,7 @@ void recentList(Editor& ed, Painter& p, double x, double w, double cx, double cw
         const bool hot = inside(ed, cx, yk, cw, 25) && ed.cursorScreen.y >= L && ed.cursorScreen.y <= LB;
         if (hot) {
             drawHoverFill(p, cx, yk, cw, 25, 4);
-            ed.hoverCommand = line;
+            ed.rightPanelState->hoverCommand = line;
         }
         drawIcon(p, iconKeyFor(line), cx + 6, yk + 4.5, hot ? pal.accent : pal.listIcon, pal.accent);
         const std::string tip = commandTooltip(line);
@@ -184,7 +185,7 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
     p.setBold(true);
     p.text(cx, yr + 20, "RESUMO", 10, 0, pal.textDim);
     p.setBold(false);
-    std::string s = ed.hoverCommand;
+    std::string s = ed.rightPanelState->hoverCommand;
     if (s.empty()) s = displayName(ed);
     if (s.empty()) s = ed.lastCommand;
     if (s.empty()) {

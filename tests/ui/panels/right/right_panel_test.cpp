@@ -7,6 +7,7 @@
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/property_rows.h"
 #include "core/ui/palette/palette_state.h"
+#include "core/ui/panels/right/right_panel_state.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -291,12 +292,12 @@ TEST_F(RightPanelTest, HoveredRecentRowIsDescribedAfterTheMouseLeaves) {
     ed->hitRegions.clear();
     RecPainter hovered(metric);
     ed->drawRightPanel(hovered);
-    EXPECT_EQ(ed->hoverCommand, "CIRCULO");
+    EXPECT_EQ(ed->rightPanelState->hoverCommand, "CIRCULO");
     ed->cursorScreen = {10, 10};
     ed->hitRegions.clear();
     RecPainter left(metric);
     ed->drawRightPanel(left);
-    EXPECT_EQ(ed->hoverCommand, "CIRCULO");
+    EXPECT_EQ(ed->rightPanelState->hoverCommand, "CIRCULO");
     EXPECT_EQ(findHit(*ed, "rp:run:CIRCULO")->tooltip, commandTooltip("CIRCULO"));
     EXPECT_NE(findText(left, "Executar"), nullptr);
 }
@@ -413,7 +414,7 @@ TEST_F(RightPanelTest, TheWheelOverThePanelScrollsItWithinItsLimit) {
 
 TEST_F(RightPanelTest, SearchActionOpensThePaletteWithThePanelsText) {
     auto ed = openPanel();
-    ed->rightPanelSearch = "curvas";
+    ed->rightPanelState->search = "curvas";
     EXPECT_TRUE(ed->uiAction("rp:search"));
     EXPECT_TRUE(ed->commandPalette->open);
     EXPECT_EQ(ed->commandPalette->text, "curvas");
