@@ -49,6 +49,7 @@ struct ScreenMemo;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
+struct InlineEditState;
 struct RightPanelState;
 struct ToolspaceState;
 struct PickIndex;
@@ -197,12 +198,7 @@ public:
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
     std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
-    // Inline text edit: 0 none, 2 a property value, 3 a dialog field (edited in its own value),
-    // 4 a layer rename, 5 a spreadsheet cell.
-    int32_t editMode = 0;
-    std::string editField;    // mode 3: the edited field's index as decimal text
-    bool editReplace = false; // the next typed character replaces the whole text
-    std::string editText;     // the text being edited in modes 2, 4 and 5
+    ModuleSlot<InlineEditState> inlineEdit;       // the inline text edit (core/ui/widgets/inline_edit_state.h)
     int32_t inputDepth = 0;   // nesting depth of input handlers
     Vec2 cursorScreen;        // interface pixels
     Vec2 cursorPoint;         // drawing units, on the snapped point while a snap is found

@@ -2,6 +2,7 @@
 // one, and the cursor the window shows.
 #include <algorithm>
 
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/panels/right/property_inline_edit.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
@@ -36,7 +37,7 @@ bool Editor::uiClick(double x, double y) {
     const std::string action = i < 0 ? std::string() : hitRegions[size_t(i)].action;
     markChanged(Change::Display);
     // A click anywhere but on the row being edited ends that edit with what was typed.
-    if (editMode == 2 && action.rfind("rp:prop:" + editField + "=", 0) != 0) commitPropertyEdit(*this);
+    if (inlineEdit->mode == 2 && action.rfind("rp:prop:" + inlineEdit->field + "=", 0) != 0) commitPropertyEdit(*this);
     if (commandPalette->open && action.rfind("pal:", 0) != 0) {
         closeCommandPalette();
         if (action.empty() || action.rfind("rp:", 0) != 0) return true;

@@ -9,6 +9,7 @@
 #include "core/commands/files/file_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/toolspace/toolspace_state.h"
 
 namespace kz {
@@ -286,10 +287,10 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
         const std::string rest = a.substr(8);
         const size_t eq = rest.find('=');
         if (eq == std::string::npos) return true;
-        ed.editMode = 2;
-        ed.editField = rest.substr(0, eq);
-        ed.editText = rest.substr(eq + 1);
-        ed.editReplace = true;
+        ed.inlineEdit->mode = 2;
+        ed.inlineEdit->field = rest.substr(0, eq);
+        ed.inlineEdit->text = rest.substr(eq + 1);
+        ed.inlineEdit->replace = true;
         ed.markChanged(Change::Display);
         return true;
     }

@@ -2,6 +2,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/property_row.h"
 #include "core/ui/toolspace/tool_tree.h"
@@ -343,12 +344,12 @@ TEST_F(ToolspaceTest, PropertyRowEditsInPlaceThroughItsRegion) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->tooltip, "Clique para editar");
     EXPECT_TRUE(ed->uiClick(h->x + 5, h->y + 5));
-    EXPECT_EQ(ed->editMode, 2);
-    EXPECT_EQ(ed->editField, "layer");
-    EXPECT_EQ(ed->editText, "Vias");
-    EXPECT_TRUE(ed->editReplace);
+    EXPECT_EQ(ed->inlineEdit->mode, 2);
+    EXPECT_EQ(ed->inlineEdit->field, "layer");
+    EXPECT_EQ(ed->inlineEdit->text, "Vias");
+    EXPECT_TRUE(ed->inlineEdit->replace);
     // While edited the row shows the edit text, not its value.
-    ed->editText = "Lotes";
+    ed->inlineEdit->text = "Lotes";
     RecPainter again(metric);
     drawPropertyRow(*ed, again, 900, 300, 280, {"Camada", "Vias", "layer", "", 0});
     EXPECT_NE(findText(again, "Lotes"), nullptr);

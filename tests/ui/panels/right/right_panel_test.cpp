@@ -3,6 +3,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/panels/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/property_rows.h"
@@ -156,11 +157,11 @@ TEST_F(RightPanelTest, EditingARowThroughItsRegionChangesTheLine) {
     EXPECT_NE(findHit(*ed, "rp:selclear"), nullptr);
     EXPECT_NE(findText(p, "1"), nullptr); // the selection badge
     ed->uiClick(len->x + 5, len->y + 5);
-    ASSERT_EQ(ed->editMode, 2);
+    ASSERT_EQ(ed->inlineEdit->mode, 2);
     ed->charTyped('1');
     ed->charTyped('0');
     ed->keyDown(Key::Enter);
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
     EXPECT_NEAR(ed->doc.entities[0].vertices[1].x, 6, 1e-12);
     EXPECT_NEAR(ed->doc.entities[0].vertices[1].y, 8, 1e-12);
     ed->undo();
