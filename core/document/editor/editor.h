@@ -11,6 +11,7 @@
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/command_line_state.h"
+#include "core/document/editor/frame_state.h"
 #include "core/document/editor/hit_region.h"
 #include "core/document/editor/module_slot.h"
 #include "core/document/editor/mouse_drag.h"
@@ -433,12 +434,7 @@ public:
 
     // ---- drawing state ----
     double annotationFactor = 1.0;
-    uint64_t frameCounter = 0;
-    bool selectionWasEmpty = true;   // on the previous frame
-    uint64_t paintedFingerprint = 0; // docFingerprint the last frame saw
-    bool fastDraw = false;           // pan and zoom show the stored image
-    double fastDrawMs = 0;
-    double lastFrameMs = 0;
+    FrameState frameState; // what the last frame saw and how it drew (frame_state.h)
 
     double lineweightPx(const Entity& e) const;
     double entityPenWidth(const Entity& e) const;
@@ -586,7 +582,6 @@ public:
     // core/commands/files/files_stand_ins.cpp and core/commands/shell/lisp_file.cpp).
     // One whole frame of the main window through the screen painter, in interface pixels.
     void paint(Painter& painter);
-    std::string drawingEngine; // Painter::backendName of the last frame
     CursorKind cursorKind() const;
     bool loadLispFile(const std::string& path);
     // A typed Lisp expression, and a routine C:name run as a command (false when there is none);
