@@ -532,10 +532,6 @@ public:
     bool startScreenDismissed = false;
     ModuleSlot<CommandPaletteState> commandPalette; // core/ui/palette/palette_state.h
 
-    // Appends a region clipped to hitClip; nothing when the clip leaves nothing of it.
-    void addHit(double x, double y, double w, double h, const std::string& action, const std::string& tooltip);
-    // Index of the last registered region holding the point, -1 for none.
-    int32_t hitAt(double x, double y) const;
     // Runs the action of the topmost region under the point; false when none was hit.
     bool uiClick(double x, double y);
     // Runs a clicked region's action string; false when no handler knows it.

@@ -29,6 +29,11 @@ struct HitRegionState {
     Box hitClip;             // clips new regions; the inverted (invalid) box clips nothing
     int32_t hoveredHit = -1; // index in hitRegions of the region under the pointer
     std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
+
+    // Appends a region clipped to hitClip; nothing when the clip leaves nothing of it.
+    void addHit(double x, double y, double w, double h, const std::string& action, const std::string& tooltip);
+    // Index of the last registered region holding the point, -1 for none.
+    int32_t hitAt(double x, double y) const;
 };
 
 } // namespace kz
