@@ -612,7 +612,7 @@ public:
     void offerRecovery();
     void writeAllRecoveryCopies();
     void deleteSessionRecoveryCopies();
-    // The tool windows of the floating form dialogs and the open popup (core/ui/dialogs/tool_windows_state.h).
+    // The tool windows of the floating form dialogs and the open popup (core/ui/popups/tool_windows_state.h).
     ModuleSlot<ToolWindowsState> toolWindows;
     // The top dialog is a list popup, the object-snap menu or the context menu.
     bool popupOpen() const;

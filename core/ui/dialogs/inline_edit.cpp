@@ -12,7 +12,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/host/host.h"
-#include "core/ui/dialogs/dialog_text.h"
+#include "core/ui/widgets/dialog_text.h"
 #include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/layers/layer_usage.h"
 #include "core/ui/panels/right/property_inline_edit.h"

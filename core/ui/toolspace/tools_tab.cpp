@@ -10,7 +10,7 @@
 #include "core/document/text/text.h"
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/tool_tree.h"
 #include "core/ui/toolspace/toolspace_panel.h"

@@ -8,10 +8,10 @@
 #include "core/paint/painter.h"
 #include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/icons/icons.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/panels/right/property_rows.h"
 #include "core/ui/panels/right/right_panel_parts.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 

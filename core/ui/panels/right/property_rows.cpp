@@ -16,7 +16,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/edit/region_area.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/entity_fields.h"
 

@@ -4,7 +4,7 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/ui/widgets/inline_edit_state.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/property_rows.h"
 #include "core/ui/palette/palette_state.h"
