@@ -319,8 +319,6 @@ public:
     void drawDialogFrame(Painter& painter, Dialog& dialog, double h, const std::string& iconKey);
     void dialogButton(Painter& painter, double x, double y, double w, double h, const std::string& label,
                       const std::string& action, bool isDefault, const std::string& tooltip);
-    const Dialog* focusSeenDialog = nullptr; // the focus pair of the last frame: scrolling follows a move
-    std::string focusSeenField;
     void openOsnapMenu(double x, double y);
     void openContextMenu(double x, double y);
     // A list of the drawing's point styles at the point; a pick makes that style current.

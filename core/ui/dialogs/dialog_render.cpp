@@ -490,7 +490,8 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         g.maxScroll = content > g.visible + 0.5 ? content - g.visible + 2 : 0;
         // The view follows the keyboard focus when it moves to another field.
         const bool focusHere = active && ed.inlineEdit->mode == 3;
-        if (focusHere && (ed.focusSeenDialog != &d || ed.focusSeenField != ed.inlineEdit->field) && g.maxScroll > 0) {
+        if (focusHere && (ed.inlineEdit->seenDialog != &d || ed.inlineEdit->seenField != ed.inlineEdit->field) &&
+            g.maxScroll > 0) {
             const size_t fi = size_t(std::atoi(ed.inlineEdit->field.c_str()));
             if (fi < row.size() && row[fi] >= 0) {
                 const double rt = row[fi] * g.rowHeight;
@@ -503,8 +504,8 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         g.visible = shownRows * g.rowHeight;
     }
     if (active) {
-        ed.focusSeenDialog = ed.inlineEdit->mode == 3 ? &d : nullptr;
-        ed.focusSeenField = ed.inlineEdit->mode == 3 ? ed.inlineEdit->field : std::string();
+        ed.inlineEdit->seenDialog = ed.inlineEdit->mode == 3 ? &d : nullptr;
+        ed.inlineEdit->seenField = ed.inlineEdit->mode == 3 ? ed.inlineEdit->field : std::string();
     }
 
     g.grid = pal.framedStyle && d.sideTabs;

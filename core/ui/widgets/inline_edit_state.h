@@ -4,6 +4,8 @@
 
 namespace kz {
 
+struct Dialog;
+
 // The inline text edit of a property value, a dialog field, a layer name or a spreadsheet cell;
 // the Editor holds it as Editor::inlineEdit.
 struct InlineEditState {
@@ -13,6 +15,9 @@ struct InlineEditState {
     std::string field;    // mode 2: the property's key; mode 3: the field's index as decimal text
     bool replace = false; // the next typed character replaces the whole text
     std::string text;     // the text being edited in modes 2, 4 and 5
+    // The dialog field edited when the last frame was drawn: the form scrolls to follow a move.
+    const Dialog* seenDialog = nullptr;
+    std::string seenField;
 };
 
 } // namespace kz
