@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/commands/api/command.h"
+#include "core/commands/api/command_catalog.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/document/editor/editor.h"
 #include "core/document/view/draw_entity.h"
@@ -214,7 +215,8 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
         yd += 14.5;
     }
     const double yb = yr + 140;
-    const bool twoButtons = isFormCommand(s) || s == "CAMADA" || s == "CONFIGURAR" || s == "OSNAP";
+    // A quick form or a window with a command-line twin: both ways are offered.
+    const bool twoButtons = commandHasTrait(s, kHasQuickForm | kHasLineForm);
     const double bw = twoButtons ? (cw - 8) / 2 : cw;
     const bool hot = inside(ed, cx, yb, bw, 28);
     if (pal.framedStyle) drawButtonFace(p, cx, yb, bw, 28, hot, true, false);
