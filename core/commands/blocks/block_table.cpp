@@ -84,7 +84,9 @@ Entity makeInsertEntity(const Editor& editor, const std::string& blockName, Vec2
     Entity e = makeEntity(EntInsert, editor.doc.currentLayer);
     e.text = blockName;
     e.vertices = {Vec3{position.x, position.y, 0}};
-    double y = editor.blockInsert->scaleY > 0 && editor.blockInsert->scaleY != editor.blockInsert->scaleX ? editor.blockInsert->scaleY : 0;
+    double y = editor.blockInsert->scaleY > 0 && editor.blockInsert->scaleY != editor.blockInsert->scaleX
+        ? editor.blockInsert->scaleY
+        : 0;
     setInsertScales(e, editor.blockInsert->scaleX, y);
     e.rotation = editor.blockInsert->rotation * kPi / 180;
     return e;

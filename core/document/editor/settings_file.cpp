@@ -34,8 +34,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // A larger config.ini is damaged; only this much of it is read.
 constexpr size_t kMaxSettingsBytes = 16u << 20;
 
-using Target = std::variant<bool UserSettings::*, int32_t UserSettings::*, double UserSettings::*, std::string UserSettings::*,
-                            std::vector<std::string> UserSettings::*, bool*, double*>;
+using Target = std::variant<bool UserSettings::*, int32_t UserSettings::*, double UserSettings::*,
+                            std::string UserSettings::*, std::vector<std::string> UserSettings::*, bool*, double*>;
 
 // A value failing its key's test leaves the setting unchanged.
 enum class Test : uint8_t { Any, Positive, NonNegative, AtLeastOne, AtLeastTwo };
@@ -275,7 +275,8 @@ std::string valueText(const Editor& ed, const SettingKey& k, bool& leftOut) {
                 return *target ? "1" : "0";
             } else if constexpr (std::is_same_v<T, double*>) {
                 return formatSettingNumber(*target);
-            } else if constexpr (std::is_same_v<T, double UserSettings::*> || std::is_same_v<T, int32_t UserSettings::*>) {
+            } else if constexpr (std::is_same_v<T, double UserSettings::*> ||
+                                 std::is_same_v<T, int32_t UserSettings::*>) {
                 return formatSettingNumber(double(ed.*target));
             } else if constexpr (std::is_same_v<T, std::string UserSettings::*>) {
                 if (k.special == Special::Secret) return sealedValue(ed, k.name, ed.*target, leftOut);

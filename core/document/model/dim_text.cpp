@@ -19,9 +19,7 @@ Vec2 vertexOr0(const Entity& e, size_t i) { return i < e.vertices.size() ? e.ver
 double turn(double a, double b) { return normAngle(a - b); }
 
 // Kind 5: the measured arc's sweep; an empty one is the full circle.
-double arcLengthSweep(const Entity& e) {
-    return arcSweep(e);
-}
+double arcLengthSweep(const Entity& e) { return arcSweep(e); }
 
 // Ordinates show the northing when the leader runs horizontally, ties included.
 bool showsNorthing(const Entity& e) {

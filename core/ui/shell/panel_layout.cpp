@@ -43,9 +43,7 @@ uint64_t callsStamp(const DrawnCalls& calls) {
     return h.value;
 }
 
-ScreenMemo& screenMemo(Editor& editor) {
-    return *editor.screenFrames;
-}
+ScreenMemo& screenMemo(Editor& editor) { return *editor.screenFrames; }
 
 void Editor::layoutUi(Painter& measure, double x, double y, double w, double h) {
     ScreenMemo& memo = screenMemo(*this);
