@@ -69,7 +69,7 @@ kz::Editor& drawing() {
 }
 
 void frame(kz::Editor& ed, kz::Painter& p) {
-    ++ed.frameCounter;
+    ++ed.frameState.counter;
     ed.drawGrid(p);
     ed.drawScene(p);
     std::vector<int32_t> visible;

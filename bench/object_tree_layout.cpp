@@ -13,6 +13,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/null_painter.h"
+#include "core/ui/toolspace/toolspace_state.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void ObjectTreeLayout(benchmark::State& state) {
         a.name = numbered("EIXO-", i);
         doc.alignments.push_back(a);
     }
-    ed->objectTreeExpanded = {"pts", "sup", "aln", "cfg", "est", "pst"};
+    ed->toolspace->objectTreeExpanded = {"pts", "sup", "aln", "cfg", "est", "pst"};
     FixedMetric metric;
     for (auto _ : state) {
         kz::RecPainter rec(metric);

@@ -1,7 +1,10 @@
 #!/bin/sh
 # Fails on an include that runs upward or sideways in core's layering. Each folder of core sits
 # in one layer; a file may include its own folder and folders of lower layers only. A folder not
-# listed takes the layer of its nearest listed parent. platform/ may include any of core; core
+# listed takes the layer of its nearest listed parent (so a new family of commands/ sits with the
+# families at 12, a new format of io/ at 5, a new folder of ui/ just below ui/shell). Sub-folders
+# of one top folder are layers too: siblings at one number never include each other, and a
+# fraction orders them inside their top folder's layer. platform/ may include any of core; core
 # never includes platform/.
 #
 # The same holds at link level: when the native build's objects are there (build/native, or the
@@ -32,10 +35,16 @@ layers='
 4 survey/pointcloud
 5 geometry/edit
 5 io
+5 io/dxf
+5 io/native
+5 io/points
 5 exchange
 5 pdf
 5 survey/traverse
 5 commands/api
+5.5 io/clipboard
+5.5 io/recovery
+5.5 io/styles
 6 scripting
 6 imagery
 7 document/editor
@@ -53,8 +62,28 @@ layers='
 12 norms
 12 struct
 12 tables/commands
+12.5 commands/edit
+12.5 commands/files
 13 commands/registry
-14 ui
+14 ui/theme
+14 ui/icons
+14.1 ui/widgets
+14.1 ui/forms
+14.1 ui/settings
+14.2 ui/layers
+14.2 ui/panels
+14.2 ui/popups
+14.2 ui/ribbon
+14.2 ui/startscreen
+14.2 ui/styles
+14.2 ui/toolspace
+14.2 ui/view3d
+14.3 ui/dialogs
+14.3 ui/palette
+14.35 ui/spreadsheet
+14.4 ui/topbar
+14.45 ui
+14.5 ui/shell
 '
 set -e
 cd "$(dirname "$0")/.."

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         InvalidateRect(window, nullptr, FALSE);
         const double first0 = nowMs();
         UpdateWindow(window);
-        const std::string engine = ed.drawingEngine;
+        const std::string engine = ed.frameState.engine;
         const char* name = direct2d ? "Direct2D" : "GDI+";
         std::printf("%s: first frame %.0f ms (%s)\n", name, nowMs() - first0, engine.c_str());
         if (direct2d && engine.rfind("Direct2D", 0) != 0) {

@@ -3,7 +3,7 @@
 #include "core/document/editor/editor.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/view/viewer3d_state.h"
-#include "core/ui/dialogs/tool_windows_state.h"
+#include "core/ui/popups/tool_windows_state.h"
 #include "platform/win/gdiplus_painter.h"
 #include "platform/win/main_window.h"
 #include "platform/win/screen_rules.h"

@@ -20,6 +20,7 @@ enum CommandTrait : uint32_t {
     kShowsCoords = 2,  // a single-point command whose dynamic input shows E and N before a base point
     kHasDialog = 4,    // opens its dialog instead of its steps when dialogs are allowed (Editor::openCommandDialog)
     kHasQuickForm = 8, // opens its quick form instead of its steps when dialogs are allowed
+    kHasLineForm = 16, // its window has a command-line twin (-NAME), which the right panel offers beside it
 };
 
 // The constant table behind commandCatalog, without copies.

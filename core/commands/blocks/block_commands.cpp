@@ -1,3 +1,4 @@
+#include "core/commands/blocks/insert_settings.h"
 #include "core/commands/blocks/block_commands.h"
 
 #include <algorithm>
@@ -82,16 +83,16 @@ std::unique_ptr<Command> cBlock() {
             e.doc.eraseObject(id);
             e.selection.erase(id); // the ids name nothing any more
         }
-        double sx = e.insertScaleX, sy = e.insertScaleY, rot = e.insertRotation;
-        e.insertScaleX = 1;
-        e.insertScaleY = 0;
-        e.insertRotation = 0;
+        double sx = e.blockInsert->scaleX, sy = e.blockInsert->scaleY, rot = e.blockInsert->rotation;
+        e.blockInsert->scaleX = 1;
+        e.blockInsert->scaleY = 0;
+        e.blockInsert->rotation = 0;
         int32_t id = e.doc.addEntity(makeInsertEntity(e, name, in.point)).id;
-        e.insertScaleX = sx;
-        e.insertScaleY = sy;
-        e.insertRotation = rot;
+        e.blockInsert->scaleX = sx;
+        e.blockInsert->scaleY = sy;
+        e.blockInsert->rotation = rot;
         e.selection.insert(id);
-        e.lastBlockName = name;
+        e.blockInsert->lastBlock = name;
         e.print("Bloco " + name + " criado com " + std::to_string(n) +
                 " objeto(s). INSERIR coloca outras copias; EDITARBLOCO altera todas de uma vez.");
         return kFinish;
@@ -118,14 +119,14 @@ std::unique_ptr<Command> cInsert() {
                 return kStay;
             }
             self->blockName = in.text;
-            e.lastBlockName = in.text;
+            e.blockInsert->lastBlock = in.text;
             return kNext;
         });
     c->addP("Ponto de insercao [Escala/Rotacao] <Enter = fim>", [self](Editor& e, const Input& in) -> int32_t { // 1
         if (in.kind == kInputPoint) {
             e.pushUndo();
             Entity insert = makeInsertEntity(e, self->blockName, in.point);
-            if (e.explodeOnInsert) {
+            if (e.blockInsert->explode) {
                 e.makeCurrent();
                 for (Entity& part : explodeInsert(insert)) e.doc.addEntity(std::move(part));
             } else {
@@ -145,8 +146,8 @@ std::unique_ptr<Command> cInsert() {
         [](Editor& e, const Input& in) -> int32_t {
             double v = 0;
             if (in.kind == kInputText && parseNum(in.text, v) && v != 0 && std::isfinite(v)) {
-                e.insertScaleX = v;
-                e.insertScaleY = 0;
+                e.blockInsert->scaleX = v;
+                e.blockInsert->scaleY = 0;
             }
             return 1;
         });
@@ -154,7 +155,7 @@ std::unique_ptr<Command> cInsert() {
         kStepNumber, [] { return std::string("Rotacao (graus)"); },
         [](Editor& e, const Input& in) -> int32_t {
             double v = 0;
-            if (in.kind == kInputText && parseNum(in.text, v) && std::isfinite(v)) e.insertRotation = v;
+            if (in.kind == kInputText && parseNum(in.text, v) && std::isfinite(v)) e.blockInsert->rotation = v;
             return 1;
         });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
@@ -256,8 +257,7 @@ std::unique_ptr<Command> cEditAzimuth() {
     });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         if (self->stepIndex != 2) return;
-        double az = std::fmod(std::atan2(cursor.x - self->first.x, cursor.y - self->first.y), 2 * kPi);
-        if (az < 0) az += 2 * kPi;
+        const double az = normAngle(std::atan2(cursor.x - self->first.x, cursor.y - self->first.y));
         Vec2 s = e.worldToScreen(cursor);
         p.text(s.x + 14, s.y - 10, "Az " + formatAzimuth(az), 11, 0, kAzimuthTextColor);
     };

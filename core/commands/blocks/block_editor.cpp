@@ -57,10 +57,7 @@ void settleNewTab(Editor& e) {
     e.updateTitle();
 }
 
-double azimuthOf(Vec2 p1, Vec2 p2) {
-    double az = std::fmod(std::atan2(p2.x - p1.x, p2.y - p1.y), 2 * kPi);
-    return az < 0 ? az + 2 * kPi : az;
-}
+double azimuthOf(Vec2 p1, Vec2 p2) { return normAngle(std::atan2(p2.x - p1.x, p2.y - p1.y)); }
 
 // Records the source tab's document on its own undo stack, so that the write can be undone there.
 void pushSourceUndo(DocTab& source) {

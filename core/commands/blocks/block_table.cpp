@@ -1,3 +1,4 @@
+#include "core/commands/blocks/insert_settings.h"
 #include "core/commands/blocks/block_table.h"
 
 #include <algorithm>
@@ -83,9 +84,11 @@ Entity makeInsertEntity(const Editor& editor, const std::string& blockName, Vec2
     Entity e = makeEntity(EntInsert, editor.doc.currentLayer);
     e.text = blockName;
     e.vertices = {Vec3{position.x, position.y, 0}};
-    double y = editor.insertScaleY > 0 && editor.insertScaleY != editor.insertScaleX ? editor.insertScaleY : 0;
-    setInsertScales(e, editor.insertScaleX, y);
-    e.rotation = editor.insertRotation * kPi / 180;
+    double y = editor.blockInsert->scaleY > 0 && editor.blockInsert->scaleY != editor.blockInsert->scaleX
+        ? editor.blockInsert->scaleY
+        : 0;
+    setInsertScales(e, editor.blockInsert->scaleX, y);
+    e.rotation = editor.blockInsert->rotation * kPi / 180;
     return e;
 }
 

@@ -80,7 +80,7 @@ void toggleVideoCard(Editor& editor) {
     editor.placavideo = !editor.placavideo;
     advance(editor);
     std::string text = std::string("Desenho pela placa de video ") + (editor.placavideo ? "ligado" : "desligado");
-    text += editor.drawingEngine.empty() ? "." : " (motor atual: " + editor.drawingEngine + ").";
+    text += editor.frameState.engine.empty() ? "." : " (motor atual: " + editor.frameState.engine + ").";
     editor.print(text);
 }
 

@@ -62,6 +62,25 @@ std::vector<std::string> splitArguments(const std::string& args) {
 
 std::string firstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
 
+// The commands that, while a view of the shown sheet is active, frame that view instead of
+// leaving paper space (REGEN has no catalog row, so this is a table of its own).
+struct ActiveViewRow {
+    std::string_view name;
+    bool needsArguments; // only with something typed after the name
+};
+constexpr ActiveViewRow kActiveViewCommands[] = {
+    {"ZOOM", false},
+    {"PAN", false},
+    {"REGEN", false},
+    {"VPESCALA", true},
+};
+
+bool actsOnActiveView(const std::string& name, bool hasArguments) {
+    for (const ActiveViewRow& row : kActiveViewCommands)
+        if (row.name == name) return hasArguments || !row.needsArguments;
+    return false;
+}
+
 } // namespace
 
 void forgetTracking(Editor& editor) {
@@ -264,8 +283,7 @@ void Editor::runCommand(const std::string& line) {
     }
 
     if (activeSheet >= 0) {
-        if (activeView >= 0 &&
-            (name == "ZOOM" || name == "PAN" || name == "REGEN" || (name == "VPESCALA" && !args.empty()))) {
+        if (activeView >= 0 && actsOnActiveView(name, !args.empty())) {
             lastCommand = name;
             activeViewCommand(name, upperAscii(args));
             return;

@@ -107,8 +107,8 @@ bool Editor::tick() {
     if (aiPoll()) repaint = true;
     if (pollBaseMap()) repaint = true;
 
-    if (fastDraw && steadyMs() - fastDrawMs > 140) {
-        fastDraw = false;
+    if (frameState.fastDraw && steadyMs() - frameState.fastDrawMs > 140) {
+        frameState.fastDraw = false;
         markChanged(Change::Shown);
         return true;
     }

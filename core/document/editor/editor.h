@@ -10,9 +10,12 @@
 #include "core/commands/api/mouse_codes.h"
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/block_edit_state.h"
+#include "core/document/editor/command_line_state.h"
+#include "core/document/editor/frame_state.h"
 #include "core/document/editor/hit_region.h"
 #include "core/document/editor/module_slot.h"
 #include "core/document/editor/mouse_drag.h"
+#include "core/document/editor/settings.h"
 #include "core/document/editor/window_layout.h"
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
@@ -22,6 +25,7 @@
 namespace kz {
 
 class BaseMapEngine;
+struct BlockInsertSettings;
 class Command;
 enum class Key : int32_t;
 struct Input;
@@ -48,6 +52,9 @@ struct Surface;
 struct TableWindowState;
 struct UndoSnapshot;
 struct CommandPaletteState;
+struct InlineEditState;
+struct RightPanelState;
+struct ToolspaceState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -66,7 +73,7 @@ enum class Change {
 // The application object: the current drawing and the whole editing state around it. One lives
 // for the whole run on the user-interface thread; every command, dialog callback and painter
 // call receives it. Times are kz::steadyMs milliseconds.
-class Editor {
+class Editor : public UserSettings, public CommandLineState, public HitRegionState {
     // The drawing lives on the heap so that this header need not include the whole model: most
     // files that include it never touch the drawing's content.
     std::unique_ptr<Document> docStorage_;
@@ -194,26 +201,14 @@ public:
 
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
-    std::string commandText;         // being typed on the command line
-    std::deque<std::string> history; // command-line history, at most kHistoryLines
-    // Per history line, the byte where the text the user typed begins (npos: the line has none),
-    // so that the command line shows it as typed; kept beside the history by print and echoTyped.
-    std::deque<size_t> historyTyped;
-    int32_t historyScroll = 0;                    // rows scrolled back from the newest line
     std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
-    // Inline text edit: 0 none, 2 a property value, 3 a dialog field (edited in its own value),
-    // 4 a layer rename, 5 a spreadsheet cell.
-    int32_t editMode = 0;
-    std::string editField;    // mode 3: the edited field's index as decimal text
-    bool editReplace = false; // the next typed character replaces the whole text
-    std::string editText;     // the text being edited in modes 2, 4 and 5
+    ModuleSlot<InlineEditState> inlineEdit;       // the inline text edit (core/ui/widgets/inline_edit_state.h)
     int32_t inputDepth = 0;   // nesting depth of input handlers
     Vec2 cursorScreen;        // interface pixels
     Vec2 cursorPoint;         // drawing units, on the snapped point while a snap is found
     SnapState snapEngine; // object snaps, tracking and their hover timers (commands/api/snap_state.h)
 
-    // ---- command shell ----
-    static constexpr size_t kHistoryLines = 2000;
+    // ---- command shell (the command line's own state is the CommandLineState base) ----
     // Appends one history line per piece between line feeds, dropping the oldest beyond
     // kHistoryLines; advances both change counters.
     void print(const std::string& text);
@@ -225,20 +220,11 @@ public:
     // The object-snap and tracking engine, run on cursor moves and by the timer step.
     void updateSnap();
 
-    std::vector<std::string> typedLines;     // entered on the command line, oldest first, no repeats in a row
-    int32_t typedLineCursor = -1;            // line shown while browsing with Up/Down; -1 not browsing
-    std::string lastCommand;                 // Enter on an empty line runs it again
-    std::vector<std::string> recentCommands; // newest first, at most 12
     std::deque<std::string> answerQueue;     // prepared answers fed to the running command
     bool commandLineOnly = false;            // commands ask on the command line, never in dialogs
     int32_t commandDepth = 0;                // calls into the active command's start or input in progress
     std::function<void()> deferredCall;      // run once as soon as the running command is gone
     std::vector<std::unique_ptr<Command>> retiredCommands; // replaced from inside their own calls; freed at depth 0
-    int32_t completionIndex = 0;                           // highlighted completion row
-    bool completionNavigated = false;                      // the highlight was moved with the arrows
-    int32_t cmdRowsExpanded = 12;                          // F2 toggles between 3 rows and these; not saved
-    std::string pendingDeleteKey;                          // selection a first Delete asked about
-    double pendingDeleteMs = 0;
     int32_t activeView = -2;              // view of the shown sheet activated for framing; -2 none
     int32_t pendingProfileAlignment = -1; // alignment the profile dialog hands to PERFIL; -1 none
     int32_t selectedView = -1;            // view of the shown sheet selected; -1 none
@@ -336,8 +322,6 @@ public:
     void drawDialogFrame(Painter& painter, Dialog& dialog, double h, const std::string& iconKey);
     void dialogButton(Painter& painter, double x, double y, double w, double h, const std::string& label,
                       const std::string& action, bool isDefault, const std::string& tooltip);
-    const Dialog* focusSeenDialog = nullptr; // the focus pair of the last frame: scrolling follows a move
-    std::string focusSeenField;
     void openOsnapMenu(double x, double y);
     void openContextMenu(double x, double y);
     // A list of the drawing's point styles at the point; a pick makes that style current.
@@ -483,12 +467,7 @@ public:
 
     // ---- drawing state ----
     double annotationFactor = 1.0;
-    uint64_t frameCounter = 0;
-    bool selectionWasEmpty = true;   // on the previous frame
-    uint64_t paintedFingerprint = 0; // docFingerprint the last frame saw
-    bool fastDraw = false;           // pan and zoom show the stored image
-    double fastDrawMs = 0;
-    double lastFrameMs = 0;
+    FrameState frameState; // what the last frame saw and how it drew (frame_state.h)
 
     double lineweightPx(const Entity& e) const;
     double entityPenWidth(const Entity& e) const;
@@ -510,94 +489,7 @@ public:
     uint32_t drawingBackground() const;
     void fit3dView();
 
-    // ---- settings (config.ini; see settings_file.h) ----
-    // snaps
-    bool snap = false;
-    double snapX = 1, snapY = 1;
-    bool grid = false;
-    double gridUnit = 10;
-    int32_t gridMajor = 5;
-    int32_t gridStyle = 1; // 0 dots, 1 lines
-    bool gridAdaptive = true;
-    bool ortho = false;
-    bool polar = true;
-    double polarInc = 15; // degrees
-    std::string polarAdd; // degrees separated by ";"
-    bool osnap = true;
-    int32_t osmode = 4063;
-    bool otrack2 = false;
-    bool otrackPolar = false;
-    double aperture = 10;
-    double marker = 6.5;
-    double pickbox2 = 4;
-    bool snapTip = true;
-    // dynamic input and display
-    bool dyn = true;
-    int32_t dynFormat = 0; // 0 distance + azimuth, 1 distance + angle, 2 east/north
-    bool dynPrompt = true;
-    bool dynDim = true;
-    int32_t cursor2 = 5; // crosshair size, percent of the view
-    int32_t bg = 0;      // 0 graphite, 1 black, 2 night blue
-    int32_t coordDec = 3;
-    int32_t angFormat = 0; // 0 DMS, 1 decimal degrees
-    bool lwDisplay = true;
-    double lwScale = 1;
-    // interface
-    bool panel = true;
-    bool rightPanel = true;
-    bool ferramentas = false;
-    bool placavideo = true;
-    bool ribbonMin = false;
-    int32_t ribbonTab = 0;
-    double trackDelay = 350;
-    int32_t cmdRows = 3;
-    double cmdFont = 12.5;
-    bool autoComplete = true;
-    bool dynComma = true;
-    double panelW = 264;
-    int32_t heavyMode = 0; // 0 automatic, 1 always, 2 never
-    double heavyMs = 22;
-    int32_t accent = 0;    // 0 blue, 1 green, 2 orange, 3 purple, 4 red
-    int32_t visual = 0;    // 0 light, 1 dark, 2 light with black frame
-    std::string aliases;   // "C=COPIAR;CC=CIRCULO"
-    double wheelStep = 20; // percent per notch
-    bool wheelInvert = false;
-    bool hover = true;
-    bool grips = true;
-    double gripSize = 7;
-    // What CORRESPONDER copies: bits layer, colour, lineweight, text height, hatch, block scale,
-    // surface style. Kept for the run, never saved.
-    int32_t matchFlags = 0x7F;
-    // AI assistant and base maps (the service settings)
-    int32_t aiProvider = 0; // 0 Anthropic, 1 OpenAI-compatible, 2 Ollama
-    std::string aiKey, aiModel, aiUrl;
-    std::string bmGoogleKey, bmBingKey, bmAzureKey, bmUrl;
-    // topography, new surfaces, plotting, files
-    int32_t zDec = 3;
-    std::string newSurfStyle;
-    double newMaxEdge = 0;
-    double newMinAngle = 0;
-    double newDupTol = 0.001;
-    bool newConstrained = true;
-    std::string newExclude;
-    int32_t plotMode = 0;
-    int32_t paper = 3; // 0 A0 .. 4 A4
-    int32_t frame = 0;
-    int32_t scaleDef = 1000;
-    std::string author;
-    std::vector<std::string> recent; // newest first
-    std::vector<bool> recentMissing; // per recent file: gone when checkRecentFiles last asked the disk
-    bool startPage = true;
-    bool declutter = true;
-    bool janelasfora = true;
-    double autosave = 10; // minutes, 0 off
-    bool backup = true;
-    int32_t dxfVersion = 0; // 0 R12, 1 R2000
-    // Protected service keys this user could not unprotect, kept as read so that a save
-    // does not lose them while the key stays empty.
-    std::vector<std::pair<std::string, std::string>> sealedKeysKept;
-    bool keysLeftOutReported = false;
-
+    // ---- settings: the members are those of the UserSettings base (settings.h) ----
     std::string settingsText() const;
     void applySettings(const std::string& text);
     void loadSettings();
@@ -648,12 +540,8 @@ public:
     // The strip between the ribbon and the drawing area, with its regions.
     void drawDocumentTabs(Painter& painter);
 
-    // ---- insert settings of the block commands, for the whole run ----
-    double insertScaleX = 1;
-    double insertScaleY = 0;   // 0 = same as X
-    double insertRotation = 0; // degrees
-    bool explodeOnInsert = false;
-    std::string lastBlockName; // the block most recently created or chosen
+    // ---- insert settings of the block commands (core/commands/blocks/insert_settings.h) ----
+    ModuleSlot<BlockInsertSettings> blockInsert;
 
     // ---- autosave and recovery copies ----
     ModuleSlot<RecoveryState> recovery; // core/commands/files/recovery_state.h
@@ -672,21 +560,12 @@ public:
     void removeEndedRecoveryRuns();
 
     // ---- interface shell (core/ui) ----
-    // Regions registered by the panels during the current frame, in registration order; the
-    // chrome list keeps those of the cached chrome.
-    std::vector<HitRegion> hitRegions, chromeHitRegions;
-    Box hitClip;             // clips new regions; the inverted (invalid) box clips nothing
-    int32_t hoveredHit = -1; // index in hitRegions of the region under the pointer
+    // The frame's clickable regions are the HitRegionState base (hit_region.h).
     int32_t columnDrag = -1; // table column whose edge is dragged
     double layerBoxX = 0;    // left edge of the status bar's layer box: the read-out ends there
     bool startScreenDismissed = false;
-    int32_t keyboardFocus = 0; // 0 the command line, else a dialog field
     ModuleSlot<CommandPaletteState> commandPalette; // core/ui/palette/palette_state.h
 
-    // Appends a region clipped to hitClip; nothing when the clip leaves nothing of it.
-    void addHit(double x, double y, double w, double h, const std::string& action, const std::string& tooltip);
-    // Index of the last registered region holding the point, -1 for none.
-    int32_t hitAt(double x, double y) const;
     // Runs the action of the topmost region under the point; false when none was hit.
     bool uiClick(double x, double y);
     // Runs a clicked region's action string; false when no handler knows it.
@@ -697,12 +576,9 @@ public:
     // panel, 2 top band, 3 command line, 4 status bar); the screen memo keeps them until the frame
     // has put them through the painter's panel images. measure gives the text widths.
     void layoutUi(Painter& measure, double x, double y, double w, double h);
-    std::vector<HitRegion> panelHitRegions[5]; // what each panel registered when last drawn
-    // The frame's memory of what is on the screen; made on first use.
-    std::shared_ptr<ScreenMemo> screenFrames;
-    double toolspaceContentTop = 0; // the Toolspace's header ends here
-    // Collapsed headers of the tool tree and expanded nodes of the object tree; kept for the run.
-    std::set<std::string> toolCollapsed, objectTreeExpanded;
+    // The frame's memory of what is on the screen (core/ui/shell/screen_memo.h).
+    ModuleSlot<ScreenMemo> screenFrames;
+    ModuleSlot<ToolspaceState> toolspace; // core/ui/toolspace/toolspace_state.h
     void drawToolspace(Painter& painter);
     void drawRightPanel(Painter& painter);
     void drawTopBar(Painter& painter);
@@ -725,8 +601,7 @@ public:
     // A value typed in the properties grid for the key of its row: a setting, or a field of every
     // selected object the key fits, all behind one undo step; bad input is reported and changes nothing.
     void setPropertyValue(const std::string& key, const std::string& value);
-    std::string hoverCommand;     // the command the right panel's summary describes
-    std::string rightPanelSearch; // what the right panel's search hands the palette ("rp:search")
+    ModuleSlot<RightPanelState> rightPanelState; // core/ui/panels/right/right_panel_state.h
     void drawCommandPalette(Painter& painter);
     // The selected drawing entities in ascending id order; valid until the entity list changes.
     std::vector<Entity*> selectedEntities();
@@ -737,7 +612,6 @@ public:
     // core/commands/files/files_stand_ins.cpp and core/commands/shell/lisp_file.cpp).
     // One whole frame of the main window through the screen painter, in interface pixels.
     void paint(Painter& painter);
-    std::string drawingEngine; // Painter::backendName of the last frame
     CursorKind cursorKind() const;
     bool loadLispFile(const std::string& path);
     // A typed Lisp expression, and a routine C:name run as a command (false when there is none);
@@ -772,7 +646,7 @@ public:
     void offerRecovery();
     void writeAllRecoveryCopies();
     void deleteSessionRecoveryCopies();
-    // The tool windows of the floating form dialogs and the open popup (core/ui/dialogs/tool_windows_state.h).
+    // The tool windows of the floating form dialogs and the open popup (core/ui/popups/tool_windows_state.h).
     ModuleSlot<ToolWindowsState> toolWindows;
     // The top dialog is a list popup, the object-snap menu or the context menu.
     bool popupOpen() const;

@@ -34,8 +34,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // A larger config.ini is damaged; only this much of it is read.
 constexpr size_t kMaxSettingsBytes = 16u << 20;
 
-using Target = std::variant<bool Editor::*, int32_t Editor::*, double Editor::*, std::string Editor::*,
-                            std::vector<std::string> Editor::*, bool*, double*>;
+using Target = std::variant<bool UserSettings::*, int32_t UserSettings::*, double UserSettings::*,
+                            std::string UserSettings::*, std::vector<std::string> UserSettings::*, bool*, double*>;
 
 // A value failing its key's test leaves the setting unchanged.
 enum class Test : uint8_t { Any, Positive, NonNegative, AtLeastOne, AtLeastTwo };
@@ -58,88 +58,88 @@ struct SettingKey {
 
 const std::vector<SettingKey>& keyTable() {
     static const std::vector<SettingKey> keys = {
-        {"snap", &Editor::snap},
-        {"snapX", &Editor::snapX, Test::Positive},
-        {"snapY", &Editor::snapY, Test::Positive},
-        {"grid", &Editor::grid},
-        {"gridUnit", &Editor::gridUnit, Test::Positive},
-        {"gridMajor", &Editor::gridMajor, Test::AtLeastOne, -kInf, 100},
-        {"gridStyle", &Editor::gridStyle, Test::Any, 0, 1},
-        {"gridAdaptive", &Editor::gridAdaptive},
-        {"ortho", &Editor::ortho},
-        {"polar", &Editor::polar},
-        {"polarInc", &Editor::polarInc, Test::Positive, -kInf, 180},
-        {"polarAdd", &Editor::polarAdd, Test::Any, -kInf, kInf, Special::List},
-        {"osnap", &Editor::osnap},
-        {"osmode", &Editor::osmode, Test::Any, -kInf, kInf, Special::Mask14},
-        {"otrack2", &Editor::otrack2},
-        {"otrackPolar", &Editor::otrackPolar},
-        {"aperture", &Editor::aperture, Test::AtLeastTwo, -kInf, 40},
-        {"marker", &Editor::marker, Test::AtLeastTwo, -kInf, 20},
-        {"pickbox2", &Editor::pickbox2, Test::AtLeastTwo, -kInf, 20},
-        {"snapTip", &Editor::snapTip},
-        {"dyn", &Editor::dyn},
-        {"dynFormat", &Editor::dynFormat, Test::Any, 0, 2},
-        {"dynPrompt", &Editor::dynPrompt},
-        {"dynDim", &Editor::dynDim},
-        {"cursor2", &Editor::cursor2, Test::AtLeastOne, -kInf, 100},
-        {"bg", &Editor::bg, Test::Any, 0, 2},
-        {"coordDec", &Editor::coordDec, Test::Any, 0, 8},
-        {"angFormat", &Editor::angFormat, Test::Any, 0, 1},
-        {"lwDisplay", &Editor::lwDisplay},
-        {"lwScale", &Editor::lwScale, Test::Positive},
-        {"panel", &Editor::panel},
-        {"rightPanel", &Editor::rightPanel},
-        {"ferramentas", &Editor::ferramentas, Test::Any, -kInf, kInf, Special::ToolsTab},
+        {"snap", &UserSettings::snap},
+        {"snapX", &UserSettings::snapX, Test::Positive},
+        {"snapY", &UserSettings::snapY, Test::Positive},
+        {"grid", &UserSettings::grid},
+        {"gridUnit", &UserSettings::gridUnit, Test::Positive},
+        {"gridMajor", &UserSettings::gridMajor, Test::AtLeastOne, -kInf, 100},
+        {"gridStyle", &UserSettings::gridStyle, Test::Any, 0, 1},
+        {"gridAdaptive", &UserSettings::gridAdaptive},
+        {"ortho", &UserSettings::ortho},
+        {"polar", &UserSettings::polar},
+        {"polarInc", &UserSettings::polarInc, Test::Positive, -kInf, 180},
+        {"polarAdd", &UserSettings::polarAdd, Test::Any, -kInf, kInf, Special::List},
+        {"osnap", &UserSettings::osnap},
+        {"osmode", &UserSettings::osmode, Test::Any, -kInf, kInf, Special::Mask14},
+        {"otrack2", &UserSettings::otrack2},
+        {"otrackPolar", &UserSettings::otrackPolar},
+        {"aperture", &UserSettings::aperture, Test::AtLeastTwo, -kInf, 40},
+        {"marker", &UserSettings::marker, Test::AtLeastTwo, -kInf, 20},
+        {"pickbox2", &UserSettings::pickbox2, Test::AtLeastTwo, -kInf, 20},
+        {"snapTip", &UserSettings::snapTip},
+        {"dyn", &UserSettings::dyn},
+        {"dynFormat", &UserSettings::dynFormat, Test::Any, 0, 2},
+        {"dynPrompt", &UserSettings::dynPrompt},
+        {"dynDim", &UserSettings::dynDim},
+        {"cursor2", &UserSettings::cursor2, Test::AtLeastOne, -kInf, 100},
+        {"bg", &UserSettings::bg, Test::Any, 0, 2},
+        {"coordDec", &UserSettings::coordDec, Test::Any, 0, 8},
+        {"angFormat", &UserSettings::angFormat, Test::Any, 0, 1},
+        {"lwDisplay", &UserSettings::lwDisplay},
+        {"lwScale", &UserSettings::lwScale, Test::Positive},
+        {"panel", &UserSettings::panel},
+        {"rightPanel", &UserSettings::rightPanel},
+        {"ferramentas", &UserSettings::ferramentas, Test::Any, -kInf, kInf, Special::ToolsTab},
         {"acentos", &processState().accentsEnabled},
-        {"placavideo", &Editor::placavideo},
-        {"aiProvider", &Editor::aiProvider, Test::Any, 0, 2},
-        {"aiKey", &Editor::aiKey, Test::Any, -kInf, kInf, Special::Secret},
-        {"aiModel", &Editor::aiModel},
-        {"aiUrl", &Editor::aiUrl},
-        {"ribbonMin", &Editor::ribbonMin},
-        {"ribbonTab", &Editor::ribbonTab, Test::Any, 0},
-        {"trackDelay", &Editor::trackDelay, Test::NonNegative, -kInf, 3000},
-        {"cmdRows", &Editor::cmdRows, Test::Any, 1, 20},
-        {"cmdFont", &Editor::cmdFont, Test::Positive, 10, 18},
-        {"autoComplete", &Editor::autoComplete},
-        {"dynComma", &Editor::dynComma},
-        {"panelW", &Editor::panelW, Test::Positive, 200, 420},
-        {"heavyMode", &Editor::heavyMode, Test::Any, 0, 2},
-        {"heavyMs", &Editor::heavyMs, Test::Positive, 4, 500},
-        {"accent", &Editor::accent, Test::Any, 0, 4},
-        {"visual", &Editor::visual, Test::Any, 0, 2},
-        {"aliases", &Editor::aliases, Test::Any, -kInf, kInf, Special::List},
-        {"wheelStep", &Editor::wheelStep, Test::Positive, 2, 100},
-        {"wheelInvert", &Editor::wheelInvert},
-        {"hover", &Editor::hover},
-        {"grips", &Editor::grips},
-        {"gripSize", &Editor::gripSize, Test::Positive, 3, 20},
-        {"zDec", &Editor::zDec, Test::Any, 0, 6},
+        {"placavideo", &UserSettings::placavideo},
+        {"aiProvider", &UserSettings::aiProvider, Test::Any, 0, 2},
+        {"aiKey", &UserSettings::aiKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"aiModel", &UserSettings::aiModel},
+        {"aiUrl", &UserSettings::aiUrl},
+        {"ribbonMin", &UserSettings::ribbonMin},
+        {"ribbonTab", &UserSettings::ribbonTab, Test::Any, 0},
+        {"trackDelay", &UserSettings::trackDelay, Test::NonNegative, -kInf, 3000},
+        {"cmdRows", &UserSettings::cmdRows, Test::Any, 1, 20},
+        {"cmdFont", &UserSettings::cmdFont, Test::Positive, 10, 18},
+        {"autoComplete", &UserSettings::autoComplete},
+        {"dynComma", &UserSettings::dynComma},
+        {"panelW", &UserSettings::panelW, Test::Positive, 200, 420},
+        {"heavyMode", &UserSettings::heavyMode, Test::Any, 0, 2},
+        {"heavyMs", &UserSettings::heavyMs, Test::Positive, 4, 500},
+        {"accent", &UserSettings::accent, Test::Any, 0, 4},
+        {"visual", &UserSettings::visual, Test::Any, 0, 2},
+        {"aliases", &UserSettings::aliases, Test::Any, -kInf, kInf, Special::List},
+        {"wheelStep", &UserSettings::wheelStep, Test::Positive, 2, 100},
+        {"wheelInvert", &UserSettings::wheelInvert},
+        {"hover", &UserSettings::hover},
+        {"grips", &UserSettings::grips},
+        {"gripSize", &UserSettings::gripSize, Test::Positive, 3, 20},
+        {"zDec", &UserSettings::zDec, Test::Any, 0, 6},
         {"station", &processState().stationInterval, Test::Positive, 0.01, 100000},
-        {"newSurfStyle", &Editor::newSurfStyle},
-        {"newMaxEdge", &Editor::newMaxEdge, Test::Any, 0},
-        {"newMinAngle", &Editor::newMinAngle, Test::Any, 0, 45},
-        {"newDupTol", &Editor::newDupTol, Test::Any, 0},
-        {"newConstrained", &Editor::newConstrained},
-        {"newExclude", &Editor::newExclude, Test::Any, -kInf, kInf, Special::List},
-        {"plotMode", &Editor::plotMode, Test::Any, 0},
-        {"paper", &Editor::paper, Test::Any, 0, 4},
-        {"frame", &Editor::frame, Test::Any, 0},
-        {"scaleDef", &Editor::scaleDef, Test::AtLeastOne},
-        {"author", &Editor::author},
-        {"recent", &Editor::recent},
-        {"startPage", &Editor::startPage},
-        {"declutter", &Editor::declutter},
+        {"newSurfStyle", &UserSettings::newSurfStyle},
+        {"newMaxEdge", &UserSettings::newMaxEdge, Test::Any, 0},
+        {"newMinAngle", &UserSettings::newMinAngle, Test::Any, 0, 45},
+        {"newDupTol", &UserSettings::newDupTol, Test::Any, 0},
+        {"newConstrained", &UserSettings::newConstrained},
+        {"newExclude", &UserSettings::newExclude, Test::Any, -kInf, kInf, Special::List},
+        {"plotMode", &UserSettings::plotMode, Test::Any, 0},
+        {"paper", &UserSettings::paper, Test::Any, 0, 4},
+        {"frame", &UserSettings::frame, Test::Any, 0},
+        {"scaleDef", &UserSettings::scaleDef, Test::AtLeastOne},
+        {"author", &UserSettings::author},
+        {"recent", &UserSettings::recent},
+        {"startPage", &UserSettings::startPage},
+        {"declutter", &UserSettings::declutter},
         {"desenhos2d3d", &processState().show2dIn3d},
-        {"janelasfora", &Editor::janelasfora},
-        {"autosave", &Editor::autosave, Test::Any, 0, 240},
-        {"backup", &Editor::backup},
-        {"dxfVersion", &Editor::dxfVersion, Test::Any, 0, 1},
-        {"bmGoogleKey", &Editor::bmGoogleKey, Test::Any, -kInf, kInf, Special::Secret},
-        {"bmBingKey", &Editor::bmBingKey, Test::Any, -kInf, kInf, Special::Secret},
-        {"bmAzureKey", &Editor::bmAzureKey, Test::Any, -kInf, kInf, Special::Secret},
-        {"bmUrl", &Editor::bmUrl},
+        {"janelasfora", &UserSettings::janelasfora},
+        {"autosave", &UserSettings::autosave, Test::Any, 0, 240},
+        {"backup", &UserSettings::backup},
+        {"dxfVersion", &UserSettings::dxfVersion, Test::Any, 0, 1},
+        {"bmGoogleKey", &UserSettings::bmGoogleKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"bmBingKey", &UserSettings::bmBingKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"bmAzureKey", &UserSettings::bmAzureKey, Test::Any, -kInf, kInf, Special::Secret},
+        {"bmUrl", &UserSettings::bmUrl},
     };
     return keys;
 }
@@ -225,22 +225,22 @@ void applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
     std::visit(
         [&](auto target) {
             using T = decltype(target);
-            if constexpr (std::is_same_v<T, bool Editor::*>) {
+            if constexpr (std::is_same_v<T, bool UserSettings::*>) {
                 ed.*target = flag;
                 if (k.special == Special::ToolsTab && !flag && ed.layout.toolspaceTab == 0) ed.layout.toolspaceTab = 1;
             } else if constexpr (std::is_same_v<T, bool*>) {
                 *target = flag;
-            } else if constexpr (std::is_same_v<T, double Editor::*> || std::is_same_v<T, double*>) {
+            } else if constexpr (std::is_same_v<T, double UserSettings::*> || std::is_same_v<T, double*>) {
                 if (!passes(k.test, number)) return;
                 double v = std::clamp(number, k.lo, k.hi);
                 if constexpr (std::is_same_v<T, double*>) *target = v;
                 else ed.*target = v;
-            } else if constexpr (std::is_same_v<T, int32_t Editor::*>) {
+            } else if constexpr (std::is_same_v<T, int32_t UserSettings::*>) {
                 if (!passes(k.test, number)) return;
                 int32_t v = toInt32(number);
                 if (k.special == Special::Mask14) v &= 16383;
                 ed.*target = int32_t(std::clamp(double(v), k.lo, k.hi));
-            } else if constexpr (std::is_same_v<T, std::string Editor::*>) {
+            } else if constexpr (std::is_same_v<T, std::string UserSettings::*>) {
                 if (k.special == Special::Secret) readSecret(ed, k.name, value, ed.*target);
                 else ed.*target = value;
             } else {
@@ -263,21 +263,22 @@ std::string valueText(const Editor& ed, const SettingKey& k, bool& leftOut) {
     return std::visit(
         [&](auto target) -> std::string {
             using T = decltype(target);
-            if constexpr (std::is_same_v<T, bool Editor::*>) {
+            if constexpr (std::is_same_v<T, bool UserSettings::*>) {
                 bool v = ed.*target;
                 if (ed.layout.cleanScreen) {
-                    if (target == &Editor::panel) v = ed.layout.cleanScreenSaved.panel;
-                    else if (target == &Editor::rightPanel) v = ed.layout.cleanScreenSaved.rightPanel;
-                    else if (target == &Editor::ribbonMin) v = ed.layout.cleanScreenSaved.ribbonMin;
+                    if (target == &UserSettings::panel) v = ed.layout.cleanScreenSaved.panel;
+                    else if (target == &UserSettings::rightPanel) v = ed.layout.cleanScreenSaved.rightPanel;
+                    else if (target == &UserSettings::ribbonMin) v = ed.layout.cleanScreenSaved.ribbonMin;
                 }
                 return v ? "1" : "0";
             } else if constexpr (std::is_same_v<T, bool*>) {
                 return *target ? "1" : "0";
             } else if constexpr (std::is_same_v<T, double*>) {
                 return formatSettingNumber(*target);
-            } else if constexpr (std::is_same_v<T, double Editor::*> || std::is_same_v<T, int32_t Editor::*>) {
+            } else if constexpr (std::is_same_v<T, double UserSettings::*> ||
+                                 std::is_same_v<T, int32_t UserSettings::*>) {
                 return formatSettingNumber(double(ed.*target));
-            } else if constexpr (std::is_same_v<T, std::string Editor::*>) {
+            } else if constexpr (std::is_same_v<T, std::string UserSettings::*>) {
                 if (k.special == Special::Secret) return sealedValue(ed, k.name, ed.*target, leftOut);
                 return oneLine(ed.*target, k.special == Special::List ? ';' : ' ');
             } else {

@@ -5,8 +5,8 @@
 #include <vector>
 
 // config.ini: the header line, then one key=value line per setting in a fixed order. The
-// settings themselves are members of kz::Editor (editor.h) except three program-wide values kept
-// in kz::ProcessState: "acentos", "station" and "desenhos2d3d".
+// settings themselves are members of kz::UserSettings (settings.h), a base of kz::Editor, except
+// three program-wide values kept in kz::ProcessState: "acentos", "station" and "desenhos2d3d".
 namespace kz {
 
 class Editor;

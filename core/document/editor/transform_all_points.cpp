@@ -96,8 +96,9 @@ void mapArc(Entity& e, const Mapping& f) {
     if (e.vertices.empty()) return;
     const Vec2 c = e.vertices[0].xy();
     const double r = e.radius;
-    double sweep = std::fmod(e.angle2 - e.angle1, kTwoPi);
-    if (sweep <= 0) sweep += kTwoPi;
+    // Unlike arcSweep, a tiny sweep stays tiny here: only ends that meet exactly close the circle.
+    double sweep = normAngle(e.angle2 - e.angle1);
+    if (sweep == 0) sweep = kTwoPi;
     const double mid = e.angle1 + sweep / 2;
     const Vec2 a = f(c + Vec2{std::cos(e.angle1), std::sin(e.angle1)} * r);
     const Vec2 b = f(c + Vec2{std::cos(e.angle2), std::sin(e.angle2)} * r);

@@ -18,7 +18,7 @@ void countOffCanvas(Editor& ed, Vec2 s) {
 }
 
 void stopPan(Editor& ed) {
-    if (ed.mouseDrag.panning) ed.fastDraw = false;
+    if (ed.mouseDrag.panning) ed.frameState.fastDraw = false;
     ed.mouseDrag.panning = false;
 }
 
@@ -119,7 +119,7 @@ void release(Editor& ed, MouseButton button, Vec2 s) {
         stopPan(ed);
         return;
     }
-    if (ed.mouseDrag.panning) ed.fastDraw = false;
+    if (ed.mouseDrag.panning) ed.frameState.fastDraw = false;
     if (button != MouseButton::Left) return;
     if (ed.mouseDrag.planRotate) {
         ed.mouseDrag.planRotate = false;

@@ -16,9 +16,9 @@ namespace {
 constexpr double kRoseSnap = 0.04363323129985824; // 2.5 degrees
 
 void requestQuickImage(Editor& ed) {
-    if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.lastFrameMs > ed.heavyMs)) {
-        ed.fastDraw = true;
-        ed.fastDrawMs = steadyMs();
+    if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.frameState.lastMs > ed.heavyMs)) {
+        ed.frameState.fastDraw = true;
+        ed.frameState.fastDrawMs = steadyMs();
     }
 }
 

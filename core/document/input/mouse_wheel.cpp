@@ -80,9 +80,9 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
     }
     bool over = ed.overCanvas(c);
     if (over && ed.activeSheet < 0 && !ed.view3dActive) {
-        if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.lastFrameMs > ed.heavyMs)) {
-            ed.fastDraw = true;
-            ed.fastDrawMs = steadyMs();
+        if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.frameState.lastMs > ed.heavyMs)) {
+            ed.frameState.fastDraw = true;
+            ed.frameState.fastDrawMs = steadyMs();
         }
     } else if (!over) {
         bothCounters(ed);

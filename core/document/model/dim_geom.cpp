@@ -6,6 +6,7 @@
 #include "core/document/model/dim_style.h"
 #include "core/document/model/entity.h"
 #include "core/geometry/base/coordinate_range.h"
+#include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -179,8 +180,7 @@ private:
     void arcLength() {
         const Vec2 c = v(0);
         const double r = distance(v(1), c), rho = e_.radius, start = e_.angle1;
-        double sweep = normAngle(e_.angle2 - e_.angle1);
-        if (sweep < 1e-12) sweep = kTwoPi;
+        const double sweep = arcSweep(e_);
         g_.addDimArc(c, r, start, sweep, breakLength_, onLine_);
         for (int end = 0; end < 2; ++end) {
             if (end == 0 ? st_.hideExtension1 : st_.hideExtension2) continue;

@@ -6,6 +6,7 @@
 #include "core/document/model/dim_style.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
+#include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -18,10 +19,7 @@ Vec2 vertexOr0(const Entity& e, size_t i) { return i < e.vertices.size() ? e.ver
 double turn(double a, double b) { return normAngle(a - b); }
 
 // Kind 5: the measured arc's sweep; an empty one is the full circle.
-double arcLengthSweep(const Entity& e) {
-    const double sweep = turn(e.angle2, e.angle1);
-    return sweep < 1e-12 ? kTwoPi : sweep;
-}
+double arcLengthSweep(const Entity& e) { return arcSweep(e); }
 
 // Ordinates show the northing when the leader runs horizontally, ties included.
 bool showsNorthing(const Entity& e) {

@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/text_place.h"
+#include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/paint/painter.h"
 #include "core/document/model/dim_geom.h"
@@ -75,8 +76,7 @@ void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
     if (e.vertices.empty()) return;
     double sweep = kTwoPi, start = 0;
     if (e.type == EntArc) {
-        sweep = normAngle(e.angle2 - e.angle1);
-        if (sweep < 1e-12) sweep = kTwoPi;
+        sweep = arcSweep(e);
         start = e.angle1;
     }
     int32_t n = segmentCount(std::sqrt(e.radius * ed.viewScale) * 6 * (sweep / kTwoPi), 8, 720);

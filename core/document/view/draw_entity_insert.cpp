@@ -82,7 +82,7 @@ void drawInsert(const Editor& ed, Painter& p, const Entity& insert, uint32_t col
     OccupancyGrid& grid = occupancy();
     if (decimate) {
         uint64_t painterId = uint64_t(reinterpret_cast<uintptr_t>(&p));
-        uint64_t key = ((ed.frameCounter * 1000003ull) ^ painterId) * 2 + (highlight ? 1 : 0);
+        uint64_t key = ((ed.frameState.counter * 1000003ull) ^ painterId) * 2 + (highlight ? 1 : 0);
         grid.prepare(windowCells(ed.windowWidth), windowCells(ed.windowHeight), key);
     }
 

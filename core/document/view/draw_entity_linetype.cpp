@@ -3,6 +3,7 @@
 
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/paint/painter.h"
 #include "core/document/model/entity.h"
@@ -25,8 +26,7 @@ void traceForLinetype(const Entity& e, double scale, std::vector<Vec2>& out) {
         double start = 0, sweep = kTwoPi;
         if (e.type == EntArc) {
             start = e.angle1;
-            sweep = normAngle(e.angle2 - e.angle1);
-            if (sweep < 1e-12) sweep = kTwoPi;
+            sweep = arcSweep(e);
         }
         double raw = e.radius * scale * 0.5;
         int32_t n = !(raw >= 24) ? 24 : (raw >= 720 ? 720 : int32_t(raw));

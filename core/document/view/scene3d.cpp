@@ -409,9 +409,7 @@ private:
         double a0 = 0, sweep = kTwoPi;
         if (e.type == EntArc) {
             a0 = e.angle1;
-            sweep = std::fmod(e.angle2 - e.angle1, kTwoPi);
-            if (sweep < 0) sweep += kTwoPi;
-            if (sweep < 1e-12) sweep = kTwoPi;
+            sweep = arcSweep(e);
         }
         std::vector<RasterVertex> out;
         for (int n = 0; n <= 48; ++n) {

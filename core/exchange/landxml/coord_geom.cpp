@@ -62,11 +62,8 @@ void addPoint(std::vector<Vec2>& points, Vec2 p) {
 
 void densifyCurve(std::vector<Vec2>& points, const Element& e) {
     const double a0 = std::atan2(e.start.y - e.centre.y, e.start.x - e.centre.x);
-    double g = std::atan2(e.end.y - e.centre.y, e.end.x - e.centre.x) - a0;
-    if (e.clockwise)
-        while (g > 0) g -= 2 * kPi;
-    else
-        while (g < 0) g += 2 * kPi;
+    const double turn = std::atan2(e.end.y - e.centre.y, e.end.x - e.centre.x) - a0;
+    const double g = e.clockwise ? -normAngle(-turn) : normAngle(turn);
     const double steps = std::trunc(std::fabs(g) * e.radius * 0.5);
     const int n = steps < 4 ? 4 : steps > 720 ? 720 : int(steps);
     for (int i = 0; i <= n; ++i) {

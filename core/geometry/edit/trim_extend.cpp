@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geometry/edit/edit_geometry.h"
+#include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/edit/intersect.h"
 #include "core/document/model/entity.h"
@@ -124,8 +125,7 @@ std::vector<Entity> trimCircle(const Entity& e, const std::vector<Vec2>& cuts, V
 std::vector<Entity> trimArc(const Entity& e, const std::vector<Vec2>& cuts, Vec2 pick, bool& changed) {
     if (e.vertices.empty()) return {e};
     const Vec2 c = e.vertices[0].xy();
-    double sweep = normAngle(e.angle2 - e.angle1);
-    if (sweep < 1e-12) sweep = kTwoPi;
+    const double sweep = arcSweep(e);
     const double at = normAngle(polarAngle(pick, c) - e.angle1);
     bool hasBefore = false, hasAfter = false;
     double before = 0, after = 0;

@@ -14,9 +14,6 @@ namespace kz {
 
 namespace {
 
-// norm() is normAngle, into [0, 2 pi); wrap() into [-pi, pi).
-double wrapAngle(double x) { return normAngle(x + kPi) - kPi; }
-
 // Azimuth from p to q, clockwise from north, in [0, 2 pi).
 double azimuthFrom(const KnownPoint& p, const KnownPoint& q) {
     return normAngle(std::atan2(q.east - p.east, q.north - p.north));
@@ -276,7 +273,7 @@ private:
                 if (o.target != groups_[last].name) continue;
                 if (!finiteObservation(o)) return failObservation(o);
                 const double arriving = normAngle(legAzimuth(legs_.back(), orientation_) + kPi);
-                r_.angularError = wrapAngle(arriving - normAngle(orientation_[0] + o.hz));
+                r_.angularError = signedAngle(arriving - normAngle(orientation_[0] + o.hz));
                 tested = true;
                 break;
             }
@@ -284,7 +281,7 @@ private:
             if (!finiteObservation(obs(f))) return failObservation(obs(f));
             const double knownAzimuth = azimuthFrom(*endPoint_, *closingPoint_);
             const double observed = normAngle(orientation_[last] + obs(f).hz);
-            r_.angularError = wrapAngle(observed - knownAzimuth);
+            r_.angularError = signedAngle(observed - knownAzimuth);
             tested = true;
         }
         r_.angularTolerance = (options_.angularK / 3600.0) * std::sqrt(double(n)) * kPi / 180.0;

@@ -18,6 +18,7 @@
 #include "core/host/clock.h"
 #include "core/host/host.h"
 #include "core/tables/window/table_window_state.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/layers/layer_usage.h"
 
 namespace kz {
@@ -141,9 +142,9 @@ void clickField(Editor& ed, Dialog& d, int32_t n) {
     case DialogField::kNumber:
     case DialogField::kText:
     case DialogField::kFile:
-        ed.editMode = 3;
-        ed.editField = std::to_string(n);
-        ed.editReplace = false;
+        ed.inlineEdit->mode = 3;
+        ed.inlineEdit->field = std::to_string(n);
+        ed.inlineEdit->replace = false;
         break;
     case DialogField::kCheck:
         f.value.assign(1, f.value == "1" ? '0' : '1');
@@ -256,10 +257,10 @@ Layer* layerRow(Editor& ed, int32_t n) {
 }
 
 void startRename(Editor& ed, const std::string& name) {
-    ed.editMode = 4;
-    ed.editField = name;
-    ed.editText = name;
-    ed.editReplace = true;
+    ed.inlineEdit->mode = 4;
+    ed.inlineEdit->field = name;
+    ed.inlineEdit->text = name;
+    ed.inlineEdit->replace = true;
 }
 
 Layer* layerNamed(Editor& ed, const std::string& name) {
@@ -393,7 +394,7 @@ bool Editor::dialogAction(const std::string& action) {
         return true;
     }
     if (id == "dlg:ok") {
-        editMode = 0;
+        inlineEdit->mode = 0;
         std::unique_ptr<Dialog> done = std::move(dialogs.back());
         dialogs.pop_back();
         mouseDrag.dialog = false;
@@ -447,7 +448,7 @@ bool Editor::dialogAction(const std::string& action) {
         if (n >= 0 && size_t(n) < top.tabs.size()) {
             top.currentTab = n;
             if (top.panelHeight <= 0) top.scroll = 0;
-            if (editMode == 3) editMode = 0;
+            if (inlineEdit->mode == 3) inlineEdit->mode = 0;
         }
         return true;
     }

@@ -13,13 +13,14 @@
 #include "core/document/text/accents.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
-#include "core/ui/dialogs/dialog_text.h"
+#include "core/ui/widgets/dialog_text.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/layers/layer_views.h"
 #include "core/ui/popups/popup_views.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
-#include "core/ui/dialogs/tool_windows_state.h"
+#include "core/ui/popups/tool_windows_state.h"
 #include "core/ui/dialogs/window_frame.h"
 
 namespace kz {
@@ -32,7 +33,8 @@ bool inside(const Editor& ed, double x, double y, double w, double h) {
 }
 
 bool focused(const Editor& ed, const Dialog& d, size_t i, bool active) {
-    return active && ed.editMode == 3 && ed.editField == std::to_string(i) && &d == ed.dialogs.back().get();
+    return active && ed.inlineEdit->mode == 3 && ed.inlineEdit->field == std::to_string(i) &&
+        &d == ed.dialogs.back().get();
 }
 
 // Each UTF-8 character becomes a bullet when masked; line feeds show as a pilcrow.
@@ -176,7 +178,7 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
         const std::string shown = shownValue(f);
         const double tw = p.textWidth(shown, 13);
         const double tx = tw > bw - 16 ? g.valueX + bw - 8 - tw : g.valueX + 8;
-        if (hasFocus && ed.editReplace && !shown.empty())
+        if (hasFocus && ed.inlineEdit->replace && !shown.empty())
             fillRoundRect(p, tx - 2, fy + 9, tw + 4, 18, 3, pal.selection);
         p.pushClip(g.valueX + 2, fy + 5, bw - 4, 26);
         {
@@ -488,9 +490,10 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         const double content = shownRows * g.rowHeight;
         g.maxScroll = content > g.visible + 0.5 ? content - g.visible + 2 : 0;
         // The view follows the keyboard focus when it moves to another field.
-        const bool focusHere = active && ed.editMode == 3;
-        if (focusHere && (ed.focusSeenDialog != &d || ed.focusSeenField != ed.editField) && g.maxScroll > 0) {
-            const size_t fi = size_t(std::atoi(ed.editField.c_str()));
+        const bool focusHere = active && ed.inlineEdit->mode == 3;
+        if (focusHere && (ed.inlineEdit->seenDialog != &d || ed.inlineEdit->seenField != ed.inlineEdit->field) &&
+            g.maxScroll > 0) {
+            const size_t fi = size_t(std::atoi(ed.inlineEdit->field.c_str()));
             if (fi < row.size() && row[fi] >= 0) {
                 const double rt = row[fi] * g.rowHeight;
                 if (rt < d.scroll) d.scroll = rt;
@@ -502,8 +505,8 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         g.visible = shownRows * g.rowHeight;
     }
     if (active) {
-        ed.focusSeenDialog = ed.editMode == 3 ? &d : nullptr;
-        ed.focusSeenField = ed.editMode == 3 ? ed.editField : std::string();
+        ed.inlineEdit->seenDialog = ed.inlineEdit->mode == 3 ? &d : nullptr;
+        ed.inlineEdit->seenField = ed.inlineEdit->mode == 3 ? ed.inlineEdit->field : std::string();
     }
 
     g.grid = pal.framedStyle && d.sideTabs;

@@ -6,25 +6,26 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/hit_region.h"
-#include "core/ui/dialogs/tool_windows_state.h"
+#include "core/ui/widgets/inline_edit_state.h"
+#include "core/ui/popups/tool_windows_state.h"
 
 namespace kz {
 
 void Editor::pushDialog(std::unique_ptr<Dialog> dialog) {
     if (!dialog) return;
     // A property value or a layer name being edited is settled before the new dialog takes the keys.
-    if (editMode == 2 || editMode == 4) commitInlineEdit();
-    editMode = 0;
-    editReplace = false;
+    if (inlineEdit->mode == 2 || inlineEdit->mode == 4) commitInlineEdit();
+    inlineEdit->mode = 0;
+    inlineEdit->replace = false;
     if (dialog->kind == 0) {
         for (size_t i = 0; i < dialog->fields.size(); ++i) {
             const int32_t k = dialog->fields[i].kind;
             // Typing must never edit a field on a tab that is not shown.
             if (!dialog->tabs.empty() && dialog->fields[i].tab != dialog->currentTab) continue;
             if (k == DialogField::kNumber || k == DialogField::kText || k == DialogField::kFile) {
-                editMode = 3;
-                editField = std::to_string(i);
-                editReplace = true;
+                inlineEdit->mode = 3;
+                inlineEdit->field = std::to_string(i);
+                inlineEdit->replace = true;
                 break;
             }
         }
@@ -39,7 +40,7 @@ void Editor::closeDialog() {
     if (dialogs.empty()) return;
     std::function<void(Editor&)> after = dialogs.back()->onClose;
     dialogs.pop_back();
-    editMode = 0;
+    inlineEdit->mode = 0;
     mouseDrag.dialog = false;
     markChanged(Change::Shown);
     if (after) after(*this);

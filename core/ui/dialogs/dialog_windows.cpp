@@ -13,7 +13,7 @@
 #include "core/paint/offset_painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/theme/ui_theme.h"
-#include "core/ui/dialogs/tool_windows_state.h"
+#include "core/ui/popups/tool_windows_state.h"
 
 namespace kz {
 

@@ -1,7 +1,8 @@
 // The one inline text edit of the interface: a field of the top form (mode 3, edited in the
 // field's own value), a property value (2), a layer name (4) or a spreadsheet cell (5), the last
-// three typed into editText. Keys and characters reach it after the command palette and before
-// the command line; while any dialog is open nothing typed reaches the command line.
+// three typed into inlineEdit->text (the record is in ui/widgets/inline_edit_state.h). Keys and
+// characters reach it after the command palette and before the command line; while any dialog
+// is open nothing typed reaches the command line.
 #include <cstdlib>
 #include <string>
 
@@ -11,10 +12,11 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/host/host.h"
-#include "core/ui/dialogs/dialog_text.h"
+#include "core/tables/window/cell_key.h"
+#include "core/ui/widgets/dialog_text.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/layers/layer_usage.h"
 #include "core/ui/panels/right/property_inline_edit.h"
-#include "core/ui/spreadsheet/table_window_layout.h"
 
 namespace kz {
 
@@ -26,9 +28,9 @@ bool formOnTop(const Editor& ed) { return !ed.dialogs.empty() && ed.dialogs.back
 
 // The form field that mode 3 names, or null when the index names none.
 DialogField* focusedField(Editor& ed) {
-    if (ed.editMode != 3 || !formOnTop(ed)) return nullptr;
+    if (ed.inlineEdit->mode != 3 || !formOnTop(ed)) return nullptr;
     Dialog& d = *ed.dialogs.back();
-    const int32_t i = std::atoi(ed.editField.c_str());
+    const int32_t i = std::atoi(ed.inlineEdit->field.c_str());
     return i >= 0 && size_t(i) < d.fields.size() ? &d.fields[size_t(i)] : nullptr;
 }
 
@@ -36,7 +38,7 @@ void edited(Editor& ed) {
     Dialog& d = *ed.dialogs.back();
     if (!d.onEdit) return;
     auto call = d.onEdit; // the callback may replace the dialog's own
-    call(ed, d, std::atoi(ed.editField.c_str()));
+    call(ed, d, std::atoi(ed.inlineEdit->field.c_str()));
 }
 
 // The next number, text or file field on the shown tab after the focused one, wrapping round;
@@ -45,14 +47,14 @@ void focusNext(Editor& ed) {
     Dialog& d = *ed.dialogs.back();
     const size_t n = d.fields.size();
     if (n == 0) return;
-    const int32_t current = std::atoi(ed.editField.c_str());
-    const size_t from = ed.editMode == 3 && current >= 0 ? size_t(current) : n;
+    const int32_t current = std::atoi(ed.inlineEdit->field.c_str());
+    const size_t from = ed.inlineEdit->mode == 3 && current >= 0 ? size_t(current) : n;
     for (size_t k = 1; k <= n; ++k) {
         const size_t i = (from + k) % n;
         if (typable(d.fields[i].kind) && (d.tabs.empty() || d.fields[i].tab == d.currentTab)) {
-            ed.editMode = 3;
-            ed.editField = std::to_string(i);
-            ed.editReplace = true;
+            ed.inlineEdit->mode = 3;
+            ed.inlineEdit->field = std::to_string(i);
+            ed.inlineEdit->replace = true;
             return;
         }
     }
@@ -76,23 +78,23 @@ bool clipboardKey(Editor& ed, Key key, std::string& text, bool lineFeeds) {
     if (!ed.host) return true;
     if (key == Key::CtrlV) {
         const std::string add = pastable(ed.host->clipboardText(), lineFeeds);
-        if (ed.editReplace) text.clear();
-        ed.editReplace = false;
+        if (ed.inlineEdit->replace) text.clear();
+        ed.inlineEdit->replace = false;
         text += add;
     } else {
         ed.host->setClipboardText(text);
         if (key == Key::CtrlX) {
             text.clear();
-            ed.editReplace = false;
+            ed.inlineEdit->replace = false;
         }
     }
     return true;
 }
 
 void backspace(Editor& ed, std::string& text) {
-    if (ed.editReplace) {
+    if (ed.inlineEdit->replace) {
         text.clear();
-        ed.editReplace = false;
+        ed.inlineEdit->replace = false;
     } else {
         popUtf8Char(text);
     }
@@ -123,31 +125,31 @@ void popUtf8Char(std::string& s) { dropLastCharacter(s); }
 bool Editor::editKey(Key key) {
     // The right panel\'s own value box (a property being typed) comes first.
     if (propertyEditKey(*this, key)) return true;
-    if (editMode == 5) {
+    if (inlineEdit->mode == 5) {
         switch (key) {
         case Key::Enter: commitInlineEdit(); break;
-        case Key::Esc: editMode = 0; break;
-        case Key::Backspace: backspace(*this, editText); break;
+        case Key::Esc: inlineEdit->mode = 0; break;
+        case Key::Backspace: backspace(*this, inlineEdit->text); break;
         case Key::Tab: {
             int32_t row = -1, col = -1;
-            parseCellKey(editField, row, col);
+            parseCellKey(inlineEdit->field, row, col);
             commitInlineEdit();
             tableEditNextCell(row, col);
             break;
         }
-        default: clipboardKey(*this, key, editText, false); break;
+        default: clipboardKey(*this, key, inlineEdit->text, false); break;
         }
         markChanged(Change::Display);
         return true;
     }
-    if (editMode == 2 || editMode == 4) {
+    if (inlineEdit->mode == 2 || inlineEdit->mode == 4) {
         switch (key) {
         case Key::Enter: commitInlineEdit(); return true;
-        case Key::Esc: editMode = 0; return true;
-        case Key::Backspace: backspace(*this, editText); return true;
+        case Key::Esc: inlineEdit->mode = 0; return true;
+        case Key::Backspace: backspace(*this, inlineEdit->text); return true;
         default: break;
         }
-        if (clipboardKey(*this, key, editText, false)) return true;
+        if (clipboardKey(*this, key, inlineEdit->text, false)) return true;
         if (dialogs.empty()) return false;
         if (key == Key::Tab && formOnTop(*this)) focusNext(*this); // the pending edit is abandoned
         return true;
@@ -180,21 +182,21 @@ bool Editor::editKey(Key key) {
 
 bool Editor::dialogChar(uint32_t c) {
     if (propertyEditChar(*this, c)) return true;
-    if (c < 32 || c == 127) return editMode != 0 || !dialogs.empty();
-    if (editMode == 3 && formOnTop(*this)) {
+    if (c < 32 || c == 127) return inlineEdit->mode != 0 || !dialogs.empty();
+    if (inlineEdit->mode == 3 && formOnTop(*this)) {
         if (DialogField* f = focusedField(*this); f && typable(f->kind)) {
-            if (editReplace) f->value.clear();
-            editReplace = false;
+            if (inlineEdit->replace) f->value.clear();
+            inlineEdit->replace = false;
             appendUtf8(f->value, c);
             markChanged(Change::Display);
             edited(*this);
         }
         return true;
     }
-    if (editMode == 2 || editMode == 4 || editMode == 5) {
-        if (editReplace) editText.clear();
-        editReplace = false;
-        appendUtf8(editText, c);
+    if (inlineEdit->mode == 2 || inlineEdit->mode == 4 || inlineEdit->mode == 5) {
+        if (inlineEdit->replace) inlineEdit->text.clear();
+        inlineEdit->replace = false;
+        appendUtf8(inlineEdit->text, c);
         markChanged(Change::Display);
         return true;
     }
@@ -204,18 +206,18 @@ bool Editor::dialogChar(uint32_t c) {
 bool Editor::dialogTextNewline() {
     DialogField* f = focusedField(*this);
     if (!f || f->kind != DialogField::kText) return false;
-    if (editReplace) f->value.clear();
-    editReplace = false;
+    if (inlineEdit->replace) f->value.clear();
+    inlineEdit->replace = false;
     f->value += '\n';
     edited(*this);
     return true;
 }
 
 void Editor::commitInlineEdit() {
-    const int32_t mode = editMode;
-    editMode = 0;
+    const int32_t mode = inlineEdit->mode;
+    inlineEdit->mode = 0;
     markChanged(Change::Display);
-    if (mode == 4) renameLayer(*this, editField, editText);
+    if (mode == 4) renameLayer(*this, inlineEdit->field, inlineEdit->text);
     if (mode == 5) commitTableCellEdit();
     // Mode 2 hands its text to the right panel's property editor, whose commit lives with it; the
     // edit simply ends here.

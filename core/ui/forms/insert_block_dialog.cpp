@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/blocks/insert_settings.h"
 #include "core/commands/api/dialog.h"
 #include "core/commands/blocks/block_commands.h"
 #include "core/commands/blocks/block_table.h"
@@ -39,13 +40,13 @@ void insertChosen(Editor& e, Dialog& d) {
         e.print("Escolha um bloco.");
         return;
     }
-    e.lastBlockName = name;
+    e.blockInsert->lastBlock = name;
     const double sx = typedOr(d.fields[kScaleX].value, 1);
-    e.insertScaleX = sx == 0 ? 1 : sx;
+    e.blockInsert->scaleX = sx == 0 ? 1 : sx;
     const double sy = typedOr(d.fields[kScaleY].value, 0);
-    e.insertScaleY = sy > 0 ? sy : 0;
-    e.insertRotation = typedOr(d.fields[kRotation].value, 0);
-    e.explodeOnInsert = d.fields[kExplode].value == "1";
+    e.blockInsert->scaleY = sy > 0 ? sy : 0;
+    e.blockInsert->rotation = typedOr(d.fields[kRotation].value, 0);
+    e.blockInsert->explode = d.fields[kExplode].value == "1";
     e.runCommandWith("-INSERIR", {name}, false);
 }
 
@@ -63,14 +64,14 @@ void Editor::openInsertDialog() {
     std::vector<std::string> names;
     for (const BlockDef& b : doc.blocks) names.push_back(b.name);
     if (names.empty()) names.emplace_back("(nenhum)");
-    const std::string current = findBlock(doc, lastBlockName) ? lastBlockName : names.front();
+    const std::string current = findBlock(doc, blockInsert->lastBlock) ? blockInsert->lastBlock : names.front();
     DialogField block = choiceField("Bloco", names, current);
     block.raw = true; // block names are shown as they are
     d->fields.push_back(std::move(block));
-    d->fields.push_back(numberField("Escala X", insertScaleX, 4, {}));
-    d->fields.push_back(numberField("Escala Y (0 = igual a X)", insertScaleY, 4, {}));
-    d->fields.push_back(numberField("Rotacao (graus)", insertRotation, 2, {}));
-    d->fields.push_back(checkField("Explodir ao inserir", explodeOnInsert));
+    d->fields.push_back(numberField("Escala X", blockInsert->scaleX, 4, {}));
+    d->fields.push_back(numberField("Escala Y (0 = igual a X)", blockInsert->scaleY, 4, {}));
+    d->fields.push_back(numberField("Rotacao (graus)", blockInsert->rotation, 2, {}));
+    d->fields.push_back(checkField("Explodir ao inserir", blockInsert->explode));
     DialogField file = textField("Ou importar arquivo como bloco", "");
     file.kind = DialogField::kFile;
     file.options = {kDrawingFilter};

@@ -14,6 +14,7 @@
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/layers/layer_usage.h"
 #include "core/ui/layers/layer_views.h"
@@ -137,13 +138,13 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
         const double nx = cols[1].left;
         {
             AccentSuppressScope verbatim;
-            if (ed.editMode == 4 && ed.editField == layer.name && active) {
+            if (ed.inlineEdit->mode == 4 && ed.inlineEdit->field == layer.name && active) {
                 fillRoundRect(p, nx + 4, ry + 3, 226, 22, 4, pal.inputFill);
                 strokeRoundRect(p, nx + 4, ry + 3, 226, 22, 4, pal.accent, 1.5);
-                const double tw = p.textWidth(ed.editText, 12.5);
-                if (ed.editReplace && !ed.editText.empty())
+                const double tw = p.textWidth(ed.inlineEdit->text, 12.5);
+                if (ed.inlineEdit->replace && !ed.inlineEdit->text.empty())
                     fillRoundRect(p, nx + 9, ry + 6, tw + 4, 16, 3, pal.selection);
-                p.text(nx + 11, ry + 19, ed.editText, 12.5, 0, pal.text);
+                p.text(nx + 11, ry + 19, ed.inlineEdit->text, 12.5, 0, pal.text);
                 p.fillRect(nx + 12 + tw, ry + 7, 1.6, 14, pal.text);
             } else {
                 p.setBold(current);

@@ -10,9 +10,9 @@
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
 #include "core/document/text/text.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/ribbon/ribbon.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/ui/toolspace/tool_tree.h"
 #include "core/ui/palette/palette_state.h"
 

@@ -8,8 +8,8 @@
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/icons/icons.h"
-#include "core/ui/panels/command_tooltip.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/command_tooltip.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 

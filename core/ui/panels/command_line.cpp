@@ -10,7 +10,7 @@
 #include "core/document/text/accents.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 

@@ -13,12 +13,12 @@
 #include "core/document/text/accents.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
-#include "core/ui/dialogs/dialog_text.h"
+#include "core/ui/widgets/dialog_text.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/popups/popup_views.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
-#include "core/ui/dialogs/tool_windows_state.h"
+#include "core/ui/popups/tool_windows_state.h"
 
 namespace kz {
 

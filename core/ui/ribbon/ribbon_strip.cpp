@@ -12,7 +12,7 @@
 #include "core/ui/icons/icons.h"
 #include "core/ui/ribbon/context_tab.h"
 #include "core/ui/icons/scaled_painter.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 

@@ -15,7 +15,7 @@
 #include "core/paint/rgba.h"
 #include "core/commands/blocks/block_editor.h"
 #include "core/ui/icons/icons.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 

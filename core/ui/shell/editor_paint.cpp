@@ -127,7 +127,7 @@ void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
         p.popClip();
     }
     p.endViewCache();
-    ed.lastFrameMs = steadyMs() - started;
+    ed.frameState.lastMs = steadyMs() - started;
 }
 
 // The overlays of one frame as one recording, cut into parts that are compared one by one with
@@ -212,7 +212,7 @@ void findDamage(Editor& ed, Painter& p, const Overlays& o, bool viewShown, uint6
     const Box window{0, 0, ed.windowWidth, ed.windowHeight};
     Box must;
     const bool kept = p.keptFrame(must) && memo.valid && memo.width == ed.windowWidth &&
-        memo.height == ed.windowHeight && memo.engine == ed.drawingEngine;
+        memo.height == ed.windowHeight && memo.engine == ed.frameState.engine;
     memo.drewAll = !kept;
     memo.panelsDrawn = 0;
     if (!kept) {
@@ -263,7 +263,7 @@ void rememberFrame(Editor& ed, Overlays& o, bool viewShown, uint64_t viewStamp, 
     memo.valid = true;
     memo.width = ed.windowWidth;
     memo.height = ed.windowHeight;
-    memo.engine = ed.drawingEngine;
+    memo.engine = ed.frameState.engine;
     memo.viewShown = viewShown;
     memo.viewStamp = viewStamp;
     for (size_t i = 0; i < 5; ++i) {
@@ -311,28 +311,28 @@ void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box
 } // namespace
 
 void Editor::paint(Painter& p) {
-    ++frameCounter;
+    ++frameState.counter;
     reportHatchWork(*this);
     autosaveTick();
     // A selection made outside a command shows its properties.
-    if (!selection.empty() && selectionWasEmpty && !activeCommand && rightPanel) {
+    if (!selection.empty() && frameState.selectionWasEmpty && !activeCommand && rightPanel) {
         markChanged(Change::Display);
         layout.rightPanelTab = 1;
     }
-    selectionWasEmpty = selection.empty();
+    frameState.selectionWasEmpty = selection.empty();
     // Surfaces made from points follow them before the frame shows them; never from inside a
     // step a command is still handling, whose changes are not finished.
     if (!(activeCommand && commandDepth > 0)) refreshSurfaces();
     // A change that came without a key or a click (a Lisp routine, a job the tick took over)
     // still reaches the panels.
     const uint64_t fingerprint = docFingerprint();
-    if (fingerprint != paintedFingerprint) {
-        paintedFingerprint = fingerprint;
+    if (fingerprint != frameState.paintedFingerprint) {
+        frameState.paintedFingerprint = fingerprint;
         markChanged(Change::Shown);
     }
     const std::string engine = p.backendName();
-    if (engine != drawingEngine) {
-        drawingEngine = engine;
+    if (engine != frameState.engine) {
+        frameState.engine = engine;
         if (!engine.empty()) print("Motor de desenho: " + engine + ".");
     }
 

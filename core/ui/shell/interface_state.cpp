@@ -79,7 +79,6 @@ void Editor::openCommandPalette(const std::string& text) {
     commandPalette->text = text;
     markChanged(Change::Display);
     commandPalette->selection = commandPalette->scroll = 0;
-    keyboardFocus = 0;
     completionIndex = 0;
     commandPalette->highSurrogate = 0;
 }

@@ -43,10 +43,7 @@ uint64_t callsStamp(const DrawnCalls& calls) {
     return h.value;
 }
 
-ScreenMemo& screenMemo(Editor& editor) {
-    if (!editor.screenFrames) editor.screenFrames = std::make_shared<ScreenMemo>();
-    return *editor.screenFrames;
-}
+ScreenMemo& screenMemo(Editor& editor) { return *editor.screenFrames; }
 
 void Editor::layoutUi(Painter& measure, double x, double y, double w, double h) {
     ScreenMemo& memo = screenMemo(*this);

@@ -62,14 +62,6 @@ void offerChoices(Editor& ed, Dialog& d, int32_t row, int32_t col, const std::ve
 
 } // namespace
 
-void parseCellKey(const std::string& key, int32_t& row, int32_t& col) {
-    row = col = -1;
-    const size_t colon = key.find(':');
-    if (key.empty()) return;
-    row = int32_t(std::atoi(key.c_str()));
-    if (colon != std::string::npos) col = int32_t(std::atoi(key.c_str() + colon + 1));
-}
-
 Dialog* tableWindowOf(Editor& ed, const Dialog* window) {
     for (const std::unique_ptr<Dialog>& d : ed.dialogs)
         if (d.get() == window && d->kind == 7) return d.get();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/tables/window/cell_key.h"
+
 namespace kz {
 
 class Editor;
@@ -27,8 +29,5 @@ struct TableWindowLayout {
 // first, measured with the painter), clamps both scrolls and records the widths in the window
 // state.
 TableWindowLayout tableWindowLayout(Editor& editor, Painter& painter, Dialog& dialog, const GridTab& grid);
-
-// A "row:col" key, each part as C's atoi reads it, -1 for a part that is missing.
-void parseCellKey(const std::string& key, int32_t& row, int32_t& col);
 
 } // namespace kz

@@ -19,7 +19,7 @@
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/icons/letter_icons.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/toolspace_panel.h"
 #include "core/ui/toolspace/toolspace_rows.h"

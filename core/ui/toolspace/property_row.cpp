@@ -4,6 +4,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
 #include "core/paint/painter.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/toolspace_rows.h"
 
@@ -11,8 +12,8 @@ namespace kz {
 
 double drawPropertyRow(Editor& ed, Painter& p, double X, double Y, double W, const PropertyRow& row) {
     const UiPalette& pal = uiPalette();
-    // While a property value is edited, editField holds its key.
-    const bool editing = ed.editMode == 2 && ed.editField == row.key;
+    // While a property value is edited, inlineEdit->field holds its key.
+    const bool editing = ed.inlineEdit->mode == 2 && ed.inlineEdit->field == row.key;
     const bool live = !row.key.empty() || !row.action.empty();
     const Vec2 m = ed.cursorScreen;
     if (live && m.x >= X && m.x <= X + W && m.y >= Y && m.y <= Y + 24) fillRoundRect(p, X, Y, W, 24, 4, pal.rowHover);
@@ -22,9 +23,9 @@ double drawPropertyRow(Editor& ed, Painter& p, double X, double Y, double W, con
         fillRoundRect(p, vx, Y + 1, vw - 4, 22, 4, pal.inputFill);
         strokeRoundRect(p, vx, Y + 1, vw - 4, 22, 4, pal.accent, 1.5);
         AccentSuppressScope raw; // what the user types is shown as typed
-        const double tw = p.textWidth(ed.editText, 12);
-        if (ed.editReplace) fillRoundRect(p, vx + 5, Y + 4, tw + 4, 16, 3, pal.selection);
-        p.text(vx + 7, Y + 16.5, ed.editText, 12, 0, pal.text);
+        const double tw = p.textWidth(ed.inlineEdit->text, 12);
+        if (ed.inlineEdit->replace) fillRoundRect(p, vx + 5, Y + 4, tw + 4, 16, 3, pal.selection);
+        p.text(vx + 7, Y + 16.5, ed.inlineEdit->text, 12, 0, pal.text);
         p.fillRect(vx + 8 + tw, Y + 5, 1.6, 14, pal.text);
     } else {
         double vt = vx + 6;

@@ -10,11 +10,12 @@
 #include "core/document/text/text.h"
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/tool_tree.h"
 #include "core/ui/toolspace/toolspace_panel.h"
 #include "core/ui/toolspace/toolspace_rows.h"
+#include "core/ui/toolspace/toolspace_state.h"
 #include "core/ui/widgets/widgets.h"
 
 namespace kz {
@@ -85,7 +86,7 @@ void drawToolRow(ToolspaceRows& r, const ToolRow& row, uint32_t tabColor, bool l
 void drawToolsTab(ToolspaceRows& r) {
     const std::span<const ToolTabInfo> tabs = toolTabs();
     const std::span<const ToolTableRow> table = toolTableRows();
-    const std::set<std::string>& collapsed = r.editor.toolCollapsed;
+    const std::set<std::string>& collapsed = r.editor.toolspace->toolCollapsed;
     size_t i = 0;
     for (int32_t t = 0; t < int32_t(tabs.size()); ++t) {
         const ToolTabInfo& tab = tabs[size_t(t)];

@@ -10,6 +10,8 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/ui/widgets/inline_edit_state.h"
+#include "core/ui/toolspace/toolspace_state.h"
 
 namespace kz {
 
@@ -132,7 +134,7 @@ bool objectTreeAction(Editor& ed, const std::string& a) {
     Document& doc = ed.doc;
     auto arg = [&](size_t n) { return a.substr(n); };
     if (startsWith(a, "pros:tog:")) {
-        toggleKey(ed.objectTreeExpanded, arg(9));
+        toggleKey(ed.toolspace->objectTreeExpanded, arg(9));
         ed.markChanged(Change::Display);
         return true;
     }
@@ -240,7 +242,7 @@ int32_t actionIndex(const std::string& text) {
 bool toolspaceAction(Editor& ed, const std::string& a) {
     Document& doc = ed.doc;
     if (startsWith(a, "tog:")) {
-        toggleKey(ed.toolCollapsed, a.substr(4));
+        toggleKey(ed.toolspace->toolCollapsed, a.substr(4));
         ed.markChanged(Change::Display);
         return true;
     }
@@ -296,10 +298,10 @@ bool toolspaceAction(Editor& ed, const std::string& a) {
         const std::string rest = a.substr(8);
         const size_t eq = rest.find('=');
         if (eq == std::string::npos) return true;
-        ed.editMode = 2;
-        ed.editField = rest.substr(0, eq);
-        ed.editText = rest.substr(eq + 1);
-        ed.editReplace = true;
+        ed.inlineEdit->mode = 2;
+        ed.inlineEdit->field = rest.substr(0, eq);
+        ed.inlineEdit->text = rest.substr(eq + 1);
+        ed.inlineEdit->replace = true;
         ed.markChanged(Change::Display);
         return true;
     }

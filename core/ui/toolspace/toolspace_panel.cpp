@@ -9,6 +9,7 @@
 #include "core/paint/painter.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/toolspace_rows.h"
+#include "core/ui/toolspace/toolspace_state.h"
 #include "core/ui/widgets/widgets.h"
 
 namespace kz {
@@ -71,14 +72,14 @@ void drawToolspacePanel(Editor& ed, Painter& p) {
     p.fillRect(0, T, W, H, pal.panelFill);
     p.fillRect(W - 1, T, 1, H, pal.divider);
     if (!ed.panel) {
-        ed.toolspaceContentTop = T + 30;
+        ed.toolspace->contentTop = T + 30;
         drawCollapsed(ed, p, T);
         return;
     }
     drawTitleAndTabs(ed, p, T, W);
 
     const double C = T + 58, CH = std::max(0.0, ed.windowHeight - S - C);
-    ed.toolspaceContentTop = C;
+    ed.toolspace->contentTop = C;
     const Vec2 m = ed.cursorScreen;
     const bool overHeader = m.x < W && m.y >= T && m.y <= C;
     p.pushClip(0, C, W - 1, CH);

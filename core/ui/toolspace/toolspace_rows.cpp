@@ -5,6 +5,7 @@
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/theme/ui_theme.h"
+#include "core/ui/toolspace/toolspace_state.h"
 #include "core/ui/widgets/widgets.h"
 
 namespace kz {
@@ -40,7 +41,7 @@ bool ToolspaceRows::hovered(double x, double top, double w, double h) const {
 
 bool ToolspaceRows::node(int32_t depth, const std::string& key, const std::string& title, const std::string& icon,
                          const std::string& count, uint32_t iconColor) {
-    const bool expanded = editor.objectTreeExpanded.count(key) != 0;
+    const bool expanded = editor.toolspace->objectTreeExpanded.count(key) != 0;
     if (visible(26)) {
         const UiPalette& pal = uiPalette();
         const double ix = depth == 0 ? 8 : 22, rw = width - ix - 8;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/blocks/insert_settings.h"
 #include "core/commands/blocks/block_editor.h"
 #include "core/commands/blocks/block_table.h"
 #include "core/document/editor/doc_tab.h"
@@ -143,12 +144,12 @@ TEST_F(Blocks, InsertSessionAnswersAndExplodedNesting) {
         else EXPECT_EQ(prompt(), "Ponto de insercao [Escala/Rotacao] <Enter = fim>");
     }
     answer({"e", "0", "E", "-1"}); // 0 ignored, -1 taken and Y back to the same as X
-    EXPECT_DOUBLE_EQ(ed->insertScaleX, -1);
-    EXPECT_DOUBLE_EQ(ed->insertScaleY, 0);
+    EXPECT_DOUBLE_EQ(ed->blockInsert->scaleX, -1);
+    EXPECT_DOUBLE_EQ(ed->blockInsert->scaleY, 0);
     EXPECT_EQ(prompt(), "Ponto de insercao [Escala/Rotacao] <Enter = fim>");
     answer({"0;0", "10;0"});
     EXPECT_EQ(entitiesOfTypeCount(kz::EntInsert), 2u);
-    ed->explodeOnInsert = true;
+    ed->blockInsert->explode = true;
     size_t undo = ed->undoStack.size();
     answer({"20;0", ""});
     EXPECT_EQ(ed->undoStack.size(), undo + 1);

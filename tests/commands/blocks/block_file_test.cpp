@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/blocks/insert_settings.h"
 #include "core/commands/blocks/block_table.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
@@ -198,9 +199,9 @@ TEST_F(BlockFiles, BlocksMadeByTheCommandsComeBackFromEveryFileFormat) {
     ed->selection = {ed->doc.entities.items().back().id, addSegment({100, 200}, {104, 203})};
     answer({"BLOCO", "JANELA", "100;200"});
     ed->selection.clear();
-    ed->insertScaleX = 1.5;
-    ed->insertScaleY = 0.5;
-    ed->insertRotation = -45;
+    ed->blockInsert->scaleX = 1.5;
+    ed->blockInsert->scaleY = 0.5;
+    ed->blockInsert->rotation = -45;
     answer({"-INSERIR", "JANELA", "250,5;-40,25", ""});
     ASSERT_EQ(ed->doc.blocks.size(), 2u);
     ASSERT_EQ(ed->doc.entities.size(), 3u) << "the PORTA left by BLOCO and two JANELA";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/blocks/insert_settings.h"
 #include "core/commands/blocks/block_editor.h"
 #include "core/commands/blocks/block_table.h"
 #include "core/document/editor/doc_tab.h"
@@ -50,9 +51,9 @@ protected:
         answer({"BLOCO", "A", "2;1"});
         ed->selection.clear();
         ed->doc.entities.clear();
-        ed->insertRotation = 20;
+        ed->blockInsert->rotation = 20;
         answer({"-INSERIR", "A", "50;50", ""});
-        ed->insertRotation = 0;
+        ed->blockInsert->rotation = 0;
         int32_t id = ed->doc.entities.items().back().id;
         ed->selection = {id};
         return id;

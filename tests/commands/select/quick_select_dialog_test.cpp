@@ -6,6 +6,7 @@
 #include "core/commands/select/select_commands.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "tests/commands/edit/edit_fixture.h"
 
 namespace kztest {
@@ -139,7 +140,7 @@ TEST_F(QuickSelectDialog, AColourThatIsNoNumberBringsTheFormBack) {
     ASSERT_EQ(ed->dialogs.size(), 1u);
     EXPECT_EQ(top().fields[0].value, "Linha") << "as it was filled";
     EXPECT_EQ(top().fields[2].value, "vermelho");
-    EXPECT_EQ(ed->editField, "2") << "the colour takes the keys";
+    EXPECT_EQ(ed->inlineEdit->field, "2") << "the colour takes the keys";
     top().fields[2].value = "1";
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->selection, (std::set<int32_t>{redLine}));

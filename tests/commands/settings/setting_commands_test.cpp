@@ -78,12 +78,12 @@ TEST_F(Settings, InterfaceColourAndVideoCardToggle) {
     EXPECT_EQ(ed->visual, 2);
     EXPECT_EQ(lastLine(), "Interface Windows 7 preta. CORINTERFACE de novo volta para a branca.");
     const bool first = ed->placavideo;
-    ed->drawingEngine = "Direct2D";
+    ed->frameState.engine = "Direct2D";
     line("PLACAVIDEO");
     EXPECT_EQ(lastLine(),
               std::string("Desenho pela placa de video ") + (first ? "desligado" : "ligado") +
                   " (motor atual: Direct2D).");
-    ed->drawingEngine.clear();
+    ed->frameState.engine.clear();
     line("PLACAVIDEO");
     EXPECT_EQ(ed->placavideo, first);
     EXPECT_EQ(lastLine(), std::string("Desenho pela placa de video ") + (first ? "ligado" : "desligado") + ".");

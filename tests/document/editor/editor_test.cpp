@@ -118,14 +118,14 @@ TEST_F(EditorTest, TickExpiresTheViewportFlashAfter300Ms) {
 
 TEST_F(EditorTest, TickEndsTheQuickImageAfter140Ms) {
     kz::Editor ed;
-    ed.fastDraw = true;
-    ed.fastDrawMs = fakeNow - 140;
+    ed.frameState.fastDraw = true;
+    ed.frameState.fastDrawMs = fakeNow - 140;
     EXPECT_FALSE(ed.tick());
-    EXPECT_TRUE(ed.fastDraw);
+    EXPECT_TRUE(ed.frameState.fastDraw);
     uint64_t doc = ed.documentStamp;
     fakeNow += 1;
     EXPECT_TRUE(ed.tick());
-    EXPECT_FALSE(ed.fastDraw);
+    EXPECT_FALSE(ed.frameState.fastDraw);
     EXPECT_EQ(ed.documentStamp, doc + 1);
 }
 

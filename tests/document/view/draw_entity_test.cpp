@@ -308,7 +308,7 @@ TEST_F(DrawEntity, DenseInsertDrawsOneDotPerPixelPerPass) {
         for (const RecPainter::Op& op : r.ops()) n += op.kind == RecPainter::kFillRect && op.c == size;
         return n;
     };
-    ed.frameCounter = 7;
+    ed.frameState.counter = 7;
     RecPainter r(measure);
     drawEntity(ed, r, ins, 0xFF00FF00u, 1.0);
     size_t first = dots(r, 1.0);
@@ -321,7 +321,7 @@ TEST_F(DrawEntity, DenseInsertDrawsOneDotPerPixelPerPass) {
     RecPainter h(measure); // a highlight of more than 3000 entities starts its own grid
     drawEntity(ed, h, ins, 0x8CFFA050u, 4.0);
     EXPECT_EQ(dots(h, 2.0), first);
-    ed.frameCounter = 8; // the next frame starts empty
+    ed.frameState.counter = 8; // the next frame starts empty
     RecPainter next(measure);
     drawEntity(ed, next, ins, 0xFF00FF00u, 1.0);
     EXPECT_EQ(dots(next, 1.0), first);

@@ -5,6 +5,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,8 @@ TEST(DialogStack, OkAndCancelRunTheirCallbacksInOrder) {
     std::vector<std::string> log;
     EXPECT_FALSE(ed->dialogAction("dlg:ok"));
     ed->pushDialog(sampleForm(log));
-    EXPECT_EQ(ed->editMode, 3);
-    EXPECT_EQ(ed->editField, "0");
+    EXPECT_EQ(ed->inlineEdit->mode, 3);
+    EXPECT_EQ(ed->inlineEdit->field, "0");
     ed->dialogAction("dlg:ok");
     EXPECT_TRUE(ed->dialogs.empty());
     EXPECT_EQ(log, (std::vector<std::string>{"ok abc"}));
@@ -80,7 +81,7 @@ TEST(DialogStack, OkAndCancelRunTheirCallbacksInOrder) {
     auto checks = std::make_unique<Dialog>();
     checks->fields.push_back(checkField("a", true));
     ed->pushDialog(std::move(checks));
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
 }
 
 TEST(DialogStack, KeysTypeIntoTheFocusedFieldVerbatim) {
@@ -94,7 +95,7 @@ TEST(DialogStack, KeysTypeIntoTheFocusedFieldVerbatim) {
     ed->keyDown(Key::Backspace);
     EXPECT_EQ(ed->dialogs.back()->fields[1].value, "abc  (");
     ed->keyDown(Key::Tab); // to the file field, whose text the next character replaces
-    EXPECT_EQ(ed->editField, "6");
+    EXPECT_EQ(ed->inlineEdit->field, "6");
     ed->charTyped(0xE9); // é
     EXPECT_EQ(ed->dialogs.back()->fields[6].value, "\xC3\xA9");
     ed->keyDown(Key::Enter);

@@ -3,7 +3,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/host/host.h"
 #include "core/paint/recording_painter.h"
-#include "core/ui/dialogs/tool_windows_state.h"
+#include "core/ui/popups/tool_windows_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -86,14 +87,14 @@ TEST(InlineEdit, NothingIsTakenWithoutADialogOrEdit) {
 TEST(InlineEdit, TabMovesToTheNextEditableFieldOnTheShownTab) {
     auto ed = panelEditor();
     ed->pushDialog(form("1", "t"));
-    EXPECT_EQ(ed->editField, "0");
+    EXPECT_EQ(ed->inlineEdit->field, "0");
     struct Case {
         const char* expected;
     } cases[] = {{"2"}, {"0"}, {"2"}};
     for (const Case& c : cases) {
         ed->editKey(Key::Tab);
-        EXPECT_EQ(ed->editField, c.expected);
-        EXPECT_TRUE(ed->editReplace);
+        EXPECT_EQ(ed->inlineEdit->field, c.expected);
+        EXPECT_TRUE(ed->inlineEdit->replace);
     }
     // Every editable field on another tab: nothing changes.
     auto d = form("1", "t");
@@ -101,9 +102,9 @@ TEST(InlineEdit, TabMovesToTheNextEditableFieldOnTheShownTab) {
     d->fields[0].tab = 1;
     d->fields[2].tab = 1;
     ed->pushDialog(std::move(d));
-    ed->editMode = 0;
+    ed->inlineEdit->mode = 0;
     ed->editKey(Key::Tab);
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
 }
 
 TEST(InlineEdit, ClipboardKeysCopyCutAndPaste) {
@@ -153,13 +154,13 @@ TEST(InlineEdit, LayerRenameFollowsEverythingOrExplainsWhyNot) {
         ed->doc.surfaces.push_back(s);
         ed->doc.currentLayer = "A";
         const size_t undo = ed->undoStack.size();
-        ed->editMode = 4;
-        ed->editField = c.from;
-        ed->editText.clear();
-        ed->editReplace = false;
+        ed->inlineEdit->mode = 4;
+        ed->inlineEdit->field = c.from;
+        ed->inlineEdit->text.clear();
+        ed->inlineEdit->replace = false;
         for (char ch : std::string(c.typed)) ed->dialogChar(uint32_t(static_cast<unsigned char>(ch)));
         ed->editKey(Key::Enter);
-        EXPECT_EQ(ed->editMode, 0);
+        EXPECT_EQ(ed->inlineEdit->mode, 0);
         EXPECT_EQ(ed->history.back(), c.message);
         const bool renamed = std::string(c.layerAfter) != c.from;
         EXPECT_NE(ed->doc.findLayer(c.layerAfter), nullptr);
@@ -177,14 +178,14 @@ TEST(InlineEdit, LayerRenameFollowsEverythingOrExplainsWhyNot) {
 TEST(InlineEdit, EscDropsTheTypedLayerName) {
     auto ed = panelEditor();
     ed->doc.ensureLayer("A", 1);
-    ed->editMode = 4;
-    ed->editField = "A";
-    ed->editText = "A";
-    ed->editReplace = true;
+    ed->inlineEdit->mode = 4;
+    ed->inlineEdit->field = "A";
+    ed->inlineEdit->text = "A";
+    ed->inlineEdit->replace = true;
     ed->dialogChar('Z');
-    EXPECT_EQ(ed->editText, "Z");
+    EXPECT_EQ(ed->inlineEdit->text, "Z");
     EXPECT_TRUE(ed->editKey(Key::Esc));
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
     EXPECT_NE(ed->doc.findLayer("A"), nullptr);
 }
 

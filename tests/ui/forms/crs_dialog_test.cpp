@@ -1,3 +1,4 @@
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/forms/crs_dialog.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(CrsDialog, ALocalDrawingIsOfferedUtm23SouthOnItsDatum) {
     EXPECT_EQ(d.fields[kSummary].kind, kz::DialogField::kInfo);
 
     // The zone field has the keys: digits typed at once replace the zone and move the meridian.
-    EXPECT_EQ(ed->editField, "2");
+    EXPECT_EQ(ed->inlineEdit->field, "2");
     type("2");
     EXPECT_EQ(value(kCentralMeridian), "-171");
     type("4");

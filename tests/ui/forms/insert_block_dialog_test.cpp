@@ -1,3 +1,4 @@
+#include "core/commands/blocks/insert_settings.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/block_insert.h"
@@ -57,10 +58,10 @@ protected:
 TEST_F(InsertDialog, TypedInserirOpensTheDialogWithTheCurrentSettings) {
     addBlock("PORTA", {segment({0, 0}, {1, 0})});
     addBlock("JANELA", {segment({0, 0}, {0, 1})});
-    ed->lastBlockName = "JANELA";
-    ed->insertScaleX = 2.5;
-    ed->insertRotation = 30;
-    ed->explodeOnInsert = true;
+    ed->blockInsert->lastBlock = "JANELA";
+    ed->blockInsert->scaleX = 2.5;
+    ed->blockInsert->rotation = 30;
+    ed->blockInsert->explode = true;
     ed->runCommand("INSERIR");
     ASSERT_EQ(ed->dialogs.size(), 1u);
     EXPECT_EQ(ed->lastCommand, "INSERIR");
@@ -85,10 +86,10 @@ TEST_F(InsertDialog, TypedInserirOpensTheDialogWithTheCurrentSettings) {
     EXPECT_EQ(d.fields[5].options, (std::vector<std::string>{"Desenhos (*.kzd;*.dxf)|*.kzd;*.dxf|Todos (*.*)|*.*"}));
     ed->dialogAction("dlg:cancel");
     EXPECT_TRUE(ed->dialogs.empty());
-    EXPECT_DOUBLE_EQ(ed->insertScaleX, 2.5) << "cancel changes nothing";
+    EXPECT_DOUBLE_EQ(ed->blockInsert->scaleX, 2.5) << "cancel changes nothing";
 
     // A purged last block: the first of the table is proposed.
-    ed->lastBlockName = "SUMIU";
+    ed->blockInsert->lastBlock = "SUMIU";
     ed->openInsertDialog();
     EXPECT_EQ(top(*ed).fields[0].value, "PORTA");
 }
@@ -116,11 +117,11 @@ TEST_F(InsertDialog, OkStoresTheSettingsAndLeavesTheUserAtTheInsertionPoint) {
         d.fields[4].value = "0";
         ed->dialogAction("dlg:ok");
         EXPECT_TRUE(ed->dialogs.empty());
-        EXPECT_DOUBLE_EQ(ed->insertScaleX, c.x);
-        EXPECT_DOUBLE_EQ(ed->insertScaleY, c.y);
-        EXPECT_DOUBLE_EQ(ed->insertRotation, c.rot);
-        EXPECT_FALSE(ed->explodeOnInsert);
-        EXPECT_EQ(ed->lastBlockName, "PORTA");
+        EXPECT_DOUBLE_EQ(ed->blockInsert->scaleX, c.x);
+        EXPECT_DOUBLE_EQ(ed->blockInsert->scaleY, c.y);
+        EXPECT_DOUBLE_EQ(ed->blockInsert->rotation, c.rot);
+        EXPECT_FALSE(ed->blockInsert->explode);
+        EXPECT_EQ(ed->blockInsert->lastBlock, "PORTA");
         ASSERT_NE(ed->activeCommand, nullptr);
         EXPECT_EQ(ed->activeCommand->prompt, "Ponto de insercao [Escala/Rotacao] <Enter = fim>");
     }
@@ -149,11 +150,11 @@ TEST_F(InsertDialog, WithoutBlocksOnlyAFileCanBeInserted) {
     EXPECT_EQ(d.subtitle, "Nenhum bloco no desenho - crie com BLOCO ou importe um arquivo abaixo");
     EXPECT_EQ(d.fields[0].options, (std::vector<std::string>{"(nenhum)"}));
     EXPECT_EQ(d.fields[0].value, "(nenhum)");
-    ed->insertScaleX = 3;
+    ed->blockInsert->scaleX = 3;
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->history.back(), "Escolha um bloco.");
     EXPECT_EQ(ed->activeCommand, nullptr);
-    EXPECT_DOUBLE_EQ(ed->insertScaleX, 3) << "the settings stay";
+    EXPECT_DOUBLE_EQ(ed->blockInsert->scaleX, 3) << "the settings stay";
 
     // A drawing file given: it becomes the block that is inserted, whatever the choice says.
     const kztest::TempFolder dir;
@@ -166,7 +167,7 @@ TEST_F(InsertDialog, WithoutBlocksOnlyAFileCanBeInserted) {
     top(*ed).fields[5].value = path;
     ed->dialogAction("dlg:ok");
     EXPECT_NE(findBlock(ed->doc, "poste"), nullptr);
-    EXPECT_EQ(ed->lastBlockName, "poste");
+    EXPECT_EQ(ed->blockInsert->lastBlock, "poste");
     ASSERT_NE(ed->activeCommand, nullptr);
     ed->submitLine("0;0");
     ed->submitLine("");
@@ -207,7 +208,7 @@ TEST_F(InsertDialog, PreviewFitsTheChosenBlockAndCountsItsUses) {
     setInsertScales(ins, 1, 0);
     ed->doc.addEntity(ins);
     ed->makeCurrent();
-    ed->lastBlockName = "MURO";
+    ed->blockInsert->lastBlock = "MURO";
     ed->openInsertDialog();
     Dialog& d = top(*ed);
     ASSERT_TRUE(d.preview);

@@ -5,6 +5,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/accents.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -129,10 +130,10 @@ TEST(LayerManager, SecondClickRenamesByTypingAndNewLayerStartsItsName) {
     auto ed = withLayers();
     ed->openLayerManager();
     ASSERT_TRUE(click(*ed, "dlg:lrow:3"));
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
     ASSERT_TRUE(click(*ed, "dlg:lrow:3"));
-    EXPECT_EQ(ed->editMode, 4);
-    EXPECT_EQ(ed->editField, "C");
+    EXPECT_EQ(ed->inlineEdit->mode, 4);
+    EXPECT_EQ(ed->inlineEdit->field, "C");
     for (char ch : std::string("Vias")) ed->charTyped(uint32_t(ch));
     {
         FreshPainter p;
@@ -145,8 +146,8 @@ TEST(LayerManager, SecondClickRenamesByTypingAndNewLayerStartsItsName) {
 
     ASSERT_TRUE(click(*ed, "dlg:lnew"));
     EXPECT_NE(ed->doc.findLayer("Camada1"), nullptr);
-    EXPECT_EQ(ed->editMode, 4);
-    EXPECT_EQ(ed->editField, "Camada1");
+    EXPECT_EQ(ed->inlineEdit->mode, 4);
+    EXPECT_EQ(ed->inlineEdit->field, "Camada1");
 }
 
 TEST(ColorPicker, LayerColourIsPickedFromTheGrid) {

@@ -1,3 +1,4 @@
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/settings/settings_dialog.h"
 
 #include "core/commands/api/dialog.h"
@@ -117,11 +118,11 @@ TEST(SettingsDialog, OpensOnAClampedTabShowingTheCurrentValues) {
 TEST(SettingsDialog, FocusStartsOnTheShownTab) {
     auto ed = panelEditor();
     openOn(*ed, 2);
-    EXPECT_EQ(ed->editMode, 3);
-    EXPECT_EQ(ed->editField, "32"); // "Abertura do snap (pixels)", not a field of tab 0
+    EXPECT_EQ(ed->inlineEdit->mode, 3);
+    EXPECT_EQ(ed->inlineEdit->field, "32"); // "Abertura do snap (pixels)", not a field of tab 0
     ed->dialogs.clear();
     openOn(*ed, 0);
-    EXPECT_EQ(ed->editField, "1");
+    EXPECT_EQ(ed->inlineEdit->field, "1");
 }
 
 TEST(SettingsDialog, EveryTabPaintsAndTheSnapTabOffersMarkAll) {

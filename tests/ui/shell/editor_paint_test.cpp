@@ -190,7 +190,7 @@ TEST(EditorPaint, EngineNameIsPrintedWhenItChanges) {
     EXPECT_EQ(engines,
               (std::vector<std::string>{"Motor de desenho: GDI+ (processador).",
                                         "Motor de desenho: Direct2D (placa de video)."}));
-    EXPECT_EQ(ed.drawingEngine, "Direct2D (placa de video)");
+    EXPECT_EQ(ed.frameState.engine, "Direct2D (placa de video)");
 }
 
 TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInAmber) {

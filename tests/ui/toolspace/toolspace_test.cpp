@@ -2,11 +2,13 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/property_row.h"
 #include "core/ui/toolspace/tool_tree.h"
 #include "core/ui/toolspace/toolspace_actions.h"
 #include "core/ui/toolspace/toolspace_rows.h"
+#include "core/ui/toolspace/toolspace_state.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +96,7 @@ TEST_F(ToolspaceTest, ToolsTabRegistersHeadersAndRowsAndCollapsesOnClick) {
     EXPECT_NE(findText(p, "DESENHAR"), nullptr);
     EXPECT_NE(findText(p, "Linha"), nullptr);
     EXPECT_TRUE(clickAction(*ed, "tog:Desenho"));
-    EXPECT_EQ(ed->toolCollapsed.count("Desenho"), 1u);
+    EXPECT_EQ(ed->toolspace->toolCollapsed.count("Desenho"), 1u);
     ed->hitRegions.clear();
     RecPainter again(metric);
     ed->drawToolspace(again);
@@ -228,7 +230,7 @@ TEST_F(ToolspaceTest, ObjectTreeOfAnEmptyDrawingShowsItsSixNodes) {
     for (const char* key : {"pts", "sup", "aln", "cfg", "gis", "lsp"})
         EXPECT_NE(findHit(*ed, std::string("pros:tog:") + key), nullptr) << key;
     EXPECT_TRUE(clickAction(*ed, "pros:tog:pts"));
-    EXPECT_EQ(ed->objectTreeExpanded.count("pts"), 1u);
+    EXPECT_EQ(ed->toolspace->objectTreeExpanded.count("pts"), 1u);
     ed->hitRegions.clear();
     RecPainter again(metric);
     ed->drawToolspace(again);
@@ -244,7 +246,7 @@ TEST_F(ToolspaceTest, GroupActionsGoThroughTheDispatcher) {
     PointGroup g;
     g.name = "Divisas";
     ed->doc.pointGroups.push_back(g);
-    ed->objectTreeExpanded = {"pts", "grp/Divisas"};
+    ed->toolspace->objectTreeExpanded = {"pts", "grp/Divisas"};
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawToolspace(p);
@@ -342,12 +344,12 @@ TEST_F(ToolspaceTest, PropertyRowEditsInPlaceThroughItsRegion) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->tooltip, "Clique para editar");
     EXPECT_TRUE(ed->uiClick(h->x + 5, h->y + 5));
-    EXPECT_EQ(ed->editMode, 2);
-    EXPECT_EQ(ed->editField, "layer");
-    EXPECT_EQ(ed->editText, "Vias");
-    EXPECT_TRUE(ed->editReplace);
+    EXPECT_EQ(ed->inlineEdit->mode, 2);
+    EXPECT_EQ(ed->inlineEdit->field, "layer");
+    EXPECT_EQ(ed->inlineEdit->text, "Vias");
+    EXPECT_TRUE(ed->inlineEdit->replace);
     // While edited the row shows the edit text, not its value.
-    ed->editText = "Lotes";
+    ed->inlineEdit->text = "Lotes";
     RecPainter again(metric);
     drawPropertyRow(*ed, again, 900, 300, 280, {"Camada", "Vias", "layer", "", 0});
     EXPECT_NE(findText(again, "Lotes"), nullptr);

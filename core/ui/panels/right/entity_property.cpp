@@ -8,12 +8,6 @@
 namespace kz {
 
 namespace {
-double radiansIn2Pi(double degrees) {
-    double a = std::fmod(degrees * kPi / 180.0, 2 * kPi);
-    if (a < 0) a += 2 * kPi;
-    return a >= 2 * kPi ? 0 : a;
-}
-
 // The coordinate a vertex key names: "x1" is x of vertex 0, "z2" z of vertex 1.
 double* vertexField(Entity& e, std::string_view key) {
     if (key.size() != 2 || (key[1] != '1' && key[1] != '2')) return nullptr;
@@ -58,7 +52,7 @@ bool applyEntityProperty(Entity& e, std::string_view key, const std::string& val
     }
     if (key == "a0" || key == "a1") {
         if (e.type != EntArc) return false;
-        (key == "a0" ? e.angle1 : e.angle2) = radiansIn2Pi(n);
+        (key == "a0" ? e.angle1 : e.angle2) = normAngle(n * kPi / 180.0);
         return true;
     }
     if (key == "h") {

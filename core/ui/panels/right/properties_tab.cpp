@@ -6,11 +6,12 @@
 #include "core/geometry/base/fnv_hash.h"
 #include "core/host/process_state.h"
 #include "core/paint/painter.h"
+#include "core/ui/widgets/inline_edit_state.h"
 #include "core/ui/icons/icons.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/panels/right/property_rows.h"
 #include "core/ui/panels/right/right_panel_parts.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 
@@ -29,11 +30,11 @@ void drawRow(Editor& ed, Painter& p, const PropertyRow& r, double cx, double cw,
     if (hot) drawHoverFill(p, cx, y, cw, 25, 3);
     const double vx = cx + cw * 0.45;
     p.text(cx + 4, y + 17, r.label, 11.5, 0, pal.textSecondary);
-    const bool editing = ed.editMode == 2 && !r.key.empty() && ed.editField == r.key;
+    const bool editing = ed.inlineEdit->mode == 2 && !r.key.empty() && ed.inlineEdit->field == r.key;
     if (editing) {
         drawInputBox(p, vx - 4, y + 2, cx + cw - vx + 4, 21, true, false);
-        p.text(vx, y + 17, ed.editText, 11.5, 0, pal.text);
-        p.fillRect(vx + 1 + p.textWidth(ed.editText, 11.5), y + 5, 1.4, 15, pal.text);
+        p.text(vx, y + 17, ed.inlineEdit->text, 11.5, 0, pal.text);
+        p.fillRect(vx + 1 + p.textWidth(ed.inlineEdit->text, 11.5), y + 5, 1.4, 15, pal.text);
         return;
     }
     double tx = vx;

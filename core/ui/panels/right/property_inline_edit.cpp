@@ -3,16 +3,17 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/text/text.h"
+#include "core/ui/widgets/inline_edit_state.h"
 
 namespace kz {
 
 namespace {
 
 void close(Editor& ed) {
-    ed.editMode = 0;
-    ed.editField.clear();
-    ed.editText.clear();
-    ed.editReplace = false;
+    ed.inlineEdit->mode = 0;
+    ed.inlineEdit->field.clear();
+    ed.inlineEdit->text.clear();
+    ed.inlineEdit->replace = false;
     ed.markChanged(Change::Display);
 }
 
@@ -22,35 +23,36 @@ void beginPropertyEdit(Editor& ed, const std::string& keyAndValue) {
     const size_t eq = keyAndValue.find('=');
     if (eq == std::string::npos || eq == 0) return;
     commitPropertyEdit(ed);
-    ed.editMode = 2;
-    ed.editField = keyAndValue.substr(0, eq);
-    ed.editText = keyAndValue.substr(eq + 1);
-    ed.editReplace = true; // the whole value is selected: the first character typed replaces it
+    ed.inlineEdit->mode = 2;
+    ed.inlineEdit->field = keyAndValue.substr(0, eq);
+    ed.inlineEdit->text = keyAndValue.substr(eq + 1);
+    ed.inlineEdit->replace = true; // the whole value is selected: the first character typed replaces it
     ed.markChanged(Change::Display);
 }
 
 void commitPropertyEdit(Editor& ed) {
-    if (ed.editMode != 2) return;
-    const std::string key = ed.editField, text = ed.editText;
+    if (ed.inlineEdit->mode != 2) return;
+    const std::string key = ed.inlineEdit->field, text = ed.inlineEdit->text;
     close(ed);
     ed.setPropertyValue(key, text);
 }
 
 bool propertyEditKey(Editor& ed, Key key) {
-    if (ed.editMode != 2) return false;
+    if (ed.inlineEdit->mode != 2) return false;
     switch (key) {
     case Key::Enter:
     case Key::Tab: commitPropertyEdit(ed); break;
     case Key::Esc: close(ed); break;
     case Key::Backspace:
     case Key::Delete:
-        if (ed.editReplace || key == Key::Delete) {
-            ed.editText.clear();
+        if (ed.inlineEdit->replace || key == Key::Delete) {
+            ed.inlineEdit->text.clear();
         } else {
-            while (!ed.editText.empty() && (uint8_t(ed.editText.back()) & 0xC0) == 0x80) ed.editText.pop_back();
-            if (!ed.editText.empty()) ed.editText.pop_back();
+            while (!ed.inlineEdit->text.empty() && (uint8_t(ed.inlineEdit->text.back()) & 0xC0) == 0x80)
+                ed.inlineEdit->text.pop_back();
+            if (!ed.inlineEdit->text.empty()) ed.inlineEdit->text.pop_back();
         }
-        ed.editReplace = false;
+        ed.inlineEdit->replace = false;
         ed.markChanged(Change::Display);
         break;
     default: break;
@@ -59,11 +61,11 @@ bool propertyEditKey(Editor& ed, Key key) {
 }
 
 bool propertyEditChar(Editor& ed, uint32_t c) {
-    if (ed.editMode != 2) return false;
+    if (ed.inlineEdit->mode != 2) return false;
     if (c < 32 || c == 127) return true;
-    if (ed.editReplace) ed.editText.clear();
-    ed.editReplace = false;
-    appendUtf8(ed.editText, c);
+    if (ed.inlineEdit->replace) ed.inlineEdit->text.clear();
+    ed.inlineEdit->replace = false;
+    appendUtf8(ed.inlineEdit->text, c);
     ed.markChanged(Change::Display);
     return true;
 }

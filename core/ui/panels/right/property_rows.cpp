@@ -16,7 +16,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/edit/region_area.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/entity_fields.h"
 
@@ -39,10 +39,6 @@ struct Rows {
 
 std::string fixed(double v, int d) { return formatFixed(v, d); }
 double degrees(double radians) { return radians * 180.0 / kPi; }
-double angle2Pi(double a) {
-    a = std::fmod(a, 2 * kPi);
-    return a < 0 ? a + 2 * kPi : a;
-}
 
 uint32_t layerSwatch(const Document& doc, const std::string& name) {
     const Layer* l = doc.findLayer(name);
@@ -208,8 +204,8 @@ void geometryRows(const Document& doc, const Entity& e, Rows& r) {
         r.row("Fim X (E)", fixed(b.x, 3), "x2");
         r.row("Fim Y (N)", fixed(b.y, 3), "y2");
         r.row("Fim Z", fixed(b.z, 3), "z2");
-        r.row("Azimute", formatAzimuth(angle2Pi(std::atan2(b.x - a.x, b.y - a.y))));
-        r.row("Angulo", fixed(degrees(angle2Pi(std::atan2(b.y - a.y, b.x - a.x))), 4));
+        r.row("Azimute", formatAzimuth(normAngle(std::atan2(b.x - a.x, b.y - a.y))));
+        r.row("Angulo", fixed(degrees(normAngle(std::atan2(b.y - a.y, b.x - a.x))), 4));
         const double dz = b.z - a.z, plan = std::hypot(b.x - a.x, b.y - a.y);
         r.row("Delta Z / rampa",
               fixed(dz, 3) + " / " + (e.length() > 0 ? fixed(dz / std::max(plan, 1e-9) * 100, 2) : "0") + "%");

@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "core/commands/api/command.h"
+#include "core/commands/api/command_catalog.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/document/editor/editor.h"
 #include "core/document/view/draw_entity.h"
 #include "core/paint/painter.h"
 #include "core/ui/icons/icons.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/right_panel_parts.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/panels/right/right_panel_state.h"
+#include "core/ui/widgets/panel_text.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/widgets/widgets.h"
 
@@ -160,7 +162,7 @@ void recentList(Editor& ed, Painter& p, double x, double w, double cx, double cw
         const bool hot = inside(ed, cx, yk, cw, 25) && ed.cursorScreen.y >= L && ed.cursorScreen.y <= LB;
         if (hot) {
             drawHoverFill(p, cx, yk, cw, 25, 4);
-            ed.hoverCommand = line;
+            ed.rightPanelState->hoverCommand = line;
         }
         drawIcon(p, iconKeyFor(line), cx + 6, yk + 4.5, hot ? pal.accent : pal.listIcon, pal.accent);
         const std::string tip = commandTooltip(line);
@@ -184,7 +186,7 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
     p.setBold(true);
     p.text(cx, yr + 20, "RESUMO", 10, 0, pal.textDim);
     p.setBold(false);
-    std::string s = ed.hoverCommand;
+    std::string s = ed.rightPanelState->hoverCommand;
     if (s.empty()) s = displayName(ed);
     if (s.empty()) s = ed.lastCommand;
     if (s.empty()) {
@@ -213,7 +215,8 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
         yd += 14.5;
     }
     const double yb = yr + 140;
-    const bool twoButtons = isFormCommand(s) || s == "CAMADA" || s == "CONFIGURAR" || s == "OSNAP";
+    // A quick form or a window with a command-line twin: both ways are offered.
+    const bool twoButtons = commandHasTrait(s, kHasQuickForm | kHasLineForm);
     const double bw = twoButtons ? (cw - 8) / 2 : cw;
     const bool hot = inside(ed, cx, yb, bw, 28);
     if (pal.framedStyle) drawButtonFace(p, cx, yb, bw, 28, hot, true, false);

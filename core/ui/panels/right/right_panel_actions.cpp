@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/ui/panels/right/property_choices.h"
 #include "core/ui/panels/right/property_inline_edit.h"
+#include "core/ui/panels/right/right_panel_state.h"
 #include "core/ui/widgets/action_text.h"
 
 namespace kz {
@@ -23,7 +24,7 @@ bool rightPanelAction(Editor& ed, std::string_view a) {
     } else if (a == "rp:enter") ed.keyDown(Key::Enter);
     else if (a == "rp:esc") ed.keyDown(Key::Esc);
     else if (a == "rp:selclear") ed.selection.clear();
-    else if (a == "rp:search") ed.openCommandPalette(ed.rightPanelSearch);
+    else if (a == "rp:search") ed.openCommandPalette(ed.rightPanelState->search);
     else if (actionStartsWith(a, "rp:run:")) {
         ed.print("Comando: " + std::string(a.substr(7)));
         ed.runCommand(std::string(a.substr(7)));

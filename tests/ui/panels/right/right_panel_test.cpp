@@ -3,10 +3,12 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
-#include "core/ui/panels/command_tooltip.h"
+#include "core/ui/widgets/inline_edit_state.h"
+#include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/property_rows.h"
 #include "core/ui/palette/palette_state.h"
+#include "core/ui/panels/right/right_panel_state.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -155,11 +157,11 @@ TEST_F(RightPanelTest, EditingARowThroughItsRegionChangesTheLine) {
     EXPECT_NE(findHit(*ed, "rp:selclear"), nullptr);
     EXPECT_NE(findText(p, "1"), nullptr); // the selection badge
     ed->uiClick(len->x + 5, len->y + 5);
-    ASSERT_EQ(ed->editMode, 2);
+    ASSERT_EQ(ed->inlineEdit->mode, 2);
     ed->charTyped('1');
     ed->charTyped('0');
     ed->keyDown(Key::Enter);
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
     EXPECT_NEAR(ed->doc.entities[0].vertices[1].x, 6, 1e-12);
     EXPECT_NEAR(ed->doc.entities[0].vertices[1].y, 8, 1e-12);
     ed->undo();
@@ -291,12 +293,12 @@ TEST_F(RightPanelTest, HoveredRecentRowIsDescribedAfterTheMouseLeaves) {
     ed->hitRegions.clear();
     RecPainter hovered(metric);
     ed->drawRightPanel(hovered);
-    EXPECT_EQ(ed->hoverCommand, "CIRCULO");
+    EXPECT_EQ(ed->rightPanelState->hoverCommand, "CIRCULO");
     ed->cursorScreen = {10, 10};
     ed->hitRegions.clear();
     RecPainter left(metric);
     ed->drawRightPanel(left);
-    EXPECT_EQ(ed->hoverCommand, "CIRCULO");
+    EXPECT_EQ(ed->rightPanelState->hoverCommand, "CIRCULO");
     EXPECT_EQ(findHit(*ed, "rp:run:CIRCULO")->tooltip, commandTooltip("CIRCULO"));
     EXPECT_NE(findText(left, "Executar"), nullptr);
 }
@@ -413,7 +415,7 @@ TEST_F(RightPanelTest, TheWheelOverThePanelScrollsItWithinItsLimit) {
 
 TEST_F(RightPanelTest, SearchActionOpensThePaletteWithThePanelsText) {
     auto ed = openPanel();
-    ed->rightPanelSearch = "curvas";
+    ed->rightPanelState->search = "curvas";
     EXPECT_TRUE(ed->uiAction("rp:search"));
     EXPECT_TRUE(ed->commandPalette->open);
     EXPECT_EQ(ed->commandPalette->text, "curvas");

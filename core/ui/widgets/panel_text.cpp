@@ -1,4 +1,4 @@
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 
 #include <algorithm>
 

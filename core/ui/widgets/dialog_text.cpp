@@ -1,4 +1,4 @@
-#include "core/ui/dialogs/dialog_text.h"
+#include "core/ui/widgets/dialog_text.h"
 
 #include <sstream>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/text.h"
-#include "core/ui/shell/panel_text.h"
+#include "core/ui/widgets/panel_text.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>

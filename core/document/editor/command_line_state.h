@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+// What the command line shows and remembers: the typed text, the history and its scroll, the
+// lines typed before, the completion highlight and the rows. The Editor derives from this record,
+// so that these keep the names every command and test reads them by (editor.history).
+struct CommandLineState {
+    static constexpr size_t kHistoryLines = 2000;
+
+    std::string commandText;         // being typed on the command line
+    std::deque<std::string> history; // command-line history, at most kHistoryLines
+    // Per history line, the byte where the text the user typed begins (npos: the line has none),
+    // so that the command line shows it as typed; kept beside the history by print and echoTyped.
+    std::deque<size_t> historyTyped;
+    int32_t historyScroll = 0; // rows scrolled back from the newest line
+
+    std::vector<std::string> typedLines;     // entered on the command line, oldest first, no repeats in a row
+    int32_t typedLineCursor = -1;            // line shown while browsing with Up/Down; -1 not browsing
+    std::string lastCommand;                 // Enter on an empty line runs it again
+    std::vector<std::string> recentCommands; // newest first, at most 12
+
+    int32_t completionIndex = 0;      // highlighted completion row
+    bool completionNavigated = false; // the highlight was moved with the arrows
+    int32_t cmdRowsExpanded = 12;     // F2 toggles between 3 rows and these; not saved
+    std::string pendingDeleteKey;     // selection a first Delete asked about
+    double pendingDeleteMs = 0;
+};
+
+} // namespace kz

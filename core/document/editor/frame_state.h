@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kz {
+
+// What the last frame of the main window saw and how it drew; held by the Editor as frameState.
+struct FrameState {
+    uint64_t counter = 0;            // frames painted
+    bool selectionWasEmpty = true;   // on the previous frame
+    uint64_t paintedFingerprint = 0; // docFingerprint the last frame saw
+    bool fastDraw = false;           // pan and zoom show the stored image
+    double fastDrawMs = 0;           // when fast drawing began
+    double lastMs = 0;               // how long the last frame took
+    std::string engine;              // Painter::backendName of the last frame
+};
+
+} // namespace kz
