@@ -49,7 +49,7 @@ std::unique_ptr<kz::Editor> makeDrawing() {
 }
 
 void frame(kz::Editor& ed, kz::Painter& p) {
-    ++ed.frameCounter;
+    ++ed.frameState.counter;
     std::vector<int32_t> visible;
     ed.queryRect(ed.viewRect(), visible);
     for (int32_t i : visible) {
@@ -84,7 +84,7 @@ void BM_FirstFrameZoomedIn(benchmark::State& state) {
     CountingPainter p;
     for (auto _ : state) {
         ed->viewCenter.x += 1e-3; // a new view: nothing cached fits exactly... 
-        ed->frameCounter += 5;    // ...and the old entries go
+        ed->frameState.counter += 5;    // ...and the old entries go
         ed->viewScale *= 1.0000001;
         frame(*ed, p);
     }

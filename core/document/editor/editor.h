@@ -202,7 +202,7 @@ public:
     // ---- command, input and object snaps ----
     std::unique_ptr<Command> activeCommand;
     std::vector<std::unique_ptr<Dialog>> dialogs; // the dialog stack; the last one is on top
-    ModuleSlot<InlineEditState> inlineEdit;       // the inline text edit (core/ui/widgets/inline_edit_state.h)
+    ModuleSlot<InlineEditState> inlineEdit;       // the inline text edit (core/document/editor/inline_edit_state.h)
     int32_t inputDepth = 0;   // nesting depth of input handlers
     Vec2 cursorScreen;        // interface pixels
     Vec2 cursorPoint;         // drawing units, on the snapped point while a snap is found

@@ -152,7 +152,7 @@ void Editor::drawHatch(Painter& p, const Entity& hatch, uint32_t color, double w
             p.fillPolygonWithHoles(rings, withAlpha(color, uint32_t(alpha * 0.35)));
         } else {
             const HatchDrawCache& c = *hatchDraw;
-            startFrame(c, frameCounter);
+            startFrame(c, frameState.counter);
             const Box view = viewRect();
             const uint64_t key = hatchContentKey(hatch) ^ (patternRevision(&doc, hatchPattern(hatch)) * 0x9E3779B97F4A7C15ull);
             auto it = c.entries.find(key);
@@ -173,7 +173,7 @@ void Editor::drawHatch(Painter& p, const Entity& hatch, uint32_t color, double w
                 // What ran out of work is tried again whole on a later frame.
                 if (c.work.exhausted) it->second.scale = -1;
             }
-            it->second.usedFrame = frameCounter;
+            it->second.usedFrame = frameState.counter;
             // Where the frame's work ran out the area still shows, as it does when too dense.
             if (it->second.scale < 0) p.fillPolygonWithHoles(rings, withAlpha(color, uint32_t(alpha * 0.35)));
             p.setPen(fill, std::max(0.9 * width, 1.0), false);

@@ -6,6 +6,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
@@ -60,16 +61,16 @@ bool wholePart(const std::string& text, double low, double high, int32_t& out) {
 // Pushed directly: the dialog framework lies above this module. The first text field of the
 // first tab takes the keyboard, as every form does.
 void showDialog(Editor& editor, std::unique_ptr<Dialog> dialog) {
-    if (editor.editMode != 2 && editor.editMode != 4) {
-        editor.editMode = 0;
-        editor.editReplace = false;
+    if (editor.inlineEdit->mode != 2 && editor.inlineEdit->mode != 4) {
+        editor.inlineEdit->mode = 0;
+        editor.inlineEdit->replace = false;
         for (size_t i = 0; i < dialog->fields.size(); ++i) {
             const DialogField& f = dialog->fields[i];
             if (f.tab != dialog->currentTab) continue;
             if (f.kind == DialogField::kNumber || f.kind == DialogField::kText || f.kind == DialogField::kFile) {
-                editor.editMode = 3;
-                editor.editField = std::to_string(i);
-                editor.editReplace = true;
+                editor.inlineEdit->mode = 3;
+                editor.inlineEdit->field = std::to_string(i);
+                editor.inlineEdit->replace = true;
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/document/editor/inline_edit_state.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -67,7 +68,7 @@ void Editor::openTableWindow(int32_t tab) {
         if (doc.pointGroups.size() != groups) markChanged();
     }
     // A cell being edited belongs to the window as it was; a new opening drops it.
-    if (editMode == 5) editMode = 0;
+    if (inlineEdit->mode == 5) inlineEdit->mode = 0;
     for (size_t i = 0; i < dialogs.size(); ++i) {
         if (dialogs[i]->kind != 7) continue;
         std::unique_ptr<Dialog> window = std::move(dialogs[i]);
@@ -92,8 +93,8 @@ void Editor::openTableWindow(int32_t tab) {
     d->onMouse = followMouse;
     // What pushDialog does for a window that is not a form: no field takes the keys, a pending
     // window selection of the drawing is forgotten.
-    if (editMode == 2 || editMode == 4) editMode = 0;
-    editReplace = false;
+    if (inlineEdit->mode == 2 || inlineEdit->mode == 4) inlineEdit->mode = 0;
+    inlineEdit->replace = false;
     mouseDrag.windowPending = false;
     mouseDrag.windowByDrag = false;
     dialogs.push_back(std::move(d));

@@ -18,7 +18,7 @@
 #include "core/host/clock.h"
 #include "core/host/host.h"
 #include "core/tables/window/table_window_state.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/layers/layer_usage.h"
 
 namespace kz {
@@ -231,7 +231,7 @@ bool tableWindowAction(Editor& ed, const std::string& id) {
         return true;
     }
     if (startsWith(id, "dlg:tcolrs:")) {
-        if (ed.editMode == 5) ed.commitInlineEdit();
+        if (ed.inlineEdit->mode == 5) ed.commitInlineEdit();
         const int32_t c = argAfter(id, 11);
         const double now = steadyMs();
         if (c == s.lastEdgeCol && now - s.lastEdgeClickMs < 450) {
@@ -377,7 +377,7 @@ bool Editor::dialogAction(const std::string& action) {
 
     if (startsWith(id, "dlg:ai:")) return true; // the assistant's window comes with the assistant
     if (id == "dlg:cancel" || id == "dlg:close") {
-        if (top.kind == 7 && editMode == 5) commitInlineEdit();
+        if (top.kind == 7 && inlineEdit->mode == 5) commitInlineEdit();
         closeDialog();
         return true;
     }

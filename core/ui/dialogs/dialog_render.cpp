@@ -14,7 +14,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/widgets/dialog_text.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/layers/layer_views.h"
 #include "core/ui/popups/popup_views.h"

@@ -14,7 +14,7 @@
 #include "core/host/host.h"
 #include "core/tables/window/cell_key.h"
 #include "core/ui/widgets/dialog_text.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/layers/layer_usage.h"
 #include "core/ui/panels/right/property_inline_edit.h"
 

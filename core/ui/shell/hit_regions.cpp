@@ -1,6 +1,6 @@
 // The click that runs the action of the topmost region the panels registered, and the cursor the
 // window shows.
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/panels/right/property_inline_edit.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"

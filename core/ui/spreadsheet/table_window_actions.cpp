@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/document/editor/inline_edit_state.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -37,10 +38,10 @@ Dialog* tableOnTop(Editor& ed) {
 }
 
 void startCellEdit(Editor& ed, const GridTab& tabGrid, int32_t row, int32_t col) {
-    ed.editMode = 5;
-    ed.editField = std::to_string(row) + ":" + std::to_string(col);
-    ed.editText = tabGrid.cell ? tabGrid.cell(row, col) : std::string();
-    ed.editReplace = true;
+    ed.inlineEdit->mode = 5;
+    ed.inlineEdit->field = std::to_string(row) + ":" + std::to_string(col);
+    ed.inlineEdit->text = tabGrid.cell ? tabGrid.cell(row, col) : std::string();
+    ed.inlineEdit->replace = true;
 }
 
 // A choice list over the window; the pick writes into the same window and tab it was opened for.
@@ -75,7 +76,7 @@ bool Editor::tableAction(const std::string& action) {
     const GridTab tabGrid = specOf(*this, tab, tab == 0 ? d->subtitle : std::string());
     markChanged(Change::Display);
     if (startsWith(action, "dlg:ttab:")) {
-        if (editMode == 5) commitInlineEdit();
+        if (inlineEdit->mode == 5) commitInlineEdit();
         d = tableOnTop(*this);
         if (!d) return true;
         d->currentTab = std::clamp(int32_t(std::atoi(action.c_str() + 9)), 0, int32_t(tableTabNames().size()) - 1);
@@ -110,13 +111,13 @@ void Editor::commitTableCellEdit() {
     Dialog* d = tableOnTop(*this);
     if (!d) return;
     int32_t row = -1, col = -1;
-    parseCellKey(editField, row, col);
+    parseCellKey(inlineEdit->field, row, col);
     const GridTab tabGrid = specOf(*this, d->currentTab, d->currentTab == 0 ? d->subtitle : std::string());
-    writeGridCell(*this, tabGrid, row, col, editText);
+    writeGridCell(*this, tabGrid, row, col, inlineEdit->text);
 }
 
 void Editor::tableEditNextCell(int32_t row, int32_t col) {
-    editMode = 0;
+    inlineEdit->mode = 0;
     Dialog* d = tableOnTop(*this);
     if (!d) return;
     const GridTab tabGrid = specOf(*this, d->currentTab, d->currentTab == 0 ? d->subtitle : std::string());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/editor/inline_edit_state.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
@@ -261,9 +262,9 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
     const double R0 = L.R0, RA = L.RA;
     const int32_t first = int32_t(std::floor(d.scroll / kRowPitch));
     const int32_t last = std::min(tabGrid.rows, first + int32_t(std::floor(RA / kRowPitch)) + 2);
-    const bool editing = editMode == 5;
+    const bool editing = inlineEdit->mode == 5;
     int32_t editRow = -1, editCol = -1;
-    if (editing) parseCellKey(editField, editRow, editCol);
+    if (editing) parseCellKey(inlineEdit->field, editRow, editCol);
     p.pushClip(left, R0, IW, RA);
     const Box savedClip = hitClip;
     for (int32_t r = std::max(first, 0); r < last; ++r) {
@@ -286,9 +287,9 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
             if (editing && editRow == r && editCol == int32_t(c)) {
                 fillRoundRect(p, X + 1, ry + 1, w - 2, 20, 3, pal.inputFill);
                 strokeRoundRect(p, X + 1, ry + 1, w - 2, 20, 3, pal.accent, 1.5);
-                const double tw = p.textWidth(editText, 12);
-                if (editReplace) fillRoundRect(p, X + 5, ry + 4, tw + 4, 15, 3, pal.selection);
-                p.text(X + 7, ry + 16, editText, 12, 0, pal.text);
+                const double tw = p.textWidth(inlineEdit->text, 12);
+                if (inlineEdit->replace) fillRoundRect(p, X + 5, ry + 4, tw + 4, 15, 3, pal.selection);
+                p.text(X + 7, ry + 16, inlineEdit->text, 12, 0, pal.text);
                 p.fillRect(X + 8 + tw, ry + 5, 1.5, 13, pal.text);
             } else {
                 if (isTop && col.kind != kGridReadOnly && mouseIn(*this, vx, ry, vw, 22) &&

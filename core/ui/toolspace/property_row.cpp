@@ -4,7 +4,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
 #include "core/paint/painter.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/toolspace_rows.h"
 

@@ -6,7 +6,7 @@
 #include "core/commands/select/select_commands.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "tests/commands/edit/edit_fixture.h"
 
 namespace kztest {

@@ -141,17 +141,17 @@ TEST_F(DrawHatch, ZoomedInOnALargeHatchThePatternIsThereAndCached) {
     ASSERT_EQ(cache.entries.size(), 1u);
     const HatchSeg* first = cache.entries.begin()->second.segments.data();
     // The next frame with nothing changed takes the same lines.
-    ++ed.frameCounter;
+    ++ed.frameState.counter;
     draw(big);
     ASSERT_EQ(cache.entries.size(), 1u);
     EXPECT_EQ(cache.entries.begin()->second.segments.data(), first);
     // Another pattern definition is another entry; the old one goes once no frame draws it.
     big.text = "ANSI37";
     big.height = 16;
-    ++ed.frameCounter;
+    ++ed.frameState.counter;
     draw(big);
     EXPECT_EQ(cache.entries.size(), 2u);
-    ed.frameCounter += 2;
+    ed.frameState.counter += 2;
     draw(big);
     EXPECT_EQ(cache.entries.size(), 1u);
 }
@@ -173,13 +173,13 @@ TEST_F(DrawHatch, AFrameThatRunsOutOfWorkSaysSoOnce) {
     Entity h = hatch("FINO");
     const size_t before = ed.history.size();
     for (int frame = 0; frame < 3; ++frame) {
-        ++ed.frameCounter;
+        ++ed.frameState.counter;
         reportHatchWork(ed);
         const RecPainter r = draw(h);
         // Where the work ran out the area still shows.
         EXPECT_GE(test::countKind(r, RecPainter::kFillPolygon), 1u);
     }
-    ++ed.frameCounter;
+    ++ed.frameState.counter;
     reportHatchWork(ed);
     EXPECT_EQ(ed.history.size(), before + 1);
     EXPECT_EQ(ed.history.back().rfind("; Hachuras demais", 0), 0u);

@@ -5,7 +5,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/paint/recording_painter.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/forms/crs_dialog.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/settings/settings_dialog.h"
 
 #include "core/commands/api/dialog.h"

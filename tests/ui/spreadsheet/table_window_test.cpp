@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/editor/inline_edit_state.h"
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
@@ -124,15 +125,15 @@ TEST_F(TableWindow, OnlyTheTopWindowRegistersRegions) {
 TEST_F(TableWindow, ACellIsEditedInPlaceAndCommittedWithEnterAsOneUndoStep) {
     ed->openTableWindow(0);
     click("dlg:tc:1:1");
-    EXPECT_EQ(ed->editMode, 5);
-    EXPECT_EQ(ed->editText, "200.000");
+    EXPECT_EQ(ed->inlineEdit->mode, 5);
+    EXPECT_EQ(ed->inlineEdit->text, "200.000");
     EXPECT_EQ(window().selected, 1);
     const size_t undo = ed->undoStack.size();
     type("12,5");
     paint();
     EXPECT_TRUE(findText(*painter, "12,5")); // the edit box shows what is typed
     ed->keyDown(Key::Enter);
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
     EXPECT_DOUBLE_EQ(ed->doc.points[1].easting, 12.5);
     EXPECT_EQ(ed->undoStack.size(), undo + 1);
     EXPECT_TRUE(ed->modified);
@@ -145,7 +146,7 @@ TEST_F(TableWindow, EscDropsTheEditAndTheSameTextMakesNoUndoStep) {
     click("dlg:tc:0:4");
     type("XYZ");
     ed->keyDown(Key::Esc);
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
     EXPECT_EQ(ed->doc.points[0].description, "PT1");
     EXPECT_EQ(ed->dialogs.size(), 1u);
     click("dlg:tc:0:4");
@@ -193,12 +194,12 @@ TEST_F(TableWindow, TabMovesToTheNextEditableCellAndEndsAfterTheLast) {
     ed->openTableWindow(0);
     click("dlg:tc:0:4");
     ed->keyDown(Key::Tab); // the group and style columns are no typing cells: the next row's number
-    EXPECT_EQ(ed->editMode, 5);
-    EXPECT_EQ(ed->editField, "1:0");
+    EXPECT_EQ(ed->inlineEdit->mode, 5);
+    EXPECT_EQ(ed->inlineEdit->field, "1:0");
     EXPECT_EQ(window().selected, 1);
     click("dlg:tc:2:4");
     ed->keyDown(Key::Tab);
-    EXPECT_EQ(ed->editMode, 0);
+    EXPECT_EQ(ed->inlineEdit->mode, 0);
 }
 
 TEST_F(TableWindow, ClickingAnotherCellCommitsTheEdit) {
@@ -207,7 +208,7 @@ TEST_F(TableWindow, ClickingAnotherCellCommitsTheEdit) {
     type("MARCO");
     click("dlg:tc:2:4");
     EXPECT_EQ(ed->doc.points[0].description, "MARCO");
-    EXPECT_EQ(ed->editField, "2:4");
+    EXPECT_EQ(ed->inlineEdit->field, "2:4");
 }
 
 TEST_F(TableWindow, ACheckClickWritesTheOtherValueAsOneStep) {

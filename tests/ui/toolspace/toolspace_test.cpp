@@ -2,7 +2,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/toolspace/property_row.h"
 #include "core/ui/toolspace/tool_tree.h"

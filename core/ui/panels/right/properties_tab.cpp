@@ -6,7 +6,7 @@
 #include "core/geometry/base/fnv_hash.h"
 #include "core/host/process_state.h"
 #include "core/paint/painter.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/panels/right/property_rows.h"

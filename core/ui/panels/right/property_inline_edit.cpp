@@ -3,7 +3,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/text/text.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 
 namespace kz {
 

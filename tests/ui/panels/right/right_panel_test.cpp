@@ -3,7 +3,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
-#include "core/ui/widgets/inline_edit_state.h"
+#include "core/document/editor/inline_edit_state.h"
 #include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/panels/right/prompt_options.h"
 #include "core/ui/panels/right/property_rows.h"
