@@ -15,6 +15,7 @@
 #include "core/document/editor/mouse_drag.h"
 #include "core/document/editor/window_layout.h"
 #include "core/document/records/sheet_view.h"
+#include "core/sheets/space/paper_space_state.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/imagery/base_map_state.h"
 #include "core/geometry/base/vec.h"
@@ -83,7 +84,6 @@ public:
     Vec2 viewCenter;
     double viewScale = 5;          // interface pixels per drawing unit
     double planRotation = 0;       // radians, counter-clockwise, in (-pi, pi]
-    double savedModelRotation = 0; // model space's rotation while a sheet is shown
     bool viewAnchored = false;     // while sheet views are drawn
     Vec2 viewAnchor;
     Box anchoredViewBox;
@@ -155,12 +155,13 @@ public:
     // Key of the stored image of the drawing.
     uint64_t viewHash() const;
 
-    // ---- paper space ----
-    int32_t activeSheet = -1; // -1 model space
-    Vec2 paperView;           // pan of the sheet display
-    double paperZoom = 1;
-    SheetView viewAtPress;      // the sheet view being moved or resized
-    double viewportFlashMs = 0; // last change of a sheet view's scale; 0 none
+    // ---- paper space (core/sheets) ----
+    PaperSpaceState paperSpace; // the sheet shown, its paper on screen, its selected and active views
+    // The one way in and out of a sheet: shows sheet `sheet`, or model space for -1 or an index
+    // beyond the sheets. Entering the sheet already shown does nothing unless forced.
+    void enterSpace(int32_t sheet, bool force = false);
+    // Fits the shown sheet's whole paper into the drawing area; nothing in model space.
+    void fitPaper();
 
     // ---- selection and picking ----
     std::set<int32_t> selection;
@@ -236,10 +237,7 @@ public:
     int32_t cmdRowsExpanded = 12;                          // F2 toggles between 3 rows and these; not saved
     std::string pendingDeleteKey;                          // selection a first Delete asked about
     double pendingDeleteMs = 0;
-    int32_t activeView = -2;              // view of the shown sheet activated for framing; -2 none
     int32_t pendingProfileAlignment = -1; // alignment the profile dialog hands to PERFIL; -1 none
-    int32_t selectedView = -1;            // view of the shown sheet selected; -1 none
-    bool sheetSelected = false;
 
     void enterLine();
     void submitLine(const std::string& text);
@@ -274,7 +272,6 @@ public:
     bool dialogTextNewline();
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
-    void enterSpace(int32_t sheet);
     void vpMax(int32_t view);
     void activeViewCommand(const std::string& name, const std::string& arguments);
     void openLayerManager();

@@ -111,7 +111,7 @@ void drawViewAids(Editor& ed, Painter& screen, const Box& area) {
 // The drawing in model space: from the stored image while its stamp holds, else drawn into it.
 void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
     const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
-    if (ed.activeSheet >= 0 || w <= 0 || h <= 0) return;
+    if (ed.paperSpace.currentSheet >= 0 || w <= 0 || h <= 0) return;
     if (p.beginViewCache(ed.viewHash())) return;
     const double started = steadyMs();
     p.clear(background);
@@ -158,7 +158,7 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     DarkPainter overlay(o.rec, false);
     o.mark();
     ed.statusText(chrome);
-    const bool model = ed.activeSheet < 0 && w > 0 && h > 0;
+    const bool model = ed.paperSpace.currentSheet < 0 && w > 0 && h > 0;
     o.mark();
     if (model) drawObjectMarks(ed, o.rec, area);
     // The start screen covers the empty drawing: the view cube, which would peek out beside it
@@ -349,7 +349,7 @@ void Editor::paint(Painter& p) {
     recordOverlays(*this, overlays, area);
     overlays.measure(measuring);
 
-    const bool viewShown = activeSheet < 0 && w > 0 && h > 0;
+    const bool viewShown = paperSpace.currentSheet < 0 && w > 0 && h > 0;
     const uint64_t stamp = viewShown ? viewHash() : 0;
     DamageList damage(Box{0, 0, windowWidth, windowHeight});
     findDamage(*this, p, overlays, viewShown, stamp, damage);
