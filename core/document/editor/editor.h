@@ -44,6 +44,7 @@ struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
 struct ScreenMemo;
+struct Sheet;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
@@ -162,6 +163,25 @@ public:
     void enterSpace(int32_t sheet, bool force = false);
     // Fits the shown sheet's whole paper into the drawing area; nothing in model space.
     void fitPaper();
+    // One whole sheet on any painter with the paper's top-left corner at origin and k device
+    // units per mm: on screen (output false) in the sheet's own plot style with lock tags and the
+    // contours of hidden frames, else in paperSpace.plotStyleOverride. Changes nothing it keeps.
+    void drawSheet(Painter& painter, const Sheet& sheet, Vec2 origin, double k, bool output);
+    // The drawing area while a sheet is shown: background, the sheet, the active view's frame
+    // and hint, the selected view's grips and label.
+    void paintPaperSpace(Painter& painter);
+    // The "Modelo", sheet and "+" tabs under the drawing area and, on a sheet, its toolbar.
+    void drawSpaceTabs(Painter& painter);
+    // The default path of a file written beside the drawing: its path without the extension (or
+    // "Desenho" when unsaved) + suffix + "." + ext.
+    std::string outputPathBeside(const std::string& ext, const std::string& suffix) const;
+    // The plot dialog's OK: asks for the file, writes a single chosen sheet's settings into it
+    // (one undo step) and plots the chosen sheets.
+    void plotToPdf(const Dialog& dialog);
+    // Services of imagery and the property memorial that sheet drawing calls (least forms in
+    // core/sheets/sheet_stand_ins.cpp until those parts are built).
+    void plotOrthophoto(Painter& painter, const Box& device, const std::string& image, bool output);
+    void drawMemorialSides(Painter& painter, int32_t polygonId, double k);
 
     // ---- selection and picking ----
     std::set<int32_t> selection;
