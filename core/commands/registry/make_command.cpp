@@ -16,6 +16,7 @@
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
+#include "core/sheets/commands/sheet_tool.h"
 
 namespace kz {
 
@@ -39,7 +40,8 @@ constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
-    makeBlockTool,           makeStyleDialogCommands,
+    makeBlockTool,           makeSheetTool,
+    makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,

@@ -1,0 +1,43 @@
+#include "core/sheets/commands/sheet_tool.h"
+
+#include <string>
+#include <vector>
+
+#include "core/commands/api/make_command.h"
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/text.h"
+#include "core/sheets/plot/plot_pdf.h"
+
+namespace kz {
+
+std::unique_ptr<Command> cPlot() {
+    auto c = std::make_unique<W>();
+    c->addStep(
+        kStepText, [] { return std::string("Arquivo PDF (todas as folhas, coloridas)"); },
+        [](Editor& ed, const Input& in) {
+            if (in.kind != kInputText || trim(in.text).empty()) return kFinish;
+            const std::string path = trim(in.text);
+            std::vector<int32_t> all;
+            for (size_t i = 0; i < ed.doc.sheets.size(); ++i) all.push_back(int32_t(i));
+            std::string error;
+            if (plotSheetsToPdf(ed, path, all, 1, error))
+                ed.print(std::to_string(all.size()) + " folha(s) plotada(s): " + path);
+            else ed.print("Erro: " + error);
+            return kFinish;
+        });
+    return c;
+}
+
+namespace {
+
+constexpr CommandRow kSheetCommands[] = {
+    {"PLOTAR", cPlot},
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeSheetTool(const std::string& name) { return buildFromTable(kSheetCommands, name); }
+
+} // namespace kz
