@@ -174,6 +174,9 @@ uint64_t Editor::viewHash() const {
         mixDouble(h, paperSpace.paperCenter.x);
         mixDouble(h, paperSpace.paperCenter.y);
         mixDouble(h, paperSpace.paperZoom);
+        mixInt(h, paperSpace.activeView);
+        mixInt(h, paperSpace.selectedView);
+        mixInt(h, doc.sheets.size());
     }
     return h.value;
 }

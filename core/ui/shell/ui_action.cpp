@@ -12,6 +12,7 @@
 #include "core/ui/startscreen/start_actions.h"
 #include "core/ui/styles/style_list_actions.h"
 #include "core/ui/toolspace/toolspace_actions.h"
+#include "core/sheets/commands/space_actions.h"
 #include "core/ui/view3d/view_actions.h"
 #include "core/ui/widgets/action_text.h"
 
@@ -110,13 +111,6 @@ bool documentTabAction(Editor& ed, std::string_view a) {
         return true;
     }
     return false;
-}
-
-// The model and sheet tabs ("space:"); new, removed and new-view sheets come with the sheets.
-bool spaceAction(Editor& ed, std::string_view a) {
-    if (a == "space:newview" || a == "space:new" || a == "space:del") return true;
-    ed.enterSpace(actionIndex(a.substr(6)));
-    return true;
 }
 
 struct ActionRow {
