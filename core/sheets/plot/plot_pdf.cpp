@@ -88,6 +88,16 @@ std::vector<int32_t> chosenSheets(const Editor& ed, int32_t option) {
     return out;
 }
 
+std::vector<std::string> plotSheetOptions(const Editor& ed) {
+    std::vector<std::string> out{"Todas as folhas"};
+    for (size_t i = 0; i < ed.doc.sheets.size(); ++i) {
+        std::string name = ed.doc.sheets[i].name;
+        if (std::find(out.begin(), out.end(), name) != out.end()) name += " (" + std::to_string(i + 1) + ")";
+        out.push_back(name);
+    }
+    return out;
+}
+
 int32_t fittingScale(const std::vector<int32_t>& standard, double w, double h, double fw, double fh) {
     const double wanted = std::max(h * 1000 / (0.85 * fh), w * 1000 / (0.9 * fw));
     for (int32_t s : standard)

@@ -20,6 +20,9 @@ bool plotSheetsToPdf(Editor& editor, const std::string& path, const std::vector<
 // every sheet in order, option i the sheet at index i - 1, so that two sheets of one name stay
 // two choices. Empty for an option beyond the sheets.
 std::vector<int32_t> chosenSheets(const Editor& editor, int32_t option);
+// The options of that choice: "Todas as folhas", then each sheet's name, a name already offered
+// followed by " (n)" with the sheet's number, so that every option names one sheet.
+std::vector<std::string> plotSheetOptions(const Editor& editor);
 
 // The scale that fits the drawing's extents (w x h metres) into a frame of fw x fh mm with room
 // to spare: the first standard scale at least max(h 1000 / (0.85 fh), w 1000 / (0.9 fw)), else
