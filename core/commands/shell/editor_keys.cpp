@@ -65,7 +65,7 @@ bool completeDistance(Editor& editor) {
 
 void escapeSequence(Editor& editor) {
     if (editor.paperSpace.currentSheet >= 0) {
-        if (editor.paperSpace.activeView >= 0 && !editor.activeCommand) {
+        if (editor.paperSpace.activeView != -2 && !editor.activeCommand) {
             editor.paperSpace.activeView = -2;
             editor.print("Vista desativada.");
             editor.markChanged(Change::Shown);

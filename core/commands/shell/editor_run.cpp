@@ -264,14 +264,14 @@ void Editor::runCommand(const std::string& line) {
     }
 
     if (paperSpace.currentSheet >= 0) {
-        if (paperSpace.activeView >= 0 &&
+        if (paperSpace.activeView != -2 &&
             (name == "ZOOM" || name == "PAN" || name == "REGEN" || (name == "VPESCALA" && !args.empty()))) {
             lastCommand = name;
             activeViewCommand(name, upperAscii(args));
             return;
         }
         if (!commandHasTrait(name, kRunsOnSheet)) {
-            if (paperSpace.activeView >= 0) {
+            if (paperSpace.activeView != -2) {
                 vpMax(paperSpace.activeView);
                 print("Comando " + name + " no modelo, dentro da area da vista (VPMIN volta para a folha).");
             } else {

@@ -267,6 +267,7 @@ TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
     EXPECT_EQ(ed.paperSpace.activeView, -2);
     EXPECT_EQ(ed.history.back(), "Vista desativada.");
     size_t lines = ed.history.size();
+    ed.doc.sheets[0].mainPlan = false; // else the main plan lies under the point
     gNow += 1000;
     click(900, 650);
     gNow += 100;
