@@ -178,6 +178,12 @@ public:
     // The plot dialog's OK: asks for the file, writes a single chosen sheet's settings into it
     // (one undo step) and plots the chosen sheets.
     void plotToPdf(const Dialog& dialog);
+    // Appends a copy of the view to sheet `sheet` and marks the drawing modified; the new index,
+    // or -1 with nothing changed for a sheet that does not exist.
+    int32_t addSheetView(int32_t sheet, const SheetView& view);
+    // One of the seven layout presets on a sheet (replace removes its views first); nothing for a
+    // sheet that does not exist. The caller takes the undo step.
+    void applySheetLayout(int32_t sheet, int32_t preset, bool replace);
     // Services of imagery and the property memorial that sheet drawing calls (least forms in
     // core/sheets/sheet_stand_ins.cpp until those parts are built).
     void plotOrthophoto(Painter& painter, const Box& device, const std::string& image, bool output);

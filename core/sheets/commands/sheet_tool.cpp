@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
+#include "core/sheets/commands/view_creation.h"
 #include "core/sheets/plot/plot_pdf.h"
 
 namespace kz {
@@ -34,6 +35,7 @@ namespace {
 
 constexpr CommandRow kSheetCommands[] = {
     {"PLOTAR", cPlot},
+    {"VPNOVA", cNewView},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/sheets/commands/view_creation.h"
 #include "core/sheets/paper/paper_view.h"
 
 namespace kz {
@@ -32,7 +33,12 @@ bool spaceAction(Editor& ed, std::string_view a) {
         deleteShownSheet(ed);
         return true;
     }
-    if (rest == "new" || rest == "newview") return true;
+    if (rest == "newview") {
+        newViewInTheMiddle(ed, " criada no meio da folha: arraste para posicionar, cantos redimensionam, Enter edita "
+                               "(escala, centro, tipo), VISTAJANELA escolhe a area.");
+        return true;
+    }
+    if (rest == "new") return true;
     int32_t n = -1;
     std::from_chars(rest.data(), rest.data() + rest.size(), n);
     ed.enterSpace(n);
