@@ -184,6 +184,10 @@ public:
     // One of the seven layout presets on a sheet (replace removes its views first); nothing for a
     // sheet that does not exist. The caller takes the undo step.
     void applySheetLayout(int32_t sheet, int32_t preset, bool replace);
+    // The drawing's annotation scale 1:n: every annotative size (label height, annotative
+    // dimension styles, point and surface label heights) follows by n / the old scale, behind
+    // one undo step, and the contours are rebuilt; n at or below 0 does nothing.
+    void setAnnotationScale(int32_t n);
     // Services of imagery and the property memorial that sheet drawing calls (least forms in
     // core/sheets/sheet_stand_ins.cpp until those parts are built).
     void plotOrthophoto(Painter& painter, const Box& device, const std::string& image, bool output);

@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/sheets/commands/view_creation.h"
+#include "core/sheets/commands/view_properties.h"
 #include "core/sheets/plot/plot_pdf.h"
 
 namespace kz {
@@ -36,6 +37,11 @@ namespace {
 constexpr CommandRow kSheetCommands[] = {
     {"PLOTAR", cPlot},
     {"VPNOVA", cNewView},
+    {"VPTITULO", cViewTitle},
+    {"VPMOLDURA", cViewFrame},
+    {"VPANOT", cViewAnnotative},
+    {"VPDESTRAVAR", cViewUnlock},
+    {"ESCALAANOT", cAnnotationScale},
 };
 
 } // namespace
