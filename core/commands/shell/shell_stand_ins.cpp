@@ -12,9 +12,6 @@ namespace kz {
 void Editor::openPlotDialog() {}
 void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 
-// The view's own editing in model space comes with the sheets; until then the command runs in
-// model space.
-void Editor::vpMax(int32_t /*view*/) { enterSpace(-1); }
 
 void Editor::openHatchDialog() { print("Hachuras ainda nao disponiveis nesta versao."); }
 // Until the profile dialog is built, its command-line steps stand in for it.

@@ -302,7 +302,13 @@ public:
     bool dialogTextNewline();
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
+    // Opens a view of the shown sheet in model space, framed on the area it shows on paper.
     void vpMax(int32_t view);
+    // Back to the sheet of the view opened in model space; with keep the view takes the model
+    // window's centre and scale (one undo step).
+    void vpMin(bool keep);
+    // The dashed frame of the opened view and the bar with its two ways back, in model space.
+    void drawVpMaxBar(Painter& painter);
     void activeViewCommand(const std::string& name, const std::string& arguments);
     void openLayerManager();
     void openHatchDialog();

@@ -34,7 +34,28 @@ std::unique_ptr<Command> cPlot() {
 
 namespace {
 
+// The active view, else the selected one, else the main plan when it is selected.
+void openViewInModel(Editor& ed) {
+    if (ed.paperSpace.currentSheet < 0 || size_t(ed.paperSpace.currentSheet) >= ed.doc.sheets.size()) {
+        ed.print("Abra uma folha e ative uma vista (duplo clique).");
+        return;
+    }
+    const PaperSpaceState& ps = ed.paperSpace;
+    const int32_t v = ps.activeView != -2 ? ps.activeView
+        : ps.selectedView >= 0            ? ps.selectedView
+        : ps.mainViewSelected             ? -1
+                                          : -2;
+    ed.vpMax(v);
+}
+
+std::unique_ptr<Command> cVpMax() { return cOneShot(openViewInModel); }
+std::unique_ptr<Command> cVpMin() {
+    return cOneShot([](Editor& ed) { ed.vpMin(false); });
+}
+
 constexpr CommandRow kSheetCommands[] = {
+    {"VPMAX", cVpMax},
+    {"VPMIN", cVpMin},
     {"PLOTAR", cPlot},
     {"VPNOVA", cNewView},
     {"VPTITULO", cViewTitle},

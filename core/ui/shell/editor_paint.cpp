@@ -163,6 +163,7 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     const bool model = ed.paperSpace.currentSheet < 0 && w > 0 && h > 0;
     o.mark();
     if (model) drawObjectMarks(ed, o.rec, area);
+    if (model && !ed.view3dActive) ed.drawVpMaxBar(chrome);
     // The start screen covers the empty drawing: the view cube, which would peek out beside it
     // with its tooltips over the screen, waits until it is gone.
     o.mark();

@@ -133,6 +133,12 @@ const ActionRow kActions[] = {
     {"tab:", leftPanelAction},
     {"dtab:", documentTabAction},
     {"space:", spaceAction},
+    {"vpmax:",
+     [](Editor& ed, std::string_view a) {
+         if (a != "vpmax:keep" && a != "vpmax:back") return false;
+         ed.vpMin(a == "vpmax:keep");
+         return true;
+     }},
     {"vc", viewCubeAction},
     {"v3:", viewer3dAction},
     {"view:", viewCubeAction},
