@@ -27,6 +27,7 @@ layers='
 3 exchange/text
 3 exchange/xml
 4 document/model
+5 sheets/space
 4 paint
 4 exchange/zip
 4 survey/fieldbook
@@ -49,13 +50,16 @@ layers='
 6 imagery
 7 document/editor
 8 document/view
+8 sheets/paper
 9 document/input
 10 commands/snap
 11 commands/shell
 11 tables
+11 sheets/switch
 12 commands
 12 design
 12 design/drainage
+11.5 survey/memorial
 12 survey
 12 sheets
 12 lots

@@ -1,12 +1,14 @@
 #include "core/pdf/pdf_writer.h"
 
 #include "core/pdf/pdf_number.h"
+#include "core/io/files/atomic_write.h"
 #include "core/io/files/utf8_path.h"
 
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 
 namespace kz::pdfw {
 
@@ -134,16 +136,19 @@ std::string buildPdf(const std::vector<PdfPage>& pages) {
 }
 
 bool savePdf(const std::string& path, const std::vector<PdfPage>& pages) {
+    // Written beside the target and renamed over it, so a failure half-way leaves the old file.
+    std::string error;
     try {
-        std::ofstream file;
-        if (!openForWriting(path, file)) return false;
-        PdfWriter w(file);
-        writeBody(w, pages);
-        bool ok = w.finish();
-        file.close();
-        return ok && !file.fail();
+        return writeFileAtomically(
+            path,
+            [&](std::ostream& out) {
+                PdfWriter w(out);
+                writeBody(w, pages);
+                if (!w.finish()) throw std::runtime_error("escrita do PDF");
+            },
+            error);
     } catch (const std::exception&) {
-        // A path that is not valid UTF-8 or an allocation failure: no usable file.
+        // A path that is not valid UTF-8, a failed write or an allocation failure: no usable file.
         return false;
     }
 }

@@ -46,7 +46,8 @@ private:
 
 // Writes the pages as one PDF 1.4 file: catalog 1, page tree 2, fonts 3 (Helvetica) and 4
 // (Helvetica-Bold), then per page its images (soft mask before image), content and page object.
-// The path is UTF-8. False when the file cannot be opened or a write fails.
+// The path is UTF-8. False when the file cannot be written; the file is written under a temporary
+// name and renamed over the target, so a failure leaves an existing file as it was.
 bool savePdf(const std::string& path, const std::vector<PdfPage>& pages);
 
 // The bytes savePdf writes, built in memory.

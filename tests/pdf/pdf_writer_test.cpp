@@ -124,3 +124,22 @@ TEST(PdfWriter, SavesTheSameBytes) {
     EXPECT_FALSE(kz::pdfw::savePdf(missing.string(), pages));
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
+
+// The file is written beside the target and renamed over it: an existing file is replaced whole,
+// nothing else is left in the folder, and a failed write leaves the old file as it was.
+TEST(PdfWriter, ReplacesTheTargetOnlyWhenTheWholeFileIsWritten) {
+    const kztest::TempFolder folder;
+    const std::string target = folder / "folhas.pdf";
+    { std::ofstream(folder.path() / "folhas.pdf", std::ios::binary) << "antigo"; }
+    const std::vector<PdfPage> pages = {pageWithImage(false)};
+    ASSERT_TRUE(kz::pdfw::savePdf(target, pages));
+    EXPECT_EQ(readFile(folder.path() / "folhas.pdf"), kz::pdfw::buildPdf(pages));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+    EXPECT_EQ(files, 1u);
+    // A folder in the way of the target cannot be replaced by a file: the write fails whole.
+    std::filesystem::create_directory(folder.path() / "pasta.pdf");
+    EXPECT_FALSE(kz::pdfw::savePdf(folder / "pasta.pdf", pages));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "pasta.pdf"));
+    EXPECT_FALSE(kz::pdfw::savePdf(folder / "nao/existe.pdf", pages));
+}

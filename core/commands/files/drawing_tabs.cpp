@@ -39,10 +39,10 @@ void Editor::storeTabState(DocTab& into) {
     into.target = cam3dTarget;
     into.modified = modified;
     into.planRotation = planRotation;
-    into.savedPlanRotation = savedModelRotation;
-    into.activeSheet = activeSheet;
-    into.sheetViewCenter = paperView;
-    into.sheetViewScale = paperZoom;
+    into.savedPlanRotation = paperSpace.savedPlanRotation;
+    into.activeSheet = paperSpace.currentSheet;
+    into.sheetViewCenter = paperSpace.paperCenter;
+    into.sheetViewScale = paperSpace.paperZoom;
     storeBlockEditState(*this, into);
 }
 
@@ -50,9 +50,10 @@ void Editor::loadTabState(DocTab& from) {
     // What belongs to the drawing that was on screen goes with it.
     viewer3d->open = false;
     viewer3d->dragMode = 0; // a drag in the closed viewer would go on steering it
-    activeView = -2;
-    selectedView = -1;
-    sheetSelected = false;
+    paperSpace.activeView = -2;
+    paperSpace.vpMaxSheet = -1; // a view opened in model space belongs to the tab it was opened in
+    paperSpace.selectedView = -1;
+    paperSpace.mainViewSelected = false;
     snapEngine.kind = 0;
     snapEngine.trackingKind = 0;
     snapEngine.trackedPoints.clear();
@@ -79,10 +80,10 @@ void Editor::loadTabState(DocTab& from) {
     cam3dTarget = from.target;
     modified = from.modified;
     planRotation = from.planRotation;
-    savedModelRotation = from.savedPlanRotation;
-    activeSheet = from.activeSheet;
-    paperView = from.sheetViewCenter;
-    paperZoom = from.sheetViewScale;
+    paperSpace.savedPlanRotation = from.savedPlanRotation;
+    paperSpace.currentSheet = from.activeSheet;
+    paperSpace.paperCenter = from.sheetViewCenter;
+    paperSpace.paperZoom = from.sheetViewScale;
     loadBlockEditState(*this, from);
     documentReplaced = true;
     makeCurrent();

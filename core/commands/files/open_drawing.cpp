@@ -29,9 +29,9 @@ void install(Editor& ed, Document& read, bool modified) {
     ed.undoStack.clear();
     ed.redoStack.clear();
     ed.modified = modified;
-    ed.activeSheet = -1;
+    ed.paperSpace.currentSheet = -1;
     ed.planRotation = 0;
-    ed.savedModelRotation = 0;
+    ed.paperSpace.savedPlanRotation = 0;
     ed.documentReplaced = true;
     ed.markChanged(Change::Shown);
     ed.makeCurrent();

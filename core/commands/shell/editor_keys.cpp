@@ -64,16 +64,16 @@ bool completeDistance(Editor& editor) {
 }
 
 void escapeSequence(Editor& editor) {
-    if (editor.activeSheet >= 0) {
-        if (editor.activeView >= 0 && !editor.activeCommand) {
-            editor.activeView = -2;
+    if (editor.paperSpace.currentSheet >= 0) {
+        if (editor.paperSpace.activeView != -2 && !editor.activeCommand) {
+            editor.paperSpace.activeView = -2;
             editor.print("Vista desativada.");
             editor.markChanged(Change::Shown);
             return;
         }
-        if (editor.selectedView >= 0 || editor.sheetSelected) {
-            editor.selectedView = -1;
-            editor.sheetSelected = false;
+        if (editor.paperSpace.selectedView >= 0 || editor.paperSpace.mainViewSelected) {
+            editor.paperSpace.selectedView = -1;
+            editor.paperSpace.mainViewSelected = false;
             editor.markChanged(Change::Shown);
             return;
         }
@@ -108,19 +108,19 @@ void escapeSequence(Editor& editor) {
 }
 
 void deleteSequence(Editor& editor) {
-    if (editor.activeSheet >= 0 && editor.selectedView >= 0 && size_t(editor.activeSheet) < editor.doc.sheets.size()) {
-        std::vector<SheetView>& views = editor.doc.sheets[size_t(editor.activeSheet)].views;
-        if (size_t(editor.selectedView) < views.size()) {
-            SheetView& view = views[size_t(editor.selectedView)];
+    if (editor.paperSpace.currentSheet >= 0 && editor.paperSpace.selectedView >= 0 && size_t(editor.paperSpace.currentSheet) < editor.doc.sheets.size()) {
+        std::vector<SheetView>& views = editor.doc.sheets[size_t(editor.paperSpace.currentSheet)].views;
+        if (size_t(editor.paperSpace.selectedView) < views.size()) {
+            SheetView& view = views[size_t(editor.paperSpace.selectedView)];
             if (view.displayLocked || view.frameLocked) {
                 editor.print("Vista travada: destrave antes de excluir.");
                 return;
             }
             editor.pushUndo();
             editor.print("Vista \"" + view.name + "\" excluida.");
-            views.erase(views.begin() + editor.selectedView);
+            views.erase(views.begin() + editor.paperSpace.selectedView);
             editor.markChanged();
-            editor.selectedView = -1;
+            editor.paperSpace.selectedView = -1;
             return;
         }
     }
@@ -222,8 +222,8 @@ void Editor::keyDown(Key key) {
             if (mouseDrag.panMode && commandText.empty()) endPan(*this);
             else submit(*this);
         } else if (commandText.empty()) {
-            if (activeSheet >= 0 && selectedView >= 0) {
-                openViewDialog(activeSheet, selectedView);
+            if (paperSpace.currentSheet >= 0 && paperSpace.selectedView >= 0) {
+                openViewDialog(paperSpace.currentSheet, paperSpace.selectedView);
                 return;
             }
             if (mouseDrag.panMode) endPan(*this);

@@ -282,15 +282,15 @@ void Editor::runCommand(const std::string& line) {
         runDeferredCall(*this);
     }
 
-    if (activeSheet >= 0) {
-        if (activeView >= 0 && actsOnActiveView(name, !args.empty())) {
+    if (paperSpace.currentSheet >= 0) {
+        if (paperSpace.activeView != -2 && actsOnActiveView(name, !args.empty())) {
             lastCommand = name;
             activeViewCommand(name, upperAscii(args));
             return;
         }
         if (!commandHasTrait(name, kRunsOnSheet)) {
-            if (activeView >= 0) {
-                vpMax(activeView);
+            if (paperSpace.activeView != -2) {
+                vpMax(paperSpace.activeView);
                 print("Comando " + name + " no modelo, dentro da area da vista (VPMIN volta para a folha).");
             } else {
                 enterSpace(-1);

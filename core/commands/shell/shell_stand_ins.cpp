@@ -1,5 +1,5 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// dialogs and inline edits, sheets, point tables, the stability alert and the AI assistant.
+// dialogs and inline edits, sheet views, point tables, the stability alert and the AI assistant.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -12,20 +12,6 @@ namespace kz {
 void Editor::openPlotDialog() {}
 void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 
-void Editor::enterSpace(int32_t sheet) {
-    cancelCommand();
-    activeView = -2;
-    selectedView = -1;
-    sheetSelected = false;
-    activeSheet = sheet >= 0 && size_t(sheet) < doc.sheets.size() ? sheet : -1;
-    if (activeSheet < 0) print("Modelo.");
-    markChanged(Change::Shown);
-}
-
-// The view's own editing in model space comes with the sheets; until then the command runs in
-// model space.
-void Editor::vpMax(int32_t /*view*/) { enterSpace(-1); }
-void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /*arguments*/) {}
 
 // The hatch dialog is opened by the hatch module (openHatchDialogFor, core/commands/hatch); what
 // still asks the Editor for it gets HACHURA's command-line steps.

@@ -190,7 +190,7 @@ void Editor::updateSnap() {
     makeCurrent();
     assignMissingIds(*this, s);
 
-    if (activeSheet >= 0) {
+    if (paperSpace.currentSheet >= 0) {
         snapEngine.kind = 0;
         s.polar = false;
         hoverId = 0;

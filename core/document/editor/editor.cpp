@@ -89,8 +89,8 @@ bool Editor::trackingDue(double now, bool& keep) const {
 bool Editor::tick() {
     bool repaint = false;
 
-    if (viewportFlashMs > 0 && steadyMs() - viewportFlashMs >= 300) {
-        viewportFlashMs = 0;
+    if (paperSpace.viewChangeMs > 0 && steadyMs() - paperSpace.viewChangeMs >= 300) {
+        paperSpace.viewChangeMs = 0;
         markChanged(Change::Shown);
         repaint = true;
     }
@@ -128,7 +128,7 @@ uint64_t Editor::docFingerprint() const {
     combine(h, uint64_t(redoStack.size()));
     combine(h, revision);
     combine(h, modified);
-    combine(h, int64_t(activeSheet));
+    combine(h, int64_t(paperSpace.currentSheet));
     combine(h, uint64_t(doc.layers.size()));
     for (const Layer& l : doc.layers) {
         combine(h, int64_t(l.color));

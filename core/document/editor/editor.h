@@ -18,6 +18,7 @@
 #include "core/document/editor/settings.h"
 #include "core/document/editor/window_layout.h"
 #include "core/document/records/sheet_view.h"
+#include "core/sheets/space/paper_space_state.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/imagery/base_map_state.h"
 #include "core/geometry/base/vec.h"
@@ -48,6 +49,7 @@ struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
 struct ScreenMemo;
+struct Sheet;
 struct Surface;
 struct TableWindowState;
 struct UndoSnapshot;
@@ -93,7 +95,6 @@ public:
     Vec2 viewCenter;
     double viewScale = 5;          // interface pixels per drawing unit
     double planRotation = 0;       // radians, counter-clockwise, in (-pi, pi]
-    double savedModelRotation = 0; // model space's rotation while a sheet is shown
     bool viewAnchored = false;     // while sheet views are drawn
     Vec2 viewAnchor;
     Box anchoredViewBox;
@@ -165,12 +166,41 @@ public:
     // Key of the stored image of the drawing.
     uint64_t viewHash() const;
 
-    // ---- paper space ----
-    int32_t activeSheet = -1; // -1 model space
-    Vec2 paperView;           // pan of the sheet display
-    double paperZoom = 1;
-    SheetView viewAtPress;      // the sheet view being moved or resized
-    double viewportFlashMs = 0; // last change of a sheet view's scale; 0 none
+    // ---- paper space (core/sheets) ----
+    PaperSpaceState paperSpace; // the sheet shown, its paper on screen, its selected and active views
+    // The one way in and out of a sheet: shows sheet `sheet`, or model space for -1 or an index
+    // beyond the sheets. Entering the sheet already shown does nothing unless forced.
+    void enterSpace(int32_t sheet, bool force = false);
+    // Fits the shown sheet's whole paper into the drawing area; nothing in model space.
+    void fitPaper();
+    // One whole sheet on any painter with the paper's top-left corner at origin and k device
+    // units per mm: on screen (output false) in the sheet's own plot style with lock tags and the
+    // contours of hidden frames, else in paperSpace.plotStyleOverride. Changes nothing it keeps.
+    void drawSheet(Painter& painter, const Sheet& sheet, Vec2 origin, double k, bool output);
+    // The drawing area while a sheet is shown: background, the sheet, the active view's frame
+    // and hint, the selected view's grips and label.
+    void paintPaperSpace(Painter& painter);
+    // The "Modelo", sheet and "+" tabs under the drawing area and, on a sheet, its toolbar.
+    void drawSpaceTabs(Painter& painter);
+    // The default path of a file written beside the drawing: its path without the extension (or
+    // "Desenho" when unsaved) + suffix + "." + ext.
+    std::string outputPathBeside(const std::string& ext, const std::string& suffix) const;
+    // The plot dialog's OK: asks for the file, writes a single chosen sheet's settings into it
+    // (one undo step) and plots the chosen sheets.
+    void plotToPdf(const Dialog& dialog);
+    // Appends a copy of the view to sheet `sheet` and marks the drawing modified; the new index,
+    // or -1 with nothing changed for a sheet that does not exist.
+    int32_t addSheetView(int32_t sheet, const SheetView& view);
+    // One of the seven layout presets on a sheet (replace removes its views first); nothing for a
+    // sheet that does not exist. The caller takes the undo step.
+    void applySheetLayout(int32_t sheet, int32_t preset, bool replace);
+    // The drawing's annotation scale 1:n: every annotative size (label height, annotative
+    // dimension styles, point and surface label heights) follows by n / the old scale, behind
+    // one undo step, and the contours are rebuilt; n at or below 0 does nothing.
+    void setAnnotationScale(int32_t n);
+    // The orthophoto under a sheet view, which sheet drawing calls (a least form in
+    // core/sheets/sheet_stand_ins.cpp until images are drawn under the drawing).
+    void plotOrthophoto(Painter& painter, const Box& device, const std::string& image, bool output);
 
     // ---- selection and picking ----
     std::set<int32_t> selection;
@@ -225,10 +255,7 @@ public:
     int32_t commandDepth = 0;                // calls into the active command's start or input in progress
     std::function<void()> deferredCall;      // run once as soon as the running command is gone
     std::vector<std::unique_ptr<Command>> retiredCommands; // replaced from inside their own calls; freed at depth 0
-    int32_t activeView = -2;              // view of the shown sheet activated for framing; -2 none
     int32_t pendingProfileAlignment = -1; // alignment the profile dialog hands to PERFIL; -1 none
-    int32_t selectedView = -1;            // view of the shown sheet selected; -1 none
-    bool sheetSelected = false;
 
     void enterLine();
     void submitLine(const std::string& text);
@@ -263,8 +290,13 @@ public:
     bool dialogTextNewline();
     void openPlotDialog();
     void openViewDialog(int32_t sheet, int32_t view);
-    void enterSpace(int32_t sheet);
+    // Opens a view of the shown sheet in model space, framed on the area it shows on paper.
     void vpMax(int32_t view);
+    // Back to the sheet of the view opened in model space; with keep the view takes the model
+    // window's centre and scale (one undo step).
+    void vpMin(bool keep);
+    // The dashed frame of the opened view and the bar with its two ways back, in model space.
+    void drawVpMaxBar(Painter& painter);
     void activeViewCommand(const std::string& name, const std::string& arguments);
     void openLayerManager();
     void openHatchDialog();

@@ -7,10 +7,6 @@ namespace kz {
 
 class Editor;
 
-// A paper displacement (mm) of a sheet view as a model displacement: times scale / 1000,
-// turned by the view's rotation.
-Vec2 paperDeltaToModel(const Editor& editor, int32_t view, Vec2 paperDelta, double scale);
-
 // Steps of the mouse handlers, one per kind of press, shared between their files.
 // A left press in model space at a screen point (Shift held or not).
 void modelSpaceClick(Editor& editor, Vec2 screen, bool shift);

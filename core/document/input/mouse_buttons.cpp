@@ -39,7 +39,7 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
         Box rect;
         Vec2 centre;
         int32_t scale = 0;
-        if (ed.activeSheet >= 0 && ed.activeView != -2 && ed.sheetViewGeometry(ed.activeView, rect, centre, scale) &&
+        if (ed.paperSpace.currentSheet >= 0 && ed.paperSpace.activeView != -2 && ed.sheetViewGeometry(ed.paperSpace.activeView, rect, centre, scale) &&
             rect.contains(ed.screenToPaper(s))) {
             // The undo step waits for the first move that really shifts the model.
             ed.mouseDrag.viewModel = true;
@@ -86,7 +86,7 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
     }
 
     if (ed.uiClick(s.x, s.y) || !ed.overCanvas(s)) return;
-    if (ed.activeSheet < 0) modelSpaceClick(ed, s, shift);
+    if (ed.paperSpace.currentSheet < 0) modelSpaceClick(ed, s, shift);
     else if (!ed.activeCommand) sheetClick(ed, s);
 }
 

@@ -54,7 +54,7 @@ void moveCursor(Editor& ed, double x, double y) {
     }
     if (ed.mouseDrag.panning) {
         ed.markChanged(Change::Shown);
-        if (ed.activeSheet < 0 && !ed.view3dActive) requestQuickImage(ed);
+        if (ed.paperSpace.currentSheet < 0 && !ed.view3dActive) requestQuickImage(ed);
     }
     if (ed.mouseDrag.orbit) ed.markChanged(Change::Shown);
     Vec2 d = s - ed.cursorScreen;
@@ -65,12 +65,12 @@ void moveCursor(Editor& ed, double x, double y) {
             int32_t(std::round((ed.windowHeight - y - ed.layout.statusBarHeight - 39) / (ed.cmdFont + 4.5))), false);
         return;
     }
-    if (ed.mouseDrag.viewModel && ed.activeSheet >= 0) {
+    if (ed.mouseDrag.viewModel && ed.paperSpace.currentSheet >= 0) {
         sheetModelDrag(ed, s);
         return;
     }
-    if (ed.mouseDrag.viewFrame != 0 && ed.activeSheet >= 0 && size_t(ed.activeSheet) < ed.doc.sheets.size() &&
-        ed.selectedView >= 0 && size_t(ed.selectedView) < ed.doc.sheets[size_t(ed.activeSheet)].views.size()) {
+    if (ed.mouseDrag.viewFrame != 0 && ed.paperSpace.currentSheet >= 0 && size_t(ed.paperSpace.currentSheet) < ed.doc.sheets.size() &&
+        ed.paperSpace.selectedView >= 0 && size_t(ed.paperSpace.selectedView) < ed.doc.sheets[size_t(ed.paperSpace.currentSheet)].views.size()) {
         sheetFrameDrag(ed, s);
         return;
     }
@@ -90,13 +90,13 @@ void moveCursor(Editor& ed, double x, double y) {
             double k = 1 / ed.cam3dScale;
             ed.cam3dTarget = ed.cam3dTarget - (U * d.x + V * d.y) * k;
         }
-    } else if (ed.mouseDrag.panning && ed.activeSheet < 0) {
+    } else if (ed.mouseDrag.panning && ed.paperSpace.currentSheet < 0) {
         double F = ed.planRotation;
         Vec2 w{d.x, -d.y};
         if (F != 0) w = {d.x * std::cos(F) - d.y * std::sin(F), -d.x * std::sin(F) - d.y * std::cos(F)};
         ed.viewCenter -= w / ed.viewScale;
     } else if (ed.mouseDrag.panning) {
-        ed.paperView -= d / ed.paperZoom;
+        ed.paperSpace.paperCenter -= d / ed.paperSpace.paperZoom;
     }
     if (ed.mouseDrag.dialog && !ed.dialogs.empty()) {
         ed.dialogs.back()->dragX += d.x;

@@ -6,14 +6,15 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/input/mouse.h"
+#include "core/sheets/paper/paper_view.h"
 
 namespace kz {
 
 namespace {
 
 Sheet* currentSheet(Editor& ed) {
-    if (ed.activeSheet < 0 || size_t(ed.activeSheet) >= ed.doc.sheets.size()) return nullptr;
-    return &ed.doc.sheets[size_t(ed.activeSheet)];
+    if (ed.paperSpace.currentSheet < 0 || size_t(ed.paperSpace.currentSheet) >= ed.doc.sheets.size()) return nullptr;
+    return &ed.doc.sheets[size_t(ed.paperSpace.currentSheet)];
 }
 
 bool holds(const SheetView& v, Vec2 p) {
@@ -23,8 +24,8 @@ bool holds(const SheetView& v, Vec2 p) {
 void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
 
 void selectView(Editor& ed, int32_t v) {
-    ed.selectedView = v >= 0 ? v : -1;
-    ed.sheetSelected = v == -1;
+    ed.paperSpace.selectedView = v >= 0 ? v : -1;
+    ed.paperSpace.mainViewSelected = v == -1;
 }
 
 void doubleClick(Editor& ed, Vec2 screen, Vec2 paper) {
@@ -36,16 +37,16 @@ void doubleClick(Editor& ed, Vec2 screen, Vec2 paper) {
     Vec2 centre;
     int32_t scale = 0;
     if (v == -2) {
-        if (ed.activeView != -2) ed.print("Vista desativada.");
-        ed.activeView = -2;
-    } else if (v == ed.activeView) {
+        if (ed.paperSpace.activeView != -2) ed.print("Vista desativada.");
+        ed.paperSpace.activeView = -2;
+    } else if (v == ed.paperSpace.activeView) {
         ed.print("Vista desativada.");
-        ed.activeView = -2;
+        ed.paperSpace.activeView = -2;
     } else if (ed.sheetViewLocked(v, 0)) {
         selectView(ed, v);
         ed.print("Vista com a exibicao travada: so o retangulo pode ser editado (aba Vista > Destravar para liberar).");
     } else {
-        ed.activeView = v;
+        ed.paperSpace.activeView = v;
         selectView(ed, v);
         ed.sheetViewGeometry(v, rect, centre, scale);
         ed.print("Vista ativa (1:" + std::to_string(scale) +
@@ -59,7 +60,7 @@ void startFrameEdit(Editor& ed, const SheetView& v, Vec2 paper, int32_t mode) {
     ed.mouseDrag.undoPending = true;
     ed.mouseDrag.viewFrameStart = paper;
     ed.mouseDrag.viewFrame = mode;
-    ed.viewAtPress = v;
+    ed.paperSpace.viewAtPress = v;
 }
 
 // Centre of the part of a view that shows the model: without the 6 mm title strip at its
@@ -80,7 +81,7 @@ void sheetClick(Editor& ed, Vec2 screen) {
     Sheet* sheet = currentSheet(ed);
     if (!sheet) return;
     Vec2 P = ed.screenToPaper(screen);
-    double H = ed.paperZoom > 0.05 ? 6 / ed.paperZoom : 120;
+    double H = ed.paperSpace.paperZoom > 0.05 ? 6 / ed.paperSpace.paperZoom : 120;
     double now = steadyMs();
     if (now - ed.mouseDrag.lastClickMs < 450 && distance(screen, ed.mouseDrag.lastClickPos) < 6) {
         doubleClick(ed, screen, P);
@@ -92,7 +93,7 @@ void sheetClick(Editor& ed, Vec2 screen) {
     Box rect;
     Vec2 centre;
     int32_t scale = 0;
-    if (ed.activeView != -2 && ed.sheetViewGeometry(ed.activeView, rect, centre, scale) && rect.contains(P)) {
+    if (ed.paperSpace.activeView != -2 && ed.sheetViewGeometry(ed.paperSpace.activeView, rect, centre, scale) && rect.contains(P)) {
         // Nothing is recorded for a plain click: the undo step waits for a real drag.
         ed.mouseDrag.viewModel = true;
         ed.mouseDrag.undoPending = true;
@@ -101,7 +102,7 @@ void sheetClick(Editor& ed, Vec2 screen) {
     }
 
     std::vector<SheetView>& views = sheet->views;
-    int32_t sel = ed.selectedView;
+    int32_t sel = ed.paperSpace.selectedView;
     if (sel >= 0 && size_t(sel) < views.size() && !ed.sheetViewLocked(sel, 1)) {
         const SheetView& v = views[size_t(sel)];
         Vec2 corners[4] = {{v.x, v.y}, {v.x + v.width, v.y}, {v.x + v.width, v.y + v.height}, {v.x, v.y + v.height}};
@@ -116,8 +117,8 @@ void sheetClick(Editor& ed, Vec2 screen) {
     for (size_t i = views.size(); i-- > 0;) {
         const SheetView& v = views[i];
         if (!holds(v, P)) continue;
-        ed.selectedView = int32_t(i);
-        ed.sheetSelected = false;
+        ed.paperSpace.selectedView = int32_t(i);
+        ed.paperSpace.mainViewSelected = false;
         if (v.frameLocked) {
             ed.print("Vista \"" + v.name + "\" com o retangulo travado (aba Vista > Travar).");
             bothCounters(ed);
@@ -128,8 +129,8 @@ void sheetClick(Editor& ed, Vec2 screen) {
         }
         return;
     }
-    ed.selectedView = -1;
-    ed.sheetSelected = ed.sheetViewAt(P) == -1;
+    ed.paperSpace.selectedView = -1;
+    ed.paperSpace.mainViewSelected = ed.sheetViewAt(P) == -1;
 }
 
 void sheetModelDrag(Editor& ed, Vec2 screen) {
@@ -138,7 +139,7 @@ void sheetModelDrag(Editor& ed, Vec2 screen) {
     ed.mouseDrag.viewModelLast = P;
     if (d.x == 0 && d.y == 0) return;
     if (ed.mouseDrag.undoPending) {
-        if (ed.sheetViewLocked(ed.activeView, 0)) return;
+        if (ed.sheetViewLocked(ed.paperSpace.activeView, 0)) return;
         ed.mouseDrag.undoPending = false;
         ed.pushUndo();
     }
@@ -147,11 +148,11 @@ void sheetModelDrag(Editor& ed, Vec2 screen) {
 
 void sheetFrameDrag(Editor& ed, Vec2 screen) {
     Sheet* sheet = currentSheet(ed);
-    if (!sheet || ed.selectedView < 0 || size_t(ed.selectedView) >= sheet->views.size()) return;
+    if (!sheet || ed.paperSpace.selectedView < 0 || size_t(ed.paperSpace.selectedView) >= sheet->views.size()) return;
     bothCounters(ed);
     Vec2 D = ed.screenToPaper(screen) - ed.mouseDrag.viewFrameStart;
-    const SheetView& was = ed.viewAtPress;
-    SheetView edited = sheet->views[size_t(ed.selectedView)];
+    const SheetView& was = ed.paperSpace.viewAtPress;
+    SheetView edited = sheet->views[size_t(ed.paperSpace.selectedView)];
     if (ed.mouseDrag.viewFrame == 1) {
         edited.x = std::round(was.x + D.x);
         edited.y = std::round(was.y + D.y);
@@ -169,9 +170,9 @@ void sheetFrameDrag(Editor& ed, Vec2 screen) {
         edited.width = std::max(right - edited.x, 15.0);
         edited.height = std::max(bottom - edited.y, 15.0);
         Vec2 shift = modelAreaCentre(edited) - modelAreaCentre(was);
-        edited.center = was.center + paperDeltaToModel(ed, ed.selectedView, {shift.x, -shift.y}, edited.scale);
+        edited.center = was.center + paperDeltaToModel(ed, ed.paperSpace.selectedView, shift, edited.scale);
     }
-    SheetView& live = sheet->views[size_t(ed.selectedView)];
+    SheetView& live = sheet->views[size_t(ed.paperSpace.selectedView)];
     if (sameFrame(live, edited)) return;
     if (ed.mouseDrag.undoPending) {
         ed.mouseDrag.undoPending = false;

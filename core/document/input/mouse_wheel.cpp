@@ -32,7 +32,7 @@ void zoomPaper(Editor& ed, double f, Vec2 c) {
     Box rect;
     Vec2 centre;
     int32_t scale = 0;
-    if (ed.activeView != -2 && ed.overCanvas(c) && ed.sheetViewGeometry(ed.activeView, rect, centre, scale)) {
+    if (ed.paperSpace.activeView != -2 && ed.overCanvas(c) && ed.sheetViewGeometry(ed.paperSpace.activeView, rect, centre, scale)) {
         Vec2 P = ed.screenToPaper(c);
         if (rect.contains(P)) {
             ed.wheelZoomActiveView(f, P);
@@ -41,10 +41,10 @@ void zoomPaper(Editor& ed, double f, Vec2 c) {
     }
     Box a = ed.drawingArea();
     Vec2 v{(a.xmin + a.xmax) / 2, (a.ymin + a.ymax) / 2};
-    double z = std::max(ed.paperZoom, 1e-9);
+    double z = std::max(ed.paperSpace.paperZoom, 1e-9);
     double z2 = std::clamp(z * f, 0.05, 200.0);
-    ed.paperView += (c - v) / z - (c - v) / z2;
-    ed.paperZoom = z2;
+    ed.paperSpace.paperCenter += (c - v) / z - (c - v) / z2;
+    ed.paperSpace.paperZoom = z2;
 }
 
 // The point under the cursor stays under it: the target moves along the screen axes.
@@ -79,7 +79,7 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
         return;
     }
     bool over = ed.overCanvas(c);
-    if (over && ed.activeSheet < 0 && !ed.view3dActive) {
+    if (over && ed.paperSpace.currentSheet < 0 && !ed.view3dActive) {
         if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.frameState.lastMs > ed.heavyMs)) {
             ed.frameState.fastDraw = true;
             ed.frameState.fastDrawMs = steadyMs();
@@ -117,7 +117,7 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
 
     double f = std::pow(1 + ed.wheelStep / 100, ed.wheelInvert ? -delta : delta);
     if (!(f > 0) || !std::isfinite(f)) return;
-    if (ed.activeSheet >= 0) zoomPaper(ed, f, c);
+    if (ed.paperSpace.currentSheet >= 0) zoomPaper(ed, f, c);
     else if (ed.view3dActive) zoom3d(ed, f, c);
     else zoomModel(ed, f, c);
 }

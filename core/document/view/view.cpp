@@ -90,7 +90,7 @@ bool Editor::overCanvas(Vec2 s) const {
 bool Editor::inDrawingArea(Vec2 s) const {
     if (!overCanvas(s)) return false;
     if (!dialogs.empty() || mouseDrag.dialog) return false;
-    if (activeSheet >= 0) return false;
+    if (paperSpace.currentSheet >= 0) return false;
     if (mouseDrag.panMode || mouseDrag.panning) return false;
     for (const Box& r : dialogRects)
         if (r.contains(s)) return false;
@@ -115,8 +115,8 @@ void Editor::setPlanRotation(double r, bool announce) {
     if (!std::isfinite(r)) return;
     r = signedAngle(r);
     if (std::fabs(r) < 1e-9) r = 0;
-    if (activeSheet >= 0) {
-        savedModelRotation = r;
+    if (paperSpace.currentSheet >= 0) {
+        paperSpace.savedPlanRotation = r;
         return;
     }
     markChanged(Change::Shown);
@@ -168,12 +168,15 @@ uint64_t Editor::viewHash() const {
     mixBool(h, lwDisplay);
     mixDouble(h, lwScale);
     mixInt(h, bg);
-    mixInt(h, activeSheet);
+    mixInt(h, paperSpace.currentSheet);
     mixInt(h, currentTab);
-    if (activeSheet >= 0) {
-        mixDouble(h, paperView.x);
-        mixDouble(h, paperView.y);
-        mixDouble(h, paperZoom);
+    if (paperSpace.currentSheet >= 0) {
+        mixDouble(h, paperSpace.paperCenter.x);
+        mixDouble(h, paperSpace.paperCenter.y);
+        mixDouble(h, paperSpace.paperZoom);
+        mixInt(h, paperSpace.activeView);
+        mixInt(h, paperSpace.selectedView);
+        mixInt(h, doc.sheets.size());
     }
     return h.value;
 }

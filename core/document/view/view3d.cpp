@@ -131,7 +131,7 @@ void Editor::setView(const std::string& name) {
             viewScale = std::clamp(cam3dScale, 1e-6, 1e7);
             view3dActive = false;
         }
-        if (activeSheet >= 0) savedModelRotation = 0;
+        if (paperSpace.currentSheet >= 0) paperSpace.savedPlanRotation = 0;
         else planRotation = 0;
         markChanged(Change::Shown);
         print("Vista: planta (Norte para cima).");

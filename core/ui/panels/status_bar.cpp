@@ -57,9 +57,9 @@ void dot(Painter& p, double cx, double cy, uint32_t color) {
 // sheet's main view); -2 for none. Working in the main view without activating it comes with
 // the sheets.
 int32_t chipView(const Editor& ed) {
-    if (ed.activeSheet < 0) return -2;
-    if (ed.selectedView >= 0) return ed.selectedView;
-    return ed.activeView;
+    if (ed.paperSpace.currentSheet < 0) return -2;
+    if (ed.paperSpace.selectedView >= 0) return ed.paperSpace.selectedView;
+    return ed.paperSpace.activeView;
 }
 
 } // namespace

@@ -380,12 +380,12 @@ RibbonGroup namedGroupFor(const std::string& name) {
 // when it is selected (or activated for editing).
 bool sheetViewTab(const Editor& ed, RibbonTab& tab, std::string& key) {
     const Document& doc = ed.doc;
-    if (size_t(ed.activeSheet) >= doc.sheets.size()) return false;
+    if (size_t(ed.paperSpace.currentSheet) >= doc.sheets.size()) return false;
     int32_t view = -1;
-    if (ed.selectedView >= 0) view = ed.selectedView;
-    else if (ed.activeView >= 0) view = ed.activeView;
-    else if (ed.activeView == -2 && !ed.sheetSelected) return false;
-    const std::vector<SheetView>& views = doc.sheets[size_t(ed.activeSheet)].views;
+    if (ed.paperSpace.selectedView >= 0) view = ed.paperSpace.selectedView;
+    else if (ed.paperSpace.activeView >= 0) view = ed.paperSpace.activeView;
+    else if (ed.paperSpace.activeView == -2 && !ed.paperSpace.mainViewSelected) return false;
+    const std::vector<SheetView>& views = doc.sheets[size_t(ed.paperSpace.currentSheet)].views;
     const std::string name = view >= 0 && size_t(view) < views.size() ? views[size_t(view)].name : "PRINCIPAL";
     const bool locked = ed.sheetViewLocked(view, 0) || ed.sheetViewLocked(view, 1);
     key = "VISTA:" + name + (locked ? "*" : "");
@@ -417,7 +417,7 @@ bool sheetViewTab(const Editor& ed, RibbonTab& tab, std::string& key) {
 
 bool buildContextTab(const Editor& ed, RibbonTab& tab, std::string& key) {
     key.clear();
-    if (ed.activeSheet >= 0) return sheetViewTab(ed, tab, key); // paper-space selections are not looked at
+    if (ed.paperSpace.currentSheet >= 0) return sheetViewTab(ed, tab, key); // paper-space selections are not looked at
     const Document& doc = ed.doc;
     int32_t count = 0, commonGroup = -1;
     std::string kind, name;

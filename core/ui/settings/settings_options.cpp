@@ -8,13 +8,6 @@ namespace kz {
 
 namespace {
 
-constexpr const char* kPlotStyles[] = {"Colorido",
-                                       "Monocromatico (preto)",
-                                       "Tons de cinza",
-                                       "NBR 8403 monocromatico (penas por cor)",
-                                       "NBR 8403 colorido (penas por cor)",
-                                       "Rascunho (cinza claro, traco fino)",
-                                       "Executivo (preto, superficie clara)"};
 constexpr const char* kPapers[] = {"A0", "A1", "A2", "A3", "A4"};
 constexpr const char* kFrames[] = {"ABNT com carimbo",
                                    "Topografico (quadricula)",
@@ -36,8 +29,6 @@ template <size_t N> std::vector<std::string> listOf(const char* const (&names)[N
 }
 
 } // namespace
-
-std::vector<std::string> plotStyleNames() { return listOf(kPlotStyles); }
 
 std::vector<std::string> paperOptions() { return listOf(kPapers); }
 std::vector<std::string> frameOptions() { return listOf(kFrames); }

@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "core/sheets/style/plot_style.h"
+
 namespace kz {
 
-// Option lists of the settings form, shared by its builder and its apply.
-std::vector<std::string> plotStyleNames();
+// Option lists of the settings form, shared by its builder and its apply (the plot styles are
+// the sheets' plotStyleNames).
 std::vector<std::string> paperOptions();
 std::vector<std::string> frameOptions();
 std::vector<std::string> dxfVersionOptions();

@@ -38,7 +38,7 @@ void drawBaseMarker(const Editor& ed, Painter& p) {
 } // namespace
 
 void drawBlockEditBanner(Editor& ed, Painter& p, const Box& area) {
-    if (ed.blockEdit.name.empty() || ed.activeSheet >= 0 || ed.view3dActive) return;
+    if (ed.blockEdit.name.empty() || ed.paperSpace.currentSheet >= 0 || ed.view3dActive) return;
     drawBaseMarker(ed, p);
     const UiPalette& pal = uiPalette();
     const double x = area.xmin, y = area.ymin, w = area.xmax - area.xmin;

@@ -112,11 +112,13 @@ void drawViewAids(Editor& ed, Painter& screen, const Box& area) {
 // The drawing in model space: from the stored image while its stamp holds, else drawn into it.
 void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
     const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
-    if (ed.activeSheet >= 0 || w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return;
     if (p.beginViewCache(ed.viewHash())) return;
     const double started = steadyMs();
     p.clear(background);
-    if (ed.view3dActive) {
+    if (ed.paperSpace.currentSheet >= 0) {
+        ed.paintPaperSpace(p);
+    } else if (ed.view3dActive) {
         ed.draw3dMainView(p);
     } else {
         p.pushClip(area.xmin, area.ymin, w, h);
@@ -159,15 +161,18 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     DarkPainter overlay(o.rec, false);
     o.mark();
     ed.statusText(chrome);
-    const bool model = ed.activeSheet < 0 && w > 0 && h > 0;
+    const bool model = ed.paperSpace.currentSheet < 0 && w > 0 && h > 0;
     o.mark();
     if (model) drawObjectMarks(ed, o.rec, area);
+    if (model && !ed.view3dActive) ed.drawVpMaxBar(chrome);
     // The start screen covers the empty drawing: the view cube, which would peek out beside it
     // with its tooltips over the screen, waits until it is gone.
     o.mark();
     if (model && !ed.startScreenVisible()) drawViewAids(ed, o.rec, area);
     o.mark();
     if (model) drawCursorAids(ed, o.rec, overlay, area);
+    o.mark();
+    if (!ed.view3dActive && w > 0 && h > 0) ed.drawSpaceTabs(chrome);
     o.mark();
     if (!ed.viewer3dInOwnWindow()) ed.draw3dViewer(chrome);
     o.mark();
@@ -351,7 +356,7 @@ void Editor::paint(Painter& p) {
     recordOverlays(*this, overlays, area);
     overlays.measure(measuring);
 
-    const bool viewShown = activeSheet < 0 && w > 0 && h > 0;
+    const bool viewShown = w > 0 && h > 0;
     const uint64_t stamp = viewShown ? viewHash() : 0;
     DamageList damage(Box{0, 0, windowWidth, windowHeight});
     findDamage(*this, p, overlays, viewShown, stamp, damage);

@@ -24,7 +24,7 @@ void layoutValues(const Editor& ed, Fnv64& h) {
     h.f64(ed.panelW);
     h.f64(ed.layout.rightPanelWidth);
     h.i64(ed.view3dActive);
-    h.i64(ed.activeSheet);
+    h.i64(ed.paperSpace.currentSheet);
     h.i64(ed.currentTab);
     h.f64(ed.layout.topBandHeight);
     h.i64(ed.ribbonTab);
@@ -65,12 +65,12 @@ uint64_t Editor::chromeStamp() const {
 }
 
 bool Editor::viewer3dInOwnWindow() const {
-    return janelasfora && host && viewer3d->open && activeSheet < 0 && !view3dActive && host->supportsToolWindows();
+    return janelasfora && host && viewer3d->open && paperSpace.currentSheet < 0 && !view3dActive && host->supportsToolWindows();
 }
 
 bool Editor::startScreenVisible() const {
     return startPage && !startScreenDismissed && !modified && doc.filePath.empty() && doc.entities.empty() &&
-        doc.points.empty() && doc.surfaces.empty() && doc.alignments.empty() && !activeCommand && activeSheet < 0 &&
+        doc.points.empty() && doc.surfaces.empty() && doc.alignments.empty() && !activeCommand && paperSpace.currentSheet < 0 &&
         !view3dActive && dialogs.empty() && blockEdit.name.empty();
 }
 

@@ -12,6 +12,7 @@
 #include "core/ui/startscreen/start_actions.h"
 #include "core/ui/styles/style_list_actions.h"
 #include "core/ui/toolspace/toolspace_actions.h"
+#include "core/sheets/commands/space_actions.h"
 #include "core/ui/view3d/view_actions.h"
 #include "core/ui/widgets/action_text.h"
 
@@ -112,13 +113,6 @@ bool documentTabAction(Editor& ed, std::string_view a) {
     return false;
 }
 
-// The model and sheet tabs ("space:"); new, removed and new-view sheets come with the sheets.
-bool spaceAction(Editor& ed, std::string_view a) {
-    if (a == "space:newview" || a == "space:new" || a == "space:del") return true;
-    ed.enterSpace(actionIndex(a.substr(6)));
-    return true;
-}
-
 struct ActionRow {
     std::string_view prefix; // "" fits every action
     bool (*handle)(Editor&, std::string_view action);
@@ -139,6 +133,12 @@ const ActionRow kActions[] = {
     {"tab:", leftPanelAction},
     {"dtab:", documentTabAction},
     {"space:", spaceAction},
+    {"vpmax:",
+     [](Editor& ed, std::string_view a) {
+         if (a != "vpmax:keep" && a != "vpmax:back") return false;
+         ed.vpMin(a == "vpmax:keep");
+         return true;
+     }},
     {"vc", viewCubeAction},
     {"v3:", viewer3dAction},
     {"view:", viewCubeAction},

@@ -38,7 +38,7 @@ bool viewCubeAction(Editor& ed, std::string_view a) {
         return true;
     }
     if (a == "vcrot:drag") {
-        if (ed.view3dActive || ed.activeSheet >= 0) return true;
+        if (ed.view3dActive || ed.paperSpace.currentSheet >= 0) return true;
         const Vec2 c{ed.drawingArea().xmax - 84, ed.layout.topBandHeight + 88};
         ed.mouseDrag.planRotate = true;
         ed.mouseDrag.roseAngle = std::atan2(c.y - ed.cursorScreen.y, ed.cursorScreen.x - c.x);

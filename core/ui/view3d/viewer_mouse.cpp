@@ -59,7 +59,7 @@ bool drag(Editor& ed, double x, double y) {
 } // namespace
 
 bool Editor::viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double delta) {
-    if (!viewer3d->open || activeSheet >= 0 || !dialogs.empty()) {
+    if (!viewer3d->open || paperSpace.currentSheet >= 0 || !dialogs.empty()) {
         if (event == ViewerMouseEvent::Up) viewer3d->dragMode = 0;
         return false;
     }

@@ -196,7 +196,7 @@ void scene(Editor& ed, Painter& p, double SX, double SY, double SW, double SH) {
 } // namespace
 
 void Editor::draw3dViewer(Painter& p) {
-    if (!viewer3d->open || activeSheet >= 0) return;
+    if (!viewer3d->open || paperSpace.currentSheet >= 0) return;
     placePanel(*this);
     const double X = std::round(viewer3d->pos.x), Y = std::round(viewer3d->pos.y);
     const double W = std::round(viewer3d->width), H = std::round(viewer3d->height);

@@ -295,22 +295,22 @@ TEST_F(Execution, KnownCommands) {
 
 TEST_F(Execution, PaperSpaceLeavesForModelSpace) {
     ed->doc.sheets.emplace_back();
-    ed->activeSheet = 0;
+    ed->paperSpace.currentSheet = 0;
     line("TESTEUM");
-    EXPECT_EQ(ed->activeSheet, -1);
+    EXPECT_EQ(ed->paperSpace.currentSheet, -1);
     EXPECT_TRUE(printed("Modelo."));
     EXPECT_EQ(log, std::vector<std::string>{"um"});
 
     // Commands that act on the sheet stay on it.
-    ed->activeSheet = 0;
+    ed->paperSpace.currentSheet = 0;
     ed->history.clear();
     line("plotar");
     EXPECT_EQ(log.back(), "cmd PLOTAR");
-    EXPECT_EQ(ed->activeSheet, 0);
+    EXPECT_EQ(ed->paperSpace.currentSheet, 0);
     EXPECT_FALSE(printed("Modelo."));
 
     // With a view active, ZOOM acts on the view; other commands open the view in the model.
-    ed->activeView = 0;
+    ed->paperSpace.activeView = 0;
     ed->submitLine("ZOOM E");
     EXPECT_EQ(ed->lastCommand, "ZOOM");
     EXPECT_EQ(log.back(), "cmd PLOTAR") << "the view handler took it";

@@ -210,15 +210,15 @@ TEST_F(Keys, EscDuringPanEndsOnlyPan) {
 
 TEST_F(Keys, EscOnASheetLeavesTheViewFirst) {
     ed->doc.sheets.emplace_back();
-    ed->activeSheet = 0;
-    ed->activeView = 0;
+    ed->paperSpace.currentSheet = 0;
+    ed->paperSpace.activeView = 0;
     key(kz::Key::Esc);
     EXPECT_EQ(lastLine(), "Vista desativada.");
-    EXPECT_EQ(ed->activeView, -2);
-    ed->selectedView = 0;
+    EXPECT_EQ(ed->paperSpace.activeView, -2);
+    ed->paperSpace.selectedView = 0;
     ed->history.clear();
     key(kz::Key::Esc);
-    EXPECT_EQ(ed->selectedView, -1);
+    EXPECT_EQ(ed->paperSpace.selectedView, -1);
     EXPECT_TRUE(ed->history.empty());
 }
 
@@ -271,16 +271,16 @@ TEST_F(Keys, DeleteOfASheetView) {
     ed->doc.sheets[0].views.resize(2);
     ed->doc.sheets[0].views[0].frameLocked = true;
     ed->doc.sheets[0].views[1].name = "SITUACAO";
-    ed->activeSheet = 0;
-    ed->selectedView = 0;
+    ed->paperSpace.currentSheet = 0;
+    ed->paperSpace.selectedView = 0;
     key(kz::Key::Delete);
     EXPECT_EQ(lastLine(), "Vista travada: destrave antes de excluir.");
     EXPECT_EQ(ed->doc.sheets[0].views.size(), 2u);
-    ed->selectedView = 1;
+    ed->paperSpace.selectedView = 1;
     key(kz::Key::Delete);
     EXPECT_EQ(lastLine(), "Vista \"SITUACAO\" excluida.");
     EXPECT_EQ(ed->doc.sheets[0].views.size(), 1u);
-    EXPECT_EQ(ed->selectedView, -1);
+    EXPECT_EQ(ed->paperSpace.selectedView, -1);
     EXPECT_TRUE(ed->modified);
 }
 

@@ -104,13 +104,13 @@ TEST_F(EditorTest, PrintSplitsLinesKeepsTwoThousandAndAdvancesStamps) {
 
 TEST_F(EditorTest, TickExpiresTheViewportFlashAfter300Ms) {
     kz::Editor ed;
-    ed.viewportFlashMs = fakeNow - 299;
+    ed.paperSpace.viewChangeMs = fakeNow - 299;
     EXPECT_FALSE(ed.tick());
-    EXPECT_GT(ed.viewportFlashMs, 0);
+    EXPECT_GT(ed.paperSpace.viewChangeMs, 0);
     uint64_t doc = ed.documentStamp, disp = ed.displayStamp;
     fakeNow += 1;
     EXPECT_TRUE(ed.tick());
-    EXPECT_EQ(ed.viewportFlashMs, 0);
+    EXPECT_EQ(ed.paperSpace.viewChangeMs, 0);
     EXPECT_EQ(ed.documentStamp, doc + 1);
     EXPECT_EQ(ed.displayStamp, disp + 1);
     EXPECT_FALSE(ed.tick());
@@ -252,7 +252,7 @@ TEST_F(EditorTest, FingerprintIgnoresSelectionAndFollowsTheDrawing) {
         {"undo depth", [](kz::Editor& e) { e.undoStack.emplace_back(); }},
         {"redo depth", [](kz::Editor& e) { e.redoStack.emplace_back(); }},
         {"modified", [](kz::Editor& e) { e.modified = true; }},
-        {"sheet shown", [](kz::Editor& e) { e.activeSheet = 0; }},
+        {"sheet shown", [](kz::Editor& e) { e.paperSpace.currentSheet = 0; }},
         {"property", [](kz::Editor& e) { e.doc.meta["x"] = "1"; }},
         {"block", [](kz::Editor& e) { e.doc.blocks.emplace_back(); }},
     };

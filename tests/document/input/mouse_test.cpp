@@ -225,7 +225,7 @@ protected:
         v.scale = 1000;
         sheet.views.push_back(v);
         ed.doc.sheets.push_back(sheet);
-        ed.activeSheet = 0;
+        ed.paperSpace.currentSheet = 0;
     }
     SheetView& view() { return ed.doc.sheets[0].views[0]; }
 };
@@ -235,7 +235,7 @@ TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
     click(600, 450);
     gNow += 100;
     click(600, 450); // double click: activate
-    EXPECT_EQ(ed.activeView, 0);
+    EXPECT_EQ(ed.paperSpace.activeView, 0);
     EXPECT_EQ(ed.history.back(),
               "Vista ativa (1:1000): roda = zoom, arrastar = mover o modelo, VPMAX abre no "
               "modelo; duplo clique fora sai.");
@@ -264,9 +264,10 @@ TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
     click(600, 450);
     gNow += 100;
     click(600, 450); // double click on the active view: off again
-    EXPECT_EQ(ed.activeView, -2);
+    EXPECT_EQ(ed.paperSpace.activeView, -2);
     EXPECT_EQ(ed.history.back(), "Vista desativada.");
     size_t lines = ed.history.size();
+    ed.doc.sheets[0].mainPlan = false; // else the main plan lies under the point
     gNow += 1000;
     click(900, 650);
     gNow += 100;
@@ -276,7 +277,7 @@ TEST_F(SheetMouse, ClickInActiveViewLeavesUndoAndModifiedAlone) {
 
 TEST_F(SheetMouse, FrameEditsMoveAndResizeTheSelectedView) {
     click(600, 450); // selects the view and arms a move
-    EXPECT_EQ(ed.selectedView, 0);
+    EXPECT_EQ(ed.paperSpace.selectedView, 0);
     EXPECT_EQ(ed.history.back(),
               "Vista \"PLANTA\": arraste para mover, alcas dos cantos redimensionam, Delete exclui, "
               "Enter edita.");

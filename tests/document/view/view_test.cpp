@@ -76,7 +76,7 @@ TEST_F(View, InDrawingAreaNeedsFreeModelSpace) {
     ed.mouseDrag.panMode = true;
     EXPECT_FALSE(ed.inDrawingArea(s));
     ed.mouseDrag.panMode = false;
-    ed.activeSheet = 0;
+    ed.paperSpace.currentSheet = 0;
     EXPECT_FALSE(ed.inDrawingArea(s));
 }
 
@@ -148,11 +148,11 @@ TEST_F(View, PlanRotationRangeAndMessages) {
     EXPECT_EQ(ed.planRotation, before);
 
     size_t lines = ed.history.size();
-    ed.activeSheet = 0;
+    ed.paperSpace.currentSheet = 0;
     ed.setPlanRotation(-kPi / 2, true);
     EXPECT_EQ(ed.history.size(), lines);
     EXPECT_EQ(ed.planRotation, before);
-    EXPECT_NEAR(ed.savedModelRotation, -kPi / 2, 1e-15);
+    EXPECT_NEAR(ed.paperSpace.savedPlanRotation, -kPi / 2, 1e-15);
 }
 
 TEST_F(View, ViewHashFollowsWhatTheImageShows) {

@@ -150,14 +150,14 @@ TEST_F(StatusBarTest, ChipShowsTheSheetViewScaleAndUnknownLayersUseColourSeven) 
     view.scale = 500;
     sheet.views.push_back(view);
     ed->doc.sheets.push_back(sheet);
-    ed->activeSheet = 0;
-    ed->selectedView = 0;
+    ed->paperSpace.currentSheet = 0;
+    ed->paperSpace.selectedView = 0;
     ed->hitRegions.clear();
     RecPainter q(metric);
     ed->drawStatusBar(q);
     EXPECT_NE(findText(q, "Vista 1:500"), nullptr);
-    ed->selectedView = -1;
-    ed->activeView = -2;
+    ed->paperSpace.selectedView = -1;
+    ed->paperSpace.activeView = -2;
     RecPainter r(metric);
     ed->drawStatusBar(r);
     EXPECT_NE(findText(r, "1:250"), nullptr) << "no view: the annotation scale";

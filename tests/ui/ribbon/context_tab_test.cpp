@@ -115,16 +115,16 @@ TEST(ContextTab, SheetViewsByTheirTitlesAndLocks) {
     sheet.views[0].name = "PLANTA";
     sheet.views[1].name = "DETALHE";
     ed->doc.sheets.push_back(sheet);
-    ed->activeSheet = 0;
+    ed->paperSpace.currentSheet = 0;
     ed->selection = {add(*ed, 0)};
-    ed->activeView = -2;
-    ed->selectedView = -1;
-    ed->sheetSelected = false;
+    ed->paperSpace.activeView = -2;
+    ed->paperSpace.selectedView = -1;
+    ed->paperSpace.mainViewSelected = false;
     EXPECT_EQ(contextOf(*ed), Context("", "")) << "no view in use, whatever is selected";
-    ed->sheetSelected = true;
+    ed->paperSpace.mainViewSelected = true;
     EXPECT_EQ(contextOf(*ed), Context("VISTA:PRINCIPAL", "Vista: PRINCIPAL"));
-    ed->sheetSelected = false;
-    ed->selectedView = 1;
+    ed->paperSpace.mainViewSelected = false;
+    ed->paperSpace.selectedView = 1;
     RibbonTab tab;
     contextOf(*ed, &tab);
     EXPECT_EQ(contextOf(*ed), Context("VISTA:DETALHE", "Vista: DETALHE"));
@@ -137,12 +137,12 @@ TEST(ContextTab, SheetViewsByTheirTitlesAndLocks) {
     contextOf(*ed, &tab);
     EXPECT_EQ(tab.groups[1].buttons[0].command, "VPDESTRAVAR");
     EXPECT_EQ(tab.groups[1].buttons[1].label, "Travar (opcoes)");
-    ed->selectedView = 7;
+    ed->paperSpace.selectedView = 7;
     EXPECT_EQ(contextOf(*ed), Context("VISTA:PRINCIPAL", "Vista: PRINCIPAL"));
-    ed->selectedView = -1;
-    ed->activeView = 0;
+    ed->paperSpace.selectedView = -1;
+    ed->paperSpace.activeView = 0;
     EXPECT_EQ(contextOf(*ed), Context("VISTA:PLANTA", "Vista: PLANTA"));
-    ed->activeSheet = 3;
+    ed->paperSpace.currentSheet = 3;
     EXPECT_EQ(contextOf(*ed), Context("", "")) << "a sheet index past the sheets";
 }
 

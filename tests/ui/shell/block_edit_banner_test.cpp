@@ -46,7 +46,7 @@ TEST(BlockEditBanner, ShownOnlyInABlockTabOfModelSpace) {
     EXPECT_TRUE(cross);
 
     ed->hitRegions.clear();
-    ed->activeSheet = 0; // on a sheet: nothing
+    ed->paperSpace.currentSheet = 0; // on a sheet: nothing
     RecPainter sheet(metric);
     drawBlockEditBanner(*ed, sheet, area);
     EXPECT_TRUE(sheet.ops().empty());

@@ -166,12 +166,13 @@ TEST(InterfaceState, PaintRegistersTheChromeRegionsAndMeasuresEachTextOnce) {
     FreshPanels p;
     ed.paint(p);
     EXPECT_FALSE(ed.hitRegions.empty());
-    // The chrome's regions come first; the view cube over the drawing adds its own after them.
+    // The chrome's regions come first; the space tabs and the view cube over the drawing add
+    // their own after them.
     ASSERT_LE(ed.chromeHitRegions.size(), ed.hitRegions.size());
     EXPECT_TRUE(std::equal(ed.chromeHitRegions.begin(), ed.chromeHitRegions.end(), ed.hitRegions.begin()));
     for (size_t i = ed.chromeHitRegions.size(); i < ed.hitRegions.size(); ++i) {
         const std::string& a = ed.hitRegions[i].action;
-        EXPECT_TRUE(a.rfind("vc", 0) == 0 || a.rfind("ring:", 0) == 0) << a;
+        EXPECT_TRUE(a.rfind("vc", 0) == 0 || a.rfind("ring:", 0) == 0 || a.rfind("space:", 0) == 0) << a;
     }
     // A text measured in both weights is measured twice; the weight is what setBold last said.
     std::vector<std::string> widths;

@@ -1,0 +1,72 @@
+#include "core/sheets/commands/sheet_tool.h"
+
+#include <string>
+#include <vector>
+
+#include "core/commands/api/make_command.h"
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/text.h"
+#include "core/sheets/commands/view_creation.h"
+#include "core/sheets/commands/view_properties.h"
+#include "core/sheets/plot/plot_pdf.h"
+
+namespace kz {
+
+std::unique_ptr<Command> cPlot() {
+    auto c = std::make_unique<W>();
+    c->addStep(
+        kStepText, [] { return std::string("Arquivo PDF (todas as folhas, coloridas)"); },
+        [](Editor& ed, const Input& in) {
+            if (in.kind != kInputText || trim(in.text).empty()) return kFinish;
+            const std::string path = trim(in.text);
+            std::vector<int32_t> all;
+            for (size_t i = 0; i < ed.doc.sheets.size(); ++i) all.push_back(int32_t(i));
+            std::string error;
+            if (plotSheetsToPdf(ed, path, all, 1, error))
+                ed.print(std::to_string(all.size()) + " folha(s) plotada(s): " + path);
+            else ed.print("Erro: " + error);
+            return kFinish;
+        });
+    return c;
+}
+
+namespace {
+
+// The active view, else the selected one, else the main plan when it is selected.
+void openViewInModel(Editor& ed) {
+    if (ed.paperSpace.currentSheet < 0 || size_t(ed.paperSpace.currentSheet) >= ed.doc.sheets.size()) {
+        ed.print("Abra uma folha e ative uma vista (duplo clique).");
+        return;
+    }
+    const PaperSpaceState& ps = ed.paperSpace;
+    const int32_t v = ps.activeView != -2 ? ps.activeView
+        : ps.selectedView >= 0            ? ps.selectedView
+        : ps.mainViewSelected             ? -1
+                                          : -2;
+    ed.vpMax(v);
+}
+
+std::unique_ptr<Command> cVpMax() { return cOneShot(openViewInModel); }
+std::unique_ptr<Command> cVpMin() {
+    return cOneShot([](Editor& ed) { ed.vpMin(false); });
+}
+
+constexpr CommandRow kSheetCommands[] = {
+    {"VPMAX", cVpMax},
+    {"VPMIN", cVpMin},
+    {"PLOTAR", cPlot},
+    {"VPNOVA", cNewView},
+    {"VPTITULO", cViewTitle},
+    {"VPMOLDURA", cViewFrame},
+    {"VPANOT", cViewAnnotative},
+    {"VPDESTRAVAR", cViewUnlock},
+    {"ESCALAANOT", cAnnotationScale},
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeSheetTool(const std::string& name) { return buildFromTable(kSheetCommands, name); }
+
+} // namespace kz

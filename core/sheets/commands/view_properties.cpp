@@ -1,0 +1,183 @@
+// The display switches of one view and the drawing's annotation scale. Which view a switch acts
+// on follows the view state of the shown sheet: the view selected by a click first for the
+// title and frame, the selection and then the active view (the main plan included) for the
+// annotative switch and the locks.
+#include "core/sheets/commands/view_properties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/commands/api/make_command.h"
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/sheets/paper/paper_view.h"
+
+namespace kz {
+
+namespace {
+
+// The selected view, else the active one when it is a view; -2 none (never the main plan).
+int32_t selectedViewRule(const Editor& ed) {
+    if (ed.paperSpace.selectedView >= 0) return ed.paperSpace.selectedView;
+    if (ed.paperSpace.activeView >= 0) return ed.paperSpace.activeView;
+    return -2;
+}
+
+// The selected view, else the active one (the main plan included), else the main plan when it
+// is selected; -2 none.
+int32_t selectedFirstRule(const Editor& ed) {
+    if (ed.paperSpace.selectedView >= 0) return ed.paperSpace.selectedView;
+    if (ed.paperSpace.activeView != -2) return ed.paperSpace.activeView;
+    return ed.paperSpace.mainViewSelected ? -1 : -2;
+}
+
+SheetView* viewAt(Editor& ed, int32_t v) {
+    Sheet* s = shownSheet(ed);
+    if (!s || v < 0 || size_t(v) >= s->views.size()) return nullptr;
+    return &s->views[size_t(v)];
+}
+
+void viewTitle(Editor& ed) {
+    if (!shownSheet(ed)) return;
+    SheetView* v = viewAt(ed, selectedViewRule(ed));
+    if (!v) {
+        ed.print("Selecione uma vista (clique nela).");
+        return;
+    }
+    ed.pushUndo();
+    v->titleVisible = !v->titleVisible;
+    ed.markChanged(Change::Drawing);
+    ed.print(v->titleVisible ? "Titulo e escala da vista visiveis."
+                             : "Titulo e escala da vista ocultos (a area do desenho ocupa a moldura toda).");
+}
+
+void viewFrame(Editor& ed) {
+    if (!shownSheet(ed)) return;
+    SheetView* v = viewAt(ed, selectedViewRule(ed));
+    if (!v) {
+        ed.print("Selecione uma vista (clique nela).");
+        return;
+    }
+    ed.pushUndo();
+    if (!v->decorated) {
+        v->decorated = true;
+        v->frameVisible = true;
+    } else {
+        v->frameVisible = !v->frameVisible;
+    }
+    ed.markChanged(Change::Drawing);
+    ed.print(v->frameVisible ? "Moldura da vista visivel."
+                             : "Moldura da vista oculta (na tela fica um contorno cinza que nao plota).");
+}
+
+void viewAnnotative(Editor& ed) {
+    Sheet* s = shownSheet(ed);
+    if (!s) return;
+    const int32_t v = selectedFirstRule(ed);
+    SheetView* view = viewAt(ed, v);
+    if (v != -1 && !view) {
+        ed.print("Selecione uma vista.");
+        return;
+    }
+    ed.pushUndo();
+    bool& flag = view ? view->annotative : s->mainAnnotative;
+    flag = !flag;
+    ed.markChanged(Change::Drawing);
+    ed.print(flag ? "Vista anotativa: textos, cotas, rotulos e simbolos acompanham a escala da vista (legiveis em "
+                    "escala pequena)."
+                  : "Vista nao anotativa: textos e simbolos no tamanho do modelo.");
+}
+
+void viewUnlock(Editor& ed) {
+    Sheet* s = shownSheet(ed);
+    if (!s) return;
+    const int32_t v = selectedFirstRule(ed);
+    SheetView* view = viewAt(ed, v);
+    if (v == -1 || view) {
+        ed.pushUndo();
+        if (view) view->displayLocked = view->frameLocked = false;
+        else s->mainLocked = false;
+        ed.markChanged(Change::Drawing);
+        ed.print("Vista destravada (exibicao e retangulo).");
+        return;
+    }
+    const bool any = s->mainLocked || std::any_of(s->views.begin(), s->views.end(), [](const SheetView& x) {
+                         return x.displayLocked || x.frameLocked;
+                     });
+    if (!any) {
+        ed.print("Nenhuma vista travada nesta folha.");
+        return;
+    }
+    ed.pushUndo();
+    s->mainLocked = false;
+    for (SheetView& x : s->views) x.displayLocked = x.frameLocked = false;
+    ed.markChanged(Change::Drawing);
+    ed.print("Todas as vistas da folha destravadas.");
+}
+
+} // namespace
+
+std::unique_ptr<Command> cViewTitle() { return cOneShot(viewTitle); }
+std::unique_ptr<Command> cViewFrame() { return cOneShot(viewFrame); }
+std::unique_ptr<Command> cViewAnnotative() { return cOneShot(viewAnnotative); }
+std::unique_ptr<Command> cViewUnlock() { return cOneShot(viewUnlock); }
+
+void Editor::setAnnotationScale(int32_t n) {
+    if (n <= 0) return;
+    if (n == doc.annotationScale) {
+        print("Escala de anotacao 1:" + std::to_string(n) + ".");
+        return;
+    }
+    const double f = double(n) / std::max(doc.annotationScale, 1);
+    pushUndo();
+    doc.labelHeight *= f;
+    for (DimStyle& d : doc.dimStyles) {
+        if (!d.annotative) continue;
+        for (double* size : {&d.textHeight, &d.arrowSize, &d.extensionOffset, &d.extensionBeyond, &d.textGap,
+                             &d.baselineSpacing, &d.fixedExtensionLength, &d.dimLineExtension})
+            *size *= f;
+    }
+    for (PointStyle& p : doc.pointStyles)
+        if (p.textHeight > 0) p.textHeight *= f;
+    for (SurfaceStyle& s : doc.surfaceStyles)
+        if (s.labelHeight > 0) s.labelHeight *= f;
+    for (Surface& s : doc.surfaces) {
+        doc.applySurfaceStyle(s);
+        s.buildContours();
+    }
+    doc.annotationScale = n;
+    markChanged(Change::Drawing);
+    const double t = 1000 * doc.currentDimStyle().textHeight / n;
+    print("Escala de anotacao 1:" + std::to_string(n) + " - rotulos e cotas ajustados (texto " + formatFixed(t, 1) +
+          " mm no papel).");
+}
+
+std::unique_ptr<Command> cAnnotationScale() {
+    auto c = std::make_unique<W>();
+    c->addStep(
+        kStepText, [] { return std::string("Escala de anotacao 1:"); },
+        [](Editor& ed, const Input& in) {
+            std::string t = in.kind == kInputText ? in.text : std::string();
+            if (const size_t colon = t.find(':'); colon != std::string::npos) t = t.substr(colon + 1);
+            double n = 0;
+            if (!parseNum(t, n) || !(n >= 1) || n > 10000000) {
+                ed.print("Escala invalida.");
+                return kStay;
+            }
+            const int32_t N = int32_t(std::round(n));
+            ed.setAnnotationScale(N);
+            std::vector<int32_t>& list = ed.doc.annotationScales;
+            if (std::find(list.begin(), list.end(), N) == list.end()) {
+                list.push_back(N);
+                std::sort(list.begin(), list.end());
+            }
+            return kFinish;
+        });
+    return c;
+}
+
+} // namespace kz

@@ -1,0 +1,234 @@
+// The model inside one rectangle of a sheet. The Editor's own model view is pointed at the
+// rectangle for the call, so that the ordinary scene and entity drawing make the picture; what
+// only sheets have (annotative sizes, culling for screen or paper, the property polygon, the
+// coordinate grid of the topographic frames) is added here.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/aci_color.h"
+#include "core/document/model/document.h"
+#include "core/document/model/extents.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/document/view/draw_entity.h"
+#include "core/geometry/base/geom2d.h"
+#include "core/host/clock.h"
+#include "core/paint/rgba.h"
+#include "core/sheets/draw/sheet_draw.h"
+#include "core/sheets/draw/view_borrow.h"
+#include "core/sheets/space/sheet_geometry.h"
+#include "core/sheets/style/plot_style.h"
+#include "core/survey/memorial/memorial_sides.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kInteractMs = 300;
+
+// Group id -> reference scale from the "ANNOREF:" properties: "scale" or "scale|group name",
+// taken when the name is absent, names the group exactly, or is empty for a group that is gone.
+std::map<int32_t, double> annotationReferences(const Document& doc) {
+    std::map<int32_t, double> out;
+    const std::string prefix = "ANNOREF:";
+    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        double id = 0;
+        if (!parseNum(it->first.substr(prefix.size()), id) || id != std::floor(id) || std::fabs(id) > 2e9) continue;
+        const std::string& value = it->second;
+        const size_t bar = value.find('|');
+        double scale = 0;
+        if (!parseNum(value.substr(0, bar), scale) || !(scale > 0) || !std::isfinite(scale)) continue;
+        const int32_t group = int32_t(id);
+        if (bar != std::string::npos) {
+            const std::string name = value.substr(bar + 1);
+            auto g = doc.groups.find(group);
+            const bool fits = g != doc.groups.end() ? g->second == name : name.empty();
+            if (!fits) continue;
+        }
+        out[group] = scale;
+    }
+    return out;
+}
+
+// The pen of the ink (20, 20, 20) in a plot style, as the vertex marks are drawn.
+double inkPenWidth(int32_t mode, double k) {
+    if (mode == 4 || mode == 5 || mode == 7) return std::max(0.18 * k, 0.35);
+    if (mode == 6) return std::max(0.13 * k, 0.3);
+    return std::max(0.25 * k, 0.6);
+}
+
+void circle(Painter& p, Vec2 c, double r, int32_t segments) {
+    std::vector<Vec2> pts;
+    pts.reserve(size_t(segments));
+    for (int32_t i = 0; i < segments; ++i) {
+        const double a = 2 * kPi * i / segments;
+        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    p.polyline(pts, true);
+}
+
+void drawPropertyPolygon(const SheetDrawContext& c, const SheetViewParams& v) {
+    Editor& ed = c.editor;
+    const int32_t id = c.sheet.perimeterId;
+    if (v.kind == 1) {
+        const Entity* e = std::as_const(ed.doc).findEntity(id);
+        if (!e || e->vertices.empty()) return;
+        std::vector<Vec2> pts;
+        Box box;
+        for (const Vec3& q : e->vertices) {
+            pts.push_back(ed.worldToScreen({q.x, q.y}));
+            box.add(pts.back());
+        }
+        const int32_t mode = c.ink.mode();
+        const uint32_t fill = mode == 6 || mode == 7 ? rgba(234, 234, 234, 90)
+            : mode >= 2 && mode <= 4                 ? rgba(205, 205, 205, 90)
+                                                     : rgba(220, 40, 40, 90);
+        c.raw.fillPolygon(pts, fill);
+        c.ink.setPen(rgba(200, 20, 20), std::max(0.6 * c.k, 1.0), false);
+        c.ink.polyline(pts, true);
+        if (box.xmax - box.xmin < 6 * c.k && box.ymax - box.ymin < 6 * c.k)
+            circle(c.ink, {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}, 4 * c.k, 24);
+        return;
+    }
+    if (!v.mainRole) return;
+    if (c.sheet.perimeterSides) ed.drawMemorialSides(c.raw, id, c.k);
+    const int32_t mode = c.ink.mode();
+    const uint32_t ink = plotColor(mode, rgba(20, 20, 20));
+    c.raw.setPen(ink, inkPenWidth(mode, c.k), false);
+    for (const MemorialVertexLabel& label : memorialVertexLabels(ed, id)) {
+        const Vec2 s = ed.worldToScreen(label.position);
+        circle(c.raw, s, 1 * c.k, 16);
+        c.raw.text(s.x + 1.6 * c.k, s.y - 1.4 * c.k, label.name, 2.4 * c.k, 0, ink);
+    }
+}
+
+// Crosses at every multiple of the grid spacing inside the window, then the E and N labels along
+// the rectangle's edges (outside the clip).
+void drawCoordinateGrid(const SheetDrawContext& c, const SheetViewParams& v, const Box& window) {
+    Editor& ed = c.editor;
+    const double g = niceLength((window.xmax - window.xmin) / 6);
+    if (!(g > 0) || !std::isfinite(g)) return;
+    const double e0 = std::ceil(window.xmin / g) * g, n0 = std::ceil(window.ymin / g) * g;
+    // A window wider than a few hundred lines would only fill the rectangle with ink.
+    if ((window.xmax - e0) / g > 400 || (window.ymax - n0) / g > 400) return;
+    c.ink.setPen(rgba(120, 120, 120), std::max(0.18 * c.k, 0.5), false);
+    const double arm = 3 * c.k;
+    for (double e = e0; e <= window.xmax; e += g)
+        for (double n = n0; n <= window.ymax; n += g) {
+            const Vec2 s = ed.worldToScreen({e, n});
+            c.ink.line(s.x - arm, s.y, s.x + arm, s.y);
+            c.ink.line(s.x, s.y - arm, s.x, s.y + arm);
+        }
+    c.raw.popClip();
+    const uint32_t label = rgba(30, 30, 30);
+    const double size = 2.2 * c.k, tick = 2.5 * c.k;
+    c.raw.setPen(label, std::max(0.25 * c.k, 0.5), false);
+    const Box& d = v.device;
+    for (double e = e0; e <= window.xmax; e += g) {
+        const double x = ed.worldToScreen({e, 0}).x;
+        if (x < d.xmin || x > d.xmax) continue;
+        c.raw.line(x, d.ymin, x, d.ymin + tick);
+        c.raw.line(x, d.ymax, x, d.ymax - tick);
+        const std::string t = "E " + formatFixed(e, 0);
+        const double w = c.raw.textWidth(t, size);
+        c.raw.text(x - w / 2, d.ymin + 5.5 * c.k, t, size, 0, label);
+        c.raw.text(x - w / 2, d.ymax - 3.5 * c.k, t, size, 0, label);
+    }
+    for (double n = n0; n <= window.ymax; n += g) {
+        const double y = ed.worldToScreen({0, n}).y;
+        if (y < d.ymin || y > d.ymax) continue;
+        c.raw.line(d.xmin, y, d.xmin + tick, y);
+        c.raw.line(d.xmax, y, d.xmax - tick, y);
+        const std::string t = "N " + formatFixed(n, 0);
+        const double w = c.raw.textWidth(t, size);
+        // A quarter turn: the text runs upward, so its baseline start lies below the centre.
+        c.raw.text(d.xmin + 4.5 * c.k, y + w / 2, t, size, kPi / 2, label);
+        c.raw.text(d.xmax - 2.5 * c.k, y + w / 2, t, size, kPi / 2, label);
+    }
+}
+
+} // namespace
+
+SheetCulling sheetCulling(bool output, double viewChangeMs, double nowMs) {
+    if (output) return {0.3, 0.05, true};
+    if (viewChangeMs > 0 && nowMs - viewChangeMs < kInteractMs) return {4.0, 0.5, false};
+    return {1.2, 0.5, true};
+}
+
+double annotativeFactor(bool annotative, int32_t scale, int32_t annotationScale, double textFactor) {
+    if (!annotative || annotationScale < 1) return 1;
+    return std::max(double(std::max(scale, 1)) / annotationScale, 0.05) * textFactor;
+}
+
+void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
+    Editor& ed = c.editor;
+    const Document& doc = ed.doc;
+    const int32_t scale = std::max(v.scale, 1);
+    const Box& d = v.device;
+    if (!(d.xmax > d.xmin) || !(d.ymax > d.ymin)) return;
+    ViewBorrow borrow(ed);
+    const Vec2 mid{(d.xmin + d.xmax) / 2, (d.ymin + d.ymax) / 2};
+    const double L = 1000.0 / scale * c.k;
+    ed.viewAnchored = true;
+    ed.viewAnchor = mid;
+    ed.viewCenter = v.center;
+    ed.planRotation = v.rotation;
+    ed.viewScale = L;
+    const double viewFactor = annotativeFactor(v.annotative, scale, doc.annotationScale, v.textFactor);
+    ed.annotationFactor = viewFactor;
+    Box window;
+    for (Vec2 corner : {Vec2{d.xmin, d.ymin}, Vec2{d.xmax, d.ymin}, Vec2{d.xmax, d.ymax}, Vec2{d.xmin, d.ymax}})
+        window.add(ed.screenToWorld(corner));
+    ed.anchoredViewBox = window;
+
+    ClipScope clip(c.raw, d);
+    if (!v.image.empty()) ed.plotOrthophoto(c.raw, d, v.image, c.output);
+    ed.drawScene(c.ink);
+
+    const SheetCulling cull = sheetCulling(c.output, ed.paperSpace.viewChangeMs, steadyMs());
+    const bool annotative = v.annotative && doc.annotationScale >= 1;
+    const std::map<int32_t, double> references = annotative ? annotationReferences(doc) : std::map<int32_t, double>{};
+    const bool hidesMemorial = c.sheet.perimeterId != 0;
+    std::vector<int32_t> found;
+    ed.queryRect(window, found);
+    for (int32_t index : found) {
+        if (index < 0 || size_t(index) >= doc.entities.size()) continue;
+        const Entity& e = doc.entities[size_t(index)];
+        double factor = viewFactor;
+        if (annotative && e.group != 0)
+            if (auto r = references.find(e.group); r != references.end())
+                factor = std::max(scale / r->second, 0.05) * v.textFactor;
+        ed.annotationFactor = factor;
+        if (!doc.isVisible(e) || (hidesMemorial && e.layer == "MEMORIAL") || e.layer.rfind("VE-3D-", 0) == 0) continue;
+        if (e.type == EntText) {
+            if (e.height * factor * L < cull.text) continue;
+        } else if (e.type == EntHatch) {
+            if (!cull.hatches) continue;
+        }
+        if (e.type != EntPoint && e.type != EntInsert && e.type != EntText) {
+            const Box b = entityExtents(e);
+            if (b.valid() && std::max(b.xmax - b.xmin, b.ymax - b.ymin) * L < cull.size) continue;
+        }
+        const double pen = std::max(doc.lineweightOf(e) / 100.0 * c.k * (v.mainRole ? 1.0 : 0.6), 0.5);
+        if (pen < 3.0) {
+            drawEntity(ed, c.ink, e, aciColor(doc.colorOf(e)), pen);
+        } else {
+            const double f = PenScalePainter::factorFor(pen);
+            PenScalePainter wide(c.ink, f);
+            drawEntity(ed, wide, e, aciColor(doc.colorOf(e)), pen / f);
+        }
+    }
+    ed.annotationFactor = viewFactor;
+
+    if (c.sheet.perimeterId != 0) drawPropertyPolygon(c, v);
+    if (v.mainRole && (c.sheet.frameTemplate == 1 || c.sheet.frameTemplate == 4)) {
+        drawCoordinateGrid(c, v, window);
+        clip.released();
+    }
+}
+
+} // namespace kz

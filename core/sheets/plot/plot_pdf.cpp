@@ -1,0 +1,159 @@
+// Plotting: each chosen sheet drawn by the one sheet routine on a PDF page at 96/25.4 device
+// units per mm, the pages handed to the PDF writer in one file.
+#include "core/sheets/plot/plot_pdf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/commands/api/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/extents.h"
+#include "core/document/records/paper_size.h"
+#include "core/document/text/typed_values.h"
+#include "core/host/host.h"
+#include "core/host/process_state.h"
+#include "core/pdf/pdf_painter.h"
+#include "core/pdf/pdf_writer.h"
+#include "core/sheets/draw/view_borrow.h"
+#include "core/sheets/space/sheet_geometry.h"
+#include "core/sheets/style/plot_style.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kPageUnitsPerMm = 96.0 / 25.4;
+
+const DialogField* fieldLabelled(const Dialog& d, const std::string& label) {
+    for (const DialogField& f : d.fields)
+        if (f.label == label) return &f;
+    return nullptr;
+}
+
+int32_t optionIndex(const DialogField* f) {
+    if (!f) return 0;
+    for (size_t i = 0; i < f->options.size(); ++i)
+        if (f->options[i] == f->value) return int32_t(i);
+    return 0;
+}
+
+// The plot style choice is the one whose options are the style names.
+const DialogField* styleField(const Dialog& d) {
+    const std::vector<std::string> names = plotStyleNames();
+    for (const DialogField& f : d.fields)
+        if (f.kind == DialogField::kChoice && f.options == names) return &f;
+    return nullptr;
+}
+
+} // namespace
+
+bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int32_t>& sheets, int32_t mode,
+                     std::string& error) {
+    std::vector<int32_t> valid;
+    for (int32_t i : sheets)
+        if (i >= 0 && size_t(i) < ed.doc.sheets.size()) valid.push_back(i);
+    if (valid.empty()) {
+        error = "nenhuma folha";
+        return false;
+    }
+    std::vector<pdfw::PdfPage> pages;
+    {
+        Held<int32_t> style(ed.paperSpace.plotStyleOverride, mode);
+        Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &ed.doc.blocks);
+        for (int32_t i : valid) {
+            const Sheet& sheet = ed.doc.sheets[size_t(i)];
+            const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
+            pdfw::PdfPainter page(w * kPageUnitsPerMm, h * kPageUnitsPerMm);
+            ed.drawSheet(page, sheet, {0, 0}, kPageUnitsPerMm, true);
+            pages.push_back(page.takePage());
+        }
+    }
+    if (!pdfw::savePdf(path, pages)) {
+        error = "nao foi possivel gravar " + path;
+        return false;
+    }
+    return true;
+}
+
+std::vector<int32_t> chosenSheets(const Editor& ed, int32_t option) {
+    std::vector<int32_t> out;
+    const int32_t n = int32_t(ed.doc.sheets.size());
+    if (option <= 0) {
+        for (int32_t i = 0; i < n; ++i) out.push_back(i);
+    } else if (option - 1 < n) {
+        out.push_back(option - 1);
+    }
+    return out;
+}
+
+std::vector<std::string> plotSheetOptions(const Editor& ed) {
+    std::vector<std::string> out{"Todas as folhas"};
+    for (size_t i = 0; i < ed.doc.sheets.size(); ++i) {
+        std::string name = ed.doc.sheets[i].name;
+        if (std::find(out.begin(), out.end(), name) != out.end()) name += " (" + std::to_string(i + 1) + ")";
+        out.push_back(name);
+    }
+    return out;
+}
+
+int32_t fittingScale(const std::vector<int32_t>& standard, double w, double h, double fw, double fh) {
+    const double wanted = std::max(h * 1000 / (0.85 * fh), w * 1000 / (0.9 * fw));
+    for (int32_t s : standard)
+        if (s >= wanted) return s;
+    return int32_t(std::min(std::ceil(wanted), 10000000.0));
+}
+
+std::string Editor::outputPathBeside(const std::string& ext, const std::string& suffix) const {
+    const std::string& path = doc.filePath;
+    if (path.empty()) return "Desenho" + suffix + "." + ext;
+    const size_t slash = path.find_last_of("/\\"), dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + suffix + "." + ext;
+}
+
+void Editor::plotToPdf(const Dialog& d) {
+    const DialogField* file = fieldLabelled(d, "Arquivo PDF");
+    std::string path = file ? file->value : std::string();
+    if (host && host->hasFileDialogs() && !(file && file->picked)) {
+        const std::string proposed = path.empty() ? outputPathBeside("pdf", "") : path;
+        path = host->saveFileDialog("Plotar em PDF - escolha a pasta e o nome", "PDF (*.pdf)|*.pdf", "pdf", proposed);
+        if (path.empty()) {
+            print("Plotagem cancelada.");
+            return;
+        }
+    } else if (path.empty()) {
+        print("Informe o arquivo PDF.");
+        return;
+    }
+    const std::vector<int32_t> sheets = chosenSheets(*this, optionIndex(fieldLabelled(d, "Folhas")));
+    const DialogField* style = styleField(d);
+    const int32_t mode = optionIndex(style) + 1;
+    if (sheets.size() == 1) {
+        pushUndo();
+        Sheet& s = doc.sheets[size_t(sheets[0])];
+        if (const DialogField* format = fieldLabelled(d, "Formato do papel")) s.paperIndex = optionIndex(format);
+        if (style) s.plotStyle = optionIndex(style);
+        if (const DialogField* o = fieldLabelled(d, "Orientacao")) s.landscape = optionIndex(o) == 0;
+        if (const DialogField* sc = fieldLabelled(d, "Escala da vista principal"); sc && sc->value.size() > 2) {
+            double n = 0;
+            if (parseNum(sc->value.substr(2), n) && n >= 1 && n <= 10000000) s.scale = int32_t(std::lround(n));
+        }
+        const DialogField* fit = fieldLabelled(d, "Ajustar a escala a extensao do desenho");
+        const Box e = drawingExtents(doc);
+        if (fit && fit->value == "1" && e.valid()) {
+            const Box f = frameRect(s);
+            s.mainCenter = {(e.xmin + e.xmax) / 2, (e.ymin + e.ymax) / 2};
+            s.scale = fittingScale(doc.annotationScales, e.xmax - e.xmin, e.ymax - e.ymin, f.xmax - f.xmin,
+                                   f.ymax - f.ymin);
+        }
+        markChanged(Change::Drawing);
+    }
+    std::string error;
+    if (plotSheetsToPdf(*this, path, sheets, mode, error))
+        print(std::to_string(sheets.size()) + " folha(s) plotada(s): " + path);
+    else print("Erro ao plotar: " + error);
+}
+
+} // namespace kz

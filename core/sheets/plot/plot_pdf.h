@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+class Editor;
+struct Dialog;
+
+// Writes the listed sheets (indices into the drawing's sheets, in that order; others are passed
+// over) to one vector PDF, a page per sheet at its real paper size, in plot mode `mode` (style
+// index + 1). False with "nenhuma folha" when no listed sheet exists, nothing written; false
+// with "nao foi possivel gravar " and the path when the file could not be written, an existing
+// file then left as it was.
+bool plotSheetsToPdf(Editor& editor, const std::string& path, const std::vector<int32_t>& sheets, int32_t mode,
+                     std::string& error);
+
+// The sheets a plot dialog's "Folhas" choice names by its option index: 0 "Todas as folhas" is
+// every sheet in order, option i the sheet at index i - 1, so that two sheets of one name stay
+// two choices. Empty for an option beyond the sheets.
+std::vector<int32_t> chosenSheets(const Editor& editor, int32_t option);
+// The options of that choice: "Todas as folhas", then each sheet's name, a name already offered
+// followed by " (n)" with the sheet's number, so that every option names one sheet.
+std::vector<std::string> plotSheetOptions(const Editor& editor);
+
+// The scale that fits the drawing's extents (w x h metres) into a frame of fw x fh mm with room
+// to spare: the first standard scale at least max(h 1000 / (0.85 fh), w 1000 / (0.9 fw)), else
+// that value rounded up.
+int32_t fittingScale(const std::vector<int32_t>& standardScales, double w, double h, double fw, double fh);
+
+} // namespace kz

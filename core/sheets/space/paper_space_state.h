@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "core/document/records/sheet_view.h"
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+// What the Editor keeps of paper space: which sheet is shown, how its paper sits on the screen,
+// which of its views is selected or active, and the switches that sheet drawing reads. Sheet
+// indices are into Document::sheets; a view index is -1 for the main plan, 0 and above into the
+// sheet's views, -2 none.
+struct PaperSpaceState {
+    int32_t currentSheet = -1; // -1 (any negative value) model space
+    int32_t lastSheet = 0;     // the sheet shown last; survives the time spent in model space
+    double paperZoom = 1;      // screen pixels per paper millimetre
+    Vec2 paperCenter;          // paper point (mm from the top-left corner, y down) at the area's centre
+    int32_t selectedView = -1; // view selected by a click; -1 none
+    bool mainViewSelected = false;
+    int32_t activeView = -2;      // view activated for framing
+    double savedPlanRotation = 0; // model space's plan rotation, held aside while a sheet is shown
+    SheetView viewAtPress;        // the sheet view being moved or resized, as it was at the press
+    double viewChangeMs = 0;      // steadyMs of the last zoom or pan of the active view; 0 never
+    int32_t plotStyleOverride = 1; // plot style index + 1 that output uses (below 1 counts as 1)
+    bool sheetAsFigure = false;    // leave out the paper, its shadow and the frame
+    // A view of a sheet opened in model space (VPMAX): the sheet (-1 none), the view and the
+    // model area it shows on paper, outlined while it is open.
+    int32_t vpMaxSheet = -1;
+    int32_t vpMaxView = -2;
+    Box vpMaxFrame;
+};
+
+} // namespace kz

@@ -1,0 +1,60 @@
+#include "core/sheets/space/sheet_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/model/document.h"
+#include "core/document/records/paper_size.h"
+
+namespace kz {
+
+Box frameRect(const Sheet& sheet) {
+    const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
+    const double m = std::clamp(sheet.paperIndex, 0, 4) <= 1 ? 10.0 : 7.0;
+    Box r;
+    r.xmax = w - m;
+    r.ymax = h - m;
+    r.xmin = std::min(25.0, r.xmax);
+    r.ymin = std::min(m, r.ymax);
+    return r;
+}
+
+Box mainViewRect(const Sheet& sheet) {
+    Box r = frameRect(sheet);
+    if (sheet.frameTemplate == 5) r.xmax = std::max(r.xmin, r.xmax - 65);
+    return r;
+}
+
+Box viewDrawingRect(const SheetView& v) {
+    const double band = v.decorated && v.titleVisible ? 6.0 : 0.0;
+    return {v.x, v.y + std::min(band, v.height), v.x + v.width, v.y + v.height};
+}
+
+double niceLength(double v) {
+    const double p = std::pow(10.0, std::floor(std::log10(std::max(v, 1e-12))));
+    const double r = v / p;
+    if (r < 1.5) return p;
+    if (r < 3.5) return 2 * p;
+    if (r < 7.5) return 5 * p;
+    return 10 * p;
+}
+
+Vec2 paperDeltaToModel(Vec2 d, double scale, double r) {
+    const double f = d.x * scale / 1000, b = -d.y * scale / 1000;
+    if (r == 0) return {f, b};
+    const double c = std::cos(r), s = std::sin(r);
+    return {f * c + b * s, b * c - f * s};
+}
+
+std::vector<std::string> scaleChoices(const Document& doc, int32_t scale) {
+    std::vector<std::string> out;
+    bool listed = false;
+    for (int32_t n : doc.annotationScales) {
+        out.push_back("1:" + std::to_string(n));
+        listed = listed || n == scale;
+    }
+    if (!listed) out.push_back("1:" + std::to_string(scale));
+    return out;
+}
+
+} // namespace kz

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+namespace kz {
+
+struct Document;
+struct Sheet;
+struct SheetView;
+
+// Paper millimetres from the paper's top-left corner, y down. The frame leaves 25 mm at the left
+// for binding and 10 mm (A0, A1) or 7 mm (A2 to A4) elsewhere; on a paper too small for them the
+// edges are ordered so that the rectangle never turns inside out.
+Box frameRect(const Sheet& sheet);
+// The main plan's rectangle: the frame, less the 65 mm title strip at the right of frame type 5.
+Box mainViewRect(const Sheet& sheet);
+// Where a view draws the model: its rectangle less the 6 mm title band of a framed view that
+// shows its title.
+Box viewDrawingRect(const SheetView& view);
+
+// A round length near v for scale bars and grids: p = 10^floor(log10(max(v, 1e-12))); p, 2p, 5p
+// or 10p as v / p is below 1.5, 3.5, 7.5 or not.
+double niceLength(double v);
+
+// The model displacement (metres) of a paper displacement (mm, y down) in a view at 1:scale
+// turned by rotation: f = dx N/1000, b = -dy N/1000, then (f cos r + b sin r, b cos r - f sin r),
+// the inverse of how the view turns the model onto the paper.
+Vec2 paperDeltaToModel(Vec2 paperDelta, double scale, double rotation);
+
+// "1:N" texts of the drawing's standard scales (Document::annotationScales) in list order, then "1:" and scale when the list
+// lacks it.
+std::vector<std::string> scaleChoices(const Document& doc, int32_t scale);
+
+} // namespace kz

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/host/process_state.h"
+#include "core/paint/null_painter.h"
+#include "core/paint/recording_painter.h"
+#include "core/paint/rgba.h"
+#include "core/sheets/draw/sheet_draw.h"
+
+namespace {
+
+using Op = kz::RecPainter::Op;
+constexpr double k = 2; // device units per mm: every expected position is twice the Part's mm
+
+class SheetDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kz::resetProcessState();
+        ed = std::make_unique<kz::Editor>();
+        sheet.name = "Folha 1";
+    }
+    void TearDown() override {
+        ed.reset();
+        kz::resetProcessState();
+    }
+    std::vector<Op> draw(bool output) {
+        kz::RecPainter rec(measure);
+        ed->drawSheet(rec, sheet, {0, 0}, k, output);
+        return rec.ops();
+    }
+    static const Op* textOp(const std::vector<Op>& ops, const std::string& t) {
+        for (const Op& op : ops)
+            if (op.kind == kz::RecPainter::kText && op.text == t) return &op;
+        return nullptr;
+    }
+    static bool hasLine(const std::vector<Op>& ops, double x1, double y1, double x2, double y2) {
+        for (const Op& op : ops)
+            if (op.kind == kz::RecPainter::kLine && std::fabs(op.a - x1) < 1e-6 && std::fabs(op.b - y1) < 1e-6 &&
+                std::fabs(op.c - x2) < 1e-6 && std::fabs(op.d - y2) < 1e-6)
+                return true;
+        return false;
+    }
+    kz::NullPainter measure{0.5};
+    std::unique_ptr<kz::Editor> ed;
+    kz::Sheet sheet;
+};
+
+TEST_F(SheetDraw, GraphicScaleLengthFollowsTheScale) {
+    struct Case {
+        int32_t scale;
+        std::string label;
+        double paperMm;
+    } cases[] = {{1000, "50 m", 50}, {250, "20 m", 80}, {100000, "5000 m", 50}, {10, "0.50 m", 50}};
+    for (const Case& c : cases) {
+        sheet.scale = c.scale;
+        const std::vector<Op> ops = draw(true);
+        const Op* label = textOp(ops, c.label);
+        ASSERT_NE(label, nullptr) << c.scale;
+        // Centred on the bar's right end: its left end at x0 + 8 = 33 mm.
+        const double width = measure.textWidth(c.label, 2.2 * k);
+        EXPECT_NEAR(label->a + width / 2, (33 + c.paperMm) * k, 1e-6) << c.scale;
+        EXPECT_NE(textOp(ops, "ESCALA 1:" + std::to_string(c.scale)), nullptr);
+    }
+}
+
+TEST_F(SheetDraw, WithoutMainPlanNeitherNorthArrowNorGraphicScale) {
+    EXPECT_NE(textOp(draw(true), "N"), nullptr);
+    sheet.mainPlan = false;
+    const std::vector<Op> ops = draw(true);
+    EXPECT_EQ(textOp(ops, "N"), nullptr);
+    EXPECT_EQ(textOp(ops, "ESCALA 1:1000"), nullptr);
+    sheet.mainPlan = true;
+    sheet.northArrow = false;
+    sheet.graphicScale = false;
+    EXPECT_EQ(textOp(draw(true), "N"), nullptr);
+}
+
+TEST_F(SheetDraw, StandardTitleBlockPlacesTheTitleAndCells) {
+    struct Case {
+        int32_t paper;
+        bool landscape;
+        double left, bottom;
+    } cases[] = {{3, true, 238, 290}, {4, false, 28, 290}};
+    for (const Case& c : cases) {
+        sheet.paperIndex = c.paper;
+        sheet.landscape = c.landscape;
+        const std::vector<Op> ops = draw(true);
+        const double T = c.bottom - 42.5;
+        const Op* title = textOp(ops, "Folha 1"); // an empty title shows the name
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(title->a, (c.left + 2) * k, 1e-6);
+        EXPECT_NEAR(title->b, (T + 11) * k, 1e-6);
+        EXPECT_NEAR(title->c, 5 * k, 1e-9);
+        const Op* scale = textOp(ops, "1:1000");
+        ASSERT_NE(scale, nullptr);
+        EXPECT_NEAR(scale->a, (c.left + 1.5) * k, 1e-6);
+        EXPECT_NEAR(scale->b, (T + 33 + 7.6) * k, 1e-6);
+        const std::string format = std::string(c.paper == 3 ? "A3" : "A4") + (c.landscape ? " paisagem" : " retrato");
+        EXPECT_NE(textOp(ops, format), nullptr);
+    }
+}
+
+TEST_F(SheetDraw, FoldMarksOfTheCompleteFrame) {
+    sheet.frameTemplate = 3;
+    std::vector<Op> ops = draw(true);
+    for (double x : {235.0, 43.0}) {
+        EXPECT_TRUE(hasLine(ops, x * k, 0, x * k, 5 * k)) << x;
+        EXPECT_TRUE(hasLine(ops, x * k, 297 * k, x * k, 292 * k)) << x;
+    }
+    EXPECT_FALSE(hasLine(ops, 0, 0, 5 * k, 0)); // H is exactly 297: no side ticks
+    EXPECT_NE(textOp(ops, "01/01   REV. 00"), nullptr);
+    EXPECT_NE(textOp(ops, "EMISSAO INICIAL"), nullptr);
+    sheet.paperIndex = 4;
+    sheet.landscape = false;
+    ops = draw(true);
+    EXPECT_FALSE(hasLine(ops, 25 * k, 0, 25 * k, 5 * k)); // 210 - 185 = 25 is not above 30
+}
+
+TEST_F(SheetDraw, LateralStripShowsTheOwnerWhenTheClientIsEmpty) {
+    sheet.frameTemplate = 5;
+    sheet.owner = "JOAO";
+    const std::vector<Op> ops = draw(true);
+    EXPECT_NE(textOp(ops, "CLIENTE / PROPRIETARIO"), nullptr);
+    const Op* owner = textOp(ops, "JOAO");
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NEAR(owner->a, (348 + 1.5) * k, 1e-6); // the strip starts at 413 - 65
+}
+
+TEST_F(SheetDraw, ScreenOnlyMarksNeverReachOutput) {
+    kz::SheetView v;
+    v.frameVisible = false;
+    v.frameLocked = true;
+    v.displayLocked = true;
+    sheet.views.push_back(v);
+    auto shadow = [](const std::vector<Op>& ops) {
+        return std::any_of(ops.begin(), ops.end(), [](const Op& op) {
+            return op.kind == kz::RecPainter::kFillRect && op.color == kz::rgba(0, 0, 0, 90);
+        });
+    };
+    auto greyContour = [](const std::vector<Op>& ops) {
+        return std::any_of(ops.begin(), ops.end(), [](const Op& op) {
+            return op.kind == kz::RecPainter::kSetPen && op.color == kz::rgba(170, 175, 185) && op.flag;
+        });
+    };
+    const std::vector<Op> screen = draw(false), paper = draw(true);
+    EXPECT_TRUE(shadow(screen));
+    EXPECT_TRUE(greyContour(screen));
+    EXPECT_NE(textOp(screen, "TRAVADA"), nullptr);
+    EXPECT_FALSE(shadow(paper));
+    EXPECT_FALSE(greyContour(paper));
+    EXPECT_EQ(textOp(paper, "TRAVADA"), nullptr);
+    EXPECT_NE(textOp(paper, "DETALHE   ESC. 1:5000"), nullptr);
+}
+
+TEST_F(SheetDraw, TheEditorViewComesBackAsItWas) {
+    kz::Entity line;
+    line.vertices = {{0, 0, 0}, {50, 50, 0}};
+    ed->doc.addEntity(line);
+    kz::SheetView v;
+    v.rotation = 0.5;
+    sheet.views.push_back(v);
+    ed->viewCenter = {123, 456};
+    ed->viewScale = 7;
+    ed->planRotation = 0.25;
+    ed->annotationFactor = 1;
+    draw(false);
+    EXPECT_EQ(ed->viewCenter, (kz::Vec2{123, 456}));
+    EXPECT_EQ(ed->viewScale, 7);
+    EXPECT_EQ(ed->planRotation, 0.25);
+    EXPECT_FALSE(ed->viewAnchored);
+    EXPECT_EQ(ed->annotationFactor, 1);
+}
+
+TEST_F(SheetDraw, TurnedPlanViewsGetGridNorth) {
+    kz::SheetView v;
+    v.rotation = 0.3;
+    sheet.views.push_back(v);
+    EXPECT_NE(textOp(draw(true), "NQ"), nullptr);
+    EXPECT_EQ(textOp(draw(true), "NV"), nullptr); // no UTM zone: no true north
+    ed->doc.utmZone = 23;
+    sheet.views[0].center = {300000, 7400000};
+    const std::vector<Op> ops = draw(true);
+    EXPECT_NE(textOp(ops, "NV"), nullptr);
+    const bool conv = std::any_of(ops.begin(), ops.end(), [](const Op& op) {
+        return op.kind == kz::RecPainter::kText && op.text.rfind("conv. ", 0) == 0;
+    });
+    EXPECT_TRUE(conv);
+}
+
+TEST(SheetViewRules, AnnotativeFactorAndCulling) {
+    EXPECT_DOUBLE_EQ(kz::annotativeFactor(true, 500, 1000, 1), 0.5);
+    EXPECT_DOUBLE_EQ(kz::annotativeFactor(true, 10, 1000, 1), 0.05);
+    EXPECT_DOUBLE_EQ(kz::annotativeFactor(true, 500, 0, 2), 1);
+    EXPECT_DOUBLE_EQ(kz::annotativeFactor(false, 500, 1000, 2), 1);
+    EXPECT_DOUBLE_EQ(kz::annotativeFactor(true, 2000, 1000, 1.5), 3);
+    const kz::SheetCulling out = kz::sheetCulling(true, 1000, 1100);
+    EXPECT_EQ(out.text, 0.3);
+    EXPECT_EQ(out.size, 0.05);
+    const kz::SheetCulling moving = kz::sheetCulling(false, 1000, 1299);
+    EXPECT_EQ(moving.text, 4.0);
+    EXPECT_FALSE(moving.hatches);
+    const kz::SheetCulling still = kz::sheetCulling(false, 1000, 1300);
+    EXPECT_EQ(still.text, 1.2);
+    EXPECT_TRUE(still.hatches);
+    EXPECT_EQ(kz::sheetCulling(false, 0, 5).text, 1.2);
+}
+
+} // namespace
