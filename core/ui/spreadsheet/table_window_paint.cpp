@@ -10,7 +10,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
-#include "core/ui/dialogs/dialog_text.h"
+#include "core/ui/widgets/dialog_text.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/tables/window/table_window_state.h"
