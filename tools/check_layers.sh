@@ -50,7 +50,7 @@ layers='
 12 survey
 12 sheets
 12 lots
-12 norms
+11 norms
 12 struct
 13 commands/registry
 14 ui
