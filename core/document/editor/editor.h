@@ -46,6 +46,9 @@ struct ScreenMemo;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
+struct Alignment;
+struct Corridor;
+struct CorridorState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -402,6 +405,19 @@ public:
     void applyCutFillMap(const Dialog& dialog);
     // The "QUADRO DE VOLUMES" table at its upper-left corner, computing the definitions not valid.
     void insertVolumeTable(Vec2 corner);
+
+    // ---- corridors (core/design/corridor) ----
+    ModuleSlot<CorridorState> corridorModule; // the module's run state (core/design/corridor/corridor_state.h)
+    // The input stamp of a corridor: its alignment's grade and plan, the terrain's counts, change
+    // counter and a sample of its elevations, the norm values when superelevated, the corridor's
+    // parameters and regions and its edge objects' vertices.
+    uint64_t corridorStamp(const Corridor& corridor, const Alignment& alignment, const Surface& terrain) const;
+    // Rebuilds a corridor's sections, volumes, drawn objects and "COR-" surface from its record;
+    // false, with the reason in *error and the record and drawing as they were, when it cannot.
+    // Takes no undo step and prints nothing.
+    bool rebuildCorridor(Corridor& corridor, std::string* error = nullptr);
+    // Rebuilds every corridor whose inputs changed since it was stamped; the number rebuilt.
+    int32_t autoUpdateCorridors();
 
     // ---- editing commands (core/commands/edit) ----
     // Trims (or extends) entity id at the pick point against the edge ids (every nearby visible
