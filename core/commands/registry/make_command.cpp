@@ -13,6 +13,7 @@
 #include "core/commands/layers/layer_commands.h"
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
+#include "core/design/corridor/corridor_commands.h"
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
@@ -39,7 +40,8 @@ constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
-    makeBlockTool,           makeStyleDialogCommands,
+    makeBlockTool,           makeCorridorTool,
+    makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,
