@@ -4,6 +4,8 @@
 #include "core/design/corridor/corridor_state.h"
 #include "core/document/model/owned_objects.h"
 #include "core/geometry/tin/tin_volumes.h"
+#include "core/io/native/kzd_file.h"
+#include "core/paint/null_painter.h"
 #include "tests/design/corridor/corridor_fixture.h"
 
 namespace kztest {
@@ -235,6 +237,33 @@ TEST_F(CorridorRebuild, ReadDrawingOnlyRecordsStampsOnItsFirstCheck) {
     EXPECT_EQ(ed->doc.entities.size(), entities);
     EXPECT_TRUE(ed->history.empty());
     EXPECT_EQ(ed->autoUpdateCorridors(), 0);
+}
+
+TEST_F(CorridorRebuild, DrawingJustReadRebuildsNothingOnItsFirstPaints) {
+    kz::Corridor& c = straight();
+    ASSERT_TRUE(ed->rebuildCorridor(c));
+    std::string text, error;
+    kz::writeKZD(ed->doc, text);
+    kz::Document read;
+    ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
+    ed->doc = std::move(read);
+    ed->documentReplaced = true;
+    ASSERT_EQ(ed->doc.corridors.size(), 1u);
+    EXPECT_EQ(ed->doc.corridors[0].stamp, 0u);
+    const size_t entities = ed->doc.entities.size();
+    ed->history.clear();
+    kz::NullPainter painter;
+    ed->paint(painter);
+    ed->paint(painter);
+    EXPECT_NE(ed->doc.corridors[0].stamp, 0u);
+    EXPECT_TRUE(ed->doc.corridors[0].stations.empty()); // not rebuilt
+    EXPECT_EQ(ed->doc.entities.size(), entities);
+    EXPECT_FALSE(printed("1 corredor(es) atualizado(s) automaticamente."));
+    // A grade edit then shows on the next paint.
+    ed->doc.alignments[0].pvis[1].elevation += 1;
+    ed->paint(painter);
+    EXPECT_TRUE(printed("1 corredor(es) atualizado(s) automaticamente."));
+    EXPECT_EQ(ed->doc.entities.size(), entities);
 }
 
 TEST_F(CorridorRebuild, GradeChangeRebuildsEveryCorridorOnIt) {
