@@ -406,6 +406,25 @@ public:
     // The "QUADRO DE VOLUMES" table at its upper-left corner, computing the definitions not valid.
     void insertVolumeTable(Vec2 corner);
 
+    // ---- longitudinal profiles (core/commands/alignment) ----
+    // The height of a profile grid at a vertical factor, (top - bottom) x factor, the grid on a
+    // tidy elevation interval with one interval of margin; 0, nothing written, without any
+    // terrain sample, PVI or slope foot.
+    double profileRange(const Alignment& alignment, const Surface& surface, double factor, double* bottom = nullptr,
+                        double* top = nullptr, double* interval = nullptr) const;
+    // The candidate exaggeration that makes the profile about 0.3 times as high as it is long; 10
+    // when it has no height or length.
+    double autoProfileExaggeration(const Alignment& alignment, const Surface& surface) const;
+    // What a drawn profile depends on: grade, plan, placement, the surface's counts, end
+    // elevations and change counter, the profile style and the text heights.
+    uint64_t profileSignature(const Alignment& alignment, const Surface& surface) const;
+    // Redraws every drawn profile whose signature changed (the first check only records it); the
+    // number redrawn. Never from inside itself.
+    int32_t refreshProfiles();
+    // Redraws one drawn profile where it stands against a surface (indices); the next refresh
+    // then records its signature.
+    void redrawProfile(int32_t alignment, int32_t surface);
+
     // ---- corridors (core/design/corridor) ----
     ModuleSlot<CorridorState> corridorModule; // the module's run state (core/design/corridor/corridor_state.h)
     // The input stamp of a corridor: its alignment's grade and plan, the terrain's counts, change

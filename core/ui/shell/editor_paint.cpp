@@ -317,11 +317,12 @@ void Editor::paint(Painter& p) {
         layout.rightPanelTab = 1;
     }
     selectionWasEmpty = selection.empty();
-    // Surfaces made from points follow them before the frame shows them, and the corridors built
-    // on them follow those; never from inside a step a command is still handling, whose changes
+    // Surfaces made from points follow them before the frame shows them, and the profiles and
+    // corridors drawn from them follow those; never from inside a step a command is still handling, whose changes
     // are not finished. The autosave copy then takes what they made.
     if (!(activeCommand && commandDepth > 0)) {
         refreshSurfaces();
+        refreshProfiles();
         autoUpdateCorridors();
     }
     autosaveTick();
