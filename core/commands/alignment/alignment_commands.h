@@ -17,6 +17,7 @@ struct Alignment;
 struct Document;
 struct Surface;
 struct Entity;
+struct Dialog;
 
 // ALINHAMENTO: an alignment from the vertices of a line or polyline.
 std::unique_ptr<Command> cAlignment();
@@ -99,6 +100,23 @@ void addCutFillQuad(const CutFillPoint& a, const CutFillPoint& b, const std::fun
 // Returns the ids of what it drew; erases nothing (the caller replaces its earlier drawing).
 std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment, const std::vector<SectionResult>& sections,
                                   double halfWidth, Vec2 base, const std::string& name);
+
+// ---- the profile module's commands and style dialogs ----
+// MOVERPERFIL, ESTILOPERFIL and ESTILOSECAO by canonical name; nothing for any other name.
+std::unique_ptr<Command> makeProfileTool(const std::string& name);
+// The profile dialog's field-change action: choosing an alignment ticks "redraw in place" when
+// its profile is drawn, and the OK label follows that tick.
+void onProfileDialogChange(Editor& editor, Dialog& dialog, int32_t field);
+// The profile dialog's OK: stores the style, then redraws the drawn profile in place or hands
+// the chosen alignment to the profile command to place a new frame.
+void applyProfileStyle(Editor& editor, const Dialog& dialog);
+// The section style dialog's OK: stores the style for the next sheets drawn.
+void applySectionStyle(Editor& editor, const Dialog& dialog);
+// "Estilo das secoes transversais": the section style for the next sheets.
+void openSectionStyleDialog(Editor& editor);
+// The alignment the selection designates (its id, or an entity on a layer of its profile, the
+// longest "PRF-" + name + "-" prefix winning), only one with a drawn profile when asked; -1.
+int32_t selectedProfileAlignment(const Editor& editor, bool drawnOnly);
 
 // ---- VOLSUP ----
 // Most grid cells one VOLSUP run samples; a finer mesh is coarsened to stay within it.

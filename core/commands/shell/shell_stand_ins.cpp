@@ -28,8 +28,6 @@ void Editor::vpMax(int32_t /*view*/) { enterSpace(-1); }
 void Editor::activeViewCommand(const std::string& /*name*/, const std::string& /*arguments*/) {}
 
 void Editor::openHatchDialog() { print("Hachuras ainda nao disponiveis nesta versao."); }
-// Until the profile dialog is built, its command-line steps stand in for it.
-void Editor::openProfileDialog() { runCommand("-PERFIL"); }
 
 bool Editor::inBlockEditor() const { return !blockEdit.name.empty(); }
 void Editor::stabilityAlert() {}
