@@ -1,6 +1,6 @@
 // The longitudinal profile sheet of a 30 km alignment with 300 PVIs on a 5,000,000-point terrain,
-// and the per-paint refresh check of 50 drawn profiles that are up to date. The terrain is a
-// regular grid triangulated directly, outside the timing.
+// 3000 cross sections drawn as a sheet, and the per-paint refresh check of 50 drawn profiles that
+// are up to date. The terrain is a regular grid triangulated directly, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -72,7 +72,25 @@ void BM_ProfileRefreshCheck(benchmark::State& state) {
     if (redrawn != 0) state.SkipWithError("an up-to-date profile was redrawn");
 }
 
+void BM_SectionSheet(benchmark::State& state) {
+    Editor ed;
+    Alignment a = longAlignment(0);
+    std::vector<SectionResult> sections(3000);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        SectionResult& r = sections[i];
+        r.station = 10.0 * double(i);
+        r.gradeElevation = 100;
+        for (int k = 0; k <= 120; ++k) r.terrain.push_back({-30 + 0.5 * k, 99 + std::sin(k / 9.0 + double(i))});
+        r.design = {{-12, 96}, {-4.5, 99.9}, {0, 100}, {4.5, 99.9}, {12, 103}};
+        r.valid = true;
+    }
+    size_t drawn = 0;
+    for (auto _ : state) drawn = drawSections(ed, a, sections, 30, {0, 0}, "SEC-EIXO").size();
+    state.counters["entities"] = double(drawn);
+}
+
 } // namespace
 
+BENCHMARK(BM_SectionSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfileSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfileRefreshCheck)->Unit(benchmark::kMicrosecond);
