@@ -63,7 +63,7 @@ layers='
 12 survey
 12 sheets
 12 lots
-12 norms
+11 norms
 12 struct
 12 tables/commands
 12.5 commands/edit

@@ -65,6 +65,7 @@ struct AlignmentCommandValues {
     double sectionHalfWidth = 30.0;
     double sectionInterval = 20.0;
     double volumeMesh = 1.0; // VOLSUP cell size, m
+    bool refreshingProfiles = false; // a refresh of the drawn profiles is running; it never starts another
     bool operator==(const AlignmentCommandValues&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ class Editor;
 struct Alignment;
 struct Document;
 struct Surface;
+struct Entity;
+struct Dialog;
 
 // ALINHAMENTO: an alignment from the vertices of a line or polyline.
 std::unique_ptr<Command> cAlignment();
@@ -62,26 +65,58 @@ void eraseOwnedObjects(Document& doc, const std::string& kind, int32_t alignment
 // Ids of the entities added since the document's id counter stood at firstId.
 std::vector<int32_t> entitiesSince(const Document& doc, int32_t firstId);
 
-// ---- the profile and section drawings, in the least form these commands need ----
-// Grid-rounded bottom and top elevations of the terrain along the alignment and of its PVIs,
-// and the grid interval; false when nothing was sampled.
-bool profileElevationRange(const Alignment& alignment, const Surface& surface, double& bottom, double& top,
-                           double& grid);
-// Frame height of the profile at an exaggeration: (top - bottom) x exaggeration; 0 when nothing
-// is sampled.
-double profileFrameHeight(const Alignment& alignment, const Surface& surface, double exaggeration);
-// The exaggeration that makes the frame about a quarter as high as it is long, in 1..50.
-double autoProfileExaggeration(const Alignment& alignment, const Surface& surface);
-// Draws the frame and the terrain line of alignment `index` with its lower-left corner at
-// `corner` on layers "PRF-" + name + suffix, replacing its previous profile, and stores the frame
-// placement on the alignment (the grade line is drawn live from the PVIs). An exaggeration of 0
-// or less takes the automatic one. False, with "O eixo nao cruza a superficie." printed and
-// nothing drawn, when the axis never meets the surface.
-bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 corner, double exaggeration);
-// Draws the sections side by side from `at` on the layers base + "-TN", "-PROJ", "-TXT" and
-// "-GRADE"; returns the ids of what it drew.
-std::vector<int32_t> drawSections(Editor& editor, const std::vector<SectionResult>& sections, double halfWidth, Vec2 at,
-                                  const std::string& base);
+// ---- the longitudinal profile sheet ----
+// Most elevation levels one profile grid draws; a smaller interval asked for is raised.
+inline constexpr int64_t kMaxProfileLevels = 10000;
+// The smallest of 1, 2, 5 and 10 times a power of ten not below span / count (count at least 1).
+double niceInterval(double span, double count);
+// Draws the whole profile sheet of alignment `index` against the surface with the grid's lower-
+// left corner at `base` (exaggeration 0 or less, or an adaptive style: the automatic one),
+// replacing what its previous drawing made, all in the group "Perfil " + name, and records the
+// placement and the signature on the alignment. False, with "O eixo nao cruza a superficie."
+// printed and nothing changed, when the axis and its grade give no elevation range.
+bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration);
+// A solid hatch (pattern "SOLID", scale 1, transparency 62 %) of that colour, without loops yet.
+Entity makeSolidHatch(const std::string& layer, int32_t color);
+void addLine(Editor& editor, Vec2 a, Vec2 b, const std::string& layer);
+// A text justified left on its baseline; rotation in radians.
+void addText(Editor& editor, Vec2 at, const std::string& text, double height, const std::string& layer,
+             double rotation);
+// One point of a cut and fill run: station (or offset), terrain and design elevations.
+struct CutFillPoint {
+    double station = 0, terrain = 0, grade = 0;
+};
+// The loops between the terrain and the design of a run, split where they cross, each into the
+// cut hatch (design below the terrain) or the fill hatch; `map` takes (station, elevation) to the
+// drawing.
+void addCutFillRun(const std::vector<CutFillPoint>& run, const std::function<Vec2(double, double)>& map, Entity& cut,
+                   Entity& fill);
+void addCutFillQuad(const CutFillPoint& a, const CutFillPoint& b, const std::function<Vec2(double, double)>& map,
+                    Entity& cut, Entity& fill);
+
+// Draws the sections as a sheet of framed sections in columns of the section style's count, from
+// the sheet's top-left corner `base`, on the layers name + "-TN", "-PROJ", "-TXT" and "-GRADE", in
+// the group "Secoes " + alignment name; halfWidth is the offset shown each side of the axis.
+// Returns the ids of what it drew; erases nothing (the caller replaces its earlier drawing).
+std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment, const std::vector<SectionResult>& sections,
+                                  double halfWidth, Vec2 base, const std::string& name);
+
+// ---- the profile module's commands and style dialogs ----
+// MOVERPERFIL, ESTILOPERFIL and ESTILOSECAO by canonical name; nothing for any other name.
+std::unique_ptr<Command> makeProfileTool(const std::string& name);
+// The profile dialog's field-change action: choosing an alignment ticks "redraw in place" when
+// its profile is drawn, and the OK label follows that tick.
+void onProfileDialogChange(Editor& editor, Dialog& dialog, int32_t field);
+// The profile dialog's OK: stores the style, then redraws the drawn profile in place or hands
+// the chosen alignment to the profile command to place a new frame.
+void applyProfileStyle(Editor& editor, const Dialog& dialog);
+// The section style dialog's OK: stores the style for the next sheets drawn.
+void applySectionStyle(Editor& editor, const Dialog& dialog);
+// "Estilo das secoes transversais": the section style for the next sheets.
+void openSectionStyleDialog(Editor& editor);
+// The alignment the selection designates (its id, or an entity on a layer of its profile, the
+// longest "PRF-" + name + "-" prefix winning), only one with a drawn profile when asked; -1.
+int32_t selectedProfileAlignment(const Editor& editor, bool drawnOnly);
 
 // ---- VOLSUP ----
 // Most grid cells one VOLSUP run samples; a finer mesh is coarsened to stay within it.

@@ -7,6 +7,7 @@
 #include "core/document/editor/editor.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 
 namespace kz {
 
@@ -61,47 +62,15 @@ std::string newAlignmentName(const std::vector<Alignment>& alignments) {
 double alignmentLength(const Alignment& alignment) { return alignment.endStation() - alignment.startStation; }
 
 std::vector<int32_t> ownedObjects(const Document& doc, const std::string& kind, int32_t alignmentId) {
-    std::vector<int32_t> ids;
-    auto it = doc.meta.find(ownerKey(kind, alignmentId));
-    if (it == doc.meta.end()) return ids;
-    // The record is ours, but a drawing file may bring anything: only whole positive ids count.
-    const std::string& text = it->second;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        int64_t v = 0;
-        bool digits = false;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && v < (int64_t(1) << 31)) {
-            v = v * 10 + (text[i] - '0');
-            digits = true;
-            ++i;
-        }
-        if (digits && v > 0 && v < (int64_t(1) << 31)) ids.push_back(int32_t(v));
-        while (i < text.size() && text[i] != ' ') ++i;
-    }
-    return ids;
+    return ownedObjectIds(doc, ownerKey(kind, alignmentId));
 }
 
 void setOwnedObjects(Document& doc, const std::string& kind, int32_t alignmentId, const std::vector<int32_t>& ids) {
-    std::string text;
-    for (int32_t id : ids) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(id);
-    }
-    if (text.empty()) doc.meta.erase(ownerKey(kind, alignmentId));
-    else doc.meta[ownerKey(kind, alignmentId)] = text;
+    setOwnedObjectIds(doc, ownerKey(kind, alignmentId), ids);
 }
 
 void eraseOwnedObjects(Document& doc, const std::string& kind, int32_t alignmentId) {
-    std::vector<int32_t> ids = ownedObjects(doc, kind, alignmentId);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    // Only entities: an id that now names a surface or an alignment is not what was drawn.
-    std::vector<int32_t> entities;
-    for (int32_t id : ids)
-        if (doc.kindOfId(id) == 1) entities.push_back(id);
-    doc.eraseObjects(entities);
-    doc.meta.erase(ownerKey(kind, alignmentId));
+    eraseOwnedObjectIds(doc, ownerKey(kind, alignmentId));
 }
 
 std::vector<int32_t> entitiesSince(const Document& doc, int32_t firstId) {

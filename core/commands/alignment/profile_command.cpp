@@ -20,8 +20,7 @@ const Surface& terrainOf(const Editor& e) {
 // does not cross the terrain is told without an undo step that would change nothing.
 void drawOverTerrain(Editor& e, int32_t alignment, Vec2 base, double exaggeration) {
     const Surface& surface = terrainOf(e);
-    double bottom = 0, top = 0, grid = 0;
-    if (!profileElevationRange(e.doc.alignments[size_t(alignment)], surface, bottom, top, grid)) {
+    if (!(e.profileRange(e.doc.alignments[size_t(alignment)], surface, 1) > 0)) {
         e.print("O eixo nao cruza a superficie.");
         return;
     }
@@ -84,9 +83,9 @@ std::unique_ptr<Command> cProfile() {
         const Alignment& al = e.doc.alignments[size_t(self->alignment)];
         const Surface& surface = terrainOf(e);
         double ve =
-            e.doc.profileStyle.adaptiveExaggeration ? autoProfileExaggeration(al, surface) : std::max(*shared, 0.1);
+            e.doc.profileStyle.adaptiveExaggeration ? e.autoProfileExaggeration(al, surface) : std::max(*shared, 0.1);
         double w = std::max(e.doc.profileStyle.horizontalScale, 0.01) * alignmentLength(al);
-        double h = profileFrameHeight(al, surface, ve);
+        double h = e.profileRange(al, surface, ve);
         std::vector<Vec2> outline = {e.worldToScreen(cursor), e.worldToScreen({cursor.x + w, cursor.y}),
                                      e.worldToScreen({cursor.x + w, cursor.y + h}),
                                      e.worldToScreen({cursor.x, cursor.y + h})};

@@ -164,7 +164,7 @@ std::unique_ptr<Command> cSections(bool volume) {
             drawn = entitiesSince(e.doc, firstId);
         } else {
             if (sections.empty()) sections = terrainSections(surface, al, v.sectionInterval, v.sectionHalfWidth);
-            drawn = drawSections(e, sections, v.sectionHalfWidth, in.point, base);
+            drawn = drawSections(e, al, sections, v.sectionHalfWidth, in.point, base);
             e.print(std::to_string(sections.size()) + " secoes desenhadas.");
         }
         setOwnedObjects(e.doc, kind, owner, drawn);

@@ -14,6 +14,7 @@
 #include "core/commands/layers/layer_commands.h"
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
+#include "core/design/corridor/corridor_commands.h"
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
@@ -48,6 +49,7 @@ constexpr CommandFactory kFactories[] = {
     makeClipboardTool,       makeEditTool,
     makeMemorialTool,        makeHatchTool,
     makeBlockTool,           makeSheetTool,
+    makeProfileTool,         makeCorridorTool,
     makeSpreadsheetStandIn,  makeStyleDialogCommands,
     makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,

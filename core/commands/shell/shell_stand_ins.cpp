@@ -16,8 +16,6 @@ void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 // The hatch dialog is opened by the hatch module (openHatchDialogFor, core/commands/hatch); what
 // still asks the Editor for it gets HACHURA's command-line steps.
 void Editor::openHatchDialog() { runCommand("-HACHURA"); }
-// Until the profile dialog is built, its command-line steps stand in for it.
-void Editor::openProfileDialog() { runCommand("-PERFIL"); }
 
 bool Editor::inBlockEditor() const { return !blockEdit.name.empty(); }
 void Editor::stabilityAlert() {}

@@ -57,6 +57,9 @@ struct CommandPaletteState;
 struct InlineEditState;
 struct RightPanelState;
 struct ToolspaceState;
+struct Alignment;
+struct Corridor;
+struct CorridorState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -453,6 +456,37 @@ public:
     void commitTableCellEdit();
     // Moves the cell edit to the next text or number cell after (row, col), the Tab key.
     void tableEditNextCell(int32_t row, int32_t col);
+    // ---- longitudinal profiles (core/commands/alignment) ----
+    // The height of a profile grid at a vertical factor, (top - bottom) x factor, the grid on a
+    // tidy elevation interval with one interval of margin; 0, nothing written, without any
+    // terrain sample, PVI or slope foot.
+    double profileRange(const Alignment& alignment, const Surface& surface, double factor, double* bottom = nullptr,
+                        double* top = nullptr, double* interval = nullptr) const;
+    // The candidate exaggeration that makes the profile about 0.3 times as high as it is long; 10
+    // when it has no height or length.
+    double autoProfileExaggeration(const Alignment& alignment, const Surface& surface) const;
+    // What a drawn profile depends on: grade, plan, placement, the surface's counts, end
+    // elevations and change counter, the profile style and the text heights.
+    uint64_t profileSignature(const Alignment& alignment, const Surface& surface) const;
+    // Redraws every drawn profile whose signature changed (the first check only records it); the
+    // number redrawn. Never from inside itself.
+    int32_t refreshProfiles();
+    // Redraws one drawn profile where it stands against a surface (indices); the next refresh
+    // then records its signature.
+    void redrawProfile(int32_t alignment, int32_t surface);
+
+    // ---- corridors (core/design/corridor) ----
+    ModuleSlot<CorridorState> corridorModule; // the module's run state (core/design/corridor/corridor_state.h)
+    // The input stamp of a corridor: its alignment's grade and plan, the terrain's counts, change
+    // counter and a sample of its elevations, the norm values when superelevated, the corridor's
+    // parameters and regions and its edge objects' vertices.
+    uint64_t corridorStamp(const Corridor& corridor, const Alignment& alignment, const Surface& terrain) const;
+    // Rebuilds a corridor's sections, volumes, drawn objects and "COR-" surface from its record;
+    // false, with the reason in *error and the record and drawing as they were, when it cannot.
+    // Takes no undo step and prints nothing.
+    bool rebuildCorridor(Corridor& corridor, std::string* error = nullptr);
+    // Rebuilds every corridor whose inputs changed since it was stamped; the number rebuilt.
+    int32_t autoUpdateCorridors();
 
     // ---- editing commands (core/commands/edit) ----
     // Trims (or extends) entity id at the pick point against the edge ids (every nearby visible

@@ -93,7 +93,7 @@ uint64_t documentRestBytes(const Document& d) {
         for (const Entity& e : sh.paperEntities) n += entityBytes(e) - sizeof(Entity);
     }
     n += list(d.volumeRows) + list(d.structMembers) + list(d.corridors);
-    for (const Corridor& c : d.corridors) n += list(c.regions);
+    for (const Corridor& c : d.corridors) n += list(c.regions) + list(c.stations) + list(c.skippedStations);
     n += memorialRest(d.memorial) + text(d.profileStyle.title) + text(d.norm.nome);
     n += textMap(d.meta);
     n += list(d.blocks);

@@ -7,6 +7,12 @@
 
 namespace kz {
 
+struct Surface;
+
+// Most PVIs a grade derived from the terrain gets: a tiny step on a long alignment is widened to
+// stay within it (and says so).
+inline constexpr int32_t kMaxTerrainGradePvis = 100000;
+
 // One vertex of the grade line.
 struct Pvi {
     double station = 0;
@@ -62,6 +68,7 @@ struct Alignment {
     double profileTextHeight = 0.0;
     std::vector<ProfileMark> profileMarks;
     uint64_t profileStamp = 0;
+    int32_t profileSurfaceId = 0; // surface the drawn profile follows; 0 = the terrain (not saved)
     double profileExtendBefore = 0.0;
     double profileExtendAfter = 0.0;
     double startSlopeLength = 0.0;
@@ -83,6 +90,16 @@ struct Alignment {
     bool pointAtStation(double station, double offset, Vec2& point, double* direction = nullptr) const;
     bool stationOffsetOf(Vec2 point, double& station, double& offset) const;
     bool gradeElevationAt(double station, double& elevation) const;
+
+    // Replaces the PVIs by a grade taken from the terrain: n + 1 PVIs evenly spaced from the start
+    // to the end station, each the mean of eleven terrain readings around it plus heightOffset,
+    // gaps bridged from their sampled neighbours. A step not above 0 picks one near a eighth of
+    // the length; maxRampPercent above 0 limits neighbours' difference and puts a vertical curve
+    // of half the spacing where the grade turns by more than 0.5 %. When the step would give more
+    // than kMaxTerrainGradePvis PVIs it is widened and *note (when given) says so. False, the PVIs
+    // untouched and the reason in *error, without length or when no reading meets the terrain.
+    bool gradeFromTerrain(const Surface& terrain, double step, double maxRampPercent, double heightOffset,
+                          std::string* error = nullptr, std::string* note = nullptr);
 };
 
 // Index of the alignment nearest to p (smallest |offset|; first of equals), or -1.

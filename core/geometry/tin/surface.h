@@ -134,6 +134,10 @@ struct SurfHeavy {
 // build options, point filters, statistics and the display settings copied from its style.
 struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeavy {
     uint64_t sourceStamp = 0; // fingerprint of the sources the surface was last built from
+    // Advanced by every build and every rebuild of the border and grid index, which every edit
+    // of the mesh ends with: what follows the surface (a corridor's input stamp) sees an edit
+    // even where it samples no point. Not saved; undo restores it with the mesh.
+    uint64_t changeCount = 0;
 
     Surface() = default;
     Surface(const Surface&) = default;

@@ -59,6 +59,7 @@ void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour) {
 }
 
 void buildGridIndex(Surface& s) {
+    ++s.changeCount;
     const std::vector<int32_t>& triangles = s.triangles;
     const std::vector<Vec3>& vertices = s.vertices;
     int32_t& gridColumns = s.gridColumns;

@@ -89,34 +89,34 @@ void writeCorridor(const Corridor& c, KzdWriter& w) {
                      c.ditchBottomWidth, c.cutSlope, c.fillSlope, c.sectionInterval})
         w.g(v);
     w.text(c.name);
-    w.text(c.alignment);
-    w.text(c.surface);
+    w.text(c.alignmentName);
+    w.text(c.surfaceName);
     w.g(c.stripWidth);
     w.g(c.stripCrossfall);
-    w.g(c.kerbStep);
+    w.g(c.curbHeight);
     w.i(c.stripSides);
-    w.text(c.model);
+    w.text(c.presetName);
     w.flag(c.superelevation);
     w.g(c.designSpeed);
     w.g(c.maxSuperelevation);
-    w.g(c.bermHeight, 10);
-    w.g(c.bermWidth, 10);
-    w.i(c.bermsIn);
-    w.g(c.surfaceCourse, 10);
-    w.g(c.baseCourse, 10);
-    w.g(c.subBase, 10);
-    w.flag(c.earthworkToSubgrade);
+    w.g(c.benchHeight, 10);
+    w.g(c.benchWidth, 10);
+    w.i(c.benchSides);
+    w.g(c.surfacingThickness, 10);
+    w.g(c.baseThickness, 10);
+    w.g(c.subbaseThickness, 10);
+    w.flag(c.cutToSubgrade);
     w.i(c.leftEdgeId);
     w.i(c.rightEdgeId);
     w.end();
     for (const CorridorRegion& r : c.regions) {
         w.tag("CORRREG");
         w.text(c.name);
-        w.g(r.start, 10);
-        w.g(r.end, 10);
-        w.text(r.model);
+        w.g(r.startStation, 10);
+        w.g(r.endStation, 10);
+        w.text(r.presetName);
         for (double v : {r.laneWidth, r.laneCrossfall, r.shoulderWidth, r.shoulderCrossfall, r.stripWidth,
-                         r.stripCrossfall, r.kerbStep})
+                         r.stripCrossfall, r.curbHeight})
             w.g(v, 10);
         w.i(r.stripSides);
         for (double v : {r.cutSlope, r.fillSlope, r.ditchDepth, r.ditchBottomWidth}) w.g(v, 10);
@@ -132,14 +132,14 @@ bool readCorridor(KzdReadState& st) {
                       &c.ditchBottomWidth, &c.cutSlope, &c.fillSlope, &c.sectionInterval})
         *v = fieldReal(f[k++]);
     c.name = std::string(f[10]);
-    c.alignment = std::string(f[11]);
-    c.surface = std::string(f[12]);
+    c.alignmentName = std::string(f[11]);
+    c.surfaceName = std::string(f[12]);
     if (f.size() >= 18) {
         c.stripWidth = fieldReal(f[13]);
         c.stripCrossfall = fieldReal(f[14]);
-        c.kerbStep = fieldReal(f[15]);
+        c.curbHeight = fieldReal(f[15]);
         c.stripSides = std::clamp(fieldInt(f[16]), 0, 2);
-        c.model = std::string(f[17]);
+        c.presetName = std::string(f[17]);
     }
     if (f.size() >= 21) {
         c.superelevation = fieldFlag(f[18]);
@@ -147,13 +147,13 @@ bool readCorridor(KzdReadState& st) {
         c.maxSuperelevation = fieldReal(f[20]);
     }
     if (f.size() >= 30) {
-        c.bermHeight = fieldReal(f[21]);
-        c.bermWidth = fieldReal(f[22]);
-        c.bermsIn = std::clamp(fieldInt(f[23]), 0, 2);
-        c.surfaceCourse = fieldReal(f[24]);
-        c.baseCourse = fieldReal(f[25]);
-        c.subBase = fieldReal(f[26]);
-        c.earthworkToSubgrade = fieldFlag(f[27]);
+        c.benchHeight = fieldReal(f[21]);
+        c.benchWidth = fieldReal(f[22]);
+        c.benchSides = std::clamp(fieldInt(f[23]), 0, 2);
+        c.surfacingThickness = fieldReal(f[24]);
+        c.baseThickness = fieldReal(f[25]);
+        c.subbaseThickness = fieldReal(f[26]);
+        c.cutToSubgrade = fieldFlag(f[27]);
         c.leftEdgeId = fieldInt(f[28]);
         c.rightEdgeId = fieldInt(f[29]);
     }
@@ -167,12 +167,12 @@ bool readCorridorRegion(KzdReadState& st) {
     auto it = std::find_if(list.rbegin(), list.rend(), [&](const Corridor& c) { return c.name == f[1]; });
     if (it == list.rend()) return false;
     CorridorRegion r;
-    r.start = fieldReal(f[2]);
-    r.end = fieldReal(f[3]);
-    r.model = std::string(f[4]);
+    r.startStation = fieldReal(f[2]);
+    r.endStation = fieldReal(f[3]);
+    r.presetName = std::string(f[4]);
     size_t k = 5;
     for (double* v : {&r.laneWidth, &r.laneCrossfall, &r.shoulderWidth, &r.shoulderCrossfall, &r.stripWidth,
-                      &r.stripCrossfall, &r.kerbStep})
+                      &r.stripCrossfall, &r.curbHeight})
         *v = fieldReal(f[k++]);
     r.stripSides = std::clamp(fieldInt(f[12]), 0, 2);
     k = 13;

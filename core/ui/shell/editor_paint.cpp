@@ -318,16 +318,21 @@ void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box
 void Editor::paint(Painter& p) {
     ++frameState.counter;
     reportHatchWork(*this);
-    autosaveTick();
     // A selection made outside a command shows its properties.
     if (!selection.empty() && frameState.selectionWasEmpty && !activeCommand && rightPanel) {
         markChanged(Change::Display);
         layout.rightPanelTab = 1;
     }
     frameState.selectionWasEmpty = selection.empty();
-    // Surfaces made from points follow them before the frame shows them; never from inside a
-    // step a command is still handling, whose changes are not finished.
-    if (!(activeCommand && commandDepth > 0)) refreshSurfaces();
+    // Surfaces made from points follow them before the frame shows them, and the profiles and
+    // corridors drawn from them follow those; never from inside a step a command is still handling, whose changes
+    // are not finished. The autosave copy then takes what they made.
+    if (!(activeCommand && commandDepth > 0)) {
+        refreshSurfaces();
+        refreshProfiles();
+        autoUpdateCorridors();
+    }
+    autosaveTick();
     // A change that came without a key or a click (a Lisp routine, a job the tick took over)
     // still reaches the panels.
     const uint64_t fingerprint = docFingerprint();

@@ -104,7 +104,7 @@ TEST_F(GradeCommands, ProfileFrameAndExaggeration) {
     size_t drawn = ed->doc.entities.size();
     line("PERFIL");
     line("0,800");
-    line("2");
+    line("0");
     EXPECT_EQ(ed->doc.entities.size(), drawn); // the earlier profile is replaced
     ed->undo();
     EXPECT_EQ(ed->doc.alignments[0].profileOrigin.y, 500);

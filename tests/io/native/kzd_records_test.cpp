@@ -260,7 +260,7 @@ const Case kCases[] = {
          const Corridor& c = d.corridors[0];
          EXPECT_DOUBLE_EQ(c.stripWidth, 0);
          EXPECT_DOUBLE_EQ(c.stripCrossfall, 2);
-         EXPECT_DOUBLE_EQ(c.bermWidth, 2);
+         EXPECT_DOUBLE_EQ(c.benchWidth, 2);
          EXPECT_FALSE(c.superelevation);
          EXPECT_EQ(c.leftEdgeId, 0);
      }},

@@ -138,7 +138,7 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     ASSERT_EQ(d.corridors.size(), 1u);
     EXPECT_EQ(d.corridors[0].regions.size(), 2u);
     EXPECT_EQ(d.corridors[0].leftEdgeId, src.corridors[0].leftEdgeId);
-    EXPECT_TRUE(d.corridors[0].earthworkToSubgrade);
+    EXPECT_TRUE(d.corridors[0].cutToSubgrade);
     ASSERT_EQ(d.structMembers.size(), 2u);
     EXPECT_EQ(d.structMembers[0].name, "V1 térreo");
     EXPECT_DOUBLE_EQ(d.structMembers[0].p1, 85.5);

@@ -1,0 +1,106 @@
+// A 30 km corridor with sections every 10 m (3000 sections, 47 points each with benches) rebuilt
+// with its surface on a 5,000,000-point terrain, and the per-paint check of 20 up-to-date
+// corridors with edge objects in a drawing of 1,000,000 entities out of id order. The terrain is
+// a regular grid triangulated directly, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+
+using namespace kz;
+
+namespace {
+
+Surface gridTerrain(int columns, int rows, double dx, double dy, double y0) {
+    Surface s;
+    s.name = "TN";
+    s.vertices.reserve(size_t(columns) * size_t(rows));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const double x = -100 + c * dx, y = y0 + r * dy;
+            s.vertices.push_back({x, y, 100 + 5 * std::sin(x / 300) + 0.02 * y});
+        }
+    s.triangles.reserve(size_t(columns - 1) * size_t(rows - 1) * 6);
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int32_t a = r * columns + c, b = a + 1, up = a + columns, upb = up + 1;
+            s.triangles.insert(s.triangles.end(), {a, b, upb, a, upb, up});
+        }
+    s.buildBorder();
+    return s;
+}
+
+void addCorridorDrawing(Editor& ed) {
+    ed.doc.surfaces.push_back(gridTerrain(25000, 200, 30300.0 / 24999, 2, -200));
+    Alignment a;
+    a.name = "EIXO-1";
+    a.pis = {{0, 0}, {10000, 40}, {20000, -40}, {30000, 0}};
+    a.radii = {0, 3000, 3000, 0};
+    a.rebuildElements();
+    for (double s = 0; s <= a.endStation() + 1e-9; s += 500)
+        a.pvis.push_back({s, 100 + 3 * std::sin(s / 1000), 0});
+    a.pvis.back().station = a.endStation();
+    ed.doc.alignments.push_back(std::move(a));
+    ed.doc.assignIds();
+}
+
+void BM_CorridorRebuild(benchmark::State& state) {
+    Editor ed;
+    addCorridorDrawing(ed);
+    Corridor c;
+    c.alignmentName = "EIXO-1";
+    c.surfaceName = "TN";
+    c.benchHeight = 1;
+    c.benchWidth = 1;
+    c.ditchDepth = 0.5;
+    ed.doc.corridors.push_back(c);
+    bool ok = true;
+    for (auto _ : state) ok = ed.rebuildCorridor(ed.doc.corridors[0]) && ok;
+    if (!ok) state.SkipWithError("rebuild failed");
+    state.counters["sections"] = ed.doc.corridors[0].sectionCount;
+    state.counters["terrain_points"] = double(ed.doc.surfaces[0].vertices.size());
+    state.counters["cut_m3"] = ed.doc.corridors[0].cutVolume;
+}
+
+void BM_CorridorCheck(benchmark::State& state) {
+    Editor ed;
+    ed.doc.surfaces.push_back(gridTerrain(200, 200, 1, 1, -100));
+    Alignment a;
+    a.name = "EIXO-1";
+    a.pis = {{-50, 0}, {0, 10}, {50, 0}};
+    a.radii = {0, 100, 0};
+    a.rebuildElements();
+    for (int i = 0; i <= 100; ++i) a.pvis.push_back({double(i), 100, 0});
+    ed.doc.alignments.push_back(std::move(a));
+    std::vector<Entity> many;
+    many.reserve(1000000);
+    for (int i = 0; i < 1000000; ++i) {
+        Entity e = makeEntity(EntPolyline, "0");
+        e.id = 1000000 - i; // out of id order: the binary search misses
+        e.vertices = {{double(i % 100), 5, 0}, {double(i % 100) + 1, 5, 0}};
+        many.push_back(std::move(e));
+    }
+    ed.doc.entities = std::move(many);
+    ed.doc.nextId = 1000001;
+    for (int k = 0; k < 20; ++k) {
+        Corridor c;
+        c.name = "COR-" + std::to_string(k + 1);
+        c.alignmentName = "EIXO-1";
+        c.surfaceName = "TN";
+        c.leftEdgeId = 1000 + k;
+        c.rightEdgeId = 500000 + k;
+        c.stamp = 1; // stamped below by the first check
+        ed.doc.corridors.push_back(c);
+    }
+    for (Corridor& c : ed.doc.corridors) c.stamp = ed.corridorStamp(c, ed.doc.alignments[0], ed.doc.surfaces[0]);
+    int32_t rebuilt = ed.autoUpdateCorridors(); // makes the id map once
+    for (auto _ : state) rebuilt += ed.autoUpdateCorridors();
+    if (rebuilt != 0) state.SkipWithError("an up-to-date corridor was rebuilt");
+}
+
+} // namespace
+
+BENCHMARK(BM_CorridorRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CorridorCheck)->Unit(benchmark::kMicrosecond);

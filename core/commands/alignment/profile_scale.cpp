@@ -1,0 +1,162 @@
+// Sizes of a longitudinal profile (its elevation range on a tidy interval, the automatic vertical
+// exaggeration) and the refresh that keeps drawn profiles up to date with their inputs.
+#include <algorithm>
+#include <cmath>
+
+#include "core/commands/alignment/alignment_commands.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/surface_rebuild.h"
+#include "core/document/model/document.h"
+#include "core/geometry/alignment/profile.h"
+#include "core/geometry/base/fnv_hash.h"
+
+namespace kz {
+
+double niceInterval(double span, double count) {
+    if (!(count >= 1)) count = 1;
+    const double x = span / count;
+    if (!std::isfinite(x)) return 1.0;
+    const double p = std::pow(10.0, std::floor(std::log10(std::max(x, 1e-9))));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * p >= x) return m * p;
+    return 10 * p;
+}
+
+double Editor::profileRange(const Alignment& al, const Surface& surface, double factor, double* bottom, double* top,
+                            double* interval) const {
+    const double length = al.elements.empty() ? 0 : alignmentLength(al);
+    const double step = al.elements.empty() ? 0.5 : std::max(length / 400, 0.5);
+    double lo = 1e300, hi = -1e300;
+    auto widen = [&](double z) {
+        if (!std::isfinite(z)) return;
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+    };
+    if (!al.elements.empty())
+        for (const ProfileSample& s : terrainProfile(surface, al, step))
+            if (s.found) widen(s.elevation);
+    for (const Pvi& v : al.pvis) widen(v.elevation);
+    if (al.startSlopeLength > 0) widen(al.startSlopeElevation);
+    if (al.endSlopeLength > 0) widen(al.endSlopeElevation);
+    if (lo > hi) return 0;
+    double e = doc.profileStyle.elevationInterval;
+    if (!(e > 0) || !std::isfinite(e)) e = niceInterval(std::max(hi - lo, 1.0), 8);
+    // However small the interval a file or a dialog brings, the grid keeps to a bounded number of
+    // levels.
+    if ((hi - lo) / e > kMaxProfileLevels) e = niceInterval(hi - lo, kMaxProfileLevels);
+    const double b = std::floor(lo / e) * e - e, t = std::ceil(hi / e) * e + e;
+    if (bottom) *bottom = b;
+    if (top) *top = t;
+    if (interval) *interval = e;
+    return (t - b) * factor;
+}
+
+double Editor::autoProfileExaggeration(const Alignment& al, const Surface& surface) const {
+    const double h = profileRange(al, surface, 1);
+    const double length = al.elements.empty() ? 0 : alignmentLength(al);
+    const double hs = std::max(doc.profileStyle.horizontalScale, 0.01);
+    if (!(h > 0) || !(hs * length > 0)) return 10;
+    const double target = 0.3 * hs * length / h;
+    double best = 1.0;
+    for (double c : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 2.5, 4.0, 5.0, 10.0, 20.0, 25.0, 40.0, 50.0, 100.0, 200.0, 250.0,
+                     500.0, 1000.0})
+        if (std::fabs(std::log(c / target)) < std::fabs(std::log(best / target))) best = c;
+    return best;
+}
+
+uint64_t Editor::profileSignature(const Alignment& al, const Surface& surface) const {
+    Fnv64 h;
+    for (const Pvi& v : al.pvis) {
+        h.f64(v.station);
+        h.f64(v.elevation);
+        h.f64(v.curveLength);
+    }
+    for (const Vec2& p : al.pis) {
+        h.f64(p.x);
+        h.f64(p.y);
+    }
+    for (double r : al.radii) h.f64(r);
+    h.f64(al.startStation);
+    h.f64(al.stationInterval);
+    h.f64(al.profileOrigin.x);
+    h.f64(al.profileOrigin.y);
+    const ProfileStyle& st = doc.profileStyle;
+    if (!st.adaptiveExaggeration) h.f64(al.profileVScale);
+    h.u64(surface.vertices.size());
+    h.u64(surface.triangles.size());
+    if (!surface.vertices.empty()) {
+        h.f64(surface.vertices.front().z);
+        h.f64(surface.vertices.back().z);
+    }
+    // Every rebuild and edit of the mesh advances it: an edit that keeps the counts and the end
+    // elevations still shows.
+    h.u64(surface.changeCount);
+    h.u64(uint64_t(surface.id));
+    h.f64(st.horizontalScale);
+    h.u64(st.adaptiveExaggeration);
+    for (double v : {st.gridInterval, st.elevationInterval, st.textHeight, st.valueInterval}) h.f64(v);
+    for (bool b : {st.gridLines, st.bandStation, st.bandTerrain, st.bandDesign, st.bandCutFill, st.pviLabels,
+                   st.gradeLabels, st.cutFillFill})
+        h.u64(b ? 1 : 0);
+    for (int32_t c : {st.gridColor, st.terrainColor, st.designColor, st.textColor}) h.i64(c);
+    h.str(st.title);
+    h.f64(doc.labelHeight);
+    h.f64(al.profileTextHeight);
+    return h.value;
+}
+
+namespace {
+
+// The surface a drawn profile follows: the one it was drawn against while it exists, else the
+// terrain (said once, as the profile then changes surface).
+int32_t profileSurfaceIndex(Editor& e, Alignment& al, int32_t terrain) {
+    if (al.profileSurfaceId != 0) {
+        for (size_t i = 0; i < e.doc.surfaces.size(); ++i)
+            if (e.doc.surfaces[i].id == al.profileSurfaceId) return int32_t(i);
+        e.print("Perfil " + al.name + ": a superficie em que foi desenhado nao existe mais; segue o terreno.");
+        al.profileSurfaceId = e.doc.surfaces[size_t(terrain)].id;
+    }
+    return terrain;
+}
+
+} // namespace
+
+int32_t Editor::refreshProfiles() {
+    if (doc.surfaces.empty() || doc.alignments.empty()) return 0;
+    AlignmentCommandValues& ps = alignmentCommandValues();
+    if (ps.refreshingProfiles) return 0; // a redraw never starts another
+    ps.refreshingProfiles = true;
+    int32_t t = terrainSurfaceIndex(*this);
+    if (t < 0) t = 0;
+    int32_t count = 0;
+    for (size_t i = 0; i < doc.alignments.size(); ++i) {
+        Alignment& al = doc.alignments[i];
+        if (!al.profilePlaced) continue;
+        const int32_t s = profileSurfaceIndex(*this, al, t);
+        const uint64_t sig = profileSignature(al, doc.surfaces[size_t(s)]);
+        if (al.profileStamp == 0) {
+            al.profileStamp = sig;
+            continue;
+        }
+        if (sig == al.profileStamp) continue;
+        const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
+        if (drawProfile(*this, int32_t(i), doc.surfaces[size_t(s)], al.profileOrigin, ex)) ++count;
+        else doc.alignments[i].profileStamp = sig; // not tried again until its inputs change
+    }
+    ps.refreshingProfiles = false;
+    if (count > 0) markChanged(Change::Shown);
+    return count;
+}
+
+void Editor::redrawProfile(int32_t alignment, int32_t surface) {
+    if (alignment < 0 || size_t(alignment) >= doc.alignments.size()) return;
+    if (surface < 0 || size_t(surface) >= doc.surfaces.size()) return;
+    Alignment& al = doc.alignments[size_t(alignment)];
+    if (!al.profilePlaced) return;
+    const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
+    drawProfile(*this, alignment, doc.surfaces[size_t(surface)], al.profileOrigin, ex);
+    doc.alignments[size_t(alignment)].profileStamp = 0;
+    markChanged(Change::Shown);
+}
+
+} // namespace kz

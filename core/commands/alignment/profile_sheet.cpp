@@ -1,0 +1,453 @@
+// The longitudinal profile sheet of an alignment: frame, elevation and station grids, terrain
+// with its extensions and end slopes, cut and fill fills, PVI and grade labels, data bands,
+// marked stations, title and scale line. The grade line itself is painted live from the PVIs.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/commands/alignment/alignment_commands.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/group_scope.h"
+#include "core/document/model/owned_objects.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/geometry/alignment/profile.h"
+#include "core/geometry/base/geom2d.h"
+
+namespace kz {
+
+namespace {
+
+// The layers of a profile, after the prefix "PRF-" + alignment name.
+constexpr std::string_view kProfileLayers[] = {"-GRADE", "-TN", "-TXT", "-PROJ", "-FAIXAS", "-CORTES", "-QUADRO"};
+
+Entity& addPolyline(Document& doc, const std::string& layer, const std::vector<Vec2>& points, bool closed) {
+    Entity e = makeEntity(EntPolyline, layer);
+    for (Vec2 p : points) e.vertices.push_back(toVec3(p));
+    e.closed = closed;
+    return doc.addEntity(std::move(e));
+}
+
+Vec2 profilePointOf(const Alignment& al, double station, double elevation) {
+    return {(station - al.startStation + al.profileExtendBefore) * al.profileHScale + al.profileOrigin.x,
+            (elevation - al.profileDatum) * al.profileVScale + al.profileOrigin.y};
+}
+
+// Erases what the previous drawing of this alignment's profile made: the objects recorded under
+// its id, or, for a drawing of before the record, the objects on its own profile layers.
+void eraseProfile(Document& doc, const Alignment& al) {
+    if (!ownedObjects(doc, "PRF", al.id).empty()) {
+        eraseOwnedObjects(doc, "PRF", al.id);
+        return;
+    }
+    const std::string prefix = "PRF-" + al.name;
+    std::vector<int32_t> old;
+    for (const Entity& e : doc.entities.items()) {
+        if (e.layer.rfind(prefix, 0) != 0) continue;
+        const std::string_view rest = std::string_view(e.layer).substr(prefix.size());
+        if (std::find(std::begin(kProfileLayers), std::end(kProfileLayers), rest) != std::end(kProfileLayers))
+            old.push_back(e.id);
+    }
+    std::sort(old.begin(), old.end());
+    doc.eraseObjects(old);
+}
+
+} // namespace
+
+Entity makeSolidHatch(const std::string& layer, int32_t color) {
+    Entity e = makeEntity(EntHatch, layer);
+    e.text = "SOLID";
+    e.height = 1;
+    e.radius = 62; // transparency, percent
+    e.color = color;
+    return e;
+}
+
+void addLine(Editor& editor, Vec2 a, Vec2 b, const std::string& layer) {
+    Entity e = makeEntity(EntLine, layer);
+    e.vertices = {toVec3(a), toVec3(b)};
+    editor.doc.addEntity(std::move(e));
+}
+
+void addText(Editor& editor, Vec2 at, const std::string& text, double height, const std::string& layer,
+             double rotation) {
+    Entity e = makeEntity(EntText, layer);
+    e.vertices = {toVec3(at)};
+    e.text = text;
+    e.height = height;
+    e.rotation = rotation;
+    editor.doc.addEntity(std::move(e));
+}
+
+void addCutFillQuad(const CutFillPoint& a, const CutFillPoint& b, const std::function<Vec2(double, double)>& map,
+                    Entity& cut, Entity& fill) {
+    const double f = ((a.grade - a.terrain) + (b.grade - b.terrain)) / 2;
+    if (!(std::fabs(f) >= 1e-6)) return;
+    std::vector<Vec2> loop = {map(a.station, a.terrain), map(b.station, b.terrain), map(b.station, b.grade),
+                              map(a.station, a.grade)};
+    (f < 0 ? cut : fill).loops.push_back(std::move(loop));
+}
+
+void addCutFillRun(const std::vector<CutFillPoint>& run, const std::function<Vec2(double, double)>& map, Entity& cut,
+                   Entity& fill) {
+    for (size_t i = 0; i + 1 < run.size(); ++i) {
+        const CutFillPoint& a = run[i];
+        const CutFillPoint& b = run[i + 1];
+        if (!(b.station - a.station >= 1e-9)) continue;
+        const double da = a.grade - a.terrain, db = b.grade - b.terrain;
+        if (da * db < 0) {
+            const double r = da / (da - db);
+            const double zx = a.terrain + r * (b.terrain - a.terrain);
+            const CutFillPoint x{a.station + r * (b.station - a.station), zx, zx};
+            addCutFillQuad(a, x, map, cut, fill);
+            addCutFillQuad(x, b, map, cut, fill);
+        } else {
+            addCutFillQuad(a, b, map, cut, fill);
+        }
+    }
+}
+
+bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration) {
+    Document& doc = editor.doc;
+    if (index < 0 || size_t(index) >= doc.alignments.size()) return false;
+    const ProfileStyle& st = doc.profileStyle;
+    const double hs = std::max(std::isfinite(st.horizontalScale) ? st.horizontalScale : 1.0, 0.01);
+    double ex = exaggeration;
+    if (st.adaptiveExaggeration || !(ex > 0) || !std::isfinite(ex))
+        ex = editor.autoProfileExaggeration(doc.alignments[size_t(index)], surface);
+    double B = 0, T = 0, dz = 0;
+    const double H = editor.profileRange(doc.alignments[size_t(index)], surface, ex, &B, &T, &dz);
+    if (!(H > 0) || !std::isfinite(H)) {
+        editor.print("O eixo nao cruza a superficie.");
+        return false;
+    }
+    if (doc.profileStyle.elevationInterval > 0 && dz > doc.profileStyle.elevationInterval)
+        editor.print("Intervalo de cotas do perfil aumentado para " + fmtNumTrim(dz, 3) +
+                     " m (o estilo pedia linhas demais).");
+    Alignment& al = doc.alignments[size_t(index)];
+    const std::string name = al.name;
+    const double s0 = al.startStation;
+    const double L = al.elements.empty() ? 0 : alignmentLength(al);
+    const double s1 = s0 + L;
+    const double bx = base.x, by = base.y;
+    const double step = al.elements.empty() ? 0.5 : std::max(L / 1500, 0.5);
+    const std::vector<ProfileSample> samples =
+        al.elements.empty() ? std::vector<ProfileSample>{} : terrainProfile(surface, al, step);
+
+    al.profilePlaced = true;
+    al.profileOrigin = base;
+    al.profileHScale = hs;
+    al.profileVScale = ex;
+    al.profileDatum = B;
+    al.profileSurfaceId = surface.id;
+    eraseProfile(doc, al);
+    const int32_t firstId = doc.nextId;
+    const int32_t gid = doc.addGroup("Perfil " + name, false);
+    {
+        GroupScope scope(doc, gid);
+        const Alignment& a = doc.alignments[size_t(index)];
+        const int32_t N = std::max(doc.annotationScale, 1);
+        const std::string annoKey = "ANNOREF:" + std::to_string(gid);
+        if (a.profileTextHeight > 0 && doc.labelHeight > 0)
+            doc.meta[annoKey] = formatFixed(N * a.profileTextHeight / doc.labelHeight, 3) + "|Perfil " + name;
+        else
+            doc.meta.erase(annoKey);
+
+        const std::string P = "PRF-" + name;
+        const std::string grid = P + "-GRADE", tn = P + "-TN", txt = P + "-TXT", proj = P + "-PROJ",
+                          bands = P + "-FAIXAS", marks = P + "-CORTES";
+        for (auto [layer, color] : {std::pair{grid, st.gridColor}, std::pair{tn, st.terrainColor},
+                                    std::pair{txt, st.textColor}, std::pair{proj, st.designColor}})
+            doc.ensureLayer(layer, color).color = color;
+        doc.ensureLayer(bands, st.gridColor);
+
+        const double W = (L + a.profileExtendBefore + a.profileExtendAfter) * hs;
+        const double Z = a.profileTextHeight > 0 ? a.profileTextHeight
+                                                 : (st.textHeight > 0 ? st.textHeight : doc.labelHeight);
+        auto X = [&](double s) { return profilePointOf(a, s, B).x; };
+        auto point = [&](double s, double z) { return profilePointOf(a, s, z); };
+
+        // Frame.
+        addPolyline(doc, grid, {{bx, by}, {bx + W, by}, {bx + W, by + H}, {bx, by + H}}, true);
+
+        // Elevation grid and labels, every m-th level.
+        int64_t m = 1;
+        if (!(ex * dz >= 1.35 * Z)) {
+            m = 2;
+            while (m < 1000 && !(double(m) * dz * ex >= 1.35 * Z)) ++m;
+        }
+        for (int64_t k = 0; k <= kMaxProfileLevels + 2; ++k) {
+            const double z = B + double(k) * dz;
+            if (!(z <= T + 1e-9)) break;
+            const double y = by + (z - B) * ex;
+            if (st.gridLines) {
+                addLine(editor, {bx, y}, {bx + W, y}, grid);
+            } else {
+                addLine(editor, {bx, y}, {bx + 0.6 * Z, y}, grid);
+                addLine(editor, {bx + W - 0.6 * Z, y}, {bx + W, y}, grid);
+            }
+            if (k % m == 0) {
+                const std::string t = formatFixed(z, double(m) * dz < 1 ? 1 : 0);
+                addText(editor, {bx - (0.62 * double(t.size()) + 0.7) * Z, y - 0.5 * Z}, t, Z, txt, 0);
+                addText(editor, {bx + W + 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
+            }
+        }
+
+        // Station grid.
+        const double si = a.stationInterval > 0 ? a.stationInterval : 20;
+        const double Lm = W / hs;
+        double o = si;
+        if (Lm / si > 60) {
+            double k = 1;
+            while (Lm / (k * si) > 60 && k < 1e15) k = std::fmod(k, 2) == 1 ? k * 2 : k * 5;
+            o = k * si;
+        }
+        if (st.gridInterval > 0 && std::isfinite(st.gridInterval)) {
+            o = st.gridInterval;
+            while (Lm / o > 400) o *= 2;
+        }
+        while (hs * o < 1.2 * Z && o < 1e15) o *= 2;
+        const double firstStation = std::ceil(s0 / o - 1e-9) * o;
+        for (double k = 0; k < 100000; ++k) {
+            const double s = firstStation + k * o;
+            if (!(s <= s1 + 1e-6)) break;
+            const double x = X(s);
+            if (st.gridLines) addLine(editor, {x, by}, {x, by + H}, grid);
+            else addLine(editor, {x, by}, {x, by + 0.6 * Z}, grid);
+        }
+
+        // Terrain line, broken where the axis leaves the surface.
+        std::vector<Vec3> run;
+        auto flushTerrain = [&] {
+            if (run.size() >= 2) {
+                Entity e = makeEntity(EntPolyline, tn);
+                e.vertices = std::move(run);
+                e.lineweight = 35;
+                doc.addEntity(std::move(e));
+            }
+            run.clear();
+        };
+        for (const ProfileSample& s : samples) {
+            if (!s.found) {
+                flushTerrain();
+                continue;
+            }
+            const Vec2 q = point(s.station, s.elevation);
+            run.push_back({q.x, q.y, s.elevation});
+        }
+        flushTerrain();
+
+        // Terrain beyond the ends, and the end slopes.
+        for (int side = 0; side < 2; ++side) {
+            const double e = side == 0 ? a.profileExtendBefore : a.profileExtendAfter;
+            if (!(e > 0) || !std::isfinite(e)) continue;
+            const double d = side == 0 ? -1 : 1, se = side == 0 ? s0 : s1;
+            Vec2 p0, p1;
+            if (!a.pointAtStation(se, 0, p0)) continue;
+            const double back = std::min(0.5 * L, 0.5);
+            if (!a.pointAtStation(se - d * back, 0, p1)) p1 = p0;
+            Vec2 u = p0 - p1;
+            const double len = kz::length(u);
+            u = len > 1e-9 ? Vec2{u.x / len, u.y / len} : Vec2{1, 0};
+            const int64_t n = std::max<int64_t>(2, int64_t(std::min(4 * e, 1e6)));
+            std::vector<Vec3> ext;
+            for (int64_t j = 0; j <= n; ++j) {
+                const double along = double(j) * e / double(n);
+                const Vec2 q{p0.x + along * u.x, p0.y + along * u.y};
+                double z = 0;
+                if (surface.elevationAt(q, z)) {
+                    const Vec2 v = point(se + d * along, z);
+                    ext.push_back({v.x, v.y, z});
+                } else if (ext.size() >= 2) {
+                    break;
+                }
+            }
+            if (ext.size() >= 2) {
+                Entity t = makeEntity(EntPolyline, tn);
+                t.vertices = std::move(ext);
+                t.lineweight = 35;
+                doc.addEntity(std::move(t));
+            }
+            const double slope = side == 0 ? a.startSlopeLength : a.endSlopeLength;
+            const double foot = side == 0 ? a.startSlopeElevation : a.endSlopeElevation;
+            double g = 0;
+            if (slope > 0.01 && a.gradeElevationAt(se, g)) {
+                const Vec2 top = point(se, g), bottom = point(se + d * slope, foot);
+                Entity sl = makeEntity(EntPolyline, proj);
+                sl.vertices = {toVec3(top), toVec3(bottom)};
+                sl.lineweight = 50;
+                doc.addEntity(std::move(sl));
+                Entity label = makeEntity(EntText, proj);
+                label.vertices = {toVec3({(top.x + bottom.x) / 2 + 0.4 * d * Z, (top.y + bottom.y) / 2 + 0.4 * Z})};
+                label.text = "talude";
+                label.height = 0.65 * Z;
+                label.style = side == 0 ? 2 : 0;
+                doc.addEntity(std::move(label));
+            }
+        }
+
+        const bool graded = a.pvis.size() >= 2;
+        // Cut and fill between the terrain and the grade.
+        if (graded && st.cutFillFill) {
+            Entity cut = makeSolidHatch(proj, 5), fill = makeSolidHatch(proj, 1);
+            const std::function<Vec2(double, double)> map = point;
+            std::vector<CutFillPoint> runPoints;
+            for (const ProfileSample& s : samples) {
+                double g = 0;
+                if (s.found && a.gradeElevationAt(s.station, g)) {
+                    runPoints.push_back({s.station, s.elevation, g});
+                    continue;
+                }
+                addCutFillRun(runPoints, map, cut, fill);
+                runPoints.clear();
+            }
+            addCutFillRun(runPoints, map, cut, fill);
+            if (!cut.loops.empty()) doc.addEntity(std::move(cut));
+            if (!fill.loops.empty()) doc.addEntity(std::move(fill));
+        }
+
+        // PVI labels.
+        bool pviLabelled = false;
+        if (graded && st.pviLabels && a.profileTextHeight <= 0) {
+            const size_t n = a.pvis.size();
+            const double fitRaw = std::floor(W / (22 * Z)) + 1;
+            const size_t fit = fitRaw > 1e6 ? size_t(1e6) : size_t(std::max(fitRaw, 1.0));
+            std::vector<size_t> chosen;
+            if (n <= fit || n <= 3) {
+                for (size_t i = 0; i < n; ++i) chosen.push_back(i);
+            } else {
+                const size_t count = std::max<size_t>(fit, 3);
+                for (size_t k = 0; k < count; ++k) {
+                    const size_t i = size_t(std::llround(double(k) * double(n - 1) / double(count - 1)));
+                    if (chosen.empty() || chosen.back() != i) chosen.push_back(i);
+                }
+            }
+            for (size_t i : chosen) {
+                const Pvi& v = a.pvis[i];
+                const Vec2 p = point(v.station, v.elevation);
+                addLine(editor, p, {p.x, by + H + 0.8 * Z}, proj);
+                std::string text = "PIV " + stationTextShort(v.station) + "  cota " + formatFixed(v.elevation, 3);
+                if (v.curveLength > 0) text += "  L=" + formatFixed(v.curveLength, 0);
+                addText(editor, {p.x - 0.35 * Z, by + H + 1.2 * Z}, text, 0.8 * Z, proj, kPi / 2);
+                pviLabelled = true;
+            }
+        }
+
+        // Grade labels between PVIs.
+        if (graded && st.gradeLabels)
+            for (size_t i = 0; i + 1 < a.pvis.size(); ++i) {
+                const Pvi &pa = a.pvis[i], &pb = a.pvis[i + 1];
+                if (!(hs * (pb.station - pa.station) >= 8 * Z)) continue;
+                const Vec2 A = point(pa.station, pa.elevation), Bp = point(pb.station, pb.elevation);
+                const double theta = std::atan2(Bp.y - A.y, Bp.x - A.x);
+                const double g = (pb.elevation - pa.elevation) / (pb.station - pa.station) * 100;
+                const std::string text = std::string(g >= 0 ? "+" : "") + formatFixed(g, 2) + "%   " +
+                                         formatFixed(pb.station - pa.station, 2) + " m";
+                const double lenText = double(text.size());
+                const Vec2 at{(A.x + Bp.x) / 2 - 0.5 * Z * std::sin(theta) - 0.31 * Z * lenText * std::cos(theta),
+                              (A.y + Bp.y) / 2 + 0.5 * Z * std::cos(theta) - 0.31 * Z * lenText * std::sin(theta)};
+                addText(editor, at, text, 0.85 * Z, proj, theta);
+            }
+
+        // Data bands.
+        struct Band {
+            const char* caption;
+            int kind;
+        };
+        std::vector<Band> shown;
+        if (st.bandStation) shown.push_back({"ESTACA", 0});
+        if (st.bandTerrain) shown.push_back({"COTA DO TERRENO", 1});
+        if (graded && st.bandDesign) shown.push_back({"COTA DE PROJETO", 2});
+        if (graded && st.bandCutFill) shown.push_back({"CORTE (-) / ATERRO (+)", 3});
+        if (!shown.empty()) {
+            double w = st.valueInterval > 0 && std::isfinite(st.valueInterval) ? st.valueInterval : o;
+            while (Lm / w > 400) w *= 2;
+            if (hs * w < 1.6 * Z) w *= std::ceil(1.6 * Z / (hs * w));
+            std::vector<double> values;
+            const double firstValue = std::ceil(s0 / w - 1e-9) * w;
+            for (double k = 0; k < 100000; ++k) {
+                const double s = firstValue + k * w;
+                if (!(s <= s1 + 1e-6)) break;
+                values.push_back(s);
+            }
+            const double gap = 1.25 * Z / hs;
+            if (values.empty()) values.push_back(s0);
+            if (values.front() > s0 + 1e-6) {
+                if (values.front() < s0 + gap) values.erase(values.begin());
+                values.insert(values.begin(), s0);
+            }
+            if (s1 > values.back() + 1e-6) {
+                if (values.size() > 1 && values.back() > s1 - gap) values.pop_back();
+                values.push_back(s1);
+            }
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const double t = by - 6.2 * Z * double(i);
+                addPolyline(doc, bands, {{bx - 15 * Z, t}, {bx + W, t}, {bx + W, t - 6.2 * Z}, {bx - 15 * Z, t - 6.2 * Z}},
+                            true);
+                addLine(editor, {bx, t - 6.2 * Z}, {bx, t}, bands);
+                addText(editor, {bx - 14.5 * Z, t - 3.45 * Z}, shown[i].caption, 0.72 * Z, txt, 0);
+                for (double s : values) {
+                    Vec2 plan;
+                    double zt = 0, zg = 0;
+                    const bool hasTerrain = a.pointAtStation(s, 0, plan) && surface.elevationAt(plan, zt);
+                    const bool hasGrade = a.gradeElevationAt(s, zg);
+                    std::string value;
+                    switch (shown[i].kind) {
+                    case 0: value = stationTextShort(s); break;
+                    case 1: value = hasTerrain ? formatFixed(zt, 2) : ""; break;
+                    case 2: value = hasGrade ? formatFixed(zg, 2) : ""; break;
+                    default: value = hasTerrain && hasGrade ? formatFixed(zg - zt, 2) : ""; break;
+                    }
+                    if (!value.empty())
+                        addText(editor, {X(s) + 0.35 * Z, t - 6.2 * Z + 0.4 * Z}, value, 0.8 * Z, txt, kPi / 2);
+                    addLine(editor, {X(s), t}, {X(s), t - 0.3 * Z}, bands);
+                }
+            }
+        }
+
+        // Marked stations.
+        if (!a.profileMarks.empty()) {
+            doc.ensureLayer(marks, 6);
+            for (const ProfileMark& mk : a.profileMarks) {
+                const double x = X(mk.station);
+                if (!(x >= bx - 1e-6 && x <= bx + W + 1e-6)) continue;
+                const double cx = std::clamp(x, bx + 1.1 * Z, std::max(bx + W - 1.1 * Z, bx + 1.1 * Z));
+                const double cy = by + H - 1.2 * Z;
+                Entity dash = makeEntity(EntLine, marks);
+                dash.vertices = {toVec3({x, by}),
+                                 toVec3({x, std::fabs(cx - x) > 1e-9 ? by + H : by + H - 2.1 * Z})};
+                dash.linetype = "DASHED";
+                dash.linetypeScale = 1.2 * Z / std::max(doc.linetypeScale, 1e-9);
+                doc.addEntity(std::move(dash));
+                Entity circle = makeEntity(EntCircle, marks);
+                circle.vertices = {toVec3({cx, cy})};
+                circle.radius = 0.9 * Z;
+                doc.addEntity(std::move(circle));
+                Entity label = makeEntity(EntText, marks);
+                label.vertices = {toVec3({cx, cy})};
+                label.text = mk.text;
+                label.height = 0.8 * Z;
+                label.style = 21;
+                doc.addEntity(std::move(label));
+            }
+        }
+
+        // Title and scale line.
+        const std::string title = !a.profileTitle.empty() ? a.profileTitle
+                                  : !st.title.empty()     ? st.title
+                                                          : "PERFIL LONGITUDINAL - " + name;
+        const double yt = pviLabelled ? by + H + 20 * Z : by + H + 1.5 * Z;
+        addText(editor, {bx, yt}, title, 1.5 * Z, txt, 0);
+        addText(editor, {bx, yt - 1.6 * Z},
+                "Escala H 1:" + formatFixed(N / hs, 0) + "   V 1:" + formatFixed(N / std::max(ex, 0.01), 0) +
+                    "   (V/H = " + formatFixed(ex / hs, 2) + "x)   estacas de " + formatFixed(si, 0) + " m",
+                0.8 * Z, txt, 0);
+    }
+    Alignment& done = doc.alignments[size_t(index)];
+    setOwnedObjects(doc, "PRF", done.id, entitiesSince(doc, firstId));
+    done.profileStamp = editor.profileSignature(done, surface);
+    return true;
+}
+
+} // namespace kz

@@ -1,0 +1,74 @@
+// The profile module's commands: MOVERPERFIL moves a drawn profile with its frame following the
+// cursor; ESTILOPERFIL and ESTILOSECAO open the style dialogs.
+#include <algorithm>
+
+#include "core/commands/alignment/alignment_commands.h"
+#include "core/commands/api/make_command.h"
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/surface_rebuild.h"
+#include "core/document/model/document.h"
+#include "core/paint/painter.h"
+
+namespace kz {
+
+namespace {
+
+std::unique_ptr<Command> cMoveProfile() {
+    struct C : W {
+        int32_t alignmentIndex = -1;
+    };
+    auto c = std::make_unique<C>();
+    C* self = c.get();
+    c->onStart = [self](Editor& e) {
+        int32_t index = selectedProfileAlignment(e, true);
+        if (index < 0)
+            for (size_t i = 0; i < e.doc.alignments.size(); ++i)
+                if (e.doc.alignments[i].profilePlaced) {
+                    index = int32_t(i);
+                    break;
+                }
+        if (index < 0 || terrainSurfaceIndex(e) < 0) {
+            e.print("Nenhum perfil desenhado (PERFIL).");
+            return false;
+        }
+        self->alignmentIndex = index;
+        e.print("Movendo o perfil de " + e.doc.alignments[size_t(index)].name + ".");
+        return true;
+    };
+    c->addP("Nova posicao do quadro do perfil (canto inferior esquerdo)", [self](Editor& e, const Input& in) -> int32_t {
+        if (in.kind != kInputPoint) return kFinish;
+        const int32_t i = self->alignmentIndex;
+        const int32_t t = terrainSurfaceIndex(e);
+        if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0) return kFinish;
+        e.pushUndo();
+        drawProfile(e, i, e.doc.surfaces[size_t(t)], in.point, e.doc.alignments[size_t(i)].profileVScale);
+        e.print("Perfil reposicionado.");
+        return kFinish;
+    });
+    c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
+        const int32_t i = self->alignmentIndex;
+        const int32_t t = terrainSurfaceIndex(e);
+        if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0) return;
+        const Alignment& al = e.doc.alignments[size_t(i)];
+        const double w = std::max(e.doc.profileStyle.horizontalScale, 0.01) * alignmentLength(al);
+        const double h = e.profileRange(al, e.doc.surfaces[size_t(t)], al.profileVScale);
+        p.setPen(0xFFFFC896u, 1, true); // red 150, green 200, blue 255
+        p.polyline({e.worldToScreen(cursor), e.worldToScreen({cursor.x + w, cursor.y}),
+                    e.worldToScreen({cursor.x + w, cursor.y + h}), e.worldToScreen({cursor.x, cursor.y + h})},
+                   true);
+    };
+    return c;
+}
+
+constexpr CommandRow kProfileCommands[] = {
+    {"MOVERPERFIL", cMoveProfile},
+    {"ESTILOPERFIL", [] { return cOneShot([](Editor& e) { e.openProfileDialog(); }); }},
+    {"ESTILOSECAO", [] { return cOneShot([](Editor& e) { openSectionStyleDialog(e); }); }},
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeProfileTool(const std::string& name) { return buildFromTable(kProfileCommands, name); }
+
+} // namespace kz

@@ -1,0 +1,48 @@
+#include "core/design/corridor/corridor_state.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+
+namespace kz {
+
+int32_t Editor::autoUpdateCorridors() {
+    int32_t rebuilt = 0;
+    std::vector<std::string> notes;
+    for (size_t i = 0; i < doc.corridors.size(); ++i) {
+        Corridor& c = doc.corridors[i];
+        const Alignment* alignment = nullptr;
+        for (const Alignment& a : doc.alignments)
+            if (a.name == c.alignmentName) {
+                alignment = &a;
+                break;
+            }
+        const Surface* terrain = doc.findSurfaceByName(c.surfaceName);
+        // Found by exact name only: the rebuild's fallback to another terrain is the user's call.
+        if (!alignment || !terrain) continue;
+        const uint64_t h = corridorStamp(c, *alignment, *terrain);
+        if (c.stamp == 0) {
+            // Just read or just made: its drawn objects are those of the file.
+            c.stamp = h;
+            continue;
+        }
+        if (c.stamp == h) continue;
+        std::string error;
+        const double interval = alignment->stationInterval;
+        if (rebuildCorridor(c, &error)) {
+            ++rebuilt;
+            const std::string skipped = corridorSkipMessage(doc.corridors[i], interval);
+            if (!skipped.empty()) notes.push_back(skipped);
+        } else {
+            // Not tried again until its inputs change; said once for this change.
+            doc.corridors[i].stamp = h;
+            notes.push_back("; corredor " + doc.corridors[i].name + " nao atualizado: " + error + ".");
+        }
+    }
+    if (rebuilt > 0) {
+        markChanged(Change::Shown);
+        print(std::to_string(rebuilt) + " corredor(es) atualizado(s) automaticamente.");
+    }
+    for (const std::string& note : notes) print(note);
+    return rebuilt;
+}
+
+} // namespace kz

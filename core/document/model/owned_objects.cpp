@@ -1,0 +1,55 @@
+#include "core/document/model/owned_objects.h"
+
+#include <algorithm>
+
+#include "core/document/model/document.h"
+
+namespace kz {
+
+std::vector<int32_t> ownedObjectIds(const Document& doc, const std::string& key) {
+    std::vector<int32_t> ids;
+    auto it = doc.meta.find(key);
+    if (it == doc.meta.end()) return ids;
+    // The record is ours, but a drawing file may bring anything: only whole positive ids count.
+    const std::string& text = it->second;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        int64_t v = 0;
+        bool digits = false;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && v < (int64_t(1) << 31)) {
+            v = v * 10 + (text[i] - '0');
+            digits = true;
+            ++i;
+        }
+        if (digits && v > 0 && v < (int64_t(1) << 31)) ids.push_back(int32_t(v));
+        while (i < text.size() && text[i] != ' ') ++i;
+    }
+    return ids;
+}
+
+void setOwnedObjectIds(Document& doc, const std::string& key, const std::vector<int32_t>& ids) {
+    std::string text;
+    for (int32_t id : ids) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(id);
+    }
+    if (text.empty()) doc.meta.erase(key);
+    else doc.meta[key] = text;
+}
+
+void eraseOwnedObjectIds(Document& doc, const std::string& key) {
+    std::vector<int32_t> ids = ownedObjectIds(doc, key);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // Only entities: an id that now names a surface or an alignment is not what was drawn.
+    std::vector<int32_t> entities;
+    for (int32_t id : ids)
+        if (doc.findEntity(id)) entities.push_back(id);
+    doc.eraseObjects(entities);
+    doc.meta.erase(key);
+}
+
+bool hasOwnedObjects(const Document& doc, const std::string& key) { return doc.meta.count(key) != 0; }
+
+} // namespace kz

@@ -1,0 +1,248 @@
+#include <cmath>
+#include <map>
+
+#include "core/commands/alignment/alignment_commands.h"
+#include "core/document/model/document.h"
+#include "core/io/native/kzd_file.h"
+#include "core/paint/null_painter.h"
+#include "tests/commands/alignment/alignment_fixture.h"
+
+namespace kztest {
+namespace {
+
+using ProfileSheet = AlignmentSession;
+
+TEST_F(ProfileSheet, NiceIntervals) {
+    struct Case {
+        double span, count, expected;
+    };
+    for (Case k : {Case{37, 8, 5}, Case{0.3, 8, 0.05}, Case{10, 1, 10}, Case{10, 0, 10}, Case{17.5, 8, 5},
+                   Case{1, 8, 0.2}, Case{0, 8, 1e-9}})
+        EXPECT_NEAR(kz::niceInterval(k.span, k.count), k.expected, 1e-12) << k.span << "/" << k.count;
+}
+
+TEST_F(ProfileSheet, RangeAndAutomaticExaggeration) {
+    // 1000 m without PVIs over a terrain rising from 100 to 120: interval 5, grid 95 to 125.
+    kz::Alignment& al = makeAlignment({{0, 0}, {1000, 0}});
+    const kz::Surface& s = addPlane("TN", -10, -50, 1010, 50, [](double x, double) { return 100 + 0.02 * x; });
+    double bottom = 0, top = 0, interval = 0;
+    EXPECT_NEAR(ed->profileRange(al, s, 2, &bottom, &top, &interval), 60, 1e-9);
+    EXPECT_EQ(interval, 5);
+    EXPECT_EQ(bottom, 95);
+    EXPECT_EQ(top, 125);
+    EXPECT_EQ(ed->autoProfileExaggeration(al, s), 10); // 0.3 x 1000 / 30
+    ed->doc.profileStyle.horizontalScale = 0.5;          // target 5
+    EXPECT_EQ(ed->autoProfileExaggeration(al, s), 5);
+    // Off the surface and without PVIs: no height, and 10.
+    kz::Alignment& far = makeAlignment({{5000, 5000}, {6000, 5000}});
+    EXPECT_EQ(ed->profileRange(far, s, 1), 0);
+    EXPECT_EQ(ed->autoProfileExaggeration(far, s), 10);
+}
+
+TEST_F(ProfileSheet, TinyElevationIntervalStaysBounded) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double x, double) { return 100 + 0.5 * x; });
+    ed->doc.profileStyle.elevationInterval = 1e-9;
+    double bottom = 0, top = 0, interval = 0;
+    ed->profileRange(al, s, 1, &bottom, &top, &interval);
+    EXPECT_LE((top - bottom) / interval, double(kz::kMaxProfileLevels) + 3);
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 1));
+    EXPECT_LE(entitiesOnLayer("PRF-EIXO-1-GRADE"), size_t(kz::kMaxProfileLevels) + 200);
+}
+
+// Layer by kind counts of a small profile: what each step of the sheet draws.
+TEST_F(ProfileSheet, CensusOfASmallProfile) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+    al.pvis = {{0, 101, 0}, {50, 99, 20}, {100, 102, 0}};
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    ed->doc.labelHeight = 1;
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 5));
+    std::map<std::string, int> census;
+    for (const kz::Entity& e : ed->doc.entities) ++census[e.layer + "/" + std::to_string(e.type)];
+    // 99 to 102 on 0.5 m levels from 98.5 to 102.5 (9 levels), stations every 20 m (6), the frame.
+    double bottom = 0, top = 0, interval = 0;
+    ed->profileRange(ed->doc.alignments[0], s, 1, &bottom, &top, &interval);
+    ASSERT_EQ(interval, 0.5);
+    ASSERT_EQ(bottom, 98.5);
+    EXPECT_EQ(census["PRF-EIXO-1-GRADE/1"], 1);
+    EXPECT_EQ(census["PRF-EIXO-1-GRADE/0"], 9 + 6);
+    EXPECT_EQ(census["PRF-EIXO-1-TN/1"], 1);
+    EXPECT_EQ(census["PRF-EIXO-1-PROJ/7"], 2); // a cut and a fill hatch
+    EXPECT_EQ(census["PRF-EIXO-1-PROJ/4"], 2); // two grade labels
+    EXPECT_EQ(census["PRF-EIXO-1-FAIXAS/1"], 4);
+    // Texts: 2 x 9 elevation labels, 4 captions, 6 values in each of the 4 bands, title and scale.
+    EXPECT_EQ(census["PRF-EIXO-1-TXT/4"], 2 * 9 + 4 + 4 * 6 + 2);
+    const kz::Layer* tn = ed->doc.findLayer("PRF-EIXO-1-TN");
+    ASSERT_TRUE(tn);
+    EXPECT_EQ(tn->color, 30);
+    for (const kz::Entity& e : ed->doc.entities) {
+        if (e.type == kz::EntHatch) {
+            EXPECT_EQ(e.text, "SOLID");
+            EXPECT_EQ(e.radius, 62);
+            EXPECT_TRUE(e.color == 5 || e.color == 1);
+        }
+        if (e.layer == "PRF-EIXO-1-TN") {
+            for (const kz::Vec3& v : e.vertices) EXPECT_NEAR(v.z, 100, 1e-9);
+        }
+    }
+    // Every profile entity is in the group "Perfil EIXO-1".
+    int32_t group = 0;
+    for (const auto& [id, name] : ed->doc.groups)
+        if (name == "Perfil EIXO-1") group = id;
+    ASSERT_NE(group, 0);
+    for (const kz::Entity& e : ed->doc.entities) {
+        if (e.layer.rfind("PRF-", 0) == 0) {
+            EXPECT_EQ(e.group, group);
+        }
+    }
+}
+
+TEST_F(ProfileSheet, CutAndFillSplitWhereTheGradeCrosses) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+    al.pvis = {{0, 99, 0}, {100, 101, 0}}; // below the terrain, then above it
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 0}, 1));
+    double cut = 0, fill = 0;
+    for (const kz::Entity& e : ed->doc.entities) {
+        if (e.type != kz::EntHatch) continue;
+        for (const auto& loop : e.loops) {
+            double a = 0;
+            for (size_t i = 0; i < loop.size(); ++i) a += kz::cross(loop[i], loop[(i + 1) % loop.size()]);
+            (e.color == 5 ? cut : fill) += std::fabs(a) / 2;
+        }
+    }
+    // Two triangles of 50 m by 1 m each.
+    EXPECT_NEAR(cut, 25, 1e-6);
+    EXPECT_NEAR(fill, 25, 1e-6);
+}
+
+TEST_F(ProfileSheet, RedrawReplacesOnlyItsOwnProfile) {
+    makeAlignment({{0, 0}, {100, 0}});
+    kz::Alignment& other = makeAlignment({{0, 10}, {100, 10}});
+    other.name = "EIXO-1-A";
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    ASSERT_TRUE(kz::drawProfile(*ed, 1, s, {0, 800}, 1));
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 1));
+    const size_t total = ed->doc.entities.size();
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 300}, 1));
+    EXPECT_EQ(ed->doc.entities.size(), total);
+    EXPECT_GT(entitiesOnLayer("PRF-EIXO-1-A-TN"), 0u);
+}
+
+TEST_F(ProfileSheet, RefreshFollowsTheGradeButNotTheFirstPaint) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+    al.pvis = {{0, 101, 0}, {100, 102, 0}};
+    addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, ed->doc.surfaces[0], {0, 500}, 2));
+    std::string text, error;
+    kz::writeKZD(ed->doc, text);
+    kz::Document read;
+    ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
+    ed->doc = std::move(read);
+    ed->documentReplaced = true;
+    EXPECT_EQ(ed->refreshProfiles(), 0); // records the signature only
+    EXPECT_NE(ed->doc.alignments[0].profileStamp, 0u);
+    EXPECT_EQ(ed->refreshProfiles(), 0);
+    const uint64_t stamp = ed->doc.alignments[0].profileStamp;
+    ed->doc.alignments[0].pvis[1].elevation = 110;
+    kz::NullPainter painter;
+    ed->paint(painter); // the paint runs the refresh
+    EXPECT_NE(ed->doc.alignments[0].profileStamp, stamp);
+    EXPECT_EQ(ed->refreshProfiles(), 0);
+    // A terrain edit that keeps the counts and the end elevations still refreshes it.
+    ed->doc.surfaces[0].vertices[2].z += 1;
+    ed->doc.surfaces[0].buildBorder();
+    EXPECT_EQ(ed->refreshProfiles(), 1);
+}
+
+TEST_F(ProfileSheet, ProfileFollowsTheSurfaceItWasDrawnAgainst) {
+    makeAlignment({{0, 0}, {100, 0}});
+    addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    addPlane("PROJETO", -10, -50, 110, 50, [](double, double) { return 90; });
+    ed->doc.assignIds();
+    kz::Surface& design = ed->doc.surfaces[1];
+    const int32_t designId = design.id;
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, design, {0, 500}, 2));
+    EXPECT_EQ(ed->doc.alignments[0].profileSurfaceId, designId);
+    ed->doc.surfaces[1].vertices[0].z = 80;
+    ed->doc.surfaces[1].buildBorder();
+    EXPECT_EQ(ed->refreshProfiles(), 1);
+    EXPECT_EQ(ed->doc.alignments[0].profileSurfaceId, designId);
+    // Gone: the terrain, said once.
+    ed->doc.surfaces.pop_back();
+    ed->history.clear();
+    ed->refreshProfiles();
+    EXPECT_EQ(ed->history.size(), 1u);
+    EXPECT_EQ(ed->doc.alignments[0].profileSurfaceId, ed->doc.surfaces[0].id);
+}
+
+// ---- section sheets ----
+
+kz::SectionResult flatSection(double station, double terrain, double design) {
+    kz::SectionResult r;
+    r.station = station;
+    r.gradeElevation = design;
+    r.terrain = {{-10, terrain}, {10, terrain}};
+    r.design = {{-5, design}, {5, design}};
+    r.valid = true;
+    r.cutArea = 1;
+    r.fillArea = 2;
+    return r;
+}
+
+const kz::Entity* textStarting(const kz::Document& doc, const std::string& start) {
+    for (const kz::Entity& e : doc.entities)
+        if (e.type == kz::EntText && e.text.rfind(start, 0) == 0) return &e;
+    return nullptr;
+}
+
+TEST_F(ProfileSheet, SectionsInColumnsWithCaptionsAndAreas) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+    ed->doc.labelHeight = 1;
+    std::vector<kz::SectionResult> sections;
+    for (int i = 0; i < 12; ++i) sections.push_back(flatSection(20.0 * i, 100, 99));
+    sections[2].label = "S-3";
+    const size_t before = ed->doc.entities.size();
+    const std::vector<int32_t> ids = kz::drawSections(*ed, al, sections, 10, {0, 0}, "SEC-EIXO-1");
+    EXPECT_EQ(ids.size(), ed->doc.entities.size() - before);
+    std::vector<kz::Vec3> frames;
+    for (const kz::Entity& e : ed->doc.entities)
+        if (e.layer == "SEC-EIXO-1-GRADE" && e.type == kz::EntPolyline && e.closed) frames.push_back(e.vertices[0]);
+    ASSERT_EQ(frames.size(), 12u);
+    // Columns of 5, 5 and 2: the sixth begins the second column level with the first.
+    EXPECT_EQ(frames[5].y, frames[0].y);
+    EXPECT_GT(frames[5].x, frames[0].x);
+    EXPECT_EQ(frames[10].y, frames[0].y);
+    EXPECT_LT(frames[1].y, frames[0].y);
+    // Captions: the station text, or the label; no V/H at true scale.
+    ASSERT_TRUE(textStarting(ed->doc, "Est 0+0.00   greide 99.000"));
+    EXPECT_EQ(textStarting(ed->doc, "Est 0+0.00")->text, "Est 0+0.00   greide 99.000");
+    EXPECT_TRUE(textStarting(ed->doc, "S-3   greide"));
+    EXPECT_TRUE(textStarting(ed->doc, "Corte 1.00 m2    Aterro 2.00 m2"));
+    // The terrain lies wholly above the design: only blue loops.
+    for (const kz::Entity& e : ed->doc.entities) {
+        if (e.type == kz::EntHatch) {
+            EXPECT_EQ(e.color, 5);
+        }
+    }
+    int32_t group = 0;
+    for (const auto& [id, name] : ed->doc.groups)
+        if (name == "Secoes EIXO-1") group = id;
+    ASSERT_NE(group, 0);
+}
+
+TEST_F(ProfileSheet, SectionExaggerationInTheCaptionAndEmptySections) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+    ed->doc.sectionStyle.verticalExaggeration = 2;
+    ed->doc.sectionStyle.offsetGridInterval = 1e-9; // bounded all the same
+    kz::SectionResult empty;
+    empty.station = 40;
+    kz::drawSections(*ed, al, {flatSection(20, 100, 101), empty}, 10, {0, 0}, "SEC-EIXO-1");
+    ASSERT_TRUE(textStarting(ed->doc, "Est 1+0.00"));
+    EXPECT_EQ(textStarting(ed->doc, "Est 1+0.00")->text, "Est 1+0.00   greide 101.000   V/H 2.00x");
+    EXPECT_FALSE(textStarting(ed->doc, "Est 2+0.00")); // no points: its frame only
+    EXPECT_LT(ed->doc.entities.size(), 20000u);
+}
+
+} // namespace
+} // namespace kztest
