@@ -17,6 +17,7 @@
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/imagery/base_map_state.h"
+#include "core/scripting/lisp/lisp_state.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -572,9 +573,7 @@ public:
     void updateTopBand();
 
     // ---- scripting and services ----
-    std::unique_ptr<LispEngine> lispEngine;
-    bool lispRequestPending = false;
-    std::function<void()> lispPendingRequest;
+    LispState lisp; // core/scripting/lisp/lisp_state.h
     BaseMapState baseMaps; // core/imagery/base_map_state.h
     // Takes over a finished AI request; true when one was taken.
     bool aiPoll();
