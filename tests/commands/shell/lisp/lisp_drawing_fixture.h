@@ -3,12 +3,13 @@
 
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
-#include "tests/commands/shell_fixture.h"
+#include "tests/commands/command_session.h"
 
 namespace kztest {
 
-// A shell whose typed Lisp runs on the editor's real engine, with the drawing builtins.
-class LispDrawing : public Shell {
+// A drawing session (the real commands, snaps off) whose typed Lisp runs on the editor's real
+// engine, with the drawing builtins.
+class LispDrawing : public CommandSession {
 protected:
     // Evaluates a typed expression and gives the line it printed (the value, or the error).
     std::string eval(const std::string& text) {
