@@ -52,6 +52,7 @@ layers='
 12 lots
 12 norms
 12 struct
+12 scripting/assistant
 13 commands/registry
 14 ui
 '

@@ -6,6 +6,7 @@
 #include "core/commands/blocks/block_commands.h"
 #include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
+#include "core/scripting/assistant/assistant_commands.h"
 #include "core/commands/dims/dim_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/help/help_commands.h"
@@ -39,7 +40,8 @@ constexpr CommandFactory kFactories[] = {
     makeCornerTool,          makeLineTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
-    makeBlockTool,           makeStyleDialogCommands,
+    makeBlockTool,           makeAssistantTool,
+    makeStyleDialogCommands,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,

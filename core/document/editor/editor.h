@@ -47,6 +47,7 @@ struct ScreenMemo;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
+struct AssistantState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -575,6 +576,11 @@ public:
     // ---- scripting and services ----
     LispState lisp; // core/scripting/lisp/lisp_state.h
     BaseMapState baseMaps; // core/imagery/base_map_state.h
+    // The AI assistant (core/scripting/assistant/assistant_state.h).
+    ModuleSlot<AssistantState> assistant;
+    // Sends the assistant's request to the configured provider on a worker thread (nothing while
+    // one is pending; the status line says why when it cannot start).
+    void aiStart();
     // Takes over a finished AI request; true when one was taken.
     bool aiPoll();
     // True when the base-map engine's change counter moved since the last call.
