@@ -2,6 +2,7 @@
 // which the command line then takes as if typed, under one undo step.
 #include "core/scripting/assistant/python_bridge.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/document/text/text.h"
 #include "core/host/host.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/utf8_path.h"
 
 namespace kz {
 
@@ -78,9 +80,16 @@ bool runPythonBridge(Editor& editor, const std::string& code) {
                  {"macro.py", code},
                  {"saida.txt", std::string()}};
     for (const auto& f : files) {
-        std::string error;
-        if (!writeFileAtomically(joinPath(folder, f.name), f.bytes, error)) {
-            editor.print("; Python: nao foi possivel gravar " + joinPath(folder, f.name) + ": " + error);
+        // Scratch files, replaced on every run: written plainly (no disk sync), and checked.
+        std::ofstream out;
+        bool written = openForWriting(joinPath(folder, f.name), out);
+        if (written) {
+            out.write(f.bytes.data(), std::streamsize(f.bytes.size()));
+            out.close();
+            written = !out.fail();
+        }
+        if (!written) {
+            editor.print("; Python: nao foi possivel gravar " + joinPath(folder, f.name));
             return false;
         }
     }

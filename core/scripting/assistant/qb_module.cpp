@@ -57,19 +57,21 @@ def _montar_grade(s):
     ys = [p[1] for p in pts]
     x0, y0 = min(xs), min(ys)
     lado = max(max(xs) - x0, max(ys) - y0, 1e-9)
-    n = max(1, min(2048, int(len(tri) ** 0.5)))
+    # About two triangles to a cell: most of them then touch one to four cells.
+    n = max(1, min(1024, int((len(tri) / 2) ** 0.5)))
     passo = lado / n
+    inv = 1.0 / passo
     celulas = {}
+    pega = celulas.setdefault
     for i, (a, b, c) in enumerate(tri):
-        tx = (pts[a][0], pts[b][0], pts[c][0])
-        ty = (pts[a][1], pts[b][1], pts[c][1])
-        i0 = int((min(tx) - x0) / passo)
-        i1 = int((max(tx) - x0) / passo)
-        j0 = int((min(ty) - y0) / passo)
-        j1 = int((max(ty) - y0) / passo)
+        xa, xb, xc, ya, yb, yc = xs[a], xs[b], xs[c], ys[a], ys[b], ys[c]
+        i0 = int((min(xa, xb, xc) - x0) * inv)
+        i1 = int((max(xa, xb, xc) - x0) * inv)
+        j0 = int((min(ya, yb, yc) - y0) * inv)
+        j1 = int((max(ya, yb, yc) - y0) * inv)
         for ci in range(i0, i1 + 1):
             for cj in range(j0, j1 + 1):
-                celulas.setdefault((ci, cj), []).append(i)
+                pega((ci, cj), []).append(i)
     return (x0, y0, passo, celulas)
 
 
