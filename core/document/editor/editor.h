@@ -583,6 +583,12 @@ public:
     void aiStart();
     // Takes over a finished AI request; true when one was taken.
     bool aiPoll();
+    // The assistant's window and its settings (core/ui/assistant): opened anew from the record;
+    // assistantAction carries out one "dlg:ai:" button (run, save, copy, paste, cfg).
+    void openAssistant();
+    void openAiSettings();
+    void assistantAction(const std::string& action);
+    void drawAssistantArea(Painter& painter, Dialog& dialog, double x, double y, double w, double h, bool interactive);
     // True when the base-map engine's change counter moved since the last call.
     bool pollBaseMap();
 
