@@ -143,7 +143,10 @@ TEST_F(EngineTurns, TheLibraryRoutinesAreCommands) {
     line("GIRA2P");
     EXPECT_EQ(ed->history.front(), "Comando: GIRA2P");
     EXPECT_TRUE(printed("GIRA2P - gira alinhando uma direcao de referencia a uma nova direcao"));
-    EXPECT_EQ(lastLine(), "; erro LISP: funcao nao definida: SSGET");
+    // With nothing selected the routine asks for a selection; Esc ends it.
+    ASSERT_TRUE(ed->activeCommand);
+    EXPECT_EQ(ed->activeCommand->prompt, "Selecione objetos");
+    key(kz::Key::Esc);
     EXPECT_TRUE(ed->lisp.engine->idle());
     EXPECT_FALSE(ed->activeCommand);
 }
