@@ -2,6 +2,8 @@
 // VL- family of predicates, removal, position, the stable sort and catch-all error handling.
 // Lists are taken one of two ways: their elements (cars of the cells, a dotted tail dropped) or
 // cell by cell (an atom is one element nil, a dotted tail one more nil).
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>

@@ -3,6 +3,8 @@
 // user answer one step of the running command.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/commands/api/key.h"
 #include "core/commands/shell/lisp/lisp_editor_builtins.h"

@@ -1,5 +1,7 @@
 #include "core/commands/shell/lisp/lisp_editor_builtins.h"
 
+#include <string>
+
 #include "core/document/editor/editor.h"
 #include "core/scripting/lisp/lisp_engine.h"
 

@@ -1,7 +1,9 @@
 // Entities as association lists of group codes: ENTGET, ENTMOD, ENTMAKE, ENTDEL, ENTLAST, HANDENT
 // and ENTSEL. Every change takes one undo step, and only after the whole list has been checked.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/shell/lisp/lisp_editor_builtins.h"
