@@ -20,7 +20,7 @@ bool runPythonBridge(Editor& editor, const std::string& code);
 // The printed lines of a script's output: at most the first 60, carriage returns and empty lines
 // dropped, invalid UTF-8 mended, each "py> " and the line.
 std::vector<std::string> pythonEchoLines(const std::string& output);
-// The command lines of saida.txt: at most 200,001, each without its carriage return.
+// The command lines of saida.txt: at most 200,001, each without the carriage returns at its end.
 std::vector<std::string> pythonReplayLines(const std::string& saida);
 
 } // namespace kz

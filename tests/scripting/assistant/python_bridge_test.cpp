@@ -32,7 +32,7 @@ TEST(PythonBridge, EchoAndReplayLines) {
     ASSERT_EQ(echo.size(), 59u) << "60 lines looked at, the empty one skipped";
     EXPECT_EQ(echo[0], "py> linha 0");
     EXPECT_EQ(kz::pythonEchoLines("a\xE7\n"), (std::vector<std::string>{"py> a\xC3\xA7"})) << "mended into UTF-8";
-    EXPECT_EQ(kz::pythonReplayLines("LINHA\r\n0,0\n\n10,5\n"),
+    EXPECT_EQ(kz::pythonReplayLines("LINHA\r\n0,0\r\r\n\n10,5\n"),
               (std::vector<std::string>{"LINHA", "0,0", "", "10,5"}));
 }
 
