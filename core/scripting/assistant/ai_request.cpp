@@ -127,7 +127,8 @@ bool parseAiReply(const Editor& editor, const std::string& reply, std::string& c
         code = extractCode(value);
         return true;
     }
-    if (errorAt != std::string::npos && jsonStringAfter(reply, "message", value, errorAt)) {
+    // An empty message says nothing: the reply itself is shown instead.
+    if (errorAt != std::string::npos && jsonStringAfter(reply, "message", value, errorAt) && !value.empty()) {
         error = value;
         return false;
     }

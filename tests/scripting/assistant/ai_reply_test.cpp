@@ -41,6 +41,7 @@ TEST(AiReply, TablePerProvider) {
          true, "a\tb \xC3\xA7 \xF0\x9F\x98\x80 \xEF\xBF\xBD x \xEF\xBF\xBD \b\f"},
         {1, R"J({"error":{"message":"Rate limit","type":"requests","code":"429"}})J", false, "Rate limit"},
         {1, R"J({"error":{"code":5}})J", false, "resposta nao reconhecida: {\"error\":{\"code\":5}}"},
+        {1, R"J({"error":{"message":""}})J", false, "resposta nao reconhecida: {\"error\":{\"message\":\"\"}}"},
         {2, R"J({"choices":[{"message":{"content":"```\r\n(princ)\r\n```  \r\n"}}]})J", true, "(princ)"},
         {2, R"J({"choices":[{"message":{"content":"\u00"}}]})J", true, "u00"},
     };
