@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         auto ed = std::make_unique<kz::Editor>();
         // A typed line is Lisp; a low limit keeps a runaway loop within the fuzzer's time and memory.
-        ed->lispEngine->evalLimit = 20000;
+        ed->lisp.engine->evalLimit = 20000;
         for (size_t i = 0; i < size; ++i) {
             const uint8_t b = data[i];
             if (b >= 1 && b <= 33) {

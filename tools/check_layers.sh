@@ -68,6 +68,7 @@ layers='
 12 tables/commands
 12.5 commands/edit
 12.5 commands/files
+12 scripting/assistant
 13 commands/registry
 14 ui/theme
 14 ui/icons

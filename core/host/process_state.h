@@ -158,6 +158,9 @@ struct ProcessState {
     std::unique_ptr<Command> (*testCommandFactory)(const std::string& name) = nullptr;
     // The bridge to the Lisp interpreter; null means the built-in one.
     std::shared_ptr<LispGlue> lispGlue;
+    // Takes over a finished assistant request (true when the screen must be redrawn); installed by
+    // the assistant when it starts its first request.
+    bool (*assistantPoll)(Editor& editor) = nullptr;
 
     // Module caches, each made on first use (see processCache).
     std::shared_ptr<void> insertMemo, blockBoxes, propertyRows;

@@ -183,7 +183,7 @@ constexpr CatalogRow kRows[] = {
     {"QUADROCORREDOR", "", "Quadro de volumes do corredor por estaca"},
     {"ASSISTENTE", "IA AI MACRO",
      "Assistente de IA: descreva a macro e a IA escreve em LISP ou Python (Claude, compativel com OpenAI ou Ollama "
-     "local)"},
+     "local)", kHasDialog},
     {"PYTHON", "PY", "Executar um script Python (.py) com a ponte qb (le o desenho e devolve comandos)"},
     {"LINHARECURSO", "LR FEATURELINE",
      "Linha de recurso (feature line): linha 3D com cota em cada vertice; converte polilinhas"},

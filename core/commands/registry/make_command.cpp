@@ -6,6 +6,7 @@
 #include "core/commands/blocks/block_commands.h"
 #include "core/commands/cogo/line_commands.h"
 #include "core/commands/corners/corner_commands.h"
+#include "core/scripting/assistant/assistant_commands.h"
 #include "core/commands/dims/dim_commands.h"
 #include "core/commands/draw/draw_commands.h"
 #include "core/commands/hatch/hatch_commands.h"
@@ -50,8 +51,8 @@ constexpr CommandFactory kFactories[] = {
     makeMemorialTool,        makeHatchTool,
     makeBlockTool,           makeSheetTool,
     makeProfileTool,         makeCorridorTool,
-    makeSpreadsheetStandIn,  makeStyleDialogCommands,
-    makeDrawTableTool,
+    makeAssistantTool,       makeSpreadsheetStandIn,
+    makeStyleDialogCommands, makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,

@@ -102,7 +102,7 @@ void escapeSequence(Editor& editor) {
     forgetTracking(editor);
     editor.selection.clear();
     editor.hoverId = 0;
-    if (editor.lispRequestPending && lispGlue().busy(editor)) lispGlue().cancelPendingRequest(editor);
+    if (editor.lisp.requestPending && lispGlue().busy(editor)) lispGlue().cancelPendingRequest(editor);
     editor.answerQueue.clear();
     editor.commandText.clear();
 }

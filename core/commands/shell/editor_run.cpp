@@ -355,7 +355,7 @@ void Editor::afterCommandStep() {
     stabilityAlert();
     if (deferredCall) {
         runDeferredCall(*this);
-    } else if (lispRequestPending && lispGlue().busy(*this)) {
+    } else if (lisp.requestPending && lispGlue().busy(*this)) {
         lispGlue().answerPendingRequest(*this);
     }
     updateSnap();

@@ -39,7 +39,7 @@ void cancelAfterError(Editor& ed, bool outermost) {
             call();
         } catch (...) {}
     }
-    if (ed.lispRequestPending && lispGlue().busy(ed)) {
+    if (ed.lisp.requestPending && lispGlue().busy(ed)) {
         try {
             lispGlue().cancelPendingRequest(ed);
         } catch (...) {}

@@ -23,11 +23,11 @@ bool loadLispFileInto(Editor& editor, LispTurnEngine& engine, const std::string&
 }
 
 bool LispGlue::loadFile(Editor& editor, const std::string& path) {
-    if (!editor.lispEngine) {
+    if (!editor.lisp.engine) {
         editor.print("; erro ao carregar " + path + ": interpretador LISP ausente");
         return false;
     }
-    return loadLispFileInto(editor, *editor.lispEngine, path);
+    return loadLispFileInto(editor, *editor.lisp.engine, path);
 }
 
 } // namespace kz

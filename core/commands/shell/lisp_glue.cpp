@@ -33,20 +33,20 @@ bool LispGlue::evaluateAnswer(Editor& editor, const std::string& /*expression*/,
 bool LispGlue::runCommand(Editor& /*editor*/, const std::string& /*name*/) { return false; }
 
 std::vector<std::string> LispGlue::commandNames(const Editor& editor) {
-    if (!editor.lispEngine) return {};
-    std::vector<std::string> names = editor.lispEngine->commandNames();
+    if (!editor.lisp.engine) return {};
+    std::vector<std::string> names = editor.lisp.engine->commandNames();
     std::sort(names.begin(), names.end());
     return names;
 }
 
-void LispGlue::answerPendingRequest(Editor& editor) { editor.lispRequestPending = false; }
+void LispGlue::answerPendingRequest(Editor& editor) { editor.lisp.requestPending = false; }
 
 void LispGlue::cancelPendingRequest(Editor& editor) {
-    editor.lispRequestPending = false;
-    if (editor.lispEngine) editor.lispEngine->cancel();
+    editor.lisp.requestPending = false;
+    if (editor.lisp.engine) editor.lisp.engine->cancel();
 }
 
-bool LispGlue::busy(const Editor& editor) const { return editor.lispEngine && !editor.lispEngine->idle(); }
+bool LispGlue::busy(const Editor& editor) const { return editor.lisp.engine && !editor.lisp.engine->idle(); }
 
 std::vector<std::pair<std::string, std::string>> LispGlue::routineDescriptions(const Editor& /*editor*/) { return {}; }
 

@@ -1,4 +1,5 @@
 #include "core/commands/shell/lisp_turn_glue.h"
+#include "core/commands/shell/lisp/lisp_editor_builtins.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,14 +58,14 @@ void LispWaitCmd::cancel(Editor& editor) {
     Editor* ed = &editor;
     editor.deferredCall = [ed, engine] {
         engine->cancel();
-        ed->lispRequestPending = false;
+        ed->lisp.requestPending = false;
     };
 }
 
 void serveLispRequest(Editor& editor, LispTurnEngine& engine) {
     for (;;) {
         if (engine.idle()) {
-            editor.lispRequestPending = false;
+            editor.lisp.requestPending = false;
             return;
         }
         LispRequest request = engine.request();
@@ -76,7 +77,7 @@ void serveLispRequest(Editor& editor, LispTurnEngine& engine) {
             return;
         }
         if (editor.activeCommand) {
-            editor.lispRequestPending = true;
+            editor.lisp.requestPending = true;
             return;
         }
         engine.answer(enterAnswer());
@@ -85,17 +86,23 @@ void serveLispRequest(Editor& editor, LispTurnEngine& engine) {
 
 void answerLisp(Editor& editor, LispTurnEngine& engine, const Input& answer) {
     if (engine.idle()) return;
+    if (answer.kind == kInputPoint) editor.lisp.lastPoint = answer.point;
     engine.answer(answer);
     serveLispRequest(editor, engine);
     editor.updateSnap();
 }
 
 LispTurnEngine& TurnLispGlue::engineOf(const Editor& editor) const {
-    return engine_ ? *engine_ : *editor.lispEngine;
+    return engine_ ? *engine_ : *editor.lisp.engine;
+}
+
+LispTurnEngine& TurnLispGlue::engineFor(Editor& editor) const {
+    if (!engine_) addEditorLispBuiltins(editor);
+    return engineOf(editor);
 }
 
 void TurnLispGlue::evaluate(Editor& editor, const std::string& expression) {
-    LispTurnEngine& engine = engineOf(editor);
+    LispTurnEngine& engine = engineFor(editor);
     if (engine.idle()) {
         dropRunningCommand(editor);
         Editor* ed = &editor;
@@ -111,7 +118,7 @@ void TurnLispGlue::evaluate(Editor& editor, const std::string& expression) {
 }
 
 bool TurnLispGlue::evaluateAnswer(Editor& editor, const std::string& expression, LispAnswer& answer) {
-    LispTurnEngine& engine = engineOf(editor);
+    LispTurnEngine& engine = engineFor(editor);
     std::string printed;
     bool ok = false;
     try {
@@ -165,7 +172,7 @@ bool TurnLispGlue::evaluateAnswer(Editor& editor, const std::string& expression,
 }
 
 bool TurnLispGlue::runCommand(Editor& editor, const std::string& name) {
-    LispTurnEngine& engine = engineOf(editor);
+    LispTurnEngine& engine = engineFor(editor);
     if (!engine.hasCommand(name)) return false;
     if (engine.idle()) {
         editor.lastCommand = name;
@@ -189,14 +196,14 @@ std::vector<std::string> TurnLispGlue::commandNames(const Editor& editor) {
 
 void TurnLispGlue::answerPendingRequest(Editor& editor) {
     LispTurnEngine& engine = engineOf(editor);
-    if (!editor.lispRequestPending || engine.idle() || engine.onLispThread()) return;
-    editor.lispRequestPending = false;
+    if (!editor.lisp.requestPending || engine.idle() || engine.onLispThread()) return;
+    editor.lisp.requestPending = false;
     engine.answer(enterAnswer());
     serveLispRequest(editor, engine);
 }
 
 void TurnLispGlue::cancelPendingRequest(Editor& editor) {
-    editor.lispRequestPending = false;
+    editor.lisp.requestPending = false;
     LispTurnEngine& engine = engineOf(editor);
     if (!engine.onLispThread()) engine.cancel();
 }
@@ -204,7 +211,7 @@ void TurnLispGlue::cancelPendingRequest(Editor& editor) {
 bool TurnLispGlue::busy(const Editor& editor) const { return !engineOf(editor).idle(); }
 
 bool TurnLispGlue::loadFile(Editor& editor, const std::string& path) {
-    return loadLispFileInto(editor, engineOf(editor), path);
+    return loadLispFileInto(editor, engineFor(editor), path);
 }
 
 std::vector<std::pair<std::string, std::string>> TurnLispGlue::routineDescriptions(const Editor& editor) {

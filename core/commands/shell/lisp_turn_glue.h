@@ -47,6 +47,8 @@ public:
 
 private:
     LispTurnEngine& engineOf(const Editor& editor) const;
+    // The same, with the editor's own engine given the drawing builtins first.
+    LispTurnEngine& engineFor(Editor& editor) const;
     std::shared_ptr<LispTurnEngine> engine_;
 };
 

@@ -1,5 +1,5 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// dialogs and inline edits, sheet views, point tables, the stability alert and the AI assistant.
+// dialogs and inline edits, sheet views, point tables and the stability alert.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -22,7 +22,5 @@ void Editor::stabilityAlert() {}
 
 void refreshPointTables(Editor& /*editor*/) {}
 
-// No assistant request can be running until the AI assistant is built, so none can have finished.
-bool Editor::aiPoll() { return false; }
 
 } // namespace kz

@@ -36,24 +36,24 @@ Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) 
 
     print("Gardelmoran 3D 0.28.0 - CAD com foco em topografia. Digite AJUDA para a lista de comandos.");
 
-    lispEngine = std::make_unique<LispEngine>(this);
-    lispEngine->console = [this](const std::string& text) { print(text); };
+    lisp.engine = std::make_unique<LispEngine>(this);
+    lisp.engine->console = [this](const std::string& text) { print(text); };
     {
         // Interactive functions cannot ask anyone while the editor is being built.
-        LispHandlerAside aside(*lispEngine);
+        LispHandlerAside aside(*lisp.engine);
         try {
-            lispEngine->evalSource(lispLibraryText(), "biblioteca");
+            lisp.engine->evalSource(lispLibraryText(), "biblioteca");
         } catch (const LispError& e) {
             print(std::string("; erro na biblioteca LISP: ") + e.what());
         }
     }
-    print(std::to_string(lispEngine->commandNames().size()) + " rotinas LISP carregadas (digite ROTINAS).");
+    print(std::to_string(lisp.engine->commandNames().size()) + " rotinas LISP carregadas (digite ROTINAS).");
 }
 
 Editor::~Editor() {
     if (baseMaps.engine) baseMaps.engine->stop();
     // A routine waiting for an answer ends here, before anything it may touch goes away.
-    if (lispEngine) lispEngine->cancel();
+    if (lisp.engine) lisp.engine->cancel();
     ProcessState& state = processState();
     if (state.currentEditor == this) state.currentEditor = nullptr;
     if (state.currentDocument == &doc) state.currentDocument = nullptr;

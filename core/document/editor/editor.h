@@ -21,6 +21,7 @@
 #include "core/sheets/space/paper_space_state.h"
 #include "core/geometry/base/orbit_projection.h"
 #include "core/imagery/base_map_state.h"
+#include "core/scripting/lisp/lisp_state.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -60,6 +61,7 @@ struct ToolspaceState;
 struct Alignment;
 struct Corridor;
 struct CorridorState;
+struct AssistantState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -566,12 +568,21 @@ public:
     void updateTopBand();
 
     // ---- scripting and services ----
-    std::unique_ptr<LispEngine> lispEngine;
-    bool lispRequestPending = false;
-    std::function<void()> lispPendingRequest;
+    LispState lisp; // core/scripting/lisp/lisp_state.h
     BaseMapState baseMaps; // core/imagery/base_map_state.h
+    // The AI assistant (core/scripting/assistant/assistant_state.h).
+    ModuleSlot<AssistantState> assistant;
+    // Sends the assistant's request to the configured provider on a worker thread (nothing while
+    // one is pending; the status line says why when it cannot start).
+    void aiStart();
     // Takes over a finished AI request; true when one was taken.
     bool aiPoll();
+    // The assistant's window and its settings (core/ui/assistant): opened anew from the record;
+    // assistantAction carries out one "dlg:ai:" button (run, save, copy, paste, cfg).
+    void openAssistant();
+    void openAiSettings();
+    void assistantAction(const std::string& action);
+    void drawAssistantArea(Painter& painter, Dialog& dialog, double x, double y, double w, double h, bool interactive);
     // True when the base-map engine's change counter moved since the last call.
     bool pollBaseMap();
 

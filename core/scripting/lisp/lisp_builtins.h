@@ -12,5 +12,8 @@ void defineListBuiltins(Lisp& lisp);       // CAR ... TYPE               (lisp_l
 void defineConsoleBuiltins(Lisp& lisp);    // PRINC ... VER              (lisp_printer.cpp)
 void defineReaderBuiltins(Lisp& lisp);     // READ                       (lisp_reader.cpp)
 void defineLoadBuiltins(Lisp& lisp);       // LOAD                       (lisp_load.cpp)
+void defineHigherOrderBuiltins(Lisp& lisp); // APPLY MAPCAR EVAL SET BOUNDP VL-... (lisp_higher.cpp)
+void defineGeometryBuiltins(Lisp& lisp);   // POLAR ... FMTEST           (lisp_geometry.cpp)
+void defineInputBuiltins(Lisp& lisp);      // GETPOINT ... GETKWORD      (lisp_input.cpp)
 
 } // namespace kz

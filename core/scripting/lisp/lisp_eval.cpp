@@ -83,6 +83,9 @@ Lisp::Lisp() {
     defineConsoleBuiltins(*this);
     defineReaderBuiltins(*this);
     defineLoadBuiltins(*this);
+    defineHigherOrderBuiltins(*this);
+    defineGeometryBuiltins(*this);
+    defineInputBuiltins(*this);
 }
 
 Lisp::~Lisp() = default;

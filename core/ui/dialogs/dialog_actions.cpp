@@ -11,6 +11,7 @@
 #include "core/commands/api/key.h"
 #include "core/commands/snap/snap.h"
 #include "core/document/editor/editor.h"
+#include "core/scripting/assistant/assistant_state.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
@@ -375,7 +376,15 @@ bool Editor::dialogAction(const std::string& action) {
     markChanged(Change::Display);
     Dialog& top = *dialogs.back();
 
-    if (startsWith(id, "dlg:ai:")) return true; // the assistant's window comes with the assistant
+    if (startsWith(id, "dlg:ai:")) {
+        // Every button works on the request and language the window shows now.
+        if (top.fields.size() >= 2) {
+            assistant->request = top.fields[0].value;
+            assistant->language = top.fields[1].value.rfind("Python", 0) == 0 ? 1 : 0;
+        }
+        assistantAction(action.substr(7));
+        return true;
+    }
     if (id == "dlg:cancel" || id == "dlg:close") {
         if (top.kind == 7 && inlineEdit->mode == 5) commitInlineEdit();
         closeDialog();

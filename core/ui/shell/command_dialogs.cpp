@@ -45,6 +45,11 @@ const CommandDialogRow kDialogs[] = {
          e.openSettings(2);
          return true;
      }},
+    {"ASSISTENTE",
+     [](Editor& e) {
+         e.openAssistant();
+         return true;
+     }},
     {"CONFIGURAR",
      [](Editor& e) {
          e.openSettings(0);

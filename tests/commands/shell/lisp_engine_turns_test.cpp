@@ -19,7 +19,7 @@ class EngineTurns : public RoutineTurns {
 protected:
     void SetUp() override {
         RoutineTurns::SetUp();
-        kz::LispEngine& engine = *ed->lispEngine;
+        kz::LispEngine& engine = *ed->lisp.engine;
         kz::Editor* editor = ed.get();
         engine.defineBuiltin("PERGUNTA", [](kz::Lisp& lisp, kz::LispArgs& args) -> kz::LPtr {
             const int kind = args.empty() ? 0 : int(kz::lispNumber(args[0]));
@@ -60,25 +60,25 @@ TEST_F(EngineTurns, TypedLinesPrintTheirValue) {
     line("(defun c:teste () 1)");
     EXPECT_EQ(lastLine(), "C:TESTE");
     line("TESTE");
-    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_TRUE(ed->lisp.engine->idle());
     EXPECT_EQ(ed->lastCommand, "TESTE");
-    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_TRUE(ed->lisp.engine->idle());
 }
 
 TEST_F(EngineTurns, ARoutineAsksAndAClickAnswers) {
     line("PONTO1");
     EXPECT_EQ(running(), "LISP");
     EXPECT_EQ(prompt(), "Ponto da rotina");
-    EXPECT_FALSE(ed->lispEngine->idle());
+    EXPECT_FALSE(ed->lisp.engine->idle());
     line("7,3");
     EXPECT_EQ(lastLine(), "recebido 0 7");
     EXPECT_FALSE(ed->activeCommand);
-    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_TRUE(ed->lisp.engine->idle());
     line("");
     EXPECT_EQ(running(), "LISP") << "Enter repeats the routine";
     key(kz::Key::Esc);
     EXPECT_EQ(lastLine(), "*Cancelado*");
-    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_TRUE(ed->lisp.engine->idle());
 }
 
 // A value typed while the routine waits is evaluated on this thread, where asking fails, and the
@@ -90,17 +90,17 @@ TEST_F(EngineTurns, AnExpressionTypedWhileARoutineWaits) {
     EXPECT_EQ(running(), "LISP");
     line("(list 4 5)");
     EXPECT_EQ(lastLine(), "recebido 0 4");
-    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_TRUE(ed->lisp.engine->idle());
 }
 
 TEST_F(EngineTurns, PausesLetExactlyTwoInputsReachTheCommand) {
     line("LINHA2");
     EXPECT_EQ(running(), "TESTEPASSOS");
-    EXPECT_TRUE(ed->lispRequestPending);
+    EXPECT_TRUE(ed->lisp.requestPending);
     line("1,1");
-    EXPECT_FALSE(ed->lispEngine->idle());
+    EXPECT_FALSE(ed->lisp.engine->idle());
     line("5");
-    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_TRUE(ed->lisp.engine->idle());
     EXPECT_EQ(lastLine(), "depois");
     EXPECT_EQ(log, (std::vector<std::string>{"start", "ponto 1.000,1.000", "distancia 5.000"}));
 }
@@ -109,17 +109,17 @@ TEST_F(EngineTurns, AnotherCommandEndsTheWaitingRoutineSilently) {
     line("PONTO1");
     ed->history.clear();
     ed->runCommand("TESTEUM"); // as a ribbon button starts it
-    EXPECT_TRUE(ed->lispEngine->idle());
+    EXPECT_TRUE(ed->lisp.engine->idle());
     EXPECT_EQ(log, (std::vector<std::string>{"um"}));
     for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro"), std::string::npos) << l;
 }
 
 TEST_F(EngineTurns, InteractiveCallsFailWhileAFileLoads) {
     std::string error;
-    EXPECT_FALSE(ed->lispEngine->loadFile("/nao/existe.lsp", error));
+    EXPECT_FALSE(ed->lisp.engine->loadFile("/nao/existe.lsp", error));
     EXPECT_EQ(error, "nao foi possivel abrir /nao/existe.lsp");
-    EXPECT_THROW(ed->lispEngine->evalPrintNow("(pergunta 0 \"x\")"), kz::LispError);
-    EXPECT_TRUE(ed->lispEngine->requestHandler) << "the handler is back";
+    EXPECT_THROW(ed->lisp.engine->evalPrintNow("(pergunta 0 \"x\")"), kz::LispError);
+    EXPECT_TRUE(ed->lisp.engine->requestHandler) << "the handler is back";
     line("PONTO1");
     EXPECT_EQ(running(), "LISP") << "routines still ask";
     line("2,2");
@@ -129,7 +129,7 @@ TEST_F(EngineTurns, InteractiveCallsFailWhileAFileLoads) {
 // Routines asking for points, numbers and selections, answered, cancelled or failing in turn:
 // every one ends, its thread joined, and the engine is idle at the end.
 TEST_F(EngineTurns, AThousandRoutinesEndWithTheEngineIdle) {
-    ASSERT_NO_FATAL_FAILURE(runMixedRoutines(*ed->lispEngine));
+    ASSERT_NO_FATAL_FAILURE(runMixedRoutines(*ed->lisp.engine));
     EXPECT_TRUE(printed("; erro LISP: funcao nao definida: NAO-EXISTE"));
 }
 
@@ -143,15 +143,18 @@ TEST_F(EngineTurns, TheLibraryRoutinesAreCommands) {
     line("GIRA2P");
     EXPECT_EQ(ed->history.front(), "Comando: GIRA2P");
     EXPECT_TRUE(printed("GIRA2P - gira alinhando uma direcao de referencia a uma nova direcao"));
-    EXPECT_EQ(lastLine(), "; erro LISP: funcao nao definida: SSGET");
-    EXPECT_TRUE(ed->lispEngine->idle());
+    // With nothing selected the routine asks for a selection; Esc ends it.
+    ASSERT_TRUE(ed->activeCommand);
+    EXPECT_EQ(ed->activeCommand->prompt, "Selecione objetos");
+    key(kz::Key::Esc);
+    EXPECT_TRUE(ed->lisp.engine->idle());
     EXPECT_FALSE(ed->activeCommand);
 }
 
 // Destroying the editor while a routine waits ends the routine and joins its thread first.
 TEST_F(EngineTurns, ClosingTheEditorEndsAWaitingRoutine) {
     line("PONTO1");
-    ASSERT_FALSE(ed->lispEngine->idle());
+    ASSERT_FALSE(ed->lisp.engine->idle());
     ed.reset();
     SUCCEED();
 }
@@ -161,8 +164,8 @@ TEST_F(EngineTurns, ClosingTheEditorEndsAWaitingRoutine) {
 TEST_F(EngineTurns, DeepRecursionEndsTheRoutineWithAnError) {
     line("(defun fundo (n) (+ 1 (fundo (1+ n)))) (fundo 0)");
     EXPECT_EQ(lastLine(), "; erro LISP: pilha esgotada (recursao muito profunda)");
-    EXPECT_TRUE(ed->lispEngine->idle());
-    EXPECT_THROW(ed->lispEngine->evalPrintNow("(fundo 0)"), kz::LispError);
+    EXPECT_TRUE(ed->lisp.engine->idle());
+    EXPECT_THROW(ed->lisp.engine->evalPrintNow("(fundo 0)"), kz::LispError);
     line("(+ 1 1)");
     EXPECT_EQ(lastLine(), "2");
 }

@@ -22,7 +22,7 @@ TEST(LispFile, LoadReportsTheRoutinesGainedAndAMissingFileFails) {
     const std::string path = file.string();
     EXPECT_TRUE(ed.loadLispFile(path));
     EXPECT_EQ(ed.history.back(), "Carregado " + path + " (2 novo(s) comando(s)).");
-    EXPECT_TRUE(ed.lispEngine->requestHandler) << "the request handler is back after the load";
+    EXPECT_TRUE(ed.lisp.engine->requestHandler) << "the request handler is back after the load";
     EXPECT_TRUE(ed.loadLispFile(path));
     EXPECT_EQ(ed.history.back(), "Carregado " + path + " (0 novo(s) comando(s)).");
     std::filesystem::remove(file);

@@ -68,7 +68,7 @@ TEST_F(LispTurns, EscEndsTheRoutineSilently) {
     ASSERT_EQ(ed->history.size(), 1u);
     EXPECT_EQ(ed->history[0], "*Cancelado*");
     EXPECT_TRUE(engine->idle());
-    EXPECT_FALSE(ed->lispRequestPending);
+    EXPECT_FALSE(ed->lisp.requestPending);
 }
 
 // A value typed while the routine waits is evaluated at once on this thread, where it cannot ask
@@ -96,9 +96,9 @@ TEST_F(LispTurns, EmptyPromptShowsLisp) {
 TEST_F(LispTurns, PausesLetExactlyTwoInputsReachTheCommand) {
     line("LINHA2");
     EXPECT_EQ(running(), "TESTEPASSOS");
-    EXPECT_TRUE(ed->lispRequestPending);
+    EXPECT_TRUE(ed->lisp.requestPending);
     line("1,1");
-    EXPECT_TRUE(ed->lispRequestPending);
+    EXPECT_TRUE(ed->lisp.requestPending);
     EXPECT_FALSE(engine->idle());
     line("5");
     EXPECT_TRUE(engine->idle());
@@ -108,7 +108,7 @@ TEST_F(LispTurns, PausesLetExactlyTwoInputsReachTheCommand) {
 
 TEST_F(LispTurns, StartingARoutineWhileOneWaitsForACommandStepIsRefused) {
     line("LINHA2");
-    ASSERT_TRUE(ed->lispRequestPending);
+    ASSERT_TRUE(ed->lisp.requestPending);
     ed->activeCommand.reset();
     EXPECT_TRUE(kz::lispGlue().runCommand(*ed, "PONTO1"));
     EXPECT_EQ(lastLine(), "; LISP em execucao - termine ou cancele (Esc).");

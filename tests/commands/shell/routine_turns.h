@@ -35,7 +35,7 @@ protected:
             }
             if (ed->activeCommand) key(kz::Key::Esc);
             ASSERT_TRUE(engine.idle()) << i;
-            ASSERT_FALSE(ed->lispRequestPending) << i;
+            ASSERT_FALSE(ed->lisp.requestPending) << i;
             ASSERT_FALSE(ed->deferredCall) << i;
         }
     }

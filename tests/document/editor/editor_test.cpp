@@ -47,9 +47,9 @@ TEST_F(EditorTest, ConstructionPrintsWelcomeAndLispCountAndRegistersItself) {
     EXPECT_EQ(ed.layout.topBandHeight, 176);
     EXPECT_EQ(ed.layout.bottomBandHeight, 116);
     EXPECT_EQ(ed.tabs.size(), 1u);
-    EXPECT_TRUE(ed.lispEngine != nullptr);
-    EXPECT_TRUE(ed.lispEngine->requestHandler) << "put back after the library";
-    EXPECT_TRUE(ed.lispEngine->idle());
+    EXPECT_TRUE(ed.lisp.engine != nullptr);
+    EXPECT_TRUE(ed.lisp.engine->requestHandler) << "put back after the library";
+    EXPECT_TRUE(ed.lisp.engine->idle());
     EXPECT_TRUE(ed.documentReplaced);
     EXPECT_EQ(ed.undoBudgetMB, 600);
     EXPECT_EQ(ed.layout.accentColor, kz::rgba(45, 140, 235));

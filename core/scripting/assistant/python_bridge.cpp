@@ -1,0 +1,131 @@
+// The Python bridge: the script sees a snapshot of the drawing and hands back command lines,
+// which the command line then takes as if typed, under one undo step.
+#include "core/scripting/assistant/python_bridge.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/key.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/document/text/text.h"
+#include "core/host/host.h"
+#include "core/io/files/atomic_write.h"
+#include "core/io/files/utf8_path.h"
+
+namespace kz {
+
+namespace {
+
+constexpr int kTimeoutMs = 120'000;
+constexpr size_t kEchoLines = 60;
+constexpr size_t kReplayLines = 200'001;
+constexpr size_t kMaxSaidaBytes = 256u << 20;
+
+std::string joinPath(const std::string& folder, const char* name) {
+    return folder + (folder.find('\\') != std::string::npos ? "\\" : "/") + name;
+}
+
+std::vector<std::string> splitLines(const std::string& text, size_t limit) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size() && out.size() < limit) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(std::move(line));
+        start = end + 1;
+    }
+    return out;
+}
+
+// Whatever the replayed commands pushed goes, so that the step taken before the first line
+// takes the whole replay back.
+void keepOneUndoStep(Editor& editor, uint64_t serial) {
+    std::vector<UndoSnapshot>& stack = editor.undoStack;
+    for (size_t i = stack.size(); i-- > 0;) {
+        if (stack[i].serial != serial) continue;
+        stack.erase(stack.begin() + std::ptrdiff_t(i + 1), stack.end());
+        return;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> pythonEchoLines(const std::string& output) {
+    std::vector<std::string> out;
+    for (const std::string& line : splitLines(output, kEchoLines))
+        if (!line.empty()) out.push_back("py> " + ensureUtf8(line));
+    return out;
+}
+
+std::vector<std::string> pythonReplayLines(const std::string& saida) { return splitLines(saida, kReplayLines); }
+
+bool runPythonBridge(Editor& editor, const std::string& code) {
+    const std::string folder = editor.host ? editor.host->workFolder() : std::string();
+    if (folder.empty()) {
+        editor.print("; Python: indisponivel nesta plataforma.");
+        return false;
+    }
+    // Every file is written before anything runs: a failed write must not leave the previous
+    // script to run in its place.
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {{"qb.py", qbModuleText()},
+                 {"desenho.json", drawingSnapshotJson(editor.doc)},
+                 {"macro.py", code},
+                 {"saida.txt", std::string()}};
+    for (const auto& f : files) {
+        // Scratch files, replaced on every run: written plainly (no disk sync), and checked.
+        std::ofstream out;
+        bool written = openForWriting(joinPath(folder, f.name), out);
+        if (written) {
+            out.write(f.bytes.data(), std::streamsize(f.bytes.size()));
+            out.close();
+            written = !out.fail();
+        }
+        if (!written) {
+            editor.print("; Python: nao foi possivel gravar " + joinPath(folder, f.name));
+            return false;
+        }
+    }
+    std::string output;
+    // UTF-8 mode: what the script prints and writes is UTF-8 whatever the system's code page.
+    const bool ran = editor.host->runProgram("python", {"-X", "utf8", "macro.py"}, folder, output, kTimeoutMs);
+    if (!ran && output.empty()) {
+        editor.print("; Nao foi possivel executar o Python. Instale o Python 3 (https://www.python.org) marcando "
+                     "\"Add to PATH\".");
+        return false;
+    }
+    if (!ran) {
+        editor.print("; Python: o script terminou com erro; nenhum comando foi executado:");
+        for (const std::string& line : pythonEchoLines(output)) editor.print(line);
+        return false;
+    }
+    for (const std::string& line : pythonEchoLines(output)) editor.print(line);
+
+    std::string saida, error;
+    std::vector<std::string> lines;
+    if (readWholeFile(joinPath(folder, "saida.txt"), saida, error, kMaxSaidaBytes)) lines = pythonReplayLines(saida);
+    else editor.print("; Python: " + error);
+
+    struct LineOnly {
+        Editor& editor;
+        bool was;
+        ~LineOnly() { editor.commandLineOnly = was; }
+    } lineOnly{editor, editor.commandLineOnly};
+    editor.commandLineOnly = true;
+    editor.pushUndo();
+    const uint64_t serial = editor.undoStack.empty() ? 0 : editor.undoStack.back().serial;
+    for (const std::string& line : lines) editor.submitLine(line);
+    if (editor.activeCommand) editor.keyDown(Key::Esc);
+    keepOneUndoStep(editor, serial);
+    editor.print("Script Python executado: " + std::to_string(lines.size()) + " linha(s) de comando.");
+    return true;
+}
+
+} // namespace kz

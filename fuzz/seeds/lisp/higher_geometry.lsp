@@ -1,0 +1,5 @@
+(vl-sort (mapcar (quote (lambda (x) (* x x))) (list 3 1 2)) (quote <))
+(vl-catch-all-apply (quote car) nil)
+(polar (list 0 0) (/ pi 2) 5)
+(inters (list 0 0) (list 1 0) (list 1 -1) (list 1 1))
+(fmtaz 1.0)(fmtest 125.3)

@@ -1,0 +1,166 @@
+// The bridge with the real python3: qb.py against fixture scripts, desenho.json read by json.load,
+// the replay of the command lines under one undo step, and the failures told apart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/command.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/host/process_state.h"
+#include "core/scripting/assistant/python_bridge.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+#include "tests/scripting/assistant/loopback_host.h"
+
+namespace kztest {
+namespace {
+
+TEST(PythonBridge, EmptyDrawingSnapshot) {
+    kz::Document doc;
+    EXPECT_EQ(kz::drawingSnapshotJson(doc), R"({"pontos":[],"entidades":[],"alinhamentos":[],"superficie":null})");
+}
+
+TEST(PythonBridge, EchoAndReplayLines) {
+    std::string out;
+    for (int i = 0; i < 100; ++i) out += "linha " + std::to_string(i) + "\r\n" + (i == 3 ? "\n" : "");
+    const std::vector<std::string> echo = kz::pythonEchoLines(out + "\xE7\n");
+    ASSERT_EQ(echo.size(), 59u) << "60 lines looked at, the empty one skipped";
+    EXPECT_EQ(echo[0], "py> linha 0");
+    EXPECT_EQ(kz::pythonEchoLines("a\xE7\n"), (std::vector<std::string>{"py> a\xC3\xA7"})) << "mended into UTF-8";
+    EXPECT_EQ(kz::pythonReplayLines("LINHA\r\n0,0\r\r\n\n10,5\n"),
+              (std::vector<std::string>{"LINHA", "0,0", "", "10,5"}));
+}
+
+#ifndef _WIN32
+class Bridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (runTool(std::string(debianPython()) + " -c 'import json'").status != 0) GTEST_SKIP() << "no python3";
+        kz::resetProcessState();
+        host.folder = folder.text();
+        ed = std::make_unique<kz::Editor>();
+        ed->host = &host;
+        ed->osnap = false;
+        ed->polar = false;
+        ed->history.clear();
+    }
+    void TearDown() override {
+        ed.reset();
+        kz::resetProcessState();
+    }
+    bool printed(const std::string& line) const {
+        for (const std::string& l : ed->history)
+            if (l == line) return true;
+        return false;
+    }
+    TempFolder folder;
+    LoopbackHost host;
+    std::unique_ptr<kz::Editor> ed;
+};
+
+TEST_F(Bridge, SnapshotReadsBackThroughTheModule) {
+    kz::CogoPoint p;
+    p.number = 7;
+    p.easting = 1.5;
+    p.northing = 2.25;
+    p.elevation = 3;
+    p.description = "PV \"1\" \\ fim\nc\xC3\xA7";
+    p.id = ed->doc.nextId++;
+    ed->doc.points.push_back(p);
+    kz::Entity e = kz::makeEntity(kz::EntLine, "EIXO");
+    e.vertices = {{0, 0, 0}, {0.1 + 0.2, 1e-20, std::nan("")}};
+    ed->doc.addEntity(e);
+    const std::string script =
+        "import qb, json\n"
+        "p = qb.pontos()[0]\n"
+        "print(p['n'], p['x'], p['y'], p['z'], json.dumps(p['desc']))\n"
+        "e = qb.entidades()[0]\n"
+        "print(e['tipo'], e['camada'], e['fechada'], e['pts'][1])\n"
+        "print(qb.superficie(), qb.alinhamentos(), qb.cota(0, 0))\n"
+        "print('a\\u00e7\\u00e3o')\n";
+    ASSERT_TRUE(kz::runPythonBridge(*ed, script));
+    EXPECT_TRUE(printed("py> 7 1.5 2.25 3 \"PV \\\"1\\\" \\\\ fim\\nc\\u00e7\"")) << ed->history.back();
+    EXPECT_TRUE(printed("py> LINHA EIXO False [0.3, 1e-20, None]"));
+    EXPECT_TRUE(printed("py> None [] None"));
+    EXPECT_TRUE(printed("py> a\xC3\xA7\xC3\xA3o")) << "UTF-8 output stays UTF-8";
+    EXPECT_TRUE(printed("Script Python executado: 0 linha(s) de comando."));
+    EXPECT_EQ(ed->undoStack.size(), 1u) << "the step is taken even with nothing to replay";
+}
+
+TEST_F(Bridge, CommandLinesReplayUnderOneUndoStep) {
+    const std::string script =
+        "import qb\n"
+        "qb.cmd('LINHA', qb.pt(0, 0), qb.pt(10, 5), '')\n"
+        "qb.cmd('LINHA', qb.pt(0, 0), qb.pt(0, 7), '')\n"
+        "qb.cmd('LINHA', '1,1')\n";
+    ASSERT_TRUE(kz::runPythonBridge(*ed, script));
+    const std::string saida = readWhole(folder.path() / "saida.txt");
+    EXPECT_EQ(saida.substr(0, 40), "LINHA\n0.000000,0.000000\n10.000000,5.0000");
+    ASSERT_EQ(ed->doc.entities.size(), 2u);
+    EXPECT_EQ(ed->doc.entities.items()[0].vertices[1].x, 10);
+    EXPECT_FALSE(ed->activeCommand) << "a command left waiting is cancelled";
+    EXPECT_TRUE(printed("Script Python executado: 10 linha(s) de comando."));
+    ed->undo();
+    EXPECT_EQ(ed->doc.entities.size(), 0u) << "one undo takes the whole replay back";
+}
+
+TEST_F(Bridge, AFailingScriptReplaysNothing) {
+    ASSERT_FALSE(kz::runPythonBridge(*ed, "import qb\nqb.cmd('LINHA', '0,0', '1,1', '')\nraise ValueError('ruim')\n"));
+    EXPECT_TRUE(printed("; Python: o script terminou com erro; nenhum comando foi executado:"));
+    EXPECT_TRUE(printed("py> ValueError: ruim"));
+    EXPECT_EQ(ed->doc.entities.size(), 0u);
+    EXPECT_TRUE(ed->undoStack.empty());
+}
+
+TEST_F(Bridge, PythonMissingOrNoFolder) {
+    host.pythonPath = folder / "sem-python";
+    ASSERT_FALSE(kz::runPythonBridge(*ed, "print(1)\n"));
+    EXPECT_EQ(ed->history.back().rfind("; Nao foi possivel executar o Python. Instale o Python 3 (", 0), 0u);
+    host.folder.clear();
+    ASSERT_FALSE(kz::runPythonBridge(*ed, "print(1)\n"));
+    EXPECT_EQ(ed->history.back(), "; Python: indisponivel nesta plataforma.");
+}
+
+TEST_F(Bridge, AnUnwritableFolderRunsNothing) {
+    host.folder = folder / "nao-existe";
+    ASSERT_FALSE(kz::runPythonBridge(*ed, "print(1)\n"));
+    EXPECT_EQ(ed->history.back().rfind("; Python: nao foi possivel gravar ", 0), 0u) << ed->history.back();
+}
+
+TEST_F(Bridge, CotaTakesTheFirstTriangleOnASharedEdge) {
+    kz::Surface s;
+    s.vertices = {{0, 0, 1}, {10, 0, 1}, {0, 10, 1}, {10, 10, 5}};
+    s.triangles = {0, 1, 2, 1, 3, 2};
+    ed->doc.surfaces.push_back(s);
+    kz::Surface flat = s;
+    flat.triangles = {2, 1, 3};
+    for (auto& v : flat.vertices) v.z = 9;
+    ed->doc.surfaces.push_back(flat);
+    ASSERT_TRUE(kz::runPythonBridge(*ed, "import qb\nprint(qb.cota(5, 5), round(qb.cota(9, 9), 9), qb.cota(20, 20), qb.cota(2, 2))\n"));
+    EXPECT_TRUE(printed("py> 1.0 4.2 None 1.0")) << ed->history[ed->history.size() - 2];
+}
+
+TEST_F(Bridge, PythonCommandReadsTheTypedPath) {
+    const std::string script = folder / "s.py";
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "import qb\nqb.cmd('LINHA', '0,0', '3,4', '')\n";
+    }
+    ed->submitLine("PYTHON");
+    ASSERT_TRUE(ed->activeCommand);
+    EXPECT_EQ(ed->activeCommand->prompt, "Arquivo .py") << "no file dialog without one";
+    ed->submitLine(script);
+    EXPECT_EQ(ed->doc.entities.size(), 1u);
+    ed->submitLine("PY");
+    ed->submitLine(folder / "nada.py");
+    EXPECT_TRUE(printed("Arquivo nao encontrado."));
+}
+#endif
+
+} // namespace
+} // namespace kztest

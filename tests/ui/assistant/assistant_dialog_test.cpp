@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/commands/api/dialog.h"
+#include "core/host/host.h"
+#include "core/paint/recording_painter.h"
+#include "core/scripting/assistant/assistant_state.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+#include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
+#include "core/paint/null_painter.h"
+
+namespace kztest {
+namespace {
+
+struct ClipboardHost : kz::Host {
+    std::string clipboard;
+    std::string savePath;
+    std::vector<std::string> asked;
+    std::string clipboardText() override { return clipboard; }
+    void setClipboardText(const std::string& t) override { clipboard = t; }
+    std::string saveFileDialog(const std::string& title, const std::string& filter, const std::string& ext) override {
+        asked.push_back(title + "|" + filter + "|" + ext);
+        return savePath;
+    }
+};
+
+class Assistant : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kz::resetProcessState();
+        ed = std::make_unique<kz::Editor>();
+        ed->host = &host;
+    }
+    void TearDown() override {
+        ed.reset();
+        kz::resetProcessState();
+    }
+    void line(const std::string& text) { ed->submitLine(text); }
+    std::string lastLine() const { return ed->history.empty() ? std::string() : ed->history.back(); }
+    bool printed(const std::string& text) const {
+        for (const std::string& l : ed->history)
+            if (l == text) return true;
+        return false;
+    }
+    std::unique_ptr<kz::Editor> ed;
+    kz::AssistantState& state() { return *ed->assistant; }
+    ClipboardHost host;
+};
+
+TEST_F(Assistant, TheCommandOpensTheWindow) {
+    line("IA");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    const kz::Dialog& d = *ed->dialogs.back();
+    EXPECT_EQ(d.title, "Assistente de IA - macros");
+    EXPECT_EQ(d.okLabel, "Gerar");
+    ASSERT_EQ(d.fields.size(), 2u);
+    EXPECT_EQ(d.fields[1].value, "LISP (roda dentro do programa)");
+    EXPECT_EQ(d.panelHeight, 330);
+}
+
+TEST_F(Assistant, Buttons) {
+    ed->assistantAction("copy");
+    EXPECT_TRUE(state().status.empty()) << "copy without code says nothing";
+    ed->assistantAction("run");
+    EXPECT_EQ(state().status, "Ainda nao ha codigo: escreva o pedido e clique em Gerar.");
+    host.clipboard = "Aqui esta:\n```lisp\n(setq x 5)\n```\nfim";
+    ed->assistantAction("paste");
+    EXPECT_EQ(state().code, "(setq x 5)");
+    EXPECT_EQ(state().status, "Codigo colado da area de transferencia.");
+    host.clipboard.clear();
+    ed->assistantAction("copy");
+    EXPECT_EQ(host.clipboard, "(setq x 5)");
+    EXPECT_EQ(state().status, "Codigo copiado para a area de transferencia.");
+}
+
+TEST_F(Assistant, RunningLispRunsASingleNewRoutine) {
+    state().code = "(defun c:um () (setq ran 1) (princ))";
+    ed->openAssistant();
+    ed->dialogAction("dlg:ai:run");
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_TRUE(printed("Rotina UM criada pela IA - executando. Para repetir, digite UM."));
+    ed->lispEval("ran");
+    EXPECT_EQ(lastLine(), "1");
+    state().code = "(defun c:dois () 2) (defun c:tres () 3)";
+    ed->assistantAction("run");
+    EXPECT_TRUE(printed("Rotinas criadas pela IA: DOIS, TRES. Digite o nome para executar."));
+}
+
+TEST_F(Assistant, SaveReportsWhereOrWhyNot) {
+    const TempFolder folder;
+    state().code = "(princ)";
+    host.savePath = folder / "macro.lsp";
+    ed->assistantAction("save");
+    EXPECT_EQ(readWhole(folder.path() / "macro.lsp"), "(princ)");
+    EXPECT_EQ(state().status, "Salvo em " + host.savePath + " (CARREGAR abre de novo; em gardelmoran.lsp carrega sempre).");
+    EXPECT_EQ(host.asked.back(), "Salvar macro|Rotinas Lisp de CAD (*.lsp)|*.lsp|lsp");
+    host.savePath = folder / "nao-existe/macro.py";
+    state().language = 1;
+    ed->assistantAction("save");
+    EXPECT_EQ(state().status, "Erro: nao foi possivel gravar " + host.savePath);
+    EXPECT_EQ(host.asked.back(), "Salvar macro|Python (*.py)|*.py|py");
+}
+
+TEST_F(Assistant, SettingsKeepAnUnknownProviderAndMaskTheKey) {
+    ed->openAssistant();
+    ed->assistantAction("cfg");
+    ASSERT_EQ(ed->dialogs.size(), 2u);
+    kz::Dialog& s = *ed->dialogs.back();
+    EXPECT_TRUE(s.fields[1].masked);
+    ed->aiProvider = 1;
+    s.fields[0].value = "outro";
+    s.fields[1].value = "k-1";
+    s.fields[3].value = "http://127.0.0.1:9/v1/chat/completions";
+    auto ok = s.onOk;
+    ed->closeDialog();
+    ok(*ed, s);
+    EXPECT_EQ(ed->aiProvider, 1);
+    EXPECT_EQ(ed->aiKey, "k-1");
+    EXPECT_EQ(state().status, "Configuracao gravada.");
+    EXPECT_EQ(ed->dialogs.size(), 2u) << "a new assistant window on the old one";
+}
+
+TEST_F(Assistant, TheAreaDrawsButtonsStatusAndCode) {
+    state().code = "; comentario\n(setq a 1)\n\tfim";
+    ed->openAssistant();
+    kz::Dialog& d = *ed->dialogs.back();
+    kz::NullPainter measure(0.6);
+    kz::RecPainter rec(measure);
+    ed->drawAssistantArea(rec, d, 10, 10, 700, 318, false);
+    std::vector<std::string> texts;
+    for (const auto& op : rec.ops())
+        if (!op.text.empty()) texts.push_back(op.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Executar", "Salvar...", "Copiar", "Colar codigo", "Configurar IA",
+                                               "Provedor: Claude - falta a chave (Configurar IA)", "; comentario",
+                                               "(setq a 1)", " fim"}));
+    EXPECT_EQ(d.number, 3);
+}
+
+} // namespace
+} // namespace kztest
