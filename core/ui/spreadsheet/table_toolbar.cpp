@@ -108,13 +108,13 @@ std::string surfaceUser(const Document& doc, const std::string& name) {
     for (const VolumeRow& v : doc.volumeRows)
         if (v.base == name || v.comparison == name) return "o volume " + v.name;
     for (const Corridor& c : doc.corridors)
-        if (c.surface == name) return "o corredor " + c.name;
+        if (c.surfaceName == name) return "o corredor " + c.name;
     return {};
 }
 
 std::string alignmentUser(const Document& doc, const std::string& name) {
     for (const Corridor& c : doc.corridors)
-        if (c.alignment == name) return "o corredor " + c.name;
+        if (c.alignmentName == name) return "o corredor " + c.name;
     return {};
 }
 
