@@ -9,7 +9,8 @@ by the RTF's, then:
   info <line>      per line of pdfinfo -f 1 -l <pages>
   text<p> <line>   per line of pdftotext -enc UTF-8 of page p
   images <line>    per line of pdfimages -list
-  unrtf <line>     per line of unrtf --text (only when unrtf is installed)
+  unrtf <line>     per line of unrtf --text, which writes the RTF's own code page (cp1252)
+                   (only when unrtf is installed)
   office <line>    per line of LibreOffice's --convert-to txt (only when soffice can load RTF)"""
 import os
 import shutil
@@ -19,9 +20,9 @@ import tempfile
 import zlib
 
 
-def run(args, cwd):
+def run(args, cwd, encoding="utf-8"):
     r = subprocess.run(args, capture_output=True, cwd=cwd)
-    return r.returncode, (r.stdout + r.stderr).decode("utf-8", "replace").splitlines()
+    return r.returncode, (r.stdout + r.stderr).decode(encoding, "replace").splitlines()
 
 
 def main(folder):
@@ -43,7 +44,7 @@ def main(folder):
                  for l in run(["pdftotext", "-enc", "UTF-8", "-f", str(p), "-l", str(p), pdf, "-"], folder)[1]]
     rows += ["images " + l for l in run(["pdfimages", "-list", pdf], folder)[1]]
     if shutil.which("unrtf"):
-        rows += ["unrtf " + l for l in run(["unrtf", "--text", rtf], folder)[1] if not l.startswith("###")]
+        rows += ["unrtf " + l for l in run(["unrtf", "--text", rtf], folder, "cp1252")[1] if not l.startswith("###")]
     if shutil.which("soffice"):
         with tempfile.TemporaryDirectory() as scratch:
             status, _ = run(["soffice", "--headless", "-env:UserInstallation=file://" + scratch + "/profile",
