@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "core/commands/api/command.h"
+#include "core/geometry/base/vec.h"
 
 namespace kz {
 
 class Editor;
 struct DrnReach;
+struct DrnConfig;
 
-// The drainage module's factory: DRENTRECHO, DRENDIVIDIR and DRENCALC; nothing for any other name.
+// The drainage module's factory: the DREN* commands; nothing for any other name.
 std::unique_ptr<Command> makeDrainageTool(const std::string& name);
 
 // DRENTRECHO: selected lines and polylines become reaches of a section typed on the command line.
@@ -32,5 +34,63 @@ void applyDrainageReach(Editor& editor, const std::vector<int32_t>& ids, const D
 // click; both parts keep the reach's data without its name and the new part is selected.
 // Returns the step result: stay after a message, finish after a cut or any answer but a point.
 int32_t splitDrainageReach(Editor& editor, const Input& answer);
+
+// DRENCAIXA: picks the node at a reach end, reports its elevations, then asks type, size and name.
+std::unique_ptr<Command> cNode();
+
+// What DRENCAIXA sets on a node, found again by its position in a network computed anew.
+struct DrnNodeChoice {
+    Vec2 point;       // the picked node's position
+    int32_t type = 0; // 0..7, drnNodeTypeName
+    double size = 0;  // inner size, m; 0 or less automatic
+    std::string name; // empty: the automatic label
+};
+
+// DRENCAIXA's pick radius: 12 pixels in drawing units (at least 1) or 4 joining tolerances.
+double drnNodePickTolerance(double viewScale, double snap);
+
+// Writes the choice into the node nearest to its point of a freshly computed network, in one undo
+// step, and reports it; without nodes the typed path says so and the dialog path does nothing.
+void applyDrainageNode(Editor& editor, const DrnNodeChoice& choice, bool fromDialog);
+
+// DRENREDE: the network's rain curve and design criteria.
+std::unique_ptr<Command> cNet();
+
+// Checks and stores the criteria under "DRN:CFG" in one undo step. Values outside the usable
+// ranges are clamped (yD, yO 0.1..1, snap at least 0.001, ex at least 1); false, nothing stored,
+// when a value is not finite or the rain curve cannot be evaluated (tc0 + b not positive), with
+// the reason in *why.
+bool checkDrainageCriteria(DrnConfig& config, std::string* why);
+void storeDrainageCriteria(Editor& editor, const DrnConfig& config);
+
+// DRENPERFIL: picks the start reach (Enter: the head of the longest path), then the corner.
+std::unique_ptr<Command> cProfile();
+
+// The elevation grid of a profile: multiples of its step with at least one step of margin.
+struct DrnProfileGrid {
+    double base = 0, top = 0, step = 0.5;
+};
+DrnProfileGrid drnProfileGrid(double zmin, double zmax);
+
+// Draws, in one undo step with the recalculated records, the profile from the reach of that
+// entity down to the outfall with its lower left corner at the point; a start that is no longer a
+// reach of the recalculated network is refused with a message.
+void drawDrainageProfile(Editor& editor, int32_t startEntity, Vec2 corner);
+
+// DRENTABELA: the tables and the legend at a picked corner.
+std::unique_ptr<Command> cTable();
+// In one undo step with the recalculated records: the calculation sheet at the corner, under it
+// the boxes table and the material list (each left out without rows), and the legend beside them.
+void insertDrainageTables(Editor& editor, Vec2 corner);
+
+// DRENRELATORIO: the memorial's path from the host's save dialog, or typed.
+std::unique_ptr<Command> cReport();
+// The calculation memorial as an A4 PDF at the UTF-8 path and the calculation sheet as a ";" CSV
+// beside it (drnCsvPathBeside), after one undo step with the recalculated records. An existing CSV
+// is replaced only when replaceCsv; otherwise the message names it. Returns false after an error
+// message when the PDF could not be written; a CSV that could not be written is reported.
+bool writeDrainageMemorial(Editor& editor, const std::string& path, bool replaceCsv);
+// The PDF path with its file name's last extension replaced by ".csv" (appended without one).
+std::string drnCsvPathBeside(const std::string& pdfPath);
 
 } // namespace kz

@@ -22,6 +22,11 @@ constexpr CommandRow kDrainageCommands[] = {
     {"DRENTRECHO", cReach},
     {"DRENDIVIDIR", cSplit},
     {"DRENCALC", cCalc},
+    {"DRENCAIXA", cNode},
+    {"DRENREDE", cNet},
+    {"DRENPERFIL", cProfile},
+    {"DRENTABELA", cTable},
+    {"DRENRELATORIO", cReport},
 };
 
 } // namespace

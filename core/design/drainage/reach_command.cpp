@@ -6,7 +6,7 @@
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_network.h"
 #include "core/design/drainage/drn_pen.h"
-#include "core/design/drainage/drn_reach_dialog.h"
+#include "core/design/drainage/drn_dialogs.h"
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"

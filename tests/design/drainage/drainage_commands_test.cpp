@@ -10,12 +10,13 @@ namespace {
 
 using drntest::DrainageShell;
 
-TEST(DrainageTool, AnswersItsThreeNamesOnly) {
-    for (const char* name : {"DRENTRECHO", "DRENDIVIDIR", "DRENCALC"}) {
+TEST(DrainageTool, AnswersItsOwnNamesOnly) {
+    for (const char* name : {"DRENTRECHO", "DRENDIVIDIR", "DRENCALC", "DRENCAIXA", "DRENREDE", "DRENPERFIL",
+                             "DRENTABELA", "DRENRELATORIO"}) {
         EXPECT_NE(kz::makeDrainageTool(name), nullptr) << name;
         EXPECT_NE(kz::makeCommand(name), nullptr) << name;
     }
-    for (const char* name : {"drencalc", "DRNCALC", "DRNT", "DRENREDE", "LINHA"})
+    for (const char* name : {"drencalc", "DRNCALC", "DRNT", "DRENX", "LINHA"})
         EXPECT_EQ(kz::makeDrainageTool(name), nullptr) << name;
 }
 
