@@ -22,6 +22,7 @@ constexpr const char* kNodeWords[] = {"AUTO",       "PASSAGEM",   "VISITA", "LOB
 class NodeCommand : public W {
 public:
     DrnNodeChoice choice;
+    bool typed = false; // started as "-DRENCAIXA": the pick never opens the dialog
 };
 
 // The node strictly nearest to p (the first of equal distances), -1 without nodes or when none is
@@ -49,6 +50,10 @@ double drnNodePickTolerance(double viewScale, double snap) {
 std::unique_ptr<Command> cNode() {
     auto c = std::make_unique<NodeCommand>();
     NodeCommand* self = c.get();
+    c->onStart = [self](Editor& ed) {
+        self->typed = ed.commandLineOnly;
+        return true;
+    };
     c->addP("Clique no encontro dos trechos (ponta da linha)", [self](Editor& ed, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kFinish;
         // Looking is not changing: the network is computed on a copy, the drawing stays untouched.
@@ -66,7 +71,7 @@ std::unique_ptr<Command> cNode() {
         self->choice.name = n.nm;
         ed.print("No " + n.label + " (" + drnNodeTypeName(n.kind) + "): CT " + fmtComma(n.top, 2) + ", CF " +
                  fmtComma(n.bottom, 2) + ", profundidade " + fmtComma(n.height, 2) + " m.");
-        if (ed.dialogsAllowed() && offerNodeDialog(ed, self->choice)) return kFinish;
+        if (!self->typed && ed.dialogsAllowed() && offerNodeDialog(ed, self->choice)) return kFinish;
         return 1;
     });
     c->addStep(

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/commands/api/dialog.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_calc.h"
 #include "core/design/drainage/drn_reach_pick.h"
@@ -415,6 +416,137 @@ TEST_F(DrainageOutputs, MemorialBadPaths) {
     EXPECT_TRUE(kz::writeDrainageMemorial(*ed, pdf, true));
     EXPECT_NE(readAll(folder / "rede.csv"), "meu");
     EXPECT_NE(ed->history.back().find("substituida"), std::string::npos);
+}
+
+} // namespace
+
+// ---- the dialogs ----
+
+namespace {
+
+class DrainageDialogs : public DrainageOutputs {
+protected:
+    void SetUp() override {
+        DrainageOutputs::SetUp();
+        ed->host = &host;
+    }
+    void TearDown() override {
+        ed->dialogs.clear();
+        ed->host = nullptr;
+        DrainageOutputs::TearDown();
+    }
+    kz::Dialog& top() { return *ed->dialogs.back(); }
+    // OK as the dialog stack runs it: the dialog leaves the stack, then its callback runs.
+    void ok() {
+        std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
+        ed->dialogs.pop_back();
+        d->onOk(*ed, *d);
+    }
+    kz::Host host;
+};
+
+TEST_F(DrainageDialogs, NetworkDialogClampsAndKeeps) {
+    line("DRENREDE");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(top().title, "Rede de drenagem - parametros");
+    ASSERT_EQ(top().fields.size(), 18u);
+    EXPECT_EQ(top().fields[1].value, "5726.640");
+    top().fields[1].value = "abc"; // keeps K
+    top().fields[11].value = "1.5";
+    top().fields[15].value = "0";
+    top().fields[16].value = "0";
+    top().fields[17].value = "0";
+    ok();
+    EXPECT_TRUE(printed("Parametros da rede gravados (i = 137,8 mm/h para T = 10 anos e t = 10 min). DRENCALC "
+                        "recalcula."));
+    kz::DrnConfig k;
+    k.fromText(ed->doc.meta["DRN:CFG"]);
+    EXPECT_EQ(k.K, 5726.64);
+    EXPECT_EQ(k.yD, 1);
+    EXPECT_EQ(k.snap, 0.001);
+    EXPECT_EQ(k.ex, 1);
+    EXPECT_FALSE(k.autoSize);
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+    // A b that leaves t + b not positive is refused.
+    line("DRENREDE");
+    top().fields[3].value = "-50";
+    const std::string stored = ed->doc.meta["DRN:CFG"];
+    ok();
+    EXPECT_EQ(ed->doc.meta["DRN:CFG"], stored);
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+}
+
+TEST_F(DrainageDialogs, BoxDialogOk) {
+    const auto before = ed->doc.meta;
+    line("DRENCAIXA");
+    click({40, 1});
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(top().title, "Caixa de drenagem");
+    EXPECT_EQ(ed->doc.meta, before); // the pick only looked
+    top().fields[0].value = "Boca de lobo";
+    top().fields[1].value = "x";
+    top().fields[2].value = "BL-9";
+    ok();
+    EXPECT_EQ(ed->history.back(), "Caixa: Boca de lobo. DRENCALC atualiza os rotulos.");
+    bool stored = false;
+    for (const auto& [key, value] : ed->doc.meta)
+        if (key.rfind("DRN:N:", 0) == 0) {
+            const kz::DrnNode n = kz::drainageNodeFromText(value);
+            stored |= n.t == 3 && n.s == 0 && n.nm == "BL-9";
+        }
+    EXPECT_TRUE(stored);
+    ASSERT_EQ(ed->undoStack.size(), 1u);
+    ed->undo();
+    EXPECT_EQ(ed->doc.meta, before);
+}
+
+TEST_F(DrainageDialogs, ReachDialogFieldsFallbacksAndOwnVelocity) {
+    ed->doc.meta["DRN:T:" + std::to_string(a)] = "t=6;A=1;vx=3.5;nm=Meu";
+    select({a});
+    line("DRENTRECHO");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(top().fields[15].value, "Meu");
+    EXPECT_EQ(top().fields[5].value, "Tubo de concreto (n 0.013, Vmax 5.0 m/s)");
+    // Switching the type resets the section but not the flow data.
+    top().fields[0].value = kz::drnSectionName(7);
+    top().onChange(*ed, top(), 0);
+    EXPECT_EQ(top().fields[1].value, "0.60");
+    EXPECT_EQ(top().fields[3].value, "0.15");
+    EXPECT_EQ(top().fields[4].value, "12.50");
+    EXPECT_EQ(top().fields[6].value, "0");
+    EXPECT_EQ(top().fields[7].value, "1.0000");
+    top().fields[0].value = kz::drnSectionName(6);
+    top().fields[1].value = "0";    // held to 0.05
+    top().fields[2].value = "nada"; // falls back to 0.5
+    top().fields[9].value = "-4";   // no negative inflow
+    ok();
+    const kz::DrnReach r = storedReach(a);
+    EXPECT_EQ(r.t, 6);
+    EXPECT_EQ(r.D, 0.05);
+    EXPECT_EQ(r.b, 0.5);
+    EXPECT_EQ(r.Qx, 0);
+    EXPECT_EQ(r.A, 1);
+    EXPECT_EQ(r.vx, 3.5); // the dialog has no field for it
+    EXPECT_EQ(r.nm, "Meu");
+}
+
+TEST_F(DrainageDialogs, DashFormsStayTyped) {
+    line("-DRENREDE");
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_EQ(prompt(), "IDF i = K.T^a/(t+b)^c - K <5726.640>");
+    ed->keyDown(kz::Key::Esc);
+    line("-DRENCAIXA");
+    click({0, 0});
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_EQ(prompt().substr(0, 5), "Tipo ");
+    ed->keyDown(kz::Key::Esc);
+    // Without a selection made first the reach command's selection step comes after its start.
+    ed->selection.clear();
+    line("-DRENTRECHO");
+    select({a});
+    line("");
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_EQ(prompt().substr(0, 14), "Tipo de secao ");
 }
 
 } // namespace
