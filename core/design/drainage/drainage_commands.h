@@ -12,6 +12,8 @@ namespace kz {
 class Editor;
 struct DrnReach;
 struct DrnConfig;
+struct DrnNetwork;
+struct Document;
 
 // The drainage module's factory: the DREN* commands; nothing for any other name.
 std::unique_ptr<Command> makeDrainageTool(const std::string& name);
@@ -92,5 +94,18 @@ std::unique_ptr<Command> cReport();
 bool writeDrainageMemorial(Editor& editor, const std::string& path, bool replaceCsv);
 // The PDF path with its file name's last extension replaced by ".csv" (appended without one).
 std::string drnCsvPathBeside(const std::string& pdfPath);
+
+// The measures of a box detail: inner side s (at least 0.5) and its half u, drawn height H (at
+// least 0.5), wall w (0.20 above 2 m of depth, else 0.15), outer half a and width P, the outlet
+// depth, the deepest inlet's depth and its invert above the floor e (held inside the box).
+struct DrnBoxDims {
+    double s = 0.5, u = 0.25, H = 0.5, w = 0.15, a = 0.4, P = 0.8;
+    double out = 0, in = 0, e = 0;
+};
+struct DrnNode;
+DrnBoxDims drnBoxDims(const DrnNetwork& net, const DrnNode& node);
+// The plan (centred on origin) and the section (to its right) of the node's box, with the title
+// "DETALHE " + number and two note lines under them.
+void drawBoxDetail(Document& doc, const DrnNetwork& net, const DrnNode& node, Vec2 origin, int32_t number);
 
 } // namespace kz
