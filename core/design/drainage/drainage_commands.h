@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,5 +108,26 @@ DrnBoxDims drnBoxDims(const DrnNetwork& net, const DrnNode& node);
 // The plan (centred on origin) and the section (to its right) of the node's box, with the title
 // "DETALHE " + number and two note lines under them.
 void drawBoxDetail(Document& doc, const DrnNetwork& net, const DrnNode& node, Vec2 origin, int32_t number);
+
+// The typical cross-section of the reach at full size (invert at the bottom centre, origin),
+// titled "DETALHE " + number, with its hydraulic line and notes.
+void drawTypicalSection(Document& doc, const DrnReach& reach, const DrnConfig& config, Vec2 origin, int32_t number);
+
+// One row of details: each detail drawn is moved so that its lower-left corner lands on the
+// point, which then moves right past it with a gap of 0.6 or a quarter of its height; a detail
+// that drew nothing measurable neither moves nor counts.
+struct DrnDetailRow {
+    Document* doc = nullptr;
+    Vec2 point;
+    int32_t count = 0;
+    void place(const std::function<void(Vec2)>& draw);
+};
+
+// DRENSECAO: picks a reach (Enter: the whole network), then the row's corner.
+std::unique_ptr<Command> cSection();
+// In one undo step with the recalculated records and one group: one typical section per section
+// label (from its reach of largest flow) and one box detail per box kind (from its deepest node),
+// only those of the reach with that entity id when filter is not 0.
+void drawDrainageDetails(Editor& editor, int32_t filter, Vec2 corner);
 
 } // namespace kz

@@ -26,6 +26,7 @@ constexpr CommandRow kDrainageCommands[] = {
     {"DRENREDE", cNet},
     {"DRENPERFIL", cProfile},
     {"DRENTABELA", cTable},
+    {"DRENSECAO", cSection},
     {"DRENRELATORIO", cReport},
 };
 
