@@ -54,6 +54,28 @@ double fieldNumber(const Dialog& d, size_t i, double fallback) {
 
 double positiveOrZero(double v) { return v > 0 ? v : 0; }
 
+// Pushed directly, for the dialog framework lies above this module: the first number or text
+// field of the shown tab takes the keyboard, as every form does; an inline edit in progress is
+// left for the interface to settle.
+void showDialog(Editor& editor, std::unique_ptr<Dialog> dialog) {
+    if (editor.editMode != 2 && editor.editMode != 4) {
+        editor.editMode = 0;
+        editor.editReplace = false;
+        for (size_t i = 0; i < dialog->fields.size(); ++i) {
+            const DialogField& f = dialog->fields[i];
+            if (f.tab != dialog->currentTab) continue;
+            if (f.kind == DialogField::kNumber || f.kind == DialogField::kText) {
+                editor.editMode = 3;
+                editor.editField = std::to_string(i);
+                editor.editReplace = true;
+                break;
+            }
+        }
+    }
+    editor.dialogs.push_back(std::move(dialog));
+    editor.markChanged(Change::Display);
+}
+
 } // namespace
 
 DrnReach drnReachFromDialog(const Dialog& d) {
@@ -131,7 +153,7 @@ bool offerReachDialog(Editor& ed, const std::vector<int32_t>& ids, const DrnReac
     d->onOk = [ids](Editor& editor, Dialog& dialog) {
         applyDrainageReach(editor, ids, drnReachFromDialog(dialog), true);
     };
-    ed.pushDialog(std::move(d));
+    showDialog(ed, std::move(d));
     return true;
 }
 
@@ -153,7 +175,7 @@ bool offerNodeDialog(Editor& ed, const DrnNodeChoice& choice) {
         c.name = dialog.fields[2].value;
         applyDrainageNode(editor, c, true);
     };
-    ed.pushDialog(std::move(d));
+    showDialog(ed, std::move(d));
     return true;
 }
 
@@ -212,7 +234,7 @@ bool offerNetworkDialog(Editor& ed) {
         on(checkField("Dimensionar automaticamente (aumenta a secao que nao comporta)", k.autoSize), 1),
     };
     d->onOk = [](Editor& editor, Dialog& dialog) { saveDrainageCriteriaDialog(editor, dialog); };
-    ed.pushDialog(std::move(d));
+    showDialog(ed, std::move(d));
     return true;
 }
 

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_network.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/host/process_state.h"
+#include "core/io/dxf/dxf_write.h"
 #include "tests/design/drainage/drainage_fixture.h"
+#include "tests/support/peer_table.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -169,6 +173,44 @@ TEST_F(DrainageSections, PickAwayFromReaches) {
     click({300, 300});
     EXPECT_EQ(ed->history.back(), "Isto nao e um trecho de drenagem.");
     EXPECT_EQ(prompt(), "Selecione um trecho (Enter = todas as secoes e caixas usadas na rede)");
+}
+
+// The details and the profile written to DXF pass ezdxf's audit with every layer and linetype
+// their entities name defined.
+TEST_F(DrainageSections, DxfOfDetailsAndProfilePassesTheAudit) {
+#ifdef _WIN32
+    GTEST_SKIP() << "ezdxf is not reachable under Wine";
+#else
+    using kztest::debianPython;
+    using kztest::runTool;
+    if (runTool(std::string(debianPython()) + " -c 'import ezdxf'").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    line("DRENSECAO");
+    line("");
+    click({500, 0});
+    line("DRENPERFIL");
+    line("");
+    click({0, -200});
+    const kztest::TempFolder folder;
+    for (int version : {0, 1}) {
+        const std::string path = folder / ("rede" + std::to_string(version) + ".dxf");
+        std::string error;
+        ASSERT_TRUE(kz::writeDXF(ed->doc, path, error, version)) << error;
+        const std::string script = folder / "audit.py";
+        std::ofstream(script) << "import sys, ezdxf\n"
+                                 "d = ezdxf.readfile(sys.argv[1])\n"
+                                 "a = d.audit()\n"
+                                 "layers = {l.dxf.name.upper() for l in d.layers}\n"
+                                 "lts = {t.dxf.name.upper() for t in d.linetypes} | {'BYLAYER', 'BYBLOCK'}\n"
+                                 "bad = [e.dxftype() for e in d.modelspace() if e.dxf.layer.upper() not in layers\n"
+                                 "       or e.dxf.get('linetype', 'BYLAYER').upper() not in lts]\n"
+                                 "bad += [l.dxf.name for l in d.layers if l.dxf.get('linetype', 'CONTINUOUS').upper() not in lts]\n"
+                                 "print(len(a.errors), len(bad), len(d.modelspace()))\n";
+        const kztest::ToolRun run = runTool(std::string(debianPython()) + " '" + script + "' '" + path + "'");
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out.substr(0, 4), "0 0 ") << version << ": " << run.out;
+    }
+#endif
 }
 
 } // namespace
