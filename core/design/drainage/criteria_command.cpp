@@ -48,7 +48,7 @@ void storeDrainageCriteria(Editor& ed, const DrnConfig& config) {
     ed.doc.meta["DRN:CFG"] = drainageConfigToText(config);
 }
 
-std::unique_ptr<Command> cNet() {
+std::unique_ptr<Command> cDrnNet() {
     auto c = std::make_unique<NetCommand>();
     NetCommand* self = c.get();
     c->onStart = [self](Editor& ed) {

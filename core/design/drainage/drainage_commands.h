@@ -39,7 +39,7 @@ void applyDrainageReach(Editor& editor, const std::vector<int32_t>& ids, const D
 int32_t splitDrainageReach(Editor& editor, const Input& answer);
 
 // DRENCAIXA: picks the node at a reach end, reports its elevations, then asks type, size and name.
-std::unique_ptr<Command> cNode();
+std::unique_ptr<Command> cDrnNode();
 
 // What DRENCAIXA sets on a node, found again by its position in a network computed anew.
 struct DrnNodeChoice {
@@ -57,7 +57,7 @@ double drnNodePickTolerance(double viewScale, double snap);
 void applyDrainageNode(Editor& editor, const DrnNodeChoice& choice, bool fromDialog);
 
 // DRENREDE: the network's rain curve and design criteria.
-std::unique_ptr<Command> cNet();
+std::unique_ptr<Command> cDrnNet();
 
 // Checks and stores the criteria under "DRN:CFG" in one undo step. Values outside the usable
 // ranges are clamped (yD, yO 0.1..1, snap at least 0.001, ex at least 1); false, nothing stored,
@@ -67,7 +67,7 @@ bool checkDrainageCriteria(DrnConfig& config, std::string* why);
 void storeDrainageCriteria(Editor& editor, const DrnConfig& config);
 
 // DRENPERFIL: picks the start reach (Enter: the head of the longest path), then the corner.
-std::unique_ptr<Command> cProfile();
+std::unique_ptr<Command> cDrnProfile();
 
 // The elevation grid of a profile: multiples of its step with at least one step of margin.
 struct DrnProfileGrid {
@@ -81,13 +81,13 @@ DrnProfileGrid drnProfileGrid(double zmin, double zmax);
 void drawDrainageProfile(Editor& editor, int32_t startEntity, Vec2 corner);
 
 // DRENTABELA: the tables and the legend at a picked corner.
-std::unique_ptr<Command> cTable();
+std::unique_ptr<Command> cDrnTable();
 // In one undo step with the recalculated records: the calculation sheet at the corner, under it
 // the boxes table and the material list (each left out without rows), and the legend beside them.
 void insertDrainageTables(Editor& editor, Vec2 corner);
 
 // DRENRELATORIO: the memorial's path from the host's save dialog, or typed.
-std::unique_ptr<Command> cReport();
+std::unique_ptr<Command> cDrnReport();
 // The calculation memorial as an A4 PDF at the UTF-8 path and the calculation sheet as a ";" CSV
 // beside it (drnCsvPathBeside), after one undo step with the recalculated records. An existing CSV
 // is replaced only when replaceCsv; otherwise the message names it. Returns false after an error
@@ -124,7 +124,7 @@ struct DrnDetailRow {
 };
 
 // DRENSECAO: picks a reach (Enter: the whole network), then the row's corner.
-std::unique_ptr<Command> cSection();
+std::unique_ptr<Command> cDrnSection();
 // In one undo step with the recalculated records and one group: one typical section per section
 // label (from its reach of largest flow) and one box detail per box kind (from its deepest node),
 // only those of the reach with that entity id when filter is not 0.

@@ -22,12 +22,12 @@ constexpr CommandRow kDrainageCommands[] = {
     {"DRENTRECHO", cReach},
     {"DRENDIVIDIR", cSplit},
     {"DRENCALC", cCalc},
-    {"DRENCAIXA", cNode},
-    {"DRENREDE", cNet},
-    {"DRENPERFIL", cProfile},
-    {"DRENTABELA", cTable},
-    {"DRENSECAO", cSection},
-    {"DRENRELATORIO", cReport},
+    {"DRENCAIXA", cDrnNode},
+    {"DRENREDE", cDrnNet},
+    {"DRENPERFIL", cDrnProfile},
+    {"DRENTABELA", cDrnTable},
+    {"DRENSECAO", cDrnSection},
+    {"DRENRELATORIO", cDrnReport},
 };
 
 } // namespace

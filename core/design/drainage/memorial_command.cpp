@@ -125,7 +125,7 @@ bool writeDrainageMemorial(Editor& ed, const std::string& path, bool replaceCsv)
     return true;
 }
 
-std::unique_ptr<Command> cReport() {
+std::unique_ptr<Command> cDrnReport() {
     auto c = std::make_unique<ReportCommand>();
     ReportCommand* self = c.get();
     c->onStart = [self](Editor& ed) {

@@ -47,7 +47,7 @@ double drnNodePickTolerance(double viewScale, double snap) {
     return std::max(std::max(pixels, 1.0), 4 * snap);
 }
 
-std::unique_ptr<Command> cNode() {
+std::unique_ptr<Command> cDrnNode() {
     auto c = std::make_unique<NodeCommand>();
     NodeCommand* self = c.get();
     c->onStart = [self](Editor& ed) {

@@ -78,7 +78,7 @@ void drawDrainageDetails(Editor& ed, int32_t filter, Vec2 corner) {
              " detalhe(s) de caixa desenhados em escala real (metros). Numa folha use vista 1:20 ou 1:25.");
 }
 
-std::unique_ptr<Command> cSection() {
+std::unique_ptr<Command> cDrnSection() {
     auto c = std::make_unique<SectionCommand>();
     SectionCommand* self = c.get();
     c->onStart = [](Editor& ed) { return drnRequireReaches(ed); };

@@ -63,7 +63,7 @@ void drawLegend(Document& doc, const DrnNetwork& net, Vec2 L, double X) {
 
 } // namespace
 
-std::unique_ptr<Command> cTable() {
+std::unique_ptr<Command> cDrnTable() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& ed) { return drnRequireReaches(ed); };
     c->addP("Canto superior esquerdo das tabelas", [](Editor& ed, const Input& in) -> int32_t {

@@ -43,7 +43,7 @@ DrnProfileGrid drnProfileGrid(double zmin, double zmax) {
     return g;
 }
 
-std::unique_ptr<Command> cProfile() {
+std::unique_ptr<Command> cDrnProfile() {
     auto c = std::make_unique<ProfileCommand>();
     ProfileCommand* self = c.get();
     c->onStart = [](Editor& ed) { return drnRequireReaches(ed); };
