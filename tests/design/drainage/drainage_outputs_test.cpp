@@ -1,4 +1,5 @@
 // DRENCAIXA, DRENREDE, DRENPERFIL, DRENTABELA and DRENRELATORIO through the Editor.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -392,6 +393,36 @@ TEST_F(DrainageOutputs, MemorialWritesPdfAndCsv) {
             "python3 -c \"import csv,sys; print(set(len(r) for r in csv.reader(open(sys.argv[1]), delimiter=';')))\" '" +
             (folder / "rede.csv") + "'");
         EXPECT_EQ(fields.out, "{16}\n");
+    }
+    if (haveTool("soffice")) {
+        // LibreOffice reads the sheet with a pt-BR ";" filter: the comma decimals become numbers,
+        // written back here with a decimal point.
+        const kztest::ToolRun lo = runTool(
+            "cd '" + folder.text() + "' && timeout 180 soffice -env:UserInstallation=file://" + folder.text() +
+            "/lo --headless --infilter='CSV:59,34,76,1,,1046' --convert-to "
+            "'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false,false,false,-1' --outdir out rede.csv");
+        std::string converted;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "out", ec))
+            converted = readAll(kztest::TempFolder::utf8(entry.path()));
+        ASSERT_FALSE(converted.empty()) << lo.out;
+        std::istringstream back(converted);
+        std::string header;
+        std::getline(back, header);
+        for (const kz::DrnRow& row : rows) {
+            std::string cells;
+            ASSERT_TRUE(std::getline(back, cells));
+            std::vector<std::string> got;
+            std::stringstream split(cells);
+            for (std::string cell; std::getline(split, cell, ',');) got.push_back(cell);
+            ASSERT_GE(got.size(), 15u) << cells;
+            EXPECT_EQ(got[0], row[0]);
+            for (size_t k : {4u, 8u, 13u, 14u}) {
+                std::string typed = row[k];
+                std::replace(typed.begin(), typed.end(), ',', '.');
+                EXPECT_NEAR(std::stod(got[k]), std::stod(typed), 1e-9) << row[k] << " " << got[k];
+            }
+        }
     }
 #endif
 }
