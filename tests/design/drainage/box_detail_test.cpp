@@ -116,4 +116,21 @@ TEST(BoxDetail, KindsAndTexts) {
     kz::resetProcessState();
 }
 
+// The same box draws the same entities every time: the gravel texture follows its fixed seed.
+TEST(BoxDetail, DrawnTheSameEveryTime) {
+    const kz::DrnNetwork net = boxNetwork(2, 1.2, 1.8, 0.3, 100.2, 0.6);
+    kz::Document first, second;
+    kz::drawBoxDetail(first, net, net.nodes[0], {0, 0}, 1);
+    kz::drawBoxDetail(second, net, net.nodes[0], {0, 0}, 1);
+    ASSERT_EQ(first.entities.size(), second.entities.size());
+    size_t gravel = 0;
+    for (size_t i = 0; i < first.entities.size(); ++i) {
+        const kz::Entity &a = first.entities.items()[i], &b = second.entities.items()[i];
+        EXPECT_EQ(a.vertices, b.vertices) << i;
+        EXPECT_EQ(a.radius, b.radius) << i;
+        gravel += a.type == kz::EntCircle && a.layer == "DRN-DETALHE-HACH";
+    }
+    EXPECT_GT(gravel, 10u);
+}
+
 } // namespace
