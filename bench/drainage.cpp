@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_calc.h"
 #include "core/design/drainage/drn_labels.h"
 #include "core/document/editor/editor.h"
@@ -120,5 +122,45 @@ void BM_Drencalc(benchmark::State& state) {
     kz::resetProcessState();
 }
 BENCHMARK(BM_Drencalc)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Target: under 2 s each on the 5,000 reaches.
+void BM_Drentabela(benchmark::State& state) {
+    kz::resetProcessState();
+    kz::Editor ed;
+    fillNetwork(ed.doc);
+    ed.pushUndo();
+    for (auto _ : state) {
+        kz::insertDrainageTables(ed, {0, -100});
+        state.PauseTiming();
+        while (ed.undoStack.size() > 1) ed.undoStack.pop_back();
+        ed.undo(); // back to the drawing without tables
+        ed.pushUndo();
+        ed.history.clear();
+        state.ResumeTiming();
+    }
+    kz::resetProcessState();
+}
+BENCHMARK(BM_Drentabela)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Drenrelatorio(benchmark::State& state) {
+    kz::resetProcessState();
+    kz::Editor ed;
+    fillNetwork(ed.doc);
+    ed.pushUndo();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kz-bench-drenrelatorio";
+    std::filesystem::create_directories(folder);
+    const std::string pdf = (folder / "rede.pdf").string();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kz::writeDrainageMemorial(ed, pdf, true));
+        state.PauseTiming();
+        while (ed.undoStack.size() > 1) ed.undoStack.pop_back();
+        ed.history.clear();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    kz::resetProcessState();
+}
+BENCHMARK(BM_Drenrelatorio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

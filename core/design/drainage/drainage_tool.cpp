@@ -22,6 +22,12 @@ constexpr CommandRow kDrainageCommands[] = {
     {"DRENTRECHO", cReach},
     {"DRENDIVIDIR", cSplit},
     {"DRENCALC", cCalc},
+    {"DRENCAIXA", cDrnNode},
+    {"DRENREDE", cDrnNet},
+    {"DRENPERFIL", cDrnProfile},
+    {"DRENTABELA", cDrnTable},
+    {"DRENSECAO", cDrnSection},
+    {"DRENRELATORIO", cDrnReport},
 };
 
 } // namespace

@@ -341,4 +341,10 @@ void recalcDrainageNetwork(Document& doc, DrnNetwork& net) {
     for (std::string& line : saveDrainageNetwork(doc, net)) net.messages.push_back(std::move(line));
 }
 
+void computeDrainageNetwork(Document& doc, DrnNetwork& net) {
+    prepareDrainageTerrain(doc);
+    loadDrainageNetwork(doc, net);
+    drainageCalc(net, drainageTerrain(doc));
+}
+
 } // namespace kz

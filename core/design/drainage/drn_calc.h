@@ -25,5 +25,8 @@ void drainageCalc(DrnNetwork& net, const Surface* terrain);
 // network loaded from the drawing, computed on the drainage terrain and saved back; the lines
 // the save reports (dropped node records) are added to the network's messages. No undo step.
 void recalcDrainageNetwork(Document& doc, DrnNetwork& net);
+// The same calculation on a copy: the drawing's records stay as they are (only the surfaces'
+// height grids are built), for the steps that look at the network before the command changes it.
+void computeDrainageNetwork(Document& doc, DrnNetwork& net);
 
 } // namespace kz

@@ -14,7 +14,8 @@ namespace kz {
 struct Document;
 
 // Text justification codes used by the drainage drawings (10 x vertical + horizontal).
-inline constexpr int32_t kDrnLeftBase = 0, kDrnCentreBase = 1, kDrnLeftMiddle = 20, kDrnRightMiddle = 22;
+inline constexpr int32_t kDrnLeftBase = 0, kDrnCentreBase = 1, kDrnLeftMiddle = 20, kDrnCentreMiddle = 21,
+                        kDrnRightMiddle = 22;
 
 struct DrnPen {
     Document* doc;

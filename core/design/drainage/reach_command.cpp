@@ -6,7 +6,7 @@
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_network.h"
 #include "core/design/drainage/drn_pen.h"
-#include "core/design/drainage/drn_reach_dialog.h"
+#include "core/design/drainage/drn_dialogs.h"
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -29,6 +29,7 @@ public:
     DrnReach reach;
     int32_t chosen = 6;
     bool areaTyped = false, coefficientTyped = false;
+    bool typed = false; // started as "-DRENTRECHO": the selection never opens the dialog
 };
 
 bool usable(const Entity& e) { return (e.type == EntLine || e.type == EntPolyline) && e.vertices.size() >= 2; }
@@ -62,10 +63,11 @@ int32_t afterSection(int32_t chosen) {
 std::unique_ptr<Command> cReach() {
     auto c = std::make_unique<ReachCommand>();
     ReachCommand* self = c.get();
-    c->onStart = [self](Editor&) {
+    c->onStart = [self](Editor& ed) {
         self->reach.t = 6;
         self->reach.rv = 1;
         self->chosen = 6;
+        self->typed = ed.commandLineOnly;
         return true;
     };
     c->addSel([self](Editor& ed) -> int32_t {
@@ -84,7 +86,7 @@ std::unique_ptr<Command> cReach() {
                 break;
             }
         self->chosen = std::clamp(self->reach.t, 0, 7);
-        if (ed.dialogsAllowed() && offerReachDialog(ed, self->ids, self->reach)) return kFinish;
+        if (!self->typed && ed.dialogsAllowed() && offerReachDialog(ed, self->ids, self->reach)) return kFinish;
         return kSection;
     });
     c->addStep(
@@ -185,6 +187,8 @@ void applyDrainageReach(Editor& ed, const std::vector<int32_t>& ids, const DrnRe
         } else {
             const DrnReach own = r;
             r = given;
+            // The dialog shows no maximum velocity: a reach keeps its own.
+            if (old) r.vx = own.vx;
             if (several && old) r.nm = own.nm, r.inv = own.inv, r.el = own.el, r.zi = own.zi, r.zf = own.zf;
             else if (several) r.nm.clear();
         }

@@ -1,4 +1,5 @@
 // DRENTRECHO, DRENDIVIDIR and DRENCALC run through the Editor from the command line.
+#include "core/commands/api/dialog.h"
 #include "core/commands/api/make_command.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_calc.h"
@@ -10,12 +11,13 @@ namespace {
 
 using drntest::DrainageShell;
 
-TEST(DrainageTool, AnswersItsThreeNamesOnly) {
-    for (const char* name : {"DRENTRECHO", "DRENDIVIDIR", "DRENCALC"}) {
+TEST(DrainageTool, AnswersItsOwnNamesOnly) {
+    for (const char* name : {"DRENTRECHO", "DRENDIVIDIR", "DRENCALC", "DRENCAIXA", "DRENREDE", "DRENPERFIL",
+                             "DRENTABELA", "DRENRELATORIO"}) {
         EXPECT_NE(kz::makeDrainageTool(name), nullptr) << name;
         EXPECT_NE(kz::makeCommand(name), nullptr) << name;
     }
-    for (const char* name : {"drencalc", "DRNCALC", "DRNT", "DRENREDE", "LINHA"})
+    for (const char* name : {"drencalc", "DRNCALC", "DRNT", "DRENX", "LINHA"})
         EXPECT_EQ(kz::makeDrainageTool(name), nullptr) << name;
 }
 
@@ -178,13 +180,19 @@ TEST_F(DrainageShell, ChangingTheSectionKeepsNameAndDirection) {
 
 // With a host that offers dialogs the command still asks on the command line until the reach
 // dialog comes.
-TEST_F(DrainageShell, DialogHostStillAsksOnTheCommandLine) {
+TEST_F(DrainageShell, DialogHostOpensTheReachDialogAndTheDashFormAsks) {
     kz::Host host;
     ed->host = &host;
     const int32_t a = addPolyline({{0, 0, 0}, {10, 0, 0}});
     select({a});
     line("DRENTRECHO");
+    ASSERT_FALSE(ed->dialogs.empty());
+    EXPECT_EQ(ed->dialogs.back()->title, "Trecho de drenagem");
+    ed->dialogs.clear();
+    select({a});
+    line("-DRENTRECHO");
     EXPECT_EQ(prompt().substr(0, 14), "Tipo de secao ");
+    EXPECT_TRUE(ed->dialogs.empty());
     ed->host = nullptr;
 }
 

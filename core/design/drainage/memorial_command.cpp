@@ -1,0 +1,162 @@
+// DRENRELATORIO: the calculation memorial of the drainage network as a PDF, and its calculation
+// sheet as a ";" CSV beside it.
+#include <filesystem>
+#include <system_error>
+
+#include "core/commands/api/step_machine.h"
+#include "core/design/drainage/drainage_commands.h"
+#include "core/design/drainage/drn_calc.h"
+#include "core/design/drainage/drn_labels.h"
+#include "core/design/drainage/drn_table_rows.h"
+#include "core/design/drainage/drn_vocabulary.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/host/host.h"
+#include "core/io/files/atomic_write.h"
+#include "core/io/files/utf8_path.h"
+#include "core/pdf/pdf_report.h"
+
+namespace kz {
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u, kGrey = 0xFF505050u, kRed = 0xFFC80000u;
+
+class ReportCommand : public W {
+public:
+    std::string path;
+};
+
+std::string proposedPath(const Document& doc) {
+    if (doc.filePath.empty()) return "Desenho_drenagem.pdf";
+    const size_t slash = doc.filePath.find_last_of("/\\");
+    const size_t dot = doc.filePath.rfind('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExt ? doc.filePath.substr(0, dot) : doc.filePath) + "_drenagem.pdf";
+}
+
+bool fileExists(const std::string& path) {
+    std::filesystem::path p;
+    std::error_code ec;
+    return pathFromUtf8(path, p) && std::filesystem::exists(p, ec);
+}
+
+std::vector<std::string> observations(const DrnNetwork& net) {
+    std::vector<std::string> out = net.messages;
+    for (const DrnReach& r : net.reaches) {
+        if (!r.resize.empty()) out.push_back(r.label + ": secao aumentada " + r.resize + ".");
+        for (const std::string& p : r.problems) out.push_back(r.label + ": " + p + ".");
+    }
+    return out;
+}
+
+// The memorial's pages, laid out from the computed network.
+void layOut(PdfReport& report, const Document& doc, const DrnNetwork& net) {
+    const DrnConfig& k = net.config;
+    report.title("MEMORIAL DE CALCULO - REDE DE DRENAGEM", 5);
+    if (!doc.memorial.propertyName.empty()) report.keyValue("Obra / imovel", doc.memorial.propertyName, 46);
+    report.section("1. CRITERIOS");
+    const auto plain = [&report](const std::string& text) { report.paragraph(text, 3.1, false, false, kBlack); };
+    plain("Vazao: metodo racional, Q = C . i . A / 360 (A em ha, i em mm/h), com areas e tempos acumulados de "
+          "montante para jusante.");
+    plain("Chuva (IDF): i = " + formatFixed(k.K, 2) + " . T^" + formatFixed(k.a, 3) + " / (t + " +
+          formatFixed(k.b, 2) + ")^" + formatFixed(k.c, 3) + ", com T = " + fmtComma(k.T, 0) + " anos.");
+    plain("Tempo de concentracao: " + fmtComma(k.tc0, 1) +
+          " min nas cabeceiras, somando o tempo de percurso de cada trecho (L / V).");
+    plain("Hidraulica: Manning em regime uniforme; lamina maxima " + fmtComma(k.yD, 2) +
+          " do diametro/altura nos condutos fechados e " + fmtComma(k.yO, 2) + " da altura nos canais abertos.");
+    plain("Limites: declividade minima " + fmtComma(k.Smin, 2) + "%, velocidade minima " + fmtComma(k.vmin, 2) +
+          " m/s, velocidade maxima pelo revestimento, recobrimento minimo " + fmtComma(k.cov, 2) +
+          " m, diametro minimo " + fmtComma(k.Dmin, 2) + " m.");
+    report.paragraph("Resultado: " + drnNetworkSummary(net) + ".", 3.1, true, false, kBlack);
+
+    report.section("2. TRECHOS");
+    const std::vector<DrnRow> rows = drnCalcRows(net);
+    const std::vector<std::string> headers(drnCalcColumns.begin(), drnCalcColumns.end());
+    report.table(headers, rows, {9, 17, 7, 7, 8, 9, 7, 8, 8, 8, 7, 7, 9, 10, 10, 11}, 2.0,
+                 [&rows](int32_t row) { return rows[size_t(row)].back() == "NAO ATENDE" ? kRed : kBlack; });
+    const std::vector<DrnRow> boxes = drnBoxRows(net);
+    if (!boxes.empty()) {
+        report.section("3. CAIXAS E POCOS");
+        report.table(drnBoxColumns, boxes, {12, 30, 12, 14, 14, 12, 20, 22}, 2.6);
+    }
+    report.section("4. OBSERVACOES");
+    const std::vector<std::string> notes = observations(net);
+    if (notes.empty()) report.paragraph("Todos os trechos atendem aos criterios adotados.", 3.3, false, true, kBlack);
+    for (const std::string& note : notes) report.paragraph("- " + note, 3, false, false, kBlack);
+    report.paragraph("Valores de n e de velocidade maxima conforme o revestimento (Manual de Drenagem de Rodovias, "
+                     "DNIT IPR-724). A IDF e os limites devem seguir a norma do orgao local.",
+                     2.8, false, true, kGrey);
+}
+
+} // namespace
+
+std::string drnCsvPathBeside(const std::string& pdf) {
+    const size_t slash = pdf.find_last_of("/\\");
+    const size_t dot = pdf.rfind('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExt ? pdf.substr(0, dot) : pdf) + ".csv";
+}
+
+bool writeDrainageMemorial(Editor& ed, const std::string& path, bool replaceCsv) {
+    ed.pushUndo();
+    DrnNetwork net;
+    recalcDrainageNetwork(ed.doc, net);
+    PdfReport report("Gardelmoran 3D - Memorial de calculo da drenagem");
+    layOut(report, ed.doc, net);
+    if (!report.save(path)) {
+        ed.print("Erro ao gravar " + path);
+        return false;
+    }
+    const std::string csv = drnCsvPathBeside(path);
+    const bool existed = fileExists(csv);
+    std::string csvNote;
+    if (existed && !replaceCsv) {
+        csvNote = " (a planilha " + csv + " ja existia e foi mantida).";
+    } else {
+        std::string error;
+        if (writeFileAtomically(csv, drnCalcCsv(net), error))
+            csvNote = existed ? " (e planilha " + csv + " substituida ao lado)." : " (e planilha .csv ao lado).";
+        else
+            csvNote = " (planilha .csv nao gravada: " + error + ").";
+    }
+    ed.print("Memorial de calculo gravado: " + path + csvNote + " " + drnNetworkSummary(net) + ".");
+    return true;
+}
+
+std::unique_ptr<Command> cDrnReport() {
+    auto c = std::make_unique<ReportCommand>();
+    ReportCommand* self = c.get();
+    c->onStart = [self](Editor& ed) {
+        DrnNetwork net;
+        loadDrainageNetwork(ed.doc, net);
+        if (net.reaches.empty()) {
+            ed.print("Nenhum trecho de drenagem (DRENTRECHO).");
+            return false;
+        }
+        if (!(ed.host && ed.dialogsAllowed() && ed.host->hasFileDialogs())) return true;
+        self->path = ed.host->saveFileDialog("Salvar memorial de calculo da drenagem", "PDF (*.pdf)|*.pdf", "pdf",
+                                             proposedPath(ed.doc));
+        if (self->path.empty()) return false;
+        bool replace = true;
+        const std::string csv = drnCsvPathBeside(self->path);
+        if (fileExists(csv))
+            replace = ed.host->askChoice("Memorial de calculo da drenagem",
+                                         "A planilha " + csv + " ja existe. Substituir?", {"Substituir", "Manter"}) == 0;
+        writeDrainageMemorial(ed, self->path, replace);
+        return false;
+    };
+    c->addStep(
+        kStepText, [] { return std::string("Arquivo PDF do memorial de calculo"); },
+        [self](Editor& ed, const Input& in) -> int32_t {
+            if (in.kind == kInputText && !in.text.empty()) {
+                self->path = in.text;
+                writeDrainageMemorial(ed, self->path, true);
+            }
+            return kFinish;
+        });
+    return c;
+}
+
+} // namespace kz
