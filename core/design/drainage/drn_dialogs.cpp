@@ -9,6 +9,7 @@
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_network.h"
 #include "core/design/drainage/drn_vocabulary.h"
+#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -53,28 +54,6 @@ double fieldNumber(const Dialog& d, size_t i, double fallback) {
 }
 
 double positiveOrZero(double v) { return v > 0 ? v : 0; }
-
-// Pushed directly, for the dialog framework lies above this module: the first number or text
-// field of the shown tab takes the keyboard, as every form does; an inline edit in progress is
-// left for the interface to settle.
-void showDialog(Editor& editor, std::unique_ptr<Dialog> dialog) {
-    if (editor.editMode != 2 && editor.editMode != 4) {
-        editor.editMode = 0;
-        editor.editReplace = false;
-        for (size_t i = 0; i < dialog->fields.size(); ++i) {
-            const DialogField& f = dialog->fields[i];
-            if (f.tab != dialog->currentTab) continue;
-            if (f.kind == DialogField::kNumber || f.kind == DialogField::kText) {
-                editor.editMode = 3;
-                editor.editField = std::to_string(i);
-                editor.editReplace = true;
-                break;
-            }
-        }
-    }
-    editor.dialogs.push_back(std::move(dialog));
-    editor.markChanged(Change::Display);
-}
 
 } // namespace
 
@@ -153,7 +132,7 @@ bool offerReachDialog(Editor& ed, const std::vector<int32_t>& ids, const DrnReac
     d->onOk = [ids](Editor& editor, Dialog& dialog) {
         applyDrainageReach(editor, ids, drnReachFromDialog(dialog), true);
     };
-    showDialog(ed, std::move(d));
+    pushModuleDialog(ed, std::move(d));
     return true;
 }
 
@@ -175,7 +154,7 @@ bool offerNodeDialog(Editor& ed, const DrnNodeChoice& choice) {
         c.name = dialog.fields[2].value;
         applyDrainageNode(editor, c, true);
     };
-    showDialog(ed, std::move(d));
+    pushModuleDialog(ed, std::move(d));
     return true;
 }
 
@@ -234,7 +213,7 @@ bool offerNetworkDialog(Editor& ed) {
         on(checkField("Dimensionar automaticamente (aumenta a secao que nao comporta)", k.autoSize), 1),
     };
     d->onOk = [](Editor& editor, Dialog& dialog) { saveDrainageCriteriaDialog(editor, dialog); };
-    showDialog(ed, std::move(d));
+    pushModuleDialog(ed, std::move(d));
     return true;
 }
 

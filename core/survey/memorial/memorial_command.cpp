@@ -5,8 +5,8 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/step_machine.h"
+#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
-#include "core/document/editor/inline_edit_state.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
@@ -58,26 +58,6 @@ bool wholePart(const std::string& text, double low, double high, int32_t& out) {
     return true;
 }
 
-// Pushed directly: the dialog framework lies above this module. The first text field of the
-// first tab takes the keyboard, as every form does.
-void showDialog(Editor& editor, std::unique_ptr<Dialog> dialog) {
-    if (editor.inlineEdit->mode != 2 && editor.inlineEdit->mode != 4) {
-        editor.inlineEdit->mode = 0;
-        editor.inlineEdit->replace = false;
-        for (size_t i = 0; i < dialog->fields.size(); ++i) {
-            const DialogField& f = dialog->fields[i];
-            if (f.tab != dialog->currentTab) continue;
-            if (f.kind == DialogField::kNumber || f.kind == DialogField::kText || f.kind == DialogField::kFile) {
-                editor.inlineEdit->mode = 3;
-                editor.inlineEdit->field = std::to_string(i);
-                editor.inlineEdit->replace = true;
-                break;
-            }
-        }
-    }
-    editor.dialogs.push_back(std::move(dialog));
-    editor.markChanged(Change::Display);
-}
 
 } // namespace
 
@@ -162,7 +142,9 @@ std::unique_ptr<Dialog> memorialDialog(Editor& editor, int32_t polygonId) {
     return d;
 }
 
-void openMemorialDialog(Editor& editor, int32_t polygonId) { showDialog(editor, memorialDialog(editor, polygonId)); }
+void openMemorialDialog(Editor& editor, int32_t polygonId) {
+    pushModuleDialog(editor, memorialDialog(editor, polygonId));
+}
 
 void storeMemorialAnswers(int32_t polygonId, Editor& editor, const Dialog& dialog) {
     const std::vector<DialogField>& f = dialog.fields;

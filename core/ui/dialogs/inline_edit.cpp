@@ -1,6 +1,6 @@
 // The one inline text edit of the interface: a field of the top form (mode 3, edited in the
 // field's own value), a property value (2), a layer name (4) or a spreadsheet cell (5), the last
-// three typed into inlineEdit->text (the record is in ui/widgets/inline_edit_state.h). Keys and
+// three typed into inlineEdit->text (the record is in document/editor/inline_edit_state.h). Keys and
 // characters reach it after the command palette and before the command line; while any dialog
 // is open nothing typed reaches the command line.
 #include <cstdlib>
