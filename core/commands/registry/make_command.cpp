@@ -17,6 +17,7 @@
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
+#include "core/struct/analysis_tool.h"
 #include "core/struct/struct_tool.h"
 #include "core/survey/commands/survey_tool.h"
 #include "core/survey/memorial/memorial_command.h"
@@ -47,7 +48,8 @@ constexpr CommandFactory kFactories[] = {
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
     makeMemorialTool,        makeHatchTool,
-    makeBlockTool,           makeStructTool,
+    makeBlockTool,           makeAnalyzeTool,
+    makeStructTool,
     makeSpreadsheetStandIn,
     makeStyleDialogCommands, makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,
