@@ -18,6 +18,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/struct/analysis_measure.h"
 #include "core/struct/analysis_tool.h"
+#include "tests/support/peer_table.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -329,6 +330,14 @@ TEST_F(Analysis, CsvQuotesNamesAndNeverStartsAFormula) {
     while (std::getline(lines, line)) rows.push_back(line);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NE(text.find("\"Bloco =SOMA;\"\"x\"\"\""), std::string::npos);
+#ifndef _WIN32
+    // csvkit reads 13 columns on every row, the quoted name included.
+    if (kztest::haveTool("csvclean")) {
+        const kztest::ToolRun run = kztest::runTool("csvclean -d ';' -n " + kztest::quoted(host.path));
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("No errors."), std::string::npos) << run.out;
+    }
+#endif
     host.path = (folder.path() / "missing" / "a.csv").string();
     analyseAgainstAxis({round});
     input(kz::kInputText, "C");
