@@ -20,6 +20,8 @@
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
 #include "core/sheets/commands/sheet_tool.h"
+#include "core/struct/analysis_tool.h"
+#include "core/struct/struct_tool.h"
 #include "core/survey/commands/survey_tool.h"
 #include "core/survey/memorial/memorial_command.h"
 #include "core/tables/commands/table_commands.h"
@@ -51,7 +53,8 @@ constexpr CommandFactory kFactories[] = {
     makeMemorialTool,        makeHatchTool,
     makeBlockTool,           makeSheetTool,
     makeProfileTool,         makeCorridorTool,
-    makeAssistantTool,       makeSpreadsheetStandIn,
+    makeAssistantTool,       makeAnalyzeTool,
+    makeStructTool,          makeSpreadsheetStandIn,
     makeStyleDialogCommands, makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,

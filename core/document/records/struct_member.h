@@ -21,6 +21,8 @@ struct StructMember {
     double p3 = 0;
     double p4 = 3;
     double p5 = 3;
+
+    bool operator==(const StructMember&) const = default;
 };
 
 } // namespace kz

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/document/records/struct_member.h"
+
 // What the spreadsheet window "Planilha" keeps beside its dialog record: it outlives the window
 // and is shared by every opening, so that dragged column widths, the chosen drawn table and the
 // grade target stay for the run. The Editor holds it as `tableWindow`.
@@ -27,8 +29,10 @@ struct TableWindowState {
     int32_t gradeTargetId = 0;                         // alignment or line whose elevations tab 7 shows
     int32_t chosenTableId = 0;                         // the drawn table tab 10 shows and edits; 0 none
     // The structural member the window asks the structural drawing commands for; -2 the table
-    // of all members, -1 none.
+    // of all members, -1 none. The member list as it was then goes with it: a request whose list
+    // has changed since names no member for sure and is not drawn (chooseStructScenario).
     int32_t structSectionRequest = -1;
+    std::vector<StructMember> structSectionMembers;
     // What the tabs cache between paints (rows, counts, extremes), keyed by the document stamp;
     // made and read by the tab models.
     std::shared_ptr<void> tabCache;

@@ -15,6 +15,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/norms/norm_presets.h"
 #include "core/struct/struct_design.h"
+#include "core/struct/struct_tool.h"
 #include "core/tables/commands/platform_services.h"
 #include "core/tables/station_text.h"
 #include "core/tables/window/table_window_state.h"
@@ -111,7 +112,7 @@ bool structAction(Editor& ed, Dialog& d, const GridTab& grid, const std::string&
         for (const std::string& line : design.lines) ed.print(line);
         toDrawing(ed);
     } else {
-        ed.tableWindow->structSectionRequest = action == "tb:ssec" ? r : -2;
+        chooseStructScenario(ed, action == "tb:ssec" ? r : -2);
         toDrawing(ed);
         ed.runCommand(action == "tb:ssec" ? "SECAOESTRUTURA" : "QUADROESTRUTURA");
     }

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "core/geometry/base/vec.h"
+#include "core/struct/struct_dialog.h"
 
-// What the spreadsheet's tabs and actions need of the project checks and the structural design
-// dialogs; kept to their least in spreadsheet_stand_ins.cpp until those parts are built.
+// What the spreadsheet's tabs and actions need of the project checks (kept to their least in
+// spreadsheet_stand_ins.cpp until they are built) and of the structural design forms.
 namespace kz {
 
 class Editor;
@@ -25,8 +26,6 @@ struct CheckIssue {
 std::vector<CheckIssue>& lastCheckIssues(Editor& editor);
 // Verifies the project again; with show, the result in tab 9 of the spreadsheet window.
 void verifyProject(Editor& editor, bool show);
-// The structural design dialog of a kind (0..4) for member `member`, -1 a new one.
-void openStructDialog(Editor& editor, int32_t kind, int32_t member);
 // The norm profile dialog.
 void openNorms(Editor& editor);
 

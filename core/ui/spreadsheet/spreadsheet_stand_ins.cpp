@@ -1,6 +1,5 @@
-// Stands in for the project verification and the structural design dialog until they are built:
-// the issue list is kept beside the spreadsheet window (empty until a verification fills it), the
-// dialog says it is not there yet.
+// Stands in for the project verification until it is built: the issue list is kept beside the
+// spreadsheet window (empty until a verification fills it).
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,6 @@ void verifyProject(Editor& editor, bool show) {
     verifyProjectCommand(editor);
     if (show) editor.openTableWindow(9);
 }
-
-void openStructDialog(Editor& editor, int32_t, int32_t) { editor.print("Dialogo de estruturas indisponivel."); }
 
 void openNorms(Editor& editor) { openNormsDialog(editor); }
 

@@ -12,6 +12,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/struct/struct_tool.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/spreadsheet/grid_tab.h"
 #include "core/ui/spreadsheet/table_toolbar.h"
@@ -82,6 +83,8 @@ bool Editor::tableAction(const std::string& action) {
         d->currentTab = std::clamp(int32_t(std::atoi(action.c_str() + 9)), 0, int32_t(tableTabNames().size()) - 1);
         d->selected = -1;
         d->scroll = 0;
+        // The member chosen for the section drawing was chosen on the tab being left.
+        chooseStructScenario(*this, -1);
         return true;
     }
     if (startsWith(action, "dlg:trow:")) {
