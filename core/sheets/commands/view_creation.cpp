@@ -172,7 +172,9 @@ bool newViewInTheMiddle(Editor& ed, const std::string& message) {
 }
 
 std::unique_ptr<Command> cNewView() {
-    return cOneShot([](Editor& ed) { newViewInTheMiddle(ed, " criada no meio da folha."); });
+    return cOneShot([](Editor& ed) {
+        if (!newViewInTheMiddle(ed, " criada no meio da folha.")) ed.print("Abra uma folha para criar uma vista.");
+    });
 }
 
 } // namespace kz

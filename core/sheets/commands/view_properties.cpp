@@ -35,6 +35,14 @@ int32_t selectedFirstRule(const Editor& ed) {
     return ed.paperSpace.mainViewSelected ? -1 : -2;
 }
 
+// The view commands act on the shown sheet only; typed in model space they say so and change
+// nothing, as every command answers the user.
+bool onSheet(Editor& ed) {
+    if (shownSheet(ed)) return true;
+    ed.print("Abra uma folha e selecione uma vista.");
+    return false;
+}
+
 SheetView* viewAt(Editor& ed, int32_t v) {
     Sheet* s = shownSheet(ed);
     if (!s || v < 0 || size_t(v) >= s->views.size()) return nullptr;
@@ -42,7 +50,7 @@ SheetView* viewAt(Editor& ed, int32_t v) {
 }
 
 void viewTitle(Editor& ed) {
-    if (!shownSheet(ed)) return;
+    if (!onSheet(ed)) return;
     SheetView* v = viewAt(ed, selectedViewRule(ed));
     if (!v) {
         ed.print("Selecione uma vista (clique nela).");
@@ -56,7 +64,7 @@ void viewTitle(Editor& ed) {
 }
 
 void viewFrame(Editor& ed) {
-    if (!shownSheet(ed)) return;
+    if (!onSheet(ed)) return;
     SheetView* v = viewAt(ed, selectedViewRule(ed));
     if (!v) {
         ed.print("Selecione uma vista (clique nela).");
@@ -75,8 +83,8 @@ void viewFrame(Editor& ed) {
 }
 
 void viewAnnotative(Editor& ed) {
+    if (!onSheet(ed)) return;
     Sheet* s = shownSheet(ed);
-    if (!s) return;
     const int32_t v = selectedFirstRule(ed);
     SheetView* view = viewAt(ed, v);
     if (v != -1 && !view) {
@@ -93,8 +101,8 @@ void viewAnnotative(Editor& ed) {
 }
 
 void viewUnlock(Editor& ed) {
+    if (!onSheet(ed)) return;
     Sheet* s = shownSheet(ed);
-    if (!s) return;
     const int32_t v = selectedFirstRule(ed);
     SheetView* view = viewAt(ed, v);
     if (v == -1 || view) {

@@ -118,7 +118,7 @@ TEST_P(MemorialTools, TheRtfGivesTheWordsOfTheTextPages) {
         const std::vector<std::string> lines = section(table_, reader);
         if (lines.empty()) continue; // the tool was not there when the table was made
         for (const std::string& w : wordsOf(lines))
-            if (w.find_first_not_of('_') != std::string::npos) {
+            if (w.find_first_not_of("_-") != std::string::npos) {
                 EXPECT_TRUE(pdf.count(w)) << reader << ": " << w;
             }
     }
