@@ -66,6 +66,10 @@ struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
 struct TraverseOptions;
+struct FieldBook;
+namespace survey {
+class PointNumbers;
+}
 struct Viewer3dState;
 struct VolumeRow;
 
@@ -396,6 +400,24 @@ public:
     void setNumSetting(const std::string& key, double value);
     // The traverse options of the drawing's tolerances ("LEV:ANGK", "LEV:LINREL", "LEV:TRIGK").
     TraverseOptions traverseParams(int compensation) const;
+    // ---- survey points, polylines and surfaces the survey commands add (core/survey/commands) ----
+    // Appends every COGO point as a known point of the book under its number and under the first
+    // word of its description, each name the book lacks.
+    void addDrawingPointsToFieldBook(FieldBook& book) const;
+    // A new COGO point: a name that is a number 1..99,999,999 not taken becomes its number, else
+    // 1 + the highest number with the name as the first word of the description. numbers, when
+    // given, are the drawing's numbers kept by the caller across many calls. Returns the number.
+    int32_t addSurveyPoint(const std::string& name, double easting, double northing, double elevation,
+                           const std::string& description, survey::PointNumbers* numbers = nullptr);
+    void addPolyline(const std::string& layer, const std::vector<Vec2>& vertices, bool closed, int32_t color);
+    // A new surface of the points under the name, " (2)", " (3)"... added while it is taken;
+    // styled, triangulated and contoured, given the next id.
+    void addPointSurface(const std::string& name, std::vector<Vec3> points);
+    // The save dialog of a report: false (nothing asked) without a host with file dialogs or
+    // when dialogs are not allowed; else the answer is stored in path, then runs when it is not
+    // empty, and true.
+    bool askReportPath(const std::string& title, const std::string& filter, const std::string& ext,
+                       std::string& path, const std::function<void(Editor&)>& then);
     // The azimuth, distance and neighbour of every side of the memorial polygon in the sheet
     // view being drawn (k painter units per paper mm; core/survey/memorial).
     void drawMemorialSides(Painter& painter, int32_t polygonId, double k);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "core/commands/api/command.h"
@@ -26,5 +27,8 @@ std::unique_ptr<Command> cPointTable();     // TABPONTOS
 std::unique_ptr<Command> cVolumeReport();   // RELVOLUMES
 std::unique_ptr<Command> cSheetSeries();    // FOLHASERIE
 std::unique_ptr<Command> cSituationPlan();  // PLANTASITUACAO
+
+// The sampling step of IMPMDT's automatic answer: ceil(sqrt(columns x rows / 400,000)), at least 1.
+int32_t demAutomaticStep(int64_t columns, int64_t rows);
 
 } // namespace kz::survey

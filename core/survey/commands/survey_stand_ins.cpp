@@ -1,13 +1,12 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
-// (field-book import, levelling, datum, geoid and local-plane conversions, SIGEF spreadsheet,
-// area and point tables, mass-haul diagram, service note, cloud, DEM and GNSS import, traverse,
-// monument and volume reports, sheet series and situation plan). Each command asks its steps as
+// (datum, geoid and local-plane conversions, SIGEF spreadsheet,
+// area and point tables, mass-haul diagram, service note, GNSS import,
+// the monument and volume reports, sheet series and situation plan). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_steps.h"
-#include "core/survey/traverse/survey_classes.h"
 
 namespace kz::survey {
 
@@ -42,26 +41,7 @@ struct Answers : W {
     double number1 = 0, number2 = 0, number3 = 0, number4 = 0, number5 = 0;
 };
 
-const std::vector<std::string> kCompensation = {"Bowditch", "Transito"};
-
 } // namespace
-
-std::unique_ptr<Command> cFieldBook() {
-    auto c = std::make_unique<Answers>();
-    fileFirst(c.get(), "Abrir caderneta de estacao total",
-              "Cadernetas (*.gsi;*.xml;*.jxl;*.csv;*.txt)|*.gsi;*.xml;*.jxl;*.csv;*.txt", &c->path, goOn);
-    addOpt(c.get(), "Compensacao", kCompensation, &c->option1, pending("CADERNETA"));
-    return c;
-}
-
-std::unique_ptr<Command> cLeveling() {
-    auto c = std::make_unique<Answers>();
-    fileFirst(c.get(), "Abrir caderneta de nivelamento", "Cadernetas (*.csv;*.txt)|*.csv;*.txt", &c->path, goOn);
-    c->addNum("Cota da RN de partida", &c->number1);
-    c->addNum("Cota conhecida da chegada (Enter = volta a RN ou nivelamento aberto)", &c->number2, false,
-              pending("NIVGEOMETRICO"));
-    return c;
-}
 
 std::unique_ptr<Command> cDatum() {
     auto c = std::make_unique<Answers>();
@@ -138,43 +118,10 @@ std::unique_ptr<Command> cServiceNote() {
     return c;
 }
 
-std::unique_ptr<Command> cImportLAS() {
-    auto c = std::make_unique<Answers>();
-    c->number1 = 1;
-    fileFirst(c.get(), "Importar nuvem de pontos LAS", "Nuvem LAS (*.las)|*.las", &c->path, goOn);
-    c->addNum("Tamanho da celula da grade (m)", &c->number1);
-    addOpt(c.get(), "Pontos usados", {"Solo", "Menor", "Media"}, &c->option1, pending("IMPLAS"));
-    return c;
-}
-
-std::unique_ptr<Command> cImportDEM() {
-    auto c = std::make_unique<Answers>();
-    fileFirst(c.get(), "Importar MDT GeoTIFF (drone, SRTM, ALOS, Copernicus)", "GeoTIFF (*.tif;*.tiff)|*.tif;*.tiff",
-              &c->path, goOn);
-    c->addNum("Passo de amostragem em pixels (0 = automatico, ate 400 mil pontos)", &c->number1, false,
-              pending("IMPMDT"));
-    return c;
-}
-
 std::unique_ptr<Command> cImportGnss() {
     auto c = std::make_unique<Answers>();
     fileFirst(c.get(), "Importar pontos GNSS (CSV da coletora ou RINEX)",
               "GNSS (*.csv;*.txt;*.obs;*.rnx;*.??o)|*.csv;*.txt;*.obs;*.rnx;*.??o", &c->path, pending("IMPGNSS"));
-    return c;
-}
-
-std::unique_ptr<Command> cTraverseReport() {
-    auto c = std::make_unique<Answers>();
-    fileFirst(c.get(), "Abrir caderneta para o relatorio da poligonal",
-              "Cadernetas (*.gsi;*.xml;*.jxl;*.csv;*.txt)|*.gsi;*.xml;*.jxl;*.csv;*.txt", &c->path, goOn);
-    addOpt(c.get(), "Compensacao", kCompensation, &c->option1, {});
-    std::vector<std::string> classes = {"Desenho"};
-    for (const SurveyClass& k : surveyClasses()) {
-        const std::string name = k.name;
-        classes.push_back(name.substr(0, name.find(' ')));
-    }
-    addOpt(c.get(), "Classe de tolerancia (Desenho = valores do CONFIGLEVANTAMENTO)", classes, &c->option2, {});
-    addSaveStep(c.get(), "Arquivo PDF do relatorio", &c->out, pendingSave("RELPOLIGONAL"), &c->path);
     return c;
 }
 

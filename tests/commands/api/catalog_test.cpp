@@ -47,7 +47,7 @@ TEST_F(Catalog, SharedAliasesGoToTheEarlierRow) {
         {"VOL", "VOLUME"},
         {"NIV", "NIVELAMENTO"},
         {"VERIFICAR", "PONTASSOLTAS"},
-        {"GEOTIFF", "ORTOFOTO"},
+        {"GEOTIFF", "IMPMDT"},
         {"LAYOUT", "FOLHA"},
         {"MVIEW", "FOLHAJANELA"},
         {"COR", "COR"},

@@ -7,6 +7,7 @@
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/commands/survey_tool.h"
 #include "core/survey/traverse/traverse.h"
+#include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
 
 namespace kztest {
@@ -114,8 +115,9 @@ TEST_F(SurveyCommands, FileFirstWithoutDialogsAsksForThePath) {
     line("");
     EXPECT_FALSE(running());
 
+    TempFolder dir;
     line("CADERNETA");
-    line("obra.gsi");
+    line(writeFile(dir, "obra.csv", squareBook()));
     EXPECT_EQ(prompt(), "Compensacao [Bowditch/Transito] <Bowditch>");
     const size_t from = mark();
     line("x");
@@ -135,7 +137,8 @@ TEST_F(SurveyCommands, FileFirstWithDialogs) {
     EXPECT_EQ(host.titles[0], "Abrir caderneta de estacao total");
     for (const std::string& l : since(from)) EXPECT_EQ(l.find("Erro"), std::string::npos) << l;
 
-    host.answers = {"/dados/obra.gsi"};
+    TempFolder dir;
+    host.answers = {writeFile(dir, "obra.csv", squareBook())};
     line("CADERNETA");
     EXPECT_EQ(prompt(), "Compensacao [Bowditch/Transito] <Bowditch>");
     ed->cancelCommand();
@@ -173,16 +176,18 @@ TEST_F(SurveyCommands, TextAndSaveSteps) {
 }
 
 TEST_F(SurveyCommands, ClassOptionsFollowTheSurveyClasses) {
+    TempFolder dir;
+    const std::string book = writeFile(dir, "obra.csv", squareBook());
     line("RELPOLIGONAL");
-    line("obra.gsi");
+    line(book);
     line("");
     EXPECT_EQ(prompt(), "Classe de tolerancia (Desenho = valores do CONFIGLEVANTAMENTO) [Desenho/IP/IIP/IIIP/IVP/VP] <Desenho>");
     line("iv");
     EXPECT_EQ(prompt(), "Arquivo PDF do relatorio");
     // The report may not replace the field book it reads.
     const size_t from = mark();
-    line("obra.gsi");
-    EXPECT_TRUE(printedSince(from, "Erro ao gravar obra.gsi (e o desenho aberto ou o arquivo lido)"));
+    line(book);
+    EXPECT_TRUE(printedSince(from, "Erro ao gravar " + book + " (e o desenho aberto ou o arquivo lido)"));
 }
 
 } // namespace

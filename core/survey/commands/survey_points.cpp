@@ -1,0 +1,108 @@
+#include "core/survey/commands/survey_points.h"
+
+#include <optional>
+#include <unordered_set>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/entity.h"
+#include "core/geometry/tin/surface.h"
+#include "core/survey/fieldbook/field_book.h"
+
+namespace kz {
+
+namespace survey {
+
+PointNumbers::PointNumbers(const Document& doc) {
+    taken_.reserve(doc.points.size() * 2 + 16);
+    highest_ = 0;
+    for (const CogoPoint& p : doc.points) add(p.number);
+}
+
+void PointNumbers::add(int32_t number) {
+    taken_.insert(number);
+    if (number > highest_) highest_ = number;
+}
+
+int32_t pointNumberOfName(const std::string& name) {
+    if (name.empty() || name.size() > 8) return 0;
+    int32_t n = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n; // 0 for "0", "00"...: outside 1..99,999,999
+}
+
+} // namespace survey
+
+void Editor::addDrawingPointsToFieldBook(FieldBook& book) const {
+    std::unordered_set<std::string> names;
+    names.reserve((book.knownPoints.size() + doc.points.size() * 2) * 2 + 16);
+    for (const KnownPoint& k : book.knownPoints) names.insert(k.name);
+    for (const CogoPoint& p : doc.points) {
+        std::string candidates[2] = {std::to_string(p.number), {}};
+        const size_t a = p.description.find_first_not_of(" \t\r\n");
+        if (a != std::string::npos) {
+            const size_t b = p.description.find_first_of(" \t\r\n", a);
+            candidates[1] = p.description.substr(a, b == std::string::npos ? std::string::npos : b - a);
+        }
+        for (const std::string& name : candidates) {
+            if (name.empty() || !names.insert(name).second) continue;
+            KnownPoint k;
+            k.name = name;
+            k.east = p.easting;
+            k.north = p.northing;
+            k.height = p.elevation;
+            k.hasHeight = true;
+            book.knownPoints.push_back(std::move(k));
+        }
+    }
+}
+
+int32_t Editor::addSurveyPoint(const std::string& name, double easting, double northing, double elevation,
+                               const std::string& description, survey::PointNumbers* numbers) {
+    std::optional<survey::PointNumbers> own;
+    if (!numbers) numbers = &own.emplace(doc);
+    survey::PointNumbers& used = *numbers;
+    CogoPoint p;
+    p.easting = easting;
+    p.northing = northing;
+    p.elevation = elevation;
+    const int32_t asNumber = survey::pointNumberOfName(name);
+    if (asNumber > 0) {
+        p.number = used.taken(asNumber) ? used.next() : asNumber;
+        p.description = description;
+    } else {
+        p.number = used.next();
+        if (description.empty() || description == name) p.description = name.empty() ? description : name;
+        else p.description = name.empty() ? description : name + " " + description;
+    }
+    used.add(p.number);
+    p.id = doc.nextId++;
+    doc.points.push_back(std::move(p));
+    return doc.points.back().number;
+}
+
+void Editor::addPolyline(const std::string& layer, const std::vector<Vec2>& vertices, bool closed, int32_t color) {
+    Entity e = makeEntity(EntPolyline, layer);
+    e.color = color;
+    e.closed = closed;
+    e.vertices.reserve(vertices.size());
+    for (Vec2 v : vertices) e.vertices.push_back({v.x, v.y, 0});
+    doc.addEntity(std::move(e));
+}
+
+void Editor::addPointSurface(const std::string& name, std::vector<Vec3> points) {
+    Surface s;
+    s.name = name;
+    for (int n = 2; doc.findSurfaceByName(s.name); ++n) s.name = name + " (" + std::to_string(n) + ")";
+    s.vertices = std::move(points);
+    doc.applySurfaceStyle(s);
+    s.build({}, 0);
+    s.buildContours();
+    doc.surfaces.push_back(std::move(s));
+    doc.assignIds();
+}
+
+} // namespace kz

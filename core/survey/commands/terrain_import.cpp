@@ -1,0 +1,182 @@
+// IMPLAS and IMPMDT: a LAS point cloud thinned to a grid, or a GeoTIFF elevation model sampled
+// every so many pixels, triangulated into a new surface of the drawing.
+#include <cmath>
+#include <cstdint>
+
+#include "core/commands/api/step_machine.h"
+#include "core/coords/crs_def.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/text/number_text.h"
+#include "core/geometry/tin/surface.h"
+#include "core/imagery/tiff/tiff_source.h"
+#include "core/survey/commands/survey_builders.h"
+#include "core/survey/commands/survey_steps.h"
+#include "core/survey/dem/dem_reader.h"
+#include "core/survey/pointcloud/las_reader.h"
+
+namespace kz::survey {
+
+namespace {
+
+// 72,000,000 bytes of 3D coordinates, 24 bytes a point.
+constexpr size_t kMaxLasGridPoints = 3000000;
+constexpr double kDemTargetSamples = 400000;
+
+struct LasCommand : W {
+    std::string path;
+    double cell = 1.0;
+    int mode = 0; // 0 "Solo", 1 "Menor", 2 "Media"
+};
+
+struct DemCommand : W {
+    std::string path;
+    double step = 0;
+};
+
+int goOn(Editor&) { return kNext; }
+
+int importLas(LasCommand& c, Editor& ed) {
+    std::vector<Vec3> points;
+    LasInfo info;
+    std::string error;
+    if (!loadLas(c.path, c.cell, c.mode == 0, c.mode == 2, points, info, error)) {
+        ed.print("Erro: " + error);
+        return kFinish;
+    }
+    const size_t n = points.size();
+    if (n > kMaxLasGridPoints) {
+        ed.print("Grade com " + std::to_string(n) + " pontos: aumente o tamanho da celula.");
+        return kFinish;
+    }
+    ed.pushUndo();
+    ed.addPointSurface(fileStem(c.path), std::move(points));
+    const std::string& name = ed.doc.surfaces.back().name;
+    const bool ground = info.groundCount > 0;
+    const std::string groundPart =
+        ground ? ", " + std::to_string(info.groundCount) + " de solo (classe 2)" : std::string(", sem classificacao de solo");
+    const char* modeText = c.mode == 2 ? "media" : (c.mode == 0 && ground ? "so solo" : "menor cota da celula");
+    ed.print("LAS " + formatFixed(info.version / 10.0, 1) + " formato " + std::to_string(info.pointFormat) + ": " +
+             std::to_string(info.pointCount) + " pontos lidos" + groundPart + " -> " + std::to_string(n) +
+             " vertices na superficie " + name + " (celula " + formatFixed(c.cell, 2) + " m, " + modeText + ").");
+    if (c.mode == 0 && !ground)
+        ed.print("A nuvem nao tem classe de solo: usada a menor cota de cada celula (filtro simples; arvores e telhados "
+                 "podem sobrar em celulas sem chao visivel).");
+    ed.markChanged(Change::Drawing);
+    ed.zoomExtents();
+    return kFinish;
+}
+
+// The sampling step that keeps a model of that size at about 400,000 samples or fewer.
+int32_t automaticStep(int64_t columns, int64_t rows) {
+    const double s = std::ceil(std::sqrt(double(columns) * double(rows) / kDemTargetSamples));
+    return s < 1 ? 1 : (s > 1073741824.0 ? 1073741824 : int32_t(s));
+}
+
+int importDem(DemCommand& c, Editor& ed) {
+    const double answer = std::isfinite(c.step) ? std::trunc(c.step) : 0;
+    int32_t s = answer > 1073741824.0 ? 1073741824 : int32_t(answer < 0 ? 0 : answer);
+    std::string error;
+    if (s < 1) {
+        // The directory alone tells the size: the raster is decoded once, below.
+        FileTiffSource source;
+        DemInfo probe;
+        if (!source.open(c.path)) {
+            ed.print("Erro: nao foi possivel ler " + c.path);
+            return kFinish;
+        }
+        if (!readDemInfo(source, c.path, probe, error) && probe.width <= 0) {
+            ed.print("Erro: " + error);
+            return kFinish;
+        }
+        s = automaticStep(probe.width, probe.height);
+        error.clear();
+    }
+    std::vector<Vec3> samples;
+    DemInfo info;
+    if (!loadDem(c.path, s, samples, info, error)) {
+        ed.print("Erro: " + error);
+        return kFinish;
+    }
+    std::string epsgText = info.epsg != 0 ? "EPSG " + std::to_string(info.epsg) : std::string("sem EPSG");
+    Document& doc = ed.doc;
+    bool setZone = false;
+    CrsDef zoneCrs;
+    int64_t unconverted = 0;
+    if (info.geographic) {
+        CrsDef target = drawingCrs(doc);
+        if (doc.utmZone == 0 && !isGeoreferenced(doc)) {
+            const double lon = info.originX + info.pixelSizeX * info.width * 0.5;
+            const double lat = info.originY - info.height * info.pixelSizeY * 0.5;
+            zoneCrs = CrsDef{};
+            zoneCrs.kind = 0;
+            zoneCrs.datum = 0;
+            const int32_t zone = utmZoneOf(lon);
+            const bool south = lat < 0;
+            zoneCrs.setDefaults(6.0 * zone - 183, south ? -1 : 1);
+            zoneCrs.zone = zone;
+            zoneCrs.south = south;
+            target = zoneCrs;
+            setZone = true;
+        }
+        size_t kept = 0;
+        for (const Vec3& p : samples) {
+            double e = 0, n = 0;
+            if (!target.geoToGrid(p.y, p.x, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
+                ++unconverted;
+                continue;
+            }
+            samples[kept++] = {e, n, p.z};
+        }
+        samples.resize(kept);
+        if (samples.empty()) {
+            ed.print("Erro: nenhuma amostra do MDT converte para as coordenadas do desenho.");
+            return kFinish;
+        }
+        epsgText += ", geografico -> UTM " + std::to_string(target.zone) + (target.south ? "S" : "N");
+    }
+    ed.pushUndo();
+    if (setZone) setDrawingCrs(doc, zoneCrs); // inside the undo step, "CRS:DEF" kept in step
+    const size_t count = samples.size();
+    ed.addPointSurface(fileStem(c.path), std::move(samples));
+    ed.print("MDT " + std::to_string(info.width) + " x " + std::to_string(info.height) + " pixels (" + epsgText +
+             "), passo " + std::to_string(s) + " -> superficie " + doc.surfaces.back().name + " com " +
+             std::to_string(count) + " pontos.");
+    if (unconverted > 0)
+        ed.print(std::to_string(unconverted) + " amostra(s) sem conversao para as coordenadas do desenho deixada(s) de fora.");
+    if (!info.geographic && doc.utmZone != 0 && doc.utmSouth && info.epsg >= 31978 && info.epsg <= 31985 &&
+        info.epsg != 31960 + doc.utmZone)
+        ed.print("Atencao: o MDT esta no fuso " + std::to_string(info.epsg - 31960) + "S (EPSG " +
+                 std::to_string(info.epsg) + ") e o desenho no fuso " + std::to_string(doc.utmZone) +
+                 "S: use CONVERTERDATUM.");
+    ed.markChanged(Change::Drawing);
+    ed.zoomExtents();
+    return kFinish;
+}
+
+} // namespace
+
+int32_t demAutomaticStep(int64_t columns, int64_t rows) { return automaticStep(columns, rows); }
+
+std::unique_ptr<Command> cImportLAS() {
+    auto c = std::make_unique<LasCommand>();
+    LasCommand* self = c.get();
+    fileFirst(self, "Importar nuvem de pontos LAS", "Nuvem de pontos (*.las)|*.las", &self->path, goOn);
+    self->addNum("Tamanho da celula da grade (m)", &self->cell);
+    addOpt(self, "Pontos usados", {"Solo", "Menor", "Media"}, &self->mode,
+           [self](Editor& ed) { return importLas(*self, ed); });
+    return c;
+}
+
+std::unique_ptr<Command> cImportDEM() {
+    auto c = std::make_unique<DemCommand>();
+    DemCommand* self = c.get();
+    fileFirst(self, "Importar MDT GeoTIFF (drone, SRTM, ALOS, Copernicus)", "GeoTIFF (*.tif;*.tiff)|*.tif;*.tiff",
+              &self->path, goOn);
+    self->addNum("Passo de amostragem em pixels (0 = automatico, ate 400 mil pontos)", &self->step, false,
+                 [self](Editor& ed) { return importDem(*self, ed); });
+    return c;
+}
+
+} // namespace kz::survey

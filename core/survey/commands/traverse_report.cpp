@@ -1,0 +1,243 @@
+// RELPOLIGONAL: the signed A4 PDF report of a field book's traverse adjustment, checked against
+// the drawing's tolerances or those of a survey class. The drawing is not changed.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/host/host.h"
+#include "core/io/files/atomic_write.h"
+#include "core/io/files/same_path.h"
+#include "core/pdf/pdf_report.h"
+#include "core/survey/commands/survey_builders.h"
+#include "core/survey/commands/survey_report.h"
+#include "core/survey/commands/survey_steps.h"
+#include "core/survey/fieldbook/field_book_load.h"
+#include "core/survey/traverse/survey_classes.h"
+#include "core/survey/traverse/traverse.h"
+
+namespace kz {
+
+std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+#ifdef _WIN32
+    localtime_s(&t, &now);
+#else
+    localtime_r(&now, &t);
+#endif
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+    return text;
+}
+
+std::string reportPathBeside(const Document& doc, const std::string& suffix) {
+    if (doc.filePath.empty()) return "Desenho" + suffix + ".pdf";
+    const size_t slash = doc.filePath.find_last_of("/\\");
+    const size_t dot = doc.filePath.rfind('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExt ? doc.filePath.substr(0, dot) : doc.filePath) + suffix + ".pdf";
+}
+
+bool Editor::askReportPath(const std::string& title, const std::string& filter, const std::string& ext,
+                           std::string& path, const std::function<void(Editor&)>& then) {
+    if (!dialogsAllowed() || !host->hasFileDialogs()) return false;
+    std::string proposed;
+    if (ext == "pdf") {
+        const std::string suffix = title.find("monografia") != std::string::npos ? "_monografia"
+                                   : title.find("poligonal") != std::string::npos ? "_poligonal"
+                                                                                  : "";
+        proposed = reportPathBeside(doc, suffix);
+    }
+    path = host->saveFileDialog(title, filter, ext, proposed);
+    if (!path.empty()) then(*this);
+    return true;
+}
+
+namespace survey {
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u, kRed = 0xFF0000BEu, kGreen = 0xFF005A00u;
+
+struct TraverseReportCommand : W {
+    std::string bookPath, pdfPath, format;
+    FieldBook book;
+    int compensation = 0;
+    int klass = 0;
+};
+
+int loadReportBook(TraverseReportCommand& c, Editor& ed) {
+    c.book = FieldBook{};
+    std::string text, error;
+    readWholeFile(c.bookPath, text, error, size_t(1) << 30);
+    c.format = std::string(detectFieldBookFormat(c.bookPath, text));
+    text.clear();
+    error.clear();
+    if (!loadFieldBook(c.bookPath, c.book, error)) {
+        ed.print("Erro: " + error);
+        return kFinish;
+    }
+    ed.addDrawingPointsToFieldBook(c.book);
+    return kNext;
+}
+
+std::string orDash(bool has, double v) { return has ? formatFixed(v, 3) : "-"; }
+
+} // namespace
+
+void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& bookPath, const std::string& format,
+                         int compensation, int klass, const std::string& pdfPath) {
+    TraverseOptions params = ed.traverseParams(compensation);
+    std::string toleranceText = "valores do desenho (CONFIGLEVANTAMENTO)";
+    const auto& classes = surveyClasses();
+    if (klass >= 1 && size_t(klass) <= classes.size()) {
+        const SurveyClass& k = classes[size_t(klass) - 1];
+        params.angularK = k.angularSeconds;
+        params.linearRatio = k.linearRatio;
+        toleranceText = k.name;
+    }
+    const TraverseResult r = adjustTraverse(book, params);
+    if (!r.ok) {
+        ed.print("Poligonal nao calculada: " + r.error + ".");
+        return;
+    }
+    const Document& doc = ed.doc;
+    const MemorialSettings& m = doc.memorial;
+    const std::string stem = fileStem(bookPath);
+    PdfReport pdf("Gardelmoran 3D - Relatorio da poligonal - " + stem);
+    pdf.title("RELATORIO DE AJUSTAMENTO DA POLIGONAL", 5);
+    const double col = 46;
+    pdf.keyValue("Caderneta", stem + "  (" + format + ")", col);
+    if (!m.propertyName.empty()) pdf.keyValue("Imovel / obra", m.propertyName, col);
+    if (!m.owner.empty()) pdf.keyValue("Proprietario", m.owner, col);
+    pdf.keyValue("Sistema",
+                 doc.utmZone != 0 ? "SIRGAS 2000 / UTM fuso " + std::to_string(doc.utmZone) + (doc.utmSouth ? "S" : "N")
+                                  : "coordenadas do desenho",
+                 col);
+    pdf.keyValue("Tipo de poligonal",
+                 r.kind == 1   ? "Fechada (retorna a partida)"
+                 : r.kind == 2 ? "Enquadrada (apoiada em pontos conhecidos)"
+                               : "Aberta (sem verificacao de fechamento)",
+                 col);
+    pdf.keyValue("Compensacao",
+                 compensation != 0 ? "Transito (proporcional as coordenadas)" : "Bowditch (proporcional as distancias)",
+                 col);
+    pdf.keyValue("Classe / tolerancias", toleranceText, col);
+    pdf.keyValue("",
+                 "angular " + formatFixed(params.angularK, 1) + "\" x raiz(n);  linear 1:" +
+                     formatFixed(params.linearRatio, 0),
+                 col);
+    pdf.keyValue("Data", m.placeAndDate.empty() ? todayText() : m.placeAndDate, col);
+
+    pdf.section("RESULTADO DO FECHAMENTO");
+    std::vector<std::vector<std::string>> closure;
+    auto verdict = [](bool ok) { return std::string(ok ? "DENTRO" : "FORA"); };
+    if (r.angularTested)
+        closure.push_back({"Erro angular", dmsText(std::fabs(r.angularError), 1), dmsText(r.angularTolerance, 1),
+                           verdict(r.angularOk)});
+    if (r.linearTested) {
+        closure.push_back({"Erro linear (fE " + formatFixed(r.closureE, 3) + " / fN " + formatFixed(r.closureN, 3) + ")",
+                           formatFixed(r.closureTotal, 3) + " m", "-", ""});
+        const bool noError = r.closureTotal < 1e-6 || r.precision > 10000000;
+        closure.push_back({"Precisao relativa (perimetro " + formatFixed(r.perimeter, 2) + " m)",
+                           noError ? std::string("sem erro") : "1:" + formatFixed(r.precision, 0),
+                           "1:" + formatFixed(params.linearRatio, 0), verdict(r.linearOk)});
+    }
+    if (r.heightTested)
+        closure.push_back({"Erro de nivelamento trigonometrico", formatFixed(r.heightError * 1000, 1) + " mm",
+                           formatFixed(r.heightTolerance * 1000, 1) + " mm", verdict(r.heightOk)});
+    if (closure.empty()) closure.push_back({"Poligonal aberta: sem verificacao", "-", "-", "-"});
+    pdf.table({"Verificacao", "Obtido", "Tolerancia", "Situacao"}, closure, {80, 32, 32, 22}, 3.0,
+              [&closure](int32_t row) {
+                  return row >= 0 && size_t(row) < closure.size() && closure[size_t(row)][3] == "FORA" ? kRed : kBlack;
+              });
+    const bool good = r.angularOk && r.linearOk && r.heightOk;
+    if (good) pdf.paragraph("Conclusao: a poligonal atende as tolerancias adotadas.", 3.4, true, false, kGreen);
+    else
+        pdf.paragraph("Conclusao: a poligonal NAO atende as tolerancias adotadas; verifique as observacoes de campo antes "
+                      "de usar as coordenadas.",
+                      3.4, true, false, kRed);
+    for (const std::string& line : r.report) pdf.paragraph(line, 3.0, false, false, 0xFF3C3C3Cu);
+
+    pdf.section("OBSERVACOES DE CAMPO");
+    std::vector<std::vector<std::string>> obs;
+    obs.reserve(book.observations.size());
+    for (const Observation& o : book.observations)
+        obs.push_back({o.station, o.target, std::string(1, o.kind), dmsText(o.hz, 0),
+                       o.distanceIsHorizontal ? std::string("-") : dmsText(o.zenith, 0), formatFixed(o.distance, 3),
+                       formatFixed(o.instrumentHeight, 3), formatFixed(o.targetHeight, 3), o.description});
+    pdf.table({"Estacao", "Visado", "Tipo", "Hz", "Zenital", "Dist. (m)", "AI", "AP", "Codigo"}, obs,
+              {16, 16, 8, 22, 22, 18, 11, 11, 20}, 2.6);
+
+    pdf.section("COORDENADAS COMPENSADAS DAS ESTACOES");
+    std::vector<std::vector<std::string>> stations;
+    for (size_t i = 0; i < r.points.size(); ++i) {
+        const TraversePoint& s = r.points[i];
+        stations.push_back({s.name, i == 0 ? std::string() : dmsText(s.azimuth, 0),
+                            i == 0 ? std::string() : formatFixed(s.distance, 3), formatFixed(s.east, 3),
+                            formatFixed(s.north, 3), orDash(s.hasHeight, s.height)});
+    }
+    pdf.table({"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, stations, {18, 26, 22, 30, 32, 20},
+              2.8);
+    if (!r.radiated.empty()) {
+        pdf.section("PONTOS IRRADIADOS");
+        std::vector<std::vector<std::string>> shots;
+        for (const RadiatedPoint& p : r.radiated)
+            shots.push_back({p.name, p.station, p.description, formatFixed(p.east, 3), formatFixed(p.north, 3),
+                             orDash(p.hasHeight, p.height)});
+        pdf.table({"Ponto", "Estacao", "Codigo", "E (m)", "N (m)", "Cota (m)"}, shots, {18, 18, 30, 30, 32, 20}, 2.8);
+    }
+    pdf.paragraph("Tolerancias conforme a classe adotada da ABNT NBR 13133 (confira os valores na edicao vigente da "
+                  "norma). Calculos no plano de projecao do desenho.",
+                  2.8, false, true, 0xFF505050u);
+    pdf.signature(m.technician.empty() ? "Responsavel tecnico" : m.technician, m.councilNumber,
+                  m.artTrt.empty() ? std::string() : "ART/TRT " + m.artTrt);
+    if (!pdf.save(pdfPath)) {
+        ed.print("Erro ao gravar " + pdfPath);
+        return;
+    }
+    ed.print("Relatorio da poligonal gravado: " + pdfPath +
+             (good ? " (dentro das tolerancias)." : " (FORA das tolerancias)."));
+}
+
+std::unique_ptr<Command> cTraverseReport() {
+    auto c = std::make_unique<TraverseReportCommand>();
+    TraverseReportCommand* self = c.get();
+    fileFirst(self, "Abrir caderneta para o relatorio da poligonal",
+              "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
+              &self->bookPath, [self](Editor& ed) { return loadReportBook(*self, ed); });
+    addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation, {});
+    std::vector<std::string> classes = {"Desenho"};
+    for (const SurveyClass& k : surveyClasses()) {
+        const std::string name = k.name;
+        classes.push_back(name.substr(0, name.find(' ')));
+    }
+    auto write = [self](Editor& ed) {
+        writeTraverseReport(ed, self->book, self->bookPath, self->format, self->compensation, self->klass, self->pdfPath);
+    };
+    addOpt(self, "Classe de tolerancia (Desenho = valores do CONFIGLEVANTAMENTO)", classes, &self->klass,
+           [self, write](Editor& ed) {
+               if (!ed.askReportPath("Salvar relatorio da poligonal", "PDF (*.pdf)|*.pdf", "pdf", self->pdfPath,
+                                     [self, write](Editor& e) {
+                                         if (samePath(self->pdfPath, e.doc.filePath) ||
+                                             samePath(self->pdfPath, self->bookPath)) {
+                                             e.print("Erro ao gravar " + self->pdfPath +
+                                                     " (e o desenho aberto ou o arquivo lido)");
+                                             return;
+                                         }
+                                         write(e);
+                                     }))
+                   return kNext;
+               return kFinish;
+           });
+    addSaveStep(self, "Arquivo PDF do relatorio", &self->pdfPath, write, &self->bookPath);
+    return c;
+}
+
+} // namespace survey
+
+} // namespace kz

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/document/model/entity.h"
+#include "core/geometry/tin/surface.h"
+#include "survey/commands/survey_files.h"
+#include "survey/commands/survey_session.h"
+
+namespace kztest {
+namespace {
+
+// A loop from benchmark 100 through A and B back to 100 closing within 2 mm.
+const char* kLoop = "ponto;re;vante;intermediaria;distancia\n"
+                    "100;1.500;;;0\n"
+                    "A;1.200;0.900;;50\n"
+                    "B;1.000;1.100;;50\n"
+                    "100;;1.698;;50\n";
+
+// An open line: it does not come back to 100.
+const char* kOpen = "100;1.500;;;0\nA;1.200;0.900;;50\nC;;1.100;;50\n";
+
+class Leveling : public SurveySession {
+protected:
+    const kz::CogoPoint& point(size_t i) const { return ed->doc.points[i]; }
+    bool printedPrefix(size_t from, const std::string& prefix) const {
+        for (const std::string& l : since(from))
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    TempFolder dir;
+};
+
+TEST_F(Leveling, StartingElevationComesFromThePointNumbered) {
+    addCogoPoint(ed->doc, 100, 0, 0, 812.35, "RN");
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "n.csv", kLoop));
+    EXPECT_EQ(prompt(), "Cota da RN de partida <812.350>");
+    line("");
+    EXPECT_EQ(prompt(), "Cota conhecida da chegada (Enter = volta a RN ou nivelamento aberto)");
+    line("");
+    EXPECT_FALSE(running());
+}
+
+TEST_F(Leveling, UpdatesByNumberOrDescriptionAndDrawsTables) {
+    addCogoPoint(ed->doc, 100, 0, 0, 500, "RN");
+    addCogoPoint(ed->doc, 7, 10, 0, 0, "A");  // by description
+    addCogoPoint(ed->doc, 8, 20, 0, 0, "B x"); // not the whole description: left
+    kz::Surface s;
+    s.name = "TN";
+    s.fromPoints = true;
+    s.autoRebuild = true;
+    ed->doc.surfaces.push_back(s);
+    const size_t undo = ed->undoStack.size();
+    const size_t from = mark();
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "loop.csv", kLoop));
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    EXPECT_NEAR(point(1).elevation, 500.6, 0.002);
+    EXPECT_DOUBLE_EQ(point(2).elevation, 0);
+    EXPECT_NEAR(point(0).elevation, 500, 1e-9);
+    EXPECT_TRUE(printedSince(from, "2 ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao)."));
+    EXPECT_TRUE(printedPrefix(from, "Erro de fechamento"));
+    EXPECT_FALSE(ed->doc.surfaces[0].vertices.empty()); // rebuilt from the three points
+    bool title = false, closure = false;
+    for (const kz::Entity& e : ed->doc.entities) {
+        title = title || (e.layer == "LEV-TABELAS" && e.text == "NIVELAMENTO GEOMETRICO - loop");
+        closure = closure || (e.layer == "LEV-TABELAS" && e.text == "FECHAMENTO DO NIVELAMENTO");
+    }
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(closure);
+}
+
+struct ArrivalCase {
+    const char* book;
+    const char* answer;
+    const char* reportPrefix;
+};
+
+TEST_F(Leveling, ArrivalAnswers) {
+    const ArrivalCase cases[] = {
+        {kOpen, "", "Nivelamento aberto"},
+        {kOpen, "abc", "Nivelamento aberto"},
+        {kOpen, "100.2", "Erro de fechamento"},
+        {kLoop, "", "Erro de fechamento"},
+    };
+    for (const ArrivalCase& c : cases) {
+        const size_t from = mark();
+        line("NIVGEOMETRICO");
+        line(writeFile(dir, "c.csv", c.book));
+        line("100");
+        line(c.answer);
+        EXPECT_FALSE(running());
+        EXPECT_TRUE(printedPrefix(from, c.reportPrefix)) << c.answer;
+        EXPECT_TRUE(printedSince(from, "0 ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao)."));
+    }
+    // A drawing without entities before the first run: the first table's title sits near (0, 0).
+}
+
+TEST_F(Leveling, EmptyDrawingPlacesTheTablesAtTheOrigin) {
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "o.csv", kOpen));
+    line("");
+    line("");
+    double xmin = 1e300, ymax = -1e300;
+    for (const kz::Entity& e : ed->doc.entities)
+        for (const kz::Vec3& v : e.vertices) {
+            xmin = std::min(xmin, v.x);
+            ymax = std::max(ymax, v.y);
+        }
+    EXPECT_NEAR(xmin, 0, 1e-9);
+    EXPECT_NEAR(ymax, 0, 1e-9);
+}
+
+TEST_F(Leveling, BadNotebooksChangeNothing) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Erro: nao foi possivel ler o arquivo"},
+        {"RN;1.5\n", "Erro: caderneta de nivelamento com menos de 2 linhas (ponto;re;vante;intermediaria;distancia)"},
+        {"RN;;1.5\nA;;1.2\n", "Erro: a primeira linha (RN de partida) precisa da leitura de re"},
+    };
+    for (const auto& [text, message] : cases) {
+        const size_t from = mark();
+        line("NIVGEOMETRICO");
+        line(text.empty() ? dir / "falta.csv" : writeFile(dir, "m.csv", text));
+        EXPECT_FALSE(running());
+        EXPECT_TRUE(printedSince(from, message)) << message;
+    }
+    // Backsight without foresight on the last line: not computed, no undo step.
+    const size_t undo = ed->undoStack.size();
+    const size_t from = mark();
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "r.csv", "RN;1.5\nA;;1.0\nB;1.2\n"));
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    EXPECT_TRUE(printedPrefix(from, "Nivelamento nao calculado: "));
+    EXPECT_TRUE(ed->doc.entities.empty());
+}
+
+} // namespace
+} // namespace kztest

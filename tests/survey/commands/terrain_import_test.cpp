@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/geometry/tin/surface.h"
+#include "core/survey/commands/survey_builders.h"
+#include "support/peer_table.h"
+#include "survey/commands/survey_files.h"
+#include "survey/commands/survey_session.h"
+
+namespace kztest {
+namespace {
+
+std::string data(const std::string& relative) { return TempFolder::utf8(dataPath(relative)); }
+
+class TerrainImport : public SurveySession {
+protected:
+    bool printedPrefix(size_t from, const std::string& prefix) const {
+        for (const std::string& l : since(from))
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    // The "E N Z" lines of a table, or of an XYZ file with no-data -9999 left out.
+    static std::vector<kz::Vec3> readPoints(const std::string& path) {
+        std::vector<kz::Vec3> out;
+        std::ifstream in(path);
+        std::string l;
+        while (std::getline(in, l)) {
+            std::istringstream s(l);
+            kz::Vec3 p;
+            if (s >> p.x >> p.y >> p.z && p.z != -9999) out.push_back(p);
+        }
+        return out;
+    }
+    // Every expected point has a vertex within 1 mm in plan and height.
+    void expectVertices(const kz::Surface& s, const std::vector<kz::Vec3>& want) {
+        ASSERT_EQ(s.vertices.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const kz::Vec3& v = s.vertices[i];
+            EXPECT_NEAR(v.x, want[i].x, 1e-3) << i;
+            EXPECT_NEAR(v.y, want[i].y, 1e-3) << i;
+            EXPECT_NEAR(v.z, want[i].z, 1e-3) << i;
+        }
+    }
+};
+
+TEST(TerrainImportStep, AutomaticStepKeepsAbout400000Samples) {
+    const std::pair<std::pair<int64_t, int64_t>, int32_t> cases[] = {
+        {{4000, 3000}, 6}, {{23, 17}, 1}, {{0, 0}, 1}, {{20000, 20000}, 32}, {{632, 633}, 2}, {{632, 632}, 1}};
+    for (const auto& [size, step] : cases)
+        EXPECT_EQ(kz::survey::demAutomaticStep(size.first, size.second), step) << size.first << "x" << size.second;
+}
+
+TEST_F(TerrainImport, LasThreeTimesMakesThreeSurfaces) {
+    const std::string las = data("las/peer_f1_v12.las");
+    const char* names[] = {"peer_f1_v12", "peer_f1_v12 (2)", "peer_f1_v12 (3)"};
+    for (const char* name : names) {
+        const size_t from = mark();
+        line("IMPLAS");
+        line(las);
+        line("2.5");
+        line("Menor");
+        EXPECT_FALSE(running());
+        ASSERT_FALSE(ed->doc.surfaces.empty());
+        EXPECT_EQ(ed->doc.surfaces.back().name, name);
+        EXPECT_EQ(ed->doc.surfaces.back().vertices.size(), 192u);
+        EXPECT_FALSE(ed->doc.surfaces.back().triangles.empty());
+        EXPECT_NE(ed->doc.surfaces.back().id, 0);
+        bool said = false;
+        for (const std::string& l : since(from))
+            said = said || (l.rfind("LAS 1.2 formato 1: ", 0) == 0 &&
+                            l.find(" -> 192 vertices na superficie " + std::string(name) +
+                                   " (celula 2.50 m, menor cota da celula).") != std::string::npos);
+        EXPECT_TRUE(said) << name;
+    }
+    EXPECT_EQ(ed->doc.surfaces.size(), 3u);
+}
+
+TEST_F(TerrainImport, LasGroundAndMeanModes) {
+    const std::string las = data("las/peer_f6_v14.las");
+    size_t from = mark();
+    answer({"IMPLAS", las, "2.5", "Solo"});
+    EXPECT_EQ(ed->doc.surfaces.back().vertices.size(), 182u);
+    bool ground = false;
+    for (const std::string& l : since(from))
+        ground = ground || (l.rfind("LAS 1.4 formato 6: ", 0) == 0 && l.find(" de solo (classe 2)") != std::string::npos &&
+                            l.find(", so solo).") != std::string::npos);
+    EXPECT_TRUE(ground);
+    from = mark();
+    answer({"IMPLAS", las, "2.5", "Media"});
+    EXPECT_EQ(ed->doc.surfaces.back().vertices.size(), 192u);
+    bool mean = false;
+    for (const std::string& l : since(from))
+        mean = mean || (l.find(" de solo (classe 2)") != std::string::npos && l.find(", media).") != std::string::npos);
+    EXPECT_TRUE(mean);
+}
+
+TEST_F(TerrainImport, BadFilesAddNothingAndNoUndoStep) {
+    TempFolder dir;
+    const std::string junk = writeFile(dir, "lixo.las", "isto nao e LAS");
+    const std::string notTiff = writeFile(dir, "lixo.tif", "isto nao e TIFF");
+    const size_t undo = ed->undoStack.size();
+    size_t from = mark();
+    answer({"IMPLAS", junk, "1", ""});
+    EXPECT_TRUE(printedSince(from, "Erro: nao e um arquivo LAS"));
+    from = mark();
+    answer({"IMPMDT", notTiff, "0"});
+    EXPECT_TRUE(printedPrefix(from, "Erro: "));
+    from = mark();
+    answer({"IMPMDT", notTiff, "3"});
+    EXPECT_TRUE(printedPrefix(from, "Erro: "));
+    from = mark();
+    answer({"IMPMDT", dir / "falta.tif", "0"});
+    EXPECT_TRUE(printedSince(from, "Erro: nao foi possivel ler " + (dir / "falta.tif")));
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(ed->doc.surfaces.empty());
+    EXPECT_EQ(ed->undoStack.size(), undo);
+}
+
+TEST_F(TerrainImport, ProjectedModelAgreesWithGdal) {
+    ed->doc.utmZone = 23;
+    ed->doc.utmSouth = true;
+    const size_t from = mark();
+    answer({"IMPMDT", data("dem/good/f64_deflate_p3.tif"), "0"});
+    EXPECT_FALSE(running());
+    ASSERT_EQ(ed->doc.surfaces.size(), 1u);
+    expectVertices(ed->doc.surfaces[0], readPoints(data("dem/good/f64_deflate_p3.xyz")));
+    EXPECT_TRUE(printedPrefix(from, "MDT 23 x 17 pixels (EPSG 31983), passo 1 -> superficie f64_deflate_p3 com "));
+    EXPECT_FALSE(printedPrefix(from, "Atencao: "));
+    // The drawing in zone 22S: the samples come unchanged, with the warning.
+    ed->doc.utmZone = 22;
+    const size_t again = mark();
+    answer({"IMPMDT", data("dem/good/f64_deflate_p3.tif"), "2.9"});
+    EXPECT_EQ(ed->doc.surfaces.back().name, "f64_deflate_p3 (2)");
+    EXPECT_TRUE(printedPrefix(again, "MDT 23 x 17 pixels (EPSG 31983), passo 2 -> "));
+    EXPECT_TRUE(printedSince(again, "Atencao: o MDT esta no fuso 23S (EPSG 31983) e o desenho no fuso 22S: use "
+                                    "CONVERTERDATUM."));
+}
+
+TEST_F(TerrainImport, GeographicModelSetsTheZoneInsideTheUndoStep) {
+    ASSERT_EQ(ed->doc.utmZone, 0);
+    const size_t undo = ed->undoStack.size();
+    const size_t from = mark();
+    answer({"IMPMDT", data("dem/good/geographic.tif"), "-1"});
+    ASSERT_EQ(ed->doc.surfaces.size(), 1u);
+    EXPECT_EQ(ed->doc.utmZone, 23);
+    EXPECT_TRUE(ed->doc.utmSouth);
+    EXPECT_EQ(kz::drawingCrs(ed->doc).zone, 23);
+    EXPECT_NE(ed->doc.meta.find("CRS:DEF"), ed->doc.meta.end());
+    EXPECT_TRUE(printedPrefix(from, "MDT 23 x 17 pixels (EPSG 4674, geografico -> UTM 23S), passo 1 -> superficie "
+                                    "geographic com 388 pontos."));
+    // The samples as PROJ's cs2cs projects them (tests/data/dem/projected/make_projected.sh).
+    expectVertices(ed->doc.surfaces[0], readPoints(data("dem/projected/geographic_31983.enz")));
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    ed->undo();
+    EXPECT_EQ(ed->doc.utmZone, 0);
+    EXPECT_EQ(ed->doc.meta.find("CRS:DEF"), ed->doc.meta.end());
+    EXPECT_TRUE(ed->doc.surfaces.empty());
+}
+
+TEST_F(TerrainImport, GeographicModelKeepsAnExistingZone) {
+    ed->doc.utmZone = 22;
+    ed->doc.utmSouth = true;
+    const size_t from = mark();
+    answer({"IMPMDT", data("dem/good/geographic.tif"), "0"});
+    EXPECT_EQ(ed->doc.utmZone, 22);
+    EXPECT_TRUE(printedPrefix(from, "MDT 23 x 17 pixels (EPSG 4674, geografico -> UTM 22S), passo 1 -> "));
+    ASSERT_EQ(ed->doc.surfaces.size(), 1u);
+    EXPECT_GT(ed->doc.surfaces[0].vertices[0].x, 500000); // west of zone 22's central meridian by less
+}
+
+TEST_F(TerrainImport, DialogHostOpensTheFiles) {
+    DialogHost host;
+    host.answers = {data("las/peer_f1_v12.las")};
+    ed->host = &host;
+    answer({"IMPLAS"});
+    EXPECT_EQ(prompt(), "Tamanho da celula da grade (m) <1.000>");
+    answer({"2.5", ""});
+    EXPECT_FALSE(running());
+    EXPECT_EQ(ed->doc.surfaces.size(), 1u);
+    host.answers = {data("dem/good/i16_lzw_p2.tif")};
+    answer({"IMPMDT", ""});
+    EXPECT_FALSE(running());
+    EXPECT_EQ(ed->doc.surfaces.size(), 2u);
+    ASSERT_EQ(host.titles.size(), 2u);
+    EXPECT_EQ(host.titles[1], "Importar MDT GeoTIFF (drone, SRTM, ALOS, Copernicus)");
+    ed->host = nullptr;
+}
+
+} // namespace
+} // namespace kztest

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/survey/commands/survey_report.h"
+#include "support/peer_table.h"
+#include "survey/commands/survey_files.h"
+#include "survey/commands/survey_session.h"
+
+namespace kztest {
+namespace {
+
+class TraverseReport : public SurveySession {
+protected:
+    // Runs RELPOLIGONAL on the command line; returns the PDF's bytes ("" when none was written).
+    std::string run(const std::string& book, const std::string& compensation, const std::string& klass) {
+        const std::string path = writeFile(dir, "campo.final.csv", book);
+        const std::string pdf = dir / "rel.pdf";
+        std::filesystem::remove(pdf);
+        line("RELPOLIGONAL");
+        line(path);
+        line(compensation);
+        line(klass);
+        EXPECT_EQ(prompt(), "Arquivo PDF do relatorio");
+        line(pdf);
+        EXPECT_FALSE(running());
+        return std::filesystem::exists(pdf) ? readFile(pdf) : std::string();
+    }
+    // The page texts in drawing order, unescaped, one blank between two text objects.
+    static std::string texts(const std::string& pdf) {
+        std::string out;
+        for (size_t at = pdf.find(" Tm ("); at != std::string::npos; at = pdf.find(" Tm (", at)) {
+            at += 5;
+            if (!out.empty()) out += ' ';
+            for (; at < pdf.size() && pdf[at] != ')'; ++at) {
+                if (pdf[at] == '\\') ++at;
+                out += pdf[at];
+            }
+        }
+        return out;
+    }
+    static bool has(const std::string& pdf, const std::string& text) {
+        return texts(pdf).find(text) != std::string::npos;
+    }
+    TempFolder dir;
+};
+
+struct ClassCase {
+    const char* lastLeg;
+    const char* klass;
+    bool within;
+    const char* tolerance;
+};
+
+TEST_F(TraverseReport, VerdictFollowsTheClassChosen) {
+    // 5 cm of misclosure on 400 m: 1:8000.
+    const ClassCase cases[] = {
+        {"100", "", true, "valores do desenho (CONFIGLEVANTAMENTO)"},
+        {"100.05", "", false, "valores do desenho (CONFIGLEVANTAMENTO)"},
+        {"100.05", "VP", true, "VP (expedito)"},
+        {"100.05", "IIIP", false, "IIIP (levantamento)"},
+    };
+    for (const ClassCase& c : cases) {
+        const size_t from = mark();
+        const std::string pdf = run(squareBook(c.lastLeg), "", c.klass);
+        ASSERT_FALSE(pdf.empty()) << c.lastLeg << " " << c.klass;
+        EXPECT_TRUE(printedSince(from, "Relatorio da poligonal gravado: " + (dir / "rel.pdf") +
+                                           (c.within ? " (dentro das tolerancias)." : " (FORA das tolerancias).")))
+            << c.klass;
+        EXPECT_TRUE(has(pdf, c.tolerance)) << c.klass;
+        EXPECT_EQ(has(pdf, " FORA "), !c.within) << c.klass; // the verdict cell of a failed row
+        EXPECT_TRUE(has(pdf, "RELATORIO DE AJUSTAMENTO DA POLIGONAL"));
+        EXPECT_TRUE(has(pdf, "campo.final  (CSV)"));
+        EXPECT_TRUE(has(pdf, "PONTOS IRRADIADOS"));
+        EXPECT_TRUE(has(pdf, "coordenadas do desenho"));
+        EXPECT_TRUE(has(pdf, "Responsavel tecnico"));
+        EXPECT_TRUE(has(pdf, kz::todayText()));
+    }
+    EXPECT_TRUE(ed->doc.points.empty()); // the drawing is not changed
+}
+
+TEST_F(TraverseReport, OpenTraverseHasTheSingleUncheckedRow) {
+    ed->doc.utmZone = 23;
+    ed->doc.memorial.technician = "Fulano";
+    ed->doc.memorial.artTrt = "123";
+    ed->doc.memorial.placeAndDate = "Goiania, 1 de maio";
+    const std::string pdf = run(openBook(), "T", "");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_TRUE(has(pdf, "Poligonal aberta: sem verificacao"));
+    EXPECT_TRUE(has(pdf, "Aberta (sem verificacao de fechamento)"));
+    EXPECT_TRUE(has(pdf, "a poligonal atende as tolerancias"));
+    EXPECT_FALSE(has(pdf, "PONTOS IRRADIADOS"));
+    EXPECT_TRUE(has(pdf, "SIRGAS 2000 / UTM fuso 23S"));
+    EXPECT_TRUE(has(pdf, "Transito"));
+    EXPECT_TRUE(has(pdf, "ART/TRT 123"));
+    EXPECT_TRUE(has(pdf, "Goiania, 1 de maio"));
+    EXPECT_TRUE(has(pdf, "Fulano"));
+}
+
+TEST_F(TraverseReport, FailuresWriteNothing) {
+    const size_t from = mark();
+    line("RELPOLIGONAL");
+    line(dir / "nada.gsi");
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "Erro: nao foi possivel ler " + (dir / "nada.gsi")));
+    const std::string pdf = run("E1;E2;0.0000;90.0000;100;1,5;1,5;;V\n", "", "");
+    EXPECT_TRUE(pdf.empty());
+    bool said = false;
+    for (const std::string& l : since(from)) said = said || l.rfind("Poligonal nao calculada: ", 0) == 0;
+    EXPECT_TRUE(said);
+}
+
+TEST_F(TraverseReport, SaveDialogProposesTheNameAndWrites) {
+    DialogHost host;
+    const std::string book = writeFile(dir, "c.csv", squareBook());
+    host.answers = {book, dir / "dialogo.pdf"};
+    ed->host = &host;
+    line("RELPOLIGONAL");
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    ASSERT_EQ(host.titles.size(), 2u);
+    EXPECT_EQ(host.titles[1], "Salvar relatorio da poligonal");
+    EXPECT_TRUE(std::filesystem::exists(dir / "dialogo.pdf"));
+    // Cancelled: no file, no message.
+    host.answers = {book};
+    const size_t from = mark();
+    line("RELPOLIGONAL");
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    for (const std::string& l : since(from)) EXPECT_EQ(l.find("Relatorio"), std::string::npos) << l;
+    ed->host = nullptr;
+}
+
+TEST_F(TraverseReport, ProposedNameBesideTheDrawing) {
+    EXPECT_EQ(kz::reportPathBeside(ed->doc, "_poligonal"), "Desenho_poligonal.pdf");
+    ed->doc.filePath = "/obras/a.b/lote.kzd";
+    EXPECT_EQ(kz::reportPathBeside(ed->doc, "_poligonal"), "/obras/a.b/lote_poligonal.pdf");
+    ed->doc.filePath = "/obras/a.b/lote";
+    EXPECT_EQ(kz::reportPathBeside(ed->doc, ""), "/obras/a.b/lote.pdf");
+}
+
+TEST_F(TraverseReport, PeerToolsReadTheReport) {
+#ifdef _WIN32
+    GTEST_SKIP() << "qpdf and poppler are not reachable under Wine";
+#else
+    for (const char* t : {"qpdf", "pdftotext"})
+        if (!haveTool(t)) GTEST_SKIP() << t << " not installed";
+    ASSERT_FALSE(run(squareBook("100.05"), "", "").empty());
+    const ToolRun check = runTool("qpdf --check " + quoted(dir / "rel.pdf"));
+    EXPECT_EQ(check.status, 0) << check.out;
+    const ToolRun text = runTool("pdftotext -layout " + quoted(dir / "rel.pdf") + " -");
+    ASSERT_EQ(text.status, 0);
+    for (const char* s : {"RELATORIO DE AJUSTAMENTO DA POLIGONAL", "RESULTADO DO FECHAMENTO", "FORA",
+                          "OBSERVACOES DE CAMPO", "COORDENADAS COMPENSADAS DAS ESTACOES", "PONTOS IRRADIADOS",
+                          "Conclusao: a poligonal NAO atende", "Responsavel tecnico", "poste", "Pagina 1"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s;
+#endif
+}
+
+} // namespace
+} // namespace kztest
