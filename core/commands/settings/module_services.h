@@ -16,7 +16,6 @@ void insertOrthophoto(Editor& editor, const std::string& path);
 void openViewer3d(Editor& editor, const std::vector<int32_t>& ids); // empty: the whole drawing
 void openNormsDialog(Editor& editor);
 void openUtmDialog(Editor& editor); // the drawing's coordinate system
-void verifyProjectCommand(Editor& editor);
 void openDimStyleDialog(Editor& editor, const std::string& style);
 void openPointTypeDialog(Editor& editor);
 void openStyleEditor(Editor& editor, const std::string& style, bool isNew);

@@ -28,7 +28,6 @@ void insertOrthophoto(Editor& editor, const std::string& path) {
 }
 void openNormsDialog(Editor& editor) { editor.print("Perfil de normas ainda nao disponivel nesta versao."); }
 void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
-void verifyProjectCommand(Editor& editor) { editor.print("Verificacao de projeto indisponivel nesta versao."); }
 void openDimStyleDialog(Editor& editor, const std::string& /*style*/) {
     editor.print("Estilos de cota ainda nao disponiveis nesta versao.");
 }

@@ -136,7 +136,7 @@ std::unique_ptr<Command> cViewer3d() {
 
 constexpr CommandRow kSettingFileCommands[] = {
     {"NORMAS", [] { return cOneShot(openNormsDialog); }},
-    {"VERIFICARPROJETO", [] { return cOneShot(verifyProjectCommand); }},
+    {"VERIFICARPROJETO", [] { return cOneShot([](Editor& e) { e.verifyProjectCommand(); }); }},
     {"IMPORTARNORMA", [] { return cNormFile(true); }},
     {"EXPORTARNORMA", [] { return cNormFile(false); }},
     {"VISUALIZADOR3D", [] { return cViewer3d(); }},

@@ -46,6 +46,7 @@ struct ScreenMemo;
 struct Surface;
 struct UndoSnapshot;
 struct CommandPaletteState;
+struct NormsState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -290,6 +291,11 @@ public:
     bool openCommandDialog(const std::string& name);
     bool inBlockEditor() const;
     void stabilityAlert();
+    // ---- norm checks (core/norms) ----
+    // The verification list, the stability alert (core/norms/norms_state.h).
+    ModuleSlot<NormsState> norms;
+    // VERIFICARPROJETO: checks the project against the drawing's profile, lists and marks.
+    void verifyProjectCommand();
     // Property dialogs of the property, style and surface commands.
     void openLineweightDialog(); // core/ui/forms
     void openLegendDialog();    // core/ui/forms
