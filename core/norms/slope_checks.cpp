@@ -23,7 +23,10 @@ void platformGradients(const Document& doc, const std::string& name, double& fil
     fill = cut = 0;
     static const std::string kPrefix = "NIV-EIXO-";
     if (name.compare(0, kPrefix.size(), kPrefix) != 0) return;
-    auto it = doc.meta.find("VOLEIXO:" + name.substr(kPrefix.size()));
+    // The rest must be a platform number: "NIV-EIXO-" alone or with other text names none.
+    const std::string id = name.substr(kPrefix.size());
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return;
+    auto it = doc.meta.find("VOLEIXO:" + id);
     if (it == doc.meta.end()) return;
     PlatformRecord r{0, platformPairs(it->second)};
     if (r.num("talude", 0) == 0) return;

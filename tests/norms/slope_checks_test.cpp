@@ -53,6 +53,12 @@ TEST(SlopeChecks, APlatformWithSlopesIsJudgedAtItsDesignGradient) {
     const auto plain = kz::checkSlopes(doc, 1, p);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].problem.substr(plain[0].problem.size() - 8), "1V:1.00H");
+    // "NIV-EIXO-" without a number names no platform, even beside a record without one.
+    doc.surfaces[1].name = "NIV-EIXO-";
+    doc.meta["VOLEIXO:"] = "talude=1;tCut=1.5;";
+    const auto none = kz::checkSlopes(doc, 1, p);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].problem.substr(none[0].problem.size() - 8), "1V:1.00H");
 }
 
 TEST(SlopeChecks, AtMostFortyFindingsPerSide) {

@@ -19,8 +19,5 @@ void openUtmDialog(Editor& editor); // the drawing's coordinate system
 void openDimStyleDialog(Editor& editor, const std::string& style);
 void openPointTypeDialog(Editor& editor);
 void openStyleEditor(Editor& editor, const std::string& style, bool isNew);
-// The drawing's norm profile from and to a ".kzn" file; both print their outcome.
-bool importNormProfile(Editor& editor, const std::string& path);
-bool exportNormProfile(Editor& editor, const std::string& path);
 
 } // namespace kz

@@ -296,6 +296,9 @@ public:
     ModuleSlot<NormsState> norms;
     // VERIFICARPROJETO: checks the project against the drawing's profile, lists and marks.
     void verifyProjectCommand();
+    // The drawing's profile from a ".kzn" file (one undo step) and to one; both print their outcome.
+    bool importNormProfile(const std::string& path);
+    bool exportNormProfile(const std::string& path);
     // Property dialogs of the property, style and surface commands.
     void openLineweightDialog(); // core/ui/forms
     void openLegendDialog();    // core/ui/forms
