@@ -41,15 +41,22 @@ void expectSameZones(const PeerTable& table) {
     }
 }
 
-TEST(SlopeZonesPeer, SameComponentsAsNetworkx) {
+TEST(SlopeZonesPeer, TheCommittedTableOfNetworkx) {
     expectSameZones(readPeerTable(dataPath("norm/zones/zones_networkx.txt")));
+}
+
+TEST(SlopeZonesPeer, TheInstalledNetworkx) {
+#ifdef _WIN32
+    GTEST_SKIP() << "networkx is not reachable under Wine; the committed table stands for it";
+#else
     if (runTool("python3 -c 'import networkx' 2>/dev/null").status != 0) GTEST_SKIP() << "networkx not installed";
     const TempFolder folder;
     const ToolRun made = runTool("python3 " + quoted(dataPath("norm/zones/make_zones_table.py").string()) + " " +
-                                 quoted(folder.path().string()));
+                                 quoted(folder.text()));
     ASSERT_EQ(made.status, 0) << made.out;
     expectSameZones(readPeerTable(folder.path() / "zones_networkx.txt"));
     keepFreshTable(folder.path() / "zones_networkx.txt", "norm/zones/zones_networkx.txt");
+#endif
 }
 
 } // namespace
