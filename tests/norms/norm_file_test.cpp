@@ -28,3 +28,17 @@ TEST(NormFile, TheGoldenFileIsWhatPrintfWrites) {
 #endif
 
 } // namespace
+
+namespace {
+
+TEST(NormFile, ANameEndingInBlanksReadsBackAsWritten) {
+    kz::NormProfile p;
+    p.nome = "Escritorio;\r ";
+    const std::string text = kz::normToText(p, '\n');
+    kz::NormProfile back;
+    ASSERT_TRUE(kz::normFromText(text, back));
+    EXPECT_EQ(back.nome, "Escritorio");
+    EXPECT_EQ(kz::normToText(back, '\n'), text);
+}
+
+} // namespace

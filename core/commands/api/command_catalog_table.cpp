@@ -153,7 +153,7 @@ constexpr CatalogRow kRows[] = {
     {"ANALISE", "ANALISAR INSPECIONAR AN",
      "Analise de blocos, pilares, vigas e estacas em relacao a uma referencia: angulo, inclinacao, afastamento, folga, "
      "espacamento"},
-    {"PONTASSOLTAS", "VERIFICAR CHECKENDS",
+    {"PONTASSOLTAS", "CHECKENDS",
      "Verificar se as linhas estao ligadas de verdade: marca pontas quase encostadas e corrige"},
     {"COTARAPIDA", "QDIM CR", "Cotas rapidas de varios objetos de uma vez"},
     {"CHAMADA", "LEADER LE MLEADER", "Chamada (seta com texto)"},

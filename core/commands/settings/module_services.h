@@ -20,12 +20,8 @@ void applyOrthoManager(Editor& editor, const Dialog& dialog);
 void openViewer3d(Editor& editor, const std::vector<int32_t>& ids); // empty: the whole drawing
 void openNormsDialog(Editor& editor);
 void openUtmDialog(Editor& editor); // the drawing's coordinate system
-void verifyProjectCommand(Editor& editor);
 void openDimStyleDialog(Editor& editor, const std::string& style);
 void openPointTypeDialog(Editor& editor);
 void openStyleEditor(Editor& editor, const std::string& style, bool isNew);
-// The drawing's norm profile from and to a ".kzn" file; both print their outcome.
-bool importNormProfile(Editor& editor, const std::string& path);
-bool exportNormProfile(Editor& editor, const std::string& path);
 
 } // namespace kz

@@ -89,8 +89,8 @@ std::unique_ptr<Command> cOrthophoto() {
 std::unique_ptr<Command> cNormFile(bool import) {
     auto c = std::make_unique<W>();
     auto apply = [import](Editor& editor, const std::string& path) {
-        if (import) importNormProfile(editor, path);
-        else exportNormProfile(editor, path);
+        if (import) editor.importNormProfile(path);
+        else editor.exportNormProfile(path);
     };
     c->onStart = [import, apply](Editor& editor) {
         // From a script or a routine the path is typed.
@@ -136,7 +136,7 @@ std::unique_ptr<Command> cViewer3d() {
 
 constexpr CommandRow kSettingFileCommands[] = {
     {"NORMAS", [] { return cOneShot(openNormsDialog); }},
-    {"VERIFICARPROJETO", [] { return cOneShot(verifyProjectCommand); }},
+    {"VERIFICARPROJETO", [] { return cOneShot([](Editor& e) { e.verifyProjectCommand(); }); }},
     {"IMPORTARNORMA", [] { return cNormFile(true); }},
     {"EXPORTARNORMA", [] { return cNormFile(false); }},
     {"VISUALIZADOR3D", [] { return cViewer3d(); }},

@@ -93,7 +93,9 @@ std::unique_ptr<Command> cElev() {
     c->onStart = [](Editor& e) { return needSurface(e, "Nenhuma superficie."); };
     c->addP("Ponto (Enter p/ terminar)", [](Editor& e, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kFinish;
-        const int index = terrainSurfaceIndex(e);
+        // A read-out, not a comparison: without a terrain the first surface still answers.
+        int index = terrainSurfaceIndex(e);
+        if (index < 0 && !e.doc.surfaces.empty()) index = 0;
         double z = 0;
         if (index >= 0 && e.doc.surfaces[size_t(index)].elevationAt(in.point, z))
             e.print("E " + formatFixed(in.point.x, 3) + "  N " + formatFixed(in.point.y, 3) + "  Z " +

@@ -62,6 +62,7 @@ struct Alignment;
 struct Corridor;
 struct CorridorState;
 struct AssistantState;
+struct NormsState;
 struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
@@ -319,6 +320,14 @@ public:
     bool openCommandDialog(const std::string& name);
     bool inBlockEditor() const;
     void stabilityAlert();
+    // ---- norm checks (core/norms) ----
+    // The verification list, the stability alert (core/norms/norms_state.h).
+    ModuleSlot<NormsState> norms;
+    // VERIFICARPROJETO: checks the project against the drawing's profile, lists and marks.
+    void verifyProjectCommand();
+    // The drawing's profile from a ".kzn" file (one undo step) and to one; both print their outcome.
+    bool importNormProfile(const std::string& path);
+    bool exportNormProfile(const std::string& path);
     // Property dialogs of the property, style and surface commands.
     void openLineweightDialog(); // core/ui/forms
     void openLegendDialog();    // core/ui/forms

@@ -227,12 +227,13 @@ bool isDerivedSurfaceName(std::string_view n) {
            n == "PLATO" || n.find('+') != std::string_view::npos;
 }
 
-int terrainSurfaceIndex(const Editor& editor) {
-    const std::vector<Surface>& list = editor.doc.surfaces;
-    if (list.empty()) return -1;
+int terrainSurfaceIndex(const Document& doc) {
+    const std::vector<Surface>& list = doc.surfaces;
     for (size_t i = 0; i < list.size(); ++i)
-        if (!isDerivedSurfaceName(list[i].name)) return int(i);
-    return 0;
+        if (!isDerivedSurfaceName(list[i].name) && !list[i].triangles.empty()) return int(i);
+    return -1;
 }
+
+int terrainSurfaceIndex(const Editor& editor) { return terrainSurfaceIndex(editor.doc); }
 
 } // namespace kz

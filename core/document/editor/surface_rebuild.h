@@ -26,8 +26,11 @@ std::vector<int32_t> elevationOutliers(const std::vector<Vec3>& points, double k
 // "COR-", "NIV-", "TALUDE-" or "VOL-" at its start, the name "PLATO", or a '+' in it.
 bool isDerivedSurfaceName(std::string_view name);
 
-// Index of the drawing's terrain surface: the first whose name marks no derived surface; 0 when
-// all are derived, -1 without surfaces.
+// Index of the drawing's terrain surface, the one rule of every module that compares a design
+// with the ground (profiles, sections, volumes, the norm checks): the first surface whose name
+// marks no derived surface and that has at least one triangle; -1 when there is none. A design
+// surface is never taken as the terrain.
+int terrainSurfaceIndex(const Document& doc);
 int terrainSurfaceIndex(const Editor& editor);
 
 } // namespace kz

@@ -53,6 +53,8 @@ std::string normToText(const NormProfile& profile, char separator) {
     }
     out += "nome=";
     for (char c : p.nome) out += (c == '\n' || c == '\r' || c == ';' || c == '|') ? ' ' : c;
+    // The reader drops blanks at the end of a pair: written without them, the name reads back as written.
+    while (out.back() == ' ') out.pop_back();
     out += separator;
     p.forEachKey(
         [&](const char* key, double& v) {

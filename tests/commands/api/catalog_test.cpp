@@ -46,7 +46,7 @@ TEST_F(Catalog, SharedAliasesGoToTheEarlierRow) {
         {"GRADING", "TALUDE"},
         {"VOL", "VOLUME"},
         {"NIV", "NIVELAMENTO"},
-        {"VERIFICAR", "PONTASSOLTAS"},
+        {"VERIFICAR", "VERIFICARPROJETO"},
         {"GEOTIFF", "IMPMDT"},
         {"LAYOUT", "FOLHA"},
         {"MVIEW", "FOLHAJANELA"},

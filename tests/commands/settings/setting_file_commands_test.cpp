@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -98,10 +99,48 @@ TEST_F(BaseMap, NormProfileTravelsThroughItsFile) {
     line("");
     EXPECT_FALSE(ed->activeCommand);
     answer({"IMPORTARNORMA", path});
-    EXPECT_EQ(lastLine(), "Perfil de normas importado: " + path);
+    EXPECT_EQ(lastLine(), "Perfil de normas importado: DNIT Classe II - ondulado.");
     std::ofstream(path) << "nada que sirva\n";
     answer({"IMPORTARNORMA", path});
-    EXPECT_EQ(lastLine(), "Erro: " + path + " nao e um perfil de normas.");
+    EXPECT_EQ(lastLine(), "Perfil de normas nao reconhecido: " + path);
+}
+
+TEST_F(BaseMap, NormExportNamesAndImportKeepsAbsentKeys) {
+    const TempFolder folder;
+    const std::string dir = folder / "";
+    struct Case {
+        std::string given, written;
+    };
+    const Case cases[] = {{dir + "perfil.KZN", dir + "perfil.KZN"},
+                          {dir + "perfil.txt", dir + "perfil.txt.kzn"},
+                          {dir + "kzn", dir + "kzn.kzn"}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(ed->exportNormProfile(c.given));
+        EXPECT_EQ(lastLine(), "Perfil de normas exportado: " + c.written);
+        EXPECT_TRUE(std::filesystem::exists(c.written)) << c.written;
+    }
+    EXPECT_FALSE(ed->exportNormProfile(dir + "nao/existe/p"));
+    EXPECT_EQ(lastLine(), "Erro ao gravar " + dir + "nao/existe/p.kzn");
+
+    const std::string only = dir + "nome.kzn";
+    std::ofstream(only) << "nome=Escritorio\n";
+    ed->doc.norm.velocidade = 90;
+    const size_t undo = ed->undoStack.size();
+    EXPECT_TRUE(ed->importNormProfile(only));
+    EXPECT_EQ(lastLine(), "Perfil de normas importado: Escritorio.");
+    EXPECT_EQ(ed->doc.norm.nome, "Escritorio");
+    EXPECT_DOUBLE_EQ(ed->doc.norm.velocidade, 90); // absent from the file: the drawing's value
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    EXPECT_TRUE(ed->modified);
+    ed->undo();
+    EXPECT_EQ(ed->doc.norm.nome, "DNIT Classe II - ondulado");
+
+    const std::string empty = dir + "vazio.kzn";
+    std::ofstream(empty).flush();
+    EXPECT_FALSE(ed->importNormProfile(empty));
+    EXPECT_EQ(lastLine(), "Perfil de normas nao reconhecido: " + empty);
+    EXPECT_FALSE(ed->importNormProfile(dir + "falta.kzn"));
+    EXPECT_EQ(lastLine(), "Perfil de normas nao reconhecido: " + dir + "falta.kzn");
 }
 
 // Commands typed where dialogs are allowed.

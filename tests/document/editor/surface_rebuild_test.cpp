@@ -45,6 +45,7 @@ double heightAt(const Surface& s, Vec2 p) {
 } // namespace
 
 TEST_F(SurfaceRebuild, TheTerrainIsTheFirstSurfaceNotMadeFromIt) {
+    // A name ending in "-" has no triangles; a design surface is never the terrain.
     struct Case {
         std::vector<std::string> names;
         int expected;
@@ -52,17 +53,23 @@ TEST_F(SurfaceRebuild, TheTerrainIsTheFirstSurfaceNotMadeFromIt) {
     const Case cases[] = {
         {{}, -1},
         {{"COR-EIXO1", "VOL-1", "TN"}, 2},
-        {{"COR-A", "NIV-B", "TALUDE-C", "VOL-D"}, 0},
+        {{"COR-A", "NIV-B", "TALUDE-C", "VOL-D"}, -1},
         {{"PLATO", "PLATO2"}, 1},
         {{"PLATO", "plato"}, 1},
         {{"TN+PROJ", "PLATO", "cor-x"}, 2},
-        {{"TN+PROJ", "PLATO"}, 0},
+        {{"TN+PROJ", "PLATO"}, -1},
+        {{"TN-", "TN2"}, 1},
+        {{"TN-"}, -1},
     };
     for (const Case& c : cases) {
         Editor ed;
         for (const std::string& n : c.names) {
             Surface s;
             s.name = n;
+            if (n.empty() || n.back() != '-') {
+                s.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+                s.triangles = {0, 1, 2};
+            }
             ed.doc.surfaces.push_back(s);
         }
         EXPECT_EQ(terrainSurfaceIndex(ed), c.expected) << (c.names.empty() ? "none" : c.names[0]);
