@@ -142,13 +142,13 @@ void corridors(const Document& doc, const NormProfile& profile, std::vector<Chec
         Vec2 home{0, 0};
         bool placed = false;
         for (const Alignment& a : doc.alignments)
-            if (a.name == c.alignment && !a.pis.empty()) home = a.pis.front(), placed = true;
+            if (a.name == c.alignmentName && !a.pis.empty()) home = a.pis.front(), placed = true;
         const size_t first = out.size();
         if (profile.rodovia && !c.superelevation) {
             const AlignElement* worst = nullptr;
             double worstE = 0;
             for (const Alignment& a : doc.alignments) {
-                if (a.name != c.alignment) continue;
+                if (a.name != c.alignmentName) continue;
                 for (const AlignElement& e : a.elements) {
                     if (!e.isArc || e.isSpiral || !(e.radius > 0)) continue;
                     const double need = superelevationFor(e.radius, profile.velocidade, profile.superelevacaoMax, 0);

@@ -113,7 +113,7 @@ TEST(ProjectChecks, CorridorSections) {
     kz::Document doc;
     kz::Corridor c;
     c.name = "COR-A";
-    c.alignment = "EIXO-1";
+    c.alignmentName = "EIXO-1";
     c.laneWidth = 3;
     c.cutSlope = 0; // a vertical face: no division by zero
     c.fillSlope = 1;

@@ -32,7 +32,7 @@ protected:
             ed->doc.alignments.push_back(a);
             kz::Corridor c;
             c.name = "COR-" + std::to_string(i);
-            c.alignment = a.name;
+            c.alignmentName = a.name;
             c.laneWidth = 3;
             ed->doc.corridors.push_back(c);
         }
