@@ -36,9 +36,6 @@ struct TableWindowState {
     // What the tabs cache between paints (rows, counts, extremes), keyed by the document stamp;
     // made and read by the tab models.
     std::shared_ptr<void> tabCache;
-    // The issues of the last project verification, until the verification keeps them itself
-    // (core/ui/spreadsheet/spreadsheet_stand_ins.cpp).
-    std::shared_ptr<void> checkIssues;
 };
 
 // The twelve tab names, in tab order.

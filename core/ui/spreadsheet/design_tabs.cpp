@@ -109,11 +109,11 @@ GridTab verificationTab(Editor& ed) {
         if (r < 0 || size_t(r) >= list.size()) return {};
         const CheckIssue& i = list[size_t(r)];
         switch (c) {
-        case 0: return severityName(i.level);
+        case 0: return severityName(i.severity);
         case 1: return i.category;
         case 2: return i.object;
         case 3: return i.problem;
-        case 4: return i.normReference;
+        case 4: return i.norm;
         default: return {};
         }
     };
@@ -121,7 +121,7 @@ GridTab verificationTab(Editor& ed) {
     t.cellColor = [e](int32_t r, int32_t c) -> uint32_t {
         const std::vector<CheckIssue>& list = lastCheckIssues(*e);
         if (c != 0 || r < 0 || size_t(r) >= list.size()) return 0;
-        return severityColor(list[size_t(r)].level);
+        return severityColor(list[size_t(r)].severity);
     };
     t.buttons = {{"Zoom", "tb:zoom"},
                  {"Verificar de novo", "tb:vrun"},
@@ -133,9 +133,9 @@ GridTab verificationTab(Editor& ed) {
     } else {
         int32_t critical = 0, alert = 0, attention = 0;
         for (const CheckIssue& i : issues) {
-            critical += i.level >= 3;
-            alert += i.level == 2;
-            attention += i.level == 1;
+            critical += i.severity >= 3;
+            alert += i.severity == 2;
+            attention += i.severity == 1;
         }
         t.hint = std::to_string(critical) + " critico(s), " + std::to_string(alert) + " alerta(s), " +
             std::to_string(attention) + " atencao - perfil " + ed.doc.norm.nome +

@@ -52,10 +52,10 @@ void exportVerification(Editor& ed) {
     std::string out = "N;Nivel;Categoria;Objeto;Problema;Norma;Valor;Limite;Unidade;E;N\n";
     int32_t n = 0;
     for (const CheckIssue& i : lastCheckIssues(ed)) {
-        out += std::to_string(++n) + ";" + text(severityName(i.level)) + ";" + text(i.category) + ";" + text(i.object) +
-            ";" + text(i.problem) + ";" + text(i.normReference) + ";" + formatFixed(i.value, 3) + ";" +
-            formatFixed(i.limit, 3) + ";" + text(i.unit) + ";" + formatFixed(i.east, 3) + ";" +
-            formatFixed(i.north, 3) + "\n";
+        out += std::to_string(++n) + ";" + text(severityName(i.severity)) + ";" + text(i.category) + ";" + text(i.object) +
+            ";" + text(i.problem) + ";" + text(i.norm) + ";" + formatFixed(i.value, 3) + ";" +
+            formatFixed(i.limit, 3) + ";" + text(i.unit) + ";" + formatFixed(i.position.x, 3) + ";" +
+            formatFixed(i.position.y, 3) + "\n";
     }
     std::string error;
     if (writeFileAtomically(path, out, error)) ed.print("Verificacao exportada: " + path);
@@ -400,10 +400,10 @@ bool designToolbarAction(Editor& ed, Dialog& d, const GridTab& grid, const std::
         const std::vector<CheckIssue>& issues = lastCheckIssues(ed);
         if (!validRow(d, grid) || size_t(d.selected) >= issues.size()) return true;
         const CheckIssue& i = issues[size_t(d.selected)];
-        const double r = std::max({i.extent, 8 * ed.doc.labelHeight, 10.0});
+        const double r = std::max({i.viewRadius, 8 * ed.doc.labelHeight, 10.0});
         Box box;
-        box.add(Vec2{i.east - r, i.north - r});
-        box.add(Vec2{i.east + r, i.north + r});
+        box.add(Vec2{i.position.x - r, i.position.y - r});
+        box.add(Vec2{i.position.x + r, i.position.y + r});
         zoomGrown(ed, box, 0.08, 1);
     } else {
         return false;

@@ -175,14 +175,14 @@ TEST_F(DesignTabs, VerificationCsvQuotesNeutralisesAndReportsAWriteError) {
     SaveHost host;
     ed->host = &host;
     CheckIssue a;
-    a.level = 3;
+    a.severity = 3;
     a.category = "Rampa";
     a.object = "EIXO; 1";
     a.problem = "diz \"alto\"\nmuito";
-    a.normReference = "=HYPERLINK(\"x\")";
+    a.norm = "=HYPERLINK(\"x\")";
     a.value = 12.3456;
     CheckIssue b;
-    b.level = 7;
+    b.severity = 7;
     b.unit = "-m";
     lastCheckIssues(*ed) = {a, b};
     ed->openTableWindow(9);
