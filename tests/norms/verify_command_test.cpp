@@ -8,20 +8,12 @@
 #include "core/host/process_state.h"
 #include "core/norms/norms_state.h"
 #include "core/norms/verify_marks.h"
+#include "support/editor_session.h"
 
 namespace {
 
-class VerifyCommand : public ::testing::Test {
+class VerifyCommand : public kztest::EditorSession {
 protected:
-    void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
-        ed->history.clear();
-    }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
     // n corridors, each with a lane too narrow (one attention finding), along alignments placed
     // 100 m apart.
     void corridors(int n) {
@@ -46,12 +38,6 @@ protected:
         for (const kz::Entity& e : ed->doc.entities) n += e.layer == kz::kVerifyLayer;
         return n;
     }
-    bool printed(const std::string& text) const {
-        for (const std::string& l : ed->history)
-            if (l == text) return true;
-        return false;
-    }
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(VerifyCommand, NoFindingsStillMakesAnUndoStepAndSaysSo) {

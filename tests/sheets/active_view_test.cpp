@@ -7,14 +7,14 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/sheets/paper/paper_view.h"
+#include "support/editor_session.h"
 
 namespace {
 
-class ActiveView : public ::testing::Test {
+class ActiveView : public kztest::EditorSession {
 protected:
     void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
+        EditorSession::SetUp();
         kz::Sheet s; // A3 landscape: main plan 25..413 x 7..290
         kz::SheetView a; // 30..120 x 20..85, model from y 26
         a.scale = 5;
@@ -25,12 +25,7 @@ protected:
         ed->enterSpace(0);
         ed->history.clear();
     }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
     kz::SheetView& view(size_t i) { return ed->doc.sheets[0].views[i]; }
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(ActiveView, HitTestAndGeometry) {

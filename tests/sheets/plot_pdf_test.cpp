@@ -18,6 +18,7 @@
 #include "core/paint/rgba.h"
 #include "core/sheets/plot/plot_pdf.h"
 #include "core/sheets/style/plot_style.h"
+#include "support/editor_session.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
 
@@ -25,17 +26,8 @@ namespace {
 
 using kztest::TempFolder;
 
-class PlotPdf : public ::testing::Test {
+class PlotPdf : public kztest::EditorSession {
 protected:
-    void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
-        ed->history.clear();
-    }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
     // Sheet 0: A3 landscape in colour over a few lines; sheet 1: A4 portrait in NBR 8403 colour
     // with a red and a cyan line in a view.
     void fixture() {
@@ -65,7 +57,6 @@ protected:
         a4.views.push_back(v);
         ed->doc.sheets.push_back(a4);
     }
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(PlotPdf, RefusesARunWithoutAValidSheet) {

@@ -13,28 +13,22 @@
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/sheets/commands/space_actions.h"
+#include "support/editor_session.h"
 
 namespace {
 
 constexpr double kDeg = 3.141592653589793 / 180;
 
-class SpaceSwitch : public ::testing::Test {
+class SpaceSwitch : public kztest::EditorSession {
 protected:
     void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
+        EditorSession::SetUp();
         for (const char* name : {"Planta", "Detalhes", "Perfil"}) {
             kz::Sheet s;
             s.name = name;
             ed->doc.sheets.push_back(s);
         }
-        ed->history.clear();
     }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(SpaceSwitch, PlanRotationIsHeldAsideWhileSheetsAreShown) {

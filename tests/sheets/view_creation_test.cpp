@@ -6,23 +6,17 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/sheets/commands/space_actions.h"
+#include "support/editor_session.h"
 
 namespace {
 
-class ViewCreation : public ::testing::Test {
+class ViewCreation : public kztest::EditorSession {
 protected:
     void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
+        EditorSession::SetUp();
         ed->doc.sheets.emplace_back();
-        ed->history.clear();
-    }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
     }
     kz::Sheet& sheet() { return ed->doc.sheets[0]; }
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(ViewCreation, NewViewsGoInTheMiddleOfThePaper) {

@@ -8,14 +8,14 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/paint/null_painter.h"
+#include "support/editor_session.h"
 
 namespace {
 
-class ViewInModel : public ::testing::Test {
+class ViewInModel : public kztest::EditorSession {
 protected:
     void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
+        EditorSession::SetUp();
         kz::Sheet s;
         kz::SheetView v; // 90 x 65 mm with its title band
         v.scale = 500;
@@ -25,11 +25,6 @@ protected:
         ed->enterSpace(0);
         ed->history.clear();
     }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(ViewInModel, OpensTheViewsAreaAndComesBack) {

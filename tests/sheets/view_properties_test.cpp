@@ -6,26 +6,21 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
+#include "support/editor_session.h"
 
 namespace {
 
-class ViewProperties : public ::testing::Test {
+class ViewProperties : public kztest::EditorSession {
 protected:
     void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
+        EditorSession::SetUp();
         kz::Sheet s;
         s.views.resize(2);
         ed->doc.sheets.push_back(s);
         ed->enterSpace(0);
         ed->history.clear();
     }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
     kz::Sheet& sheet() { return ed->doc.sheets[0]; }
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(ViewProperties, TitleAndFrameActOnViewsOnly) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/api/command.h"
@@ -20,6 +21,7 @@
 #include "core/struct/struct_tool.h"
 #include "core/tables/insert_table.h"
 #include "core/tables/window/table_window_state.h"
+#include "support/editor_session.h"
 
 namespace {
 
@@ -34,35 +36,27 @@ kz::StructMember member(int32_t kind, const std::string& name, double b, double 
     return m;
 }
 
-class StructCommands : public ::testing::Test {
+class StructCommands : public kztest::EditorSession {
 protected:
-    void SetUp() override { kz::resetProcessState(); }
-    void TearDown() override { kz::resetProcessState(); }
-
     void click(kz::Vec2 at) {
         kz::Input in;
         in.kind = kz::kInputPoint;
         in.point = at;
-        ed.deliverInput(in);
+        ed->deliverInput(in);
     }
-    void enter() { ed.deliverInput(kz::Input{}); }
-    bool printed(const std::string& text) const {
-        return std::find(ed.history.begin(), ed.history.end(), text) != ed.history.end();
-    }
-    kz::Dialog* top() { return ed.dialogs.empty() ? nullptr : ed.dialogs.back().get(); }
+    void enter() { ed->deliverInput(kz::Input{}); }
+    kz::Dialog* top() { return ed->dialogs.empty() ? nullptr : ed->dialogs.back().get(); }
     std::vector<const kz::Entity*> onLayer(const std::string& layer, int32_t type) const {
         std::vector<const kz::Entity*> out;
-        for (const kz::Entity& e : ed.doc.entities)
+        for (const kz::Entity& e : std::as_const(ed->doc).entities)
             if (e.layer == layer && e.type == type) out.push_back(&e);
         return out;
     }
     int32_t layerColor(const std::string& name) const {
-        for (const kz::Layer& l : ed.doc.layers)
+        for (const kz::Layer& l : ed->doc.layers)
             if (l.name == name) return l.color;
         return -1;
     }
-
-    kz::Editor ed;
 };
 
 // ---- structure table ----
@@ -95,89 +89,89 @@ TEST(StructTable, RowsByKind) {
 }
 
 TEST_F(StructCommands, TableNeedsMembersAndEnterDrawsNothing) {
-    ed.runCommand("QUADROESTRUTURA");
+    ed->runCommand("QUADROESTRUTURA");
     EXPECT_TRUE(printed("Nenhum cenario (DIMVIGA / DIMPILAR)."));
-    EXPECT_FALSE(ed.activeCommand);
-    ed.doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
-    ed.runCommand("QUADROESTRUTURA");
-    ASSERT_TRUE(ed.activeCommand);
-    EXPECT_EQ(ed.activeCommand->prompt, "Clique onde inserir o quadro de vigas e pilares");
-    const size_t undo = ed.undoStack.size(), count = ed.doc.entities.size();
+    EXPECT_FALSE(ed->activeCommand);
+    ed->doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
+    ed->runCommand("QUADROESTRUTURA");
+    ASSERT_TRUE(ed->activeCommand);
+    EXPECT_EQ(ed->activeCommand->prompt, "Clique onde inserir o quadro de vigas e pilares");
+    const size_t undo = ed->undoStack.size(), count = ed->doc.entities.size();
     enter();
-    EXPECT_FALSE(ed.activeCommand);
-    EXPECT_EQ(ed.undoStack.size(), undo);
-    EXPECT_EQ(ed.doc.entities.size(), count);
+    EXPECT_FALSE(ed->activeCommand);
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    EXPECT_EQ(ed->doc.entities.size(), count);
 }
 
 TEST_F(StructCommands, TableIsDrawnOnTheGreenTextLayer) {
-    ed.doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
-    ed.doc.structMembers.push_back(member(1, "P1", 20, 40, 500));
-    ed.runCommand("QUADROESTRUTURA");
-    const size_t undo = ed.undoStack.size();
+    ed->doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
+    ed->doc.structMembers.push_back(member(1, "P1", 20, 40, 500));
+    ed->runCommand("QUADROESTRUTURA");
+    const size_t undo = ed->undoStack.size();
     click({5, 40});
-    EXPECT_EQ(ed.undoStack.size(), undo + 1);
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
     EXPECT_EQ(layerColor("EST-TEXTO"), 3);
-    const std::vector<kz::TableEntry> tables = kz::listTables(ed);
+    const std::vector<kz::TableEntry> tables = kz::listTables(*ed);
     ASSERT_EQ(tables.size(), 1u);
     kz::TableSpec t;
-    ASSERT_TRUE(kz::storedTable(ed, tables[0].id, t));
+    ASSERT_TRUE(kz::storedTable(*ed, tables[0].id, t));
     EXPECT_EQ(t.title, "ESTRUTURAS - PRE-DIMENSIONAMENTO");
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[1][0], "P1");
-    EXPECT_EQ(ed.doc.groups.at(tables[0].id), "Tabela ESTRUTURAS - PRE-DIMENSIONAMENTO");
-    for (const kz::Entity& e : ed.doc.entities) EXPECT_EQ(e.layer, "EST-TEXTO");
+    EXPECT_EQ(ed->doc.groups.at(tables[0].id), "Tabela ESTRUTURAS - PRE-DIMENSIONAMENTO");
+    for (const kz::Entity& e : ed->doc.entities) EXPECT_EQ(e.layer, "EST-TEXTO");
 }
 
 // ---- section drawings ----
 
 TEST_F(StructCommands, SectionNeedsAChosenMember) {
-    ed.runCommand("SECAOESTRUTURA");
+    ed->runCommand("SECAOESTRUTURA");
     EXPECT_TRUE(printed("Escolha um cenario na planilha Estruturas."));
-    EXPECT_FALSE(ed.activeCommand);
-    ed.doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
-    kz::chooseStructScenario(ed, -2); // the table button
-    ed.history.clear();
-    ed.runCommand("SECAOESTRUTURA");
+    EXPECT_FALSE(ed->activeCommand);
+    ed->doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
+    kz::chooseStructScenario(*ed, -2); // the table button
+    ed->history.clear();
+    ed->runCommand("SECAOESTRUTURA");
     EXPECT_TRUE(printed("Escolha um cenario na planilha Estruturas."));
 }
 
 TEST_F(StructCommands, SectionOfTheChosenMemberOnlyWhileTheListIsUnchanged) {
-    ed.doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
-    ed.doc.structMembers.push_back(member(1, "P1", 20, 40, 500));
-    kz::chooseStructScenario(ed, 1);
-    ed.runCommand("SECAOESTRUTURA");
-    ASSERT_TRUE(ed.activeCommand);
-    EXPECT_EQ(ed.activeCommand->prompt, "Clique onde desenhar a secao (canto inferior esquerdo; desenho em metros)");
-    const size_t undo = ed.undoStack.size();
+    ed->doc.structMembers.push_back(member(0, "V1", 20, 50, 60));
+    ed->doc.structMembers.push_back(member(1, "P1", 20, 40, 500));
+    kz::chooseStructScenario(*ed, 1);
+    ed->runCommand("SECAOESTRUTURA");
+    ASSERT_TRUE(ed->activeCommand);
+    EXPECT_EQ(ed->activeCommand->prompt, "Clique onde desenhar a secao (canto inferior esquerdo; desenho em metros)");
+    const size_t undo = ed->undoStack.size();
     enter();
-    EXPECT_EQ(ed.undoStack.size(), undo);
-    EXPECT_TRUE(ed.doc.entities.empty());
-    ed.runCommand("SECAOESTRUTURA");
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    EXPECT_TRUE(ed->doc.entities.empty());
+    ed->runCommand("SECAOESTRUTURA");
     click({0, 0});
-    EXPECT_EQ(ed.undoStack.size(), undo + 1);
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
     EXPECT_TRUE(printed("Secao desenhada (camadas EST-*)."));
-    ASSERT_FALSE(ed.doc.entities.empty());
-    EXPECT_EQ(ed.doc.groups.at(ed.doc.entities.front().group), "Pilar P1");
+    ASSERT_FALSE(ed->doc.entities.empty());
+    EXPECT_EQ(ed->doc.groups.at(ed->doc.entities.front().group), "Pilar P1");
     // Another member inserted before it: index 1 is now someone else, so nothing is drawn.
-    ed.doc.structMembers.insert(ed.doc.structMembers.begin(), member(0, "V0", 20, 50, 60));
-    const size_t count = ed.doc.entities.size();
-    ed.history.clear();
-    ed.runCommand("SECAOESTRUTURA");
+    ed->doc.structMembers.insert(ed->doc.structMembers.begin(), member(0, "V0", 20, 50, 60));
+    const size_t count = ed->doc.entities.size();
+    ed->history.clear();
+    ed->runCommand("SECAOESTRUTURA");
     EXPECT_TRUE(printed("Escolha um cenario na planilha Estruturas."));
-    EXPECT_EQ(ed.doc.entities.size(), count);
-    EXPECT_EQ(ed.tableWindow->structSectionRequest, -1);
+    EXPECT_EQ(ed->doc.entities.size(), count);
+    EXPECT_EQ(ed->tableWindow->structSectionRequest, -1);
 }
 
 TEST_F(StructCommands, SameMemberTwiceGivesTwoGroupsOfOneName) {
     const kz::StructMember v = member(0, "V1", 20, 50, 60);
-    kz::drawStructSection(ed, v, {0, 0});
-    kz::drawStructSection(ed, v, {1, 0});
+    kz::drawStructSection(*ed, v, {0, 0});
+    kz::drawStructSection(*ed, v, {1, 0});
     std::vector<int32_t> groups;
-    for (const kz::Entity& e : ed.doc.entities)
+    for (const kz::Entity& e : ed->doc.entities)
         if (std::find(groups.begin(), groups.end(), e.group) == groups.end()) groups.push_back(e.group);
     ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(ed.doc.groups.at(groups[0]), "Viga V1");
-    EXPECT_EQ(ed.doc.groups.at(groups[1]), "Viga V1");
+    EXPECT_EQ(ed->doc.groups.at(groups[0]), "Viga V1");
+    EXPECT_EQ(ed->doc.groups.at(groups[1]), "Viga V1");
     EXPECT_EQ(layerColor("EST-CONCRETO"), 7);
     EXPECT_EQ(layerColor("EST-ARMADURA"), 1);
     EXPECT_EQ(layerColor("EST-TEXTO"), 3);
@@ -187,7 +181,7 @@ TEST_F(StructCommands, BeamSectionOutlineStirrupAndBars) {
     kz::StructMember v = member(0, "V1", 20, 50, 60, 50);
     v.p3 = 5;
     const kz::StructDesign d = kz::designMember(v);
-    kz::drawStructSection(ed, v, {10, 20});
+    kz::drawStructSection(*ed, v, {10, 20});
     const auto outline = onLayer("EST-CONCRETO", kz::EntPolyline);
     ASSERT_EQ(outline.size(), 1u);
     EXPECT_EQ(outline[0]->lineweight, 50);
@@ -213,10 +207,10 @@ TEST_F(StructCommands, BeamSectionOutlineStirrupAndBars) {
 TEST_F(StructCommands, ColumnBarsFollowTheCount) {
     // The count is the design's; every even count is drawn whole, corners included.
     for (double p1 : {300.0, 900.0, 1800.0, 2600.0}) {
-        ed.doc.entities.clear();
+        ed->doc.entities.clear();
         const kz::StructMember p = member(1, "P1", 20, 40, p1);
         const kz::StructDesign d = kz::designMember(p);
-        kz::drawStructSection(ed, p, {0, 0});
+        kz::drawStructSection(*ed, p, {0, 0});
         const auto bars = onLayer("EST-ARMADURA", kz::EntHatch);
         if (d.nBars % 2 == 0 && d.nBars >= 4) EXPECT_EQ(bars.size(), size_t(d.nBars)) << p1;
         else EXPECT_GE(bars.size(), 4u) << p1;
@@ -226,7 +220,7 @@ TEST_F(StructCommands, ColumnBarsFollowTheCount) {
 TEST_F(StructCommands, SlabPlanTakesTheLongSpanAlongX) {
     kz::StructMember l = member(3, "L1", 0, 10, 1.5, 2);
     l.p4 = 6, l.p5 = 4;
-    kz::drawStructSection(ed, l, {0, 0});
+    kz::drawStructSection(*ed, l, {0, 0});
     const auto outline = onLayer("EST-CONCRETO", kz::EntPolyline);
     ASSERT_EQ(outline.size(), 1u);
     EXPECT_NEAR(outline[0]->vertices[2].x, 6, 1e-12);
@@ -241,18 +235,18 @@ TEST_F(StructCommands, FootingPlanAndCaissonElevation) {
     kz::StructMember s = member(2, "S1", 20, 40, 500, 200);
     s.cover = 5;
     const kz::StructDesign sd = kz::designMember(s);
-    kz::drawStructSection(ed, s, {0, 0});
+    kz::drawStructSection(*ed, s, {0, 0});
     const auto concrete = onLayer("EST-CONCRETO", kz::EntPolyline);
     ASSERT_EQ(concrete.size(), 2u);
     EXPECT_EQ(concrete[1]->lineweight, 35);
     EXPECT_NEAR(concrete[1]->vertices[1].x - concrete[1]->vertices[0].x, 0.4, 1e-12); // larger side along x
     EXPECT_EQ(onLayer("EST-ARMADURA", kz::EntPolyline).size(), size_t(sd.nBars + sd.nBars2));
 
-    ed.doc.entities.clear();
+    ed->doc.entities.clear();
     kz::StructMember t = member(4, "T1", 80, 0, 800, 300);
     t.fck = 20, t.p3 = 5, t.p4 = 6;
     const kz::StructDesign td = kz::designMember(t);
-    kz::drawStructSection(ed, t, {0, 0});
+    kz::drawStructSection(*ed, t, {0, 0});
     const auto body = onLayer("EST-CONCRETO", kz::EntPolyline);
     ASSERT_EQ(body.size(), 1u);
     ASSERT_EQ(body[0]->vertices.size(), 8u);
@@ -277,7 +271,7 @@ TEST(StructForms, NextNamesCountTheKind) {
 }
 
 TEST_F(StructCommands, BeamFormShowsTheStartingValues) {
-    ed.runCommand("DIMVIGA");
+    ed->runCommand("DIMVIGA");
     kz::Dialog* d = top();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->title, "Dimensionar viga (NBR 6118)");
@@ -362,13 +356,13 @@ TEST(StructForms, SlabAndFootingShowTheirSidesOrdered) {
 }
 
 TEST_F(StructCommands, CalcularStoresOneUndoStepAndMarksTheRow) {
-    ed.runCommand("DIMPILAR");
-    const size_t undo = ed.undoStack.size();
-    ASSERT_TRUE(ed.dialogAction("dlg:ok"));
-    ASSERT_EQ(ed.doc.structMembers.size(), 1u);
-    EXPECT_EQ(ed.doc.structMembers[0].name, "P1");
-    EXPECT_EQ(ed.undoStack.size(), undo + 1);
-    const kz::StructDesign d = kz::designMember(ed.doc.structMembers[0]);
+    ed->runCommand("DIMPILAR");
+    const size_t undo = ed->undoStack.size();
+    ASSERT_TRUE(ed->dialogAction("dlg:ok"));
+    ASSERT_EQ(ed->doc.structMembers.size(), 1u);
+    EXPECT_EQ(ed->doc.structMembers[0].name, "P1");
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    const kz::StructDesign d = kz::designMember(ed->doc.structMembers[0]);
     ASSERT_FALSE(d.lines.empty());
     EXPECT_TRUE(printed(d.lines.front()));
     ASSERT_TRUE(top());
@@ -378,38 +372,38 @@ TEST_F(StructCommands, CalcularStoresOneUndoStepAndMarksTheRow) {
 }
 
 TEST_F(StructCommands, CalcularReplacesOnlyWhileTheListIsUnchanged) {
-    ed.doc.structMembers = {member(0, "V1", 20, 50, 60), member(1, "P1", 20, 40, 500), member(0, "V2", 20, 50, 60)};
-    kz::openStructDialog(ed, 0, 1);
+    ed->doc.structMembers = {member(0, "V1", 20, 50, 60), member(1, "P1", 20, 40, 500), member(0, "V2", 20, 50, 60)};
+    kz::openStructDialog(*ed, 0, 1);
     top()->fields[0].value = "P1b";
-    ed.dialogAction("dlg:ok");
-    ASSERT_EQ(ed.doc.structMembers.size(), 3u);
-    EXPECT_EQ(ed.doc.structMembers[1].name, "P1b");
+    ed->dialogAction("dlg:ok");
+    ASSERT_EQ(ed->doc.structMembers.size(), 3u);
+    EXPECT_EQ(ed->doc.structMembers[1].name, "P1b");
     EXPECT_EQ(top()->selected, 1);
-    ed.closeDialog();
+    ed->closeDialog();
 
-    kz::openStructDialog(ed, 0, 1);
+    kz::openStructDialog(*ed, 0, 1);
     top()->fields[0].value = "P1c";
-    ed.doc.structMembers.erase(ed.doc.structMembers.begin()); // the list changes under the form
-    ed.dialogAction("dlg:ok");
-    ASSERT_EQ(ed.doc.structMembers.size(), 3u);
-    EXPECT_EQ(ed.doc.structMembers[0].name, "P1b");
-    EXPECT_EQ(ed.doc.structMembers[1].name, "V2");
-    EXPECT_EQ(ed.doc.structMembers[2].name, "P1c");
+    ed->doc.structMembers.erase(ed->doc.structMembers.begin()); // the list changes under the form
+    ed->dialogAction("dlg:ok");
+    ASSERT_EQ(ed->doc.structMembers.size(), 3u);
+    EXPECT_EQ(ed->doc.structMembers[0].name, "P1b");
+    EXPECT_EQ(ed->doc.structMembers[1].name, "V2");
+    EXPECT_EQ(ed->doc.structMembers[2].name, "P1c");
     EXPECT_EQ(top()->selected, 2);
 }
 
 TEST_F(StructCommands, StructuresOpensItsTab) {
-    ed.runCommand("ESTRUTURAS");
+    ed->runCommand("ESTRUTURAS");
     ASSERT_TRUE(top());
     EXPECT_EQ(top()->kind, 7);
     EXPECT_EQ(top()->currentTab, 8);
-    ed.closeDialog();
+    ed->closeDialog();
     for (const char* name : {"DIMSAPATA", "DIMLAJE", "DIMTUBULAO"}) {
-        ed.runCommand(name);
+        ed->runCommand(name);
         ASSERT_TRUE(top()) << name;
         EXPECT_EQ(top()->okLabel, "Calcular");
         EXPECT_EQ(top()->command, "DIMPILAR");
-        ed.closeDialog();
+        ed->closeDialog();
     }
 }
 

@@ -10,34 +10,13 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
+#include "support/editor_session.h"
 
 namespace kztest {
 
 // An editor with analytic terrains and straight or curved alignments made exactly.
-class CorridorSession : public ::testing::Test {
+class CorridorSession : public EditorSession {
 protected:
-    void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
-        ed->history.clear();
-    }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
-
-    void line(const std::string& text) {
-        ed->commandText.clear();
-        for (unsigned char c : text) ed->charTyped(c);
-        ed->keyDown(kz::Key::Enter);
-    }
-    bool printed(const std::string& text) const {
-        for (const std::string& l : ed->history)
-            if (l == text) return true;
-        return false;
-    }
-    std::string lastLine() const { return ed->history.empty() ? std::string() : ed->history.back(); }
-
     // A TIN of z = f(x, y) on a grid of the given spacing over the box, plus the extra x and y
     // lines given (where f has a crease or a step), so that f is exact wherever it is linear
     // between grid lines.
@@ -89,8 +68,6 @@ protected:
         for (const kz::Entity& e : ed->doc.entities.items()) n += e.layer == layer;
         return n;
     }
-
-    std::unique_ptr<kz::Editor> ed;
 };
 
 } // namespace kztest

@@ -15,6 +15,7 @@
 #include "core/document/model/document.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
+#include "support/editor_session.h"
 
 namespace drntest {
 
@@ -68,35 +69,18 @@ protected:
 };
 
 // An editor driven from the command line, without a host unless a test gives it one.
-class DrainageShell : public ::testing::Test {
+class DrainageShell : public kztest::EditorSession {
 protected:
     void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
-        ed->history.clear();
+        EditorSession::SetUp();
         ed->osnap = false;
         ed->polar = false;
         ed->dyn = false;
         ed->viewScale = 1;
     }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
-    void line(const std::string& text) {
-        ed->commandText.clear();
-        for (unsigned char c : text) ed->charTyped(c);
-        ed->keyDown(kz::Key::Enter);
-    }
     void answer(const std::vector<std::string>& answers) {
         for (const std::string& a : answers) line(a);
     }
-    bool printed(const std::string& text) const {
-        for (const std::string& l : ed->history)
-            if (l == text) return true;
-        return false;
-    }
-    std::string prompt() const { return ed->activeCommand ? ed->activeCommand->prompt : std::string("<none>"); }
     int32_t addPolyline(const std::vector<kz::Vec3>& v, const std::string& layer = "0", bool closed = false) {
         return ed->doc.addEntity(polylineEntity(v, closed, layer)).id;
     }
@@ -110,8 +94,6 @@ protected:
         return r;
     }
     void select(const std::vector<int32_t>& ids) { ed->selection = std::set<int32_t>(ids.begin(), ids.end()); }
-
-    std::unique_ptr<kz::Editor> ed;
 };
 
 } // namespace drntest

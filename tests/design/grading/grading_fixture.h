@@ -13,6 +13,7 @@
 #include "core/document/records/volume_row.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "support/editor_session.h"
 
 namespace kztest {
 
@@ -28,31 +29,13 @@ struct GradingHost : kz::Host {
 };
 
 // An editor with surfaces and lines made exactly, driven through its command line.
-class GradingSession : public ::testing::Test {
+class GradingSession : public EditorSession {
 protected:
-    void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
-        ed->history.clear();
-    }
     void TearDown() override {
         ed.reset();
         kz::setTestCommandFactory({});
-        kz::resetProcessState();
+        EditorSession::TearDown();
     }
-
-    void line(const std::string& text) {
-        ed->commandText.clear();
-        for (unsigned char c : text) ed->charTyped(c);
-        ed->keyDown(kz::Key::Enter);
-    }
-    bool printed(const std::string& text) const {
-        for (const std::string& l : ed->history)
-            if (l == text) return true;
-        return false;
-    }
-    std::string lastLine() const { return ed->history.empty() ? std::string() : ed->history.back(); }
-    std::string prompt() const { return ed->activeCommand ? ed->activeCommand->prompt : std::string("<none>"); }
 
     // A TIN z = f(x, y) over a rectangle: its corners and centre, triangulated and indexed; heights
     // inside are exact for a linear f. Appended with an id.
@@ -86,8 +69,6 @@ protected:
         ed->doc.volumeRows.push_back(r);
         return ed->doc.volumeRows.back();
     }
-
-    std::unique_ptr<kz::Editor> ed;
 };
 
 } // namespace kztest

@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "support/editor_session.h"
 
 namespace kztest {
 
@@ -31,26 +32,11 @@ struct DialogHost : kz::Host {
 };
 
 // An editor driven by typed lines ("" is Enter), with or without a host.
-class SurveySession : public ::testing::Test {
+class SurveySession : public EditorSession {
 protected:
-    void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
-        ed->history.clear();
-    }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
-    }
-    void line(const std::string& text) {
-        ed->commandText.clear();
-        for (unsigned char c : text) ed->charTyped(c);
-        ed->keyDown(kz::Key::Enter);
-    }
     void answer(const std::vector<std::string>& lines) {
         for (const std::string& l : lines) line(l);
     }
-    std::string prompt() const { return ed->activeCommand ? ed->activeCommand->prompt : std::string("<none>"); }
     bool running() const { return ed->activeCommand != nullptr; }
     size_t mark() const { return ed->history.size(); }
     std::vector<std::string> since(size_t from) const {
@@ -61,8 +47,6 @@ protected:
             if (l == text) return true;
         return false;
     }
-
-    std::unique_ptr<kz::Editor> ed;
 };
 
 } // namespace kztest

@@ -18,6 +18,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/host/process_state.h"
+#include "support/editor_session.h"
 
 namespace kztest {
 namespace {
@@ -36,17 +37,11 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 // Sessions of the coordinate-system dialog, driven through the dialog framework as the
 // interface drives it: typed characters, field clicks, choices, OK and cancel.
-class CrsDialog : public ::testing::Test {
+class CrsDialog : public EditorSession {
 protected:
     void SetUp() override {
-        kz::resetProcessState();
-        ed = std::make_unique<kz::Editor>();
-        ed->history.clear();
+        EditorSession::SetUp();
         ed->host = &host; // dialogs need a platform
-    }
-    void TearDown() override {
-        ed.reset();
-        kz::resetProcessState();
     }
     void line(const std::string& text) {
         ed->commandText = text;
@@ -81,7 +76,6 @@ protected:
         ed->dialogAction("dlg:ch:" + std::to_string(field) + ":" + std::to_string(option));
     }
     kz::Host host;
-    std::unique_ptr<kz::Editor> ed;
 };
 
 TEST_F(CrsDialog, ALocalDrawingIsOfferedUtm23SouthOnItsDatum) {
