@@ -185,10 +185,23 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
 
     // Tab strip.
     const double g = L.g;
-    double need = 0;
-    for (const std::string& name : names) need += p.textWidth(name, 12) + 26;
-    const bool small = need > (tab == 0 ? IW - 190 : IW);
-    const double size = small ? 11 : 12, margin = small ? 12 : 22;
+    // The points tab keeps room on the right for its group chooser; the tabs take the largest of
+    // three sizes that fits beside it.
+    double reserve = 0;
+    if (tab == 0) {
+        AccentSuppressScope verbatim;
+        const std::string label =
+            "Grupo: " + (d.subtitle.empty() ? std::string("Todos os pontos") : d.subtitle) + "  v";
+        reserve = p.textWidth(label, 11.5) + 20 + 24;
+    }
+    auto stripWidth = [&](double size, double margin) {
+        double need = 0;
+        for (const std::string& name : names) need += p.textWidth(name, size) + margin + 4;
+        return need;
+    };
+    double size = 12, margin = 22;
+    if (stripWidth(size, margin) > IW - reserve) size = 11, margin = 12;
+    if (stripWidth(size, margin) > IW - reserve) size = 10, margin = 8;
     double tx = left;
     for (size_t i = 0; i < names.size(); ++i) {
         const bool current = int32_t(i) == tab;
