@@ -50,8 +50,10 @@ void drawDrainageDetails(Editor& ed, int32_t filter, Vec2 corner) {
         const auto [it, fresh] = sections.emplace(drnSectionLabel(r), k);
         if (!fresh && r.flow > net.reaches[it->second].flow) it->second = k;
     }
-    for (const auto& [key, k] : sections)
+    for (const auto& entry : sections) {
+        const size_t k = entry.second;
         row.place([&](Vec2 p) { drawTypicalSection(doc, net.reaches[k], net.config, p, row.count + 1); });
+    }
 
     const auto reachIs = [&](int32_t i) {
         return i >= 0 && size_t(i) < net.reaches.size() && net.reaches[size_t(i)].entityId == filter;
@@ -71,8 +73,10 @@ void drawDrainageDetails(Editor& ed, int32_t filter, Vec2 corner) {
         const auto [it, fresh] = boxes.emplace(n.kind, k);
         if (!fresh && n.height > net.nodes[it->second].height) it->second = k;
     }
-    for (const auto& [kind, k] : boxes)
+    for (const auto& entry : boxes) {
+        const size_t k = entry.second;
         row.place([&](Vec2 p) { drawBoxDetail(doc, net, net.nodes[k], p, row.count + 1); });
+    }
 
     ed.print(std::to_string(sections.size()) + " secao(oes)-tipo e " + std::to_string(boxes.size()) +
              " detalhe(s) de caixa desenhados em escala real (metros). Numa folha use vista 1:20 ou 1:25.");
