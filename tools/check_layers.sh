@@ -42,6 +42,7 @@ layers='
 5 exchange
 5 pdf
 5 survey/traverse
+5.7 survey/sigef
 5 commands/api
 5.5 io/clipboard
 5.5 io/recovery
@@ -61,6 +62,7 @@ layers='
 12 design/drainage
 11.5 survey/memorial
 12 survey
+12.2 survey/commands
 12 sheets
 12 lots
 11 norms

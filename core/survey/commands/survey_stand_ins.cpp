@@ -1,6 +1,6 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
-// (datum, geoid and local-plane conversions, SIGEF spreadsheet,
-// area and point tables, mass-haul diagram, service note, GNSS import,
+// (datum, geoid and local-plane conversions,
+// area and point tables, mass-haul diagram, service note,
 // the monument and volume reports, sheet series and situation plan). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
@@ -69,23 +69,6 @@ std::unique_ptr<Command> cPTL() {
     return c;
 }
 
-std::unique_ptr<Command> cSigef() {
-    struct C : W {
-        int picked = 0;
-        std::string code{"XXXX"}, vertexType{"M"}, method{"PG1"}, limit{"LA1"}, out;
-        double first = 1;
-    };
-    auto c = std::make_unique<C>();
-    addPick(c.get(), "Selecione a polilinha fechada do perimetro do imovel", &c->picked);
-    addTxt(c.get(), "Codigo do credenciado INCRA (4 caracteres)", &c->code, {});
-    addTxt(c.get(), "Tipo dos vertices (M marco, P ponto, V virtual)", &c->vertexType, {});
-    c->addNum("Numero do primeiro vertice", &c->first);
-    addTxt(c.get(), "Metodo de posicionamento (codigo do Manual Tecnico do INCRA)", &c->method, {});
-    addTxt(c.get(), "Tipo de limite (codigo do Manual Tecnico do INCRA)", &c->limit, {});
-    addTxt(c.get(), "Arquivo .ods de saida", &c->out, pending("PLANILHASIGEF"));
-    return c;
-}
-
 std::unique_ptr<Command> cAreaTable() {
     auto c = std::make_unique<W>();
     c->addP("Ponto de insercao do quadro de areas", [](Editor& ed, const Input&) { return pending("QUADROAREAS")(ed); });
@@ -115,13 +98,6 @@ std::unique_ptr<Command> cServiceNote() {
     c->addNum("Intervalo entre estacas (m)", &c->number5);
     c->addP("Ponto de insercao da nota de servico", [](Editor&, const Input&) { return kNext; });
     addTxt(c.get(), "Gravar tambem em CSV (caminho, Enter = nao)", &c->out, pending("NOTASERVICO"));
-    return c;
-}
-
-std::unique_ptr<Command> cImportGnss() {
-    auto c = std::make_unique<Answers>();
-    fileFirst(c.get(), "Importar pontos GNSS (CSV da coletora ou RINEX)",
-              "GNSS (*.csv;*.txt;*.obs;*.rnx;*.??o)|*.csv;*.txt;*.obs;*.rnx;*.??o", &c->path, pending("IMPGNSS"));
     return c;
 }
 

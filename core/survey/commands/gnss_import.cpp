@@ -1,0 +1,202 @@
+// IMPGNSS: a GNSS collector's point list imported as COGO points with their precisions kept for
+// the SIGEF spreadsheet and the monument monograph, or a RINEX observation header read into one
+// approximate point.
+#include <cmath>
+#include <limits>
+
+#include "core/commands/api/step_machine.h"
+#include "core/coords/crs_def.h"
+#include "core/coords/ellipsoid.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/text/number_text.h"
+#include "core/exchange/text/sigef_text.h"
+#include "core/io/files/atomic_write.h"
+#include "core/survey/commands/lat_lon_text.h"
+#include "core/survey/commands/survey_builders.h"
+#include "core/survey/commands/survey_points.h"
+#include "core/survey/commands/survey_steps.h"
+#include "core/survey/gnss/gnss_csv.h"
+#include "core/survey/gnss/rinex_header.h"
+#include "core/survey/sigef/sigef_records.h"
+#include "core/tables/insert_table.h"
+
+namespace kz {
+
+std::string latLonText(double degrees, bool isLongitude) {
+    const std::string dms = sigefDmsText(degrees, isLongitude);
+    std::string words[4];
+    size_t w = 0, from = 0;
+    while (w < 4) {
+        const size_t sp = dms.find(' ', from);
+        words[w++] = dms.substr(from, sp == std::string::npos ? std::string::npos : sp - from);
+        if (sp == std::string::npos) break;
+        from = sp + 1;
+    }
+    if (w < 4) return dms; // "nan" and its kind: nothing to split
+    return words[0] + "\xC2\xB0" + words[1] + "'" + words[2] + "\" " + words[3];
+}
+
+} // namespace kz
+
+namespace kz::survey {
+
+namespace {
+
+constexpr size_t kMaxGnssFileBytes = size_t(512) << 20;
+
+struct GnssCommand : W {
+    std::string path;
+};
+
+bool hasZone(const Document& doc) { return doc.utmZone >= 1; }
+
+std::string zoneText(const Document& doc) { return std::to_string(doc.utmZone) + (doc.utmSouth ? "S" : "N"); }
+
+int importCollector(Editor& ed, const std::string& path, const std::string& text) {
+    std::vector<GnssPoint> points;
+    std::string error;
+    if (!readGnssCsv(text, points, error)) {
+        ed.print("Erro: " + error);
+        return kFinish;
+    }
+    if (!hasZone(ed.doc))
+        for (const GnssPoint& p : points)
+            if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
+                ed.doc.utmZone = utmZoneOf(p.longitude);
+                ed.doc.utmSouth = p.latitude < 0;
+                break;
+            }
+    ed.pushUndo();
+    ed.doc.ensureLayer("LEV-TABELAS", 7);
+    PointNumbers numbers(ed.doc);
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(points.size());
+    size_t withSigmas = 0, overLimit = 0, notFixed = 0, skipped = 0, imported = 0;
+    double maxE = -std::numeric_limits<double>::infinity(), maxN = maxE;
+    for (const GnssPoint& p : points) {
+        double e = p.east, n = p.north;
+        if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
+            // A point the drawing's system cannot place is left out rather than stored in degrees.
+            if (!geoToDrawing(ed.doc, p.latitude, p.longitude, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
+                ++skipped;
+                continue;
+            }
+        } else if (!std::isfinite(e) || !std::isfinite(n)) {
+            ++skipped;
+            continue;
+        }
+        const double z = std::isfinite(p.height) ? p.height : 0;
+        const int32_t number = ed.addSurveyPoint(p.name, e, n, z, p.code, &numbers);
+        ++imported;
+        if (p.sigmaEast > 0 || p.sigmaNorth > 0 || p.sigmaHeight > 0) {
+            ed.doc.meta[sigKey(number)] = sigValue(p.sigmaEast, p.sigmaNorth, p.sigmaHeight);
+            ++withSigmas;
+        }
+        if (std::hypot(p.sigmaEast, p.sigmaNorth) > 0.5) ++overLimit;
+        const std::string solution = upperAscii(p.solution);
+        if (!solution.empty() && solution.find("FIX") == std::string::npos) ++notFixed;
+        rows.push_back({std::to_string(number), formatFixed(e, 3), formatFixed(n, 3), formatFixed(z, 3),
+                        formatFixed(p.sigmaEast, 3), formatFixed(p.sigmaNorth, 3), formatFixed(p.sigmaHeight, 3),
+                        p.solution, p.code});
+        maxE = std::max(maxE, e);
+        maxN = std::max(maxN, n);
+    }
+    const double h = ed.doc.labelHeight;
+    const Vec2 corner = imported > 0 ? Vec2{maxE + 8 * h, maxN} : Vec2{0, 0};
+    insertTable(ed, corner, "PONTOS GNSS - " + fileStem(path),
+                {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
+                {8, 13, 14, 10, 7, 7, 7, 9, 12}, h, "LEV-TABELAS");
+    ed.markChanged();
+    ed.print(std::to_string(imported) + " ponto(s) GNSS importados (SIRGAS 2000 / UTM " + zoneText(ed.doc) + "), " +
+             std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");
+    if (skipped > 0)
+        ed.print("ATENCAO: " + std::to_string(skipped) +
+                 " ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do desenho.");
+    if (overLimit > 0)
+        ed.print("ATENCAO: " + std::to_string(overLimit) +
+                 " ponto(s) com precisao horizontal acima de 0,50 m (limite do INCRA para limites artificiais).");
+    if (notFixed > 0) ed.print("ATENCAO: " + std::to_string(notFixed) + " ponto(s) sem solucao FIXA.");
+    ed.print("A cota e a altura do arquivo (geralmente elipsoidal no GNSS): use ALTGEOIDE para converter em "
+             "ortometrica.");
+    ed.zoomExtents();
+    return kFinish;
+}
+
+int importRinex(Editor& ed, const std::string& text) {
+    RinexStation s;
+    std::string error;
+    if (!readRinexHeader(text, s, error)) {
+        ed.print("Erro: " + error);
+        return kFinish;
+    }
+    std::string line = "RINEX " + s.version + ": marco " + (s.markerName.empty() ? "(sem nome)" : s.markerName) +
+                       ", receptor " + s.receiverType + ", antena " + s.antennaType + " (altura " +
+                       formatFixed(s.antennaDeltaH, 3) + " m)";
+    if (!s.firstObs.empty()) line += ", inicio " + s.firstObs;
+    if (s.interval > 0) line += ", intervalo " + formatFixed(s.interval, 1) + " s";
+    ed.print(line + ".");
+    if (!s.hasApproxPosition) {
+        ed.print("O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no IBGE-PPP e "
+                 "importe o resultado.");
+        return kFinish;
+    }
+    double lat = 0, lon = 0, h = 0;
+    ecefToGrs80({s.approxX, s.approxY, s.approxZ}, lat, lon, h);
+    if (!std::isfinite(lat) || !std::isfinite(lon) || !std::isfinite(h)) {
+        ed.print("Erro: a posicao aproximada do cabecalho nao pode ser convertida.");
+        return kFinish;
+    }
+    // The zone is only taken once the point is sure to be made, so a refusal changes nothing.
+    Document probe;
+    probe.meta = ed.doc.meta;
+    probe.utmZone = hasZone(ed.doc) ? ed.doc.utmZone : utmZoneOf(lon);
+    probe.utmSouth = hasZone(ed.doc) ? ed.doc.utmSouth : lat < 0;
+    double e = 0, n = 0;
+    if (!geoToDrawing(probe, lat, lon, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
+        ed.print("Erro: a posicao aproximada do cabecalho nao converte no sistema do desenho. Nada foi criado.");
+        return kFinish;
+    }
+    if (!hasZone(ed.doc)) {
+        ed.doc.utmZone = probe.utmZone;
+        ed.doc.utmSouth = probe.utmSouth;
+    }
+    ed.pushUndo();
+    const int32_t number = ed.addSurveyPoint(s.markerName.empty() ? "RINEX" : s.markerName, e, n, h,
+                                             "RINEX " + s.markerName + " (aprox.)");
+    ed.doc.meta["RINEX:" + std::to_string(number)] = s.receiverType + "|" + s.antennaType + "|" +
+                                                     formatFixed(s.antennaDeltaH, 3) + "|" + s.firstObs + "|" +
+                                                     s.lastObs;
+    ed.markChanged();
+    ed.print("Ponto " + std::to_string(number) +
+             " criado com a posicao APROXIMADA do cabecalho (precisao de metros): " + latLonText(lat, false) + "  " +
+             latLonText(lon, true) + ", h " + formatFixed(h, 2) + " m.");
+    ed.print("Para coordenadas de precisao, processe o RINEX no IBGE-PPP (ou com uma base) e importe o resultado com "
+             "IMPGNSS (CSV) ou digite em PONTO3D.");
+    ed.zoomExtents();
+    return kFinish;
+}
+
+int importGnss(Editor& ed, const std::string& path) {
+    std::string text, error;
+    if (!readWholeFile(path, text, error, kMaxGnssFileBytes)) {
+        ed.print("Erro: nao foi possivel ler " + path);
+        return kFinish;
+    }
+    if (text.find("RINEX VERSION / TYPE") != std::string::npos) return importRinex(ed, text);
+    return importCollector(ed, path, text);
+}
+
+} // namespace
+
+std::unique_ptr<Command> cImportGnss() {
+    auto c = std::make_unique<GnssCommand>();
+    GnssCommand* self = c.get();
+    fileFirst(c.get(), "Importar pontos GNSS (CSV da coletora ou RINEX)",
+              "GNSS (*.csv;*.txt;*.obs;*.rnx;*.??o)|*.csv;*.txt;*.obs;*.rnx;*.*o|Todos (*.*)|*.*", &c->path,
+              [self](Editor& ed) { return importGnss(ed, self->path); });
+    return c;
+}
+
+} // namespace kz::survey

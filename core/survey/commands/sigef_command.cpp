@@ -1,0 +1,304 @@
+// PLANILHASIGEF: the closed perimeter polyline as SIGEF vertex rows, written in the program's own
+// spreadsheet, checked against the SIGEF rules and, when a model is named, filled into a copy of
+// the official INCRA model.
+#include <cmath>
+#include <limits>
+
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/text.h"
+#include "core/exchange/text/sigef_text.h"
+#include "core/geometry/tin/surface.h"
+#include "core/host/host.h"
+#include "core/imagery/ortho_cache.h"
+#include "core/io/files/same_path.h"
+#include "core/survey/commands/sigef_vertices.h"
+#include "core/survey/commands/survey_builders.h"
+#include "core/survey/commands/survey_steps.h"
+#include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/sigef/height_kind.h"
+#include "core/survey/sigef/sigef_records.h"
+#include "core/survey/sigef/sigef_sheet.h"
+#include "core/survey/sigef/sigef_template.h"
+
+namespace kz::survey {
+
+namespace {
+
+constexpr const char* kNoZone = "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).";
+constexpr double kPointReach = 0.005; // a COGO point this near a vertex is the vertex's point
+
+struct SigefCommand : W {
+    int32_t polylineId = 0;
+    std::string credential{"XXXX"};
+    std::string vertexType{"M"};
+    std::string method{"PG1"};
+    std::string limitType{"LA1"};
+    std::string outputPath;
+    double firstNumber = 1.0;
+};
+
+bool isClosedPolyline(const Entity& e) {
+    if (e.type != EntPolyline || e.vertices.size() < 3) return false;
+    if (e.closed) return true;
+    const Vec3& a = e.vertices.front();
+    const Vec3& b = e.vertices.back();
+    return std::hypot(a.x - b.x, a.y - b.y) <= 1e-6;
+}
+
+// The COGO point of a vertex: the nearest within 5 mm (the first of equally near ones).
+const CogoPoint* pointAt(const Document& doc, Vec2 p) {
+    const CogoPoint* best = nullptr;
+    double bestDistance = kPointReach;
+    for (const CogoPoint& c : doc.points) {
+        const double d = std::hypot(c.easting - p.x, c.northing - p.y);
+        if (d <= kPointReach && (!best || d < bestDistance)) {
+            best = &c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// The text of a memorial neighbour line after its first ":" (the whole line without one),
+// leading spaces dropped: "V1-V2: Rua das Flores" gives "Rua das Flores".
+std::string neighbourText(const std::string& line) {
+    const size_t colon = line.find(':');
+    std::string t = colon == std::string::npos ? line : line.substr(colon + 1);
+    const size_t start = t.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : t.substr(start);
+}
+
+// The neighbour lines of the memorial, one per side in memorial order, given to the ring
+// vertex each memorial side leaves; a vertex the memorial does not name keeps an empty text.
+std::vector<std::string> neighboursOfRing(const Document& doc, int32_t polylineId, const std::vector<Vec2>& ring) {
+    std::vector<std::string> out(ring.size());
+    std::vector<std::string> lines;
+    const std::string& all = doc.memorial.neighbours;
+    if (all.empty()) return out;
+    size_t from = 0;
+    while (true) {
+        const size_t lf = all.find('\n', from);
+        lines.push_back(all.substr(from, lf == std::string::npos ? std::string::npos : lf - from));
+        if (lf == std::string::npos) break;
+        from = lf + 1;
+    }
+    const std::vector<MemorialVertex> memorial = memorialVertices(doc, polylineId);
+    for (size_t k = 0; k < memorial.size() && k < lines.size(); ++k)
+        for (size_t i = 0; i < ring.size(); ++i)
+            if (std::hypot(ring[i].x - memorial[k].e, ring[i].y - memorial[k].n) <= 1e-9) {
+                out[i] = neighbourText(lines[k]);
+                break;
+            }
+    return out;
+}
+
+// The path of the filled model beside the own spreadsheet: up to the last "." of the path, then
+// "_modelo.ods".
+std::string modelCopyPath(const std::string& outputPath) {
+    const size_t dot = outputPath.rfind('.');
+    return (dot == std::string::npos ? outputPath : outputPath.substr(0, dot)) + "_modelo.ods";
+}
+
+int32_t truncatedNumber(double value) {
+    if (!std::isfinite(value)) return 1;
+    const double t = std::trunc(value);
+    if (t > 1e9) return 1000000000;
+    if (t < -1e9) return -1000000000;
+    return int32_t(t);
+}
+
+bool canAsk(Editor& ed) { return ed.host && ed.host->hasFileDialogs() && ed.dialogsAllowed(); }
+
+std::string modelToUse(Editor& ed, bool& fromDrawing) {
+    const auto it = ed.doc.meta.find("SIGEF:MODELO");
+    std::string model = it == ed.doc.meta.end() ? std::string() : it->second;
+    fromDrawing = true;
+    if (canAsk(ed)) {
+        model = ed.host->openFileDialog("Modelo oficial do SIGEF para preencher (Cancelar = nao usar)",
+                                        "Planilha ODS (*.ods)|*.ods");
+        fromDrawing = false;
+    }
+    return model;
+}
+
+void fillModel(Editor& ed, const SigefCommand& c, const SigefHeader& header, const std::vector<SigefParcel>& parcels) {
+    bool fromDrawing = true;
+    const std::string model = modelToUse(ed, fromDrawing);
+    if (model.empty()) {
+        ed.print("Para preencher o modelo oficial do SIGEF direto, escolha o arquivo do modelo quando for pedido (o "
+                 "caminho fica guardado no desenho). Valide no menu Sigef do LibreOffice.");
+        return;
+    }
+    // A path that came with the drawing is outside text: it is not followed onto the network.
+    if (fromDrawing && isNetworkPath(model)) {
+        ed.print("Modelo oficial nao preenchido (o caminho guardado no desenho aponta para a rede: " + model +
+                 "; escolha o modelo de novo para usa-lo). A planilha propria foi gravada normalmente.");
+        return;
+    }
+    const std::string copy = modelCopyPath(c.outputPath);
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!fillSigefTemplate(model, copy, header, parcels, warnings, error)) {
+        ed.print("Modelo oficial nao preenchido (" + error + "). A planilha propria foi gravada normalmente.");
+        return;
+    }
+    ed.doc.meta["SIGEF:MODELO"] = model;
+    ed.markChanged(Change::Shown);
+    ed.print("Modelo oficial preenchido: " + copy + ". Abra no LibreOffice e valide no menu Sigef.");
+    for (const std::string& w : warnings) ed.print("Aviso: " + w);
+}
+
+} // namespace
+
+// The vertices of the ring as SIGEF rows, before they are put in SIGEF order.
+std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& polyline, const std::string& vertexType,
+                                         const std::string& method, const std::string& limitType, double sigmaH,
+                                         double sigmaV, size_t& withGnss) {
+    const std::vector<Vec2> ring = polygonRing(polyline);
+    const std::vector<std::string> neighbours = neighboursOfRing(doc, polyline.id, ring);
+    const double undulation = undulationToAdd(doc);
+    const Surface* surface = doc.surfaces.empty() ? nullptr : &doc.surfaces.front();
+    std::vector<SigefVertex> out;
+    withGnss = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const Vec2 p = ring[i];
+        SigefVertex v;
+        double lat = 0, lon = 0;
+        if (drawingToGeo(doc, p.x, p.y, lat, lon)) {
+            v.latitude = lat;
+            v.longitude = lon;
+        }
+        const bool listed = i < polyline.vertices.size();
+        double z = listed ? polyline.vertices[i].z : 0;
+        if (surface && (!listed || std::fabs(z) < 1e-9)) {
+            double sz = 0;
+            if (surface->elevationAt(p, sz)) z = sz;
+        }
+        v.sigmaLongitude = v.sigmaLatitude = sigmaH;
+        v.sigmaHeight = sigmaV;
+        // Height and precisions come from one and the same point.
+        if (const CogoPoint* c = pointAt(doc, p)) {
+            z = c->elevation;
+            double se = 0, sn = 0, sh = 0;
+            if (!pointSigmas(doc, c->number, se, sn, sh).empty()) {
+                v.sigmaLongitude = se;
+                v.sigmaLatitude = sn;
+                v.sigmaHeight = sh;
+                ++withGnss;
+            }
+        }
+        v.height = z + undulation;
+        v.method = upperAscii(method);
+        v.limitType = upperAscii(limitType);
+        v.type = vertexType.empty() ? 'M' : upperAsciiByte(vertexType[0]);
+        v.description = neighbours[i];
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+namespace {
+
+void writeSigefSheet(Editor& ed, const SigefCommand& c) {
+    const Entity* e = ed.doc.findEntity(c.polylineId);
+    if (!e) return;
+    const auto remembered = ed.doc.meta.find("SIGEF:MODELO");
+    if (remembered != ed.doc.meta.end() && samePath(remembered->second, c.outputPath)) {
+        ed.print("Erro: a planilha nao pode ser gravada sobre o modelo oficial do SIGEF (" + c.outputPath + ").");
+        return;
+    }
+    const double sigmaH = ed.numSetting("LEV:SIGMAH", 0.05);
+    const double sigmaV = ed.numSetting("LEV:SIGMAV", 0.1);
+    size_t withGnss = 0;
+    std::vector<SigefVertex> vertices =
+        sigefVerticesOf(ed.doc, *e, c.vertexType, c.method, c.limitType, sigmaH, sigmaV, withGnss);
+    // The neighbours were given in memorial order above; the texts travel with their vertices.
+    orderSigefVertices(vertices);
+    int32_t n = truncatedNumber(c.firstNumber);
+    for (SigefVertex& v : vertices) v.code = sigefVertexCode(c.credential, v.type, n++);
+
+    const MemorialSettings& m = ed.doc.memorial;
+    SigefHeader header;
+    header.serviceNature = "Particular";
+    header.personType = "Fisica";
+    header.ownerName = m.owner;
+    header.denomination = m.propertyName;
+    header.situation = "Imovel Registrado";
+    header.areaNature = "Particular";
+    header.registration = m.registration;
+    header.municipality = m.state.empty() ? m.municipality : m.municipality + "/" + m.state;
+    SigefParcel parcel;
+    parcel.denomination = m.propertyName.empty() ? "Parcela 1" : m.propertyName;
+    parcel.number = "001";
+    parcel.side = "Externo";
+    parcel.vertices = std::move(vertices);
+    const std::vector<SigefParcel> parcels{parcel};
+
+    std::string error;
+    if (!writeSigefOds(c.outputPath, header, parcels, error)) {
+        ed.print("Erro: " + error);
+        return;
+    }
+    const bool ellipsoidal = drawingHeightKind(ed.doc) == HeightKind::Ellipsoidal;
+    ed.print("Planilha SIGEF gravada: " + c.outputPath + " (" + std::to_string(parcel.vertices.size()) +
+             " vertices, sentido horario a partir do mais ao norte, coordenadas geograficas SIRGAS 2000, " +
+             (ellipsoidal ? std::string("h = cota (altitudes elipsoidais)")
+                          : "h = cota + N " + formatFixed(meanUndulation(ed.doc), 3) + " m") +
+             ").");
+    if (withGnss > 0)
+        ed.print(std::to_string(withGnss) +
+                 " vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do CONFIGLEVANTAMENTO.");
+    for (const std::string& w : validateSigef(parcels)) ed.print("Aviso SIGEF: " + w);
+    fillModel(ed, c, header, parcels);
+}
+
+int askOutput(Editor& ed, SigefCommand* c) {
+    if (!canAsk(ed)) return kNext;
+    const std::string path = ed.host->saveFileDialog("Gravar planilha SIGEF", "Planilha ODS (*.ods)|*.ods", "ods");
+    if (!path.empty()) {
+        c->outputPath = path;
+        writeSigefSheet(ed, *c);
+    }
+    return kFinish;
+}
+
+} // namespace
+
+std::unique_ptr<Command> cSigef() {
+    auto c = std::make_unique<SigefCommand>();
+    SigefCommand* self = c.get();
+    c->onStart = [](Editor& ed) {
+        if (ed.doc.utmZone >= 1 && ed.doc.utmZone <= 60) return true;
+        ed.print(kNoZone);
+        return false;
+    };
+    c->addStep(
+        kStepPick, [] { return std::string("Selecione a polilinha fechada do perimetro do imovel"); },
+        [self](Editor& ed, const Input& in) -> int32_t {
+            if (in.kind != kInputPicked) return kFinish;
+            const Entity* e = ed.doc.findEntity(in.objectId);
+            if (!e || !isClosedPolyline(*e)) {
+                ed.print("Selecione uma polilinha fechada.");
+                return kStay;
+            }
+            self->polylineId = in.objectId;
+            return kNext;
+        });
+    addTxt(c.get(), "Codigo do credenciado INCRA (4 caracteres)", &c->credential, {});
+    addTxt(c.get(), "Tipo dos vertices (M marco, P ponto, V virtual)", &c->vertexType, {});
+    c->addNum("Numero do primeiro vertice", &c->firstNumber);
+    addTxt(c.get(), "Metodo de posicionamento (codigo do Manual Tecnico do INCRA)", &c->method, {});
+    addTxt(c.get(), "Tipo de limite (codigo do Manual Tecnico do INCRA)", &c->limitType,
+           [self](Editor& ed) { return askOutput(ed, self); });
+    addTxt(c.get(), "Arquivo .ods de saida", &c->outputPath, [self](Editor& ed) {
+        if (!self->outputPath.empty()) writeSigefSheet(ed, *self);
+        return kFinish;
+    });
+    return c;
+}
+
+} // namespace kz::survey

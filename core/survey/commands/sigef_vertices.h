@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/survey/sigef/sigef_records.h"
+
+namespace kz {
+struct Document;
+struct Entity;
+} // namespace kz
+
+namespace kz::survey {
+
+// The SIGEF rows of the polyline's ring, in ring order (orderSigefVertices puts them in SIGEF
+// order): geographic position through the drawing's system (0, 0 when it cannot give one);
+// elevation from the vertex, the first surface where the vertex has none (or 0), and the
+// nearest COGO point within 5 mm, whose "SIG:" precisions replace the default sigmas
+// (withGnss counts those vertices); h = elevation + the undulation the drawing's height kind
+// asks for; the memorial's neighbour of the side each vertex starts. Codes are left empty.
+std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& polyline, const std::string& vertexType,
+                                         const std::string& method, const std::string& limitType, double sigmaH,
+                                         double sigmaV, size_t& withGnss);
+
+} // namespace kz::survey

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/survey/sigef/sigef_records.h"
+
+// Filling a copy of the official SIGEF spreadsheet model (an .ods with validation lists, list
+// boxes and macros): only the cells of the identification and perimeter sheets whose place the
+// model's own labels confirm are written; everything else comes back as the model has it.
+namespace kz {
+
+// What a model may hold: the file, the whole inflated archive, its content.xml.
+inline constexpr size_t kSigefModelMaxFileBytes = size_t(64) << 20;
+inline constexpr uint64_t kSigefModelMaxInflatedBytes = uint64_t(512) << 20;
+inline constexpr size_t kSigefModelMaxContentBytes = size_t(256) << 20;
+
+// The filled archive made from the model's bytes; false, with error set and out untouched, for
+// an archive or content.xml that does not read. Layout problems inside a readable model are
+// appended to warnings and the fill goes on.
+bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, const std::vector<SigefParcel>& parcels,
+                            std::vector<std::string>& warnings, std::string& error, std::vector<uint8_t>& out);
+
+// Reads the model file, fills it and writes the copy to outputPath (atomically); the model
+// itself is never written: an output naming the model is refused. False with error: "nao foi
+// possivel ler o modelo " + path, "o modelo nao e um ODS valido: " + why, "content.xml nao
+// encontrado: ...", "nao foi possivel ler o content.xml do modelo", "nao foi possivel gravar "
+// + path; no output file is made then.
+bool fillSigefTemplate(const std::string& modelPath, const std::string& outputPath, const SigefHeader& header,
+                       const std::vector<SigefParcel>& parcels, std::vector<std::string>& warnings,
+                       std::string& error);
+
+// Rounding to 2 decimals, halves away from zero.
+double roundCents(double value);
+
+} // namespace kz
