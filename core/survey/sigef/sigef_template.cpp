@@ -258,10 +258,11 @@ std::string megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " M
 double roundCents(double value) { return std::round(value * 100) / 100; }
 
 bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, const std::vector<SigefParcel>& parcels,
-                            std::vector<std::string>& warnings, std::string& error, std::vector<uint8_t>& out) {
+                            std::vector<std::string>& warnings, std::string& error, std::vector<uint8_t>& out,
+                            const SigefModelLimits& limits) {
     std::vector<ZipEntry> entries;
     std::string zipError;
-    if (!readZip(model, entries, zipError, kSigefModelMaxInflatedBytes)) {
+    if (!readZip(model, entries, zipError, limits.inflatedBytes)) {
         error = "o modelo nao e um ODS valido: " + zipError;
         return false;
     }
@@ -272,9 +273,9 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
         error = "content.xml nao encontrado: use o modelo .ods baixado do SIGEF";
         return false;
     }
-    if (content->data.size() > kSigefModelMaxContentBytes) {
-        error = "o modelo nao e um ODS valido: content.xml grande demais (limite de " +
-                megabytes(kSigefModelMaxContentBytes) + ")";
+    if (content->data.size() > limits.contentBytes) {
+        error = "o modelo nao e um ODS valido: content.xml grande demais (limite de " + megabytes(limits.contentBytes) +
+                ")";
         return false;
     }
     std::string prolog;

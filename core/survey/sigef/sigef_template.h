@@ -11,16 +11,20 @@
 // model's own labels confirm are written; everything else comes back as the model has it.
 namespace kz {
 
-// What a model may hold: the file, the whole inflated archive, its content.xml.
+// What a model may hold: the file, the whole inflated archive, its content.xml (the official
+// model is well under a megabyte; a model past these is taken for a damaged or hostile file).
 inline constexpr size_t kSigefModelMaxFileBytes = size_t(64) << 20;
-inline constexpr uint64_t kSigefModelMaxInflatedBytes = uint64_t(512) << 20;
-inline constexpr size_t kSigefModelMaxContentBytes = size_t(256) << 20;
+struct SigefModelLimits {
+    uint64_t inflatedBytes = uint64_t(512) << 20;
+    size_t contentBytes = size_t(256) << 20;
+};
 
 // The filled archive made from the model's bytes; false, with error set and out untouched, for
 // an archive or content.xml that does not read. Layout problems inside a readable model are
 // appended to warnings and the fill goes on.
 bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, const std::vector<SigefParcel>& parcels,
-                            std::vector<std::string>& warnings, std::string& error, std::vector<uint8_t>& out);
+                            std::vector<std::string>& warnings, std::string& error, std::vector<uint8_t>& out,
+                            const SigefModelLimits& limits = {});
 
 // Reads the model file, fills it and writes the copy to outputPath (atomically); the model
 // itself is never written: an output naming the model is refused. False with error: "nao foi

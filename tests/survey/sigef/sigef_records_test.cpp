@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/survey/sigef/height_kind.h"
+#include "core/survey/sigef/sigef_records.h"
+
+namespace {
+
+kz::SigefVertex vertex(const std::string& code, double lon, double lat, const std::string& method = "PG1",
+                       const std::string& limit = "LA1", char type = 'M', double sigma = 0.05,
+                       const std::string& neighbour = "Rua A") {
+    kz::SigefVertex v;
+    v.code = code;
+    v.longitude = lon;
+    v.latitude = lat;
+    v.method = method;
+    v.limitType = limit;
+    v.type = type;
+    v.sigmaLongitude = v.sigmaLatitude = sigma;
+    v.sigmaHeight = 0.1;
+    v.description = neighbour;
+    return v;
+}
+
+// A clockwise square in degrees whose every check passes.
+std::vector<kz::SigefVertex> cleanSquare() {
+    return {vertex("ABCD-M-1", -47.0, -22.0), vertex("ABCD-M-2", -46.99, -22.0), vertex("ABCD-M-3", -46.99, -22.01),
+            vertex("ABCD-M-4", -47.0, -22.01)};
+}
+
+kz::SigefParcel parcel(std::vector<kz::SigefVertex> v, const std::string& number = "001") {
+    kz::SigefParcel p;
+    p.number = number;
+    p.vertices = std::move(v);
+    return p;
+}
+
+} // namespace
+
+TEST(SigefValidation, CleanParcelsAndNoParcelsWarnNothing) {
+    EXPECT_TRUE(kz::validateSigef({}).empty());
+    EXPECT_TRUE(kz::validateSigef({parcel(cleanSquare())}).empty());
+}
+
+TEST(SigefValidation, WarningsOfTheRules) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<kz::SigefParcel>&)> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"two vertices", [](auto& p) { p[0].vertices.resize(2); }, {"Parcela 001: precisa de pelo menos 3 vertices."}},
+        {"counter-clockwise",
+         [](auto& p) { std::reverse(p[0].vertices.begin(), p[0].vertices.end()); },
+         {"Parcela 001: vertices no sentido anti-horario (o SIGEF pede horario)."}},
+        {"empty codes",
+         [](auto& p) { p[0].vertices[1].code = p[0].vertices[2].code = ""; },
+         {"#2: codigo do vertice muito curto.", "#3: codigo do vertice muito curto.", "#3: codigo repetido."}},
+        {"placeholder code", [](auto& p) { p[0].vertices[0].code = "XXXX-M-1"; },
+         {"XXXX-M-1: troque XXXX pelo codigo do credenciado antes de enviar."}},
+        {"repeated across parcels",
+         [](auto& p) {
+             p.push_back(parcel(cleanSquare(), "002"));
+             for (size_t i = 1; i < 4; ++i) p[1].vertices[i].code = "EFGH-M-" + std::to_string(i);
+         },
+         {"ABCD-M-1: codigo repetido."}},
+        {"natural-only method on a marco",
+         [](auto& p) {
+             p[0].vertices[1].method = "pg5";
+             p[0].vertices[1].type = 'm';
+             p[0].vertices[1].limitType = "ln1";
+             p[0].vertices[0].limitType = "la2";
+         },
+         {"ABCD-M-2: metodo pg5 nao e aceito para vertice tipo m.", "ABCD-M-2: metodo pg5 so vale em limite natural (LN)."}},
+        {"unknown method", [](auto& p) { p[0].vertices[2].method = "XX9"; },
+         {"ABCD-M-3: metodo de posicionamento invalido (XX9)."}},
+        {"unknown limit", [](auto& p) { p[0].vertices[2].limitType = "LX1"; },
+         {"ABCD-M-3: tipo de limite invalido (LX1)."}},
+        {"blank neighbour", [](auto& p) { p[0].vertices[3].description = " \"a\" "; },
+         {"ABCD-M-4: confrontante do lado que sai deste vertice vazio."}},
+        {"no sigma", [](auto& p) { p[0].vertices[0].sigmaLatitude = 0; },
+         {"ABCD-M-1: sem sigma de latitude/longitude."}},
+        {"virtual vertex without sigma",
+         [](auto& p) {
+             p[0].vertices[0].sigmaLatitude = p[0].vertices[0].sigmaLongitude = 0;
+             p[0].vertices[0].type = 'v';
+             p[0].vertices[0].method = "PA1";
+         },
+         {}},
+        {"precision over the artificial limit",
+         [](auto& p) { p[0].vertices[2].sigmaLatitude = p[0].vertices[2].sigmaLongitude = 0.40; },
+         {"ABCD-M-3: precisao posicional 0,566 m acima do limite de 0,50 m."}},
+        {"the same precision between natural limits",
+         [](auto& p) {
+             p[0].vertices[2].sigmaLatitude = p[0].vertices[2].sigmaLongitude = 0.40;
+             p[0].vertices[1].limitType = p[0].vertices[2].limitType = "LN2";
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<kz::SigefParcel> parcels{parcel(cleanSquare())};
+        c.change(parcels);
+        EXPECT_EQ(kz::validateSigef(parcels), c.expected) << c.what;
+    }
+}
+
+TEST(SigefOrder, ClockwiseFromTheNorthernmost) {
+    // Counter-clockwise square: the two northern vertices share the latitude.
+    std::vector<kz::SigefVertex> v{vertex("a", 0, 0), vertex("b", 1, 0), vertex("c", 1, 1), vertex("d", 0, 1)};
+    kz::orderSigefVertices(v);
+    std::string order;
+    for (const auto& x : v) order += x.code;
+    EXPECT_EQ(order, "dcba"); // reversed: d c b a, d is the earlier northern one
+    std::vector<kz::SigefVertex> cw{vertex("a", 0, 0), vertex("b", 0, 2), vertex("c", 1, 3), vertex("d", 1, 0)};
+    kz::orderSigefVertices(cw);
+    order.clear();
+    for (const auto& x : cw) order += x.code;
+    EXPECT_EQ(order, "cdab");
+    std::vector<kz::SigefVertex> two{vertex("a", 0, 0), vertex("b", 0, 5)};
+    kz::orderSigefVertices(two);
+    EXPECT_EQ(two[0].code, "a");
+}
+
+TEST(SigefSig, KeysValuesAndReading) {
+    EXPECT_EQ(kz::sigKey(27), "SIG:27");
+    EXPECT_EQ(kz::sigKey(-3), "SIG:-3");
+    EXPECT_EQ(kz::sigValue(0.012, 0.015, 0.0306), "0.012;0.015;0.031");
+    kz::Document doc;
+    doc.meta["SIG:1"] = "0.012;0.015;0.031";
+    doc.meta["SIG:2"] = "0.010;0.020";
+    doc.meta["SIG:3"] = "";
+    doc.meta["SIG:4"] = "0.01;x;0.5";
+    doc.meta["SIG:5"] = "0,010;0.020;0.030";
+    struct Case {
+        int32_t number;
+        std::string text;
+        double e, n, h;
+    };
+    const std::vector<Case> cases = {{1, "0.012;0.015;0.031", 0.012, 0.015, 0.031},
+                                     {2, "0.010;0.020", 0.010, 0.020, 9},
+                                     {3, "", 9, 9, 9},
+                                     {4, "0.01;x;0.5", 0.01, 0, 9},
+                                     {5, "0,010;0.020;0.030", 0, 0, 9},
+                                     {6, "", 9, 9, 9}};
+    for (const Case& c : cases) {
+        double e = 9, n = 9, h = 9;
+        EXPECT_EQ(kz::pointSigmas(doc, c.number, e, n, h), c.text) << c.number;
+        EXPECT_DOUBLE_EQ(e, c.e) << c.number;
+        EXPECT_DOUBLE_EQ(n, c.n) << c.number;
+        EXPECT_DOUBLE_EQ(h, c.h) << c.number;
+    }
+}
+
+TEST(HeightKind, UndulationIsAddedToOrthometricHeightsOnly) {
+    kz::Document doc;
+    EXPECT_EQ(kz::undulationToAdd(doc), 0);
+    doc.meta["GEOIDE:NMEDIO"] = "-5.200000";
+    EXPECT_EQ(kz::drawingHeightKind(doc), kz::HeightKind::Unknown);
+    EXPECT_DOUBLE_EQ(kz::undulationToAdd(doc), -5.2);
+    kz::setDrawingHeightKind(doc, kz::HeightKind::Ellipsoidal);
+    EXPECT_EQ(kz::undulationToAdd(doc), 0);
+    kz::setDrawingHeightKind(doc, kz::HeightKind::Orthometric);
+    EXPECT_DOUBLE_EQ(kz::undulationToAdd(doc), -5.2);
+    doc.meta["GEOIDE:NMEDIO"] = "abc";
+    EXPECT_EQ(kz::meanUndulation(doc), 0);
+}
