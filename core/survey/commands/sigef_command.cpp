@@ -39,6 +39,7 @@ struct SigefCommand : W {
     std::string limitType{"LA1"};
     std::string outputPath;
     double firstNumber = 1.0;
+    bool dialogs = false; // taken at the start: a command typed with "-" asks on the command line only
 };
 
 bool isClosedPolyline(const Entity& e) {
@@ -113,11 +114,11 @@ int32_t truncatedNumber(double value) {
 
 bool canAsk(Editor& ed) { return ed.host && ed.host->hasFileDialogs() && ed.dialogsAllowed(); }
 
-std::string modelToUse(Editor& ed, bool& fromDrawing) {
+std::string modelToUse(Editor& ed, const SigefCommand& c, bool& fromDrawing) {
     const auto it = ed.doc.meta.find("SIGEF:MODELO");
     std::string model = it == ed.doc.meta.end() ? std::string() : it->second;
     fromDrawing = true;
-    if (canAsk(ed)) {
+    if (c.dialogs && canAsk(ed)) {
         model = ed.host->openFileDialog("Modelo oficial do SIGEF para preencher (Cancelar = nao usar)",
                                         "Planilha ODS (*.ods)|*.ods");
         fromDrawing = false;
@@ -127,7 +128,7 @@ std::string modelToUse(Editor& ed, bool& fromDrawing) {
 
 void fillModel(Editor& ed, const SigefCommand& c, const SigefHeader& header, const std::vector<SigefParcel>& parcels) {
     bool fromDrawing = true;
-    const std::string model = modelToUse(ed, fromDrawing);
+    const std::string model = modelToUse(ed, c, fromDrawing);
     if (model.empty()) {
         ed.print("Para preencher o modelo oficial do SIGEF direto, escolha o arquivo do modelo quando for pedido (o "
                  "caminho fica guardado no desenho). Valide no menu Sigef do LibreOffice.");
@@ -257,7 +258,7 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
 }
 
 int askOutput(Editor& ed, SigefCommand* c) {
-    if (!canAsk(ed)) return kNext;
+    if (!c->dialogs || !canAsk(ed)) return kNext;
     const std::string path = ed.host->saveFileDialog("Gravar planilha SIGEF", "Planilha ODS (*.ods)|*.ods", "ods");
     if (!path.empty()) {
         c->outputPath = path;
@@ -271,7 +272,8 @@ int askOutput(Editor& ed, SigefCommand* c) {
 std::unique_ptr<Command> cSigef() {
     auto c = std::make_unique<SigefCommand>();
     SigefCommand* self = c.get();
-    c->onStart = [](Editor& ed) {
+    c->onStart = [self](Editor& ed) {
+        self->dialogs = canAsk(ed);
         if (ed.doc.utmZone >= 1 && ed.doc.utmZone <= 60) return true;
         ed.print(kNoZone);
         return false;

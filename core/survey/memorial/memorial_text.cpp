@@ -8,6 +8,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/sigef/height_kind.h"
 #include "core/survey/text/field_numbers.h"
 
 namespace kz {
@@ -124,7 +125,9 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
             m.error = kMemorialNoGeoreference;
             return m;
         }
-        const double undulation = sigef ? leadingNumber(doc, "GEOIDE:NMEDIO") : 0;
+        // N turns orthometric elevations into ellipsoidal heights; ellipsoidal ones stay as they are.
+        const bool ellipsoidal = drawingHeightKind(doc) == HeightKind::Ellipsoidal;
+        const double undulation = sigef && !ellipsoidal ? leadingNumber(doc, "GEOIDE:NMEDIO") : 0;
         r.geo.resize(n);
         for (size_t i = 0; i < n; ++i) {
             if (!drawingToGeo(doc, vertices[i].e, vertices[i].n, r.geo[i].lat, r.geo[i].lon)) {

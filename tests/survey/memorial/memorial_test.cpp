@@ -10,6 +10,7 @@
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/survey/sigef/height_kind.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
@@ -255,6 +256,10 @@ TEST(MemorialText, GeographicPhrasesAndTheSigefModel) {
     doc.meta["GEOIDE:NMEDIO"] = "-5.25 m";
     m = kz::memorialText(doc, kz::memorialVertices(doc, id));
     EXPECT_EQ(m.rows[0][3], "-5,25");
+    // Heights the geoid conversion left ellipsoidal take no N again.
+    kz::setDrawingHeightKind(doc, kz::HeightKind::Ellipsoidal);
+    m = kz::memorialText(doc, kz::memorialVertices(doc, id));
+    EXPECT_EQ(m.rows[0][3], "0,00");
 }
 
 // A memorial DMS text back to degrees.

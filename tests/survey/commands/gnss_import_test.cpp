@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/coords/crs_def.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/survey/commands/lat_lon_text.h"
+#include "support/peer_table.h"
+#include "survey/commands/survey_files.h"
+#include "survey/commands/survey_session.h"
+
+namespace kztest {
+namespace {
+
+struct Peer {
+    std::string kind;
+    std::vector<double> v;
+};
+
+std::vector<Peer> peers(const PeerTable& t) {
+    std::vector<Peer> out;
+    for (const std::string& l : t.lines) {
+        std::istringstream in(l);
+        Peer p;
+        in >> p.kind;
+        double x = 0;
+        while (in >> x) p.v.push_back(x);
+        out.push_back(p);
+    }
+    return out;
+}
+
+class Gnss : public SurveySession {
+protected:
+    const kz::CogoPoint* point(int32_t number) const {
+        for (const kz::CogoPoint& p : ed->doc.points)
+            if (p.number == number) return &p;
+        return nullptr;
+    }
+    // Imports the geographic peer positions and checks them against the table.
+    void checkAgainst(const PeerTable& table) {
+        ASSERT_TRUE(table.found);
+        std::string csv = "Nome;Latitude;Longitude;h\n";
+        std::vector<Peer> list = peers(table);
+        int n = 0;
+        for (const Peer& p : list)
+            if (p.kind == "CS2CS") csv.append("G").append(std::to_string(++n)).append(";").append(formatted(p.v[0])).append(";").append(formatted(p.v[1])).append(";1\n");
+        ed->doc = kz::Document();
+        ed->doc.utmZone = 23;
+        line("IMPGNSS");
+        line(writeFile(dir, "peers.csv", csv));
+        ASSERT_EQ(ed->doc.points.size(), size_t(n));
+        size_t checked = 0;
+        for (const Peer& p : list) {
+            if (p.kind == "ECEF") continue;
+            const std::string lat = formatted(p.v[0]), lon = formatted(p.v[1]);
+            for (const kz::CogoPoint& c : ed->doc.points) {
+                double la = 0, lo = 0;
+                ASSERT_TRUE(kz::drawingToGeo(ed->doc, c.easting, c.northing, la, lo));
+                if (std::fabs(la - p.v[0]) > 1e-7 || std::fabs(lo - p.v[1]) > 1e-7) continue;
+                EXPECT_NEAR(c.easting, p.v[2], 0.001) << p.kind << " " << lat << " " << lon;
+                EXPECT_NEAR(c.northing, p.v[3], 0.001) << p.kind << " " << lat << " " << lon;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, size_t(2 * n));
+        // The RINEX header's approximate position.
+        for (const Peer& p : list) {
+            if (p.kind != "ECEF") continue;
+            ed->doc = kz::Document();
+            ed->doc.utmZone = 23;
+            line("IMPGNSS");
+            line(std::string(KZ_TEST_DATA) + "/rinex/braz_211.24o");
+            ASSERT_EQ(ed->doc.points.size(), 1u);
+            EXPECT_NEAR(ed->doc.points[0].easting, p.v[3], 0.001);
+            EXPECT_NEAR(ed->doc.points[0].northing, p.v[4], 0.001);
+            EXPECT_NEAR(ed->doc.points[0].elevation, p.v[5], 0.001);
+        }
+    }
+    static std::string formatted(double v) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.10f", v);
+        return b;
+    }
+    TempFolder dir;
+};
+
+TEST_F(Gnss, CollectorPointsPrecisionsWarningsAndTable) {
+    addCogoPoint(ed->doc, 2, 0, 0, 0, "ocupado");
+    const std::string csv = "Nome;Codigo;Latitude;Longitude;Altura elipsoidal;Sigma E;Sigma N;Sigma h;Solucao\n"
+                            "1;MARCO;-22,9;-47,06;650,5;0,3;0,4;0,05;FIXED\n"
+                            "2;MARCO;-22,901;-47,061;651;0,3;0,41;;Float\n"
+                            "3;CERCA;-22,902;-47,062;;;;;fix\n"
+                            "4;CERCA;-22,903;-47,063;652;;;;\n";
+    const std::string path = writeFile(dir, "coletora.csv", csv);
+    const size_t undo = ed->undoStack.size();
+    const size_t from = mark();
+    line("IMPGNSS");
+    EXPECT_EQ(prompt(), "Importar pontos GNSS (CSV da coletora ou RINEX) - caminho do arquivo");
+    line(path);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(ed->doc.utmZone, 23);
+    EXPECT_TRUE(ed->doc.utmSouth);
+    EXPECT_EQ(ed->undoStack.size(), undo + 1);
+    ASSERT_EQ(ed->doc.points.size(), 5u);
+    EXPECT_NE(point(1), nullptr);
+    ASSERT_NE(point(3), nullptr); // "2" was taken: the next free number
+    EXPECT_EQ(point(3)->description, "MARCO");
+    EXPECT_EQ(ed->doc.meta["SIG:1"], "0.300;0.400;0.050");
+    EXPECT_EQ(ed->doc.meta["SIG:3"], "0.300;0.410;0.000");
+    EXPECT_EQ(ed->doc.meta.count("SIG:4"), 0u);
+    EXPECT_EQ(ed->doc.meta.count("SIG:5"), 0u);
+    EXPECT_DOUBLE_EQ(point(5)->elevation, 652);
+    EXPECT_DOUBLE_EQ(point(4)->elevation, 0);
+    EXPECT_TRUE(printedSince(from, "4 ponto(s) GNSS importados (SIRGAS 2000 / UTM 23S), 2 com precisoes guardadas para "
+                                   "a planilha SIGEF e a monografia."));
+    EXPECT_TRUE(printedSince(from, "ATENCAO: 1 ponto(s) com precisao horizontal acima de 0,50 m (limite do INCRA para "
+                                   "limites artificiais)."));
+    EXPECT_TRUE(printedSince(from, "ATENCAO: 1 ponto(s) sem solucao FIXA."));
+    EXPECT_TRUE(printedSince(from, "A cota e a altura do arquivo (geralmente elipsoidal no GNSS): use ALTGEOIDE para "
+                                   "converter em ortometrica."));
+    bool title = false, row = false;
+    for (const kz::Entity& e : ed->doc.entities) {
+        if (e.type != kz::EntText) continue;
+        title |= e.text == "PONTOS GNSS - coletora" && e.layer == "LEV-TABELAS";
+        row |= e.text == "0.410";
+    }
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(row);
+    ed->undo();
+    EXPECT_EQ(ed->doc.points.size(), 1u);
+    EXPECT_EQ(ed->doc.meta.count("SIG:1"), 0u);
+}
+
+TEST_F(Gnss, PointsTheDrawingCannotPlaceAreLeftOut) {
+    kz::CrsDef local;
+    local.kind = 9;
+    kz::setDrawingCrs(ed->doc, local);
+    ed->doc.utmZone = 23;
+    const std::string path = writeFile(dir, "g.csv", "Nome;Latitude;Longitude;E;N\nA;-22.9;-47.06;;\nB;;;1000;2000\n");
+    const size_t from = mark();
+    line("IMPGNSS");
+    line(path);
+    ASSERT_EQ(ed->doc.points.size(), 1u);
+    EXPECT_DOUBLE_EQ(ed->doc.points[0].easting, 1000);
+    EXPECT_TRUE(printedSince(from, "ATENCAO: 1 ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do "
+                                   "desenho."));
+    for (const kz::CogoPoint& p : ed->doc.points) EXPECT_TRUE(std::isfinite(p.easting) && std::isfinite(p.northing));
+}
+
+TEST_F(Gnss, RinexHeaderGivesOneApproximatePoint) {
+    const size_t from = mark();
+    line("IMPGNSS");
+    line(std::string(KZ_TEST_DATA) + "/rinex/braz_211.24o");
+    EXPECT_TRUE(printedSince(from, "RINEX 2.11: marco BRAZ, receptor TRIMBLE NETR9, antena TRM59800.00     SCIS (altura "
+                                   "0.008 m), inicio 2024     1    15     0     0    0.0000000, intervalo 15.0 s."))
+        << [&] { std::string s; for (auto& l : since(from)) s += l + "\n"; return s; }();
+    ASSERT_EQ(ed->doc.points.size(), 1u);
+    const kz::CogoPoint& p = ed->doc.points[0];
+    EXPECT_EQ(p.description, "BRAZ RINEX BRAZ (aprox.)"); // the name leads, as for every named survey point
+    EXPECT_EQ(ed->doc.utmZone, 23);
+    std::string key = "RINEX:";
+    key.append(std::to_string(p.number));
+    ASSERT_EQ(ed->doc.meta.count(key), 1u);
+    EXPECT_EQ(ed->doc.meta[key].substr(0, ed->doc.meta[key].find('|')), "TRIMBLE NETR9");
+    bool pointLine = false;
+    for (const std::string& l : since(from))
+        pointLine |= l.find(" criado com a posicao APROXIMADA do cabecalho (precisao de metros): 15\xC2\xB0") != std::string::npos &&
+                     l.find(", h 1106.01 m.") != std::string::npos;
+    EXPECT_TRUE(pointLine);
+}
+
+TEST_F(Gnss, RinexWithoutPositionAndUnreadableFiles) {
+    const std::string header = "     3.04           OBSERVATION DATA    M                   RINEX VERSION / TYPE\n"
+                               "                                                            MARKER NAME\n"
+                               "                                                            END OF HEADER\n";
+    line("IMPGNSS");
+    line(writeFile(dir, "x.24o", header));
+    EXPECT_EQ(lastLine(), "O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no "
+                          "IBGE-PPP e importe o resultado.");
+    EXPECT_TRUE(printed("RINEX 3.04: marco (sem nome), receptor , antena  (altura 0.000 m)."));
+    EXPECT_TRUE(ed->doc.points.empty());
+    // A comment that mentions the label sends the file to the RINEX reader.
+    line("IMPGNSS");
+    line(writeFile(dir, "c.csv", "# RINEX VERSION / TYPE\nNome;E;N\nA;1;2\n"));
+    EXPECT_EQ(lastLine().rfind("Erro: ", 0), 0u);
+    EXPECT_TRUE(ed->doc.points.empty());
+    const std::string missing = dir / "nao_existe.csv";
+    line("IMPGNSS");
+    line(missing);
+    EXPECT_EQ(lastLine(), "Erro: nao foi possivel ler " + missing);
+    line("IMPGNSS");
+    line(writeFile(dir, "v.csv", "\n"));
+    EXPECT_EQ(lastLine(), "Erro: arquivo vazio");
+}
+
+TEST(LatLonText, DegreeMinuteSecondMarks) {
+    EXPECT_EQ(kz::latLonText(-(23 + 32.0 / 60 + 51.123 / 3600), false), "23\xC2\xB0" "32'51,123\" S");
+    EXPECT_EQ(kz::latLonText(-47.5, true), "47\xC2\xB0" "30'00,000\" W");
+}
+
+TEST_F(Gnss, PositionsMatchCs2csAndGeoConvertByTheCommittedTable) {
+    checkAgainst(readPeerTable(dataPath("gnss/utm_peers.txt")));
+}
+
+TEST_F(Gnss, PositionsMatchTheInstalledCs2csAndGeoConvert) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the tools are not reachable under Wine; the committed table stands for them";
+#else
+    if (!haveTool("cs2cs") || !haveTool("GeoConvert")) GTEST_SKIP() << "PROJ or GeographicLib not installed";
+    const std::string fresh = dir / "utm_peers.txt";
+    const ToolRun made = runTool("sh " + quoted(dataPath("gnss/make_utm_table.sh").string()) + " " + quoted(fresh));
+    ASSERT_EQ(made.status, 0) << made.out;
+    checkAgainst(readPeerTable(fresh));
+    keepFreshTable(fresh, "gnss/utm_peers.txt");
+#endif
+}
+
+} // namespace
+} // namespace kztest

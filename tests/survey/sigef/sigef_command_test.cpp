@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/command.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/model/entity.h"
+#include "core/exchange/text/sigef_text.h"
+#include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/sigef/height_kind.h"
+#include "survey/commands/survey_files.h"
+#include "survey/commands/survey_session.h"
+#include "survey/sigef/sigef_model.h"
+#include "survey/sigef/sigef_ods_read.h"
+
+namespace kztest {
+namespace {
+
+constexpr double kE = 290000, kN = 7465000; // UTM 23 S, near Campinas
+
+class Sigef : public SurveySession {
+protected:
+    void SetUp() override {
+        SurveySession::SetUp();
+        ed->doc.utmZone = 23;
+        ed->doc.utmSouth = true;
+    }
+    // A quadrilateral drawn counter-clockwise, its last vertex repeating the first.
+    int32_t perimeter() {
+        kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+        e.vertices = {{kE, kN, 0}, {kE + 100, kN, 0}, {kE + 100, kN + 100, 0}, {kE, kN + 120, 0}, {kE, kN, 0}};
+        return ed->doc.addEntity(std::move(e)).id;
+    }
+    void pick(int32_t id) {
+        kz::Input in;
+        in.kind = kz::kInputPicked;
+        in.objectId = id;
+        ed->deliverInput(in);
+    }
+    // Runs the command without dialogs, all defaults but the ones given, writing `out`.
+    void run(int32_t id, const std::string& out, const std::vector<std::string>& answers = {"", "", "", "", ""}) {
+        line("PLANILHASIGEF");
+        pick(id);
+        this->answer(answers);
+        EXPECT_EQ(prompt(), "Arquivo .ods de saida");
+        line(out);
+        EXPECT_FALSE(running());
+    }
+    TempFolder dir;
+};
+
+TEST_F(Sigef, RefusesADrawingWithoutZone) {
+    ed->doc.utmZone = 0;
+    line("PLANILHASIGEF");
+    EXPECT_FALSE(running());
+    EXPECT_EQ(lastLine(), "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).");
+}
+
+TEST_F(Sigef, PickAsksForAClosedPolyline) {
+    kz::Entity open = kz::makeEntity(kz::EntPolyline, "0");
+    open.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    const int32_t id = ed->doc.addEntity(std::move(open)).id;
+    line("PLANILHASIGEF");
+    pick(id);
+    EXPECT_EQ(lastLine(), "Selecione uma polilinha fechada.");
+    EXPECT_EQ(prompt(), "Selecione a polilinha fechada do perimetro do imovel");
+    line("");
+    EXPECT_FALSE(running());
+}
+
+TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
+    const int32_t id = perimeter();
+    ed->doc.memorial.neighbours = "V1-V2: Rua das Flores\nV2-V3: Joao\nV3-V4:   Maria\nV4-V1: Corrego Fundo";
+    ed->doc.memorial.owner = "Jose";
+    ed->doc.memorial.municipality = "Campinas";
+    ed->doc.memorial.state = "SP";
+    ed->doc.meta["GEOIDE:NMEDIO"] = "-5.2";
+    // The point of vertex 2 gives both its height and its precisions; a second point, also
+    // within 5 mm but farther, neither.
+    addCogoPoint(ed->doc, 10, kE + 100.003, kN, 812.40, "M1");
+    addCogoPoint(ed->doc, 11, kE + 100.004, kN, 999, "M1b");
+    ed->doc.meta["SIG:10"] = "0.012;0.015;0.031";
+    ed->doc.meta["SIG:11"] = "0.400;0.400;0.400";
+    addCogoPoint(ed->doc, 12, kE + 100.006, kN + 100, 777, "far"); // 6 mm: not used
+    const std::string out = dir / "lote.ods";
+    const size_t from = mark();
+    run(id, out, {"", "", "7.9", "", ""});
+    ASSERT_TRUE(std::filesystem::exists(out)) << (since(from).empty() ? "" : since(from).back());
+    EXPECT_TRUE(printedSince(from, "Planilha SIGEF gravada: " + out +
+                                       " (4 vertices, sentido horario a partir do mais ao norte, coordenadas "
+                                       "geograficas SIRGAS 2000, h = cota + N -5.200 m)."));
+    EXPECT_TRUE(printedSince(from, "1 vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do "
+                                   "CONFIGLEVANTAMENTO."));
+    for (int k = 7; k <= 10; ++k)
+        EXPECT_TRUE(printedSince(from, "Aviso SIGEF: XXXX-M-" + std::to_string(k) +
+                                           ": troque XXXX pelo codigo do credenciado antes de enviar."));
+    EXPECT_EQ(lastLine(), "Para preencher o modelo oficial do SIGEF direto, escolha o arquivo do modelo quando for "
+                          "pedido (o caminho fica guardado no desenho). Valide no menu Sigef do LibreOffice.");
+    auto sheets = odsSheets(readFile(out));
+    ASSERT_EQ(sheets.count("identificacao"), 1u);
+    EXPECT_EQ(sheets["identificacao"][5], (std::vector<std::string>{"Nome:", "Jose"}));
+    EXPECT_EQ(sheets["identificacao"][16], (std::vector<std::string>{"Campinas/SP"}));
+    const OdsRows& rows = sheets["perimetro_1"];
+    ASSERT_EQ(rows.size(), 15u);
+    // Clockwise from the northernmost: (0,120), (100,100), (100,0), (0,0).
+    const std::vector<kz::Vec2> expected = {{kE, kN + 120}, {kE + 100, kN + 100}, {kE + 100, kN}, {kE, kN}};
+    // Each side keeps the neighbour the memorial gives the side leaving the same corner.
+    const std::vector<kz::MemorialVertex> memorial = kz::memorialVertices(ed->doc, id);
+    for (size_t j = 0; j < 4; ++j) {
+        const std::vector<std::string>& r = rows[11 + j];
+        ASSERT_GE(r.size(), 9u);
+        EXPECT_EQ(r[0], "XXXX-M-" + std::to_string(7 + j));
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(kz::drawingToGeo(ed->doc, expected[j].x, expected[j].y, lat, lon));
+        EXPECT_EQ(r[1], kz::sigefDmsText(lon, true));
+        EXPECT_EQ(r[3], kz::sigefDmsText(lat, false));
+        EXPECT_EQ(r[7], "PG1");
+        EXPECT_EQ(r[8], "LA1");
+        std::string neighbour = "<none>";
+        for (const kz::MemorialVertex& m : memorial)
+            if (std::hypot(m.e - expected[j].x, m.n - expected[j].y) < 1e-9)
+                neighbour = m.neighbour.substr(m.neighbour.find(':') + 1);
+        neighbour.erase(0, neighbour.find_first_not_of(' '));
+        EXPECT_EQ(r.size() > 11 ? r[11] : "", neighbour) << j;
+    }
+    EXPECT_EQ(rows[13][2], "0,01"); // sigma E of the point's "SIG:" (0.012)
+    EXPECT_EQ(rows[13][4], "0,01"); // 0.015 is a little under 0.015 in binary
+    EXPECT_EQ(rows[13][5], "807,20"); // 812.40 + N
+    EXPECT_EQ(rows[13][6], "0,03");
+    EXPECT_EQ(rows[12][2], "0,05"); // the survey's default sigmas
+    EXPECT_EQ(rows[12][6], "0,10");
+    EXPECT_EQ(rows[12][5], "-5,20");
+}
+
+TEST_F(Sigef, EllipsoidalDrawingsTakeTheElevationAsIs) {
+    const int32_t id = perimeter();
+    ed->doc.meta["GEOIDE:NMEDIO"] = "-5.2";
+    kz::setDrawingHeightKind(ed->doc, kz::HeightKind::Ellipsoidal);
+    addCogoPoint(ed->doc, 10, kE + 100, kN, 812.40, "M1");
+    const std::string out = dir / "lote";
+    const size_t from = mark();
+    run(id, out, {"abcd", "p", "", "PG6", "la2"});
+    EXPECT_TRUE(printedSince(from, "Planilha SIGEF gravada: " + out +
+                                       " (4 vertices, sentido horario a partir do mais ao norte, coordenadas "
+                                       "geograficas SIRGAS 2000, h = cota (altitudes elipsoidais))."));
+    const OdsRows rows = odsSheets(readFile(out))["perimetro_1"];
+    EXPECT_EQ(rows[11][0], "ABCD-P-1");
+    EXPECT_EQ(rows[13][5], "812,40");
+    EXPECT_EQ(rows[13][7], "PG6");
+    EXPECT_EQ(rows[13][8], "LA2");
+}
+
+TEST_F(Sigef, ModelFilledBesideTheSheetAndRemembered) {
+    DialogHost host;
+    ed->host = &host;
+    const int32_t id = perimeter();
+    const std::string model = dir / "modelo.ods";
+    std::ofstream(model, std::ios::binary) << sigefModelBytes();
+    const std::string out = dir / "obra.v2.ods";
+    host.answers = {out, model};
+    line("PLANILHASIGEF");
+    pick(id);
+    answer({"", "", "", "", ""});
+    EXPECT_FALSE(running());
+    EXPECT_EQ(host.titles, (std::vector<std::string>{"Gravar planilha SIGEF",
+                                                     "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)"}));
+    const std::string copy = dir / "obra.v2_modelo.ods";
+    EXPECT_TRUE(printed("Modelo oficial preenchido: " + copy + ". Abra no LibreOffice e valide no menu Sigef."));
+    EXPECT_EQ(ed->doc.meta["SIGEF:MODELO"], model);
+    EXPECT_EQ(odsSheets(readFile(copy))["perimetro_1"][11][0], "XXXX-M-1");
+    EXPECT_TRUE(printed("Aviso: Codigo do imovel (SNCR) vazio na aba identificacao."));
+
+    // Cancelling the model dialog fills nothing and keeps the remembered path.
+    std::filesystem::remove(copy);
+    host.answers = {out};
+    line("PLANILHASIGEF");
+    pick(id);
+    answer({"", "", "", "", ""});
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(ed->doc.meta["SIGEF:MODELO"], model);
+    // Without dialogs the remembered model is filled.
+    line("-PLANILHASIGEF");
+    pick(id);
+    answer({"", "", "", "", "", out});
+    EXPECT_TRUE(std::filesystem::exists(copy)) << [&] { std::string s; for (auto& l : ed->history) s += l + "\n"; return s; }();
+}
+
+TEST_F(Sigef, ARememberedModelIsNeitherFollowedOntoTheNetworkNorOverwritten) {
+    const int32_t id = perimeter();
+    ed->doc.meta["SIGEF:MODELO"] = "\\\\servidor\\modelos\\sigef.ods";
+    const std::string out = dir / "a.ods";
+    run(id, out);
+    EXPECT_EQ(lastLine(), "Modelo oficial nao preenchido (o caminho guardado no desenho aponta para a rede: "
+                          "\\\\servidor\\modelos\\sigef.ods; escolha o modelo de novo para usa-lo). A planilha propria "
+                          "foi gravada normalmente.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a_modelo.ods"));
+    const std::string model = dir / "modelo.ods";
+    const std::string bytes = sigefModelBytes();
+    std::ofstream(model, std::ios::binary) << bytes;
+    ed->doc.meta["SIGEF:MODELO"] = model;
+    run(id, model);
+    EXPECT_EQ(lastLine(), "Erro: a planilha nao pode ser gravada sobre o modelo oficial do SIGEF (" + model + ").");
+    EXPECT_EQ(readFile(model), bytes);
+}
+
+TEST_F(Sigef, AFailedWriteIsReported) {
+    const int32_t id = perimeter();
+    const std::string out = dir.text() + "/falta/a.ods";
+    run(id, out);
+    EXPECT_EQ(lastLine().rfind("Erro: nao foi possivel gravar " + out, 0), 0u) << lastLine();
+}
+
+} // namespace
+} // namespace kztest
