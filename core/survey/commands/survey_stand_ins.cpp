@@ -1,6 +1,5 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
-// (datum, geoid and local-plane conversions,
-// area and point tables, mass-haul diagram, service note,
+// (area and point tables, mass-haul diagram, service note,
 // the monument and volume reports, sheet series and situation plan). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
@@ -33,8 +32,6 @@ void addPick(W* c, const std::string& prompt, int* id, std::function<int(Editor&
         });
 }
 
-int goOn(Editor&) { return kNext; }
-
 struct Answers : W {
     std::string path, text1, text2, out;
     int option1 = 0, option2 = 0, picked = 0;
@@ -42,32 +39,6 @@ struct Answers : W {
 };
 
 } // namespace
-
-std::unique_ptr<Command> cDatum() {
-    auto c = std::make_unique<Answers>();
-    addTxt(c.get(), "Sistema atual do desenho (SIRGAS, SAD69, CORREGO ou WGS84 + fuso, ex.: SAD69 23S)", &c->text1, {});
-    addTxt(c.get(), "Converter para (ex.: SIRGAS 23S, ou SIRGAS 22S para trocar de fuso)", &c->text2,
-           pending("CONVERTERDATUM"));
-    return c;
-}
-
-std::unique_ptr<Command> cGeoid() {
-    auto c = std::make_unique<Answers>();
-    fileFirst(c.get(), "Abrir modelo geoidal (grade ESRI ASCII ou lista lat lon N)",
-              "Modelo geoidal (*.asc;*.txt;*.gtx)|*.asc;*.txt;*.gtx", &c->path, goOn);
-    addOpt(c.get(), "Cotas dos pontos sao altitudes elipsoidais (GNSS) e viram ortometricas, ou o contrario",
-           {"Ortometrica", "Elipsoidal"}, &c->option1, pending("ALTGEOIDE"));
-    return c;
-}
-
-std::unique_ptr<Command> cPTL() {
-    auto c = std::make_unique<Answers>();
-    addOpt(c.get(), "Conversao", {"UTM-PTL", "PTL-UTM"}, &c->option1, {});
-    c->addP("Origem do PTL: clique (Enter = centro do desenho)", [](Editor&, const Input&) { return kNext; });
-    c->addNum("Altitude ortometrica media da area Ht (m)", &c->number1);
-    addTxt(c.get(), "Origem do PTL (lat;lon;Ht em graus decimais)", &c->text1, pending("PTL"));
-    return c;
-}
 
 std::unique_ptr<Command> cAreaTable() {
     auto c = std::make_unique<W>();
