@@ -193,8 +193,13 @@ std::string CrsDef::toText() const {
     std::string s =
         std::to_string(kind) + ';' + std::to_string(datum) + ';' + std::to_string(zone) + ';' + (south ? "1" : "0");
     for (double v : {centralMeridian, originLat, scaleFactor, falseEasting, falseNorthing, parallel1, parallel2,
-                     originHeight, heightOffset})
-        s += ';' + formatGeneral(v, 12);
+                     originHeight, heightOffset}) {
+        // Twelve digits where they give the value back, else all it takes: a plane's origin read
+        // back must be the very origin it was made with, or points would move by micrometres.
+        std::string t = formatGeneral(v, 12);
+        if (std::isfinite(v) && leadingDouble(t) != v) t = formatGeneral(v, 17);
+        s += ';' + t;
+    }
     return s;
 }
 

@@ -29,7 +29,8 @@ struct CrsDef {
     bool isGeoreferenced() const;
     // 0 when the record has no code.
     int32_t epsgCode() const;
-    // "kind;datum;zone;south;cm;lat0;k0;fe;fn;p1;p2;h0;dh" with %.12g numbers.
+    // "kind;datum;zone;south;cm;lat0;k0;fe;fn;p1;p2;h0;dh" with %.12g numbers, or %.17g for a
+    // number that twelve digits would not give back exactly.
     std::string toText() const;
 
     // Grid <-> geographic on the record's own datum; false for a record without projection.

@@ -38,11 +38,11 @@ void PtlPlane::forward(double lat, double lon, double& e, double& n) const {
 void PtlPlane::inverse(double e, double n, double& lat, double& lon) const {
     constexpr double kStep = 1e-6;
     double la = originLat, lo = originLon;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         double fe = 0, fn = 0;
         forward(la, lo, fe, fn);
         const double d1 = e - fe, d2 = n - fn;
-        if (std::fabs(d1) < 1e-6 && std::fabs(d2) < 1e-6) break;
+        if (std::fabs(d1) < 1e-9 && std::fabs(d2) < 1e-9) break;
         double ea = 0, na = 0, eo = 0, no = 0;
         forward(la + kStep, lo, ea, na);
         forward(la, lo + kStep, eo, no);

@@ -71,7 +71,9 @@ CrsDef utmOf(int32_t datum, int32_t zone, bool south) {
 int convert(Editor& ed, const DatumCommand& c) {
     CrsDef current;
     std::string why;
-    if (!drawingUtm(ed, current, why)) {
+    // A drawing that records no system and has no zone yet is taken as the UTM the user names.
+    const bool unplaced = ed.doc.meta.count("CRS:DEF") == 0 && ed.doc.utmZone < 1;
+    if (!unplaced && !drawingUtm(ed, current, why)) {
         ed.print(why + " Nada foi convertido.");
         return kFinish;
     }

@@ -120,7 +120,10 @@ int toUtm(Editor& ed, PtlCommand& c) {
     utm.south = ed.doc.utmSouth;
     utm.centralMeridian = 6.0 * utm.zone - 183;
     utm.falseNorthing = utm.south ? 10000000 : 0;
-    if (!changeDrawingCrs(ed, planeOf(v[0], v[1], v[2], v[3]), utm)) return kFinish;
+    // The text the drawing's own plane gives stands for that plane exactly (its digits are rounded).
+    const bool recorded =
+        c.originText == originRecord(current.originLat, current.centralMeridian, current.originHeight, current.heightOffset);
+    if (!changeDrawingCrs(ed, recorded ? current : planeOf(v[0], v[1], v[2], v[3]), utm)) return kFinish;
     ed.print("Desenho convertido do PTL para UTM SIRGAS 2000 fuso " + std::to_string(utm.zone) + (utm.south ? "S" : "N") +
              ".");
     return kFinish;
