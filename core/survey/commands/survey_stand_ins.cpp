@@ -1,6 +1,6 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
 // (area and point tables, mass-haul diagram, service note,
-// the monument and volume reports, sheet series and situation plan). Each command asks its steps as
+// the volume report, sheet series and situation plan). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
@@ -69,20 +69,6 @@ std::unique_ptr<Command> cServiceNote() {
     c->addNum("Intervalo entre estacas (m)", &c->number5);
     c->addP("Ponto de insercao da nota de servico", [](Editor&, const Input&) { return kNext; });
     addTxt(c.get(), "Gravar tambem em CSV (caminho, Enter = nao)", &c->out, pending("NOTASERVICO"));
-    return c;
-}
-
-std::unique_ptr<Command> cMonograph() {
-    struct C : W {
-        std::string numbers, kind{"Marco de concreto"}, access, photo, out;
-    };
-    auto c = std::make_unique<C>();
-    addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers, {});
-    addTxt(c.get(), "Tipo de marco", &c->kind, {});
-    addTxt(c.get(), "Descricao do local e itinerario de acesso", &c->access, {});
-    addTxt(c.get(), "Foto (arquivo JPG/PNG ou pasta com fotos nomeadas pelo numero do ponto; Enter = sem foto)",
-           &c->photo, {});
-    addSaveStep(c.get(), "Arquivo PDF da monografia", &c->out, pendingSave("MONOGRAFIA"), &c->photo);
     return c;
 }
 

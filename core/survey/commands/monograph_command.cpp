@@ -1,0 +1,312 @@
+// MONOGRAFIA: one A4 page per survey monument with its SIRGAS 2000 coordinates and precisions, a
+// location sketch drawn from the drawing beside an optional photo, the access description and the
+// technician's signature.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "core/commands/api/step_machine.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/text/number_text.h"
+#include "core/host/host.h"
+#include "core/imagery/decode_image.h"
+#include "core/imagery/ortho_cache.h"
+#include "core/io/files/atomic_write.h"
+#include "core/io/files/same_path.h"
+#include "core/io/files/utf8_path.h"
+#include "core/paint/painter.h"
+#include "core/pdf/pdf_report.h"
+#include "core/survey/commands/lat_lon_text.h"
+#include "core/survey/commands/monograph.h"
+#include "core/survey/commands/survey_builders.h"
+#include "core/survey/commands/survey_report.h"
+#include "core/survey/commands/survey_steps.h"
+#include "core/survey/sigef/sigef_records.h"
+
+namespace kz {
+
+namespace {
+
+constexpr double kMm = 3.7795;
+constexpr size_t kRangeLimit = 5000;
+constexpr int32_t kPhotoSide = 1400;
+
+// Blanks, a sign and the digits at the start of the text; 0 without a digit. Saturates at the
+// limits of int32.
+int32_t leadingInt(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    int64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min<int64_t>(v * 10 + (s[i] - '0'), INT32_MAX);
+    return int32_t(negative ? -v : v);
+}
+
+} // namespace
+
+std::vector<int32_t> parseMonumentNumbers(const std::string& text) {
+    std::string t = text;
+    for (char& c : t)
+        if (c == ';' || c == ' ' || c == '\t') c = ',';
+    std::vector<int32_t> out;
+    size_t from = 0;
+    while (from <= t.size()) {
+        const size_t comma = t.find(',', from);
+        const std::string piece = t.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? t.size() + 1 : comma + 1;
+        if (piece.empty()) continue;
+        const size_t dash = piece.find('-', 1);
+        if (dash == std::string::npos) {
+            out.push_back(leadingInt(piece));
+            continue;
+        }
+        int64_t a = leadingInt(piece.substr(0, dash)), b = leadingInt(piece.substr(dash + 1));
+        if (a > b) std::swap(a, b);
+        for (int64_t n = a; n <= b && out.size() < kRangeLimit; ++n) out.push_back(int32_t(n));
+    }
+    return out;
+}
+
+Raster shrinkPhoto(const Raster& photo) {
+    const int32_t larger = std::max(photo.width, photo.height);
+    if (larger <= kPhotoSide) return photo;
+    const int32_t k = (larger + kPhotoSide - 1) / kPhotoSide;
+    Raster out;
+    out.width = photo.width / k;
+    out.height = photo.height / k;
+    out.pixels.resize(size_t(out.width) * size_t(out.height));
+    for (int32_t j = 0; j < out.height; ++j)
+        for (int32_t i = 0; i < out.width; ++i)
+            out.pixels[size_t(j) * size_t(out.width) + size_t(i)] =
+                photo.pixels[size_t(j) * size_t(k) * size_t(photo.width) + size_t(i) * size_t(k)];
+    return out;
+}
+
+void drawMonumentSketch(Painter& painter, double x, double y, double w, double h, bool hasPhoto, Editor& editor,
+                        const CogoPoint& point, const Raster& photo) {
+    const double c = hasPhoto ? w / 2 - 2 * kMm : w;
+    const double smaller = std::min(c, h) / kMm;
+    const double l = std::ceil(80000 / std::max(smaller, 1e-6));
+    int32_t m = 0;
+    for (int32_t s : {100, 200, 250, 500, 750, 1000, 1500, 2000, 2500, 5000, 10000, 20000, 25000, 50000})
+        if (s >= l) {
+            m = s;
+            break;
+        }
+    if (m == 0) m = l > 1e9 ? 1000000000 : int32_t(l);
+
+    Sheet sheet;
+    sheet.paperIndex = 4;
+    sheet.frameTemplate = 7;
+    sheet.mainPlan = false;
+    sheet.northArrow = false;
+    sheet.graphicScale = false;
+    SheetView view;
+    view.name = "CROQUI";
+    view.x = 0;
+    view.y = 0;
+    view.width = c / kMm;
+    view.height = h / kMm;
+    view.center = {point.easting, point.northing};
+    view.scale = m;
+    view.kind = 0;
+    view.textScale = 1;
+    view.rotation = 0;
+    // The image the drawing's sheet views show, but never one that lies on the network: the path
+    // came with the drawing.
+    for (const Sheet& s : editor.doc.sheets)
+        for (const SheetView& v : s.views)
+            if (!v.orthophoto.empty()) view.orthophoto = v.orthophoto;
+    if (isNetworkPath(view.orthophoto)) view.orthophoto.clear();
+    sheet.views.push_back(view);
+
+    const int32_t style = editor.paperSpace.plotStyleOverride;
+    const bool figure = editor.paperSpace.sheetAsFigure;
+    editor.paperSpace.plotStyleOverride = 1;
+    editor.paperSpace.sheetAsFigure = true;
+    editor.drawSheet(painter, sheet, {x, y}, kMm, true);
+    editor.paperSpace.plotStyleOverride = style;
+    editor.paperSpace.sheetAsFigure = figure;
+
+    const uint32_t black = 0xFF000000u;
+    const double cx = x + c / 2, cy = y + 6 * kMm + (h - 6 * kMm) / 2;
+    const std::vector<Vec2> marker = {{cx, cy - 2.6 * kMm}, {cx + 2.2 * kMm, cy + 1.4 * kMm}, {cx - 2.2 * kMm, cy + 1.4 * kMm}};
+    painter.fillPolygon(marker, 0xFF0000D2u);
+    painter.setPen(black, 0.8, false);
+    painter.polyline(marker, true);
+    const double d = x + c - 8 * kMm, top = y + 9 * kMm;
+    painter.fillPolygon({{d, top}, {d + 2.2 * kMm, top + 8 * kMm}, {d, top + 6 * kMm}}, black);
+    const std::vector<Vec2> left = {{d, top}, {d - 2.2 * kMm, top + 8 * kMm}, {d, top + 6 * kMm}};
+    painter.fillPolygon(left, 0xFFFFFFFFu);
+    painter.setPen(black, 0.8, false);
+    painter.polyline(left, true);
+    painter.setBold(true);
+    painter.text(d - painter.textWidth("N", 3 * kMm) / 2, top - 0.8 * kMm, "N", 3 * kMm, 0, black);
+    painter.setBold(false);
+    painter.text(x + 2 * kMm, y + h - 2 * kMm, "ESC. 1:" + std::to_string(m), 2.4 * kMm, 0, black);
+    painter.setPen(black, 0.8, false);
+    painter.polyline({{x, y}, {x + c, y}, {x + c, y + h}, {x, y + h}}, true);
+    if (!hasPhoto || photo.width < 1 || photo.height < 1) return;
+    const double px = x + w / 2 + 2 * kMm, pw = w / 2 - 2 * kMm;
+    const double f = std::min(h / photo.height, pw / photo.width);
+    const double iw = photo.width * f, ih = photo.height * f;
+    painter.image(photo.pixels.data(), photo.width, photo.height, px + (pw - iw) / 2, y + (h - ih) / 2, iw, ih);
+    painter.setPen(black, 0.8, false);
+    painter.polyline({{px, y}, {px + pw, y}, {px + pw, y + h}, {px, y + h}}, true);
+}
+
+} // namespace kz
+
+namespace kz::survey {
+
+namespace {
+
+struct MonographCommand : W {
+    std::string numbers, kind{"Marco de concreto"}, access, photo, out;
+    bool dialogs = false; // taken at the start: a command typed with "-" asks on the command line only
+};
+
+bool isFolder(const std::string& path) {
+    std::filesystem::path p;
+    std::error_code ec;
+    return !path.empty() && pathFromUtf8(path, p) && std::filesystem::is_directory(p, ec);
+}
+
+bool isFile(const std::string& path) {
+    std::filesystem::path p;
+    std::error_code ec;
+    return pathFromUtf8(path, p) && std::filesystem::is_regular_file(p, ec);
+}
+
+// The monument's photo, read and shrunk; an empty raster when there is none or it does not read.
+Raster photoOf(const MonographCommand& c, bool folder, bool first, int32_t number) {
+    std::string path;
+    if (folder) {
+        for (const char* ext : {".jpg", ".jpeg", ".png", ".JPG", ".JPEG", ".PNG"}) {
+            const std::string candidate = c.photo + "/" + std::to_string(number) + ext;
+            if (isFile(candidate)) {
+                path = candidate;
+                break;
+            }
+        }
+    } else if (first) {
+        path = c.photo;
+    }
+    Raster photo;
+    if (path.empty()) return photo;
+    std::string bytes, error;
+    if (!readWholeFile(path, bytes, error, size_t(512) << 20)) return photo;
+    Raster decoded;
+    if (!decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded, nullptr)) return photo;
+    bytes.clear();
+    return shrinkPhoto(decoded);
+}
+
+std::string number3(double v) { return formatFixed(v, 3); }
+
+void writeMonograph(Editor& ed, const MonographCommand& c) {
+    std::vector<const CogoPoint*> monuments;
+    for (int32_t n : parseMonumentNumbers(c.numbers))
+        for (const CogoPoint& p : ed.doc.points)
+            if (p.number == n) monuments.push_back(&p);
+    if (monuments.empty()) {
+        ed.print("Nenhum dos pontos informados existe no desenho.");
+        return;
+    }
+    const MemorialSettings& m = ed.doc.memorial;
+    PdfReport pdf("Gardelmoran 3D - Monografia de marcos" + (m.propertyName.empty() ? "" : " - " + m.propertyName));
+    const bool folder = isFolder(c.photo);
+    size_t photos = 0;
+    for (size_t i = 0; i < monuments.size(); ++i) {
+        const CogoPoint& p = *monuments[i];
+        if (i > 0) pdf.newPage();
+        pdf.title("MONOGRAFIA DE MARCO", 5);
+        pdf.paragraph("Marco " + std::to_string(p.number) + (p.description.empty() ? "" : " - " + p.description), 4.2,
+                      true, false, 0xFF000000u);
+        pdf.section("IDENTIFICACAO");
+        pdf.keyValue("Tipo", c.kind, 46);
+        if (!m.propertyName.empty()) pdf.keyValue("Imovel", m.propertyName, 46);
+        if (!m.owner.empty()) pdf.keyValue("Proprietario", m.owner, 46);
+        if (!m.municipality.empty())
+            pdf.keyValue("Municipio / UF", m.municipality + (m.state.empty() ? "" : " / " + m.state), 46);
+        pdf.keyValue("Data", m.placeAndDate.empty() ? todayText() : m.placeAndDate, 46);
+        pdf.section("COORDENADAS (SIRGAS 2000)");
+        std::vector<std::vector<std::string>> rows = {{"E (m)", number3(p.easting), "N (m)", number3(p.northing)}};
+        if (ed.doc.utmZone < 1) {
+            rows.push_back({"Cota (m)", number3(p.elevation), "", ""});
+        } else {
+            double lat = 0, lon = 0;
+            const bool geo = drawingToGeo(ed.doc, p.easting, p.northing, lat, lon) && std::isfinite(lat) &&
+                             std::isfinite(lon);
+            rows.push_back({"Latitude", geo ? latLonText(lat, false) : "(sem conversao)", "Longitude",
+                            geo ? latLonText(lon, true) : "(sem conversao)"});
+            rows.push_back({"Fuso / MC",
+                            std::to_string(ed.doc.utmZone) + (ed.doc.utmSouth ? " S" : " N") + "  /  " +
+                                std::to_string(6 * ed.doc.utmZone - 183) + "\xC2\xB0",
+                            "Altitude (m)", number3(p.elevation)});
+        }
+        double se = 0, sn = 0, sh = 0;
+        if (!pointSigmas(ed.doc, p.number, se, sn, sh).empty())
+            rows.push_back({"Sigma E / N (m)", number3(se) + " / " + number3(sn), "Sigma h (m)", number3(sh)});
+        pdf.table({"", "", "", ""}, rows, {28, 44, 28, 44}, 3.0);
+        pdf.section("CROQUI E FOTO");
+        const Raster photo = photoOf(c, folder, i == 0, p.number);
+        const bool hasPhoto = photo.width >= 1 && photo.height >= 1;
+        if (hasPhoto) ++photos;
+        pdf.figure(88, [&](pdfw::PdfPainter& painter, double x, double y, double w, double h) {
+            drawMonumentSketch(painter, x, y, w, h, hasPhoto, ed, p, photo);
+        });
+        if (!c.access.empty()) {
+            pdf.section("DESCRICAO E ACESSO");
+            pdf.paragraph(c.access, 3.2, false, true, 0xFF000000u);
+        }
+        pdf.signature(m.technician.empty() ? "Responsavel tecnico" : m.technician, m.councilNumber,
+                      m.artTrt.empty() ? std::string() : "ART/TRT " + m.artTrt);
+    }
+    if (!pdf.save(c.out)) {
+        ed.print("Erro ao gravar " + c.out);
+        return;
+    }
+    ed.print("Monografia gravada: " + c.out + " (" + std::to_string(monuments.size()) + " marco(s), " +
+             std::to_string(photos) + " com foto).");
+}
+
+} // namespace
+
+std::unique_ptr<Command> cMonograph() {
+    auto c = std::make_unique<MonographCommand>();
+    MonographCommand* self = c.get();
+    c->onStart = [self](Editor& ed) {
+        self->dialogs = ed.dialogsAllowed();
+        if (!ed.doc.points.empty()) return true;
+        ed.print("Nenhum ponto COGO no desenho.");
+        return false;
+    };
+    addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers, {});
+    addTxt(c.get(), "Tipo de marco", &c->kind, {});
+    addTxt(c.get(), "Descricao do local e itinerario de acesso", &c->access, {});
+    auto write = [self](Editor& ed) {
+        if (samePath(self->out, ed.doc.filePath) || (!self->photo.empty() && samePath(self->out, self->photo))) {
+            ed.print("Erro ao gravar " + self->out + " (e o desenho aberto ou a foto)");
+            return;
+        }
+        writeMonograph(ed, *self);
+    };
+    c->addStep(
+        kStepText,
+        [] { return std::string("Foto (arquivo JPG/PNG ou pasta com fotos nomeadas pelo numero do ponto; Enter = sem foto)"); },
+        [self, write](Editor& ed, const Input& in) -> int32_t {
+            if (in.kind == kInputText && !in.text.empty()) self->photo = in.text;
+            if (self->photo.size() >= 2 && self->photo.front() == '"' && self->photo.back() == '"')
+                self->photo = self->photo.substr(1, self->photo.size() - 2);
+            if (self->dialogs && ed.askReportPath("Salvar monografia", "PDF (*.pdf)|*.pdf", "pdf", self->out, write)) return kFinish;
+            return kNext;
+        });
+    addSaveStep(c.get(), "Arquivo PDF da monografia", &c->out, write, &c->photo);
+    return c;
+}
+
+} // namespace kz::survey
