@@ -153,6 +153,7 @@ TEST_F(SurveyCommands, FileFirstWithDialogs) {
 }
 
 TEST_F(SurveyCommands, TextAndSaveSteps) {
+    addCogoPoint(ed->doc, 1, 0, 0, 0, "M1"); // a drawing without points has no monument to describe
     line("MONOGRAFIA");
     EXPECT_EQ(prompt(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)");
     line("");
