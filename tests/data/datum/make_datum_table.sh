@@ -20,3 +20,4 @@ run "SAD69 23S" "SIRGAS 23S" "+proj=utm +zone=23 +south $sad69" "+proj=utm +zone
 run "SIRGAS 23S" "SAD69 23S" "+proj=utm +zone=23 +south $sirgas" "+proj=utm +zone=23 +south $sad69"
 run "SIRGAS 23S" "SIRGAS 22S" "+proj=utm +zone=23 +south $sirgas" "+proj=utm +zone=22 +south $sirgas"
 run "CA 23S" "SIRGAS2000 24s" "+proj=utm +zone=23 +south $corrego" "+proj=utm +zone=24 +south $sirgas"
+run "SIRGAS 23S" "SIRGAS 23N" "+proj=utm +zone=23 +south $sirgas" "+proj=utm +zone=23 $sirgas"

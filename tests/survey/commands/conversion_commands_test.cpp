@@ -134,12 +134,13 @@ void checkDatumTable(Conversions* self, kz::Editor& ed, const PeerTable& table,
         const kz::CrsDef now = kz::drawingCrs(ed.doc);
         EXPECT_EQ(now.datum, datum) << target; // recorded: a later conversion does not shift it again
         EXPECT_EQ(ed.doc.utmZone, zone);
+        EXPECT_EQ(ed.doc.utmSouth, south) << target;
         ed.undo();
         EXPECT_NEAR(ed.doc.points[0].easting, rows[0][0], 1e-9);
         EXPECT_EQ(ed.doc.utmZone, 23);
         ++cases;
     }
-    EXPECT_EQ(cases, 4u);
+    EXPECT_EQ(cases, 5u);
     (void)self;
 }
 

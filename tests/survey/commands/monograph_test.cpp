@@ -7,6 +7,7 @@
 
 #include "core/document/model/document.h"
 #include "core/exchange/png/png_writer.h"
+#include "core/paint/null_painter.h"
 #include "core/survey/commands/monograph.h"
 #include "support/peer_table.h"
 #include "survey/commands/survey_files.h"
@@ -71,6 +72,21 @@ protected:
     }
     TempFolder dir;
 };
+
+TEST_F(Monograph, SketchLeavesThePaperSettingsAsTheyWere) {
+    ed->paperSpace.plotStyleOverride = 4;
+    ed->paperSpace.sheetAsFigure = false;
+    kz::Sheet sheet;
+    kz::SheetView view;
+    view.orthophoto = "\\\\servidor\\fotos\\orto.tif";
+    sheet.views.push_back(view);
+    ed->doc.sheets.push_back(sheet);
+    kz::NullPainter painter;
+    kz::Raster none;
+    kz::drawMonumentSketch(painter, 75, 300, 600, 332, false, *ed, ed->doc.points[0], none);
+    EXPECT_EQ(ed->paperSpace.plotStyleOverride, 4);
+    EXPECT_FALSE(ed->paperSpace.sheetAsFigure);
+}
 
 TEST_F(Monograph, NoPointsNoNumbers) {
     ed->doc.points.clear();

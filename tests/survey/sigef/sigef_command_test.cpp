@@ -9,6 +9,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/entity.h"
 #include "core/exchange/text/sigef_text.h"
+#include "core/geometry/tin/surface.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/sigef/height_kind.h"
 #include "survey/commands/survey_files.h"
@@ -133,6 +134,21 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     EXPECT_EQ(rows[12][2], "0,05"); // the survey's default sigmas
     EXPECT_EQ(rows[12][6], "0,10");
     EXPECT_EQ(rows[12][5], "-5,20");
+}
+
+TEST_F(Sigef, VertexElevationsFromTheSurfaceUnlessAPointIsThere) {
+    const int32_t id = perimeter();
+    kz::Surface s;
+    s.name = "TN";
+    s.vertices = {{kE - 50, kN - 50, 700}, {kE + 200, kN - 50, 700}, {kE + 200, kN + 200, 700}, {kE - 50, kN + 200, 700}};
+    s.triangles = {0, 1, 2, 0, 2, 3};
+    ed->doc.surfaces.push_back(s);
+    ed->doc.surfaces.back().buildBorder(); // the grid index heights are read through
+    addCogoPoint(ed->doc, 3, kE + 100, kN + 100.006, 650, "6 mm away"); // not the vertex's point
+    const std::string out = dir / "s.ods";
+    run(id, out);
+    const OdsRows rows = odsSheets(readFile(out))["perimetro_1"];
+    for (size_t j = 11; j < 15; ++j) EXPECT_EQ(rows[j][5], "700,00") << j;
 }
 
 TEST_F(Sigef, EllipsoidalDrawingsTakeTheElevationAsIs) {
