@@ -21,26 +21,28 @@ namespace {
 // A model of a dozen perimeter sheets whose rows run to the end of the sheet, padded with a
 // parameter sheet of many short paragraphs until content.xml holds 10 MB.
 std::string bigModel() {
-    std::string c = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content><office:body><office:spreadsheet>"
-                    "<table:table table:name=\"identificacao\"><table:table-row><table:table-cell/></table:table-row>"
-                    "<table:table-row><table:table-cell><text:p>Natureza do servi\xC3\xA7o:</text:p></table:table-cell>"
-                    "</table:table-row><table:table-row table:number-rows-repeated=\"1048574\"><table:table-cell "
-                    "table:number-columns-repeated=\"1024\"/></table:table-row></table:table>";
+    std::string c =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content><office:body><office:spreadsheet>"
+        "<table:table table:name=\"identificacao\"><table:table-row><table:table-cell/></table:table-row>"
+        "<table:table-row><table:table-cell><text:p>Natureza do servi\xC3\xA7o:</text:p></table:table-cell>"
+        "</table:table-row><table:table-row table:number-rows-repeated=\"1048574\"><table:table-cell "
+        "table:number-columns-repeated=\"1024\"/></table:table-row></table:table>";
     for (int s = 1; s <= 12; ++s) {
         c += "<table:table table:name=\"perimetro_" + std::to_string(s) + "\">";
         for (int r = 0; r < 11; ++r)
             c += std::string("<table:table-row><table:table-cell><text:p>") + (r == 8 ? "Tipo de Coordenada:" : "x") +
-                 "</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"1023\"/></table:table-row>";
+                "</text:p></table:table-cell><table:table-cell "
+                "table:number-columns-repeated=\"1023\"/></table:table-row>";
         c += "<table:table-row table:number-rows-repeated=\"1048565\"><table:table-cell "
              "table:number-columns-repeated=\"1024\"/></table:table-row></table:table>";
     }
     c += "<table:table table:name=\"parametros_controles\">";
     for (int i = 0; c.size() < (size_t(10) << 20); ++i)
         c += "<table:table-row><table:table-cell><text:p>Municipio " + std::to_string(i) +
-             "-SP</text:p></table:table-cell></table:table-row>";
+            "-SP</text:p></table:table-cell></table:table-row>";
     c += "</table:table></office:spreadsheet></office:body></office:document-content>";
-    const std::vector<uint8_t> zip = kz::writeZipDeflated(
-        {{"mimetype", {'a'}}, {"content.xml", std::vector<uint8_t>(c.begin(), c.end())}});
+    const std::vector<uint8_t> zip =
+        kz::writeZipDeflated({{"mimetype", {'a'}}, {"content.xml", std::vector<uint8_t>(c.begin(), c.end())}});
     return std::string(zip.begin(), zip.end());
 }
 

@@ -43,7 +43,8 @@ std::unique_ptr<kz::Editor> bigDrawing() {
     s.id = 1000001;
     s.vertices.reserve(size_t(kSide) * kSide);
     for (int r = 0; r < kSide; ++r)
-        for (int c = 0; c < kSide; ++c) s.vertices.push_back({281000.0 + c * 15.0, 7451000.0 + r * 15.0, 640 + std::sin(c * 0.01) * 5});
+        for (int c = 0; c < kSide; ++c)
+            s.vertices.push_back({281000.0 + c * 15.0, 7451000.0 + r * 15.0, 640 + std::sin(c * 0.01) * 5});
     for (int r = 0; r + 1 < kSide; ++r)
         for (int c = 0; c + 1 < kSide; ++c) {
             const int32_t a = r * kSide + c, b = a + 1, e = a + kSide, f = e + 1;
@@ -70,7 +71,7 @@ double cs2csMilliseconds(const kz::Editor& ed) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::string cmd = "cs2cs -f %.4f +proj=utm +zone=23 +south +a=6378160 +rf=298.25 +towgs84=-67.35,3.88,-38.22 "
                             "+to +proj=utm +zone=23 +south +ellps=GRS80 +towgs84=0,0,0 < " +
-                            in.string() + " > /dev/null";
+        in.string() + " > /dev/null";
     const int rc = std::system(cmd.c_str());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::filesystem::remove(in);
@@ -118,7 +119,8 @@ void BM_MonographPage48Mpx(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string jpg = (dir / "kz-bench-48mpx.jpg").string(), pdf = (dir / "kz-bench-monografia.pdf").string();
     const std::string make = "/usr/bin/python3 -c \"from PIL import Image; import random; "
-                             "im = Image.effect_noise((8000, 6000), 60).convert('RGB'); im.save('" + jpg + "', quality=85)\"";
+                             "im = Image.effect_noise((8000, 6000), 60).convert('RGB'); im.save('" +
+        jpg + "', quality=85)\"";
     if (std::system(make.c_str()) != 0) {
         state.SkipWithError("python3-pil is needed to make the photo");
         return;

@@ -107,8 +107,9 @@ int convert(Editor& ed, const DatumCommand& c) {
              ". Deslocamento no centro: dE " + formatFixed(moved.x - centre.x, 3) + " m, dN " +
              formatFixed(moved.y - centre.y, 3) + " m.");
     if (sd != td)
-        ed.print("Transformacao por 3 parametros do IBGE (precisao de cerca de 1 a 5 m). Para trabalhos de precisao use "
-                 "as grades do ProGriD/IBGE.");
+        ed.print(
+            "Transformacao por 3 parametros do IBGE (precisao de cerca de 1 a 5 m). Para trabalhos de precisao use "
+            "as grades do ProGriD/IBGE.");
     return kFinish;
 }
 
@@ -126,7 +127,8 @@ std::unique_ptr<Command> cDatum() {
         self->target = datumZoneText(0, zone, ed.doc.utmSouth);
         return true;
     };
-    addTxt(c.get(), "Sistema atual do desenho (SIRGAS, SAD69, CORREGO ou WGS84 + fuso, ex.: SAD69 23S)", &c->source, {});
+    addTxt(c.get(), "Sistema atual do desenho (SIRGAS, SAD69, CORREGO ou WGS84 + fuso, ex.: SAD69 23S)", &c->source,
+           {});
     addTxt(c.get(), "Converter para (ex.: SIRGAS 23S, ou SIRGAS 22S para trocar de fuso)", &c->target,
            [self](Editor& ed) { return convert(ed, *self); });
     return c;

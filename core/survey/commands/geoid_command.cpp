@@ -46,7 +46,8 @@ int convert(Editor& ed, GeoidCommand& c) {
     const HeightKind target = toEllipsoidal ? HeightKind::Ellipsoidal : HeightKind::Orthometric;
     // N applied twice would be off by 2N without anything to show it.
     if (drawingHeightKind(ed.doc) == target) {
-        ed.print(std::string("As cotas do desenho ja sao altitudes ") + (toEllipsoidal ? "elipsoidais" : "ortometricas") +
+        ed.print(std::string("As cotas do desenho ja sao altitudes ") +
+                 (toEllipsoidal ? "elipsoidais" : "ortometricas") +
                  " (ALTGEOIDE ja foi aplicado nesse sentido). Nada foi alterado.");
         return kFinish;
     }
@@ -55,7 +56,8 @@ int convert(Editor& ed, GeoidCommand& c) {
     double sum = 0, low = 1e9, high = -1e9;
     for (CogoPoint& p : ed.doc.points) {
         double lat = 0, lon = 0, n = 0;
-        if (!drawingToGeo(ed.doc, p.easting, p.northing, lat, lon) || !c.grid.valueAt(lat, lon, n) || !std::isfinite(n)) {
+        if (!drawingToGeo(ed.doc, p.easting, p.northing, lat, lon) || !c.grid.valueAt(lat, lon, n) ||
+            !std::isfinite(n)) {
             ++outside;
             continue;
         }
@@ -70,7 +72,7 @@ int convert(Editor& ed, GeoidCommand& c) {
         setDrawingHeightKind(ed.doc, target);
     }
     std::string line = std::to_string(converted) + " ponto(s) convertidos para altitude " +
-                       (toEllipsoidal ? "elipsoidal (h = H + N)" : "ortometrica (H = h - N)");
+        (toEllipsoidal ? "elipsoidal (h = H + N)" : "ortometrica (H = h - N)");
     if (converted > 0) line += ", N de " + formatFixed(low, 3) + " a " + formatFixed(high, 3) + " m";
     if (outside > 0) line += "; " + std::to_string(outside) + " fora da grade (sem alteracao)";
     ed.print(line + ". Modelo: " + c.grid.name + ".");

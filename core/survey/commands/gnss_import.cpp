@@ -105,9 +105,10 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     }
     const double h = ed.doc.labelHeight;
     const Vec2 corner = imported > 0 ? Vec2{maxE + 8 * h, maxN} : Vec2{0, 0};
-    insertTable(ed, corner, "PONTOS GNSS - " + fileStem(path),
-                {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
-                {8, 13, 14, 10, 7, 7, 7, 9, 12}, h, "LEV-TABELAS");
+    if (imported > 0)
+        insertTable(ed, corner, "PONTOS GNSS - " + fileStem(path),
+                    {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
+                    {8, 13, 14, 10, 7, 7, 7, 9, 12}, h, "LEV-TABELAS");
     ed.markChanged();
     ed.print(std::to_string(imported) + " ponto(s) GNSS importados (SIRGAS 2000 / UTM " + zoneText(ed.doc) + "), " +
              std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");
@@ -132,8 +133,8 @@ int importRinex(Editor& ed, const std::string& text) {
         return kFinish;
     }
     std::string line = "RINEX " + s.version + ": marco " + (s.markerName.empty() ? "(sem nome)" : s.markerName) +
-                       ", receptor " + s.receiverType + ", antena " + s.antennaType + " (altura " +
-                       formatFixed(s.antennaDeltaH, 3) + " m)";
+        ", receptor " + s.receiverType + ", antena " + s.antennaType + " (altura " + formatFixed(s.antennaDeltaH, 3) +
+        " m)";
     if (!s.firstObs.empty()) line += ", inicio " + s.firstObs;
     if (s.interval > 0) line += ", intervalo " + formatFixed(s.interval, 1) + " s";
     ed.print(line + ".");
@@ -166,8 +167,7 @@ int importRinex(Editor& ed, const std::string& text) {
     const int32_t number = ed.addSurveyPoint(s.markerName.empty() ? "RINEX" : s.markerName, e, n, h,
                                              "RINEX " + s.markerName + " (aprox.)");
     ed.doc.meta["RINEX:" + std::to_string(number)] = s.receiverType + "|" + s.antennaType + "|" +
-                                                     formatFixed(s.antennaDeltaH, 3) + "|" + s.firstObs + "|" +
-                                                     s.lastObs;
+        formatFixed(s.antennaDeltaH, 3) + "|" + s.firstObs + "|" + s.lastObs;
     ed.markChanged();
     ed.print("Ponto " + std::to_string(number) +
              " criado com a posicao APROXIMADA do cabecalho (precisao de metros): " + latLonText(lat, false) + "  " +

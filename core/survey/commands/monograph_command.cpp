@@ -133,7 +133,8 @@ void drawMonumentSketch(Painter& painter, double x, double y, double w, double h
 
     const uint32_t black = 0xFF000000u;
     const double cx = x + c / 2, cy = y + 6 * kMm + (h - 6 * kMm) / 2;
-    const std::vector<Vec2> marker = {{cx, cy - 2.6 * kMm}, {cx + 2.2 * kMm, cy + 1.4 * kMm}, {cx - 2.2 * kMm, cy + 1.4 * kMm}};
+    const std::vector<Vec2> marker = {
+        {cx, cy - 2.6 * kMm}, {cx + 2.2 * kMm, cy + 1.4 * kMm}, {cx - 2.2 * kMm, cy + 1.4 * kMm}};
     painter.fillPolygon(marker, 0xFF0000D2u);
     painter.setPen(black, 0.8, false);
     painter.polyline(marker, true);
@@ -239,8 +240,8 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
             rows.push_back({"Cota (m)", number3(p.elevation), "", ""});
         } else {
             double lat = 0, lon = 0;
-            const bool geo = drawingToGeo(ed.doc, p.easting, p.northing, lat, lon) && std::isfinite(lat) &&
-                             std::isfinite(lon);
+            const bool geo =
+                drawingToGeo(ed.doc, p.easting, p.northing, lat, lon) && std::isfinite(lat) && std::isfinite(lon);
             rows.push_back({"Latitude", geo ? latLonText(lat, false) : "(sem conversao)", "Longitude",
                             geo ? latLonText(lon, true) : "(sem conversao)"});
             rows.push_back({"Fuso / MC",
@@ -297,12 +298,16 @@ std::unique_ptr<Command> cMonograph() {
     };
     c->addStep(
         kStepText,
-        [] { return std::string("Foto (arquivo JPG/PNG ou pasta com fotos nomeadas pelo numero do ponto; Enter = sem foto)"); },
+        [] {
+            return std::string(
+                "Foto (arquivo JPG/PNG ou pasta com fotos nomeadas pelo numero do ponto; Enter = sem foto)");
+        },
         [self, write](Editor& ed, const Input& in) -> int32_t {
             if (in.kind == kInputText && !in.text.empty()) self->photo = in.text;
             if (self->photo.size() >= 2 && self->photo.front() == '"' && self->photo.back() == '"')
                 self->photo = self->photo.substr(1, self->photo.size() - 2);
-            if (self->dialogs && ed.askReportPath("Salvar monografia", "PDF (*.pdf)|*.pdf", "pdf", self->out, write)) return kFinish;
+            if (self->dialogs && ed.askReportPath("Salvar monografia", "PDF (*.pdf)|*.pdf", "pdf", self->out, write))
+                return kFinish;
             return kNext;
         });
     addSaveStep(c.get(), "Arquivo PDF da monografia", &c->out, write, &c->photo);

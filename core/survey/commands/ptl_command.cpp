@@ -121,11 +121,11 @@ int toUtm(Editor& ed, PtlCommand& c) {
     utm.centralMeridian = 6.0 * utm.zone - 183;
     utm.falseNorthing = utm.south ? 10000000 : 0;
     // The text the drawing's own plane gives stands for that plane exactly (its digits are rounded).
-    const bool recorded =
-        c.originText == originRecord(current.originLat, current.centralMeridian, current.originHeight, current.heightOffset);
+    const bool recorded = c.originText ==
+        originRecord(current.originLat, current.centralMeridian, current.originHeight, current.heightOffset);
     if (!changeDrawingCrs(ed, recorded ? current : planeOf(v[0], v[1], v[2], v[3]), utm)) return kFinish;
-    ed.print("Desenho convertido do PTL para UTM SIRGAS 2000 fuso " + std::to_string(utm.zone) + (utm.south ? "S" : "N") +
-             ".");
+    ed.print("Desenho convertido do PTL para UTM SIRGAS 2000 fuso " + std::to_string(utm.zone) +
+             (utm.south ? "S" : "N") + ".");
     return kFinish;
 }
 
@@ -147,8 +147,7 @@ std::unique_ptr<Command> cPTL() {
         if (current.kind == 4)
             self->originText =
                 originRecord(current.originLat, current.centralMeridian, current.originHeight, current.heightOffset);
-        else if (const auto it = ed.doc.meta.find("PTL:ORIGEM"); it != ed.doc.meta.end())
-            self->originText = it->second;
+        else if (const auto it = ed.doc.meta.find("PTL:ORIGEM"); it != ed.doc.meta.end()) self->originText = it->second;
         return true;
     };
     addOpt(c.get(), "Conversao", {"UTM-PTL", "PTL-UTM"}, &c->direction,

@@ -148,7 +148,7 @@ void fillModel(Editor& ed, const SigefCommand& c, const SigefHeader& header, con
         return;
     }
     ed.doc.meta["SIGEF:MODELO"] = model;
-    ed.markChanged(Change::Shown);
+    ed.markChanged(Change::Drawing); // kept with the drawing, without an undo step of its own
     ed.print("Modelo oficial preenchido: " + copy + ". Abra no LibreOffice e valide no menu Sigef.");
     for (const std::string& w : warnings) ed.print("Aviso: " + w);
 }

@@ -34,8 +34,9 @@ std::string sigefShownServiceNature(const std::string& value) {
 
 std::string sigefShownPersonType(const std::string& value) {
     if (value == "Fisica") return "F\xC3\xADsica";
-    if (value == "Juridica") return "Jur\xC3\xAD"
-                                    "dica";
+    if (value == "Juridica")
+        return "Jur\xC3\xAD"
+               "dica";
     return value;
 }
 

@@ -14,12 +14,12 @@ struct Document;
 // first); limitType and description belong to that side.
 struct SigefVertex {
     std::string code;
-    double longitude = 0; // decimal degrees, SIRGAS 2000, west negative
-    double latitude = 0;  // decimal degrees, south negative
-    double height = 0;    // ellipsoidal height h, metres
+    double longitude = 0;                                          // decimal degrees, SIRGAS 2000, west negative
+    double latitude = 0;                                           // decimal degrees, south negative
+    double height = 0;                                             // ellipsoidal height h, metres
     double sigmaLongitude = 0, sigmaLatitude = 0, sigmaHeight = 0; // metres
-    std::string method;    // positioning method, "PG1"
-    std::string limitType; // of the side leaving this vertex, "LA1"
+    std::string method;                                            // positioning method, "PG1"
+    std::string limitType;                                         // of the side leaving this vertex, "LA1"
     std::string cns;
     std::string registration;
     std::string description; // the neighbour (confrontante) of the side leaving this vertex

@@ -41,16 +41,17 @@ OdsSheet perimeterSheet(const SigefParcel& p, size_t index) {
     OdsSheet s;
     s.name = "perimetro_" + std::to_string(index + 1);
     s.rows.resize(11);
-    const std::string geographic = "Geogr\xC3\xA1" "fica";
+    const std::string geographic = "Geogr\xC3\xA1"
+                                   "fica";
     setSheetRow(s.rows, 0, "Tipo de coordenada:", geographic);
     setSheetRow(s.rows, 2, "Denominacao:", p.denomination);
     setSheetRow(s.rows, 3, "Parcela numero:", p.number);
     setSheetRow(s.rows, 4, "Lado:", p.side);
     setSheetRow(s.rows, 6, "Sistema de referencia:", "SIRGAS 2000");
     s.rows[8] = {"Tipo de Coordenada:", geographic, "Meridiano central:", "", "Hemisferio:", ""};
-    s.rows[10] = {"Vertice",     "Longitude", "Sigma long. (m)", "Latitude", "Sigma lat. (m)",
-                  "h (m)",       "Sigma h (m)", "Metodo de posicionamento", "Tipo de limite", "CNS",
-                  "Matricula",   "Descritivo"};
+    s.rows[10] = {"Vertice",        "Longitude", "Sigma long. (m)", "Latitude",
+                  "Sigma lat. (m)", "h (m)",     "Sigma h (m)",     "Metodo de posicionamento",
+                  "Tipo de limite", "CNS",       "Matricula",       "Descritivo"};
     for (const SigefVertex& v : p.vertices) s.rows.push_back(sigefVertexCells(v));
     return s;
 }

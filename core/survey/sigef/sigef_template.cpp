@@ -209,7 +209,8 @@ void fillPerimeters(XmlNode& root, std::vector<XmlNode*>& tables, const std::vec
         const std::string name = "perimetro_" + std::to_string(i + 1);
         XmlNode* sheet = perimeterSheet(tables, i + 1);
         if (!sheet) {
-            warnings.push_back("O modelo nao tem a aba " + name + ": duplique a aba perimetro_1 no LibreOffice e gere de novo.");
+            warnings.push_back("O modelo nao tem a aba " + name +
+                               ": duplique a aba perimetro_1 no LibreOffice e gere de novo.");
             continue;
         }
         const SigefParcel& p = parcels[i];
@@ -275,7 +276,7 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
     }
     if (content->data.size() > limits.contentBytes) {
         error = "o modelo nao e um ODS valido: content.xml grande demais (limite de " + megabytes(limits.contentBytes) +
-                ")";
+            ")";
         return false;
     }
     std::string prolog;
@@ -316,9 +317,8 @@ bool fillSigefTemplate(const std::string& modelPath, const std::string& outputPa
     if (!readWholeFile(modelPath, bytes, readError, kSigefModelMaxFileBytes)) {
         if (readError.find("grande demais") != std::string::npos)
             error = "o modelo nao e um ODS valido: arquivo grande demais (limite de " +
-                    megabytes(kSigefModelMaxFileBytes) + ")";
-        else
-            error = "nao foi possivel ler o modelo " + modelPath;
+                megabytes(kSigefModelMaxFileBytes) + ")";
+        else error = "nao foi possivel ler o modelo " + modelPath;
         return false;
     }
     std::vector<uint8_t> archive;

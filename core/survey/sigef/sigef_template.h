@@ -32,8 +32,7 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
 // encontrado: ...", "nao foi possivel ler o content.xml do modelo", "nao foi possivel gravar "
 // + path; no output file is made then.
 bool fillSigefTemplate(const std::string& modelPath, const std::string& outputPath, const SigefHeader& header,
-                       const std::vector<SigefParcel>& parcels, std::vector<std::string>& warnings,
-                       std::string& error);
+                       const std::vector<SigefParcel>& parcels, std::vector<std::string>& warnings, std::string& error);
 
 // Rounding to 2 decimals, halves away from zero.
 double roundCents(double value);

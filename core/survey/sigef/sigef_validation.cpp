@@ -19,11 +19,11 @@ struct Method {
 };
 
 constexpr Method kMethods[] = {
-    {"PG1", "AN", "MP"},  {"PG2", "AN", "MP"},  {"PG3", "AN", "MP"},  {"PG4", "AN", "P"},   {"PG5", "N", "P"},
-    {"PG6", "AN", "MP"},  {"PG7", "AN", "MP"},  {"PG8", "N", "P"},    {"PG9", "AN", "MP"},  {"PT1", "AN", "MP"},
-    {"PT2", "AN", "MP"},  {"PT3", "AN", "MP"},  {"PT4", "AN", "MP"},  {"PT5", "AN", "MP"},  {"PT6", "AN", "MPV"},
-    {"PT7", "AN", "MPV"}, {"PT8", "AN", "MP"},  {"PT9", "AN", "MP"},  {"PA1", "AN", "V"},   {"PA2", "AN", "V"},
-    {"PA3", "ANI", "V"},  {"PS1", "ANI", "V"},  {"PS2", "ANI", "V"},  {"PS3", "ANI", "V"},  {"PS4", "ANI", "V"},
+    {"PG1", "AN", "MP"},  {"PG2", "AN", "MP"}, {"PG3", "AN", "MP"}, {"PG4", "AN", "P"},  {"PG5", "N", "P"},
+    {"PG6", "AN", "MP"},  {"PG7", "AN", "MP"}, {"PG8", "N", "P"},   {"PG9", "AN", "MP"}, {"PT1", "AN", "MP"},
+    {"PT2", "AN", "MP"},  {"PT3", "AN", "MP"}, {"PT4", "AN", "MP"}, {"PT5", "AN", "MP"}, {"PT6", "AN", "MPV"},
+    {"PT7", "AN", "MPV"}, {"PT8", "AN", "MP"}, {"PT9", "AN", "MP"}, {"PA1", "AN", "V"},  {"PA2", "AN", "V"},
+    {"PA3", "ANI", "V"},  {"PS1", "ANI", "V"}, {"PS2", "ANI", "V"}, {"PS3", "ANI", "V"}, {"PS4", "ANI", "V"},
     {"PB1", "ANI", "V"},  {"PB2", "ANI", "V"},
 };
 
@@ -99,8 +99,7 @@ std::vector<std::string> validateSigef(const std::vector<SigefParcel>& parcels) 
             const std::string prevLimit = upperAscii(prev.limitType);
             const char type = upperChar(x.type);
             if (const Method* m = findMethod(upperAscii(x.method))) {
-                if (!std::strchr(m->types, type) || type == 0)
-                    {
+                if (!std::strchr(m->types, type) || type == 0) {
                     std::string w = ": metodo ";
                     w.append(x.method).append(" nao e aceito para vertice tipo ");
                     w.push_back(x.type);

@@ -28,11 +28,20 @@ TEST(DatumZoneText, AcceptedAndRefusedTexts) {
         bool south;
     };
     const Case cases[] = {
-        {"SAD69 23S", true, 1, 23, true},   {"sad69 23n", true, 1, 23, false},   {"SAD69 23", true, 1, 23, true},
-        {"CORREGO 24S", true, 2, 24, true}, {"CA 23S", true, 2, 23, true},       {"SIRGAS2000 22s", true, 0, 22, true},
-        {"WGS84", true, 3, 20, true},       {"  wgs84   21N extra", true, 3, 21, false},
-        {"CORREGO ALEGRE 23S", false, 0, 0, true}, {"SIRGAS 2000 23S", false, 0, 0, true}, {"", false, 0, 0, true},
-        {"UTM 23S", false, 0, 0, true},     {"SAD69 0S", false, 0, 0, true},     {"SAD69 61S", false, 0, 0, true},
+        {"SAD69 23S", true, 1, 23, true},
+        {"sad69 23n", true, 1, 23, false},
+        {"SAD69 23", true, 1, 23, true},
+        {"CORREGO 24S", true, 2, 24, true},
+        {"CA 23S", true, 2, 23, true},
+        {"SIRGAS2000 22s", true, 0, 22, true},
+        {"WGS84", true, 3, 20, true},
+        {"  wgs84   21N extra", true, 3, 21, false},
+        {"CORREGO ALEGRE 23S", false, 0, 0, true},
+        {"SIRGAS 2000 23S", false, 0, 0, true},
+        {"", false, 0, 0, true},
+        {"UTM 23S", false, 0, 0, true},
+        {"SAD69 0S", false, 0, 0, true},
+        {"SAD69 61S", false, 0, 0, true},
         {"SAD69 S23", false, 0, 0, true},
     };
     for (const Case& c : cases) {
@@ -65,7 +74,8 @@ protected:
 TEST_F(Conversions, DatumDefaultsRefusalsAndUndo) {
     ed->doc.utmZone = 0;
     line("CONVERTERDATUM");
-    EXPECT_EQ(prompt(), "Sistema atual do desenho (SIRGAS, SAD69, CORREGO ou WGS84 + fuso, ex.: SAD69 23S) <SAD69 23S>");
+    EXPECT_EQ(prompt(),
+              "Sistema atual do desenho (SIRGAS, SAD69, CORREGO ou WGS84 + fuso, ex.: SAD69 23S) <SAD69 23S>");
     line("");
     EXPECT_EQ(prompt(), "Converter para (ex.: SIRGAS 23S, ou SIRGAS 22S para trocar de fuso) <SIRGAS 23S>");
     line("");
@@ -145,7 +155,8 @@ void checkDatumTable(Conversions* self, kz::Editor& ed, const PeerTable& table,
 }
 
 TEST_F(Conversions, DatumAndZoneChangesMatchCs2csByTheCommittedTable) {
-    checkDatumTable(this, *ed, readPeerTable(dataPath("datum/datum_cs2cs.txt")), [this](const std::string& l) { line(l); });
+    checkDatumTable(this, *ed, readPeerTable(dataPath("datum/datum_cs2cs.txt")),
+                    [this](const std::string& l) { line(l); });
 }
 
 TEST_F(Conversions, DatumAndZoneChangesMatchTheInstalledCs2cs) {
@@ -168,18 +179,22 @@ TEST_F(Conversions, DatumReportsTheShiftAndTablesMoveWithTheirPoints) {
     const size_t from = mark();
     answer({"", ""});
     bool shift = false;
-    for (const std::string& l : since(from)) shift |= l.rfind("Desenho convertido de SAD69 23S para SIRGAS 23S. "
-                                                            "Deslocamento no centro: dE -45.", 0) == 0;
+    for (const std::string& l : since(from))
+        shift |= l.rfind("Desenho convertido de SAD69 23S para SIRGAS 23S. "
+                         "Deslocamento no centro: dE -45.",
+                         0) == 0;
     EXPECT_TRUE(shift);
-    EXPECT_TRUE(printedSince(from, "Transformacao por 3 parametros do IBGE (precisao de cerca de 1 a 5 m). Para "
-                                   "trabalhos de precisao use as grades do ProGriD/IBGE."));
+    EXPECT_TRUE(printedSince(from,
+                             "Transformacao por 3 parametros do IBGE (precisao de cerca de 1 a 5 m). Para "
+                             "trabalhos de precisao use as grades do ProGriD/IBGE."));
     kz::TableSpec spec;
     ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta["TABELA:" + std::to_string(table)], spec));
     EXPECT_NEAR(spec.origin.x, ed->doc.points[1].easting, 0.01);
     EXPECT_NEAR(spec.origin.y, ed->doc.points[1].northing, 0.01);
     // The recorded datum is SIRGAS now: the next run offers it as the source.
     line("CONVERTERDATUM");
-    EXPECT_EQ(prompt(), "Sistema atual do desenho (SIRGAS, SAD69, CORREGO ou WGS84 + fuso, ex.: SAD69 23S) <SIRGAS 23S>");
+    EXPECT_EQ(prompt(),
+              "Sistema atual do desenho (SIRGAS, SAD69, CORREGO ou WGS84 + fuso, ex.: SAD69 23S) <SIRGAS 23S>");
     line("");
     line("");
     EXPECT_EQ(lastLine(), "Origem e destino iguais: nada a fazer.");
@@ -278,14 +293,19 @@ TEST_F(Conversions, GeoidAgainstTheNumpyBilinearTable) {
     }
     EXPECT_EQ(ed->doc.points.back().elevation, 50);
     EXPECT_NEAR(ed->numSetting("GEOIDE:NMEDIO", 0), sum / double(expected.size()), 1e-5);
-    EXPECT_NE(lastLine().find("; 1 fora da grade (sem alteracao). Modelo: nordeste.asc."), std::string::npos) << lastLine();
-    EXPECT_EQ(lastLine().rfind(std::to_string(expected.size()) + " ponto(s) convertidos para altitude elipsoidal (h = H + N), N de ", 0), 0u);
+    EXPECT_NE(lastLine().find("; 1 fora da grade (sem alteracao). Modelo: nordeste.asc."), std::string::npos)
+        << lastLine();
+    EXPECT_EQ(lastLine().rfind(std::to_string(expected.size()) +
+                                   " ponto(s) convertidos para altitude elipsoidal (h = H + N), N de ",
+                               0),
+              0u);
     EXPECT_EQ(kz::drawingHeightKind(ed->doc), kz::HeightKind::Ellipsoidal);
     // The same direction twice is refused; the other way restores the elevations.
     line("ALTGEOIDE");
     answer({model, "E"});
-    EXPECT_EQ(lastLine(), "As cotas do desenho ja sao altitudes elipsoidais (ALTGEOIDE ja foi aplicado nesse sentido). "
-                          "Nada foi alterado.");
+    EXPECT_EQ(lastLine(),
+              "As cotas do desenho ja sao altitudes elipsoidais (ALTGEOIDE ja foi aplicado nesse sentido). "
+              "Nada foi alterado.");
     line("ALTGEOIDE");
     answer({model, "O"});
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(ed->doc.points[i].elevation, 100, 1e-9) << i;

@@ -50,7 +50,14 @@ protected:
         std::vector<Peer> list = peers(table);
         int n = 0;
         for (const Peer& p : list)
-            if (p.kind == "CS2CS") csv.append("G").append(std::to_string(++n)).append(";").append(formatted(p.v[0])).append(";").append(formatted(p.v[1])).append(";1\n");
+            if (p.kind == "CS2CS")
+                csv.append("G")
+                    .append(std::to_string(++n))
+                    .append(";")
+                    .append(formatted(p.v[0]))
+                    .append(";")
+                    .append(formatted(p.v[1]))
+                    .append(";1\n");
         ed->doc = kz::Document();
         ed->doc.utmZone = 23;
         line("IMPGNSS");
@@ -118,13 +125,16 @@ TEST_F(Gnss, CollectorPointsPrecisionsWarningsAndTable) {
     EXPECT_EQ(ed->doc.meta.count("SIG:5"), 0u);
     EXPECT_DOUBLE_EQ(point(5)->elevation, 652);
     EXPECT_DOUBLE_EQ(point(4)->elevation, 0);
-    EXPECT_TRUE(printedSince(from, "4 ponto(s) GNSS importados (SIRGAS 2000 / UTM 23S), 2 com precisoes guardadas para "
-                                   "a planilha SIGEF e a monografia."));
-    EXPECT_TRUE(printedSince(from, "ATENCAO: 1 ponto(s) com precisao horizontal acima de 0,50 m (limite do INCRA para "
-                                   "limites artificiais)."));
+    EXPECT_TRUE(printedSince(from,
+                             "4 ponto(s) GNSS importados (SIRGAS 2000 / UTM 23S), 2 com precisoes guardadas para "
+                             "a planilha SIGEF e a monografia."));
+    EXPECT_TRUE(printedSince(from,
+                             "ATENCAO: 1 ponto(s) com precisao horizontal acima de 0,50 m (limite do INCRA para "
+                             "limites artificiais)."));
     EXPECT_TRUE(printedSince(from, "ATENCAO: 1 ponto(s) sem solucao FIXA."));
-    EXPECT_TRUE(printedSince(from, "A cota e a altura do arquivo (geralmente elipsoidal no GNSS): use ALTGEOIDE para "
-                                   "converter em ortometrica."));
+    EXPECT_TRUE(printedSince(from,
+                             "A cota e a altura do arquivo (geralmente elipsoidal no GNSS): use ALTGEOIDE para "
+                             "converter em ortometrica."));
     bool title = false, row = false;
     for (const kz::Entity& e : ed->doc.entities) {
         if (e.type != kz::EntText) continue;
@@ -149,8 +159,9 @@ TEST_F(Gnss, PointsTheDrawingCannotPlaceAreLeftOut) {
     line(path);
     ASSERT_EQ(ed->doc.points.size(), 1u);
     EXPECT_DOUBLE_EQ(ed->doc.points[0].easting, 1000);
-    EXPECT_TRUE(printedSince(from, "ATENCAO: 1 ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do "
-                                   "desenho."));
+    EXPECT_TRUE(printedSince(from,
+                             "ATENCAO: 1 ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do "
+                             "desenho."));
     for (const kz::CogoPoint& p : ed->doc.points) EXPECT_TRUE(std::isfinite(p.easting) && std::isfinite(p.northing));
 }
 
@@ -158,9 +169,14 @@ TEST_F(Gnss, RinexHeaderGivesOneApproximatePoint) {
     const size_t from = mark();
     line("IMPGNSS");
     line(std::string(KZ_TEST_DATA) + "/rinex/braz_211.24o");
-    EXPECT_TRUE(printedSince(from, "RINEX 2.11: marco BRAZ, receptor TRIMBLE NETR9, antena TRM59800.00     SCIS (altura "
-                                   "0.008 m), inicio 2024     1    15     0     0    0.0000000, intervalo 15.0 s."))
-        << [&] { std::string s; for (auto& l : since(from)) s += l + "\n"; return s; }();
+    EXPECT_TRUE(printedSince(from,
+                             "RINEX 2.11: marco BRAZ, receptor TRIMBLE NETR9, antena TRM59800.00     SCIS (altura "
+                             "0.008 m), inicio 2024     1    15     0     0    0.0000000, intervalo 15.0 s."))
+        << [&] {
+               std::string s;
+               for (auto& l : since(from)) s += l + "\n";
+               return s;
+           }();
     ASSERT_EQ(ed->doc.points.size(), 1u);
     const kz::CogoPoint& p = ed->doc.points[0];
     EXPECT_EQ(p.description, "BRAZ RINEX BRAZ (aprox.)"); // the name leads, as for every named survey point
@@ -171,8 +187,9 @@ TEST_F(Gnss, RinexHeaderGivesOneApproximatePoint) {
     EXPECT_EQ(ed->doc.meta[key].substr(0, ed->doc.meta[key].find('|')), "TRIMBLE NETR9");
     bool pointLine = false;
     for (const std::string& l : since(from))
-        pointLine |= l.find(" criado com a posicao APROXIMADA do cabecalho (precisao de metros): 15\xC2\xB0") != std::string::npos &&
-                     l.find(", h 1106.01 m.") != std::string::npos;
+        pointLine |= l.find(" criado com a posicao APROXIMADA do cabecalho (precisao de metros): 15\xC2\xB0") !=
+                std::string::npos &&
+            l.find(", h 1106.01 m.") != std::string::npos;
     EXPECT_TRUE(pointLine);
 }
 
@@ -182,8 +199,9 @@ TEST_F(Gnss, RinexWithoutPositionAndUnreadableFiles) {
                                "                                                            END OF HEADER\n";
     line("IMPGNSS");
     line(writeFile(dir, "x.24o", header));
-    EXPECT_EQ(lastLine(), "O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no "
-                          "IBGE-PPP e importe o resultado.");
+    EXPECT_EQ(lastLine(),
+              "O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no "
+              "IBGE-PPP e importe o resultado.");
     EXPECT_TRUE(printed("RINEX 3.04: marco (sem nome), receptor , antena  (altura 0.000 m)."));
     EXPECT_TRUE(ed->doc.points.empty());
     // A comment that mentions the label sends the file to the RINEX reader.
@@ -201,8 +219,12 @@ TEST_F(Gnss, RinexWithoutPositionAndUnreadableFiles) {
 }
 
 TEST(LatLonText, DegreeMinuteSecondMarks) {
-    EXPECT_EQ(kz::latLonText(-(23 + 32.0 / 60 + 51.123 / 3600), false), "23\xC2\xB0" "32'51,123\" S");
-    EXPECT_EQ(kz::latLonText(-47.5, true), "47\xC2\xB0" "30'00,000\" W");
+    EXPECT_EQ(kz::latLonText(-(23 + 32.0 / 60 + 51.123 / 3600), false),
+              "23\xC2\xB0"
+              "32'51,123\" S");
+    EXPECT_EQ(kz::latLonText(-47.5, true),
+              "47\xC2\xB0"
+              "30'00,000\" W");
 }
 
 TEST_F(Gnss, PositionsMatchCs2csAndGeoConvertByTheCommittedTable) {

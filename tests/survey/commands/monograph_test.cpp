@@ -22,9 +22,15 @@ TEST(MonumentNumbers, ListsRangesAndLimits) {
         std::vector<int32_t> numbers;
     };
     const std::vector<Case> cases = {
-        {"1,5,10-12", {1, 5, 10, 11, 12}}, {"12-10", {10, 11, 12}},   {"1;2 3\t4", {1, 2, 3, 4}},
-        {"5-", {0, 1, 2, 3, 4, 5}},        {"-3", {-3}},               {"7,7", {7, 7}},
-        {" , ;", {}},                      {"x2,3a", {0, 3}},          {"+4", {4}},
+        {"1,5,10-12", {1, 5, 10, 11, 12}},
+        {"12-10", {10, 11, 12}},
+        {"1;2 3\t4", {1, 2, 3, 4}},
+        {"5-", {0, 1, 2, 3, 4, 5}},
+        {"-3", {-3}},
+        {"7,7", {7, 7}},
+        {" , ;", {}},
+        {"x2,3a", {0, 3}},
+        {"+4", {4}},
     };
     for (const Case& c : cases) EXPECT_EQ(kz::parseMonumentNumbers(c.text), c.numbers) << c.text;
     const std::vector<int32_t> big = kz::parseMonumentNumbers("1-4998,10-20,77");
@@ -160,8 +166,9 @@ void checkImages(const PeerTable& t, const std::string& pdf) {
 }
 
 TEST_F(Monograph, PhotoStoredShrunkByTheCommittedTable) {
-    const std::string pdf = makePhotoReport(this, *ed, dir.text(), [this](const std::string& l) { line(l); },
-                                            [this](const std::string& n, int32_t w, int32_t h) { return photo(n, w, h); });
+    const std::string pdf = makePhotoReport(
+        this, *ed, dir.text(), [this](const std::string& l) { line(l); },
+        [this](const std::string& n, int32_t w, int32_t h) { return photo(n, w, h); });
     checkImages(readPeerTable(dataPath("monograph/foto.pdfimages.txt")), pdf);
 }
 
@@ -170,9 +177,11 @@ TEST_F(Monograph, PhotoStoredShrunkByTheInstalledPdfimages) {
     GTEST_SKIP() << "pdfimages is not reachable under Wine; the committed table stands for it";
 #else
     if (!haveTool("pdfimages")) GTEST_SKIP() << "poppler-utils not installed";
-    const std::string pdf = makePhotoReport(this, *ed, dir.text(), [this](const std::string& l) { line(l); },
-                                            [this](const std::string& n, int32_t w, int32_t h) { return photo(n, w, h); });
-    const ToolRun made = runTool("sh " + quoted(dataPath("monograph/list_images.sh").string()) + " " + quoted(dir.text()));
+    const std::string pdf = makePhotoReport(
+        this, *ed, dir.text(), [this](const std::string& l) { line(l); },
+        [this](const std::string& n, int32_t w, int32_t h) { return photo(n, w, h); });
+    const ToolRun made =
+        runTool("sh " + quoted(dataPath("monograph/list_images.sh").string()) + " " + quoted(dir.text()));
     ASSERT_EQ(made.status, 0) << made.out;
     checkImages(readPeerTable(dir / "foto.pdfimages.txt"), pdf);
     keepFreshTable(dir / "foto.pdfimages.txt", "monograph/foto.pdfimages.txt");

@@ -90,16 +90,20 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     const size_t from = mark();
     run(id, out, {"", "", "7.9", "", ""});
     ASSERT_TRUE(std::filesystem::exists(out)) << (since(from).empty() ? "" : since(from).back());
-    EXPECT_TRUE(printedSince(from, "Planilha SIGEF gravada: " + out +
-                                       " (4 vertices, sentido horario a partir do mais ao norte, coordenadas "
-                                       "geograficas SIRGAS 2000, h = cota + N -5.200 m)."));
-    EXPECT_TRUE(printedSince(from, "1 vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do "
-                                   "CONFIGLEVANTAMENTO."));
+    EXPECT_TRUE(printedSince(from,
+                             "Planilha SIGEF gravada: " + out +
+                                 " (4 vertices, sentido horario a partir do mais ao norte, coordenadas "
+                                 "geograficas SIRGAS 2000, h = cota + N -5.200 m)."));
+    EXPECT_TRUE(printedSince(from,
+                             "1 vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do "
+                             "CONFIGLEVANTAMENTO."));
     for (int k = 7; k <= 10; ++k)
-        EXPECT_TRUE(printedSince(from, "Aviso SIGEF: XXXX-M-" + std::to_string(k) +
-                                           ": troque XXXX pelo codigo do credenciado antes de enviar."));
-    EXPECT_EQ(lastLine(), "Para preencher o modelo oficial do SIGEF direto, escolha o arquivo do modelo quando for "
-                          "pedido (o caminho fica guardado no desenho). Valide no menu Sigef do LibreOffice.");
+        EXPECT_TRUE(printedSince(from,
+                                 "Aviso SIGEF: XXXX-M-" + std::to_string(k) +
+                                     ": troque XXXX pelo codigo do credenciado antes de enviar."));
+    EXPECT_EQ(lastLine(),
+              "Para preencher o modelo oficial do SIGEF direto, escolha o arquivo do modelo quando for "
+              "pedido (o caminho fica guardado no desenho). Valide no menu Sigef do LibreOffice.");
     auto sheets = odsSheets(readFile(out));
     ASSERT_EQ(sheets.count("identificacao"), 1u);
     EXPECT_EQ(sheets["identificacao"][5], (std::vector<std::string>{"Nome:", "Jose"}));
@@ -127,8 +131,8 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
         neighbour.erase(0, neighbour.find_first_not_of(' '));
         EXPECT_EQ(r.size() > 11 ? r[11] : "", neighbour) << j;
     }
-    EXPECT_EQ(rows[13][2], "0,01"); // sigma E of the point's "SIG:" (0.012)
-    EXPECT_EQ(rows[13][4], "0,01"); // 0.015 is a little under 0.015 in binary
+    EXPECT_EQ(rows[13][2], "0,01");   // sigma E of the point's "SIG:" (0.012)
+    EXPECT_EQ(rows[13][4], "0,01");   // 0.015 is a little under 0.015 in binary
     EXPECT_EQ(rows[13][5], "807,20"); // 812.40 + N
     EXPECT_EQ(rows[13][6], "0,03");
     EXPECT_EQ(rows[12][2], "0,05"); // the survey's default sigmas
@@ -140,10 +144,11 @@ TEST_F(Sigef, VertexElevationsFromTheSurfaceUnlessAPointIsThere) {
     const int32_t id = perimeter();
     kz::Surface s;
     s.name = "TN";
-    s.vertices = {{kE - 50, kN - 50, 700}, {kE + 200, kN - 50, 700}, {kE + 200, kN + 200, 700}, {kE - 50, kN + 200, 700}};
+    s.vertices = {
+        {kE - 50, kN - 50, 700}, {kE + 200, kN - 50, 700}, {kE + 200, kN + 200, 700}, {kE - 50, kN + 200, 700}};
     s.triangles = {0, 1, 2, 0, 2, 3};
     ed->doc.surfaces.push_back(s);
-    ed->doc.surfaces.back().buildBorder(); // the grid index heights are read through
+    ed->doc.surfaces.back().buildBorder();                              // the grid index heights are read through
     addCogoPoint(ed->doc, 3, kE + 100, kN + 100.006, 650, "6 mm away"); // not the vertex's point
     const std::string out = dir / "s.ods";
     run(id, out);
@@ -159,9 +164,10 @@ TEST_F(Sigef, EllipsoidalDrawingsTakeTheElevationAsIs) {
     const std::string out = dir / "lote";
     const size_t from = mark();
     run(id, out, {"abcd", "p", "", "PG6", "la2"});
-    EXPECT_TRUE(printedSince(from, "Planilha SIGEF gravada: " + out +
-                                       " (4 vertices, sentido horario a partir do mais ao norte, coordenadas "
-                                       "geograficas SIRGAS 2000, h = cota (altitudes elipsoidais))."));
+    EXPECT_TRUE(printedSince(from,
+                             "Planilha SIGEF gravada: " + out +
+                                 " (4 vertices, sentido horario a partir do mais ao norte, coordenadas "
+                                 "geograficas SIRGAS 2000, h = cota (altitudes elipsoidais))."));
     const OdsRows rows = odsSheets(readFile(out))["perimetro_1"];
     EXPECT_EQ(rows[11][0], "ABCD-P-1");
     EXPECT_EQ(rows[13][5], "812,40");
@@ -181,8 +187,9 @@ TEST_F(Sigef, ModelFilledBesideTheSheetAndRemembered) {
     pick(id);
     answer({"", "", "", "", ""});
     EXPECT_FALSE(running());
-    EXPECT_EQ(host.titles, (std::vector<std::string>{"Gravar planilha SIGEF",
-                                                     "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)"}));
+    EXPECT_EQ(host.titles,
+              (std::vector<std::string>{"Gravar planilha SIGEF",
+                                        "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)"}));
     const std::string copy = dir / "obra.v2_modelo.ods";
     EXPECT_TRUE(printed("Modelo oficial preenchido: " + copy + ". Abra no LibreOffice e valide no menu Sigef."));
     EXPECT_EQ(ed->doc.meta["SIGEF:MODELO"], model);
@@ -201,7 +208,11 @@ TEST_F(Sigef, ModelFilledBesideTheSheetAndRemembered) {
     line("-PLANILHASIGEF");
     pick(id);
     answer({"", "", "", "", "", out});
-    EXPECT_TRUE(std::filesystem::exists(copy)) << [&] { std::string s; for (auto& l : ed->history) s += l + "\n"; return s; }();
+    EXPECT_TRUE(std::filesystem::exists(copy)) << [&] {
+        std::string s;
+        for (auto& l : ed->history) s += l + "\n";
+        return s;
+    }();
 }
 
 TEST_F(Sigef, ARememberedModelIsNeitherFollowedOntoTheNetworkNorOverwritten) {
@@ -209,9 +220,10 @@ TEST_F(Sigef, ARememberedModelIsNeitherFollowedOntoTheNetworkNorOverwritten) {
     ed->doc.meta["SIGEF:MODELO"] = "\\\\servidor\\modelos\\sigef.ods";
     const std::string out = dir / "a.ods";
     run(id, out);
-    EXPECT_EQ(lastLine(), "Modelo oficial nao preenchido (o caminho guardado no desenho aponta para a rede: "
-                          "\\\\servidor\\modelos\\sigef.ods; escolha o modelo de novo para usa-lo). A planilha propria "
-                          "foi gravada normalmente.");
+    EXPECT_EQ(lastLine(),
+              "Modelo oficial nao preenchido (o caminho guardado no desenho aponta para a rede: "
+              "\\\\servidor\\modelos\\sigef.ods; escolha o modelo de novo para usa-lo). A planilha propria "
+              "foi gravada normalmente.");
     EXPECT_FALSE(std::filesystem::exists(dir / "a_modelo.ods"));
     const std::string model = dir / "modelo.ods";
     const std::string bytes = sigefModelBytes();

@@ -95,9 +95,11 @@ void checkOwn(const kztest::PeerTable& t, const std::string& bytes) {
     EXPECT_TRUE(has(t, "ROW \"Campinas/SP\","));
     // Texts quoted, numbers bare: the own sheet writes its numbers as "%.2f" does (650.125 is
     // 650.12 in binary's halfway case), the description as stored.
-    EXPECT_TRUE(has(t, "ROW \"ABCD-M-1\",\"47 03 36,000 W\",0.01,\"22 54 00,000 S\",0.02,650.12,0.04,\"PG1\",\"LA1\",,,\"Jose\""));
-    EXPECT_TRUE(has(t, "ROW \"ABCD-M-4\",\"47 03 40,444 W\",0.05,\"22 54 31,555 S\",0.02,680.12,0.04,\"PG1\",\"LA1\",,,"
-                       "\"Rua \"\"Nova\"\"\""));
+    EXPECT_TRUE(has(
+        t, "ROW \"ABCD-M-1\",\"47 03 36,000 W\",0.01,\"22 54 00,000 S\",0.02,650.12,0.04,\"PG1\",\"LA1\",,,\"Jose\""));
+    EXPECT_TRUE(has(t,
+                    "ROW \"ABCD-M-4\",\"47 03 40,444 W\",0.05,\"22 54 31,555 S\",0.02,680.12,0.04,\"PG1\",\"LA1\",,,"
+                    "\"Rua \"\"Nova\"\"\""));
     EXPECT_TRUE(has(t, "ODF perimetro_1 14 5 float 680.12"));
     EXPECT_TRUE(has(t, "ODF identificacao 14 1 string 1.234.567"));
 }
@@ -108,12 +110,15 @@ void checkFilled(const kztest::PeerTable& t, const std::string& bytes) {
     EXPECT_TRUE(has(t, "ROW \"Matr\xC3\xAD\x63ula:\",1234567"));
     EXPECT_TRUE(has(t, "ODF identificacao 14 1 float 1234567"));
     EXPECT_TRUE(has(t, "ROW \"Campinas-SP\","));
-    EXPECT_TRUE(has(t, "ROW \"Tipo de Coordenada:\",\"Geogr\xC3\xA1"
-                       "fica\",,,,,,,,,,"));
+    EXPECT_TRUE(has(t,
+                    "ROW \"Tipo de Coordenada:\",\"Geogr\xC3\xA1"
+                    "fica\",,,,,,,,,,"));
     // The model's numbers are rounded half away from zero, the description trimmed of quotes.
-    EXPECT_TRUE(has(t, "ROW \"ABCD-M-1\",\"47 03 36,000 W\",0.01,\"22 54 00,000 S\",0.02,650.13,0.04,\"PG1\",\"LA1\",,,\"Jose\""));
-    EXPECT_TRUE(has(t, "ROW \"ABCD-M-4\",\"47 03 40,444 W\",0.05,\"22 54 31,555 S\",0.02,680.13,0.04,\"PG1\",\"LA1\",,,"
-                       "\"Rua \"\"Nova\""));
+    EXPECT_TRUE(has(
+        t, "ROW \"ABCD-M-1\",\"47 03 36,000 W\",0.01,\"22 54 00,000 S\",0.02,650.13,0.04,\"PG1\",\"LA1\",,,\"Jose\""));
+    EXPECT_TRUE(has(t,
+                    "ROW \"ABCD-M-4\",\"47 03 40,444 W\",0.05,\"22 54 31,555 S\",0.02,680.13,0.04,\"PG1\",\"LA1\",,,"
+                    "\"Rua \"\"Nova\""));
     EXPECT_TRUE(has(t, "ODF perimetro_1 14 5 float 680.13"));
     // The leftover rows of the earlier fill (six of them) are gone.
     for (const std::string& l : t.lines) EXPECT_EQ(l.find("OLD-M-"), std::string::npos) << l;

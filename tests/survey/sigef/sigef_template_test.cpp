@@ -73,7 +73,8 @@ void fill(Filled& f, const std::string& model, const kz::SigefHeader& h, const s
     f.ok = kz::fillSigefTemplateBytes(model, h, p, f.warnings, f.error, out);
     if (!f.ok) return;
     std::string zipError;
-    ASSERT_TRUE(kz::readZip(std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), f.entries, zipError));
+    ASSERT_TRUE(
+        kz::readZip(std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), f.entries, zipError));
     for (const kz::ZipEntry& e : f.entries)
         if (e.name == "content.xml") f.content.assign(e.data.begin(), e.data.end());
     std::string prolog;
@@ -135,8 +136,9 @@ TEST(SigefTemplate, FillsIdentificationPerimeterAndListBoxes) {
     kz::XmlNode* id = sheet(f, "identificacao");
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(text(id, 1, 1), "Servi\xC3\xA7o particular");
-    EXPECT_EQ(text(id, 4, 1), "Jur\xC3\xAD"
-                              "dica");
+    EXPECT_EQ(text(id, 4, 1),
+              "Jur\xC3\xAD"
+              "dica");
     EXPECT_EQ(text(id, 5, 1), "Agro Boa Vista Ltda");
     EXPECT_EQ(text(id, 10, 1), "Im\xC3\xB3vel registrado");
     EXPECT_EQ(text(id, 12, 1), "950.111.222.333-4");
@@ -144,8 +146,9 @@ TEST(SigefTemplate, FillsIdentificationPerimeterAndListBoxes) {
     EXPECT_EQ(valueType(id, 14, 1), "float");
     EXPECT_EQ(value(id, 14, 1), "12345");
     EXPECT_EQ(text(id, 16, 0), "Campinas-SP");
-    EXPECT_TRUE(selected(f.root, "lstTipoPessoa", "Jur\xC3\xAD"
-                                                  "dica"));
+    EXPECT_TRUE(selected(f.root, "lstTipoPessoa",
+                         "Jur\xC3\xAD"
+                         "dica"));
     EXPECT_FALSE(selected(f.root, "lstTipoPessoa", "F\xC3\xADsica"));
     kz::XmlNode* p = sheet(f, "perimetro_1");
     ASSERT_NE(p, nullptr);
@@ -181,8 +184,9 @@ TEST(SigefTemplate, UntouchedEntriesComeBackByteForByteMimetypeFirst) {
     EXPECT_EQ(f.entries[0].name, "mimetype");
     std::vector<std::string> order;
     for (const auto& e : f.entries) order.push_back(e.name);
-    EXPECT_EQ(order, (std::vector<std::string>{"mimetype", "content.xml", "META-INF/manifest.xml", "styles.xml",
-                                               "Basic/Standard/Module1.xml", "settings.xml"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"mimetype", "content.xml", "META-INF/manifest.xml", "styles.xml",
+                                        "Basic/Standard/Module1.xml", "settings.xml"}));
     for (const kz::ZipEntry& m : model) {
         if (m.name == "content.xml") continue;
         for (const kz::ZipEntry& e : f.entries) {
@@ -202,23 +206,66 @@ TEST(SigefTemplate, IdentificationCases) {
         std::vector<std::string> warnings;
     };
     const std::vector<Case> cases = {
-        {"matricula with a letter stays text", [](auto& h, auto&) { h.registration = "12.345-A"; }, 14, 1, "12.345-A",
-         "string", {}},
-        {"long matricula keeps every digit", [](auto& h, auto&) { h.registration = "1.234.567.890"; }, 14, 1,
-         "1234567890", "float", {}},
-        {"empty matricula keeps the model's cell", [](auto& h, auto&) { h.registration = " "; }, 14, 1, "modelo",
-         "string", {"Matricula vazia na aba identificacao."}},
-        {"empty SNCR empties the example", [](auto& h, auto&) { h.sncrCode = ""; }, 12, 1, "", "",
+        {"matricula with a letter stays text",
+         [](auto& h, auto&) { h.registration = "12.345-A"; },
+         14,
+         1,
+         "12.345-A",
+         "string",
+         {}},
+        {"long matricula keeps every digit",
+         [](auto& h, auto&) { h.registration = "1.234.567.890"; },
+         14,
+         1,
+         "1234567890",
+         "float",
+         {}},
+        {"empty matricula keeps the model's cell",
+         [](auto& h, auto&) { h.registration = " "; },
+         14,
+         1,
+         "modelo",
+         "string",
+         {"Matricula vazia na aba identificacao."}},
+        {"empty SNCR empties the example",
+         [](auto& h, auto&) { h.sncrCode = ""; },
+         12,
+         1,
+         "",
+         "",
          {"Codigo do imovel (SNCR) vazio na aba identificacao."}},
-        {"empty CNS", [](auto& h, auto&) { h.registryCns = ""; }, 13, 1, "", "", {"CNS do cartorio vazio na aba identificacao."}},
-        {"municipality outside the list", [](auto& h, auto&) { h.municipality = " Itu/SP "; }, 16, 0, "escolha",
+        {"empty CNS",
+         [](auto& h, auto&) { h.registryCns = ""; },
+         13,
+         1,
+         "",
+         "",
+         {"CNS do cartorio vazio na aba identificacao."}},
+        {"municipality outside the list",
+         [](auto& h, auto&) { h.municipality = " Itu/SP "; },
+         16,
+         0,
+         "escolha",
          "string",
          {"Municipio \"Itu/SP\" nao esta na lista do modelo: escolha na aba identificacao (formato do modelo, ex.: "
           "Campinas-SP)."}},
-        {"municipality without a list", [](auto& h, auto& o) { h.municipality = "Itu/SP"; o.municipalities = false; }, 16,
-         0, "Itu/SP", "string", {}},
-        {"accented municipality", [](auto& h, auto&) { h.municipality = "Sao Paulo / SP"; }, 16, 0,
-         "S\xC3\xA3o Paulo-SP", "string", {}},
+        {"municipality without a list",
+         [](auto& h, auto& o) {
+             h.municipality = "Itu/SP";
+             o.municipalities = false;
+         },
+         16,
+         0,
+         "Itu/SP",
+         "string",
+         {}},
+        {"accented municipality",
+         [](auto& h, auto&) { h.municipality = "Sao Paulo / SP"; },
+         16,
+         0,
+         "S\xC3\xA3o Paulo-SP",
+         "string",
+         {}},
         {"physical person", [](auto& h, auto&) { h.personType = "Fisica"; }, 4, 1, "F\xC3\xADsica", "string", {}},
     };
     for (const Case& c : cases) {
@@ -249,8 +296,9 @@ TEST(SigefTemplate, SheetCases) {
         Filled f;
         fill(f, kztest::sigefModelBytes(), header(), parcels(3, 2));
         ASSERT_TRUE(f.ok);
-        EXPECT_EQ(f.warnings, std::vector<std::string>{"O modelo nao tem a aba perimetro_2: duplique a aba perimetro_1 no "
-                                                       "LibreOffice e gere de novo."});
+        EXPECT_EQ(f.warnings,
+                  std::vector<std::string>{"O modelo nao tem a aba perimetro_2: duplique a aba perimetro_1 no "
+                                           "LibreOffice e gere de novo."});
     }
     {
         // Another name that says perimetro stands for the first parcel's sheet.
@@ -266,8 +314,9 @@ TEST(SigefTemplate, SheetCases) {
         Filled f;
         fill(f, kztest::sigefModelBytes(), header(), parcels(3, 1, "pg9"));
         ASSERT_TRUE(f.ok);
-        EXPECT_EQ(f.warnings, std::vector<std::string>{"Esta versao do modelo nao lista o metodo PG9: baixe o modelo mais "
-                                                       "recente no SIGEF."});
+        EXPECT_EQ(f.warnings,
+                  std::vector<std::string>{"Esta versao do modelo nao lista o metodo PG9: baixe o modelo mais "
+                                           "recente no SIGEF."});
     }
     {
         kztest::SigefModelOptions o;
@@ -314,7 +363,7 @@ TEST(SigefTemplate, BadModelsFailWithoutOutput) {
             {{"mimetype", {'x'}}, {"content.xml", std::vector<uint8_t>(content.begin(), content.end())}});
         return std::string(z.begin(), z.end());
     };
-    failWith(zipOf(std::string(200000, '<') ), "nao foi possivel ler o content.xml do modelo");
+    failWith(zipOf(std::string(200000, '<')), "nao foi possivel ler o content.xml do modelo");
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<a>";
     failWith(zipOf(deep), "nao foi possivel ler o content.xml do modelo");
@@ -323,8 +372,8 @@ TEST(SigefTemplate, BadModelsFailWithoutOutput) {
     std::vector<std::string> warnings;
     std::string error;
     // Bombs: a small archive that inflates past what a model may hold, in all or in content.xml.
-    const std::vector<uint8_t> bomb = kz::writeZipDeflated(
-        {{"mimetype", {'x'}}, {"content.xml", std::vector<uint8_t>(size_t(4) << 20, ' ')}});
+    const std::vector<uint8_t> bomb =
+        kz::writeZipDeflated({{"mimetype", {'x'}}, {"content.xml", std::vector<uint8_t>(size_t(4) << 20, ' ')}});
     ASSERT_LT(bomb.size(), size_t(64) << 10);
     std::vector<uint8_t> none;
     kz::SigefModelLimits small;
