@@ -98,9 +98,16 @@ bool digitsOnly(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void fillIdentification(XmlNode& root, std::vector<XmlNode*>& tables, const SigefHeader& h,
-                        std::vector<std::string>& warnings) {
-    XmlNode* id = findOdsTable(tables, "identificacao");
+// Every sheet of the document, found afresh: a hostile model may nest a table inside the rows of
+// another, and writing rows moves whatever lies in them, so no pointer is kept across writes.
+std::vector<XmlNode*> tablesIn(XmlNode& root) {
+    std::vector<XmlNode*> tables;
+    XmlNode::findAll(root, "table:table", tables);
+    return tables;
+}
+
+void fillIdentification(XmlNode& root, const SigefHeader& h, std::vector<std::string>& warnings) {
+    XmlNode* id = findOdsTable(tablesIn(root), "identificacao");
     if (!id) {
         warnings.push_back("O modelo nao tem a aba identificacao.");
         return;
@@ -141,7 +148,7 @@ void fillIdentification(XmlNode& root, std::vector<XmlNode*>& tables, const Sige
 
     const std::string v = trimField(h.municipality);
     if (v.empty()) return;
-    XmlNode* list = findOdsTable(tables, "parametros_controles");
+    XmlNode* list = findOdsTable(tablesIn(root), "parametros_controles");
     if (!list) {
         setString(*id, 16, 0, v);
         return;
@@ -165,7 +172,7 @@ void fillIdentification(XmlNode& root, std::vector<XmlNode*>& tables, const Sige
                        "Campinas-SP).");
 }
 
-XmlNode* perimeterSheet(std::vector<XmlNode*>& tables, size_t n) {
+XmlNode* perimeterSheet(const std::vector<XmlNode*>& tables, size_t n) {
     if (XmlNode* t = findOdsTable(tables, "perimetro_" + std::to_string(n))) return t;
     if (n != 1) return nullptr;
     for (XmlNode* t : tables) {
@@ -203,11 +210,10 @@ void clearLeftovers(XmlNode& sheet, size_t vertexCount) {
     }
 }
 
-void fillPerimeters(XmlNode& root, std::vector<XmlNode*>& tables, const std::vector<SigefParcel>& parcels,
-                    std::vector<std::string>& warnings) {
+void fillPerimeters(XmlNode& root, const std::vector<SigefParcel>& parcels, std::vector<std::string>& warnings) {
     for (size_t i = 0; i < parcels.size(); ++i) {
         const std::string name = "perimetro_" + std::to_string(i + 1);
-        XmlNode* sheet = perimeterSheet(tables, i + 1);
+        XmlNode* sheet = perimeterSheet(tablesIn(root), i + 1);
         if (!sheet) {
             warnings.push_back("O modelo nao tem a aba " + name +
                                ": duplique a aba perimetro_1 no LibreOffice e gere de novo.");
@@ -229,9 +235,8 @@ void fillPerimeters(XmlNode& root, std::vector<XmlNode*>& tables, const std::vec
     }
 }
 
-void checkMethods(std::vector<XmlNode*>& tables, const std::vector<SigefParcel>& parcels,
-                  std::vector<std::string>& warnings) {
-    XmlNode* sheet = findOdsTable(tables, "parametros_vertice");
+void checkMethods(XmlNode& root, const std::vector<SigefParcel>& parcels, std::vector<std::string>& warnings) {
+    XmlNode* sheet = findOdsTable(tablesIn(root), "parametros_vertice");
     if (!sheet) return;
     std::set<std::string> known;
     std::vector<XmlNode*> paragraphs;
@@ -286,13 +291,9 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
         error = "nao foi possivel ler o content.xml do modelo";
         return false;
     }
-    std::vector<XmlNode*> tables;
-    XmlNode::findAll(root, "table:table", tables);
-    fillIdentification(root, tables, header, warnings);
-    // The identification may have split runs of its own sheet only; pointers to the other
-    // tables' elements stay valid since no table element is added or removed.
-    fillPerimeters(root, tables, parcels, warnings);
-    checkMethods(tables, parcels, warnings);
+    fillIdentification(root, header, warnings);
+    fillPerimeters(root, parcels, warnings);
+    checkMethods(root, parcels, warnings);
 
     const std::string written = writeXmlDocument(prolog, root);
     content->data.assign(written.begin(), written.end());

@@ -328,6 +328,29 @@ TEST(SigefTemplate, SheetCases) {
     }
 }
 
+TEST(SigefTemplate, TablesNestedInTheRowsBeingWrittenAreFoundAfresh) {
+    // A hostile model: the municipality list and the second perimeter live inside rows that the
+    // fill splits and writes, so that pointers taken before the writes would dangle.
+    const std::string nested = "<table:table table:name=\"parametros_controles\"><table:table-row><table:table-cell>"
+                               "<text:p>Campinas-SP</text:p></table:table-cell></table:table-row></table:table>";
+    const std::string content =
+        "<office:document-content><office:body><office:spreadsheet><table:table table:name=\"identificacao\">"
+        "<table:table-row/><table:table-row><table:table-cell><text:p>Natureza do servico</text:p></table:table-cell>"
+        "</table:table-row><table:table-row table:number-rows-repeated=\"40\"><table:table-cell>" +
+        nested +
+        "</table:table-cell></table:table-row></table:table><table:table table:name=\"perimetro_1\">"
+        "<table:table-row table:number-rows-repeated=\"30\"><table:table-cell><table:table "
+        "table:name=\"perimetro_2\"/></table:table-cell></table:table-row></table:table>"
+        "</office:spreadsheet></office:body></office:document-content>";
+    const std::vector<uint8_t> zip = kz::writeZipStored(
+        {{"mimetype", {'x'}}, {"content.xml", std::vector<uint8_t>(content.begin(), content.end())}});
+    Filled f;
+    fill(f, std::string(zip.begin(), zip.end()), header(), parcels(3, 2));
+    ASSERT_TRUE(f.ok) << f.error;
+    EXPECT_EQ(text(sheet(f, "identificacao"), 16, 0), "Campinas-SP");
+    EXPECT_EQ(text(sheet(f, "perimetro_1"), 13, 0), "ABCD-M-3");
+}
+
 TEST(SigefTemplate, RefillClearsTheLeftoverVertexRows) {
     kztest::SigefModelOptions o;
     o.filledRows = 20;
