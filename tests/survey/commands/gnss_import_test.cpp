@@ -218,6 +218,25 @@ TEST_F(Gnss, RinexWithoutPositionAndUnreadableFiles) {
     EXPECT_EQ(lastLine(), "Erro: arquivo vazio");
 }
 
+TEST_F(Gnss, AnUnnamedStationAndADrawingThatKeepsItsZone) {
+    ed->doc.utmZone = 22; // the station lies in zone 23: the drawing's zone stays
+    const std::string header = "     2.11           OBSERVATION DATA    G (GPS)             RINEX VERSION / TYPE\n"
+                               "                                                            MARKER NAME\n"
+                               "  4115014.0842 -4550641.5491 -1741443.9979                  APPROX POSITION XYZ\n"
+                               "                                                            END OF HEADER\n";
+    const size_t from = mark();
+    line("IMPGNSS");
+    line(writeFile(dir, "sem_nome.24o", header));
+    EXPECT_TRUE(printedSince(from, "RINEX 2.11: marco (sem nome), receptor , antena  (altura 0.000 m)."));
+    ASSERT_EQ(ed->doc.points.size(), 1u);
+    EXPECT_EQ(ed->doc.utmZone, 22);
+    const kz::CogoPoint& p = ed->doc.points[0];
+    EXPECT_EQ(p.description, "RINEX RINEX  (aprox.)");
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(kz::drawingToGeo(ed->doc, p.easting, p.northing, lat, lon));
+    EXPECT_NEAR(lon, -47.87786898720694, 1e-8);
+}
+
 TEST(LatLonText, DegreeMinuteSecondMarks) {
     EXPECT_EQ(kz::latLonText(-(23 + 32.0 / 60 + 51.123 / 3600), false),
               "23\xC2\xB0"
