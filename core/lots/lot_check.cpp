@@ -67,7 +67,7 @@ bool edgesCross(const CheckedLot& a, const CheckedLot& b, Vec2& marker) {
         const Vec2 a0 = a.ring[i], a1 = a.ring[(i + 1) % na];
         for (size_t k = 0; k < nb; ++k) {
             const Vec2 b0 = b.ring[k], b1 = b.ring[(k + 1) % nb];
-            if (segmentsCross(a0, a1, b0, b1)) {
+            if (lotSegmentsCross(a0, a1, b0, b1)) {
                 marker = crossingPoint(a0, a1, b0, b1);
                 return true;
             }
@@ -82,7 +82,7 @@ bool selfCrossing(const std::vector<Vec2>& ring, Vec2& marker) {
         for (size_t k = i + 2; k < n; ++k) {
             if (i == 0 && k == n - 1) continue;
             const Vec2 a0 = ring[i], a1 = ring[i + 1], b0 = ring[k], b1 = ring[(k + 1) % n];
-            if (segmentsCross(a0, a1, b0, b1)) {
+            if (lotSegmentsCross(a0, a1, b0, b1)) {
                 marker = crossingPoint(a0, a1, b0, b1);
                 return true;
             }

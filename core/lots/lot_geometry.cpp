@@ -24,16 +24,7 @@ std::vector<Vec2> polylineRing(const Entity& entity) {
     return ring;
 }
 
-double ringPerimeter(const std::vector<Vec2>& ring) {
-    double total = 0;
-    for (size_t i = 0, n = ring.size(); i < n; ++i) {
-        const Vec2 p = ring[i], q = ring[(i + 1) % n];
-        total += std::hypot(q.x - p.x, q.y - p.y);
-    }
-    return total;
-}
-
-bool segmentsCross(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
+bool lotSegmentsCross(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
     const double la = std::hypot(a1.x - a0.x, a1.y - a0.y), lb = std::hypot(b1.x - b0.x, b1.y - b0.y);
     const double e = 1e-9 * std::max(la, 1.0) * std::max(lb, 1.0);
     const double d1 = cross((a1 - a0), (b0 - a0)), d2 = cross((a1 - a0), (b1 - a0));

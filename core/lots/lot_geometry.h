@@ -5,8 +5,9 @@
 
 // The small measures every lot command and the GIS exports share. A ring is a closed outline
 // whose first point is not repeated at its end; edge i runs from point i to point (i + 1) mod n.
-// Its signed area (ringSignedArea, core/geometry/edit/polygon_split.h) is positive when it runs
-// counter-clockwise; the even-odd test is pointInPolygon (core/geometry/tin/surface.h).
+// Its signed area (ringSignedArea, positive when it runs counter-clockwise) and its perimeter
+// (ringPerimeter) are those of core/geometry/edit/polygon_split.h; the even-odd test is
+// pointInPolygon (core/geometry/tin/surface.h).
 namespace kz {
 
 struct Entity;
@@ -17,12 +18,11 @@ bool isClosedPolyline(const Entity* entity);
 // The plan points of the vertices; a last point within 1e-9 of the first is dropped once.
 std::vector<Vec2> polylineRing(const Entity& entity);
 
-// The length of the outline, closing edge included.
-double ringPerimeter(const std::vector<Vec2>& ring);
-
-// A proper crossing only: with e = 1e-9 max(|a|, 1) max(|b|, 1), each segment's ends lie beyond
-// e on opposite sides of the other's line; touching, collinear and parallel segments never cross.
-bool segmentsCross(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1);
+// A proper crossing with a tolerance, as the lot checks want it: with e = 1e-9 max(|a|, 1)
+// max(|b|, 1), each segment's ends lie beyond e on opposite sides of the other's line; touching,
+// collinear and parallel segments never cross. (segmentsCross of the triangulation is the exact
+// test without a tolerance.)
+bool lotSegmentsCross(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1);
 
 // Where the lines of a0-a1 and b0-b1 meet; a0 when they are parallel within 1e-12.
 Vec2 crossingPoint(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1);

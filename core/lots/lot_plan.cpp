@@ -46,21 +46,23 @@ std::vector<std::vector<Vec2>> clipPieces(const std::vector<Vec2>& ring, Vec2 po
     std::vector<std::vector<Vec2>> out;
     const std::vector<Vec2> whole = splitPolygonByLine(ring, point, normal, flip);
     if (whole.empty()) return out;
+    // A vertex on the line counts as outside here, so that two pieces meeting the line at the
+    // ends of one edge along it (the floor of a notch) come apart; it adds no area either way.
+    const double scale = std::max(std::hypot(normal.x, normal.y), 1e-300);
     std::vector<double> s(n);
     size_t outside = n;
     for (size_t i = 0; i < n; ++i) {
         const double d = (ring[i].x - point.x) * normal.x + (ring[i].y - point.y) * normal.y;
         s[i] = flip ? -d : d;
-        if (s[i] < 0 && outside == n) outside = i;
+        if (!(s[i] > 1e-9 * scale) && outside == n) outside = i;
     }
     if (outside == n) return {whole};
     const Vec2 dir{-normal.y, normal.x};
-    const double scale = std::max(std::hypot(normal.x, normal.y), 1e-300);
     std::vector<Chain> chains;
     bool open = false;
     for (size_t step = 0; step < n; ++step) {
         const size_t i = (outside + step) % n, j = (i + 1) % n;
-        const bool in = s[i] >= 0, nextIn = s[j] >= 0;
+        const bool in = s[i] > 1e-9 * scale, nextIn = s[j] > 1e-9 * scale;
         if (in) chains.back().points.push_back(ring[i]);
         if (in != nextIn) {
             const double t = s[i] / (s[i] - s[j]);

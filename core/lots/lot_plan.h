@@ -38,8 +38,9 @@ struct LotPlan {
 LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const LotParams& params);
 
 // The part of a simple ring on the side (p - point) . normal >= 0 (<= 0 with flip), as separate
-// rings, one per piece, each in the ring's own orientation. Where the pieces cannot be told apart
-// (the ring touches the line or crosses itself) the one ring of splitPolygonByLine comes back.
+// rings, one per piece, each in the ring's own orientation (pieces that only meet the line at a
+// point or along an edge lying on it are apart). Where the pieces cannot be told apart (the ring
+// crosses itself) the one ring of splitPolygonByLine comes back.
 std::vector<std::vector<Vec2>> clipPieces(const std::vector<Vec2>& ring, Vec2 point, Vec2 normal, bool flip);
 
 } // namespace kz

@@ -43,6 +43,7 @@ struct Lotear : W {
     LotParams params;
     std::string prefix = "L";
     std::string quadra;
+    bool dialogs = false; // typed with "-" (or run by a script): the typed steps, never the dialog
 };
 
 // The lot prefix a quadra gives the default prefix "L": Q1 makes Q1-L.
@@ -143,6 +144,10 @@ std::string firstLetter(const Input& in) {
 std::unique_ptr<Command> cLotear() {
     auto c = std::make_unique<Lotear>();
     Lotear* self = c.get();
+    c->onStart = [self](Editor& ed) {
+        self->dialogs = ed.fileDialogsAvailable();
+        return true;
+    };
     c->addStep(
         kStepPick, [] { return std::string("Selecione a polilinha fechada da quadra"); },
         [self](Editor& ed, const Input& in) -> int32_t {
@@ -170,7 +175,7 @@ std::unique_ptr<Command> cLotear() {
         if (std::hypot(in.point.x - self->first.x, in.point.y - self->first.y) < 1e-6) return kStay;
         self->params.area = ed.numSetting("LOT:AREA", 360);
         self->params.frontage = ed.numSetting("LOT:FRENTE", 12);
-        if (!ed.fileDialogsAvailable()) return kNext;
+        if (!self->dialogs || !ed.fileDialogsAvailable()) return kNext;
         pushModuleDialog(ed, lotearDialog(ed, *self));
         return kFinish;
     });

@@ -29,6 +29,12 @@ double ringSignedArea(const std::vector<Vec2>& ring) {
     return s / 2;
 }
 
+double ringPerimeter(const std::vector<Vec2>& ring) {
+    double length = 0;
+    for (size_t i = 0, n = ring.size(); i < n; ++i) length += distance(ring[i], ring[(i + 1) % n]);
+    return length;
+}
+
 std::vector<Vec2> splitPolygonByLine(const std::vector<Vec2>& polygon, Vec2 point, Vec2 normal, bool flip) {
     const size_t n = polygon.size();
     std::vector<Vec2> out;
