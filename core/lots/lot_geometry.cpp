@@ -69,15 +69,17 @@ double lotTolerance(const std::vector<std::vector<Vec2>>& rings) {
 Vec2 interiorPoint(const std::vector<Vec2>& ring) {
     const size_t n = ring.size();
     if (n == 0) return {0, 0};
+    // About the first vertex, so that UTM-sized coordinates keep their digits.
+    const Vec2 o = ring[0];
     double s = 0, cx = 0, cy = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Vec2 p = ring[i], q = ring[(i + 1) % n];
+        const Vec2 p = ring[i] - o, q = ring[(i + 1) % n] - o;
         const double c = p.x * q.y - q.x * p.y;
         s += c;
         cx += (p.x + q.x) * c;
         cy += (p.y + q.y) * c;
     }
-    const Vec2 candidate = std::fabs(s) < 1e-12 ? ring[0] : Vec2{cx / (3 * s), cy / (3 * s)};
+    const Vec2 candidate = std::fabs(s) < 1e-12 ? ring[0] : Vec2{o.x + cx / (3 * s), o.y + cy / (3 * s)};
     if (pointInPolygon(ring, candidate)) return candidate;
     const double y = candidate.y;
     std::vector<double> xs;
