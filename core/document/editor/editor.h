@@ -405,11 +405,12 @@ public:
     // Records the document on the undo stack; called before every change, never after it.
     void pushUndo();
 
-    // ---- survey settings: numbers in the drawing properties (core/survey/commands) ----
+    // ---- numbers in the drawing properties ----
     // The property under the key read with parseNum; the fallback when it is missing or no number.
     double numSetting(const std::string& key, double fallback) const;
     // Stores the value with six decimals ("%.6f", locale-free) under the key; no undo step.
     void setNumSetting(const std::string& key, double value);
+    // ---- survey settings (core/survey/commands) ----
     // The traverse options of the drawing's tolerances ("LEV:ANGK", "LEV:LINREL", "LEV:TRIGK").
     TraverseOptions traverseParams(int compensation) const;
     // ---- survey points, polylines and surfaces the survey commands add (core/survey/commands) ----

@@ -10,18 +10,6 @@
 
 namespace kz {
 
-double Editor::numSetting(const std::string& key, double fallback) const {
-    const auto it = doc.meta.find(key);
-    if (it == doc.meta.end()) return fallback;
-    double value = 0;
-    return parseNum(it->second, value) ? value : fallback;
-}
-
-void Editor::setNumSetting(const std::string& key, double value) {
-    doc.meta[key] = formatFixed(value, 6);
-    markChanged(Change::Drawing);
-}
-
 TraverseOptions Editor::traverseParams(int compensation) const {
     TraverseOptions options;
     options.method = compensation;
