@@ -9,6 +9,7 @@
 #include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
@@ -54,7 +55,7 @@ void settleNewTab(Editor& e) {
     e.zoomExtents();
     e.markChanged(Change::Shown);
     e.zoomMainRegion(true);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
 }
 
 double azimuthOf(Vec2 p1, Vec2 p2) { return normAngle(std::atan2(p2.x - p1.x, p2.y - p1.y)); }
@@ -104,7 +105,7 @@ bool saveObjects(Editor& e, DocTab& source) {
     source.modified = true;
     e.modified = false;
     e.markChanged(Change::Shown);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
     e.print(std::to_string(e.doc.entities.size()) + " objeto(s) devolvido(s) ao desenho no giro original.");
     return true;
 }
@@ -135,7 +136,7 @@ bool saveBlock(Editor& e, DocTab& source) {
     e.modified = false;
     if (findBlock(e.doc, name)) defineBlock(e.doc, name, base, std::move(own));
     e.markChanged(Change::Shown);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
     e.print("Bloco " + name + " salvo (" + std::to_string(e.doc.entities.size()) + " objeto(s), " +
             std::to_string(refs) + " insercao(oes) atualizada(s)).");
     return true;
@@ -155,14 +156,14 @@ bool openBlockEditor(Editor& e, const std::string& name) {
     for (size_t i = 0; i < e.tabs.size(); ++i) {
         if (int32_t(i) == e.currentTab) continue;
         if (e.tabs[i].blockEdit.name == name && e.tabs[i].blockEdit.parent == source) {
-            e.switchTab(int32_t(i));
+            editorHooks().switchTab(e, int32_t(i));
             return true;
         }
     }
     std::vector<Entity> content = def->entities;
     Vec2 base = def->base;
     Document prepared = prepareTabDocument(e.doc, false);
-    e.newTab();
+    editorHooks().newTab(e);
     e.doc = std::move(prepared);
     for (Entity& c : content) e.doc.addEntity(std::move(c));
     e.blockEdit.name = name;
@@ -225,7 +226,7 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
     }
     const int32_t source = tabNumber(e, e.currentTab);
     Document prepared = prepareTabDocument(e.doc, true);
-    e.newTab();
+    editorHooks().newTab(e);
     e.doc = std::move(prepared);
     double theta = kPi / 2 - a;
     for (Entity& c : kept) {
@@ -262,14 +263,14 @@ bool saveBlockEditor(Editor& e) {
 
 void closeBlockTab(Editor& e) {
     const int32_t tab = e.currentTab;
-    if (e.closeTab(tab, false) || e.host || !e.tabModified(tab)) return;
+    if (editorHooks().closeTab(e, tab, false) || e.host || !editorHooks().tabModified(e, tab)) return;
     e.print("O bloco tem alteracoes nao salvas: SALVARBLOCO grava antes de fechar.");
 }
 
 void setBlockEditBase(Editor& e, Vec2 base) {
     e.blockEdit.base = base;
     e.markChanged(Change::Checkpoint);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
 }
 
 } // namespace kz
