@@ -92,6 +92,15 @@ struct EditorHooks {
     Hook<void(Editor&)> closeCommandPalette;
     Hook<void(Editor&)> toggleCleanScreen;
     Hook<bool(Editor&, int32_t, bool)> closeTab;
+    Hook<void(Editor&, Painter&, Dialog&, double, const std::string&)> drawDialogFrame;
+    Hook<void(Editor&, Painter&, double, double, double, double, const std::string&, const std::string&, bool,
+              const std::string&)>
+        dialogButton;
+    Hook<void(Editor&, const std::string&)> assistantAction;
+    Hook<bool(Editor&, const std::string&)> tableAction;
+    Hook<void(Editor&)> commitTableCellEdit;
+    Hook<void(Editor&, int32_t, int32_t)> tableEditNextCell;
+    Hook<void(Editor&, Painter&, Dialog&, bool)> paintTableWindow;
     Hook<void(Editor&, int32_t)> openSettings;
     Hook<void(Editor&)> openLegendDialog;
     Hook<void(Editor&)> openLineweightDialog;

@@ -24,6 +24,13 @@ struct Install {
                                    std::function<void(Editor&, int32_t)> onPick, int32_t current) {
             e.openListPopup(x, y, width, std::move(items), std::move(onPick), current);
         });
+        h.drawDialogFrame.install([](Editor& e, Painter& p, Dialog& d, double height, const std::string& icon) {
+            e.drawDialogFrame(p, d, height, icon);
+        });
+        h.dialogButton.install(
+            [](Editor& e, Painter& p, double x, double y, double w, double height, const std::string& label,
+               const std::string& action, bool isDefault,
+               const std::string& tooltip) { e.dialogButton(p, x, y, w, height, label, action, isDefault, tooltip); });
     }
 } const install;
 
