@@ -5,19 +5,12 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.updateTitle.install([](Editor& e) { e.updateTitle(); });
-        h.newTab.install([](Editor& e) { e.newTab(); });
-        h.switchTab.install([](Editor& e, int32_t tab) { e.switchTab(tab); });
-        h.tabModified.install([](const Editor& e, int32_t tab) { return e.tabModified(tab); });
-        h.writeAllRecoveryCopies.install([](Editor& e) { e.writeAllRecoveryCopies(); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.updateTitle.install([](Editor& e) { e.updateTitle(); });
+    h.newTab.install([](Editor& e) { e.newTab(); });
+    h.switchTab.install([](Editor& e, int32_t tab) { e.switchTab(tab); });
+    h.tabModified.install([](const Editor& e, int32_t tab) { return e.tabModified(tab); });
+    h.writeAllRecoveryCopies.install([](Editor& e) { e.writeAllRecoveryCopies(); });
+});
 
 } // namespace kz

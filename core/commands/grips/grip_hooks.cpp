@@ -6,18 +6,10 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.gripAt.install([](const Editor& e, Vec2 screen, Grip& out) { return e.gripAt(screen, out); });
-        h.gripCommand.install([](int32_t id, int32_t index, bool midpoint, Vec2 point) {
-            return gripCommand(id, index, midpoint, point);
-        });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.gripAt.install([](const Editor& e, Vec2 screen, Grip& out) { return e.gripAt(screen, out); });
+    h.gripCommand.install(
+        [](int32_t id, int32_t index, bool midpoint, Vec2 point) { return gripCommand(id, index, midpoint, point); });
+});
 
 } // namespace kz

@@ -6,15 +6,8 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.makeCommand.install([](const std::string& name) { return makeCommand(name); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.makeCommand.install([](const std::string& name) { return makeCommand(name); });
+});
 
 } // namespace kz

@@ -6,20 +6,13 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.aiPoll.install([](Editor& e) { return e.aiPoll(); });
-        h.setUserAliases.install([](const std::string& text) { setUserAliases(text); });
-        h.deliverInput.install([](Editor& e, const Input& in) { e.deliverInput(in); });
-        h.afterCommandStep.install([](Editor& e) { e.afterCommandStep(); });
-        h.pumpQueuedInputs.install([](Editor& e) { e.pumpQueuedInputs(); });
-        h.setCommandRows.install([](Editor& e, int32_t rows, bool save) { e.setCommandRows(rows, save); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.aiPoll.install([](Editor& e) { return e.aiPoll(); });
+    h.setUserAliases.install([](const std::string& text) { setUserAliases(text); });
+    h.deliverInput.install([](Editor& e, const Input& in) { e.deliverInput(in); });
+    h.afterCommandStep.install([](Editor& e) { e.afterCommandStep(); });
+    h.pumpQueuedInputs.install([](Editor& e) { e.pumpQueuedInputs(); });
+    h.setCommandRows.install([](Editor& e, int32_t rows, bool save) { e.setCommandRows(rows, save); });
+});
 
 } // namespace kz

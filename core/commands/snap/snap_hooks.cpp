@@ -5,15 +5,6 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.updateSnap.install([](Editor& e) { e.updateSnap(); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) { h.updateSnap.install([](Editor& e) { e.updateSnap(); }); });
 
 } // namespace kz

@@ -114,4 +114,10 @@ struct EditorHooks {
 // The one record of hooks, filled before main runs.
 EditorHooks& editorHooks();
 
+// A providing folder's static initialiser: `const HookInstaller installed([](EditorHooks& h) {...});`
+// fills its hooks before main runs.
+struct HookInstaller {
+    explicit HookInstaller(void (*fill)(EditorHooks&)) { fill(editorHooks()); }
+};
+
 } // namespace kz

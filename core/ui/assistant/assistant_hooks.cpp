@@ -5,14 +5,8 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        editorHooks().assistantAction.install([](Editor& e, const std::string& action) { e.assistantAction(action); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.assistantAction.install([](Editor& e, const std::string& action) { e.assistantAction(action); });
+});
 
 } // namespace kz

@@ -5,19 +5,12 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.openLegendDialog.install([](Editor& e) { e.openLegendDialog(); });
-        h.openLineweightDialog.install([](Editor& e) { e.openLineweightDialog(); });
-        h.openPointTypeDialog.install([](Editor& e) { e.openPointTypeDialog(); });
-        h.openUtmDialog.install([](Editor& e) { e.openUtmDialog(); });
-        h.openSurfaceProps.install([](Editor& e, int32_t surface) { e.openSurfaceProps(surface); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.openLegendDialog.install([](Editor& e) { e.openLegendDialog(); });
+    h.openLineweightDialog.install([](Editor& e) { e.openLineweightDialog(); });
+    h.openPointTypeDialog.install([](Editor& e) { e.openPointTypeDialog(); });
+    h.openUtmDialog.install([](Editor& e) { e.openUtmDialog(); });
+    h.openSurfaceProps.install([](Editor& e, int32_t surface) { e.openSurfaceProps(surface); });
+});
 
 } // namespace kz

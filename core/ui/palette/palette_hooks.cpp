@@ -5,15 +5,8 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.paletteKey.install([](Editor& e, Key key) { return e.paletteKey(key); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.paletteKey.install([](Editor& e, Key key) { return e.paletteKey(key); });
+});
 
 } // namespace kz

@@ -5,16 +5,9 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.openContextMenu.install([](Editor& e, double x, double y) { e.openContextMenu(x, y); });
-        h.openOsnapMenu.install([](Editor& e, double x, double y) { e.openOsnapMenu(x, y); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.openContextMenu.install([](Editor& e, double x, double y) { e.openContextMenu(x, y); });
+    h.openOsnapMenu.install([](Editor& e, double x, double y) { e.openOsnapMenu(x, y); });
+});
 
 } // namespace kz

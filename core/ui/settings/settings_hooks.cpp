@@ -5,15 +5,8 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.openSettings.install([](Editor& e, int32_t page) { e.openSettings(page); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.openSettings.install([](Editor& e, int32_t page) { e.openSettings(page); });
+});
 
 } // namespace kz

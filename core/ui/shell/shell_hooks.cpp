@@ -5,23 +5,16 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.uiClick.install([](Editor& e, double x, double y) { return e.uiClick(x, y); });
-        h.uiAction.install([](Editor& e, const std::string& action) { return e.uiAction(action); });
-        h.viewer3dInOwnWindow.install([](const Editor& e) { return e.viewer3dInOwnWindow(); });
-        h.openCommandDialog.install([](Editor& e, const std::string& name) { return e.openCommandDialog(name); });
-        h.openCommandPalette.install([](Editor& e, const std::string& text) { e.openCommandPalette(text); });
-        h.closeCommandPalette.install([](Editor& e) { e.closeCommandPalette(); });
-        h.toggleCleanScreen.install([](Editor& e) { e.toggleCleanScreen(); });
-        h.paletteTypeChar.install([](Editor& e, uint32_t unit) { return e.paletteTypeChar(unit); });
-        h.closeTab.install([](Editor& e, int32_t tab, bool force) { return e.closeTab(tab, force); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.uiClick.install([](Editor& e, double x, double y) { return e.uiClick(x, y); });
+    h.uiAction.install([](Editor& e, const std::string& action) { return e.uiAction(action); });
+    h.viewer3dInOwnWindow.install([](const Editor& e) { return e.viewer3dInOwnWindow(); });
+    h.openCommandDialog.install([](Editor& e, const std::string& name) { return e.openCommandDialog(name); });
+    h.openCommandPalette.install([](Editor& e, const std::string& text) { e.openCommandPalette(text); });
+    h.closeCommandPalette.install([](Editor& e) { e.closeCommandPalette(); });
+    h.toggleCleanScreen.install([](Editor& e) { e.toggleCleanScreen(); });
+    h.paletteTypeChar.install([](Editor& e, uint32_t unit) { return e.paletteTypeChar(unit); });
+    h.closeTab.install([](Editor& e, int32_t tab, bool force) { return e.closeTab(tab, force); });
+});
 
 } // namespace kz

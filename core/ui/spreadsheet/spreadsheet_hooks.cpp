@@ -5,19 +5,11 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.tableAction.install([](Editor& e, const std::string& action) { return e.tableAction(action); });
-        h.commitTableCellEdit.install([](Editor& e) { e.commitTableCellEdit(); });
-        h.tableEditNextCell.install([](Editor& e, int32_t row, int32_t col) { e.tableEditNextCell(row, col); });
-        h.paintTableWindow.install(
-            [](Editor& e, Painter& p, Dialog& d, bool isTop) { e.paintTableWindow(p, d, isTop); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.tableAction.install([](Editor& e, const std::string& action) { return e.tableAction(action); });
+    h.commitTableCellEdit.install([](Editor& e) { e.commitTableCellEdit(); });
+    h.tableEditNextCell.install([](Editor& e, int32_t row, int32_t col) { e.tableEditNextCell(row, col); });
+    h.paintTableWindow.install([](Editor& e, Painter& p, Dialog& d, bool isTop) { e.paintTableWindow(p, d, isTop); });
+});
 
 } // namespace kz

@@ -5,18 +5,10 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.openPointStyleEditor.install(
-            [](Editor& e, const std::string& style, bool isNew) { e.openPointStyleEditor(style, isNew); });
-        h.openStyleEditor.install(
-            [](Editor& e, const std::string& style, bool isNew) { e.openStyleEditor(style, isNew); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.openPointStyleEditor.install(
+        [](Editor& e, const std::string& style, bool isNew) { e.openPointStyleEditor(style, isNew); });
+    h.openStyleEditor.install([](Editor& e, const std::string& style, bool isNew) { e.openStyleEditor(style, isNew); });
+});
 
 } // namespace kz

@@ -5,16 +5,9 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.drawingBackground.install([](const Editor& e) { return e.drawingBackground(); });
-        h.applyUiTheme.install([](Editor& e) { return e.applyUiTheme(); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.drawingBackground.install([](const Editor& e) { return e.drawingBackground(); });
+    h.applyUiTheme.install([](Editor& e) { return e.applyUiTheme(); });
+});
 
 } // namespace kz

@@ -5,17 +5,9 @@
 
 namespace kz {
 
-namespace {
-
-struct Install {
-    Install() {
-        EditorHooks& h = editorHooks();
-        h.viewer3dMouse.install([](Editor& e, ViewerMouseEvent event, MouseButton button, double x, double y,
-                                   bool shift,
-                                   double delta) { return e.viewer3dMouse(event, button, x, y, shift, delta); });
-    }
-} const install;
-
-} // namespace
+const HookInstaller installed([](EditorHooks& h) {
+    h.viewer3dMouse.install([](Editor& e, ViewerMouseEvent event, MouseButton button, double x, double y, bool shift,
+                               double delta) { return e.viewer3dMouse(event, button, x, y, shift, delta); });
+});
 
 } // namespace kz
