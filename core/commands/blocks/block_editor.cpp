@@ -150,12 +150,12 @@ bool openBlockEditor(Editor& e, const std::string& name) {
         e.print("Bloco nao encontrado: " + name);
         return false;
     }
-    const int32_t source = tabNumber(e, e.currentTab);
+    const int32_t source = tabNumber(e, e.tabStrip.current);
     // A tab that already edits this block of this drawing is reused; the same name in another
     // drawing is another block.
-    for (size_t i = 0; i < e.tabs.size(); ++i) {
-        if (int32_t(i) == e.currentTab) continue;
-        if (e.tabs[i].blockEdit.name == name && e.tabs[i].blockEdit.parent == source) {
+    for (size_t i = 0; i < e.tabStrip.tabs.size(); ++i) {
+        if (int32_t(i) == e.tabStrip.current) continue;
+        if (e.tabStrip.tabs[i].blockEdit.name == name && e.tabStrip.tabs[i].blockEdit.parent == source) {
             editorHooks().switchTab(e, int32_t(i));
             return true;
         }
@@ -169,7 +169,7 @@ bool openBlockEditor(Editor& e, const std::string& name) {
     e.blockEdit.name = name;
     e.blockEdit.parent = source;
     e.blockEdit.base = base;
-    tabNumber(e, e.currentTab);
+    tabNumber(e, e.tabStrip.current);
     settleNewTab(e);
     e.print("Editor de blocos: " + name +
             ". Edite com os comandos normais; SALVARBLOCO grava, FECHARBLOCO volta ao desenho, BASEBLOCO muda o ponto "
@@ -224,7 +224,7 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
             "Selecione linhas, polilinhas, textos, blocos... (pontos COGO, superficies e alinhamentos nao entram).");
         return false;
     }
-    const int32_t source = tabNumber(e, e.currentTab);
+    const int32_t source = tabNumber(e, e.tabStrip.current);
     Document prepared = prepareTabDocument(e.doc, true);
     editorHooks().newTab(e);
     e.doc = std::move(prepared);
@@ -242,7 +242,7 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
     e.blockEdit.base = p1;
     e.blockEdit.parent = source;
     e.blockEdit.ids = keptIds;
-    tabNumber(e, e.currentTab);
+    tabNumber(e, e.tabStrip.current);
     settleNewTab(e);
     e.print("Edicao pelo azimute " + azText + ": a direcao de referencia aponta para o norte (" +
             std::to_string(kept.size()) +
@@ -253,16 +253,16 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
 bool saveBlockEditor(Editor& e) {
     if (e.blockEdit.name.empty()) return false;
     int32_t index = tabIndexOfNumber(e, e.blockEdit.parent);
-    if (index < 0 || index == e.currentTab) {
+    if (index < 0 || index == e.tabStrip.current) {
         e.print("O desenho de origem do bloco foi fechado - use BLOCO para grava-lo neste desenho.");
         return false;
     }
-    DocTab& source = e.tabs[size_t(index)];
+    DocTab& source = e.tabStrip.tabs[size_t(index)];
     return e.blockEdit.mode == 1 ? saveObjects(e, source) : saveBlock(e, source);
 }
 
 void closeBlockTab(Editor& e) {
-    const int32_t tab = e.currentTab;
+    const int32_t tab = e.tabStrip.current;
     if (editorHooks().closeTab(e, tab, false) || e.host || !editorHooks().tabModified(e, tab)) return;
     e.print("O bloco tem alteracoes nao salvas: SALVARBLOCO grava antes de fechar.");
 }

@@ -315,7 +315,8 @@ void Editor::keyDown(Key key) {
     case Key::CtrlV: runCommand("COLAR"); break;
     case Key::CtrlShiftV: runCommand("COLARORIG"); break;
     case Key::CtrlTab:
-        if (tabs.size() > 1) editorHooks().switchTab(*this, int32_t((size_t(currentTab) + 1) % tabs.size()));
+        if (tabStrip.tabs.size() > 1)
+            editorHooks().switchTab(*this, int32_t((size_t(tabStrip.current) + 1) % tabStrip.tabs.size()));
         break;
     case Key::CtrlP:
         if (!activeCommand) openPlotDialog();

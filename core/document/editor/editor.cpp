@@ -29,8 +29,8 @@ void combine(uint64_t& h, bool v) { combine(h, uint64_t(v ? 1 : 0)); }
 } // namespace
 
 Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) {
-    tabs.emplace_back();
-    tabs.back().number = 1;
+    tabStrip.tabs.emplace_back();
+    tabStrip.tabs.back().number = 1;
     makeCurrent();
     updateTopBand();
     layout.accentColor = accentColorOf(accent);

@@ -170,7 +170,7 @@ uint64_t Editor::viewHash() const {
     mixDouble(h, lwScale);
     mixInt(h, bg);
     mixInt(h, paperSpace.currentSheet);
-    mixInt(h, currentTab);
+    mixInt(h, tabStrip.current);
     if (paperSpace.currentSheet >= 0) {
         mixDouble(h, paperSpace.paperCenter.x);
         mixDouble(h, paperSpace.paperCenter.y);

@@ -239,10 +239,10 @@ bool tableWindowAction(Editor& ed, const std::string& id) {
         if (c == s.lastEdgeCol && now - s.lastEdgeClickMs < 450) {
             s.autoFitCol = c;
             s.lastEdgeCol = -1;
-            ed.columnDrag = -1;
+            ed.tableWindow->columnDrag = -1;
             return true;
         }
-        ed.columnDrag = c;
+        ed.tableWindow->columnDrag = c;
         s.dragStartX = ed.cursorScreen.x;
         s.dragStartWidth = c >= 0 && size_t(c) < s.columnWidths.size() ? s.columnWidths[size_t(c)] : 100;
         s.lastEdgeCol = c;
