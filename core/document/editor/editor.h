@@ -628,7 +628,7 @@ public:
     std::vector<int32_t> pasteDocument(const Document& clip, Vec2 offset);
 
     // ---- tabs ----
-    TabStrip tabStrip;        // the open drawings and the live one (doc_tab.h's TabStrip)
+    TabStrip tabStrip;        // the open drawings and the live one (tab_strip.h)
     BlockEditState blockEdit; // what the current tab edits when it is a block editor
 
     // Makes that tab live (nothing for an index out of range or the live one); refused while a
