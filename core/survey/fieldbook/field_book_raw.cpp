@@ -25,18 +25,14 @@ public:
     RawReader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
 
     bool run(std::string_view text) {
-        reserveObservations(book_, text, 16);
-        size_t pos = 0;
-        std::string_view line;
-        while (nextLine(text, pos, line)) {
-            ++lineNumber_;
+        return readLines(text, 16, kNoObservation, [&](std::string_view line) {
             splitFieldViews(line, ',', f_);
             const std::string_view type = trimFieldView(f_[0]);
             bool ok = true;
             if (isUpperAsciiWord(type, "CO") && f_.size() >= 2) {
                 units(f_[1]);
             } else if (f_.size() < 6) {
-                continue;
+                return true;
             } else if (isUpperAsciiWord(type, "UP") || isUpperAsciiWord(type, "MP") || isUpperAsciiWord(type, "CC") ||
                        isUpperAsciiWord(type, "RE") || isUpperAsciiWord(type, "MC")) {
                 ok = coordinates();
@@ -45,9 +41,8 @@ public:
             } else if (isUpperAsciiWord(type, "SS") || isUpperAsciiWord(type, "F1") || isUpperAsciiWord(type, "F2")) {
                 ok = observation();
             }
-            if (!ok) return false;
-        }
-        return finish(kNoObservation);
+            return ok;
+        });
     }
 
 private:

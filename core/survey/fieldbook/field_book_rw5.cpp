@@ -23,11 +23,7 @@ public:
     Rw5Reader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
 
     bool run(std::string_view text) {
-        reserveObservations(book_, text, 16);
-        size_t pos = 0;
-        std::string_view line;
-        while (nextLine(text, pos, line)) {
-            ++lineNumber_;
+        return readLines(text, 16, kNoObservation, [&](std::string_view line) {
             splitFieldViews(line, ',', f_);
             tags_.index(f_);
             const std::string_view type = trimFieldView(f_[0]);
@@ -51,9 +47,8 @@ public:
                        isUpperAsciiWord(type, "FD")) {
                 ok = observation(upperAsciiByte(type[0]));
             }
-            if (!ok) return false;
-        }
-        return finish(kNoObservation);
+            return ok;
+        });
     }
 
 private:

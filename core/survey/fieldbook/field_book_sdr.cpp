@@ -25,12 +25,8 @@ public:
     SdrReader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
 
     bool run(std::string_view text) {
-        reserveObservations(book_, text, 40);
-        size_t pos = 0;
-        std::string_view line;
-        while (nextLine(text, pos, line)) {
-            ++lineNumber_;
-            if (line.size() <= 3) continue;
+        return readLines(text, 40, kNoObservation, [&](std::string_view line) {
+            if (line.size() <= 3) return true;
             body_ = line.size() > 4 ? line.substr(4) : std::string_view();
             const std::string_view type = line.substr(0, 2);
             bool ok = true;
@@ -50,9 +46,8 @@ public:
             } else if (type == "09") {
                 ok = observation();
             }
-            if (!ok) return false;
-        }
-        return finish(kNoObservation);
+            return ok;
+        });
     }
 
 private:

@@ -6,6 +6,8 @@
 
 #include "core/survey/fieldbook/field_book.h"
 #include "core/survey/fieldbook/known_names.h"
+#include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/text/lines_fields.h"
 
 namespace kz {
 
@@ -16,6 +18,20 @@ class StationBookReader {
 protected:
     StationBookReader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
 
+    // Hands record each line of the text in turn, counting them, until it answers false (an
+    // error it has set); at the end true when an observation was added, else false with
+    // noObservation. A record of one observation takes at least minLineBytes.
+    template <class Record>
+    bool readLines(std::string_view text, size_t minLineBytes, const char* noObservation, Record&& record) {
+        reserveObservations(book_, text, minLineBytes);
+        size_t pos = 0;
+        std::string_view line;
+        while (nextLine(text, pos, line)) {
+            ++lineNumber_;
+            if (!record(line)) return false;
+        }
+        return finish(noObservation);
+    }
     // "linha N: what" as the error; false.
     bool fail(const char* what);
     // The end of the text: true when an observation was added, else false with noObservation.
