@@ -72,6 +72,8 @@ struct AlignmentCommandValues {
 // Values of the point and surface commands that belong to the run and are not saved.
 struct SurveyCommandValues {
     double surfaceMaxEdge = 0; // SUPERFICIE's longest triangle edge; 0 = the newMaxEdge setting
+    // The point group SUPERFICIE's quick form chose; the next SUPERFICIE takes it and clears it.
+    std::string surfaceFormGroup;
     bool operator==(const SurveyCommandValues&) const = default;
 };
 

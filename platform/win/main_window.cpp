@@ -191,8 +191,8 @@ int askUser(HWND owner, const std::string& text, UINT flags) {
 namespace {
 
 std::string blockNameOf(const Editor& ed, int32_t tab) {
-    if (tab == ed.currentTab) return ed.blockEdit.name;
-    return ed.tabs[size_t(tab)].blockEdit.name;
+    if (tab == ed.tabStrip.current) return ed.blockEdit.name;
+    return ed.tabStrip.tabs[size_t(tab)].blockEdit.name;
 }
 
 // Switches to the tab and paints it so that the user sees what the question is about. False when
@@ -201,7 +201,7 @@ bool showTab(Editor& ed, HWND window, int32_t tab) {
     ed.switchTab(tab);
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-    return ed.currentTab == tab;
+    return ed.tabStrip.current == tab;
 }
 
 constexpr UINT kQuestion = MB_ICONQUESTION | MB_YESNOCANCEL;
@@ -210,21 +210,21 @@ constexpr UINT kQuestion = MB_ICONQUESTION | MB_YESNOCANCEL;
 
 bool confirmClose(HWND window) {
     Editor* ed = shell.editor;
-    if (!ed || ed->tabs.empty()) return true;
+    if (!ed || ed->tabStrip.tabs.empty()) return true;
 
-    for (int32_t tab = 0; size_t(tab) < ed->tabs.size(); ++tab) {
+    for (int32_t tab = 0; size_t(tab) < ed->tabStrip.tabs.size(); ++tab) {
         const std::string block = blockNameOf(*ed, tab);
         if (block.empty() || !ed->tabModified(tab)) continue;
         const bool shown = showTab(*ed, window, tab);
         const int answer = askUser(window, "Salvar as alteracoes do bloco " + block + "?", kQuestion);
         if (answer == IDNO) continue; // the block's changes stay in its tab, still marked
         if (answer != IDYES || !shown) return false;
-        const size_t before = ed->tabs.size();
+        const size_t before = ed->tabStrip.tabs.size();
         if (!saveBlockEditor(*ed)) return false;
-        if (ed->tabs.size() < before) --tab; // the saved block tab closed; the next one took its place
+        if (ed->tabStrip.tabs.size() < before) --tab; // the saved block tab closed; the next one took its place
     }
 
-    for (int32_t tab = 0; size_t(tab) < ed->tabs.size(); ++tab) {
+    for (int32_t tab = 0; size_t(tab) < ed->tabStrip.tabs.size(); ++tab) {
         if (!blockNameOf(*ed, tab).empty() || !ed->tabModified(tab)) continue;
         const bool shown = showTab(*ed, window, tab);
         const int answer = askUser(window, "Salvar as alteracoes de " + ed->tabTitle(tab) + "?", kQuestion);

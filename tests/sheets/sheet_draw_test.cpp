@@ -168,13 +168,13 @@ TEST_F(SheetDraw, TheEditorViewComesBackAsItWas) {
     ed->viewCenter = {123, 456};
     ed->viewScale = 7;
     ed->planRotation = 0.25;
-    ed->annotationFactor = 1;
+    ed->paperSpace.annotationFactor = 1;
     draw(false);
     EXPECT_EQ(ed->viewCenter, (kz::Vec2{123, 456}));
     EXPECT_EQ(ed->viewScale, 7);
     EXPECT_EQ(ed->planRotation, 0.25);
     EXPECT_FALSE(ed->viewAnchored);
-    EXPECT_EQ(ed->annotationFactor, 1);
+    EXPECT_EQ(ed->paperSpace.annotationFactor, 1);
 }
 
 TEST_F(SheetDraw, TurnedPlanViewsGetGridNorth) {

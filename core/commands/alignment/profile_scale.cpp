@@ -8,6 +8,7 @@
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/geometry/alignment/profile.h"
+#include "core/geometry/alignment/alignment_hash.h"
 #include "core/geometry/base/fnv_hash.h"
 
 namespace kz {
@@ -66,17 +67,7 @@ double Editor::autoProfileExaggeration(const Alignment& al, const Surface& surfa
 
 uint64_t Editor::profileSignature(const Alignment& al, const Surface& surface) const {
     Fnv64 h;
-    for (const Pvi& v : al.pvis) {
-        h.f64(v.station);
-        h.f64(v.elevation);
-        h.f64(v.curveLength);
-    }
-    for (const Vec2& p : al.pis) {
-        h.f64(p.x);
-        h.f64(p.y);
-    }
-    for (double r : al.radii) h.f64(r);
-    h.f64(al.startStation);
+    hashAlignmentGeometry(h, al);
     h.f64(al.stationInterval);
     h.f64(al.profileOrigin.x);
     h.f64(al.profileOrigin.y);

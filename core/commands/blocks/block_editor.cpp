@@ -9,6 +9,7 @@
 #include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
@@ -54,7 +55,7 @@ void settleNewTab(Editor& e) {
     e.zoomExtents();
     e.markChanged(Change::Shown);
     e.zoomMainRegion(true);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
 }
 
 double azimuthOf(Vec2 p1, Vec2 p2) { return normAngle(std::atan2(p2.x - p1.x, p2.y - p1.y)); }
@@ -104,7 +105,7 @@ bool saveObjects(Editor& e, DocTab& source) {
     source.modified = true;
     e.modified = false;
     e.markChanged(Change::Shown);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
     e.print(std::to_string(e.doc.entities.size()) + " objeto(s) devolvido(s) ao desenho no giro original.");
     return true;
 }
@@ -135,7 +136,7 @@ bool saveBlock(Editor& e, DocTab& source) {
     e.modified = false;
     if (findBlock(e.doc, name)) defineBlock(e.doc, name, base, std::move(own));
     e.markChanged(Change::Shown);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
     e.print("Bloco " + name + " salvo (" + std::to_string(e.doc.entities.size()) + " objeto(s), " +
             std::to_string(refs) + " insercao(oes) atualizada(s)).");
     return true;
@@ -149,26 +150,26 @@ bool openBlockEditor(Editor& e, const std::string& name) {
         e.print("Bloco nao encontrado: " + name);
         return false;
     }
-    const int32_t source = tabNumber(e, e.currentTab);
+    const int32_t source = tabNumber(e, e.tabStrip.current);
     // A tab that already edits this block of this drawing is reused; the same name in another
     // drawing is another block.
-    for (size_t i = 0; i < e.tabs.size(); ++i) {
-        if (int32_t(i) == e.currentTab) continue;
-        if (e.tabs[i].blockEdit.name == name && e.tabs[i].blockEdit.parent == source) {
-            e.switchTab(int32_t(i));
+    for (size_t i = 0; i < e.tabStrip.tabs.size(); ++i) {
+        if (int32_t(i) == e.tabStrip.current) continue;
+        if (e.tabStrip.tabs[i].blockEdit.name == name && e.tabStrip.tabs[i].blockEdit.parent == source) {
+            editorHooks().switchTab(e, int32_t(i));
             return true;
         }
     }
     std::vector<Entity> content = def->entities;
     Vec2 base = def->base;
     Document prepared = prepareTabDocument(e.doc, false);
-    e.newTab();
+    editorHooks().newTab(e);
     e.doc = std::move(prepared);
     for (Entity& c : content) e.doc.addEntity(std::move(c));
     e.blockEdit.name = name;
     e.blockEdit.parent = source;
     e.blockEdit.base = base;
-    tabNumber(e, e.currentTab);
+    tabNumber(e, e.tabStrip.current);
     settleNewTab(e);
     e.print("Editor de blocos: " + name +
             ". Edite com os comandos normais; SALVARBLOCO grava, FECHARBLOCO volta ao desenho, BASEBLOCO muda o ponto "
@@ -223,9 +224,9 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
             "Selecione linhas, polilinhas, textos, blocos... (pontos COGO, superficies e alinhamentos nao entram).");
         return false;
     }
-    const int32_t source = tabNumber(e, e.currentTab);
+    const int32_t source = tabNumber(e, e.tabStrip.current);
     Document prepared = prepareTabDocument(e.doc, true);
-    e.newTab();
+    editorHooks().newTab(e);
     e.doc = std::move(prepared);
     double theta = kPi / 2 - a;
     for (Entity& c : kept) {
@@ -241,7 +242,7 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
     e.blockEdit.base = p1;
     e.blockEdit.parent = source;
     e.blockEdit.ids = keptIds;
-    tabNumber(e, e.currentTab);
+    tabNumber(e, e.tabStrip.current);
     settleNewTab(e);
     e.print("Edicao pelo azimute " + azText + ": a direcao de referencia aponta para o norte (" +
             std::to_string(kept.size()) +
@@ -252,24 +253,24 @@ bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2
 bool saveBlockEditor(Editor& e) {
     if (e.blockEdit.name.empty()) return false;
     int32_t index = tabIndexOfNumber(e, e.blockEdit.parent);
-    if (index < 0 || index == e.currentTab) {
+    if (index < 0 || index == e.tabStrip.current) {
         e.print("O desenho de origem do bloco foi fechado - use BLOCO para grava-lo neste desenho.");
         return false;
     }
-    DocTab& source = e.tabs[size_t(index)];
+    DocTab& source = e.tabStrip.tabs[size_t(index)];
     return e.blockEdit.mode == 1 ? saveObjects(e, source) : saveBlock(e, source);
 }
 
 void closeBlockTab(Editor& e) {
-    const int32_t tab = e.currentTab;
-    if (e.closeTab(tab, false) || e.host || !e.tabModified(tab)) return;
+    const int32_t tab = e.tabStrip.current;
+    if (editorHooks().closeTab(e, tab, false) || e.host || !editorHooks().tabModified(e, tab)) return;
     e.print("O bloco tem alteracoes nao salvas: SALVARBLOCO grava antes de fechar.");
 }
 
 void setBlockEditBase(Editor& e, Vec2 base) {
     e.blockEdit.base = base;
     e.markChanged(Change::Checkpoint);
-    e.updateTitle();
+    editorHooks().updateTitle(e);
 }
 
 } // namespace kz

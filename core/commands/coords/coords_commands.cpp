@@ -10,6 +10,7 @@
 #include "core/coords/crs_def.h"
 #include "core/coords/utm_grs80.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/extents.h"
@@ -85,7 +86,7 @@ std::unique_ptr<Command> cMapCord() {
     // With dialogs at hand the command is the dialog; scripts and "-MAPCORD" ask on the line.
     c->onStart = [self](Editor& e) {
         if (e.dialogsAllowed()) {
-            e.openUtmDialog();
+            editorHooks().openUtmDialog(e);
             return false;
         }
         self->zone = e.doc.utmZone != 0 ? e.doc.utmZone : 23;

@@ -91,17 +91,6 @@ int32_t firstStep(C& c, Editor& ed, const Input& in) {
     return kStay;
 }
 
-int32_t secondPoint(C& c, Editor& ed, const Input& in) {
-    if (in.kind != kInputPoint) return kFinish;
-    if (distance(in.point, c.firstPoint) <= 1e-9) {
-        ed.print("Pontos coincidentes.");
-        return kStay;
-    }
-    c.secondPoint = in.point;
-    c.hasBase = false;
-    return 3;
-}
-
 std::string positionPrompt(const C& c) {
     switch (c.orientation) {
     case DimOrientation::Aligned: return "Posicao da cota alinhada [Horizontal/Vertical/Girada/Automatica/Texto]";
@@ -150,18 +139,7 @@ Entity cotaDimAt(const Editor& editor, const LinearDimState& s, Vec2 c) {
     // Near an axis the automatic choice is always linear.
     if (s.orientation == DimOrientation::Auto && std::min(m, kPi / 2 - m) > kOneDegree)
         aligned = std::fabs(dot(c - (s.firstPoint + s.secondPoint) * 0.5, u)) <= len / 2;
-    Entity e = newDimension(editor, aligned ? 1 : 0);
-    e.vertices = {toVec3(s.firstPoint), toVec3(s.secondPoint), toVec3(c)};
-    e.text = s.textOverride;
-    if (!aligned) {
-        switch (s.orientation) {
-        case DimOrientation::Vertical: e.rotation = kPi / 2; break;
-        case DimOrientation::Rotated: e.rotation = s.angle; break;
-        case DimOrientation::Auto: e.rotation = boxRuleRotation(s.firstPoint, s.secondPoint, c); break;
-        default: e.rotation = 0; break;
-        }
-    }
-    return e;
+    return linDimAt(editor, s, aligned ? 1 : 0, c);
 }
 
 void Editor::dimensionSelection() {
@@ -222,7 +200,8 @@ std::unique_ptr<Command> cotaCommand() {
         });
     c->addStep(
          kStepPoint, [] { return std::string("Segundo ponto da cota"); }, nullptr)
-        .machineHandler = with(secondPoint);
+        .machineHandler =
+        with([](C& cmd, Editor& ed, const Input& in) { return secondOriginStep(cmd, cmd, ed, in, 3); });
     c->addStep(
          kStepPoint, [self] { return positionPrompt(*self); }, nullptr)
         .machineHandler = with(position);

@@ -40,6 +40,10 @@ int32_t dimTextStep(std::string& textOverride, const Input& answer, int32_t back
 // it (Rotated) and goes to `back`; anything else, Enter too, is "Angulo invalido.".
 int32_t rotatedAngleStep(DimOrientation& orientation, double& angle, Editor& editor, const Input& answer, int32_t back);
 
+// The second origin of a linear or aligned dimension: a point away from the first becomes it (the
+// command's base point dropped) and goes to `next`; on the first one "Pontos coincidentes." and the step stays; anything else ends.
+int32_t secondOriginStep(Command& command, LinearDimState& state, Editor& editor, const Input& answer, int32_t next);
+
 inline constexpr const char* kDimTextPrompt = "Texto da cota (<> = medida; vazio = medida)";
 
 } // namespace kz

@@ -108,6 +108,17 @@ void drawDimPreview(Editor& editor, Painter& painter, const Entity& dimension) {
     drawEntity(editor, painter, dimension, kDimPreviewColor, 1.0);
 }
 
+int32_t secondOriginStep(Command& command, LinearDimState& state, Editor& editor, const Input& answer, int32_t next) {
+    if (answer.kind != kInputPoint) return kFinish;
+    if (distance(answer.point, state.firstPoint) <= 1e-9) {
+        editor.print("Pontos coincidentes.");
+        return kStay;
+    }
+    state.secondPoint = answer.point;
+    command.hasBase = false;
+    return next;
+}
+
 int32_t dimTextStep(std::string& textOverride, const Input& answer, int32_t back) {
     textOverride = answer.kind == kInputText ? answer.text : std::string();
     return back;

@@ -63,17 +63,6 @@ int32_t pickObject(LinDim& c, Editor& ed, const Input& in) {
     return 3;
 }
 
-int32_t secondOrigin(LinDim& c, Editor& ed, const Input& in) {
-    if (in.kind != kInputPoint) return kFinish;
-    if (distance(in.point, c.firstPoint) <= 1e-9) {
-        ed.print("Pontos coincidentes.");
-        return kStay;
-    }
-    c.secondPoint = in.point;
-    c.hasBase = false;
-    return 3;
-}
-
 int32_t position(LinDim& c, Editor& ed, const Input& in) {
     if (in.kind == kInputPoint) {
         ed.addDimension(linDimAt(ed, c, c.kind, in.point));
@@ -129,7 +118,8 @@ std::unique_ptr<Command> linDim(int32_t kind) {
         .machineHandler = with(pickObject);
     c->addStep(
          kStepPoint, [] { return std::string("Origem da 2a linha de chamada"); }, nullptr)
-        .machineHandler = with(secondOrigin);
+        .machineHandler =
+        with([](LinDim& cmd, Editor& ed, const Input& in) { return secondOriginStep(cmd, cmd, ed, in, 3); });
     c->addStep(
          kStepPoint,
          [self] {

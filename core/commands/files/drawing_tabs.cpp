@@ -90,12 +90,12 @@ void Editor::loadTabState(DocTab& from) {
 }
 
 void Editor::switchTab(int32_t index) {
-    if (index < 0 || size_t(index) >= tabs.size() || index == currentTab) return;
+    if (index < 0 || size_t(index) >= tabStrip.tabs.size() || index == tabStrip.current) return;
     if (tabsLocked()) return;
     cancelCommand();
-    storeTabState(tabs[size_t(currentTab)]);
-    currentTab = index;
-    loadTabState(tabs[size_t(currentTab)]);
+    storeTabState(tabStrip.tabs[size_t(tabStrip.current)]);
+    tabStrip.current = index;
+    loadTabState(tabStrip.tabs[size_t(tabStrip.current)]);
     markChanged(Change::Shown);
     updateTitle();
     updateSnap();
@@ -104,28 +104,28 @@ void Editor::switchTab(int32_t index) {
 void Editor::newTab() {
     if (tabsLocked()) return;
     cancelCommand();
-    storeTabState(tabs[size_t(currentTab)]);
-    tabs.emplace_back();
-    tabs.back().number = ++tabCounter;
-    currentTab = int32_t(tabs.size() - 1);
-    loadTabState(tabs.back());
+    storeTabState(tabStrip.tabs[size_t(tabStrip.current)]);
+    tabStrip.tabs.emplace_back();
+    tabStrip.tabs.back().number = ++tabStrip.counter;
+    tabStrip.current = int32_t(tabStrip.tabs.size() - 1);
+    loadTabState(tabStrip.tabs.back());
     markChanged(Change::Shown);
     updateTitle();
 }
 
 bool Editor::tabModified(int32_t tab) const {
-    if (tab < 0 || size_t(tab) >= tabs.size()) return false;
-    return tab == currentTab ? modified : tabs[size_t(tab)].modified;
+    if (tab < 0 || size_t(tab) >= tabStrip.tabs.size()) return false;
+    return tab == tabStrip.current ? modified : tabStrip.tabs[size_t(tab)].modified;
 }
 
 std::string Editor::tabTitle(int32_t tab) const {
-    if (tab < 0 || size_t(tab) >= tabs.size()) return {};
-    const bool live = tab == currentTab;
-    const std::string& block = live ? blockEdit.name : tabs[size_t(tab)].blockEdit.name;
+    if (tab < 0 || size_t(tab) >= tabStrip.tabs.size()) return {};
+    const bool live = tab == tabStrip.current;
+    const std::string& block = live ? blockEdit.name : tabStrip.tabs[size_t(tab)].blockEdit.name;
     if (!block.empty()) return "[Bloco] " + block;
-    const std::string& path = live ? doc.filePath : tabs[size_t(tab)].document.filePath;
+    const std::string& path = live ? doc.filePath : tabStrip.tabs[size_t(tab)].document.filePath;
     if (!path.empty()) return fileNameOf(path);
-    return "Desenho" + std::to_string(tabs[size_t(tab)].number);
+    return "Desenho" + std::to_string(tabStrip.tabs[size_t(tab)].number);
 }
 
 } // namespace kz

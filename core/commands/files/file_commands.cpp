@@ -9,6 +9,7 @@
 #include "core/commands/files/file_names.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/io/points/point_file.h"
@@ -79,12 +80,12 @@ constexpr CommandRow kFileCommands[] = {
     {"NOVAABA",
      [] {
          return cOneShot([](Editor& ed) {
-             const size_t before = ed.tabs.size();
+             const size_t before = ed.tabStrip.tabs.size();
              ed.newTab();
-             if (ed.tabs.size() > before) ed.print("Novo desenho: " + ed.tabTitle(ed.currentTab) + ".");
+             if (ed.tabStrip.tabs.size() > before) ed.print("Novo desenho: " + ed.tabTitle(ed.tabStrip.current) + ".");
          });
      }},
-    {"FECHARABA", [] { return cOneShot([](Editor& ed) { ed.closeTab(ed.currentTab, false); }); }},
+    {"FECHARABA", [] { return cOneShot([](Editor& ed) { editorHooks().closeTab(ed, ed.tabStrip.current, false); }); }},
     {"ABRIR", cOpenFile},
     {"SALVAR", cSave},
     {"SALVARCOMO", cSaveAs},
@@ -112,11 +113,11 @@ std::unique_ptr<Command> cNew() {
     auto w = std::make_unique<W>();
     w->onStart = [](Editor& ed) {
         if (ed.currentTabInUse()) {
-            const size_t before = ed.tabs.size();
+            const size_t before = ed.tabStrip.tabs.size();
             ed.newTab();
-            if (ed.tabs.size() == before) return false; // refused, and said why
+            if (ed.tabStrip.tabs.size() == before) return false; // refused, and said why
         }
-        ed.print("Novo desenho: " + ed.tabTitle(ed.currentTab) + ".");
+        ed.print("Novo desenho: " + ed.tabTitle(ed.tabStrip.current) + ".");
         return false;
     };
     return w;

@@ -27,7 +27,7 @@ void Editor::addRecentFile(const std::string& path) {
 
 void Editor::updateTitle() {
     if (!host) return;
-    const std::string name = doc.filePath.empty() ? tabTitle(currentTab) : doc.filePath;
+    const std::string name = doc.filePath.empty() ? tabTitle(tabStrip.current) : doc.filePath;
     host->setTitle("Gardelmoran 3D - " + name + (modified ? " *" : ""));
 }
 

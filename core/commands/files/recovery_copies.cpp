@@ -99,8 +99,9 @@ bool Editor::writeRecoveryCopy(Document& drawing) {
 void Editor::writeAllRecoveryCopies() {
     try {
         if (modified) writeRecoveryCopy(doc);
-        for (size_t i = 0; i < tabs.size(); ++i)
-            if (int32_t(i) != currentTab && tabs[i].modified) writeRecoveryCopy(tabs[i].document);
+        for (size_t i = 0; i < tabStrip.tabs.size(); ++i)
+            if (int32_t(i) != tabStrip.current && tabStrip.tabs[i].modified)
+                writeRecoveryCopy(tabStrip.tabs[i].document);
     } catch (...) {
         // called on the way down: nothing may escape
     }

@@ -4,6 +4,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/commands/layers/layer_commands.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/model/lineweight.h"
 #include "core/document/text/number_text.h"
@@ -43,7 +44,7 @@ std::unique_ptr<Command> cLineweight() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& e) {
         if (!e.dialogsAllowed()) return true;
-        e.openLineweightDialog();
+        editorHooks().openLineweightDialog(e);
         return false;
     };
     c->addStep(

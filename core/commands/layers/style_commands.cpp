@@ -3,6 +3,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/commands/layers/layer_commands.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 
@@ -16,7 +17,7 @@ std::unique_ptr<Command> cSurfaceStyle() {
             return false;
         }
         if (e.dialogsAllowed()) {
-            e.openSurfaceProps(0);
+            editorHooks().openSurfaceProps(e, 0);
             return false;
         }
         return true;
@@ -50,7 +51,8 @@ std::unique_ptr<Command> cEditSurfaceStyle() {
     auto askOnTheLine = w->onStart;
     w->onStart = [askOnTheLine](Editor& e) {
         if (!e.dialogsAllowed()) return askOnTheLine(e);
-        e.openStyleEditor(e.doc.surfaces.empty() ? std::string("Padrao") : e.doc.surfaces.front().styleName, false);
+        editorHooks().openStyleEditor(
+            e, e.doc.surfaces.empty() ? std::string("Padrao") : e.doc.surfaces.front().styleName, false);
         return false;
     };
     return c;
@@ -60,7 +62,7 @@ std::unique_ptr<Command> cPointStyle() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& e) {
         if (!e.dialogsAllowed()) return true;
-        e.openPointStyleEditor(e.doc.currentPointStyle);
+        editorHooks().openPointStyleEditor(e, e.doc.currentPointStyle, false);
         return false;
     };
     c->addStep(

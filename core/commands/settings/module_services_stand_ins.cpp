@@ -3,13 +3,16 @@
 // seems to do nothing.
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 
 namespace kz {
 
 void openBaseMapDialog(Editor& editor) { editor.print("Mapa de fundo ainda nao disponivel nesta versao."); }
 void openNormsDialog(Editor& editor) { editor.print("Perfil de normas ainda nao disponivel nesta versao."); }
-void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
-void openPointTypeDialog(Editor& editor) { editor.openPointTypeDialog(); }
-void openStyleEditor(Editor& editor, const std::string& style, bool isNew) { editor.openStyleEditor(style, isNew); }
+void openUtmDialog(Editor& editor) { editorHooks().openUtmDialog(editor); }
+void openPointTypeDialog(Editor& editor) { editorHooks().openPointTypeDialog(editor); }
+void openStyleEditor(Editor& editor, const std::string& style, bool isNew) {
+    editorHooks().openStyleEditor(editor, style, isNew);
+}
 
 } // namespace kz

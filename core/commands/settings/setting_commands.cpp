@@ -4,6 +4,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/commands/settings/view_services.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 
@@ -86,7 +87,7 @@ void toggleVideoCard(Editor& editor) {
 
 void toggleInterfaceColour(Editor& editor) {
     editor.visual = editor.visual == 0 ? 2 : 0;
-    editor.applyUiTheme();
+    editorHooks().applyUiTheme(editor);
     editor.saveSettings();
     advance(editor);
     editor.print(editor.visual == 2 ? "Interface Windows 7 preta. CORINTERFACE de novo volta para a branca."
@@ -109,7 +110,7 @@ void legend(Editor& editor) {
 // From a script or a routine no dialog opens: the command line names the commands that do the
 // same there.
 void openSettingsDialog(Editor& editor) {
-    if (editor.dialogsAllowed()) editor.openSettings(0);
+    if (editor.dialogsAllowed()) editorHooks().openSettings(editor, 0);
     else editor.print("Configuracoes pela linha de comando: OSNAP, POLARANG, SNAP, GRADE e ROTULO.");
 }
 
@@ -121,7 +122,7 @@ constexpr CommandRow kSettingCommands[] = {
     {"ROTULO", [] { return cSetVal(Setting::LabelHeight, "Altura dos rotulos topograficos"); }},
     {"PLACAVIDEO", [] { return cOneShot(toggleVideoCard); }},
     {"CORINTERFACE", [] { return cOneShot(toggleInterfaceColour); }},
-    {"TELALIMPA", [] { return cOneShot([](Editor& editor) { editor.toggleCleanScreen(); }); }},
+    {"TELALIMPA", [] { return cOneShot([](Editor& editor) { editorHooks().toggleCleanScreen(editor); }); }},
     {"PAINEL",
      [] {
          return cOneShot([](Editor& editor) {
@@ -138,7 +139,7 @@ constexpr CommandRow kSettingCommands[] = {
              editor.print("Configuracoes restauradas para o padrao.");
          });
      }},
-    {"BUSCARCOMANDO", [] { return cOneShot([](Editor& editor) { editor.openCommandPalette(""); }); }},
+    {"BUSCARCOMANDO", [] { return cOneShot([](Editor& editor) { editorHooks().openCommandPalette(editor, ""); }); }},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/commands/settings/view_services.h"
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/text/text.h"
 
 namespace kz {
@@ -11,6 +12,6 @@ namespace kz {
 // The 3D view's presets are the view's own; a name it does not know is said there.
 void setViewByName(Editor& editor, const std::string& name) { editor.setView(upperAscii(trim(name))); }
 
-void openLegendDialog(Editor& editor) { editor.openLegendDialog(); }
+void openLegendDialog(Editor& editor) { editorHooks().openLegendDialog(editor); }
 
 } // namespace kz

@@ -7,6 +7,7 @@
 #include "core/commands/shell/lisp_glue.h"
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
 #include "core/scripting/lisp/lisp_engine.h"
@@ -155,8 +156,8 @@ void openOptionList(Editor& editor, const std::vector<std::string>& options) {
     double n = double(options.size());
     double x = std::min(editor.windowWidth - 230, editor.cursorScreen.x + 20);
     double y = std::min(editor.windowHeight - editor.layout.bottomBandHeight - 26 * n - 10, editor.cursorScreen.y + 20);
-    editor.openListPopup(
-        x, y, 220, options, [](Editor& e, int32_t index) { e.pickOption(index); }, -1);
+    editorHooks().openListPopup(
+        editor, x, y, 220, options, [](Editor& e, int32_t index) { e.pickOption(index); }, -1);
 }
 
 } // namespace
@@ -166,18 +167,18 @@ void Editor::keyDown(Key key) {
     syncUserAliases(*this);
 
     if (key == Key::CtrlEnter) {
-        if (dialogTextNewline()) return;
+        if (editorHooks().dialogTextNewline(*this)) return;
         key = Key::Enter;
     }
     if (key == Key::CtrlK || key == Key::Ctrl0) {
         if (!dialogs.empty()) return;
         if (key == Key::Ctrl0) {
-            toggleCleanScreen();
+            editorHooks().toggleCleanScreen(*this);
             return;
         }
     }
-    if (paletteKey(key)) return;
-    if (editKey(key)) return;
+    if (editorHooks().paletteKey(*this, key)) return;
+    if (editorHooks().editKey(*this, key)) return;
 
     if (key == Key::Tab && activeCommand && activeCommand->kind == kStepPoint) {
         if (commandText.empty() && snapEngine.kind != 0) {
@@ -314,7 +315,8 @@ void Editor::keyDown(Key key) {
     case Key::CtrlV: runCommand("COLAR"); break;
     case Key::CtrlShiftV: runCommand("COLARORIG"); break;
     case Key::CtrlTab:
-        if (tabs.size() > 1) switchTab(int32_t((size_t(currentTab) + 1) % tabs.size()));
+        if (tabStrip.tabs.size() > 1)
+            editorHooks().switchTab(*this, int32_t((size_t(tabStrip.current) + 1) % tabStrip.tabs.size()));
         break;
     case Key::CtrlP:
         if (!activeCommand) openPlotDialog();
@@ -328,7 +330,7 @@ void Editor::keyDown(Key key) {
 
 void Editor::charTyped(uint32_t c) {
     InputGuard guard(*this);
-    if (paletteTypeChar(c) || dialogChar(c)) return;
+    if (editorHooks().paletteTypeChar(*this, c) || editorHooks().dialogChar(*this, c)) return;
     completionIndex = 0;
     completionNavigated = false;
     if (c < 32 || c == 127) return;

@@ -15,6 +15,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
 #include "core/host/host.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
@@ -301,7 +302,8 @@ void Editor::runCommand(const std::string& line) {
         }
     }
 
-    if (!dash && dialogsAllowed() && commandHasTrait(name, kHasDialog | kHasQuickForm) && openCommandDialog(name)) {
+    if (!dash && dialogsAllowed() && commandHasTrait(name, kHasDialog | kHasQuickForm) &&
+        editorHooks().openCommandDialog(*this, name)) {
         lastCommand = name;
         return;
     }
@@ -309,7 +311,7 @@ void Editor::runCommand(const std::string& line) {
     Command* started = nullptr;
     {
         FlagRestore lineOnly(commandLineOnly, dash || commandLineOnly);
-        if (std::unique_ptr<Command> built = makeCommand(name)) {
+        if (std::unique_ptr<Command> built = editorHooks().makeCommand(name)) {
             if (commandHasTrait(name, kShowsCoords)) built->showCoords = true;
             lastCommand = name;
             if (activeCommand) dropActiveCommand(*this);

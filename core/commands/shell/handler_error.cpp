@@ -7,6 +7,7 @@
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/scripting/lisp/lisp_engine.h"
 
 namespace kz {
@@ -53,7 +54,7 @@ void recoverFromHandlerError(Editor& editor, const std::exception* error, bool o
         if (error) {
             editor.print(std::string("; erro interno: ") + error->what() + " (operacao cancelada)");
         } else {
-            editor.writeAllRecoveryCopies();
+            editorHooks().writeAllRecoveryCopies(editor);
             editor.print("; erro interno (operacao cancelada; copia de recuperacao gravada)");
         }
     } catch (...) {}

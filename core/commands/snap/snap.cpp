@@ -7,6 +7,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/input/picking.h"
 #include "core/document/text/typed_values.h"
@@ -43,8 +44,8 @@ void assignMissingIds(Editor& e, SnapState& s) {
 }
 
 bool cursorInInnerDialog(const Editor& e) {
-    if (e.dialogs.empty() || e.dialogInWindow()) return false;
-    return e.pointInDialog(e.cursorScreen);
+    if (e.dialogs.empty() || editorHooks().dialogInWindow(e)) return false;
+    return editorHooks().pointInDialog(e, e.cursorScreen);
 }
 
 // Hover highlighting outside point steps: the object under the cursor at a selection step (or

@@ -5,6 +5,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/commands/survey/survey_commands.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -79,7 +80,7 @@ std::unique_ptr<Command> cSurfaceProps() {
     return cOneShot([](Editor& e) {
         if (!needSurface(e, "Nenhuma superficie.")) return;
         if (e.dialogsAllowed()) {
-            e.openSurfaceProps(0);
+            editorHooks().openSurfaceProps(e, 0);
             return;
         }
         const Surface& s = e.doc.surfaces.front();

@@ -54,8 +54,9 @@ Surface startRecord(const Editor& e, const std::string& name, double sharedMaxEd
 
 int32_t buildSurface(Editor& e, const std::string& name) {
     Surface s = startRecord(e, name, processState().surveyCommand.surfaceMaxEdge);
-    if (!e.surfaceFormGroup.empty()) s.pointGroup = e.surfaceFormGroup;
-    e.surfaceFormGroup.clear();
+    if (!processState().surveyCommand.surfaceFormGroup.empty())
+        s.pointGroup = processState().surveyCommand.surfaceFormGroup;
+    processState().surveyCommand.surfaceFormGroup.clear();
     for (int32_t id : e.selection) // ascending
         if (const Entity* x = std::as_const(e.doc).findEntity(id)) {
             std::vector<Vec3> line = sourceLineOf(*x);

@@ -3,6 +3,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/alignment/alignment_hash.h"
 #include "core/geometry/base/fnv_hash.h"
 
 namespace kz {
@@ -77,17 +78,7 @@ std::string corridorSkipMessage(const Corridor& c, double interval) {
 
 uint64_t Editor::corridorStamp(const Corridor& c, const Alignment& a, const Surface& s) const {
     Fnv64 h;
-    for (const Pvi& v : a.pvis) {
-        h.f64(v.station);
-        h.f64(v.elevation);
-        h.f64(v.curveLength);
-    }
-    for (const Vec2& p : a.pis) {
-        h.f64(p.x);
-        h.f64(p.y);
-    }
-    for (double r : a.radii) h.f64(r);
-    h.f64(a.startStation);
+    hashAlignmentGeometry(h, a);
     h.u64(s.vertices.size());
     h.u64(s.triangles.size());
     const size_t n = s.vertices.size();

@@ -9,7 +9,6 @@
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_network.h"
 #include "core/design/drainage/drn_vocabulary.h"
-#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -132,7 +131,7 @@ bool offerReachDialog(Editor& ed, const std::vector<int32_t>& ids, const DrnReac
     d->onOk = [ids](Editor& editor, Dialog& dialog) {
         applyDrainageReach(editor, ids, drnReachFromDialog(dialog), true);
     };
-    pushModuleDialog(ed, std::move(d));
+    ed.pushDialog(std::move(d));
     return true;
 }
 
@@ -154,7 +153,7 @@ bool offerNodeDialog(Editor& ed, const DrnNodeChoice& choice) {
         c.name = dialog.fields[2].value;
         applyDrainageNode(editor, c, true);
     };
-    pushModuleDialog(ed, std::move(d));
+    ed.pushDialog(std::move(d));
     return true;
 }
 
@@ -213,7 +212,7 @@ bool offerNetworkDialog(Editor& ed) {
         on(checkField("Dimensionar automaticamente (aumenta a secao que nao comporta)", k.autoSize), 1),
     };
     d->onOk = [](Editor& editor, Dialog& dialog) { saveDrainageCriteriaDialog(editor, dialog); };
-    pushModuleDialog(ed, std::move(d));
+    ed.pushDialog(std::move(d));
     return true;
 }
 

@@ -34,7 +34,7 @@ struct DocTab {
     Vec2 sheetViewCenter;
     double sheetViewScale = 1;
     BlockEditState blockEdit; // stored and restored unchanged
-    int32_t number = 0;       // shown in the caption of an untitled drawing; from Editor::tabCounter, never reused
+    int32_t number = 0;       // shown in the caption of an untitled drawing; from the tab strip's counter, never reused
 };
 
 } // namespace kz

@@ -1,4 +1,5 @@
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
@@ -28,8 +29,8 @@ void combine(uint64_t& h, bool v) { combine(h, uint64_t(v ? 1 : 0)); }
 } // namespace
 
 Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) {
-    tabs.emplace_back();
-    tabs.back().number = 1;
+    tabStrip.tabs.emplace_back();
+    tabStrip.tabs.back().number = 1;
     makeCurrent();
     updateTopBand();
     layout.accentColor = accentColorOf(accent);
@@ -99,12 +100,12 @@ bool Editor::tick() {
         bool keep = false;
         if (trackingDue(steadyMs(), keep)) {
             size_t measure = snapEngine.trackedPoints.size() + 100 * snapEngine.trackedIds.size();
-            updateSnap();
+            editorHooks().updateSnap(*this);
             if (measure != snapEngine.trackedPoints.size() + 100 * snapEngine.trackedIds.size() || keep) repaint = true;
         }
     }
 
-    if (aiPoll()) repaint = true;
+    if (editorHooks().aiPoll(*this)) repaint = true;
     if (pollBaseMap()) repaint = true;
 
     if (frameState.fastDraw && steadyMs() - frameState.fastDrawMs > 140) {

@@ -11,6 +11,7 @@
 #include "core/commands/api/snap_state.h"
 #include "core/document/editor/block_edit_state.h"
 #include "core/document/editor/command_line_state.h"
+#include "core/document/editor/tab_strip.h"
 #include "core/document/editor/frame_state.h"
 #include "core/document/editor/hit_region.h"
 #include "core/document/editor/module_slot.h"
@@ -51,6 +52,7 @@ struct PointStyle;
 struct RecoveryEntry;
 struct ScreenMemo;
 struct Sheet;
+struct StartScreenState;
 struct Surface;
 struct TableWindowState;
 struct UndoSnapshot;
@@ -342,8 +344,6 @@ public:
     // The surface-style editor, the same way.
     void openStyleEditor(const std::string& style, bool isNew);
     void openSurfaceProps(int32_t surface); // index into the document's surfaces
-    // The point group the SUPERFICIE quick form chose; the next SUPERFICIE takes it and clears it.
-    std::string surfaceFormGroup;
 
     // ---- mouse and drag state ----
     // Interface pixels. Down and up return docFingerprint.
@@ -569,7 +569,6 @@ public:
     int32_t quickDimensions(Vec2 click);
 
     // ---- drawing state ----
-    double annotationFactor = 1.0;
     FrameState frameState; // what the last frame saw and how it drew (frame_state.h)
 
     double lineweightPx(const Entity& e) const;
@@ -633,9 +632,7 @@ public:
     std::vector<int32_t> pasteDocument(const Document& clip, Vec2 offset);
 
     // ---- tabs ----
-    std::vector<DocTab> tabs;  // strip order, never empty
-    int32_t currentTab = 0;    // the live tab; its record holds placeholders only
-    int32_t tabCounter = 1;    // last tab number given out; closed tabs' numbers are not reused
+    TabStrip tabStrip;        // the open drawings and the live one (tab_strip.h)
     BlockEditState blockEdit; // what the current tab edits when it is a block editor
 
     // Makes that tab live (nothing for an index out of range or the live one); refused while a
@@ -673,9 +670,7 @@ public:
 
     // ---- interface shell (core/ui) ----
     // The frame's clickable regions are the HitRegionState base (hit_region.h).
-    int32_t columnDrag = -1; // table column whose edge is dragged
-    double layerBoxX = 0;    // left edge of the status bar's layer box: the read-out ends there
-    bool startScreenDismissed = false;
+    ModuleSlot<StartScreenState> startScreen;       // core/ui/startscreen/start_screen_state.h
     ModuleSlot<CommandPaletteState> commandPalette; // core/ui/palette/palette_state.h
 
     // Runs the action of the topmost region under the point; false when none was hit.

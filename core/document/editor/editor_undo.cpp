@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/host/host.h"
 
@@ -58,7 +59,7 @@ void Editor::pushUndo() {
     if (drop > 0) undoStack.erase(undoStack.begin(), undoStack.begin() + std::ptrdiff_t(drop));
 
     redoStack.clear();
-    updateTitle();
+    editorHooks().updateTitle(*this);
 }
 
 void Editor::undo() {

@@ -16,6 +16,7 @@
 #include "core/document/text/base64.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/text/number_scan.h"
 #include "core/host/allocation_guard.h"
 #include "core/host/secret_protector.h"
@@ -390,7 +391,7 @@ void Editor::applySettings(const std::string& text) {
     updateTopBand();
     fitCommandRows();
     layout.accentColor = accentColorOf(accent);
-    setUserAliases(aliases);
+    editorHooks().setUserAliases(aliases);
     if (ortho) polar = false;
     checkRecentFiles();
 }

@@ -16,6 +16,7 @@ struct WindowLayout {
     double topBandHeight = 176;    // see Editor::updateTopBand
     double bottomBandHeight = 116; // rows * (cmdFont + 4.5) + statusBarHeight + 39
     double statusBarHeight = 26;
+    double layerBoxX = 0; // left edge of the status bar's layer box: the position read-out ends there
     double rightPanelWidth = 300;
     int32_t rightPanelTab = 0; // 1 the properties
     int32_t toolspaceTab = 1;  // 0 is the Tools tab

@@ -2,6 +2,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/input/mouse.h"
 #include "core/commands/api/dialog.h"
 
@@ -24,23 +25,25 @@ void stopPan(Editor& ed) {
 
 void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
     ed.cursorScreen = s;
-    ed.updateSnap();
+    editorHooks().updateSnap(ed);
 
-    if (ed.mouseDrag.source == 0 && ed.popupInWindow()) {
-        ed.closeDialog();
+    if (ed.mouseDrag.source == 0 && editorHooks().popupInWindow(ed)) {
+        editorHooks().closeDialog(ed);
         ed.markChanged(Change::Shown);
         return;
     }
     // The viewer panel takes its clicks wherever it is drawn over the main window, over the 3D
     // main view too.
-    if (!ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Down, button, s.x, s.y, shift, 0)) return;
+    if (!editorHooks().viewer3dInOwnWindow(ed) &&
+        editorHooks().viewer3dMouse(ed, ViewerMouseEvent::Down, button, s.x, s.y, shift, 0))
+        return;
 
     if (button == MouseButton::Middle) {
         Box rect;
         Vec2 centre;
         int32_t scale = 0;
-        if (ed.paperSpace.currentSheet >= 0 && ed.paperSpace.activeView != -2 && ed.sheetViewGeometry(ed.paperSpace.activeView, rect, centre, scale) &&
-            rect.contains(ed.screenToPaper(s))) {
+        if (ed.paperSpace.currentSheet >= 0 && ed.paperSpace.activeView != -2 &&
+            ed.sheetViewGeometry(ed.paperSpace.activeView, rect, centre, scale) && rect.contains(ed.screenToPaper(s))) {
             // The undo step waits for the first move that really shifts the model.
             ed.mouseDrag.viewModel = true;
             ed.mouseDrag.undoPending = true;
@@ -56,10 +59,10 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
             ed.mouseDrag.panning = false;
             ed.print("PAN encerrado.");
         } else if (ed.dialogs.empty() && ed.overCanvas(s)) {
-            if (shift) ed.openOsnapMenu(s.x, s.y + 470);
-            else ed.openContextMenu(s.x, s.y);
+            if (shift) editorHooks().openOsnapMenu(ed, s.x, s.y + 470);
+            else editorHooks().openContextMenu(ed, s.x, s.y);
         } else if (!ed.dialogs.empty() && isPopup(*ed.dialogs.back())) {
-            ed.closeDialog();
+            editorHooks().closeDialog(ed);
         }
         return;
     }
@@ -68,7 +71,7 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
     Box area = ed.drawingArea();
     if (!ed.dialogs.empty()) {
         const Dialog& d = *ed.dialogs.back();
-        if (!ed.dialogInWindow() && !isPopup(d) && s.x >= d.x && s.x <= d.x + d.width - 40 && s.y >= d.y &&
+        if (!editorHooks().dialogInWindow(ed) && !isPopup(d) && s.x >= d.x && s.x <= d.x + d.width - 40 && s.y >= d.y &&
             s.y <= d.y + 44) {
             ed.mouseDrag.dialog = true;
             return;
@@ -85,7 +88,7 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
         }
     }
 
-    if (ed.uiClick(s.x, s.y) || !ed.overCanvas(s)) return;
+    if (editorHooks().uiClick(ed, s.x, s.y) || !ed.overCanvas(s)) return;
     if (ed.paperSpace.currentSheet < 0) modelSpaceClick(ed, s, shift);
     else if (!ed.activeCommand) sheetClick(ed, s);
 }
@@ -95,7 +98,7 @@ void release(Editor& ed, MouseButton button, Vec2 s) {
         auto follow = ed.dialogs.back()->onMouse; // the call may close the dialog
         follow(ed, *ed.dialogs.back(), 1, s, 0);
     }
-    if (ed.viewer3dMouse(ViewerMouseEvent::Up, button, s.x, s.y, false, 0)) return;
+    if (editorHooks().viewer3dMouse(ed, ViewerMouseEvent::Up, button, s.x, s.y, false, 0)) return;
     if (ed.mouseDrag.viewModel) {
         ed.mouseDrag.viewModel = false;
         ed.mouseDrag.undoPending = false;

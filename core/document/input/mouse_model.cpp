@@ -7,6 +7,7 @@
 #include "core/commands/api/grip_command.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/input/mouse.h"
 #include "core/document/input/picking.h"
@@ -16,18 +17,18 @@ namespace kz {
 namespace {
 
 void handToCommand(Editor& ed, const Input& in) {
-    ed.deliverInput(in);
-    ed.pumpQueuedInputs();
+    editorHooks().deliverInput(ed, in);
+    editorHooks().pumpQueuedInputs(ed);
 }
 
 void startGripEdit(Editor& ed, const Grip& g) {
-    ed.activeCommand = gripCommand(g.objectId, g.index, g.midpoint, g.point);
+    ed.activeCommand = editorHooks().gripCommand(g.objectId, g.index, g.midpoint, g.point);
     ed.activeCommand->name = "ESTICAR";
     ++ed.commandDepth;
     ed.activeCommand->start(ed);
     --ed.commandDepth;
-    ed.afterCommandStep();
-    ed.updateSnap();
+    editorHooks().afterCommandStep(ed);
+    editorHooks().updateSnap(ed);
 }
 
 void pickOrWindow(Editor& ed, Vec2 p, Vec2 screen, bool shift) {
@@ -83,7 +84,7 @@ void modelSpaceClick(Editor& ed, Vec2 screen, bool shift) {
     if (cmd && (cmd->kind == kStepNumber || cmd->kind == kStepText)) return;
     if (!cmd && !ed.mouseDrag.windowPending && !ed.selection.empty()) {
         Grip g;
-        if (ed.gripAt(screen, g)) {
+        if (editorHooks().gripAt(ed, screen, g)) {
             startGripEdit(ed, g);
             return;
         }

@@ -3,6 +3,7 @@
 
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/input/mouse.h"
 #include "core/geometry/base/geom2d.h"
@@ -48,7 +49,8 @@ namespace {
 
 void moveCursor(Editor& ed, double x, double y) {
     Vec2 s{x, y};
-    if (!ed.viewer3dInOwnWindow() && ed.viewer3dMouse(ViewerMouseEvent::Move, MouseButton::None, x, y, false, 0)) {
+    if (!editorHooks().viewer3dInOwnWindow(ed) &&
+        editorHooks().viewer3dMouse(ed, ViewerMouseEvent::Move, MouseButton::None, x, y, false, 0)) {
         ed.cursorScreen = s;
         return;
     }
@@ -61,16 +63,18 @@ void moveCursor(Editor& ed, double x, double y) {
     ed.cursorScreen = s;
 
     if (ed.mouseDrag.commandRows) {
-        ed.setCommandRows(
-            int32_t(std::round((ed.windowHeight - y - ed.layout.statusBarHeight - 39) / (ed.cmdFont + 4.5))), false);
+        editorHooks().setCommandRows(
+            ed, int32_t(std::round((ed.windowHeight - y - ed.layout.statusBarHeight - 39) / (ed.cmdFont + 4.5))),
+            false);
         return;
     }
     if (ed.mouseDrag.viewModel && ed.paperSpace.currentSheet >= 0) {
         sheetModelDrag(ed, s);
         return;
     }
-    if (ed.mouseDrag.viewFrame != 0 && ed.paperSpace.currentSheet >= 0 && size_t(ed.paperSpace.currentSheet) < ed.doc.sheets.size() &&
-        ed.paperSpace.selectedView >= 0 && size_t(ed.paperSpace.selectedView) < ed.doc.sheets[size_t(ed.paperSpace.currentSheet)].views.size()) {
+    if (ed.mouseDrag.viewFrame != 0 && ed.paperSpace.currentSheet >= 0 &&
+        size_t(ed.paperSpace.currentSheet) < ed.doc.sheets.size() && ed.paperSpace.selectedView >= 0 &&
+        size_t(ed.paperSpace.selectedView) < ed.doc.sheets[size_t(ed.paperSpace.currentSheet)].views.size()) {
         sheetFrameDrag(ed, s);
         return;
     }
@@ -106,7 +110,7 @@ void moveCursor(Editor& ed, double x, double y) {
         auto follow = ed.dialogs.back()->onMouse; // the call may close the dialog
         follow(ed, *ed.dialogs.back(), 0, s, 0);
     }
-    ed.updateSnap();
+    editorHooks().updateSnap(ed);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/host/clock.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 
 namespace kz {
 
@@ -32,7 +33,8 @@ void zoomPaper(Editor& ed, double f, Vec2 c) {
     Box rect;
     Vec2 centre;
     int32_t scale = 0;
-    if (ed.paperSpace.activeView != -2 && ed.overCanvas(c) && ed.sheetViewGeometry(ed.paperSpace.activeView, rect, centre, scale)) {
+    if (ed.paperSpace.activeView != -2 && ed.overCanvas(c) &&
+        ed.sheetViewGeometry(ed.paperSpace.activeView, rect, centre, scale)) {
         Vec2 P = ed.screenToPaper(c);
         if (rect.contains(P)) {
             ed.wheelZoomActiveView(f, P);
@@ -64,13 +66,13 @@ void zoomModel(Editor& ed, double f, Vec2 c) {
     ed.viewScale = std::clamp(ed.viewScale * f, 1e-6, 1e7);
     Vec2 w1 = ed.screenToWorld(c);
     ed.viewCenter += w0 - w1;
-    ed.updateSnap();
+    editorHooks().updateSnap(ed);
 }
 
 void turnWheel(Editor& ed, double delta, Vec2 c) {
     ed.markChanged(Change::Shown);
-    if (!ed.viewer3dInOwnWindow() &&
-        ed.viewer3dMouse(ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta))
+    if (!editorHooks().viewer3dInOwnWindow(ed) &&
+        editorHooks().viewer3dMouse(ed, ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta))
         return;
     if (!ed.dialogs.empty()) {
         bothCounters(ed);

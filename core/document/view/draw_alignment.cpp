@@ -62,7 +62,7 @@ void drawStations(const Editor& ed, Painter& p, const Alignment& al) {
     if (!(I > 0) || !(I * scale > 6)) return;
     double lh = ed.doc.labelHeight;
     double h = al.profileTextHeight > 0 ? std::min(al.profileTextHeight, lh) : lh;
-    double size = ed.annotationFactor * h * scale;
+    double size = ed.paperSpace.annotationFactor * h * scale;
     double tick = std::max(4 / scale, h);
     double s0 = al.startStation;
     double end = al.elements.empty() ? s0 : al.elements.back().station + al.elements.back().length;

@@ -97,13 +97,13 @@ void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, dou
     }
     if (e.vertices.empty()) return;
     double scale = ed.viewScale;
-    double size = e.height * ed.annotationFactor * scale * 1.4;
+    double size = e.height * ed.paperSpace.annotationFactor * scale * 1.4;
     Vec2 anchor = ed.worldToScreen(e.vertices[0].xy());
     if (e.style != 0 && size >= 2.0) {
         double w = p.textWidth(e.text, size) / std::max(scale, 1e-9);
-        if (ed.annotationFactor != 1.0) {
+        if (ed.paperSpace.annotationFactor != 1.0) {
             Entity scaled = e;
-            scaled.height *= ed.annotationFactor;
+            scaled.height *= ed.paperSpace.annotationFactor;
             anchor = ed.worldToScreen(textBaseline(scaled, w));
         } else {
             anchor = ed.worldToScreen(textBaseline(e, w));
@@ -133,7 +133,7 @@ void drawPoint(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
 void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
     thread_local DimGeom g; // reused from dimension to dimension
     const DimStyle& stored = ed.doc.dimStyleOf(e);
-    const double f = ed.annotationFactor;
+    const double f = ed.paperSpace.annotationFactor;
     if (f != 1.0 && stored.annotative) {
         DimStyle style = stored;
         style.textHeight *= f;

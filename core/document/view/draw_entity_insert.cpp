@@ -66,7 +66,7 @@ void drawInsert(const Editor& ed, Painter& p, const Entity& insert, uint32_t col
         return;
     }
     bool highlight = width >= 3.0;
-    bool symbolScaling = ed.annotationFactor != 1.0 && ext.valid() && span(ext) * scale < 60;
+    bool symbolScaling = ed.paperSpace.annotationFactor != 1.0 && ext.valid() && span(ext) * scale < 60;
 
     const std::vector<Box>* boxes = nullptr;
     const std::vector<Entity>& content = insertEntitiesCached(insert, &boxes);
@@ -106,7 +106,7 @@ void drawInsert(const Editor& ed, Painter& p, const Entity& insert, uint32_t col
         double w = highlight ? width : ed.entityPenWidth(c);
         if (symbolScaling) {
             Entity scaled = c;
-            scaled.scale(origin, ed.annotationFactor);
+            scaled.scale(origin, ed.paperSpace.annotationFactor);
             drawEntity(ed, p, scaled, col, w);
         } else {
             drawEntity(ed, p, c, col, w);

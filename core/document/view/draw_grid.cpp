@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/paint/painter.h"
 
 namespace kz {
@@ -51,7 +52,7 @@ void Editor::drawGrid(Painter& p) {
     if (!B.valid() || (B.xmax - B.xmin) / f > 600 || (B.ymax - B.ymin) / f > 600) return;
 
     double t = std::clamp((scale * f - 9) / 22, 0.0, 1.0);
-    uint32_t back = drawingBackground();
+    uint32_t back = editorHooks().drawingBackground(*this);
     int light = int(back & 0xFF) + int((back >> 8) & 0xFF) + int((back >> 16) & 0xFF);
     uint32_t minor, major;
     if (light > 299) {

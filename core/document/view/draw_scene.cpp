@@ -98,7 +98,7 @@ int firstFreePlace(LabelGrid& grid, const Vec2 (&places)[4], double w, double h)
 
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
-    double scale = ed.viewScale, af = ed.annotationFactor;
+    double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
     double defaultSize = doc.labelHeight * af * scale;
     thread_local std::vector<int32_t> found;
     ed.queryPointRect(view, found);

@@ -180,7 +180,7 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
     bool minorShown = s.minorInterval * scale >= 2.5;
 
     std::vector<std::vector<Gap>> gaps;
-    double gapSize = scale * ed.annotationFactor * labelHeight;
+    double gapSize = scale * ed.paperSpace.annotationFactor * labelHeight;
     if (labels && gapSize >= 6) {
         gaps.resize(s.contours.size());
         for (const ContourLabel& l : s.contourLabels) {

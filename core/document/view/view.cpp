@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/geom2d.h"
@@ -121,7 +122,7 @@ void Editor::setPlanRotation(double r, bool announce) {
     }
     markChanged(Change::Shown);
     planRotation = r;
-    updateSnap();
+    editorHooks().updateSnap(*this);
     if (!announce) return;
     if (r != 0)
         print("Planta girada " + formatFixed(r * 180 / kPi, 2) +
@@ -169,7 +170,7 @@ uint64_t Editor::viewHash() const {
     mixDouble(h, lwScale);
     mixInt(h, bg);
     mixInt(h, paperSpace.currentSheet);
-    mixInt(h, currentTab);
+    mixInt(h, tabStrip.current);
     if (paperSpace.currentSheet >= 0) {
         mixDouble(h, paperSpace.paperCenter.x);
         mixDouble(h, paperSpace.paperCenter.y);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_flat.h"
 #include "core/document/model/extents.h"
@@ -135,7 +136,7 @@ void Editor::setView(const std::string& name) {
         else planRotation = 0;
         markChanged(Change::Shown);
         print("Vista: planta (Norte para cima).");
-        updateSnap();
+        editorHooks().updateSnap(*this);
         return;
     }
     double yaw = 0, pitch = 0;

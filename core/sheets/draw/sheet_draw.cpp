@@ -128,7 +128,7 @@ void drawPaperEntities(Editor& ed, ColorMapPainter& mapped, const Sheet& s, cons
     ed.viewCenter = {0, 0};
     ed.viewScale = ink.k;
     ed.planRotation = 0;
-    ed.annotationFactor = 1;
+    ed.paperSpace.annotationFactor = 1;
     ed.anchoredViewBox = {-1e9, -1e9, 1e9, 1e9};
     for (const Entity& e : s.paperEntities) {
         if (!ed.doc.isVisible(e)) continue;

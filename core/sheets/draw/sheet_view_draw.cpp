@@ -179,7 +179,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     ed.planRotation = v.rotation;
     ed.viewScale = L;
     const double viewFactor = annotativeFactor(v.annotative, scale, doc.annotationScale, v.textFactor);
-    ed.annotationFactor = viewFactor;
+    ed.paperSpace.annotationFactor = viewFactor;
     Box window;
     for (Vec2 corner : {Vec2{d.xmin, d.ymin}, Vec2{d.xmax, d.ymin}, Vec2{d.xmax, d.ymax}, Vec2{d.xmin, d.ymax}})
         window.add(ed.screenToWorld(corner));
@@ -202,7 +202,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
         if (annotative && e.group != 0)
             if (auto r = references.find(e.group); r != references.end())
                 factor = std::max(scale / r->second, 0.05) * v.textFactor;
-        ed.annotationFactor = factor;
+        ed.paperSpace.annotationFactor = factor;
         if (!doc.isVisible(e) || (hidesMemorial && e.layer == "MEMORIAL") || e.layer.rfind("VE-3D-", 0) == 0) continue;
         if (e.type == EntText) {
             if (e.height * factor * L < cull.text) continue;
@@ -222,7 +222,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
             drawEntity(ed, wide, e, aciColor(doc.colorOf(e)), pen / f);
         }
     }
-    ed.annotationFactor = viewFactor;
+    ed.paperSpace.annotationFactor = viewFactor;
 
     if (c.sheet.perimeterId != 0) drawPropertyPolygon(c, v);
     if (v.mainRole && (c.sheet.frameTemplate == 1 || c.sheet.frameTemplate == 4)) {

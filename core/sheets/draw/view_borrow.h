@@ -13,7 +13,8 @@ class ViewBorrow {
 public:
     explicit ViewBorrow(Editor& ed)
         : ed_(ed), anchored_(ed.viewAnchored), anchor_(ed.viewAnchor), window_(ed.anchoredViewBox),
-          centre_(ed.viewCenter), scale_(ed.viewScale), rotation_(ed.planRotation), factor_(ed.annotationFactor) {}
+          centre_(ed.viewCenter), scale_(ed.viewScale), rotation_(ed.planRotation),
+          factor_(ed.paperSpace.annotationFactor) {}
     ~ViewBorrow() {
         ed_.viewAnchored = anchored_;
         ed_.viewAnchor = anchor_;
@@ -21,7 +22,7 @@ public:
         ed_.viewCenter = centre_;
         ed_.viewScale = scale_;
         ed_.planRotation = rotation_;
-        ed_.annotationFactor = factor_;
+        ed_.paperSpace.annotationFactor = factor_;
     }
     ViewBorrow(const ViewBorrow&) = delete;
     ViewBorrow& operator=(const ViewBorrow&) = delete;

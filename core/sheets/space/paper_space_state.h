@@ -23,6 +23,9 @@ struct PaperSpaceState {
     double viewChangeMs = 0;      // steadyMs of the last zoom or pan of the active view; 0 never
     int32_t plotStyleOverride = 1; // plot style index + 1 that output uses (below 1 counts as 1)
     bool sheetAsFigure = false;    // leave out the paper, its shadow and the frame
+    // What the annotation sizes are multiplied by while a sheet view is drawn at its own
+    // annotation scale; 1 elsewhere.
+    double annotationFactor = 1.0;
     // A view of a sheet opened in model space (VPMAX): the sheet (-1 none), the view and the
     // model area it shows on paper, outlined while it is open.
     int32_t vpMaxSheet = -1;

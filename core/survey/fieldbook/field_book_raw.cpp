@@ -1,8 +1,8 @@
 #include "core/survey/fieldbook/field_book_raw.h"
 
 #include "core/document/text/text.h"
-#include "core/survey/fieldbook/known_names.h"
 #include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/fieldbook/station_book_reader.h"
 #include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
@@ -20,23 +20,19 @@ constexpr double kFoot = 0.3048, kUsFoot = 0.3048006096012192;
 
 bool holds(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
-class RawReader {
+class RawReader : StationBookReader {
 public:
-    RawReader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
+    RawReader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
 
     bool run(std::string_view text) {
-        reserveObservations(book_, text, 16);
-        size_t pos = 0;
-        std::string_view line;
-        while (nextLine(text, pos, line)) {
-            ++lineNumber_;
+        return readLines(text, 16, kNoObservation, [&](std::string_view line) {
             splitFieldViews(line, ',', f_);
             const std::string_view type = trimFieldView(f_[0]);
             bool ok = true;
             if (isUpperAsciiWord(type, "CO") && f_.size() >= 2) {
                 units(f_[1]);
             } else if (f_.size() < 6) {
-                continue;
+                return true;
             } else if (isUpperAsciiWord(type, "UP") || isUpperAsciiWord(type, "MP") || isUpperAsciiWord(type, "CC") ||
                        isUpperAsciiWord(type, "RE") || isUpperAsciiWord(type, "MC")) {
                 ok = coordinates();
@@ -45,30 +41,12 @@ public:
             } else if (isUpperAsciiWord(type, "SS") || isUpperAsciiWord(type, "F1") || isUpperAsciiWord(type, "F2")) {
                 ok = observation();
             }
-            if (!ok) return false;
-        }
-        if (added_ == 0) {
-            error_ = kNoObservation;
-            return false;
-        }
-        return true;
+            return ok;
+        });
     }
 
 private:
     std::string_view field(size_t i) const { return i < f_.size() ? trimFieldView(f_[i]) : std::string_view(); }
-    bool fail(const char* what) {
-        error_ = lineError(lineNumber_, what);
-        return false;
-    }
-    // An empty field leaves the value as it was; one that is there must read. Lengths are
-    // brought to metres.
-    bool length(std::string_view f, double& metres, const char* what) {
-        double v = 0;
-        if (f.empty()) return true;
-        if (!fieldNumber(f, v)) return fail(what);
-        metres = v * factor_;
-        return true;
-    }
     bool angle(std::string_view f, double& radians, const char* what) {
         return f.empty() || angleByUnitCode(angleUnit_, f, radians) || fail(what);
     }
@@ -87,12 +65,10 @@ private:
         if (!length(a, first, "coordenada invalida") || !length(b, second, "coordenada invalida") ||
             !length(height, p.height, "cota invalida"))
             return false;
-        if (known_.has(name)) return true;
         p.east = northFirst_ ? second : first;
         p.north = northFirst_ ? first : second;
         p.hasHeight = !height.empty();
-        p.name = name;
-        known_.addIfNew(std::move(p));
+        addKnown(std::move(p), name);
         return true;
     }
 
@@ -102,11 +78,9 @@ private:
         if (!length(field(5), instrument, "altura do instrumento invalida") ||
             (!backsight.empty() && !angle(azimuth, a, "azimute invalido")))
             return false;
-        const bool fixes = !backsight.empty() && !azimuth.empty() && !known_.has(backsight);
         station_ = field(1);
-        backsight_ = backsight;
+        sight(backsight, azimuth, a);
         instrumentHeight_ = instrument;
-        if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;
         stationJustSet_ = true;
         return true;
     }
@@ -127,25 +101,13 @@ private:
         o.target = field(1);
         o.station = station_;
         o.instrumentHeight = instrumentHeight_;
-        o.kind = !backsight_.empty() ? (o.target == backsight_ ? 'R' : 'I') : stationJustSet_ ? 'R' : 'I';
-        book_.observations.push_back(std::move(o));
-        ++added_;
-        stationJustSet_ = false;
+        addObservation(std::move(o));
         return true;
     }
 
-    FieldBook& book_;
-    std::string& error_;
-    KnownNames known_;
     std::vector<std::string_view> f_;
-    int64_t lineNumber_ = 0;
     int angleUnit_ = 1;
     bool northFirst_ = false;
-    double factor_ = 1.0;
-    std::string station_, backsight_;
-    double instrumentHeight_ = 0;
-    bool stationJustSet_ = false;
-    size_t added_ = 0;
 };
 
 } // namespace

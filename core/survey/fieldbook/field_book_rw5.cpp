@@ -1,8 +1,8 @@
 #include "core/survey/fieldbook/field_book_rw5.h"
 
 #include "core/document/text/text.h"
-#include "core/survey/fieldbook/known_names.h"
 #include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/fieldbook/station_book_reader.h"
 #include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
@@ -18,16 +18,12 @@ namespace {
 constexpr const char* kNoObservation = "nenhuma observacao (SS/TR/BD/FD) encontrada no arquivo RW5";
 constexpr double kFoot = 0.3048, kUsFoot = 0.3048006096012192;
 
-class Rw5Reader {
+class Rw5Reader : StationBookReader {
 public:
-    Rw5Reader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
+    Rw5Reader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
 
     bool run(std::string_view text) {
-        reserveObservations(book_, text, 16);
-        size_t pos = 0;
-        std::string_view line;
-        while (nextLine(text, pos, line)) {
-            ++lineNumber_;
+        return readLines(text, 16, kNoObservation, [&](std::string_view line) {
             splitFieldViews(line, ',', f_);
             tags_.index(f_);
             const std::string_view type = trimFieldView(f_[0]);
@@ -51,29 +47,12 @@ public:
                        isUpperAsciiWord(type, "FD")) {
                 ok = observation(upperAsciiByte(type[0]));
             }
-            if (!ok) return false;
-        }
-        if (added_ == 0) {
-            error_ = kNoObservation;
-            return false;
-        }
-        return true;
+            return ok;
+        });
     }
 
 private:
     std::string_view tag(std::string_view t) const { return tags_.value(t); }
-    bool fail(const char* what) {
-        error_ = lineError(lineNumber_, what);
-        return false;
-    }
-    // An empty value leaves the length as it was; one that is there must read.
-    bool length(std::string_view v, double& metres, const char* what) {
-        double x = 0;
-        if (v.empty()) return true;
-        if (!fieldNumber(v, x)) return fail(what);
-        metres = x * factor_;
-        return true;
-    }
     bool angle(std::string_view v, double& radians, const char* what) {
         double x = 0;
         if (v.empty()) return true;
@@ -89,10 +68,8 @@ private:
         if (!length(north, p.north, "coordenada invalida (N)") || !length(east, p.east, "coordenada invalida (E)") ||
             !length(height, p.height, "cota invalida (EL)"))
             return false;
-        if (known_.has(name)) return true;
         p.hasHeight = !height.empty();
-        p.name = name;
-        known_.addIfNew(std::move(p));
+        addKnown(std::move(p), name);
         return true;
     }
 
@@ -100,10 +77,8 @@ private:
         const std::string_view station = tag("OP"), target = tag("BP"), azimuth = tag("BS");
         double a = 0;
         if (!target.empty() && !angle(azimuth, a, "azimute invalido (BS)")) return false;
-        const bool fixes = !target.empty() && !azimuth.empty() && !known_.has(target);
         if (!station.empty()) station_ = station;
-        backsight_ = target;
-        if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;
+        sight(target, azimuth, a);
         return true;
     }
 
@@ -137,26 +112,15 @@ private:
         o.description = tag("--"); // what follows "--" in the first field beginning so
         o.station = station;
         o.target = target;
-        if (first == 'B') o.kind = 'R';
-        else if (!backsight_.empty()) o.kind = o.target == backsight_ ? 'R' : 'I';
-        else o.kind = stationJustSet_ && first == 'S' ? 'R' : 'I';
-        book_.observations.push_back(std::move(o));
-        ++added_;
-        stationJustSet_ = false;
+        // A BD record is a backsight whatever it aims at; without a backsight only an SS record
+        // may be the first sight after the station setup.
+        addObservation(std::move(o), first == 'B' ? 'R' : backsight_.empty() && first != 'S' ? 'I' : 0);
         return true;
     }
 
-    FieldBook& book_;
-    std::string& error_;
-    KnownNames known_;
     std::vector<std::string_view> f_;
     TwoByteTags tags_;
-    int64_t lineNumber_ = 0;
-    double factor_ = 1.0;
-    std::string station_, backsight_;
-    double instrumentHeight_ = 0, rodHeight_ = 0;
-    bool stationJustSet_ = false;
-    size_t added_ = 0;
+    double rodHeight_ = 0;
 };
 
 } // namespace

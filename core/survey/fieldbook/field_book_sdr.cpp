@@ -1,8 +1,8 @@
 #include "core/survey/fieldbook/field_book_sdr.h"
 
 #include "core/document/text/text.h"
-#include "core/survey/fieldbook/known_names.h"
 #include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/fieldbook/station_book_reader.h"
 #include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
@@ -20,17 +20,13 @@ bool upperHolds(std::string_view line, std::string_view what) {
     return upperAscii(std::string(line)).find(what) != std::string::npos;
 }
 
-class SdrReader {
+class SdrReader : StationBookReader {
 public:
-    SdrReader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
+    SdrReader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
 
     bool run(std::string_view text) {
-        reserveObservations(book_, text, 40);
-        size_t pos = 0;
-        std::string_view line;
-        while (nextLine(text, pos, line)) {
-            ++lineNumber_;
-            if (line.size() <= 3) continue;
+        return readLines(text, 40, kNoObservation, [&](std::string_view line) {
+            if (line.size() <= 3) return true;
             body_ = line.size() > 4 ? line.substr(4) : std::string_view();
             const std::string_view type = line.substr(0, 2);
             bool ok = true;
@@ -50,22 +46,13 @@ public:
             } else if (type == "09") {
                 ok = observation();
             }
-            if (!ok) return false;
-        }
-        if (added_ == 0) {
-            error_ = kNoObservation;
-            return false;
-        }
-        return true;
+            return ok;
+        });
     }
 
 private:
     std::string_view field(int index, bool twoNames) const {
         return sdrFieldView(body_, index, nameWidth_, valueWidth_, twoNames);
-    }
-    bool fail(const char* what) {
-        error_ = lineError(lineNumber_, what);
-        return false;
     }
     // An empty field leaves the value as it was; one that is there must read.
     bool number(std::string_view f, double& value, const char* what) {
@@ -94,10 +81,7 @@ private:
         }
         double instrument = 0;
         if (isStation && !number(field(4, false), instrument, "altura do instrumento invalida")) return false;
-        if (hasCoordinates) {
-            p.name = name;
-            known_.addIfNew(std::move(p));
-        }
+        if (hasCoordinates) addKnown(std::move(p), name);
         if (isStation) {
             station_ = name;
             instrumentHeight_ = instrument;
@@ -111,10 +95,8 @@ private:
         const std::string_view station = field(0, true), target = field(1, true), azimuth = field(2, true);
         double a = 0;
         if (!target.empty() && !angle(azimuth, a, "azimute invalido")) return false;
-        const bool fixes = !target.empty() && !azimuth.empty() && !known_.has(target);
         if (!station.empty()) station_ = station;
-        backsight_ = target;
-        if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = a;
+        sight(target, azimuth, a);
         return true;
     }
 
@@ -137,24 +119,14 @@ private:
         if (body_.size() > code) o.description = trimFieldView(body_.substr(code));
         o.station = station;
         o.target = target;
-        o.kind = !backsight_.empty() ? (o.target == backsight_ ? 'R' : 'I') : stationJustSet_ ? 'R' : 'I';
-        book_.observations.push_back(std::move(o));
-        ++added_;
-        stationJustSet_ = false;
+        addObservation(std::move(o));
         return true;
     }
 
-    FieldBook& book_;
-    std::string& error_;
-    KnownNames known_;
     std::string_view body_;
-    int64_t lineNumber_ = 0;
     int nameWidth_ = 16, valueWidth_ = 16;
     bool packedAngles_ = false;
-    std::string station_, backsight_;
-    bool stationJustSet_ = false;
-    double instrumentHeight_ = 0, targetHeight_ = 0;
-    size_t added_ = 0;
+    double targetHeight_ = 0;
 };
 
 } // namespace

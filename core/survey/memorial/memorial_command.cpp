@@ -5,7 +5,6 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/step_machine.h"
-#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -142,9 +141,7 @@ std::unique_ptr<Dialog> memorialDialog(Editor& editor, int32_t polygonId) {
     return d;
 }
 
-void openMemorialDialog(Editor& editor, int32_t polygonId) {
-    pushModuleDialog(editor, memorialDialog(editor, polygonId));
-}
+void openMemorialDialog(Editor& editor, int32_t polygonId) { editor.pushDialog(memorialDialog(editor, polygonId)); }
 
 void storeMemorialAnswers(int32_t polygonId, Editor& editor, const Dialog& dialog) {
     const std::vector<DialogField>& f = dialog.fields;

@@ -24,7 +24,7 @@ bool followMouse(Editor& ed, Dialog& d, int32_t event, Vec2 at, double delta) {
     TableWindowState& s = *ed.tableWindow;
     if (event == 1) {
         s.thumbDrag = false;
-        ed.columnDrag = -1;
+        ed.tableWindow->columnDrag = -1;
         return false;
     }
     if (event == 2) {
@@ -35,9 +35,9 @@ bool followMouse(Editor& ed, Dialog& d, int32_t event, Vec2 at, double delta) {
         ed.markChanged(Change::Display);
         return true;
     }
-    if (ed.columnDrag >= 0) {
+    if (ed.tableWindow->columnDrag >= 0) {
         const double moved = at.x - s.dragStartX;
-        s.widths[tableWidthKey(d.currentTab, ed.columnDrag)] =
+        s.widths[tableWidthKey(d.currentTab, ed.tableWindow->columnDrag)] =
             std::clamp(s.dragStartWidth + moved, kTableMinColumn, kTableMaxColumn);
         if (std::fabs(moved) > 3) s.lastEdgeCol = -1;
         ed.markChanged(Change::Display);

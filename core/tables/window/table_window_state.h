@@ -20,6 +20,7 @@ struct TableWindowState {
     int32_t stateTab = -1;            // the tab the scroll and the drags belong to
     int32_t autoFitCol = -1;          // column to fit to its content on the next paint
     int32_t lastEdgeCol = -1;         // column edge clicked last, for the double click
+    int32_t columnDrag = -1;          // column whose edge is being dragged; -1 none
     double lastEdgeClickMs = 0;
     double dragStartX = 0, dragStartWidth = 0, dragStartScroll = 0;
     bool thumbDrag = false;                            // the horizontal scroll thumb is being dragged

@@ -11,6 +11,7 @@
 #include "core/commands/api/key.h"
 #include "core/commands/snap/snap.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/scripting/assistant/assistant_state.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
@@ -205,7 +206,7 @@ void contextEntry(Editor& ed, const Dialog& menu, int32_t k) {
         ed.rightPanel = true;
         ed.layout.rightPanelTab = argAfter(action, 7);
     } else if (action != "ctx:anno") { // the annotation-scale chooser comes with the sheets
-        ed.uiAction(action);
+        editorHooks().uiAction(ed, action);
     }
 }
 
@@ -215,9 +216,9 @@ void contextEntry(Editor& ed, const Dialog& menu, int32_t k) {
 // the toolbar go to tableAction. False for an id that is not the window's.
 bool tableWindowAction(Editor& ed, const std::string& id) {
     TableWindowState& s = *ed.tableWindow;
-    if (startsWith(id, "dlg:tb:")) return ed.tableAction(id.substr(4));
+    if (startsWith(id, "dlg:tb:")) return editorHooks().tableAction(ed, id.substr(4));
     if (startsWith(id, "dlg:ttab:") || startsWith(id, "dlg:trow:") || startsWith(id, "dlg:tc:")) {
-        ed.tableAction(id);
+        editorHooks().tableAction(ed, id);
         return true;
     }
     if (id == "dlg:thsbl" || id == "dlg:thsbr") {
@@ -238,10 +239,10 @@ bool tableWindowAction(Editor& ed, const std::string& id) {
         if (c == s.lastEdgeCol && now - s.lastEdgeClickMs < 450) {
             s.autoFitCol = c;
             s.lastEdgeCol = -1;
-            ed.columnDrag = -1;
+            ed.tableWindow->columnDrag = -1;
             return true;
         }
-        ed.columnDrag = c;
+        ed.tableWindow->columnDrag = c;
         s.dragStartX = ed.cursorScreen.x;
         s.dragStartWidth = c >= 0 && size_t(c) < s.columnWidths.size() ? s.columnWidths[size_t(c)] : 100;
         s.lastEdgeCol = c;
@@ -382,7 +383,7 @@ bool Editor::dialogAction(const std::string& action) {
             assistant->request = top.fields[0].value;
             assistant->language = top.fields[1].value.rfind("Python", 0) == 0 ? 1 : 0;
         }
-        assistantAction(action.substr(7));
+        editorHooks().assistantAction(*this, action.substr(7));
         return true;
     }
     if (id == "dlg:cancel" || id == "dlg:close") {

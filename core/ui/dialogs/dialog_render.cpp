@@ -9,6 +9,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/text/accents.h"
 #include "core/paint/painter.h"
@@ -650,7 +651,7 @@ void Editor::drawDialogs(Painter& p) {
         case 6: drawContextMenu(*this, p, d, active); break;
         case 1: drawLayerManager(*this, p, d, active); break;
         case 5: drawOsnapMenu(*this, p, d, active); break;
-        case 7: paintTableWindow(p, d, active); break;
+        case 7: editorHooks().paintTableWindow(*this, p, d, active); break;
         default: break; // kind 4 is drawn by nobody
         }
     }

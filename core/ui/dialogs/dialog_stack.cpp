@@ -11,31 +11,6 @@
 
 namespace kz {
 
-void Editor::pushDialog(std::unique_ptr<Dialog> dialog) {
-    if (!dialog) return;
-    // A property value or a layer name being edited is settled before the new dialog takes the keys.
-    if (inlineEdit->mode == 2 || inlineEdit->mode == 4) commitInlineEdit();
-    inlineEdit->mode = 0;
-    inlineEdit->replace = false;
-    if (dialog->kind == 0) {
-        for (size_t i = 0; i < dialog->fields.size(); ++i) {
-            const int32_t k = dialog->fields[i].kind;
-            // Typing must never edit a field on a tab that is not shown.
-            if (!dialog->tabs.empty() && dialog->fields[i].tab != dialog->currentTab) continue;
-            if (k == DialogField::kNumber || k == DialogField::kText || k == DialogField::kFile) {
-                inlineEdit->mode = 3;
-                inlineEdit->field = std::to_string(i);
-                inlineEdit->replace = true;
-                break;
-            }
-        }
-    }
-    mouseDrag.windowPending = false;
-    mouseDrag.windowByDrag = false;
-    dialogs.push_back(std::move(dialog));
-    markChanged(Change::Display);
-}
-
 void Editor::closeDialog() {
     if (dialogs.empty()) return;
     std::function<void(Editor&)> after = dialogs.back()->onClose;

@@ -9,6 +9,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/host/host.h"
@@ -134,7 +135,7 @@ bool Editor::editKey(Key key) {
             int32_t row = -1, col = -1;
             parseCellKey(inlineEdit->field, row, col);
             commitInlineEdit();
-            tableEditNextCell(row, col);
+            editorHooks().tableEditNextCell(*this, row, col);
             break;
         }
         default: clipboardKey(*this, key, inlineEdit->text, false); break;
@@ -218,7 +219,7 @@ void Editor::commitInlineEdit() {
     inlineEdit->mode = 0;
     markChanged(Change::Display);
     if (mode == 4) renameLayer(*this, inlineEdit->field, inlineEdit->text);
-    if (mode == 5) commitTableCellEdit();
+    if (mode == 5) editorHooks().commitTableCellEdit(*this);
     // Mode 2 hands its text to the right panel's property editor, whose commit lives with it; the
     // edit simply ends here.
 }

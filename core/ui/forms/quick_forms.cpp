@@ -14,6 +14,7 @@
 #include "core/document/model/point_group_edit.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/host/process_state.h"
 #include "core/ui/forms/quick_forms.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -118,7 +119,8 @@ void surfaceForm(Editor& e) {
     d->onOk = [](Editor& ed, Dialog& f) {
         std::vector<std::string> answers = {f.fields[0].value, f.fields[1].value};
         if (f.fields[2].value != "1") answers.emplace_back();
-        ed.surfaceFormGroup = f.fields[3].value == kAllPoints ? std::string() : f.fields[3].value;
+        processState().surveyCommand.surfaceFormGroup =
+            f.fields[3].value == kAllPoints ? std::string() : f.fields[3].value;
         ed.runCommandWith("-SUPERFICIE", answers, false);
     };
     e.pushDialog(std::move(d));

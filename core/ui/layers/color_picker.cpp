@@ -6,6 +6,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/aci_color.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
@@ -48,7 +49,7 @@ void drawAciCell(AciCellState& s, double x, double y, double size, int32_t aci) 
 
 void drawColorPicker(Editor& ed, Painter& p, Dialog& d, bool active) {
     const UiPalette& pal = uiPalette();
-    ed.drawDialogFrame(p, d, 380, iconKeyFor("COR"));
+    editorHooks().drawDialogFrame(ed, p, d, 380, iconKeyFor("COR"));
     const double x0 = d.x + 18, base = d.y + 58;
     int32_t hovered = -1;
     AciCellState cell{&ed, &p, &d, active, &hovered};
@@ -68,8 +69,9 @@ void drawColorPicker(Editor& ed, Painter& p, Dialog& d, bool active) {
     else if (d.number == 0 || d.number == 256) info = "Atual: " + special;
     else info = "Atual: ACI " + std::to_string(d.number);
     p.text(d.x + 20, by + 21, info, 12, 0, pal.text);
-    if (d.allowByLayer) ed.dialogButton(p, d.x + d.width - 236, by, 112, 30, special, "dlg:aci:256", false, "");
-    ed.dialogButton(p, d.x + d.width - 116, by, 100, 30, "Cancelar", "dlg:cancel", false, "");
+    if (d.allowByLayer)
+        editorHooks().dialogButton(ed, p, d.x + d.width - 236, by, 112, 30, special, "dlg:aci:256", false, "");
+    editorHooks().dialogButton(ed, p, d.x + d.width - 116, by, 100, 30, "Cancelar", "dlg:cancel", false, "");
 }
 
 } // namespace kz

@@ -8,6 +8,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/model/document.h"
 #include "core/document/text/accents.h"
@@ -91,13 +92,15 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
     const UiPalette& pal = uiPalette();
     const bool dark = !pal.framedStyle;
     const double h = std::min(520.0, ed.windowHeight - ed.drawingArea().ymin - 40);
-    ed.drawDialogFrame(p, d, h, iconKeyFor("CAMADA"));
+    editorHooks().drawDialogFrame(ed, p, d, h, iconKeyFor("CAMADA"));
     const double x = d.x, y = d.y, lx = x + 16, ty = y + 56, listW = d.width - 32;
     if (active) {
-        ed.dialogButton(p, lx, ty, 120, 30, "+  Nova camada", "dlg:lnew", true, "Criar camada (renomeie digitando)");
-        ed.dialogButton(p, lx + 128, ty, 96, 30, "Excluir", "dlg:ldel", false, "Excluir camada vazia selecionada");
-        ed.dialogButton(p, lx + 232, ty, 120, 30, "Tornar atual", "dlg:lsetcur", false, "");
-        ed.dialogButton(p, lx + 360, ty, 110, 30, "Ligar todas", "dlg:lallon", false, "");
+        editorHooks().dialogButton(ed, p, lx, ty, 120, 30, "+  Nova camada", "dlg:lnew", true,
+                                   "Criar camada (renomeie digitando)");
+        editorHooks().dialogButton(ed, p, lx + 128, ty, 96, 30, "Excluir", "dlg:ldel", false,
+                                   "Excluir camada vazia selecionada");
+        editorHooks().dialogButton(ed, p, lx + 232, ty, 120, 30, "Tornar atual", "dlg:lsetcur", false, "");
+        editorHooks().dialogButton(ed, p, lx + 360, ty, 110, 30, "Ligar todas", "dlg:lallon", false, "");
     }
     const double hy = ty + 44;
     const Column cols[] = {{"ATUAL", lx, 60},      {"NOME", lx + 60, 238},       {"LIGADA", lx + 298, 70},
@@ -199,7 +202,7 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
                    "   -   clique no nome selecionado para renomear",
                11.5, 0, pal.textSecondary);
     }
-    ed.dialogButton(p, x + d.width - 114, fy, 100, 32, "Fechar", "dlg:close", true, "Enter / Esc");
+    editorHooks().dialogButton(ed, p, x + d.width - 114, fy, 100, 32, "Fechar", "dlg:close", true, "Enter / Esc");
 }
 
 } // namespace kz

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/ui/palette/palette_index.h"
 #include "core/ui/palette/palette_state.h"
 #include "core/ui/widgets/action_text.h"
@@ -11,7 +12,7 @@ namespace kz {
 
 bool paletteAction(Editor& ed, std::string_view a) {
     if (a == "pal:open") {
-        ed.openCommandPalette("");
+        editorHooks().openCommandPalette(ed, "");
         return true;
     }
     if (actionStartsWith(a, "pal:run:")) {

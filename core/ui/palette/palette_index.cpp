@@ -9,6 +9,7 @@
 #include "core/commands/api/key.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/text/text.h"
 #include "core/ui/widgets/command_tooltip.h"
 #include "core/ui/ribbon/ribbon.h"
@@ -150,7 +151,7 @@ void runPaletteChoice(Editor& ed) {
     if (rows.empty()) return;
     const size_t i = size_t(std::clamp(ed.commandPalette->selection, 0, int32_t(rows.size()) - 1));
     const std::string command = rows[i].command;
-    ed.closeCommandPalette();
+    editorHooks().closeCommandPalette(ed);
     if (ed.activeCommand) {
         ed.keyDown(Key::Esc);
         ed.keyDown(Key::Esc);

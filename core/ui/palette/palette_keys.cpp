@@ -3,6 +3,7 @@
 
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/ui/palette/palette_index.h"
 #include "core/ui/palette/palette_state.h"
 
@@ -11,12 +12,12 @@ namespace kz {
 bool Editor::paletteKey(Key key) {
     if (!commandPalette->open) {
         if (key != Key::CtrlK) return false;
-        openCommandPalette("");
+        editorHooks().openCommandPalette(*this, "");
         return true;
     }
     switch (key) {
     case Key::CtrlK:
-    case Key::Esc: closeCommandPalette(); break;
+    case Key::Esc: editorHooks().closeCommandPalette(*this); break;
     case Key::Enter: runPaletteChoice(*this); break;
     case Key::Backspace:
         // A whole character: its continuation bytes, then the byte that starts it.

@@ -183,7 +183,7 @@ void Editor::drawStatusBar(Painter& p) {
         const double x = m - (lw + 24);
         if (framed) drawInputBox(p, x, T + 4, lw + 20, 18, false, false);
         else fillRoundRect(p, x, T + 4, lw + 20, 18, 4, flatIdle);
-        layerBoxX = x;
+        layout.layerBoxX = x;
         const Layer* layer = doc.findLayer(doc.currentLayer);
         fillRoundRect(p, x + 5, T + 9, 8, 8, 2, aciColor(layer ? layer->color : 7));
         p.text(x + 16, T + 17, label, 11.5, 0, ui.text);
@@ -193,7 +193,7 @@ void Editor::drawStatusBar(Painter& p) {
 
 void Editor::statusText(Painter& p) {
     const UiPalette& ui = uiPalette();
-    const double S = layout.statusBarHeight, T = windowHeight - S, e = layerBoxX;
+    const double S = layout.statusBarHeight, T = windowHeight - S, e = layout.layerBoxX;
     if (e - 4 <= 0) return;
     // The bar's own background and top line under the read-out.
     if (ui.framedStyle) fillGradient(p, 0, T, e - 4, S, rgba(240, 244, 250), rgba(214, 225, 240));

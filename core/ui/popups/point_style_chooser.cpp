@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 
 namespace kz {
@@ -12,8 +13,8 @@ namespace kz {
 void Editor::choosePointStyle(double x, double y) {
     std::vector<std::string> names;
     for (const PointStyle& s : doc.pointStyles) names.push_back(s.name);
-    openListPopup(
-        std::min(windowWidth - 240, x), y, 230, names,
+    editorHooks().openListPopup(
+        *this, std::min(windowWidth - 240, x), y, 230, names,
         [names](Editor& ed, int32_t i) {
             if (i < 0 || size_t(i) >= names.size()) return;
             ed.pushUndo();

@@ -62,35 +62,35 @@ bool saveBeforeClose(Editor& ed) {
 } // namespace
 
 bool Editor::closeTab(int32_t tab, bool force) {
-    if (tab < 0 || size_t(tab) >= tabs.size()) return false;
+    if (tab < 0 || size_t(tab) >= tabStrip.tabs.size()) return false;
     if (tabsLocked()) return false; // the routine works on the live drawing
     if (!force && tabModified(tab)) {
-        if (tab != currentTab) {
+        if (tab != tabStrip.current) {
             switchTab(tab); // the user sees what the question is about
-            if (currentTab != tab) return false;
+            if (tabStrip.current != tab) return false;
         }
         if (!host) return false; // nobody to ask: the changes stay
         const int answer = host->askChoice("Fechar desenho", tabTitle(tab) + " tem alteracoes que nao foram salvas",
                                            {"Salvar", "Descartar"});
         if (answer < 0) return false;
         if (answer == 0 && !saveBeforeClose(*this)) return false;
-        return closeTab(currentTab, true);
+        return closeTab(tabStrip.current, true);
     }
 
     cancelCommand();
-    deleteRecoveryCopy(tab == currentTab ? doc : tabs[size_t(tab)].document);
-    if (tabs.size() == 1) {
-        tabs[0] = DocTab();
-        tabs[0].number = ++tabCounter;
-        currentTab = 0;
-        loadTabState(tabs[0]);
-    } else if (tab == currentTab) {
-        tabs.erase(tabs.begin() + tab);
-        currentTab = std::min(tab, int32_t(tabs.size()) - 1);
-        loadTabState(tabs[size_t(currentTab)]);
+    deleteRecoveryCopy(tab == tabStrip.current ? doc : tabStrip.tabs[size_t(tab)].document);
+    if (tabStrip.tabs.size() == 1) {
+        tabStrip.tabs[0] = DocTab();
+        tabStrip.tabs[0].number = ++tabStrip.counter;
+        tabStrip.current = 0;
+        loadTabState(tabStrip.tabs[0]);
+    } else if (tab == tabStrip.current) {
+        tabStrip.tabs.erase(tabStrip.tabs.begin() + tab);
+        tabStrip.current = std::min(tab, int32_t(tabStrip.tabs.size()) - 1);
+        loadTabState(tabStrip.tabs[size_t(tabStrip.current)]);
     } else {
-        tabs.erase(tabs.begin() + tab);
-        if (tab < currentTab) --currentTab;
+        tabStrip.tabs.erase(tabStrip.tabs.begin() + tab);
+        if (tab < tabStrip.current) --tabStrip.current;
     }
     markChanged(Change::Shown);
     updateTitle();
@@ -109,8 +109,8 @@ void Editor::drawDocumentTabs(Painter& p) {
     p.fillRect(0, y0 + H - 1, windowWidth, 1, pal.divider);
 
     double x = 8;
-    for (int32_t i = 0; size_t(i) < tabs.size(); ++i) {
-        const bool active = i == currentTab;
+    for (int32_t i = 0; size_t(i) < tabStrip.tabs.size(); ++i) {
+        const bool active = i == tabStrip.current;
         const std::string label = tabTitle(i) + (tabModified(i) ? " *" : "");
         const double w = p.textWidth(label, kTextSize);
         const double T = w < kLabelMax ? w + 54 : kLabelMax + 54;

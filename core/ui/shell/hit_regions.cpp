@@ -1,6 +1,7 @@
 // The click that runs the action of the topmost region the panels registered, and the cursor the
 // window shows.
 #include "core/document/editor/inline_edit_state.h"
+#include "core/tables/window/table_window_state.h"
 #include "core/ui/panels/right/property_inline_edit.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
@@ -47,7 +48,7 @@ CursorKind Editor::cursorKind() const {
         m.y < windowHeight - layout.bottomBandHeight;
     if ((mouseDrag.panMode || mouseDrag.panning) && inArea && dialogs.empty())
         return mouseDrag.panning ? CursorKind::Panning : CursorKind::PanReady;
-    if (columnDrag >= 0) return CursorKind::ColumnEdge;
+    if (tableWindow->columnDrag >= 0) return CursorKind::ColumnEdge;
     if (hoveredHit >= 0 && size_t(hoveredHit) < hitRegions.size() &&
         hitRegions[size_t(hoveredHit)].action.rfind("dlg:tcolrs:", 0) == 0)
         return CursorKind::ColumnEdge;

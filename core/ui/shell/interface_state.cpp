@@ -9,6 +9,7 @@
 #include "core/document/text/text.h"
 #include "core/document/view/viewer3d_state.h"
 #include "core/ui/palette/palette_state.h"
+#include "core/ui/startscreen/start_screen_state.h"
 
 namespace kz {
 
@@ -25,7 +26,7 @@ void layoutValues(const Editor& ed, Fnv64& h) {
     h.f64(ed.layout.rightPanelWidth);
     h.i64(ed.view3dActive);
     h.i64(ed.paperSpace.currentSheet);
-    h.i64(ed.currentTab);
+    h.i64(ed.tabStrip.current);
     h.f64(ed.layout.topBandHeight);
     h.i64(ed.ribbonTab);
     h.i64(ed.ribbonMin);
@@ -69,9 +70,9 @@ bool Editor::viewer3dInOwnWindow() const {
 }
 
 bool Editor::startScreenVisible() const {
-    return startPage && !startScreenDismissed && !modified && doc.filePath.empty() && doc.entities.empty() &&
-        doc.points.empty() && doc.surfaces.empty() && doc.alignments.empty() && !activeCommand && paperSpace.currentSheet < 0 &&
-        !view3dActive && dialogs.empty() && blockEdit.name.empty();
+    return startPage && !startScreen->dismissed && !modified && doc.filePath.empty() && doc.entities.empty() &&
+        doc.points.empty() && doc.surfaces.empty() && doc.alignments.empty() && !activeCommand &&
+        paperSpace.currentSheet < 0 && !view3dActive && dialogs.empty() && blockEdit.name.empty();
 }
 
 void Editor::openCommandPalette(const std::string& text) {

@@ -100,7 +100,7 @@ TableWindowLayout tableWindowLayout(Editor& ed, Painter& p, Dialog& d, const Gri
     if (tab != s.stateTab) {
         s.stateTab = tab;
         s.hScroll = 0;
-        ed.columnDrag = -1;
+        ed.tableWindow->columnDrag = -1;
         s.thumbDrag = false;
     }
     const size_t n = tabGrid.columns.size();

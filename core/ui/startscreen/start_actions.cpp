@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/document/editor/editor.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "core/ui/widgets/action_text.h"
 
 namespace kz {
@@ -10,7 +11,7 @@ namespace kz {
 bool startScreenAction(Editor& ed, std::string_view a) {
     if (a == "start:none") return true;
     if (a == "start:hide") {
-        ed.startScreenDismissed = true;
+        ed.startScreen->dismissed = true;
         ed.markChanged(Change::Display);
         return true;
     }
@@ -18,10 +19,10 @@ bool startScreenAction(Editor& ed, std::string_view a) {
         const int32_t i = actionIndex(a.substr(11));
         if (i < 0 || size_t(i) >= ed.recent.size()) return true;
         const std::string path = ed.recent[size_t(i)];
-        ed.startScreenDismissed = true;
+        ed.startScreen->dismissed = true;
         if (!ed.openDrawing(path)) {
             ed.print("Nao foi possivel abrir " + path + ".");
-            ed.startScreenDismissed = false;
+            ed.startScreen->dismissed = false;
         }
         ed.markChanged(Change::Display);
         return true;

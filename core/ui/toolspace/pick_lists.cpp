@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/model/lineweight.h"
 #include "core/ui/toolspace/toolspace_actions.h"
@@ -26,8 +27,8 @@ void layerList(Editor& ed) {
     std::vector<std::string> names;
     for (const Layer& l : ed.doc.layers) names.push_back(l.name);
     const Vec2 m = ed.cursorScreen;
-    ed.openListPopup(
-        std::min(ed.windowWidth - 200, m.x), m.y + 6, 190, names,
+    editorHooks().openListPopup(
+        ed, std::min(ed.windowWidth - 200, m.x), m.y + 6, 190, names,
         [names](Editor& e, int32_t i) {
             if (!inList(i, names.size())) return;
             if (e.selection.empty()) {
@@ -50,8 +51,8 @@ void lineweightList(Editor& ed) {
     std::vector<std::string> labels;
     for (int32_t v : values) labels.push_back(lineweightText(v));
     const Vec2 m = ed.cursorScreen;
-    ed.openListPopup(
-        std::min(ed.windowWidth - 200, m.x - 40), m.y + 8, 180, labels,
+    editorHooks().openListPopup(
+        ed, std::min(ed.windowWidth - 200, m.x - 40), m.y + 8, 180, labels,
         [values](Editor& e, int32_t i) {
             if (!inList(i, values.size())) return;
             e.pushUndo();
@@ -76,8 +77,8 @@ void dimStyleList(Editor& ed) {
     std::vector<std::string> labels;
     for (const DimStyle& s : ed.doc.dimStyles) labels.push_back(s.name + (s.annotative ? "  (anotativa)" : "  (fixa)"));
     const Vec2 m = ed.cursorScreen;
-    ed.openListPopup(
-        std::min(ed.windowWidth - 240, m.x - 40), m.y + 8, 230, labels,
+    editorHooks().openListPopup(
+        ed, std::min(ed.windowWidth - 240, m.x - 40), m.y + 8, 230, labels,
         [](Editor& e, int32_t i) {
             // The style is looked up as the list stands at the pick.
             if (!inList(i, e.doc.dimStyles.size())) return;
@@ -101,8 +102,8 @@ void surfaceStyleList(Editor& ed, int32_t surface) {
     std::vector<std::string> names;
     for (const SurfaceStyle& s : ed.doc.surfaceStyles) names.push_back(s.name);
     const Vec2 m = ed.cursorScreen;
-    ed.openListPopup(
-        std::min(ed.windowWidth - 240, m.x), m.y + 6, 230, names,
+    editorHooks().openListPopup(
+        ed, std::min(ed.windowWidth - 240, m.x), m.y + 6, 230, names,
         [names, surface](Editor& e, int32_t i) {
             if (!inList(i, names.size()) || !inList(surface, e.doc.surfaces.size())) return;
             e.pushUndo();
@@ -121,8 +122,8 @@ void groupStyleList(Editor& ed, int32_t group) {
     std::vector<std::string> labels = {"(padrao)"};
     for (const PointStyle& s : ed.doc.pointStyles) labels.push_back(s.name);
     const Vec2 m = ed.cursorScreen;
-    ed.openListPopup(
-        std::min(ed.windowWidth - 240, m.x), m.y + 6, 230, labels,
+    editorHooks().openListPopup(
+        ed, std::min(ed.windowWidth - 240, m.x), m.y + 6, 230, labels,
         [labels, group](Editor& e, int32_t i) {
             if (!inList(i, labels.size()) || !inList(group, e.doc.pointGroups.size())) return;
             e.pushUndo();
@@ -136,8 +137,8 @@ void defaultPointStyleList(Editor& ed) {
     std::vector<std::string> names;
     for (const PointStyle& s : ed.doc.pointStyles) names.push_back(s.name);
     const Vec2 m = ed.cursorScreen;
-    ed.openListPopup(
-        m.x, m.y + 6, 230, names,
+    editorHooks().openListPopup(
+        ed, m.x, m.y + 6, 230, names,
         [names](Editor& e, int32_t i) {
             if (!inList(i, names.size())) return;
             e.pushUndo();

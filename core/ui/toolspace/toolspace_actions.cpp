@@ -9,6 +9,7 @@
 #include "core/commands/files/file_commands.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/editor/inline_edit_state.h"
 #include "core/ui/toolspace/toolspace_state.h"
@@ -183,7 +184,7 @@ bool objectTreeAction(Editor& ed, const std::string& a) {
     if (a == "pros:gnew") {
         // The groups tab with a new group made at once.
         ed.openTableWindow(1);
-        ed.tableAction("tb:add");
+        editorHooks().tableAction(ed, "tb:add");
         return true;
     }
     if (startsWith(a, "pros:psedit:")) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/view/viewer3d_state.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -87,7 +88,7 @@ bool Editor::viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x,
         if (action == "v3:title") viewer3d->dragMode = 1;
         else if (action == "v3:resize") viewer3d->dragMode = 2;
         else if (action.empty() || action == "v3:body") viewer3d->dragMode = shift ? 4 : 3;
-        else uiAction(action);
+        else editorHooks().uiAction(*this, action);
     }
     bothCounters(*this);
     return true;

@@ -75,18 +75,18 @@ TEST_F(Blocks, BlockTabSavesIntoItsSourceWithOneUndoStep) {
     answer({"BLOCO", "A", "0;0"});
     ed->selection = {ed->doc.entities[0].id};
     line("EDITARBLOCO");
-    ASSERT_EQ(ed->tabs.size(), 2u);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
     EXPECT_EQ(ed->blockEdit.name, "A");
     addSegment({0, 0}, {0, 3});
     ed->modified = true;
-    size_t before = ed->tabs[0].undoStack.size();
+    size_t before = ed->tabStrip.tabs[0].undoStack.size();
     line("SALVARBLOCO");
     EXPECT_EQ(lastLine(), "Bloco A salvo (2 objeto(s), 1 insercao(oes) atualizada(s)).");
-    EXPECT_EQ(ed->tabs[0].undoStack.size(), before + 1);
-    ASSERT_NE(kz::findBlock(ed->tabs[0].document, "A"), nullptr);
-    EXPECT_EQ(kz::findBlock(ed->tabs[0].document, "A")->entities.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.tabs[0].undoStack.size(), before + 1);
+    ASSERT_NE(kz::findBlock(ed->tabStrip.tabs[0].document, "A"), nullptr);
+    EXPECT_EQ(kz::findBlock(ed->tabStrip.tabs[0].document, "A")->entities.size(), 2u);
     line("FECHARBLOCO");
-    EXPECT_EQ(ed->tabs.size(), 1u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 1u);
     EXPECT_TRUE(ed->blockEdit.name.empty());
     EXPECT_EQ(kz::findBlock(ed->doc, "A")->entities.size(), 2u);
     line("U");
@@ -97,12 +97,12 @@ TEST_F(Blocks, AzimuthTabReturnsObjectsTurnedBack) {
     int32_t a = addSegment({0, 0}, {10, 0});
     ed->selection = {a};
     answer({"EDITARAZIMUTE", "0;0", "10;0"});
-    ASSERT_EQ(ed->tabs.size(), 2u);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
     ASSERT_EQ(ed->doc.entities.size(), 1u);
     EXPECT_NEAR(ed->doc.entities[0].vertices[1].x, 0, 1e-9) << "east now points north";
     EXPECT_NEAR(ed->doc.entities[0].vertices[1].y, 10, 1e-9);
     line("SALVARBLOCO");
-    const kz::Document& src = ed->tabs[0].document;
+    const kz::Document& src = ed->tabStrip.tabs[0].document;
     ASSERT_EQ(src.entities.size(), 1u);
     EXPECT_NEAR(src.entities[0].vertices[1].x, 10, 1e-9);
     EXPECT_NEAR(src.entities[0].vertices[1].y, 0, 1e-9);
@@ -169,7 +169,7 @@ TEST_F(Blocks, EditBlockAndAzimuthPromptsAndRefusals) {
     EXPECT_TRUE(printed("Blocos: A"));
     EXPECT_EQ(lastLine(), "Bloco nao encontrado: Z");
     line("A");
-    ASSERT_EQ(ed->tabs.size(), 2u);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
     line("EDITARAZIMUTE");
     EXPECT_EQ(lastLine(), "Feche o editor atual antes (FECHARBLOCO).");
     ed->switchTab(0);
@@ -179,7 +179,7 @@ TEST_F(Blocks, EditBlockAndAzimuthPromptsAndRefusals) {
     answer({"1;1", "1.00000000001;1"});
     EXPECT_EQ(lastLine(), "Pontos coincidentes.");
     line("1.00000001;1");
-    EXPECT_EQ(ed->tabs.size(), 3u) << "1e-8 apart is a direction";
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 3u) << "1e-8 apart is a direction";
 }
 
 TEST(BlockTable, ContainsDepthAndInsertScales) {

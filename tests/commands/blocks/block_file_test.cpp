@@ -250,7 +250,7 @@ TEST_F(BlockFiles, BlocksMadeByTheCommandsComeBackFromEveryFileFormat) {
         ASSERT_EQ(kz::insertFileAsBlock(*ed, path(f.file)), f.file.substr(0, f.file.rfind('.')));
         EXPECT_NE(kz::findBlock(ed->doc, "PORTA"), nullptr);
         EXPECT_NE(kz::findBlock(ed->doc, "JANELA"), nullptr);
-        ed->closeTab(ed->currentTab, true);
+        ed->closeTab(ed->tabStrip.current, true);
     }
 }
 

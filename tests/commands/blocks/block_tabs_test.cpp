@@ -61,7 +61,8 @@ protected:
     const kz::BlockDef& sourceBlock(const std::string& name) {
         static const kz::BlockDef none;
         // The first tab's drawing: live while that tab is active, in its record otherwise.
-        const kz::BlockDef* b = kz::findBlock(ed->currentTab == 0 ? ed->doc : ed->tabs[0].document, name);
+        const kz::BlockDef* b =
+            kz::findBlock(ed->tabStrip.current == 0 ? ed->doc : ed->tabStrip.tabs[0].document, name);
         EXPECT_NE(b, nullptr);
         return b ? *b : none;
     }
@@ -81,14 +82,14 @@ TEST_F(BlockTabs, OpeningATurnedBlockAgainStillSavesItInItsOwnOrientation) {
     blockWithInsert();
     const kz::BlockDef original = *kz::findBlock(ed->doc, "A");
     answer({"EDITARAZIMUTE", "0;0", "1;1"});
-    ASSERT_EQ(ed->tabs.size(), 2u);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
     EXPECT_EQ(ed->blockEdit.mode, 2);
     // The same block from the same drawing by another direction: the same tab, turned on.
     ed->switchTab(0);
     ed->selection = {ed->doc.entities.items().back().id};
     answer({"EDITARAZIMUTE", "0;0", "-1;2"});
-    ASSERT_EQ(ed->tabs.size(), 2u) << "no second tab for the same block";
-    ASSERT_EQ(ed->currentTab, 1);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u) << "no second tab for the same block";
+    ASSERT_EQ(ed->tabStrip.current, 1);
     // The tab shows the long leg (east in the block, 20 degrees in the insert) along the turn.
     const double theta = kz::kPi / 2 - (std::atan2(2, -1) - 20 * kz::kPi / 180);
     EXPECT_NEAR(ed->blockEdit.angle, theta, 1e-12) << "the stored angle is the whole turn";
@@ -148,10 +149,10 @@ TEST_F(BlockTabs, ReturnedObjectsKeepOnlyAGroupAllTheirSourcesShared) {
         addEntity(other);
         ed->selection = {ia, ib};
         answer({"EDITARAZIMUTE", "0;0", "10;0"});
-        ASSERT_EQ(ed->tabs.size(), 2u);
+        ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
         line("SALVARBLOCO");
         line("SALVARBLOCO"); // a second save replaces what the first returned
-        const kz::Document& src = ed->tabs[0].document;
+        const kz::Document& src = ed->tabStrip.tabs[0].document;
         ASSERT_EQ(src.entities.size(), 3u);
         EXPECT_EQ(src.entities[0].group, 9);
         EXPECT_EQ(src.entities[1].group, c.returned);
@@ -171,25 +172,26 @@ TEST_F(BlockTabs, TheSameBlockNameInAnotherDrawingOpensItsOwnTabAndSavesThere) {
     ed->switchTab(0);
     ed->selection.clear();
     answer({"EDITARBLOCO", "A"});
-    ASSERT_EQ(ed->tabs.size(), 3u);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 3u);
     ed->switchTab(1);
     ed->selection.clear();
     answer({"EDITARBLOCO", "A"});
-    ASSERT_EQ(ed->tabs.size(), 4u) << "a block of another drawing is another block";
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 4u) << "a block of another drawing is another block";
     EXPECT_EQ(ed->doc.entities.size(), 2u);
     addSegment({5, 5}, {6, 6});
-    const size_t firstUndo = ed->tabs[0].undoStack.size(), secondUndo = ed->tabs[1].undoStack.size();
+    const size_t firstUndo = ed->tabStrip.tabs[0].undoStack.size(), secondUndo = ed->tabStrip.tabs[1].undoStack.size();
     line("SALVARBLOCO");
-    EXPECT_EQ(kz::findBlock(ed->tabs[1].document, "A")->entities.size(), 3u);
-    EXPECT_EQ(kz::findBlock(ed->tabs[0].document, "A")->entities.size(), 1u) << "the first drawing is untouched";
-    EXPECT_EQ(ed->tabs[1].undoStack.size(), secondUndo + 1);
-    EXPECT_EQ(ed->tabs[0].undoStack.size(), firstUndo);
+    EXPECT_EQ(kz::findBlock(ed->tabStrip.tabs[1].document, "A")->entities.size(), 3u);
+    EXPECT_EQ(kz::findBlock(ed->tabStrip.tabs[0].document, "A")->entities.size(), 1u)
+        << "the first drawing is untouched";
+    EXPECT_EQ(ed->tabStrip.tabs[1].undoStack.size(), secondUndo + 1);
+    EXPECT_EQ(ed->tabStrip.tabs[0].undoStack.size(), firstUndo);
     // Back in the first drawing, EDITARBLOCO A finds the tab that edits its own A.
     ed->switchTab(0);
     ed->selection.clear();
     answer({"EDITARBLOCO", "A"});
-    EXPECT_EQ(ed->currentTab, 2);
-    EXPECT_EQ(ed->tabs.size(), 4u);
+    EXPECT_EQ(ed->tabStrip.current, 2);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 4u);
 }
 
 TEST_F(BlockTabs, FecharblocoAsksAboutUnsavedChangesLikeAnyTab) {
@@ -210,11 +212,11 @@ TEST_F(BlockTabs, FecharblocoAsksAboutUnsavedChangesLikeAnyTab) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(&c - cases));
         ed->host = nullptr;
-        while (ed->tabs.size() > 1) ed->closeTab(ed->currentTab, true);
+        while (ed->tabStrip.tabs.size() > 1) ed->closeTab(ed->tabStrip.current, true);
         ed->closeTab(0, true); // a fresh empty drawing
         blockWithInsert();
         line("EDITARBLOCO");
-        ASSERT_EQ(ed->tabs.size(), 2u);
+        ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
         if (c.modified) {
             answer({"LINHA", "0;0", "1;1", ""});
             ASSERT_TRUE(ed->modified);
@@ -224,13 +226,13 @@ TEST_F(BlockTabs, FecharblocoAsksAboutUnsavedChangesLikeAnyTab) {
         ed->host = &host;
         line("FECHARBLOCO");
         EXPECT_EQ(host.asked, c.questions);
-        EXPECT_EQ(ed->tabs.size(), c.closed ? 1u : 2u);
+        EXPECT_EQ(ed->tabStrip.tabs.size(), c.closed ? 1u : 2u);
         EXPECT_EQ(sourceBlock("A").entities.size(), c.blockEntities);
         ed->host = nullptr;
     }
     // Nobody to ask (a script): the modified tab stays and says how to keep the changes.
     line("FECHARBLOCO");
-    EXPECT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 2u);
     EXPECT_EQ(lastLine(), "O bloco tem alteracoes nao salvas: SALVARBLOCO grava antes de fechar.");
 }
 
@@ -238,10 +240,10 @@ TEST_F(BlockTabs, ASaveThatFailsKeepsTheTabOpenAtTheQuestion) {
     AnsweringHost host;
     blockWithInsert();
     line("EDITARBLOCO");
-    ASSERT_EQ(ed->tabs.size(), 2u);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
     answer({"LINHA", "0;0", "1;1", ""});
     ed->closeTab(0, true); // the source drawing goes
-    ASSERT_EQ(ed->tabs.size(), 1u);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 1u);
     ASSERT_EQ(ed->blockEdit.name, "A");
     host.choices = {0};
     ed->host = &host;

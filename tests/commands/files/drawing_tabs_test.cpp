@@ -59,15 +59,15 @@ protected:
 };
 
 TEST_F(DrawingTabs, NewTabsAreNumberedAndCaptioned) {
-    EXPECT_EQ(ed->tabs.size(), 1u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 1u);
     EXPECT_EQ(ed->tabTitle(0), "Desenho1");
     line("NOVAABA");
     EXPECT_TRUE(printed("Novo desenho: Desenho2."));
-    ASSERT_EQ(ed->tabs.size(), 2u);
-    EXPECT_EQ(ed->currentTab, 1);
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.current, 1);
     ed->doc.filePath = "C:\\obra\\planta.kzd";
     EXPECT_EQ(ed->tabTitle(1), "planta.kzd");
-    ed->tabs[0].blockEdit.name = "PORTA";
+    ed->tabStrip.tabs[0].blockEdit.name = "PORTA";
     EXPECT_EQ(ed->tabTitle(0), "[Bloco] PORTA");
 }
 
@@ -77,13 +77,13 @@ TEST_F(DrawingTabs, SwitchingMovesEachDrawingAndItsUndoBetweenTabs) {
     addLine();
     ed->modified = true;
     tabWithLines(3, false);
-    EXPECT_TRUE(ed->tabs[1].document.entities.empty()) << "the live tab's record keeps a placeholder";
+    EXPECT_TRUE(ed->tabStrip.tabs[1].document.entities.empty()) << "the live tab's record keeps a placeholder";
     ed->switchTab(0);
     EXPECT_EQ(ed->doc.entities.size(), 2u);
     EXPECT_EQ(ed->undoStack.size(), 1u);
     EXPECT_TRUE(ed->modified);
-    EXPECT_TRUE(ed->tabs[0].document.entities.empty());
-    EXPECT_EQ(ed->tabs[1].document.entities.size(), 3u);
+    EXPECT_TRUE(ed->tabStrip.tabs[0].document.entities.empty());
+    EXPECT_EQ(ed->tabStrip.tabs[1].document.entities.size(), 3u);
     EXPECT_FALSE(ed->tabModified(1));
     ed->viewer3d->open = true;
     ed->viewer3d->dragMode = 3;
@@ -92,20 +92,20 @@ TEST_F(DrawingTabs, SwitchingMovesEachDrawingAndItsUndoBetweenTabs) {
     EXPECT_EQ(ed->viewer3d->dragMode, 0);
     ed->switchTab(0);
     ed->switchTab(7); // out of range: nothing
-    EXPECT_EQ(ed->currentTab, 0);
+    EXPECT_EQ(ed->tabStrip.current, 0);
     EXPECT_TRUE(ed->uiAction("dtab:sel:1"));
     EXPECT_EQ(ed->doc.entities.size(), 3u);
 }
 
 TEST_F(DrawingTabs, CtrlTabCyclesThroughTheTabs) {
     key(kz::Key::CtrlTab);
-    EXPECT_EQ(ed->currentTab, 0);
+    EXPECT_EQ(ed->tabStrip.current, 0);
     ed->newTab();
     ed->newTab();
     std::vector<int32_t> seen;
     for (int i = 0; i < 4; ++i) {
         key(kz::Key::CtrlTab);
-        seen.push_back(ed->currentTab);
+        seen.push_back(ed->tabStrip.current);
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2, 0}));
 }
@@ -125,8 +125,8 @@ TEST_F(DrawingTabs, ClosingUnmodifiedTabsPicksTheNeighbour) {
         ed->modified = false;
         ed->switchTab(c.active);
         EXPECT_TRUE(ed->closeTab(c.close, false));
-        EXPECT_EQ(ed->tabs.size(), 2u);
-        EXPECT_EQ(ed->currentTab, c.activeAfter);
+        EXPECT_EQ(ed->tabStrip.tabs.size(), 2u);
+        EXPECT_EQ(ed->tabStrip.current, c.activeAfter);
         EXPECT_EQ(ed->doc.entities.size(), c.linesAfter);
     }
     EXPECT_TRUE(host.questions.empty());
@@ -135,7 +135,7 @@ TEST_F(DrawingTabs, ClosingUnmodifiedTabsPicksTheNeighbour) {
 TEST_F(DrawingTabs, ClosingTheOnlyTabGivesAFreshNumber) {
     addLine();
     EXPECT_TRUE(ed->uiAction("dtab:close:0"));
-    EXPECT_EQ(ed->tabs.size(), 1u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 1u);
     EXPECT_TRUE(ed->doc.entities.empty());
     EXPECT_EQ(ed->tabTitle(0), "Desenho2");
 }
@@ -147,13 +147,13 @@ TEST_F(DrawingTabs, AModifiedInactiveTabIsShownThenAsked) {
     EXPECT_TRUE(ed->closeTab(1, false));
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], "Fechar desenho|Desenho2 tem alteracoes que nao foram salvas|Salvar/Descartar");
-    EXPECT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 2u);
 }
 
 TEST_F(DrawingTabs, CancellingTheQuestionKeepsEverything) {
     tabWithLines(1, true);
     EXPECT_FALSE(ed->closeTab(1, false));
-    EXPECT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 2u);
     EXPECT_TRUE(ed->modified);
 }
 
@@ -163,7 +163,7 @@ TEST_F(DrawingTabs, SavingRefusedKeepsTheTab) {
     EXPECT_FALSE(ed->closeTab(1, false));
     EXPECT_EQ(host.saveDialogs, 1);
     EXPECT_TRUE(printed("Nao foi salvo - aba mantida."));
-    EXPECT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 2u);
     EXPECT_TRUE(ed->modified);
 }
 
@@ -175,7 +175,7 @@ TEST_F(DrawingTabs, SavingThenClosing) {
     host.saveAnswers = {file.string()};
     EXPECT_TRUE(ed->closeTab(1, false));
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(ed->tabs.size(), 1u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 1u);
 }
 
 } // namespace

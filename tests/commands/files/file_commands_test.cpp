@@ -97,7 +97,7 @@ TEST_F(FileCommands, SaveAndOpenRoundTripThroughTheEditor) {
     host.answers = {at("planta.kzd")};
     line("ABRIR");
     EXPECT_TRUE(printed(std::string("Aberto: ") + at("planta.kzd")));
-    EXPECT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 2u);
     EXPECT_EQ(ed->doc.entities.size(), 2u);
     EXPECT_TRUE(ed->undoStack.empty());
 }
@@ -204,22 +204,22 @@ TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {
 
 // Shapefiles are not read yet; a KMZ that is not there says so. Neither opens a tab.
 TEST_F(FileCommands, ExchangeFormatsThatCannotBeReadOpenNoTab) {
-    const size_t tabs = ed->tabs.size();
+    const size_t tabs = ed->tabStrip.tabs.size();
     EXPECT_FALSE(ed->openDrawing(at("mapa.shp")));
     EXPECT_EQ(lastLine(), "Erro: abrir shapefile ainda nao esta disponivel nesta versao");
     EXPECT_FALSE(ed->openDrawing(at("mapa.kmz")));
     EXPECT_EQ(lastLine(), "Erro: nao foi possivel abrir " + at("mapa.kmz"));
-    EXPECT_EQ(ed->tabs.size(), tabs);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), tabs);
 }
 
 TEST_F(FileCommands, NewReusesAnEmptyDrawing) {
     line("NOVO");
     EXPECT_EQ(lastLine(), "Novo desenho: Desenho1.");
-    EXPECT_EQ(ed->tabs.size(), 1u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 1u);
     addLine();
     line("NOVO");
     EXPECT_EQ(lastLine(), "Novo desenho: Desenho2.");
-    EXPECT_EQ(ed->tabs.size(), 2u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 2u);
 }
 
 TEST_F(FileCommands, StylesGoOutAndComeBack) {

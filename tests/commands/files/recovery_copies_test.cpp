@@ -311,7 +311,7 @@ TEST_F(Recovery, NamedDrawingsAndCleanExit) {
         std::ifstream companion(name + ".txt", std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(companion)), {}), "C:\\obras\\pla:n?a.kzd");
     }
-    ed->tabs[0].modified = false;
+    ed->tabStrip.tabs[0].modified = false;
     ed->newTab();
     modify();
     ed->writeAllRecoveryCopies(); // both drawings are modified
@@ -341,7 +341,7 @@ TEST_F(Recovery, DamagedCopiesAreSkippedAndKept) {
     ed->offerRecovery();
     EXPECT_TRUE(fs::exists(bad));
     EXPECT_TRUE(printed("0 desenho(s) recuperado(s). Confira e salve."));
-    EXPECT_EQ(ed->tabs.size(), 1u);
+    EXPECT_EQ(ed->tabStrip.tabs.size(), 1u);
 }
 
 } // namespace

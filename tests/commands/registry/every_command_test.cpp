@@ -66,7 +66,8 @@ struct WindowState {
     bool panel, palette;
     int32_t tabNumber;
     explicit WindowState(const kz::Editor& ed)
-        : panel(ed.panel), palette(ed.commandPalette->open), tabNumber(ed.tabs.empty() ? 0 : ed.tabs[0].number) {}
+        : panel(ed.panel), palette(ed.commandPalette->open),
+          tabNumber(ed.tabStrip.tabs.empty() ? 0 : ed.tabStrip.tabs[0].number) {}
 };
 
 struct WindowChange {
@@ -78,7 +79,7 @@ const WindowChange kWindowChanges[] = {
     {"PAINEL", [](const WindowState& b, const kz::Editor& e) { return e.panel != b.panel; }},
     {"BUSCARCOMANDO", [](const WindowState& b, const kz::Editor& e) { return e.commandPalette->open && !b.palette; }},
     // The only tab, unchanged, gives way to a new empty drawing with the next number.
-    {"FECHARABA", [](const WindowState& b, const kz::Editor& e) { return e.tabs[0].number != b.tabNumber; }},
+    {"FECHARABA", [](const WindowState& b, const kz::Editor& e) { return e.tabStrip.tabs[0].number != b.tabNumber; }},
 };
 
 class EveryCommand : public Shell, public ::testing::WithParamInterface<bool> {

@@ -46,7 +46,7 @@ TEST_F(EditorTest, ConstructionPrintsWelcomeAndLispCountAndRegistersItself) {
     EXPECT_EQ(kz::processState().currentBlocks, &ed.doc.blocks);
     EXPECT_EQ(ed.layout.topBandHeight, 176);
     EXPECT_EQ(ed.layout.bottomBandHeight, 116);
-    EXPECT_EQ(ed.tabs.size(), 1u);
+    EXPECT_EQ(ed.tabStrip.tabs.size(), 1u);
     EXPECT_TRUE(ed.lisp.engine != nullptr);
     EXPECT_TRUE(ed.lisp.engine->requestHandler) << "put back after the library";
     EXPECT_TRUE(ed.lisp.engine->idle());

@@ -99,7 +99,7 @@ TEST_F(SurfaceDisplay, LabelsCutGapsInTheirContours) {
               (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 568,350", "open 592,350 630,350",
                                         "text 572.5,345 '100' 10 0 FF64AAE6", "text 542.5,325 '105' 10 0 FF64AAE6"}));
     // A sheet view's annotation factor widens the gaps but not the drawn labels.
-    ed.annotationFactor = 2;
+    ed.paperSpace.annotationFactor = 2;
     std::vector<std::string> wide = scene();
     ASSERT_GE(wide.size(), 3u);
     EXPECT_EQ(wide[1], "open 530,350 556,350");

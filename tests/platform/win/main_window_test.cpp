@@ -163,9 +163,9 @@ protected:
         return false;
     }
     void addTab(const std::string& blockName, bool modified) {
-        editor->tabs.emplace_back();
-        editor->tabs.back().blockEdit.name = blockName;
-        editor->tabs.back().modified = modified;
+        editor->tabStrip.tabs.emplace_back();
+        editor->tabStrip.tabs.back().blockEdit.name = blockName;
+        editor->tabStrip.tabs.back().modified = modified;
     }
     // A drop of files as the shell hands it over: DROPFILES and a double-NUL-terminated list.
     static HDROP dropOf(const std::vector<std::wstring>& files) {
@@ -349,7 +349,7 @@ TEST_F(MainWindowShell, NoAtADropKeepsTheEditsOfEveryDrawing) {
     editor->doc.addEntity(line);
     addTab("PORTA", true);
     addTab("", true);
-    editor->tabs.back().document.addEntity(line);
+    editor->tabStrip.tabs.back().document.addEntity(line);
     answers = {IDNO, IDNO, IDNO};
     SendMessageW(window, WM_DROPFILES, WPARAM(dropOf({L"C:\\dados\\novo.kzd"})), 0);
     EXPECT_EQ(questions.size(), 3u);
@@ -357,8 +357,8 @@ TEST_F(MainWindowShell, NoAtADropKeepsTheEditsOfEveryDrawing) {
     for (int32_t tab = 0; tab < 3; ++tab) EXPECT_TRUE(editor->tabModified(tab)) << tab;
     // The questions show each drawing in turn; the live one's record holds a placeholder.
     auto entitiesOf = [this](int32_t tab) {
-        return tab == editor->currentTab ? editor->doc.entities.size()
-                                         : editor->tabs[size_t(tab)].document.entities.size();
+        return tab == editor->tabStrip.current ? editor->doc.entities.size()
+                                               : editor->tabStrip.tabs[size_t(tab)].document.entities.size();
     };
     EXPECT_EQ(entitiesOf(0), 1u);
     EXPECT_EQ(entitiesOf(2), 1u);

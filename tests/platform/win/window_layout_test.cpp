@@ -1,6 +1,7 @@
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"
 #include "core/ui/shell/screen_memo.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "screen_rig.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_P(WindowLayout, PanelsTileTheWindowAtEverySize) {
         Editor ed;
         ed.windowWidth = s.w;
         ed.windowHeight = s.h;
-        ed.startScreenDismissed = true;
+        ed.startScreen->dismissed = true;
         ed.coordDec = 3;
         ed.fitCommandRows();
         ed.cursorScreen = {10, 10};
@@ -76,7 +77,7 @@ TEST_P(WindowLayout, PanelsTileTheWindowAtEverySize) {
         EXPECT_GE(area.ymax - area.ymin, 140) << s.w << "x" << s.h;
         EXPECT_GE(memo.panelRect[3].ymax - memo.panelRect[3].ymin, ed.cmdFont + 4.5 + 39 - 0.5);
         // The read-out ends 20 pixels before the layer box: both coordinates fit.
-        EXPECT_GE(ed.layerBoxX - 20, readout) << s.w << "x" << s.h << " layer box at " << ed.layerBoxX;
+        EXPECT_GE(ed.layout.layerBoxX - 20, readout) << s.w << "x" << s.h << " layer box at " << ed.layout.layerBoxX;
     }
 }
 

@@ -41,7 +41,7 @@ TEST_F(StatusBarTest, ControlsSitRightToLeftWithTheirRegions) {
     EXPECT_DOUBLE_EQ(din->x + din->w, esp->x - 4);
     const HitRegion* layer = findHit(*ed, "tab:2");
     EXPECT_DOUBLE_EQ(layer->x + layer->w, findHit(*ed, "#GRADE")->x - 4);
-    EXPECT_DOUBLE_EQ(ed->layerBoxX, layer->x);
+    EXPECT_DOUBLE_EQ(ed->layout.layerBoxX, layer->x);
     EXPECT_EQ(layer->tooltip, "Camada atual (abrir gerenciador)");
 }
 

@@ -5,6 +5,7 @@
 #include "core/document/model/entity_share.h"
 #include "core/geometry/tin/surface.h"
 #include "core/document/view/background.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/paint/rgba.h"
 #include "paint/log_painter.h"
@@ -261,7 +262,7 @@ TEST(EditorPaint, AFrameDrawsAgainOnlyWhatChanged) {
     Editor ed;
     ed.windowWidth = 1200;
     ed.windowHeight = 800;
-    ed.startScreenDismissed = true;
+    ed.startScreen->dismissed = true;
     ed.fitCommandRows();
     ed.cursorScreen = {600, 400};
     KeepingScreen screen;
@@ -278,7 +279,7 @@ TEST(EditorPaint, AFrameDrawsAgainOnlyWhatChanged) {
     screen.frame(ed);
     ASSERT_FALSE(screen.damage.empty());
     EXPECT_LT(screen.area(), 0.05 * 1200 * 800);
-    const Box readout{0, 800 - ed.layout.statusBarHeight, ed.layerBoxX, 800};
+    const Box readout{0, 800 - ed.layout.statusBarHeight, ed.layout.layerBoxX, 800};
     for (const Box& b : screen.damage) {
         const bool nearCursor = b.xmin < 640 + 60 && b.xmax > 600 - 60 && b.ymin < 420 + 60 && b.ymax > 400 - 60;
         EXPECT_TRUE(nearCursor || b.intersects(readout)) << b.xmin << "," << b.ymin << " " << b.xmax << "," << b.ymax;

@@ -4,7 +4,9 @@
 #include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/document/view/viewer3d_state.h"
+#include "core/tables/window/table_window_state.h"
 #include "core/ui/palette/palette_state.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "paint/log_painter.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +55,7 @@ TEST(HitRegions, ColumnEdgesShowTheResizeCursor) {
     ed.hoveredHit = 0;
     EXPECT_EQ(ed.cursorKind(), CursorKind::ColumnEdge);
     ed.hoveredHit = -1;
-    ed.columnDrag = 1;
+    ed.tableWindow->columnDrag = 1;
     EXPECT_EQ(ed.cursorKind(), CursorKind::ColumnEdge);
 }
 
@@ -162,7 +164,7 @@ TEST(InterfaceState, StartScreenAndOwnWindowTests) {
 TEST(InterfaceState, PaintRegistersTheChromeRegionsAndMeasuresEachTextOnce) {
     Editor ed;
     sized(ed);
-    ed.startScreenDismissed = true; // its regions come after the chrome's
+    ed.startScreen->dismissed = true; // its regions come after the chrome's
     FreshPanels p;
     ed.paint(p);
     EXPECT_FALSE(ed.hitRegions.empty());

@@ -3,6 +3,7 @@
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ std::unique_ptr<Editor> wheelEditor() {
     auto ed = panelEditor();
     ed->panel = true;
     ed->rightPanel = true;
-    ed->startScreenDismissed = true;
+    ed->startScreen->dismissed = true;
     ed->fitCommandRows();
     for (int i = 0; i < 40; ++i) ed->print(numbered("linha ", i));
     return ed;

@@ -250,7 +250,7 @@ TEST_F(TableWindow, AColumnEdgeIsDraggedAndADoubleClickFitsIt) {
     ed->mouseMove(x + 50, y);
     ed->mouseUp(MouseButton::Left, x + 50, y);
     EXPECT_DOUBLE_EQ(ed->tableWindow->widths.at("0:4"), start + 50);
-    EXPECT_EQ(ed->columnDrag, -1);
+    EXPECT_EQ(ed->tableWindow->columnDrag, -1);
     paint();
     EXPECT_DOUBLE_EQ(ed->tableWindow->columnWidths[4], start + 50);
     // Two clicks on one edge within 450 ms fit the column: the widest of the upper-cased header

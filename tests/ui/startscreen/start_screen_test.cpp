@@ -1,6 +1,7 @@
 #include "core/host/process_state.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/startscreen/start_screen.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -68,12 +69,12 @@ TEST(StartScreen, ItemsRecentFilesAndTheirActions) {
     EXPECT_TRUE(ed->uiAction("start:none"));
     ed->recent = {KZ_TEST_DATA "/no/such/file.kzd"};
     ed->uiAction("start:open:0");
-    EXPECT_FALSE(ed->startScreenDismissed);
+    EXPECT_FALSE(ed->startScreen->dismissed);
     EXPECT_EQ(ed->history.back(), "Nao foi possivel abrir " KZ_TEST_DATA "/no/such/file.kzd.");
     ed->uiAction("start:open:7");
-    EXPECT_FALSE(ed->startScreenDismissed) << "an index outside the list does nothing";
+    EXPECT_FALSE(ed->startScreen->dismissed) << "an index outside the list does nothing";
     ed->uiAction("start:hide");
-    EXPECT_TRUE(ed->startScreenDismissed);
+    EXPECT_TRUE(ed->startScreen->dismissed);
 }
 
 // Painting shows what was asked of the disk when the list last changed: a file removed since
@@ -94,7 +95,7 @@ TEST(StartScreen, TheViewCubeWaitsUntilTheScreenIsGone) {
     RecPainter p(metric);
     ed->paint(p);
     EXPECT_EQ(cubeRegions(*ed), 0);
-    ed->startScreenDismissed = true;
+    ed->startScreen->dismissed = true;
     RecPainter q(metric);
     ed->paint(q);
     EXPECT_GT(cubeRegions(*ed), 0);

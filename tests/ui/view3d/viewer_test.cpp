@@ -15,6 +15,7 @@
 #include "core/host/process_state.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/view3d/viewer_stamp.h"
 #include "core/document/view/viewer3d_state.h"
@@ -367,7 +368,7 @@ TEST_F(Viewer, MainWindowHoversNothingWhileThePointerIsInTheViewersWindow) {
         bool supportsToolWindows() override { return true; }
     } host;
     ed.host = &host;
-    ed.startScreenDismissed = true;
+    ed.startScreen->dismissed = true;
     ed.paint(measure);
     const HitRegion* under = nullptr;
     for (const HitRegion& h : ed.hitRegions)

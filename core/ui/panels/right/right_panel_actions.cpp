@@ -4,6 +4,7 @@
 
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/ui/panels/right/property_choices.h"
 #include "core/ui/panels/right/property_inline_edit.h"
 #include "core/ui/panels/right/right_panel_state.h"
@@ -24,7 +25,7 @@ bool rightPanelAction(Editor& ed, std::string_view a) {
     } else if (a == "rp:enter") ed.keyDown(Key::Enter);
     else if (a == "rp:esc") ed.keyDown(Key::Esc);
     else if (a == "rp:selclear") ed.selection.clear();
-    else if (a == "rp:search") ed.openCommandPalette(ed.rightPanelState->search);
+    else if (a == "rp:search") editorHooks().openCommandPalette(ed, ed.rightPanelState->search);
     else if (actionStartsWith(a, "rp:run:")) {
         ed.print("Comando: " + std::string(a.substr(7)));
         ed.runCommand(std::string(a.substr(7)));

@@ -1,0 +1,48 @@
+#include "core/survey/fieldbook/station_book_reader.h"
+
+#include <utility>
+
+#include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/text/field_numbers.h"
+
+namespace kz {
+
+bool StationBookReader::fail(const char* what) {
+    error_ = lineError(lineNumber_, what);
+    return false;
+}
+
+bool StationBookReader::finish(const char* noObservation) {
+    if (added_ > 0) return true;
+    error_ = noObservation;
+    return false;
+}
+
+bool StationBookReader::length(std::string_view value, double& metres, const char* what) {
+    double v = 0;
+    if (value.empty()) return true;
+    if (!fieldNumber(value, v)) return fail(what);
+    metres = v * factor_;
+    return true;
+}
+
+void StationBookReader::sight(std::string_view target, std::string_view azimuthText, double azimuth) {
+    const bool fixes = !target.empty() && !azimuthText.empty() && !known_.has(target);
+    backsight_ = target;
+    if (fixes) book_.azimuths[azimuthKey(station_, backsight_)] = azimuth;
+}
+
+void StationBookReader::addObservation(Observation o, char kind) {
+    if (kind == 0) kind = !backsight_.empty() ? (o.target == backsight_ ? 'R' : 'I') : stationJustSet_ ? 'R' : 'I';
+    o.kind = kind;
+    book_.observations.push_back(std::move(o));
+    ++added_;
+    stationJustSet_ = false;
+}
+
+void StationBookReader::addKnown(KnownPoint p, std::string_view name) {
+    p.name = name;
+    known_.addIfNew(std::move(p));
+}
+
+} // namespace kz
