@@ -1,5 +1,7 @@
-// The natural-terrain checks of verifyProject on a terrain of 10,000,000 triangles (one zone
-// pass per slope band; target under 4 s), and slopeZones alone on 2,000,000 triangles beside
+// The stability alert after a step that changed nothing, with 20 design surfaces of 2,000,000
+// points in all (target under 0.2 ms: a fingerprint reads 31 points of each); the
+// natural-terrain checks of verifyProject on a terrain of 10,000,000 triangles (one zone pass
+// per slope band; target under 4 s), and slopeZones alone on 2,000,000 triangles beside
 // scipy.sparse.csgraph.connected_components on the triangle-vertex graph of the same mesh
 // (target: no slower), both timed in one run by SlopeZonesBesideScipy.
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/norms/project_checks.h"
 #include "core/norms/slope_zones.h"
@@ -107,5 +110,23 @@ void SlopeZonesBesideScipy(benchmark::State& state) {
         state.SkipWithError("slopeZones and scipy's connected_components disagree");
 }
 BENCHMARK(SlopeZonesBesideScipy)->Unit(benchmark::kMillisecond);
+
+void StabilityAlertUnchanged(benchmark::State& state) {
+    static Editor* ed = [] {
+        auto* e = new Editor;
+        for (int k = 0; k < 20; ++k) {
+            Surface s;
+            s.name = "COR-" + std::to_string(k + 1);
+            s.id = k + 1;
+            s.vertices.assign(100000, Vec3{double(k), 1.0, 2.0});
+            s.triangles.assign(3 * 199000, 0);
+            e->doc.surfaces.push_back(std::move(s));
+        }
+        e->stabilityAlert(); // the baseline
+        return e;
+    }();
+    for (auto _ : state) ed->stabilityAlert();
+}
+BENCHMARK(StabilityAlertUnchanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -325,6 +325,8 @@ public:
     ModuleSlot<NormsState> norms;
     // VERIFICARPROJETO: checks the project against the drawing's profile, lists and marks.
     void verifyProjectCommand();
+    // The stability alert's bar over the drawing, while there is an alert (core/ui/norms).
+    void drawNormAlertPanel(Painter& painter);
     // The drawing's profile from a ".kzn" file (one undo step) and to one; both print their outcome.
     bool importNormProfile(const std::string& path);
     bool exportNormProfile(const std::string& path);
