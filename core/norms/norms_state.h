@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,19 @@ struct NormsState {
     std::vector<CheckIssue> verifyIssues;
     std::string alertText; // the stability alert; empty: no alert shown
     int32_t alertLevel = 0; // highest severity behind the alert (2 or 3)
+    // The design surfaces as the stability alert last saw them: surface id -> fingerprint.
+    std::map<int32_t, uint64_t> surfaceFingerprints;
+    // The next check only records the fingerprints (after opening, undo, redo, a tab switch).
+    bool fingerprintBaseline = true;
+
+    // Another drawing is shown (opened, or another tab made current): its findings and alert
+    // start empty and its surfaces are taken as they are.
+    void drawingReplaced() {
+        verifyIssues.clear();
+        alertText.clear();
+        alertLevel = 0;
+        fingerprintBaseline = true;
+    }
 };
 
 } // namespace kz

@@ -9,6 +9,7 @@
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/norms/norms_state.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/scripting/lisp/lisp_engine.h"
 #include "core/document/view/viewer3d_state.h"
@@ -86,6 +87,7 @@ void Editor::loadTabState(DocTab& from) {
     paperSpace.paperZoom = from.sheetViewScale;
     loadBlockEditState(*this, from);
     documentReplaced = true;
+    norms->drawingReplaced(); // the findings and the alert were of the other tab
     makeCurrent();
 }
 

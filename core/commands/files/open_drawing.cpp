@@ -8,6 +8,7 @@
 #include "core/commands/files/file_names.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/norms/norms_state.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/host/host.h"
@@ -33,6 +34,7 @@ void install(Editor& ed, Document& read, bool modified) {
     ed.planRotation = 0;
     ed.paperSpace.savedPlanRotation = 0;
     ed.documentReplaced = true;
+    ed.norms->drawingReplaced(); // the findings and the alert were of the drawing before
     ed.markChanged(Change::Shown);
     ed.makeCurrent();
 }

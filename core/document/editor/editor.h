@@ -330,6 +330,8 @@ public:
     ModuleSlot<NormsState> norms;
     // VERIFICARPROJETO: checks the project against the drawing's profile, lists and marks.
     void verifyProjectCommand();
+    // The stability alert's bar over the drawing, while there is an alert (core/ui/norms).
+    void drawNormAlertPanel(Painter& painter);
     // The drawing's profile from a ".kzn" file (one undo step) and to one; both print their outcome.
     bool importNormProfile(const std::string& path);
     bool exportNormProfile(const std::string& path);
@@ -423,6 +425,9 @@ public:
     int32_t addSurveyPoint(const std::string& name, double easting, double northing, double elevation,
                            const std::string& description, survey::PointNumbers* numbers = nullptr);
     void addPolyline(const std::string& layer, const std::vector<Vec2>& vertices, bool closed, int32_t color);
+    // A text entity at (at, z 0), rotation 0, colour ByLayer; justification 10 x vertical +
+    // horizontal (0 left, 1 centre, 2 right; 0 baseline, 1 bottom, 2 middle, 3 top).
+    void addText(const std::string& layer, Vec2 at, const std::string& text, double height, int32_t justification);
     // A new surface of the points under the name, " (2)", " (3)"... added while it is taken;
     // styled, triangulated and contoured, given the next id.
     void addPointSurface(const std::string& name, std::vector<Vec3> points);

@@ -1,6 +1,7 @@
 // Entity records of both file versions. R2000 adds a handle on every record, the owner's handle,
-// subclass markers, and the entity's lineweight and linetype scale; it writes 2D polylines as
-// LWPOLYLINE and leaves default insert scales and rotation out. The rest is shared.
+// subclass markers, and the entity's lineweight, linetype scale and a fill's transparency; it
+// writes 2D polylines as LWPOLYLINE and leaves default insert scales and rotation out. The rest
+// is shared.
 #include <cmath>
 
 #include "core/document/model/dim_explode.h"
@@ -38,6 +39,9 @@ std::string entityHeader(DxfOut& o, const Entity& e, int32_t colour, const std::
     if (r12) return handle;
     if (e.lineweight != -1) o.putInt(370, e.lineweight);
     if (e.linetypeScale > 0 && e.linetypeScale != 1) o.putReal(48, e.linetypeScale);
+    // A see-through fill keeps its transparency: 440 holds 0x02000000 + the opacity 0..255.
+    if (e.type == EntHatch && std::isfinite(e.radius) && e.radius > 0 && e.radius <= 100)
+        o.putInt(440, int32_t(0x02000000 | int32_t(std::lround((100.0 - e.radius) * 255.0 / 100.0))));
     o.putText(100, subclass);
     return handle;
 }

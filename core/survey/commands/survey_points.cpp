@@ -93,6 +93,18 @@ void Editor::addPolyline(const std::string& layer, const std::vector<Vec2>& vert
     doc.addEntity(std::move(e));
 }
 
+void Editor::addText(const std::string& layer, Vec2 at, const std::string& text, double height,
+                     int32_t justification) {
+    Entity e = makeEntity(EntText, layer);
+    e.vertices = {{at.x, at.y, 0}};
+    e.text = text;
+    e.height = height;
+    e.rotation = 0;
+    e.color = 256;
+    e.style = justification;
+    doc.addEntity(std::move(e));
+}
+
 void Editor::addPointSurface(const std::string& name, std::vector<Vec3> points) {
     Surface s;
     s.name = name;

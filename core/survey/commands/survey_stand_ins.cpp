@@ -1,6 +1,5 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
-// (area and point tables, mass-haul diagram, service note,
-// the volume report, sheet series and situation plan). Each command asks its steps as
+// (area and point tables, sheet series and situation plan). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
@@ -46,42 +45,10 @@ std::unique_ptr<Command> cAreaTable() {
     return c;
 }
 
-std::unique_ptr<Command> cBruckner() {
-    auto c = std::make_unique<Answers>();
-    Answers* self = c.get();
-    c->onStart = [self](Editor& ed) {
-        self->number1 = ed.numSetting("LEV:FH", 1);
-        return true;
-    };
-    c->addNum("Fator de homogeneizacao do aterro (volume de corte por m3 de aterro compactado)", &c->number1);
-    c->addP("Ponto de insercao do diagrama (canto inferior esquerdo)",
-            [](Editor& ed, const Input&) { return pending("BRUCKNER")(ed); });
-    return c;
-}
-
-std::unique_ptr<Command> cServiceNote() {
-    auto c = std::make_unique<Answers>();
-    c->addP("Clique perto do eixo (Enter = primeiro eixo)", [](Editor&, const Input&) { return kNext; });
-    c->addNum("Meia largura da plataforma (m)", &c->number1);
-    c->addNum("Caimento transversal (m/m, negativo = cai para fora)", &c->number2);
-    c->addNum("Talude de corte H:V", &c->number3);
-    c->addNum("Talude de aterro H:V", &c->number4);
-    c->addNum("Intervalo entre estacas (m)", &c->number5);
-    c->addP("Ponto de insercao da nota de servico", [](Editor&, const Input&) { return kNext; });
-    addTxt(c.get(), "Gravar tambem em CSV (caminho, Enter = nao)", &c->out, pending("NOTASERVICO"));
-    return c;
-}
-
 std::unique_ptr<Command> cPointTable() {
     auto c = std::make_unique<Answers>();
     addTxt(c.get(), "Grupo de pontos (Enter = todos os pontos)", &c->text1, {});
     c->addP("Canto superior esquerdo da tabela", [](Editor& ed, const Input&) { return pending("TABPONTOS")(ed); });
-    return c;
-}
-
-std::unique_ptr<Command> cVolumeReport() {
-    auto c = std::make_unique<Answers>();
-    addSaveStep(c.get(), "Arquivo PDF do relatorio de volumes", &c->out, pendingSave("RELVOLUMES"));
     return c;
 }
 

@@ -1,6 +1,9 @@
 #include "core/survey/commands/survey_steps.h"
 
 #include "core/document/editor/editor.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/io/files/same_path.h"
@@ -75,6 +78,26 @@ void addSaveStep(W* command, const std::string& prompt, std::string* path, const
     };
     command->addStep(
         kStepText, [prompt] { return prompt; }, std::move(handler));
+}
+
+void addCheckedNum(W* command, const std::string& prompt, double* value,
+                   std::function<const char*(double)> check) {
+    command->addStep(
+        kStepNumber, [prompt, value] { return prompt + " <" + formatFixed(*value, 3) + ">"; },
+        [value, check = std::move(check)](Editor& editor, const Input& answer) -> int32_t {
+            if (answer.kind == kInputEnter) return kNext;
+            double v = 0;
+            if (answer.kind != kInputText || !parseNum(answer.text, v) || !inCoordinateRange(v)) {
+                editor.print("Valor invalido.");
+                return kStay;
+            }
+            if (const char* refused = check(v)) {
+                editor.print(refused);
+                return kStay;
+            }
+            *value = v;
+            return kNext;
+        });
 }
 
 void fileFirst(W* command, const std::string& title, const std::string& filter, std::string* path,

@@ -20,6 +20,12 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
 // the value exactly as typed, Enter keeps it.
 void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then);
 
+// Number step "prompt <value>" whose typed number must also pass the check: a check that returns
+// a message prints it and keeps the step and the value; a text that is no finite number prints
+// "Valor invalido."; Enter keeps the value.
+void addCheckedNum(W* command, const std::string& prompt, double* value,
+                   std::function<const char*(double)> check);
+
 // Save step, always the command's last: a typed path is taken as typed and the action runs;
 // Enter ends the command writing nothing. A path that names the open drawing or a file the
 // command reads (*readPath, when given) is refused with "Erro ao gravar " + path, nothing run.

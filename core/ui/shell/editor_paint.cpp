@@ -159,6 +159,9 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
     DarkPainter chrome(o.rec, uiPalette().blackChrome);
     DarkPainter overlay(o.rec, false);
+    // The stability alert floats over the drawing, under the status text and everything after it.
+    o.mark();
+    ed.drawNormAlertPanel(overlay);
     o.mark();
     ed.statusText(chrome);
     const bool model = ed.paperSpace.currentSheet < 0 && w > 0 && h > 0;

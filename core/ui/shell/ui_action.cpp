@@ -9,6 +9,7 @@
 #include "core/ui/palette/palette_actions.h"
 #include "core/ui/panels/right/right_panel_actions.h"
 #include "core/ui/ribbon/ribbon_actions.h"
+#include "core/ui/shell/norm_alert_panel.h"
 #include "core/ui/startscreen/start_actions.h"
 #include "core/ui/styles/style_list_actions.h"
 #include "core/ui/toolspace/toolspace_actions.h"
@@ -150,6 +151,7 @@ const ActionRow kActions[] = {
     {"ui:clean", statusBarAction},
     {"pal:", paletteAction},
     {"start:", startScreenAction},
+    {"alert:", normAlertAction},
 };
 
 } // namespace

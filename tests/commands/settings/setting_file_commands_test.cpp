@@ -165,7 +165,6 @@ TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
         const char* line;
     };
     const Case cases[] = {
-        {"NORMAS", "Perfil de normas ainda nao disponivel nesta versao."},
         {"MAPAFUNDO", "Mapa de fundo ainda nao disponivel nesta versao."},
         {"ORTOFOTOS", "Nenhuma ortofoto no desenho. Use ORTOFOTO para inserir."},
     };
@@ -179,9 +178,9 @@ TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
     }
 }
 
-// ESTILOCOTA and HACHURA open their dialogs; nothing changes until OK.
+// ESTILOCOTA, HACHURA and NORMAS open their dialogs; nothing changes until OK.
 TEST_F(WithDialogs, StyleAndHatchDialogsOpen) {
-    for (const char* command : {"ESTILOCOTA", "HACHURA"}) {
+    for (const char* command : {"ESTILOCOTA", "HACHURA", "NORMAS"}) {
         ed->dialogs.clear();
         const size_t undo = ed->undoStack.size();
         line(command);

@@ -168,6 +168,7 @@ TEST_F(SurveyCommands, TextAndSaveSteps) {
 
     // The save step never writes over the open drawing.
     ed->doc.filePath = "/obras/planta.kzd";
+    ed->doc.volumeRows.push_back(kz::VolumeRow{});
     line("RELVOLUMES");
     EXPECT_EQ(prompt(), "Arquivo PDF do relatorio de volumes");
     const size_t from = mark();

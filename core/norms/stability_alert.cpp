@@ -1,0 +1,123 @@
+// The stability alert: after a command step or a dialog's OK, the design surfaces that changed
+// are checked for slopes beyond the profile; alert findings are printed, shown in the bar over
+// the drawing and added to the verification list.
+#include "core/norms/stability_alert.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/commands/api/command.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/norms/norm_presets.h"
+#include "core/norms/norms_state.h"
+#include "core/norms/project_checks.h"
+
+namespace kz {
+
+namespace {
+
+constexpr uint64_t kPrime = 1099511628211ull;
+
+void mix(uint64_t& h, uint64_t v) { h = (h ^ v) * kPrime; }
+
+int64_t centimetres(double v) {
+    const double r = std::round(v * 100);
+    return std::isfinite(r) && std::fabs(r) < 9e18 ? int64_t(r) : 0;
+}
+
+} // namespace
+
+uint64_t designSurfaceFingerprint(const Surface& s) {
+    const size_t n = s.vertices.size(), m = s.triangles.size();
+    uint64_t h = 1469598103934665603ull;
+    mix(h, uint64_t(n));
+    mix(h, uint64_t(m));
+    mix(h, uint64_t(uint32_t(s.id)));
+    mix(h, s.changeCount);
+    const size_t step = n > 31 ? n / 16 : 1;
+    for (size_t k = 0; k < n; k += step) {
+        mix(h, uint64_t(centimetres(s.vertices[k].x)));
+        mix(h, uint64_t(centimetres(s.vertices[k].y)));
+        mix(h, uint64_t(centimetres(s.vertices[k].z)));
+    }
+    for (char c : s.name) mix(h, uint64_t(int64_t(static_cast<signed char>(c))));
+    return h;
+}
+
+int32_t alertPlatformId(const std::string& name) {
+    static const std::string kPrefix = "NIV-EIXO-";
+    if (name.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
+    int64_t id = 0;
+    size_t i = kPrefix.size();
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && id < 1000000000; ++i) id = id * 10 + (name[i] - '0');
+    return i == kPrefix.size() ? 0 : int32_t(id);
+}
+
+size_t mergeAlertFindings(std::vector<CheckIssue>& list, const std::vector<CheckIssue>& found) {
+    const size_t before = list.size();
+    for (const CheckIssue& f : found) {
+        const bool held = std::any_of(list.begin(), list.end(), [&](const CheckIssue& c) {
+            return c.object == f.object && c.problem == f.problem &&
+                   std::hypot(c.position.x - f.position.x, c.position.y - f.position.y) < 1e-6;
+        });
+        if (!held) list.push_back(f);
+    }
+    std::stable_sort(list.begin() + std::ptrdiff_t(before), list.end(),
+                     [](const CheckIssue& a, const CheckIssue& b) { return a.severity > b.severity; });
+    return list.size() - before;
+}
+
+void Editor::stabilityAlert() {
+    if (activeCommand && !activeCommand->done) return;
+    NormsState& state = *norms;
+    // Opening, undo, redo and a tab switch put another state of the drawing in place: its
+    // surfaces are the new baseline, never a change.
+    if (documentReplaced) state.fingerprintBaseline = true;
+    documentReplaced = false;
+
+    std::map<int32_t, uint64_t> now;
+    for (const Surface& s : doc.surfaces)
+        if (surfaceKind(s.name) == 1 && !s.triangles.empty()) now[s.id] = designSurfaceFingerprint(s);
+    std::vector<int32_t> changed;
+    if (!state.fingerprintBaseline)
+        for (const auto& [id, print] : now) {
+            const auto old = state.surfaceFingerprints.find(id);
+            if (old == state.surfaceFingerprints.end() || old->second != print) changed.push_back(id);
+        }
+    state.surfaceFingerprints = std::move(now);
+    state.fingerprintBaseline = false;
+    const NormProfile& profile = doc.norm;
+    if (changed.empty() || !profile.alertaAutomatico || !profile.taludes) return;
+
+    std::vector<CheckIssue> alert;
+    int highest = 0;
+    std::string message;
+    for (int32_t id : changed)
+        for (size_t i = 0; i < doc.surfaces.size(); ++i) {
+            const Surface& s = doc.surfaces[i];
+            if (s.id != id) continue;
+            std::vector<CheckIssue> found = checkSlopes(doc, int(i), profile);
+            if (const int32_t platform = alertPlatformId(s.name); platform > 0)
+                for (CheckIssue& c : checkPlatforms(doc, profile, platform))
+                    if (c.category == "Talude da plataforma") found.push_back(std::move(c));
+            for (const CheckIssue& c : found) {
+                if (c.severity < 2) continue;
+                alert.push_back(c);
+                if (c.severity > highest) {
+                    highest = c.severity;
+                    message = c.object + ": " + c.problem;
+                }
+            }
+        }
+    if (alert.empty()) return;
+    state.alertLevel = highest;
+    state.alertText = std::string(highest >= 3 ? "RISCO DE INSTABILIDADE" : "ALERTA DE ESTABILIDADE") + " - " +
+                      std::to_string(alert.size()) + " talude(s) fora do perfil " + profile.nome + ". " + message;
+    print("ALERTA: " + state.alertText);
+    print("  Use VERIFICARPROJETO para ver todos os itens e marcar no desenho. Estimativa: confirme com analise "
+          "geotecnica (NBR 11682).");
+    mergeAlertFindings(state.verifyIssues, alert);
+}
+
+} // namespace kz
