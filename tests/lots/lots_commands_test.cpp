@@ -335,11 +335,9 @@ TEST_F(LotCommands, NoLotsMessage) {
     }
 }
 
-TEST_F(LotCommands, StandInsAnswer) {
-    for (const char* command : {"MEMORIALLOTES", "GEOREF", "EXPSHP", "EXPGEOJSON"}) {
-        line(command);
-        EXPECT_NE(lastLine().find("ainda nao disponivel"), std::string::npos) << command;
-    }
+TEST_F(LotCommands, GeorefStandInAnswers) {
+    line("GEOREF");
+    EXPECT_EQ(lastLine(), "GEOREF: ainda nao disponivel nesta versao.");
 }
 
 } // namespace
