@@ -44,10 +44,10 @@ struct LotShape {
     double area = 0, perimeter = 0;
 };
 
-LotShape lotShape(const Editor& editor, const Entity& e) {
+LotShape lotShape(const LotNames& names, const Entity& e) {
     LotShape s;
     s.ring = polylineRing(e);
-    s.name = lotFields(editor, e, &s.quadra);
+    s.name = names.fields(e, &s.quadra);
     s.area = std::fabs(ringSignedArea(s.ring));
     s.perimeter = ringPerimeter(s.ring);
     return s;
@@ -60,10 +60,11 @@ bool writeShapefiles(const Editor& editor, const std::string& path, int32_t& pol
     polygons = lines = points = 0;
     const Document& doc = editor.doc;
     std::vector<ShpRecord> polygonRecords, lineRecords, pointRecords;
+    const LotNames names(editor);
     for (const Entity& e : doc.entities.items()) {
         if (!passes(ids, e.id) || !doc.isVisible(e)) continue;
         if (isClosedPolyline(&e)) {
-            LotShape s = lotShape(editor, e);
+            LotShape s = lotShape(names, e);
             std::vector<Vec2> ring = s.ring;
             if (ringSignedArea(ring) > 0) std::reverse(ring.begin(), ring.end());
             ring.push_back(ring[0]);
@@ -135,9 +136,12 @@ bool writeGeoJSON(const Editor& editor, const std::string& path, int32_t& featur
     if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
     std::string out = "{\"type\":\"FeatureCollection\",\"name\":\"" + geoJsonEscape(name) + "\",\"features\":[\n";
     bool converted = true;
+    const LotNames names(editor);
+    // drawingToGeo reads the drawing's system afresh on every call: read it once.
+    const CrsDef crs = drawingCrs(doc);
     auto position = [&](double e, double n) {
         double lat = 0, lon = 0;
-        if (!drawingToGeo(doc, e, n, lat, lon) || !std::isfinite(lat) || !std::isfinite(lon)) converted = false;
+        if (!crs.gridToGeo(e, n, lat, lon) || !std::isfinite(lat) || !std::isfinite(lon)) converted = false;
         out += '[';
         appendFixed(out, lon, 8);
         out += ',';
@@ -163,7 +167,7 @@ bool writeGeoJSON(const Editor& editor, const std::string& path, int32_t& featur
     for (const Entity& e : doc.entities.items()) {
         if (!passes(ids, e.id) || !doc.isVisible(e)) continue;
         if (isClosedPolyline(&e)) {
-            const LotShape s = lotShape(editor, e);
+            const LotShape s = lotShape(names, e);
             std::vector<Vec2> ring = s.ring;
             if (ringSignedArea(ring) < 0) std::reverse(ring.begin(), ring.end());
             ring.push_back(ring[0]);

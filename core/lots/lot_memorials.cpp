@@ -30,9 +30,9 @@ struct MemorialLot {
     std::string name;
 };
 
-std::string displayName(const Editor& editor, const Entity& e) {
+std::string displayName(const LotNames& names, const Entity& e) {
     std::string quadra;
-    const std::string lot = lotFields(editor, e, &quadra);
+    const std::string lot = names.fields(e, &quadra);
     std::string name = "Lote " + (lot.empty() ? unnamedLot(e.id) : lot);
     if (!quadra.empty()) name += " da Quadra " + quadra;
     return name;
@@ -61,9 +61,10 @@ std::string todayDateText() {
 
 std::string lotMemorialsText(const Editor& editor, const std::vector<int32_t>& ids, const std::string& date) {
     std::vector<MemorialLot> lots;
+    const LotNames names(editor);
     for (int32_t id : ids) {
         const Entity* e = editor.doc.findEntity(id);
-        if (isClosedPolyline(e)) lots.push_back({polylineRing(*e), displayName(editor, *e)});
+        if (isClosedPolyline(e)) lots.push_back({polylineRing(*e), displayName(names, *e)});
     }
     std::vector<std::vector<Vec2>> rings;
     for (const MemorialLot& l : lots) rings.push_back(l.ring);

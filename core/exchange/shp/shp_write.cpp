@@ -11,12 +11,14 @@ namespace {
 
 void putBig(std::string& out, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    for (int shift = 24; shift >= 0; shift -= 8) out += char((u >> shift) & 0xFF);
+    const char b[4] = {char(u >> 24), char((u >> 16) & 0xFF), char((u >> 8) & 0xFF), char(u & 0xFF)};
+    out.append(b, 4);
 }
 
 void putLittle(std::string& out, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    for (int shift = 0; shift <= 24; shift += 8) out += char((u >> shift) & 0xFF);
+    const char b[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+    out.append(b, 4);
 }
 
 void putLittle16(std::string& out, int32_t v) {
@@ -27,7 +29,9 @@ void putLittle16(std::string& out, int32_t v) {
 void putDouble(std::string& out, double v) {
     uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
-    for (int shift = 0; shift < 64; shift += 8) out += char((bits >> shift) & 0xFF);
+    char b[8];
+    for (int k = 0; k < 8; ++k) b[k] = char((bits >> (8 * k)) & 0xFF);
+    out.append(b, 8);
 }
 
 void putBox(std::string& out, const Box& b) {
@@ -79,10 +83,12 @@ std::string encodeShp(int32_t shapeType, const std::vector<ShpRecord>& records, 
             for (Vec2 p : part) box.add(p);
     }
     std::string body, idx;
+    idx.reserve(8 * records.size());
     int32_t offset = 50;
+    std::string content;
     for (size_t i = 0; i < records.size(); ++i) {
         const ShpRecord& r = records[i];
-        std::string content;
+        content.clear();
         putLittle(content, shapeType);
         if (shapeType == kShapePoint) {
             putDouble(content, r.point.x);
@@ -117,7 +123,7 @@ std::string encodeShp(int32_t shapeType, const std::vector<ShpRecord>& records, 
         offset += 4 + words;
     }
     if (index) *index = header(shapeType, int32_t(50 + idx.size() / 2), box) + idx;
-    return header(shapeType, int32_t(50 + body.size() / 2), box) + body;
+    return body.insert(0, header(shapeType, int32_t(50 + body.size() / 2), box));
 }
 
 std::string encodeDbf(const std::vector<ShpRecord>& records, const std::vector<DbfField>& fields, DbfDate date) {
@@ -132,6 +138,7 @@ std::string encodeDbf(const std::vector<ShpRecord>& records, const std::vector<D
     putLittle16(d, int32_t(32 * fields.size() + 33));
     putLittle16(d, recordLength);
     d.append(20, '\0');
+    d.reserve(d.size() + 32 * fields.size() + 2 + records.size() * size_t(recordLength));
     for (const DbfField& f : fields) {
         std::string name = f.name.substr(0, 10);
         name.resize(11, '\0');
@@ -148,8 +155,9 @@ std::string encodeDbf(const std::vector<ShpRecord>& records, const std::vector<D
         for (size_t k = 0; k < fields.size(); ++k) {
             const auto width = size_t(std::clamp(fields[k].width, 1, 255));
             const std::string text = cutUtf8(k < r.attributes.size() ? r.attributes[k] : std::string(), width);
-            const std::string pad(width - text.size(), ' ');
-            d += fields[k].type == 'N' ? pad + text : text + pad;
+            if (fields[k].type == 'N') d.append(width - text.size(), ' ');
+            d += text;
+            if (fields[k].type != 'N') d.append(width - text.size(), ' ');
         }
     }
     d += char(0x1A);
