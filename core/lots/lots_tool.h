@@ -20,7 +20,7 @@ std::unique_ptr<Command> cLotear();
 std::unique_ptr<Command> cMemorialLotes();
 // EXPSHP (true) and EXPGEOJSON (false): the selection or the whole drawing (gis_export.cpp).
 std::unique_ptr<Command> cExport(bool shapefile);
-// GEOREF, kept to its least until it is built (lots_stand_ins.cpp).
+// GEOREF: control-point georeferencing (georef_command.cpp).
 std::unique_ptr<Command> cGeoref();
 
 } // namespace kz

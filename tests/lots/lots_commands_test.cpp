@@ -335,10 +335,6 @@ TEST_F(LotCommands, NoLotsMessage) {
     }
 }
 
-TEST_F(LotCommands, GeorefStandInAnswers) {
-    line("GEOREF");
-    EXPECT_EQ(lastLine(), "GEOREF: ainda nao disponivel nesta versao.");
-}
 
 } // namespace
 } // namespace kztest
