@@ -15,7 +15,7 @@ namespace {
 // One record of two fields, NOME and COTA.
 const std::string kDbf = std::string("\x03\x7e\x0c\x13\x01\x00\x00\x00\x61\x00\x0f\x00", 12) + std::string(20, '\0') +
     std::string("NOME\0\0\0\0\0\0\0C\0\0\0\0\x08\0", 18) + std::string(14, '\0') +
-    std::string("COTA\0\0\0\0\0\0\0N\0\0\0\0\x06\x02", 18) + std::string(14, '\0') + "\x0d" + " M1      12.50" +
+    std::string("COTA\0\0\0\0\0\0\0N\0\0\0\0\x06\x02", 18) + std::string(14, '\0') + "\x0d" + " M1       12.50" +
     "\x1a";
 
 } // namespace
