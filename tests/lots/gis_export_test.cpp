@@ -191,6 +191,10 @@ TEST_F(GisExport, CommandsTypedAndThroughTheDialog) {
     line((folder.path() / "a.geojson").string());
     EXPECT_EQ(lastLine(), "Erro: defina o sistema de coordenadas do desenho (MAPCORD) para exportar em lat/long");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.geojson"));
+    // A folder that is not there: the reason, and no word of an export.
+    line("-EXPSHP");
+    line((folder.path() / "nao-existe" / "b.shp").string());
+    EXPECT_EQ(lastLine().rfind("Erro: nao foi possivel gravar ", 0), 0u) << lastLine();
 }
 
 // What GDAL's ogrinfo and Shapely read in the files this test writes (CRC-32 of the polygons'
