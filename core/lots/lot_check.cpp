@@ -101,12 +101,13 @@ std::vector<std::string> checkLots(const Editor& editor, const std::vector<int32
     };
     std::vector<CheckedLot> lots;
     lots.reserve(ids.size());
+    const LotNames names(editor);
     for (int32_t id : ids) {
         const Entity* e = editor.doc.findEntity(id);
         if (!isClosedPolyline(e)) continue;
         CheckedLot lot;
         lot.ring = polylineRing(*e);
-        lot.name = lotFields(editor, *e, nullptr);
+        lot.name = names.fields(*e, nullptr);
         if (lot.name.empty()) lot.name = unnamedLot(id);
         lot.signedArea = ringSignedArea(lot.ring);
         for (Vec2 p : lot.ring) lot.box.add(p);

@@ -82,6 +82,35 @@ std::string lotFields(const Editor& editor, const Entity& lot, std::string* quad
     return {};
 }
 
+LotNames::LotNames(const Editor& editor) : editor_(editor) {
+    std::vector<Box> boxes;
+    for (const Entity& e : editor.doc.entities.items()) {
+        if (e.type != EntText || e.vertices.empty() || isAreaLabel(e.text)) continue;
+        const Vec2 p{e.vertices[0].x, e.vertices[0].y};
+        at_.push_back(p);
+        text_.push_back(e.text);
+        boxes.push_back({p.x, p.y, p.x, p.y});
+    }
+    index_.build(std::move(boxes));
+}
+
+std::string LotNames::fields(const Entity& lot, std::string* quadra) const {
+    const auto record = editor_.doc.meta.find(lotRecordKey(lot.id));
+    if (record != editor_.doc.meta.end()) {
+        const std::vector<std::string> fields = lotRecordFields(record->second);
+        if (quadra && !fields.empty()) *quadra = fields[0];
+        if (fields.size() >= 2) return fields[1];
+    }
+    if (at_.empty()) return {};
+    const std::vector<Vec2> ring = polylineRing(lot);
+    Box box;
+    for (Vec2 p : ring) box.add(p);
+    index_.query(box, near_);
+    for (int32_t i : near_)
+        if (pointInPolygon(ring, at_[size_t(i)])) return text_[size_t(i)];
+    return {};
+}
+
 void lotFrontDepth(const Document& doc, int32_t id, double& frontage, double& depth) {
     frontage = depth = -1;
     const auto record = doc.meta.find(lotRecordKey(id));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
 
 // The lot record the block division leaves in the drawing properties, one per lot polyline:
@@ -45,6 +46,21 @@ std::vector<std::string> lotRecordFields(const std::string& value);
 // first text inside its ring that is no area label (no "M2", "M²" or " M" in it, upper-cased).
 // quadra, when given, receives field 1 of a record that has one.
 std::string lotFields(const Editor& editor, const Entity& lot, std::string* quadra);
+
+// lotFields for many lots: the drawing's name texts are put in a grid once, so that each lot
+// looks only at the texts inside its box. Valid while the drawing's entities do not change.
+class LotNames {
+public:
+    explicit LotNames(const Editor& editor);
+    std::string fields(const Entity& lot, std::string* quadra) const;
+
+private:
+    const Editor& editor_;
+    std::vector<Vec2> at_;          // name texts in drawing order
+    std::vector<std::string> text_; // their texts
+    mutable SpatialIndex index_;
+    mutable std::vector<int32_t> near_;
+};
 
 // Frontage and depth of a lot on record, -1 each when unknown (no record, too few fields, or the
 // polyline's shape changed since they were measured).

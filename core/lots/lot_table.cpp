@@ -24,11 +24,12 @@ std::vector<LotRow> lotRows(const Editor& editor, const std::vector<int32_t>& id
                  pmin = editor.numSetting("LOT:PMIN", 0);
     std::vector<LotRow> rows;
     rows.reserve(ids.size());
+    const LotNames names(editor);
     for (int32_t id : ids) {
         const Entity* lot = editor.doc.findEntity(id);
         if (!isClosedPolyline(lot)) continue;
         LotRow row;
-        row.lote = lotFields(editor, *lot, &row.quadra);
+        row.lote = names.fields(*lot, &row.quadra);
         if (row.lote.empty()) row.lote = unnamedLot(id);
         const std::vector<Vec2> ring = polylineRing(*lot);
         row.area = std::fabs(ringSignedArea(ring));

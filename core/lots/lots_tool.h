@@ -16,9 +16,11 @@ std::unique_ptr<Command> cConfigLotes();
 // LOTEAR: the block, two front points, then the "Lotear quadra" dialog or the typed steps.
 std::unique_ptr<Command> cLotear();
 
-// Commands of the module kept to their least until they are built (lots_stand_ins.cpp).
+// MEMORIALLOTES (lot_memorials.cpp).
 std::unique_ptr<Command> cMemorialLotes();
-std::unique_ptr<Command> cGeoref();
+// EXPSHP (true) and EXPGEOJSON (false): the selection or the whole drawing (gis_export.cpp).
 std::unique_ptr<Command> cExport(bool shapefile);
+// GEOREF: control-point georeferencing (georef_command.cpp).
+std::unique_ptr<Command> cGeoref();
 
 } // namespace kz

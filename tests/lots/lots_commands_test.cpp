@@ -335,12 +335,6 @@ TEST_F(LotCommands, NoLotsMessage) {
     }
 }
 
-TEST_F(LotCommands, StandInsAnswer) {
-    for (const char* command : {"MEMORIALLOTES", "GEOREF", "EXPSHP", "EXPGEOJSON"}) {
-        line(command);
-        EXPECT_NE(lastLine().find("ainda nao disponivel"), std::string::npos) << command;
-    }
-}
 
 } // namespace
 } // namespace kztest

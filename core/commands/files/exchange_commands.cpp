@@ -1,7 +1,7 @@
 // The actions of the interchange commands: KML/KMZ and shapefile import with their summary,
-// KML/KMZ export, LandXML import and export. The shapefile import pushes its undo state before
-// reading; a KML or LandXML file is read whole first and the undo state is pushed only when it
-// brings something, so a refused file leaves neither a change nor an empty undo step.
+// KML/KMZ export, LandXML import and export. Each file is read whole first and the undo state is
+// pushed only when it brings something, so a refused file leaves neither a change nor an empty
+// undo step.
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "core/exchange/exchange_writers.h"
 #include "core/exchange/kml/kml_import.h"
 #include "core/exchange/landxml/landxml_import.h"
+#include "core/exchange/shp/shp_read.h"
 #include "core/host/host.h"
 
 namespace kz {
@@ -26,22 +27,6 @@ std::string importSummary(const std::string& path, const ExchangeImportResult& s
     if (stats.zone != 0)
         line += "  |  UTM fuso " + std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (SIRGAS 2000)";
     return line;
-}
-
-using GisReader = bool (*)(Document&, const std::string&, ExchangeImportResult&, std::string&);
-
-void importGis(Editor& ed, const std::string& path, GisReader reader) {
-    ExchangeImportResult stats;
-    stats.south = true;
-    std::string error;
-    ed.pushUndo();
-    if (!reader(ed.doc, path, stats, error)) {
-        ed.print("Erro: " + error);
-        return;
-    }
-    ed.markChanged();
-    ed.print(importSummary(path, stats));
-    ed.zoomExtents();
 }
 
 } // namespace
@@ -71,7 +56,27 @@ void importKmlFile(Editor& ed, const std::string& path) {
     ed.zoomExtents();
 }
 
-void importShpFile(Editor& ed, const std::string& path) { importGis(ed, path, readSHP); }
+void importShpFile(Editor& ed, const std::string& path) {
+    ShpImport read;
+    std::string error;
+    if (!parseShpFile(ed.doc, path, read, error)) {
+        ed.print("Erro: " + error);
+        return;
+    }
+    ExchangeImportResult stats;
+    stats.points = read.pointCount;
+    stats.lines = read.lineCount;
+    stats.polygons = read.polygonCount;
+    const std::string note = read.encodingNote;
+    ed.pushUndo();
+    applyShp(ed.doc, std::move(read));
+    stats.zone = ed.doc.utmZone;
+    stats.south = ed.doc.utmSouth;
+    ed.markChanged();
+    if (!note.empty()) ed.print("Aviso: " + note + ".");
+    ed.print(importSummary(path, stats));
+    ed.zoomExtents();
+}
 
 void importLandXmlFile(Editor& ed, const std::string& path) {
     LandXmlImport read;

@@ -12,16 +12,15 @@ namespace {
 
 using Exchange = CommandSession;
 
-// Every action reports the reader's or writer's own text after "Erro: ". The shapefile reader is not
-// built yet and its import keeps the undo state it pushed before reading; a KML or LandXML file that
-// cannot be read pushes none.
+// Every action reports the reader's or writer's own text after "Erro: ". A KML, shapefile or
+// LandXML file that cannot be read pushes no undo state.
 TEST_F(Exchange, FailuresReportTheirTextAndImportsKeepTheirUndoState) {
     struct Case {
         void (*action)(kz::Editor&, const std::string&);
         bool pushesUndo;
     };
     const Case cases[] = {{kz::importKmlFile, false},
-                          {kz::importShpFile, true},
+                          {kz::importShpFile, false},
                           {kz::importLandXmlFile, false},
                           {kz::exportKmlFile, false}};
     const TempFolder folder;

@@ -202,11 +202,11 @@ TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {
     EXPECT_EQ(ed->undoStack.size(), undoBefore);
 }
 
-// Shapefiles are not read yet; a KMZ that is not there says so. Neither opens a tab.
+// A shapefile or a KMZ that is not there says so; neither opens a tab.
 TEST_F(FileCommands, ExchangeFormatsThatCannotBeReadOpenNoTab) {
     const size_t tabs = ed->tabStrip.tabs.size();
     EXPECT_FALSE(ed->openDrawing(at("mapa.shp")));
-    EXPECT_EQ(lastLine(), "Erro: abrir shapefile ainda nao esta disponivel nesta versao");
+    EXPECT_EQ(lastLine(), "Erro: nao foi possivel abrir " + at("mapa.shp"));
     EXPECT_FALSE(ed->openDrawing(at("mapa.kmz")));
     EXPECT_EQ(lastLine(), "Erro: nao foi possivel abrir " + at("mapa.kmz"));
     EXPECT_EQ(ed->tabStrip.tabs.size(), tabs);

@@ -1,0 +1,373 @@
+#include "core/exchange/shp/shp_read.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/coords/prj_text.h"
+#include "core/coords/utm_grs80.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/document/text/text.h"
+#include "core/exchange/shp/shp_layout.h"
+#include "core/exchange/text/file_name.h"
+#include "core/exchange/text/layer_name.h"
+#include "core/geometry/base/coordinate_range.h"
+#include "core/io/files/atomic_write.h"
+#include "core/survey/text/field_numbers.h"
+
+namespace kz {
+
+namespace {
+
+constexpr size_t kMaxShpBytes = size_t(1) << 32;
+
+uint32_t u16(std::string_view b, size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; }
+uint32_t u32Little(std::string_view b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
+int32_t i32Little(std::string_view b, size_t at) { return int32_t(u32Little(b, at)); }
+int32_t i32Big(std::string_view b, size_t at) {
+    return int32_t(uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+                   uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3])));
+}
+double f64(std::string_view b, size_t at) {
+    double v = 0;
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return v;
+}
+
+// Windows-1252's letters of 0x80..0x9F (0 where it has none, read then as Latin-1).
+constexpr uint16_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::string fileName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+std::string basePath(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\"), dot = path.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+}
+
+// A companion beside the .shp in lower or upper case; empty when neither reads.
+std::string companion(const std::string& base, const char* lower, const char* upper) {
+    std::string bytes, error;
+    if (readWholeFile(base + lower, bytes, error, kMaxShpBytes)) return bytes;
+    if (readWholeFile(base + upper, bytes, error, kMaxShpBytes)) return bytes;
+    return {};
+}
+
+// The columns that give a point's description and every shape's elevation.
+void chooseColumns(const DbfTable& t, int32_t& nameColumn, int32_t& elevationColumn) {
+    nameColumn = elevationColumn = -1;
+    for (size_t i = 0; i < t.names.size(); ++i) {
+        const std::string n = lowerAscii(t.names[i]);
+        if (nameColumn < 0 && (n == "name" || n == "nome" || n == "desc" || n == "descricao" || n == "id" || n == "ponto"))
+            nameColumn = int32_t(i);
+        if (elevationColumn < 0 && (n == "z" || n == "cota" || n == "elev" || n == "alt" || n == "altitude" ||
+                                    n == "elevation"))
+            elevationColumn = int32_t(i);
+    }
+    if (nameColumn < 0)
+        for (size_t i = 0; i < t.types.size(); ++i)
+            if (t.types[i] == 'C') {
+                nameColumn = int32_t(i);
+                break;
+            }
+}
+
+// How the file's coordinates become the drawing's.
+struct Conversion {
+    enum Mode { AsIs, GeoToDrawing, GeoToUtm, Reproject } mode = AsIs;
+    const Document* doc = nullptr;
+    CrsDef from;
+    int32_t zone = 0;
+    bool south = true;
+
+    bool apply(double x, double y, double& e, double& n) const {
+        e = x;
+        n = y;
+        switch (mode) {
+        case AsIs: break;
+        case GeoToDrawing:
+            if (!geoToDrawing(*doc, y, x, e, n)) return false;
+            break;
+        case GeoToUtm: geoToUtm(y, x, zone, south, e, n); break;
+        case Reproject: {
+            double lat = 0, lon = 0;
+            if (!from.gridToGeo(x, y, lat, lon) || !geoToDrawing(*doc, lat, lon, e, n)) return false;
+            break;
+        }
+        }
+        return inCoordinateRange(e) && inCoordinateRange(n);
+    }
+};
+
+} // namespace
+
+DbfEncoding dbfEncodingOf(std::string_view cpg) {
+    const std::string c = upperCopy(trim(cpg));
+    if (c == "UTF-8" || c == "UTF8" || c == "65001") return DbfEncoding::Utf8;
+    if (c == "1252" || c == "CP1252" || c == "WINDOWS-1252" || c == "ANSI 1252") return DbfEncoding::Windows1252;
+    if (c == "ISO-8859-1" || c == "ISO8859-1" || c == "8859-1" || c == "ISO88591" || c == "LATIN1" || c == "28591")
+        return DbfEncoding::Latin1;
+    return DbfEncoding::Guess;
+}
+
+std::string dbfText(std::string_view bytes, DbfEncoding encoding) {
+    if (encoding == DbfEncoding::Utf8 || encoding == DbfEncoding::Guess) return ensureUtf8(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        uint32_t code = c;
+        if (encoding == DbfEncoding::Windows1252 && c >= 0x80 && c < 0xA0 && kCp1252[c - 0x80]) code = kCp1252[c - 0x80];
+        appendUtf8(out, code);
+    }
+    return out;
+}
+
+bool parseDbf(std::string_view b, const std::string& name, DbfEncoding encoding, DbfTable& out, std::string& error) {
+    out = {};
+    auto fail = [&](const std::string& what) {
+        error = name + ": " + what;
+        return false;
+    };
+    if (b.size() < 33) return fail("cabecalho incompleto");
+    const int64_t count = i32Little(b, 4);
+    const size_t headerLength = u16(b, 8), recordLength = u16(b, 10);
+    if (count < 0) return fail("numero de registros negativo");
+    if (headerLength < 33 || headerLength > b.size()) return fail("tamanho do cabecalho fora do arquivo");
+    size_t widths = 1;
+    for (size_t at = 32; at + 32 <= headerLength && uint8_t(b[at]) != 0x0D; at += 32) {
+        std::string field(b.substr(at, 11));
+        field.resize(std::strlen(field.c_str()));
+        out.names.push_back(ensureUtf8(field));
+        out.types.push_back(b[at + 11]);
+        out.widths.push_back(int32_t(uint8_t(b[at + 16])));
+        widths += uint8_t(b[at + 16]);
+    }
+    if (count > 0 && (recordLength < 1 || widths > recordLength))
+        return fail("registro menor que os seus campos");
+    if (count > 0 && (b.size() - headerLength) / recordLength < uint64_t(count))
+        return fail("registro " + std::to_string((b.size() - headerLength) / recordLength + 1) + ": fora do arquivo");
+    out.records.reserve(size_t(count));
+    for (int64_t r = 0; r < count; ++r) {
+        size_t at = headerLength + size_t(r) * recordLength + 1;
+        std::vector<std::string> values;
+        values.reserve(out.widths.size());
+        for (int32_t w : out.widths) {
+            values.push_back(dbfText(trim(b.substr(at, size_t(w))), encoding));
+            at += size_t(w);
+        }
+        out.records.push_back(std::move(values));
+    }
+    return true;
+}
+
+bool parseShp(const Document& doc, const std::string& path, std::string_view shp, std::string_view dbf,
+              std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error) {
+    out = {};
+    const std::string name = fileName(path);
+    if (shp.size() < 100 || i32Big(shp, 0) != 9994) {
+        error = name + ": arquivo .shp invalido";
+        return false;
+    }
+    DbfTable table;
+    const DbfEncoding encoding = dbfEncodingOf(cpg);
+    if (!dbf.empty() && !parseDbf(dbf, basePath(name) + ".dbf", encoding, table, error)) return false;
+    if (!dbf.empty() && encoding == DbfEncoding::Guess)
+        out.encodingNote = cpg.empty() ? "sem .cpg: textos lidos como UTF-8, ou Latin-1 onde nao forem UTF-8"
+                                       : ".cpg desconhecido: textos lidos como UTF-8, ou Latin-1 onde nao forem UTF-8";
+    int32_t nameColumn = -1, elevationColumn = -1;
+    chooseColumns(table, nameColumn, elevationColumn);
+
+    Conversion conversion;
+    conversion.doc = &doc;
+    const std::string wkt = upperCopy(std::string(prj));
+    const bool geographic = wkt.find("GEOGCS") != std::string::npos && wkt.find("PROJCS") == std::string::npos;
+    const double bx0 = f64(shp, 36), by0 = f64(shp, 44), bx1 = f64(shp, 52), by1 = f64(shp, 60);
+    if (geographic) {
+        const double lon = (bx0 + bx1) / 2, lat = (by0 + by1) / 2;
+        const bool boxOk = std::isfinite(lon) && std::isfinite(lat);
+        if (isGeoreferenced(doc) && !isUtmSirgas(doc)) {
+            conversion.mode = Conversion::GeoToDrawing;
+            out.zone = doc.utmZone > 0 ? doc.utmZone : (boxOk ? utmZoneOf(lon) : 0);
+            out.south = doc.utmZone > 0 ? doc.utmSouth : lat < 0;
+        } else {
+            if (doc.utmZone > 0) {
+                out.zone = doc.utmZone;
+                out.south = doc.utmSouth;
+            } else {
+                if (!boxOk) {
+                    error = name + ": caixa envolvente invalida";
+                    return false;
+                }
+                out.zone = utmZoneOf(lon);
+                out.south = lat < 0;
+                out.setsZone = true;
+            }
+            conversion.mode = Conversion::GeoToUtm;
+            conversion.zone = out.zone;
+            conversion.south = out.south;
+        }
+    } else if (CrsDef file; !prj.empty() && crsFromWkt(std::string(prj), file)) {
+        if (isGeoreferenced(doc)) {
+            if (!drawingCrs(doc).sameAs(file)) {
+                conversion.mode = Conversion::Reproject;
+                conversion.from = file;
+                out.reprojected = true;
+            }
+        } else {
+            out.setsCrs = true;
+            out.crs = file;
+        }
+        out.zone = out.setsCrs && file.kind == 0 ? file.zone : doc.utmZone;
+        out.south = out.setsCrs && file.kind == 0 ? file.south : doc.utmSouth;
+    } else {
+        out.zone = doc.utmZone;
+        out.south = doc.utmSouth;
+    }
+
+    std::string layer = "SHP-" + fileStem(path);
+    out.layer = sanitizeLayerName(layer);
+    int32_t number = 1;
+    for (const CogoPoint& p : doc.points) number = std::max(number, p.number + 1);
+
+    size_t at = 100;
+    const size_t fileEnd = std::min<size_t>(shp.size(), std::max<int64_t>(int64_t(i32Big(shp, 24)) * 2, 100));
+    for (int64_t record = 1; at + 8 <= fileEnd; ++record) {
+        auto fail = [&](const std::string& what) {
+            error = name + ": registro " + std::to_string(record) + ": " + what;
+            return false;
+        };
+        const int64_t words = i32Big(shp, at + 4);
+        if (words < 2 || at + 8 + size_t(words) * 2 > fileEnd) return fail("comprimento fora do arquivo");
+        const std::string_view c = shp.substr(at + 8, size_t(words) * 2);
+        at += 8 + size_t(words) * 2;
+        const std::vector<std::string>* attributes =
+            size_t(record - 1) < table.records.size() ? &table.records[size_t(record - 1)] : nullptr;
+        std::string label;
+        double attributeZ = 0;
+        if (attributes) {
+            if (nameColumn >= 0) label = (*attributes)[size_t(nameColumn)];
+            if (elevationColumn >= 0) {
+                double z = 0;
+                if (leadingFieldNumber((*attributes)[size_t(elevationColumn)], z, false) && inCoordinateRange(z))
+                    attributeZ = z;
+            }
+        }
+        auto convert = [&](double x, double y, double& e, double& n) {
+            return std::isfinite(x) && std::isfinite(y) && conversion.apply(x, y, e, n);
+        };
+        const int32_t type = i32Little(c, 0);
+        switch (type) {
+        case kShapePoint:
+        case kShapePointZ:
+        case kShapePointM: {
+            const size_t need = type == kShapePointZ ? 28 : 20;
+            if (c.size() < need) return fail("ponto incompleto");
+            CogoPoint p;
+            if (!convert(f64(c, 4), f64(c, 12), p.easting, p.northing)) return fail("coordenada invalida");
+            p.elevation = type == kShapePointZ ? f64(c, 20) : attributeZ;
+            if (!inCoordinateRange(p.elevation)) return fail("cota invalida");
+            p.number = number++;
+            p.description = label;
+            out.points.push_back(std::move(p));
+            ++out.pointCount;
+            break;
+        }
+        case kShapeMultiPoint:
+        case kShapeMultiPointZ:
+        case kShapeMultiPointM: {
+            if (c.size() < 40) return fail("multiponto incompleto");
+            const int64_t count = i32Little(c, 36);
+            if (count < 0 || (c.size() - 40) / 16 < uint64_t(count)) return fail("pontos fora do registro");
+            const size_t zAt = 40 + 16 * size_t(count) + 16;
+            const bool hasZ = type == kShapeMultiPointZ && zAt + 8 * size_t(count) <= c.size();
+            for (int64_t k = 0; k < count; ++k) {
+                CogoPoint p;
+                if (!convert(f64(c, 40 + 16 * size_t(k)), f64(c, 48 + 16 * size_t(k)), p.easting, p.northing))
+                    return fail("coordenada invalida");
+                p.elevation = hasZ ? f64(c, zAt + 8 * size_t(k)) : attributeZ;
+                if (!inCoordinateRange(p.elevation)) return fail("cota invalida");
+                p.number = number++;
+                p.description = label;
+                out.points.push_back(std::move(p));
+                ++out.pointCount;
+            }
+            break;
+        }
+        case kShapePolyline:
+        case kShapePolylineZ:
+        case kShapePolylineM:
+        case kShapePolygon:
+        case kShapePolygonZ:
+        case kShapePolygonM: {
+            if (c.size() < 44) return fail("forma incompleta");
+            const int64_t parts = i32Little(c, 36), count = i32Little(c, 40);
+            if (parts < 0 || count < 0) return fail("contagem negativa");
+            if ((c.size() - 44) / 4 < uint64_t(parts) || (c.size() - 44 - 4 * size_t(parts)) / 16 < uint64_t(count))
+                return fail("partes ou pontos fora do registro");
+            const size_t xyAt = 44 + 4 * size_t(parts), zAt = xyAt + 16 * size_t(count) + 16;
+            const bool z = (type == kShapePolylineZ || type == kShapePolygonZ) && zAt + 8 * size_t(count) <= c.size();
+            const bool closed = type == kShapePolygon || type == kShapePolygonZ || type == kShapePolygonM;
+            int64_t previous = 0;
+            for (int64_t part = 0; part < parts; ++part) {
+                const int64_t first = i32Little(c, 44 + 4 * size_t(part));
+                const int64_t last = part + 1 < parts ? i32Little(c, 44 + 4 * size_t(part + 1)) : count;
+                if (first < previous || first > count || last < first || last > count)
+                    return fail("indice de parte fora dos pontos");
+                previous = first;
+                Entity e = makeEntity(EntPolyline, out.layer);
+                e.closed = closed;
+                e.vertices.reserve(size_t(last - first));
+                for (int64_t k = first; k < last; ++k) {
+                    Vec3 v;
+                    if (!convert(f64(c, xyAt + 16 * size_t(k)), f64(c, xyAt + 16 * size_t(k) + 8), v.x, v.y))
+                        return fail("coordenada invalida");
+                    v.z = z ? f64(c, zAt + 8 * size_t(k)) : attributeZ;
+                    if (!inCoordinateRange(v.z)) return fail("cota invalida");
+                    e.vertices.push_back(v);
+                }
+                if (closed && e.vertices.size() >= 3 &&
+                    std::hypot(e.vertices.back().x - e.vertices[0].x, e.vertices.back().y - e.vertices[0].y) < 1e-9)
+                    e.vertices.pop_back();
+                if (e.vertices.size() < 2) continue;
+                out.polylines.push_back(std::move(e));
+                ++(closed ? out.polygonCount : out.lineCount);
+            }
+            break;
+        }
+        default: break; // null shapes, multipatches: skipped, their .dbf record used
+        }
+    }
+    if (out.pointCount + out.lineCount + out.polygonCount == 0) {
+        error = name + ": nenhuma geometria suportada no shapefile";
+        return false;
+    }
+    return true;
+}
+
+bool parseShpFile(const Document& doc, const std::string& path, ShpImport& out, std::string& error) {
+    std::string shp;
+    if (!readWholeFile(path, shp, error, kMaxShpBytes)) return false;
+    const std::string base = basePath(path);
+    const std::string dbf = companion(base, ".dbf", ".DBF"), prj = companion(base, ".prj", ".PRJ"),
+                      cpg = companion(base, ".cpg", ".CPG");
+    return parseShp(doc, path, shp, dbf, prj, cpg, out, error);
+}
+
+void applyShp(Document& doc, ShpImport&& in) {
+    doc.ensureLayer(in.layer, 5);
+    if (in.setsCrs) setDrawingCrs(doc, in.crs);
+    if (in.setsZone) {
+        CrsDef utm;
+        utm.kind = 0;
+        utm.zone = in.zone;
+        utm.south = in.south;
+        setDrawingCrs(doc, utm);
+    }
+    for (Entity& e : in.polylines) doc.addEntity(std::move(e));
+    for (CogoPoint& p : in.points) doc.points.push_back(std::move(p));
+    doc.assignIds();
+}
+
+} // namespace kz

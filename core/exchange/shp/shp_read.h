@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/coords/crs_def.h"
+#include "core/document/model/document.h"
+
+// Shapefile import: points and multipoints become COGO points, lines open polylines, polygon
+// rings (holes too) closed polylines, with Z where the file has it, else the .dbf's elevation
+// column. Coordinates: with a .prj in longitude/latitude, converted into the drawing's system (or
+// UTM in the drawing's zone, else the data's zone, which the drawing then takes); with a
+// projected .prj, reprojected into a georeferenced drawing's system, or given to a drawing that
+// has none; without a .prj (or one that does not read), taken as they are, never guessed from
+// their range. Every count, length, part index and offset is checked against the bytes there are:
+// a damaged file is refused whole with "arquivo.shp: registro N: what", and the drawing is
+// touched only after the whole file has been read.
+namespace kz {
+
+// The attribute table of a .dbf, every text in UTF-8.
+struct DbfTable {
+    std::vector<std::string> names;
+    std::vector<char> types;
+    std::vector<int32_t> widths;
+    std::vector<std::vector<std::string>> records;
+};
+
+// The text encodings a .cpg names; without one, UTF-8 when the text is valid, else Latin-1.
+enum class DbfEncoding { Guess, Utf8, Windows1252, Latin1 };
+DbfEncoding dbfEncodingOf(std::string_view cpg);
+std::string dbfText(std::string_view bytes, DbfEncoding encoding);
+
+// False with "name: what" for a table whose header, descriptors or records do not fit its bytes.
+bool parseDbf(std::string_view bytes, const std::string& name, DbfEncoding encoding, DbfTable& out,
+              std::string& error);
+
+struct ShpImport {
+    std::vector<CogoPoint> points;  // numbered
+    std::vector<Entity> polylines; // on the layer
+    std::string layer;             // "SHP-" + the file's stem, cleaned
+    bool setsCrs = false;          // the drawing takes crs
+    CrsDef crs;
+    bool setsZone = false; // the drawing takes zone and south (UTM on SIRGAS 2000)
+    int32_t zone = 0;
+    bool south = true;
+    bool reprojected = false;
+    int32_t pointCount = 0, lineCount = 0, polygonCount = 0;
+    std::string encodingNote; // which text encoding the .dbf was read in, when it was a guess
+};
+
+// The members' bytes (an empty .dbf, .prj or .cpg: none) for the drawing doc, which is only read.
+bool parseShp(const Document& doc, const std::string& path, std::string_view shp, std::string_view dbf,
+              std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error);
+// Reads the .shp at the path and its companions beside it (.dbf, .prj, .cpg, in either case).
+bool parseShpFile(const Document& doc, const std::string& path, ShpImport& out, std::string& error);
+// Puts what was read into the drawing; no undo here: the caller pushes it first.
+void applyShp(Document& doc, ShpImport&& in);
+
+} // namespace kz

@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "core/exchange/shp/shp_layout.h"
+#include "core/io/files/atomic_write.h"
+
+namespace kz {
+
+namespace {
+
+void putBig(std::string& out, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    const char b[4] = {char(u >> 24), char((u >> 16) & 0xFF), char((u >> 8) & 0xFF), char(u & 0xFF)};
+    out.append(b, 4);
+}
+
+void putLittle(std::string& out, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    const char b[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+    out.append(b, 4);
+}
+
+void putLittle16(std::string& out, int32_t v) {
+    out += char(v & 0xFF);
+    out += char((v >> 8) & 0xFF);
+}
+
+void putDouble(std::string& out, double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    char b[8];
+    for (int k = 0; k < 8; ++k) b[k] = char((bits >> (8 * k)) & 0xFF);
+    out.append(b, 8);
+}
+
+void putBox(std::string& out, const Box& b) {
+    putDouble(out, b.xmin);
+    putDouble(out, b.ymin);
+    putDouble(out, b.xmax);
+    putDouble(out, b.ymax);
+}
+
+// The 100-byte header of the .shp and the .shx.
+std::string header(int32_t shapeType, int32_t lengthWords, const Box& box) {
+    std::string h;
+    putBig(h, 9994);
+    for (int i = 0; i < 5; ++i) putBig(h, 0);
+    putBig(h, lengthWords);
+    putLittle(h, 1000);
+    putLittle(h, shapeType);
+    putBox(h, box);
+    h.append(32, '\0');
+    return h;
+}
+
+// A text cut to at most n bytes without splitting a UTF-8 sequence.
+std::string cutUtf8(const std::string& text, size_t n) {
+    if (text.size() <= n) return text;
+    size_t cut = n;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+} // namespace
+
+DbfDate todayDbfDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+#ifdef _WIN32
+    localtime_s(&t, &now);
+#else
+    localtime_r(&now, &t);
+#endif
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+}
+
+std::string encodeShp(int32_t shapeType, const std::vector<ShpRecord>& records, std::string* index) {
+    Box box;
+    for (const ShpRecord& r : records) {
+        if (shapeType == kShapePoint) box.add(r.point);
+        for (const auto& part : r.parts)
+            for (Vec2 p : part) box.add(p);
+    }
+    std::string body, idx;
+    idx.reserve(8 * records.size());
+    int32_t offset = 50;
+    std::string content;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ShpRecord& r = records[i];
+        content.clear();
+        putLittle(content, shapeType);
+        if (shapeType == kShapePoint) {
+            putDouble(content, r.point.x);
+            putDouble(content, r.point.y);
+        } else {
+            Box own;
+            int32_t points = 0;
+            for (const auto& part : r.parts) {
+                for (Vec2 p : part) own.add(p);
+                points += int32_t(part.size());
+            }
+            putBox(content, own);
+            putLittle(content, int32_t(r.parts.size()));
+            putLittle(content, points);
+            int32_t first = 0;
+            for (const auto& part : r.parts) {
+                putLittle(content, first);
+                first += int32_t(part.size());
+            }
+            for (const auto& part : r.parts)
+                for (Vec2 p : part) {
+                    putDouble(content, p.x);
+                    putDouble(content, p.y);
+                }
+        }
+        const auto words = int32_t(content.size() / 2);
+        putBig(body, int32_t(i + 1));
+        putBig(body, words);
+        body += content;
+        putBig(idx, offset);
+        putBig(idx, words);
+        offset += 4 + words;
+    }
+    if (index) *index = header(shapeType, int32_t(50 + idx.size() / 2), box) + idx;
+    return body.insert(0, header(shapeType, int32_t(50 + body.size() / 2), box));
+}
+
+std::string encodeDbf(const std::vector<ShpRecord>& records, const std::vector<DbfField>& fields, DbfDate date) {
+    std::string d;
+    d += char(3);
+    d += char(date.year % 100);
+    d += char(date.month);
+    d += char(date.day);
+    putLittle(d, int32_t(records.size()));
+    int32_t recordLength = 1;
+    for (const DbfField& f : fields) recordLength += std::clamp(f.width, 1, 255);
+    putLittle16(d, int32_t(32 * fields.size() + 33));
+    putLittle16(d, recordLength);
+    d.append(20, '\0');
+    d.reserve(d.size() + 32 * fields.size() + 2 + records.size() * size_t(recordLength));
+    for (const DbfField& f : fields) {
+        std::string name = f.name.substr(0, 10);
+        name.resize(11, '\0');
+        d += name;
+        d += f.type;
+        d.append(4, '\0');
+        d += char(std::clamp(f.width, 1, 255));
+        d += char(std::clamp(f.decimals, 0, 255));
+        d.append(14, '\0');
+    }
+    d += char(0x0D);
+    for (const ShpRecord& r : records) {
+        d += ' ';
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const auto width = size_t(std::clamp(fields[k].width, 1, 255));
+            const std::string text = cutUtf8(k < r.attributes.size() ? r.attributes[k] : std::string(), width);
+            if (fields[k].type == 'N') d.append(width - text.size(), ' ');
+            d += text;
+            if (fields[k].type != 'N') d.append(width - text.size(), ' ');
+        }
+    }
+    d += char(0x1A);
+    return d;
+}
+
+bool writeShapefileSet(const std::string& base, int32_t shapeType, const std::vector<ShpRecord>& records,
+                       const std::vector<DbfField>& fields, const std::string& prj, std::string& error,
+                       const DbfDate* date) {
+    std::string index;
+    const std::string shp = encodeShp(shapeType, records, &index);
+    const std::string dbf = encodeDbf(records, fields, date ? *date : todayDbfDate());
+    const std::pair<const char*, const std::string*> members[] = {
+        {".shp", &shp}, {".shx", &index}, {".dbf", &dbf}};
+    for (const auto& [suffix, bytes] : members)
+        if (!writeFileAtomically(base + suffix, *bytes, error)) return false;
+    if (!writeFileAtomically(base + ".cpg", "UTF-8", error)) return false;
+    if (!prj.empty() && !writeFileAtomically(base + ".prj", prj, error)) return false;
+    return true;
+}
+
+} // namespace kz

@@ -1,0 +1,203 @@
+// Shapefile import: the sets GDAL made (tests/data/shp/good), round trips through the program's
+// own export, the coordinate rules, and a table of damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/coords/prj_text.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/exchange/exchange_readers.h"
+#include "core/exchange/shp/shp_layout.h"
+#include "core/exchange/shp/shp_read.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
+namespace kztest {
+namespace {
+
+std::string good(const std::string& name) { return dataPath("shp/good/" + name).string(); }
+
+TEST(ShpImport, PointZFromGdal) {
+    kz::Document doc;
+    kz::ShpImport read;
+    std::string error;
+    ASSERT_TRUE(kz::parseShpFile(doc, good("pontosz.shp"), read, error)) << error;
+    ASSERT_EQ(read.points.size(), 2u);
+    EXPECT_EQ(read.points[0].easting, 333010);
+    EXPECT_EQ(read.points[0].northing, 7394050);
+    EXPECT_EQ(read.points[0].elevation, 654.25);
+    EXPECT_EQ(read.points[0].description, "M1"); // NOME before COTA
+    EXPECT_EQ(read.points[1].number, 2);
+    EXPECT_TRUE(read.setsCrs); // a drawing without a system takes the file's
+    EXPECT_EQ(read.layer, "SHP-pontosz");
+    kz::applyShp(doc, std::move(read));
+    EXPECT_EQ(doc.utmZone, 23);
+    EXPECT_TRUE(doc.utmSouth);
+}
+
+TEST(ShpImport, MultiPointZAndPolygonZWithAHoleInLatin1) {
+    kz::Document doc;
+    kz::ShpImport read;
+    std::string error;
+    ASSERT_TRUE(kz::parseShpFile(doc, good("multipontosz.shp"), read, error)) << error;
+    ASSERT_EQ(read.points.size(), 3u);
+    EXPECT_EQ(read.points[2].elevation, 3);
+    EXPECT_EQ(read.points[2].description, "7");
+    ASSERT_TRUE(kz::parseShpFile(doc, good("poligonoz_latin1.shp"), read, error)) << error;
+    EXPECT_EQ(read.polygonCount, 2);
+    ASSERT_EQ(read.polylines.size(), 2u);
+    EXPECT_TRUE(read.polylines[0].closed);
+    EXPECT_EQ(read.polylines[0].vertices.size(), 4u); // the repeated first vertex dropped
+    EXPECT_EQ(read.polylines[0].vertices[0].z, 10);
+    EXPECT_EQ(read.polylines[1].vertices.size(), 3u);
+    EXPECT_TRUE(read.encodingNote.empty());
+}
+
+TEST(ShpImport, TextEncodings) {
+    EXPECT_EQ(kz::dbfText("Pra\xE7" "a", kz::dbfEncodingOf("ISO-8859-1")), "Pra\xC3\xA7" "a");
+    EXPECT_EQ(kz::dbfText("\x80 \x93", kz::dbfEncodingOf("1252")), "\xE2\x82\xAC \xE2\x80\x9C");
+    EXPECT_EQ(kz::dbfText("Pra\xC3\xA7" "a", kz::dbfEncodingOf("UTF-8")), "Pra\xC3\xA7" "a");
+    EXPECT_EQ(kz::dbfText("Pra\xE7" "a", kz::dbfEncodingOf("")), "Pra\xC3\xA7" "a");
+}
+
+// One drawing's lots, lines and points exported and read back into a fresh drawing.
+struct RoundTrip {
+    kz::Document doc;
+    kz::ShpImport read;
+};
+
+void writeSet(const std::filesystem::path& base, const std::string& prj) {
+    std::vector<kz::ShpRecord> records(1);
+    records[0].parts = {{{500000, 7400000}, {500000, 7400010}, {500010, 7400010}, {500010, 7400000}, {500000, 7400000}}};
+    records[0].attributes = {"LOTES", "L01", "", "100.000", "40.000"};
+    std::string error;
+    const kz::DbfDate date{2026, 1, 2};
+    ASSERT_TRUE(kz::writeShapefileSet(base.string(), kz::kShapePolygon, records,
+                                      {{"CAMADA", 'C', 40, 0}, {"NOME", 'C', 40, 0}, {"QUADRA", 'C', 20, 0},
+                                       {"AREA_M2", 'N', 18, 3}, {"PERIM_M", 'N', 18, 3}},
+                                      prj, error, &date))
+        << error;
+}
+
+TEST(ShpImport, LocalExportComesBackInPlace) {
+    TempFolder folder;
+    writeSet(folder.path() / "local", "");
+    kz::Document doc;
+    kz::ShpImport read;
+    std::string error;
+    ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / "local.shp").string(), read, error)) << error;
+    ASSERT_EQ(read.polylines.size(), 1u);
+    EXPECT_EQ(read.polylines[0].vertices[0].x, 500000);
+    EXPECT_EQ(read.polylines[0].vertices[0].y, 7400000);
+    EXPECT_FALSE(read.setsCrs);
+    EXPECT_FALSE(read.setsZone);
+    // Without a .prj, numbers that look like degrees are still taken as they are.
+    std::vector<kz::ShpRecord> small(1);
+    small[0].point = {-47.9, -15.8};
+    ASSERT_TRUE(kz::writeShapefileSet((folder.path() / "graus").string(), kz::kShapePoint, small, {}, "", error));
+    ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / "graus.shp").string(), read, error)) << error;
+    EXPECT_EQ(read.points[0].easting, -47.9);
+    EXPECT_FALSE(read.setsZone);
+}
+
+TEST(ShpImport, GeographicPointsSetTheZoneOrFollowTheDrawings) {
+    TempFolder folder;
+    std::vector<kz::ShpRecord> points(1);
+    points[0].point = {-47.9, -15.8};
+    std::string error;
+    const std::string wgs = "GEOGCS[\"GCS_SIRGAS_2000\",DATUM[\"D_SIRGAS_2000\",SPHEROID[\"GRS_1980\",6378137.0,"
+                            "298.257222101]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+    ASSERT_TRUE(kz::writeShapefileSet((folder.path() / "geo").string(), kz::kShapePoint, points, {}, wgs, error));
+    kz::Document fresh;
+    kz::ShpImport read;
+    ASSERT_TRUE(kz::parseShpFile(fresh, (folder.path() / "geo.shp").string(), read, error)) << error;
+    EXPECT_TRUE(read.setsZone);
+    EXPECT_EQ(read.zone, 23);
+    EXPECT_TRUE(read.south);
+    EXPECT_NEAR(read.points[0].easting, 190000, 30000);
+    kz::Document zone22;
+    zone22.utmZone = 22;
+    zone22.utmSouth = true;
+    ASSERT_TRUE(kz::parseShpFile(zone22, (folder.path() / "geo.shp").string(), read, error)) << error;
+    EXPECT_EQ(read.zone, 22);
+    EXPECT_FALSE(read.setsZone);
+    EXPECT_GT(read.points[0].easting, 700000);
+}
+
+TEST(ShpImport, ProjectedDataIsReprojectedIntoAnotherZone) {
+    TempFolder folder;
+    kz::CrsDef zone23;
+    zone23.zone = 23;
+    writeSet(folder.path() / "z23", kz::crsToWkt(zone23));
+    kz::Document doc;
+    doc.utmZone = 22;
+    doc.utmSouth = true;
+    kz::ShpImport read;
+    std::string error;
+    ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / "z23.shp").string(), read, error)) << error;
+    EXPECT_TRUE(read.reprojected);
+    EXPECT_GT(read.polylines[0].vertices[0].x, 1000000);
+    doc.utmZone = 23;
+    ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / "z23.shp").string(), read, error)) << error;
+    EXPECT_FALSE(read.reprojected);
+    EXPECT_EQ(read.polylines[0].vertices[0].x, 500000);
+}
+
+// Damaged copies of a good set: refused whole with the file, the record and what is wrong.
+TEST(ShpImport, DamagedFilesAreRefusedWithTheirRecord) {
+    TempFolder folder;
+    writeSet(folder.path() / "bom", "");
+    const std::string shp = readWhole(folder.path() / "bom.shp"), dbf = readWhole(folder.path() / "bom.dbf");
+    auto withInt = [](std::string b, size_t at, int32_t v, bool big) {
+        for (int k = 0; k < 4; ++k) b[at + size_t(k)] = char((uint32_t(v) >> (big ? 24 - 8 * k : 8 * k)) & 0xFF);
+        return b;
+    };
+    struct Case {
+        std::string shp, dbf, error;
+    } cases[] = {
+        {shp.substr(0, 99), "", "x.shp: arquivo .shp invalido"},
+        {withInt(shp, 0, 9995, true), "", "x.shp: arquivo .shp invalido"},
+        {shp.substr(0, shp.size() - 8), "", "x.shp: registro 1: comprimento fora do arquivo"},
+        {withInt(shp, 104, 1000000, true), "", "x.shp: registro 1: comprimento fora do arquivo"},
+        {withInt(shp, 108 + 36, 1000, false), "", "x.shp: registro 1: partes ou pontos fora do registro"},
+        {withInt(shp, 108 + 40, -1, false), "", "x.shp: registro 1: contagem negativa"},
+        {withInt(shp, 108 + 44, 7, false), "", "x.shp: registro 1: indice de parte fora dos pontos"},
+        {withInt(shp, 108, 0, false), "", "x.shp: nenhuma geometria suportada no shapefile"},
+        {shp, withInt(dbf, 4, 5, false), "x.dbf: registro 2: fora do arquivo"},
+        {shp, dbf.substr(0, 20), "x.dbf: cabecalho incompleto"},
+        {shp, withInt(dbf, 4, -2, false), "x.dbf: numero de registros negativo"},
+    };
+    for (const Case& c : cases) {
+        kz::Document doc;
+        kz::ShpImport read;
+        std::string error;
+        EXPECT_FALSE(kz::parseShp(doc, "pasta/x.shp", c.shp, c.dbf, "", "", read, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(ShpImport, ReadShpOpensWholeAndRefusesLeavingTheDrawing) {
+    TempFolder folder;
+    writeSet(folder.path() / "bom", "");
+    kz::Document doc;
+    kz::ExchangeImportResult result;
+    std::string error;
+    ASSERT_TRUE(kz::readSHP(doc, (folder.path() / "bom.shp").string(), result, error)) << error;
+    EXPECT_EQ(result.polygons, 1);
+    EXPECT_EQ(doc.entities.size(), 1u);
+    std::ofstream(folder.path() / "ruim.shp", std::ios::binary) << "nada";
+    kz::Document untouched;
+    EXPECT_FALSE(kz::readSHP(untouched, (folder.path() / "ruim.shp").string(), result, error));
+    EXPECT_EQ(error, "ruim.shp: arquivo .shp invalido");
+    EXPECT_TRUE(untouched.entities.empty());
+    EXPECT_TRUE(untouched.layers.size() == 1);
+}
+
+} // namespace
+} // namespace kztest

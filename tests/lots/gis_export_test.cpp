@@ -1,0 +1,259 @@
+// EXPSHP and EXPGEOJSON: the byte layout of the shapefile members, the features collected from
+// the drawing, and GDAL's ogrinfo and Shapely reading what was written (tests/data/lots/
+// gis_peer.sh made the table beside it from the files this test writes).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/coords/crs_def.h"
+#include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
+#include "core/exchange/shp/shp_layout.h"
+#include "core/lots/gis_export.h"
+#include "core/lots/lot_records.h"
+#include "lots/lot_fixture.h"
+#include "support/file_bytes.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
+namespace kztest {
+namespace {
+
+int32_t bigAt(const std::string& b, size_t at) {
+    return int32_t(uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+                   uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3])));
+}
+int32_t littleAt(const std::string& b, size_t at) {
+    return int32_t(uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+                   uint32_t(uint8_t(b[at + 3])) << 24);
+}
+double doubleAt(const std::string& b, size_t at) {
+    double v = 0;
+    std::memcpy(&v, b.data() + at, 8);
+    return v;
+}
+
+TEST(ShpLayout, HeadersRecordsAndIndex) {
+    std::vector<kz::ShpRecord> two(2);
+    two[0].parts = {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}};
+    two[1].parts = {{{20, 0}, {20, 5}, {25, 0}, {20, 0}}};
+    std::string index;
+    const std::string shp = kz::encodeShp(kz::kShapePolygon, two, &index);
+    EXPECT_EQ(index.size(), 116u);
+    EXPECT_EQ(bigAt(index, 0), 9994);
+    EXPECT_EQ(bigAt(index, 24), 58);
+    EXPECT_EQ(littleAt(index, 28), 1000);
+    EXPECT_EQ(littleAt(index, 32), 5);
+    const int32_t first = bigAt(index, 104);
+    EXPECT_EQ(bigAt(index, 100), 50);
+    EXPECT_EQ(bigAt(index, 108), 50 + 4 + first);
+    EXPECT_EQ(first, (4 + 32 + 4 + 4 + 4 + 5 * 16) / 2);
+    EXPECT_EQ(bigAt(shp, 24) * 2, int32_t(shp.size()));
+    EXPECT_EQ(doubleAt(shp, 36), 0);
+    EXPECT_EQ(doubleAt(shp, 52), 25);
+    EXPECT_EQ(bigAt(shp, 100), 1);
+    std::vector<kz::ShpRecord> point(1);
+    point[0].point = {3, 4};
+    const std::string p = kz::encodeShp(kz::kShapePoint, point, nullptr);
+    EXPECT_EQ(bigAt(p, 104), 10);
+    EXPECT_EQ(p.size(), 100u + 28u);
+}
+
+TEST(ShpLayout, DbfHeaderFieldsAndCutTexts) {
+    std::vector<kz::ShpRecord> records(1);
+    records[0].attributes = {"ab", "12.500", std::string(39, 'x') + "\xC3\xA9"};
+    const std::string dbf = kz::encodeDbf(records, {{"NOME_MUITO_LONGO", 'C', 4, 0}, {"AREA", 'N', 8, 3}, {"T", 'C', 40, 0}},
+                                          {2026, 12, 19});
+    EXPECT_EQ(uint8_t(dbf[0]), 3);
+    EXPECT_EQ(uint8_t(dbf[1]), 26);
+    EXPECT_EQ(uint8_t(dbf[2]), 12);
+    EXPECT_EQ(uint8_t(dbf[3]), 19);
+    EXPECT_EQ(littleAt(dbf, 4), 1);
+    EXPECT_EQ(uint8_t(dbf[8]) | uint8_t(dbf[9]) << 8, 32 * 3 + 33);
+    EXPECT_EQ(uint8_t(dbf[10]) | uint8_t(dbf[11]) << 8, 1 + 4 + 8 + 40);
+    EXPECT_EQ(dbf.substr(32, 11), std::string("NOME_MUITO\0", 11));
+    EXPECT_EQ(dbf[32 + 11], 'C');
+    EXPECT_EQ(uint8_t(dbf[32 + 16]), 4);
+    EXPECT_EQ(uint8_t(dbf[128]), 0x0D);
+    const std::string record = dbf.substr(129, 53);
+    EXPECT_EQ(record.substr(0, 13), " ab    12.500");
+    // 39 bytes and a two-byte letter: the letter does not fit in 40 and is left out whole.
+    EXPECT_EQ(record.substr(13), std::string(39, 'x') + " ");
+    EXPECT_EQ(uint8_t(dbf.back()), 0x1A);
+}
+
+class GisExport : public LotSession {
+protected:
+    // A lot drawn counter-clockwise with its record, a closed two-vertex polyline, an open
+    // polyline, a polyline on a layer that is off, and a COGO point, near Sao Paulo in UTM 23S.
+    void fill() {
+        ed->doc.utmZone = 23;
+        ed->doc.utmSouth = true;
+        const std::vector<kz::Vec2> ring{{333000, 7394000}, {333020, 7394000}, {333020, 7394030}, {333000, 7394030}};
+        lot = addLot(ring);
+        ed->doc.meta[kz::lotRecordKey(lot)] = kz::lotRecordText("Q\"1", std::string(45, 'L'), 20, 30, ring);
+        kz::Entity two = kz::makeEntity(kz::EntPolyline, "DIVISA");
+        two.closed = true;
+        two.vertices = {{333100, 7394000, 5}, {333110, 7394000, 5}};
+        ed->doc.addEntity(two);
+        kz::Entity open = kz::makeEntity(kz::EntPolyline, "ESTRADA");
+        open.vertices = {{333000, 7394100, 702.5}, {333050, 7394100, 703}, {333050, 7394140, 704}};
+        ed->doc.addEntity(open);
+        ed->doc.ensureLayer("OCULTA", 7).on = false;
+        kz::Entity hidden = kz::makeEntity(kz::EntPolyline, "OCULTA");
+        hidden.vertices = {{0, 0, 0}, {1, 1, 0}};
+        ed->doc.addEntity(hidden);
+        kz::CogoPoint p;
+        p.number = 12;
+        p.easting = 333010;
+        p.northing = 7394050;
+        p.elevation = 654.321;
+        p.description = "MARCO\tM1";
+        ed->doc.points.push_back(p);
+        ed->doc.assignIds();
+    }
+    int32_t lot = 0;
+};
+
+TEST_F(GisExport, ShapefileSetsFromTheDrawing) {
+    fill();
+    TempFolder folder;
+    const std::string path = (folder.path() / "quadras.shp").string();
+    int32_t polygons = 0, lines = 0, points = 0;
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefiles(*ed, path, polygons, lines, points, error, nullptr)) << error;
+    EXPECT_EQ(polygons, 1);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(points, 1);
+    for (const char* set : {"quadras_poligonos", "quadras_linhas", "quadras_pontos"})
+        for (const char* ext : {".shp", ".shx", ".dbf", ".cpg", ".prj"})
+            EXPECT_TRUE(std::filesystem::exists(folder.path() / (std::string(set) + ext))) << set << ext;
+    EXPECT_EQ(readWhole(folder.path() / "quadras_linhas.cpg"), "UTF-8");
+    // The lot is written clockwise and closed.
+    const std::string shp = readWhole(folder.path() / "quadras_poligonos.shp");
+    ASSERT_EQ(littleAt(shp, 148), 5); // points
+    EXPECT_EQ(doubleAt(shp, 156), 333000);
+    EXPECT_EQ(doubleAt(shp, 164), 7394030);
+    EXPECT_EQ(doubleAt(shp, 172), 333020); // then east along the top: clockwise
+    EXPECT_EQ(doubleAt(shp, 180), 7394030);
+    EXPECT_EQ(doubleAt(shp, 156 + 64), 333000);
+    EXPECT_EQ(doubleAt(shp, 164 + 64), 7394030);
+    // Only the selection when one is given.
+    const std::set<int32_t> only{lot};
+    ASSERT_TRUE(kz::writeShapefiles(*ed, (folder.path() / "so").string(), polygons, lines, points, error, &only));
+    EXPECT_EQ(polygons + lines + points, 1);
+    const std::set<int32_t> none{999999};
+    EXPECT_FALSE(kz::writeShapefiles(*ed, (folder.path() / "nada").string(), polygons, lines, points, error, &none));
+    EXPECT_EQ(error, "nada para exportar (linhas, polilinhas ou pontos)");
+}
+
+TEST_F(GisExport, GeoJsonFromTheDrawing) {
+    fill();
+    TempFolder folder;
+    ed->doc.filePath = "C:\\obras\\projeto.final.kzd";
+    const std::string path = (folder.path() / "x.geojson").string();
+    int32_t count = 0;
+    std::string error;
+    ASSERT_TRUE(kz::writeGeoJSON(*ed, path, count, error, nullptr)) << error;
+    EXPECT_EQ(count, 4);
+    const std::string text = readWhole(path);
+    EXPECT_EQ(text.rfind("{\"type\":\"FeatureCollection\",\"name\":\"projeto.final\",\"features\":[\n", 0), 0u);
+    EXPECT_NE(text.find("\"quadra\":\"Q\\\"1\""), std::string::npos);
+    EXPECT_NE(text.find("\"descricao\":\"MARCO M1\""), std::string::npos);
+    EXPECT_NE(text.find("\"num\":12,"), std::string::npos);
+    EXPECT_NE(text.find("\"cota\":654.321}"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 4), "\n]}\n");
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    ed->doc.utmZone = 0;
+    EXPECT_FALSE(kz::writeGeoJSON(*ed, path, count, error, nullptr));
+    EXPECT_EQ(error, "defina o sistema de coordenadas do desenho (MAPCORD) para exportar em lat/long");
+}
+
+TEST_F(GisExport, EscapesControlBytesQuotesAndBackslashes) {
+    EXPECT_EQ(kz::geoJsonEscape("a\"b\\c\td\x01\xC3\xA9"), "a\\\"b\\\\c d \xC3\xA9");
+}
+
+TEST_F(GisExport, CommandsTypedAndThroughTheDialog) {
+    fill();
+    TempFolder folder;
+    line("-EXPSHP");
+    EXPECT_EQ(prompt(), "Arquivo .shp de saida (usa a selecao ou o desenho todo)");
+    line((folder.path() / "a.shp").string());
+    EXPECT_EQ(lastLine().rfind("Shapefile exportado (", 0), 0u) << lastLine();
+    EXPECT_NE(lastLine().find("): 1 poligono(s), 2 linha(s), 1 ponto(s) em arquivos"), std::string::npos);
+    ed->doc.utmZone = 0;
+    line("-EXPGEOJSON");
+    line((folder.path() / "a.geojson").string());
+    EXPECT_EQ(lastLine(), "Erro: defina o sistema de coordenadas do desenho (MAPCORD) para exportar em lat/long");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.geojson"));
+    // A folder that is not there: the reason, and no word of an export.
+    line("-EXPSHP");
+    line((folder.path() / "nao-existe" / "b.shp").string());
+    EXPECT_EQ(lastLine().rfind("Erro: nao foi possivel gravar ", 0), 0u) << lastLine();
+}
+
+// What GDAL's ogrinfo and Shapely read in the files this test writes (CRC-32 of the polygons'
+// .shp and of the GeoJSON in the table).
+class GisPeer : public GisExport {
+protected:
+    std::string write(const std::filesystem::path& folder) {
+        fill();
+        ed->doc.filePath = "projeto.kzd";
+        int32_t a = 0, b = 0, c = 0, n = 0;
+        std::string error;
+        EXPECT_TRUE(kz::writeShapefiles(*ed, (folder / "peer.shp").string(), a, b, c, error, nullptr)) << error;
+        EXPECT_TRUE(kz::writeGeoJSON(*ed, (folder / "peer.geojson").string(), n, error, nullptr)) << error;
+        return hex8(crc32(readWhole(folder / "peer_poligonos.shp") + readWhole(folder / "peer.geojson")));
+    }
+    void check(const PeerTable& t, const std::string& crc) {
+        ASSERT_TRUE(t.found);
+        EXPECT_EQ(t.crc, crc) << "the table speaks of other files: make it again";
+        const std::vector<std::string> expected{
+            "poligonos count 1",
+            "poligonos extent 333000 7394000 333020 7394030",
+            "poligonos field CAMADA String 40",
+            "poligonos field NOME String 40",
+            "poligonos field QUADRA String 20",
+            "poligonos field AREA_M2 Real 18.3",
+            "poligonos field PERIM_M Real 18.3",
+            "poligonos value NOME " + std::string(40, 'L'),
+            "poligonos value AREA_M2 600.000",
+            "linhas count 2",
+            "linhas field COMPR_M Real 18.3",
+            "linhas value COMPR_M 20.000",
+            "linhas value COMPR_M 90.000",
+            "linhas value COTA 702.500",
+            "pontos count 1",
+            "pontos field NUM Integer 10",
+            "pontos value DESCR MARCO\tM1",
+            "pontos srs 31983",
+            "geojson count 4",
+            "geojson polygon 0 valid 1 ccw 1",
+        };
+        for (const std::string& e : expected)
+            EXPECT_NE(std::find(t.lines.begin(), t.lines.end(), e), t.lines.end()) << e;
+    }
+};
+
+TEST_F(GisPeer, OgrinfoAndShapelyReadTheFiles) {
+    TempFolder folder;
+    const std::string crc = write(folder.path());
+    check(readPeerTable(dataPath("lots/gis_peer.txt")), crc);
+#ifndef _WIN32
+    if (runTool("ogrinfo --version").status != 0) return;
+    const std::filesystem::path fresh = folder.path() / "gis_peer.txt";
+    const ToolRun run = runTool("sh " + quoted(dataPath("lots/gis_peer.sh").string()) + " " +
+                                quoted(folder.path().string()) + " " + quoted(fresh.string()));
+    ASSERT_EQ(run.status, 0) << run.out;
+    check(readPeerTable(fresh), crc);
+    keepFreshTable(fresh, "lots/gis_peer.txt");
+#endif
+}
+
+} // namespace
+} // namespace kztest
