@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,6 +97,20 @@ struct DimensionCommandValues {
     bool operator==(const DimensionCommandValues&) const = default;
 };
 
+// Services of the higher layers that lower ones call, installed by the interface shell at start-up
+// (kz::installInterfaceHooks, core/ui/shell/interface_hooks.h). Until then a call does nothing.
+struct InterfaceHooks {
+    // A list popup at a screen point (Editor::openListPopup) with no item marked.
+    void (*listPopup)(Editor& editor, double x, double y, double width, std::vector<std::string> items,
+                      std::function<void(Editor&, int32_t)> onPick) = nullptr;
+    // The view form of a sheet (Editor::openViewDialog) and the plot dialog (Editor::openPlotDialog).
+    void (*viewDialog)(Editor& editor, int32_t sheet, int32_t view) = nullptr;
+    void (*plotDialog)(Editor& editor) = nullptr;
+    // Closes drawing tab `tab` (Editor::closeTab), asking first about unsaved changes unless forced.
+    void (*closeTab)(Editor& editor, int32_t tab, bool force) = nullptr;
+    bool operator==(const InterfaceHooks&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -161,6 +176,7 @@ struct ProcessState {
     // Takes over a finished assistant request (true when the screen must be redrawn); installed by
     // the assistant when it starts its first request.
     bool (*assistantPoll)(Editor& editor) = nullptr;
+    InterfaceHooks interfaceHooks;
 
     // Module caches, each made on first use (see processCache).
     std::shared_ptr<void> insertMemo, blockBoxes, propertyRows;

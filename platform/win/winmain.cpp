@@ -1,5 +1,6 @@
 #include "core/document/editor/editor.h"
 #include "core/host/file_sync.h"
+#include "core/ui/shell/interface_hooks.h"
 #include "platform/win/dpapi_protector.h"
 #include "platform/win/file_flush.h"
 #include "platform/win/main_window.h"
@@ -13,6 +14,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!startShell()) return 1;
     winHost.uiThread = GetCurrentThreadId();
     setFileSync(flushFileToDisk); // every save reaches the disk before it replaces the old file
+    installInterfaceHooks();
 
     static DpapiProtector protector;
     auto editor = std::make_unique<Editor>();

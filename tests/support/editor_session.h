@@ -11,6 +11,7 @@
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/host/process_state.h"
+#include "core/ui/shell/interface_hooks.h"
 
 namespace kztest {
 
@@ -18,6 +19,7 @@ class EditorSession : public ::testing::Test {
 protected:
     void SetUp() override {
         kz::resetProcessState();
+        kz::installInterfaceHooks();
         beforeEditor();
         ed = std::make_unique<kz::Editor>();
         ed->history.clear();

@@ -6,6 +6,7 @@
 #include "core/commands/api/key.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/host/clock.h"
+#include "core/host/process_state.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
@@ -223,7 +224,8 @@ void Editor::keyDown(Key key) {
             else submit(*this);
         } else if (commandText.empty()) {
             if (paperSpace.currentSheet >= 0 && paperSpace.selectedView >= 0) {
-                openViewDialog(paperSpace.currentSheet, paperSpace.selectedView);
+                if (auto open = processState().interfaceHooks.viewDialog)
+                    open(*this, paperSpace.currentSheet, paperSpace.selectedView);
                 return;
             }
             if (mouseDrag.panMode) endPan(*this);
@@ -317,7 +319,8 @@ void Editor::keyDown(Key key) {
         if (tabs.size() > 1) switchTab(int32_t((size_t(currentTab) + 1) % tabs.size()));
         break;
     case Key::CtrlP:
-        if (!activeCommand) openPlotDialog();
+        if (!activeCommand)
+            if (auto open = processState().interfaceHooks.plotDialog) open(*this);
         break;
     case Key::CtrlEnter:
     case Key::CtrlK:

@@ -1,10 +1,12 @@
 #include "core/document/editor/dialog_push.h"
 
 #include <string>
+#include <utility>
 
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/inline_edit_state.h"
+#include "core/host/process_state.h"
 
 namespace kz {
 
@@ -27,6 +29,14 @@ void pushModuleDialog(Editor& editor, std::unique_ptr<Dialog> dialog) {
     }
     editor.dialogs.push_back(std::move(dialog));
     editor.markChanged(Change::Display);
+}
+
+bool openModuleListPopup(Editor& editor, double x, double y, double width, std::vector<std::string> items,
+                         std::function<void(Editor&, int32_t)> onPick) {
+    auto open = processState().interfaceHooks.listPopup;
+    if (!open) return false;
+    open(editor, x, y, width, std::move(items), std::move(onPick));
+    return true;
 }
 
 } // namespace kz
