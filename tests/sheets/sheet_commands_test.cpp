@@ -39,9 +39,9 @@ TEST_F(SheetCommands, EveryCommandByName) {
     for (const char* name : {"FOLHA", "FOLHAJANELA", "FOLHACARIMBO", "FOLHATEXTOS", "FOLHABLOCO", "VPATIVAR",
                              "VPTRAVAR", "VPDESTRAVAR", "VPTITULO", "GIRARPLANTA", "VPGIRAR", "VPTEXTO", "VPMOLDURA",
                              "VPENQUADRAR", "VPEXCLUIR", "VPANOT", "VPNOVA", "VPESCALA", "VPMAX", "VPMIN",
-                             "FOLHAVISTA", "FOLHALAYOUT", "VISTAJANELA", "PLOTAR", "ESCALAANOT", "NOVAABA",
-                             "FECHARABA"})
+                             "FOLHAVISTA", "FOLHALAYOUT", "VISTAJANELA", "PLOTAR", "ESCALAANOT"})
         EXPECT_NE(kz::makeSheetTool(name), nullptr) << name;
+    for (const char* name : {"NOVAABA", "FECHARABA", "PLANILHA"}) EXPECT_NE(kz::makeCommand(name), nullptr) << name;
     EXPECT_EQ(kz::makeSheetTool("LINHA"), nullptr);
 }
 

@@ -1,6 +1,5 @@
 // The sheet commands that navigate, fit and remove: the model area a sheet shows, the active
-// view, the fit of the drawing into a view, a view's removal, the frame block's editor, and the
-// drawing tabs.
+// view, the fit of the drawing into a view, a view's removal and the frame block's editor.
 #include "core/sheets/commands/sheet_navigation.h"
 
 #include <algorithm>
@@ -9,12 +8,10 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
-#include "core/commands/blocks/block_editor.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
-#include "core/host/process_state.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/sheets/commands/view_choice.h"
@@ -177,24 +174,11 @@ std::unique_ptr<Command> cFrameBlock() {
         for (const Entity& e : ed.doc.sheets[size_t(index)].paperEntities)
             if (e.type == EntInsert) {
                 const std::string name = e.text;
-                ed.enterSpace(-1);
-                openBlockEditor(ed, name);
+                ed.enterSpace(-1); // the selection goes with it, so the block editor asks for the name
+                ed.runCommandWith("EDITARBLOCO", {name}, false);
                 return;
             }
         ed.print("A folha nao tem bloco de moldura.");
-    });
-}
-
-std::unique_ptr<Command> cNewTab() {
-    return cOneShot([](Editor& ed) {
-        ed.newTab();
-        ed.print("Novo desenho: " + ed.tabTitle(ed.currentTab) + ".");
-    });
-}
-
-std::unique_ptr<Command> cCloseTab() {
-    return cOneShot([](Editor& ed) {
-        if (auto close = processState().interfaceHooks.closeTab) close(ed, ed.currentTab, false);
     });
 }
 

@@ -14,13 +14,12 @@ struct Sheet;
 // the one needed taken up to the next whole number.
 int32_t sheetWindowScale(const Editor& editor, const Sheet& sheet, double dx, double dy);
 
-// FOLHAJANELA, VPATIVAR, VPENQUADRAR, VPEXCLUIR, FOLHABLOCO, NOVAABA and FECHARABA.
+// FOLHAJANELA, VPATIVAR, VPENQUADRAR, VPEXCLUIR and FOLHABLOCO (NOVAABA and FECHARABA are the
+// file commands').
 std::unique_ptr<Command> cSheetWindow();
 std::unique_ptr<Command> cActivateView();
 std::unique_ptr<Command> cFitView();
 std::unique_ptr<Command> cDeleteView();
 std::unique_ptr<Command> cFrameBlock();
-std::unique_ptr<Command> cNewTab();
-std::unique_ptr<Command> cCloseTab();
 
 } // namespace kz

@@ -93,8 +93,6 @@ constexpr CommandRow kSheetCommands[] = {
     {"VISTAJANELA", cViewWindow},
     {"PLOTAR", cPlot},
     {"ESCALAANOT", cAnnotationScale},
-    {"NOVAABA", cNewTab},
-    {"FECHARABA", cCloseTab},
 };
 
 } // namespace
