@@ -9,6 +9,7 @@
 #include "core/commands/files/file_names.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/io/points/point_file.h"
@@ -84,7 +85,12 @@ constexpr CommandRow kFileCommands[] = {
              if (ed.tabs.size() > before) ed.print("Novo desenho: " + ed.tabTitle(ed.currentTab) + ".");
          });
      }},
-    {"FECHARABA", [] { return cOneShot([](Editor& ed) { ed.closeTab(ed.currentTab, false); }); }},
+    {"FECHARABA",
+     [] {
+         return cOneShot([](Editor& ed) {
+             if (auto close = processState().interfaceHooks.closeTab) close(ed, ed.currentTab, false);
+         });
+     }},
     {"ABRIR", cOpenFile},
     {"SALVAR", cSave},
     {"SALVARCOMO", cSaveAs},
