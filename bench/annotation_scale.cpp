@@ -8,6 +8,7 @@
 
 #include "bench/tin_bench_support.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
@@ -20,7 +21,7 @@ std::unique_ptr<kz::Editor> drawing() {
     d.annotationScale = 1000;
     kz::Surface s;
     s.name = "TN";
-    for (const kz::Vec2& p : tinbench::jitteredLattice(1001000, 41))
+    for (const kz::Vec2& p : kz::tinbench::jitteredLattice(1001000, 41))
         s.vertices.push_back({p.x * 3, p.y * 3, 800 + 25 * std::sin(p.x / 140.0) * std::cos(p.y / 120.0)});
     s.build({}, 0);
     d.surfaces.push_back(std::move(s));

@@ -6,6 +6,7 @@
 
 #include "bench/bench_files.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/io/dxf/dxf_write.h"
@@ -24,7 +25,8 @@ std::string templateFile() {
         const double x = 10 + (i % 400) * 2, y = 10 + (i / 400) * 2;
         if (e.type == kz::EntText) {
             e.vertices = {{x, y, 0}};
-            e.text = "T" + std::to_string(i);
+            e.text = std::to_string(i);
+            e.text.insert(e.text.begin(), 'T');
             e.height = 1.5;
         } else {
             e.vertices = {{x, y, 0}, {x + 1.5, y + 1, 0}};
