@@ -28,6 +28,14 @@ struct C : W {
 
 bool lockedDisplay(const Editor& ed, int32_t view) { return ed.sheetViewLocked(view, 0); }
 
+// The view commands act on the shown sheet; typed in model space they say so, as every command
+// answers the user.
+Sheet* sheetOrSay(Editor& ed) {
+    Sheet* s = shownSheet(ed);
+    if (!s) ed.print("Abra uma folha e selecione uma vista.");
+    return s;
+}
+
 } // namespace
 
 int32_t sheetWindowScale(const Editor& ed, const Sheet& sheet, double dx, double dy) {
@@ -92,7 +100,7 @@ std::unique_ptr<Command> cSheetWindow() {
 
 std::unique_ptr<Command> cActivateView() {
     return cOneShot([](Editor& ed) {
-        if (!shownSheet(ed)) return;
+        if (!sheetOrSay(ed)) return;
         const int32_t v = activationView(ed);
         Box rect;
         Vec2 centre;
@@ -113,7 +121,7 @@ std::unique_ptr<Command> cActivateView() {
 
 std::unique_ptr<Command> cFitView() {
     return cOneShot([](Editor& ed) {
-        Sheet* s = shownSheet(ed);
+        Sheet* s = sheetOrSay(ed);
         if (!s) return;
         const int32_t v = activeFirstView(ed);
         Box rect;
@@ -148,7 +156,7 @@ std::unique_ptr<Command> cFitView() {
 
 std::unique_ptr<Command> cDeleteView() {
     return cOneShot([](Editor& ed) {
-        Sheet* s = shownSheet(ed);
+        Sheet* s = sheetOrSay(ed);
         if (!s) return;
         const int32_t v = ed.paperSpace.selectedView;
         if (v < 0 || size_t(v) >= s->views.size()) {
@@ -170,7 +178,10 @@ std::unique_ptr<Command> cDeleteView() {
 std::unique_ptr<Command> cFrameBlock() {
     return cOneShot([](Editor& ed) {
         const int32_t index = ed.paperSpace.currentSheet >= 0 ? ed.paperSpace.currentSheet : ed.paperSpace.lastSheet;
-        if (index < 0 || size_t(index) >= ed.doc.sheets.size()) return;
+        if (index < 0 || size_t(index) >= ed.doc.sheets.size()) {
+            ed.print("Abra uma folha (FOLHA).");
+            return;
+        }
         for (const Entity& e : ed.doc.sheets[size_t(index)].paperEntities)
             if (e.type == EntInsert) {
                 const std::string name = e.text;
