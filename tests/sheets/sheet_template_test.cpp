@@ -310,4 +310,35 @@ TEST_F(SheetTemplate, TitleBlockForm) {
     EXPECT_EQ(ed->history.back(), "Carimbo removido.");
 }
 
+#ifndef _WIN32
+TEST_F(SheetTemplate, EveryFormatBothOrientationsInMillimetresAndMetres) {
+    if (kztest::runTool(std::string(kztest::debianPython()) + " -c 'import ezdxf'").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    kztest::TempFolder folder;
+    const kztest::ToolRun run =
+        kztest::runTool(std::string(kztest::debianPython()) + " " +
+                        kztest::quoted(kztest::dataPath("sheets/templates/make_format_borders.py").string()) + " " +
+                        kztest::quoted(folder.path().string()));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const char* const names[] = {"A0", "A1", "A2", "A3", "A4"};
+    const double sizes[5][2] = {{1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
+    for (int32_t n = 0; n < 5; ++n)
+        for (bool landscape : {true, false})
+            for (const char* unit : {"mm", "m"}) {
+                const std::string file = std::string(names[n]) + (landscape ? "_landscape_" : "_portrait_") + unit + ".dxf";
+                sheet().paperIndex = n == 3 ? 0 : 3;
+                sheet().landscape = !landscape;
+                std::string error;
+                ASSERT_TRUE(ed->importSheetTemplate(0, (folder.path() / file).string(), false, error, "")) << file;
+                EXPECT_EQ(sheet().paperIndex, n) << file;
+                EXPECT_EQ(sheet().landscape, landscape) << file;
+                const kz::Box b = placed();
+                EXPECT_NEAR(b.xmin, 0, 0.01) << file;
+                EXPECT_NEAR(b.ymin, 0, 0.01) << file;
+                EXPECT_NEAR(b.xmax, sizes[n][landscape ? 0 : 1], 0.01) << file;
+                EXPECT_NEAR(b.ymax, sizes[n][landscape ? 1 : 0], 0.01) << file;
+            }
+}
+#endif
+
 } // namespace
