@@ -5,7 +5,6 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/step_machine.h"
-#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
 #include "core/lots/lots_tool.h"
 
@@ -53,7 +52,7 @@ std::unique_ptr<Command> cConfigLotes() {
     c->onStart = [self](Editor& ed) {
         for (size_t i = 0; i < 4; ++i) self->values[i] = ed.numSetting(kKeys[i], kFallbacks[i]);
         if (!ed.fileDialogsAvailable()) return true;
-        pushModuleDialog(ed, minimumsDialog(self->values));
+        ed.pushDialog(minimumsDialog(self->values));
         return false;
     };
     c->addNum("Area minima do lote (m2)", &self->values[0]);

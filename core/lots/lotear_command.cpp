@@ -5,7 +5,6 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/step_machine.h"
-#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
@@ -176,7 +175,7 @@ std::unique_ptr<Command> cLotear() {
         self->params.area = ed.numSetting("LOT:AREA", 360);
         self->params.frontage = ed.numSetting("LOT:FRENTE", 12);
         if (!self->dialogs || !ed.fileDialogsAvailable()) return kNext;
-        pushModuleDialog(ed, lotearDialog(ed, *self));
+        ed.pushDialog(lotearDialog(ed, *self));
         return kFinish;
     });
     c->addStep(

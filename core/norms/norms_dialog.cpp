@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/commands/api/dialog.h"
-#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/norm_text.h"
@@ -280,7 +279,7 @@ void openNormsDialog(Editor& editor) {
     d->onChange = [base](Editor& e, Dialog& dialog, int index) { normsDialogChanged(base, e, dialog, index); };
     d->onEdit = [base](Editor&, Dialog& dialog, int) { updateNormsResults(dialog, base); };
     d->onOk = [](Editor& e, Dialog& dialog) { applyNormsDialog(e, dialog); };
-    pushModuleDialog(editor, std::move(d));
+    editor.pushDialog(std::move(d));
 }
 
 } // namespace kz

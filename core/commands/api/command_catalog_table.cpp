@@ -240,7 +240,8 @@ constexpr CatalogRow kRows[] = {
     {"VPTITULO", "TITULOVISTA", "Mostra ou oculta o titulo e a escala da vista (VISTA 1  ESC. 1:N)", kRunsOnSheet},
     {"GIRARPLANTA", "GP ORIENTAR PLANROT",
      "Gira a planta (modelo 2D): dois pontos ficam horizontais/verticais, angulo, +/-15 ou norte para cima; a rosa dos "
-     "ventos acompanha"},
+     "ventos acompanha",
+     kRunsOnSheet},
     {"VPGIRAR", "GIRARVISTA VPTWIST DVIEWTWIST",
      "Gira a vista da folha: dois pontos do desenho ficam horizontais/verticais, angulo ou norte para cima; seta do "
      "norte (quadricula e verdadeiro)",

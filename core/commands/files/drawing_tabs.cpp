@@ -53,6 +53,8 @@ void Editor::loadTabState(DocTab& from) {
     viewer3d->dragMode = 0; // a drag in the closed viewer would go on steering it
     paperSpace.activeView = -2;
     paperSpace.vpMaxSheet = -1; // a view opened in model space belongs to the tab it was opened in
+    paperSpace.pendingWindowSheet = paperSpace.pendingWindowView = -1;
+    paperSpace.pendingRotationSheet = paperSpace.pendingRotationView = -1;
     paperSpace.selectedView = -1;
     paperSpace.mainViewSelected = false;
     snapEngine.kind = 0;

@@ -6,6 +6,7 @@
 #include "core/commands/api/key.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/host/clock.h"
+#include "core/host/process_state.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
@@ -224,7 +225,7 @@ void Editor::keyDown(Key key) {
             else submit(*this);
         } else if (commandText.empty()) {
             if (paperSpace.currentSheet >= 0 && paperSpace.selectedView >= 0) {
-                openViewDialog(paperSpace.currentSheet, paperSpace.selectedView);
+                editorHooks().openViewDialog(*this, paperSpace.currentSheet, paperSpace.selectedView);
                 return;
             }
             if (mouseDrag.panMode) endPan(*this);
@@ -319,7 +320,8 @@ void Editor::keyDown(Key key) {
             editorHooks().switchTab(*this, int32_t((size_t(tabStrip.current) + 1) % tabStrip.tabs.size()));
         break;
     case Key::CtrlP:
-        if (!activeCommand) openPlotDialog();
+        if (!activeCommand)
+            editorHooks().openPlotDialog(*this);
         break;
     case Key::CtrlEnter:
     case Key::CtrlK:

@@ -9,8 +9,6 @@
 
 namespace kz {
 
-void Editor::openPlotDialog() {}
-void Editor::openViewDialog(int32_t /*sheet*/, int32_t /*view*/) {}
 
 
 // The hatch dialog is opened by the hatch module (openHatchDialogFor, core/commands/hatch); what

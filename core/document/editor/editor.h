@@ -210,6 +210,25 @@ public:
     // dimension styles, point and surface label heights) follows by n / the old scale, behind
     // one undo step, and the contours are rebuilt; n at or below 0 does nothing.
     void setAnnotationScale(int32_t n);
+    // The popups of the sheets module (core/sheets/commands): the scale of view `view` of the
+    // shown sheet at the mouse, and the drawing's annotation scale opening upward from (x, y).
+    void vpScalePopup(int32_t view);
+    void chooseAnnoScale(double x, double y);
+    // The sheet dialog for sheet `sheet`, or for a new sheet when asked or the index is no sheet.
+    void openSheetDialog(int32_t sheet, bool newSheet);
+    // The layout form of a sheet; "Abra uma folha (FOLHA)." for an index that is no sheet.
+    void openLayoutDialog(int32_t sheet);
+    // The standard frame block of the sheet's paper and orientation, its value texts and one view
+    // "PLANTA" showing the drawing; false, nothing changed, for an index that is no sheet.
+    bool makeStandardSheetFrame(int32_t sheet);
+    // A company frame or finished sheet on sheet `sheet`: read from a DXF, DWG (through the host)
+    // or native file at `path`, or the drawing's block `blockName` when that is not empty; its
+    // layout windows become views when asked. False with `error` set and nothing changed.
+    bool importSheetTemplate(int32_t sheet, const std::string& path, bool viewsFromLayout, std::string& error,
+                             const std::string& blockName);
+    // FOLHACARIMBO's and FOLHATEXTOS's dialogs, on the shown sheet or in model space the last one.
+    void openTitleBlockDialog();
+    void openPaperTextsDialog();
     // The orthophoto under a sheet view, which sheet drawing calls (a least form in
     // core/sheets/sheet_stand_ins.cpp until images are drawn under the drawing).
     void plotOrthophoto(Painter& painter, const Box& device, const std::string& image, bool output);

@@ -8,14 +8,33 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
+#include "core/sheets/commands/scale_popups.h"
+#include "core/sheets/commands/rotation.h"
+#include "core/sheets/commands/sheet_dialog.h"
+#include "core/sheets/commands/sheet_navigation.h"
+#include "core/sheets/commands/title_block_dialogs.h"
+#include "core/sheets/commands/view_choice.h"
 #include "core/sheets/commands/view_creation.h"
+#include "core/sheets/commands/view_forms.h"
 #include "core/sheets/commands/view_properties.h"
+#include "core/sheets/commands/view_window.h"
 #include "core/sheets/plot/plot_pdf.h"
 
 namespace kz {
 
 std::unique_ptr<Command> cPlot() {
     auto c = std::make_unique<W>();
+    c->onStart = [](Editor& ed) {
+        if (ed.dialogsAllowed()) {
+            ed.openPlotDialog();
+            return false;
+        }
+        if (ed.doc.sheets.empty()) {
+            ed.print("Nenhuma folha (use FOLHA).");
+            return false;
+        }
+        return true;
+    };
     c->addStep(
         kStepText, [] { return std::string("Arquivo PDF (todas as folhas, coloridas)"); },
         [](Editor& ed, const Input& in) {
@@ -40,12 +59,7 @@ void openViewInModel(Editor& ed) {
         ed.print("Abra uma folha e ative uma vista (duplo clique).");
         return;
     }
-    const PaperSpaceState& ps = ed.paperSpace;
-    const int32_t v = ps.activeView != -2 ? ps.activeView
-        : ps.selectedView >= 0            ? ps.selectedView
-        : ps.mainViewSelected             ? -1
-                                          : -2;
-    ed.vpMax(v);
+    ed.vpMax(activeFirstView(ed));
 }
 
 std::unique_ptr<Command> cVpMax() { return cOneShot(openViewInModel); }
@@ -54,14 +68,30 @@ std::unique_ptr<Command> cVpMin() {
 }
 
 constexpr CommandRow kSheetCommands[] = {
+    {"FOLHA", cSheet},
+    {"FOLHAJANELA", cSheetWindow},
+    {"FOLHACARIMBO", cTitleBlock},
+    {"FOLHATEXTOS", cPaperTexts},
+    {"FOLHABLOCO", cFrameBlock},
+    {"VPATIVAR", cActivateView},
+    {"VPTRAVAR", cViewLock},
+    {"VPDESTRAVAR", cViewUnlock},
+    {"VPTITULO", cViewTitle},
+    {"VPTEXTO", cViewTextSize},
+    {"GIRARPLANTA", cPlanRotation},
+    {"VPGIRAR", cViewRotation},
+    {"VPMOLDURA", cViewFrame},
+    {"VPENQUADRAR", cFitView},
+    {"VPEXCLUIR", cDeleteView},
+    {"VPANOT", cViewAnnotative},
+    {"VPNOVA", cNewView},
+    {"VPESCALA", cViewScale},
     {"VPMAX", cVpMax},
     {"VPMIN", cVpMin},
+    {"FOLHAVISTA", cViewForm},
+    {"FOLHALAYOUT", cLayoutForm},
+    {"VISTAJANELA", cViewWindow},
     {"PLOTAR", cPlot},
-    {"VPNOVA", cNewView},
-    {"VPTITULO", cViewTitle},
-    {"VPMOLDURA", cViewFrame},
-    {"VPANOT", cViewAnnotative},
-    {"VPDESTRAVAR", cViewUnlock},
     {"ESCALAANOT", cAnnotationScale},
 };
 

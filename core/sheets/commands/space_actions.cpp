@@ -38,7 +38,10 @@ bool spaceAction(Editor& ed, std::string_view a) {
                                "(escala, centro, tipo), VISTAJANELA escolhe a area.");
         return true;
     }
-    if (rest == "new") return true;
+    if (rest == "new") {
+        ed.openSheetDialog(-1, true);
+        return true;
+    }
     int32_t n = -1;
     std::from_chars(rest.data(), rest.data() + rest.size(), n);
     ed.enterSpace(n);

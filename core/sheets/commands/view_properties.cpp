@@ -7,33 +7,21 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/sheets/commands/view_choice.h"
 #include "core/sheets/paper/paper_view.h"
 
 namespace kz {
 
 namespace {
-
-// The selected view, else the active one when it is a view; -2 none (never the main plan).
-int32_t selectedViewRule(const Editor& ed) {
-    if (ed.paperSpace.selectedView >= 0) return ed.paperSpace.selectedView;
-    if (ed.paperSpace.activeView >= 0) return ed.paperSpace.activeView;
-    return -2;
-}
-
-// The selected view, else the active one (the main plan included), else the main plan when it
-// is selected; -2 none.
-int32_t selectedFirstRule(const Editor& ed) {
-    if (ed.paperSpace.selectedView >= 0) return ed.paperSpace.selectedView;
-    if (ed.paperSpace.activeView != -2) return ed.paperSpace.activeView;
-    return ed.paperSpace.mainViewSelected ? -1 : -2;
-}
 
 // The view commands act on the shown sheet only; typed in model space they say so and change
 // nothing, as every command answers the user.
@@ -51,7 +39,7 @@ SheetView* viewAt(Editor& ed, int32_t v) {
 
 void viewTitle(Editor& ed) {
     if (!onSheet(ed)) return;
-    SheetView* v = viewAt(ed, selectedViewRule(ed));
+    SheetView* v = viewAt(ed, selectedViewOnly(ed));
     if (!v) {
         ed.print("Selecione uma vista (clique nela).");
         return;
@@ -65,7 +53,7 @@ void viewTitle(Editor& ed) {
 
 void viewFrame(Editor& ed) {
     if (!onSheet(ed)) return;
-    SheetView* v = viewAt(ed, selectedViewRule(ed));
+    SheetView* v = viewAt(ed, selectedViewOnly(ed));
     if (!v) {
         ed.print("Selecione uma vista (clique nela).");
         return;
@@ -85,7 +73,7 @@ void viewFrame(Editor& ed) {
 void viewAnnotative(Editor& ed) {
     if (!onSheet(ed)) return;
     Sheet* s = shownSheet(ed);
-    const int32_t v = selectedFirstRule(ed);
+    const int32_t v = selectedFirstView(ed);
     SheetView* view = viewAt(ed, v);
     if (v != -1 && !view) {
         ed.print("Selecione uma vista.");
@@ -103,7 +91,7 @@ void viewAnnotative(Editor& ed) {
 void viewUnlock(Editor& ed) {
     if (!onSheet(ed)) return;
     Sheet* s = shownSheet(ed);
-    const int32_t v = selectedFirstRule(ed);
+    const int32_t v = selectedFirstView(ed);
     SheetView* view = viewAt(ed, v);
     if (v == -1 || view) {
         ed.pushUndo();
@@ -127,7 +115,84 @@ void viewUnlock(Editor& ed) {
     ed.print("Todas as vistas da folha destravadas.");
 }
 
+void viewTextSize(Editor& ed) {
+    if (!onSheet(ed)) return;
+    const int32_t v = selectedViewOnly(ed);
+    const SheetView* view = viewAt(ed, v);
+    if (!view) {
+        ed.print("Selecione uma vista (clique nela).");
+        return;
+    }
+    std::vector<std::string> items;
+    for (double f : vpTextFactors())
+        items.push_back("Textos x" + formatFixed(f, 2) + (std::fabs(f - view->textScale) < 1e-9 ? "   (atual)" : ""));
+    const int32_t sheet = ed.paperSpace.currentSheet;
+    editorHooks().openListPopup(ed, std::min(ed.windowWidth - 240, ed.cursorScreen.x - 20), ed.cursorScreen.y + 8, 220,
+                        std::move(items), [sheet, v](Editor& e, int32_t i) { pickViewTextFactor(e, sheet, v, i); }, -1);
+}
+
+void viewLock(Editor& ed) {
+    if (!onSheet(ed)) return;
+    const int32_t v = selectedFirstView(ed);
+    if (v != -1 && !viewAt(ed, v)) {
+        ed.print("Selecione uma vista (clique nela).");
+        return;
+    }
+    const int32_t sheet = ed.paperSpace.currentSheet;
+    editorHooks().openListPopup(ed, std::min(ed.windowWidth - 400, ed.cursorScreen.x - 20), ed.cursorScreen.y + 8, 380,
+                        viewLockItems(), [sheet, v](Editor& e, int32_t i) { pickViewLock(e, sheet, v, i); }, -1);
+}
+
 } // namespace
+
+const std::vector<double>& vpTextFactors() {
+    static const std::vector<double> factors{0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3};
+    return factors;
+}
+
+std::vector<std::string> viewLockItems() {
+    return {"Travar a exibicao (escala e enquadramento ficam fixos)",
+            "Travar o retangulo (posicao e tamanho ficam fixos)", "Travar tudo", "Destravar tudo"};
+}
+
+void pickViewTextFactor(Editor& ed, int32_t sheet, int32_t view, int32_t item) {
+    if (ed.paperSpace.currentSheet != sheet || item < 0 || size_t(item) >= vpTextFactors().size()) return;
+    SheetView* v = viewAt(ed, view);
+    if (!v) return;
+    const double f = vpTextFactors()[size_t(item)];
+    ed.pushUndo();
+    v->textScale = f;
+    v->annotative = true;
+    ed.markChanged(Change::Drawing);
+    ed.print("Textos da vista x" + formatFixed(f, 2) + " (vista anotativa: o tamanho no papel nao muda com a escala).");
+}
+
+void pickViewLock(Editor& ed, int32_t sheet, int32_t view, int32_t item) {
+    if (ed.paperSpace.currentSheet != sheet || item < 0 || item > 3) return;
+    Sheet* s = shownSheet(ed);
+    SheetView* v = viewAt(ed, view);
+    if (!s || (view != -1 && !v)) return;
+    ed.pushUndo();
+    bool displayLocked = false;
+    if (v) {
+        if (item == 0 || item == 2) v->displayLocked = true;
+        if (item == 1 || item == 2) v->frameLocked = true;
+        if (item == 3) v->displayLocked = v->frameLocked = false;
+        displayLocked = v->displayLocked;
+    } else {
+        // The main plan has only its display lock; the rectangle item leaves it as it was.
+        if (item == 0 || item == 2) s->mainLocked = true;
+        if (item == 3) s->mainLocked = false;
+        displayLocked = s->mainLocked;
+    }
+    if (view == ed.paperSpace.activeView && displayLocked) ed.paperSpace.activeView = -2;
+    ed.markChanged(Change::Drawing);
+    static const char* const kinds[] = {"exibicao", "retangulo", "exibicao e retangulo"};
+    ed.print(item == 3 ? std::string("Vista destravada.") : std::string("Vista travada: ") + kinds[item] + ".");
+}
+
+std::unique_ptr<Command> cViewTextSize() { return cOneShot(viewTextSize); }
+std::unique_ptr<Command> cViewLock() { return cOneShot(viewLock); }
 
 std::unique_ptr<Command> cViewTitle() { return cOneShot(viewTitle); }
 std::unique_ptr<Command> cViewFrame() { return cOneShot(viewFrame); }
@@ -166,6 +231,11 @@ void Editor::setAnnotationScale(int32_t n) {
 
 std::unique_ptr<Command> cAnnotationScale() {
     auto c = std::make_unique<W>();
+    c->onStart = [](Editor& ed) {
+        if (!ed.dialogsAllowed()) return true;
+        ed.chooseAnnoScale(ed.windowWidth - 300, ed.windowHeight - ed.layout.statusBarHeight);
+        return false;
+    };
     c->addStep(
         kStepText, [] { return std::string("Escala de anotacao 1:"); },
         [](Editor& ed, const Input& in) {

@@ -31,6 +31,15 @@ struct PaperSpaceState {
     int32_t vpMaxSheet = -1;
     int32_t vpMaxView = -2;
     Box vpMaxFrame;
+    // The view whose model area VISTAJANELA picks next, written by the view form (sheet, view;
+    // -1 none). Only the drawing it was set in may use it: a drawing-tab switch and a cancelled
+    // pick clear it.
+    int32_t pendingWindowSheet = -1;
+    int32_t pendingWindowView = -1;
+    // The view VPGIRAR turns once its two points are picked in model space, written by VPGIRAR
+    // started on a sheet (sheet, view; -1 none); cleared like the pending window.
+    int32_t pendingRotationSheet = -1;
+    int32_t pendingRotationView = -1;
 };
 
 } // namespace kz

@@ -205,7 +205,9 @@ void contextEntry(Editor& ed, const Dialog& menu, int32_t k) {
     } else if (startsWith(action, "rp:tab:")) {
         ed.rightPanel = true;
         ed.layout.rightPanelTab = argAfter(action, 7);
-    } else if (action != "ctx:anno") { // the annotation-scale chooser comes with the sheets
+    } else if (action == "ctx:anno") {
+        ed.chooseAnnoScale(ed.cursorScreen.x, ed.cursorScreen.y);
+    } else {
         editorHooks().uiAction(ed, action);
     }
 }

@@ -55,7 +55,20 @@ bool statusBarAction(Editor& ed, std::string_view a) {
         if (ed.activeCommand) ed.submitLine(std::string(a.substr(5)));
         return true;
     }
-    if (a == "#ANNO") return true; // the scale choosers come with the sheets
+    if (a == "#ANNO") {
+        // On a sheet the chip speaks of a view's scale; elsewhere of the drawing's annotation scale.
+        const PaperSpaceState& ps = ed.paperSpace;
+        const int32_t view = ps.selectedView >= 0 ? ps.selectedView
+            : ps.activeView != -2                 ? ps.activeView
+            : ps.mainViewSelected                 ? -1
+                                                  : -2;
+        Box rect;
+        Vec2 centre;
+        int32_t scale = 0;
+        if (ps.currentSheet >= 0 && ed.sheetViewGeometry(view, rect, centre, scale)) ed.vpScalePopup(view);
+        else ed.chooseAnnoScale(ed.cursorScreen.x, ed.windowHeight - ed.layout.statusBarHeight);
+        return true;
+    }
     if (a == "osmenu") {
         ed.openOsnapMenu(ed.windowWidth - 300, ed.windowHeight - ed.layout.statusBarHeight - 4);
         return true;

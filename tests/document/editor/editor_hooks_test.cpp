@@ -27,6 +27,8 @@ TEST(EditorHooks, EveryHookIsInstalledBeforeMain) {
         {"gripAt", h.gripAt.installed()},
         {"gripCommand", h.gripCommand.installed()},
         {"makeCommand", h.makeCommand.installed()},
+        {"openViewDialog", h.openViewDialog.installed()},
+        {"openPlotDialog", h.openPlotDialog.installed()},
         {"commitInlineEdit", h.commitInlineEdit.installed()},
         {"closeDialog", h.closeDialog.installed()},
         {"dialogInWindow", h.dialogInWindow.installed()},
