@@ -312,6 +312,11 @@ public:
     void openHatchDialog();
     void openInsertDialog();
     void openProfileDialog();
+    // "Estilo das secoes transversais": the section style for the next sheets (core/commands/alignment).
+    void openSectionStyleDialog();
+    // The alignment the selection designates (its id, or an entity on a layer of its profile, the
+    // longest "PRF-" + name + "-" prefix winning), only one with a drawn profile when asked; -1.
+    int32_t selectedProfileAlignment(bool drawnOnly) const;
     void openSettings(int32_t page);
     void openFormDialog(const std::string& name);
     // The dialog or quick form of a command with the kHasDialog or kHasQuickForm trait (see
