@@ -525,6 +525,12 @@ public:
     bool rebuildCorridor(Corridor& corridor, std::string* error = nullptr);
     // Rebuilds every corridor whose inputs changed since it was stamped; the number rebuilt.
     int32_t autoUpdateCorridors();
+    // The five-tab corridor dialog on corridor `index`, or on a new corridor for any index out of
+    // the list; "O corredor precisa de ..." and no dialog without an alignment or a surface.
+    void openCorridorDialog(int32_t index);
+    // QUADROCORREDOR's point: the volume table of the current corridor inserted there (one undo
+    // step); any other answer inserts nothing. Always finishes.
+    int32_t insertCorridorVolumeTable(const Input& answer);
 
     // ---- editing commands (core/commands/edit) ----
     // Trims (or extends) entity id at the pick point against the edge ids (every nearby visible
