@@ -454,6 +454,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
         if (alignmentIndex >= 0 && size_t(alignmentIndex) < doc.alignments.size())
             doc.alignments[size_t(alignmentIndex)].pvis = previousGrade;
         dropUndoStep(ed, wasModified);
+        ed.print("Desfeito."); // the lines of an undo, though nothing is left to redo
         ed.print("; Corredor nao criado: " + error + ".");
         return;
     }

@@ -195,6 +195,7 @@ int32_t pickCorridorEdge(CorridorEdgeCommand& c, Editor& ed, const Input& in, bo
     std::string error;
     if (!ed.rebuildCorridor(work, &error)) {
         dropUndoStep(ed, wasModified);
+        ed.print("Desfeito."); // the lines of an undo, though nothing is left to redo
         ed.print("; Corredor nao refeito: " + error + ".");
         return kFinish;
     }
