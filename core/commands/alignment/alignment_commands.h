@@ -112,11 +112,16 @@ void onProfileDialogChange(Editor& editor, Dialog& dialog, int32_t field);
 void applyProfileStyle(Editor& editor, const Dialog& dialog);
 // The section style dialog's OK: stores the style for the next sheets drawn.
 void applySectionStyle(Editor& editor, const Dialog& dialog);
-// "Estilo das secoes transversais": the section style for the next sheets.
-void openSectionStyleDialog(Editor& editor);
-// The alignment the selection designates (its id, or an entity on a layer of its profile, the
-// longest "PRF-" + name + "-" prefix winning), only one with a drawn profile when asked; -1.
-int32_t selectedProfileAlignment(const Editor& editor, bool drawnOnly);
+// The surface a drawn profile follows: the one it was drawn against while that exists, else the
+// terrain (the switch said once on the command line); -1 without any surface.
+int32_t followedProfileSurface(Editor& editor, int32_t alignment);
+// The Toolspace's "Redesenhar o perfil": one undo step, the profile redrawn where it stands
+// against the surface it follows, and "Perfil " + name + " redesenhado."; nothing for an index
+// that is no alignment with a drawn profile.
+void redrawProfileAction(Editor& editor, int32_t alignment);
+// The Toolspace's "Estilo do perfil...": the alignment selected and, with a surface in the
+// drawing, the profile dialog opened on it.
+void profileStyleAction(Editor& editor, int32_t alignment);
 
 // ---- VOLSUP ----
 // Most grid cells one VOLSUP run samples; a finer mesh is coarsened to stay within it.

@@ -105,9 +105,8 @@ int32_t alignmentChoice(const Editor& e, const Dialog& d) {
 
 } // namespace
 
-int32_t selectedProfileAlignment(const Editor& editor, bool drawnOnly) {
-    const Document& doc = editor.doc;
-    for (int32_t id : editor.selection) {
+int32_t Editor::selectedProfileAlignment(bool drawnOnly) const {
+    for (int32_t id : selection) {
         for (size_t i = 0; i < doc.alignments.size(); ++i)
             if (id != 0 && doc.alignments[i].id == id) {
                 if (!drawnOnly || doc.alignments[i].profilePlaced) return int32_t(i);
@@ -175,8 +174,9 @@ void applyProfileStyle(Editor& e, const Dialog& d) {
     e.markChanged(Change::Drawing);
     if (checkAt(d, pfInPlace) && size_t(c) < e.doc.alignments.size() && e.doc.alignments[size_t(c)].profilePlaced) {
         if (e.doc.surfaces.empty()) return;
-        int32_t t = terrainSurfaceIndex(e);
-        if (t < 0) t = 0;
+        // The surface the profile follows, as its refresh does: restyling keeps it on that surface.
+        const int32_t t = followedProfileSurface(e, c);
+        if (t < 0) return;
         e.pushUndo();
         Alignment& al = e.doc.alignments[size_t(c)];
         if (st.textHeight > 0) al.profileTextHeight = 0;
@@ -203,7 +203,7 @@ void Editor::openProfileDialog() {
     d->tabs = {"Geral", "Grade", "Faixas de dados", "Projeto e cores"};
     std::vector<std::string> names;
     for (const Alignment& a : doc.alignments) names.push_back(a.name);
-    int32_t chosen = selectedProfileAlignment(*this, false);
+    int32_t chosen = selectedProfileAlignment(false);
     if (chosen < 0) chosen = 0;
     const bool drawn = doc.alignments[size_t(chosen)].profilePlaced;
     d->subtitle = drawn ? "Perfil ja desenhado: OK aplica o estilo no mesmo lugar (desmarque Redesenhar no lugar para "
@@ -261,8 +261,7 @@ void applySectionStyle(Editor& e, const Dialog& d) {
     e.print("Estilo das secoes atualizado. Rode SECOES para redesenhar.");
 }
 
-void openSectionStyleDialog(Editor& editor) {
-    const Document& doc = editor.doc;
+void Editor::openSectionStyleDialog() {
     auto d = std::make_unique<Dialog>();
     d->title = "Estilo das secoes transversais";
     d->command = "SECOES";
@@ -286,7 +285,7 @@ void openSectionStyleDialog(Editor& editor) {
     f.push_back(numberField("Escala horizontal (taxa dos afastamentos; 1 = real)", st.horizontalScale, 3, ""));
     f.push_back(checkField("Adaptavel: calcular o exagero vertical sozinho", st.adaptiveExaggeration));
     d->onOk = [](Editor& e, Dialog& dialog) { applySectionStyle(e, dialog); };
-    editor.pushDialog(std::move(d));
+    pushDialog(std::move(d));
 }
 
 } // namespace kz

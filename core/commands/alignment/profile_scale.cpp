@@ -96,11 +96,11 @@ uint64_t Editor::profileSignature(const Alignment& al, const Surface& surface) c
     return h.value;
 }
 
-namespace {
-
-// The surface a drawn profile follows: the one it was drawn against while it exists, else the
-// terrain (said once, as the profile then changes surface).
-int32_t profileSurfaceIndex(Editor& e, Alignment& al, int32_t terrain) {
+int32_t followedProfileSurface(Editor& e, int32_t alignment) {
+    if (e.doc.surfaces.empty() || alignment < 0 || size_t(alignment) >= e.doc.alignments.size()) return -1;
+    int32_t terrain = terrainSurfaceIndex(e);
+    if (terrain < 0) terrain = 0;
+    Alignment& al = e.doc.alignments[size_t(alignment)];
     if (al.profileSurfaceId != 0) {
         for (size_t i = 0; i < e.doc.surfaces.size(); ++i)
             if (e.doc.surfaces[i].id == al.profileSurfaceId) return int32_t(i);
@@ -110,20 +110,37 @@ int32_t profileSurfaceIndex(Editor& e, Alignment& al, int32_t terrain) {
     return terrain;
 }
 
-} // namespace
+void redrawProfileAction(Editor& e, int32_t alignment) {
+    if (alignment < 0 || size_t(alignment) >= e.doc.alignments.size()) return;
+    if (!e.doc.alignments[size_t(alignment)].profilePlaced) return;
+    const int32_t s = followedProfileSurface(e, alignment);
+    if (s < 0) {
+        e.print("Precisa de uma superficie para o perfil.");
+        return;
+    }
+    e.pushUndo();
+    e.redrawProfile(alignment, s);
+    e.print("Perfil " + e.doc.alignments[size_t(alignment)].name + " redesenhado.");
+}
+
+void profileStyleAction(Editor& e, int32_t alignment) {
+    if (alignment < 0 || size_t(alignment) >= e.doc.alignments.size()) return;
+    e.doc.assignIds();
+    e.selection.insert(e.doc.alignments[size_t(alignment)].id);
+    e.markChanged(Change::Display);
+    if (!e.doc.surfaces.empty()) e.openProfileDialog();
+}
 
 int32_t Editor::refreshProfiles() {
     if (doc.surfaces.empty() || doc.alignments.empty()) return 0;
     AlignmentCommandValues& ps = alignmentCommandValues();
     if (ps.refreshingProfiles) return 0; // a redraw never starts another
     ps.refreshingProfiles = true;
-    int32_t t = terrainSurfaceIndex(*this);
-    if (t < 0) t = 0;
     int32_t count = 0;
     for (size_t i = 0; i < doc.alignments.size(); ++i) {
         Alignment& al = doc.alignments[i];
         if (!al.profilePlaced) continue;
-        const int32_t s = profileSurfaceIndex(*this, al, t);
+        const int32_t s = followedProfileSurface(*this, int32_t(i));
         const uint64_t sig = profileSignature(al, doc.surfaces[size_t(s)]);
         if (al.profileStamp == 0) {
             al.profileStamp = sig;

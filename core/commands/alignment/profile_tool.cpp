@@ -17,11 +17,12 @@ namespace {
 std::unique_ptr<Command> cMoveProfile() {
     struct C : W {
         int32_t alignmentIndex = -1;
+        int32_t surfaceIndex = -1; // the surface the profile follows, found at the start
     };
     auto c = std::make_unique<C>();
     C* self = c.get();
     c->onStart = [self](Editor& e) {
-        int32_t index = selectedProfileAlignment(e, true);
+        int32_t index = e.selectedProfileAlignment(true);
         if (index < 0)
             for (size_t i = 0; i < e.doc.alignments.size(); ++i)
                 if (e.doc.alignments[i].profilePlaced) {
@@ -33,14 +34,16 @@ std::unique_ptr<Command> cMoveProfile() {
             return false;
         }
         self->alignmentIndex = index;
+        self->surfaceIndex = followedProfileSurface(e, index);
         e.print("Movendo o perfil de " + e.doc.alignments[size_t(index)].name + ".");
         return true;
     };
     c->addP("Nova posicao do quadro do perfil (canto inferior esquerdo)", [self](Editor& e, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kFinish;
         const int32_t i = self->alignmentIndex;
-        const int32_t t = terrainSurfaceIndex(e);
-        if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0) return kFinish;
+        const int32_t t = self->surfaceIndex;
+        if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0 || size_t(t) >= e.doc.surfaces.size())
+            return kFinish;
         e.pushUndo();
         drawProfile(e, i, e.doc.surfaces[size_t(t)], in.point, e.doc.alignments[size_t(i)].profileVScale);
         e.print("Perfil reposicionado.");
@@ -48,8 +51,8 @@ std::unique_ptr<Command> cMoveProfile() {
     });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         const int32_t i = self->alignmentIndex;
-        const int32_t t = terrainSurfaceIndex(e);
-        if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0) return;
+        const int32_t t = self->surfaceIndex;
+        if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0 || size_t(t) >= e.doc.surfaces.size()) return;
         const Alignment& al = e.doc.alignments[size_t(i)];
         const double w = std::max(e.doc.profileStyle.horizontalScale, 0.01) * alignmentLength(al);
         const double h = e.profileRange(al, e.doc.surfaces[size_t(t)], al.profileVScale);
@@ -64,7 +67,7 @@ std::unique_ptr<Command> cMoveProfile() {
 constexpr CommandRow kProfileCommands[] = {
     {"MOVERPERFIL", cMoveProfile},
     {"ESTILOPERFIL", [] { return cOneShot([](Editor& e) { e.openProfileDialog(); }); }},
-    {"ESTILOSECAO", [] { return cOneShot([](Editor& e) { openSectionStyleDialog(e); }); }},
+    {"ESTILOSECAO", [] { return cOneShot([](Editor& e) { e.openSectionStyleDialog(); }); }},
 };
 
 } // namespace

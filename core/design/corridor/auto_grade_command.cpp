@@ -4,6 +4,7 @@
 #include "core/design/corridor/corridor_commands.h"
 #include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
@@ -20,18 +21,21 @@ std::string answerText(const Input& answer) {
     return text;
 }
 
-// Runs the grade on the command's alignment against the first surface behind one undo step,
-// which is dropped again (with the modified mark) when the grade fails.
+// Runs the grade on the command's alignment against the terrain surface (the first surface need
+// not be the terrain) behind one undo step, which is dropped again (with the modified mark) when
+// the grade fails.
 bool gradeWithUndo(AutoGradeCommand& c, Editor& ed, double step, double ramp, double height) {
     if (c.alignmentIndex < 0 || size_t(c.alignmentIndex) >= ed.doc.alignments.size() || ed.doc.surfaces.empty()) {
         ed.print("Precisa de um alinhamento e de uma superficie.");
         return false;
     }
+    int32_t terrain = terrainSurfaceIndex(ed);
+    if (terrain < 0) terrain = 0;
     const bool wasModified = ed.modified;
     ed.pushUndo();
     Alignment& a = ed.doc.alignments[size_t(c.alignmentIndex)];
     std::string error, note;
-    if (!a.gradeFromTerrain(ed.doc.surfaces.front(), step, ramp, height, &error, &note)) {
+    if (!a.gradeFromTerrain(ed.doc.surfaces[size_t(terrain)], step, ramp, height, &error, &note)) {
         dropUndoStep(ed, wasModified);
         ed.print("; " + error);
         return false;

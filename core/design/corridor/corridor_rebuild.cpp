@@ -109,6 +109,24 @@ bool samePlan(Vec3 a, Vec3 b, double tolerance) { return std::hypot(a.x - b.x, a
 
 } // namespace
 
+void eraseCorridorObjects(Document& doc, const Corridor& corridor) {
+    const std::string ownerKey = corridorOwnerKey(corridor);
+    if (hasOwnedObjects(doc, ownerKey)) {
+        eraseOwnedObjectIds(doc, ownerKey);
+        return;
+    }
+    const std::string prefix = corridorLayerPrefix(corridor);
+    std::vector<int32_t> old;
+    for (const Entity& e : doc.entities.items()) {
+        if (e.layer.rfind(prefix, 0) != 0) continue;
+        const std::string_view rest = std::string_view(e.layer).substr(prefix.size());
+        if (std::find(std::begin(kLayerSuffixes), std::end(kLayerSuffixes), rest) != std::end(kLayerSuffixes))
+            old.push_back(e.id);
+    }
+    std::sort(old.begin(), old.end());
+    doc.eraseObjects(old);
+}
+
 bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
@@ -274,19 +292,7 @@ bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
     // share the prefix nor a user's objects on these layers. A drawing from before the record
     // is cleaned once: the objects on this corridor's own layers (prefix + one of its suffixes).
     const std::string ownerKey = corridorOwnerKey(work);
-    if (hasOwnedObjects(doc, ownerKey)) {
-        eraseOwnedObjectIds(doc, ownerKey);
-    } else {
-        std::vector<int32_t> old;
-        for (const Entity& e : doc.entities.items()) {
-            if (e.layer.rfind(prefix, 0) != 0) continue;
-            const std::string_view rest = std::string_view(e.layer).substr(prefix.size());
-            if (std::find(std::begin(kLayerSuffixes), std::end(kLayerSuffixes), rest) != std::end(kLayerSuffixes))
-                old.push_back(e.id);
-        }
-        std::sort(old.begin(), old.end());
-        doc.eraseObjects(old);
-    }
+    eraseCorridorObjects(doc, work);
     for (const Layered& l : layers) doc.ensureLayer(l.layer, l.color);
     std::vector<int32_t> ids;
     ids.reserve(drawn.size());

@@ -11,6 +11,7 @@ namespace kz {
 
 class Editor;
 struct Corridor;
+struct Document;
 struct Entity;
 
 // What the corridor module keeps on the Editor for the run (never saved): the lookup of edge
@@ -22,6 +23,9 @@ struct CorridorState {
     mutable std::unordered_map<int32_t, size_t> edgeIndex;
     mutable uint64_t edgeIndexKey = 0;
     mutable bool edgeIndexMade = false;
+    // The corridor QUADROCORREDOR draws and CORREDORALVO works on, an index into the drawing's
+    // list; -1 (or any index out of the list) = the last corridor.
+    int32_t currentCorridor = -1;
 };
 
 // The entity with that id (the first in the list), or null; through the module's map where the
@@ -38,6 +42,9 @@ std::string corridorLayerPrefix(const Corridor& corridor);
 std::string corridorGroupName(const Corridor& corridor);
 // Key of the drawing's record of the objects a corridor drew.
 std::string corridorOwnerKey(const Corridor& corridor);
+// Erases what the corridor drew: the objects of its record, or, in a drawing from before the
+// record, the objects on its own layers (prefix + one of the layer suffixes a rebuild draws on).
+void eraseCorridorObjects(Document& doc, const Corridor& corridor);
 
 // One line naming the stations the last rebuild skipped (at most ten by name), empty when none.
 std::string corridorSkipMessage(const Corridor& corridor, double stationInterval);

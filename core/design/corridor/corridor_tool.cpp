@@ -1,16 +1,261 @@
+// The corridor module's commands: GREIDEAUTO, COTAEIXO, CORREDOR, EDITARCORREDOR, CORREDORALVO and
+// QUADROCORREDOR.
+#include <cmath>
+
 #include "core/commands/api/make_command.h"
 #include "core/design/corridor/corridor_commands.h"
+#include "core/design/corridor/corridor_state.h"
+#include "core/design/grading/editor_steps.h"
+#include "core/document/editor/editor.h"
+#include "core/document/input/picking.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/tables/insert_table.h"
 
 namespace kz {
 
 namespace {
 
+bool isAxisObject(const Document& doc, int32_t id) {
+    if (id == 0) return false;
+    if (doc.findAlignment(id)) return true;
+    const Entity* e = doc.findEntity(id);
+    return e && (e->type == EntLine || e->type == EntPolyline);
+}
+
+std::unique_ptr<Command> cAxisElevation() {
+    auto c = std::make_unique<AxisElevationCommand>();
+    AxisElevationCommand* self = c.get();
+    c->onStart = [self](Editor& ed) {
+        for (int32_t id : ed.selection)
+            if (isAxisObject(ed.doc, id)) {
+                self->axisId = id;
+                self->firstStep = 1;
+                return true;
+            }
+        self->firstStep = 0;
+        return true;
+    };
+    c->addStep(
+        kStepPick, [] { return std::string("Selecione o alinhamento, a linha ou a polilinha"); },
+        [self](Editor& ed, const Input& in) { return pickAxisObject(*self, ed, in); });
+    c->addNum("Cota no inicio", &c->startElevation);
+    c->addNum("Rampa ao longo (%; 0 = cota constante)", &c->ramp, false,
+              [self](Editor& ed) { return applyAxisElevations(*self, ed); });
+    return c;
+}
+
+// The corridor a command works on: the current one when valid, else the last.
+int32_t currentOrLast(const Editor& ed) {
+    const int32_t current = ed.corridorModule->currentCorridor;
+    if (current >= 0 && size_t(current) < ed.doc.corridors.size()) return current;
+    return int32_t(ed.doc.corridors.size()) - 1;
+}
+
+std::unique_ptr<Command> cCorridorEdges() {
+    auto c = std::make_unique<CorridorEdgeCommand>();
+    CorridorEdgeCommand* self = c.get();
+    c->onStart = [self](Editor& ed) {
+        if (ed.doc.corridors.empty()) {
+            ed.print("Nenhum corredor (use CORREDOR).");
+            return false;
+        }
+        self->corridorIndex = currentOrLast(ed);
+        ed.print("Corredor " + ed.doc.corridors[size_t(self->corridorIndex)].name +
+                 ": clique a polilinha do bordo de cada lado (Enter = largura fixa).");
+        return true;
+    };
+    c->addStep(
+        kStepPick, [] { return std::string("Polilinha do bordo ESQUERDO da pista (Enter = largura fixa)"); },
+        [self](Editor& ed, const Input& in) { return pickCorridorEdge(*self, ed, in, false); });
+    c->addStep(
+        kStepPick, [] { return std::string("Polilinha do bordo DIREITO da pista (Enter = largura fixa)"); },
+        [self](Editor& ed, const Input& in) { return pickCorridorEdge(*self, ed, in, true); });
+    return c;
+}
+
+std::unique_ptr<Command> cCorridorVolumeTable() {
+    auto c = std::make_unique<W>();
+    c->onStart = [](Editor& ed) {
+        if (ed.doc.corridors.empty()) {
+            ed.print("Nenhum corredor.");
+            return false;
+        }
+        ed.corridorModule->currentCorridor = currentOrLast(ed);
+        return true;
+    };
+    c->addP("Clique onde inserir o quadro de volumes do corredor",
+            [](Editor& ed, const Input& in) { return ed.insertCorridorVolumeTable(in); });
+    return c;
+}
+
+std::unique_ptr<Command> cCorridor() {
+    return cOneShot([](Editor& ed) { ed.openCorridorDialog(corridorFromSelection(ed)); });
+}
+
+std::unique_ptr<Command> cEditCorridor() {
+    return cOneShot([](Editor& ed) {
+        if (ed.doc.corridors.empty()) {
+            ed.print("Nenhum corredor (use CORREDOR).");
+            return;
+        }
+        ed.openCorridorDialog(int32_t(ed.doc.corridors.size()) - 1);
+    });
+}
+
 // One row per command of the module.
 constexpr CommandRow kCorridorCommands[] = {
-    {"GREIDEAUTO", cAutoGrade},
+    {"GREIDEAUTO", cAutoGrade},        {"COTAEIXO", cAxisElevation},         {"CORREDOR", cCorridor},
+    {"EDITARCORREDOR", cEditCorridor}, {"CORREDORALVO", cCorridorEdges},     {"QUADROCORREDOR", cCorridorVolumeTable},
 };
 
 } // namespace
+
+int32_t pickAxisObject(AxisElevationCommand& c, Editor& ed, const Input& in) {
+    if (in.kind != kInputPoint && in.kind != kInputPicked) return kFinish;
+    int32_t taken = isAxisObject(ed.doc, in.objectId) ? in.objectId : 0;
+    if (taken == 0)
+        for (int32_t id : pickAt(ed, in.point, ed.pickbox2))
+            if (isAxisObject(ed.doc, id)) {
+                taken = id;
+                break;
+            }
+    if (taken == 0) {
+        ed.print("Selecione um alinhamento, linha ou polilinha.");
+        return kStay;
+    }
+    c.axisId = taken;
+    return kNext;
+}
+
+int32_t applyAxisElevations(AxisElevationCommand& c, Editor& ed) {
+    ed.pushUndo();
+    const bool ramped = std::fabs(c.ramp) > 1e-12;
+    if (Alignment* a = ed.doc.findAlignment(c.axisId)) {
+        const double length =
+            a->elements.empty() ? 0 : a->elements.back().station + a->elements.back().length - a->startStation;
+        const double end = c.startElevation + c.ramp / 100 * length;
+        a->pvis = {{a->startStation, c.startElevation, 0}, {a->startStation + length, end, 0}};
+        if (ramped)
+            ed.print("Greide de " + a->name + ": cota " + formatFixed(c.startElevation, 3) + " no inicio, rampa " +
+                     formatFixed(c.ramp, 3) + "%, cota " + formatFixed(end, 3) + " no fim.");
+        else
+            ed.print("Greide de " + a->name + ": cota " + formatFixed(c.startElevation, 3) + " constante.");
+    } else if (Entity* e = ed.doc.findEntity(c.axisId)) {
+        double run = 0;
+        for (size_t k = 0; k < e->vertices.size(); ++k) {
+            if (k > 0) run += std::hypot(e->vertices[k].x - e->vertices[k - 1].x, e->vertices[k].y - e->vertices[k - 1].y);
+            e->vertices[k].z = c.startElevation + c.ramp / 100 * run;
+        }
+        ed.print("Cotas aplicadas a " + std::to_string(e->vertices.size()) + " vertices" +
+                 (ramped ? " (rampa " + formatFixed(c.ramp, 3) + "%)." : std::string(" (cota constante).")));
+    }
+    ed.markChanged(Change::Drawing);
+    if (c.axisId != 0) ed.selection.insert(c.axisId);
+    return kFinish;
+}
+
+int32_t pickCorridorEdge(CorridorEdgeCommand& c, Editor& ed, const Input& in, bool right) {
+    if (c.corridorIndex < 0 || size_t(c.corridorIndex) >= ed.doc.corridors.size()) return kFinish;
+    int32_t id = 0;
+    if (in.kind == kInputPicked || (in.kind == kInputPoint && in.objectId != 0)) {
+        const std::string prefix = corridorLayerPrefix(ed.doc.corridors[size_t(c.corridorIndex)]);
+        int32_t picked = in.objectId;
+        const Entity* e = ed.doc.findEntity(picked);
+        if (e && e->layer.rfind(prefix, 0) == 0) {
+            // One of the corridor's own lines: the nearest object of the user's instead.
+            picked = 0;
+            for (int32_t near : pickNearest(ed, in.point, 2 * ed.pickbox2)) {
+                const Entity* n = ed.doc.findEntity(near);
+                if (n && n->layer.rfind(prefix, 0) != 0) {
+                    picked = near;
+                    break;
+                }
+            }
+            e = ed.doc.findEntity(picked);
+        }
+        if (!e || (e->type != EntLine && e->type != EntPolyline)) {
+            ed.print("Selecione uma polilinha ou linha (que nao seja do proprio corredor).");
+            return kStay;
+        }
+        id = picked;
+    }
+    if (!right) {
+        c.leftEdgeId = id;
+        return kNext;
+    }
+    // Both ids go into the record only now, behind one snapshot; a rebuild that fails leaves the
+    // drawing as it was, so the snapshot is dropped again and the old ids stay.
+    const bool wasModified = ed.modified;
+    ed.pushUndo();
+    Corridor work = ed.doc.corridors[size_t(c.corridorIndex)];
+    work.leftEdgeId = c.leftEdgeId;
+    work.rightEdgeId = id;
+    std::string error;
+    if (!ed.rebuildCorridor(work, &error)) {
+        dropUndoStep(ed, wasModified);
+        ed.print("Desfeito."); // the lines of an undo, though nothing is left to redo
+        ed.print("; Corredor nao refeito: " + error + ".");
+        return kFinish;
+    }
+    ed.doc.corridors[size_t(c.corridorIndex)] = work;
+    ed.markChanged(Change::Drawing);
+    ed.print("Corredor " + work.name + " refeito: bordo esquerdo " +
+             (work.leftEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ", direito " +
+             (work.rightEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ". Corte " +
+             formatFixed(work.cutVolume, 1) + " m3, aterro " + formatFixed(work.fillVolume, 1) + " m3.");
+    return kFinish;
+}
+
+std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& c, double stationInterval) {
+    std::vector<std::vector<std::string>> rows;
+    double cut = 0, fill = 0;
+    for (const CorridorStation& s : c.stations) {
+        cut += s.cutVolume;
+        fill += s.fillVolume;
+        rows.push_back({stationText(s.station, stationInterval), formatFixed(s.cutArea, 2), formatFixed(s.fillArea, 2),
+                        formatFixed(s.cutVolume, 1), formatFixed(s.fillVolume, 1), formatFixed(cut, 1),
+                        formatFixed(fill, 1)});
+    }
+    rows.push_back({"TOTAL", "", "", formatFixed(c.cutVolume, 1), formatFixed(c.fillVolume, 1),
+                    formatFixed(c.cutVolume - c.fillVolume, 1), c.cutVolume >= c.fillVolume ? "(sobra)" : "(falta)"});
+    if (c.surfacingThickness + c.baseThickness + c.subbaseThickness > 0) {
+        rows.push_back({"PAVIMENTO", "area (m2)", formatFixed(c.pavementArea, 1), "", "", "", ""});
+        const struct {
+            const char* name;
+            double thickness, volume;
+        } layers[] = {{"Revestimento", c.surfacingThickness, c.surfacingVolume},
+                      {"Base", c.baseThickness, c.baseVolume},
+                      {"Sub-base", c.subbaseThickness, c.subbaseVolume}};
+        for (const auto& l : layers)
+            if (l.thickness > 0)
+                rows.push_back({l.name, "esp. " + formatFixed(l.thickness, 3) + " m", "", formatFixed(l.volume, 1) + " m3",
+                                "", "", ""});
+    }
+    return rows;
+}
+
+int32_t Editor::insertCorridorVolumeTable(const Input& in) {
+    if (in.kind != kInputPoint) return kFinish;
+    int32_t index = corridorModule->currentCorridor;
+    if (index < 0 || size_t(index) >= doc.corridors.size()) index = int32_t(doc.corridors.size()) - 1;
+    if (index < 0) return kFinish;
+    pushUndo();
+    const Corridor& c = doc.corridors[size_t(index)];
+    double interval = 0;
+    for (const Alignment& a : doc.alignments)
+        if (a.name == c.alignmentName) {
+            interval = a.stationInterval;
+            break;
+        }
+    insertTable(*this, in.point, "VOLUMES DO CORREDOR " + c.name,
+                {"Estaca", "A. corte (m2)", "A. aterro (m2)", "V. corte (m3)", "V. aterro (m3)", "Acum. corte",
+                 "Acum. aterro"},
+                corridorVolumeRows(c, interval), {9, 10, 10, 10, 10, 10, 10}, doc.labelHeight, "TABELAS");
+    markChanged(Change::Drawing);
+    return kFinish;
+}
 
 std::unique_ptr<Command> makeCorridorTool(const std::string& name) { return buildFromTable(kCorridorCommands, name); }
 

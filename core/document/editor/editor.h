@@ -336,6 +336,11 @@ public:
     void openHatchDialog();
     void openInsertDialog();
     void openProfileDialog();
+    // "Estilo das secoes transversais": the section style for the next sheets (core/commands/alignment).
+    void openSectionStyleDialog();
+    // The alignment the selection designates (its id, or an entity on a layer of its profile, the
+    // longest "PRF-" + name + "-" prefix winning), only one with a drawn profile when asked; -1.
+    int32_t selectedProfileAlignment(bool drawnOnly) const;
     void openSettings(int32_t page);
     void openFormDialog(const std::string& name);
     // The dialog or quick form of a command with the kHasDialog or kHasQuickForm trait (see
@@ -548,6 +553,12 @@ public:
     bool rebuildCorridor(Corridor& corridor, std::string* error = nullptr);
     // Rebuilds every corridor whose inputs changed since it was stamped; the number rebuilt.
     int32_t autoUpdateCorridors();
+    // The five-tab corridor dialog on corridor `index`, or on a new corridor for any index out of
+    // the list; "O corredor precisa de ..." and no dialog without an alignment or a surface.
+    void openCorridorDialog(int32_t index);
+    // QUADROCORREDOR's point: the volume table of the current corridor inserted there (one undo
+    // step); any other answer inserts nothing. Always finishes.
+    int32_t insertCorridorVolumeTable(const Input& answer);
 
     // ---- editing commands (core/commands/edit) ----
     // Trims (or extends) entity id at the pick point against the edge ids (every nearby visible

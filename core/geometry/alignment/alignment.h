@@ -68,7 +68,7 @@ struct Alignment {
     double profileTextHeight = 0.0;
     std::vector<ProfileMark> profileMarks;
     uint64_t profileStamp = 0;
-    int32_t profileSurfaceId = 0; // surface the drawn profile follows; 0 = the terrain (not saved)
+    int32_t profileSurfaceId = 0; // surface the drawn profile follows; 0 = the terrain
     double profileExtendBefore = 0.0;
     double profileExtendAfter = 0.0;
     double startSlopeLength = 0.0;

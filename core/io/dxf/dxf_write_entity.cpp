@@ -2,6 +2,7 @@
 // subclass markers, and the entity's lineweight, linetype scale and a fill's transparency; it
 // writes 2D polylines as LWPOLYLINE and leaves default insert scales and rotation out. The rest
 // is shared.
+#include <algorithm>
 #include <cmath>
 
 #include "core/document/model/dim_explode.h"
@@ -23,8 +24,10 @@ namespace {
 bool isR12(const DxfOut& o) { return o.flavour() == DxfFlavour::R12; }
 
 // Returns the entity's handle; R12 records have none.
+// A transparency of 0 to 100 % goes out (R2000 only) as group 440, the opacity byte 0..255 with
+// the "by value" flag; 0 % or less writes nothing, as an opaque entity needs.
 std::string entityHeader(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner, const char* name,
-                         const char* subclass) {
+                         const char* subclass, double transparency = 0) {
     const bool r12 = isR12(o);
     std::string handle = r12 ? std::string() : o.newHandle();
     o.putText(0, name);
@@ -39,16 +42,19 @@ std::string entityHeader(DxfOut& o, const Entity& e, int32_t colour, const std::
     if (r12) return handle;
     if (e.lineweight != -1) o.putInt(370, e.lineweight);
     if (e.linetypeScale > 0 && e.linetypeScale != 1) o.putReal(48, e.linetypeScale);
-    // A see-through fill keeps its transparency: 440 holds 0x02000000 + the opacity 0..255.
-    if (e.type == EntHatch && std::isfinite(e.radius) && e.radius > 0 && e.radius <= 100)
-        o.putInt(440, int32_t(0x02000000 | int32_t(std::lround((100.0 - e.radius) * 255.0 / 100.0))));
+    if (transparency > 0 && std::isfinite(transparency)) {
+        const double opacity = std::round((100.0 - std::min(transparency, 100.0)) * 255.0 / 100.0);
+        o.putInt(440, 0x02000000 | int64_t(opacity));
+    }
     o.putText(100, subclass);
     return handle;
 }
 
-// Four corners as SOLID wants them: the third and fourth swapped against ring order.
-void solid(DxfOut& o, const Entity& like, int32_t colour, const std::string& owner, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-    entityHeader(o, like, colour, owner, "SOLID", "AcDbTrace");
+// Four corners as SOLID wants them: the third and fourth swapped against ring order. A piece of a
+// solid hatch keeps the hatch's transparency.
+void solid(DxfOut& o, const Entity& like, int32_t colour, const std::string& owner, Vec2 a, Vec2 b, Vec2 c, Vec2 d,
+           double transparency = 0) {
+    entityHeader(o, like, colour, owner, "SOLID", "AcDbTrace", transparency);
     o.putPoint(10, a, 0);
     o.putPoint(11, b, 0);
     o.putPoint(12, d, 0);
@@ -141,7 +147,8 @@ void writeDxfEntity(DxfOut& o, const Document* doc, const Entity& e, int32_t col
     const bool r12 = isR12(o);
     if (doc && e.type == EntHatch) {
         if (isSolidHatch(e))
-            for (const RegionPiece& k : decomposeRegion(e.loops)) solid(o, e, colour, owner, k[0], k[1], k[2], k[3]);
+            for (const RegionPiece& k : decomposeRegion(e.loops))
+                solid(o, e, colour, owner, k[0], k[1], k[2], k[3], e.radius);
         forEachHatchExportPiece(e, doc, [&](const Entity& piece) { writeDxfEntity(o, doc, piece, colour, owner); });
         return;
     }

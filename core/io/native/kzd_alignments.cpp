@@ -19,6 +19,7 @@ void writeAlignment(const Alignment& a, KzdWriter& w) {
     w.fx(a.profileDatum, 6);
     w.g(a.profileHScale);
     w.i(a.id);
+    w.i(a.profileSurfaceId); // the surface the drawn profile follows; 0 the terrain
     w.end();
     for (size_t i = 0; i < a.pis.size(); ++i) w.data(a.pis[i].x, a.pis[i].y, i < a.radii.size() ? a.radii[i] : 0.0);
     for (const Pvi& v : a.pvis) w.data(v.station, v.elevation, v.curveLength);
@@ -80,6 +81,13 @@ bool readAlignment(KzdReadState& st) {
     }
     // The drawn profile and sections are recorded under the alignment's id.
     if (f.size() >= 14) a.id = st.claimId(fieldInt(f[13]));
+    // Surfaces are read before alignments: a surface id that names none read (an older file has
+    // no such field) leaves the profile following the terrain.
+    if (f.size() >= 15) {
+        const int32_t surface = fieldInt(f[14]);
+        for (const Surface& s : st.doc.surfaces)
+            if (surface != 0 && s.id == surface) a.profileSurfaceId = s.id;
+    }
     bool clean = true;
     st.dataLines(pis, "PIs de ALIGN", [&](std::string_view line) {
         double v[3] = {0, 0, 0};

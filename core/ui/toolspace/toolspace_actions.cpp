@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/files/file_commands.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
@@ -142,11 +143,15 @@ bool objectTreeAction(Editor& ed, const std::string& a) {
     if (startsWith(a, "pros:alprof:") || startsWith(a, "pros:almove:") || startsWith(a, "pros:alredo:")) {
         const int32_t i = actionIndex(arg(12));
         if (i < 0 || size_t(i) >= doc.alignments.size()) return true;
-        doc.assignIds();
-        ed.selection.insert(doc.alignments[size_t(i)].id);
-        if (startsWith(a, "pros:almove:")) ed.runCommand("MOVERPERFIL");
-        else if (doc.surfaces.empty()) ed.print("Precisa de uma superficie para o perfil.");
-        else ed.openProfileDialog();
+        if (startsWith(a, "pros:alprof:")) {
+            profileStyleAction(ed, i);
+        } else if (startsWith(a, "pros:alredo:")) {
+            redrawProfileAction(ed, i);
+        } else {
+            doc.assignIds();
+            ed.selection.insert(doc.alignments[size_t(i)].id);
+            ed.runCommand("MOVERPERFIL");
+        }
         return true;
     }
     if (startsWith(a, "pros:sprops:")) {

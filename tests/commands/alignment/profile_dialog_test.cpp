@@ -78,7 +78,7 @@ TEST_F(ProfileDialogs, DrawnProfileIsRestyledInPlace) {
 }
 
 TEST_F(ProfileDialogs, SectionStyleDialogRules) {
-    kz::openSectionStyleDialog(*ed); // no alignment or surface needed
+    ed->openSectionStyleDialog(); // no alignment or surface needed
     kz::Dialog* d = top(*ed);
     ASSERT_TRUE(d);
     ASSERT_EQ(d->fields.size(), 15u);
@@ -119,6 +119,53 @@ TEST_F(ProfileDialogs, MoveProfilePicksTheLongerPrefix) {
     EXPECT_EQ(lastLine(), "Perfil reposicionado.");
     EXPECT_EQ(ed->doc.alignments[1].profileOrigin.x, 300);
     EXPECT_EQ(ed->doc.alignments[0].profileOrigin.x, 0);
+}
+
+TEST_F(ProfileDialogs, SelectedProfileAlignmentThroughTheEditor) {
+    makeAlignment({{0, 0}, {100, 0}});
+    makeAlignment({{0, 10}, {100, 10}});
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    ed->doc.assignIds();
+    ed->selection = {ed->doc.alignments[1].id};
+    EXPECT_EQ(ed->selectedProfileAlignment(false), 1);
+    EXPECT_EQ(ed->selectedProfileAlignment(true), -1); // not drawn yet
+    ASSERT_TRUE(kz::drawProfile(*ed, 1, s, {0, 500}, 5));
+    EXPECT_EQ(ed->selectedProfileAlignment(true), 1);
+    ed->selection.clear();
+    EXPECT_EQ(ed->selectedProfileAlignment(false), -1);
+}
+
+TEST_F(ProfileDialogs, ToolspaceStyleActionSelectsAndOpens) {
+    makeAlignment({{0, 0}, {100, 0}});
+    makeAlignment({{0, 10}, {100, 10}});
+    ed->selection.clear();
+    kz::profileStyleAction(*ed, 1); // no surface: selected, no dialog
+    EXPECT_FALSE(top(*ed));
+    EXPECT_EQ(ed->selectedProfileAlignment(false), 1);
+    addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    kz::profileStyleAction(*ed, 1);
+    ASSERT_TRUE(top(*ed));
+    EXPECT_EQ(top(*ed)->fields[0].value, "EIXO-2");
+    kz::profileStyleAction(*ed, 7); // no such alignment: nothing
+    EXPECT_EQ(ed->dialogs.size(), 1u);
+}
+
+TEST_F(ProfileDialogs, ToolspaceRedrawActionKeepsTheSurfaceOfTheProfile) {
+    makeAlignment({{0, 0}, {100, 0}});
+    addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    addPlane("PROJETO", -10, -50, 110, 50, [](double, double) { return 90; });
+    ed->doc.assignIds();
+    const size_t undoBefore = ed->undoStack.size();
+    kz::redrawProfileAction(*ed, 0); // not drawn: nothing
+    EXPECT_EQ(ed->undoStack.size(), undoBefore);
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, ed->doc.surfaces[1], {0, 500}, 2));
+    const double datum = ed->doc.alignments[0].profileDatum;
+    kz::redrawProfileAction(*ed, 0);
+    EXPECT_EQ(lastLine(), "Perfil EIXO-1 redesenhado.");
+    EXPECT_EQ(ed->undoStack.size(), undoBefore + 1);
+    EXPECT_EQ(ed->doc.alignments[0].profileSurfaceId, ed->doc.surfaces[1].id);
+    EXPECT_EQ(ed->doc.alignments[0].profileDatum, datum); // still against the design at 90
+    EXPECT_EQ(ed->doc.alignments[0].profileStamp, 0u);    // the next refresh records it
 }
 
 TEST_F(ProfileDialogs, MoveProfileWithoutADrawnOne) {

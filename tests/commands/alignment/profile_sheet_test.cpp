@@ -168,6 +168,13 @@ TEST_F(ProfileSheet, ProfileFollowsTheSurfaceItWasDrawnAgainst) {
     ed->doc.surfaces[1].buildBorder();
     EXPECT_EQ(ed->refreshProfiles(), 1);
     EXPECT_EQ(ed->doc.alignments[0].profileSurfaceId, designId);
+    // Saved with the drawing: the opened drawing follows the same surface.
+    std::string text, error;
+    kz::writeKZD(ed->doc, text);
+    kz::Document read;
+    ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
+    ASSERT_EQ(read.alignments.size(), 1u);
+    EXPECT_EQ(read.alignments[0].profileSurfaceId, designId);
     // Gone: the terrain, said once.
     ed->doc.surfaces.pop_back();
     ed->history.clear();

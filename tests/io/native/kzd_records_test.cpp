@@ -295,6 +295,16 @@ const Case kCases[] = {
          EXPECT_EQ(d.alignments[1].id, 0);
          EXPECT_EQ(d.nextId, 43);
      }},
+    {"the surface a drawn profile follows comes back when it names a surface read; else the terrain",
+     "SURF|PROJ|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|41\n"
+     "ALIGN|EIXO-1|0|20|C-EIXO|0|0|1|0|0|10|0|1|42|41\nALIGN|EIXO-2|0|20|C-EIXO|0|0|1|0|0|10|0|1|43|99\n"
+     "ALIGN|EIXO-3|0|20|C-EIXO|0|0|1|0|0|10|0|1|44\n",
+     [](const Document& d) {
+         ASSERT_EQ(d.alignments.size(), 3u);
+         EXPECT_EQ(d.alignments[0].profileSurfaceId, 41);
+         EXPECT_EQ(d.alignments[1].profileSurfaceId, 0); // no surface 99
+         EXPECT_EQ(d.alignments[2].profileSurfaceId, 0); // an older file
+     }},
     {"an id taken already, not positive or out of range is dropped",
      "ENT|5|0|256|0|0|0|0|2.5|0|1||0|25|0||1|7|\n1 2 0\nPT|1|1|2|3|A|7\nPT|2|1|2|3|B|-3\n"
      "PT|3|1|2|3|C|2000000000\nSURF|TN|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|8\nSURF|T2|1|5|0|1|1|0|C-TOPO|0|0|1|Padrao|8\n",
