@@ -46,19 +46,11 @@ TEST(LevelRel, MethodsAtFixedOffsets) {
         Vec2 at;
         double rel;
     } cases[] = {
-        {0, 0, 0, 2, 0, {110, 100}, 0},
-        {1, 1, 0, 2, 0, {110, 100}, 0.10},
-        {1, 1, 0, 2, 0, {100, 110}, 0},
-        {1, 0, -2, 2, 0, {100, 110}, -0.20},
-        {2, 0, 0, 2, 90, {110, 100}, -0.20},
-        {2, 0, 0, 2, 0, {100, 110}, -0.20},
-        {2, 0, 0, 2, 0, {100, 90}, 0.20},
-        {3, 0, 0, 2, 0, {100, 110}, -0.20}, // long side 10 m from the ridge
-        {3, 0, 0, 2, 0, {100, 90}, -0.20},
-        {3, 0, 0, 2, 0, {120, 100}, 0},     // on the ridge
-        {4, 0, 0, 2, 0, {106, 108}, -0.20},
-        {5, 0, 0, 2, 0, {94, 92}, 0.20},
-        {7, 0, 0, 2, 0, {100, 50}, 105},
+        {0, 0, 0, 2, 0, {110, 100}, 0},      {1, 1, 0, 2, 0, {110, 100}, 0.10},   {1, 1, 0, 2, 0, {100, 110}, 0},
+        {1, 0, -2, 2, 0, {100, 110}, -0.20}, {2, 0, 0, 2, 90, {110, 100}, -0.20}, {2, 0, 0, 2, 0, {100, 110}, -0.20},
+        {2, 0, 0, 2, 0, {100, 90}, 0.20},    {3, 0, 0, 2, 0, {100, 110}, -0.20}, // long side 10 m from the ridge
+        {3, 0, 0, 2, 0, {100, 90}, -0.20},   {3, 0, 0, 2, 0, {120, 100}, 0},     // on the ridge
+        {4, 0, 0, 2, 0, {106, 108}, -0.20},  {5, 0, 0, 2, 0, {94, 92}, 0.20},     {7, 0, 0, 2, 0, {100, 50}, 105},
         {7, 0, 0, 2, 0, {500, 50}, 0}, // off the terrain
         {42, 0, 0, 2, 0, {110, 100}, 0},
     };
@@ -106,7 +98,7 @@ TEST(LevelRel, FittedPlaneThroughTheVertexElevations) {
     }
     auto det = [](double a[3][3]) {
         return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+            a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     };
     double x[3];
     for (int k = 0; k < 3; ++k) {
@@ -275,7 +267,8 @@ TEST_F(Levelling, CircleGetsFourRadialSections) {
     LevelSpec s = spec();
     s.sectionGraphs = true;
     std::vector<Vec3> circle;
-    for (int i = 0; i < 36; ++i) circle.push_back({100 + 30 * std::cos(i * kPi / 18), 100 + 30 * std::sin(i * kPi / 18), 0});
+    for (int i = 0; i < 36; ++i)
+        circle.push_back({100 + 30 * std::cos(i * kPi / 18), 100 + 30 * std::sin(i * kPi / 18), 0});
     const LevelResult r = applyLevel(*ed, s, circle, 1, true);
     ASSERT_TRUE(r.radialSections);
     ASSERT_EQ(r.sections.size(), 4u);
@@ -304,7 +297,8 @@ TEST_F(Levelling, RectangleGetsNinePerpendicularSections) {
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_NEAR(r.sections[i].station, 10.0 * double(i + 1), 1e-9);
         const std::string& label = r.sections[i].label;
-        EXPECT_EQ(label, std::string(1, 'S') + std::to_string(i + 1) + "  Est " + kz::stationText(10.0 * double(i + 1)));
+        EXPECT_EQ(label,
+                  std::string(1, 'S') + std::to_string(i + 1) + "  Est " + kz::stationText(10.0 * double(i + 1)));
         // Across the x axis the terrain is level at 100 + 0.05 x; the design is 104 over 20 m.
         const double x = 50 + 10.0 * double(i + 1), d = 104 - (100 + 0.05 * x);
         EXPECT_NEAR(d > 0 ? r.sections[i].fillArea : r.sections[i].cutArea, std::fabs(d) * 20, 1e-6) << i;

@@ -67,9 +67,10 @@ TEST_F(Plateau, TypedLevelDrawsCrestToeHachuresSurfacesAndRow) {
     EXPECT_NEAR(row->fill, frustum, 0.01 * frustum);
     EXPECT_LT(row->fill, frustum);
     EXPECT_NEAR(row->cut, 0, 1e-6);
-    EXPECT_EQ(lastLine(), "Plato na cota 102.500: corte " + formatFixed(row->cut, 2) + " m3, aterro " +
-                              formatFixed(row->fill, 2) + " m3, liquido " + formatFixed(row->cut - row->fill, 2) +
-                              " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
+    EXPECT_EQ(lastLine(),
+              "Plato na cota 102.500: corte " + formatFixed(row->cut, 2) + " m3, aterro " + formatFixed(row->fill, 2) +
+                  " m3, liquido " + formatFixed(row->cut - row->fill, 2) +
+                  " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
 }
 
 // On the inclined plane the compensated level balances raw cut and fill.
@@ -135,4 +136,17 @@ TEST_F(Plateau, ModifiedTerrainDropsTheFootprintOnly) {
         if (e.layer == "C-TALUDE") {
             EXPECT_LE(std::hypot(e.vertices[1].x - e.vertices[0].x, e.vertices[1].y - e.vertices[0].y), 0.002 + 1e-6);
         }
+}
+
+// A terrain that ends 1 cm beyond the outline: at the first trial level no ray daylights, the
+// search stops there and both lines say so; nothing changes.
+TEST_F(Plateau, SearchStoppedAtAFailedTrialSaysSo) {
+    withTerrain(kztest::gridTin("TN", 0, 0, 100, 100, 4, [](double x, double) { return 100 + 0.05 * x; }));
+    EXPECT_FALSE(designPlateau(*ed, square(0.01, 0.01, 99.98), "", 1.0, 1.5));
+    ASSERT_GE(ed->history.size(), 2u);
+    EXPECT_EQ(ed->history[ed->history.size() - 2],
+              "; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste 102.500.");
+    EXPECT_EQ(lastLine(), "Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
+    EXPECT_TRUE(ed->undoStack.empty());
+    EXPECT_TRUE(ed->doc.entities.empty());
 }

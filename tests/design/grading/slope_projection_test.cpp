@@ -12,7 +12,8 @@ using kztest::square;
 namespace {
 
 PlatformOutline atLevel(const Surface& t, const std::vector<Vec2>& outline, double z, double step, bool fan) {
-    return projectSlopeOutline(t, outline, [z](Vec2) { return z; }, 1.0, 1.5, step, fan);
+    return projectSlopeOutline(
+        t, outline, [z](Vec2) { return z; }, 1.0, 1.5, step, fan);
 }
 
 double planDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -33,10 +34,14 @@ TEST(SlopeProjection, RayCensus) {
         {"square without fans", square(90, 90, 20), false, 4 + 4 * 39},
         // L-shape 20 x 20 with a 10 x 10 notch: five convex corners fanned, the reflex one a single
         // ray; edges 20, 10, 10, 10, 10, 20 with 39, 19, 19, 19, 19, 39 edge rays.
-        {"L-shape", {{90, 90}, {110, 90}, {110, 100}, {100, 100}, {100, 110}, {90, 110}}, true,
+        {"L-shape",
+         {{90, 90}, {110, 90}, {110, 100}, {100, 100}, {100, 110}, {90, 110}},
+         true,
          5 * 5 + 1 + 39 + 19 * 4 + 39},
         // A vertex on a straight edge: one ray along the common normal, no fan.
-        {"straight vertex", {{90, 90}, {100, 90}, {110, 90}, {110, 110}, {90, 110}}, true,
+        {"straight vertex",
+         {{90, 90}, {100, 90}, {110, 90}, {110, 110}, {90, 110}},
+         true,
          4 * 5 + 1 + 19 + 19 + 39 + 39 + 39},
     };
     for (const Case& c : cases) {
@@ -101,7 +106,8 @@ TEST(SlopeProjection, LevelOnTheTerrainGivesTheStartAndProjectSlopesSnapsIt) {
     EXPECT_EQ(r.toe.front().xy(), r.crest.front().xy());
     EXPECT_EQ(r.cutFlags.front(), 1); // terrain at the level counts as cut
     std::vector<Vec3> crest, toe;
-    ASSERT_TRUE(projectSlopes(t, square(90, 90, 20), [](Vec2) { return 100.0; }, 1, 1.5, 0, crest, toe));
+    ASSERT_TRUE(projectSlopes(
+        t, square(90, 90, 20), [](Vec2) { return 100.0; }, 1, 1.5, 0, crest, toe));
     ASSERT_EQ(crest.size(), toe.size());
     for (size_t i = 0; i < toe.size(); ++i) EXPECT_EQ(toe[i], crest[i]);
 }
@@ -109,7 +115,8 @@ TEST(SlopeProjection, LevelOnTheTerrainGivesTheStartAndProjectSlopesSnapsIt) {
 TEST(SlopeProjection, FailureGivesEmptyRings) {
     const Surface t = kztest::flatTerrain();
     std::vector<Vec3> crest{{1, 2, 3}}, toe{{4, 5, 6}};
-    EXPECT_FALSE(projectSlopes(t, square(500, 500, 20), [](Vec2) { return 100.0; }, 1, 1.5, 0, crest, toe));
+    EXPECT_FALSE(projectSlopes(
+        t, square(500, 500, 20), [](Vec2) { return 100.0; }, 1, 1.5, 0, crest, toe));
     EXPECT_TRUE(crest.empty());
     EXPECT_TRUE(toe.empty());
     EXPECT_FALSE(atLevel(t, {{1, 1}, {2, 2}}, 100, 0, true).ok);
@@ -129,8 +136,8 @@ TEST(SlopeProjection, RaysThatLeaveTheTerrainBeforeDaylightAreDropped) {
     // Toward the cone's top the terrain rises 0.1 per metre and a 20 H:1V cut face only 0.05; away
     // from it the face meets the terrain only beyond the terrain's edge.
     const Surface t = kztest::coneTerrain();
-    const PlatformOutline r =
-        projectSlopeOutline(t, square(20, 20, 10), [](Vec2) { return 80.0; }, 20, 1.5, 0, false);
+    const PlatformOutline r = projectSlopeOutline(
+        t, square(20, 20, 10), [](Vec2) { return 80.0; }, 20, 1.5, 0, false);
     EXPECT_TRUE(r.toe.empty());
 }
 

@@ -34,7 +34,8 @@ inline kz::Surface inclinedTerrain() {
 }
 // A cone with its top 120 at (100, 100) falling 10 % outward.
 inline kz::Surface coneTerrain() {
-    return gridTin("TN", 0, 0, 200, 200, 80, [](double x, double y) { return 120 - 0.1 * std::hypot(x - 100, y - 100); });
+    return gridTin("TN", 0, 0, 200, 200, 80,
+                   [](double x, double y) { return 120 - 0.1 * std::hypot(x - 100, y - 100); });
 }
 // 100 west of x = 100 and 105 east of it, the rise taken over the grid cell at the step.
 inline kz::Surface stepTerrain() {
@@ -45,7 +46,7 @@ inline kz::Surface stepTerrain() {
 inline kz::Surface gapTerrain() {
     kz::Surface s;
     s.name = "TN";
-    s.vertices = {{0, 0, 100}, {50, 0, 100}, {50, 100, 100}, {0, 100, 100},
+    s.vertices = {{0, 0, 100},   {50, 0, 100}, {50, 100, 100}, {0, 100, 100},
                   {50.3, 0, 90}, {100, 0, 90}, {100, 100, 90}, {50.3, 100, 90}};
     s.triangles = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     s.buildBorder();

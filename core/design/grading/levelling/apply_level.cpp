@@ -100,8 +100,8 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
     const double cutSlope = std::max(spec.cutSlope, 0.05), fillSlope = std::max(spec.fillSlope, 0.05);
     const double rayStep = std::max(G / 2, 0.5);
     auto project = [&](double x) {
-        return projectSlopeOutline(ground, plan, [x, &rel](Vec2 p) { return x + rel(p); }, cutSlope, fillSlope,
-                                   rayStep, false);
+        return projectSlopeOutline(
+            ground, plan, [x, &rel](Vec2 p) { return x + rel(p); }, cutSlope, fillSlope, rayStep, false);
     };
 
     double level = spec.method == 6 ? 0 : spec.method == 7 ? spec.heightOverTerrain : spec.baseLevel;

@@ -8,7 +8,7 @@ namespace kz::grading {
 
 const char* levelMethodName(int32_t method) {
     return method >= 0 && method < int32_t(levelMethodNames.size()) ? levelMethodNames[size_t(method)]
-                                                                     : levelMethodNames[0];
+                                                                    : levelMethodNames[0];
 }
 
 Vec2 longestEdgeDirection(const std::vector<Vec2>& outline) {
@@ -81,10 +81,8 @@ std::function<double(Vec2)> levelRel(const LevelSpec& spec, const std::vector<Ve
         const Vec2 u = longestEdgeDirection(plan), nrm{-u.y, u.x};
         return [c, nrm, fall](Vec2 p) { return -std::fabs((p.x - c.x) * nrm.x + (p.y - c.y) * nrm.y) * fall; };
     }
-    case 4:
-        return [c, fall](Vec2 p) { return -std::hypot(p.x - c.x, p.y - c.y) * fall; };
-    case 5:
-        return [c, fall](Vec2 p) { return std::hypot(p.x - c.x, p.y - c.y) * fall; };
+    case 4: return [c, fall](Vec2 p) { return -std::hypot(p.x - c.x, p.y - c.y) * fall; };
+    case 5: return [c, fall](Vec2 p) { return std::hypot(p.x - c.x, p.y - c.y) * fall; };
     case 6: {
         double x[3] = {0, 0, 0};
         if (!fitPlane(outline, c, x)) return [](Vec2) { return 0.0; };
@@ -95,8 +93,7 @@ std::function<double(Vec2)> levelRel(const LevelSpec& spec, const std::vector<Ve
             double z = 0;
             return terrain.elevationAt(p, z) ? z : 0.0;
         };
-    default:
-        return [](Vec2) { return 0.0; };
+    default: return [](Vec2) { return 0.0; };
     }
 }
 

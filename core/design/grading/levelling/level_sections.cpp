@@ -157,15 +157,14 @@ Entity textAt(Vec2 at, const std::string& text, double height, const std::string
 } // namespace
 
 void buildLevelSections(Editor& editor, const LevelSpec& spec, const std::string& terrainName,
-                        const std::string& designName, const std::vector<Vec2>& outline,
-                        const std::vector<Vec2>& clip, Vec2 centroid, bool isCircle, LevelResult& result) {
+                        const std::string& designName, const std::vector<Vec2>& outline, const std::vector<Vec2>& clip,
+                        Vec2 centroid, bool isCircle, LevelResult& result) {
     Document& doc = editor.doc;
     if (clip.size() < 3 || !doc.findSurfaceByName(terrainName) || !doc.findSurfaceByName(designName)) return;
     const double P = perimeterOf(outline);
     const double A = P > 0 ? areaOf(outline) : 0;
     const bool radial = spec.sectionDirection == 2 ||
-                        (spec.sectionDirection == 0 &&
-                         (isCircle || (P > 0 && 4 * kPi * A / (P * P) > 0.88 && outline.size() >= 12)));
+        (spec.sectionDirection == 0 && (isCircle || (P > 0 && 4 * kPi * A / (P * P) > 0.88 && outline.size() >= 12)));
     result.radialSections = radial;
     const double h = doc.labelHeight;
 
@@ -290,8 +289,7 @@ void buildLevelSections(Editor& editor, const LevelSpec& spec, const std::string
     }
 }
 
-void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& results, Vec2 corner,
-                            double exaggeration) {
+void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& results, Vec2 corner, double exaggeration) {
     Document& doc = editor.doc;
     const SectionStyle saved = doc.sectionStyle;
     doc.sectionStyle.adaptiveExaggeration = false;
@@ -352,8 +350,8 @@ void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& resu
                             r.radialSections ? formatFixed(s.station, 1) : stationText(s.station),
                             formatFixed(s.cutArea, 2), formatFixed(s.fillArea, 2)});
         insertTable(editor, {rightmost + 10, y}, "AREAS DAS SECOES - " + N,
-                    {"Secao", r.radialSections ? "Azimute" : "Estaca", "A.corte m2", "A.aterro m2"}, rows,
-                    {7, 9, 9, 9}, m, txt);
+                    {"Secao", r.radialSections ? "Azimute" : "Estaca", "A.corte m2", "A.aterro m2"}, rows, {7, 9, 9, 9},
+                    m, txt);
         y = lowest - 8;
         count += int32_t(r.sections.size());
     }

@@ -27,15 +27,14 @@ bool polygonContains(const std::vector<Vec2>& polygon, Vec2 p, double tolerance)
 // slopes were projected, else the outline. No sections when a surface is missing or clip has
 // fewer than 3 vertices.
 void buildLevelSections(Editor& editor, const LevelSpec& spec, const std::string& terrainName,
-                        const std::string& designName, const std::vector<Vec2>& outline,
-                        const std::vector<Vec2>& clip, Vec2 centroid, bool isCircle, LevelResult& result);
+                        const std::string& designName, const std::vector<Vec2>& outline, const std::vector<Vec2>& clip,
+                        Vec2 centroid, bool isCircle, LevelResult& result);
 
 // The section sheets of a run below corner (the lower-left corner of every outline processed):
 // per area with sections its graphs ("SEC-" + surface name + "-" layers, whatever they held first
 // erased), a title and the table of section areas; exaggeration 0 is automatic. The drawing's
 // section style is put back afterwards. Prints the count of sections drawn.
-void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& results, Vec2 corner,
-                            double exaggeration);
+void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& results, Vec2 corner, double exaggeration);
 
 } // namespace grading
 } // namespace kz

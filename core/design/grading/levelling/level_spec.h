@@ -18,26 +18,26 @@ namespace grading {
 
 // The method and its variables; lengths in metres, slopes in percent unless said.
 struct LevelSpec {
-    int32_t method = 0;            // index into levelMethodNames
-    double baseLevel = 0;          // design level at the centroid, methods 0-5
-    double slopeX = 0;             // %, rising toward east, method 1
-    double slopeY = 0;             // %, rising toward north, method 1
-    double fallSlope = 2.0;        // %, methods 2-5
-    double fallAzimuth = 0;        // degrees clockwise from north, method 2; orients the sections
-    double heightOverTerrain = 0;  // method 7
-    double gridSpacing = 5.0;      // levelling grid
-    double cutSlope = 1.0;         // H:1V
-    double fillSlope = 1.5;        // H:1V
-    double swellFactor = 1.0;      // compensated level: cut x factor = fill
-    bool compensated = true;       // find the compensated level instead of using baseLevel
+    int32_t method = 0;           // index into levelMethodNames
+    double baseLevel = 0;         // design level at the centroid, methods 0-5
+    double slopeX = 0;            // %, rising toward east, method 1
+    double slopeY = 0;            // %, rising toward north, method 1
+    double fallSlope = 2.0;       // %, methods 2-5
+    double fallAzimuth = 0;       // degrees clockwise from north, method 2; orients the sections
+    double heightOverTerrain = 0; // method 7
+    double gridSpacing = 5.0;     // levelling grid
+    double cutSlope = 1.0;        // H:1V
+    double fillSlope = 1.5;       // H:1V
+    double swellFactor = 1.0;     // compensated level: cut x factor = fill
+    bool compensated = true;      // find the compensated level instead of using baseLevel
     bool gridLabels = true;
     bool slopesToTerrain = false;
     bool modifiedTerrain = false;
     bool summaryTable = true;
     bool sectionGraphs = true;
-    int32_t sectionDirection = 0;  // 0 automatic, 1 perpendicular to the main axis, 2 radial
-    int32_t radialCount = 4;       // 1..36
-    double sectionInterval = 0;    // 0 = automatic
+    int32_t sectionDirection = 0;   // 0 automatic, 1 perpendicular to the main axis, 2 radial
+    int32_t radialCount = 4;        // 1..36
+    double sectionInterval = 0;     // 0 = automatic
     double sectionExaggeration = 0; // 0 = automatic
 };
 

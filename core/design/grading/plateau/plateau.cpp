@@ -35,7 +35,8 @@ struct PlateauProjection {
     double cutSlope, fillSlope;
 
     PlatformOutline at(double z) const {
-        return projectSlopeOutline(terrain, outline, [z](Vec2) { return z; }, cutSlope, fillSlope, 0, false);
+        return projectSlopeOutline(
+            terrain, outline, [z](Vec2) { return z; }, cutSlope, fillSlope, 0, false);
     }
     // Raw cut and fill between the terrain and the plateau at z; false when the slopes fail.
     bool trial(double z, double& cut, double& fill) const {
@@ -64,7 +65,7 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
 
     double level = 0;
     bool compensated = false;
-    std::string searchNote; // why a compensated search ended early
+    bool stopped = false; // the compensated search ended at a failed trial
     if (!parseNum(levelText, level) || !std::isfinite(level)) {
         compensated = true;
         double zmin = 1e300, zmax = -1e300;
@@ -85,8 +86,7 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
             double cut = 0, fill = 0;
             if (!project.trial(mid, cut, fill)) {
                 level = mid;
-                searchNote = " (compensacao interrompida: taludes nao projetados na cota de teste " +
-                             formatFixed(mid, 3) + ")";
+                stopped = true;
                 break;
             }
             if (fill < cut) lo = mid;
@@ -97,6 +97,10 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
 
     PlatformOutline r = project.at(level);
     if (!r.ok) {
+        // The search keeps the level of a failed trial, which then fails here too: say why.
+        if (stopped)
+            editor.print("; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste " +
+                         formatFixed(level, 3) + ".");
         editor.print("Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
         return false;
     }
@@ -165,9 +169,9 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     doc.volumeRows.push_back(row);
     editor.markChanged();
 
-    const std::string how = compensated ? (searchNote.empty() ? " (compensado)" : searchNote) : "";
-    editor.print("Plato na cota " + formatFixed(level, 3) + how + ": corte " + formatFixed(row.cut, 2) +
-                 " m3, aterro " + formatFixed(row.fill, 2) + " m3, liquido " + formatFixed(row.cut - row.fill, 2) +
+    editor.print("Plato na cota " + formatFixed(level, 3) + (compensated ? " (compensado)" : "") + ": corte " +
+                 formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) + " m3, liquido " +
+                 formatFixed(row.cut - row.fill, 2) +
                  " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
     if (!row.valid) editor.print("; Volume \"" + row.name + "\" nao calculado: " + volumeError);
     return true;

@@ -16,10 +16,10 @@ struct Surface;
 // One slope projection. The three lists run parallel, one entry per ray that found its toe, in
 // the order the rays were cast: counter-clockwise round the outline whatever its own orientation.
 struct PlatformOutline {
-    std::vector<Vec3> crest;      // the ray's start on the outline, z = the level there
-    std::vector<Vec3> toe;        // the daylight point with the terrain elevation there
+    std::vector<Vec3> crest;       // the ray's start on the outline, z = the level there
+    std::vector<Vec3> toe;         // the daylight point with the terrain elevation there
     std::vector<int32_t> cutFlags; // 1 cut (terrain at the start at or above the level), 0 fill
-    bool ok = false;              // toe holds at least 3 points
+    bool ok = false;               // toe holds at least 3 points
 };
 
 // Slopes are H:1V (1.5: 1.5 m out for 1 m of height) and must be positive. step spaces the edge
