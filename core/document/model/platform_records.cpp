@@ -1,6 +1,7 @@
 // The least of the platform records that picking and alignment display ask about: which
 // platform an alignment belongs to, and the axis a stake mark stands for. A record is the
 // key=value text stored under "VOLEIXO:" + id in the document's property map.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/document/model/platform_records.h"
 
 #include "core/document/model/document.h"
+#include "core/document/records/vol_axis_params.h"
 
 namespace kz {
 
@@ -76,6 +78,21 @@ int platformOfEntity(const Document& doc, const Entity& e, const std::vector<Pla
                 const std::string axis = fieldOf(*r.text, key);
                 if (!axis.empty() && e.layer.compare(4, axis.size() + 1, axis + "-") == 0) candidate = r.id;
             }
+    // A table the platform's build drew: its record names the platform's key as its owner (the
+    // third of its fields, which are separated by 0x1E; a record of fewer than eight is no table).
+    if (e.group != 0) {
+        const auto table = doc.meta.find("TABELA:" + std::to_string(e.group));
+        if (table != doc.meta.end()) {
+            std::vector<std::string> fields(1);
+            for (char c : table->second) {
+                if (c == '\x1e') fields.emplace_back();
+                else fields.back() += c;
+            }
+            if (fields.size() >= 8)
+                for (const PlatformRecord& r : records)
+                    if (fields[2] == kRecordPrefix + std::to_string(r.id)) candidate = r.id;
+        }
+    }
     return candidate;
 }
 
@@ -135,6 +152,36 @@ int32_t platformAxisOfStake(const Document& doc, const Entity& e) {
     for (const Alignment& a : doc.alignments)
         if (a.name == axis) return a.id;
     return 0;
+}
+
+int platformOfSelectedGeometry(const Document& doc, const std::set<int32_t>& selection) {
+    const std::vector<PlatformRecord> records = platformRecords(doc);
+    std::vector<VolAxisParams> params;
+    for (const PlatformRecord& r : records) params.push_back(readVolAxisParams(*r.text));
+    for (int32_t id : selection)
+        for (size_t i = 0; i < records.size(); ++i) {
+            const VolAxisParams& p = params[i];
+            if (p.axis == id || (p.left != 0 && p.left == id) || (p.right != 0 && p.right == id)) return records[i].id;
+        }
+    return 0;
+}
+
+int nearestPlatformStation(const Document& doc, Vec2 point, double& station) {
+    double best = 1e300;
+    int answer = 0;
+    for (const PlatformRecord& r : platformRecords(doc)) {
+        const std::string axis = fieldOf(*r.text, "an0");
+        for (const Alignment& a : doc.alignments) {
+            if (a.name != axis) continue;
+            double s = 0, o = 0;
+            if (a.stationOffsetOf(point, s, o) && std::fabs(o) < best) {
+                best = std::fabs(o);
+                answer = r.id;
+                station = s;
+            }
+        }
+    }
+    return answer;
 }
 
 } // namespace kz
