@@ -5,6 +5,7 @@
 
 #include "core/design/platform/platform_geometry.h"
 #include "core/document/model/document.h"
+#include "core/document/text/number_scan.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -20,6 +21,29 @@ std::string platformValuesError(const VolAxisParams& p) {
         if (!std::isfinite(v) || std::fabs(v) > 1e7)
             return std::string("Valor invalido no registro da plataforma: ") + key + ".";
     return {};
+}
+
+std::vector<PlatformSectionSpec> parseSectionList(const std::string& text) {
+    std::vector<PlatformSectionSpec> out;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('/', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(pos, end - pos);
+        pos = end + 1;
+        const size_t at = item.find('@');
+        if (at == std::string::npos) continue;
+        PlatformSectionSpec spec;
+        spec.name = item.substr(0, at);
+        std::string rest = item.substr(at + 1);
+        if (!rest.empty() && rest.back() == '!') {
+            spec.graphic = false;
+            rest.pop_back();
+        }
+        spec.station = leadingNumber(rest);
+        out.push_back(spec);
+    }
+    return out;
 }
 
 namespace {
@@ -143,6 +167,9 @@ bool buildPlatformAxis(const Document& doc, const VolAxisParams& p, PlatformAxis
     st.push_back(L);
     if (p.sections) addMultiples(st, L, p.secInt, "das secoes", a.note);
     addMultiples(st, L, p.stInt, "das estacas", a.note);
+    if (p.sections && !p.secList.empty())
+        for (const PlatformSectionSpec& spec : parseSectionList(p.secList))
+            if (std::isfinite(spec.station)) st.push_back(std::clamp(spec.station - al.startStation, 0.0, L));
     if (p.contour || p.lines)
         for (int32_t id : {p.left, p.right}) {
             const Entity* e = id ? doc.findEntity(id) : nullptr;

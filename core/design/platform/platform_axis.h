@@ -9,6 +9,17 @@ namespace kz {
 
 struct Document;
 
+// One entry of a platform's explicit section list.
+struct PlatformSectionSpec {
+    std::string name;
+    double station = 0; // absolute, counted like the axis stations
+    bool graphic = true;
+};
+
+// The record's secList text: items "name@station" ended by "/", a trailing "!" marking a section
+// not drawn; items without "@" are skipped, a station without number reads 0.
+std::vector<PlatformSectionSpec> parseSectionList(const std::string& text);
+
 struct PlatformAxis {
     std::vector<Vec2> points; // in stationing order
     Alignment alignment;      // straight elements through points, start station 0, two PVIs

@@ -134,3 +134,23 @@ TEST(PlatformLookups, GeometryAndNearestStation) {
     EXPECT_NEAR(station, 40, 1e-9);
     EXPECT_EQ(platformUsingAlignment(doc, "EIXO-B"), 2);
 }
+
+// S1 at station 35, not drawn, and S2 at station 80 add the stations 35 and 80.
+TEST(PlatformGeometry, SectionListAddsItsStations) {
+    const std::vector<PlatformSectionSpec> list = parseSectionList("S1@35.000!/S2@80.000/junk/S3@/");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_FALSE(list[0].graphic);
+    EXPECT_EQ(list[1].station, 80);
+    EXPECT_EQ(list[2].station, 0);
+    Document doc;
+    VolAxisParams p;
+    p.axis = doc.addEntity(poly({{0, 0, 0}, {100, 0, 0}})).id;
+    p.secList = "S1@35.000!/S2@80.000/";
+    p.stInt = 0;
+    p.secInt = 0;
+    p.step = 50;
+    PlatformAxis a;
+    std::string error;
+    ASSERT_TRUE(buildPlatformAxis(doc, p, a, error));
+    EXPECT_EQ(a.stations, (std::vector<double>{0, 35, 50, 80, 100}));
+}
