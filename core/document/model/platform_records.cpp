@@ -52,15 +52,36 @@ int numberAfter(const std::string& text, const std::string& marker) {
 struct PlatformRecord {
     int id;
     const std::string* text;
+    std::string names[3]; // an0, an1, an2, read once per lookup
 };
 
 std::vector<PlatformRecord> platformRecords(const Document& doc) {
     std::vector<PlatformRecord> out;
     for (auto it = doc.meta.lower_bound(kRecordPrefix); it != doc.meta.end(); ++it) {
         if (it->first.compare(0, kRecordPrefix.size(), kRecordPrefix) != 0) break;
-        out.push_back({leadingNumber(it->first, kRecordPrefix.size()), &it->second});
+        out.push_back({leadingNumber(it->first, kRecordPrefix.size()),
+                       &it->second,
+                       {fieldOf(it->second, "an0"), fieldOf(it->second, "an1"), fieldOf(it->second, "an2")}});
     }
     return out;
+}
+
+// The owner key of the drawn table of a group: the third of the record's fields, which are
+// separated by 0x1E; empty for no record or one of fewer than eight fields (no table). Only the
+// separators are counted, so a long table costs one pass and no copies.
+std::string tableOwnerOf(const Document& doc, int32_t group) {
+    const auto table = doc.meta.find("TABELA:" + std::to_string(group));
+    if (table == doc.meta.end()) return {};
+    const std::string& t = table->second;
+    size_t fields = 1, ownerStart = 0, ownerEnd = std::string::npos;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '\x1e') {
+            ++fields;
+            if (fields == 3) ownerStart = i + 1;
+            if (fields == 4) ownerEnd = i;
+        }
+    if (fields < 8) return {};
+    return t.substr(ownerStart, ownerEnd - ownerStart);
 }
 
 // The platform an entity names in its group or layer, or whose alignments name its layer.
@@ -74,24 +95,14 @@ int platformOfEntity(const Document& doc, const Entity& e, const std::vector<Pla
     int candidate = 0;
     if (e.layer.compare(0, 4, "PRF-") == 0)
         for (const PlatformRecord& r : records)
-            for (const char* key : {"an0", "an1", "an2"}) {
-                const std::string axis = fieldOf(*r.text, key);
+            for (const std::string& axis : r.names)
                 if (!axis.empty() && e.layer.compare(4, axis.size() + 1, axis + "-") == 0) candidate = r.id;
-            }
-    // A table the platform's build drew: its record names the platform's key as its owner (the
-    // third of its fields, which are separated by 0x1E; a record of fewer than eight is no table).
+    // A table the platform's build drew names the platform's key as its owner.
     if (e.group != 0) {
-        const auto table = doc.meta.find("TABELA:" + std::to_string(e.group));
-        if (table != doc.meta.end()) {
-            std::vector<std::string> fields(1);
-            for (char c : table->second) {
-                if (c == '\x1e') fields.emplace_back();
-                else fields.back() += c;
-            }
-            if (fields.size() >= 8)
-                for (const PlatformRecord& r : records)
-                    if (fields[2] == kRecordPrefix + std::to_string(r.id)) candidate = r.id;
-        }
+        const std::string owner = tableOwnerOf(doc, e.group);
+        if (!owner.empty())
+            for (const PlatformRecord& r : records)
+                if (owner == kRecordPrefix + std::to_string(r.id)) candidate = r.id;
     }
     return candidate;
 }

@@ -154,3 +154,23 @@ TEST(PlatformGeometry, SectionListAddsItsStations) {
     ASSERT_TRUE(buildPlatformAxis(doc, p, a, error));
     EXPECT_EQ(a.stations, (std::vector<double>{0, 35, 50, 80, 100}));
 }
+
+// A table the build drew belongs to the platform its record names as owner; a damaged record
+// (fewer than eight fields) to none.
+TEST(PlatformLookups, TablesByTheirOwnerKey) {
+    Document doc;
+    VolAxisParams a, b;
+    doc.meta["VOLEIXO:1"] = writeVolAxisParams(a);
+    doc.meta["VOLEIXO:2"] = writeVolAxisParams(b);
+    Entity t = makeEntity(EntLine, "TABELAS");
+    t.vertices = {{0, 0, 0}, {1, 0, 0}};
+    t.group = 7;
+    const int32_t id = doc.addEntity(t).id;
+    const std::string sep(1, '\x1e');
+    doc.meta["TABELA:7"] =
+        "Titulo" + sep + "TABELAS" + sep + "VOLEIXO:2" + sep + "0 0" + sep + "1" + sep + "5" + sep + "A" + sep + "x";
+    EXPECT_EQ(platformOfSelection(doc, {id}, true, 40), 2);
+    doc.meta["TABELA:7"] = "Titulo" + sep + "TABELAS" + sep + "VOLEIXO:2";
+    EXPECT_EQ(platformOfSelection(doc, {id}, true, 40), 0);
+    EXPECT_EQ(platformOfSelection(doc, {}, false, 40), 0); // two platforms: no default
+}
