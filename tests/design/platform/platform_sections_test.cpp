@@ -158,3 +158,90 @@ TEST(PlatformSections, DesignZAcrossEdgesAndToes) {
     EXPECT_TRUE(s.isBreakOffset(10.0000001, 3, 4));
     EXPECT_FALSE(s.isBreakOffset(7, 3, 4));
 }
+
+// Side lines 8 m north and 6 m south of the axis, running past its ends: the widths come from
+// them, whichever is given as left; the axis ends are moved onto the line joining the side
+// lines' ends when that line crosses the axis close to its end.
+TEST(PlatformSections, SideLineWidthsAndFittedEnds) {
+    const Surface t = kztest::flatTerrain(100);
+    Document doc;
+    Entity axisLine = makeEntity(EntPolyline, "0");
+    axisLine.vertices = {{50, 100, 0}, {150.4, 100, 0}};
+    Entity north = makeEntity(EntPolyline, "0");
+    north.vertices = {{50, 108, 0}, {150, 108, 0}};
+    Entity south = makeEntity(EntPolyline, "0");
+    south.vertices = {{50, 94, 0}, {150, 94, 0}};
+    VolAxisParams p;
+    p.axis = doc.addEntity(axisLine).id;
+    p.left = doc.addEntity(south).id; // the order does not matter
+    p.right = doc.addEntity(north).id;
+    p.lines = true;
+    PlatformAxis axis;
+    std::string error;
+    ASSERT_TRUE(buildPlatformAxis(doc, p, axis, error)) << error;
+    EXPECT_TRUE(axis.endFixed[1]);
+    EXPECT_NEAR(axis.points.back().x, 150, 1e-9); // moved 0.4 m back onto the ends' line
+    EXPECT_NEAR(axis.length, 100, 1e-9);
+    PlatformSectionInputs in;
+    in.terrain = &t;
+    in.params = p;
+    in.axis = &axis.alignment;
+    in.axisLength = axis.length;
+    in.stations = axis.stations;
+    in.leftLine = doc.findEntity(p.left);
+    in.rightLine = doc.findEntity(p.right);
+    for (int e = 0; e < 2; ++e) {
+        in.endFixed[e] = axis.endFixed[e];
+        in.endPointA[e] = axis.endPointA[e];
+        in.endPointB[e] = axis.endPointB[e];
+    }
+    const std::vector<PlatformSection> s = buildPlatformSections(in, 101);
+    ASSERT_EQ(s.size(), axis.stations.size());
+    for (const PlatformSection& x : s) {
+        EXPECT_NEAR(x.leftWidth, 8, 1e-9) << x.station;
+        EXPECT_NEAR(x.rightWidth, 6, 1e-9) << x.station;
+    }
+    // A missing side line leaves every station without a section.
+    in.rightLine = nullptr;
+    EXPECT_TRUE(buildPlatformSections(in, 101).empty());
+}
+
+// A contour whose end edges lean the same way: the axis becomes the line between their midpoints
+// and the end sections follow the edges, turning gradually in between.
+TEST(PlatformSections, ContourEndsFitTheAxisAndTheSections) {
+    const Surface t = kztest::flatTerrain(100);
+    Document doc;
+    Entity axisLine = makeEntity(EntPolyline, "0");
+    axisLine.vertices = {{55, 100, 0}, {145, 100, 0}};
+    Entity outline = makeEntity(EntPolyline, "0");
+    outline.vertices = {{50, 90, 0}, {150, 90, 0}, {155, 110, 0}, {45, 110, 0}};
+    outline.closed = true;
+    VolAxisParams p;
+    p.axis = doc.addEntity(axisLine).id;
+    p.left = p.right = doc.addEntity(outline).id;
+    p.contour = true;
+    p.secFit = true;
+    PlatformAxis axis;
+    std::string error;
+    ASSERT_TRUE(buildPlatformAxis(doc, p, axis, error)) << error;
+    ASSERT_TRUE(axis.fitEnds);
+    EXPECT_NEAR(axis.points.front().x, 47.5, 1e-9);
+    EXPECT_NEAR(axis.points.back().x, 152.5, 1e-9);
+    PlatformSectionInputs in;
+    in.terrain = &t;
+    in.params = p;
+    in.axis = &axis.alignment;
+    in.axisLength = axis.length;
+    in.stations = axis.stations;
+    in.outline = doc.findEntity(p.left);
+    in.fitEnds = true;
+    in.startDir = axis.startDir;
+    in.endDir = axis.endDir;
+    for (const Vec3& v : outline.vertices) in.outlineRing.push_back(v.xy());
+    const std::vector<PlatformSection> s = buildPlatformSections(in, 101);
+    ASSERT_GE(s.size(), 3u);
+    // The first section runs along the west edge, the last along the east edge.
+    EXPECT_NEAR(s.front().dir.x * 20 + s.front().dir.y * 5, 0, 1e-9 * 20);
+    EXPECT_NEAR(s.back().skewAlong, -s.front().skewAlong, 1e-9);
+    EXPECT_NEAR(s.front().leftWidth + s.front().rightWidth, std::hypot(5.0, 20.0), 1e-6);
+}
