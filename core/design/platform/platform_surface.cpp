@@ -72,6 +72,28 @@ void makeEndFans(const Surface& terrain, const VolAxisParams& p, const Alignment
     }
 }
 
+EndSlopeValues endSlopeValues(const Surface& terrain, const VolAxisParams& p, const Alignment& axis,
+                              const std::vector<PlatformSection>& sections, bool ringSlopes,
+                              const std::vector<Vec3>& toeRing) {
+    EndSlopeValues v;
+    if (sections.empty()) return v;
+    for (int end = 0; end < 2; ++end) {
+        const PlatformSection& s = end == 0 ? sections.front() : sections.back();
+        Vec2 u = tangentAt(axis, s.station);
+        if (end == 0) u = {-u.x, -u.y};
+        const double offsets[3] = {0, s.leftWidth, -s.rightWidth};
+        for (int k = 0; k < 3; ++k) {
+            const double z = s.platformZ(offsets[k]);
+            const Vec2 e{s.axisPoint.x + offsets[k] * s.dir.x, s.axisPoint.y + offsets[k] * s.dir.y};
+            const SlopeHit h = ringSlopes ? toeRingHit(toeRing, e, u, z) : platformDaylight(terrain, p, e, u, z);
+            v.startZ[end][k] = z;
+            v.length[end][k] = h.length > 0 ? h.length : 0;
+            v.toeZ[end][k] = h.length > 0 ? h.toeZ : z;
+        }
+    }
+    return v;
+}
+
 Surface makePlatformDesignSurface(Document& doc, const VolAxisParams& p, const std::vector<PlatformSection>& sections,
                                   const PlatformSlopeSet& slopes, const std::string& name) {
     Surface s;

@@ -22,6 +22,18 @@ void makeEndFans(const Surface& terrain, const VolAxisParams& p, const Alignment
                  const std::vector<PlatformSection>& sections, std::vector<SlopeRay>& first,
                  std::vector<SlopeRay>& last);
 
+// The slopes along the axis direction at the two ends, for the axis (offset 0), the left edge and
+// the right edge: [end 0 start, 1 end][0 axis, 1 left, 2 right]; a length of 0 keeps the start
+// elevation. The longitudinal profiles show them at their ends.
+struct EndSlopeValues {
+    double startZ[2][3] = {};
+    double length[2][3] = {};
+    double toeZ[2][3] = {};
+};
+EndSlopeValues endSlopeValues(const Surface& terrain, const VolAxisParams& p, const Alignment& axis,
+                              const std::vector<PlatformSection>& sections, bool ringSlopes,
+                              const std::vector<Vec3>& toeRing);
+
 // What the surface and the plan drawing need beside the sections.
 struct PlatformSlopeSet {
     bool ringSlopes = false; // projected from the edge ring

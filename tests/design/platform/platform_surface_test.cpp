@@ -154,3 +154,19 @@ TEST(PlatformDraw, MakersFollowTheirRules) {
     addSectionGradeLabel(pen, s, cell, 10, -10, false, 0);
     EXPECT_EQ(doc.entities.back().text, "+0.00%");
 }
+
+// The end slopes along the axis: 2 m of fill at 2 H:1V run 4 m out at both ends.
+TEST(PlatformSurface, EndSlopeValues) {
+    Fixture f;
+    VolAxisParams p;
+    p.talude = true;
+    p.slope = 0;
+    f.make(p, 102);
+    const EndSlopeValues v = endSlopeValues(f.terrain, f.in.params, f.axis.alignment, f.sections, false, {});
+    for (int end = 0; end < 2; ++end)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(v.length[end][k], 4, 1e-6);
+            EXPECT_NEAR(v.toeZ[end][k], 100, 1e-6);
+            EXPECT_NEAR(v.startZ[end][k], 102, 1e-12);
+        }
+}
