@@ -58,15 +58,21 @@ struct PeerRun {
 
 void writeSurface(std::string& out, const std::string& name, const Surface& s) {
     char buf[128];
-    out += "surface " + name + " " + std::to_string(s.vertices.size()) + " " + std::to_string(s.triangles.size() / 3) +
-        "\n";
+    for (const std::string& piece :
+         {std::string("surface"), name, std::to_string(s.vertices.size()), std::to_string(s.triangles.size() / 3)}) {
+        out += piece;
+        out += ' ';
+    }
+    out.back() = '\n';
     for (const Vec3& v : s.vertices) {
         std::snprintf(buf, sizeof buf, "%.9f %.9f %.9f\n", v.x, v.y, v.z);
         out += buf;
     }
     for (size_t i = 0; i + 2 < s.triangles.size(); i += 3)
-        out += std::to_string(s.triangles[i]) + " " + std::to_string(s.triangles[i + 1]) + " " +
-            std::to_string(s.triangles[i + 2]) + "\n";
+        for (size_t k = 0; k < 3; ++k) {
+            out += std::to_string(s.triangles[i + k]);
+            out += k == 2 ? '\n' : ' ';
+        }
 }
 
 void writeLine(std::string& out, const std::vector<Vec2>& line) {
@@ -134,8 +140,12 @@ protected:
         for (const SectionResult& s : b.sections) {
             const std::string name = s.label.substr(0, s.label.find(' '));
             r.sections[name] = {s.cutArea, s.fillArea, 0};
-            r.designs += "section " + name + " " + std::to_string(s.terrain.size()) + " " +
-                std::to_string(s.design.size()) + "\n";
+            for (const std::string& piece :
+                 {std::string("section"), name, std::to_string(s.terrain.size()), std::to_string(s.design.size())}) {
+                r.designs += piece;
+                r.designs += ' ';
+            }
+            r.designs.back() = '\n';
             writeLine(r.designs, s.terrain);
             writeLine(r.designs, s.design);
         }

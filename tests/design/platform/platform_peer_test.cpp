@@ -107,7 +107,8 @@ TEST(PlatformPeer, SectionAreasAgreeWithShapely) {
         // Two-way cross-fall, rising along the axis, crossing the inclined terrain.
         const std::vector<PlatformSection> sections = sectionsOn(t, 102, -1, 3, doc, axis);
         for (const PlatformSection& s : sections) {
-            const std::string name = std::string(inclined ? "I" : "P") + std::to_string(int(s.station));
+            std::string name = inclined ? "I" : "P";
+            name += std::to_string(int(s.station));
             const double XL = s.leftWidth + s.leftSlopeLength, XR = -(s.rightWidth + s.rightSlopeLength);
             std::vector<Vec2> terrain, design;
             for (int k = 0; k <= 400; ++k) {
@@ -121,8 +122,12 @@ TEST(PlatformPeer, SectionAreasAgreeWithShapely) {
                 if (s.designZ(o, z) && (design.empty() || o > design.back().x + 1e-9)) design.push_back({o, z});
             }
             mine[name] = {s.cutArea, s.fillArea};
-            text +=
-                "section " + name + " " + std::to_string(terrain.size()) + " " + std::to_string(design.size()) + "\n";
+            for (const std::string& piece :
+                 {std::string("section"), name, std::to_string(terrain.size()), std::to_string(design.size())}) {
+                text += piece;
+                text += ' ';
+            }
+            text.back() = '\n';
             for (const std::vector<Vec2>* line : {&terrain, &design})
                 for (Vec2 p : *line) {
                     std::snprintf(buf, sizeof buf, "%.9f %.9f\n", p.x, p.y);
