@@ -10,7 +10,7 @@ class Editor;
 
 namespace grading {
 
-// Levels one closed area with the spec: a grid over the area, the design level (given, or
+// Levels one closed area by the method and variables of the LevelSpec: a grid over the area, the design level (given, or
 // compensated so that cut x swell factor = fill), the slopes projected to the terrain when asked,
 // the design surface "NIV-" + number, the modified terrain when asked, the area's volume row, the
 // grid labels and the cross sections, all entities in one new group "Nivelamento NIV-" + number.
