@@ -17,10 +17,6 @@ std::function<int(Editor&)> pending(const char* name) {
     };
 }
 
-std::function<void(Editor&)> pendingSave(const char* name) {
-    return [name](Editor& ed) { pending(name)(ed); };
-}
-
 // A pick-object step of the command's own: a picked object's id, Enter (0) or a point go on.
 void addPick(W* c, const std::string& prompt, int* id, std::function<int(Editor&)> then = {}) {
     c->addStep(
