@@ -96,6 +96,14 @@ struct DimensionCommandValues {
     bool operator==(const DimensionCommandValues&) const = default;
 };
 
+// NIVELAMENTO's spacing and slopes, kept for the run and never saved.
+struct LevelGridValues {
+    double spacing = 10.0; // m
+    double slopeX = 0;     // % towards the east
+    double slopeY = 0;     // % towards the north
+    bool operator==(const LevelGridValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -138,6 +146,7 @@ struct ProcessState {
     SurveyCommandValues surveyCommand;
     CornerCommandValues cornerCommand;
     DimensionCommandValues dimensionCommand;
+    LevelGridValues levelGrid;
 
     // The last drawing copy of this process (COPIARCLIP, RECORTAR), kept apart from the system
     // clipboard so that a paste still finds it after another program replaced that.
