@@ -1,9 +1,10 @@
 // The grading module's commands: NIVELAMENTO (the levelling grid, or NIVELAREIXO for an axis),
-// MAPACORTE, TABVOLUME and VOLUMES. PLATOSIMPLES and NIVELAR come with the plateau and the
-// levelling centre.
+// NIVELAR (the levelling centre), MAPACORTE, TABVOLUME and VOLUMES. PLATOSIMPLES comes with the
+// plateau.
 #include <cmath>
 
 #include "core/commands/api/make_command.h"
+#include "core/design/grading/axis_levels.h"
 #include "core/design/grading/level_grid.h"
 #include "core/design/grading/volumes/volumes.h"
 #include "core/document/editor/editor.h"
@@ -105,6 +106,10 @@ std::unique_ptr<Command> cCutFillMap() {
     return cOneShot([](Editor& ed) { ed.openCutFillMapDialog(); });
 }
 
+std::unique_ptr<Command> cLevelCenter() {
+    return cOneShot([](Editor& ed) { openLevelCenter(ed); });
+}
+
 std::unique_ptr<Command> cVolumesPanel() {
     return cOneShot([](Editor& ed) { ed.openTableWindow(6); });
 }
@@ -113,6 +118,7 @@ std::unique_ptr<Command> cVolumesPanel() {
 constexpr CommandRow kGradingCommands[] = {
     {"MAPACORTE", cCutFillMap},
     {"NIVELAMENTO", cLevelGrid},
+    {"NIVELAR", cLevelCenter},
     {"TABVOLUME", volTableCmd},
     {"VOLUMES", cVolumesPanel},
 };

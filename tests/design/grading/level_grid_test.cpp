@@ -48,7 +48,7 @@ TEST_F(LevelGrid, StartChecksAndTheFactory) {
     EXPECT_EQ(prompt(),
               "Selecione a polilinha fechada da area OU um alinhamento / linha aberta (nivelamento pelo eixo)");
     ed->cancelCommand();
-    for (const char* name : {"NIVELAMENTO", "MAPACORTE", "TABVOLUME", "VOLUMES"})
+    for (const char* name : {"NIVELAMENTO", "NIVELAR", "MAPACORTE", "TABVOLUME", "VOLUMES"})
         EXPECT_TRUE(kz::makeGradingTool(name)) << name;
     for (const char* name : {"NIV", "GRADE", "VOL", "NIVELAR2", ""}) EXPECT_FALSE(kz::makeGradingTool(name)) << name;
 }
