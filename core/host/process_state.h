@@ -177,6 +177,9 @@ struct ProcessState {
     std::shared_ptr<void> ribbonDefinition, ribbonContextGroups, ribbonContextKinds;
     // The 3D scene's raster and per-vertex lists (kz::Editor::build3dScene), reused frame to frame.
     std::shared_ptr<void> sceneBuffers;
+    // The platform module's current parameters and flags (kz::platformModule), one set for every
+    // drawing of the run.
+    std::shared_ptr<void> platformModule;
 
     bool operator==(const ProcessState&) const = default;
 };

@@ -59,6 +59,7 @@ struct InlineEditState;
 struct RightPanelState;
 struct ToolspaceState;
 struct Alignment;
+struct SectionResult;
 struct Corridor;
 struct CorridorState;
 struct AssistantState;
@@ -512,6 +513,10 @@ public:
     // Redraws one drawn profile where it stands against a surface (indices); the next refresh
     // then records its signature.
     void redrawProfile(int32_t alignment, int32_t surface);
+    // kz::drawSections for the design modules beside the profile commands: the sections as a
+    // framed sheet from its top-left corner on the layers name + "-TN", "-PROJ", "-TXT", "-GRADE".
+    std::vector<int32_t> drawSectionSheet(const Alignment& alignment, const std::vector<SectionResult>& sections,
+                                          double halfWidth, Vec2 base, const std::string& name);
 
     // ---- corridors (core/design/corridor) ----
     ModuleSlot<CorridorState> corridorModule; // the module's run state (core/design/corridor/corridor_state.h)

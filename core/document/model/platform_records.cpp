@@ -1,6 +1,7 @@
 // The least of the platform records that picking and alignment display ask about: which
 // platform an alignment belongs to, and the axis a stake mark stands for. A record is the
 // key=value text stored under "VOLEIXO:" + id in the document's property map.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/document/model/platform_records.h"
 
 #include "core/document/model/document.h"
+#include "core/document/records/vol_axis_params.h"
 
 namespace kz {
 
@@ -50,15 +52,36 @@ int numberAfter(const std::string& text, const std::string& marker) {
 struct PlatformRecord {
     int id;
     const std::string* text;
+    std::string names[3]; // an0, an1, an2, read once per lookup
 };
 
 std::vector<PlatformRecord> platformRecords(const Document& doc) {
     std::vector<PlatformRecord> out;
     for (auto it = doc.meta.lower_bound(kRecordPrefix); it != doc.meta.end(); ++it) {
         if (it->first.compare(0, kRecordPrefix.size(), kRecordPrefix) != 0) break;
-        out.push_back({leadingNumber(it->first, kRecordPrefix.size()), &it->second});
+        out.push_back({leadingNumber(it->first, kRecordPrefix.size()),
+                       &it->second,
+                       {fieldOf(it->second, "an0"), fieldOf(it->second, "an1"), fieldOf(it->second, "an2")}});
     }
     return out;
+}
+
+// The owner key of the drawn table of a group: the third of the record's fields, which are
+// separated by 0x1E; empty for no record or one of fewer than eight fields (no table). Only the
+// separators are counted, so a long table costs one pass and no copies.
+std::string tableOwnerOf(const Document& doc, int32_t group) {
+    const auto table = doc.meta.find("TABELA:" + std::to_string(group));
+    if (table == doc.meta.end()) return {};
+    const std::string& t = table->second;
+    size_t fields = 1, ownerStart = 0, ownerEnd = std::string::npos;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '\x1e') {
+            ++fields;
+            if (fields == 3) ownerStart = i + 1;
+            if (fields == 4) ownerEnd = i;
+        }
+    if (fields < 8) return {};
+    return t.substr(ownerStart, ownerEnd - ownerStart);
 }
 
 // The platform an entity names in its group or layer, or whose alignments name its layer.
@@ -72,10 +95,15 @@ int platformOfEntity(const Document& doc, const Entity& e, const std::vector<Pla
     int candidate = 0;
     if (e.layer.compare(0, 4, "PRF-") == 0)
         for (const PlatformRecord& r : records)
-            for (const char* key : {"an0", "an1", "an2"}) {
-                const std::string axis = fieldOf(*r.text, key);
+            for (const std::string& axis : r.names)
                 if (!axis.empty() && e.layer.compare(4, axis.size() + 1, axis + "-") == 0) candidate = r.id;
-            }
+    // A table the platform's build drew names the platform's key as its owner.
+    if (e.group != 0) {
+        const std::string owner = tableOwnerOf(doc, e.group);
+        if (!owner.empty())
+            for (const PlatformRecord& r : records)
+                if (owner == kRecordPrefix + std::to_string(r.id)) candidate = r.id;
+    }
     return candidate;
 }
 
@@ -135,6 +163,36 @@ int32_t platformAxisOfStake(const Document& doc, const Entity& e) {
     for (const Alignment& a : doc.alignments)
         if (a.name == axis) return a.id;
     return 0;
+}
+
+int platformOfSelectedGeometry(const Document& doc, const std::set<int32_t>& selection) {
+    const std::vector<PlatformRecord> records = platformRecords(doc);
+    std::vector<VolAxisParams> params;
+    for (const PlatformRecord& r : records) params.push_back(readVolAxisParams(*r.text));
+    for (int32_t id : selection)
+        for (size_t i = 0; i < records.size(); ++i) {
+            const VolAxisParams& p = params[i];
+            if (p.axis == id || (p.left != 0 && p.left == id) || (p.right != 0 && p.right == id)) return records[i].id;
+        }
+    return 0;
+}
+
+int nearestPlatformStation(const Document& doc, Vec2 point, double& station) {
+    double best = 1e300;
+    int answer = 0;
+    for (const PlatformRecord& r : platformRecords(doc)) {
+        const std::string axis = fieldOf(*r.text, "an0");
+        for (const Alignment& a : doc.alignments) {
+            if (a.name != axis) continue;
+            double s = 0, o = 0;
+            if (a.stationOffsetOf(point, s, o) && std::fabs(o) < best) {
+                best = std::fabs(o);
+                answer = r.id;
+                station = s;
+            }
+        }
+    }
+    return answer;
 }
 
 } // namespace kz

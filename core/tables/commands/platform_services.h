@@ -31,11 +31,13 @@ std::vector<PSRow> listProfileSectionRows(Editor& editor);
 void deleteProfileSectionRow(Editor& editor, int32_t row);
 // Box of the row's drawn entities; inverted when nothing is drawn.
 Box profileSectionRowExtents(Editor& editor, int32_t row);
+// The platform module's (design/platform/platform_styles.h).
 const std::vector<std::string>& platformStyleNames();
 bool setPlatformSectionStation(Editor& editor, int32_t row, double station);
 bool setPlatformSectionGraphic(Editor& editor, int32_t row, bool graphic);
 bool setProfileExaggeration(Editor& editor, int32_t row, double exaggeration);
-void setPlatformStyle(Editor& editor, int32_t platformId, int32_t styleIndex);
+// The platform module's (design/platform/platform_styles.h): false when no such platform.
+bool setPlatformStyle(Editor& editor, int32_t platformId, int32_t styleIndex);
 // Adds section "S" + n at the station and rebuilds the platform (which takes the undo step).
 bool addPlatformSection(Editor& editor, int32_t platformId, double station, std::string& name);
 // The platform and station nearest the point, with the section line's ends there (left first);

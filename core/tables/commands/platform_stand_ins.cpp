@@ -11,16 +11,9 @@ std::vector<PSRow> listProfileSectionRows(Editor&) { return {}; }
 void deleteProfileSectionRow(Editor&, int32_t) {}
 Box profileSectionRowExtents(Editor&, int32_t) { return {}; }
 
-const std::vector<std::string>& platformStyleNames() {
-    static const std::vector<std::string> names{"Padrao colorido", "Executivo ABNT (monocromatico, penas NBR 8403)",
-                                                "Apresentacao (cores suaves)", "Tecnico (cinza com destaques)"};
-    return names;
-}
-
 bool setPlatformSectionStation(Editor&, int32_t, double) { return false; }
 bool setPlatformSectionGraphic(Editor&, int32_t, bool) { return false; }
 bool setProfileExaggeration(Editor&, int32_t, double) { return false; }
-void setPlatformStyle(Editor&, int32_t, int32_t) {}
 bool addPlatformSection(Editor&, int32_t, double, std::string&) { return false; }
 
 bool platformSectionLineAt(Editor&, Vec2, int32_t& platformId, double&, Vec2&, Vec2&) {

@@ -1,0 +1,82 @@
+// A compensated plateau (18 trial projections, each with its trial TIN and volume) with a
+// 300-vertex outline, and one 10 ha area levelled at its compensated level with slopes, the
+// modified terrain and sections, both on a terrain of 1,000,000 points. Each run works on a fresh
+// copy of the drawing, made outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "bench/tin_bench_support.h"
+#include "core/design/grading/levelling/apply_level.h"
+#include "core/design/grading/plateau/plateau.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+
+using namespace kz;
+
+namespace {
+
+constexpr size_t kPoints = 1000000;
+constexpr double kSide = 2000;
+
+double terrainZ(double x, double y) { return 500 + 12 * std::sin(x / 310.0) * std::cos(y / 270.0) + 0.01 * x; }
+
+const Surface& terrain() {
+    static const Surface s = [] {
+        Surface t;
+        t.name = "TN";
+        const double scale = kSide / std::ceil(std::sqrt(double(kPoints)));
+        for (const Vec2& p : tinbench::jitteredLattice(kPoints, 83))
+            t.vertices.push_back({p.x * scale, p.y * scale, terrainZ(p.x * scale, p.y * scale)});
+        t.build({}, 0);
+        return t;
+    }();
+    return s;
+}
+
+std::unique_ptr<Editor> freshEditor() {
+    auto e = std::make_unique<Editor>();
+    e->doc.surfaces.push_back(terrain());
+    e->doc.assignIds();
+    return e;
+}
+
+void BM_CompensatedPlateau(benchmark::State& state) {
+    std::vector<Vec2> outline;
+    for (int i = 0; i < 300; ++i) {
+        const double a = i * 2 * 3.141592653589793 / 300, r = 90 + 15 * std::sin(5 * a);
+        outline.push_back({1000 + r * std::cos(a), 1000 + r * std::sin(a)});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Editor> e = freshEditor();
+        state.ResumeTiming();
+        if (!designPlateau(*e, outline, "", 1.0, 1.5)) state.SkipWithError("plateau failed");
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CompensatedPlateau)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LevelTenHectares(benchmark::State& state) {
+    grading::LevelSpec spec;
+    spec.slopesToTerrain = true;
+    spec.modifiedTerrain = true;
+    spec.sectionGraphs = true;
+    const double s = std::sqrt(100000.0);
+    const std::vector<Vec3> outline{{800, 800, 0}, {800 + s, 800, 0}, {800 + s, 800 + s, 0}, {800, 800 + s, 0}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Editor> e = freshEditor();
+        state.ResumeTiming();
+        if (!grading::applyLevel(*e, spec, outline, 1, false).ok) state.SkipWithError("levelling failed");
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelTenHectares)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

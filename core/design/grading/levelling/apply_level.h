@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/design/grading/levelling/level_spec.h"
+
+namespace kz {
+
+class Editor;
+
+namespace grading {
+
+// Levels one closed area by the method and variables of the LevelSpec: a grid over the area, the design level (given, or
+// compensated so that cut x swell factor = fill), the slopes projected to the terrain when asked,
+// the design surface "NIV-" + number, the modified terrain when asked, the area's volume row, the
+// grid labels and the cross sections, all entities in one new group "Nivelamento NIV-" + number.
+// outline holds the vertices (z read by method 6); a last vertex repeating the first is dropped.
+// isCircle makes automatic sections radial. Needs a terrain; takes no undo step of its own (its
+// caller takes one for the whole run). ok false, nothing written: fewer than 3 vertices, or no
+// grid node and no terrain at the centroid.
+LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> outline, int32_t number, bool isCircle);
+
+} // namespace grading
+} // namespace kz

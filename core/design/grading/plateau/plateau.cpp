@@ -1,0 +1,180 @@
+#include "core/design/grading/plateau/plateau.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/design/grading/design_surfaces.h"
+#include "core/design/grading/slopes/slope_projection.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/surface_rebuild.h"
+#include "core/document/model/document.h"
+#include "core/document/model/group_scope.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/geometry/tin/tin_volumes.h"
+
+namespace kz {
+
+Surface makePlateauSurface(const PlatformOutline& outline, const std::string& name) {
+    Surface s;
+    s.name = name;
+    s.layer = "C-PLATO";
+    s.vertices = outline.crest;
+    for (size_t i = 0; i < outline.toe.size() && i < outline.crest.size(); ++i)
+        if (std::hypot(outline.toe[i].x - outline.crest[i].x, outline.toe[i].y - outline.crest[i].y) > 1e-6)
+            s.vertices.push_back(outline.toe[i]);
+    s.build({}, 0);
+    return s;
+}
+
+namespace {
+
+struct PlateauProjection {
+    const Surface& terrain;
+    const std::vector<Vec2>& outline;
+    double cutSlope, fillSlope;
+
+    PlatformOutline at(double z) const {
+        return projectSlopeOutline(
+            terrain, outline, [z](Vec2) { return z; }, cutSlope, fillSlope, 0, false);
+    }
+    // Raw cut and fill between the terrain and the plateau at z; false when the slopes fail.
+    bool trial(double z, double& cut, double& fill) const {
+        const PlatformOutline r = at(z);
+        if (!r.ok) return false;
+        const Surface tmp = makePlateauSurface(r, "tmp");
+        double area = 0;
+        volumeBetween(terrain, &tmp, 0, cut, fill, area);
+        return true;
+    }
+};
+
+} // namespace
+
+bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
+                   double fillSlope) {
+    Document& doc = editor.doc;
+    const int terrainIndex = terrainSurfaceIndex(doc);
+    if (terrainIndex < 0) {
+        editor.print("; Precisa de uma superficie de terreno (SUPERFICIE).");
+        return false;
+    }
+    Surface& terrain = doc.surfaces[size_t(terrainIndex)];
+    if (terrain.gridColumns == 0 && !terrain.triangles.empty()) terrain.buildBorder();
+    const PlateauProjection project{terrain, outline, std::max(cutSlope, 0.05), std::max(fillSlope, 0.05)};
+
+    double level = 0;
+    bool compensated = false;
+    bool stopped = false; // the compensated search ended at a failed trial
+    if (!parseNum(levelText, level) || !std::isfinite(level)) {
+        compensated = true;
+        double zmin = 1e300, zmax = -1e300;
+        for (Vec2 v : outline) {
+            double z = 0;
+            if (!terrain.elevationAt(v, z)) continue;
+            zmin = std::min(zmin, z);
+            zmax = std::max(zmax, z);
+        }
+        if (zmin > zmax) {
+            editor.print("O plato precisa estar sobre a superficie.");
+            return false;
+        }
+        double lo = zmin, hi = zmax;
+        level = (lo + hi) / 2;
+        for (int i = 0; i < 18; ++i) {
+            const double mid = (lo + hi) / 2;
+            double cut = 0, fill = 0;
+            if (!project.trial(mid, cut, fill)) {
+                level = mid;
+                stopped = true;
+                break;
+            }
+            if (fill < cut) lo = mid;
+            else hi = mid;
+            level = (lo + hi) / 2;
+        }
+    }
+
+    PlatformOutline r = project.at(level);
+    if (!r.ok) {
+        // The search keeps the level of a failed trial, which then fails here too: say why.
+        if (stopped)
+            editor.print("; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste " +
+                         formatFixed(level, 3) + ".");
+        editor.print("Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
+        return false;
+    }
+
+    editor.pushUndo();
+    const std::string levelName = formatFixed(level, 2);
+    GroupScope scope(doc, doc.addGroup("Plato com taludes " + levelName, true));
+    doc.ensureLayer("C-PLATO", 4);
+    doc.ensureLayer("C-TALUDE", 30);
+    doc.ensureLayer("C-OFFSET", 1);
+
+    Entity crest = makeEntity(EntPolyline, "C-PLATO");
+    crest.closed = true;
+    for (Vec2 v : outline) crest.vertices.push_back({v.x, v.y, level});
+    doc.addEntity(std::move(crest));
+    Entity toe = makeEntity(EntPolyline, "C-OFFSET");
+    toe.closed = true;
+    toe.vertices = r.toe;
+    doc.addEntity(std::move(toe));
+    for (size_t i = 0; i < r.toe.size(); ++i) {
+        const Vec3 c = r.crest[i], t = r.toe[i];
+        if (std::hypot(t.x - c.x, t.y - c.y) < 1e-6) continue;
+        const double f = i % 2 == 0 ? 1.0 : 0.5; // alternate long and short hachures
+        Entity line = makeEntity(EntLine, "C-TALUDE");
+        line.color = r.cutFlags[i] ? 5 : 1;
+        line.vertices = {{c.x, c.y, level}, {c.x + (t.x - c.x) * f, c.y + (t.y - c.y) * f, level + (t.z - level) * f}};
+        doc.addEntity(std::move(line));
+    }
+
+    // Both surfaces are made while the terrain still stands where it was found.
+    Surface plateau = makePlateauSurface(r, "PLATO");
+    plateau.styleName = doc.surfaceStyles.empty() ? "Padrao" : doc.surfaceStyles.front().name;
+    doc.applySurfaceStyle(plateau);
+    plateau.buildContours();
+    std::vector<Vec2> toeRing;
+    for (const Vec3& t : r.toe) toeRing.push_back(t.xy());
+    Surface modified;
+    modified.name = "TN+PLATO";
+    modified.layer = terrain.layer;
+    modified.styleName = terrain.styleName;
+    modified.vertices = pointsOutside(terrain, toeRing);
+    modified.vertices.insert(modified.vertices.end(), plateau.vertices.begin(), plateau.vertices.end());
+    doc.applySurfaceStyle(modified);
+    modified.build({}, 0);
+    const std::string terrainName = terrain.name;
+    replaceSurfaceByName(doc, std::move(plateau));
+    replaceSurfaceByName(doc, std::move(modified));
+
+    VolumeRow row;
+    row.name = "Plato " + levelName;
+    row.base = terrainName;
+    row.comparison = "PLATO";
+    row.level = 0;
+    row.cutFactor = row.fillFactor = 1;
+    Box toeBox;
+    for (Vec2 p : toeRing) toeBox.add(p);
+    const double dx = toeBox.xmax - toeBox.xmin, dy = toeBox.ymax - toeBox.ymin;
+    row.gridSpacing = dx * dy > 1 ? std::max(std::sqrt(dx * dy) / 200, 0.25) : 0.25;
+    for (size_t i = 0; i < doc.volumeRows.size(); ++i)
+        if (doc.volumeRows[i].comparison == "PLATO") {
+            doc.volumeRows.erase(doc.volumeRows.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    std::string volumeError;
+    editor.computeVolume(row, &volumeError);
+    doc.volumeRows.push_back(row);
+    editor.markChanged();
+
+    editor.print("Plato na cota " + formatFixed(level, 3) + (compensated ? " (compensado)" : "") + ": corte " +
+                 formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) + " m3, liquido " +
+                 formatFixed(row.cut - row.fill, 2) +
+                 " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
+    if (!row.valid) editor.print("; Volume \"" + row.name + "\" nao calculado: " + volumeError);
+    return true;
+}
+
+} // namespace kz

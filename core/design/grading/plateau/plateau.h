@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+// A horizontal plateau bounded by a closed outline, at a typed level or at the level where cut
+// equals fill, with its slopes projected to the terrain: crest and toe lines, alternating slope
+// hachures, the surfaces "PLATO" and "TN+PLATO" and the volume row compared with "PLATO".
+namespace kz {
+
+class Editor;
+struct PlatformOutline;
+struct Surface;
+
+// The plateau surface of a projection: every crest point, then every toe point more than 1e-6
+// in plan from its crest, triangulated; layer "C-PLATO".
+Surface makePlateauSurface(const PlatformOutline& outline, const std::string& name);
+
+// The plateau computation. outline runs in the polyline's order without a repeated closing
+// vertex; levelText is the typed level (a comma reads as the decimal point), anything that does
+// not read as a number asks for the compensated level; the slopes are H:1V, used as at least
+// 0.05. Needs a terrain (kz::terrainSurfaceIndex). One undo step, taken only once the final
+// projection succeeded; every outcome is printed. True when the plateau was drawn.
+bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
+                   double fillSlope);
+
+} // namespace kz

@@ -1,0 +1,89 @@
+#include "core/design/platform/platform_geometry.h"
+
+#include <cmath>
+
+#include "core/document/model/entity.h"
+#include "core/geometry/base/geom2d.h"
+
+namespace kz {
+
+bool isClosedPolyline(const Entity* e) {
+    if (!e || e->type != EntPolyline || e->vertices.size() < 3) return false;
+    if (e->closed) return true;
+    const Vec3 a = e->vertices.front(), b = e->vertices.back();
+    return std::hypot(a.x - b.x, a.y - b.y) < 1e-9;
+}
+
+OutlineEdge nearestOutlineEdge(const Entity& polyline, Vec2 p) {
+    OutlineEdge best{p, p, p};
+    double d = 1e300;
+    const size_t n = polyline.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = polyline.vertices[i].xy(), b = polyline.vertices[(i + 1) % n].xy();
+        if (std::hypot(b.x - a.x, b.y - a.y) < 1e-9) continue;
+        const double di = distanceToSegment(p, {a, b});
+        if (di < d) {
+            d = di;
+            best = {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
+        }
+    }
+    return best;
+}
+
+bool hasLayerSuffix(const std::string& name, const std::string& suffix) {
+    if (suffix.size() >= name.size()) return false;
+    return name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+Vec2 nearestPolylineEnd(Vec2 p, const std::vector<Vec2>& polyline) {
+    if (polyline.empty()) return p;
+    const Vec2 a = polyline.front(), b = polyline.back();
+    return std::hypot(b.x - p.x, b.y - p.y) < std::hypot(a.x - p.x, a.y - p.y) ? b : a;
+}
+
+int nearestRingEdge(const std::vector<Vec2>& ring, Vec2 p) {
+    int best = -1;
+    double d = 1e300;
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = ring[i], b = ring[(i + 1) % n];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        double di;
+        if (l2 < 1e-9) di = std::hypot(p.x - a.x, p.y - a.y);
+        else {
+            double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
+            t = t < 0 ? 0 : t > 1 ? 1 : t;
+            di = std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+        }
+        if (di < d) {
+            d = di;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+bool lineSegIntersect(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2& point, double& t, double& u) {
+    const double rx = b.x - a.x, ry = b.y - a.y, sx = d.x - c.x, sy = d.y - c.y;
+    const double det = rx * sy - ry * sx;
+    if (!(std::fabs(det) >= 1e-12)) return false;
+    const double qx = c.x - a.x, qy = c.y - a.y;
+    t = (qx * sy - qy * sx) / det;
+    u = (qx * ry - qy * rx) / det;
+    point = {a.x + t * rx, a.y + t * ry};
+    return true;
+}
+
+std::vector<Vec2> outlineRing(const Entity& polyline) {
+    std::vector<Vec2> ring;
+    for (const Vec3& v : polyline.vertices) {
+        const Vec2 p = v.xy();
+        if (!ring.empty() && std::hypot(p.x - ring.back().x, p.y - ring.back().y) < 1e-9) continue;
+        ring.push_back(p);
+    }
+    if (ring.size() > 1 && std::hypot(ring.front().x - ring.back().x, ring.front().y - ring.back().y) < 1e-9)
+        ring.pop_back();
+    return ring;
+}
+
+} // namespace kz

@@ -1,0 +1,184 @@
+#include "core/design/platform/platform_volumes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/extents.h"
+#include "core/document/text/number_text.h"
+#include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/tin_volumes.h"
+#include "core/tables/insert_table.h"
+
+namespace kz {
+
+SectionVolumes sectionVolumes(const std::vector<PlatformSection>& s) {
+    SectionVolumes v;
+    if (s.size() < 2) return v;
+    v.cut.assign(s.size(), 0);
+    v.fill.assign(s.size(), 0);
+    for (size_t i = 1; i < s.size(); ++i) {
+        const double d = s[i].station - s[i - 1].station;
+        v.cut[i] = v.cut[i - 1] + (s[i - 1].cutArea + s[i].cutArea) / 2 * d;
+        v.fill[i] = v.fill[i - 1] + (s[i - 1].fillArea + s[i].fillArea) / 2 * d;
+    }
+    return v;
+}
+
+VolumeRow platformVolumeRow(Editor& editor, const std::string& platformName, const std::string& terrainName,
+                            double calculationStep) {
+    VolumeRow row;
+    row.name = "Plato " + platformName;
+    row.base = terrainName;
+    row.comparison = platformName;
+    row.level = 0;
+    row.cutFactor = row.fillFactor = 1;
+    row.gridSpacing = std::clamp(calculationStep / 2, 0.25, 1.0);
+    editor.computeVolume(row);
+    return row;
+}
+
+double exactBalanceDifference(PlatformSectionInputs& in, double z0) {
+    const std::vector<PlatformSection> sections = buildPlatformSections(in, z0);
+    if (in.toeRing.size() < 3 || !in.terrain) return 0;
+    Surface work;
+    work.name = "tmp";
+    for (const PlatformSection& s : sections) {
+        work.vertices.push_back(
+            {s.axisPoint.x + s.leftWidth * s.dir.x, s.axisPoint.y + s.leftWidth * s.dir.y, s.platformZ(s.leftWidth)});
+        work.vertices.push_back({s.axisPoint.x - s.rightWidth * s.dir.x, s.axisPoint.y - s.rightWidth * s.dir.y,
+                                 s.platformZ(-s.rightWidth)});
+        if (s.leftWidth > 1e-6 && s.rightWidth > 1e-6) work.vertices.push_back({s.axisPoint.x, s.axisPoint.y, s.axisZ});
+    }
+    std::vector<Vec2> plan;
+    for (const Vec3& v : in.toeRing) plan.push_back(v.xy());
+    work.boundaries = {plan};
+    work.boundaryKinds = {0};
+    std::vector<Vec3> toe = in.toeRing, top;
+    toe.push_back(toe.front());
+    for (const Vec3& v : in.topRing)
+        if (top.empty() || std::hypot(v.x - top.back().x, v.y - top.back().y) >= 1e-6) top.push_back(v);
+    if (!top.empty()) top.push_back(top.front());
+    work.build({toe, top}, 0);
+    work.buildBorder();
+    double cut = 0, fill = 0, area = 0;
+    volumeBetween(*in.terrain, &work, 0, cut, fill, area);
+    return cut - fill;
+}
+
+bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, double& z0, std::string& message) {
+    if (!in.terrain || !in.axis) return false;
+    const Surface& terrain = *in.terrain;
+    const VolAxisParams& p = in.params;
+    double lo = 1e300, hi = -1e300;
+    auto candidate = [&](double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    };
+    for (double s : in.stations) {
+        Vec2 c;
+        double z = 0;
+        if (in.axis->pointAtStation(in.axis->startStation + s, 0, c) && terrain.elevationAt(c, z))
+            candidate(z + p.slope / 100 * s);
+    }
+    if (ringSlopes)
+        for (Vec2 v : in.outlineRing) {
+            double z = 0, s = 0, u = 0;
+            if (!terrain.elevationAt(v, z)) continue;
+            axisStationOffset(*in.axis, in.axisLength, v, s, u);
+            candidate(z + p.slope / 100 * s - crossTerm(p.cross, p.xs, u));
+        }
+    if (!(hi >= lo)) return false;
+    // The axis and ring elevations bound the balance only roughly: where they are all equal (a
+    // valley symmetric about a level axis) or the platform reaches far beyond them, the bracket
+    // is widened until the cut and fill change sides across it.
+    auto difference = [&](double z, bool& ok) {
+        const std::vector<PlatformSection> s = buildPlatformSections(in, z);
+        ok = s.size() >= 2;
+        const SectionVolumes v = sectionVolumes(s);
+        return v.totalCut() - v.totalFill();
+    };
+    double margin = 0.5;
+    for (int i = 0; i < 10; ++i) {
+        bool okLow = false, okHigh = false;
+        const bool straddles = difference(lo - margin, okLow) > 0 && difference(hi + margin, okHigh) < 0;
+        if (straddles || !okLow || !okHigh) break;
+        margin *= 4;
+    }
+    hi += margin;
+    lo -= margin;
+    for (int i = 0; i < 30 && hi - lo > 5e-4; ++i) {
+        const double m = (lo + hi) / 2;
+        const std::vector<PlatformSection> s = buildPlatformSections(in, m);
+        if (s.size() < 2) {
+            hi = m;
+            continue;
+        }
+        const SectionVolumes v = sectionVolumes(s);
+        if (v.totalCut() - v.totalFill() > 0) lo = m;
+        else hi = m;
+    }
+    double result = (lo + hi) / 2;
+    if (ringSlopes) {
+        double a = result - 1.5, b = result + 1.5;
+        if (exactBalanceDifference(in, a) > 0 && exactBalanceDifference(in, b) < 0) {
+            for (int i = 0; i < 16 && b - a > 5e-4; ++i) {
+                const double c = (a + b) / 2;
+                if (exactBalanceDifference(in, c) > 0) a = c;
+                else b = c;
+            }
+            result = (a + b) / 2;
+        }
+    }
+    z0 = std::round(1000 * result) / 1000;
+    message = std::string("Cota inicial compensada (corte = aterro") +
+        (ringSlopes ? ", volume exato com os taludes" : " pelas secoes") + "): " + formatFixed(z0, 3) + ".";
+    return true;
+}
+
+void placePlatformTable(Editor& editor, TablePlacement& place, const std::string& title,
+                        const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                        const std::vector<double>& widths) {
+    Document& doc = editor.doc;
+    const size_t before = doc.entities.size();
+    insertTable(editor, place.corner, title, headers, rows, widths, place.h, "VE-TABELA");
+    if (doc.entities.size() == before) return;
+    Box box;
+    for (size_t i = before; i < doc.entities.size(); ++i) {
+        const Box b = entityExtents(doc.entities[i]);
+        if (b.valid()) box.add(b);
+    }
+    if (!box.valid()) return;
+    place.corner.y = box.ymin - place.gap;
+    place.minX = std::min(place.minX, box.xmin);
+    place.minY = std::min(place.minY, box.ymin);
+    place.maxX = std::max(place.maxX, box.xmax);
+    place.maxY = std::max(place.maxY, box.ymax);
+}
+
+void makePlatformComparisonMap(Editor& editor, bool cmp, const VolumeRow& row, const SavedSurfaceLook& look) {
+    if (!cmp) return;
+    std::string name;
+    if (!editor.makeCutFillSurface(row, name)) return;
+    Document& doc = editor.doc;
+    doc.assignIds();
+    if (look.set)
+        for (Surface& s : doc.surfaces) {
+            if (s.name != name) continue;
+            if (doc.findSurfaceStyle(look.style)) {
+                s.styleName = look.style;
+                doc.applySurfaceStyle(s);
+            }
+            s.layer = look.layer;
+            s.showTriangles = look.triangles;
+            s.showContours = look.contours;
+            s.showBorder = look.border;
+            s.showElevationColours = look.colours;
+            if (s.showContours) s.buildContours();
+        }
+    editor.print("  Superficie de comparacao " + name +
+                 " (cota = projeto - TN: positivo aterro, negativo corte; cores por faixa, LEGENDA mostra).");
+}
+
+} // namespace kz

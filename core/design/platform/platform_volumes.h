@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/design/platform/platform_section.h"
+#include "core/document/records/volume_row.h"
+
+// The platform's volumes: by sections (average end areas) and exactly, TIN against TIN; the start
+// elevation at which they balance; the tables stacked below each other; the comparison map.
+namespace kz {
+
+class Editor;
+
+// Cumulative cut and fill by average end areas, indexed like the sections (0 at the first).
+struct SectionVolumes {
+    std::vector<double> cut, fill;
+    double totalCut() const { return cut.empty() ? 0 : cut.back(); }
+    double totalFill() const { return fill.empty() ? 0 : fill.back(); }
+};
+SectionVolumes sectionVolumes(const std::vector<PlatformSection>& sections);
+
+// The VOLUMES row "Plato " + platform name of terrain against the design surface named
+// platformName, grid step half the calculation step clamped to [0.25, 1]; computed, not appended.
+VolumeRow platformVolumeRow(Editor& editor, const std::string& platformName, const std::string& terrainName,
+                            double calculationStep);
+
+// Cut minus fill between the terrain and the platform with its ring slopes at start elevation z0,
+// through a working surface of the section edges and axis inside the toe ring; 0 when the toe ring
+// has fewer than 3 points.
+double exactBalanceDifference(PlatformSectionInputs& in, double z0);
+
+// The start elevation where cut equals fill: a bisection of the section volumes, then, for ring
+// slopes, one of the exact balance within 1.5 m; rounded to 0.001. The bracket starts 0.5 m
+// beyond the elevations of the terrain at the axis and the ring and widens until cut and fill
+// change sides across it. False (z0 untouched, no message) when neither the axis nor the ring
+// lies on the terrain; else the message to print.
+bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, double& z0, std::string& message);
+
+// Where the next platform table goes: the running corner, the text height, the gap, and the box
+// of everything placed.
+struct TablePlacement {
+    Vec2 corner;
+    double h = 1, gap = 6;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+};
+// Inserts one table on "VE-TABELA" and moves the corner below it.
+void placePlatformTable(Editor& editor, TablePlacement& place, const std::string& title,
+                        const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                        const std::vector<double>& widths);
+
+// What the user made of the previous comparison map, restored on the new one.
+struct SavedSurfaceLook {
+    bool set = false;
+    std::string style, layer;
+    bool triangles = false, contours = true, border = true, colours = true;
+};
+// The cut/fill map of the row when cmp is on, restyled as it was, and its line printed.
+void makePlatformComparisonMap(Editor& editor, bool cmp, const VolumeRow& row, const SavedSurfaceLook& look);
+
+} // namespace kz

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/design/platform/platform_axis.h"
+#include "core/design/platform/platform_volumes.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "design/grading/terrain_fixtures.h"
+#include "support/editor_session.h"
+
+using namespace kz;
+
+TEST(PlatformVolumes, AverageEndAreas) {
+    std::vector<PlatformSection> s(2);
+    s[1].station = 20;
+    s[0].cutArea = 10;
+    s[1].cutArea = 14;
+    const SectionVolumes v = sectionVolumes(s);
+    EXPECT_EQ(v.totalCut(), 240);
+    EXPECT_EQ(v.totalFill(), 0);
+    EXPECT_EQ(sectionVolumes({s[0]}).totalCut(), 0);
+}
+
+namespace {
+
+class PlatformBalance : public kztest::EditorSession {
+protected:
+    PlatformAxis axis;
+    PlatformSectionInputs in;
+    Entity contour;
+
+    void make(Surface terrain, VolAxisParams p, bool withContour) {
+        ed->doc.surfaces.push_back(std::move(terrain));
+        ed->doc.assignIds();
+        Entity e = makeEntity(EntPolyline, "0");
+        e.vertices = {{50, 100, 0}, {150, 100, 0}};
+        p.axis = ed->doc.addEntity(e).id;
+        if (withContour) {
+            contour = makeEntity(EntPolyline, "0");
+            contour.vertices = {{50, 90, 0}, {150, 90, 0}, {150, 110, 0}, {50, 110, 0}};
+            contour.closed = true;
+            p.left = p.right = ed->doc.addEntity(contour).id;
+            p.contour = true;
+        }
+        std::string error;
+        ASSERT_TRUE(buildPlatformAxis(ed->doc, p, axis, error)) << error;
+        in.terrain = &ed->doc.surfaces.front();
+        in.params = p;
+        in.axis = &axis.alignment;
+        in.axisLength = axis.length;
+        in.stations = axis.stations;
+        if (withContour) {
+            in.outline = ed->doc.findEntity(p.left);
+            for (const Vec3& v : in.outline->vertices) in.outlineRing.push_back(v.xy());
+            in.contourSlopes = p.talude;
+        }
+    }
+};
+
+} // namespace
+
+// A symmetric valley z = 100 + 0.1 |y - 100| under a flat 20 m platform: cut equals fill at
+// 100 + 0.1 x 5.
+TEST_F(PlatformBalance, SymmetricValleyBalancesAtItsClosedForm) {
+    VolAxisParams p;
+    p.slope = 0;
+    make(kztest::gridTin("TN", 0, 0, 200, 200, 40, [](double, double y) { return 100 + 0.1 * std::fabs(y - 100); }), p,
+         false);
+    double z0 = 0;
+    std::string message;
+    ASSERT_TRUE(compensateStartElevation(in, false, z0, message));
+    EXPECT_NEAR(z0, 100.5, 1.5e-3);
+    EXPECT_EQ(message, "Cota inicial compensada (corte = aterro pelas secoes): " + formatFixed(z0, 3) + ".");
+}
+
+TEST_F(PlatformBalance, OffTheTerrainKeepsTheTypedElevation) {
+    VolAxisParams p;
+    make(kztest::gridTin("TN", 500, 500, 600, 600, 4, [](double, double) { return 100.0; }), p, false);
+    double z0 = 7;
+    std::string message;
+    EXPECT_FALSE(compensateStartElevation(in, false, z0, message));
+    EXPECT_EQ(z0, 7);
+    EXPECT_TRUE(message.empty());
+}
+
+// Ring slopes: the exact refinement balances the platform with its slopes TIN against TIN.
+TEST_F(PlatformBalance, RingSlopesBalanceExactly) {
+    VolAxisParams p;
+    p.slope = 0;
+    p.talude = true;
+    make(kztest::inclinedTerrain(), p, true);
+    double z0 = 0;
+    std::string message;
+    ASSERT_TRUE(compensateStartElevation(in, true, z0, message));
+    EXPECT_NE(message.find(", volume exato com os taludes"), std::string::npos);
+    const double d = exactBalanceDifference(in, z0);
+    // One millimetre of start elevation moves about the platform's area (2000 m2) x 0.001.
+    EXPECT_LT(std::fabs(d), 3.0) << z0;
+    EXPECT_NEAR(z0, 105, 0.3);
+}
+
+TEST_F(PlatformBalance, VolumeRowGridAndTables) {
+    VolAxisParams p;
+    make(kztest::flatTerrain(100), p, false);
+    for (const auto& [step, grid] : {std::pair{5.0, 1.0}, {0.3, 0.25}, {1.2, 0.6}})
+        EXPECT_DOUBLE_EQ(platformVolumeRow(*ed, "NIV-EIXO-1", "TN", step).gridSpacing, grid);
+    TablePlacement place;
+    place.corner = {0, 0};
+    place.h = 1;
+    place.gap = 6;
+    placePlatformTable(*ed, place, "A", {"x"}, {{"1"}}, {5});
+    const double first = place.corner.y;
+    placePlatformTable(*ed, place, "B", {"x"}, {{"1"}}, {5});
+    EXPECT_LT(place.corner.y, first - 6);
+    EXPECT_LT(first, -6);
+}
