@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "core/design/grading/level_grid.h"
+#include "core/design/grading/levelling/level_sections.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
-#include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 #include "core/tables/insert_table.h"
@@ -20,12 +20,10 @@ namespace kz {
 
 namespace {
 
-// Inside by the even-odd rule, or within tolerance of an edge (the closing edge included).
+// Inside by the even-odd rule, or within tolerance of an edge (the closing edge included), as the
+// sections of levelled areas take it.
 bool insideOrOnEdge(const std::vector<Vec2>& outline, Vec2 p, double tolerance) {
-    if (pointInPolygon(outline, p)) return true;
-    for (size_t i = 0; i < outline.size(); ++i)
-        if (distanceToSegment(p, Segment{outline[i], outline[(i + 1) % outline.size()]}) <= tolerance) return true;
-    return false;
+    return grading::polygonContains(outline, p, tolerance);
 }
 
 struct Box2 {
