@@ -1,11 +1,11 @@
 // The grading module's commands: NIVELAMENTO (the levelling grid, or NIVELAREIXO for an axis),
-// NIVELAR (the levelling centre), MAPACORTE, TABVOLUME and VOLUMES. PLATOSIMPLES comes with the
-// plateau.
+// NIVELAR (the levelling centre), PLATOSIMPLES (the plateau), MAPACORTE, TABVOLUME and VOLUMES.
 #include <cmath>
 
 #include "core/commands/api/make_command.h"
 #include "core/design/grading/axis_levels.h"
 #include "core/design/grading/level_grid.h"
+#include "core/design/grading/plateau/plateau.h"
 #include "core/design/grading/volumes/volumes.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
@@ -102,6 +102,66 @@ std::unique_ptr<Command> cLevelGrid() {
     return c;
 }
 
+// The plan positions of a polyline of at least 3 vertices, the last dropped when it repeats the
+// first; false for anything else.
+bool plateauOutline(const Entity* e, std::vector<Vec2>& outline) {
+    if (!e || e->type != EntPolyline || e->vertices.size() < 3) return false;
+    outline.clear();
+    for (const Vec3& p : e->vertices) outline.push_back(p.xy());
+    if (std::hypot(outline.back().x - outline.front().x, outline.back().y - outline.front().y) <= 1e-9)
+        outline.pop_back();
+    return true;
+}
+
+std::unique_ptr<Command> cPlateau() {
+    struct C : W {
+        std::vector<Vec2> outline;
+        std::string levelText;
+    };
+    auto c = std::make_unique<C>();
+    C* self = c.get();
+    PlateauValues& v = processState().plateau;
+    c->onStart = [self](Editor& ed) {
+        if (terrainSurfaceIndex(ed) < 0) {
+            ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+            return false;
+        }
+        self->firstStep = 0;
+        for (int32_t id : ed.selection) {
+            const Entity* e = ed.doc.findEntity(id);
+            if (e && e->group == 0 && plateauOutline(e, self->outline)) {
+                self->firstStep = 1;
+                break;
+            }
+        }
+        return true;
+    };
+    c->addStep(
+        kStepPick, [] { return std::string("Selecione a polilinha fechada do plato (crista dos taludes)"); },
+        [self](Editor& ed, const Input& in) -> int32_t {
+            if (in.kind != kInputPicked) return kFinish;
+            if (!plateauOutline(ed.doc.findEntity(in.objectId), self->outline)) {
+                ed.print("Selecione uma polilinha fechada.");
+                return kStay;
+            }
+            return kNext;
+        });
+    c->addStep(
+         kStepNumber, [] { return std::string("Cota do plato (Enter = compensada: corte = aterro)"); },
+         [self](Editor&, const Input& in) -> int32_t {
+             self->levelText = in.kind == kInputText ? in.text : std::string();
+             return kNext;
+         })
+        .acceptsNumber = true;
+    c->addNum("Talude de corte - horizontal para 1 vertical", &v.cutSlope);
+    c->addNum("Talude de aterro - horizontal para 1 vertical", &v.fillSlope, false, [self](Editor& ed) {
+        const PlateauValues& slopes = processState().plateau;
+        designPlateau(ed, self->outline, self->levelText, slopes.cutSlope, slopes.fillSlope);
+        return kFinish;
+    });
+    return c;
+}
+
 std::unique_ptr<Command> cCutFillMap() {
     return cOneShot([](Editor& ed) { ed.openCutFillMapDialog(); });
 }
@@ -119,6 +179,7 @@ constexpr CommandRow kGradingCommands[] = {
     {"MAPACORTE", cCutFillMap},
     {"NIVELAMENTO", cLevelGrid},
     {"NIVELAR", cLevelCenter},
+    {"PLATOSIMPLES", cPlateau},
     {"TABVOLUME", volTableCmd},
     {"VOLUMES", cVolumesPanel},
 };

@@ -21,8 +21,8 @@ inline constexpr size_t kMaxLevelGridNodes = 200000;
 // step machine's finish code.
 int32_t buildLevelGrid(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText);
 
-// The grading module's commands by canonical name (NIVELAMENTO, NIVELAR, MAPACORTE, TABVOLUME,
-// VOLUMES); nothing for any other name.
+// The grading module's commands by canonical name (NIVELAMENTO, NIVELAR, PLATOSIMPLES, MAPACORTE,
+// TABVOLUME, VOLUMES); nothing for any other name.
 std::unique_ptr<Command> makeGradingTool(const std::string& name);
 
 } // namespace kz
