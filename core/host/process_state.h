@@ -99,6 +99,21 @@ struct DimensionCommandValues {
     bool operator==(const DimensionCommandValues&) const = default;
 };
 
+// NIVELAMENTO's spacing and slopes, kept for the run and never saved.
+struct LevelGridValues {
+    double spacing = 10.0; // m
+    double slopeX = 0;     // % towards the east
+    double slopeY = 0;     // % towards the north
+    bool operator==(const LevelGridValues&) const = default;
+};
+
+// PLATOSIMPLES's slopes, horizontal for 1 vertical, kept for the run and never saved.
+struct PlateauValues {
+    double cutSlope = 1.0;
+    double fillSlope = 1.5;
+    bool operator==(const PlateauValues&) const = default;
+};
+
 // Every value the program keeps for the whole process beside the Editor's own members. This is
 // their one home: a new program-wide value is a member here, so that resetProcessState covers it
 // and the reset test sees it. Written on the interface thread unless a member says otherwise.
@@ -141,6 +156,8 @@ struct ProcessState {
     SurveyCommandValues surveyCommand;
     CornerCommandValues cornerCommand;
     DimensionCommandValues dimensionCommand;
+    LevelGridValues levelGrid;
+    PlateauValues plateau;
 
     // The last drawing copy of this process (COPIARCLIP, RECORTAR), kept apart from the system
     // clipboard so that a paste still finds it after another program replaced that.

@@ -16,6 +16,7 @@
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
 #include "core/design/corridor/corridor_commands.h"
+#include "core/design/grading/level_grid.h"
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
@@ -52,6 +53,7 @@ constexpr CommandFactory kFactories[] = {
     makeSurveyTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
+    makeGradingTool,
     makeMemorialTool,        makeHatchTool,
     makeBlockTool,           makeSheetTool,
     makeProfileTool,         makeCorridorTool,
