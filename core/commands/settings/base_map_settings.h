@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/imagery/tiles/base_map_sources.h"
+
 namespace kz {
 
 class Editor;
@@ -15,7 +17,5 @@ struct BaseMapSettings {
 // Read from and written to the drawing's properties "bm.src" and "bm.op" (left out at their defaults).
 BaseMapSettings readBaseMapSettings(const Editor& editor);
 void writeBaseMapSettings(Editor& editor, const BaseMapSettings& settings);
-// The display name of a source; "Nenhum" for 0 and any index outside 1..9.
-std::string baseMapSourceName(int32_t source);
 
 } // namespace kz

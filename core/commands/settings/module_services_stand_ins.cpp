@@ -6,7 +6,6 @@
 
 namespace kz {
 
-void openBaseMapDialog(Editor& editor) { editor.print("Mapa de fundo ainda nao disponivel nesta versao."); }
 void openNormsDialog(Editor& editor) { editor.print("Perfil de normas ainda nao disponivel nesta versao."); }
 void openUtmDialog(Editor& editor) { editor.openUtmDialog(); }
 void openPointTypeDialog(Editor& editor) { editor.openPointTypeDialog(); }

@@ -166,7 +166,6 @@ TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
     };
     const Case cases[] = {
         {"NORMAS", "Perfil de normas ainda nao disponivel nesta versao."},
-        {"MAPAFUNDO", "Mapa de fundo ainda nao disponivel nesta versao."},
         {"ORTOFOTOS", "Nenhuma ortofoto no desenho. Use ORTOFOTO para inserir."},
     };
     for (const Case& c : cases) {
