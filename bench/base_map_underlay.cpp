@@ -50,15 +50,15 @@ Scene scene(int width) {
     ed.doc.utmZone = 23;
     ed.doc.utmSouth = true;
     ed.viewCenter = {333500, 7394500};
-    ed.viewScale = 0.6 * width / 1920;
+    ed.viewScale = 1.08 * width / 1920; // zoom 17, each tile pixel about 0.65 screen pixels
     ed.baseMaps.engine = s.engine;
     kz::writeBaseMapSettings(ed, {2, 0.8});
-    // Every tile the view can want, at its zoom and the next coarser one.
-    for (int z = 14; z <= 18; ++z) {
+    // Every tile the view can want at its zoom (about 110 at 1080 lines, 400 at 2160) and one coarser.
+    for (int z = 16; z <= 17; ++z) {
         const int n = 1 << z;
-        const double x = (-46.63 + 180) / 360 * n, y = 0.57 * n; // near the view, generously around
+        const double x = (-46.633 + 180) / 360 * n, y = 0.5673 * n;
         for (int ty = int(y) - 14; ty <= int(y) + 14; ++ty)
-            for (int tx = int(x) - 18; tx <= int(x) + 18; ++tx) {
+            for (int tx = int(x) - 20; tx <= int(x) + 20; ++tx) {
                 kz::BaseMapTile t;
                 t.state = kz::BaseMapTile::kReady;
                 t.pixels.assign(65536, 0xFF336699u);

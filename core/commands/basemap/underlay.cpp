@@ -54,14 +54,24 @@ struct CellLerp {
     }
 };
 
-// Runs fn(c, r, x, y) for every buffer pixel with its interpolated (x, y) from per-point values.
-template <typename Fn>
-void forEachPixel(const Grid& g, const std::vector<double>& px, const std::vector<double>& py, int W, int H, Fn fn) {
+// floor() without the library call that x86-64 makes of it.
+inline int floorInt(double v) {
+    const int i = int(v);
+    return v < i ? i - 1 : i;
+}
+
+// Runs fn(c, r, x, y) for every buffer pixel with its interpolated (x, y) from per-point values,
+// leaving out the cells whose four corners `skip` (a, b, c, d) rejects: a bilinear cell lies
+// within its corners' hull.
+template <typename Fn, typename Skip>
+void forEachPixel(const Grid& g, const std::vector<double>& px, const std::vector<double>& py, int W, int H, Fn fn,
+                  Skip skip) {
     for (int r = 0; r < H; ++r) {
         const int j = r / kCell;
         const double fy = double(r % kCell) / kCell;
         for (int i = 0; i * kCell < W; ++i) {
             const size_t a = g.at(i, j), b = g.at(i + 1, j), c = g.at(i, j + 1), d = g.at(i + 1, j + 1);
+            if (skip(a, b, c, d)) continue;
             // The row's ends in this cell, then straight across.
             const double lx = px[a] + (px[c] - px[a]) * fy, ly = py[a] + (py[c] - py[a]) * fy;
             const double rx = px[b] + (px[d] - px[b]) * fy, ry = py[b] + (py[d] - py[b]) * fy;
@@ -105,11 +115,13 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
     const GatheredTiles tiles = engine.gatherTiles(s.source, z, range);
     const int wide = range.x1 - range.x0 + 1;
     const long long n = 1ll << z;
+    // round(alpha x opacity), half away from zero, for every alpha.
+    uint8_t alphaOf[256];
+    for (int a = 0; a < 256; ++a) alphaOf[a] = uint8_t(std::lround(a * s.opacity));
     bool any = false;
     forEachPixel(g, wx, wy, W, H, [&](int c, int r, double x, double y) {
-        const double ftx = std::floor(x / 256), fty = std::floor(y / 256);
-        if (ftx < range.x0 || ftx > range.x1 || fty < range.y0 || fty > range.y1) return;
-        const int tx = int(ftx), ty = int(fty);
+        const int tx = floorInt(x * (1.0 / 256)), ty = floorInt(y * (1.0 / 256));
+        if (tx < range.x0 || tx > range.x1 || ty < range.y0 || ty > range.y1) return;
         const TileSlot& slot = tiles.slots[size_t(ty - range.y0) * size_t(wide) + size_t(tx - range.x0)];
         if (!slot.pixels) return;
         int u = std::clamp(int(x - 256.0 * tx), 0, 255), v = std::clamp(int(y - 256.0 * ty), 0, 255);
@@ -120,22 +132,38 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
             v = (((ty & m) << 8) + v) >> slot.level;
         }
         const uint32_t colour = slot.pixels[size_t(v) * 256 + size_t(u)];
-        const long alpha = std::lround(double(colour >> 24) * s.opacity);
+        const uint32_t alpha = alphaOf[colour >> 24];
         if (alpha == 0) return;
-        buf[size_t(r) * size_t(W) + size_t(c)] = (colour & 0x00FFFFFFu) | (uint32_t(alpha) << 24);
+        buf[size_t(r) * size_t(W) + size_t(c)] = (colour & 0x00FFFFFFu) | (alpha << 24);
         any = true;
-    });
+    }, [](size_t, size_t, size_t, size_t) { return false; });
     return any;
 }
 
-uint32_t blendOver(uint32_t below, uint32_t colour, double as) {
-    const double ad = double(below >> 24) / 255;
-    const double out = ad * (1 - as) + as;
+// The weights of one blend of an image alpha over a buffer alpha (straight alpha): out alpha =
+// ad (1 - as) + as, each channel (below ad (1 - as) + colour as) / out alpha. Pixels in a row
+// mostly share both alphas, so the last pair's weights are kept.
+struct BlendWeights {
+    uint32_t key = 0xFFFFFFFFu;
+    double below = 0, image = 0;
+    uint32_t alpha = 0;
+    void set(uint32_t belowAlpha, uint32_t imageAlpha, double as) {
+        key = (belowAlpha << 8) | imageAlpha;
+        const double keep = belowAlpha * (1.0 / 255) * (1 - as);
+        const double out = keep + as;
+        below = keep / out;
+        image = as / out;
+        const double a = out * 255 + 0.5;
+        alpha = uint32_t(a > 255 ? 255 : a);
+    }
+};
+
+inline uint32_t blendOver(uint32_t below, uint32_t colour, const BlendWeights& w) {
     auto channel = [&](int shift) {
-        const double b = double((below >> shift) & 0xFF), i = double((colour >> shift) & 0xFF);
-        return uint32_t(std::clamp(std::lround((b * ad * (1 - as) + i * as) / out), 0l, 255l)) << shift;
+        const double v = double((below >> shift) & 0xFF) * w.below + double((colour >> shift) & 0xFF) * w.image + 0.5;
+        return uint32_t(v > 255 ? 255 : v) << shift;
     };
-    return (uint32_t(std::clamp(std::lround(out * 255), 0l, 255l)) << 24) | channel(16) | channel(8) | channel(0);
+    return (w.alpha << 24) | channel(16) | channel(8) | channel(0);
 }
 
 bool drawOrthophoto(Editor& ed, const GeoImage& image, double opacity, Grid& g, uint32_t* buf, int W, int H) {
@@ -162,17 +190,35 @@ bool drawOrthophoto(Editor& ed, const GeoImage& image, double opacity, Grid& g, 
     const Raster& L = image.levels[level];
     if (L.width <= 0 || L.height <= 0 || L.pixels.size() < size_t(L.width) * size_t(L.height)) return false;
     const double sx = double(L.width) / image.width, sy = double(L.height) / image.height;
+    // The image's alpha as a fraction and as a byte, for every alpha of its pixels.
+    double asOf[256];
+    uint32_t asByte[256];
+    for (int al = 0; al < 256; ++al) {
+        asOf[al] = al / 255.0 * opacity;
+        asByte[al] = uint32_t(std::lround(asOf[al] * 255));
+    }
+    const double iw = image.width, ih = image.height;
+    BlendWeights weights;
     bool any = false;
     forEachPixel(g, pc, pr, W, H, [&](int c, int r, double col, double row) {
-        if (col < 0 || row < 0 || col >= image.width || row >= image.height) return;
+        if (col < 0 || row < 0 || col >= iw || row >= ih) return;
         const int lx = std::min(int(col * sx), L.width - 1), ly = std::min(int(row * sy), L.height - 1);
         const uint32_t colour = L.pixels[size_t(ly) * size_t(L.width) + size_t(lx)];
-        if ((colour >> 24) == 0) return;
-        const double as = double(colour >> 24) / 255 * opacity;
-        if (as <= 0.002) return;
+        const uint32_t al = colour >> 24;
+        if (al == 0 || asOf[al] <= 0.002) return;
         uint32_t& out = buf[size_t(r) * size_t(W) + size_t(c)];
-        out = blendOver(out, colour, as);
+        const uint32_t belowAlpha = out >> 24;
         any = true;
+        if (belowAlpha == 0) {
+            out = (colour & 0x00FFFFFFu) | (asByte[al] << 24);
+            return;
+        }
+        if (weights.key != ((belowAlpha << 8) | al)) weights.set(belowAlpha, al, asOf[al]);
+        out = blendOver(out, colour, weights);
+    }, [&](size_t k0, size_t k1, size_t k2, size_t k3) {
+        const double c0 = std::min({pc[k0], pc[k1], pc[k2], pc[k3]}), c1 = std::max({pc[k0], pc[k1], pc[k2], pc[k3]});
+        const double r0 = std::min({pr[k0], pr[k1], pr[k2], pr[k3]}), r1 = std::max({pr[k0], pr[k1], pr[k2], pr[k3]});
+        return c1 < 0 || r1 < 0 || c0 >= iw || r0 >= ih;
     });
     return any;
 }

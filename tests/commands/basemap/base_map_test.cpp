@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/commands/api/dialog.h"
+#include "core/commands/ortho/orthophoto_list.h"
 #include "core/commands/settings/base_map_settings.h"
+#include "core/coords/utm_grs80.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/host/host.h"
@@ -216,6 +218,62 @@ TEST_F(BaseMapView, CreditsBoxStatusThenAttribution) {
     p.rects.clear();
     ed->drawBaseMapCredits(p);
     EXPECT_DOUBLE_EQ(p.rects[0].x, (ed->panel ? ed->panelW : 30.0) + 4);
+}
+
+// A 100 x 100 m orthophoto at 1 m per pixel, one colour, in a UTM zone.
+std::shared_ptr<kz::GeoImage> flatPhoto(double e, double n, int zone, uint32_t colour) {
+    auto image = std::make_shared<kz::GeoImage>();
+    kz::Raster r;
+    r.width = r.height = 100;
+    r.pixels.assign(10000, colour);
+    image->levels.push_back(r);
+    image->width = image->height = 100;
+    const double t[6] = {e, 1, 0, n, 0, -1};
+    for (int i = 0; i < 6; ++i) image->transform[i] = t[i];
+    image->crsKind = 2;
+    image->zone = zone;
+    image->south = true;
+    return image;
+}
+
+TEST_F(BaseMapView, OrthophotosBlendInListOrderAndReproject) {
+    ed->viewScale = 1;
+    ed->viewAnchored = true; // the view's centre in the middle of the 64 x 64 area
+    ed->viewAnchor = {32, 32};
+    const kz::Vec2 centre = ed->viewCenter;
+    engine->orthophotos.publish(*engine, "C:/a.tif", flatPhoto(centre.x - 50, centre.y + 50, 23, 0xFFFF0000u));
+    engine->orthophotos.publish(*engine, "C:/b.tif", flatPhoto(centre.x - 50, centre.y + 50, 23, 0xFF0000FFu));
+    kz::writeOrthophotoList(ed->doc, {{"C:/a.tif", 1.0, true}, {"C:/b.tif", 0.5, true}});
+    ImagePainter p;
+    ed->drawBaseMap(p, 0, 0, 64, 64);
+    ASSERT_EQ(p.images, 1);
+    // The view's middle: red, then blue at half over it.
+    const kz::Vec2 mid = ed->worldToScreen(centre);
+    const uint32_t got = p.pixels[size_t(mid.y) * 64 + size_t(mid.x)];
+    EXPECT_EQ(got, 0xFF800080u); // 127.5 rounds up
+    // Alone, at half: alpha 128 over nothing.
+    kz::writeOrthophotoList(ed->doc, {{"C:/b.tif", 0.5, true}});
+    ed->drawBaseMap(p, 0, 0, 64, 64);
+    EXPECT_EQ(p.pixels[size_t(mid.y) * 64 + size_t(mid.x)], 0x800000FFu);
+    // An image off the view draws nothing.
+    const int before = p.images;
+    engine->orthophotos.publish(*engine, "C:/far.tif", flatPhoto(centre.x + 5000, centre.y, 23, 0xFF00FF00u));
+    kz::writeOrthophotoList(ed->doc, {{"C:/far.tif", 1.0, true}});
+    ed->drawBaseMap(p, 0, 0, 64, 64);
+    EXPECT_EQ(p.images, before);
+    // The same ground in zone 22 coordinates is reprojected onto the drawing's zone 23.
+    double lat = 0, lon = 0, e22 = 0, n22 = 0;
+    ASSERT_TRUE(kz::drawingToGeo(ed->doc, centre.x, centre.y, lat, lon));
+    kz::geoToUtm(lat, lon, 22, true, e22, n22);
+    engine->orthophotos.publish(*engine, "C:/z22.tif", flatPhoto(e22 - 50, n22 + 50, 22, 0xFF00FF00u));
+    kz::writeOrthophotoList(ed->doc, {{"C:/z22.tif", 1.0, true}});
+    ed->drawBaseMap(p, 0, 0, 64, 64);
+    ASSERT_EQ(p.images, before + 1);
+    EXPECT_EQ(p.pixels[size_t(mid.y) * 64 + size_t(mid.x)], 0xFF00FF00u);
+    // A photo not loaded yet is asked for and drawn later.
+    kz::writeOrthophotoList(ed->doc, {{"C:/nao/carregada.tif", 1.0, true}});
+    ed->drawBaseMap(p, 0, 0, 64, 64);
+    EXPECT_EQ(p.images, before + 1);
 }
 
 TEST(BaseMapSettings, StoredTextsAndReadLimits) {
