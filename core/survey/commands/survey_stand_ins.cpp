@@ -1,7 +1,7 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
 // (datum, geoid and local-plane conversions, SIGEF spreadsheet,
 // area and point tables, mass-haul diagram, service note, GNSS import,
-// the monument and volume reports, sheet series and situation plan). Each command asks its steps as
+// the monument and volume reports, and sheet series). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
@@ -160,14 +160,6 @@ std::unique_ptr<Command> cSheetSeries() {
     c->addNum("Escala da planta e do perfil (1:N)", &c->number1);
     addOpt(c.get(), "Formato", {"A1", "A3", "A2", "A0"}, &c->option1, {});
     c->addNum("Sobreposicao entre folhas (m)", &c->number2, false, pending("FOLHASERIE"));
-    return c;
-}
-
-std::unique_ptr<Command> cSituationPlan() {
-    auto c = std::make_unique<Answers>();
-    addPick(c.get(), "Selecione a polilinha do imovel (Enter = desenho inteiro)", &c->picked);
-    addOpt(c.get(), "Fonte do mapa", {"Osm", "Satelite", "Topografico"}, &c->option1, {});
-    c->addNum("Largura da area mostrada (m)", &c->number1, false, pending("PLANTASITUACAO"));
     return c;
 }
 
