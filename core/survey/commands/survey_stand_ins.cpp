@@ -1,6 +1,6 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
 // (datum, geoid and local-plane conversions, SIGEF spreadsheet,
-// area and point tables, mass-haul diagram, service note, GNSS import,
+// point tables, mass-haul diagram, service note, GNSS import,
 // the monument and volume reports, and sheet series). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
@@ -83,12 +83,6 @@ std::unique_ptr<Command> cSigef() {
     addTxt(c.get(), "Metodo de posicionamento (codigo do Manual Tecnico do INCRA)", &c->method, {});
     addTxt(c.get(), "Tipo de limite (codigo do Manual Tecnico do INCRA)", &c->limit, {});
     addTxt(c.get(), "Arquivo .ods de saida", &c->out, pending("PLANILHASIGEF"));
-    return c;
-}
-
-std::unique_ptr<Command> cAreaTable() {
-    auto c = std::make_unique<W>();
-    c->addP("Ponto de insercao do quadro de areas", [](Editor& ed, const Input&) { return pending("QUADROAREAS")(ed); });
     return c;
 }
 
