@@ -1,7 +1,7 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
 // (datum, geoid and local-plane conversions, SIGEF spreadsheet,
 // point tables, mass-haul diagram, service note, GNSS import,
-// the monument and volume reports, and sheet series). Each command asks its steps as
+// the monument and volume reports). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
@@ -143,17 +143,6 @@ std::unique_ptr<Command> cPointTable() {
 std::unique_ptr<Command> cVolumeReport() {
     auto c = std::make_unique<Answers>();
     addSaveStep(c.get(), "Arquivo PDF do relatorio de volumes", &c->out, pendingSave("RELVOLUMES"));
-    return c;
-}
-
-std::unique_ptr<Command> cSheetSeries() {
-    auto c = std::make_unique<Answers>();
-    c->number1 = 1000;
-    c->number2 = 20;
-    c->addP("Clique perto do eixo", [](Editor&, const Input&) { return kNext; });
-    c->addNum("Escala da planta e do perfil (1:N)", &c->number1);
-    addOpt(c.get(), "Formato", {"A1", "A3", "A2", "A0"}, &c->option1, {});
-    c->addNum("Sobreposicao entre folhas (m)", &c->number2, false, pending("FOLHASERIE"));
     return c;
 }
 
