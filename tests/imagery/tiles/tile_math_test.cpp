@@ -142,14 +142,19 @@ void checkTileTable(const PeerTable& t) {
     }
 }
 
-TEST(TileMath, AgreesWithProjWebMercator) {
-    checkTileTable(readPeerTable(dataPath("tiles/tile_peer.txt")));
-    if (!haveTool("cs2cs")) GTEST_SKIP() << "cs2cs missing: only the committed table was checked";
+TEST(TileMath, AgreesWithProjWebMercator) { checkTileTable(readPeerTable(dataPath("tiles/tile_peer.txt"))); }
+
+TEST(TileMath, AgreesWithTheInstalledProj) {
+#ifdef _WIN32
+    GTEST_SKIP() << "cs2cs is not reachable under Wine; the committed table stands for it";
+#else
+    if (!haveTool("cs2cs")) GTEST_SKIP() << "cs2cs (proj-bin) not installed";
     TempFolder scratch;
     const std::string fresh = scratch / "tile_peer.txt";
     ASSERT_EQ(runTool(quoted(dataPath("tiles/make_tile_table.sh").string()) + " " + quoted(fresh)).status, 0);
     checkTileTable(readPeerTable(fresh));
     keepFreshTable(fresh, "tiles/tile_peer.txt");
+#endif
 }
 
 } // namespace

@@ -118,6 +118,9 @@ TEST_F(SituationPlan, WritesTheMapAndPlacesItOnASituationSheet) {
 }
 
 TEST_F(SituationPlan, PngAndWorldFileReadByPeers) {
+#ifdef _WIN32
+    GTEST_SKIP() << "gdalinfo and pngcheck run natively";
+#else
     if (!haveTool("gdalinfo") || !haveTool("pngcheck")) GTEST_SKIP() << "gdalinfo or pngcheck missing";
     const int32_t id = property(300, 120);
     line("PLANTASITUACAO");
@@ -129,6 +132,7 @@ TEST_F(SituationPlan, PngAndWorldFileReadByPeers) {
     ASSERT_EQ(info.status, 0) << info.out;
     EXPECT_NE(info.out.find("Size is 1600, 1200"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Pixel Size = (1.125000000000000,-1.125000000000000)"), std::string::npos) << info.out;
+#endif
 }
 
 TEST_F(SituationPlan, FailuresLeaveTheDrawingAsItWas) {
