@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -154,6 +159,58 @@ TEST(TileMath, AgreesWithTheInstalledProj) {
     ASSERT_EQ(runTool(quoted(dataPath("tiles/make_tile_table.sh").string()) + " " + quoted(fresh)).status, 0);
     checkTileTable(readPeerTable(fresh));
     keepFreshTable(fresh, "tiles/tile_peer.txt");
+#endif
+}
+
+// The tiles gdal2tiles.py --xyz cuts a raster into are those the raster's corners fall in.
+void checkXyzLayout(const PeerTable& t) {
+    ASSERT_TRUE(t.found);
+    std::vector<std::pair<double, double>> corners;
+    std::set<std::tuple<int, int, int>> made;
+    for (const std::string& line : t.lines) {
+        std::istringstream in(line);
+        std::string kind;
+        in >> kind;
+        if (kind == "corner") {
+            double lat = 0, lon = 0;
+            ASSERT_TRUE(in >> lat >> lon) << line;
+            corners.push_back({lat, lon});
+        } else {
+            int z = 0, x = 0, y = 0;
+            ASSERT_TRUE(in >> z >> x >> y) << line;
+            made.insert({z, x, y});
+        }
+    }
+    ASSERT_EQ(corners.size(), 4u);
+    std::set<std::tuple<int, int, int>> ours;
+    for (int z = 6; z <= 10; ++z) {
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const auto& [lat, lon] : corners) {
+            const kz::WorldPixel p = kz::lonLatToWorldPixel(lat, lon, z);
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        for (int y = int(std::floor(y0 / 256)); y <= int(std::floor(y1 / 256)); ++y)
+            for (int x = int(std::floor(x0 / 256)); x <= int(std::floor(x1 / 256)); ++x) ours.insert({z, x, y});
+    }
+    EXPECT_EQ(ours, made);
+}
+
+TEST(TileMath, TilesOfTheGdal2tilesXyzLayout) { checkXyzLayout(readPeerTable(dataPath("tiles/xyz_layout.txt"))); }
+
+TEST(TileMath, TilesOfTheInstalledGdal2tiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "gdal2tiles.py is not reachable under Wine; the committed table stands for it";
+#else
+    if (!haveTool("gdal2tiles.py") || !haveTool("cs2cs")) GTEST_SKIP() << "gdal2tiles.py or cs2cs not installed";
+    TempFolder scratch;
+    const std::string fresh = scratch / "xyz_layout.txt";
+    const ToolRun made = runTool(quoted(dataPath("tiles/make_xyz_layout.sh").string()) + " " + quoted(fresh));
+    ASSERT_EQ(made.status, 0) << made.out;
+    checkXyzLayout(readPeerTable(fresh));
+    keepFreshTable(fresh, "tiles/xyz_layout.txt");
 #endif
 }
 
