@@ -108,7 +108,8 @@ void BM_DownloadArea400(benchmark::State& state) {
         kz::Raster image;
         std::string message;
         int got = 0;
-        engine.downloadArea(1, 23, true, 250000, 7300000, 450000, 7500000, 1600, 1200, image, message, &got);
+        // 5000 x 5000 pixels at their own zoom need about 400 tiles.
+        engine.downloadArea(1, 23, true, 320000, 7380000, 340000, 7400000, 5000, 5000, image, message, &got);
         benchmark::DoNotOptimize(image.pixels.data());
         state.counters["tiles"] = got;
     }

@@ -1,5 +1,5 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// dialogs and inline edits, sheet views, point tables and the stability alert.
+// dialogs and inline edits, sheet views and the stability alert.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -19,8 +19,6 @@ void Editor::openHatchDialog() { runCommand("-HACHURA"); }
 
 bool Editor::inBlockEditor() const { return !blockEdit.name.empty(); }
 void Editor::stabilityAlert() {}
-
-void refreshPointTables(Editor& /*editor*/) {}
 
 
 } // namespace kz

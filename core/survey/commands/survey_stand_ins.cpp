@@ -1,6 +1,6 @@
 // Stands in for the final actions of the survey commands whose computations are not built yet
 // (datum, geoid and local-plane conversions, SIGEF spreadsheet,
-// point tables, mass-haul diagram, service note, GNSS import,
+// mass-haul diagram, service note, GNSS import,
 // the monument and volume reports). Each command asks its steps as
 // it will, then says that its result is not available yet; nothing is changed or written.
 #include "core/commands/api/step_machine.h"
@@ -130,13 +130,6 @@ std::unique_ptr<Command> cMonograph() {
     addTxt(c.get(), "Foto (arquivo JPG/PNG ou pasta com fotos nomeadas pelo numero do ponto; Enter = sem foto)",
            &c->photo, {});
     addSaveStep(c.get(), "Arquivo PDF da monografia", &c->out, pendingSave("MONOGRAFIA"), &c->photo);
-    return c;
-}
-
-std::unique_ptr<Command> cPointTable() {
-    auto c = std::make_unique<Answers>();
-    addTxt(c.get(), "Grupo de pontos (Enter = todos os pontos)", &c->text1, {});
-    c->addP("Canto superior esquerdo da tabela", [](Editor& ed, const Input&) { return pending("TABPONTOS")(ed); });
     return c;
 }
 
