@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/commands/ortho/orthophoto_list.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/exchange/png/png_writer.h"
@@ -52,7 +52,7 @@ Scene scene(int width) {
     ed.viewCenter = {333500, 7394500};
     ed.viewScale = 1.08 * width / 1920; // zoom 17, each tile pixel about 0.65 screen pixels
     ed.baseMaps.engine = s.engine;
-    kz::writeBaseMapSettings(ed, {2, 0.8});
+    kz::writeBaseMapSettings(ed.doc, {2, 0.8});
     // Every tile the view can want at its zoom (about 110 at 1080 lines, 400 at 2160) and one coarser.
     for (int z = 16; z <= 17; ++z) {
         const int n = 1 << z;

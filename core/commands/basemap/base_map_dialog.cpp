@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/commands/api/dialog.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -69,10 +69,10 @@ void onBaseMapOk(Editor& ed, Dialog& d) {
     ed.bmAzureKey = trim(d.fields[kAzure].value);
     ed.bmUrl = trim(d.fields[kOwnUrl].value);
     ed.saveSettings();
-    const BaseMapSettings now = readBaseMapSettings(ed);
+    const BaseMapSettings now = readBaseMapSettings(ed.doc);
     if (source != now.source || std::fabs(opacity - now.opacity) > 1e-9) {
         ed.pushUndo();
-        writeBaseMapSettings(ed, {source, opacity});
+        writeBaseMapSettings(ed.doc, {source, opacity});
         ed.markChanged();
     }
     if (d.fields.size() > kDeleteCache && d.fields[kDeleteCache].value == "1") {
@@ -95,7 +95,7 @@ void onBaseMapOk(Editor& ed, Dialog& d) {
 } // namespace
 
 void openBaseMapDialog(Editor& ed) {
-    const BaseMapSettings s = readBaseMapSettings(ed);
+    const BaseMapSettings s = readBaseMapSettings(ed.doc);
     auto d = std::make_unique<Dialog>();
     d->title = "Mapa de fundo";
     d->command = "MAPAFUNDO";

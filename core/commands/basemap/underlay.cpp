@@ -11,7 +11,7 @@
 #include "core/commands/basemap/image_address.h"
 #include "core/commands/basemap/underlay_buffer.h"
 #include "core/commands/ortho/orthophoto_list.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -229,7 +229,7 @@ bool modelShown(const Editor& ed) { return ed.paperSpace.currentSheet < 0 && !ed
 
 void Editor::drawBaseMap(Painter& painter, double x, double y, double width, double height) {
     if (!modelShown(*this)) return;
-    const BaseMapSettings s = readBaseMapSettings(*this);
+    const BaseMapSettings s = readBaseMapSettings(doc);
     std::vector<OrthophotoRef> photos = readOrthophotoList(doc);
     photos.erase(std::remove_if(photos.begin(), photos.end(), [](const OrthophotoRef& o) { return !o.visible; }),
                  photos.end());
@@ -262,7 +262,7 @@ void Editor::drawBaseMap(Painter& painter, double x, double y, double width, dou
 
 void Editor::drawBaseMapCredits(Painter& painter) {
     if (!modelShown(*this)) return;
-    const BaseMapSettings s = readBaseMapSettings(*this);
+    const BaseMapSettings s = readBaseMapSettings(doc);
     std::string left;
     if (s.source != 0)
         left = doc.utmZone < 1 ? "Mapa de fundo: defina o fuso UTM do desenho (comando UTM)" : baseMapAttribution(s.source);

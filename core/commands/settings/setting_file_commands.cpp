@@ -5,7 +5,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -48,10 +48,10 @@ std::unique_ptr<Command> cBaseMap() {
                 editor.print("Fonte desconhecida.");
                 return kStay;
             }
-            BaseMapSettings settings = readBaseMapSettings(editor);
+            BaseMapSettings settings = readBaseMapSettings(editor.doc);
             editor.pushUndo();
             settings.source = source;
-            writeBaseMapSettings(editor, settings);
+            writeBaseMapSettings(editor.doc, settings);
             editor.markChanged();
             editor.print("Mapa de fundo: " + baseMapSourceName(source) + ".");
             if (source != 0 && editor.doc.utmZone <= 0) editor.print("Defina o fuso UTM do desenho (comando UTM).");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
@@ -236,7 +236,7 @@ std::unique_ptr<Command> cSituationPlan() {
             }
             const double side = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
             self->width = std::max(800.0, 100 * std::ceil(6 * side / 100));
-            const int32_t current = readBaseMapSettings(ed).source;
+            const int32_t current = readBaseMapSettings(ed.doc).source;
             self->source = current == 2 ? 1 : current == 3 ? 2 : 0;
             return kNext;
         });

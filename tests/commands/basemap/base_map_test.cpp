@@ -8,7 +8,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/ortho/orthophoto_list.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/coords/utm_grs80.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -120,7 +120,7 @@ TEST_F(BaseMapView, NothingWithoutASourceOrOrthophoto) {
 
 // The grid-interpolated underlay against projecting every pixel on its own.
 TEST_F(BaseMapView, UnderlayMatchesPerPixelReprojection) {
-    kz::writeBaseMapSettings(*ed, {1, 1.0});
+    kz::writeBaseMapSettings(ed->doc, {1, 1.0});
     const double x0 = 40, y0 = 30;
     const int W = 150, H = 90;
     // The zoom and range the underlay will take: coded tiles over a generous range.
@@ -153,7 +153,7 @@ TEST_F(BaseMapView, UnderlayMatchesPerPixelReprojection) {
 }
 
 TEST_F(BaseMapView, OpacityAncestorsAndQueuedTiles) {
-    kz::writeBaseMapSettings(*ed, {2, 0.5});
+    kz::writeBaseMapSettings(ed->doc, {2, 0.5});
     double lat = 0, lon = 0;
     ASSERT_TRUE(kz::drawingToGeo(ed->doc, 333500, 7394500, lat, lon));
     const int z = kz::zoomForResolution(lat, 2, 20);
@@ -173,13 +173,13 @@ TEST_F(BaseMapView, OpacityAncestorsAndQueuedTiles) {
     const uint32_t got = p.pixels[10 * 64 + 10];
     EXPECT_NEAR(double((got >> 12) & 4095), std::fmod(parent.x, 4096), 1.5);
     EXPECT_NEAR(double(got & 4095), std::fmod(parent.y, 4096), 1.5);
-    kz::writeBaseMapSettings(*ed, {2, 0.05});
+    kz::writeBaseMapSettings(ed->doc, {2, 0.05});
     ed->drawBaseMap(p, 0, 0, 64, 64);
     EXPECT_EQ(p.pixels[0] >> 24, 13u);
 }
 
 TEST_F(BaseMapView, NoZoneNoTilesAndTheBoxSaysWhy) {
-    kz::writeBaseMapSettings(*ed, {1, 1.0});
+    kz::writeBaseMapSettings(ed->doc, {1, 1.0});
     ed->doc.utmZone = 0;
     ImagePainter p;
     ed->drawBaseMap(p, 0, 0, 64, 64);
@@ -191,7 +191,7 @@ TEST_F(BaseMapView, NoZoneNoTilesAndTheBoxSaysWhy) {
 }
 
 TEST_F(BaseMapView, CreditsBoxStatusThenAttribution) {
-    kz::writeBaseMapSettings(*ed, {1, 1.0});
+    kz::writeBaseMapSettings(ed->doc, {1, 1.0});
     ed->windowWidth = 1400;
     ed->windowHeight = 860;
     ImagePainter p;
@@ -278,10 +278,10 @@ TEST_F(BaseMapView, OrthophotosBlendInListOrderAndReproject) {
 
 TEST(BaseMapSettings, StoredTextsAndReadLimits) {
     kz::Editor ed;
-    kz::writeBaseMapSettings(ed, {0, 1.0});
+    kz::writeBaseMapSettings(ed.doc, {0, 1.0});
     EXPECT_EQ(ed.doc.meta.count("bm.src"), 0u);
     EXPECT_EQ(ed.doc.meta.count("bm.op"), 0u);
-    kz::writeBaseMapSettings(ed, {3, 0.65});
+    kz::writeBaseMapSettings(ed.doc, {3, 0.65});
     EXPECT_EQ(ed.doc.meta["bm.src"], "3");
     EXPECT_EQ(ed.doc.meta["bm.op"], "0.650");
     struct Case {
@@ -294,7 +294,7 @@ TEST(BaseMapSettings, StoredTextsAndReadLimits) {
     for (const Case& c : cases) {
         ed.doc.meta["bm.src"] = c.src;
         ed.doc.meta["bm.op"] = c.op;
-        const kz::BaseMapSettings s = kz::readBaseMapSettings(ed);
+        const kz::BaseMapSettings s = kz::readBaseMapSettings(ed.doc);
         EXPECT_EQ(s.source, c.source) << c.src;
         EXPECT_DOUBLE_EQ(s.opacity, c.opacity) << c.op;
     }

@@ -1,18 +1,17 @@
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
 
-#include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 
 namespace kz {
 
-BaseMapSettings readBaseMapSettings(const Editor& editor) {
+BaseMapSettings readBaseMapSettings(const Document& doc) {
     BaseMapSettings s;
-    const auto& meta = editor.doc.meta;
+    const auto& meta = doc.meta;
     if (auto it = meta.find("bm.src"); it != meta.end()) {
         // The leading digits, clamped: "12" reads as 9, a text without digits as 0.
         int64_t v = 0;
@@ -30,8 +29,8 @@ BaseMapSettings readBaseMapSettings(const Editor& editor) {
     return s;
 }
 
-void writeBaseMapSettings(Editor& editor, const BaseMapSettings& settings) {
-    auto& meta = editor.doc.meta;
+void writeBaseMapSettings(Document& doc, const BaseMapSettings& settings) {
+    auto& meta = doc.meta;
     const int32_t source = std::clamp(settings.source, 0, 9);
     if (source == 0) meta.erase("bm.src");
     else meta["bm.src"] = std::to_string(source);

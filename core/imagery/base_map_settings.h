@@ -6,7 +6,7 @@
 
 namespace kz {
 
-class Editor;
+struct Document;
 
 // The drawing's web base map: which source (0 none, 1..9) and how opaque it is drawn.
 struct BaseMapSettings {
@@ -15,7 +15,7 @@ struct BaseMapSettings {
 };
 
 // Read from and written to the drawing's properties "bm.src" and "bm.op" (left out at their defaults).
-BaseMapSettings readBaseMapSettings(const Editor& editor);
-void writeBaseMapSettings(Editor& editor, const BaseMapSettings& settings);
+BaseMapSettings readBaseMapSettings(const Document& doc);
+void writeBaseMapSettings(Document& doc, const BaseMapSettings& settings);
 
 } // namespace kz
