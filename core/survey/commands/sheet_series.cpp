@@ -58,6 +58,10 @@ const Surface* terrainSurface(const Document& doc) {
 int buildSeries(Editor& ed, const SheetSeries& c) {
     if (c.alignment < 0 || size_t(c.alignment) >= ed.doc.alignments.size()) return kFinish;
     const Alignment& a = ed.doc.alignments[size_t(c.alignment)];
+    if (!std::isfinite(c.scale) || !std::isfinite(c.overlap) || c.overlap < 0) {
+        ed.print("Escala ou sobreposicao invalida: use numeros, a sobreposicao 0 ou mais metros.");
+        return kFinish;
+    }
     const int32_t N = int32_t(std::max(1.0, std::round(std::isfinite(c.scale) ? std::min(c.scale, 1e9) : 1)));
     const Format f = kFormats[std::clamp(c.format, 0, 3)];
     Sheet paper;

@@ -128,6 +128,10 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
     const int32_t source = kSourceOf[std::clamp(c.source, 0, 2)];
     const Box box = areaBox(ed, c.polyline);
     const Vec2 centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+    if (!std::isfinite(c.width) || c.width > 1e6) {
+        ed.print("Largura invalida: de 100 a 1000000 m.");
+        return kFinish;
+    }
     const double W = c.width > 100 ? c.width : 100, H = 0.75 * W;
 
     // Where the picture goes: beside the drawing; an unsaved drawing asks, or is refused.

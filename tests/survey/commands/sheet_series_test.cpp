@@ -83,6 +83,9 @@ TEST_F(SheetSeries, SheetCountsAndTheLimit) {
     const size_t undo = ed->undoStack.size();
     answer({"20", "A3", "15"});
     EXPECT_EQ(lastLine(), "Escala pequena demais para o formato: aumente a escala ou diminua a sobreposicao.");
+    line("FOLHASERIE");
+    answer({"1000", "A3", "-5"});
+    EXPECT_EQ(lastLine(), "Escala ou sobreposicao invalida: use numeros, a sobreposicao 0 ou mais metros.");
     EXPECT_TRUE(ed->doc.sheets.empty());
     EXPECT_EQ(ed->undoStack.size(), undo);
 }
