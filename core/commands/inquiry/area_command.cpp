@@ -10,6 +10,7 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/geometry/edit/polygon_split.h"
 #include "core/paint/painter.h"
 
 namespace kz {
@@ -36,12 +37,6 @@ double ringArea(const std::vector<Vec2>& ring) {
         sum += a.x * b.y - a.y * b.x;
     }
     return std::fabs(sum) * 0.5;
-}
-
-double ringPerimeter(const std::vector<Vec2>& ring) {
-    double length = 0;
-    for (size_t i = 0; i < ring.size(); ++i) length += distance(ring[i], ring[(i + 1) % ring.size()]);
-    return length;
 }
 
 std::unique_ptr<Command> cArea() {

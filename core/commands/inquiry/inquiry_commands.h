@@ -28,8 +28,6 @@ std::unique_ptr<Command> makeInquiryCommands(const std::string& name);
 
 // Half the absolute shoelace sum of the ring (closed implicitly).
 double ringArea(const std::vector<Vec2>& ring);
-// The length of the closed ring, the closing side included.
-double ringPerimeter(const std::vector<Vec2>& ring);
 // The line LISTAR prints for one entity.
 std::string listLine(const Entity& e);
 

@@ -19,6 +19,7 @@
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/host/process_state.h"
+#include "core/lots/lots_tool.h"
 #include "core/sheets/commands/sheet_tool.h"
 #include "core/struct/analysis_tool.h"
 #include "core/struct/struct_tool.h"
@@ -46,7 +47,8 @@ namespace {
 //   profiles, sections, towers), makeFileCommands, makeSettingCommands (settings and one-shots),
 //   makeHelpCommands (AJUDA, ROTINAS, CARREGAR), makeCoreCommands.
 constexpr CommandFactory kFactories[] = {
-    makeCornerTool,          makeLineTool,
+    makeCornerTool,          makeLotsTool,
+    makeLineTool,
     makeSurveyTool,
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,

@@ -14,6 +14,7 @@
 #include "core/commands/shell/completion.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/host/host.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
@@ -123,6 +124,8 @@ void syncUserAliases(const Editor& editor) {
 }
 
 bool Editor::dialogsAllowed() const { return host != nullptr && !commandLineOnly && !lispGlue().busy(*this); }
+
+bool Editor::fileDialogsAvailable() const { return dialogsAllowed() && host->hasFileDialogs(); }
 
 size_t Editor::selectAllVisible() {
     doc.assignIds();

@@ -280,6 +280,9 @@ public:
     // alignment; returns how many objects were taken.
     size_t selectAllVisible();
     bool dialogsAllowed() const;
+    // Dialogs are allowed and the host offers file dialogs: the one gate of the commands that
+    // open a dialog or a file dialog, and otherwise ask on the command line.
+    bool fileDialogsAvailable() const;
     void keyDown(Key key);
     void charTyped(uint32_t codePoint);
     void setCommandRows(int32_t rows, bool save);

@@ -20,13 +20,23 @@ double areaBetween(const std::vector<Vec2>& poly, Vec2 a, Vec2 u, double lo, dou
 
 } // namespace
 
+// Taken about the first vertex: the products of UTM-sized coordinates would cancel away the
+// digits of a lot's area (a 450 m2 lot near 7,400,000 m read 449.9998).
 double ringSignedArea(const std::vector<Vec2>& ring) {
+    if (ring.empty()) return 0;
+    const Vec2 o = ring[0];
     double s = 0;
     for (size_t i = 0, n = ring.size(); i < n; ++i) {
-        const Vec2 p = ring[i], q = ring[(i + 1) % n];
+        const Vec2 p = ring[i] - o, q = ring[(i + 1) % n] - o;
         s += p.x * q.y - q.x * p.y;
     }
     return s / 2;
+}
+
+double ringPerimeter(const std::vector<Vec2>& ring) {
+    double length = 0;
+    for (size_t i = 0, n = ring.size(); i < n; ++i) length += distance(ring[i], ring[(i + 1) % n]);
+    return length;
 }
 
 std::vector<Vec2> splitPolygonByLine(const std::vector<Vec2>& polygon, Vec2 point, Vec2 normal, bool flip) {

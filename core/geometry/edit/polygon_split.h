@@ -9,6 +9,8 @@ namespace kz {
 
 // The shoelace area, positive for a counter-clockwise ring.
 double ringSignedArea(const std::vector<Vec2>& ring);
+// The length of the closed ring, the closing side included; 0 for an empty ring.
+double ringPerimeter(const std::vector<Vec2>& ring);
 
 // The part of the polygon where (p - point) . normal >= 0 (<= 0 with flip): one Sutherland-Hodgman
 // pass; vertices closer than 1e-9 merged, a last vertex equal to the first dropped; fewer than 3

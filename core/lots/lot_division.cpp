@@ -1,0 +1,117 @@
+#include "core/lots/lot_division.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/group_scope.h"
+#include "core/lots/lot_geometry.h"
+#include "core/lots/lot_records.h"
+#include "core/lots/lot_table.h"
+#include "core/lots/lot_text.h"
+
+namespace kz {
+
+namespace {
+
+std::string lotName(const std::string& prefix, int64_t number) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(number));
+    std::string name = prefix + digits;
+    if (name.size() > 63) {
+        size_t cut = 63;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return name;
+}
+
+const char* remainderText(int32_t rule) {
+    switch (std::clamp(rule, 0, 2)) {
+    case 0: return "sobra juntada ao ultimo";
+    case 1: return "sobra virou lote";
+    default: return "lotes iguais (sobra redistribuida)";
+    }
+}
+
+} // namespace
+
+bool lotNameFits(const std::string& text) { return text.find(';') == std::string::npos; }
+
+void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const LotParams& params,
+                 const std::string& quadra, const std::string& prefix, int32_t firstNumber, bool dimensions,
+                 bool table, bool takeUndo) {
+    Document& doc = editor.doc;
+    const Entity* block = doc.findEntity(blockId);
+    if (!block) return;
+    if (!lotNameFits(quadra) || !lotNameFits(prefix)) {
+        editor.print(kNoSemicolon);
+        return;
+    }
+    const LotPlan plan = planLots(polylineRing(*block), first, second, params);
+    if (plan.lots.empty()) {
+        editor.print("Nao foi possivel dividir a quadra (confira a frente e os valores).");
+        return;
+    }
+    if (takeUndo) editor.pushUndo();
+    doc.ensureLayer(kLotsLayer, 3);
+    doc.ensureLayer(kLotTextLayer, 7);
+    const double amin = editor.numSetting("LOT:AMIN", 125), fmin = editor.numSetting("LOT:FMIN", 5),
+                 pmin = editor.numSetting("LOT:PMIN", 0);
+    const double h = doc.labelHeight;
+    std::vector<int32_t> ids;
+    std::string red;
+    int32_t below = 0;
+    double total = 0;
+    Box extent;
+    {
+        GroupScope scope(doc, doc.addGroup("Lotes " + (quadra.empty() ? prefix : quadra), true));
+        for (size_t k = 0; k < plan.lots.size(); ++k) {
+            const std::vector<Vec2>& ring = plan.lots[k];
+            const double area = plan.areas[k], frontage = plan.frontages[k], depth = plan.depths[k];
+            const std::string name = lotName(prefix, int64_t(firstNumber) + int64_t(k));
+            const bool isBelow = area < amin - 1e-6 || (frontage > 0 && frontage < fmin - 1e-6) ||
+                (pmin > 0 && depth < pmin - 1e-6);
+            Entity lot = makeEntity(EntPolyline, kLotsLayer);
+            lot.closed = true;
+            for (Vec2 p : ring) {
+                lot.vertices.push_back({p.x, p.y, 0});
+                extent.add(p);
+            }
+            lot.color = isBelow ? 1 : 256;
+            const int32_t id = doc.addEntity(std::move(lot)).id;
+            ids.push_back(id);
+            if (isBelow) {
+                red += (below ? ", " : "") + name;
+                ++below;
+            }
+            doc.meta[lotRecordKey(id)] = lotRecordText(quadra, name, frontage, depth, ring);
+            const Vec2 p = interiorPoint(ring);
+            addCentredText(editor, kLotTextLayer, {p.x, p.y + 0.75 * h}, name, h, 0);
+            addCentredText(editor, kLotTextLayer, {p.x, p.y - 0.75 * h}, commaFixed(area, 2) + " m\xC2\xB2", 0.75 * h,
+                           0);
+            total += area;
+        }
+    }
+    if (dimensions) {
+        editor.selection = std::set<int32_t>(ids.begin(), ids.end());
+        editor.runCommandWith("COTARLOTES", {"D"}, false);
+    }
+    const size_t n = ids.size();
+    editor.print(std::to_string(n) + " lote(s) na camada LOTES" + (quadra.empty() ? "" : " (quadra " + quadra + ")") +
+                 ": total " + commaFixed(total, 2) + " m\xC2\xB2, media " + commaFixed(total / double(n), 2) +
+                 " m\xC2\xB2, " + remainderText(params.remainder) + ".");
+    if (below > 0)
+        editor.print("ATENCAO: " + std::to_string(below) + " lote(s) abaixo do minimo (area " + commaFixed(amin, 2) +
+                     " m\xC2\xB2, frente " + commaFixed(fmin, 2) + " m" +
+                     (pmin > 0 ? ", profundidade " + commaFixed(pmin, 2) + " m" : std::string()) +
+                     "), em vermelho: " + red + ". Ajuste em CONFIGLOTES.");
+    if (table) {
+        editor.selection = std::set<int32_t>(ids.begin(), ids.end());
+        insertLotTable(editor, ids, {extent.xmax + 6 * h, extent.ymax});
+    }
+    editor.markChanged();
+}
+
+} // namespace kz

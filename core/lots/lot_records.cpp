@@ -1,0 +1,127 @@
+#include "core/lots/lot_records.h"
+
+#include <cmath>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/text.h"
+#include "core/geometry/edit/polygon_split.h"
+#include "core/geometry/tin/surface.h"
+#include "core/lots/lot_geometry.h"
+#include "core/survey/text/field_numbers.h"
+
+namespace kz {
+
+namespace {
+
+std::string shapeText(const std::vector<Vec2>& ring) {
+    return std::to_string(ring.size()) + "@" + formatFixed(std::fabs(ringSignedArea(ring)), 3);
+}
+
+// The shape on record still fits the ring: the same vertex count and the area within a
+// millimetre of a square metre (the record keeps 3 decimals) or 1e-7 of itself.
+bool sameShape(const std::string& recorded, const std::vector<Vec2>& ring) {
+    const size_t at = recorded.find('@');
+    if (at == std::string::npos || recorded.substr(0, at) != std::to_string(ring.size())) return false;
+    double area = 0;
+    if (!leadingFieldNumber(std::string_view(recorded).substr(at + 1), area, false)) return false;
+    const double now = std::fabs(ringSignedArea(ring));
+    return std::fabs(now - area) <= 0.001 + 1e-7 * now;
+}
+
+bool isAreaLabel(const std::string& text) {
+    const std::string up = upperCopy(text);
+    return up.find("M2") != std::string::npos || up.find("M\xC2\xB2") != std::string::npos ||
+        up.find(" M") != std::string::npos;
+}
+
+} // namespace
+
+std::string unnamedLot(int32_t id) {
+    std::string name(1, '#');
+    name += std::to_string(id);
+    return name;
+}
+
+std::string lotRecordKey(int32_t id) { return "LOTE:" + std::to_string(id); }
+
+std::string lotRecordText(const std::string& quadra, const std::string& lot, double frontage, double depth,
+                          const std::vector<Vec2>& ring) {
+    return quadra + ";" + lot + ";" + formatFixed(frontage, 4) + ";" + formatFixed(depth, 4) + ";" + shapeText(ring);
+}
+
+std::vector<std::string> lotRecordFields(const std::string& value) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : value) {
+        if (c == ';') {
+            fields.push_back(std::move(field));
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.empty()) fields.push_back(std::move(field));
+    return fields;
+}
+
+std::string lotFields(const Editor& editor, const Entity& lot, std::string* quadra) {
+    const Document& doc = editor.doc;
+    const auto record = doc.meta.find(lotRecordKey(lot.id));
+    if (record != doc.meta.end()) {
+        const std::vector<std::string> fields = lotRecordFields(record->second);
+        if (quadra && !fields.empty()) *quadra = fields[0];
+        if (fields.size() >= 2) return fields[1];
+    }
+    const std::vector<Vec2> ring = polylineRing(lot);
+    for (const Entity& e : doc.entities.items()) {
+        if (e.type != EntText || e.vertices.empty() || isAreaLabel(e.text)) continue;
+        if (pointInPolygon(ring, {e.vertices[0].x, e.vertices[0].y})) return e.text;
+    }
+    return {};
+}
+
+void lotFrontDepth(const Document& doc, int32_t id, double& frontage, double& depth) {
+    frontage = depth = -1;
+    const auto record = doc.meta.find(lotRecordKey(id));
+    if (record == doc.meta.end()) return;
+    const std::vector<std::string> fields = lotRecordFields(record->second);
+    if (fields.size() >= 5) {
+        const Entity* lot = doc.findEntity(id);
+        if (!lot || !sameShape(fields[4], polylineRing(*lot))) return;
+    }
+    double v = 0;
+    if (fields.size() >= 3 && leadingFieldNumber(fields[2], v, false)) frontage = v;
+    if (fields.size() >= 4 && leadingFieldNumber(fields[3], v, false)) depth = v;
+}
+
+std::vector<int32_t> targetLots(const Editor& editor) {
+    const Document& doc = editor.doc;
+    std::vector<int32_t> ids;
+    for (int32_t id : editor.selection)
+        if (isClosedPolyline(doc.findEntity(id))) ids.push_back(id);
+    if (!ids.empty()) return ids;
+    for (const Entity& e : doc.entities.items()) {
+        if (!isClosedPolyline(&e)) continue;
+        const std::string layer = upperCopy(e.layer);
+        if (layer.find("LOTE") == std::string::npos || layer.find("TEXTO") != std::string::npos ||
+            layer.find("COTA") != std::string::npos)
+            continue;
+        if (doc.isVisible(e)) ids.push_back(e.id);
+    }
+    return ids;
+}
+
+void addCentredText(Editor& editor, const std::string& layer, Vec2 at, const std::string& text, double height,
+                    double rotation) {
+    Entity e = makeEntity(EntText, layer);
+    e.vertices = {{at.x, at.y, 0}};
+    e.text = text;
+    e.style = 21;
+    e.height = height;
+    e.rotation = rotation;
+    editor.doc.addEntity(std::move(e));
+}
+
+} // namespace kz

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+// The lot record the block division leaves in the drawing properties, one per lot polyline:
+// "LOTE:" + its entity id = quadra;lote;frontage;depth;shape, the two lengths with 4 decimals
+// and ".", the shape the ring's vertex count and area ("4@360.000") when they were measured. A
+// frontage and depth are only believed while the polyline still has that shape; an edited lot
+// reads them as unknown. Names never hold ";" (the division refuses them), so fields never
+// shift. Records are reached only through the id of a live polyline: the record of an erased
+// lot is never read.
+namespace kz {
+
+class Editor;
+struct Document;
+struct Entity;
+
+// The fixed layers of the lot commands and the colours they are made with.
+inline constexpr const char* kLotsLayer = "LOTES";              // colour 3
+inline constexpr const char* kLotTextLayer = "LOTES-TEXTO";     // colour 7
+inline constexpr const char* kLotDimLayer = "LOTES-COTAS";      // colour 2
+inline constexpr const char* kLotTableLayer = "LEV-TABELAS";    // colour 7
+inline constexpr const char* kLotCheckLayer = "VERIFICAR-LOTES"; // colour 1
+
+// What every lot command prints when it finds no lot.
+inline constexpr const char* kNoLots = "Nenhum lote: selecione polilinhas fechadas ou use a camada LOTES.";
+
+// The name of a lot that has none: "#" + its entity id.
+std::string unnamedLot(int32_t id);
+
+// The drawing-property key of a lot polyline's record.
+std::string lotRecordKey(int32_t id);
+
+// The record's value for a lot of this ring.
+std::string lotRecordText(const std::string& quadra, const std::string& lot, double frontage, double depth,
+                          const std::vector<Vec2>& ring);
+
+// The value split at every ";" (a trailing ";" gives no empty last field).
+std::vector<std::string> lotRecordFields(const std::string& value);
+
+// The lot name of a lot polyline: field 2 of its record; without a record of two fields, the
+// first text inside its ring that is no area label (no "M2", "M²" or " M" in it, upper-cased).
+// quadra, when given, receives field 1 of a record that has one.
+std::string lotFields(const Editor& editor, const Entity& lot, std::string* quadra);
+
+// Frontage and depth of a lot on record, -1 each when unknown (no record, too few fields, or the
+// polyline's shape changed since they were measured).
+void lotFrontDepth(const Document& doc, int32_t id, double& frontage, double& depth);
+
+// The lots a lot command works on: the selected closed polylines (ids ascending), else every
+// closed polyline on a visible layer whose upper-cased name holds "LOTE" and neither "TEXTO" nor
+// "COTA", in drawing order.
+std::vector<int32_t> targetLots(const Editor& editor);
+
+// A text of the middle-centre justification on the layer at the point, by layer colour.
+void addCentredText(Editor& editor, const std::string& layer, Vec2 at, const std::string& text, double height,
+                    double rotation);
+
+} // namespace kz
