@@ -181,9 +181,12 @@ struct ProcessState {
     // Takes over a finished assistant request (true when the screen must be redrawn); installed by
     // the assistant when it starts its first request.
     bool (*assistantPoll)(Editor& editor) = nullptr;
+    // Redraws the live point tables whose points changed; installed by the survey commands the
+    // first time their factory is asked (kz::refreshPointTables calls it).
+    void (*pointTablesRefresh)(Editor& editor) = nullptr;
 
     // Module caches, each made on first use (see processCache).
-    std::shared_ptr<void> insertMemo, blockBoxes, propertyRows;
+    std::shared_ptr<void> insertMemo, blockBoxes, propertyRows, pointTableMemo;
     // The fixed ribbon (kz::buildRibbon).
     std::shared_ptr<void> ribbonDefinition, ribbonContextGroups, ribbonContextKinds;
     // The 3D scene's raster and per-vertex lists (kz::Editor::build3dScene), reused frame to frame.

@@ -55,6 +55,14 @@ void OrthoCache::publish(BaseMapEngine& engine, const std::string& path, std::sh
     engine.noteChange();
 }
 
+void OrthoCache::fail(BaseMapEngine& engine, const std::string& path, const std::string& error) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failed_[path] = error;
+    }
+    engine.noteChange();
+}
+
 void OrthoCache::request(const std::shared_ptr<BaseMapEngine>& engine, const std::string& path) {
     if (!engine || engine->stopped() || isNetworkPath(path)) return;
     bool start = false;

@@ -31,6 +31,9 @@ public:
     // Puts an image loaded by the caller in the cache, forgetting an earlier failure.
     void publish(BaseMapEngine& engine, const std::string& path, std::shared_ptr<const GeoImage> image);
 
+    // Records a load the caller made that failed (a sheet view does not try it again).
+    void fail(BaseMapEngine& engine, const std::string& path, const std::string& error);
+
     // Queues a background load of the path unless it is loaded, loading or failed. A network
     // location (\\host\share, //host/, a URL) is never loaded this way: only when the user asks.
     // The engine is kept alive by the loader threads until they end.

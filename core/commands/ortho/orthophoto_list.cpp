@@ -78,10 +78,7 @@ std::string resolveImagePath(const Document& doc, const OrthophotoRef& ref) {
     return ref.path;
 }
 
-BaseMapEngine& baseMapEngine(Editor& editor) {
-    if (!editor.baseMaps.engine) editor.baseMaps.engine = std::make_shared<BaseMapEngine>();
-    return *editor.baseMaps.engine;
-}
+BaseMapEngine& baseMapEngine(Editor& editor) { return *editor.baseMapEngine(); }
 
 bool imageDrawingExtent(const Document& doc, const GeoImage& image, int samples, Vec2& lo, Vec2& hi) {
     double x0, y0, x1, y1;

@@ -7,7 +7,6 @@
 
 namespace kz {
 
-void openBaseMapDialog(Editor& editor) { editor.print("Mapa de fundo ainda nao disponivel nesta versao."); }
 void openUtmDialog(Editor& editor) { editorHooks().openUtmDialog(editor); }
 void openPointTypeDialog(Editor& editor) { editorHooks().openPointTypeDialog(editor); }
 void openStyleEditor(Editor& editor, const std::string& style, bool isNew) {

@@ -1,9 +1,11 @@
 // The commands that hand over to the dialogs, the 3D viewer, the norm profile and the imagery:
 // NORMAS, VERIFICARPROJETO, IMPORTARNORMA, EXPORTARNORMA, VISUALIZADOR3D, MAPAFUNDO, ORTOFOTO and
 // ORTOFOTOS; ESTILOCOTA, TIPOPONTO and EDITESTILO with the style dialogs.
+#include <algorithm>
+
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -15,22 +17,19 @@ namespace kz {
 
 namespace {
 
-constexpr const char* kSourceKeywords[] = {"NENHUM",  "OSM",   "ESRI", "TOPO",  "GOOGLE",
-                                           "HIBRIDO", "GMAPA", "BING", "AZURE", "URL"};
-
 // The source index an answer names, or -1.
 int32_t baseMapSourceOf(const Input& in) {
     const std::string answer = in.kind == kInputText ? upperCopy(trim(in.text)) : std::string("OSM");
-    for (int32_t i = 0; i < 10; ++i) {
-        const std::string keyword = kSourceKeywords[i];
+    for (int32_t i = 0; i < kBaseMapSourceCount; ++i) {
+        const std::string keyword = baseMapKeyword(i);
         if (answer == keyword || (answer.size() >= 2 && keyword.rfind(answer, 0) == 0)) return i;
     }
+    if (answer == "0") return 0;
+    int64_t value = 0;
     size_t digits = 0;
-    while (digits < answer.size() && answer[digits] >= '0' && answer[digits] <= '9') ++digits;
-    if (digits == 0 || digits > 2) return -1;
-    const int32_t value = std::stoi(answer.substr(0, digits));
-    if (value == 0) return answer.substr(0, digits) == "0" ? 0 : -1;
-    return value <= 9 ? value : -1;
+    for (; digits < answer.size() && answer[digits] >= '0' && answer[digits] <= '9'; ++digits)
+        value = std::min<int64_t>(value * 10 + (answer[digits] - '0'), 1000);
+    return digits > 0 && value >= 1 && value <= 9 ? int32_t(value) : -1;
 }
 
 std::unique_ptr<Command> cBaseMap() {
@@ -49,10 +48,10 @@ std::unique_ptr<Command> cBaseMap() {
                 editor.print("Fonte desconhecida.");
                 return kStay;
             }
-            BaseMapSettings settings = readBaseMapSettings(editor);
+            BaseMapSettings settings = readBaseMapSettings(editor.doc);
             editor.pushUndo();
             settings.source = source;
-            writeBaseMapSettings(editor, settings);
+            writeBaseMapSettings(editor.doc, settings);
             editor.markChanged();
             editor.print("Mapa de fundo: " + baseMapSourceName(source) + ".");
             if (source != 0 && editor.doc.utmZone <= 0) editor.print("Defina o fuso UTM do desenho (comando UTM).");

@@ -1,5 +1,5 @@
 // Services of other parts of the program that the command shell calls, in their least form: the
-// dialogs and inline edits, sheet views and point tables.
+// dialogs and inline edits and sheet views.
 // Each stand-in goes when its part brings the real one.
 #include "core/commands/api/make_command.h"
 #include "core/commands/shell/command_shell.h"
@@ -16,8 +16,6 @@ namespace kz {
 void Editor::openHatchDialog() { runCommand("-HACHURA"); }
 
 bool Editor::inBlockEditor() const { return !blockEdit.name.empty(); }
-
-void refreshPointTables(Editor& /*editor*/) {}
 
 
 } // namespace kz

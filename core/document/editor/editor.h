@@ -659,6 +659,14 @@ public:
     void drawAssistantArea(Painter& painter, Dialog& dialog, double x, double y, double w, double h, bool interactive);
     // True when the base-map engine's change counter moved since the last call.
     bool pollBaseMap();
+    // The base-map engine, made on first use (its disk cache beside config.ini, in "mapas"),
+    // given the user's current keys and own URL at every call.
+    BaseMapEngine* baseMapEngine();
+    // The base map and the visible orthophotos under the 2D drawing of the model, composed into
+    // one picture of the drawing area (device pixels); and the credits box at the bottom right
+    // (core/commands/basemap).
+    void drawBaseMap(Painter& painter, double x, double y, double width, double height);
+    void drawBaseMapCredits(Painter& painter);
 
     // ---- drawing clipboard (core/commands/files) ----
     // Reads the clipboard into `into`: the host's text first, this process's own copy second.

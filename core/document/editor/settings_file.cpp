@@ -140,7 +140,8 @@ const std::vector<SettingKey>& keyTable() {
         {"bmGoogleKey", &UserSettings::bmGoogleKey, Test::Any, -kInf, kInf, Special::Secret},
         {"bmBingKey", &UserSettings::bmBingKey, Test::Any, -kInf, kInf, Special::Secret},
         {"bmAzureKey", &UserSettings::bmAzureKey, Test::Any, -kInf, kInf, Special::Secret},
-        {"bmUrl", &UserSettings::bmUrl},
+        // An own tile URL often carries its service key inside: kept protected as the keys are.
+        {"bmUrl", &UserSettings::bmUrl, Test::Any, -kInf, kInf, Special::Secret},
     };
     return keys;
 }

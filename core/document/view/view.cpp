@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/imagery/base_map_engine.h"
 #include "core/document/text/number_text.h"
 #include "core/document/editor/doc_tab.h"
 
@@ -171,6 +172,8 @@ uint64_t Editor::viewHash() const {
     mixInt(h, bg);
     mixInt(h, paperSpace.currentSheet);
     mixInt(h, tabStrip.current);
+    // Tiles and orthophotos that arrived change the picture under the drawing.
+    if (baseMaps.engine) h.u64(baseMaps.engine->changeCount());
     if (paperSpace.currentSheet >= 0) {
         mixDouble(h, paperSpace.paperCenter.x);
         mixDouble(h, paperSpace.paperCenter.y);

@@ -1,6 +1,7 @@
 #include "core/survey/commands/survey_tool.h"
 
 #include "core/commands/api/make_command.h"
+#include "core/survey/commands/point_table.h"
 #include "core/survey/commands/survey_builders.h"
 
 namespace kz {
@@ -21,6 +22,10 @@ constexpr CommandRow kSurveyTools[] = {
 
 } // namespace
 
-std::unique_ptr<Command> makeSurveyTool(const std::string& name) { return buildFromTable(kSurveyTools, name); }
+std::unique_ptr<Command> makeSurveyTool(const std::string& name) {
+    // The shell redraws live point tables through this hook from the first command on.
+    installPointTableRefresh();
+    return buildFromTable(kSurveyTools, name);
+}
 
 } // namespace kz

@@ -122,6 +122,7 @@ void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
         ed.draw3dMainView(p);
     } else {
         p.pushClip(area.xmin, area.ymin, w, h);
+        ed.drawBaseMap(p, area.xmin, area.ymin, w, h);
         ed.drawGrid(p);
         ed.drawScene(p);
         drawEntities(ed, p);
@@ -172,6 +173,8 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     // with its tooltips over the screen, waits until it is gone.
     o.mark();
     if (model && !ed.startScreenVisible()) drawViewAids(ed, o.rec, area);
+    o.mark();
+    if (model) ed.drawBaseMapCredits(o.rec);
     o.mark();
     if (model) drawCursorAids(ed, o.rec, overlay, area);
     o.mark();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/commands/api/dialog.h"
-#include "core/commands/settings/base_map_settings.h"
+#include "core/imagery/base_map_settings.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "tests/commands/command_session.h"
@@ -27,7 +27,7 @@ TEST_F(BaseMap, SourcesByKeywordPrefixOrNumber) {
     for (const Case& c : cases) {
         answer({"MAPAFUNDO", c.answer});
         EXPECT_FALSE(ed->activeCommand) << c.answer;
-        EXPECT_EQ(kz::readBaseMapSettings(*ed).source, c.source) << c.answer;
+        EXPECT_EQ(kz::readBaseMapSettings(ed->doc).source, c.source) << c.answer;
         EXPECT_EQ(lastLine(), "Mapa de fundo: " + kz::baseMapSourceName(c.source) + ".");
     }
 }
@@ -165,7 +165,6 @@ TEST_F(WithDialogs, CommandsWhoseDialogsAreNotBuiltSaySo) {
         const char* line;
     };
     const Case cases[] = {
-        {"MAPAFUNDO", "Mapa de fundo ainda nao disponivel nesta versao."},
         {"ORTOFOTOS", "Nenhuma ortofoto no desenho. Use ORTOFOTO para inserir."},
     };
     for (const Case& c : cases) {

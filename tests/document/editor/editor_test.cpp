@@ -69,13 +69,13 @@ TEST_F(EditorTest, DestructionUnregistersOnlyItself) {
 
 TEST_F(EditorTest, DestructionStopsTheBaseMapEngine) {
     auto engine = std::make_shared<kz::BaseMapEngine>();
-    engine->request("a");
+    engine->gatherTiles(1, 3, {0, 0, 1, 1});
     {
         kz::Editor ed;
         ed.baseMaps.engine = engine;
     }
     EXPECT_TRUE(engine->stopped());
-    EXPECT_EQ(engine->pendingRequests(), 0u);
+    EXPECT_EQ(engine->queueLength(), 0u);
 }
 
 TEST_F(EditorTest, PrintSplitsLinesKeepsTwoThousandAndAdvancesStamps) {
@@ -132,6 +132,7 @@ TEST_F(EditorTest, TickEndsTheQuickImageAfter140Ms) {
 TEST_F(EditorTest, TickReportsNewBaseMapTilesOnce) {
     kz::Editor ed;
     ed.baseMaps.engine = std::make_shared<kz::BaseMapEngine>();
+    ed.baseMaps.seenChanges = ed.baseMaps.engine->changeCount(); // as baseMapEngine() leaves it
     EXPECT_FALSE(ed.tick());
     ed.baseMaps.engine->noteChange();
     EXPECT_TRUE(ed.tick());

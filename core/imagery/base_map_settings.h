@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/imagery/tiles/base_map_sources.h"
+
 namespace kz {
 
-class Editor;
+struct Document;
 
 // The drawing's web base map: which source (0 none, 1..9) and how opaque it is drawn.
 struct BaseMapSettings {
@@ -13,9 +15,7 @@ struct BaseMapSettings {
 };
 
 // Read from and written to the drawing's properties "bm.src" and "bm.op" (left out at their defaults).
-BaseMapSettings readBaseMapSettings(const Editor& editor);
-void writeBaseMapSettings(Editor& editor, const BaseMapSettings& settings);
-// The display name of a source; "Nenhum" for 0 and any index outside 1..9.
-std::string baseMapSourceName(int32_t source);
+BaseMapSettings readBaseMapSettings(const Document& doc);
+void writeBaseMapSettings(Document& doc, const BaseMapSettings& settings);
 
 } // namespace kz

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kz {
+
+class Editor;
+
+// The rows of a live point table (number, E, N, elevation with `decimals`, description) of the
+// points of the named group (every point for an empty name; none when no group has the name),
+// by number, appended to rows; returns their change hash, "%016llx".
+std::string pointTableRows(const Editor& editor, const std::string& group, int decimals,
+                           std::vector<std::vector<std::string>>& rows);
+
+// Redraws the live point tables ("PTAB:" entries) whose rows changed and drops the entries of
+// tables that are gone. Nothing is done while the drawing is unchanged since the last call, nor
+// while its points and groups are: a cheap pass over the points decides before any table is
+// formatted. The redraw is no undo step of its own.
+void refreshLivePointTables(Editor& editor);
+
+// Makes kz::refreshPointTables reach refreshLivePointTables.
+void installPointTableRefresh();
+
+} // namespace kz

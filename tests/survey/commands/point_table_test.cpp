@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/commands/shell/command_shell.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/survey/commands/point_table.h"
+#include "core/tables/table_definition.h"
+#include "tests/survey/commands/survey_session.h"
+
+namespace kztest {
+namespace {
+
+class PointTable : public SurveySession {
+protected:
+    void point(int32_t number, double e, double n, double z, const std::string& d = {}) {
+        kz::CogoPoint p;
+        p.number = number;
+        p.easting = e;
+        p.northing = n;
+        p.elevation = z;
+        p.description = d;
+        ed->doc.points.push_back(p);
+    }
+    std::string entryKey() const {
+        for (const auto& [key, value] : ed->doc.meta)
+            if (key.rfind("PTAB:", 0) == 0) return key;
+        return {};
+    }
+    kz::TableSpec table() const {
+        kz::TableSpec t;
+        const std::string key = entryKey();
+        if (!key.empty()) kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + key.substr(5)), t);
+        return t;
+    }
+};
+
+TEST_F(PointTable, RowsByNumberAndTheHash) {
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_EQ(kz::pointTableRows(*ed, "", 2, rows), "14650fb0739d0383");
+    point(3, 10, 20, 1.5, "MURO");
+    point(1, 1.234, 2, 3);
+    point(2, 5, 6, 7, "ARV");
+    const std::string hash = kz::pointTableRows(*ed, "", 2, rows);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "1.23", "2.00", "3.00", ""}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"3", "10.00", "20.00", "1.50", "MURO"}));
+    // FNV-1a from its own seed, 0xFF after every text.
+    uint64_t h = 0x14650FB0739D0383ull;
+    for (const auto& row : rows)
+        for (const std::string& t : row) {
+            for (unsigned char c : t) h = (h ^ c) * 0x100000001B3ull;
+            h = (h ^ 0xFF) * 0x100000001B3ull;
+        }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    EXPECT_EQ(hash, text);
+    rows.clear();
+    EXPECT_EQ(kz::pointTableRows(*ed, "NENHUM", 2, rows), "14650fb0739d0383");
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(PointTable, CommandAndItsChecks) {
+    line("TABPONTOS");
+    EXPECT_EQ(lastLine(), "Nenhum ponto COGO no desenho.");
+    EXPECT_FALSE(running());
+    point(1, 100, 200, 10);
+    point(2, 110, 200, 11, "ESTACA");
+    kz::PointGroup g;
+    g.name = "Divisa";
+    g.numberRanges = "2";
+    ed->doc.pointGroups.push_back(g);
+    line("TABPONTOS");
+    line("divisa");
+    EXPECT_EQ(lastLine(), "Grupo nao encontrado.");
+    answer({"Divisa", "0,0"});
+    EXPECT_EQ(lastLine(), "Tabela de pontos inserida (1 pontos). Ela se atualiza sozinha quando os pontos mudam "
+                          "(planilha, mover, importar); pode ser movida a vontade.");
+    const kz::TableSpec t = table();
+    EXPECT_EQ(t.title, "TABELA DE PONTOS - Divisa");
+    EXPECT_EQ(t.ownerKey, "PONTOS:Divisa");
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0][1], "110.000");
+    EXPECT_EQ(ed->doc.meta[entryKey()].substr(0, 9), "Divisa|3|");
+}
+
+TEST_F(PointTable, RedrawsWhenItsPointsChangeAndGoesWithItsTable) {
+    point(1, 100, 200, 10);
+    point(2, 110, 200, 11);
+    ed->coordDec = 6; // tables keep to 4 decimals
+    answer({"TABPONTOS", "", "0,0"});
+    ASSERT_EQ(table().rows.size(), 2u);
+    EXPECT_EQ(table().rows[1][3], "11.0000");
+    const std::string before = ed->doc.meta[entryKey()];
+    // An input that changed no point leaves the table as it is.
+    const size_t undo = ed->undoStack.size();
+    kz::refreshPointTables(*ed);
+    EXPECT_EQ(ed->doc.meta[entryKey()], before);
+    // An elevation edited (as the spreadsheet does): the next refresh redraws, no undo step of its own.
+    ed->doc.points[1].elevation = 12.5;
+    ed->markChanged();
+    kz::refreshPointTables(*ed);
+    EXPECT_EQ(table().rows[1][3], "12.5000");
+    EXPECT_NE(ed->doc.meta[entryKey()], before);
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    // Erasing the table drops its entry at the next refresh.
+    const std::string key = entryKey();
+    const int32_t id = std::atoi(key.c_str() + 5);
+    auto& ents = ed->doc.entities;
+    ents.erase(std::remove_if(ents.begin(), ents.end(), [id](const kz::Entity& e) { return e.group == id; }), ents.end());
+    ed->markChanged();
+    kz::refreshPointTables(*ed);
+    EXPECT_EQ(entryKey(), "");
+}
+
+} // namespace
+} // namespace kztest
