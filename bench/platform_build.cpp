@@ -54,8 +54,9 @@ struct Scene {
 void BM_CompensatedContourPlatformBuild(benchmark::State& state) {
     static Scene s;
     for (auto _ : state) {
-        platformModule().currentVolAxis = s.params;
-        platformModule().currentVolAxis.idx = s.editor.doc.meta.count("VOLEIXO:1") ? 1 : 0;
+        VolAxisParams p = s.params;
+        p.idx = s.editor.doc.meta.count("VOLEIXO:1") ? 1 : 0;
+        setCurrentPlatform(s.editor, p);
         runVolAxis(s.editor, false, {0, 0});
         state.counters["surfaces"] = double(s.editor.doc.surfaces.size());
     }

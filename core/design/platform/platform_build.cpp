@@ -184,7 +184,8 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     PlatformModuleState& module = platformModule();
     VolAxisParams p = module.currentVolAxis; // written back only by a build that succeeds
     Document& doc = editor.doc;
-    if (!doc.findEntity(p.axis)) {
+    // Parameters filled in another tab name that drawing's entities and platforms.
+    if (!currentPlatformIsLive(editor) || !doc.findEntity(p.axis)) {
         editor.print("Linha de centro nao encontrada.");
         return;
     }
@@ -367,7 +368,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     writePlatformAnnoRefs(editor, n, h);
     doc.meta[kPlatformRecordPrefix + std::to_string(n)] = writeVolAxisParams(p);
     p.idx = 0;
-    module.currentVolAxis = p;
+    setCurrentPlatform(editor, p);
     checkpoint.keep();
     if (hasPt)
         editor.print(std::string("  Desenhos inseridos sem sobreposicao: ") + (p.profile ? "perfis (eixo e bordas) " : "") +

@@ -47,6 +47,8 @@ double platformTextHeight(const VolAxisParams& p, double labelHeight, const std:
 
 // Builds platform currentVolAxis.idx again in place, or a new one when idx is 0. hasPt and at
 // say whether and where the report drawings go. Prints its summary or the reason it stopped.
+// Parameters filled for another tab's drawing (setCurrentPlatform) are refused like a missing
+// centre line, and nothing changes.
 void runVolAxis(Editor& editor, bool hasPt, Vec2 at);
 
 } // namespace kz

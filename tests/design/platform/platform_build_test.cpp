@@ -9,6 +9,7 @@
 #include "core/design/platform/platform_bookkeeping.h"
 #include "core/design/platform/platform_build.h"
 #include "core/design/platform/platform_state.h"
+#include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -35,11 +36,12 @@ protected:
         return ed->doc.addEntity(e).id;
     }
     void build(int32_t axis, int32_t idx = 0) {
-        VolAxisParams& p = platformModule().currentVolAxis;
+        VolAxisParams p = platformModule().currentVolAxis;
         p.axis = axis;
         p.z0 = 101;
         p.idx = idx;
         p.cmp = false;
+        setCurrentPlatform(*ed, p);
         runVolAxis(*ed, false, {0, 0});
     }
     const Surface* surface(const std::string& name) const {
@@ -191,7 +193,7 @@ TEST_F(PlatformBuild, RebuildKeepsTheIdTheStyleAndTheUsersObjects) {
 
     VolAxisParams p = readVolAxisParams(ed->doc.meta["VOLEIXO:1"]);
     p.z0 = 102;
-    platformModule().currentVolAxis = p;
+    setCurrentPlatform(*ed, p);
     runVolAxis(*ed, false, {0, 0});
     EXPECT_EQ(ed->undoStack.size(), 2u);
     EXPECT_FALSE(ed->doc.meta.count("VOLEIXO:2"));
@@ -225,7 +227,7 @@ TEST_F(PlatformBuild, FailuresLeaveNoTrace) {
     ed->selection = {axis};
     ed->modified = false;
     VolAxisParams p = readVolAxisParams(ed->doc.meta["VOLEIXO:1"]);
-    platformModule().currentVolAxis = p;
+    setCurrentPlatform(*ed, p);
     runVolAxis(*ed, false, {0, 0});
     EXPECT_EQ(ed->history.back(), "Linha de centro muito curta.");
     EXPECT_EQ(ed->undoStack.size(), 1u);
@@ -248,4 +250,16 @@ TEST_F(PlatformBuild, OwnerKeyComesBack) {
     processState().tableOwnerKey = "OUTRO:1";
     build(axisLine(100));
     EXPECT_EQ(processState().tableOwnerKey, "OUTRO:1");
+}
+
+// Parameters filled while another tab was live never reach this drawing.
+TEST_F(PlatformBuild, ParametersOfAnotherTabAreRefused) {
+    VolAxisParams p;
+    p.axis = axisLine(100);
+    setCurrentPlatform(*ed, p);
+    platformModule().filledForTab = ed->tabs[size_t(ed->currentTab)].number + 1;
+    runVolAxis(*ed, false, {0, 0});
+    EXPECT_EQ(ed->history.back(), "Linha de centro nao encontrada.");
+    EXPECT_FALSE(ed->doc.meta.count("VOLEIXO:1"));
+    EXPECT_TRUE(ed->undoStack.empty());
 }
