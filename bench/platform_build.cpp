@@ -8,6 +8,7 @@
 #include "bench/tin_bench_support.h"
 #include "core/design/platform/platform_build.h"
 #include "core/design/platform/platform_state.h"
+#include "core/design/platform/platform_volumes.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/geometry/tin/surface.h"
@@ -62,5 +63,47 @@ void BM_CompensatedContourPlatformBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompensatedContourPlatformBuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The comparison map of a 100 m platform on a terrain of 5,000,000 points: almost every terrain
+// vertex lies outside the design surface's box.
+struct MapScene {
+    Editor editor;
+    VolumeRow row;
+    MapScene() {
+        Surface terrain;
+        terrain.name = "TN";
+        const double side = 6000, scale = side / std::ceil(std::sqrt(5000000.0));
+        for (const Vec2& p : tinbench::jitteredLattice(5000000, 17)) {
+            const double x = p.x * scale, y = p.y * scale;
+            terrain.vertices.push_back({x, y, 300 + 4 * std::sin(x / 200.0) + 0.002 * y});
+        }
+        terrain.build({}, 0);
+        editor.doc.surfaces.push_back(std::move(terrain));
+        editor.doc.assignIds();
+        Entity centre = makeEntity(EntPolyline, "0");
+        centre.vertices = {{3000, 3000, 0}, {3100, 3000, 0}};
+        VolAxisParams p;
+        p.axis = editor.doc.addEntity(centre).id;
+        p.z0 = 305;
+        p.talude = true;
+        p.cmp = false;
+        setCurrentPlatform(editor, p);
+        runVolAxis(editor, false, {0, 0});
+        row = editor.doc.volumeRows.back();
+    }
+};
+
+void BM_PlatformComparisonMap(benchmark::State& state) {
+    static MapScene s;
+    for (auto _ : state) {
+        makePlatformComparisonMap(s.editor, true, s.row, {});
+        state.counters["surfaces"] = double(s.editor.doc.surfaces.size());
+    }
+}
+BENCHMARK(BM_PlatformComparisonMap)->Unit(benchmark::kMillisecond);
 
 } // namespace

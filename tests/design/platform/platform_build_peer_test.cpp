@@ -17,6 +17,7 @@
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
 
+#ifndef _WIN32
 using namespace kz;
 
 namespace {
@@ -72,9 +73,6 @@ protected:
 } // namespace
 
 TEST_F(PlatformBuildPeer, ExactVolumeLineAgreesWithShapelyPrisms) {
-#ifdef _WIN32
-    GTEST_SKIP() << "peer tools run on the native build only";
-#else
     VolAxisParams p;
     p.z0 = 104;
     p.slope = 0.5;
@@ -85,13 +83,9 @@ TEST_F(PlatformBuildPeer, ExactVolumeLineAgreesWithShapelyPrisms) {
     EXPECT_NEAR(m.area, row.area, 1e-6 * row.area);
     EXPECT_NEAR(m.cut, row.cut, 1e-6 * std::max(row.cut, row.fill));
     EXPECT_NEAR(m.fill, row.fill, 1e-6 * std::max(row.cut, row.fill));
-#endif
 }
 
 TEST_F(PlatformBuildPeer, CompensatedBuildBalancesForThePeer) {
-#ifdef _WIN32
-    GTEST_SKIP() << "peer tools run on the native build only";
-#else
     VolAxisParams p;
     p.z0 = 90;
     p.slope = 0.5;
@@ -100,5 +94,5 @@ TEST_F(PlatformBuildPeer, CompensatedBuildBalancesForThePeer) {
     if (!m.ran) GTEST_SKIP() << "ezdxf, numpy or shapely missing";
     ASSERT_GT(m.cut, 100);
     EXPECT_NEAR(m.cut, m.fill, 0.005 * m.cut);
-#endif
 }
+#endif
