@@ -61,7 +61,8 @@ std::vector<DrawnSection> drawnSections(const VolAxisParams& p, double startStat
     }
     const std::vector<size_t> picked = sectionsAtInterval(sections, p.secInt > 0 ? p.secInt : p.stInt);
     for (size_t k = 0; k < picked.size(); ++k) {
-        const std::string name = "S" + std::to_string(k + 1);
+        std::string name = "S";
+        name += std::to_string(k + 1);
         if (!isDeletedSection(p, name)) out.push_back({picked[k], name, true});
     }
     return out;
