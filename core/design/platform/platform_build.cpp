@@ -318,6 +318,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     doc.assignIds();
     applyPlatformStyle(doc, p.style);
 
+    bool reportsDrawn = false;
     {
         GroupScope outer(doc, doc.addGroup("Plato pelo eixo " + P, true));
         {
@@ -352,6 +353,8 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         p.py = at.y;
         p.idx = n;
         p.hasPt = hasPt;
+        // The report drawings (profiles, cross-section sheet, tables, sheet) go here, under the
+        // platform's table owner key; until they are drawn, the closing line claims none.
         if (hasPt) processState().tableOwnerKey = kPlatformRecordPrefix + std::to_string(n);
 
         makePlatformComparisonMap(editor, p.cmp, row, mapLook);
@@ -371,7 +374,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     p.idx = 0;
     setCurrentPlatform(editor, p);
     checkpoint.keep();
-    if (hasPt)
+    if (hasPt && reportsDrawn)
         editor.print(std::string("  Desenhos inseridos sem sobreposicao: ") + (p.profile ? "perfis (eixo e bordas) " : "") +
                      (p.sections ? "secoes " : "") + (p.tSum || p.tVol || p.tCot ? "tabelas" : "") +
                      ". EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");

@@ -263,3 +263,17 @@ TEST_F(PlatformBuild, ParametersOfAnotherTabAreRefused) {
     EXPECT_FALSE(ed->doc.meta.count("VOLEIXO:1"));
     EXPECT_TRUE(ed->undoStack.empty());
 }
+
+// With a point but nothing drawn at it, no closing line claims drawings; the record keeps the point.
+TEST_F(PlatformBuild, APointIsStoredWithTheRecord) {
+    VolAxisParams p;
+    p.axis = axisLine(100);
+    p.cmp = false;
+    setCurrentPlatform(*ed, p);
+    runVolAxis(*ed, true, {500, 600});
+    const VolAxisParams stored = readVolAxisParams(ed->doc.meta["VOLEIXO:1"]);
+    EXPECT_TRUE(stored.hasPt);
+    EXPECT_EQ(stored.px, 500);
+    EXPECT_EQ(stored.py, 600);
+    EXPECT_EQ(ed->history.back().rfind("  Secoes (media", 0), 0u);
+}
