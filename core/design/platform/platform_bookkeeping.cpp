@@ -1,6 +1,8 @@
 #include "core/design/platform/platform_bookkeeping.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -43,14 +45,97 @@ bool ownedTable(const std::string& text, const std::string& key) {
 
 } // namespace
 
+namespace {
+
+void writeIds(std::string& out, std::vector<int32_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (size_t i = 0; i < ids.size();) {
+        size_t j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+        if (i > 0) out += ',';
+        out += std::to_string(ids[i]);
+        if (j > i) out += '-' + std::to_string(ids[j]);
+        i = j + 1;
+    }
+}
+
+// Most ids one list reads back: far more than a build makes, and a damaged text cannot make the
+// reader allocate beyond it.
+constexpr long kMaxMadeIds = 4000000;
+
+// One comma-separated list; what lies beyond kMaxMadeIds ids is skipped.
+std::vector<int32_t> readIds(const std::string& text) {
+    std::vector<int32_t> ids;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(at, end - at);
+        at = end + 1;
+        char* rest = nullptr;
+        const long a = std::strtol(piece.c_str(), &rest, 10);
+        if (rest == piece.c_str() || a <= 0 || a > INT32_MAX) continue;
+        long b = a;
+        if (*rest == '-') {
+            const char* from = rest + 1;
+            b = std::strtol(from, &rest, 10);
+            if (rest == from || b < a || b > INT32_MAX) continue;
+        }
+        if (*rest != 0 || b - a >= kMaxMadeIds - long(ids.size())) continue;
+        for (long v = a; v <= b; ++v) ids.push_back(int32_t(v));
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace
+
+std::string writePlatformMade(const PlatformMade& made) {
+    std::string out = "E:";
+    writeIds(out, made.entities);
+    out += ";G:";
+    writeIds(out, made.groups);
+    out += ";A:";
+    writeIds(out, made.alignments);
+    return out;
+}
+
+PlatformMade readPlatformMade(const std::string& text) {
+    PlatformMade made;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(';', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(at, end - at);
+        at = end + 1;
+        if (piece.size() < 2 || piece[1] != ':') continue;
+        std::vector<int32_t>* list = piece[0] == 'E' ? &made.entities
+            : piece[0] == 'G'                        ? &made.groups
+            : piece[0] == 'A'                        ? &made.alignments
+                                                     : nullptr;
+        if (list) *list = readIds(piece.substr(2));
+    }
+    return made;
+}
+
 void removePlatformObjects(Editor& editor, int32_t id) {
     Document& doc = editor.doc;
     const PlatformNames n = namesOf(doc, id);
-    std::set<int32_t> groups;
+    const std::string madeKey = kPlatformMadePrefix + std::to_string(id);
+    const auto madeIt = doc.meta.find(madeKey);
+    const bool recorded = madeIt != doc.meta.end();
+    const PlatformMade made = recorded ? readPlatformMade(madeIt->second) : PlatformMade{};
+    if (recorded) doc.meta.erase(madeKey);
+    // Groups ending in the platform's own bracketed name are its own by construction; the
+    // profile groups and layers of its alignments are recognised by name only without a record.
+    std::set<int32_t> groups(made.groups.begin(), made.groups.end());
     for (const auto& [gid, gname] : doc.groups) {
         bool mine = gname == "Plato pelo eixo " + n.name || hasLayerSuffix(gname, "[" + n.name + "]");
-        for (const std::string& a : n.alignments)
-            mine = mine || gname == "Perfil " + a || startsWith(gname, "Perfil " + a + " ");
+        if (!recorded)
+            for (const std::string& a : n.alignments)
+                mine = mine || gname == "Perfil " + a || startsWith(gname, "Perfil " + a + " ");
         if (mine) groups.insert(gid);
     }
     for (auto it = doc.meta.lower_bound("TABELA:"); it != doc.meta.end() && startsWith(it->first, "TABELA:");) {
@@ -62,8 +147,11 @@ void removePlatformObjects(Editor& editor, int32_t id) {
     const std::string ownProfile = "PRF-EIXO-PLATO-" + std::to_string(id) + " ";
     std::vector<int32_t> doomed;
     for (const Entity& e : doc.entities) {
-        bool mine = groups.count(e.group) != 0 || startsWith(e.layer, ownProfile);
-        for (const std::string& a : n.alignments) mine = mine || startsWith(e.layer, "PRF-" + a + "-");
+        bool mine = groups.count(e.group) != 0 || std::binary_search(made.entities.begin(), made.entities.end(), e.id);
+        if (!recorded) {
+            mine = mine || startsWith(e.layer, ownProfile);
+            for (const std::string& a : n.alignments) mine = mine || startsWith(e.layer, "PRF-" + a + "-");
+        }
         if (mine) doomed.push_back(e.id);
     }
     std::sort(doomed.begin(), doomed.end());
@@ -75,6 +163,7 @@ void removePlatformObjects(Editor& editor, int32_t id) {
     std::erase_if(doc.surfaces, [&n](const Surface& s) { return s.name == n.name; });
     const std::string axisPrefix = "EIXO-PLATO-" + std::to_string(id) + " ";
     std::erase_if(doc.alignments, [&](const Alignment& a) {
+        if (recorded) return std::binary_search(made.alignments.begin(), made.alignments.end(), a.id);
         return startsWith(a.name, axisPrefix) ||
             std::find(n.alignments.begin(), n.alignments.end(), a.name) != n.alignments.end();
     });

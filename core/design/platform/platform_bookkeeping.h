@@ -1,16 +1,34 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// What belongs to a platform, recognised by the names that carry its number: its groups, drawn
-// tables, profile layers, design and comparison surfaces, alignments and volume row. A rebuild
-// removes them before drawing everything anew; the annotation references of its groups are
-// written at the end of a build.
+// What belongs to a platform: what its last build recorded having made (entities, groups and
+// alignments by id), or, for a drawing of before that record, what the names carrying its number
+// tell: its groups, drawn tables, profile layers, design and comparison surfaces, alignments and
+// volume row. A rebuild removes them before drawing everything anew; the annotation references of
+// its groups are written at the end of a build.
 namespace kz {
 
 class Editor;
 
-// Deletes every object of platform id (not its record, section list or stake-out record). Every
-// name test ends at a delimiter, so platform 1 never takes platform 11's objects. No undo step.
+inline constexpr const char* kPlatformMadePrefix = "VOLOBJ:";
+
+// The objects one build made, kept under "VOLOBJ:" + id as "E:" entity ids, ";G:" group ids and
+// ";A:" alignment ids, each list comma-separated with runs written "a-b".
+struct PlatformMade {
+    std::vector<int32_t> entities, groups, alignments;
+    bool operator==(const PlatformMade&) const = default;
+};
+std::string writePlatformMade(const PlatformMade& made);
+// Sorted lists; pieces that are not numbers or runs, and runs longer than the id range, are skipped.
+PlatformMade readPlatformMade(const std::string& text);
+
+// Deletes every object of platform id (not its record, section list or stake-out record): with a
+// "VOLOBJ:" record exactly the objects listed there that still exist (and the record), else by
+// the name rules. Both ways take its surfaces "NIV-EIXO-" + id and "VOL-Plato NIV-EIXO-" + id,
+// its volume row, the tables it owns and the groups ending " [NIV-EIXO-" + id + "]". Every name
+// test ends at a delimiter, so platform 1 never takes platform 11's objects. No undo step.
 void removePlatformObjects(Editor& editor, int32_t id);
 
 // "ANNOREF:" + group id = annotation scale x textHeight / max(0.8 x label height, 1e-9) with 3

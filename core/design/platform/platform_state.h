@@ -5,13 +5,22 @@
 // saved: the current parameters the commands fill, the dialog edits and the build reads.
 namespace kz {
 
+class Editor;
+
 struct PlatformModuleState {
     VolAxisParams currentVolAxis; // secFit starts true, as a new platform has it
+    int32_t filledForTab = 0;     // number of the tab whose drawing currentVolAxis describes; 0 none
     bool editingPlatform = false; // the next confirmation rebuilds platform currentVolAxis.idx in place
     bool convertingPad = false;   // the dialog was opened for a converted slope pad
 };
 
 // The run's one set, made on first use and dropped by resetProcessState.
 PlatformModuleState& platformModule();
+
+// Makes p the current parameters, belonging to the live tab's drawing: the build refuses them in
+// any other drawing, whose entity ids and platform numbers mean something else.
+void setCurrentPlatform(const Editor& editor, const VolAxisParams& p);
+// True when the current parameters were filled for the live tab's drawing.
+bool currentPlatformIsLive(const Editor& editor);
 
 } // namespace kz

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "core/design/grading/cutfill/cut_fill.h"
@@ -69,10 +70,27 @@ bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) 
     s.vertices.resize(fromBase + fromOther);
     const std::vector<uint8_t> onBase = cornerVertices(*base);
     const std::vector<uint8_t> onOther = comparison ? cornerVertices(*comparison) : std::vector<uint8_t>();
+    // A base vertex outside the comparison's box has no comparison height: rejected before any
+    // height query, which matters for a small design on a large terrain.
+    double minX = -INFINITY, minY = -INFINITY, maxX = INFINITY, maxY = INFINITY;
+    if (comparison) {
+        minX = minY = INFINITY;
+        maxX = maxY = -INFINITY;
+        for (const Vec3& v : comparison->vertices) {
+            minX = std::min(minX, v.x);
+            minY = std::min(minY, v.y);
+            maxX = std::max(maxX, v.x);
+            maxY = std::max(maxY, v.y);
+        }
+    }
     splitRanges(s.vertices.size(), kHeightsPerThread, [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) {
             const bool own = i < fromBase;
             const Vec3 v = own ? base->vertices[i] : comparison->vertices[i - fromBase];
+            if (own && !(v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY)) {
+                s.vertices[i] = Vec3{NAN, NAN, NAN};
+                continue;
+            }
             // A triangle corner's height on its own surface is its elevation.
             double zb = 0, zc = row.level;
             const bool hasBase = own && onBase[i] ? (zb = v.z, true) : base->elevationAt(v.xy(), zb);

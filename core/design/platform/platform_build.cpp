@@ -1,0 +1,384 @@
+#include "core/design/platform/platform_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/design/platform/platform_axis.h"
+#include "core/design/platform/platform_bookkeeping.h"
+#include "core/design/platform/platform_draw.h"
+#include "core/design/platform/platform_geometry.h"
+#include "core/design/platform/platform_state.h"
+#include "core/design/platform/platform_styles.h"
+#include "core/design/platform/platform_surface.h"
+#include "core/design/platform/platform_volumes.h"
+#include "core/document/editor/editor.h"
+#include "core/document/editor/surface_rebuild.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/document.h"
+#include "core/document/model/group_scope.h"
+#include "core/document/text/number_text.h"
+#include "core/geometry/tin/surface.h"
+#include "core/host/process_state.h"
+
+namespace kz {
+
+std::vector<size_t> sectionsAtInterval(const std::vector<PlatformSection>& sections, double interval) {
+    std::vector<size_t> out;
+    if (sections.empty()) return out;
+    const double step = std::max(interval, 0.5) - 1e-6;
+    out.push_back(0);
+    for (size_t i = 1; i + 1 < sections.size(); ++i)
+        if (sections[i].station >= sections[out.back()].station + step) out.push_back(i);
+    if (sections.size() > 1) out.push_back(sections.size() - 1);
+    return out;
+}
+
+bool isDeletedSection(const VolAxisParams& p, const std::string& name) {
+    return p.secList.empty() && p.secDel.find("," + name + ",") != std::string::npos;
+}
+
+std::vector<DrawnSection> drawnSections(const VolAxisParams& p, double startStation,
+                                        const std::vector<PlatformSection>& sections) {
+    std::vector<DrawnSection> out;
+    if (!p.sections || sections.empty()) return out;
+    if (!p.secList.empty()) {
+        std::vector<PlatformSectionSpec> list = parseSectionList(p.secList);
+        std::stable_sort(list.begin(), list.end(),
+                         [](const PlatformSectionSpec& a, const PlatformSectionSpec& b) { return a.station < b.station; });
+        for (const PlatformSectionSpec& e : list) {
+            size_t best = 0;
+            for (size_t i = 1; i < sections.size(); ++i)
+                if (std::fabs(sections[i].station + startStation - e.station) <
+                    std::fabs(sections[best].station + startStation - e.station))
+                    best = i;
+            out.push_back({best, e.name, e.graphic});
+        }
+        return out;
+    }
+    const std::vector<size_t> picked = sectionsAtInterval(sections, p.secInt > 0 ? p.secInt : p.stInt);
+    for (size_t k = 0; k < picked.size(); ++k) {
+        std::string name = "S";
+        name += std::to_string(k + 1);
+        if (!isDeletedSection(p, name)) out.push_back({picked[k], name, true});
+    }
+    return out;
+}
+
+std::string drawnSectionsText(const std::vector<DrawnSection>& drawn, const std::vector<PlatformSection>& sections,
+                              double startStation) {
+    std::string out;
+    for (const DrawnSection& d : drawn) {
+        const PlatformSection& s = sections[d.index];
+        out += d.name + "," + formatFixed(startStation + s.station, 3) + "," + formatFixed(s.axisZ, 3) + "," +
+            formatFixed(s.cutArea, 2) + "," + formatFixed(s.fillArea, 2) + "," + (d.graphic ? "1" : "0") + ";";
+    }
+    return out;
+}
+
+double platformTextHeight(const VolAxisParams& p, double labelHeight, const std::vector<PlatformSection>& sections,
+                          double length) {
+    if (p.txtH > 0) return p.txtH;
+    const double x = 0.8 * labelHeight;
+    double w = 0.5;
+    for (const PlatformSection& s : sections)
+        w = std::max(w, s.leftWidth + s.rightWidth + s.leftSlopeLength + s.rightSlopeLength);
+    const double a = std::min(w, length) / 25;
+    double h = std::min(x, std::max(0.12 * x, a));
+    if (h > 0 && std::isfinite(h)) {
+        const double d = std::pow(10.0, std::floor(std::log10(h)));
+        h = std::round(4 * h / d) * 0.25 * d;
+    }
+    return std::max(h, 0.01);
+}
+
+namespace {
+
+const char* const kCrossNames[] = {
+    "Nenhum (plataforma plana na transversal)", "Uma agua caindo para a direita", "Uma agua caindo para a esquerda",
+    "Duas aguas (cai do eixo para as bordas)", "Duas aguas invertidas (calha no eixo)"};
+
+SavedSurfaceLook lookOf(const Document& doc, const std::string& name) {
+    SavedSurfaceLook look;
+    for (const Surface& s : doc.surfaces)
+        if (s.name == name) {
+            look.set = true;
+            look.style = s.styleName;
+            look.layer = s.layer;
+            look.triangles = s.showTriangles;
+            look.contours = s.showContours;
+            look.border = s.showBorder;
+            look.colours = s.showElevationColours;
+            break;
+        }
+    return look;
+}
+
+void restoreLook(Document& doc, Surface& s, const SavedSurfaceLook& look) {
+    if (!look.set) return;
+    if (doc.findSurfaceStyle(look.style)) {
+        s.styleName = look.style;
+        doc.applySurfaceStyle(s);
+    }
+    s.layer = look.layer;
+    s.showTriangles = look.triangles;
+    s.showContours = look.contours;
+    s.showBorder = look.border;
+    s.showElevationColours = look.colours;
+    if (s.showContours) s.buildContours();
+}
+
+bool hasAlignment(const Document& doc, const std::string& name) {
+    return std::any_of(doc.alignments.begin(), doc.alignments.end(),
+                       [&name](const Alignment& a) { return a.name == name; });
+}
+
+// The undo step of one build: a failure puts the drawing back as it was at the step and takes the
+// step away again, leaving neither a change nor an undo entry; the redo list and the selection
+// stay as they were. The build's own step is found by its serial, as the stack's size stays the
+// same once it is full.
+class BuildCheckpoint {
+public:
+    explicit BuildCheckpoint(Editor& editor) : editor_(editor), wasModified_(editor.modified) {
+        redo_ = std::move(editor.redoStack);
+        editor.redoStack.clear();
+        editor.pushUndo();
+        serial_ = editor.undoStack.empty() ? 0 : editor.undoStack.back().serial;
+    }
+    // Success: the step stays and the redo list is gone, as after any change.
+    void keep() { redo_.clear(); }
+    void fail() {
+        auto& stack = editor_.undoStack;
+        if (!stack.empty() && stack.back().serial == serial_ && serial_ != 0) {
+            Document restored = restoreSnapshot(stack.back());
+            restored.filePath = editor_.doc.filePath;
+            restored.recoveryNumber = editor_.doc.recoveryNumber;
+            editor_.doc = std::move(restored);
+            stack.pop_back();
+            editor_.documentReplaced = true;
+        }
+        editor_.redoStack = std::move(redo_);
+        editor_.modified = wasModified_;
+        editor_.markChanged(Change::Shown);
+        editor_.updateTitle();
+    }
+
+private:
+    Editor& editor_;
+    bool wasModified_;
+    uint64_t serial_ = 0;
+    std::vector<UndoSnapshot> redo_;
+};
+
+// Restores the table owner key on every way out.
+struct OwnerKeyScope {
+    std::string saved = processState().tableOwnerKey;
+    ~OwnerKeyScope() { processState().tableOwnerKey = saved; }
+};
+
+} // namespace
+
+void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
+    PlatformModuleState& module = platformModule();
+    VolAxisParams p = module.currentVolAxis; // written back only by a build that succeeds
+    Document& doc = editor.doc;
+    // Parameters filled in another tab name that drawing's entities and platforms.
+    if (!currentPlatformIsLive(editor) || !doc.findEntity(p.axis)) {
+        editor.print("Linha de centro nao encontrada.");
+        return;
+    }
+    if (doc.surfaces.empty() || terrainSurfaceIndex(doc) < 0) return;
+    const OwnerKeyScope ownerKey;
+    BuildCheckpoint checkpoint(editor);
+
+    SavedSurfaceLook designLook, mapLook;
+    if (p.idx > 0) {
+        const std::string old = "NIV-EIXO-" + std::to_string(p.idx);
+        designLook = lookOf(doc, old);
+        mapLook = lookOf(doc, "VOL-Plato " + old);
+        removePlatformObjects(editor, p.idx);
+    }
+    const int terrainIndex = terrainSurfaceIndex(doc);
+    if (terrainIndex < 0) return checkpoint.fail();
+    const std::string terrainName = doc.surfaces[size_t(terrainIndex)].name;
+
+    int32_t n = p.idx;
+    if (n <= 0)
+        for (n = 1;; ++n) {
+            const std::string name = "NIV-EIXO-" + std::to_string(n);
+            const bool taken = doc.meta.count(kPlatformRecordPrefix + std::to_string(n)) != 0 ||
+                std::any_of(doc.surfaces.begin(), doc.surfaces.end(),
+                            [&name](const Surface& s) { return s.name == name; });
+            if (!taken) break;
+        }
+    const std::string P = "NIV-EIXO-" + std::to_string(n);
+    std::string* names[3] = {&p.an0, &p.an1, &p.an2};
+    for (int k = 0; k < 3; ++k) {
+        std::string name = "L" + std::to_string(3 * n - 2 + k);
+        if (hasAlignment(doc, name)) name += "-P" + std::to_string(n);
+        *names[k] = name;
+    }
+
+    // What exists now is not the build's: the record of what it made is the difference.
+    const int32_t firstId = doc.nextId;
+    std::set<int32_t> groupsBefore;
+    for (const auto& g : doc.groups) groupsBefore.insert(g.first);
+
+    PlatformAxis axis;
+    std::string error;
+    if (!buildPlatformAxis(doc, p, axis, error) || axis.length <= 0.01) {
+        checkpoint.fail();
+        editor.print(error.empty() ? "Linha de centro muito curta." : error);
+        return;
+    }
+    if (!axis.note.empty()) editor.print(axis.note);
+
+    const Surface& terrain = doc.surfaces[size_t(terrainIndex)];
+    const Entity* ring = platformEdgeRing(doc, p);
+    const bool ringSlopes = p.talude && ring && isClosedPolyline(ring);
+    PlatformSectionInputs in;
+    in.terrain = &terrain;
+    in.params = p;
+    in.axis = &axis.alignment;
+    in.axisLength = axis.length;
+    in.stations = axis.stations;
+    if (p.contour) in.outline = ring;
+    if (ring && isClosedPolyline(ring)) in.outlineRing = outlineRing(*ring);
+    in.contourSlopes = ringSlopes;
+    if (p.lines && !p.contour) {
+        in.leftLine = doc.findEntity(p.left);
+        in.rightLine = doc.findEntity(p.right);
+    }
+    in.fitEnds = axis.fitEnds;
+    in.startDir = axis.startDir;
+    in.endDir = axis.endDir;
+    for (int e = 0; e < 2; ++e) {
+        in.endFixed[e] = axis.endFixed[e];
+        in.endPointA[e] = axis.endPointA[e];
+        in.endPointB[e] = axis.endPointB[e];
+    }
+
+    if (p.bal) {
+        std::string message;
+        double z0 = p.z0;
+        if (compensateStartElevation(in, ringSlopes, z0, message)) {
+            p.z0 = z0;
+            in.params.z0 = z0;
+            if (!axis.alignment.pvis.empty()) {
+                axis.alignment.pvis.front().elevation = z0;
+                axis.alignment.pvis.back().elevation = z0 - p.slope / 100 * axis.length;
+            }
+        }
+        if (!message.empty()) editor.print(message);
+    }
+
+    std::vector<PlatformSection> sections = buildPlatformSections(in, p.z0);
+    if (ringSlopes && in.toeRing.size() < 3)
+        editor.print("Os taludes do contorno nao encontraram o terreno em volta (o contorno esta sobre a superficie?).");
+    if (sections.size() < 2) {
+        checkpoint.fail();
+        editor.print("Nao foi possivel montar as secoes (as linhas laterais acompanham o eixo?).");
+        return;
+    }
+
+    PlatformSlopeSet slopes;
+    slopes.ringSlopes = ringSlopes;
+    slopes.topRing = &in.topRing;
+    slopes.toeRing = &in.toeRing;
+    if (p.talude && p.tEnds && !ringSlopes) {
+        makeEndFans(terrain, p, axis.alignment, sections, slopes.firstFan, slopes.lastFan);
+        slopes.fans = true;
+    }
+    const EndSlopeValues ends = endSlopeValues(terrain, p, axis.alignment, sections, ringSlopes, in.toeRing);
+    axis.alignment.startSlopeLength = ends.length[0][0];
+    axis.alignment.startSlopeElevation = ends.toeZ[0][0];
+    axis.alignment.endSlopeLength = ends.length[1][0];
+    axis.alignment.endSlopeElevation = ends.toeZ[1][0];
+
+    Surface design = makePlatformDesignSurface(doc, p, sections, slopes, P);
+    restoreLook(doc, design, designLook);
+    // The terrain reference and the rings' pointers stay valid: the list grows after their last use
+    // except for the rings, which live in `in`.
+    in.terrain = nullptr;
+    doc.surfaces.push_back(std::move(design));
+    doc.assignIds();
+
+    const double startStation = axis.alignment.startStation;
+    const std::vector<DrawnSection> drawn = drawnSections(p, startStation, sections);
+    for (const DrawnSection& d : drawn)
+        axis.alignment.profileMarks.push_back({startStation + sections[d.index].station, d.name});
+    doc.meta["VOLSEC:" + std::to_string(n)] = drawnSectionsText(drawn, sections, startStation);
+
+    const double h = platformTextHeight(p, doc.labelHeight, sections, axis.length);
+    axis.alignment.profileTextHeight = h;
+    doc.alignments.push_back(axis.alignment);
+    doc.assignIds();
+    applyPlatformStyle(doc, p.style);
+
+    bool reportsDrawn = false;
+    {
+        GroupScope outer(doc, doc.addGroup("Plato pelo eixo " + P, true));
+        {
+            GroupScope plan(doc, doc.addGroup("Plato e taludes [" + P + "]", true));
+            PlatformPen pen{doc, h};
+            drawPlatformPlan(pen, p, sections, slopes);
+        }
+        doc.meta.erase("LOCACAO:" + std::to_string(n));
+
+        const SectionVolumes volumes = sectionVolumes(sections);
+        const VolumeRow row = platformVolumeRow(editor, P, terrainName, axis.step);
+        std::erase_if(doc.volumeRows, [&row](const VolumeRow& r) { return r.name == row.name; });
+        doc.volumeRows.push_back(row);
+
+        std::string line = "PLATAFORMA " + P + ": eixo " + p.an0 + " (" + formatFixed(axis.length, 2) + " m), cota " +
+            formatFixed(p.z0, 3) + " -> " + formatFixed(p.z0 - p.slope / 100 * axis.length, 3) + " (caimento " +
+            formatFixed(p.slope, 2) + "%)";
+        if (p.cross != 0)
+            line += ", transversal " + formatFixed(p.xs, 2) + "% (" + kCrossNames[std::clamp(p.cross, 0, 4)] + ")";
+        if (p.side != 0) line += std::string(", so ") + (p.side == 1 ? "a esquerda" : "a direita");
+        if (p.talude)
+            line += ", taludes " + formatFixed(p.tCut, 2) + "H:1V corte / " + formatFixed(p.tFill, 2) + "H:1V aterro";
+        editor.print(line + ".");
+        editor.print("  Volume exato TIN x TIN: area " + formatFixed(row.area, 1) + " m2, CORTE " +
+                     formatFixed(row.cut, 1) + " m3, ATERRO " + formatFixed(row.fill, 1) + " m3, liquido " +
+                     formatFixed(row.fill - row.cut, 1) + " m3.");
+        editor.print("  Secoes (media das areas x distancia): corte " + formatFixed(volumes.totalCut(), 1) +
+                     " m3, aterro " + formatFixed(volumes.totalFill(), 1) + " m3. Volume no painel VOLUMES; superficie " +
+                     P + ".");
+
+        p.px = at.x;
+        p.py = at.y;
+        p.idx = n;
+        p.hasPt = hasPt;
+        // The report drawings (profiles, cross-section sheet, tables, sheet) go here, under the
+        // platform's table owner key; until they are drawn, the closing line claims none.
+        if (hasPt) processState().tableOwnerKey = kPlatformRecordPrefix + std::to_string(n);
+
+        makePlatformComparisonMap(editor, p.cmp, row, mapLook);
+        processState().tableOwnerKey.clear();
+    }
+    // The groups are closed: what the build made is known and recorded for the next rebuild.
+    PlatformMade made;
+    for (const Entity& e : doc.entities)
+        if (e.id >= firstId) made.entities.push_back(e.id);
+    for (const auto& g : doc.groups)
+        if (!groupsBefore.count(g.first)) made.groups.push_back(g.first);
+    for (const Alignment& a : doc.alignments)
+        if (a.id >= firstId) made.alignments.push_back(a.id);
+    doc.meta[kPlatformMadePrefix + std::to_string(n)] = writePlatformMade(made);
+    writePlatformAnnoRefs(editor, n, h);
+    doc.meta[kPlatformRecordPrefix + std::to_string(n)] = writeVolAxisParams(p);
+    p.idx = 0;
+    setCurrentPlatform(editor, p);
+    checkpoint.keep();
+    if (hasPt && reportsDrawn)
+        editor.print(std::string("  Desenhos inseridos sem sobreposicao: ") + (p.profile ? "perfis (eixo e bordas) " : "") +
+                     (p.sections ? "secoes " : "") + (p.tSum || p.tVol || p.tCot ? "tabelas" : "") +
+                     ". EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
+    editor.markChanged();
+}
+
+} // namespace kz
