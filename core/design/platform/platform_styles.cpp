@@ -5,7 +5,6 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/design/platform/platform_geometry.h"
-#include "core/document/editor/dialog_push.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/vol_axis_params.h"
@@ -132,7 +131,7 @@ void openPlatformStyleDialog(Editor& editor) {
     const std::vector<std::string> names = platformStyleNames();
     d->fields.push_back(choiceField("Estilo", names, names[size_t(clampStyle(current))]));
     d->onOk = [](Editor& e, Dialog& self) { applyStyleToAllPlatforms(e, self); };
-    pushModuleDialog(editor, std::move(d));
+    editor.pushDialog(std::move(d));
 }
 
 void applyStyleToAllPlatforms(Editor& editor, const Dialog& dialog) {
