@@ -140,7 +140,11 @@ found=$(mktemp)
 trap 'rm -f "$found"' EXIT
 # Strong definitions (T text, D B R data; weak inline and template copies are every includer's)
 # and undefined references, per object; an object's folder is its source's.
-find "$objects" -name '*.o' | sort | {
+# Objects whose source is gone (left in a build folder after a file moved) are skipped.
+find "$objects" -name '*.o' | sort | while read -r o; do
+    src=${o#"$objects"/}
+    [ -f "${src%.o}" ] && printf '%s\n' "$o"
+done | {
     objs=$(cat)
     nm -A -g --defined-only $objs | awk '$2 ~ /^[TDBR]$/ { f = $1; sub(/:.*/, "", f); print "D", f, $3 }'
     nm -A -u $objs | awk '{ f = $1; sub(/:.*/, "", f); print "U", f, $3 }'

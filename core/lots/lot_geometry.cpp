@@ -8,14 +8,6 @@
 
 namespace kz {
 
-bool isClosedPolyline(const Entity* entity) {
-    if (!entity || entity->type != EntPolyline || entity->vertices.size() < 3) return false;
-    if (entity->closed) return true;
-    const Vec3& a = entity->vertices.front();
-    const Vec3& b = entity->vertices.back();
-    return std::hypot(a.x - b.x, a.y - b.y) < 1e-6;
-}
-
 std::vector<Vec2> polylineRing(const Entity& entity) {
     std::vector<Vec2> ring;
     ring.reserve(entity.vertices.size());

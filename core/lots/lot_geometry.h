@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 // The small measures every lot command and the GIS exports share. A ring is a closed outline
@@ -11,9 +12,6 @@
 namespace kz {
 
 struct Entity;
-
-// A polyline of at least 3 vertices that is closed or whose ends lie less than 1e-6 apart.
-bool isClosedPolyline(const Entity* entity);
 
 // The plan points of the vertices; a last point within 1e-9 of the first is dropped once.
 std::vector<Vec2> polylineRing(const Entity& entity);

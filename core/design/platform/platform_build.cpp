@@ -16,6 +16,7 @@
 #include "core/design/platform/platform_surface.h"
 #include "core/design/platform/platform_volumes.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
@@ -163,7 +164,7 @@ public:
         editor_.redoStack = std::move(redo_);
         editor_.modified = wasModified_;
         editor_.markChanged(Change::Shown);
-        editor_.updateTitle();
+        editorHooks().updateTitle(editor_);
     }
 
 private:

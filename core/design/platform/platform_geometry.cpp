@@ -7,13 +7,6 @@
 
 namespace kz {
 
-bool isClosedPolyline(const Entity* e) {
-    if (!e || e->type != EntPolyline || e->vertices.size() < 3) return false;
-    if (e->closed) return true;
-    const Vec3 a = e->vertices.front(), b = e->vertices.back();
-    return std::hypot(a.x - b.x, a.y - b.y) < 1e-9;
-}
-
 OutlineEdge nearestOutlineEdge(const Entity& polyline, Vec2 p) {
     OutlineEdge best{p, p, p};
     double d = 1e300;

@@ -2,16 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "core/document/model/entity.h"
 #include "core/geometry/base/vec.h"
 
 // Small geometry rules the platform commands, the build and the styles share.
 namespace kz {
 
 struct Entity;
-
-// A polyline of at least 3 vertices that is flagged closed or whose first and last vertices
-// coincide in plan (within 1e-9); never a line, whatever its vertices.
-bool isClosedPolyline(const Entity* e);
 
 // The nearest edge of an outline (the closing edge always included) to p: its two ends in outline
 // order and its midpoint; edges shorter than 1e-9 are skipped, the earlier of equal ones wins.

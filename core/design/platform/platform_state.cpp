@@ -11,8 +11,8 @@ PlatformModuleState& platformModule() { return processCache<PlatformModuleState>
 namespace {
 
 int32_t liveTabNumber(const Editor& editor) {
-    const int32_t i = editor.currentTab;
-    return i >= 0 && size_t(i) < editor.tabs.size() ? editor.tabs[size_t(i)].number : 0;
+    const int32_t i = editor.tabStrip.current;
+    return i >= 0 && size_t(i) < editor.tabStrip.tabs.size() ? editor.tabStrip.tabs[size_t(i)].number : 0;
 }
 
 } // namespace

@@ -1,10 +1,20 @@
 #include "core/document/model/entity.h"
 
+#include <cmath>
+
 #include "core/document/model/entity_segments.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
+
+bool isClosedPolyline(const Entity* entity) {
+    if (!entity || entity->type != EntPolyline || entity->vertices.size() < 3) return false;
+    if (entity->closed) return true;
+    const Vec3& a = entity->vertices.front();
+    const Vec3& b = entity->vertices.back();
+    return std::hypot(a.x - b.x, a.y - b.y) < 1e-6;
+}
 
 Entity makeEntity(int32_t type, const std::string& layer) {
     Entity e;

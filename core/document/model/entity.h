@@ -92,4 +92,8 @@ Entity makeEntity(int32_t type, const std::string& layer);
 // (kz::inCoordinateRange): what a reader admits into a drawing.
 bool entityInRange(const Entity& e);
 
+// A polyline of three vertices or more that is closed or whose ends meet within a micrometre: an
+// outline that the lots, platforms and areas may take as a ring.
+bool isClosedPolyline(const Entity* entity);
+
 } // namespace kz

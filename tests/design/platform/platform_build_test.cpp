@@ -257,7 +257,7 @@ TEST_F(PlatformBuild, ParametersOfAnotherTabAreRefused) {
     VolAxisParams p;
     p.axis = axisLine(100);
     setCurrentPlatform(*ed, p);
-    platformModule().filledForTab = ed->tabs[size_t(ed->currentTab)].number + 1;
+    platformModule().filledForTab = ed->tabStrip.tabs[size_t(ed->tabStrip.current)].number + 1;
     runVolAxis(*ed, false, {0, 0});
     EXPECT_EQ(ed->history.back(), "Linha de centro nao encontrada.");
     EXPECT_FALSE(ed->doc.meta.count("VOLEIXO:1"));

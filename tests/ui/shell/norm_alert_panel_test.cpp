@@ -7,6 +7,7 @@
 #include "core/norms/norms_state.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/shell/norm_alert_panel.h"
+#include "core/ui/startscreen/start_screen_state.h"
 #include "support/editor_session.h"
 
 namespace {
@@ -51,11 +52,11 @@ TEST(AlertDisplayText, CutWithDotsAtACharacterBoundary) {
 }
 
 TEST_F(AlertPanel, NothingWithoutAnAlertOrOverTheStartScreen) {
-    ed->startScreenDismissed = true;
+    ed->startScreen->dismissed = true;
     EXPECT_TRUE(draw().ops().empty());
     EXPECT_TRUE(ed->hitRegions.empty());
     ed->norms->alertText = "ALERTA";
-    ed->startScreenDismissed = false;
+    ed->startScreen->dismissed = false;
     if (ed->startScreenVisible()) {
         EXPECT_TRUE(draw().ops().empty());
     }
@@ -68,7 +69,7 @@ TEST_F(AlertPanel, BarButtonsAndHitRegions) {
     ed->windowWidth = 1600;
     ed->norms->alertText = "RISCO DE INSTABILIDADE - 1 talude(s)";
     ed->norms->alertLevel = 3;
-    ed->startScreenDismissed = true;
+    ed->startScreen->dismissed = true;
     ASSERT_FALSE(ed->startScreenVisible());
     const kz::RecPainter rec = draw();
     const double x = 276, y = ed->drawingArea().ymin + 10, t = 36 * 6.0;
