@@ -18,6 +18,7 @@
 #include "core/design/corridor/corridor_commands.h"
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
+#include "core/design/featurelines/feature_line_commands.h"
 #include "core/host/process_state.h"
 #include "core/sheets/commands/sheet_tool.h"
 #include "core/struct/analysis_tool.h"
@@ -51,7 +52,8 @@ constexpr CommandFactory kFactories[] = {
     makeDimTool,             makeDrainageTool,
     makeClipboardTool,       makeEditTool,
     makeMemorialTool,        makeHatchTool,
-    makeBlockTool,           makeSheetTool,
+    makeBlockTool,           makeFeatureTool,
+    makeSheetTool,
     makeProfileTool,         makeCorridorTool,
     makeAssistantTool,       makeAnalyzeTool,
     makeStructTool,          makeSpreadsheetStandIn,
