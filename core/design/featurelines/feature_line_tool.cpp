@@ -14,6 +14,7 @@
 #include "core/design/featurelines/surface_elevations.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
+#include "core/document/input/picking.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
@@ -270,8 +271,41 @@ std::unique_ptr<Command> cDrawFeatureLine() {
     return c;
 }
 
+// A usable line, or an alignment: what LRELEV hands to the grade table.
+bool usableAxis(const Editor& editor, int32_t id) {
+    return usableLine(editor, id) || (id != 0 && editor.doc.findAlignment(id));
+}
+
+// Opens the grade table for the id once the command is gone.
+int32_t openGradeTableLater(Editor& ed, int32_t id) {
+    ed.deferredCall = [&ed, id] { ed.openGradeTable(id); };
+    return kFinish;
+}
+
+std::unique_ptr<Command> cGradeTable() {
+    auto c = std::make_unique<W>();
+    W* self = c.get();
+    c->onStart = [self](Editor& ed) {
+        if (ed.selection.size() != 1 || !usableAxis(ed, *ed.selection.begin())) return true;
+        openGradeTableLater(ed, *ed.selection.begin());
+        self->done = true;
+        return false;
+    };
+    c->addStep(kStepPick, [] { return std::string("Selecione a linha de recurso, polilinha ou alinhamento"); },
+               [](Editor& ed, const Input& in) -> int32_t {
+                   if (in.kind != kInputPicked && in.kind != kInputPoint) return kFinish;
+                   if (in.kind == kInputPicked && usableLine(ed, in.objectId)) return openGradeTableLater(ed, in.objectId);
+                   for (int32_t id : pickAt(ed, in.point, ed.pickbox2))
+                       if (usableAxis(ed, id)) return openGradeTableLater(ed, id);
+                   ed.print("Selecione uma linha, polilinha ou alinhamento.");
+                   return kStay;
+               });
+    return c;
+}
+
 constexpr CommandRow kFeatureCommands[] = {
     {"LINHARECURSO", cDrawFeatureLine},
+    {"LRELEV", cGradeTable},
     {"LRSUP", cSurfaceElevations},
     {"LRDECLIV", cConstantGrade},
     {"LROFFSET", cSteppedOffset},

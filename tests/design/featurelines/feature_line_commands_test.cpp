@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
+#include "core/tables/window/table_window_state.h"
 #include "design/drainage/drainage_fixture.h"
 #include "support/editor_session.h"
 
@@ -21,7 +22,7 @@ protected:
         return ed->doc.addEntity(e).id;
     }
     void click(kz::Vec2 p) { ed->deliverInput(kz::Input{kz::kInputPoint, p, {}, 0, false}); }
-    void pick(int32_t id) { ed->deliverInput(kz::Input{kz::kInputPicked, {}, {}, id, false}); }
+    void pick(int32_t id, kz::Vec2 at = {}) { ed->deliverInput(kz::Input{kz::kInputPicked, at, {}, id, false}); }
     const kz::Entity& entity(int32_t id) { return *ed->doc.findEntity(id); }
 };
 
@@ -252,6 +253,32 @@ TEST_F(FeatureLineCommands, ConvertsLinesAndTakesTheUndoStepBackWhenNothingChang
     EXPECT_EQ(entity(a).vertices[1].z, 30);
     EXPECT_EQ(entity(b).vertices[1].z, 0.5);
     EXPECT_EQ(ed->undoStack.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FeatureLineCommands, GradeTableOpensForTheSelectedLine) {
+    const int32_t id = addPolyline({{0, 0, 100}, {10, 0, 101}});
+    ed->selection = {id};
+    line("LRELEV");
+    EXPECT_EQ(prompt(), "<none>");
+    EXPECT_EQ(ed->tableWindow->gradeTargetId, id);
+}
+
+TEST_F(FeatureLineCommands, GradeTableOpensForThePickedLine) {
+    const int32_t id = addPolyline({{0, 0, 100}, {10, 0, 101}});
+    kz::Entity circle = kz::makeEntity(kz::EntCircle, "0");
+    circle.vertices = {{50, 50, 0}};
+    const int32_t other = ed->doc.addEntity(circle).id;
+    line("LRELEV");
+    EXPECT_EQ(prompt(), "Selecione a linha de recurso, polilinha ou alinhamento");
+    pick(other, {50, 250}); // far from the line too
+    EXPECT_TRUE(printed("Selecione uma linha, polilinha ou alinhamento."));
+    pick(id);
+    EXPECT_EQ(prompt(), "<none>");
+    EXPECT_EQ(ed->tableWindow->gradeTargetId, id);
 }
 
 } // namespace
