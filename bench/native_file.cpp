@@ -4,8 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "bench/bench_files.h"
+#include "core/io/files/utf8_path.h"
+#include "core/io/native/kzd_disk.h"
 #include "core/io/native/kzd_file.h"
 
 using namespace kz;
@@ -82,6 +87,45 @@ void BM_ReadNative(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(text.size()) * int64_t(state.iterations()));
 }
 BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::string& savedPath() {
+    static const std::string path = [] {
+        const std::string p = kzbench::utf8(kzbench::benchFolder("native_file") / "grande.kzd");
+        std::ofstream(std::filesystem::path(std::u8string(p.begin(), p.end())), std::ios::binary) << bigText();
+        return p;
+    }();
+    return path;
+}
+
+// The same bytes read from the file on disk (warm in the system's cache after the first
+// iteration): compare with BM_ReadNative of the same run.
+void BM_ReadNativeFromDisk(benchmark::State& state) {
+    const std::string& path = savedPath();
+    KzdReadOptions options;
+    options.rebuildSurfaces = false;
+    for (auto _ : state) {
+        std::ifstream in;
+        if (!openForReading(path, in)) state.SkipWithError("cannot open");
+        Document d;
+        std::string error;
+        if (!readKZD(d, in, error, options)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(d.entities.size());
+    }
+    state.SetBytesProcessed(int64_t(bigText().size()) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_ReadNativeFromDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saving as the program does: text made, written beside the target, forced to disk, renamed.
+void BM_SaveNative(benchmark::State& state) {
+    const Document& d = bigDrawing();
+    const std::string path = kzbench::utf8(kzbench::benchFolder("native_file") / "gravado.kzd");
+    for (auto _ : state) {
+        std::string error;
+        if (!saveKZD(d, path, error)) state.SkipWithError(error.c_str());
+    }
+    state.SetBytesProcessed(int64_t(bigText().size()) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_SaveNative)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What reading adds for a surface: its border and its contours (1 m over 60 m of relief).
 void BM_RebuildSurfaceAfterReading(benchmark::State& state) {

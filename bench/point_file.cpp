@@ -5,8 +5,12 @@
 
 #include "bench/bench_files.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,46 @@ void BM_WritePointFile(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pts.size()));
 }
 
+// The floor a reader is measured against: the same file's bytes in memory and its four numbers
+// per line converted by a bare std::from_chars loop (decimal commas made points first), nothing
+// kept but their sum. Compare the reads of the same run with it.
+void BM_FromCharsLoop(benchmark::State& state) {
+    std::string bytes;
+    {
+        std::ifstream in(fs::path(std::u8string(pnezdFile().begin(), pnezdFile().end())), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        int64_t lines = 0;
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        while (p < end) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            if (!eol) eol = end;
+            for (int column = 0; column < 4 && p < eol; ++column) {
+                const char* sep = static_cast<const char*>(std::memchr(p, ';', size_t(eol - p)));
+                if (!sep) sep = eol;
+                char number[64];
+                const size_t n = std::min<size_t>(size_t(sep - p), sizeof number);
+                std::memcpy(number, p, n);
+                for (size_t k = 0; k < n; ++k)
+                    if (number[k] == ',') number[k] = '.';
+                double v = 0;
+                std::from_chars(number, number + n, v);
+                sum += v;
+                p = sep + 1;
+            }
+            p = eol + 1;
+            ++lines;
+        }
+        benchmark::DoNotOptimize(sum);
+        if (lines != kLines) state.SkipWithError("line count");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+BENCHMARK(BM_FromCharsLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPnezdGivenFormat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPnezdDetected)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXyzDetected)->Unit(benchmark::kMillisecond);

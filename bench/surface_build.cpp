@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "bench/tin_bench_support.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/surface.h"
 
@@ -42,7 +43,10 @@ std::vector<std::vector<Vec3>> breaklines(int lines) {
     return out;
 }
 
+// Arguments: points, breaklines of 200 edges, thread limit.
 void BM_SurfaceBuild(benchmark::State& state) {
+    const unsigned savedThreads = maxWorkThreads();
+    maxWorkThreads() = static_cast<unsigned>(state.range(2));
     const Surface source = terrain(static_cast<size_t>(state.range(0)));
     const auto lines = breaklines(static_cast<int>(state.range(1)));
     // The triangulation alone of the same points (with the breakline vertices), once.
@@ -81,6 +85,8 @@ void BM_SurfaceBuild(benchmark::State& state) {
     state.counters["triangulate_s"] = triangulation;
     state.counters["build_over_triangulate"] = built / triangulation;
     state.counters["peak_bytes_per_point"] = static_cast<double>(peak) / n;
+    state.counters["threads"] = static_cast<double>(state.range(2));
+    maxWorkThreads() = savedThreads;
 }
 
 const Surface& builtSurface() {
@@ -137,6 +143,12 @@ void BM_ElevationAtProfile(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SurfaceBuild)->Args({1000000, 100})->Args({1000000, 500})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SurfaceBuild)
+    ->Args({1000000, 100, 1})
+    ->Args({1000000, 100, 4})
+    ->Args({1000000, 100, 8})
+    ->Args({1000000, 500, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_ElevationAtRandom)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_ElevationAtProfile)->Threads(1)->Threads(4)->UseRealTime();

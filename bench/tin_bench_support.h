@@ -61,6 +61,22 @@ inline std::vector<Vec2> jitteredLattice(size_t n, uint64_t seed) {
     return p;
 }
 
+// A drone-like cloud: 200 round clusters of different spreads over a side x side square.
+inline std::vector<Vec2> clusteredPoints(size_t n, double side, uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(0, side);
+    std::normal_distribution<double> g(0, 1);
+    std::vector<Vec2> centres(200);
+    for (Vec2& c : centres) c = {u(rng), u(rng)};
+    std::vector<Vec2> p(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = i % centres.size();
+        const double spread = side * 0.002 * static_cast<double>(1 + k % 10);
+        p[i] = {centres[k].x + spread * g(rng), centres[k].y + spread * g(rng)};
+    }
+    return p;
+}
+
 // Non-crossing breaklines across a side x side square: wavy lines 2 apart, vertices 5 apart.
 inline std::vector<std::vector<Vec3>> wavyBreaklines(int lines, int edgesPerLine, double side) {
     std::vector<std::vector<Vec3>> out;

@@ -1,10 +1,11 @@
-// The same million points triangulated by this program and by CGAL's 2D Delaunay
-// triangulation, side by side. CGAL is a benchmark-only comparison, used when Debian's
+// The same points (a million, and ten million) triangulated by this program on 1, 4 and 8
+// threads and by CGAL's 2D Delaunay triangulation, side by side. CGAL is a benchmark-only comparison, used when Debian's
 // libcgal-dev is installed (header-only here: GMP is switched off, so nothing more is
 // linked); without it the benchmark reports that it was skipped.
 #include <benchmark/benchmark.h>
 
 #include "bench/tin_bench_support.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
 
 #if __has_include(<CGAL/Delaunay_triangulation_2.h>)
@@ -19,24 +20,62 @@ using namespace kz::tinbench;
 
 namespace {
 
-std::vector<Vec2> points(int kind, size_t n) { return kind == 0 ? uniformPoints(n, 1000, 42) : jitteredLattice(n, 43); }
+std::vector<Vec2> points(int kind, size_t n) {
+    if (kind == 0) return uniformPoints(n, 1000, 42);
+    if (kind == 1) return jitteredLattice(n, 43);
+    return clusteredPoints(n, 1000, 44);
+}
 
+// FNV-1a over the triangle list, in order.
+uint64_t triangleHash(const std::vector<int32_t>& tris) {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t v : tris) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The points are made once per set and size and kept for the runs on other thread counts.
+const std::vector<Vec2>& cachedPoints(int kind, size_t n) {
+    static int lastKind = -1;
+    static size_t lastN = 0;
+    static std::vector<Vec2> pts;
+    if (kind != lastKind || n != lastN) {
+        pts = points(kind, n);
+        lastKind = kind;
+        lastN = n;
+    }
+    return pts;
+}
+
+// Arguments: point set, number of points, thread limit. The hash of the triangles (its low
+// 48 bits) must be the same on every thread count.
 void BM_Ours(benchmark::State& state) {
-    const auto pts = points(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
+    const auto& pts = cachedPoints(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = static_cast<unsigned>(state.range(2));
     size_t triangles = 0;
+    uint64_t hash = 0;
     for (auto _ : state) {
         auto tris = triangulate(pts);
         triangles = tris.size() / 3;
         benchmark::DoNotOptimize(tris.data());
+        state.PauseTiming();
+        hash = triangleHash(tris);
+        state.ResumeTiming();
     }
+    maxWorkThreads() = saved;
+    state.counters["threads"] = static_cast<double>(state.range(2));
     state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["hash48"] = static_cast<double>(hash & ((uint64_t{1} << 48) - 1));
 }
 
 void BM_Cgal(benchmark::State& state) {
 #ifdef KZ_HAVE_CGAL
     using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
     using Triangulation = CGAL::Delaunay_triangulation_2<Kernel>;
-    const auto pts = points(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
+    const auto& pts = cachedPoints(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
     std::vector<Kernel::Point_2> input;
     input.reserve(pts.size());
     for (const Vec2& p : pts) input.emplace_back(p.x, p.y);
@@ -54,8 +93,24 @@ void BM_Cgal(benchmark::State& state) {
 #endif
 }
 
-} // namespace
+// Arguments: point set (0 uniform, 1 jittered lattice, 2 clustered), number of points, and
+// for ours the thread limit. Each set's CGAL run follows ours on the same cached points.
+void registerSet(int kind, int64_t n, int iterations) {
+    for (int64_t threads : {1, 4, 8}) {
+        auto* b = benchmark::RegisterBenchmark("BM_Ours", BM_Ours)->Args({kind, n, threads});
+        b->Unit(benchmark::kMillisecond);
+        if (iterations > 0) b->Iterations(iterations);
+    }
+    auto* c = benchmark::RegisterBenchmark("BM_Cgal", BM_Cgal)->Args({kind, n});
+    c->Unit(benchmark::kMillisecond);
+    if (iterations > 0) c->Iterations(iterations);
+}
 
-// Arguments: point set (0 uniform, 1 jittered lattice), number of points.
-BENCHMARK(BM_Ours)->Args({0, 1000000})->Args({1, 1000000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cgal)->Args({0, 1000000})->Args({1, 1000000})->Unit(benchmark::kMillisecond);
+// Ten million points once each: run them alone with --benchmark_filter=/10000000/.
+const bool registered = [] {
+    for (int kind : {0, 1, 2}) registerSet(kind, 1000000, 0);
+    registerSet(0, 10000000, 1);
+    return true;
+}();
+
+} // namespace

@@ -30,6 +30,9 @@ public:
     // Progress of a long piece of work that runs on the interface thread: percent 0..100 while
     // it runs (called again only when the figure changes), a negative percent when it is over.
     virtual void showProgress(const std::string& /*text*/, int /*percent*/) {}
+    // Whether the user asked to stop the long piece of work under way (Esc). Polled now and
+    // then by that work on the interface thread; once it has answered yes it may go on doing so.
+    virtual bool cancelRequested() { return false; }
     virtual bool supportsToolWindows() { return false; }
     // May be called from any thread.
     virtual void setTitle(const std::string& /*title*/) {}

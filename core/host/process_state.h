@@ -194,6 +194,8 @@ struct ProcessState {
     // The platform module's current parameters and flags (kz::platformModule), one set for every
     // drawing of the run.
     std::shared_ptr<void> platformModule;
+    // The feature-line commands' offered values (kz::featureLineValues).
+    std::shared_ptr<void> featureLineValues;
 
     bool operator==(const ProcessState&) const = default;
 };

@@ -26,4 +26,9 @@ void ProgressMeter::update(double fraction) {
     host_->showProgress(text_, percent);
 }
 
+bool ProgressMeter::updateAndPoll(double fraction) {
+    update(fraction);
+    return host_ && host_->cancelRequested();
+}
+
 } // namespace kz

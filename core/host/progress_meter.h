@@ -19,6 +19,9 @@ public:
     // The share of the work done, 0..1 (clamped).
     void update(double fraction);
     bool shown() const { return shown_; }
+    // Reports the share done and asks the host whether the user wants the work stopped; true
+    // to stop. Without a host the work always goes on.
+    bool updateAndPoll(double fraction);
 
 private:
     Host* host_;

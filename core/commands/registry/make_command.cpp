@@ -19,6 +19,7 @@
 #include "core/design/grading/level_grid.h"
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
+#include "core/design/featurelines/feature_line_commands.h"
 #include "core/host/process_state.h"
 #include "core/lots/lots_tool.h"
 #include "core/sheets/commands/sheet_tool.h"
@@ -55,7 +56,8 @@ constexpr CommandFactory kFactories[] = {
     makeClipboardTool,       makeEditTool,
     makeGradingTool,
     makeMemorialTool,        makeHatchTool,
-    makeBlockTool,           makeSheetTool,
+    makeBlockTool,           makeFeatureTool,
+    makeSheetTool,
     makeProfileTool,         makeCorridorTool,
     makeAssistantTool,       makeAnalyzeTool,
     makeStructTool,          makeSpreadsheetStandIn,

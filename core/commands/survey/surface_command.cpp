@@ -8,7 +8,9 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
+#include "core/host/progress_meter.h"
 
 namespace kz {
 
@@ -65,7 +67,11 @@ int32_t buildSurface(Editor& e, const std::string& name) {
     e.doc.applySurfaceStyle(s);
 
     // Built beside the drawing: too few points leave it and the undo history as they were.
-    e.rebuildSurface(s);
+    ProgressMeter progress(e.host, kSurfaceProgressText);
+    if (!e.rebuildSurface(s, [&](double done) { return progress.updateAndPoll(done); })) {
+        e.print(kSurfaceCancelledText);
+        return kFinish;
+    }
     if (s.triangles.empty()) {
         e.print("Pontos insuficientes (minimo 3).");
         return kFinish;

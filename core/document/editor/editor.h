@@ -454,8 +454,11 @@ public:
     // horizontal (0 left, 1 centre, 2 right; 0 baseline, 1 bottom, 2 middle, 3 top).
     void addText(const std::string& layer, Vec2 at, const std::string& text, double height, int32_t justification);
     // A new surface of the points under the name, " (2)", " (3)"... added while it is taken;
-    // styled, triangulated and contoured, given the next id.
-    void addPointSurface(const std::string& name, std::vector<Vec3> points);
+    // styled, triangulated and contoured into out, the drawing untouched. Shows its progress
+    // and stops when the user cancels: false, with a message on the command line.
+    bool buildPointSurface(const std::string& name, std::vector<Vec3> points, Surface& out);
+    // Adds a surface buildPointSurface made and gives it the next id.
+    void addPointSurface(Surface surface);
     // The save dialog of a report: false (nothing asked) without a host with file dialogs or
     // when dialogs are not allowed; else the answer is stored in path, then runs when it is not
     // empty, and true.
@@ -472,9 +475,10 @@ public:
     void updateTitle();
 
     // ---- surfaces built from the drawing's COGO points ----
-    // False, the surface untouched, when it holds its own vertices; else rebuilt (or emptied
-    // when fewer than 3 points remain) and true.
-    bool rebuildSurface(Surface& surface);
+    // False, the surface untouched, when it holds its own vertices or when poll (see
+    // Surface::build) stopped the build; else rebuilt (or emptied when fewer than 3 points
+    // remain) and true.
+    bool rebuildSurface(Surface& surface, const std::function<bool(double)>& poll = {});
     uint64_t surfaceSourceStamp(const Surface& surface) const;
     // Rebuilds every automatic point-based surface whose sources changed; the number rebuilt.
     int32_t refreshSurfaces();

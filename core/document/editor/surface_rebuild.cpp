@@ -133,7 +133,7 @@ uint64_t Editor::surfaceSourceStamp(const Surface& s) const {
     return h.value;
 }
 
-bool Editor::rebuildSurface(Surface& old) {
+bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& poll) {
     if (!old.fromPoints) return false;
     Surface s = freshRecord(old);
 
@@ -194,7 +194,7 @@ bool Editor::rebuildSurface(Surface& old) {
         old.sourceStamp = surfaceSourceStamp(old);
         return true;
     }
-    s.build(s.breaklines, step);
+    if (!s.build(s.breaklines, step, poll)) return false;
     s.sourceStamp = surfaceSourceStamp(s);
     old = std::move(s);
     return true;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/geometry/base/robust_predicates.h"
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
@@ -44,21 +45,71 @@ struct KeyIndex {
     int32_t index;
 };
 
+// Points each thread takes at least in the passes over all points; smaller inputs run on the
+// calling thread alone.
+constexpr size_t kPointsPerThread = size_t{1} << 16;
+
+size_t chunkCount(size_t count) { return std::max<size_t>(1, rangeCount(count, kPointsPerThread)); }
+
+// Runs work(chunk, first, last) over `chunks` fixed pieces of 0..count side by side. The pieces
+// are the same whichever threads run them, so the tallies one pass keeps per piece fit the next.
+template <class Work> void forChunks(size_t count, size_t chunks, const Work& work) {
+    splitRanges(chunks, 1, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c) work(c, count * c / chunks, count * (c + 1) / chunks);
+    });
+}
+
+// The best candidate of a search: the smallest value, and among equal values the lowest index,
+// which is the one a single pass in index order keeps however the points were split.
+struct Nearest {
+    double value = std::numeric_limits<double>::infinity();
+    int32_t index = kNone;
+};
+
+void keepNearer(Nearest& best, const Nearest& c) {
+    if (c.index == kNone) return;
+    if (best.index == kNone || c.value < best.value || (c.value == best.value && c.index < best.index)) best = c;
+}
+
+// scan(first, last) gives the best of points first .. last - 1.
+template <class Scan> Nearest nearestOver(size_t count, size_t chunks, const Scan& scan) {
+    std::vector<Nearest> found(chunks);
+    forChunks(count, chunks, [&](size_t c, size_t first, size_t last) { found[c] = scan(first, last); });
+    Nearest best;
+    for (const Nearest& f : found) keepNearer(best, f);
+    return best;
+}
+
+// The pieces count their digits side by side and then scatter side by side, each into the
+// slots after those of the pieces before it, so the order is the one-thread order.
 void radixSort(std::vector<KeyIndex>& items) {
     const size_t n = items.size();
     std::vector<KeyIndex> tmp(n);
-    std::vector<uint32_t> count(65536);
+    const size_t chunks = chunkCount(n);
+    constexpr size_t kDigits = 65536;
+    std::vector<uint32_t> count(kDigits * chunks);
     for (int shift = 0; shift < 64; shift += 16) {
-        std::fill(count.begin(), count.end(), 0u);
-        for (const KeyIndex& it : items) ++count[(it.key >> shift) & 0xFFFF];
-        if (count[(items[0].key >> shift) & 0xFFFF] == n) continue; // digit equal everywhere
+        auto digit = [shift](const KeyIndex& it) { return static_cast<size_t>((it.key >> shift) & 0xFFFF); };
+        forChunks(n, chunks, [&](size_t c, size_t first, size_t last) {
+            uint32_t* cnt = count.data() + c * kDigits;
+            std::fill(cnt, cnt + kDigits, 0u);
+            for (size_t i = first; i < last; ++i) ++cnt[digit(items[i])];
+        });
+        size_t same = 0; // digit equal everywhere
+        for (size_t c = 0; c < chunks; ++c) same += count[c * kDigits + digit(items[0])];
+        if (same == n) continue;
         uint32_t sum = 0;
-        for (uint32_t& c : count) {
-            const uint32_t v = c;
-            c = sum;
-            sum += v;
-        }
-        for (const KeyIndex& it : items) tmp[count[(it.key >> shift) & 0xFFFF]++] = it;
+        for (size_t d = 0; d < kDigits; ++d)
+            for (size_t c = 0; c < chunks; ++c) {
+                uint32_t& slot = count[c * kDigits + d];
+                const uint32_t v = slot;
+                slot = sum;
+                sum += v;
+            }
+        forChunks(n, chunks, [&](size_t c, size_t first, size_t last) {
+            uint32_t* cnt = count.data() + c * kDigits;
+            for (size_t i = first; i < last; ++i) tmp[cnt[digit(items[i])]++] = items[i];
+        });
         items.swap(tmp);
     }
 }
@@ -169,13 +220,29 @@ int32_t Sweep::legalize(int32_t a) {
 std::vector<int32_t> Sweep::run() {
     if (n_ < 3) return {};
 
+    // The passes over all points run side by side in fixed pieces; each gives what one pass
+    // in index order gives, so the triangles do not depend on the thread count.
+    const size_t total = static_cast<size_t>(n_);
+    const size_t chunks = chunkCount(total);
+    std::vector<Box> boxes(chunks);
+    std::vector<int32_t> finiteBefore(chunks + 1, 0);
+    forChunks(total, chunks, [&](size_t c, size_t first, size_t last) {
+        Box b;
+        int32_t k = 0;
+        for (size_t i = first; i < last; ++i)
+            if (finite(p_[i])) {
+                b.add(p_[i]);
+                ++k;
+            }
+        boxes[c] = b;
+        finiteBefore[c + 1] = k;
+    });
     Box box;
-    int32_t finiteCount = 0;
-    for (int32_t i = 0; i < n_; ++i)
-        if (finite(p_[i])) {
-            box.add(p_[i]);
-            ++finiteCount;
-        }
+    for (size_t c = 0; c < chunks; ++c) {
+        box.add(boxes[c]); // a piece without finite points has an empty box, which adds nothing
+        finiteBefore[c + 1] += finiteBefore[c];
+    }
+    const int32_t finiteCount = finiteBefore[chunks];
     if (finiteCount < 3) return {};
 
     // Seeds: nearest the box centre, its nearest distinct neighbour, then the point that
@@ -186,52 +253,56 @@ std::vector<int32_t> Sweep::run() {
     auto plainlyFarther = [](double dx, double dy, double best) {
         return dx * dx + dy * dy > best * best * (1 + 1e-12);
     };
-    int32_t i0 = kNone, i1 = kNone, i2 = kNone;
-    double best = std::numeric_limits<double>::infinity();
-    for (int32_t i = 0; i < n_; ++i) {
-        if (!finite(p_[i])) continue;
-        const double dx = p_[i].x - mx, dy = p_[i].y - my;
-        if (i0 != kNone && plainlyFarther(dx, dy, best)) continue;
-        const double d = std::hypot(dx, dy);
-        if (d < best || i0 == kNone) {
-            best = d;
-            i0 = i;
-        }
-    }
+    int32_t i0 = nearestOver(total, chunks, [&](size_t first, size_t last) {
+                     Nearest b;
+                     for (size_t i = first; i < last; ++i) {
+                         if (!finite(p_[i])) continue;
+                         const double dx = p_[i].x - mx, dy = p_[i].y - my;
+                         if (b.index != kNone && plainlyFarther(dx, dy, b.value)) continue;
+                         const double d = std::hypot(dx, dy);
+                         if (d < b.value || b.index == kNone) b = {d, static_cast<int32_t>(i)};
+                     }
+                     return b;
+                 }).index;
     const Vec2 s0 = p_[i0];
-    best = std::numeric_limits<double>::infinity();
-    for (int32_t i = 0; i < n_; ++i) {
-        if (i == i0 || !finite(p_[i])) continue;
-        const double dx = p_[i].x - s0.x, dy = p_[i].y - s0.y;
-        if (plainlyFarther(dx, dy, best)) continue;
-        const double d = std::hypot(dx, dy);
-        if (d < best && d > 0) {
-            best = d;
-            i1 = i;
-        }
-    }
+    int32_t i1 = nearestOver(total, chunks, [&](size_t first, size_t last) {
+                     Nearest b;
+                     for (size_t i = first; i < last; ++i) {
+                         if (static_cast<int32_t>(i) == i0 || !finite(p_[i])) continue;
+                         const double dx = p_[i].x - s0.x, dy = p_[i].y - s0.y;
+                         if (plainlyFarther(dx, dy, b.value)) continue;
+                         const double d = std::hypot(dx, dy);
+                         if (d < b.value && d > 0) b = {d, static_cast<int32_t>(i)};
+                     }
+                     return b;
+                 }).index;
     if (i1 == kNone) return {};
     const Vec2 s1 = p_[i1];
+    int32_t i2 = kNone;
     double minRadius = std::numeric_limits<double>::infinity();
     {
         const double dx = s1.x - s0.x, dy = s1.y - s0.y;
         const double bl = dx * dx + dy * dy;
-        for (int32_t i = 0; i < n_; ++i) {
-            if (i == i0 || i == i1 || !finite(p_[i])) continue;
-            const double ex = p_[i].x - s0.x, ey = p_[i].y - s0.y;
-            const double det = dx * ey - dy * ex;
-            double r = 1e300;
-            if (std::fabs(det) >= 1e-300) {
-                const double cl = ex * ex + ey * ey;
-                const double x = (ey * bl - dy * cl) * 0.5 / det;
-                const double y = (dx * cl - ex * bl) * 0.5 / det;
-                r = x * x + y * y;
+        const Nearest smallest = nearestOver(total, chunks, [&](size_t first, size_t last) {
+            Nearest b;
+            for (size_t i = first; i < last; ++i) {
+                const int32_t ii = static_cast<int32_t>(i);
+                if (ii == i0 || ii == i1 || !finite(p_[i])) continue;
+                const double ex = p_[i].x - s0.x, ey = p_[i].y - s0.y;
+                const double det = dx * ey - dy * ex;
+                double r = 1e300;
+                if (std::fabs(det) >= 1e-300) {
+                    const double cl = ex * ex + ey * ey;
+                    const double x = (ey * bl - dy * cl) * 0.5 / det;
+                    const double y = (dx * cl - ex * bl) * 0.5 / det;
+                    r = x * x + y * y;
+                }
+                if (r < b.value) b = {r, ii};
             }
-            if (r < minRadius) {
-                minRadius = r;
-                i2 = i;
-            }
-        }
+            return b;
+        });
+        i2 = smallest.index;
+        minRadius = smallest.value;
     }
     if (i2 == kNone || !(minRadius < 1e300)) return {};
     if (faces(p_[i0], p_[i1], p_[i2])) std::swap(i1, i2);
@@ -250,23 +321,31 @@ std::vector<int32_t> Sweep::run() {
     // point numbers matters to the method; the triangles are renumbered at the end.
     std::vector<int32_t> order;
     {
-        std::vector<KeyIndex> keyed;
-        keyed.reserve(static_cast<size_t>(finiteCount));
-        for (int32_t i = 0; i < n_; ++i)
-            if (finite(p_[i])) keyed.push_back({distanceBits(std::hypot(p_[i].x - cx_, p_[i].y - cy_)), i});
+        std::vector<KeyIndex> keyed(static_cast<size_t>(finiteCount));
+        forChunks(total, chunks, [&](size_t c, size_t first, size_t last) {
+            size_t at = static_cast<size_t>(finiteBefore[c]);
+            for (size_t i = first; i < last; ++i)
+                if (finite(p_[i]))
+                    keyed[at++] = {distanceBits(std::hypot(p_[i].x - cx_, p_[i].y - cy_)), static_cast<int32_t>(i)};
+        });
         radixSort(keyed);
         order.resize(keyed.size());
-        for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].index;
+        forChunks(keyed.size(), chunks, [&](size_t, size_t first, size_t last) {
+            for (size_t k = first; k < last; ++k) order[k] = keyed[k].index;
+        });
     }
     std::vector<Vec2> swept(order.size());
     const int32_t seed0 = i0, seed1 = i1, seed2 = i2;
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k + 16 < order.size()) __builtin_prefetch(&p_[order[k + 16]]);
-        swept[k] = p_[order[k]];
-        if (order[k] == seed0) i0 = static_cast<int32_t>(k);
-        else if (order[k] == seed1) i1 = static_cast<int32_t>(k);
-        else if (order[k] == seed2) i2 = static_cast<int32_t>(k);
-    }
+    // Each seed sits in exactly one piece, so each of i0, i1, i2 is written by one thread.
+    forChunks(order.size(), chunks, [&](size_t, size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+            if (k + 16 < last) __builtin_prefetch(&p_[order[k + 16]]);
+            swept[k] = p_[order[k]];
+            if (order[k] == seed0) i0 = static_cast<int32_t>(k);
+            else if (order[k] == seed1) i1 = static_cast<int32_t>(k);
+            else if (order[k] == seed2) i2 = static_cast<int32_t>(k);
+        }
+    });
     p_ = swept.data();
     const int32_t m = static_cast<int32_t>(swept.size());
 
@@ -362,10 +441,13 @@ std::vector<int32_t> Sweep::run() {
     std::vector<int32_t>().swap(prev_);
     std::vector<int32_t>().swap(next_);
     std::vector<int32_t>().swap(corner_);
-    for (size_t t = 0; t + 2 < tri_.size(); t += 3) {
-        if (orientSignFast(p_[tri_[t]], p_[tri_[t + 1]], p_[tri_[t + 2]]) < 0) std::swap(tri_[t + 1], tri_[t + 2]);
-    }
-    for (int32_t& v : tri_) v = order[v];
+    forChunks(tri_.size() / 3, chunkCount(tri_.size() / 3), [&](size_t, size_t first, size_t last) {
+        int32_t* tri = tri_.data();
+        for (size_t t = 3 * first; t < 3 * last; t += 3) {
+            if (orientSignFast(p_[tri[t]], p_[tri[t + 1]], p_[tri[t + 2]]) < 0) std::swap(tri[t + 1], tri[t + 2]);
+            for (size_t k = t; k < t + 3; ++k) tri[k] = order[tri[k]];
+        }
+    });
     return std::move(tri_);
 }
 

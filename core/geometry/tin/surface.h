@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,13 @@ inline constexpr int32_t kMaxContourLevels = 5001;
 // stretches a contour over billions of metres and asks for labels by the gigabyte.
 inline constexpr int32_t kMaxLabelsPerContour = 2000;
 inline constexpr int32_t kMaxContourLabels = 100000;
+
+// Told the share of a build done so far (0..1) between its steps; answers true to stop it.
+using BuildPoll = std::function<bool(double)>;
+
+// What a long surface build shows while it runs, and prints when the user stopped it.
+inline constexpr const char* kSurfaceProgressText = "Construindo a superficie";
+inline constexpr const char* kSurfaceCancelledText = "Construcao da superficie cancelada; o desenho ficou como estava.";
 
 // The members of a surface come in groups, each one record, so that a copy of a group between
 // surfaces (rebuilds, undo snapshots) is one assignment and a member added to a group travels
@@ -163,7 +171,9 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     // points when breaklines are not constrained (0 = none). Vertices with a coordinate or an
     // elevation that is not finite are left out (counted in nonFiniteVertices), and so are the
     // breakline edges ending at them (counted in breaklinesNotInserted when constrained).
-    void build(const std::vector<std::vector<Vec3>>& breaklines, double densifyStep);
+    // poll, when given, is asked between the steps; false when it answered stop, the surface
+    // then being half built and fit only to be thrown away.
+    bool build(const std::vector<std::vector<Vec3>>& breaklines, double densifyStep, const BuildPoll& poll = {});
 
     // Rebuilds borderEdges and the grid index.
     void buildBorder();

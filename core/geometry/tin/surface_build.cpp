@@ -5,7 +5,10 @@
 
 namespace kz {
 
-void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyStep) {
+bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyStep, const BuildPoll& poll) {
+    // The shares below are rough weights of the steps on large point sets.
+    const auto stop = [&](double done) { return poll && poll(done); };
+    if (stop(0)) return false;
     size_t entryCount = vertices.size();
     if (constrainedBreaklines) densifyStep = 0;
     std::vector<VertexPair> edges = appendBreaklines(vertices, lines, densifyStep);
@@ -17,13 +20,17 @@ void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
         splitCrossingEdges(vertices, edges);
     mergedDuplicates = mergeDuplicates(vertices, edges, entryCount, dupTolerance, dupElevationMode);
 
+    if (stop(0.1)) return false;
+
     std::vector<Vec2> plan(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) plan[i] = vertices[i].xy();
     triangles = triangulate(plan);
+    if (stop(0.6)) return false;
     breaklinesNotInserted = 0;
     if (constrainedBreaklines && !edges.empty()) breaklinesNotInserted = enforceEdges(plan, triangles, edges);
     if (constrainedBreaklines) breaklinesNotInserted += edgesLost;
     std::vector<Vec2>().swap(plan);
+    if (stop(0.7)) return false;
 
     const size_t count = triangles.size() / 3;
     bool manifold = true;
@@ -34,6 +41,7 @@ void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
         trianglesRemoved =
             trimTriangles(vertices, triangles, neighbour, edges, maxEdge, trimFromBorderOnly, minAngle, removed);
     filterByBoundaries(vertices, triangles, boundaries, boundaryKinds, removed);
+    if (stop(0.8)) return false;
 
     // Keep the survivors in order; their neighbours carry over, a removed one becoming
     // none (exact while no edge has more than two triangles, as a triangulation's).
@@ -59,7 +67,9 @@ void Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     borderFromNeighbours(*this, neighbour);
     std::vector<int32_t>().swap(neighbour);
     buildGridIndex(*this);
+    if (stop(0.9)) return false;
     buildContours();
+    return true;
 }
 
 } // namespace kz

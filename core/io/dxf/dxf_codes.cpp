@@ -1,6 +1,7 @@
 #include "core/io/dxf/dxf_codes.h"
 #include "core/document/text/cp1252.h"
 #include "core/document/text/text.h"
+#include "core/io/files/plain_decimal.h"
 
 #include <charconv>
 #include <cstring>
@@ -58,42 +59,6 @@ std::string decodeUnicodeEscapes(std::string s) {
     return out;
 }
 
-// Exact powers of ten a double holds.
-constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common shape of a DXF real, [-]digits[.digits] with no exponent and few enough digits that
-// the digits and the power of ten are both exact doubles: one division then rounds exactly as the
-// full conversion does. False for anything else, which takes the full conversion.
-bool plainDecimal(const char* p, const char* end, double& out) {
-    bool negative = false;
-    if (p != end && *p == '-') {
-        negative = true;
-        ++p;
-    }
-    uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    while (p != end && unsigned(*p - '0') < 10) {
-        m = m * 10 + uint64_t(*p - '0');
-        ++p;
-        if (++digits > 19) return false;
-    }
-    if (p != end && *p == '.') {
-        ++p;
-        while (p != end && unsigned(*p - '0') < 10) {
-            m = m * 10 + uint64_t(*p - '0');
-            ++p;
-            ++fraction;
-            if (++digits > 19) return false;
-        }
-    }
-    if (digits == 0 || fraction > 22 || m > (uint64_t(1) << 53)) return false;
-    if (p != end && (*p == 'e' || *p == 'E')) return false;
-    const double v = double(m) / kPow10[fraction];
-    out = negative ? -v : v;
-    return true;
-}
-
 } // namespace
 
 std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp) {
@@ -136,7 +101,7 @@ double dxfNumber(std::string_view s) {
     const char* first = s.data() + i;
     const char* last = s.data() + s.size();
     double v = 0;
-    if (plainDecimal(first, last, v)) return v;
+    if (plainDecimalPrefix(first, last, false, v)) return v;
     const auto r = std::from_chars(first, last, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Overflow reads as an infinity (and so fails the coordinate check), underflow as 0.

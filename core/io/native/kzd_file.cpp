@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <memory>
 #include <ostream>
 
 #include "core/host/allocation_guard.h"
@@ -250,16 +251,48 @@ bool readKZD(Document& target, std::string_view text, std::string& error, const 
 }
 
 bool readKZD(Document& target, std::istream& in, std::string& error, const KzdReadOptions& options) {
-    // Read in blocks: the size of the stream is not trusted for a reservation either.
-    std::string text;
+    // A file's bytes go straight into one buffer of the size the file has on disk (a size the
+    // system knows, not one the file states), left uninitialised since the read fills it; a
+    // stream of no known size, or a file that grew meanwhile, is read on in large blocks.
+    std::unique_ptr<char[]> bytes;
+    size_t have = 0;
+    std::string more;
     const bool whole = readWithinMemory(
         error, [&] { return (options.source.empty() ? std::string() : options.source + ": "); },
         [&] {
-            char block[1 << 16];
-            while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, size_t(in.gcount()));
+            size_t expected = 0;
+            const std::istream::pos_type start = in.tellg();
+            if (start != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+                const std::istream::pos_type stop = in.tellg();
+                if (stop != std::istream::pos_type(-1) && stop > start) expected = size_t(stop - start);
+                in.seekg(start);
+            }
+            in.clear();
+            if (expected > 0) {
+                bytes.reset(new char[expected]);
+                in.read(bytes.get(), std::streamsize(expected));
+                have = size_t(in.gcount() > 0 ? in.gcount() : 0);
+                if (have < expected) return true;
+            }
+            constexpr size_t kBlock = size_t(4) << 20;
+            while (true) {
+                const size_t had = more.size();
+                more.resize(had + kBlock);
+                in.read(more.data() + had, std::streamsize(kBlock));
+                const size_t got = size_t(in.gcount() > 0 ? in.gcount() : 0);
+                more.resize(had + got);
+                if (got < kBlock) break;
+            }
+            if (have > 0 && !more.empty()) { // rare: the file grew while it was read
+                more.insert(0, bytes.get(), have);
+                bytes.reset();
+                have = 0;
+            }
             return true;
         });
-    return whole && readKZD(target, text, error, options);
+    if (!whole) return false;
+    const std::string_view text = have > 0 ? std::string_view(bytes.get(), have) : std::string_view(more);
+    return readKZD(target, text, error, options);
 }
 
 } // namespace kz

@@ -4,6 +4,7 @@
 #include "core/document/text/text.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/coordinate_range.h"
+#include "core/io/files/plain_decimal.h"
 #include "core/io/files/utf8_path.h"
 
 #include <algorithm>
@@ -24,6 +25,13 @@ constexpr size_t kChunk = size_t(1) << 20;
 constexpr size_t kMaxLine = size_t(1) << 20;
 constexpr size_t kDetectSamples = 5000;
 constexpr size_t kSampleChars = 60;
+// Detection reads a file of up to kDetectWhole bytes whole; of a larger one its first kDetectHead
+// bytes and kDetectWindows windows of kDetectWindow bytes spread evenly over the rest, which tell
+// the columns apart as well as the whole file does while costing a fixed time.
+constexpr size_t kDetectWhole = size_t(4) << 20;
+constexpr size_t kDetectHead = size_t(2) << 20;
+constexpr size_t kDetectWindows = 16;
+constexpr size_t kDetectWindow = size_t(64) << 10;
 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool isColumnTrim(char c) { return c == ' ' || c == '\t' || c == '"'; }
@@ -151,6 +159,77 @@ private:
     bool eof_ = false;
 };
 
+// The lines detection looks at: the whole of a small file, else the head of the file followed by
+// whole lines of windows spread over the rest (a window's first, partial, line is dropped, and so
+// is its last unless the window ends the file). Same interface as LineSource.
+class SampledLines {
+public:
+    explicit SampledLines(const std::string& path) : head_(path) {
+        std::filesystem::path p;
+        std::error_code ec;
+        if (!pathFromUtf8(path, p)) return;
+        const auto size = std::filesystem::file_size(p, ec);
+        if (!ec && size > kDetectWhole && openForReading(path, in_)) size_ = uint64_t(size);
+    }
+
+    bool isOpen() const { return head_.isOpen(); }
+    bool start() { return head_.start(); }
+    bool looksBinary() const { return head_.looksBinary(); }
+
+    bool next(std::string_view& line, bool& overlong) {
+        overlong = false;
+        if (size_ == 0) return head_.next(line, overlong); // a small file: all of it
+        if (headBytes_ < kDetectHead) {
+            if (!head_.next(line, overlong)) return false;
+            headBytes_ += overlong ? kMaxLine : line.size() + 1; // an overlong line was longer still
+            return true;
+        }
+        while (true) {
+            if (pos_ < lines_.size()) {
+                const size_t nl = lines_.find('\n', pos_);
+                const size_t end = nl == std::string::npos ? lines_.size() : nl;
+                line = std::string_view(lines_).substr(pos_, end - pos_);
+                pos_ = end + 1;
+                return true;
+            }
+            if (!loadWindow()) return false;
+        }
+    }
+
+private:
+    // The whole lines of the next window into lines_; false when no window is left.
+    bool loadWindow() {
+        while (window_ < kDetectWindows) {
+            const uint64_t rest = size_ - kDetectHead;
+            const uint64_t at = kDetectHead + rest * window_ / kDetectWindows;
+            ++window_;
+            const uint64_t want = std::min<uint64_t>(kDetectWindow, size_ - at);
+            lines_.resize(size_t(want));
+            in_.clear();
+            in_.seekg(std::streamoff(at));
+            in_.read(lines_.data(), std::streamsize(want));
+            lines_.resize(size_t(in_.gcount() > 0 ? in_.gcount() : 0));
+            const bool endsFile = at + lines_.size() >= size_;
+            const size_t first = lines_.find('\n');
+            if (first == std::string::npos) continue; // one overlong line: nothing to look at
+            const size_t last = endsFile ? lines_.size() : lines_.rfind('\n');
+            lines_ = lines_.substr(first + 1, last > first ? last - first - 1 : 0);
+            if (endsFile && !lines_.empty() && lines_.back() == '\n') lines_.pop_back();
+            pos_ = 0;
+            if (!lines_.empty()) return true;
+        }
+        return false;
+    }
+
+    LineSource head_;
+    std::ifstream in_;
+    uint64_t size_ = 0; // 0: the file is read whole
+    size_t headBytes_ = 0;
+    size_t window_ = 0;
+    std::string lines_;
+    size_t pos_ = 0;
+};
+
 // Texts read from files become valid UTF-8 (old exports are Latin-1).
 std::string textOf(std::string_view s) { return ensureUtf8(s); }
 
@@ -254,7 +333,8 @@ double upperMedianAbs(std::vector<double>& v) {
     return std::fabs(*mid);
 }
 
-Detection detectFrom(LineSource& src) {
+template <class Lines>
+Detection detectFrom(Lines& src) {
     struct Kind {
         int64_t count = 0, described = 0;
         std::vector<double> first, second;
@@ -402,6 +482,12 @@ bool pointColumnNumber(std::string_view c, double& value) {
         c.remove_prefix(1);
         if (c.empty() || c.front() == '+' || c.front() == '-') return false;
     }
+    const char* const end = c.data() + c.size();
+    double plain = 0;
+    if (plainDecimalPrefix(c.data(), end, true, plain) == end) {
+        value = plain;
+        return true;
+    }
     char small[64];
     std::string big;
     char* text = small;
@@ -422,7 +508,7 @@ bool pointColumnNumber(std::string_view c, double& value) {
 }
 
 std::string detectPointFormat(const std::string& path, std::string* explanation) {
-    LineSource src(path);
+    SampledLines src(path);
     if (!src.isOpen() || !src.start() || src.looksBinary()) return "PNEZD";
     Detection d = detectFrom(src);
     if (explanation && d.explained) *explanation = d.explanation;
@@ -455,7 +541,7 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
 
     std::string format = upperAscii(formatIn);
     if (format.empty() || format == "AUTO") {
-        LineSource detectSrc(path);
+        SampledLines detectSrc(path);
         if (detectSrc.isOpen() && detectSrc.start()) format = detectFrom(detectSrc).format;
         else format = "PNEZD";
     }

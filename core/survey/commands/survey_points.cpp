@@ -7,6 +7,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/geometry/tin/surface.h"
+#include "core/host/progress_meter.h"
 #include "core/survey/fieldbook/field_book.h"
 
 namespace kz {
@@ -105,15 +106,24 @@ void Editor::addText(const std::string& layer, Vec2 at, const std::string& text,
     doc.addEntity(std::move(e));
 }
 
-void Editor::addPointSurface(const std::string& name, std::vector<Vec3> points) {
+bool Editor::buildPointSurface(const std::string& name, std::vector<Vec3> points, Surface& out) {
     Surface s;
     s.name = name;
     for (int n = 2; doc.findSurfaceByName(s.name); ++n) s.name = name + " (" + std::to_string(n) + ")";
     s.vertices = std::move(points);
     doc.applySurfaceStyle(s);
-    s.build({}, 0);
+    ProgressMeter progress(host, kSurfaceProgressText);
+    if (!s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); })) {
+        print(kSurfaceCancelledText);
+        return false;
+    }
     s.buildContours();
-    doc.surfaces.push_back(std::move(s));
+    out = std::move(s);
+    return true;
+}
+
+void Editor::addPointSurface(Surface surface) {
+    doc.surfaces.push_back(std::move(surface));
     doc.assignIds();
 }
 

@@ -50,8 +50,10 @@ int importLas(LasCommand& c, Editor& ed) {
         ed.print("Grade com " + std::to_string(n) + " pontos: aumente o tamanho da celula.");
         return kFinish;
     }
+    Surface built;
+    if (!ed.buildPointSurface(fileStem(c.path), std::move(points), built)) return kFinish;
     ed.pushUndo();
-    ed.addPointSurface(fileStem(c.path), std::move(points));
+    ed.addPointSurface(std::move(built));
     const std::string& name = ed.doc.surfaces.back().name;
     const bool ground = info.groundCount > 0;
     const std::string groundPart =
@@ -136,10 +138,12 @@ int importDem(DemCommand& c, Editor& ed) {
         }
         epsgText += ", geografico -> UTM " + std::to_string(target.zone) + (target.south ? "S" : "N");
     }
+    const size_t count = samples.size();
+    Surface built;
+    if (!ed.buildPointSurface(fileStem(c.path), std::move(samples), built)) return kFinish;
     ed.pushUndo();
     if (setZone) setDrawingCrs(doc, zoneCrs); // inside the undo step, "CRS:DEF" kept in step
-    const size_t count = samples.size();
-    ed.addPointSurface(fileStem(c.path), std::move(samples));
+    ed.addPointSurface(std::move(built));
     ed.print("MDT " + std::to_string(info.width) + " x " + std::to_string(info.height) + " pixels (" + epsgText +
              "), passo " + std::to_string(s) + " -> superficie " + doc.surfaces.back().name + " com " +
              std::to_string(count) + " pontos.");

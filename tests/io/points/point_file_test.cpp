@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 #include "support/temp_folder.h"
@@ -113,6 +117,34 @@ TEST(PointLineSplit, NumericColumns) {
         EXPECT_EQ(kz::pointColumnNumber(c.text, v), c.number) << c.text;
         if (c.number) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+// The quick reading of plain decimals gives the very double the full conversion gives, and every
+// other text still goes through the full conversion.
+TEST(PointLineSplit, NumbersReadAsTheFullConversionReadsThem) {
+    std::mt19937 rng(95);
+    const char alphabet[] = "0123456789012345678901234567890123456789.,-+e";
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        const size_t length = 1 + rng() % 24;
+        for (size_t k = 0; k < length; ++k) text += alphabet[rng() % (sizeof alphabet - 1)];
+        std::string full = text;
+        for (char& ch : full)
+            if (ch == ',') ch = '.';
+        const char* first = full.data();
+        if (!full.empty() && full[0] == '+') ++first;
+        double expected = 0;
+        const auto r = std::from_chars(first, full.data() + full.size(), expected, std::chars_format::general);
+        const bool plusOk = full[0] != '+' || (full.size() > 1 && full[1] != '+' && full[1] != '-');
+        const bool whole = plusOk && r.ec == std::errc() && r.ptr == full.data() + full.size() && std::isfinite(expected);
+        double got = -12345;
+        ASSERT_EQ(kz::pointColumnNumber(text, got), whole) << text;
+        if (whole) {
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+        } else {
+            ASSERT_EQ(got, -12345) << text; // left as it was
         }
     }
 }
@@ -398,6 +430,27 @@ TEST_F(PointFileTest, LongFilesAcrossReadBlocks) {
     EXPECT_EQ(msg, "antes");
     for (int i = 0; i < 60000; ++i) ASSERT_EQ(pts[size_t(i)].number, i + 1);
     EXPECT_EQ(pts.back().description, "descricao 60000");
+}
+
+// A file of many megabytes is told by a sample of its lines: a heading and UTM east-first
+// columns with descriptions, the last line without its line end.
+TEST_F(PointFileTest, LargeFilesDetectedFromASample) {
+    std::string content = "Ponto,Este,Norte,Cota,Descricao\r\n";
+    for (int i = 1; i <= 150000; ++i)
+        content += std::to_string(i) + "," + std::to_string(312000 + i % 997) + ".25," +
+            std::to_string(7412000 + i / 997) + ".5,812.125,marco " + std::to_string(i) + "\r\n";
+    content.resize(content.size() - 2);
+    ASSERT_GT(content.size(), size_t(5) << 20);
+    const std::string path = write(content);
+    std::string why;
+    EXPECT_EQ(kz::detectPointFormat(path, &why), "PENZD");
+    EXPECT_EQ(why, "coordenadas UTM: 1a coluna = Este, com numero/nome do ponto");
+    std::vector<kz::CogoPoint> pts;
+    std::string msg;
+    ASSERT_EQ(kz::readPointFile(path, "AUTO", pts, msg), 150000);
+    EXPECT_EQ(pts.back().number, 150000);
+    EXPECT_DOUBLE_EQ(pts.back().easting, 312000 + 150000 % 997 + 0.25);
+    EXPECT_EQ(pts.back().description, "marco 150000");
 }
 
 TEST_F(PointFileTest, UnicodeFileNames) {

@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/commands/api/command.h"
+
+namespace kz {
+
+// The feature-line module's factory: LINHARECURSO, LRELEV, LRSUP, LRDECLIV and LROFFSET; nothing for any other name.
+std::unique_ptr<Command> makeFeatureTool(const std::string& name);
+
+} // namespace kz

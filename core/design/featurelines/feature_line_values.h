@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kz {
+
+// The values the feature-line commands offer again on their next run, one set for every
+// drawing of the run (held in kz::ProcessState::featureLineValues).
+struct FeatureLineValues {
+    double surfaceSpacing = 0; // LRSUP: inserted vertices every so many metres, 0 none
+    double offsetDistance = 2; // LROFFSET: plan distance of the parallel line, m
+    double offsetDrop = 0;     // LROFFSET: vertical step of the parallel line, m (+ raises)
+};
+
+// This run's values.
+FeatureLineValues& featureLineValues();
+
+} // namespace kz

@@ -1,0 +1,48 @@
+#include "core/design/hydrology/rational.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/text/number_text.h"
+
+namespace kz {
+
+double kirpichMinutes(double lengthM, double dropM) {
+    const double km = lengthM / 1000;
+    return 57 * std::pow(km * km * km / dropM, 0.385);
+}
+
+bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow) {
+    lines.clear();
+    double i = in.intensity, tc = in.concMin;
+    bool haveTime = tc > 0;
+    if (!haveTime && in.thalwegM > 0 && in.dropM > 0) {
+        tc = kirpichMinutes(in.thalwegM, in.dropM);
+        lines.push_back("Tempo de concentracao (Kirpich): tc = " + formatFixed(tc, 2) + " min (L = " +
+                        formatFixed(in.thalwegM, 1) + " m, H = " + formatFixed(in.dropM, 2) + " m)");
+        haveTime = true;
+    }
+    if (!haveTime && !(i > 0)) return false;
+    if (haveTime && tc < 5) {
+        lines.push_back("tc adotado = 5 min (minimo usual).");
+        tc = 5;
+    }
+    if (!(i > 0)) {
+        if (!(in.idfK > 0)) {
+            lines.clear();
+            return false;
+        }
+        i = in.idfK * std::pow(std::max(in.returnYears, 1.0), in.idfA) / std::pow(in.idfB + tc, in.idfC);
+        lines.push_back("Intensidade pela IDF: i = " + formatFixed(i, 2) + " mm/h (T = " + formatFixed(in.returnYears, 0) +
+                        " anos, t = " + formatFixed(tc, 2) + " min)");
+    }
+    flow = in.runoff * i * in.areaHa / 360;
+    lines.push_back("METODO RACIONAL: C = " + formatFixed(in.runoff, 2) + ", i = " + formatFixed(i, 2) +
+                    " mm/h, A = " + formatFixed(in.areaHa, 4) + " ha  ->  Q = " + formatFixed(flow, 4) + " m3/s (" +
+                    formatFixed(1000 * flow, 1) + " L/s)");
+    if (in.areaHa > 200)
+        lines.push_back("ATENCAO: o metodo racional e indicado para bacias pequenas (ate ~1-2 km2).");
+    return true;
+}
+
+} // namespace kz
