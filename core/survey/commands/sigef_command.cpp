@@ -42,14 +42,6 @@ struct SigefCommand : W {
     bool dialogs = false; // taken at the start: a command typed with "-" asks on the command line only
 };
 
-bool isClosedPolyline(const Entity& e) {
-    if (e.type != EntPolyline || e.vertices.size() < 3) return false;
-    if (e.closed) return true;
-    const Vec3& a = e.vertices.front();
-    const Vec3& b = e.vertices.back();
-    return std::hypot(a.x - b.x, a.y - b.y) <= 1e-6;
-}
-
 // The COGO point of a vertex: the nearest within 5 mm (the first of equally near ones).
 const CogoPoint* pointAt(const Document& doc, Vec2 p) {
     const CogoPoint* best = nullptr;
@@ -283,7 +275,7 @@ std::unique_ptr<Command> cSigef() {
         [self](Editor& ed, const Input& in) -> int32_t {
             if (in.kind != kInputPicked) return kFinish;
             const Entity* e = ed.doc.findEntity(in.objectId);
-            if (!e || !isClosedPolyline(*e)) {
+            if (!isClosedPolyline(e)) {
                 ed.print("Selecione uma polilinha fechada.");
                 return kStay;
             }
