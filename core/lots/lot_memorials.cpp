@@ -11,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/local_date.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/geometry/edit/polygon_split.h"
@@ -46,18 +47,7 @@ double azimuthOf(Vec2 p, Vec2 q) {
 
 } // namespace
 
-std::string todayDateText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &now);
-#else
-    localtime_r(&now, &t);
-#endif
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-    return text;
-}
+std::string todayDateText() { return dateText(localToday()); }
 
 std::string lotMemorialsText(const Editor& editor, const std::vector<int32_t>& ids, const std::string& date) {
     std::vector<MemorialLot> lots;

@@ -118,20 +118,6 @@ SavedSurfaceLook lookOf(const Document& doc, const std::string& name) {
     return look;
 }
 
-void restoreLook(Document& doc, Surface& s, const SavedSurfaceLook& look) {
-    if (!look.set) return;
-    if (doc.findSurfaceStyle(look.style)) {
-        s.styleName = look.style;
-        doc.applySurfaceStyle(s);
-    }
-    s.layer = look.layer;
-    s.showTriangles = look.triangles;
-    s.showContours = look.contours;
-    s.showBorder = look.border;
-    s.showElevationColours = look.colours;
-    if (s.showContours) s.buildContours();
-}
-
 bool hasAlignment(const Document& doc, const std::string& name) {
     return std::any_of(doc.alignments.begin(), doc.alignments.end(),
                        [&name](const Alignment& a) { return a.name == name; });

@@ -10,6 +10,8 @@
 namespace kz {
 
 class Editor;
+struct Document;
+struct Surface;
 
 // Cumulative cut and fill by average end areas, indexed like the sections (0 at the first).
 struct SectionVolumes {
@@ -54,6 +56,8 @@ struct SavedSurfaceLook {
     std::string style, layer;
     bool triangles = false, contours = true, border = true, colours = true;
 };
+// Puts the saved look back on a surface (nothing when none was saved); contours are rebuilt if shown.
+void restoreLook(Document& doc, Surface& s, const SavedSurfaceLook& look);
 // The cut/fill map of the row when cmp is on, restyled as it was, and its line printed.
 void makePlatformComparisonMap(Editor& editor, bool cmp, const VolumeRow& row, const SavedSurfaceLook& look);
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/document/text/local_date.h"
 #include "core/exchange/shp/shp_layout.h"
 #include "core/io/files/atomic_write.h"
 
@@ -65,14 +66,8 @@ std::string cutUtf8(const std::string& text, size_t n) {
 } // namespace
 
 DbfDate todayDbfDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &now);
-#else
-    localtime_r(&now, &t);
-#endif
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+    const LocalDate today = localToday();
+    return {today.year, today.month, today.day};
 }
 
 std::string encodeShp(int32_t shapeType, const std::vector<ShpRecord>& records, std::string* index) {

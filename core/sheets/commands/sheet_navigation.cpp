@@ -15,6 +15,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/sheets/commands/view_choice.h"
+#include "core/sheets/commands/window_preview.h"
 #include "core/sheets/paper/paper_view.h"
 #include "core/sheets/space/sheet_geometry.h"
 
@@ -88,12 +89,7 @@ std::unique_ptr<Command> cSheetWindow() {
     c->previewFn = [](Editor& ed, Painter& p, Vec2 cursor) {
         const W* w = dynamic_cast<const W*>(ed.activeCommand.get());
         if (!w || w->stepIndex != 1) return;
-        const Vec2 a = ed.worldToScreen(static_cast<const C&>(*w).first), b = ed.worldToScreen(cursor);
-        p.setPen(rgba(120, 200, 255), 1, true);
-        p.line(a.x, a.y, b.x, a.y);
-        p.line(b.x, a.y, b.x, b.y);
-        p.line(b.x, b.y, a.x, b.y);
-        p.line(a.x, b.y, a.x, a.y);
+        drawPickWindow(ed, p, static_cast<const C&>(*w).first, cursor, rgba(120, 200, 255));
     };
     return c;
 }

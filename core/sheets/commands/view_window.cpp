@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
+#include "core/sheets/commands/window_preview.h"
 
 namespace kz {
 
@@ -100,12 +101,7 @@ std::unique_ptr<Command> cViewWindow() {
     c->previewFn = [](Editor& ed, Painter& p, Vec2 cursor) {
         const W* w = dynamic_cast<const W*>(ed.activeCommand.get());
         if (!w || w->stepIndex != 1) return;
-        const Vec2 a = ed.worldToScreen(static_cast<const C&>(*w).first), b = ed.worldToScreen(cursor);
-        p.setPen(rgba(255, 170, 60), 1, true);
-        p.line(a.x, a.y, b.x, a.y);
-        p.line(b.x, a.y, b.x, b.y);
-        p.line(b.x, b.y, a.x, b.y);
-        p.line(a.x, b.y, a.x, a.y);
+        drawPickWindow(ed, p, static_cast<const C&>(*w).first, cursor, rgba(255, 170, 60));
     };
     return c;
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/commands/api/step_machine.h"
+#include "core/document/text/local_date.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -21,18 +22,7 @@
 
 namespace kz {
 
-std::string todayText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &now);
-#else
-    localtime_r(&now, &t);
-#endif
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-    return text;
-}
+std::string todayText() { return dateText(localToday()); }
 
 std::string reportPathBeside(const Document& doc, const std::string& suffix) {
     if (doc.filePath.empty()) return "Desenho" + suffix + ".pdf";
