@@ -72,7 +72,7 @@ std::string resolveImagePath(const Document& doc, const OrthophotoRef& ref) {
     if (!doc.filePath.empty()) {
         const size_t slash = doc.filePath.find_last_of("/\\");
         const std::string folder = slash == std::string::npos ? "." : doc.filePath.substr(0, slash);
-        const std::string beside = folder + "/" + fileName(ref.path);
+        const std::string beside = pathInFolder(folder, fileName(ref.path));
         if (exists(beside)) return beside;
     }
     return ref.path;

@@ -1,5 +1,6 @@
 #include "core/io/files/utf8_path.h"
 
+#include <exception>
 #include <system_error>
 
 namespace kz {
@@ -16,6 +17,17 @@ bool pathFromUtf8(const std::string& text, std::filesystem::path& out) {
 std::string utf8FromPath(const std::filesystem::path& path) {
     const std::u8string u = path.u8string();
     return std::string(u.begin(), u.end());
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+    std::filesystem::path f, n;
+    if (pathFromUtf8(folder, f) && pathFromUtf8(name, n)) {
+        try {
+            return utf8FromPath(f / n);
+        } catch (const std::exception&) {
+        }
+    }
+    return folder + "/" + name;
 }
 
 bool openForReading(const std::string& path, std::ifstream& in) {

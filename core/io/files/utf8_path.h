@@ -14,6 +14,10 @@ bool pathFromUtf8(const std::string& text, std::filesystem::path& out);
 // The UTF-8 text of a filesystem path; throws when the platform cannot give the name as UTF-8.
 std::string utf8FromPath(const std::filesystem::path& path);
 
+// The file `name` in `folder`, both UTF-8, joined with the platform's own separator, so that the
+// text equals the one the file dialogs and std::filesystem give for the same file.
+std::string pathInFolder(const std::string& folder, const std::string& name);
+
 // Opens the file at the UTF-8 path for reading in binary; false for an empty or invalid path, a
 // folder, or a file that cannot be opened.
 bool openForReading(const std::string& path, std::ifstream& in);

@@ -67,10 +67,10 @@ bool exists(const std::string& path) {
 // The first free name of folder/base.png, folder/base_2.png ... folder/base_99.png (the last one
 // when every name is taken).
 std::string freePngPath(const std::string& folder, const std::string& base) {
-    const std::string first = folder + "/" + base + ".png";
+    const std::string first = pathInFolder(folder, base + ".png");
     if (!exists(first)) return first;
     for (int i = 2; i <= 99; ++i) {
-        const std::string candidate = folder + "/" + base + "_" + std::to_string(i) + ".png";
+        const std::string candidate = pathInFolder(folder, base + "_" + std::to_string(i) + ".png");
         if (i == 99 || !exists(candidate)) return candidate;
     }
     return first;

@@ -70,7 +70,7 @@ TEST(OrthophotoList, ResolvesBesideTheDrawing) {
     writeText(folder.path() / "quadra.tif", "x");
     kz::Document doc;
     doc.filePath = folder / "planta.kzd";
-    EXPECT_EQ(kz::resolveImagePath(doc, {"C:/antigo/quadra.tif", 1, true}), folder.text() + "/quadra.tif");
+    EXPECT_EQ(kz::resolveImagePath(doc, {"C:/antigo/quadra.tif", 1, true}), std::string(folder / "quadra.tif"));
     EXPECT_EQ(kz::resolveImagePath(doc, {"C:/antigo/outra.tif", 1, true}), "C:/antigo/outra.tif");
     EXPECT_EQ(kz::resolveImagePath(doc, {"\\\\servidor\\fotos\\quadra.tif", 1, true}), "\\\\servidor\\fotos\\quadra.tif")
         << "a network path is never looked at on its own";
