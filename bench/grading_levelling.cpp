@@ -61,17 +61,17 @@ void BM_CompensatedPlateau(benchmark::State& state) {
 BENCHMARK(BM_CompensatedPlateau)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LevelTenHectares(benchmark::State& state) {
-    grading::LevelSpec spec;
-    spec.slopesToTerrain = true;
-    spec.modifiedTerrain = true;
-    spec.sectionGraphs = true;
+    grading::LevelSpec params;
+    params.slopesToTerrain = true;
+    params.modifiedTerrain = true;
+    params.sectionGraphs = true;
     const double s = std::sqrt(100000.0);
     const std::vector<Vec3> outline{{800, 800, 0}, {800 + s, 800, 0}, {800 + s, 800 + s, 0}, {800, 800 + s, 0}};
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Editor> e = freshEditor();
         state.ResumeTiming();
-        if (!grading::applyLevel(*e, spec, outline, 1, false).ok) state.SkipWithError("levelling failed");
+        if (!grading::applyLevel(*e, params, outline, 1, false).ok) state.SkipWithError("levelling failed");
         state.PauseTiming();
         e.reset();
         state.ResumeTiming();

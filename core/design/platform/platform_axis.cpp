@@ -33,15 +33,15 @@ std::vector<PlatformSectionSpec> parseSectionList(const std::string& text) {
         pos = end + 1;
         const size_t at = item.find('@');
         if (at == std::string::npos) continue;
-        PlatformSectionSpec spec;
-        spec.name = item.substr(0, at);
+        PlatformSectionSpec entry;
+        entry.name = item.substr(0, at);
         std::string rest = item.substr(at + 1);
         if (!rest.empty() && rest.back() == '!') {
-            spec.graphic = false;
+            entry.graphic = false;
             rest.pop_back();
         }
-        spec.station = leadingNumber(rest);
-        out.push_back(spec);
+        entry.station = leadingNumber(rest);
+        out.push_back(entry);
     }
     return out;
 }
@@ -168,8 +168,8 @@ bool buildPlatformAxis(const Document& doc, const VolAxisParams& p, PlatformAxis
     if (p.sections) addMultiples(st, L, p.secInt, "das secoes", a.note);
     addMultiples(st, L, p.stInt, "das estacas", a.note);
     if (p.sections && !p.secList.empty())
-        for (const PlatformSectionSpec& spec : parseSectionList(p.secList))
-            if (std::isfinite(spec.station)) st.push_back(std::clamp(spec.station - al.startStation, 0.0, L));
+        for (const PlatformSectionSpec& entry : parseSectionList(p.secList))
+            if (std::isfinite(entry.station)) st.push_back(std::clamp(entry.station - al.startStation, 0.0, L));
     if (p.contour || p.lines)
         for (int32_t id : {p.left, p.right}) {
             const Entity* e = id ? doc.findEntity(id) : nullptr;

@@ -17,11 +17,11 @@ bool changeDrawingCrs(Editor& ed, const CrsDef& old, const CrsDef& next) {
     ReprojectionMapping mapping(old, next);
     for (auto it = ed.doc.meta.lower_bound("TABELA:"); it != ed.doc.meta.end() && it->first.rfind("TABELA:", 0) == 0;
          ++it) {
-        TableSpec spec;
+        TableSpec definition;
         Vec2 moved;
-        if (!tableSpecFromText(it->second, spec) || !mapping.convert(spec.origin, moved)) continue;
-        spec.origin = moved;
-        tables[it->first] = tableSpecToText(spec);
+        if (!tableSpecFromText(it->second, definition) || !mapping.convert(definition.origin, moved)) continue;
+        definition.origin = moved;
+        tables[it->first] = tableSpecToText(definition);
     }
     const uint64_t revision = ed.revision;
     applyDrawingCrs(ed, old, next, true);

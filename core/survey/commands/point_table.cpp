@@ -132,14 +132,14 @@ void refreshLivePointTables(Editor& editor) {
         std::vector<std::vector<std::string>> rows;
         const std::string hash = pointTableRows(editor, group, decimals, rows);
         if (hash == stored) continue;
-        TableSpec spec;
-        if (!tableSpecFromText(doc.meta["TABELA:" + std::to_string(id)], spec)) {
+        TableSpec definition;
+        if (!tableSpecFromText(doc.meta["TABELA:" + std::to_string(id)], definition)) {
             doomed.push_back(it->first);
             continue;
         }
-        spec.rows = std::move(rows);
+        definition.rows = std::move(rows);
         // The redraw follows the points the user changed; it is no step of its own in the history.
-        if (updateTable(editor, id, &spec)) it->second = group + "|" + std::to_string(decimals) + "|" + hash;
+        if (updateTable(editor, id, &definition)) it->second = group + "|" + std::to_string(decimals) + "|" + hash;
     }
     for (const std::string& key : doomed) doc.meta.erase(key);
     memo.doc = &doc;

@@ -117,25 +117,25 @@ protected:
         EXPECT_TRUE(designPlateau(*ed, {{70, 50}, {150, 70}, {140, 140}, {90, 150}, {50, 110}}, "", 1.0, 1.5));
         capture("PLATO_compensado", "PLATO");
 
-        grading::LevelSpec spec;
-        spec.gridLabels = false;
-        spec.sectionGraphs = false;
-        spec.slopesToTerrain = true;
-        spec.swellFactor = 1.2;
-        spec.gridSpacing = 4;
+        grading::LevelSpec params;
+        params.gridLabels = false;
+        params.sectionGraphs = false;
+        params.slopesToTerrain = true;
+        params.swellFactor = 1.2;
+        params.gridSpacing = 4;
         const grading::LevelResult a =
-            grading::applyLevel(*ed, spec, {{50, 40, 0}, {130, 40, 0}, {130, 110, 0}, {50, 110, 0}}, 1, false);
+            grading::applyLevel(*ed, params, {{50, 40, 0}, {130, 40, 0}, {130, 110, 0}, {50, 110, 0}}, 1, false);
         EXPECT_EQ(a.search, grading::LevelSearch::Complete);
         capture("NIV-1", "NIV-1");
 
-        spec.slopesToTerrain = false;
-        spec.swellFactor = 1.25;
-        spec.method = 2;
-        spec.fallAzimuth = 45;
-        spec.gridSpacing = 2;
-        spec.sectionGraphs = true;
+        params.slopesToTerrain = false;
+        params.swellFactor = 1.25;
+        params.method = 2;
+        params.fallAzimuth = 45;
+        params.gridSpacing = 2;
+        params.sectionGraphs = true;
         const grading::LevelResult b =
-            grading::applyLevel(*ed, spec, {{40, 60, 0}, {160, 50, 0}, {170, 130, 0}, {60, 160, 0}}, 2, false);
+            grading::applyLevel(*ed, params, {{40, 60, 0}, {160, 50, 0}, {170, 130, 0}, {60, 160, 0}}, 2, false);
         capture("NIV-2", "NIV-2");
         for (const SectionResult& s : b.sections) {
             const std::string name = s.label.substr(0, s.label.find(' '));
@@ -185,12 +185,12 @@ protected:
         }
         const std::vector<double>& plane = peer.at("plane ");
         ASSERT_EQ(plane.size(), 3u);
-        grading::LevelSpec spec;
-        spec.method = 6;
+        grading::LevelSpec params;
+        params.method = 6;
         const Surface t = kztest::flatTerrain();
         Vec2 c{0, 0};
         for (const Vec3& v : kPlaneVertices) c = {c.x + v.x / 5, c.y + v.y / 5};
-        const auto rel = grading::levelRel(spec, kPlaneVertices, c, t);
+        const auto rel = grading::levelRel(params, kPlaneVertices, c, t);
         for (Vec2 p : {Vec2{100, 100}, Vec2{60, 60}, Vec2{170, 40}})
             EXPECT_NEAR(rel(p), plane[0] + plane[1] * p.x + plane[2] * p.y, 1e-9) << what;
     }

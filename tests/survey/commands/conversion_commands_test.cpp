@@ -187,10 +187,10 @@ TEST_F(Conversions, DatumReportsTheShiftAndTablesMoveWithTheirPoints) {
     EXPECT_TRUE(printedSince(from,
                              "Transformacao por 3 parametros do IBGE (precisao de cerca de 1 a 5 m). Para "
                              "trabalhos de precisao use as grades do ProGriD/IBGE."));
-    kz::TableSpec spec;
-    ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta["TABELA:" + std::to_string(table)], spec));
-    EXPECT_NEAR(spec.origin.x, ed->doc.points[1].easting, 0.01);
-    EXPECT_NEAR(spec.origin.y, ed->doc.points[1].northing, 0.01);
+    kz::TableSpec definition;
+    ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta["TABELA:" + std::to_string(table)], definition));
+    EXPECT_NEAR(definition.origin.x, ed->doc.points[1].easting, 0.01);
+    EXPECT_NEAR(definition.origin.y, ed->doc.points[1].northing, 0.01);
     // The recorded datum is SIRGAS now: the next run offers it as the source.
     line("CONVERTERDATUM");
     EXPECT_EQ(prompt(),

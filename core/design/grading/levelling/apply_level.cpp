@@ -56,7 +56,7 @@ Entity textAt(Vec2 at, const std::string& text, double height, int32_t color) {
 
 } // namespace
 
-LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> outline, int32_t number,
+LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3> outline, int32_t number,
                        bool isCircle) {
     Document& doc = editor.doc;
     LevelResult out;
@@ -75,9 +75,9 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
     // The relative level reads the terrain by reference (method 7); the reference holds until the
     // design surfaces are put into the drawing, and nothing asks the terrain after that.
     const Surface& ground = *terrain;
-    const std::function<double(Vec2)> rel = levelRel(spec, outline, c, ground);
+    const std::function<double(Vec2)> rel = levelRel(params, outline, c, ground);
 
-    double G = std::max(spec.gridSpacing, 0.25);
+    double G = std::max(params.gridSpacing, 0.25);
     Box box;
     for (Vec2 p : plan) box.add(p);
     const double W = box.xmax - box.xmin, H = box.ymax - box.ymin;
@@ -97,16 +97,16 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
     out.area = area.area;
     out.surfaceName = "NIV-" + std::to_string(number);
 
-    const double cutSlope = std::max(spec.cutSlope, 0.05), fillSlope = std::max(spec.fillSlope, 0.05);
+    const double cutSlope = std::max(params.cutSlope, 0.05), fillSlope = std::max(params.fillSlope, 0.05);
     const double rayStep = std::max(G / 2, 0.5);
     auto project = [&](double x) {
         return projectSlopeOutline(
             ground, plan, [x, &rel](Vec2 p) { return x + rel(p); }, cutSlope, fillSlope, rayStep, false);
     };
 
-    double level = spec.method == 6 ? 0 : spec.method == 7 ? spec.heightOverTerrain : spec.baseLevel;
-    if (spec.compensated && spec.method != 7) {
-        const double t = std::max(spec.swellFactor, 0.1), w = out.area / double(nodes.size());
+    double level = params.method == 6 ? 0 : params.method == 7 ? params.heightOverTerrain : params.baseLevel;
+    if (params.compensated && params.method != 7) {
+        const double t = std::max(params.swellFactor, 0.1), w = out.area / double(nodes.size());
         std::vector<double> relNode(nodes.size());
         double lo = 1e300, hi = -1e300;
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -131,7 +131,7 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
         level = (lo + hi) / 2;
         out.search = LevelSearch::Complete;
 
-        if (spec.slopesToTerrain) {
+        if (params.slopesToTerrain) {
             // Cut and fill against the platform with its slopes; false when the slopes fail.
             auto trial = [&](double x, double& cut, double& fill) {
                 const PlatformOutline r = project(x);
@@ -175,8 +175,8 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
     auto design = [&](Vec2 p) { return level + rel(p); };
 
     PlatformOutline slopes;
-    if (spec.slopesToTerrain) slopes = project(level);
-    const bool withSlopes = spec.slopesToTerrain && slopes.ok;
+    if (params.slopesToTerrain) slopes = project(level);
+    const bool withSlopes = params.slopesToTerrain && slopes.ok;
 
     GroupScope scope(doc, doc.addGroup("Nivelamento " + out.surfaceName, true));
     doc.ensureLayer("NIV-PLATAFORMA", 4);
@@ -223,7 +223,7 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
     surface.buildContours();
 
     Surface modified;
-    if (spec.modifiedTerrain) {
+    if (params.modifiedTerrain) {
         modified.name = terrainName + "+" + out.surfaceName;
         modified.layer = ground.layer;
         modified.styleName = ground.styleName;
@@ -235,10 +235,10 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
     std::vector<double> nodeDesign(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) nodeDesign[i] = design(nodes[i].xy());
     replaceSurfaceByName(doc, std::move(surface));
-    if (spec.modifiedTerrain) replaceSurfaceByName(doc, std::move(modified));
+    if (params.modifiedTerrain) replaceSurfaceByName(doc, std::move(modified));
 
     VolumeRow row;
-    row.name = out.surfaceName + " " + levelMethodName(spec.method);
+    row.name = out.surfaceName + " " + levelMethodName(params.method);
     row.base = terrainName;
     row.comparison = out.surfaceName;
     row.level = 0;
@@ -257,7 +257,7 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
     out.cutVolume = row.valid ? row.cut : 0;
     out.fillVolume = row.valid ? row.fill : 0;
 
-    if (spec.gridLabels) {
+    if (params.gridLabels) {
         const size_t k = std::max<size_t>(1, size_t(std::sqrt(double(nodes.size()) / 900)));
         const double h = 0.7 * doc.labelHeight;
         for (size_t i = 0; i < nodes.size(); i += k) {
@@ -274,8 +274,8 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> 
         }
     }
 
-    if (spec.sectionGraphs)
-        buildLevelSections(editor, spec, terrainName, out.surfaceName, plan, clip, c, isCircle, out);
+    if (params.sectionGraphs)
+        buildLevelSections(editor, params, terrainName, out.surfaceName, plan, clip, c, isCircle, out);
     editor.markChanged();
     out.ok = true;
     return out;

@@ -18,7 +18,7 @@ namespace grading {
 // isCircle makes automatic sections radial. Needs a terrain; takes no undo step of its own (its
 // caller takes one for the whole run). ok false, nothing written: fewer than 3 vertices, or no
 // grid node and no terrain at the centroid.
-LevelResult applyLevel(Editor& editor, const LevelSpec& spec, std::vector<Vec3> outline, int32_t number, bool isCircle);
+LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3> outline, int32_t number, bool isCircle);
 
 } // namespace grading
 } // namespace kz

@@ -62,16 +62,16 @@ bool fitPlane(const std::vector<Vec3>& outline, Vec2 c, double x[3]) {
 
 } // namespace
 
-std::function<double(Vec2)> levelRel(const LevelSpec& spec, const std::vector<Vec3>& outline, Vec2 c,
+std::function<double(Vec2)> levelRel(const LevelSpec& params, const std::vector<Vec3>& outline, Vec2 c,
                                      const Surface& terrain) {
-    const double fall = spec.fallSlope / 100;
-    switch (spec.method) {
+    const double fall = params.fallSlope / 100;
+    switch (params.method) {
     case 1: {
-        const double sx = spec.slopeX / 100, sy = spec.slopeY / 100;
+        const double sx = params.slopeX / 100, sy = params.slopeY / 100;
         return [c, sx, sy](Vec2 p) { return (p.x - c.x) * sx + (p.y - c.y) * sy; };
     }
     case 2: {
-        const double a = spec.fallAzimuth * kPi / 180;
+        const double a = params.fallAzimuth * kPi / 180;
         const Vec2 f{std::cos(kPi / 2 - a), std::sin(kPi / 2 - a)};
         return [c, f, fall](Vec2 p) { return -((p.x - c.x) * f.x + (p.y - c.y) * f.y) * fall; };
     }

@@ -156,15 +156,15 @@ Entity textAt(Vec2 at, const std::string& text, double height, const std::string
 
 } // namespace
 
-void buildLevelSections(Editor& editor, const LevelSpec& spec, const std::string& terrainName,
+void buildLevelSections(Editor& editor, const LevelSpec& params, const std::string& terrainName,
                         const std::string& designName, const std::vector<Vec2>& outline, const std::vector<Vec2>& clip,
                         Vec2 centroid, bool isCircle, LevelResult& result) {
     Document& doc = editor.doc;
     if (clip.size() < 3 || !doc.findSurfaceByName(terrainName) || !doc.findSurfaceByName(designName)) return;
     const double P = perimeterOf(outline);
     const double A = P > 0 ? areaOf(outline) : 0;
-    const bool radial = spec.sectionDirection == 2 ||
-        (spec.sectionDirection == 0 && (isCircle || (P > 0 && 4 * kPi * A / (P * P) > 0.88 && outline.size() >= 12)));
+    const bool radial = params.sectionDirection == 2 ||
+        (params.sectionDirection == 0 && (isCircle || (P > 0 && 4 * kPi * A / (P * P) > 0.88 && outline.size() >= 12)));
     result.radialSections = radial;
     const double h = doc.labelHeight;
 
@@ -178,9 +178,9 @@ void buildLevelSections(Editor& editor, const LevelSpec& spec, const std::string
     };
     if (!radial) {
         Vec2 a;
-        if (spec.method == 3) a = longestEdgeDirection(outline);
-        else if (spec.method == 2) {
-            const double f = spec.fallAzimuth * kPi / 180;
+        if (params.method == 3) a = longestEdgeDirection(outline);
+        else if (params.method == 2) {
+            const double f = params.fallAzimuth * kPi / 180;
             a = {-std::cos(f), std::sin(f)};
         } else a = principalAxis(outline, centroid, P);
         double uMin = 1e300, uMax = -1e300;
@@ -190,7 +190,7 @@ void buildLevelSections(Editor& editor, const LevelSpec& spec, const std::string
             uMax = std::max(uMax, u);
         }
         const double T = uMax - uMin, g = (uMin + uMax) / 2;
-        const double U = cutInterval(T, spec.sectionInterval);
+        const double U = cutInterval(T, params.sectionInterval);
         const double k = std::clamp(std::floor((T / 2 - 0.05 * U) / U), -1.0, 1000.0);
         std::vector<double> positions;
         for (int32_t j = -int32_t(k); j <= int32_t(k); ++j) {
@@ -216,7 +216,7 @@ void buildLevelSections(Editor& editor, const LevelSpec& spec, const std::string
                          {centroid.x + (uMax + h) * a.x, centroid.y + (uMax + h) * a.y, 0}};
         doc.addEntity(std::move(axis));
     } else {
-        const int32_t n = std::clamp(spec.radialCount, 1, 36);
+        const int32_t n = std::clamp(params.radialCount, 1, 36);
         for (int32_t i = 0; i < n; ++i) {
             const double z = i * 180.0 / n, zr = z * kPi / 180;
             SectionCut cut;

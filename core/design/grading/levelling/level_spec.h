@@ -79,11 +79,11 @@ struct LevelResult {
     std::string volumeError; // why the area's volume row could not be computed; empty when it was
 };
 
-// The relative level of the spec's method over the plan, relative to the reference point c (the
-// centroid). Every constant is computed here and held by value, so a later change of the spec
+// The relative level the chosen method gives over the plan, about the reference point c (the
+// centroid). Every constant is computed here and held by value, so a later change of the parameters
 // leaves the function as it is; method 7 holds the terrain by reference (it must outlive the
 // function). outline z is read only by method 6, where |z| < 1e-12 counts as no elevation.
-std::function<double(Vec2)> levelRel(const LevelSpec& spec, const std::vector<Vec3>& outline, Vec2 c,
+std::function<double(Vec2)> levelRel(const LevelSpec& params, const std::vector<Vec3>& outline, Vec2 c,
                                      const Surface& terrain);
 
 // The unit direction of the longest plan edge (closing edge included, the first of equal ones);
