@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/design/hydrology/calculator_state.h"
+
 namespace kz {
 
 // The values the feature-line commands offer again on their next run, one set for every
@@ -8,6 +10,7 @@ struct FeatureLineValues {
     double surfaceSpacing = 0; // LRSUP: inserted vertices every so many metres, 0 none
     double offsetDistance = 2; // LROFFSET: plan distance of the parallel line, m
     double offsetDrop = 0;     // LROFFSET: vertical step of the parallel line, m (+ raises)
+    HydrologyCalculators calculators; // RACIONAL, MANNING and their lines for ESCREVERESULTADO
 };
 
 // This run's values.
