@@ -6,6 +6,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/design/featurelines/axis_level_command.h"
 #include "core/design/featurelines/calculator_commands.h"
 #include "core/design/featurelines/constant_grade.h"
 #include "core/design/featurelines/feature_line_commands.h"
@@ -310,6 +311,7 @@ constexpr CommandRow kFeatureCommands[] = {
     {"LRSUP", cSurfaceElevations},
     {"LRDECLIV", cConstantGrade},
     {"LROFFSET", cSteppedOffset},
+    {"NIVELAREIXO", cAxisLevelling},
     {"MANNING", cManning},
     {"RACIONAL", cRational},
     {"ESCREVERESULTADO", cWriteResult},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/design/featurelines/axis_level_params.h"
 #include "core/design/hydrology/calculator_state.h"
 
 namespace kz {
@@ -10,6 +11,7 @@ struct FeatureLineValues {
     double surfaceSpacing = 0; // LRSUP: inserted vertices every so many metres, 0 none
     double offsetDistance = 2; // LROFFSET: plan distance of the parallel line, m
     double offsetDrop = 0;     // LROFFSET: vertical step of the parallel line, m (+ raises)
+    AxisLevelParams axisLevel; // NIVELAREIXO
     HydrologyCalculators calculators; // RACIONAL, MANNING and their lines for ESCREVERESULTADO
 };
 
