@@ -8,6 +8,7 @@
 #include "core/design/featurelines/axis_levelling.h"
 #include "core/design/featurelines/feature_line_values.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
@@ -105,7 +106,7 @@ std::unique_ptr<Command> cAxisLevelling() {
                            const bool noProfile = a && a->pvis.empty();
                            ed.deferredCall = [&ed, id, noProfile] {
                                ed.openGradeTable(id);
-                               if (noProfile) ed.tableAction("tb:epi");
+                               if (noProfile) editorHooks().tableAction(ed, "tb:epi");
                            };
                            ed.print("Edite as cotas na planilha e clique em \"Gerar nivelamento\".");
                            return kFinish;
