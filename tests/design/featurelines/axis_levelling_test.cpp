@@ -216,6 +216,21 @@ TEST_F(AxisLevelling, StartAndPick) {
                           "do perfil).");
 }
 
+// A PVI 0.5 micrometre past a regular station is the same station; the line's own vertex
+// elevations are its design when Enter keeps them.
+TEST_F(AxisLevelling, NearStationsMergeAndALineKeepsItsElevations) {
+    addFlat("TN", -10, -20, 110, 20, 100);
+    kz::Alignment& a = addAxis(100);
+    a.pvis = {{0, 101, 0}, {20.0000005, 101, 0}, {100, 101, 0}};
+    level(a.id, {"0", "20", "", "", ""});
+    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 6 nos em 6 estacas; corte 0.00, aterro 100.00 m2 (so no eixo: area "
+                          "do perfil).");
+    const int32_t poly = addPolyline({{0, 0, 99}, {100, 0, 99}});
+    level(poly, {"0", "50", "", "", ""});
+    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 3 nos em 3 estacas; corte 100.00, aterro 0.00 m2 (so no eixo: area "
+                          "do perfil).");
+}
+
 TEST_F(AxisLevelling, TooManyNodesAreRefusedWithSpacingsThatFit) {
     addFlat("TN", -10, -2000, 1010, 2000, 100);
     const int32_t id = addAxis(1000).id;
