@@ -6,6 +6,8 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/design/featurelines/axis_level_command.h"
+#include "core/design/featurelines/calculator_commands.h"
 #include "core/design/featurelines/constant_grade.h"
 #include "core/design/featurelines/feature_line_commands.h"
 #include "core/design/featurelines/feature_line_drawing.h"
@@ -309,6 +311,10 @@ constexpr CommandRow kFeatureCommands[] = {
     {"LRSUP", cSurfaceElevations},
     {"LRDECLIV", cConstantGrade},
     {"LROFFSET", cSteppedOffset},
+    {"NIVELAREIXO", cAxisLevelling},
+    {"MANNING", cManning},
+    {"RACIONAL", cRational},
+    {"ESCREVERESULTADO", cWriteResult},
 };
 
 } // namespace

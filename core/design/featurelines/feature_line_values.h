@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/design/featurelines/axis_level_params.h"
+#include "core/design/hydrology/calculator_state.h"
+
 namespace kz {
 
 // The values the feature-line commands offer again on their next run, one set for every
@@ -8,6 +11,8 @@ struct FeatureLineValues {
     double surfaceSpacing = 0; // LRSUP: inserted vertices every so many metres, 0 none
     double offsetDistance = 2; // LROFFSET: plan distance of the parallel line, m
     double offsetDrop = 0;     // LROFFSET: vertical step of the parallel line, m (+ raises)
+    AxisLevelParams axisLevel; // NIVELAREIXO
+    HydrologyCalculators calculators; // RACIONAL, MANNING and their lines for ESCREVERESULTADO
 };
 
 // This run's values.

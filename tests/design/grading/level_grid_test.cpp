@@ -40,7 +40,11 @@ TEST_F(LevelGrid, StartChecksAndTheFactory) {
     const int32_t open = addPolyline({{0, 0, 0}, {50, 0, 0}, {50, 50, 0}});
     ed->selection = {open};
     line("NIVELAMENTO");
-    EXPECT_FALSE(ed->activeCommand); // ended at once: NIVELAREIXO levels along the axis
+    // NIVELAMENTO ended at once and NIVELAREIXO levels along the axis, from its band width.
+    ASSERT_TRUE(ed->activeCommand);
+    EXPECT_EQ(ed->activeCommand->name, "NIVELAREIXO");
+    EXPECT_EQ(prompt(), "Largura da faixa para cada lado do eixo (m; 0 = so no eixo) <5.000>");
+    ed->cancelCommand();
     EXPECT_EQ(count(kz::EntPoint), 0u);
     // Two objects selected: the pick is asked.
     ed->selection = {open, square(0, 0, 10, 10)};
