@@ -10,6 +10,7 @@
 #include "core/design/featurelines/feature_line_commands.h"
 #include "core/design/featurelines/feature_line_drawing.h"
 #include "core/design/featurelines/feature_line_values.h"
+#include "core/design/featurelines/line_slope_command.h"
 #include "core/design/featurelines/stepped_offset.h"
 #include "core/design/featurelines/surface_elevations.h"
 #include "core/document/editor/editor.h"
@@ -309,6 +310,7 @@ constexpr CommandRow kFeatureCommands[] = {
     {"LRSUP", cSurfaceElevations},
     {"LRDECLIV", cConstantGrade},
     {"LROFFSET", cSteppedOffset},
+    {"TALUDELR", lineSlopeCommand},
 };
 
 } // namespace

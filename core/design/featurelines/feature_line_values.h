@@ -1,4 +1,5 @@
 #pragma once
+#include "core/design/featurelines/line_slope.h"
 
 namespace kz {
 
@@ -8,6 +9,7 @@ struct FeatureLineValues {
     double surfaceSpacing = 0; // LRSUP: inserted vertices every so many metres, 0 none
     double offsetDistance = 2; // LROFFSET: plan distance of the parallel line, m
     double offsetDrop = 0;     // LROFFSET: vertical step of the parallel line, m (+ raises)
+    LineSlopeParams lineSlope; // TALUDELR and its dialog
 };
 
 // This run's values.
