@@ -454,3 +454,29 @@ TEST_F(LineSlopeDialog, LineWithElevationsAndTheRefusedOk) {
 }
 
 } // namespace
+
+namespace {
+
+// A zero-length last segment adds no end sample; the slope of an open line ends with its first
+// and last sections, nothing projected round the ends.
+TEST_F(LineSlope, OpenLineEndsAndAZeroLengthLastSegment) {
+    addTerrain(kztest::flatTerrain(100));
+    kz::lineSlopeParams().topMode = 0;
+    kz::lineSlopeParams().cutRatio = 1;
+    for (const auto& [points, count] : {std::pair{std::vector<kz::Vec3>{{50, 100, 97}, {150, 100, 97}}, 21u},
+                                        std::pair{std::vector<kz::Vec3>{{50, 100, 97}, {150, 100, 97}, {150, 100, 97}},
+                                                  20u}}) {
+        const int32_t id = addPolyline(points);
+        sideClick(id, {100, 110});
+        const kz::Entity* day = nullptr;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.layer == "C-OFFSET") day = &e;
+        ASSERT_NE(day, nullptr);
+        ASSERT_EQ(day->vertices.size(), count);
+        EXPECT_NEAR(day->vertices.front().x, 50, 1e-9);
+        EXPECT_NEAR(day->vertices.back().x, count == 21u ? 150 : 145, 1e-9);
+        ed->undo();
+    }
+}
+
+} // namespace
