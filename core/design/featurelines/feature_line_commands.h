@@ -6,8 +6,8 @@
 
 namespace kz {
 
-// The feature-line module's factory: LINHARECURSO, LRELEV, LRSUP, LRDECLIV, LROFFSET, NIVELAREIXO,
-// MANNING, RACIONAL and ESCREVERESULTADO; nothing for any other name.
+// The feature-line module's factory: the commands of its table (feature_line_tool.cpp); nothing
+// for any other name.
 std::unique_ptr<Command> makeFeatureTool(const std::string& name);
 
 } // namespace kz

@@ -12,6 +12,7 @@
 #include "core/design/featurelines/feature_line_commands.h"
 #include "core/design/featurelines/feature_line_drawing.h"
 #include "core/design/featurelines/feature_line_values.h"
+#include "core/design/featurelines/line_slope_command.h"
 #include "core/design/featurelines/stepped_offset.h"
 #include "core/design/featurelines/surface_elevations.h"
 #include "core/document/editor/editor.h"
@@ -311,6 +312,7 @@ constexpr CommandRow kFeatureCommands[] = {
     {"LRSUP", cSurfaceElevations},
     {"LRDECLIV", cConstantGrade},
     {"LROFFSET", cSteppedOffset},
+    {"TALUDELR", lineSlopeCommand},
     {"NIVELAREIXO", cAxisLevelling},
     {"MANNING", cManning},
     {"RACIONAL", cRational},

@@ -1,6 +1,6 @@
 #pragma once
-
 #include "core/design/featurelines/axis_level_params.h"
+#include "core/design/featurelines/line_slope.h"
 #include "core/design/hydrology/calculator_state.h"
 
 namespace kz {
@@ -13,6 +13,7 @@ struct FeatureLineValues {
     double offsetDrop = 0;     // LROFFSET: vertical step of the parallel line, m (+ raises)
     AxisLevelParams axisLevel; // NIVELAREIXO
     HydrologyCalculators calculators; // RACIONAL, MANNING and their lines for ESCREVERESULTADO
+    LineSlopeParams lineSlope; // TALUDELR and its dialog
 };
 
 // This run's values.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/design/grading/design_surfaces.h"
+#include "core/design/grading/slopes/slope_layers.h"
 #include "core/design/grading/slopes/slope_projection.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
@@ -108,9 +109,7 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     editor.pushUndo();
     const std::string levelName = formatFixed(level, 2);
     GroupScope scope(doc, doc.addGroup("Plato com taludes " + levelName, true));
-    doc.ensureLayer("C-PLATO", 4);
-    doc.ensureLayer("C-TALUDE", 30);
-    doc.ensureLayer("C-OFFSET", 1);
+    ensureSlopeLayers(doc);
 
     Entity crest = makeEntity(EntPolyline, "C-PLATO");
     crest.closed = true;
