@@ -216,9 +216,10 @@ TEST_F(PlatformCommands, SideLinesWithoutDrawingsBuildAtOnce) {
     ed->runCommand("PLATAFORMA");
     enter();
     ASSERT_TRUE(top());
-    top()->fields[kFieldWidthMode].value = widthModeNames()[1];
+    std::vector<DialogField>& fields = top()->fields;
+    fields[kFieldWidthMode].value = widthModeNames()[1];
     for (int i : {kFieldProfile, kFieldSections, kFieldSummaryTable, kFieldVolumeTable, kFieldElevationTable})
-        top()->fields[size_t(i)].value = "0";
+        fields[size_t(i)].value.assign(1, '0');
     confirm();
     EXPECT_EQ(prompt(), "Selecione a primeira linha lateral");
     pick(axis, {100, 100});
