@@ -302,6 +302,7 @@ std::unique_ptr<Command> cOneSide() {
     struct C : W {
         int32_t lineId = 0;
         bool startAtLast = false;
+        EdgePreviewCache preview;
     };
     auto c = std::make_unique<C>();
     C* self = c.get();
@@ -365,7 +366,7 @@ std::unique_ptr<Command> cOneSide() {
                 return kFinish;
             });
     c->previewFn = [self](Editor& ed, Painter& painter, Vec2 cursor) {
-        previewSideWidth(ed, painter, cursor, self->stepIndex, self->lineId);
+        previewSideWidth(ed, painter, cursor, self->stepIndex, self->lineId, self->preview);
     };
     return c;
 }

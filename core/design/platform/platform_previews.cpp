@@ -27,16 +27,22 @@ constexpr uint32_t kWidthGreen = rgba(150, 235, 180);
 
 void stationZeroLabel(Painter& painter, Vec2 at) { painter.text(at.x + 12, at.y - 10, "estaca 0", 13, 0, kLabelGreen); }
 
-// The samples of a line offset from it: a fixed count, whatever the line's length.
+// The samples of a line offset from it: a fixed count whatever its length, found in one walk
+// along the elements.
 std::vector<Vec2> offsetSamples(const Alignment& a, double offset) {
     std::vector<Vec2> out;
+    if (a.elements.empty()) return out;
     const double start = a.startStation, length = a.endStation() - a.startStation;
     const double step = std::max(length / 60, 0.5);
+    size_t i = 0;
     for (int k = 0;; ++k) {
         const double s = start + step * k;
         if (s > start + length + 1e-9) break;
-        Vec2 p;
-        if (a.pointAtStation(s, offset, p)) out.push_back(p);
+        while (i + 1 < a.elements.size() && a.elements[i].station + a.elements[i].length + 1e-9 < s) ++i;
+        const AlignElement& e = a.elements[i];
+        double theta = 0;
+        const Vec2 p = Alignment::elementPoint(e, s - e.station, &theta);
+        out.push_back({p.x + offset * std::sin(theta), p.y - offset * std::cos(theta)});
     }
     return out;
 }
@@ -80,18 +86,25 @@ void previewPlatformEnds(Editor& editor, Painter& painter, Vec2 cursor, int32_t 
     }
 }
 
-void previewSideWidth(Editor& editor, Painter& painter, Vec2 cursor, int32_t step, int32_t lineId) {
+void previewSideWidth(Editor& editor, Painter& painter, Vec2 cursor, int32_t step, int32_t lineId,
+                      EdgePreviewCache& cache) {
     if (step != 1) return;
     const Entity* line = editor.doc.findEntity(lineId);
     if (!line || line->vertices.size() < 2) return;
-    Alignment a;
-    for (const Vec3& v : line->vertices) a.pis.push_back(v.xy());
-    a.radii.assign(a.pis.size(), 0);
-    a.spiralLengths.assign(a.pis.size(), 0);
-    a.rebuildElements();
+    if (!cache.valid || cache.lineId != lineId || cache.stamp != editor.documentStamp) {
+        Alignment& a = cache.edge;
+        a = Alignment{};
+        for (const Vec3& v : line->vertices) a.pis.push_back(v.xy());
+        a.radii.assign(a.pis.size(), 0);
+        a.spiralLengths.assign(a.pis.size(), 0);
+        a.rebuildElements();
+        cache.lineId = lineId;
+        cache.stamp = editor.documentStamp;
+        cache.valid = true;
+    }
     double station = 0, offset = 0;
-    if (!a.stationOffsetOf(cursor, station, offset)) return;
-    std::vector<Vec2> points = offsetSamples(a, offset);
+    if (!cache.edge.stationOffsetOf(cursor, station, offset)) return;
+    std::vector<Vec2> points = offsetSamples(cache.edge, offset);
     for (Vec2& q : points) q = editor.worldToScreen(q);
     painter.setPen(kOffsetGreen, 1.5, true);
     painter.polyline(points, false);
