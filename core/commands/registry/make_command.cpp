@@ -20,6 +20,7 @@
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/featurelines/feature_line_commands.h"
+#include "core/design/platform/platform_commands.h"
 #include "core/host/process_state.h"
 #include "core/lots/lots_tool.h"
 #include "core/sheets/commands/sheet_tool.h"
@@ -61,7 +62,8 @@ constexpr CommandFactory kFactories[] = {
     makeProfileTool,         makeCorridorTool,
     makeAssistantTool,       makeAnalyzeTool,
     makeStructTool,          makeSpreadsheetStandIn,
-    makeStyleDialogCommands, makeDrawTableTool,
+    makeStyleDialogCommands, makeVolAxisTool,
+    makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,
     makeLayerCommands,       makeInquiryCommands,

@@ -18,7 +18,7 @@ std::string platformValuesError(const VolAxisParams& p) {
         {"tFill", p.tFill}, {"xs", p.xs},         {"txtH", p.txtH},
     };
     for (const auto& [key, v] : values)
-        if (!std::isfinite(v) || std::fabs(v) > 1e7)
+        if (!std::isfinite(v) || std::fabs(v) > kMaxPlatformValue)
             return std::string("Valor invalido no registro da plataforma: ") + key + ".";
     return {};
 }

@@ -36,6 +36,9 @@ struct PlatformAxis {
 // Most stations one platform computes; closer spacings are widened until they fit.
 inline constexpr double kMaxPlatformStations = 20000;
 
+// The largest magnitude of a width, elevation, slope or spacing the build accepts.
+inline constexpr double kMaxPlatformValue = 1e7;
+
 // The record's values a build can use: a message for a width, elevation, slope or spacing that
 // is not finite or beyond 1e7, empty when all are usable.
 std::string platformValuesError(const VolAxisParams& p);

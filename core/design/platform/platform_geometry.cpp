@@ -1,5 +1,6 @@
 #include "core/design/platform/platform_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/document/model/entity.h"
@@ -8,15 +9,20 @@
 namespace kz {
 
 OutlineEdge nearestOutlineEdge(const Entity& polyline, Vec2 p) {
+    // Squared lengths and distances: the same edge wins, without a root per edge, so that a
+    // preview over a contour of many thousand vertices stays within a repaint.
     OutlineEdge best{p, p, p};
-    double d = 1e300;
-    const size_t n = polyline.vertices.size();
+    double d2 = 1e300;
+    const std::vector<Vec3>& v = polyline.vertices;
+    const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
-        const Vec2 a = polyline.vertices[i].xy(), b = polyline.vertices[(i + 1) % n].xy();
-        if (std::hypot(b.x - a.x, b.y - a.y) < 1e-9) continue;
-        const double di = distanceToSegment(p, {a, b});
-        if (di < d) {
-            d = di;
+        const Vec2 a = v[i].xy(), b = v[i + 1 < n ? i + 1 : 0].xy();
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        if (len2 < 1e-18) continue;
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+        const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y, di = ex * ex + ey * ey;
+        if (di < d2) {
+            d2 = di;
             best = {a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
         }
     }

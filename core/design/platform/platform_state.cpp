@@ -8,14 +8,10 @@ namespace kz {
 
 PlatformModuleState& platformModule() { return processCache<PlatformModuleState>(processState().platformModule); }
 
-namespace {
-
 int32_t liveTabNumber(const Editor& editor) {
     const int32_t i = editor.tabStrip.current;
     return i >= 0 && size_t(i) < editor.tabStrip.tabs.size() ? editor.tabStrip.tabs[size_t(i)].number : 0;
 }
-
-} // namespace
 
 void setCurrentPlatform(const Editor& editor, const VolAxisParams& p) {
     PlatformModuleState& m = platformModule();

@@ -1,0 +1,267 @@
+// The platform dialog's field list is the contract with its confirmation: each field set by its
+// index, confirmed, and the record compared.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/design/platform/platform_dialog.h"
+#include "core/design/platform/platform_styles.h"
+#include "core/document/editor/editor.h"
+#include "design/platform/platform_session.h"
+
+using namespace kz;
+
+namespace {
+
+class PlatformDialog : public kztest::PlatformSession {
+protected:
+    // A new platform on a 100 m centre line at x 50..150, y 100, whose record holds base.
+    void open(const VolAxisParams& base) {
+        allowDialogs();
+        VolAxisParams p = base;
+        p.axis = axis;
+        setCurrentPlatform(*ed, p);
+        openPlatformDialog(*ed);
+    }
+    // The record after the dialog was confirmed with the edits (field index, text).
+    VolAxisParams confirmed(const VolAxisParams& base, const std::vector<std::pair<int, std::string>>& edits) {
+        open(base);
+        for (const auto& [i, text] : edits) top()->fields[size_t(i)].value = text;
+        confirm();
+        const VolAxisParams out = current();
+        ed->cancelCommand();
+        return out;
+    }
+    VolAxisParams base() const {
+        VolAxisParams p;
+        p.axis = axis;
+        p.z0 = 100; // the terrain's elevation at station 0, which a new platform starts at
+        return p;
+    }
+    int32_t axis = 0;
+    void SetUp() override {
+        PlatformSession::SetUp();
+        axis = line({50, 100}, {150, 100});
+    }
+};
+
+} // namespace
+
+TEST_F(PlatformDialog, FieldsTabsAndTexts) {
+    VolAxisParams p = base();
+    p.z0 = 55; // replaced by the terrain's 100 at station 0
+    p.wl = 7.256;
+    p.cross = 9;  // limited to the last option
+    p.table = 3;  // more than 0: every calculation section
+    p.sheetName = "PLATO 1";
+    open(p);
+    const Dialog& d = *top();
+    EXPECT_EQ(d.title, "Plataforma pelo eixo (PLATAFORMA)");
+    EXPECT_EQ(d.subtitle, "Cota inicial na extremidade de partida (estaca 0); caimento positivo desce no sentido do "
+                          "estaqueamento. Terreno: TN.");
+    EXPECT_EQ(d.okLabel, "Calcular");
+    EXPECT_EQ(d.width, 660);
+    EXPECT_EQ(d.tabs, (std::vector<std::string>{"Projeto", "Estacas e desenhos", "Tabelas, estilo e folha"}));
+    ASSERT_EQ(d.fields.size(), size_t(kPlatformFieldCount));
+    const int32_t tabs[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
+                            1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 0, 0, 1, 1, 1, 1, 0};
+    const int32_t kinds[] = {0, 0, 2, 0, 2, 2, 0, 0, 3, 0, 3, 0, 0, 0, 3, 3, 0, 3,
+                             0, 0, 3, 3, 3, 2, 2, 3, 3, 0, 3, 3, 0, 3, 0, 3, 3};
+    for (size_t i = 0; i < d.fields.size(); ++i) {
+        EXPECT_EQ(d.fields[i].tab, tabs[i]) << i;
+        EXPECT_EQ(d.fields[i].kind, kinds[i]) << i;
+        EXPECT_TRUE(d.fields[i].hint.empty()) << i;
+    }
+    EXPECT_EQ(d.fields[kFieldZ0].label, "Cota inicial (m)");
+    EXPECT_EQ(d.fields[kFieldZ0].value, "100.000");
+    EXPECT_EQ(d.fields[kFieldLeftWidth].value, "7.26");
+    EXPECT_EQ(d.fields[kFieldCross].value, "Duas aguas invertidas (calha no eixo)");
+    EXPECT_EQ(d.fields[kFieldWidthMode].value, "Fixa (distancias do eixo aos lados)");
+    EXPECT_EQ(d.fields[kFieldReverse].value, "0");
+    EXPECT_EQ(d.fields[kFieldProfileExag].value, "0.0");
+    EXPECT_EQ(d.fields[kFieldTableRows].value, "Em todas as secoes de calculo");
+    EXPECT_EQ(d.fields[kFieldStyle].value, platformStyleNames()[0]);
+    EXPECT_EQ(d.fields[kFieldSheet].value, "1");
+    EXPECT_EQ(d.fields[kFieldSectionFit].label,
+              "Contorno: secoes acompanham as extremidades (1a secao sobre a ponta de partida, ultima sobre a final; "
+              "bordas nos lados reais)");
+    EXPECT_EQ(current().z0, 100);
+}
+
+// Each field by its index: the text typed and what the record holds after the confirmation.
+TEST_F(PlatformDialog, EachFieldReadBackByItsIndex) {
+    struct Case {
+        int field;
+        std::string text;
+        std::function<void(VolAxisParams&)> expect;
+    };
+    const Case cases[] = {
+        {kFieldZ0, "101,25", [](VolAxisParams& p) { p.z0 = 101.25; }},
+        {kFieldZ0, "abc", [](VolAxisParams&) {}},
+        {kFieldSlope, "-2.5", [](VolAxisParams& p) { p.slope = -2.5; }},
+        {kFieldCross, crossFallModeNames()[3], [](VolAxisParams& p) { p.cross = 3; }},
+        {kFieldCrossPercent, "-1", [](VolAxisParams& p) { p.xs = 0; }},
+        {kFieldCrossPercent, "x", [](VolAxisParams& p) { p.xs = 2; }},
+        {kFieldSide, sideModeNames()[2], [](VolAxisParams& p) { p.side = 2; }},
+        {kFieldLeftWidth, "4.5", [](VolAxisParams& p) { p.wl = 4.5; }},
+        {kFieldLeftWidth, "", [](VolAxisParams& p) { p.wl = 10; }},
+        {kFieldRightWidth, "-3", [](VolAxisParams& p) { p.wr = 0; }},
+        {kFieldReverse, "1", [](VolAxisParams& p) { p.rev = true; }},
+        {kFieldStep, "2.5", [](VolAxisParams& p) { p.step = 2.5; }},
+        {kFieldSlopes, "1", [](VolAxisParams& p) { p.talude = true; }},
+        {kFieldCutSlope, "1:2", [](VolAxisParams& p) { p.tCut = 2; }},
+        {kFieldCutSlope, "0.05", [](VolAxisParams& p) { p.tCut = 0.1; }},
+        {kFieldCutSlope, "-1", [](VolAxisParams&) {}},
+        {kFieldFillSlope, "3", [](VolAxisParams& p) { p.tFill = 3; }},
+        {kFieldStationInterval, "0.5", [](VolAxisParams& p) { p.stInt = 1; }},
+        {kFieldStationInterval, "?", [](VolAxisParams& p) { p.stInt = 20; }},
+        {kFieldPlan, "0", [](VolAxisParams& p) { p.plan = false; }},
+        {kFieldProfile, "0", [](VolAxisParams& p) { p.profile = false; }},
+        {kFieldProfileExag, "12.5", [](VolAxisParams& p) { p.exag = 12.5; }},
+        {kFieldSections, "0", [](VolAxisParams& p) { p.sections = false; }},
+        {kFieldSectionInterval, "0", [](VolAxisParams& p) { p.secInt = 20; }}, // the station interval
+        {kFieldSectionInterval, "40", [](VolAxisParams& p) { p.secInt = 40; }},
+        {kFieldSectionExag, "0.2", [](VolAxisParams& p) { p.secExag = 0.5; }},
+        {kFieldSummaryTable, "0", [](VolAxisParams& p) { p.tSum = false; }},
+        {kFieldVolumeTable, "0", [](VolAxisParams& p) { p.tVol = false; }},
+        {kFieldElevationTable, "0", [](VolAxisParams& p) { p.tCot = false; }},
+        {kFieldTableRows, tableRowModeNames()[1], [](VolAxisParams& p) { p.table = 1; }},
+        {kFieldStyle, platformStyleNames()[2], [](VolAxisParams& p) { p.style = 2; }},
+        {kFieldStyle, "nenhum", [](VolAxisParams& p) { p.style = 0; }},
+        {kFieldComparison, "0", [](VolAxisParams& p) { p.cmp = false; }},
+        {kFieldSheet, "1", [](VolAxisParams& p) { p.sheet = true; }},
+        {kFieldTextHeight, "0.35", [](VolAxisParams& p) { p.txtH = 0.35; }},
+        {kFieldEndSlopes, "0", [](VolAxisParams& p) { p.tEnds = false; }},
+        {kFieldBalanced, "1", [](VolAxisParams& p) { p.bal = true; }},
+        {kFieldSectionExtra, "5", [](VolAxisParams& p) { p.secExt = 5; }},
+        {kFieldSectionBands, "0", [](VolAxisParams& p) { p.secBands = false; }},
+        {kFieldBandInterval, "0.5", [](VolAxisParams& p) { p.secBandInt = 0.5; }},
+        {kFieldStakeout, "1", [](VolAxisParams& p) { p.loc = true; }},
+        {kFieldSectionFit, "0", [](VolAxisParams& p) { p.secFit = false; }},
+    };
+    for (const Case& c : cases) {
+        VolAxisParams expected = base();
+        c.expect(expected);
+        EXPECT_EQ(confirmed(base(), {{c.field, c.text}}), expected) << c.field << " " << c.text;
+    }
+}
+
+// Untouched fields keep every decimal; only the choices and checks are read from their texts.
+TEST_F(PlatformDialog, UntouchedNumbersKeepTheirExactValues) {
+    VolAxisParams p = base();
+    p.slope = 1.23456789;
+    p.wl = 10.123456;
+    p.wr = 3.3333333;
+    p.tCut = 1.23456;
+    p.tFill = 0.05; // below what a typed slope may be, and kept all the same
+    p.exag = 7.77;
+    p.secExag = 2.345;
+    p.xs = 2.5555;
+    p.txtH = 0.3333;
+    p.secInt = 12.3456;
+    p.secList = "A@10/";
+    VolAxisParams out = confirmed(p, {});
+    EXPECT_EQ(out, p);
+    // An edit of another field leaves them alone too.
+    VolAxisParams wider = p;
+    wider.wr = 12;
+    EXPECT_EQ(confirmed(p, {{kFieldRightWidth, "12"}}), wider);
+}
+
+TEST_F(PlatformDialog, SectionIntervalChangeDropsTheUsersSections) {
+    VolAxisParams p = base();
+    p.secList = "A@10/";
+    p.secDel = ",S2,";
+    // The station interval equals the section interval: 0 still counts as a change.
+    VolAxisParams out = confirmed(p, {{kFieldSectionInterval, "0"}});
+    EXPECT_EQ(out.secInt, 20);
+    EXPECT_TRUE(out.secList.empty());
+    EXPECT_TRUE(out.secDel.empty());
+    out = confirmed(p, {{kFieldSectionInterval, "20,00"}}); // a new text, the same value
+    EXPECT_EQ(out.secList, "A@10/");
+}
+
+TEST_F(PlatformDialog, SpacingsBoundedAsTheBuildBoundsThem) {
+    VolAxisParams out = confirmed(base(), {{kFieldStep, "1e8"}});
+    EXPECT_EQ(out.step, 0);
+    EXPECT_TRUE(printed("Passo das secoes de calculo acima de 10000000 m: mantido o anterior."));
+    // 100 m of centre line hold at most 20000 calculation sections.
+    out = confirmed(base(), {{kFieldStep, "0.000001"}});
+    EXPECT_DOUBLE_EQ(out.step, 0.005);
+    EXPECT_TRUE(printed("Espacamento de calculo de 0.0000 m elevado para 0.0050 m (secoes demais)."));
+    out = confirmed(base(), {{kFieldSectionInterval, "0.0001"}});
+    EXPECT_DOUBLE_EQ(out.secInt, 0.005);
+    out = confirmed(base(), {{kFieldSectionInterval, "2e7"}});
+    EXPECT_EQ(out.secInt, 20);
+    out = confirmed(base(), {{kFieldStationInterval, "1e9"}});
+    EXPECT_EQ(out.stInt, 20);
+}
+
+TEST_F(PlatformDialog, TypedStartElevationSwitchesCompensationOff) {
+    VolAxisParams p = base();
+    p.bal = true;
+    VolAxisParams out = confirmed(p, {{kFieldZ0, "98.5"}});
+    EXPECT_FALSE(out.bal);
+    EXPECT_TRUE(printed("Cota inicial digitada (98.500): a cota compensada foi desligada."));
+    p.bal = false;
+    out = confirmed(p, {{kFieldZ0, "98.5"}, {kFieldBalanced, "1"}});
+    EXPECT_TRUE(out.bal);
+}
+
+TEST_F(PlatformDialog, FixedWidthsNeedTheChosenSide) {
+    VolAxisParams p = base();
+    p.side = 1;
+    p.wl = 0;
+    open(p);
+    confirm();
+    EXPECT_EQ(lastLine(), "Informe a largura do lado escolhido.");
+    EXPECT_EQ(running(), "");
+    p.side = 0;
+    p.wr = 0;
+    open(p);
+    confirm();
+    EXPECT_EQ(lastLine(), "Informe as distancias aos lados.");
+    EXPECT_EQ(current().wl, 0);
+}
+
+TEST_F(PlatformDialog, WidthModeForgetsTheLinesOfAnotherMode) {
+    VolAxisParams p = base();
+    p.lines = true;
+    p.left = 7;
+    p.right = 8;
+    VolAxisParams out = confirmed(p, {});
+    EXPECT_EQ(out.left, 7);
+    out = confirmed(p, {{kFieldWidthMode, widthModeNames()[0]}});
+    EXPECT_EQ(out.left, 0);
+    EXPECT_FALSE(out.lines);
+    out = confirmed(p, {{kFieldWidthMode, widthModeNames()[2]}});
+    EXPECT_TRUE(out.contour);
+    EXPECT_EQ(out.right, 0);
+}
+
+// A dialog confirmed while another drawing is live builds nothing there.
+TEST_F(PlatformDialog, ConfirmedInAnotherDrawingIsRefused) {
+    open(base());
+    ed->newTab();
+    confirm();
+    EXPECT_EQ(lastLine(), "O dialogo da plataforma foi aberto em outro desenho: volte a ele e rode o comando de novo.");
+    EXPECT_EQ(running(), "");
+    EXPECT_FALSE(hasRecord(1));
+}
+
+// Without dialogs (no window, a script) the dialog is confirmed at once with the values shown.
+TEST_F(PlatformDialog, WithoutDialogsTheValuesStandAsShown) {
+    VolAxisParams p = base();
+    p.wl = 6.125;
+    setCurrentPlatform(*ed, p);
+    openPlatformDialog(*ed);
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_EQ(running(), "VOLEIXO2");
+    EXPECT_EQ(current().wl, 6.125);
+    enter();
+    EXPECT_TRUE(hasRecord(1));
+    EXPECT_EQ(stored(1).wl, 6.125);
+    EXPECT_EQ(ed->lastCommand, "PLATAFORMA");
+}
