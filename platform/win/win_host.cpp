@@ -153,7 +153,7 @@ bool WinHost::cancelRequested() {
         // them is seen only while held.
         const HWND focused = GetForegroundWindow();
         return focused && GetWindowThreadProcessId(focused, nullptr) == uiThread &&
-               (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+            (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
     }
     return false;
 }
