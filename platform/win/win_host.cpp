@@ -139,6 +139,25 @@ void WinHost::showProgress(const std::string& text, int percent) {
     SetWindowTextW(mainWindow, toWide(text + "... " + std::to_string(percent) + "%").c_str());
 }
 
+bool WinHost::cancelRequested() {
+    if (!onUiThread()) return false;
+    MSG msg;
+    // One look at the queue, filtered to key presses: the work calls this between its steps.
+    if (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD)) {
+        if (msg.wParam == VK_ESCAPE) {
+            // Taken out, so the command line does not see a second Esc once the work has stopped.
+            PeekMessageW(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD);
+            return true;
+        }
+        // Keys typed before the Esc stay for the command line, in their order; the Esc behind
+        // them is seen only while held.
+        const HWND focused = GetForegroundWindow();
+        return focused && GetWindowThreadProcessId(focused, nullptr) == uiThread &&
+            (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    }
+    return false;
+}
+
 void WinHost::showPendingTitle() {
     std::wstring title;
     {

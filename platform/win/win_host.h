@@ -29,6 +29,10 @@ public:
     // Shown in the title bar, with the wait cursor, while the work runs on the UI thread; the
     // title the window had comes back at the end.
     void showProgress(const std::string& text, int percent) override;
+    // Esc pressed in one of the program's windows, on the UI thread: the first key press waiting
+    // in the queue, taken out when it is Esc and left there otherwise; behind other typed keys,
+    // Esc held down while a window of ours has the keyboard. Nothing else is taken or dispatched.
+    bool cancelRequested() override;
     bool supportsToolWindows() override { return true; }
     void setTitle(const std::string& title) override;
     void quit() override;

@@ -7,6 +7,7 @@
 
 #include "core/geometry/base/robust_predicates.h"
 #include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/sweep_hull.h"
 
 namespace kz {
 
@@ -21,43 +22,17 @@ bool segmentsCross(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4) {
     return d3 != 0 && d4 != 0 && d3 != d4;
 }
 
-namespace {
-
-constexpr int32_t kNone = -1;
+namespace sweep_detail {
 
 // The sweep keeps its triangles clockwise. Both tests are exact: with nearly collinear
 // points on the hull a rounded sign lets the walk take an edge that does not face the
 // point (a folded triangle) or miss one that does (a hole), and a rounded in-circle
 // answer can flip one diagonal back and forth.
 
+namespace {
+
 // True when p, q, r turn counter-clockwise: hull edge q->r faces p.
 inline bool faces(Vec2 p, Vec2 q, Vec2 r) { return orientSignFast(p, q, r) > 0; }
-
-// p inside the circle through a, b, c (with the orientation the sweep keeps).
-inline bool inCircle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) { return inCircleSignFast(a, b, c, p) < 0; }
-
-inline bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Stable LSD radix sort of (distance bits, index) pairs; the bit pattern of a non-negative
-// double orders like its value, and equal distances keep ascending index order.
-struct KeyIndex {
-    uint64_t key;
-    int32_t index;
-};
-
-// Points each thread takes at least in the passes over all points; smaller inputs run on the
-// calling thread alone.
-constexpr size_t kPointsPerThread = size_t{1} << 16;
-
-size_t chunkCount(size_t count) { return std::max<size_t>(1, rangeCount(count, kPointsPerThread)); }
-
-// Runs work(chunk, first, last) over `chunks` fixed pieces of 0..count side by side. The pieces
-// are the same whichever threads run them, so the tallies one pass keeps per piece fit the next.
-template <class Work> void forChunks(size_t count, size_t chunks, const Work& work) {
-    splitRanges(chunks, 1, [&](size_t from, size_t to) {
-        for (size_t c = from; c < to; ++c) work(c, count * c / chunks, count * (c + 1) / chunks);
-    });
-}
 
 // The best candidate of a search: the smallest value, and among equal values the lowest index,
 // which is the one a single pass in index order keeps however the points were split.
@@ -80,12 +55,21 @@ template <class Scan> Nearest nearestOver(size_t count, size_t chunks, const Sca
     return best;
 }
 
+uint64_t distanceBits(double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+} // namespace
+
 // The pieces count their digits side by side and then scatter side by side, each into the
 // slots after those of the pieces before it, so the order is the one-thread order.
-void radixSort(std::vector<KeyIndex>& items) {
+void radixSort(std::vector<KeyIndex>& items, size_t chunks) {
     const size_t n = items.size();
+    if (n == 0) return;
     std::vector<KeyIndex> tmp(n);
-    const size_t chunks = chunkCount(n);
+    chunks = std::max<size_t>(1, std::min(chunks, n));
     constexpr size_t kDigits = 65536;
     std::vector<uint32_t> count(kDigits * chunks);
     for (int shift = 0; shift < 64; shift += 16) {
@@ -114,60 +98,34 @@ void radixSort(std::vector<KeyIndex>& items) {
     }
 }
 
-uint64_t distanceBits(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
+// Lifting a point off the paraboloid by a small amount moves it out of every circle through
+// others; lifting corner a of the triangle moves the others in where their barycentric weight
+// of a is positive. The largest lift (lowest rank) whose effect is not zero decides.
+bool Sweep::insideWhenTied(int32_t a, int32_t b, int32_t c, int32_t d) const {
+    const int o = orientSignFast(p_[a], p_[b], p_[c]);
+    if (o == 0) return false;
+    int32_t who[4] = {a, b, c, d};
+    int32_t key[4];
+    for (int k = 0; k < 4; ++k) key[k] = rank_[order_[who[k]]];
+    int byRank[4] = {0, 1, 2, 3};
+    std::sort(byRank, byRank + 4, [&](int u, int v) { return key[u] < key[v]; });
+    for (int k : byRank) {
+        int s = 0;
+        if (k == 3) return false;
+        if (k == 0) s = orientSignFast(p_[d], p_[b], p_[c]);
+        else if (k == 1) s = orientSignFast(p_[a], p_[d], p_[c]);
+        else s = orientSignFast(p_[a], p_[b], p_[d]);
+        if (s != 0) return s * o > 0;
+    }
+    return false;
 }
 
-class Sweep {
-public:
-    explicit Sweep(const std::vector<Vec2>& pts) : p_(pts.data()), n_(static_cast<int32_t>(pts.size())) {}
-
-    std::vector<int32_t> run();
-
-private:
-    int32_t hashKey(Vec2 q) const {
-        const double dx = q.x - cx_, dy = q.y - cy_;
-        const double s = std::fabs(dx) + std::fabs(dy);
-        const double p = s > 0 ? dx / s : 0.0;
-        double a = (dy > 0 ? 3.0 - p : 1.0 + p) / 4.0;
-        if (!(a >= 0)) a = 0; // NaN from overflowing differences
-        if (a > 1) a = 1;
-        const int64_t k = static_cast<int64_t>(std::floor(a * hashSize_));
-        return static_cast<int32_t>(k % hashSize_);
-    }
-
-    void link(int32_t a, int32_t b) {
-        half_[a] = b;
-        if (b != kNone) half_[b] = a;
-    }
-
-    int32_t addTriangle(int32_t i0, int32_t i1, int32_t i2, int32_t a, int32_t b, int32_t c) {
-        const int32_t t = static_cast<int32_t>(tri_.size());
-        tri_.push_back(i0);
-        tri_.push_back(i1);
-        tri_.push_back(i2);
-        half_.push_back(kNone);
-        half_.push_back(kNone);
-        half_.push_back(kNone);
-        link(t, a);
-        link(t + 1, b);
-        link(t + 2, c);
-        return t;
-    }
-
-    int32_t legalize(int32_t a);
-
-    const Vec2* p_;
-    int32_t n_;
-    double cx_ = 0, cy_ = 0;
-    int32_t hashSize_ = 1;
-    int32_t hullStart_ = 0;
-    std::vector<int32_t> tri_, half_;
-    std::vector<int32_t> prev_, next_, corner_, hash_;
-    std::vector<int32_t> stack_;
-};
+inline bool Sweep::insideCircle(int32_t a, int32_t b, int32_t c, int32_t d) const {
+    const int s = inCircleSignFast(p_[a], p_[b], p_[c], p_[d]);
+    // The sweep's triangles run clockwise: inside is negative.
+    if (s != 0 || !rank_) return s < 0;
+    return insideWhenTied(a, b, c, d);
+}
 
 int32_t Sweep::legalize(int32_t a) {
     size_t depth = 0;
@@ -188,7 +146,7 @@ int32_t Sweep::legalize(int32_t a) {
         const int32_t al = ka == 2 ? a - 2 : a + 1;
         const int32_t bl = kb == 0 ? b + 2 : b - 1;
         const int32_t p0 = tri[ar], pr = tri[a], pl = tri[al], p1 = tri[bl];
-        if (inCircle(p_[p0], p_[pr], p_[pl], p_[p1])) {
+        if (insideCircle(p0, pr, pl, p1)) {
             tri[a] = p1;
             tri[b] = p0;
             const int32_t hbl = half_[bl];
@@ -217,13 +175,13 @@ int32_t Sweep::legalize(int32_t a) {
     return ar;
 }
 
-std::vector<int32_t> Sweep::run() {
+std::vector<int32_t> Sweep::run(bool keepLinks) {
     if (n_ < 3) return {};
 
     // The passes over all points run side by side in fixed pieces; each gives what one pass
     // in index order gives, so the triangles do not depend on the thread count.
     const size_t total = static_cast<size_t>(n_);
-    const size_t chunks = chunkCount(total);
+    const size_t chunks = alone_ ? 1 : chunkCount(total);
     std::vector<Box> boxes(chunks);
     std::vector<int32_t> finiteBefore(chunks + 1, 0);
     forChunks(total, chunks, [&](size_t c, size_t first, size_t last) {
@@ -319,7 +277,7 @@ std::vector<int32_t> Sweep::run() {
     // The sweep works on a copy of the points in sweep order: point k of the copy is the
     // k-th in order, so the sweep front reads memory almost in sequence. Only equality of
     // point numbers matters to the method; the triangles are renumbered at the end.
-    std::vector<int32_t> order;
+    std::vector<int32_t>& order = order_;
     {
         std::vector<KeyIndex> keyed(static_cast<size_t>(finiteCount));
         forChunks(total, chunks, [&](size_t c, size_t first, size_t last) {
@@ -328,13 +286,14 @@ std::vector<int32_t> Sweep::run() {
                 if (finite(p_[i]))
                     keyed[at++] = {distanceBits(std::hypot(p_[i].x - cx_, p_[i].y - cy_)), static_cast<int32_t>(i)};
         });
-        radixSort(keyed);
+        radixSort(keyed, chunks);
         order.resize(keyed.size());
         forChunks(keyed.size(), chunks, [&](size_t, size_t first, size_t last) {
             for (size_t k = first; k < last; ++k) order[k] = keyed[k].index;
         });
     }
-    std::vector<Vec2> swept(order.size());
+    std::vector<Vec2>& swept = swept_;
+    swept.resize(order.size());
     const int32_t seed0 = i0, seed1 = i1, seed2 = i2;
     // Each seed sits in exactly one piece, so each of i0, i1, i2 is written by one thread.
     forChunks(order.size(), chunks, [&](size_t, size_t first, size_t last) {
@@ -437,25 +396,28 @@ std::vector<int32_t> Sweep::run() {
     }
 
     // Release the sweep's working state before handing the triangles back.
-    std::vector<int32_t>().swap(half_);
     std::vector<int32_t>().swap(prev_);
     std::vector<int32_t>().swap(next_);
     std::vector<int32_t>().swap(corner_);
-    forChunks(tri_.size() / 3, chunkCount(tri_.size() / 3), [&](size_t, size_t first, size_t last) {
+    if (keepLinks) return std::move(tri_);
+    std::vector<int32_t>().swap(half_);
+    forChunks(tri_.size() / 3, alone_ ? 1 : chunkCount(tri_.size() / 3), [&](size_t, size_t first, size_t last) {
         int32_t* tri = tri_.data();
         for (size_t t = 3 * first; t < 3 * last; t += 3) {
             if (orientSignFast(p_[tri[t]], p_[tri[t + 1]], p_[tri[t + 2]]) < 0) std::swap(tri[t + 1], tri[t + 2]);
             for (size_t k = t; k < t + 3; ++k) tri[k] = order[tri[k]];
         }
     });
+    std::vector<Vec2>().swap(swept_);
     return std::move(tri_);
 }
 
-} // namespace
+} // namespace sweep_detail
 
 std::vector<int32_t> triangulate(const std::vector<Vec2>& points) {
     if (points.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 6)) return {};
-    return Sweep(points).run();
+    if (points.size() >= 2 * kTriangulationBlockPoints) return triangulateInBlocks(points, kTriangulationBlockPoints);
+    return sweep_detail::Sweep(points).run();
 }
 
 } // namespace kz

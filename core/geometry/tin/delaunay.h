@@ -17,7 +17,18 @@ bool segmentsCross(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4);
 // are exact, so nearly collinear or co-circular points never fold or leave a hole. Fewer than 3 points, all points
 // equal or all on one line give an empty result. A point within 1e-9 in x and y of the one
 // before it in sweep order, and any point with a non-finite coordinate, joins no triangle.
+// Inputs of 2 * kTriangulationBlockPoints points or more are triangulated in blocks (see
+// triangulateInBlocks), side by side.
 std::vector<int32_t> triangulate(const std::vector<Vec2>& points);
+
+// The same triangulation worked out in blocks of about blockPoints points, each on its own
+// thread, joined along their seams. Co-circular points are decided by point number (as if each
+// point were lifted off the paraboloid by an amount falling with its number), so the triangles
+// are one Delaunay triangulation whatever the thread count and block size, in an order that
+// depends on the block size only. Near-duplicates are left out as by triangulate, in the order of
+// the sweep of their block.
+std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t blockPoints);
+inline constexpr size_t kTriangulationBlockPoints = size_t{1} << 18;
 
 // Makes the vertex pairs of edges triangle edges by flipping; returns how many it could
 // not make (an edge crossing one already enforced, an edge naming a missing vertex, and

@@ -137,6 +137,38 @@ TEST_F(WinHostWindow, QuitAsksTheWindowToCloseAndClipboardRoundTrips) {
     EXPECT_EQ(host.clipboardText(), text);
 }
 
+// Esc waiting in the queue stops the work once and is taken out; other keys stay where they were,
+// in order, and other threads never see a request.
+TEST_F(WinHostWindow, EscInTheQueueAsksToStopAndOtherKeysStay) {
+    EXPECT_FALSE(host.cancelRequested()) << "no window yet";
+    host.mainWindow = window;
+    host.uiThread = GetCurrentThreadId();
+    pump();
+    EXPECT_FALSE(host.cancelRequested()) << "nothing typed";
+
+    PostMessageW(window, WM_KEYUP, 'Q', 0);
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    bool fromWorker = true;
+    std::thread worker([&] { fromWorker = host.cancelRequested(); });
+    worker.join();
+    EXPECT_FALSE(fromWorker) << "only the UI thread looks at its queue";
+    EXPECT_TRUE(host.cancelRequested());
+    EXPECT_FALSE(host.cancelRequested()) << "the Esc was taken out";
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_KEYUP)) << "the key release before it stays";
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+
+    PostMessageW(window, WM_KEYDOWN, 'A', 1);
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_FALSE(host.cancelRequested()) << "a typed key first: the Esc behind it waits";
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, WPARAM('A'));
+    EXPECT_TRUE(host.cancelRequested()) << "once the typed key is read, the Esc is next";
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
 // The close and recovery questions: the two options come back as Yes and No, Cancel as -1, and
 // the text names what each button does.
 TEST(WinHostQuestions, TwoOptionsAreYesAndNo) {
