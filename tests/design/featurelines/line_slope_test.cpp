@@ -76,7 +76,9 @@ TEST_F(LineSlope, RefusesWithTheirReasons) {
         {"no daylight in 400 m", {{20, 20, 0}, {80, 20, 0}}, 1, 1100,
          "; Talude nao criado: o talude nao encontrou o terreno em 400 m (topo 1100.00, terreno 100.00): confira a cota "
          "do topo"},
-        {"one vertex", {{20, 20, 5}}, 0, 0, "; Talude nao criado: precisa de uma linha e de uma superficie de terreno"},
+        {"one vertex", {{20, 20, 5}}, 0, 0, "; Talude nao criado: linha sem vertices"},
+        {"thousands of kilometres long", {{20, 20, 0}, {6e6, 20, 0}}, 1, 100,
+         "; Talude nao criado: linha longa demais: mais de 1000000 amostras"},
     };
     addTerrain(kztest::flatTerrain());
     for (const Case& c : cases) {
@@ -86,8 +88,10 @@ TEST_F(LineSlope, RefusesWithTheirReasons) {
         const size_t entities = ed->doc.entities.size(), undo = ed->undoStack.size();
         if (c.line.size() < 2) {
             std::string message;
-            EXPECT_EQ(kz::buildLineSlope(*ed, 9999, {50, 30}, message), 0);
+            EXPECT_EQ(kz::buildLineSlope(*ed, id, {50, 30}, message), 0);
             EXPECT_EQ("; Talude nao criado: " + message, c.message) << c.what;
+            EXPECT_EQ(kz::buildLineSlope(*ed, 9999, {50, 30}, message), 0);
+            EXPECT_EQ(message, "precisa de uma linha e de uma superficie de terreno");
             continue;
         }
         sideClick(id, {50, 30});
