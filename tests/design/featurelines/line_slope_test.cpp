@@ -431,6 +431,23 @@ TEST_F(LineSlopeDialog, FieldContract) {
     EXPECT_EQ(closed.fields[8].value, "0.00");
 }
 
+TEST_F(LineSlopeDialog, PickedLineOpensTheDialogUnlessTypedWithADash) {
+    const int32_t id = addPolyline({{20, 50, 101}, {100, 50, 103}});
+    line("TALUDELR");
+    EXPECT_EQ(prompt(), "Selecione a linha do topo do talude (linha, polilinha ou linha de recurso)");
+    ed->deliverInput(kz::Input{kz::kInputPoint, {60, 50}, {}, 0, false});
+    EXPECT_EQ(prompt(), "<none>");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->title, "Talude a partir da linha");
+    EXPECT_EQ(ed->selection.count(id), 1u);
+    ed->dialogs.clear();
+    ed->selection.clear();
+    line("-TALUDELR");
+    ed->deliverInput(kz::Input{kz::kInputPoint, {60, 50}, {}, 0, false});
+    EXPECT_EQ(prompt(), "Cota do topo [Linha/Constante/Terreno/Rampa] <Linha>");
+    EXPECT_TRUE(ed->dialogs.empty());
+}
+
 TEST_F(LineSlopeDialog, LineWithElevationsAndTheRefusedOk) {
     const int32_t flat = addPolyline({{20, 50, 0}, {100, 50, 0}});
     kz::lineSlopeParams().topMode = 2;
