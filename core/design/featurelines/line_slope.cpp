@@ -21,6 +21,7 @@ LineSlopeParams& lineSlopeParams() { return featureLineValues().lineSlope; }
 namespace {
 
 constexpr double kMaxDaylightDistance = 400; // m
+constexpr int64_t kMaxSlopeSamples = 1000000;  // a line of 5,000 km at the 5 m step
 
 // One point of the sampled line: where it lies, its top elevation, and the unit direction toward
 // the side the slope goes to.
@@ -189,9 +190,16 @@ void meshInteriorPlatform(Surface& s, const std::vector<SlopeSection>& sections,
     const double area = (box.xmax - box.xmin) * (box.ymax - box.ymin);
     double r = area > 1 ? std::sqrt(area) / 40 : 1;
     if (r <= 1) r = 1;
-    for (double y = box.ymin + r / 2; y < box.ymax; y += r)
-        for (double x = box.xmin + r / 2; x < box.xmax; x += r)
+    // Rows and columns counted by index: far from the origin, y += r could leave y where it was.
+    for (int64_t i = 0;; ++i) {
+        const double y = box.ymin + r / 2 + double(i) * r;
+        if (!(y < box.ymax)) break;
+        for (int64_t j = 0;; ++j) {
+            const double x = box.xmin + r / 2 + double(j) * r;
+            if (!(x < box.xmax)) break;
             if (pointInPolygon(polygon, {x, y})) s.vertices.push_back({x, y, level});
+        }
+    }
     s.build({}, 0);
 }
 
@@ -298,6 +306,15 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
     for (size_t i = 1; i < v.size(); ++i) length += planDistance(v[i - 1].xy(), v[i].xy());
     if (closed) length += planDistance(v.back().xy(), v.front().xy());
     const double step = std::min(5.0, std::max({0.5, 0.5 * terrain.gridCell, length / 400}));
+    // The step is at most 5 m: a line thousands of kilometres long (a damaged drawing) would ask
+    // for samples by the billion.
+    double sampleCount = closed ? 0 : 1;
+    for (size_t i = 0; i < (closed ? v.size() : v.size() - 1); ++i)
+        sampleCount += std::max(1.0, std::ceil(planDistance(v[i].xy(), v[(i + 1) % v.size()].xy()) / step));
+    if (!(sampleCount <= double(kMaxSlopeSamples))) {
+        message = "linha longa demais: mais de " + std::to_string(kMaxSlopeSamples) + " amostras";
+        return 0;
+    }
     const double s = sideOf(v, closed, side);
     const std::vector<SlopeSample> samples = sampleLine(v, closed, s, step, params, terrain);
 

@@ -61,7 +61,8 @@ void addSlopeTick(Editor& editor, Vec3 top, Vec3 daylight, bool cut, int32_t ind
 
 // The slope from line `lineId` toward the side of `side`, with the settings of lineSlopeParams().
 // The id of the daylight line with the summary in `message`; 0 with the reason in `message`, the
-// drawing untouched and no undo step taken.
+// drawing untouched and no undo step taken. A line that would take more than 1,000,000 samples
+// is refused.
 int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& message);
 
 // The line-slope dialog for the line, whose OK ("Escolher o lado") stores the settings and runs

@@ -21,6 +21,8 @@ constexpr int32_t kSideStep = 8;
 struct LineSlopeCommand : W {
     int32_t objectId = 0;
     bool lineHasElevations = false; // some vertex of the line has an elevation above 1e-9
+    // Taken at the start: "-TALUDELR" asks on the command line even when its pick comes later.
+    bool dialogs = false;
 };
 
 bool usableLine(const Editor& editor, int32_t id) {
@@ -40,7 +42,7 @@ bool hasElevations(const Editor& editor, int32_t id) {
 int32_t lineChosen(LineSlopeCommand& c, Editor& ed, int32_t id) {
     c.objectId = id;
     c.lineHasElevations = hasElevations(ed, id);
-    if (!ed.dialogsAllowed()) return kNext;
+    if (!c.dialogs) return kNext;
     ed.deferredCall = [&ed, id] { openLineSlopeDialog(ed, id); };
     return kFinish;
 }
@@ -53,6 +55,7 @@ std::unique_ptr<Command> lineSlopeCommand() {
     LineSlopeParams& params = lineSlopeParams();
     c->onStart = [self](Editor& ed) {
         LineSlopeParams& p = lineSlopeParams();
+        self->dialogs = ed.dialogsAllowed();
         if (terrainSurfaceIndex(ed) < 0) {
             ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
             return false;

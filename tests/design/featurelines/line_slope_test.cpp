@@ -76,7 +76,9 @@ TEST_F(LineSlope, RefusesWithTheirReasons) {
         {"no daylight in 400 m", {{20, 20, 0}, {80, 20, 0}}, 1, 1100,
          "; Talude nao criado: o talude nao encontrou o terreno em 400 m (topo 1100.00, terreno 100.00): confira a cota "
          "do topo"},
-        {"one vertex", {{20, 20, 5}}, 0, 0, "; Talude nao criado: precisa de uma linha e de uma superficie de terreno"},
+        {"one vertex", {{20, 20, 5}}, 0, 0, "; Talude nao criado: linha sem vertices"},
+        {"thousands of kilometres long", {{20, 20, 0}, {6e6, 20, 0}}, 1, 100,
+         "; Talude nao criado: linha longa demais: mais de 1000000 amostras"},
     };
     addTerrain(kztest::flatTerrain());
     for (const Case& c : cases) {
@@ -86,8 +88,10 @@ TEST_F(LineSlope, RefusesWithTheirReasons) {
         const size_t entities = ed->doc.entities.size(), undo = ed->undoStack.size();
         if (c.line.size() < 2) {
             std::string message;
-            EXPECT_EQ(kz::buildLineSlope(*ed, 9999, {50, 30}, message), 0);
+            EXPECT_EQ(kz::buildLineSlope(*ed, id, {50, 30}, message), 0);
             EXPECT_EQ("; Talude nao criado: " + message, c.message) << c.what;
+            EXPECT_EQ(kz::buildLineSlope(*ed, 9999, {50, 30}, message), 0);
+            EXPECT_EQ(message, "precisa de uma linha e de uma superficie de terreno");
             continue;
         }
         sideClick(id, {50, 30});
@@ -425,6 +429,23 @@ TEST_F(LineSlopeDialog, FieldContract) {
     EXPECT_EQ(closed.fields[2].value, "104.250"); // (100.5 + 101 + 107.5 + 108) / 4
     EXPECT_EQ(closed.fields[7].value, "Linha fechada: o lado de fora ou de dentro e escolhido pelo clique");
     EXPECT_EQ(closed.fields[8].value, "0.00");
+}
+
+TEST_F(LineSlopeDialog, PickedLineOpensTheDialogUnlessTypedWithADash) {
+    const int32_t id = addPolyline({{20, 50, 101}, {100, 50, 103}});
+    line("TALUDELR");
+    EXPECT_EQ(prompt(), "Selecione a linha do topo do talude (linha, polilinha ou linha de recurso)");
+    ed->deliverInput(kz::Input{kz::kInputPoint, {60, 50}, {}, 0, false});
+    EXPECT_EQ(prompt(), "<none>");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->title, "Talude a partir da linha");
+    EXPECT_EQ(ed->selection.count(id), 1u);
+    ed->dialogs.clear();
+    ed->selection.clear();
+    line("-TALUDELR");
+    ed->deliverInput(kz::Input{kz::kInputPoint, {60, 50}, {}, 0, false});
+    EXPECT_EQ(prompt(), "Cota do topo [Linha/Constante/Terreno/Rampa] <Linha>");
+    EXPECT_TRUE(ed->dialogs.empty());
 }
 
 TEST_F(LineSlopeDialog, LineWithElevationsAndTheRefusedOk) {
