@@ -1,6 +1,7 @@
 // The cursor previews of PLATAFORMA, TALUDE and PLATAFORMALADO on one repaint, for edge lines and
 // contours from 100 m to 100 km long and from 2 to 10,000 vertices (the target is under 1 ms a
-// repaint whatever the line).
+// repaint whatever the line; PLATAFORMALADO builds the edge line's alignment once, when the line
+// is chosen, a cost that grows with its vertices).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,6 +40,19 @@ void BM_SideWidthPreview(benchmark::State& state) {
     for (auto _ : state) kz::previewSideWidth(ed, painter, cursor, 1, id, cache);
 }
 
+// Choosing the edge line, which builds its alignment once for the repaints that follow (not a
+// repaint itself).
+void BM_SideWidthLineChosen(benchmark::State& state) {
+    kz::Editor ed;
+    const double length = double(state.range(1));
+    const int32_t id = addLine(ed, int(state.range(0)), length, false);
+    for (auto _ : state) {
+        kz::EdgePreviewCache cache;
+        kz::prepareEdgePreview(ed, id, cache);
+        benchmark::DoNotOptimize(cache.edge.elements.data());
+    }
+}
+
 void BM_ContourEdgePreview(benchmark::State& state) {
     kz::Editor ed;
     const double length = double(state.range(1));
@@ -65,5 +79,6 @@ void lines(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(BM_SideWidthPreview)->Apply(lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SideWidthLineChosen)->Apply(lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContourEdgePreview)->Apply(lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StationZeroPreview)->Apply(lines)->Unit(benchmark::kMicrosecond);

@@ -315,6 +315,7 @@ std::unique_ptr<Command> cOneSide() {
             if (const Entity* e = ed.doc.findEntity(id); isLine(e) && !isClosedPolyline(e)) {
                 self->lineId = id;
                 self->firstStep = 1;
+                prepareEdgePreview(ed, id, self->preview);
                 break;
             }
         ed.selection.clear();
@@ -332,6 +333,7 @@ std::unique_ptr<Command> cOneSide() {
             }
             self->lineId = in.objectId;
             self->startAtLast = nearerLast(*e, in.point);
+            prepareEdgePreview(ed, in.objectId, self->preview);
             return kNext;
         });
     c->addP("Clique no lado da plataforma (a distancia do clique vira a largura)",

@@ -86,22 +86,27 @@ void previewPlatformEnds(Editor& editor, Painter& painter, Vec2 cursor, int32_t 
     }
 }
 
+void prepareEdgePreview(const Editor& editor, int32_t lineId, EdgePreviewCache& cache) {
+    const Entity* line = editor.doc.findEntity(lineId);
+    if (!line || line->vertices.size() < 2) return;
+    if (cache.valid && cache.lineId == lineId && cache.stamp == editor.documentStamp) return;
+    Alignment& a = cache.edge;
+    a = Alignment{};
+    for (const Vec3& v : line->vertices) a.pis.push_back(v.xy());
+    a.radii.assign(a.pis.size(), 0);
+    a.spiralLengths.assign(a.pis.size(), 0);
+    a.rebuildElements();
+    cache.lineId = lineId;
+    cache.stamp = editor.documentStamp;
+    cache.valid = true;
+}
+
 void previewSideWidth(Editor& editor, Painter& painter, Vec2 cursor, int32_t step, int32_t lineId,
                       EdgePreviewCache& cache) {
     if (step != 1) return;
     const Entity* line = editor.doc.findEntity(lineId);
     if (!line || line->vertices.size() < 2) return;
-    if (!cache.valid || cache.lineId != lineId || cache.stamp != editor.documentStamp) {
-        Alignment& a = cache.edge;
-        a = Alignment{};
-        for (const Vec3& v : line->vertices) a.pis.push_back(v.xy());
-        a.radii.assign(a.pis.size(), 0);
-        a.spiralLengths.assign(a.pis.size(), 0);
-        a.rebuildElements();
-        cache.lineId = lineId;
-        cache.stamp = editor.documentStamp;
-        cache.valid = true;
-    }
+    prepareEdgePreview(editor, lineId, cache);
     double station = 0, offset = 0;
     if (!cache.edge.stationOffsetOf(cursor, station, offset)) return;
     std::vector<Vec2> points = offsetSamples(cache.edge, offset);

@@ -23,6 +23,10 @@ struct EdgePreviewCache {
     Alignment edge;
 };
 
+// Builds the cache for the edge line now (when the line is chosen), so that no repaint pays for it;
+// nothing when it is already up to date.
+void prepareEdgePreview(const Editor& editor, int32_t lineId, EdgePreviewCache& cache);
+
 // PLATAFORMALADO at step 1: the edge line lineId offset to the cursor, dashed, with the width.
 void previewSideWidth(Editor& editor, Painter& painter, Vec2 cursor, int32_t step, int32_t lineId,
                       EdgePreviewCache& cache);

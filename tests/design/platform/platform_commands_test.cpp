@@ -397,3 +397,59 @@ TEST_F(PlatformCommands, StyleOnTheCommandLineWithoutDialogs) {
     ASSERT_TRUE(top());
     EXPECT_EQ(top()->title, "Estilo dos desenhos do plato (ESTILOPLATAFORMA)");
 }
+
+// A pad made by hand: of two contours the later one counts, and the first cut and fill lines
+// give the inclinations.
+TEST_F(PadConversion, LaterContourAndFirstSlopeLinesOfThePad) {
+    const int32_t group = ed->doc.addGroup("Plato com taludes 101.00", true);
+    auto add = [&](Entity e) {
+        e.group = group;
+        return ed->doc.addEntity(std::move(e)).id;
+    };
+    Entity ring = makeEntity(EntPolyline, "C-PLATO");
+    for (Vec2 p : kztest::square(80, 80, 40)) ring.vertices.push_back({p.x, p.y, 101});
+    ring.closed = true;
+    add(ring);
+    for (Vec3& v : ring.vertices) v.z = 101.5;
+    const int32_t later = add(ring);
+    Entity slope = makeEntity(EntLine, "C-TALUDE");
+    slope.vertices = {{80, 80, 101.5}, {78, 80, 102.5}}; // rising: cut, 2 m for 1 m
+    add(slope);
+    slope.vertices = {{120, 80, 101.5}, {125, 80, 102.5}}; // a later cut line is not read
+    add(slope);
+    slope.vertices = {{120, 120, 101.5}, {123, 120, 100.5}}; // falling: fill, 3 m for 1 m
+    add(slope);
+    ed->selection = {later};
+    ASSERT_TRUE(convertSlopePad(*ed));
+    EXPECT_EQ(current().left, later);
+    EXPECT_EQ(current().z0, 101.5);
+    EXPECT_EQ(current().tCut, 2);
+    EXPECT_EQ(current().tFill, 3);
+    EXPECT_EQ(ed->doc.entities.size(), 2u); // the contour and its new centre line
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+}
+
+// A closed polyline given as the first side line makes a contour platform; the drawings point is
+// asked even with every drawing off.
+TEST_F(PlatformCommands, ClosedFirstSideLineTurnsToTheContour) {
+    allowDialogs();
+    const int32_t axis = line({50, 100}, {150, 100});
+    const int32_t ring = polyline({{50, 85}, {150, 85}, {150, 115}, {50, 115}}, true);
+    ed->selection = {axis};
+    ed->runCommand("PLATAFORMA");
+    enter();
+    ASSERT_TRUE(top());
+    std::vector<DialogField>& fields = top()->fields;
+    fields[kFieldWidthMode].value = widthModeNames()[1];
+    for (int i : {kFieldProfile, kFieldSections, kFieldSummaryTable, kFieldVolumeTable, kFieldElevationTable})
+        fields[size_t(i)].value.assign(1, '0');
+    confirm();
+    pick(ring, {50, 100});
+    EXPECT_EQ(lastLine(), "Polilinha fechada: as larguras saem do contorno (os dois lados).");
+    EXPECT_EQ(prompt(), kPointPrompt);
+    enter();
+    ASSERT_TRUE(hasRecord(1));
+    EXPECT_TRUE(stored(1).contour);
+    EXPECT_FALSE(stored(1).lines);
+    EXPECT_EQ(stored(1).right, ring);
+}
