@@ -392,6 +392,28 @@ TEST_F(LevelCenter, CirclesBecomePolygonsAndOptionsShapeTheRun) {
     EXPECT_TRUE(sheet);
 }
 
+TEST_F(LevelCenter, ModifiedTerrainsBuiltAfterTheirAreas) {
+    addFlat("TN", 0, 0, 200, 200, 50);
+    level({square(20, 20, 20), square(120, 120, 20)}, {{2, "0"}, {3, "52"}, {16, "1"}});
+    std::vector<std::string> order;
+    for (const kz::Surface& s : ed->doc.surfaces) order.push_back(s.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"TN", "NIV-1", "TN+NIV-1", "NIV-2", "TN+NIV-2"}));
+    const struct {
+        const char* surface;
+        kz::Vec2 at;
+        double z;
+    } probes[] = {{"TN+NIV-1", {30, 30}, 52}, {"TN+NIV-1", {130, 130}, 50}, {"TN+NIV-2", {130, 130}, 52},
+                  {"TN+NIV-2", {5, 190}, 50}};
+    for (const auto& p : probes) {
+        const kz::Surface* s = ed->doc.findSurfaceByName(p.surface);
+        ASSERT_TRUE(s) << p.surface;
+        EXPECT_FALSE(s->triangles.empty()) << p.surface;
+        double z = 0;
+        ASSERT_TRUE(s->elevationAt(p.at, z)) << p.surface;
+        EXPECT_NEAR(z, p.z, 1e-9) << p.surface;
+    }
+}
+
 TEST_F(LevelCenter, ANarrowRunPutsTheTableFiveMetresRight) {
     addFlat("TN", 0, 0, 100, 100, 50);
     level({square(10, 10, 20)});

@@ -2,6 +2,7 @@
 // levelled in one undo step and reported, the summary table and the section sheets.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/surface.h"
 #include "core/host/progress_meter.h"
 #include "core/tables/insert_table.h"
 
@@ -58,6 +61,35 @@ struct Bounds {
     bool valid() const { return x1 >= x0 && y1 >= y0; }
 };
 
+// Builds the modified terrains the run left unbuilt, a few side by side: each is a whole terrain,
+// so one after another they would take most of the run. One that cannot be built (memory) is
+// removed again and reported.
+void buildPendingSurfaces(Editor& ed, const std::vector<std::string>& names) {
+    std::vector<Surface*> pending;
+    for (const std::string& name : names)
+        if (Surface* s = ed.doc.findSurfaceByName(name)) pending.push_back(s);
+    if (pending.empty()) return;
+    // At most four at a time: each build needs several times its surface's size while it runs.
+    constexpr size_t kSideBySide = 4;
+    std::vector<uint8_t> failed(pending.size(), 0);
+    splitRanges(pending.size(), (pending.size() + kSideBySide - 1) / kSideBySide, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            try {
+                pending[i]->build({}, 0);
+            } catch (const std::exception&) {
+                failed[i] = 1;
+            }
+        }
+    });
+    std::vector<std::string> lost;
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (failed[i]) lost.push_back(pending[i]->name);
+    for (const std::string& name : lost) {
+        ed.print("; " + name + ": terreno modificado nao construido (memoria insuficiente).");
+        std::erase_if(ed.doc.surfaces, [&](const Surface& s) { return s.name == name; });
+    }
+}
+
 } // namespace
 
 void readLevelForm(const Dialog& d, LevelSpec& s) {
@@ -99,6 +131,7 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
     double cutSum = 0, fillSum = 0;
     std::vector<std::vector<std::string>> rows;
     std::vector<LevelResult> levelled;
+    std::vector<std::string> pending;
     ProgressMeter progress(ed.host, "Nivelando as areas");
     for (size_t i = 0; i < areaIds.size(); ++i) {
         progress.update(double(i) / double(areaIds.size()));
@@ -107,7 +140,7 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         const bool isCircle = e->type == EntCircle;
         std::vector<Vec3> outline = isCircle ? circleOutline(*e) : e->vertices;
         for (const Vec3& p : outline) box.add(p);
-        LevelResult r = applyLevel(ed, spec, std::move(outline), number++, isCircle);
+        LevelResult r = applyLevel(ed, spec, std::move(outline), number++, isCircle, true);
         if (!r.ok) {
             ed.print("; Area " + std::to_string(areaIds[i]) + " fora da superficie - ignorada.");
             continue;
@@ -123,8 +156,10 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         rows.push_back({r.surfaceName, formatFixed(r.area, 1), formatFixed(r.designLevel, 3),
                         formatFixed(r.cutVolume, 1), formatFixed(r.fillVolume, 1),
                         formatFixed(r.cutVolume - r.fillVolume, 1)});
+        if (!r.pendingSurface.empty()) pending.push_back(r.pendingSurface);
         levelled.push_back(std::move(r));
     }
+    buildPendingSurfaces(ed, pending);
 
     if (levelled.empty()) {
         checkpoint.restore();

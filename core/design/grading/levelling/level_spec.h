@@ -77,6 +77,7 @@ struct LevelResult {
     bool radialSections = false;
     LevelSearch search = LevelSearch::None;
     std::string volumeError; // why the area's volume row could not be computed; empty when it was
+    std::string pendingSurface; // the modified terrain left for the caller to build; empty when none
 };
 
 // The relative level the chosen method gives over the plan, about the reference point c (the
