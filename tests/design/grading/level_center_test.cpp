@@ -192,13 +192,20 @@ TEST_F(LevelCenter, ReadingByIndexWithFallbacksAndBounds) {
         double LevelSpec::*member;
         double expected;
     } numbers[] = {
-        {10, "0.1", &LevelSpec::gridSpacing, 0.25},   {10, "abc", &LevelSpec::gridSpacing, 5},
-        {12, "0", &LevelSpec::cutSlope, 2.5},         {12, "abc", &LevelSpec::cutSlope, 2.5},
-        {12, "0.01", &LevelSpec::cutSlope, 0.05},     {13, "2:1", &LevelSpec::fillSlope, 2},
-        {14, "0.01", &LevelSpec::swellFactor, 0.1},   {14, "x", &LevelSpec::swellFactor, 1},
-        {3, "x", &LevelSpec::baseLevel, 42},          {3, "12,5", &LevelSpec::baseLevel, 12.5},
-        {5, "", &LevelSpec::fallSlope, 2},            {20, "-3", &LevelSpec::sectionInterval, 0},
-        {22, "-1", &LevelSpec::sectionExaggeration, 0}, {9, "0,2", &LevelSpec::heightOverTerrain, 0.2},
+        {10, "0.1", &LevelSpec::gridSpacing, 0.25},
+        {10, "abc", &LevelSpec::gridSpacing, 5},
+        {12, "0", &LevelSpec::cutSlope, 2.5},
+        {12, "abc", &LevelSpec::cutSlope, 2.5},
+        {12, "0.01", &LevelSpec::cutSlope, 0.05},
+        {13, "2:1", &LevelSpec::fillSlope, 2},
+        {14, "0.01", &LevelSpec::swellFactor, 0.1},
+        {14, "x", &LevelSpec::swellFactor, 1},
+        {3, "x", &LevelSpec::baseLevel, 42},
+        {3, "12,5", &LevelSpec::baseLevel, 12.5},
+        {5, "", &LevelSpec::fallSlope, 2},
+        {20, "-3", &LevelSpec::sectionInterval, 0},
+        {22, "-1", &LevelSpec::sectionExaggeration, 0},
+        {9, "0,2", &LevelSpec::heightOverTerrain, 0.2},
     };
     for (const Case& c : numbers) {
         LevelSpec s;
@@ -237,6 +244,65 @@ TEST_F(LevelCenter, ReadingByIndexWithFallbacksAndBounds) {
     EXPECT_FALSE(t.compensated);
     EXPECT_EQ(t.gridSpacing, 5);
     EXPECT_EQ(t.radialCount, 4);
+}
+
+TEST_F(LevelCenter, ConfirmingWritesEveryFieldByItsIndex) {
+    addFlat("TN", 0, 0, 100, 100, 50);
+    const int32_t off = square(500, 500, 10); // nothing is levelled: the settings are kept all the same
+    std::unique_ptr<kz::Dialog> d = form({off});
+    ASSERT_TRUE(d);
+    const std::pair<int32_t, const char*> typed[] = {
+        {0, "Estacionamento (2% uma agua)"}, // not read
+        {1, "Pelas cotas dos vertices (plano ajustado)"},
+        {2, "0"},
+        {3, "101.5"},
+        {4, "anything"}, // not read
+        {5, "1.5"},
+        {6, "45"},
+        {7, "0.3"},
+        {8, "-0.4"},
+        {9, "0.25"},
+        {10, "2.5"},
+        {11, "1"},
+        {12, "1:2"},
+        {13, "3"},
+        {14, "1.3"},
+        {15, "0"},
+        {16, "1"},
+        {17, "0"},
+        {18, "0"},
+        {19, kz::grading::sectionDirectionNames[2]},
+        {20, "12"},
+        {21, "7"},
+        {22, "4"},
+        {23, "anything"}, // not read
+    };
+    ASSERT_EQ(std::size(typed), size_t(kz::grading::kLevelFormFieldCount));
+    for (const auto& [i, text] : typed) d->fields[size_t(i)].value = text;
+    d->onOk(*ed, *d);
+    LevelSpec want;
+    want.method = 6;
+    want.compensated = false;
+    want.baseLevel = 101.5;
+    want.fallSlope = 1.5;
+    want.fallAzimuth = 45;
+    want.slopeX = 0.3;
+    want.slopeY = -0.4;
+    want.heightOverTerrain = 0.25;
+    want.gridSpacing = 2.5;
+    want.slopesToTerrain = true;
+    want.cutSlope = 2;
+    want.fillSlope = 3;
+    want.swellFactor = 1.3;
+    want.gridLabels = false;
+    want.modifiedTerrain = true;
+    want.summaryTable = false;
+    want.sectionGraphs = false;
+    want.sectionDirection = 2;
+    want.sectionInterval = 12;
+    want.radialCount = 7;
+    want.sectionExaggeration = 4;
+    EXPECT_TRUE(rememberedLevelSpec() == want);
 }
 
 TEST_F(LevelCenter, StartChecksAndTheSelection) {
@@ -288,17 +354,20 @@ TEST_F(LevelCenter, AreasNumberedAfterTheLevelledSurfacesAndTabulated) {
     EXPECT_TRUE(ed->doc.findSurfaceByName("NIV-4"));
     const size_t n = ed->history.size();
     ASSERT_GE(n, 3u);
-    EXPECT_EQ(ed->history[n - 3], "NIV-3: Plano horizontal, cota base 49.000, area 400.0 m2, corte 400.0 m3, aterro "
-                                  "0.0 m3.");
+    EXPECT_EQ(ed->history[n - 3],
+              "NIV-3: Plano horizontal, cota base 49.000, area 400.0 m2, corte 400.0 m3, aterro "
+              "0.0 m3.");
     EXPECT_EQ(ed->history[n - 2].rfind("NIV-4: Plano horizontal, cota base 49.000, area 400.0", 0), 0u);
-    EXPECT_EQ(ed->history[n - 1], "Nivelamento aplicado em 2 area(s). Volumes no painel (PLANILHA > Volumes); "
-                                  "MAPACORTE mostra o mapa de corte e aterro.");
+    EXPECT_EQ(ed->history[n - 1],
+              "Nivelamento aplicado em 2 area(s). Volumes no painel (PLANILHA > Volumes); "
+              "MAPACORTE mostra o mapa de corte e aterro.");
     kz::TableSpec t;
     ASSERT_TRUE(summary(t));
     EXPECT_EQ(t.title, "NIVELAMENTO - Plano horizontal");
     EXPECT_EQ(t.layer, "NIVELAMENTO");
-    EXPECT_EQ(t.headers,
-              (std::vector<std::string>{"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}));
+    EXPECT_EQ(
+        t.headers,
+        (std::vector<std::string>{"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}));
     EXPECT_EQ(t.widths, (std::vector<double>{11, 9, 9, 9, 9, 9}));
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[2], (std::vector<std::string>{"TOTAL", "", "", "800.0", "0.0", "800.0"}));
@@ -325,8 +394,7 @@ TEST_F(LevelCenter, AreasNumberedAfterTheLevelledSurfacesAndTabulated) {
 
 TEST_F(LevelCenter, AnAreaOffTheTerrainUsesItsNumberAndADeletedOneIsSkipped) {
     addFlat("TN", 0, 0, 100, 100, 50);
-    const int32_t a = square(10, 10, 10), off = square(500, 500, 10), gone = square(30, 30, 10),
-                  c = square(60, 60, 10);
+    const int32_t a = square(10, 10, 10), off = square(500, 500, 10), gone = square(30, 30, 10), c = square(60, 60, 10);
     std::unique_ptr<kz::Dialog> d = form({a, off, gone, c});
     ASSERT_TRUE(d);
     d->fields[15].value = d->fields[18].value = d->fields[17].value = "0";
@@ -402,7 +470,9 @@ TEST_F(LevelCenter, ModifiedTerrainsBuiltAfterTheirAreas) {
         const char* surface;
         kz::Vec2 at;
         double z;
-    } probes[] = {{"TN+NIV-1", {30, 30}, 52}, {"TN+NIV-1", {130, 130}, 50}, {"TN+NIV-2", {130, 130}, 52},
+    } probes[] = {{"TN+NIV-1", {30, 30}, 52},
+                  {"TN+NIV-1", {130, 130}, 50},
+                  {"TN+NIV-2", {130, 130}, 52},
                   {"TN+NIV-2", {5, 190}, 50}};
     for (const auto& p : probes) {
         const kz::Surface* s = ed->doc.findSurfaceByName(p.surface);

@@ -169,13 +169,14 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
     checkpoint.keep();
     const size_t count = rows.size();
     if (spec.summaryTable && box.valid()) {
-        rows.push_back({"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1),
-                        formatFixed(cutSum - fillSum, 1)});
+        rows.push_back(
+            {"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1), formatFixed(cutSum - fillSum, 1)});
         insertTable(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, "NIVELAMENTO - " + method,
                     {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows,
                     {11, 9, 9, 9, 9, 9}, ed.doc.labelHeight, "NIVELAMENTO");
     }
-    if (spec.sectionGraphs && box.valid()) drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, spec.sectionExaggeration);
+    if (spec.sectionGraphs && box.valid())
+        drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, spec.sectionExaggeration);
     ed.markChanged(Change::Drawing);
     ed.print("Nivelamento aplicado em " + std::to_string(count) +
              " area(s). Volumes no painel (PLANILHA > Volumes); MAPACORTE mostra o mapa de corte e aterro.");

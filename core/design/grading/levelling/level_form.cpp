@@ -23,9 +23,8 @@ LevelSpec& rememberedLevelSpec() { return processCache<LevelSpec>(processState()
 
 void fillFromTemplate(Dialog& d, int32_t changed) {
     if (changed != kFormTemplate || d.fields.size() < size_t(kLevelFormFieldCount)) return;
-    const auto t = std::find_if(levelTemplates.begin(), levelTemplates.end(), [&](const LevelTemplate& row) {
-        return d.fields[kFormTemplate].value == row.name;
-    });
+    const auto t = std::find_if(levelTemplates.begin(), levelTemplates.end(),
+                                [&](const LevelTemplate& row) { return d.fields[kFormTemplate].value == row.name; });
     if (t == levelTemplates.end() || t->method < 0) return;
     auto set = [&](int32_t i, std::string v) { d.fields[size_t(i)].value = std::move(v); };
     auto check = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -124,9 +123,8 @@ void openAreaLevelForm(Editor& ed, const std::vector<int32_t>& areaIds) {
     f.push_back(onTab(checkField("Inserir quadro-resumo", spec.summaryTable), 3));
     f.push_back(onTab(
         checkField("Secoes transversais com graficos (corte/aterro, como na PLATAFORMA)", spec.sectionGraphs), 3));
-    f.push_back(onTab(choiceField("Direcao das secoes", names(sectionDirectionNames),
-                                  sectionDirectionNames[size_t(direction)]),
-                      3));
+    f.push_back(onTab(
+        choiceField("Direcao das secoes", names(sectionDirectionNames), sectionDirectionNames[size_t(direction)]), 3));
     f.push_back(onTab(numberField("Intervalo entre secoes (m; 0 = automatico)", spec.sectionInterval, 2, ""), 3));
     f.push_back(onTab(numberField("Numero de secoes radiais", spec.radialCount, 0, ""), 3));
     f.push_back(onTab(numberField("Exagero vertical das secoes (0 = automatico)", spec.sectionExaggeration, 2, ""), 3));
