@@ -196,6 +196,8 @@ struct ProcessState {
     std::shared_ptr<void> platformModule;
     // The feature-line commands' offered values (kz::featureLineValues).
     std::shared_ptr<void> featureLineValues;
+    // The levelling centre's remembered method and variables (kz::grading::rememberedLevelSpec).
+    std::shared_ptr<void> levelSpec;
 
     bool operator==(const ProcessState&) const = default;
 };

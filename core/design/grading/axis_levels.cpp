@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/commands/api/dialog.h"
+#include "core/design/grading/levelling/level_center.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
@@ -59,7 +60,8 @@ void openAxisLevelForm(Editor& ed, const std::vector<int32_t>& axisIds) {
     d->title = "Nivelar pelo eixo (" + std::to_string(axisIds.size()) + " objeto(s))";
     d->subtitle = "Cotas ao longo de alinhamentos, linhas e polilinhas abertas";
     d->okLabel = "Aplicar";
-    d->command = "NIVELAR";
+    d->command = "NIVELAMENTO";
+    d->width = 760;
     d->fields.push_back(choiceField("Metodo", kAxisMethods, kAxisMethods[0]));
     d->fields.push_back(numberField("Cota inicial (m)", startElevation(ed, axisIds.front()), 2, ""));
     d->fields.push_back(numberField("Rampa (%)", 0, 3, ""));
@@ -158,6 +160,10 @@ void applyAxisLevels(Editor& ed, const Dialog& d, const std::vector<int32_t>& id
 }
 
 void openLevelCenter(Editor& ed) {
+    if (ed.doc.surfaces.empty()) {
+        ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+        return;
+    }
     std::vector<int32_t> areas, axes;
     for (int32_t id : ed.selection) {
         if (ed.doc.findAlignment(id)) {

@@ -18,11 +18,10 @@ void openAxisLevelForm(Editor& editor, const std::vector<int32_t>& axisIds);
 // nothing without one; a vertex off the terrain keeps its elevation and is counted.
 void applyAxisLevels(Editor& editor, const Dialog& dialog, const std::vector<int32_t>& axisIds);
 
-// NIVELAR: the selection sorted into areas (closed polylines or ones whose ends meet, circles)
-// and axes (alignments, lines, open polylines); the area form for areas, else the axis form for
+// NIVELAR: without any surface in the drawing it says a terrain is needed; else the selection
+// sorted into areas (closed polylines or ones whose ends meet, circles) and axes (alignments,
+// lines, open polylines): the area form (openAreaLevelForm) for areas, else the axis form for
 // axes, else how to use it.
 void openLevelCenter(Editor& editor);
-// The area form of the levelling centre (see grading_stand_ins.cpp while it is not built).
-void openAreaLevelForm(Editor& editor, const std::vector<int32_t>& areaIds);
 
 } // namespace kz

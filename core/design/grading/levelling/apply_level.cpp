@@ -57,7 +57,7 @@ Entity textAt(Vec2 at, const std::string& text, double height, int32_t color) {
 } // namespace
 
 LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3> outline, int32_t number,
-                       bool isCircle) {
+                       bool isCircle, bool deferModifiedBuild) {
     Document& doc = editor.doc;
     LevelResult out;
     if (outline.size() > 2 &&
@@ -230,7 +230,8 @@ LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3
         modified.vertices = pointsOutside(ground, clip);
         modified.vertices.insert(modified.vertices.end(), surface.vertices.begin(), surface.vertices.end());
         doc.applySurfaceStyle(modified);
-        modified.build({}, 0);
+        if (deferModifiedBuild) out.pendingSurface = modified.name;
+        else modified.build({}, 0);
     }
     std::vector<double> nodeDesign(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) nodeDesign[i] = design(nodes[i].xy());

@@ -17,8 +17,11 @@ namespace grading {
 // outline holds the vertices (z read by method 6); a last vertex repeating the first is dropped.
 // isCircle makes automatic sections radial. Needs a terrain; takes no undo step of its own (its
 // caller takes one for the whole run). ok false, nothing written: fewer than 3 vertices, or no
-// grid node and no terrain at the centroid.
-LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3> outline, int32_t number, bool isCircle);
+// grid node and no terrain at the centroid. With deferModifiedBuild the modified terrain is put
+// into the drawing styled but not triangulated, its name in the result's pendingSurface, for the
+// caller to build (a run of many areas builds them side by side).
+LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3> outline, int32_t number, bool isCircle,
+                       bool deferModifiedBuild = false);
 
 } // namespace grading
 } // namespace kz

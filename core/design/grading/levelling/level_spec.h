@@ -39,6 +39,7 @@ struct LevelSpec {
     int32_t radialCount = 4;        // 1..36
     double sectionInterval = 0;     // 0 = automatic
     double sectionExaggeration = 0; // 0 = automatic
+    bool operator==(const LevelSpec&) const = default;
 };
 
 inline constexpr std::array<const char*, 8> levelMethodNames = {
@@ -76,7 +77,8 @@ struct LevelResult {
     double sectionHalfWidth = 0;
     bool radialSections = false;
     LevelSearch search = LevelSearch::None;
-    std::string volumeError; // why the area's volume row could not be computed; empty when it was
+    std::string volumeError;    // why the area's volume row could not be computed; empty when it was
+    std::string pendingSurface; // the modified terrain left for the caller to build; empty when none
 };
 
 // The relative level the chosen method gives over the plan, about the reference point c (the

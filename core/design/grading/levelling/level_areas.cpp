@@ -1,0 +1,185 @@
+// NIVELAR over the selected areas: the area form read into the remembered LevelSpec, every area
+// levelled in one undo step and reported, the summary table and the section sheets.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/dialog.h"
+#include "core/design/grading/levelling/apply_level.h"
+#include "core/design/grading/levelling/level_center.h"
+#include "core/design/grading/levelling/level_sections.h"
+#include "core/design/grading/run_checkpoint.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
+#include "core/geometry/base/geom2d.h"
+#include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/surface.h"
+#include "core/host/progress_meter.h"
+#include "core/tables/insert_table.h"
+
+namespace kz::grading {
+
+namespace {
+
+bool checkAt(const Dialog& d, int32_t i) { return size_t(i) < d.fields.size() && d.fields[size_t(i)].value == "1"; }
+
+// A slope ratio as typed ("1.5", "3:2"); the current one when it is no positive ratio.
+double slopeAt(const Dialog& d, int32_t i, double current) {
+    double v = 0;
+    if (size_t(i) < d.fields.size() && parseScale(d.fields[size_t(i)].value, v) && v > 0) return v;
+    return current;
+}
+
+// A circle as a regular polygon of about one vertex per 0.5 m of its circumference, counter-clockwise
+// from east, the first vertex not repeated.
+std::vector<Vec3> circleOutline(const Entity& e) {
+    const Vec3 c = e.vertices.empty() ? Vec3{} : e.vertices.front();
+    const double r = e.radius;
+    const double want = std::ceil(4 * kPi * std::fabs(r));
+    const int32_t n = std::isfinite(want) ? int32_t(std::clamp(want, 48.0, 240.0)) : 48;
+    std::vector<Vec3> out;
+    out.reserve(size_t(n));
+    for (int32_t k = 0; k < n; ++k) {
+        const double a = 2 * kPi * k / n;
+        out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a), 0});
+    }
+    return out;
+}
+
+struct Bounds {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void add(const Vec3& p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    bool valid() const { return x1 >= x0 && y1 >= y0; }
+};
+
+// Builds the modified terrains the run left unbuilt, a few side by side: each is a whole terrain,
+// so one after another they would take most of the run. One that cannot be built (memory) is
+// removed again and reported.
+void buildPendingSurfaces(Editor& ed, const std::vector<std::string>& names) {
+    std::vector<Surface*> pending;
+    for (const std::string& name : names)
+        if (Surface* s = ed.doc.findSurfaceByName(name)) pending.push_back(s);
+    if (pending.empty()) return;
+    // At most four at a time: each build needs several times its surface's size while it runs.
+    constexpr size_t kSideBySide = 4;
+    std::vector<uint8_t> failed(pending.size(), 0);
+    splitRanges(pending.size(), (pending.size() + kSideBySide - 1) / kSideBySide, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            try {
+                pending[i]->build({}, 0);
+            } catch (const std::exception&) {
+                failed[i] = 1;
+            }
+        }
+    });
+    std::vector<std::string> lost;
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (failed[i]) lost.push_back(pending[i]->name);
+    for (const std::string& name : lost) {
+        ed.print("; " + name + ": terreno modificado nao construido (memoria insuficiente).");
+        std::erase_if(ed.doc.surfaces, [&](const Surface& s) { return s.name == name; });
+    }
+}
+
+} // namespace
+
+void readLevelForm(const Dialog& d, LevelSpec& s) {
+    s.method = d.choiceAt(kFormMethod);
+    s.compensated = checkAt(d, kFormCompensated);
+    s.baseLevel = d.numberAt(kFormBaseLevel, s.baseLevel);
+    s.fallSlope = d.numberAt(kFormFallSlope, 2);
+    s.fallAzimuth = d.numberAt(kFormFallAzimuth, 0);
+    s.slopeX = d.numberAt(kFormSlopeX, 0);
+    s.slopeY = d.numberAt(kFormSlopeY, 0);
+    s.heightOverTerrain = d.numberAt(kFormHeight, 0);
+    s.gridSpacing = std::max(d.numberAt(kFormGridSpacing, 5), 0.25);
+    s.slopesToTerrain = checkAt(d, kFormSlopesToTerrain);
+    s.cutSlope = std::max(slopeAt(d, kFormCutSlope, s.cutSlope), 0.05);
+    s.fillSlope = std::max(slopeAt(d, kFormFillSlope, s.fillSlope), 0.05);
+    s.swellFactor = std::max(d.numberAt(kFormSwellFactor, 1), 0.1);
+    s.gridLabels = checkAt(d, kFormGridLabels);
+    s.modifiedTerrain = checkAt(d, kFormModifiedTerrain);
+    s.summaryTable = checkAt(d, kFormSummaryTable);
+    s.sectionGraphs = checkAt(d, kFormSectionGraphs);
+    s.sectionDirection = d.choiceAt(kFormSectionDirection);
+    s.sectionInterval = std::max(d.numberAt(kFormSectionInterval, 0), 0.0);
+    // Rounded halves away from zero, bounded before the conversion so that no typed value overflows.
+    s.radialCount = int32_t(std::clamp(std::round(d.numberAt(kFormRadialCount, 4)), 1.0, 36.0));
+    s.sectionExaggeration = std::max(d.numberAt(kFormSectionExaggeration, 0), 0.0);
+}
+
+void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& areaIds) {
+    LevelSpec& remembered = rememberedLevelSpec();
+    readLevelForm(dialog, remembered);
+    const LevelSpec spec = remembered;
+    const std::string method = levelMethodName(spec.method);
+
+    RunCheckpoint checkpoint(ed);
+    int32_t number = 1;
+    for (const Surface& s : ed.doc.surfaces) number += s.name.rfind("NIV-", 0) == 0;
+
+    Bounds box;
+    double cutSum = 0, fillSum = 0;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<LevelResult> levelled;
+    std::vector<std::string> pending;
+    ProgressMeter progress(ed.host, "Nivelando as areas");
+    for (size_t i = 0; i < areaIds.size(); ++i) {
+        progress.update(double(i) / double(areaIds.size()));
+        const Entity* e = ed.doc.findEntity(areaIds[i]);
+        if (!e) continue;
+        const bool isCircle = e->type == EntCircle;
+        std::vector<Vec3> outline = isCircle ? circleOutline(*e) : e->vertices;
+        for (const Vec3& p : outline) box.add(p);
+        LevelResult r = applyLevel(ed, spec, std::move(outline), number++, isCircle, true);
+        if (!r.ok) {
+            ed.print("; Area " + std::to_string(areaIds[i]) + " fora da superficie - ignorada.");
+            continue;
+        }
+        cutSum += r.cutVolume;
+        fillSum += r.fillVolume;
+        const bool compensated = spec.compensated && spec.method != 7;
+        ed.print(r.surfaceName + ": " + method + ", cota base " + formatFixed(r.designLevel, 3) +
+                 (compensated ? " (compensada)" : "") + ", area " + formatFixed(r.area, 1) + " m2, corte " +
+                 formatFixed(r.cutVolume, 1) + " m3, aterro " + formatFixed(r.fillVolume, 1) + " m3.");
+        // A volume row that could not be computed reads 0: say so rather than let 0 pass for a result.
+        if (!r.volumeError.empty()) ed.print("; " + r.surfaceName + ": " + r.volumeError + ".");
+        rows.push_back({r.surfaceName, formatFixed(r.area, 1), formatFixed(r.designLevel, 3),
+                        formatFixed(r.cutVolume, 1), formatFixed(r.fillVolume, 1),
+                        formatFixed(r.cutVolume - r.fillVolume, 1)});
+        if (!r.pendingSurface.empty()) pending.push_back(r.pendingSurface);
+        levelled.push_back(std::move(r));
+    }
+    buildPendingSurfaces(ed, pending);
+
+    if (levelled.empty()) {
+        checkpoint.restore();
+        ed.print("Nenhuma area nivelada: o desenho ficou como estava.");
+        return;
+    }
+    checkpoint.keep();
+    const size_t count = rows.size();
+    if (spec.summaryTable && box.valid()) {
+        rows.push_back(
+            {"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1), formatFixed(cutSum - fillSum, 1)});
+        insertTable(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, "NIVELAMENTO - " + method,
+                    {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows,
+                    {11, 9, 9, 9, 9, 9}, ed.doc.labelHeight, "NIVELAMENTO");
+    }
+    if (spec.sectionGraphs && box.valid())
+        drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, spec.sectionExaggeration);
+    ed.markChanged(Change::Drawing);
+    ed.print("Nivelamento aplicado em " + std::to_string(count) +
+             " area(s). Volumes no painel (PLANILHA > Volumes); MAPACORTE mostra o mapa de corte e aterro.");
+}
+
+} // namespace kz::grading
