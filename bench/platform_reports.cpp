@@ -8,6 +8,7 @@
 #include "core/design/platform/platform_build.h"
 #include "core/design/platform/platform_state.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 
 using namespace kz;
