@@ -11,6 +11,7 @@
 #include "core/design/platform/platform_bookkeeping.h"
 #include "core/design/platform/platform_draw.h"
 #include "core/design/platform/platform_geometry.h"
+#include "core/design/platform/platform_report.h"
 #include "core/design/platform/platform_state.h"
 #include "core/design/platform/platform_styles.h"
 #include "core/design/platform/platform_surface.h"
@@ -305,7 +306,24 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     doc.assignIds();
     applyPlatformStyle(doc, p.style);
 
-    bool reportsDrawn = false;
+    PlatformReport report;
+    report.params = &p;
+    report.name = P;
+    report.id = n;
+    report.h = h;
+    report.base = at;
+    report.sections = &sections;
+    report.drawn = &drawn;
+    report.terrainName = terrainName;
+    report.designName = P;
+    report.axisAlignment = int32_t(doc.alignments.size() - 1);
+    report.startStation = startStation;
+    report.length = axis.length;
+    report.ends = ends;
+    report.hasLeft = p.contour || std::any_of(sections.begin(), sections.end(),
+                                              [](const PlatformSection& s) { return s.leftWidth > 0.01; });
+    report.hasRight = p.contour || std::any_of(sections.begin(), sections.end(),
+                                               [](const PlatformSection& s) { return s.rightWidth > 0.01; });
     {
         GroupScope outer(doc, doc.addGroup("Plato pelo eixo " + P, true));
         {
@@ -316,7 +334,10 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         doc.meta.erase("LOCACAO:" + std::to_string(n));
 
         const SectionVolumes volumes = sectionVolumes(sections);
+        report.volumes = &volumes;
+        drawPlatformPlanMarks(editor, report);
         const VolumeRow row = platformVolumeRow(editor, P, terrainName, axis.step);
+        report.row = &row;
         std::erase_if(doc.volumeRows, [&row](const VolumeRow& r) { return r.name == row.name; });
         doc.volumeRows.push_back(row);
 
@@ -340,16 +361,25 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         p.py = at.y;
         p.idx = n;
         p.hasPt = hasPt;
-        // The report drawings (profiles, cross-section sheet, tables, sheet) go here, under the
-        // platform's table owner key; until they are drawn, the closing line claims none.
-        if (hasPt) processState().tableOwnerKey = kPlatformRecordPrefix + std::to_string(n);
+        if (hasPt) {
+            // The profile layers take the style through the record's alignment names.
+            doc.meta[kPlatformRecordPrefix + std::to_string(n)] = writeVolAxisParams(p);
+            processState().tableOwnerKey = kPlatformRecordPrefix + std::to_string(n);
+            ReportLayout layout;
+            layout.X = at.x;
+            layout.Y = at.y;
+            drawPlatformProfiles(editor, report, layout);
+            drawPlatformSectionSheet(editor, report, layout);
+            drawPlatformTables(editor, report, layout);
+            placePlatformSheet(editor, report, layout, p.sheetName);
+        }
 
         makePlatformComparisonMap(editor, p.cmp, row, mapLook);
         processState().tableOwnerKey.clear();
     }
     // The groups are closed: what the build made is known and recorded for the next rebuild.
     PlatformMade made;
-    for (const Entity& e : doc.entities)
+    for (const Entity& e : doc.entities.items())
         if (e.id >= firstId) made.entities.push_back(e.id);
     for (const auto& g : doc.groups)
         if (!groupsBefore.count(g.first)) made.groups.push_back(g.first);
@@ -361,7 +391,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     p.idx = 0;
     setCurrentPlatform(editor, p);
     checkpoint.keep();
-    if (hasPt && reportsDrawn)
+    if (hasPt)
         editor.print(std::string("  Desenhos inseridos sem sobreposicao: ") + (p.profile ? "perfis (eixo e bordas) " : "") +
                      (p.sections ? "secoes " : "") + (p.tSum || p.tVol || p.tCot ? "tabelas" : "") +
                      ". EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");

@@ -64,9 +64,11 @@ struct EditorHooks {
     Hook<std::unique_ptr<Command>(int32_t, int32_t, bool, Vec2)> gripCommand;
     Hook<std::unique_ptr<Command>(const std::string&)> makeCommand;
 
-    // sheets: the view form of a sheet and the plot dialog.
+    // sheets: the view form of a sheet and the plot dialog; the standard frame of a sheet for a
+    // design module that took its undo step already.
     Hook<void(Editor&, int32_t, int32_t)> openViewDialog;
     Hook<void(Editor&)> openPlotDialog;
+    Hook<void(Editor&, int32_t)> placeStandardFrame;
 
     // ui: the dialog stack and its inline edit, popups and menus, the 3D viewer, the palette,
     // the forms and the shell.

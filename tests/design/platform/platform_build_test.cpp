@@ -264,7 +264,7 @@ TEST_F(PlatformBuild, ParametersOfAnotherTabAreRefused) {
     EXPECT_TRUE(ed->undoStack.empty());
 }
 
-// With a point but nothing drawn at it, no closing line claims drawings; the record keeps the point.
+// With a point the drawings go there and the closing line says which; the record keeps the point.
 TEST_F(PlatformBuild, APointIsStoredWithTheRecord) {
     VolAxisParams p;
     p.axis = axisLine(100);
@@ -275,5 +275,6 @@ TEST_F(PlatformBuild, APointIsStoredWithTheRecord) {
     EXPECT_TRUE(stored.hasPt);
     EXPECT_EQ(stored.px, 500);
     EXPECT_EQ(stored.py, 600);
-    EXPECT_EQ(ed->history.back().rfind("  Secoes (media", 0), 0u);
+    EXPECT_EQ(ed->history.back().rfind("  Desenhos inseridos sem sobreposicao: perfis (eixo e bordas) secoes tabelas.", 0),
+              0u);
 }

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/text/number_text.h"
+#include "design/platform/platform_reports_fixture.h"
+
+using namespace kz;
+
+namespace {
+
+class PlatformReports : public kztest::PlatformReportSession {
+protected:
+    // Entities per layer on the platform's report and annotation layers.
+    std::map<std::string, size_t> census() const {
+        std::map<std::string, size_t> out;
+        for (const Entity& e : ed->doc.entities.items())
+            if (e.layer.rfind("VE-", 0) == 0 || e.layer.rfind("PRF-", 0) == 0) ++out[e.layer];
+        return out;
+    }
+    size_t groupsNamed(const std::string& name) const {
+        return size_t(std::count_if(ed->doc.groups.begin(), ed->doc.groups.end(),
+                                    [&name](const auto& g) { return g.second == name; }));
+    }
+    bool hasAlignment(const std::string& name) const {
+        return std::any_of(ed->doc.alignments.begin(), ed->doc.alignments.end(),
+                           [&name](const Alignment& a) { return a.name == name; });
+    }
+    bool printedStart(const std::string& start) const {
+        return std::any_of(ed->history.begin(), ed->history.end(),
+                           [&start](const std::string& l) { return l.rfind(start, 0) == 0; });
+    }
+};
+
+} // namespace
+
+// What one small platform draws, layer by layer: a change of any drawing shows here first.
+TEST_F(PlatformReports, CensusOfOneSmallPlatform) {
+    build();
+    const std::map<std::string, size_t> expected = {
+#include "platform_reports_census.inc"
+    };
+    std::ostringstream now;
+    for (const auto& [layer, n] : census()) now << "        {\"" << layer << "\", " << n << "},\n";
+    EXPECT_EQ(census(), expected) << now.str();
+    EXPECT_TRUE(hasAlignment("L1"));
+    EXPECT_TRUE(hasAlignment("L2"));
+    EXPECT_TRUE(hasAlignment("L3"));
+    EXPECT_EQ(groupsNamed("Corte S1 [NIV-EIXO-1]"), 1u);
+    EXPECT_EQ(groupsNamed("Secao S6 [NIV-EIXO-1]"), 1u);
+    EXPECT_EQ(groupsNamed("Perfil L2"), 1u);
+    const std::vector<TableSpec> t = tables();
+    ASSERT_EQ(t.size(), 3u);
+    for (const TableSpec& s : t) EXPECT_EQ(s.ownerKey, "VOLEIXO:1");
+    ASSERT_EQ(ed->doc.sheets.size(), 1u);
+    EXPECT_EQ(ed->doc.sheets[0].name, "PLATO 1");
+    EXPECT_EQ(ed->doc.sheets[0].paperIndex, 1);
+    EXPECT_EQ(ed->doc.sheets[0].title, "PLATO PELO EIXO - NIV-EIXO-1");
+    ASSERT_FALSE(ed->doc.sheets[0].views.empty());
+    EXPECT_EQ(ed->doc.sheets[0].views[0].name, "PERFIS, SECOES E TABELAS");
+    EXPECT_TRUE(printedStart("  Folha PLATO 1 criada (escala 1:"));
+    EXPECT_EQ(ed->history.back(),
+              "  Desenhos inseridos sem sobreposicao: perfis (eixo e bordas) secoes tabelas. EDITARPLATAFORMA refaz "
+              "com outros valores; ESTILOPLATAFORMA troca o estilo.");
+    EXPECT_EQ(readVolAxisParams(ed->doc.meta["VOLEIXO:1"]).sheetName, "PLATO 1");
+    EXPECT_EQ(ed->undoStack.size(), 1u);
+}
+
+// The sheet is found again by its name and updated; nothing of the reports is doubled.
+TEST_F(PlatformReports, ARebuildUpdatesItsSheet) {
+    build();
+    const std::map<std::string, size_t> first = census();
+    ed->history.clear();
+    build({300, 400}, 1);
+    EXPECT_EQ(census(), first);
+    ASSERT_EQ(ed->doc.sheets.size(), 1u);
+    EXPECT_TRUE(printedStart("  Folha PLATO 1 atualizada (escala 1:"));
+    EXPECT_EQ(groupsNamed("Secao S1 [NIV-EIXO-1]"), 1u);
+    EXPECT_EQ(tables().size(), 3u);
+
+    // Deleted, with the sheet off: no sheet and no line about it.
+    ed->doc.sheets.clear();
+    params.sheet = false;
+    ed->history.clear();
+    build({300, 400}, 1);
+    EXPECT_TRUE(ed->doc.sheets.empty());
+    EXPECT_FALSE(printedStart("  Folha "));
+}
+
+// Profiles, sections and tables never overlap, and the sheet's view holds them all.
+TEST_F(PlatformReports, DrawingsDoNotOverlap) {
+    params.sections = true;
+    params.secInt = 10;
+    build();
+    std::vector<std::pair<std::string, Box>> boxes;
+    for (const char* name : {"Perfil L1", "Perfil L2", "Perfil L3"}) boxes.push_back({name, groupBox(name)});
+    boxes.push_back({"Secao", groupBox("Secao ")});
+    for (const char* name : {"Tabela PLATO PELO EIXO", "Tabela VOLUMES", "Tabela COTAS"})
+        boxes.push_back({name, groupBox(name)});
+    boxes.push_back({"plan", groupBox("Plato e taludes")});
+    for (const auto& [name, box] : boxes) ASSERT_TRUE(box.valid()) << name;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second)) << boxes[i].first << " / " << boxes[j].first;
+    const SheetView& v = ed->doc.sheets[0].views[0];
+    const double halfW = v.width * v.scale / 2000, halfH = v.height * v.scale / 2000;
+    for (size_t i = 0; i + 1 < boxes.size(); ++i) {
+        const Box& b = boxes[i].second;
+        EXPECT_GE(b.xmin, v.center.x - halfW) << boxes[i].first;
+        EXPECT_LE(b.xmax, v.center.x + halfW) << boxes[i].first;
+        EXPECT_GE(b.ymin, v.center.y - halfH) << boxes[i].first;
+        EXPECT_LE(b.ymax, v.center.y + halfH) << boxes[i].first;
+    }
+}
+
+// The volume table's areas are the drawn sections' record, name by name.
+TEST_F(PlatformReports, VolumeTableAgreesWithTheSectionRecord) {
+    build();
+    const TableSpec* volumes = nullptr;
+    const std::vector<TableSpec> all = tables();
+    for (const TableSpec& t : all)
+        if (t.title.rfind("VOLUMES - L1 / NIV-EIXO-1", 0) == 0) volumes = &t;
+    ASSERT_TRUE(volumes);
+    EXPECT_EQ(volumes->headers.size(), 8u);
+    std::map<std::string, std::vector<std::string>> byName;
+    for (const auto& row : volumes->rows)
+        if (row.size() == 8 && !row[1].empty()) byName[row[1]] = row;
+    std::istringstream record(ed->doc.meta["VOLSEC:1"]);
+    std::string item;
+    size_t n = 0;
+    while (std::getline(record, item, ';')) {
+        std::vector<std::string> f;
+        std::istringstream fields(item);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        ASSERT_EQ(f.size(), 6u) << item;
+        ASSERT_TRUE(byName.count(f[0])) << f[0];
+        EXPECT_EQ(byName[f[0]][2], f[3]) << f[0];
+        EXPECT_EQ(byName[f[0]][3], f[4]) << f[0];
+        ++n;
+    }
+    EXPECT_EQ(n, byName.size());
+    EXPECT_EQ(volumes->rows.back()[0], "TOTAL");
+}
+
+// Every computed section is a row with table 1.
+TEST_F(PlatformReports, EverySectionIsARowWithTableOne) {
+    params.table = 1;
+    build();
+    for (const TableSpec& t : tables())
+        if (t.title.rfind("VOLUMES", 0) == 0) {
+            EXPECT_EQ(t.rows.size(), 21u + 1u); // 100 m every 5 m, and TOTAL
+        }
+}
+
+TEST_F(PlatformReports, PlanOffDrawsNoAnnotation) {
+    params.plan = false;
+    build();
+    for (const char* layer : {"VE-ESTACAS", "VE-3D-TN", "VE-3D-PROJ"}) EXPECT_EQ(onLayer(layer), 0u) << layer;
+    EXPECT_EQ(groupsNamed("Corte S1 [NIV-EIXO-1]"), 0u);
+    EXPECT_EQ(onLayer("VE-CORTES"), 2u * 6u); // only the name bubbles of the six cells
+}
+
+// A platform to the left only has the axis and left-edge profiles; its elevation table names two lines.
+TEST_F(PlatformReports, LeftOnlyHasTwoProfiles) {
+    params.wr = 0;
+    build();
+    EXPECT_TRUE(hasAlignment("L2"));
+    EXPECT_FALSE(hasAlignment("L3"));
+    EXPECT_EQ(groupsNamed("Perfil L3"), 0u);
+    bool found = false;
+    for (const TableSpec& t : tables())
+        if (t.title.rfind("COTAS NAS LINHAS - NIV-EIXO-1  (L2 borda esq., L1 eixo;", 0) == 0) found = true;
+    EXPECT_TRUE(found);
+}
+
+// Seven sections give a row of four cells and a row of three; a small exaggeration is raised to 0.5.
+TEST_F(PlatformReports, SevenSectionCellsInFourColumns) {
+    params.step = 1;
+    params.secInt = 17;
+    params.secExag = 0.2;
+    build();
+    std::vector<Box> cells;
+    for (int k = 1; k <= 7; ++k) cells.push_back(groupBox("Secao S" + std::to_string(k) + " "));
+    ASSERT_FALSE(groupBox("Secao S8 ").valid());
+    for (const Box& b : cells) ASSERT_TRUE(b.valid());
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_NEAR(cells[size_t(k)].ymax, cells[0].ymax, 1e-6);
+        EXPECT_GT(cells[size_t(k)].xmin, cells[size_t(k) - 1].xmax);
+    }
+    EXPECT_LT(cells[4].ymax, cells[0].ymin);
+    EXPECT_NEAR(cells[4].xmin, cells[0].xmin, 1e-6);
+    bool title = false;
+    for (const Entity& e : ed->doc.entities.items())
+        title = title || e.text == "SECOES TRANSVERSAIS - NIV-EIXO-1  (escala vertical 0.5x a horizontal; areas em m2)";
+    EXPECT_TRUE(title);
+}
+
+// A level platform writes "i = 0%" instead of a grade arrow; the annotation stands at the elevations.
+TEST_F(PlatformReports, LevelPlatformWritesTheZeroGrade) {
+    params.slope = 0;
+    build();
+    const Entity* zero = nullptr;
+    for (const Entity& e : ed->doc.entities.items())
+        if (e.text == "i = 0%") zero = &e;
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(zero->layer, "VE-TEXTO");
+    EXPECT_NEAR(zero->vertices[0].z, 104, 1e-9);
+    for (const Entity& e : ed->doc.entities.items())
+        if (e.layer == "VE-ESTACAS") {
+            EXPECT_NEAR(e.vertices[0].z, 104, 1e-9);
+        }
+}
+
+// The build only appends: the undo step after it shares every chunk of the drawing before it.
+TEST_F(PlatformReports, UndoStepSharesTheUnchangedChunks) {
+    for (int i = 0; i < 3000; ++i) {
+        Entity e = makeEntity(EntLine, "0");
+        e.vertices = {{double(i), -50, 0}, {double(i) + 0.5, -50, 0}};
+        ed->doc.addEntity(e);
+    }
+    build();
+    ASSERT_EQ(ed->undoStack.size(), 1u);
+    ed->pushUndo();
+    ASSERT_EQ(ed->undoStack.size(), 2u);
+    const UndoSnapshot &before = ed->undoStack[0], &after = ed->undoStack[1];
+    const size_t whole = 3001 / kUndoChunkSize;
+    ASSERT_GE(before.entityChunks.size(), whole);
+    for (size_t i = 0; i < whole; ++i) EXPECT_EQ(before.entityChunks[i], after.entityChunks[i]) << i;
+}
