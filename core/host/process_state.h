@@ -196,6 +196,8 @@ struct ProcessState {
     std::shared_ptr<void> platformModule;
     // The feature-line commands' offered values (kz::featureLineValues).
     std::shared_ptr<void> featureLineValues;
+    // The hydrology commands' offered values and the catchment's hand-off (kz::hydrologyValues).
+    std::shared_ptr<void> hydrologyValues;
 
     bool operator==(const ProcessState&) const = default;
 };

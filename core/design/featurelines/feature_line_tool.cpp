@@ -12,6 +12,7 @@
 #include "core/design/featurelines/feature_line_values.h"
 #include "core/design/featurelines/stepped_offset.h"
 #include "core/design/featurelines/surface_elevations.h"
+#include "core/design/hydrology/hydrology_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/input/picking.h"
@@ -309,6 +310,9 @@ constexpr CommandRow kFeatureCommands[] = {
     {"LRSUP", cSurfaceElevations},
     {"LRDECLIV", cConstantGrade},
     {"LROFFSET", cSteppedOffset},
+    {"GOTA", cWaterDrop},
+    {"SETASDECLIV", cSlopeArrows},
+    {"BACIA", cCatchment},
 };
 
 } // namespace
