@@ -87,8 +87,9 @@ struct Downstream {
 
 // Where the flow from triangle t goes: walked from its centroid down the planes until it enters
 // the capture circle or another triangle whose centroid lies lower than t's.
-Downstream downstreamOf(const Surface& s, int32_t t, const std::vector<Vec2>& centroid, const std::vector<double>& centroidZ,
-                        const std::vector<uint8_t>& centroidHasZ, Vec2 outlet, double radius, double step) {
+Downstream downstreamOf(const Surface& s, int32_t t, const std::vector<Vec2>& centroid,
+                        const std::vector<double>& centroidZ, const std::vector<uint8_t>& centroidHasZ, Vec2 outlet,
+                        double radius, double step) {
     Downstream d;
     if (!centroidHasZ[size_t(t)]) return d;
     const double z0 = centroidZ[size_t(t)];
@@ -185,8 +186,9 @@ CatchmentResult traceCatchment(const Surface& s, Vec2 outlet, double radius) {
     splitRanges(count, 2000, [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i)
             if (state[i] == kOpen)
-                down[i] = valid[i] ? downstreamOf(s, int32_t(i), centroid, centroidZ, centroidHasZ, outlet, radius, step)
-                                   : Downstream{};
+                down[i] = valid[i]
+                    ? downstreamOf(s, int32_t(i), centroid, centroidZ, centroidHasZ, outlet, radius, step)
+                    : Downstream{};
     });
 
     // Walks in index order; each ends at the first triangle already decided, so every triangle
@@ -293,12 +295,14 @@ CatchmentResult traceCatchment(const Surface& s, Vec2 outlet, double radius) {
                 const size_t lo = start[v], hi = start[v + 1];
                 // An insertion sort: stable, and the runs are short.
                 for (size_t k = lo + 1; k < hi; ++k)
-                    for (size_t j = k; j > lo && sorted[j - 1].other > sorted[j].other; --j) std::swap(sorted[j - 1], sorted[j]);
+                    for (size_t j = k; j > lo && sorted[j - 1].other > sorted[j].other; --j)
+                        std::swap(sorted[j - 1], sorted[j]);
                 for (size_t k = lo; k < hi;) {
                     size_t e = k + 1;
                     while (e < hi && sorted[e].other == sorted[k].other) ++e;
                     if (e - k == 1)
-                        singles[b].push_back({uint64_t(v) << 32 | uint64_t(uint32_t(sorted[k].other)), sorted[k].from, sorted[k].to});
+                        singles[b].push_back(
+                            {uint64_t(v) << 32 | uint64_t(uint32_t(sorted[k].other)), sorted[k].from, sorted[k].to});
                     k = e;
                 }
             }
@@ -309,7 +313,8 @@ CatchmentResult traceCatchment(const Surface& s, Vec2 outlet, double radius) {
     singles = {};
     // Grouped by start vertex, in ascending pair order within a group: the order a multimap
     // filled in pair order keeps.
-    std::stable_sort(boundary.begin(), boundary.end(), [](const Boundary& x, const Boundary& y) { return x.from < y.from; });
+    std::stable_sort(boundary.begin(), boundary.end(),
+                     [](const Boundary& x, const Boundary& y) { return x.from < y.from; });
     std::vector<int32_t> starts;    // distinct start vertices, ascending
     std::vector<size_t> groupBegin; // first edge of each start's group
     for (size_t k = 0; k < boundary.size(); ++k)

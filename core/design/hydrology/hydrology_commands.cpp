@@ -74,8 +74,9 @@ int32_t catchmentAt(Editor& editor, const Input& input) {
     if (!surface) return kFinish;
     const size_t triangles = surface->triangles.size() / 3;
     if (triangles > kMaxCatchmentTriangles) {
-        editor.print("Superficie com " + std::to_string(triangles) + " triangulos: a bacia e tracada em superficies de ate " +
-                     std::to_string(kMaxCatchmentTriangles) + " triangulos.");
+        editor.print("Superficie com " + std::to_string(triangles) +
+                     " triangulos: a bacia e tracada em superficies de ate " + std::to_string(kMaxCatchmentTriangles) +
+                     " triangulos.");
         return kFinish;
     }
     HydrologyValues& values = hydrologyValues();

@@ -39,7 +39,8 @@ std::vector<SlopeArrow> slopeArrows(const Surface& surface, double d) {
     const Box box = pointsBounds(surface);
     if (!box.valid() || !(d > 0) || !std::isfinite(d)) return arrows;
     // Counted rows and columns: a side far finer than the coordinates could not advance a sum.
-    const double rows = std::ceil((box.ymax - box.ymin) / d - 0.5), columns = std::ceil((box.xmax - box.xmin) / d - 0.5);
+    const double rows = std::ceil((box.ymax - box.ymin) / d - 0.5),
+                 columns = std::ceil((box.xmax - box.xmin) / d - 0.5);
     for (double r = 0; r < rows; ++r) {
         const double y = box.ymin + d / 2 + r * d;
         if (!(y < box.ymax)) break;
@@ -98,7 +99,8 @@ int32_t drawSlopeArrows(Editor& editor) {
         }
         editor.markChanged();
     }
-    editor.print(std::to_string(arrows.size()) + " setas de declividade (sentido do escoamento e rampa em %) na camada D-SETAS.");
+    editor.print(std::to_string(arrows.size()) +
+                 " setas de declividade (sentido do escoamento e rampa em %) na camada D-SETAS.");
     return kFinish;
 }
 

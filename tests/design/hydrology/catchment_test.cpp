@@ -46,7 +46,8 @@ TEST(Catchment, AnOutletOnARidgeGetsOnlyTheCapturedTriangles) {
 }
 
 TEST(Catchment, AFunnelDrainsWholeToItsBottomAndAnOutletJustOutsideStillCaptures) {
-    const kz::Surface s = hydrotest::gridSurface(20, 5, [](double x, double y) { return 0.1 * std::hypot(x - 50, y - 50); });
+    const kz::Surface s =
+        hydrotest::gridSurface(20, 5, [](double x, double y) { return 0.1 * std::hypot(x - 50, y - 50); });
     const kz::CatchmentResult r = kz::traceCatchment(s, {50, 50}, 2);
     EXPECT_NEAR(r.area, 10000, 1e-6);
     ASSERT_EQ(r.rings.size(), 1u);

@@ -34,7 +34,8 @@ inline kz::Surface gridSurface(int n, double step, const std::function<double(do
 inline double peerTerrain(const std::string& name, double x, double y) {
     if (name == "plane") return 100 + 0.05 * x;
     if (name == "cone") return 100 + 0.1 * std::hypot(x - 100, y);
-    return 100 + 0.1 * std::fabs(x - 100) + 0.005 * y - 4 * std::exp(-((x - 100) * (x - 100) + (y - 60) * (y - 60)) / 128);
+    return 100 + 0.1 * std::fabs(x - 100) + 0.005 * y -
+        4 * std::exp(-((x - 100) * (x - 100) + (y - 60) * (y - 60)) / 128);
 }
 
 // A peer terrain as the program makes a surface of points: the 1 m grid of points over

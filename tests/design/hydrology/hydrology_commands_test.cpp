@@ -21,8 +21,8 @@ namespace {
 
 // A funnel to (50, 50) over [0, 100]^2 on 5 m cells.
 kz::Surface funnel(const std::string& name = "TN") {
-    return hydrotest::gridSurface(20, 5, [](double x, double y) { return 100 + 0.1 * std::hypot(x - 50, y - 50); }, 0, 0,
-                                  name);
+    return hydrotest::gridSurface(
+        20, 5, [](double x, double y) { return 100 + 0.1 * std::hypot(x - 50, y - 50); }, 0, 0, name);
 }
 
 class HydrologyCommands : public kztest::EditorSession {
@@ -50,7 +50,8 @@ TEST_F(HydrologyCommands, EveryToolRefusesADrawingWithoutATerrainSurface) {
 }
 
 TEST_F(HydrologyCommands, WaterDropsUntilEnterOnTheTerrainSurfaceNotTheFirstOne) {
-    ed->doc.surfaces.push_back(hydrotest::gridSurface(4, 50, [](double, double) { return 7; }, 0, 0, "VOL-1"));
+    ed->doc.surfaces.push_back(hydrotest::gridSurface(
+        4, 50, [](double, double) { return 7; }, 0, 0, "VOL-1"));
     ed->doc.surfaces.push_back(funnel());
     line("GOTA");
     EXPECT_EQ(prompt(), "Clique onde cai a gota d'agua (Enter = fim)");

@@ -21,13 +21,14 @@ TEST(SlopeArrows, PointDownhillWithUprightLabels) {
     };
     const double r = std::sqrt(0.5);
     const Case cases[] = {
-        {0, 0.05, {0, -1}, -kPi / 2, 5},                      // falling south
-        {0.1, -0.1, {-r, r}, -kPi / 4, 100 * std::hypot(0.1, 0.1)}, // falling north-west
-        {-0.02, 0, {1, 0}, 0, 2},                            // falling east
+        {0, 0.05, {0, -1}, -kPi / 2, 5},                               // falling south
+        {0.1, -0.1, {-r, r}, -kPi / 4, 100 * std::hypot(0.1, 0.1)},    // falling north-west
+        {-0.02, 0, {1, 0}, 0, 2},                                      // falling east
         {0.03, 0.03, {-r, -r}, kPi / 4, 100 * std::hypot(0.03, 0.03)}, // south-west: turned half a turn
     };
     for (const Case& c : cases) {
-        const kz::Surface s = hydrotest::gridSurface(10, 10, [&c](double x, double y) { return 50 + c.gx * x + c.gy * y; });
+        const kz::Surface s =
+            hydrotest::gridSurface(10, 10, [&c](double x, double y) { return 50 + c.gx * x + c.gy * y; });
         const std::vector<kz::SlopeArrow> arrows = kz::slopeArrows(s, 20);
         ASSERT_EQ(arrows.size(), 25u) << c.gx << " " << c.gy; // 5 x 5 grid points at 10, 30, .., 90
         EXPECT_NEAR(arrows[0].tail.x + arrows[0].tip.x, 20, 1e-9);
@@ -50,8 +51,8 @@ TEST(SlopeArrows, PointDownhillWithUprightLabels) {
 TEST(SlopeArrows, SpacingIsFittedAndNeverFinerThanAFiveHundredth) {
     // Points spanning 2,000 m each way.
     const kz::Surface s = hydrotest::gridSurface(4, 500, [](double x, double) { return 0.01 * x; });
-    EXPECT_EQ(kz::fittedArrowSpacing(s, 10), 10);  // 200 along the side
-    EXPECT_EQ(kz::fittedArrowSpacing(s, 1), 50);   // 2,000: too many
+    EXPECT_EQ(kz::fittedArrowSpacing(s, 10), 10); // 200 along the side
+    EXPECT_EQ(kz::fittedArrowSpacing(s, 1), 50);  // 2,000: too many
     EXPECT_EQ(kz::fittedArrowSpacing(s, 0), 50);
     EXPECT_EQ(kz::fittedArrowSpacing(s, 600), 50); // 3.3: too few
     EXPECT_EQ(kz::arrowGridSide(s, 0), 4);

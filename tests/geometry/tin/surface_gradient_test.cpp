@@ -25,15 +25,15 @@ TEST(SurfaceGradient, TriangleAtFindsTheTriangleOfEitherWinding) {
         int32_t want;
     };
     const Case cases[] = {
-        {{7, 2}, 0},           // inside the counter-clockwise triangle
-        {{2, 7}, 1},           // inside the clockwise one
-        {{5, 5}, 0},           // on the shared diagonal: the first of the cell that holds it
-        {{0, 0}, 0},           // a corner
-        {{10, 10}, 0},         // the far corner, on the grid's last cell
-        {{-0.001, 5}, -1},     // just left of the surface (the first column still, but no triangle)
-        {{5, -11}, -1},        // a row below the grid
-        {{25, 5}, -1},         // a column past the grid
-        {{NAN, 5}, -1},        // no number
+        {{7, 2}, 0},       // inside the counter-clockwise triangle
+        {{2, 7}, 1},       // inside the clockwise one
+        {{5, 5}, 0},       // on the shared diagonal: the first of the cell that holds it
+        {{0, 0}, 0},       // a corner
+        {{10, 10}, 0},     // the far corner, on the grid's last cell
+        {{-0.001, 5}, -1}, // just left of the surface (the first column still, but no triangle)
+        {{5, -11}, -1},    // a row below the grid
+        {{25, 5}, -1},     // a column past the grid
+        {{NAN, 5}, -1},    // no number
     };
     for (const Case& c : cases) EXPECT_EQ(s.triangleAt(c.p), c.want) << c.p.x << ", " << c.p.y;
     kz::Surface none;
