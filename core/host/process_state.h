@@ -198,6 +198,8 @@ struct ProcessState {
     std::shared_ptr<void> featureLineValues;
     // The levelling centre's remembered method and variables (kz::grading::rememberedLevelSpec).
     std::shared_ptr<void> levelSpec;
+    // The hydrology commands' offered values and the catchment's hand-off (kz::hydrologyValues).
+    std::shared_ptr<void> hydrologyValues;
 
     bool operator==(const ProcessState&) const = default;
 };

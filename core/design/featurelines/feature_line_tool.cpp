@@ -15,6 +15,7 @@
 #include "core/design/featurelines/line_slope_command.h"
 #include "core/design/featurelines/stepped_offset.h"
 #include "core/design/featurelines/surface_elevations.h"
+#include "core/design/hydrology/hydrology_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/input/picking.h"
@@ -313,6 +314,9 @@ constexpr CommandRow kFeatureCommands[] = {
     {"LRDECLIV", cConstantGrade},
     {"LROFFSET", cSteppedOffset},
     {"TALUDELR", lineSlopeCommand},
+    {"GOTA", cWaterDrop},
+    {"SETASDECLIV", cSlopeArrows},
+    {"BACIA", cCatchment},
     {"NIVELAREIXO", cAxisLevelling},
     {"MANNING", cManning},
     {"RACIONAL", cRational},

@@ -1,7 +1,6 @@
 #pragma once
 #include "core/design/featurelines/axis_level_params.h"
 #include "core/design/featurelines/line_slope.h"
-#include "core/design/hydrology/calculator_state.h"
 
 namespace kz {
 
@@ -12,7 +11,6 @@ struct FeatureLineValues {
     double offsetDistance = 2; // LROFFSET: plan distance of the parallel line, m
     double offsetDrop = 0;     // LROFFSET: vertical step of the parallel line, m (+ raises)
     AxisLevelParams axisLevel; // NIVELAREIXO
-    HydrologyCalculators calculators; // RACIONAL, MANNING and their lines for ESCREVERESULTADO
     LineSlopeParams lineSlope; // TALUDELR and its dialog
 };
 

@@ -7,8 +7,8 @@
 
 namespace kz {
 
-// What the hydraulic calculators keep for the whole run, never saved (held with the feature-line
-// commands' values, kz::FeatureLineValues): their last inputs and the result lines waiting for
+// What the hydraulic calculators keep for the whole run, never saved (held in the hydrology
+// module's kz::HydrologyValues): their last inputs and the result lines waiting for
 // ESCREVERESULTADO's click.
 struct HydrologyCalculators {
     RationalInputs rational; // RACIONAL; BACIA fills the area, the thalweg and the drop

@@ -6,15 +6,15 @@
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/step_machine.h"
-#include "core/design/featurelines/feature_line_values.h"
 #include "core/design/hydrology/calculator_state.h"
+#include "core/design/hydrology/hydrology_values.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 
 namespace kz {
 
-HydrologyCalculators& hydrologyCalculators() { return featureLineValues().calculators; }
+HydrologyCalculators& hydrologyCalculators() { return hydrologyValues().calculators; }
 
 void setRationalCatchment(double areaHa, double thalwegM, double dropM) {
     RationalInputs& r = hydrologyCalculators().rational;

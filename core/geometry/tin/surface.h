@@ -186,6 +186,13 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     // Reads only; allocates nothing; safe from several threads at once.
     bool elevationAt(Vec2 p, double& z) const;
 
+    // Index of the first triangle of p's grid cell that holds p (edges and corners included),
+    // -1 outside the grid or every triangle of the cell. Reads only; safe from several threads.
+    int32_t triangleAt(Vec2 p) const;
+    // (dz/dx, dz/dy) of the plane through the triangle's three vertices; (0, 0) for a triangle
+    // without plan area or an index outside the list.
+    Vec2 planeGradient(int32_t triangle) const;
+
     // Volumes above and below the plane z0 (both positive) and the plan area of the triangles;
     // a triangle with a height that is not finite counts in none of them.
     void volumesAtElevation(double z0, double& above, double& below, double& area) const;
