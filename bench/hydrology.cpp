@@ -90,7 +90,7 @@ void BM_BaciaClick(benchmark::State& state) {
         ed.history.clear();
         state.ResumeTiming();
     }
-    state.counters["area_ha"] = kz::hydrologyValues().rational.areaHa;
+    state.counters["area_ha"] = kz::hydrologyCalculators().rational.areaHa;
     kz::resetProcessState();
 }
 BENCHMARK(BM_BaciaClick)->Unit(benchmark::kMillisecond)->Iterations(5);
