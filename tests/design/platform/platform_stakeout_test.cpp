@@ -10,6 +10,7 @@
 #include "core/design/platform/platform_stakeout.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/host/host.h"
+#include "core/io/files/utf8_path.h"
 #include "design/platform/platform_reports_fixture.h"
 #include "support/file_bytes.h"
 #include "support/peer_table.h"
@@ -65,7 +66,13 @@ protected:
         in.text = text;
         ed->activeCommand->input(*ed, in);
     }
-    std::string path(const std::string& name) const { return (folder.path() / name).string(); }
+    // A UTF-8 path in the folder, as the program keeps every path, and the file system's form of it.
+    std::string path(const std::string& name) const { return utf8FromPath(folder.path()) + "/" + name; }
+    std::filesystem::path fsPath(const std::string& name) const {
+        std::filesystem::path p;
+        EXPECT_TRUE(pathFromUtf8(path(name), p));
+        return p;
+    }
     kztest::TempFolder folder;
 };
 
@@ -136,6 +143,39 @@ TEST_F(Stakeout, TheBuildMarksThePoints) {
     EXPECT_EQ(onLayer("VE-LOCACAO"), 0u);
 }
 
+// A two-station platform 10 m long on level ground: a toe is staked only beyond 5 cm of slope,
+// and the files of its record are those of the format.
+TEST_F(Stakeout, ToesOnlyBeyondFiveCentimetres) {
+    ed->doc.surfaces[0] = kztest::flatTerrain(100);
+    ed->doc.findEntity(params.axis)->vertices = {{50, 100, 0}, {60, 100, 0}};
+    params.loc = true;
+    params.slope = 0;
+    params.stInt = 20;
+    struct Case {
+        double z0;
+        std::vector<std::string> points;
+    };
+    const Case cases[] = {
+        {100.02, {"EIXO 0+0", "EIXO 0+10"}}, // fill slopes 0.04 m long
+        {100.04, {"EIXO 0+0", "PE-E 0+0", "PE-D 0+0", "EIXO 0+10", "PE-E 0+10", "PE-D 0+10"}},
+    };
+    int32_t idx = 0;
+    for (const Case& c : cases) {
+        params.z0 = c.z0;
+        build({300, 400}, idx);
+        idx = 1;
+        EXPECT_EQ(descriptions(), c.points) << c.z0;
+    }
+    const auto rows = stakeoutRows(record());
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"1002", "110.0800", "50.0000", "100.000", "PE-E 0+0"}));
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"1004", "100.0000", "60.0000", "100.040", "EIXO 0+10"}));
+    std::string csv, dxf;
+    ASSERT_TRUE(writeStakeoutFiles(path("plato"), record(), csv, dxf));
+    EXPECT_EQ(kztest::fileBytes(csv), stakeoutCsv(record()));
+    EXPECT_EQ(kztest::fileBytes(dxf), stakeoutDxf(record()));
+}
+
 // Without slopes only the axis is staked.
 TEST_F(Stakeout, WithoutSlopesOnlyTheAxis) {
     params.loc = true;
@@ -157,7 +197,7 @@ TEST_F(Stakeout, TypedPathWritesBothFiles) {
     EXPECT_TRUE(readVolAxisParams(ed->doc.meta["VOLEIXO:1"]).loc);
     answer(path("Locação/pontos"));
     EXPECT_EQ(lastLine(), "Erro ao gravar os pontos de locacao."); // the folder is not there
-    std::filesystem::create_directory(folder.path() / "Locação");
+    std::filesystem::create_directory(fsPath("Locação"));
     ed->selection = {params.axis};
     startLocar();
     const size_t undo = ed->undoStack.size();
@@ -168,8 +208,8 @@ TEST_F(Stakeout, TypedPathWritesBothFiles) {
     EXPECT_EQ(lastLine(), n + " pontos de locacao gravados: " + path("Locação/pontos.csv") +
                               " (Ponto,Norte,Este,Cota,Descricao) e " + path("Locação/pontos.dxf") +
                               " (DXF R12, POINT 3D na camada LOCACAO-PONTOS).");
-    EXPECT_EQ(kztest::fileBytes(folder.path() / "Locação" / "pontos.csv"), stakeoutCsv(record()));
-    EXPECT_EQ(kztest::fileBytes(folder.path() / "Locação" / "pontos.dxf"), stakeoutDxf(record()));
+    EXPECT_EQ(kztest::fileBytes(fsPath("Locação/pontos.csv")), stakeoutCsv(record()));
+    EXPECT_EQ(kztest::fileBytes(fsPath("Locação/pontos.dxf")), stakeoutDxf(record()));
     EXPECT_EQ(ed->lastCommand, "LOCARPLATAFORMA");
 
     ed->selection = {params.axis};
