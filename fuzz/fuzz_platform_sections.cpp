@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string csv = kz::stakeoutCsv(part[3]), dxf = kz::stakeoutDxf(part[3]);
     if (!crlfOnly(csv) || !crlfOnly(dxf) || csv.rfind("Ponto,Norte,Este,Cota,Descricao\r\n", 0) != 0 ||
-        dxf.compare(dxf.size() - 9, 9, "\r\n0\r\nEOF\r\n") != 0)
+        dxf.compare(dxf.size() - 10, 10, "\r\n0\r\nEOF\r\n") != 0)
         std::abort();
     if (size % 32 == 0) {
         std::string csvPath, dxfPath;
