@@ -219,6 +219,31 @@ TEST_F(Stakeout, TypedPathWritesBothFiles) {
                               "desmarque na janela da plataforma.");
 }
 
+// With nothing selected the command asks for a piece of a platform; other objects are refused,
+// and a platform that cannot be rebuilt gives no points.
+TEST_F(Stakeout, PickingThePlatform) {
+    build();
+    const int32_t stray = ed->doc.addEntity(makeEntity(EntLine, "0")).id;
+    startLocar();
+    EXPECT_EQ(prompt(), "Selecione a plataforma (qualquer peca do plato)");
+    Input pick;
+    pick.kind = kInputPicked;
+    pick.objectId = stray;
+    ed->activeCommand->input(*ed, pick);
+    EXPECT_EQ(lastLine(), "Isso nao e de uma plataforma.");
+    EXPECT_EQ(prompt(), "Selecione a plataforma (qualquer peca do plato)");
+    pick.objectId = params.axis;
+    ed->activeCommand->input(*ed, pick);
+    EXPECT_EQ(prompt(), "Arquivo dos pontos de locacao (gera .csv e .dxf; Enter = so no desenho)");
+    EXPECT_NE(record(), "<none>");
+
+    ed->doc.meta.erase("LOCACAO:1");
+    ed->doc.surfaces.clear(); // the rebuild cannot run
+    ed->selection = {params.axis};
+    startLocar();
+    EXPECT_EQ(lastLine(), "Nao foi possivel gerar os pontos de locacao.");
+}
+
 // A typed path never replaces a file silently; a file in the way leaves both as they were.
 TEST_F(Stakeout, ExistingFilesAreKept) {
     params.loc = true;
