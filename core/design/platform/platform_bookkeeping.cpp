@@ -146,7 +146,7 @@ void removePlatformObjects(Editor& editor, int32_t id) {
     }
     const std::string ownProfile = "PRF-EIXO-PLATO-" + std::to_string(id) + " ";
     std::vector<int32_t> doomed;
-    for (const Entity& e : doc.entities) {
+    for (const Entity& e : doc.entities.items()) { // read only: the undo step keeps sharing its chunks
         bool mine = groups.count(e.group) != 0 || std::binary_search(made.entities.begin(), made.entities.end(), e.id);
         if (!recorded) {
             mine = mine || startsWith(e.layer, ownProfile);

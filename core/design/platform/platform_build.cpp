@@ -12,6 +12,7 @@
 #include "core/design/platform/platform_draw.h"
 #include "core/design/platform/platform_geometry.h"
 #include "core/design/platform/platform_report.h"
+#include "core/design/platform/platform_stakeout.h"
 #include "core/design/platform/platform_state.h"
 #include "core/design/platform/platform_styles.h"
 #include "core/design/platform/platform_surface.h"
@@ -331,7 +332,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
             PlatformPen pen{doc, h};
             drawPlatformPlan(pen, p, sections, slopes);
         }
-        doc.meta.erase("LOCACAO:" + std::to_string(n));
+        makeStakeoutPoints(doc, p, n, P, sections, startStation, h);
 
         const SectionVolumes volumes = sectionVolumes(sections);
         report.volumes = &volumes;

@@ -20,6 +20,8 @@ namespace {
 
 // Most samples one line of a cell takes, whatever the widths say.
 constexpr int64_t kMaxCellSamples = 20000;
+// Most elevation levels one cell's grid draws.
+constexpr double kMaxCellLevels = 500;
 
 struct Sample {
     double o = 0, z = 0;
@@ -94,7 +96,10 @@ SheetConstants sheetConstants(const PlatformReport& r, const Surface& terrain, c
             c.v = v;
             break;
         }
-    c.N = int64_t(std::min(std::ceil(c.R / c.v), 1e6));
+    // A terrain hundreds of metres deep under a section (a damaged surface) would give every cell
+    // thousands of grid lines: the step grows tenfold until a cell has at most kMaxCellLevels.
+    while (c.R / c.v > kMaxCellLevels && c.v < 1e12) c.v *= 10;
+    c.N = int64_t(std::ceil(c.R / c.v));
     c.CH = double(c.N + 2) * c.v * c.E + 9 * h;
     c.B = p.secBands ? 4 * 4.6 * h + 0.8 * h : 0;
     c.C = std::clamp<size_t>(r.drawn->size(), 1, 4);
