@@ -171,14 +171,24 @@ void meshCrossLines(Surface& s, const std::vector<SlopeSection>& sections, bool 
     }
 }
 
-// The top and daylight points of every section and a grid inside the line at the sections' mean
-// top elevation, triangulated.
-void meshInteriorPlatform(Surface& s, const std::vector<SlopeSection>& sections, const std::vector<Vec3>& v) {
+// A grid inside the line at the sections' mean top elevation, triangulated with the crest (the
+// sections' top points) and the daylight line as breaklines, rings when the outline is closed:
+// left to the points alone, triangles would join a daylight point to the platform across the
+// crest between two samples and cut the slope band short. The surface keeps them as its own
+// breaklines, so that a later rebuild of its vertices (a surface edit, a changed triangulation
+// option) keeps them too.
+void meshInteriorPlatform(Surface& s, const std::vector<SlopeSection>& sections, const std::vector<Vec3>& v,
+                          bool closedOutline) {
     double sumTop = 0;
+    std::vector<Vec3> crest, daylight;
     for (const SlopeSection& sec : sections) {
-        s.vertices.push_back(sec.top);
-        s.vertices.push_back(sec.daylight);
+        crest.push_back(sec.top);
+        daylight.push_back(sec.daylight);
         sumTop += sec.top.z;
+    }
+    if (closedOutline) {
+        crest.push_back(crest.front());
+        daylight.push_back(daylight.front());
     }
     const double level = sumTop / double(sections.size());
     Box box;
@@ -200,7 +210,8 @@ void meshInteriorPlatform(Surface& s, const std::vector<SlopeSection>& sections,
             if (pointInPolygon(polygon, {x, y})) s.vertices.push_back({x, y, level});
         }
     }
-    s.build({}, 0);
+    s.breaklines = {std::move(crest), std::move(daylight)};
+    s.build(s.breaklines, 0);
 }
 
 } // namespace
@@ -417,7 +428,7 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
     surface.name = name;
     surface.styleName = "Padrao";
     surface.layer = kSlopeTickLayer;
-    if (interiorPlatform) meshInteriorPlatform(surface, sections, v);
+    if (interiorPlatform) meshInteriorPlatform(surface, sections, v, closedOutline);
     else meshCrossLines(surface, sections, oppositePlatform, closedOutline);
     doc.applySurfaceStyle(surface);
     surface.showTriangles = true;

@@ -269,11 +269,9 @@ TEST_F(LineSlope, ClosedLinesInsideAndOutside) {
     EXPECT_TRUE(day->closed);
     for (const kz::Vec3& v : day->vertices) EXPECT_GT(std::max(std::fabs(v.x - 100), std::fabs(v.y - 100)), 41);
     ASSERT_EQ(ed->doc.volumeRows.size(), 1u);
-    // The platform 80 x 80 x 3 plus the outward slopes (at most 4 x 80 x 3 x 3 / 2 and the rounded
-    // corners; less where the triangulation of the points, without the crest as a breakline, cuts
-    // across the crest between two samples).
-    EXPECT_GT(ed->doc.volumeRows[0].fill, 80 * 80 * 3 + 4 * 80 * 4.5 * 0.7);
-    EXPECT_LT(ed->doc.volumeRows[0].fill, 80 * 80 * 3 + 4 * 80 * 4.5 + 4 * 3 * 3 * 3);
+    // The platform 80 x 80 x 3 plus the outward slopes 4 x 80 x 3 x 3 / 2, give or take the four
+    // rounded corners (at most a quarter cone each, pi 3^2 3 / 12).
+    EXPECT_NEAR(ed->doc.volumeRows[0].fill, 80 * 80 * 3 + 4 * 80 * 4.5, std::acos(-1.0) * 9);
 
     ed->undo();
     sideClick(id, {100, 100}); // inside: slope inward, no platform even with interiorAsPlatform
@@ -282,6 +280,84 @@ TEST_F(LineSlope, ClosedLinesInsideAndOutside) {
     ASSERT_NE(day, nullptr);
     EXPECT_TRUE(day->closed);
     for (const kz::Vec3& v : day->vertices) EXPECT_LT(std::max(std::fabs(v.x - 100), std::fabs(v.y - 100)), 39);
+}
+
+namespace {
+
+// The volume of the platform and slopes of the square [60, 140] x [60, 140] with a constant top
+// over the plane terrain z = z0 + g . p, where the top stays on one side of the terrain over the
+// whole square: the platform is its area times the gap at the centre; along a side whose gap runs
+// linearly from h1 to h2 the cross sections are triangles h x d / 2 with d = h / k, k = 1 / ratio
+// +- the terrain's rise along the slope, L (h1^2 + h1 h2 + h2^2) / 3 / (2 k) in all. A corner,
+// where the sections' directions turn over a few samples, adds or takes at most a quarter cone,
+// pi d^2 h / 12: their sum is the tolerance.
+struct SquareVolume {
+    double platformAndSides = 0, corners = 0;
+};
+SquareVolume squareVolume(double top, double z0, kz::Vec2 g, double cutRatio, double fillRatio) {
+    const kz::Vec2 c[4] = {{60, 60}, {140, 60}, {140, 140}, {60, 140}};
+    const kz::Vec2 outward[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    auto gap = [&](kz::Vec2 p) { return std::fabs(top - (z0 + g.x * p.x + g.y * p.y)); };
+    const bool fill = top > z0 + g.x * 100 + g.y * 100;
+    auto k = [&](int side) {
+        const double rise = g.x * outward[side].x + g.y * outward[side].y;
+        return fill ? 1 / fillRatio + rise : 1 / cutRatio - rise;
+    };
+    SquareVolume v;
+    v.platformAndSides = 80 * 80 * gap({100, 100});
+    for (int i = 0; i < 4; ++i) {
+        const double h1 = gap(c[i]), h2 = gap(c[(i + 1) % 4]);
+        v.platformAndSides += 80 * (h1 * h1 + h1 * h2 + h2 * h2) / 3 / (2 * k(i));
+        const double d = h2 / k(i) / 2 + h2 / k((i + 1) % 4) / 2; // at the corner the side ends in
+        v.corners += std::acos(-1.0) * d * d * h2 / 12;
+    }
+    return v;
+}
+
+} // namespace
+
+// The interior platform's surface keeps the crest and the daylight line as breaklines: no
+// triangle joins a daylight point to the platform across the crest between two samples, so the
+// volume row is the closed form of the platform and its slopes (the slopes came a fifth short
+// without them).
+TEST_F(LineSlope, InteriorPlatformVolumeIsTheClosedForm) {
+    struct Case {
+        const char* what;
+        double top, z0;
+        kz::Vec2 gradient;
+        double cutRatio, fillRatio;
+    };
+    const Case cases[] = {
+        {"fill on flat ground", 103, 100, {0, 0}, 1, 1.5},
+        {"cut in flat ground", 97, 100, {0, 0}, 1, 1.5},
+        {"fill on ground rising 2 % east", 104, 100, {0.02, 0}, 1, 1.5},
+        {"cut in ground rising 1 % east and 2 % north", 100.5, 100, {0.01, 0.02}, 1, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc.surfaces.clear();
+        ed->doc.volumeRows.clear();
+        addTerrain(kztest::gridTin("TN", 0, 0, 200, 200, 4,
+                                   [&](double x, double y) { return c.z0 + c.gradient.x * x + c.gradient.y * y; }));
+        kz::LineSlopeParams& p = kz::lineSlopeParams();
+        constantTop(c.top);
+        p.cutRatio = c.cutRatio;
+        p.fillRatio = c.fillRatio;
+        p.interiorAsPlatform = true;
+        const int32_t id = addPolyline({{60, 60, 0}, {140, 60, 0}, {140, 140, 0}, {60, 140, 0}}, true);
+        std::string message;
+        ASSERT_NE(kz::buildLineSlope(*ed, id, {30, 100}, message), 0) << message;
+        ASSERT_NE(message.find(", interior como plataforma"), std::string::npos) << message;
+        const kz::Surface* s = ed->doc.findSurfaceByName(ed->doc.volumeRows.back().comparison);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->breaklines.size(), 2u) << "the crest and the daylight line, kept for a rebuild";
+        EXPECT_EQ(s->breaklinesNotInserted, 0);
+        const SquareVolume want = squareVolume(c.top, c.z0, c.gradient, c.cutRatio, c.fillRatio);
+        const kz::VolumeRow& row = ed->doc.volumeRows.back();
+        const bool fill = c.top > c.z0 + 100 * (c.gradient.x + c.gradient.y);
+        EXPECT_NEAR(fill ? row.fill : row.cut, want.platformAndSides, want.corners);
+        EXPECT_NEAR(fill ? row.cut : row.fill, 0, 1e-6);
+    }
 }
 
 TEST_F(LineSlope, DroppedSamplesOpenTheOutline) {
