@@ -8,6 +8,7 @@
 
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/surface_build_steps.h"
 
 using namespace kz;
@@ -164,4 +165,22 @@ TEST(SurfaceBuildThreads, DuplicatesMergeTheSameOnAnyThreadCount) {
             EXPECT_TRUE(e == firstEdges) << mode << " on " << threads;
         }
     }
+}
+
+// A large build asks its poll while the blocks are triangulated, not only between the steps, and
+// stops there when told to.
+TEST(SurfaceBuildThreads, LargeBuildStopsDuringTheTriangulation) {
+    Surface s;
+    std::mt19937 rng(10);
+    std::uniform_real_distribution<double> u(0, 1000);
+    for (size_t i = 0; i < 2 * kTriangulationBlockPoints + 1000; ++i) s.vertices.push_back({u(rng), u(rng), 5});
+    std::vector<double> heard;
+    const bool built = s.build({}, 0, [&](double done) {
+        heard.push_back(done);
+        return done > 0.1 && done < 0.6;
+    });
+    EXPECT_FALSE(built);
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_GT(heard.back(), 0.1);
+    EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
 }
