@@ -1,4 +1,4 @@
-// A field point file of 1,000,000 lines imported with IMPPONTOS and turned into a surface with
+// A field point file of 1,000,000 (and 10,000,000) lines imported with IMPPONTOS and turned into a surface with
 // SUPERFICIE, typed on the command line as a user types them: the whole pair, point reading,
 // triangulation, contours and the undo snapshots included.
 #include <benchmark/benchmark.h>
@@ -18,19 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLines = 1000000;
-
-// Scattered shots over 1 km x 1 km of rolling ground, "number;north;east;elevation;description".
-const std::string& fieldFile() {
-    static const std::string path = [] {
-        const fs::path dir = kzbench::benchFolder("import_surface");
-        const fs::path p = dir / "campo_1m.txt";
-        std::ofstream out(p, std::ios::binary);
+// Scattered shots over 1 km x 1 km of rolling ground, "number;north;east;elevation;description";
+// the file of each size is written once (under a passing name, renamed when whole).
+std::string fieldFile(int lines) {
+    const fs::path dir = kzbench::benchFolder("import_surface");
+    const fs::path p = dir / ("campo_" + std::to_string(lines) + ".txt");
+    if (fs::exists(p)) return kzbench::utf8(p);
+    const fs::path partial = dir / ("campo_" + std::to_string(lines) + ".part");
+    {
+        std::ofstream out(partial, std::ios::binary);
         std::mt19937_64 rng(19);
         std::uniform_real_distribution<double> u(0, 1000);
         std::string block;
         char buf[128];
-        for (int i = 1; i <= kLines; ++i) {
+        for (int i = 1; i <= lines; ++i) {
             const double e = u(rng), n = u(rng);
             const double z = 800 + 30 * std::sin(e / 157.0) * std::cos(n / 131.0) + 0.01 * e;
             std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;TN\n", i, 7412000 + n, 312000 + e, z);
@@ -41,10 +42,9 @@ const std::string& fieldFile() {
             }
         }
         out << block;
-        const std::u8string s = p.u8string();
-        return std::string(s.begin(), s.end());
-    }();
-    return path;
+    }
+    fs::rename(partial, p);
+    return kzbench::utf8(p);
 }
 
 void type(kz::Editor& ed, const std::string& text) {
@@ -52,8 +52,10 @@ void type(kz::Editor& ed, const std::string& text) {
     ed.enterLine();
 }
 
+// Argument: lines of the file.
 void BM_ImportPointsThenSurface(benchmark::State& state) {
-    const std::string& path = fieldFile();
+    const int lines = static_cast<int>(state.range(0));
+    const std::string path = fieldFile(lines);
     for (auto _ : state) {
         kz::Editor ed; // a few milliseconds beside the pair
         type(ed, "-IMPPONTOS");
@@ -63,12 +65,13 @@ void BM_ImportPointsThenSurface(benchmark::State& state) {
         type(ed, "");
         type(ed, "");
         type(ed, "");
-        if (ed.doc.points.size() != size_t(kLines) || ed.doc.surfaces.empty())
+        if (ed.doc.points.size() != size_t(lines) || ed.doc.surfaces.empty())
             state.SkipWithError("import or surface failed");
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kLines);
+    state.SetItemsProcessed(int64_t(state.iterations()) * lines);
 }
 
-BENCHMARK(BM_ImportPointsThenSurface)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportPointsThenSurface)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportPointsThenSurface)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -150,5 +150,13 @@ BENCHMARK(BM_SurfaceBuild)
     ->Args({1000000, 500, 8})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+// Ten million points, with 100,000 breakline edges: --benchmark_filter=/10000000/.
+BENCHMARK(BM_SurfaceBuild)
+    ->Args({10000000, 500, 1})
+    ->Args({10000000, 500, 4})
+    ->Args({10000000, 500, 8})
+    ->Args({10000000, 0, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ElevationAtRandom)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_ElevationAtProfile)->Threads(1)->Threads(4)->UseRealTime();

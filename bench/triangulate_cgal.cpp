@@ -50,15 +50,19 @@ const std::vector<Vec2>& cachedPoints(int kind, size_t n) {
 }
 
 // Arguments: point set, number of points, thread limit. The hash of the triangles (its low
-// 48 bits) must be the same on every thread count.
+// 48 bits) must be the same on every thread count; the peak heap above the points is reported
+// as bytes per point.
 void BM_Ours(benchmark::State& state) {
     const auto& pts = cachedPoints(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
     const unsigned saved = maxWorkThreads();
     maxWorkThreads() = static_cast<unsigned>(state.range(2));
     size_t triangles = 0;
     uint64_t hash = 0;
+    int64_t peak = 0;
     for (auto _ : state) {
+        PeakMeter meter;
         auto tris = triangulate(pts);
+        peak = std::max(peak, meter.peakAbove());
         triangles = tris.size() / 3;
         benchmark::DoNotOptimize(tris.data());
         state.PauseTiming();
@@ -69,6 +73,7 @@ void BM_Ours(benchmark::State& state) {
     state.counters["threads"] = static_cast<double>(state.range(2));
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["hash48"] = static_cast<double>(hash & ((uint64_t{1} << 48) - 1));
+    state.counters["peak_bytes_per_point"] = static_cast<double>(peak) / static_cast<double>(pts.size());
 }
 
 void BM_Cgal(benchmark::State& state) {
@@ -109,7 +114,7 @@ void registerSet(int kind, int64_t n, int iterations) {
 // Ten million points once each: run them alone with --benchmark_filter=/10000000/.
 const bool registered = [] {
     for (int kind : {0, 1, 2}) registerSet(kind, 1000000, 0);
-    registerSet(0, 10000000, 1);
+    for (int kind : {0, 1, 2}) registerSet(kind, 10000000, 1);
     return true;
 }();
 

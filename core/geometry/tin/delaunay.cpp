@@ -414,10 +414,13 @@ std::vector<int32_t> Sweep::run(bool keepLinks) {
 
 } // namespace sweep_detail
 
-std::vector<int32_t> triangulate(const std::vector<Vec2>& points) {
+std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const TriangulationPoll& poll) {
     if (points.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 6)) return {};
-    if (points.size() >= 2 * kTriangulationBlockPoints) return triangulateInBlocks(points, kTriangulationBlockPoints);
+    if (points.size() >= 2 * kTriangulationBlockPoints)
+        return triangulateInBlocks(points, kTriangulationBlockPoints, poll);
     return sweep_detail::Sweep(points).run();
 }
+
+std::vector<int32_t> triangulate(const std::vector<Vec2>& points) { return triangulate(points, {}); }
 
 } // namespace kz

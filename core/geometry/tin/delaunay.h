@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,13 +22,19 @@ bool segmentsCross(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4);
 // triangulateInBlocks), side by side.
 std::vector<int32_t> triangulate(const std::vector<Vec2>& points);
 
+// Told the share of the blocks done (0..1) now and then, on the calling thread; true stops the
+// work, which then gives no triangles.
+using TriangulationPoll = std::function<bool(double)>;
+std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const TriangulationPoll& poll);
+
 // The same triangulation worked out in blocks of about blockPoints points, each on its own
 // thread, joined along their seams. Co-circular points are decided by point number (as if each
 // point were lifted off the paraboloid by an amount falling with its number), so the triangles
 // are one Delaunay triangulation whatever the thread count and block size, in an order that
 // depends on the block size only. Near-duplicates are left out as by triangulate, in the order of
 // the sweep of their block.
-std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t blockPoints);
+std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t blockPoints,
+                                         const TriangulationPoll& poll = {});
 inline constexpr size_t kTriangulationBlockPoints = size_t{1} << 18;
 
 // Makes the vertex pairs of edges triangle edges by flipping; returns how many it could

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "core/geometry/base/robust_predicates.h"
 #include "core/geometry/base/split_ranges.h"
@@ -280,7 +281,8 @@ int32_t findHalfEdge(const std::vector<int32_t>& tri, const std::vector<int32_t>
 
 } // namespace
 
-std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t blockPoints) {
+std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t blockPoints,
+                                         const TriangulationPoll& poll) {
     if (points.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 6)) return {};
     const size_t total = points.size();
 
@@ -297,16 +299,25 @@ std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t
     }
 
     // Each block on its own, taken by whichever thread is free; its results go to its own slot.
+    // The calling thread asks the poll after each block it did; a stop leaves the blocks not
+    // yet begun undone.
     std::vector<BlockResult> results(blocks);
     {
-        std::atomic<size_t> nextBlock{0};
+        std::atomic<size_t> nextBlock{0}, done{0};
+        std::atomic<bool> stopped{false};
+        const std::thread::id caller = std::this_thread::get_id();
         splitRanges(blocks, 1, [&](size_t, size_t) {
-            for (size_t b; (b = nextBlock.fetch_add(1)) < blocks;) {
+            for (size_t b; !stopped.load(std::memory_order_relaxed) && (b = nextBlock.fetch_add(1)) < blocks;) {
                 const size_t first = part.start[b], last = part.start[b + 1];
                 if (first < last)
                     triangulateBlock(points, part.ids.data() + first, last - first, part.clear[b], results[b]);
+                const size_t finished = done.fetch_add(1) + 1;
+                if (poll && std::this_thread::get_id() == caller &&
+                    poll(static_cast<double>(finished) / static_cast<double>(blocks)))
+                    stopped.store(true);
             }
         });
+        if (stopped.load()) return {};
     }
 
     // The seam's own triangulation, linked.

@@ -24,8 +24,9 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
 
     std::vector<Vec2> plan(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) plan[i] = vertices[i].xy();
-    triangles = triangulate(plan);
-    if (stop(0.6)) return false;
+    bool stopped = false;
+    triangles = triangulate(plan, [&](double done) { return stopped = stop(0.1 + 0.5 * done); });
+    if (stopped || stop(0.6)) return false;
     breaklinesNotInserted = 0;
     if (constrainedBreaklines && !edges.empty()) breaklinesNotInserted = enforceEdges(plan, triangles, edges);
     if (constrainedBreaklines) breaklinesNotInserted += edgesLost;

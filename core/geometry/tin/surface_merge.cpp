@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "core/geometry/base/split_ranges.h"
 
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_edge_table.h"
@@ -7,6 +10,9 @@
 namespace kz {
 
 namespace {
+
+// Vertices each thread takes at least in the passes over all of them.
+constexpr size_t kVerticesPerThread = size_t{1} << 16;
 
 // Cell number of a scaled coordinate; NaN lands in cell 0 and the scale is kept small
 // enough (see mergeDuplicates) that the conversion never leaves int64.
@@ -72,6 +78,12 @@ public:
         const bool was = (w & bits(h)) == bits(h);
         w |= bits(h);
         return was;
+    }
+    // The same, safe beside other threads setting blocks at once.
+    bool setShared(int64_t bx, int64_t by) {
+        const uint64_t h = mix(bx, by);
+        const uint64_t was = std::atomic_ref<uint64_t>(words_[h & mask_]).fetch_or(bits(h), std::memory_order_relaxed);
+        return (was & bits(h)) == bits(h);
     }
     bool test(int64_t bx, int64_t by) const {
         const uint64_t h = mix(bx, by);
@@ -141,97 +153,143 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     // the cells grow just enough to keep them in range. Matching still compares with tol,
     // so only the search order among several matching points could differ there.
     double inv = 1 / tol;
-    double maxAbs = 0;
-    for (const Vec3& v : vertices) {
-        if (std::isfinite(v.x)) maxAbs = std::max(maxAbs, std::fabs(v.x));
-        if (std::isfinite(v.y)) maxAbs = std::max(maxAbs, std::fabs(v.y));
-    }
+    // The passes over all points run side by side in pieces; what one piece finds does not
+    // depend on how many there are.
+    const size_t chunks = std::max<size_t>(1, rangeCount(n, kVerticesPerThread));
+    std::vector<double> chunkMax(chunks, 0.0);
+    auto forChunks = [&](const auto& work) {
+        splitRanges(chunks, 1, [&](size_t from, size_t to) {
+            for (size_t c = from; c < to; ++c) work(c, n * c / chunks, n * (c + 1) / chunks);
+        });
+    };
+    forChunks([&](size_t c, size_t first, size_t last) {
+        double m = 0;
+        for (size_t i = first; i < last; ++i) {
+            const Vec3& v = vertices[i];
+            if (std::isfinite(v.x)) m = std::max(m, std::fabs(v.x));
+            if (std::isfinite(v.y)) m = std::max(m, std::fabs(v.y));
+        }
+        chunkMax[c] = m;
+    });
+    const double maxAbs = *std::max_element(chunkMax.begin(), chunkMax.end());
     if (maxAbs > 0 && !(maxAbs * inv <= 4e18)) inv = 4e18 / maxAbs;
     if (!std::isfinite(inv)) inv = 4e18;
 
-    std::vector<Vec3> kept;
-    kept.reserve(n);
-    std::vector<int32_t> counts;
-    counts.reserve(n);
-    std::vector<uint8_t> fromBreakline;
-    fromBreakline.reserve(n);
-    std::vector<int32_t> next;
-    next.reserve(n);
-    std::vector<int32_t> map(n);
     std::vector<int64_t> cells(2 * n);
-    for (size_t i = 0; i < n; ++i) {
-        cells[2 * i] = cellNumber(vertices[i].x * inv);
-        cells[2 * i + 1] = cellNumber(vertices[i].y * inv);
-    }
+    forChunks([&](size_t, size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            cells[2 * i] = cellNumber(vertices[i].x * inv);
+            cells[2 * i + 1] = cellNumber(vertices[i].y * inv);
+        }
+    });
     // Most points have no other point within the tolerance: they are kept and need not
     // enter the cell lists, which only ever serve to find matches. A point is alone when
     // no other point's block is near its cell: `occupied` holds every point's block,
-    // `shared` the blocks entered twice.
+    // `shared` the blocks entered twice. The filters only ever answer "yes" too often, so
+    // filling them side by side (in any order) never calls a point alone that is not.
     std::vector<uint8_t> alone(n, 1);
     {
         BlockBits occupied(n), shared(n);
-        for (size_t i = 0; i < n; ++i)
-            if (occupied.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2))
-                shared.set(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
-        for (size_t i = 0; i < n; ++i) {
-            const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
-            if (shared.test(cx >> 2, cy >> 2)) {
-                alone[i] = 0;
-                continue;
+        forChunks([&](size_t, size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                if (occupied.setShared(cells[2 * i] >> 2, cells[2 * i + 1] >> 2))
+                    shared.setShared(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
+        });
+        forChunks([&](size_t, size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i) {
+                const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
+                if (shared.test(cx >> 2, cy >> 2)) {
+                    alone[i] = 0;
+                    continue;
+                }
+                forNearBlocks(cx, cy, [&](int64_t bx, int64_t by) {
+                    if ((bx != cx >> 2 || by != cy >> 2) && occupied.test(bx, by)) alone[i] = 0;
+                });
             }
-            forNearBlocks(cx, cy, [&](int64_t bx, int64_t by) {
-                if ((bx != cx >> 2 || by != cy >> 2) && occupied.test(bx, by)) alone[i] = 0;
-            });
-        }
+        });
     }
+
+    // The points that are not alone, in order: each matches the first kept one found near it
+    // (kept points named by their own numbers here), or is kept.
+    std::vector<int32_t> matchOf(n, -1), counts, next;
+    std::vector<uint8_t> fromBreakline;
+    std::vector<double> z; // the kept points' elevations as merging changes them
     CellLists lists(n);
     BlockBits near(n); // blocks near some kept vertex that is not alone
     int32_t merged = 0;
-
     for (size_t i = 0; i < n; ++i) {
+        if (alone[i]) continue;
         const Vec3 p = vertices[i];
         const int64_t icx = cells[2 * i], icy = cells[2 * i + 1];
         const uint64_t cx = static_cast<uint64_t>(icx), cy = static_cast<uint64_t>(icy);
         int32_t match = -1;
-        if (!alone[i] && near.test(icx >> 2, icy >> 2))
+        if (near.test(icx >> 2, icy >> 2))
             for (uint64_t dx = 0; dx < 3 && match < 0; ++dx)
                 for (uint64_t dy = 0; dy < 3 && match < 0; ++dy)
-                    for (int32_t k = lists.head(cellKey(cx + dx - 1, cy + dy - 1)); k >= 0; k = next[k])
-                        if (std::fabs(kept[k].x - p.x) <= tol && std::fabs(kept[k].y - p.y) <= tol) {
+                    for (int32_t k = lists.head(cellKey(cx + dx - 1, cy + dy - 1)); k >= 0; k = next[k]) {
+                        const Vec3& q = vertices[static_cast<size_t>(k)];
+                        if (std::fabs(q.x - p.x) <= tol && std::fabs(q.y - p.y) <= tol) {
                             match = k;
                             break;
                         }
+                    }
         const bool breakVertex = i >= firstBreakline;
         if (match < 0) {
-            const int32_t k = static_cast<int32_t>(kept.size());
-            kept.push_back(p);
-            counts.push_back(1);
-            fromBreakline.push_back(breakVertex ? 1 : 0);
-            next.push_back(-1);
-            if (!alone[i]) {
-                lists.append(cellKey(cx, cy), k, next);
-                forNearBlocks(icx, icy, [&](int64_t bx, int64_t by) { near.set(bx, by); });
+            if (next.empty()) {
+                next.assign(n, -1);
+                counts.assign(n, 1);
+                fromBreakline.assign(n, 0);
+                z.assign(n, 0);
             }
-            map[i] = k;
+            const int32_t k = static_cast<int32_t>(i);
+            fromBreakline[i] = breakVertex ? 1 : 0;
+            z[i] = p.z;
+            lists.append(cellKey(cx, cy), k, next);
+            forNearBlocks(icx, icy, [&](int64_t bx, int64_t by) { near.set(bx, by); });
             continue;
         }
-        map[i] = match;
+        matchOf[i] = match;
         ++merged;
-        Vec3& v = kept[match];
+        const size_t m = static_cast<size_t>(match);
+        double& v = z[m];
         switch (elevationMode) {
-        case 2: v.z = std::max(v.z, p.z); break;
-        case 3: v.z = std::min(v.z, p.z); break;
-        case 1: v.z = (counts[match] * v.z + p.z) / (counts[match] + 1); break;
+        case 2: v = std::max(v, p.z); break;
+        case 3: v = std::min(v, p.z); break;
+        case 1: v = (counts[m] * v + p.z) / (counts[m] + 1); break;
         default:
-            if (breakVertex && !fromBreakline[match]) {
-                v.z = p.z;
-                fromBreakline[match] = 1;
+            if (breakVertex && !fromBreakline[m]) {
+                v = p.z;
+                fromBreakline[m] = 1;
             }
             break;
         }
-        ++counts[match];
+        ++counts[m];
     }
     if (merged == 0) return 0;
+
+    // Kept points keep their order: each piece numbers its own after those of the pieces before.
+    std::vector<size_t> keptBefore(chunks + 1, 0);
+    forChunks([&](size_t c, size_t first, size_t last) {
+        size_t k = 0;
+        for (size_t i = first; i < last; ++i) k += matchOf[i] < 0;
+        keptBefore[c + 1] = k;
+    });
+    for (size_t c = 0; c < chunks; ++c) keptBefore[c + 1] += keptBefore[c];
+    std::vector<Vec3> kept(keptBefore[chunks]);
+    std::vector<int32_t> map(n);
+    forChunks([&](size_t c, size_t first, size_t last) {
+        size_t at = keptBefore[c];
+        for (size_t i = first; i < last; ++i) {
+            if (matchOf[i] >= 0) continue;
+            kept[at] = vertices[i];
+            if (!alone[i]) kept[at].z = z[i];
+            map[i] = static_cast<int32_t>(at++);
+        }
+    });
+    forChunks([&](size_t, size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            if (matchOf[i] >= 0) map[i] = map[static_cast<size_t>(matchOf[i])];
+    });
     vertices.swap(kept);
     for (VertexPair& e : edges) {
         e.first = map[static_cast<size_t>(e.first)];

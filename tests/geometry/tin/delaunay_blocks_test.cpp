@@ -188,3 +188,27 @@ TEST(TriangulateInBlocks, LargeInputsTakeTheBlocks) {
     EXPECT_EQ(one, triangulateInBlocks(pts, kTriangulationBlockPoints));
     EXPECT_GT(one.size(), pts.size() * 5);
 }
+
+// The poll hears the share of the blocks done, rising to the whole, on the calling thread; a stop
+// gives no triangles.
+TEST(TriangulateInBlocks, PollHearsTheShareDoneAndStops) {
+    const auto pts = uniform(40000, 27);
+    const auto plain = blocksOn(1, pts, 1500);
+    std::vector<double> heard;
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = 1;
+    const auto polled = triangulateInBlocks(pts, 1500, [&](double done) {
+        heard.push_back(done);
+        return false;
+    });
+    ASSERT_GT(heard.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), 1.0);
+    EXPECT_EQ(polled, plain);
+    int calls = 0;
+    EXPECT_TRUE(triangulateInBlocks(pts, 1500, [&](double) { return ++calls == 2; }).empty());
+    EXPECT_EQ(calls, 2) << "no block begun after the stop";
+    maxWorkThreads() = 8;
+    EXPECT_EQ(triangulateInBlocks(pts, 1500, [](double) { return false; }), plain);
+    maxWorkThreads() = saved;
+}

@@ -8,6 +8,8 @@
 
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/delaunay.h"
+#include "core/geometry/tin/surface_build_steps.h"
 
 using namespace kz;
 
@@ -120,4 +122,65 @@ TEST(SurfaceBuildThreads, LargeSurfaceIsBuiltTheSameOnOneThreadAsOnMany) {
             many.contours[static_cast<size_t>(l.contour)].level != l.level;
     EXPECT_EQ(misplaced, 0u);
     EXPECT_EQ(one.breaklinesNotInserted, many.breaklinesNotInserted);
+}
+
+// Duplicates among 300,000 points (copies at the end, some moved within the tolerance, the
+// last ones breakline vertices) merge into the same vertices, elevations and edge ends on
+// any thread count, in every elevation mode.
+TEST(SurfaceBuildThreads, DuplicatesMergeTheSameOnAnyThreadCount) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> u(0, 500), shift(-0.0009, 0.0009);
+    std::vector<Vec3> points;
+    for (int i = 0; i < 250000; ++i) points.push_back({u(rng), u(rng), u(rng) / 10});
+    for (int i = 0; i < 50000; ++i) {
+        const Vec3 p = points[static_cast<size_t>(i * 5)];
+        points.push_back({p.x + (i % 3 ? shift(rng) : 0), p.y + (i % 2 ? shift(rng) : 0), p.z + 1 + i % 7});
+    }
+    const size_t firstBreakline = 280000;
+    std::vector<VertexPair> edges;
+    for (int32_t i = static_cast<int32_t>(firstBreakline); i + 1 < 300000; i += 2) edges.push_back({i, i + 1});
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        std::vector<uint64_t> first;
+        std::vector<VertexPair> firstEdges;
+        int32_t firstMerged = -1;
+        for (unsigned threads : {1u, 3u, 8u}) {
+            const unsigned saved = maxWorkThreads();
+            maxWorkThreads() = threads;
+            std::vector<Vec3> v = points;
+            std::vector<VertexPair> e = edges;
+            const int32_t merged = mergeDuplicates(v, e, firstBreakline, 0.001, mode);
+            maxWorkThreads() = saved;
+            std::vector<uint64_t> bits;
+            for (const Vec3& p : v)
+                for (double c : {p.x, p.y, p.z}) bits.push_back(std::bit_cast<uint64_t>(c));
+            if (firstMerged < 0) {
+                EXPECT_GE(merged, 50000) << mode;
+                first = bits;
+                firstEdges = e;
+                firstMerged = merged;
+                continue;
+            }
+            EXPECT_EQ(merged, firstMerged) << mode << " on " << threads;
+            EXPECT_TRUE(bits == first) << mode << " on " << threads;
+            EXPECT_TRUE(e == firstEdges) << mode << " on " << threads;
+        }
+    }
+}
+
+// A large build asks its poll while the blocks are triangulated, not only between the steps, and
+// stops there when told to.
+TEST(SurfaceBuildThreads, LargeBuildStopsDuringTheTriangulation) {
+    Surface s;
+    std::mt19937 rng(10);
+    std::uniform_real_distribution<double> u(0, 1000);
+    for (size_t i = 0; i < 2 * kTriangulationBlockPoints + 1000; ++i) s.vertices.push_back({u(rng), u(rng), 5});
+    std::vector<double> heard;
+    const bool built = s.build({}, 0, [&](double done) {
+        heard.push_back(done);
+        return done > 0.1 && done < 0.6;
+    });
+    EXPECT_FALSE(built);
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_GT(heard.back(), 0.1);
+    EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
 }
