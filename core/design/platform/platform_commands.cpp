@@ -12,6 +12,7 @@
 #include "core/design/platform/platform_edits.h"
 #include "core/design/platform/platform_pad.h"
 #include "core/design/platform/platform_previews.h"
+#include "core/design/platform/platform_stakeout.h"
 #include "core/design/platform/platform_state.h"
 #include "core/design/platform/platform_styles.h"
 #include "core/document/editor/editor.h"
@@ -581,6 +582,7 @@ constexpr CommandRow kPlatformCommands[] = {
     {"ESTILOPLATAFORMA", cPlatformStyle},
     {"CAIMENTOPLATAFORMA", cFallByTwoPoints},
     {"PLATAFORMALADO", cOneSide},
+    {"LOCARPLATAFORMA", cLocarPlataforma},
     {"MOVERPLATAFORMA", cMovePlatform},
     {"PLATOPLATAFORMA", cPadToPlatform},
     {"PLATOCAIMENTO", cPadWithFall},

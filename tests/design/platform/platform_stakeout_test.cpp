@@ -55,10 +55,8 @@ protected:
         for (const auto& row : stakeoutRows(record())) out.push_back(row[4]);
         return out;
     }
-    void startLocar() {
-        ed->activeCommand = cLocarPlataforma();
-        ed->activeCommand->start(*ed);
-    }
+    // Typed, as a user starts it (a selected platform may end it at once).
+    void startLocar() { ed->runCommand("LOCARPLATAFORMA"); }
     // The answer of the command's text step (typed characters are code points, a path is UTF-8).
     void answer(const std::string& text) {
         Input in;
