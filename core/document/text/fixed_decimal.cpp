@@ -9,8 +9,27 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
-constexpr uint64_t kPow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-constexpr uint64_t kLimit = 1000000000000000000ull; // 1e18: below it every scaled value fits 64 bits
+// Powers of ten a uint64_t holds up to the limit.
+constexpr uint64_t kPow10[19] = {1ull,
+                                 10ull,
+                                 100ull,
+                                 1000ull,
+                                 10000ull,
+                                 100000ull,
+                                 1000000ull,
+                                 10000000ull,
+                                 100000000ull,
+                                 1000000000ull,
+                                 10000000000ull,
+                                 100000000000ull,
+                                 1000000000000ull,
+                                 10000000000000ull,
+                                 100000000000000ull,
+                                 1000000000000000ull,
+                                 10000000000000000ull,
+                                 100000000000000000ull,
+                                 1000000000000000000ull};
+constexpr uint64_t kLimit = kPow10[18]; // 1e18: below it every scaled value fits 64 bits
 
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -79,19 +98,20 @@ char* fixedChars(char* at, double value) {
         if (rest > half || (rest == half && (whole & 1) != 0)) ++rounded;
         q = uint64_t(rounded); // below 2^83 / 2^64: far below the limit
     } // else below half a unit of the last decimal: 0
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* p = end;
+    // Written in place: the whole part's digits counted first, each part then filled backwards.
+    char* p = at;
+    if (negative) *p++ = '-';
+    const uint64_t whole = q / scale;
+    int length = 1;
+    while (length < 19 && whole >= kPow10[length]) ++length;
+    p += length;
+    digitsBackward(p, whole, 1);
     if constexpr (Decimals > 0) {
-        p = digitsBackward(end, q % scale, Decimals);
-        *--p = '.';
-        q /= scale;
+        *p++ = '.';
+        p += Decimals;
+        digitsBackward(p, q % scale, Decimals);
     }
-    p = digitsBackward(p, q, 1);
-    if (negative) *--p = '-';
-    const size_t n = size_t(end - p);
-    std::memcpy(at, p, n);
-    return at + n;
+    return p;
 }
 
 } // namespace
