@@ -177,9 +177,11 @@ void BM_ReadLinesPeakMemory(benchmark::State& state) {
     state.counters["peak_over_file"] = ratio;
 }
 
-BENCHMARK(BM_ReadFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The memory first: reads before them leave the heap's thresholds raised (large blocks then
+// come from the heap, which gives less back), which would add to what is measured.
 BENCHMARK(BM_ReadFacesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadLinesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
