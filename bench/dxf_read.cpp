@@ -1,12 +1,17 @@
 // Reading large DXF files: a terrain of 3DFACEs (400,000 faces, about 100 MB, a fifth of the
 // 500 MB / 2 M faces files survey offices exchange) and 1,000,000 LINE and LWPOLYLINE entities.
-// The target is 100 MB/s or more with memory bounded by the drawing made, not by the file.
+// The target is 100 MB/s or more with memory bounded by the drawing made, not by the file; the
+// *PeakMemory runs report the most a read holds over the file's size.
 #include "core/document/model/document.h"
 #include "core/io/dxf/dxf_read.h"
 
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_files.h"
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +117,70 @@ void readFile(benchmark::State& state, const std::string& path) {
 void BM_ReadFaces(benchmark::State& state) { readFile(state, facesFile()); }
 void BM_ReadLines(benchmark::State& state) { readFile(state, linesFile()); }
 
+// Resident bytes of this process now and at their highest ("VmRSS:" and "VmHWM:").
+size_t residentBytes(const char* key) {
+    std::ifstream f("/proc/self/status");
+    std::string k;
+    while (f >> k) {
+        if (k == key) {
+            size_t kib = 0;
+            f >> kib;
+            return kib * 1024;
+        }
+        f.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// The most memory a read holds beyond what the process held before it, over the file's size: the
+// read runs in a child process whose heap has given its free pages back and whose highest
+// resident size is started again just before, so earlier reads neither hide nor add growth.
+double peakOverFile(const std::string& path) {
+    int channel[2];
+    if (pipe(channel) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5"; // the highest size starts again from now
+        const size_t before = residentBytes("VmRSS:");
+        {
+            kz::Document doc;
+            std::string error;
+            int counters[1] = {0};
+            kz::readDXF(doc, path, error, counters, 0, nullptr);
+        }
+        const double grew = double(residentBytes("VmHWM:") - before);
+        const double ratio = grew / double(fs::file_size(fs::path(std::u8string(path.begin(), path.end()))));
+        const bool sent = write(channel[1], &ratio, sizeof ratio) == ssize_t(sizeof ratio);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    double ratio = -1;
+    if (child < 0 || read(channel[0], &ratio, sizeof ratio) != ssize_t(sizeof ratio)) ratio = -1;
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return ratio;
+}
+
+// Peak memory of a read against the file's size (the faces are held as 0.53 x the file or less).
+void BM_ReadFacesPeakMemory(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) ratio = peakOverFile(facesFile());
+    if (ratio < 0) state.SkipWithError("the measuring child failed");
+    state.counters["peak_over_file"] = ratio;
+}
+void BM_ReadLinesPeakMemory(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) ratio = peakOverFile(linesFile());
+    if (ratio < 0) state.SkipWithError("the measuring child failed");
+    state.counters["peak_over_file"] = ratio;
+}
+
+// The memory first: reads before them leave the heap's thresholds raised (large blocks then
+// come from the heap, which gives less back), which would add to what is measured.
+BENCHMARK(BM_ReadFacesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadLinesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 

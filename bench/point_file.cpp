@@ -143,7 +143,28 @@ void BM_FromCharsLoop(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// What any reader pays to hand over the points: a fresh list of 1,000,000 point records filled
+// (its memory first touched) and freed again, with no text read. A read of the same run costs
+// about this plus its parse.
+void BM_FillPointList(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<kz::CogoPoint> pts;
+        pts.reserve(kLines);
+        for (int i = 1; i <= kLines; ++i) {
+            kz::CogoPoint& p = pts.emplace_back();
+            p.number = i;
+            p.northing = 7412000.0 + i;
+            p.easting = 312000.0 + i;
+            p.elevation = 800.0 + i % 97;
+            p.description = "TN poste 12";
+        }
+        benchmark::DoNotOptimize(pts.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLines);
+}
+
 BENCHMARK(BM_FromCharsLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillPointList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPnezdGivenFormat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPnezdDetected)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXyzDetected)->Unit(benchmark::kMillisecond);

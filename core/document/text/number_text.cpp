@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "core/document/text/fixed_decimal.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -21,6 +22,8 @@ constexpr int kMaxExactDecimals = 1100;
 
 std::string formatFixed(double value, int decimals) {
     if (decimals < 0) decimals = 6;
+    char quick[32];
+    if (const char* end = fixedDecimalChars(quick, value, decimals)) return std::string(quick, size_t(end - quick));
     const int exact = decimals < kMaxExactDecimals ? decimals : kMaxExactDecimals;
     // sign + 309 integer digits + "." + fraction digits
     char buf[1 + 309 + 1 + kMaxExactDecimals + 8];
@@ -37,6 +40,10 @@ void appendFixed(std::string& out, double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
     // Fixed notation of 1e308 with 10 decimals needs about 320 characters.
     char buf[400];
+    if (const char* end = fixedDecimalChars(buf, value, decimals)) {
+        out.append(buf, size_t(end - buf));
+        return;
+    }
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     out.append(buf, r.ec == std::errc() ? r.ptr : buf);
 }

@@ -88,6 +88,8 @@ bool makeTinSurface(const Document& doc, DxfFaceSet set, Surface& out) {
     s.styleName = doc.surfaceStyles.empty() ? std::string("Padrao") : doc.surfaceStyles.front().name;
     s.vertices = std::move(set.vertices);
     s.triangles = std::move(set.triangles);
+    // The corner keys are done with: freed before the border and contours need their own room.
+    set = DxfFaceSet{};
     s.vertexCount = uint32_t(s.vertices.size());
     doc.applySurfaceStyle(s);
     s.buildBorder();

@@ -103,9 +103,56 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     });
 }
 
+namespace {
+
+// The test seam for a body that streams its bytes: they reach the file up to the limit, where
+// the disk fills up (every later byte is refused) or the process dies (likewise, and the save
+// stops there, leaving its temporary as a killed process would).
+class FaultingBuffer : public std::streambuf {
+public:
+    FaultingBuffer(std::ofstream& file, int64_t limit) : file_(file), left_(limit) {}
+    bool reachedLimit() const { return reached_; }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (reached_) return 0;
+        const std::streamsize take = std::streamsize(std::min<int64_t>(int64_t(n), left_));
+        file_.write(s, take);
+        left_ -= int64_t(take);
+        if (take < n) {
+            file_.flush();
+            reached_ = true;
+        }
+        return take;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    std::ofstream& file_;
+    int64_t left_;
+    bool reached_ = false;
+};
+
+} // namespace
+
 bool writeFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& body, std::string& error) {
     return replaceThroughTemporary(path, error, [&body](std::ofstream& out) {
-        body(out);
+        const int64_t limit = faultLimit();
+        if (limit < 0) {
+            body(out);
+            return true;
+        }
+        FaultingBuffer faulting(out, limit);
+        std::ostream limited(&faulting);
+        body(limited);
+        if (!faulting.reachedLimit()) return true;
+        if (processState().saveFaultMode == 1) return false; // the process "died": nothing more runs
+        out.setstate(std::ios::badbit);                      // the disk filled up
+        errno = ENOSPC;
         return true;
     });
 }

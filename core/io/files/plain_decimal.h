@@ -38,7 +38,8 @@ inline const char* plainDecimalPrefix(const char* p, const char* end, bool decim
     }
     if (digits == 0 || fraction > 22 || m > (uint64_t(1) << 53)) return nullptr;
     if (p != end && (*p == 'e' || *p == 'E')) return nullptr;
-    const double v = double(m) / kPow10[fraction];
+    // A whole number needs no division (the one by 1 changes nothing).
+    const double v = fraction == 0 ? double(m) : double(m) / kPow10[fraction];
     out = negative ? -v : v;
     return p;
 }

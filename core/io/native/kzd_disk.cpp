@@ -10,10 +10,9 @@
 namespace kz {
 
 bool saveKZD(const Document& doc, const std::string& path, std::string& error, std::vector<std::string>* notes) {
-    std::string text;
+    // Streamed to the file in blocks of about a megabyte: the text is never held whole.
     KzdWriteReport written;
-    writeKZD(doc, text, &written);
-    if (!writeFileAtomically(path, text, error)) return false;
+    if (!writeFileAtomically(path, [&](std::ostream& out) { writeKZD(doc, out, &written); }, error)) return false;
     if (notes && written.nonFinite > 0) notes->push_back(nonFiniteNote(written.nonFinite, written.firstLine));
     return true;
 }

@@ -20,14 +20,7 @@ void writeSurface(const Surface& s, KzdWriter& w) {
     w.i(s.id);
     w.end();
     for (const Vec3& v : s.vertices) w.data(v.x, v.y, v.z);
-    for (size_t t = 0; t < triangles; ++t) {
-        appendInt(w.buf, s.triangles[3 * t]);
-        w.buf += ' ';
-        appendInt(w.buf, s.triangles[3 * t + 1]);
-        w.buf += ' ';
-        appendInt(w.buf, s.triangles[3 * t + 2]);
-        w.end();
-    }
+    for (size_t t = 0; t < triangles; ++t) w.indices(s.triangles[3 * t], s.triangles[3 * t + 1], s.triangles[3 * t + 2]);
     w.tag("SURFDEF");
     w.flag(s.fromPoints);
     w.flag(s.autoRebuild);

@@ -72,19 +72,15 @@ public:
 
     // A data line of reals "%.6f" separated by blanks.
     void data(double x, double y) {
-        putFixed(x, 6);
-        buf += ' ';
-        putFixed(y, 6);
-        end();
+        const double v[2] = {x, y};
+        dataLine(v, 2);
     }
     void data(double x, double y, double z) {
-        putFixed(x, 6);
-        buf += ' ';
-        putFixed(y, 6);
-        buf += ' ';
-        putFixed(z, 6);
-        end();
+        const double v[3] = {x, y, z};
+        dataLine(v, 3);
     }
+    // A data line of three indices (a triangle) separated by blanks.
+    void indices(int32_t a, int32_t b, int32_t c);
     void count(uint64_t n) {
         appendInt(buf, int64_t(n));
         end();
@@ -99,6 +95,8 @@ public:
     bool flush();
 
 private:
+    // The line made apart and added whole: one append instead of one per number and blank.
+    void dataLine(const double* v, int n);
     void note(double v) {
         if (std::isfinite(v)) return;
         if (nonFinite++ == 0) firstNonFiniteLine = lines_ + 1;

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 namespace kz {
@@ -42,6 +44,21 @@ std::string_view trimColumn(std::string_view c) {
     return c;
 }
 
+bool fullColumnNumber(std::string_view c, double& value);
+
+// pointColumnNumber, its common case ([-]digits[,digits]) here where it can be inlined.
+[[gnu::always_inline]] inline bool columnNumber(std::string_view c, double& value) {
+    if (!c.empty() && c.front() != '+') {
+        const char* const end = c.data() + c.size();
+        double plain;
+        if (plainDecimalPrefix(c.data(), end, true, plain) == end) {
+            value = plain;
+            return true;
+        }
+    }
+    return fullColumnNumber(c, value);
+}
+
 // How many of the first five columns are numbers when the line is cut at `sep` (' ': blank runs).
 int leadingNumbers(std::string_view line, char sep) {
     int numbers = 0, columns = 0;
@@ -55,7 +72,7 @@ int leadingNumbers(std::string_view line, char sep) {
         size_t e = i;
         while (e < n && (sep == ' ' ? !isBlank(line[e]) : line[e] != sep)) ++e;
         double v;
-        if (pointColumnNumber(trimColumn(line.substr(i, e - i)), v)) ++numbers;
+        if (columnNumber(trimColumn(line.substr(i, e - i)), v)) ++numbers;
         ++columns;
         i = e + 1;
     }
@@ -94,6 +111,22 @@ public:
 
     // A NUL byte in the first block: no text file of points.
     bool looksBinary() const { return std::memchr(buf_.data(), 0, end_) != nullptr; }
+
+    // Lines the file holds, judged after start() from those of the first block and the size
+    // the system gives the file (never from anything the file says): exact when the block is
+    // the whole file, else the block's lines scaled to the file, at most one per two bytes.
+    size_t lineEstimate(const std::string& path) const {
+        const size_t have = end_ - pos_;
+        const size_t lines = size_t(std::count(buf_.data() + pos_, buf_.data() + end_, '\n')) + 1;
+        if (eof_ || have == 0) return lines;
+        std::filesystem::path p;
+        std::error_code ec;
+        if (!pathFromUtf8(path, p)) return lines;
+        const auto size = std::filesystem::file_size(p, ec);
+        if (ec || size <= have) return lines;
+        const double scaled = double(size) * double(lines) / double(have);
+        return size_t(std::min(scaled, double(size) / 2));
+    }
 
     // Next line without its "\n"; `overlong` when it was cut at kMaxLine (its rest is dropped).
     bool next(std::string_view& line, bool& overlong) {
@@ -233,6 +266,12 @@ private:
 // Texts read from files become valid UTF-8 (old exports are Latin-1).
 std::string textOf(std::string_view s) { return ensureUtf8(s); }
 
+// The same into a text kept, reusing its storage: a well-formed text is copied once.
+void assignText(std::string& to, std::string_view s) {
+    if (isWellFormedUtf8(s)) to.assign(s);
+    else to = ensureUtf8(s);
+}
+
 // The first `count` characters of a UTF-8 text.
 std::string firstChars(const std::string& s, size_t count) {
     size_t i = 0, chars = 0;
@@ -267,8 +306,26 @@ void splitColumns(std::string_view line, char& separator, std::vector<std::strin
         }
         return;
     }
-    scratch.reserve(n);
     const char sep = separator;
+    {
+        // One pass while the line holds no quote: every separator ends a column, as below.
+        size_t start = 0, k = 0;
+        for (; k < n; ++k) {
+            const char ch = line[k];
+            if (ch == sep) {
+                columns.push_back(trimColumn(line.substr(start, k - start)));
+                start = k + 1;
+            } else if (ch == '"') {
+                break;
+            }
+        }
+        if (k == n) {
+            columns.push_back(trimColumn(line.substr(start)));
+            return;
+        }
+        columns.clear(); // a quote: the columns are made again below
+    }
+    scratch.reserve(n);
     const auto blank = [sep](char c) { return c != sep && isBlank(c); };
     size_t i = 0;
     while (true) {
@@ -351,9 +408,9 @@ Detection detectFrom(Lines& src) {
         splitColumns(line, sep, cols, scratch);
         if (cols.size() < 3) continue;
         double x1 = 0, x2 = 0, x3 = 0, x4 = 0;
-        const bool n1 = pointColumnNumber(cols[0], x1);
-        const bool n2 = pointColumnNumber(cols[1], x2);
-        const bool n3 = pointColumnNumber(cols[2], x3);
+        const bool n1 = columnNumber(cols[0], x1);
+        const bool n2 = columnNumber(cols[1], x2);
+        const bool n3 = columnNumber(cols[2], x3);
         if (n1 && n2 && n3) {
             ++plain.count;
             if (plain.first.size() < kDetectSamples) {
@@ -362,7 +419,7 @@ Detection detectFrom(Lines& src) {
             }
             if (cols.size() >= 4 && !cols[3].empty()) ++plain.described;
         }
-        if (cols.size() >= 4 && !cols[0].empty() && n2 && n3 && pointColumnNumber(cols[3], x4)) {
+        if (cols.size() >= 4 && !cols[0].empty() && n2 && n3 && columnNumber(cols[3], x4)) {
             ++numbered.count;
             if (numbered.first.size() < kDetectSamples) {
                 numbered.first.push_back(x2);
@@ -412,8 +469,9 @@ Detection detectFrom(Lines& src) {
 // Walks the format letters and the columns together; false when the line does not fit.
 // badNumber is set when the columns fit but the point number does not fit 32 bits: such a
 // line is a data line, never a header.
+// `joined` is scratch for a description of several columns.
 bool parsePointLine(std::string_view format, const std::vector<std::string_view>& cols, CogoPoint& p, bool& numbered,
-                    bool& badNumber) {
+                    bool& badNumber, std::string& joined) {
     numbered = false;
     badNumber = false;
     for (size_t k = 0; k < format.size(); ++k) {
@@ -423,7 +481,7 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
         double v = 0;
         switch (letter) {
         case 'P':
-            if (pointColumnNumber(c, v)) {
+            if (columnNumber(c, v)) {
                 const double t = std::trunc(v);
                 // A number beyond 32 bits is an error of this line, never a wrapped value.
                 if (t < double(std::numeric_limits<int32_t>::min()) ||
@@ -437,27 +495,31 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
             } else {
                 p.number = 0;
                 numbered = false;
-                p.description = textOf(c);
+                assignText(p.description, c);
             }
             break;
         case 'E':
         case 'N':
         case 'Z':
             // A coordinate beyond the program's range is damage, not a point.
-            if (!pointColumnNumber(c, v) || !inCoordinateRange(v)) return false;
+            if (!columnNumber(c, v) || !inCoordinateRange(v)) return false;
             (letter == 'E' ? p.easting : letter == 'N' ? p.northing : p.elevation) = v;
             break;
         case 'D': {
-            std::string joined;
-            for (size_t j = k; j < cols.size(); ++j) {
-                if (j > k) joined += ' ';
-                joined += cols[j];
+            // The last columns joined by blanks; one column (the common case) is taken as it is.
+            std::string_view kept = c;
+            if (k + 1 < cols.size()) {
+                joined.clear();
+                for (size_t j = k; j < cols.size(); ++j) {
+                    if (j > k) joined += ' ';
+                    joined += cols[j];
+                }
+                kept = joined;
             }
             // Empty trailing columns ("desc;;;" from spreadsheets) leave no trailing spaces.
-            std::string_view kept = joined;
             while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
             while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
-            p.description = textOf(kept);
+            assignText(p.description, kept);
             return k + 1 == format.size() || format[k + 1] == 'D';
         }
         default: break;
@@ -475,7 +537,10 @@ std::vector<std::string> splitPointLine(std::string_view line, char& separator) 
     return std::vector<std::string>(views.begin(), views.end());
 }
 
-bool pointColumnNumber(std::string_view c, double& value) {
+namespace {
+
+// pointColumnNumber of any column: a leading "+", an exponent, a long mantissa, an empty column.
+[[gnu::noinline]] bool fullColumnNumber(std::string_view c, double& value) {
     if (c.empty()) return false;
     // The C conversion accepts a leading "+"; from_chars does not.
     if (c.front() == '+') {
@@ -506,6 +571,10 @@ bool pointColumnNumber(std::string_view c, double& value) {
     value = v;
     return true;
 }
+
+} // namespace
+
+bool pointColumnNumber(std::string_view c, double& value) { return columnNumber(c, value); }
 
 std::string detectPointFormat(const std::string& path, std::string* explanation) {
     SampledLines src(path);
@@ -552,25 +621,39 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         nextNumber = std::max<int64_t>(nextNumber, int64_t(p.number) + 1);
 
     const size_t before = points.size();
+    // Room for the points the file seems to hold, so the list is not copied as it grows; an
+    // estimate the memory cannot hold is left to the growth.
+    try {
+        points.reserve(before + src.lineEstimate(path));
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
     int64_t rejected = 0;
     std::string sample;
     lineNo = 1;
     try {
         char sep = 0;
         std::vector<std::string_view> cols;
-        std::string scratch;
+        std::string scratch, joined;
         std::string_view line;
         bool overlong;
+        CogoPoint spare; // read into when the list is full
         for (; src.next(line, overlong); ++lineNo) {
             bool ok = false;
             bool numbered = false;
             bool dataLine = false; // fits the format, refused only for its point number
-            CogoPoint p;
+            // Read in place at the end of the list, dropped again when the line is no point.
+            const bool room = points.size() < size_t(kMaxNumber);
+            if (!room) spare = CogoPoint{};
+            CogoPoint& p = room ? points.emplace_back() : spare;
             if (!overlong) {
                 splitColumns(line, sep, cols, scratch);
-                if (cols.size() < 2) continue;
+                if (cols.size() < 2) {
+                    if (room) points.pop_back();
+                    continue;
+                }
                 bool badNumber = false;
-                ok = parsePointLine(format, cols, p, numbered, badNumber);
+                ok = parsePointLine(format, cols, p, numbered, badNumber, joined);
                 dataLine = ok;
                 if (badNumber) ok = false;
                 if (ok && !numbered) {
@@ -579,6 +662,7 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
                 }
             }
             if (!ok) {
+                if (room) points.pop_back();
                 ++rejected;
                 // A first line that does not fit the format is taken for a header and shown
                 // only with other rejections; one that fits is data and reported like any.
@@ -593,10 +677,11 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
                 }
                 continue;
             }
-            if (points.size() >= size_t(kMaxNumber)) break;
-            points.push_back(std::move(p));
-            nextNumber = std::max<int64_t>(nextNumber, int64_t(points.back().number) + 1);
+            if (!room) break;
+            nextNumber = std::max<int64_t>(nextNumber, int64_t(p.number) + 1);
         }
+        // An estimate far above what the file held gives its room back.
+        if (points.capacity() - points.size() > points.size() / 2 + 4096) points.shrink_to_fit();
     } catch (...) {
         points.resize(before); // all or nothing: no half-read file stays in the drawing
         throw;
