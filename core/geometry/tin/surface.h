@@ -186,6 +186,11 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     // Reads only; allocates nothing; safe from several threads at once.
     bool elevationAt(Vec2 p, double& z) const;
 
+    // The triangles of p's grid cell, nullptr outside the grid (truncation toward zero: up to one
+    // cell left of or below the origin still maps to the first column or row).
+    const std::vector<int32_t>* gridCellAt(Vec2 p) const;
+    // The three vertex indices of triangle t; false for an index outside the lists.
+    bool triangleCorners(int32_t t, size_t& a, size_t& b, size_t& c) const;
     // Index of the first triangle of p's grid cell that holds p (edges and corners included),
     // -1 outside the grid or every triangle of the cell. Reads only; safe from several threads.
     int32_t triangleAt(Vec2 p) const;

@@ -4,23 +4,32 @@
 
 namespace kz {
 
-bool Surface::elevationAt(Vec2 p, double& z) const {
-    if (gridColumns <= 0 || gridRows <= 0) return false;
-    // Truncation toward zero: up to one cell left of or below the origin still maps to 0.
+const std::vector<int32_t>* Surface::gridCellAt(Vec2 p) const {
+    if (gridColumns <= 0 || gridRows <= 0) return nullptr;
     const double fc = (p.x - gridOriginX) / gridCell;
     const double fr = (p.y - gridOriginY) / gridCell;
-    if (!(fc > -1 && fc < gridColumns && fr > -1 && fr < gridRows)) return false;
+    if (!(fc > -1 && fc < gridColumns && fr > -1 && fr < gridRows)) return nullptr;
     const size_t cell = static_cast<size_t>(static_cast<int32_t>(fr)) * static_cast<size_t>(gridColumns) +
         static_cast<size_t>(static_cast<int32_t>(fc));
-    if (cell >= gridCells.size()) return false;
+    return cell < gridCells.size() ? &gridCells[cell] : nullptr;
+}
+
+bool Surface::triangleCorners(int32_t t, size_t& a, size_t& b, size_t& c) const {
+    const size_t at = 3 * static_cast<size_t>(t);
+    if (t < 0 || at + 2 >= triangles.size()) return false;
+    a = static_cast<size_t>(triangles[at]);
+    b = static_cast<size_t>(triangles[at + 1]);
+    c = static_cast<size_t>(triangles[at + 2]);
     const size_t nv = vertices.size();
-    for (const int32_t t : gridCells[cell]) {
-        const size_t at = 3 * static_cast<size_t>(t);
-        if (t < 0 || at + 2 >= triangles.size()) continue;
-        const size_t ia = static_cast<size_t>(triangles[at]);
-        const size_t ib = static_cast<size_t>(triangles[at + 1]);
-        const size_t ic = static_cast<size_t>(triangles[at + 2]);
-        if (ia >= nv || ib >= nv || ic >= nv) continue;
+    return a < nv && b < nv && c < nv;
+}
+
+bool Surface::elevationAt(Vec2 p, double& z) const {
+    const std::vector<int32_t>* cell = gridCellAt(p);
+    if (!cell) return false;
+    for (const int32_t t : *cell) {
+        size_t ia = 0, ib = 0, ic = 0;
+        if (!triangleCorners(t, ia, ib, ic)) continue;
         const Vec3 &A = vertices[ia], &B = vertices[ib], &C = vertices[ic];
         const double det = (B.y - C.y) * (A.x - C.x) + (C.x - B.x) * (A.y - C.y);
         if (std::fabs(det) < 1e-14) continue;
