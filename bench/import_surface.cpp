@@ -5,6 +5,7 @@
 
 #include "bench/bench_files.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -56,19 +57,27 @@ void type(kz::Editor& ed, const std::string& text) {
 void BM_ImportPointsThenSurface(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const std::string path = fieldFile(lines);
+    // The two halves of the last pass, apart: reading the points, and making the surface.
+    double importS = 0, surfaceS = 0;
     for (auto _ : state) {
         kz::Editor ed; // a few milliseconds beside the pair
+        const auto t0 = std::chrono::steady_clock::now();
         type(ed, "-IMPPONTOS");
         type(ed, path);
         type(ed, "PNEZD");
+        const auto t1 = std::chrono::steady_clock::now();
         type(ed, "SUPERFICIE");
         type(ed, "");
         type(ed, "");
         type(ed, "");
+        importS = std::chrono::duration<double>(t1 - t0).count();
+        surfaceS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         if (ed.doc.points.size() != size_t(lines) || ed.doc.surfaces.empty())
             state.SkipWithError("import or surface failed");
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * lines);
+    state.counters["import_s"] = importS;
+    state.counters["surface_s"] = surfaceS;
 }
 
 BENCHMARK(BM_ImportPointsThenSurface)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

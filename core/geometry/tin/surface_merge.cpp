@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "core/geometry/base/split_ranges.h"
 
@@ -175,7 +176,8 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     if (maxAbs > 0 && !(maxAbs * inv <= 4e18)) inv = 4e18 / maxAbs;
     if (!std::isfinite(inv)) inv = 4e18;
 
-    std::vector<int64_t> cells(2 * n);
+    // Left unset until the passes side by side write them, so that each thread touches its own pages first.
+    const std::unique_ptr<int64_t[]> cells(new int64_t[2 * n]);
     forChunks([&](size_t, size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) {
             cells[2 * i] = cellNumber(vertices[i].x * inv);
@@ -187,7 +189,7 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     // no other point's block is near its cell: `occupied` holds every point's block,
     // `shared` the blocks entered twice. The filters only ever answer "yes" too often, so
     // filling them side by side (in any order) never calls a point alone that is not.
-    std::vector<uint8_t> alone(n, 1);
+    const std::unique_ptr<uint8_t[]> alone(new uint8_t[n]);
     {
         BlockBits occupied(n), shared(n);
         forChunks([&](size_t, size_t first, size_t last) {
@@ -198,6 +200,7 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
         forChunks([&](size_t, size_t first, size_t last) {
             for (size_t i = first; i < last; ++i) {
                 const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
+                alone[i] = 1;
                 if (shared.test(cx >> 2, cy >> 2)) {
                     alone[i] = 0;
                     continue;
@@ -209,16 +212,34 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
         });
     }
 
-    // The points that are not alone, in order: each matches the first kept one found near it
-    // (kept points named by their own numbers here), or is kept.
-    std::vector<int32_t> matchOf(n, -1), counts, next;
-    std::vector<uint8_t> fromBreakline;
-    std::vector<double> z; // the kept points' elevations as merging changes them
-    CellLists lists(n);
-    BlockBits near(n); // blocks near some kept vertex that is not alone
+    // The points that are not alone, in order (each piece lists its own after those of the
+    // pieces before): only they go through the ordered search, and its tables are sized for
+    // them, not for all points.
+    std::vector<size_t> busyBefore(chunks + 1, 0);
+    forChunks([&](size_t c, size_t first, size_t last) {
+        size_t k = 0;
+        for (size_t i = first; i < last; ++i) k += !alone[i];
+        busyBefore[c + 1] = k;
+    });
+    for (size_t c = 0; c < chunks; ++c) busyBefore[c + 1] += busyBefore[c];
+    const size_t busyCount = busyBefore[chunks];
+    std::vector<int32_t> busy(busyCount);
+    forChunks([&](size_t c, size_t first, size_t last) {
+        size_t at = busyBefore[c];
+        for (size_t i = first; i < last; ++i)
+            if (!alone[i]) busy[at++] = static_cast<int32_t>(i);
+    });
+
+    // Each busy point matches the first kept one found near it, or is kept; points are named
+    // by their place in busy here.
+    std::vector<int32_t> matchOf(busyCount, -1), counts(busyCount, 1), next(busyCount, -1);
+    std::vector<uint8_t> fromBreakline(busyCount, 0);
+    std::vector<double> z(busyCount, 0); // the kept points' elevations as merging changes them
+    CellLists lists(busyCount);
+    BlockBits near(busyCount); // blocks near some kept busy point
     int32_t merged = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (alone[i]) continue;
+    for (size_t j = 0; j < busyCount; ++j) {
+        const size_t i = static_cast<size_t>(busy[j]);
         const Vec3 p = vertices[i];
         const int64_t icx = cells[2 * i], icy = cells[2 * i + 1];
         const uint64_t cx = static_cast<uint64_t>(icx), cy = static_cast<uint64_t>(icy);
@@ -227,7 +248,7 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
             for (uint64_t dx = 0; dx < 3 && match < 0; ++dx)
                 for (uint64_t dy = 0; dy < 3 && match < 0; ++dy)
                     for (int32_t k = lists.head(cellKey(cx + dx - 1, cy + dy - 1)); k >= 0; k = next[k]) {
-                        const Vec3& q = vertices[static_cast<size_t>(k)];
+                        const Vec3& q = vertices[static_cast<size_t>(busy[static_cast<size_t>(k)])];
                         if (std::fabs(q.x - p.x) <= tol && std::fabs(q.y - p.y) <= tol) {
                             match = k;
                             break;
@@ -235,20 +256,13 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
                     }
         const bool breakVertex = i >= firstBreakline;
         if (match < 0) {
-            if (next.empty()) {
-                next.assign(n, -1);
-                counts.assign(n, 1);
-                fromBreakline.assign(n, 0);
-                z.assign(n, 0);
-            }
-            const int32_t k = static_cast<int32_t>(i);
-            fromBreakline[i] = breakVertex ? 1 : 0;
-            z[i] = p.z;
-            lists.append(cellKey(cx, cy), k, next);
+            fromBreakline[j] = breakVertex ? 1 : 0;
+            z[j] = p.z;
+            lists.append(cellKey(cx, cy), static_cast<int32_t>(j), next);
             forNearBlocks(icx, icy, [&](int64_t bx, int64_t by) { near.set(bx, by); });
             continue;
         }
-        matchOf[i] = match;
+        matchOf[j] = match;
         ++merged;
         const size_t m = static_cast<size_t>(match);
         double& v = z[m];
@@ -268,27 +282,34 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     if (merged == 0) return 0;
 
     // Kept points keep their order: each piece numbers its own after those of the pieces before.
+    // A piece's busy points are busy[busyBefore[c] .. busyBefore[c + 1]), met in the same order.
     std::vector<size_t> keptBefore(chunks + 1, 0);
     forChunks([&](size_t c, size_t first, size_t last) {
-        size_t k = 0;
-        for (size_t i = first; i < last; ++i) k += matchOf[i] < 0;
-        keptBefore[c + 1] = k;
+        size_t gone = 0;
+        for (size_t j = busyBefore[c]; j < busyBefore[c + 1]; ++j) gone += matchOf[j] >= 0;
+        keptBefore[c + 1] = last - first - gone;
     });
     for (size_t c = 0; c < chunks; ++c) keptBefore[c + 1] += keptBefore[c];
     std::vector<Vec3> kept(keptBefore[chunks]);
     std::vector<int32_t> map(n);
     forChunks([&](size_t c, size_t first, size_t last) {
-        size_t at = keptBefore[c];
+        size_t at = keptBefore[c], j = busyBefore[c];
+        const size_t busyEnd = busyBefore[c + 1];
         for (size_t i = first; i < last; ++i) {
-            if (matchOf[i] >= 0) continue;
-            kept[at] = vertices[i];
-            if (!alone[i]) kept[at].z = z[i];
+            if (j < busyEnd && static_cast<size_t>(busy[j]) == i) {
+                if (matchOf[j++] >= 0) continue;
+                kept[at] = vertices[i];
+                kept[at].z = z[j - 1];
+            } else {
+                kept[at] = vertices[i];
+            }
             map[i] = static_cast<int32_t>(at++);
         }
     });
-    forChunks([&](size_t, size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i)
-            if (matchOf[i] >= 0) map[i] = map[static_cast<size_t>(matchOf[i])];
+    forChunks([&](size_t c, size_t, size_t) {
+        for (size_t j = busyBefore[c]; j < busyBefore[c + 1]; ++j)
+            if (matchOf[j] >= 0)
+                map[static_cast<size_t>(busy[j])] = map[static_cast<size_t>(busy[static_cast<size_t>(matchOf[j])])];
     });
     vertices.swap(kept);
     for (VertexPair& e : edges) {

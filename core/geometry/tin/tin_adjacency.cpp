@@ -36,9 +36,47 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
             valid[t] = ok;
         }
     });
-    const FirstUseNumbering rank = numberByFirstUse(
-        corners, vertexCount, [&](size_t q) { return valid[q / 3] ? triangles[q] : -1; }, 3 * kTrianglesPerThread);
-    const size_t ranked = rank.vertex.size();
+    // Buckets are numbered for locality only: what a corner gets depends on its bucket's
+    // entries, not on the bucket's number. So each piece of the triangles claims the vertices
+    // it meets first (racing with the other pieces for the ones they share) and numbers them
+    // in its own span; the numbers differ from run to run, the result does not.
+    const size_t pieces = std::max<size_t>(1, rangeCount(count, kTrianglesPerThread));
+    int shift = 0;
+    while ((size_t{1} << shift) < pieces) ++shift;
+    const int localBits = 31 - shift;
+    // A piece meets at most 3 * its triangles vertices.
+    const bool claimed = shift > 0 && 3 * (count / pieces + 1) < (size_t{1} << localBits);
+    std::vector<int32_t> claim; // per vertex: piece << localBits | number within the piece
+    std::vector<uint32_t> pieceBase(pieces + 1, 0);
+    FirstUseNumbering rank;
+    if (claimed) {
+        claim.assign(vertexCount, -1);
+        splitRanges(pieces, 1, [&](size_t from, size_t to) {
+            for (size_t c = from; c < to; ++c) {
+                int32_t next = static_cast<int32_t>(c << localBits);
+                for (size_t q = 3 * (count * c / pieces), end = 3 * (count * (c + 1) / pieces); q < end; ++q) {
+                    if (q + 24 < end && valid[(q + 24) / 3])
+                        __builtin_prefetch(&claim[static_cast<size_t>(triangles[q + 24])]);
+                    if (!valid[q / 3]) continue;
+                    std::atomic_ref<int32_t> slot(claim[static_cast<size_t>(triangles[q])]);
+                    int32_t seen = slot.load(std::memory_order_relaxed);
+                    if (seen == -1 && slot.compare_exchange_strong(seen, next, std::memory_order_relaxed)) ++next;
+                }
+                pieceBase[c + 1] = static_cast<uint32_t>(next - static_cast<int32_t>(c << localBits));
+            }
+        });
+        for (size_t c = 0; c < pieces; ++c) pieceBase[c + 1] += pieceBase[c];
+    } else {
+        rank = numberByFirstUse(
+            corners, vertexCount, [&](size_t q) { return valid[q / 3] ? triangles[q] : -1; }, 3 * kTrianglesPerThread);
+    }
+    const size_t ranked = claimed ? pieceBase[pieces] : rank.vertex.size();
+    const uint32_t localMask = (uint32_t{1} << localBits) - 1;
+    auto bucketOf = [&](int32_t v) {
+        if (!claimed) return static_cast<uint32_t>(rank.number[static_cast<size_t>(v)]);
+        const uint32_t code = static_cast<uint32_t>(claim[static_cast<size_t>(v)]);
+        return pieceBase[code >> localBits] + (code & localMask);
+    };
 
     // Each corner's bucket, looked up once.
     std::vector<uint32_t> bucket(corners);
@@ -48,7 +86,7 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
             if (!valid[t]) continue;
             for (int k = 0; k < 3; ++k) {
                 const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
-                const uint32_t b0 = static_cast<uint32_t>(rank.number[static_cast<size_t>(std::min(a, b))]);
+                const uint32_t b0 = bucketOf(std::min(a, b));
                 bucket[3 * t + k] = b0;
                 std::atomic_ref<uint32_t>(start[b0 + 1]).fetch_add(1, std::memory_order_relaxed);
             }

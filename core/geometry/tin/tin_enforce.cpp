@@ -319,17 +319,46 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
             if (reach.touches(b)) cellOf[t] = grid_.cellFor(b);
         }
     });
-    std::vector<int32_t> start(static_cast<size_t>(grid_.cellCount()) + 1, 0);
-    for (size_t t = 0; t < count; ++t)
-        if (cellOf[t] >= 0) ++start[cellOf[t] + 1];
+    // Counted and filled side by side; a cell filled out of order is then put back in
+    // caller order, so the order is the one a single pass gives.
+    const size_t cellTotal = static_cast<size_t>(grid_.cellCount());
+    std::vector<int32_t> start(cellTotal + 1, 0);
+    splitRanges(count, kItemsPerThread, [&](size_t first, size_t last) {
+        for (size_t t = first; t < last; ++t)
+            if (cellOf[t] >= 0)
+                std::atomic_ref<int32_t>(start[static_cast<size_t>(cellOf[t]) + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     order_.resize(static_cast<size_t>(start.back()));
     {
         std::vector<int32_t> fill(start.begin(), start.end() - 1);
-        for (size_t t = 0; t < count; ++t)
-            if (cellOf[t] >= 0) order_[fill[cellOf[t]]++] = static_cast<int32_t>(t);
+        splitRanges(count, kItemsPerThread, [&](size_t first, size_t last) {
+            for (size_t t = first; t < last; ++t)
+                if (cellOf[t] >= 0) {
+                    const int32_t at = std::atomic_ref<int32_t>(fill[static_cast<size_t>(cellOf[t])])
+                                           .fetch_add(1, std::memory_order_relaxed);
+                    order_[static_cast<size_t>(at)] = static_cast<int32_t>(t);
+                }
+        });
     }
     std::vector<int32_t>().swap(cellOf);
+    if (rangeCount(count, kItemsPerThread) > 1)
+        splitRanges(cellTotal, kItemsPerThread, [&](size_t from, size_t to) {
+            for (size_t c = from; c < to; ++c) {
+                int32_t* const first = order_.data() + start[c];
+                int32_t* const last = order_.data() + start[c + 1];
+                if (last - first > 32) {
+                    std::sort(first, last);
+                    continue;
+                }
+                for (int32_t* i = first + 1; i < last; ++i) { // a few triangles: insertion sort
+                    const int32_t t = *i;
+                    int32_t* j = i;
+                    for (; j > first && j[-1] > t; --j) *j = j[-1];
+                    *j = t;
+                }
+            }
+        });
 
     inner_.assign(pts.size(), -1);
     renumber(tris);

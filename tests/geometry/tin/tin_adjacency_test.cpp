@@ -69,8 +69,9 @@ TEST(TriangleNeighbours, MatchTheEdgePairingRule) {
 }
 
 TEST(TriangleNeighbours, LargeMeshGivesTheSameLinksOnOneThreadAsOnMany) {
-    // Enough triangles that every pass is split; a shuffled vertex numbering and a
-    // non-manifold edge near the end, so that buckets fill out of triangle order.
+    // Enough triangles that every pass is split; a shuffled vertex numbering and triangle
+    // order, a non-manifold edge near the end and a triangle naming a missing vertex, so that
+    // buckets fill out of triangle order and the pieces race for the vertices they share.
     std::vector<Vec2> pts = randomPoints(140000, 9);
     std::vector<int32_t> tris = triangulate(pts);
     std::mt19937 rng(2);
@@ -78,16 +79,30 @@ TEST(TriangleNeighbours, LargeMeshGivesTheSameLinksOnOneThreadAsOnMany) {
     for (size_t i = 0; i < rename.size(); ++i) rename[i] = int32_t(i);
     std::shuffle(rename.begin(), rename.end(), rng);
     for (int32_t& v : tris) v = rename[size_t(v)];
+    std::vector<size_t> order(tris.size() / 3);
+    for (size_t t = 0; t < order.size(); ++t) order[t] = t;
+    std::shuffle(order.begin() + int(order.size() / 2), order.end(), rng); // the second half only
+    std::vector<int32_t> shuffled(tris.size());
+    for (size_t t = 0; t < order.size(); ++t)
+        for (int k = 0; k < 3; ++k) shuffled[3 * t + k] = tris[3 * order[t] + k];
+    tris = shuffled;
     tris.insert(tris.end(), {tris[0], tris[1], tris[5]});
+    tris[3 * 1000 + 1] = int32_t(pts.size() + 3);
 
     const unsigned saved = maxWorkThreads();
     maxWorkThreads() = 1;
-    bool manifoldOne = true, manifoldMany = true;
+    bool manifoldOne = true;
     const std::vector<int32_t> one = triangleNeighbours(tris, pts.size(), &manifoldOne);
-    maxWorkThreads() = 8;
-    const std::vector<int32_t> many = triangleNeighbours(tris, pts.size(), &manifoldMany);
-    maxWorkThreads() = saved;
-    EXPECT_TRUE(one == many);
+    bool plainManifold = true;
+    EXPECT_TRUE(one == plainNeighbours(tris, pts.size(), plainManifold));
+    EXPECT_FALSE(plainManifold);
     EXPECT_FALSE(manifoldOne);
-    EXPECT_FALSE(manifoldMany);
+    for (unsigned threads : {2u, 3u, 8u}) {
+        maxWorkThreads() = threads;
+        bool manifoldMany = true;
+        const std::vector<int32_t> many = triangleNeighbours(tris, pts.size(), &manifoldMany);
+        EXPECT_TRUE(one == many) << threads;
+        EXPECT_FALSE(manifoldMany) << threads;
+    }
+    maxWorkThreads() = saved;
 }

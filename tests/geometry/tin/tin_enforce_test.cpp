@@ -300,6 +300,27 @@ TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
     EXPECT_EQ(failedOne, failedMany);
     EXPECT_TRUE(one == many);
     EXPECT_FALSE(one == mesh); // the breaklines really changed the mesh
+
+    // The same triangles in shuffled order: every index cell is then filled from several
+    // threads at once, out of order, and the result must still be the one of one thread.
+    std::vector<int32_t> shuffled(mesh.size());
+    {
+        std::vector<size_t> perm(mesh.size() / 3);
+        for (size_t t = 0; t < perm.size(); ++t) perm[t] = t;
+        std::shuffle(perm.begin(), perm.end(), rng);
+        for (size_t t = 0; t < perm.size(); ++t)
+            for (int k = 0; k < 3; ++k) shuffled[3 * t + k] = mesh[3 * perm[t] + k];
+    }
+    std::vector<int32_t> shuffledOne = shuffled;
+    maxWorkThreads() = 1;
+    const int32_t failedShuffledOne = enforceEdges(pts, shuffledOne, edges);
+    for (unsigned threads : {3u, 8u}) {
+        std::vector<int32_t> shuffledMany = shuffled;
+        maxWorkThreads() = threads;
+        EXPECT_EQ(enforceEdges(pts, shuffledMany, edges), failedShuffledOne) << threads;
+        EXPECT_TRUE(shuffledMany == shuffledOne) << threads;
+    }
+    maxWorkThreads() = saved;
 }
 
 namespace {
