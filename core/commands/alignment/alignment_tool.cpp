@@ -28,10 +28,6 @@ constexpr CommandRow kAlignmentCommands[] = {
     {"TORRES", cTowers},
 };
 
-std::string ownerKey(const std::string& kind, int32_t alignmentId) {
-    return "owner." + kind + "." + std::to_string(alignmentId);
-}
-
 } // namespace
 
 std::unique_ptr<Command> makeAlignmentTool(const std::string& name) { return buildFromTable(kAlignmentCommands, name); }
@@ -62,15 +58,15 @@ std::string newAlignmentName(const std::vector<Alignment>& alignments) {
 double alignmentLength(const Alignment& alignment) { return alignment.endStation() - alignment.startStation; }
 
 std::vector<int32_t> ownedObjects(const Document& doc, const std::string& kind, int32_t alignmentId) {
-    return ownedObjectIds(doc, ownerKey(kind, alignmentId));
+    return ownedObjectIds(doc, alignmentOwnerKey(kind, alignmentId));
 }
 
 void setOwnedObjects(Document& doc, const std::string& kind, int32_t alignmentId, const std::vector<int32_t>& ids) {
-    setOwnedObjectIds(doc, ownerKey(kind, alignmentId), ids);
+    setOwnedObjectIds(doc, alignmentOwnerKey(kind, alignmentId), ids);
 }
 
 void eraseOwnedObjects(Document& doc, const std::string& kind, int32_t alignmentId) {
-    eraseOwnedObjectIds(doc, ownerKey(kind, alignmentId));
+    eraseOwnedObjectIds(doc, alignmentOwnerKey(kind, alignmentId));
 }
 
 std::vector<int32_t> entitiesSince(const Document& doc, int32_t firstId) {

@@ -37,8 +37,8 @@ Vec2 profilePointOf(const Alignment& al, double station, double elevation) {
 // Erases what the previous drawing of this alignment's profile made: the objects recorded under
 // its id, or, for a drawing of before the record, the objects on its own profile layers.
 void eraseProfile(Document& doc, const Alignment& al) {
-    if (!ownedObjects(doc, "PRF", al.id).empty()) {
-        eraseOwnedObjects(doc, "PRF", al.id);
+    if (!ownedObjects(doc, kProfileOwnerKind, al.id).empty()) {
+        eraseOwnedObjects(doc, kProfileOwnerKind, al.id);
         return;
     }
     const std::string prefix = "PRF-" + al.name;
@@ -445,7 +445,7 @@ bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 bas
                 0.8 * Z, txt, 0);
     }
     Alignment& done = doc.alignments[size_t(index)];
-    setOwnedObjects(doc, "PRF", done.id, entitiesSince(doc, firstId));
+    setOwnedObjects(doc, kProfileOwnerKind, done.id, entitiesSince(doc, firstId));
     done.profileStamp = editor.profileSignature(done, surface);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "core/design/platform/platform_geometry.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/records/vol_axis_params.h"
 #include "core/document/text/number_text.h"
 #include "core/tables/table_definition.h"
@@ -162,10 +163,14 @@ void removePlatformObjects(Editor& editor, int32_t id) {
     }
     std::erase_if(doc.surfaces, [&n](const Surface& s) { return s.name == n.name; });
     const std::string axisPrefix = "EIXO-PLATO-" + std::to_string(id) + " ";
+    // The profile sheets drawn along them are gone with their groups: their records go too.
     std::erase_if(doc.alignments, [&](const Alignment& a) {
-        if (recorded) return std::binary_search(made.alignments.begin(), made.alignments.end(), a.id);
-        return startsWith(a.name, axisPrefix) ||
-            std::find(n.alignments.begin(), n.alignments.end(), a.name) != n.alignments.end();
+        const bool mine = recorded
+            ? std::binary_search(made.alignments.begin(), made.alignments.end(), a.id)
+            : startsWith(a.name, axisPrefix) ||
+                std::find(n.alignments.begin(), n.alignments.end(), a.name) != n.alignments.end();
+        if (mine) doc.meta.erase(alignmentOwnerKey(kProfileOwnerKind, a.id));
+        return mine;
     });
     std::erase_if(doc.volumeRows, [&n](const VolumeRow& r) { return r.name == "Plato " + n.name; });
     std::erase_if(doc.surfaces, [&n](const Surface& s) { return s.name == "VOL-Plato " + n.name; });

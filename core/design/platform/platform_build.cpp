@@ -18,9 +18,8 @@
 #include "core/design/platform/platform_surface.h"
 #include "core/design/platform/platform_volumes.h"
 #include "core/document/editor/editor.h"
-#include "core/document/editor/editor_hooks.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
-#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
@@ -125,43 +124,6 @@ bool hasAlignment(const Document& doc, const std::string& name) {
                        [&name](const Alignment& a) { return a.name == name; });
 }
 
-// The undo step of one build: a failure puts the drawing back as it was at the step and takes the
-// step away again, leaving neither a change nor an undo entry; the redo list and the selection
-// stay as they were. The build's own step is found by its serial, as the stack's size stays the
-// same once it is full.
-class BuildCheckpoint {
-public:
-    explicit BuildCheckpoint(Editor& editor) : editor_(editor), wasModified_(editor.modified) {
-        redo_ = std::move(editor.redoStack);
-        editor.redoStack.clear();
-        editor.pushUndo();
-        serial_ = editor.undoStack.empty() ? 0 : editor.undoStack.back().serial;
-    }
-    // Success: the step stays and the redo list is gone, as after any change.
-    void keep() { redo_.clear(); }
-    void fail() {
-        auto& stack = editor_.undoStack;
-        if (!stack.empty() && stack.back().serial == serial_ && serial_ != 0) {
-            Document restored = restoreSnapshot(stack.back());
-            restored.filePath = editor_.doc.filePath;
-            restored.recoveryNumber = editor_.doc.recoveryNumber;
-            editor_.doc = std::move(restored);
-            stack.pop_back();
-            editor_.documentReplaced = true;
-        }
-        editor_.redoStack = std::move(redo_);
-        editor_.modified = wasModified_;
-        editor_.markChanged(Change::Shown);
-        editorHooks().updateTitle(editor_);
-    }
-
-private:
-    Editor& editor_;
-    bool wasModified_;
-    uint64_t serial_ = 0;
-    std::vector<UndoSnapshot> redo_;
-};
-
 // Restores the table owner key on every way out.
 struct OwnerKeyScope {
     std::string saved = processState().tableOwnerKey;
@@ -181,7 +143,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     }
     if (doc.surfaces.empty() || terrainSurfaceIndex(doc) < 0) return;
     const OwnerKeyScope ownerKey;
-    BuildCheckpoint checkpoint(editor);
+    RunCheckpoint checkpoint(editor);
 
     SavedSurfaceLook designLook, mapLook;
     if (p.idx > 0) {
@@ -191,7 +153,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         removePlatformObjects(editor, p.idx);
     }
     const int terrainIndex = terrainSurfaceIndex(doc);
-    if (terrainIndex < 0) return checkpoint.fail();
+    if (terrainIndex < 0) return checkpoint.restore();
     const std::string terrainName = doc.surfaces[size_t(terrainIndex)].name;
 
     int32_t n = p.idx;
@@ -219,7 +181,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     PlatformAxis axis;
     std::string error;
     if (!buildPlatformAxis(doc, p, axis, error) || axis.length <= 0.01) {
-        checkpoint.fail();
+        checkpoint.restore();
         editor.print(error.empty() ? "Linha de centro muito curta." : error);
         return;
     }
@@ -268,7 +230,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     if (ringSlopes && in.toeRing.size() < 3)
         editor.print("Os taludes do contorno nao encontraram o terreno em volta (o contorno esta sobre a superficie?).");
     if (sections.size() < 2) {
-        checkpoint.fail();
+        checkpoint.restore();
         editor.print("Nao foi possivel montar as secoes (as linhas laterais acompanham o eixo?).");
         return;
     }

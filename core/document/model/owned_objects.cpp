@@ -1,6 +1,7 @@
 #include "core/document/model/owned_objects.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/document/model/document.h"
 
@@ -51,5 +52,9 @@ void eraseOwnedObjectIds(Document& doc, const std::string& key) {
 }
 
 bool hasOwnedObjects(const Document& doc, const std::string& key) { return doc.meta.count(key) != 0; }
+
+std::string alignmentOwnerKey(const std::string& kind, int32_t alignmentId) {
+    return "owner." + kind + "." + std::to_string(alignmentId);
+}
 
 } // namespace kz

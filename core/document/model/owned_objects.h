@@ -19,4 +19,12 @@ void eraseOwnedObjectIds(Document& doc, const std::string& key);
 // True when the drawing holds a record under the key.
 bool hasOwnedObjects(const Document& doc, const std::string& key);
 
+// The key of what one kind of drawing made for an alignment: "owner." + kind + "." + the
+// alignment's id. Whoever deletes an alignment forgets its records by these keys, as no later
+// alignment takes its id.
+std::string alignmentOwnerKey(const std::string& kind, int32_t alignmentId);
+// The kind of an alignment's longitudinal profile sheet; the sections and volumes drawn along it
+// are "SEC" and "VOL".
+inline constexpr const char* kProfileOwnerKind = "PRF";
+
 } // namespace kz

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/design/platform/platform_bookkeeping.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/records/vol_axis_params.h"
 #include "core/tables/table_definition.h"
 #include "support/editor_session.h"
@@ -61,6 +65,10 @@ TEST_F(PlatformRemoval, OnlyThePlatformsOwnObjects) {
         al.name = a;
         doc.alignments.push_back(al);
     }
+    doc.assignIds();
+    // Profile records of the alignments, by id: those of the alignments removed go with them.
+    for (const Alignment& al : doc.alignments) doc.meta[alignmentOwnerKey(kProfileOwnerKind, al.id)] = "1";
+    const std::string keptProfile = alignmentOwnerKey(kProfileOwnerKind, doc.alignments[1].id);
     VolumeRow r1, r11;
     r1.name = "Plato NIV-EIXO-1";
     r11.name = "Plato NIV-EIXO-11";
@@ -80,6 +88,10 @@ TEST_F(PlatformRemoval, OnlyThePlatformsOwnObjects) {
     EXPECT_EQ(doc.surfaces[0].name, "NIV-EIXO-11");
     ASSERT_EQ(doc.alignments.size(), 1u);
     EXPECT_EQ(doc.alignments[0].name, "EIXO-PLATO-11");
+    EXPECT_EQ(doc.meta.count(keptProfile), 1u);
+    EXPECT_EQ(std::count_if(doc.meta.begin(), doc.meta.end(),
+                            [](const auto& kv) { return kv.first.rfind("owner.PRF.", 0) == 0; }),
+              1);
     ASSERT_EQ(doc.volumeRows.size(), 1u);
     EXPECT_EQ(doc.volumeRows[0].name, "Plato NIV-EIXO-11");
 }

@@ -12,6 +12,7 @@
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
@@ -277,4 +278,38 @@ TEST_F(PlatformBuild, APointIsStoredWithTheRecord) {
     EXPECT_EQ(stored.py, 600);
     EXPECT_EQ(ed->history.back().rfind("  Desenhos inseridos sem sobreposicao: perfis (eixo e bordas) secoes tabelas.", 0),
               0u);
+}
+
+// Each rebuild replaces the edge alignments and their profile sheets: the records of the old
+// sheets go with the old alignments, and the new sheets are drawn and recorded.
+TEST_F(PlatformBuild, RebuildsLeaveNoRecordsOfTheAlignmentsTheyRemoved) {
+    VolAxisParams p;
+    p.axis = axisLine(100);
+    p.cmp = false;
+    setCurrentPlatform(*ed, p);
+    runVolAxis(*ed, true, {500, 600});
+    const size_t properties = ed->doc.meta.size();
+    for (int k = 0; k < 4; ++k) {
+        VolAxisParams again = readVolAxisParams(ed->doc.meta["VOLEIXO:1"]);
+        again.z0 = 101 + 0.5 * k;
+        setCurrentPlatform(*ed, again);
+        runVolAxis(*ed, true, {500, 600});
+        EXPECT_EQ(ed->doc.meta.size(), properties) << "rebuild " << k;
+    }
+    std::set<std::string> expected;
+    size_t drawn = 0;
+    for (const Alignment& a : ed->doc.alignments) {
+        if (!a.profilePlaced) continue;
+        const std::string key = alignmentOwnerKey(kProfileOwnerKind, a.id);
+        expected.insert(key);
+        const std::vector<int32_t> ids = ownedObjectIds(ed->doc, key);
+        EXPECT_FALSE(ids.empty()) << a.name;
+        for (int32_t id : ids) drawn += ed->doc.findEntity(id) != nullptr;
+    }
+    EXPECT_EQ(expected.size(), 3u); // the axis and both edges
+    EXPECT_GT(drawn, 0u);
+    std::set<std::string> records;
+    for (const auto& [key, text] : ed->doc.meta)
+        if (key.rfind("owner.PRF.", 0) == 0) records.insert(key);
+    EXPECT_EQ(records, expected);
 }

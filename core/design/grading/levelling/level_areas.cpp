@@ -10,7 +10,7 @@
 #include "core/design/grading/levelling/apply_level.h"
 #include "core/design/grading/levelling/level_center.h"
 #include "core/design/grading/levelling/level_sections.h"
-#include "core/design/grading/run_checkpoint.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"

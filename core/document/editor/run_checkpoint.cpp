@@ -1,4 +1,4 @@
-#include "core/design/grading/run_checkpoint.h"
+#include "core/document/editor/run_checkpoint.h"
 
 #include <utility>
 

@@ -1,0 +1,128 @@
+#include "core/document/editor/run_checkpoint.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/host/process_state.h"
+
+using namespace kz;
+
+namespace {
+
+struct RunCheckpointTest : ::testing::Test {
+    void SetUp() override { resetProcessState(); }
+    void TearDown() override { resetProcessState(); }
+};
+
+int32_t addLine(Editor& ed, double x) {
+    Entity e = makeEntity(EntLine, "0");
+    e.vertices = {{x, 0, 0}, {x + 1, 1, 0}};
+    return ed.doc.addEntity(e).id;
+}
+
+// A drawing of two lines, saved (not modified), with one undone step waiting on the redo list and
+// one line selected.
+void savedWithRedo(Editor& ed) {
+    addLine(ed, 0);
+    ed.pushUndo();
+    addLine(ed, 10);
+    ed.undo();
+    ed.pushUndo();
+    addLine(ed, 20);
+    ed.undo();
+    ed.modified = false;
+    ed.selection = {ed.doc.entities[0].id};
+}
+
+} // namespace
+
+TEST_F(RunCheckpointTest, RestorePutsBackTheDrawingTheRedoListAndTheModifiedFlag) {
+    Editor ed;
+    savedWithRedo(ed);
+    ASSERT_EQ(ed.redoStack.size(), 1u);
+    const size_t undoDepth = ed.undoStack.size();
+    const size_t count = ed.doc.entities.size();
+    ed.doc.filePath = std::string("antes.kzd");
+
+    RunCheckpoint checkpoint(ed);
+    EXPECT_TRUE(ed.redoStack.empty()); // a run's own pushes must not share with or clear it
+    EXPECT_EQ(ed.undoStack.size(), undoDepth + 1);
+    addLine(ed, 30);
+    ed.doc.entities[0].move({5, 5});
+    ed.doc.meta.emplace("run.key", "1");
+    ed.doc.filePath = std::string("depois.kzd"); // a Save As inside the run stays
+    ed.print("linha da corrida");
+    ed.modified = true;
+    ed.documentReplaced = false;
+    checkpoint.restore();
+
+    EXPECT_EQ(ed.doc.entities.size(), count);
+    EXPECT_EQ(ed.doc.entities[0].vertices[0].x, 0);
+    EXPECT_EQ(ed.doc.meta.count("run.key"), 0u);
+    EXPECT_EQ(ed.doc.filePath, "depois.kzd");
+    EXPECT_EQ(ed.undoStack.size(), undoDepth);
+    ASSERT_EQ(ed.redoStack.size(), 1u);
+    EXPECT_FALSE(ed.modified);
+    EXPECT_TRUE(ed.documentReplaced);
+    EXPECT_EQ(ed.selection.size(), 1u);
+    ASSERT_FALSE(ed.history.empty());
+    EXPECT_EQ(ed.history.back(), "linha da corrida");
+
+    // The redo list given back still works.
+    ed.redo();
+    EXPECT_EQ(ed.doc.entities.size(), count + 1);
+}
+
+TEST_F(RunCheckpointTest, KeepLeavesTheStepAndDropsTheRedoList) {
+    Editor ed;
+    savedWithRedo(ed);
+    const size_t undoDepth = ed.undoStack.size();
+    const size_t count = ed.doc.entities.size();
+
+    RunCheckpoint checkpoint(ed);
+    addLine(ed, 30);
+    checkpoint.keep();
+    EXPECT_EQ(ed.doc.entities.size(), count + 1);
+    EXPECT_EQ(ed.undoStack.size(), undoDepth + 1);
+    EXPECT_TRUE(ed.redoStack.empty());
+    EXPECT_TRUE(ed.modified);
+
+    ed.undo();
+    EXPECT_EQ(ed.doc.entities.size(), count);
+}
+
+TEST_F(RunCheckpointTest, RestoreFindsItsStepInAFullStack) {
+    Editor ed;
+    addLine(ed, 0);
+    for (size_t i = 0; i < kUndoMaxSnapshots; ++i) ed.pushUndo();
+    ASSERT_EQ(ed.undoStack.size(), kUndoMaxSnapshots);
+
+    RunCheckpoint checkpoint(ed);
+    ASSERT_EQ(ed.undoStack.size(), kUndoMaxSnapshots);
+    addLine(ed, 10);
+    checkpoint.restore();
+    EXPECT_EQ(ed.doc.entities.size(), 1u);
+    EXPECT_EQ(ed.undoStack.size(), kUndoMaxSnapshots - 1);
+}
+
+TEST_F(RunCheckpointTest, AStepTheStackAlreadyDroppedIsNotPutBack) {
+    Editor ed;
+    addLine(ed, 0);
+    ed.modified = false;
+    RunCheckpoint checkpoint(ed);
+    // The run pushes steps of its own until its first one falls off the stack's far end.
+    for (size_t i = 0; i <= kUndoMaxSnapshots; ++i) {
+        addLine(ed, double(i + 1));
+        ed.pushUndo();
+    }
+    const size_t count = ed.doc.entities.size();
+    const size_t undoDepth = ed.undoStack.size();
+    checkpoint.restore();
+    // Another step's snapshot would put back a state the run never started from: nothing is undone.
+    EXPECT_EQ(ed.doc.entities.size(), count);
+    EXPECT_EQ(ed.undoStack.size(), undoDepth);
+    EXPECT_FALSE(ed.modified);
+}
