@@ -47,7 +47,10 @@ bool tableSpecFromText(const std::string& text, TableSpec& table) {
     if (origin.size() < 2) return false;
     table.origin = {leadingNumber(origin[0]), leadingNumber(origin[1])};
     const double height = leadingNumber(fields[4]);
-    table.textHeight = height > 0 && std::isfinite(height) ? height : 1.0;
+    // Below a millionth the record's six decimals would write the height back as 0, which then
+    // reads as the default: such a height takes the default at once, so what is read writes back
+    // to the same text.
+    table.textHeight = height >= 1e-6 && std::isfinite(height) ? height : 1.0;
     bool sound = inCoordinateRange(table.origin) && table.textHeight <= kTableMaxTextHeight;
     table.widths.clear();
     for (const std::string& item : splitOn(fields[5], kUnit)) {

@@ -72,6 +72,7 @@ TEST(TableDefinition, ReaderCases) {
         {"one number in the origin", head + "5" + RS + "1" + RS + "4" + RS + "A" + RS, false, 0, 0, 1},
         {"plain", head + "1" + US + "2" + RS + "2" + RS + "4" + RS + "A" + RS + "x", true, 1, 1, 2},
         {"zero height", head + "0" + US + "0" + RS + "0.000000" + RS + "4" + RS + "A" + RS, true, 1, 0, 1},
+        {"height below a millionth", head + "0" + US + "0" + RS + ".0000001" + RS + "4" + RS + "A" + RS, true, 1, 0, 1},
         {"negative height", head + "0" + US + "0" + RS + "-3" + RS + "4" + RS + "A" + RS, true, 1, 0, 1},
         {"height no number", head + "0" + US + "0" + RS + "abc" + RS + "4" + RS + "A" + RS, true, 1, 0, 1},
         {"empty width item", head + "0" + US + "0" + RS + "1" + RS + "10.000" + US + US + "12.500" + RS + "A" + RS,
