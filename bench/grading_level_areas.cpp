@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "bench/tin_bench_support.h"
+#include "bench/levelling_terrain.h"
 #include "core/commands/api/dialog.h"
 #include "core/design/grading/level_grid.h"
 #include "core/design/grading/levelling/level_center.h"
@@ -18,31 +18,6 @@
 using namespace kz;
 
 namespace {
-
-constexpr size_t kPoints = 1000000;
-constexpr double kSide = 2000;
-
-double terrainZ(double x, double y) { return 500 + 12 * std::sin(x / 310.0) * std::cos(y / 270.0) + 0.01 * x; }
-
-const Surface& terrain() {
-    static const Surface s = [] {
-        Surface t;
-        t.name = "TN";
-        const double scale = kSide / std::ceil(std::sqrt(double(kPoints)));
-        for (const Vec2& p : tinbench::jitteredLattice(kPoints, 83))
-            t.vertices.push_back({p.x * scale, p.y * scale, terrainZ(p.x * scale, p.y * scale)});
-        t.build({}, 0);
-        return t;
-    }();
-    return s;
-}
-
-std::unique_ptr<Editor> freshEditor() {
-    auto e = std::make_unique<Editor>();
-    e->doc.surfaces.push_back(terrain());
-    e->doc.assignIds();
-    return e;
-}
 
 // Twenty 100 m squares, four rows of five, 300 m apart.
 std::vector<int32_t> addAreas(Editor& ed) {
@@ -62,7 +37,7 @@ void BM_LevelTwentyAreas(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         resetProcessState();
-        std::unique_ptr<Editor> e = freshEditor();
+        std::unique_ptr<Editor> e = bench::levellingEditor();
         const std::vector<int32_t> ids = addAreas(*e);
         openAreaLevelForm(*e, ids);
         std::unique_ptr<Dialog> form = std::move(e->dialogs.back());
@@ -89,7 +64,7 @@ void BM_LevelGridHundredThousandNodes(benchmark::State& state) {
         state.PauseTiming();
         resetProcessState();
         processState().levelGrid.spacing = 1;
-        std::unique_ptr<Editor> e = freshEditor();
+        std::unique_ptr<Editor> e = bench::levellingEditor();
         state.ResumeTiming();
         buildLevelGrid(*e, outline, "");
         state.PauseTiming();

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "bench/tin_bench_support.h"
+#include "bench/levelling_terrain.h"
 #include "core/design/grading/levelling/apply_level.h"
 #include "core/design/grading/plateau/plateau.h"
 #include "core/document/editor/editor.h"
@@ -17,31 +17,6 @@ using namespace kz;
 
 namespace {
 
-constexpr size_t kPoints = 1000000;
-constexpr double kSide = 2000;
-
-double terrainZ(double x, double y) { return 500 + 12 * std::sin(x / 310.0) * std::cos(y / 270.0) + 0.01 * x; }
-
-const Surface& terrain() {
-    static const Surface s = [] {
-        Surface t;
-        t.name = "TN";
-        const double scale = kSide / std::ceil(std::sqrt(double(kPoints)));
-        for (const Vec2& p : tinbench::jitteredLattice(kPoints, 83))
-            t.vertices.push_back({p.x * scale, p.y * scale, terrainZ(p.x * scale, p.y * scale)});
-        t.build({}, 0);
-        return t;
-    }();
-    return s;
-}
-
-std::unique_ptr<Editor> freshEditor() {
-    auto e = std::make_unique<Editor>();
-    e->doc.surfaces.push_back(terrain());
-    e->doc.assignIds();
-    return e;
-}
-
 void BM_CompensatedPlateau(benchmark::State& state) {
     std::vector<Vec2> outline;
     for (int i = 0; i < 300; ++i) {
@@ -50,7 +25,7 @@ void BM_CompensatedPlateau(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Editor> e = freshEditor();
+        std::unique_ptr<Editor> e = bench::levellingEditor();
         state.ResumeTiming();
         if (!designPlateau(*e, outline, "", 1.0, 1.5)) state.SkipWithError("plateau failed");
         state.PauseTiming();
@@ -69,7 +44,7 @@ void BM_LevelTenHectares(benchmark::State& state) {
     const std::vector<Vec3> outline{{800, 800, 0}, {800 + s, 800, 0}, {800 + s, 800 + s, 0}, {800, 800 + s, 0}};
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Editor> e = freshEditor();
+        std::unique_ptr<Editor> e = bench::levellingEditor();
         state.ResumeTiming();
         if (!grading::applyLevel(*e, params, outline, 1, false).ok) state.SkipWithError("levelling failed");
         state.PauseTiming();

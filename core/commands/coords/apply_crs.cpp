@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "core/commands/coords/reprojection_mapping.h"
 #include "core/document/editor/editor.h"
-#include "core/document/editor/undo_snapshot.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/extents.h"
@@ -23,18 +22,6 @@ size_t viewsWithOrthophoto(const Document& doc) {
         for (const SheetView& view : sheet.views)
             if (!view.orthophoto.empty()) ++n;
     return n;
-}
-
-// Puts back the snapshot just pushed, as if nothing had happened.
-void dropNewestSnapshot(Editor& editor, bool wasModified) {
-    Document restored = restoreSnapshot(editor.undoStack.back());
-    restored.filePath = editor.doc.filePath;
-    restored.recoveryNumber = editor.doc.recoveryNumber;
-    editor.doc = std::move(restored);
-    editor.undoStack.pop_back();
-    editor.documentReplaced = true;
-    editor.modified = wasModified;
-    editor.markChanged(Change::Shown);
 }
 
 void setOnly(Editor& editor, const CrsDef& next) {
@@ -74,18 +61,18 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
                      "). Nada foi convertido.");
         return;
     }
-    const bool wasModified = editor.modified;
-    editor.pushUndo();
+    RunCheckpoint checkpoint(editor);
     ReprojectionMapping mapping(old, next);
     editor.transformAllPoints([&mapping](Vec2 p) { return mapping(p); }, true);
     const int64_t failed = mapping.failures.load();
     // A drawing half in one system and half in another would be worse than no conversion.
     if (failed > 0) {
-        dropNewestSnapshot(editor, wasModified);
+        checkpoint.restore(); // as if nothing had happened: the redo list and the modified flag too
         editor.print(std::to_string(failed) +
                      " coordenada(s) nao puderam ser convertidas para o novo sistema. Nada foi convertido.");
         return;
     }
+    checkpoint.keep();
     Vec2 moved = c;
     mapping.convert(c, moved);
     setDrawingCrs(editor.doc, next);

@@ -12,6 +12,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 
 namespace kz {
 
@@ -243,6 +244,7 @@ std::unique_ptr<Command> cErase() {
     c->addSel([](Editor& e) {
         e.pushUndo();
         const std::vector<int32_t> ids = selectionIds(e);
+        forgetAlignmentRecords(e.doc, ids);
         e.doc.eraseObjects(ids);
         e.selection.clear();
         e.print(std::to_string(ids.size()) + " objeto(s) apagado(s).");

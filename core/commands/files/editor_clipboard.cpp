@@ -6,6 +6,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/io/clipboard/clipboard_text.h"
@@ -42,7 +43,9 @@ void Editor::copySelectionToClipboard(Vec2 base, bool cut) {
     const size_t n = selection.size();
     if (cut) {
         pushUndo();
-        doc.eraseObjects(std::vector<int32_t>(selection.begin(), selection.end()));
+        const std::vector<int32_t> ids(selection.begin(), selection.end());
+        forgetAlignmentRecords(doc, ids); // a pasted copy is a new alignment with ids of its own
+        doc.eraseObjects(ids);
         selection.clear();
         markChanged();
     }

@@ -169,7 +169,7 @@ void removePlatformObjects(Editor& editor, int32_t id) {
             ? std::binary_search(made.alignments.begin(), made.alignments.end(), a.id)
             : startsWith(a.name, axisPrefix) ||
                 std::find(n.alignments.begin(), n.alignments.end(), a.name) != n.alignments.end();
-        if (mine) doc.meta.erase(alignmentOwnerKey(kProfileOwnerKind, a.id));
+        if (mine) forgetAlignmentRecords(doc, a.id);
         return mine;
     });
     std::erase_if(doc.volumeRows, [&n](const VolumeRow& r) { return r.name == "Plato " + n.name; });

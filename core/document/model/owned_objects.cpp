@@ -57,4 +57,17 @@ std::string alignmentOwnerKey(const std::string& kind, int32_t alignmentId) {
     return "owner." + kind + "." + std::to_string(alignmentId);
 }
 
+void forgetAlignmentRecords(Document& doc, int32_t alignmentId) {
+    for (const char* kind : {kProfileOwnerKind, kSectionOwnerKind, kVolumeOwnerKind})
+        doc.meta.erase(alignmentOwnerKey(kind, alignmentId));
+}
+
+void forgetAlignmentRecords(Document& doc, const std::vector<int32_t>& ids) {
+    if (ids.empty() || doc.meta.empty()) return;
+    std::vector<int32_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    for (const Alignment& a : doc.alignments)
+        if (std::binary_search(sorted.begin(), sorted.end(), a.id)) forgetAlignmentRecords(doc, a.id);
+}
+
 } // namespace kz

@@ -26,5 +26,13 @@ std::string alignmentOwnerKey(const std::string& kind, int32_t alignmentId);
 // The kind of an alignment's longitudinal profile sheet; the sections and volumes drawn along it
 // are "SEC" and "VOL".
 inline constexpr const char* kProfileOwnerKind = "PRF";
+inline constexpr const char* kSectionOwnerKind = "SEC";
+inline constexpr const char* kVolumeOwnerKind = "VOL";
+// Forgets every record kept for the alignment, of each kind above; what they drew stays in the
+// drawing as plain objects. A new kind of alignment record is added to the list this walks.
+void forgetAlignmentRecords(Document& doc, int32_t alignmentId);
+// The same for each of the ids that names an alignment of the drawing (others are passed over);
+// called before the objects are erased.
+void forgetAlignmentRecords(Document& doc, const std::vector<int32_t>& ids);
 
 } // namespace kz

@@ -10,6 +10,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/model/point_group_count.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/layers/layer_usage.h"
@@ -161,6 +162,8 @@ void deleteRow(Editor& ed, Dialog& d, int32_t tab, const GridTab& grid) {
             return;
         }
         ed.pushUndo();
+        // Its profile sheet and sections stay drawn, but no later run may take them for its own.
+        forgetAlignmentRecords(doc, doc.alignments[size_t(r)].id);
         doc.alignments.erase(doc.alignments.begin() + r);
         break;
     }

@@ -214,14 +214,22 @@ TEST_F(Reproject, RefusalsLeaveTheDrawingAlone) {
     EXPECT_EQ(kz::drawingCrs(ed->doc).zone, 23);
 
     // One coordinate no system can take, on a hidden layer so that the centre still converts:
-    // nothing is converted and the system keeps its name.
+    // nothing is converted, the system keeps its name, and the redo step waiting and the
+    // unmodified flag stay as they were.
     ed->doc.ensureLayer("OCULTA", 7).on = false;
     kz::Entity far = kz::makeEntity(kz::EntLine, "OCULTA");
     far.vertices = {{1e300, 1e300, 0}, {300000, 7400000, 0}};
     addEntity(far);
+    ed->pushUndo();
+    ed->undo();
+    ed->modified = false;
+    ASSERT_EQ(ed->redoStack.size(), 1u);
+    const size_t failDepth = ed->undoStack.size();
     kz::applyDrawingCrs(*ed, kz::drawingCrs(ed->doc), epsg(31984), true);
     EXPECT_EQ(lastLine(), "1 coordenada(s) nao puderam ser convertidas para o novo sistema. Nada foi convertido.");
-    EXPECT_EQ(ed->undoStack.size(), depth);
+    EXPECT_EQ(ed->undoStack.size(), failDepth);
+    EXPECT_EQ(ed->redoStack.size(), 1u);
+    EXPECT_FALSE(ed->modified);
     EXPECT_EQ(kz::drawingCrs(ed->doc).zone, 23);
     EXPECT_EQ(ed->doc.entities[0].vertices[0].x, 300000);
 

@@ -3,6 +3,7 @@
 
 #include "tests/commands/edit/edit_fixture.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/editor/doc_tab.h"
 
 namespace kztest {
@@ -221,6 +222,30 @@ TEST_F(Transform, ATransformWithAnInfiniteResultIsRefused) {
 }
 
 // Typed "0,0" at an angle step is the number 0 (the decimal comma): reference points are clicked.
+// Erasing an alignment, by APAGAR or by cutting it, forgets the records of what was drawn for it;
+// undo brings them back.
+TEST_F(Transform, ErasingAnAlignmentForgetsItsRecords) {
+    for (const char* command : {"APAGAR", "cut"}) {
+        TearDown();
+        SetUp();
+        kz::Alignment al;
+        al.name = "EIXO-1";
+        ed->doc.alignments.push_back(al);
+        ed->doc.assignIds();
+        const int32_t id = ed->doc.alignments[0].id;
+        const std::string key = kz::alignmentOwnerKey(kz::kProfileOwnerKind, id);
+        kz::setOwnedObjectIds(ed->doc, key, {a});
+        ed->selection = {id, b};
+        if (std::string(command) == "cut") ed->copySelectionToClipboard({0, 0}, true);
+        else line(command);
+        EXPECT_TRUE(ed->doc.alignments.empty()) << command;
+        EXPECT_FALSE(kz::hasOwnedObjects(ed->doc, key)) << command;
+        EXPECT_NE(ed->doc.findEntity(a), nullptr) << command << ": what it drew stays";
+        ed->undo();
+        EXPECT_TRUE(kz::hasOwnedObjects(ed->doc, key)) << command;
+    }
+}
+
 TEST_F(Transform, RotateByClickedReferencePoints) {
     ed->selection = {a, b};
     answer({"GIRAR", "0,0", "R"});

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/host/process_state.h"
 #include "core/tables/window/table_window_state.h"
 #include "tests/ui/panels/panel_support.h"
@@ -158,6 +159,37 @@ TEST_F(Toolbar, DeletingASurfaceAVolumeUsesIsRefusedNamingIt) {
     ed->doc.volumeRows.clear();
     ed->tableAction("tb:del");
     EXPECT_TRUE(ed->doc.surfaces.empty());
+}
+
+// The records of what was drawn for a deleted alignment go with it (no later alignment takes its
+// id); another alignment's records and a corridor's stay, and undo brings the records back.
+TEST_F(Toolbar, DeletingAnAlignmentForgetsItsRecordsUntilUndone) {
+    for (const char* name : {"EIXO-1", "EIXO-2"}) {
+        Alignment al;
+        al.name = name;
+        ed->doc.alignments.push_back(al);
+    }
+    ed->doc.assignIds();
+    const int32_t gone = ed->doc.alignments[0].id, kept = ed->doc.alignments[1].id;
+    for (const char* kind : {kProfileOwnerKind, kSectionOwnerKind, kVolumeOwnerKind}) {
+        setOwnedObjectIds(ed->doc, alignmentOwnerKey(kind, gone), {1});
+        setOwnedObjectIds(ed->doc, alignmentOwnerKey(kind, kept), {2});
+    }
+    setOwnedObjectIds(ed->doc, "owner.COR." + std::to_string(gone), {3});
+    const auto before = ed->doc.meta;
+    open(4);
+    window().selected = 0;
+    ed->tableAction("tb:del");
+    expectOneStep("alignment deleted");
+    ASSERT_EQ(ed->doc.alignments.size(), 1u);
+    for (const char* kind : {kProfileOwnerKind, kSectionOwnerKind, kVolumeOwnerKind}) {
+        EXPECT_FALSE(hasOwnedObjects(ed->doc, alignmentOwnerKey(kind, gone))) << kind;
+        EXPECT_TRUE(hasOwnedObjects(ed->doc, alignmentOwnerKey(kind, kept))) << kind;
+    }
+    EXPECT_TRUE(hasOwnedObjects(ed->doc, "owner.COR." + std::to_string(gone)));
+    ed->undo();
+    EXPECT_EQ(ed->doc.meta, before);
+    EXPECT_EQ(ed->doc.alignments.size(), 2u);
 }
 
 TEST_F(Toolbar, ThePointStyleOfTheOnlyStyleStays) {
