@@ -10,6 +10,7 @@
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/surface_build_steps.h"
+#include "core/geometry/tin/tin_adjacency.h"
 
 using namespace kz;
 
@@ -183,4 +184,44 @@ TEST(SurfaceBuildThreads, LargeBuildStopsDuringTheTriangulation) {
     ASSERT_GE(heard.size(), 3u);
     EXPECT_GT(heard.back(), 0.1);
     EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
+}
+
+// Keeping the survivors of a large mesh, with removed triangles in runs and scattered (none
+// removed in some pieces, all in others), gives the triangles and renumbered neighbours of a
+// plain pass in triangle order on any thread count.
+TEST(SurfaceBuildThreads, SurvivorsAreKeptTheSameOnAnyThreadCount) {
+    std::mt19937 rng(92);
+    std::uniform_real_distribution<double> u(0, 1000);
+    std::vector<Vec2> plan(300000);
+    for (Vec2& p : plan) p = {u(rng), u(rng)};
+    const std::vector<int32_t> triangles = triangulate(plan);
+    const std::vector<int32_t> neighbour = triangleNeighbours(triangles, plan.size());
+    const size_t count = triangles.size() / 3;
+    ASSERT_GT(count, size_t(500000));
+    std::vector<uint8_t> removed(count, 0);
+    for (size_t t = 0; t < count; ++t) removed[t] = rng() % 5 == 0;
+    for (size_t t = count / 3; t < count / 3 + 150000; ++t) removed[t] = 1;       // a whole piece gone
+    for (size_t t = 2 * count / 3; t < 2 * count / 3 + 150000; ++t) removed[t] = 0; // a whole piece kept
+
+    std::vector<int32_t> renumber(count, -1), wantTriangles, wantNeighbour;
+    int32_t kept = 0;
+    for (size_t t = 0; t < count; ++t)
+        if (!removed[t]) renumber[t] = kept++;
+    for (size_t t = 0; t < count; ++t) {
+        if (removed[t]) continue;
+        for (int k = 0; k < 3; ++k) {
+            wantTriangles.push_back(triangles[3 * t + k]);
+            const int32_t n = neighbour[3 * t + k];
+            wantNeighbour.push_back(n < 0 ? -1 : renumber[static_cast<size_t>(n)]);
+        }
+    }
+    const unsigned saved = maxWorkThreads();
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        maxWorkThreads() = threads;
+        std::vector<int32_t> t = triangles, n = neighbour;
+        keepSurvivors(t, n, removed);
+        EXPECT_TRUE(t == wantTriangles) << threads << " threads";
+        EXPECT_TRUE(n == wantNeighbour) << threads << " threads";
+    }
+    maxWorkThreads() = saved;
 }
