@@ -1,9 +1,17 @@
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_adjacency.h"
 
 namespace kz {
+
+namespace {
+
+// The plan copy of the points is made side by side in ranges of at least this many.
+constexpr size_t kPointsPerThread = size_t(1) << 18;
+
+} // namespace
 
 bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyStep, const BuildPoll& poll) {
     // The shares below are rough weights of the steps on large point sets.
@@ -23,7 +31,9 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     if (stop(0.1)) return false;
 
     std::vector<Vec2> plan(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) plan[i] = vertices[i].xy();
+    splitRanges(vertices.size(), kPointsPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) plan[i] = vertices[i].xy();
+    });
     bool stopped = false;
     triangles = triangulate(plan, [&](double done) { return stopped = stop(0.1 + 0.5 * done); });
     if (stopped || stop(0.6)) return false;
