@@ -172,21 +172,31 @@ TEST(SurfaceBuildThreads, DuplicatesMergeTheSameOnAnyThreadCount) {
 }
 
 // A large build asks its poll while the blocks are triangulated, not only between the steps, and
-// stops there when told to.
+// stops there when told to. On one thread the calling thread sweeps every block, so it is asked
+// after the first; on several it may sweep only the last one, so there the build need only stop.
 TEST(SurfaceBuildThreads, LargeBuildStopsDuringTheTriangulation) {
-    Surface s;
+    Surface source;
     std::mt19937 rng(10);
     std::uniform_real_distribution<double> u(0, 1000);
-    for (size_t i = 0; i < 2 * kTriangulationBlockPoints + 1000; ++i) s.vertices.push_back({u(rng), u(rng), 5});
-    std::vector<double> heard;
-    const bool built = s.build({}, 0, [&](double done) {
-        heard.push_back(done);
-        return done > 0.1 && done < 0.6;
-    });
-    EXPECT_FALSE(built);
-    ASSERT_GE(heard.size(), 3u);
-    EXPECT_GT(heard.back(), 0.1);
-    EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
+    for (size_t i = 0; i < 2 * kTriangulationBlockPoints + 1000; ++i) source.vertices.push_back({u(rng), u(rng), 5});
+    const unsigned saved = maxWorkThreads();
+    for (const unsigned threads : {1u, 8u}) {
+        maxWorkThreads() = threads;
+        Surface s = source;
+        std::vector<double> heard;
+        const bool built = s.build({}, 0, [&](double done) {
+            heard.push_back(done);
+            return done > 0.1 && (threads > 1 || done < 0.6);
+        });
+        EXPECT_FALSE(built) << threads;
+        ASSERT_GE(heard.size(), 2u) << threads;
+        EXPECT_GT(heard.back(), 0.1) << threads;
+        if (threads == 1) {
+            EXPECT_GE(heard.size(), 3u);
+            EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
+        }
+    }
+    maxWorkThreads() = saved;
 }
 
 // Keeping the survivors of a large mesh, with removed triangles in runs and scattered (none
