@@ -408,6 +408,7 @@ void Enforcer::renumber(const std::vector<int32_t>& tris, size_t vertexCount) {
         }
     });
     for (size_t c = 0; c < pieces; ++c) unusedBefore[c + 1] += unusedBefore[c];
+    outer_.reserve(used + unusedBefore[pieces]); // exactly: a resize alone may double it
     outer_.resize(used + unusedBefore[pieces]);
     splitRanges(pieces, 1, [&](size_t from, size_t to) {
         for (size_t c = from; c < to; ++c) {
