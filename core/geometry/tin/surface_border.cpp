@@ -48,14 +48,28 @@ void Surface::buildBorder() {
 void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour) {
     // Edges used by exactly one triangle, in each triangle's own direction: the outer
     // border then runs counter-clockwise.
+    // Fixed pieces side by side, joined in piece order: the edges of one pass in order.
     s.borderEdges.clear();
     const size_t count = s.triangles.size() / 3;
-    for (size_t t = 0; t < count; ++t) {
-        if (!validTriangle(s.triangles, t, s.vertices.size())) continue;
-        for (int k = 0; k < 3; ++k)
-            if (neighbour[3 * t + k] < 0)
-                s.borderEdges.push_back({s.triangles[3 * t + k], s.triangles[3 * t + (k + 1) % 3]});
+    const size_t pieces = std::max<size_t>(1, rangeCount(count, kTrianglesPerThread));
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> found(pieces);
+    splitRanges(pieces, 1, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c)
+            for (size_t t = count * c / pieces, end = count * (c + 1) / pieces; t < end; ++t) {
+                if (!validTriangle(s.triangles, t, s.vertices.size())) continue;
+                for (int k = 0; k < 3; ++k)
+                    if (neighbour[3 * t + k] < 0)
+                        found[c].push_back({s.triangles[3 * t + k], s.triangles[3 * t + (k + 1) % 3]});
+            }
+    });
+    if (pieces == 1) {
+        s.borderEdges = std::move(found[0]);
+        return;
     }
+    size_t total = 0;
+    for (const auto& f : found) total += f.size();
+    s.borderEdges.reserve(total);
+    for (const auto& f : found) s.borderEdges.insert(s.borderEdges.end(), f.begin(), f.end());
 }
 
 void buildGridIndex(Surface& s) {

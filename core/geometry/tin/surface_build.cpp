@@ -1,9 +1,17 @@
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_adjacency.h"
 
 namespace kz {
+
+namespace {
+
+// The plan copy of the points is made side by side in ranges of at least this many.
+constexpr size_t kPointsPerThread = size_t(1) << 18;
+
+} // namespace
 
 bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyStep, const BuildPoll& poll) {
     // The shares below are rough weights of the steps on large point sets.
@@ -23,7 +31,9 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     if (stop(0.1)) return false;
 
     std::vector<Vec2> plan(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) plan[i] = vertices[i].xy();
+    splitRanges(vertices.size(), kPointsPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) plan[i] = vertices[i].xy();
+    });
     bool stopped = false;
     triangles = triangulate(plan, [&](double done) { return stopped = stop(0.1 + 0.5 * done); });
     if (stopped || stop(0.6)) return false;
@@ -44,24 +54,7 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     filterByBoundaries(vertices, triangles, boundaries, boundaryKinds, removed);
     if (stop(0.8)) return false;
 
-    // Keep the survivors in order; their neighbours carry over, a removed one becoming
-    // none (exact while no edge has more than two triangles, as a triangulation's).
-    std::vector<int32_t> renumber(count, -1);
-    size_t kept = 0;
-    for (size_t t = 0; t < count; ++t)
-        if (!removed[t]) renumber[t] = static_cast<int32_t>(kept++);
-    for (size_t t = 0; t < count; ++t) {
-        const int32_t to = renumber[t];
-        if (to < 0) continue;
-        for (int k = 0; k < 3; ++k) {
-            triangles[3 * static_cast<size_t>(to) + k] = triangles[3 * t + k];
-            const int32_t n = neighbour[3 * t + k];
-            neighbour[3 * static_cast<size_t>(to) + k] = n < 0 ? -1 : renumber[n];
-        }
-    }
-    triangles.resize(3 * kept);
-    neighbour.resize(3 * kept);
-    std::vector<int32_t>().swap(renumber);
+    keepSurvivors(triangles, neighbour, removed);
     std::vector<uint8_t>().swap(removed);
     vertexCount = static_cast<uint32_t>(vertices.size());
     if (!manifold) neighbour = triangleNeighbours(triangles, vertices.size());

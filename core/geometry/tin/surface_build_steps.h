@@ -47,6 +47,11 @@ void filterByBoundaries(const std::vector<Vec3>& vertices, const std::vector<int
                         const std::vector<std::vector<Vec2>>& boundaries, const std::vector<int32_t>& kinds,
                         std::vector<uint8_t>& removed);
 
+// Keeps the triangles not removed, in order, with their neighbours renumbered (a removed
+// neighbour becoming -1); neighbour is triangleNeighbours of the triangles.
+void keepSurvivors(std::vector<int32_t>& triangles, std::vector<int32_t>& neighbour,
+                   const std::vector<uint8_t>& removed);
+
 // The two halves of Surface::buildBorder: the border edges from the triangles'
 // neighbours (triangleNeighbours), and the grid index.
 void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour);

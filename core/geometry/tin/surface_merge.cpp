@@ -120,7 +120,13 @@ int32_t dropNonFinite(std::vector<Vec3>& vertices, std::vector<VertexPair>& edge
                       int32_t& edgesLost) {
     edgesLost = 0;
     auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    if (std::all_of(vertices.begin(), vertices.end(), finite)) return 0;
+    std::atomic<bool> allFinite{true};
+    splitRanges(vertices.size(), kVerticesPerThread, [&](size_t from, size_t to) {
+        if (!std::all_of(vertices.begin() + static_cast<std::ptrdiff_t>(from),
+                         vertices.begin() + static_cast<std::ptrdiff_t>(to), finite))
+            allFinite.store(false, std::memory_order_relaxed);
+    });
+    if (allFinite.load()) return 0;
     std::vector<int32_t> map(vertices.size(), -1);
     size_t kept = 0, keptBefore = 0;
     for (size_t i = 0; i < vertices.size(); ++i) {

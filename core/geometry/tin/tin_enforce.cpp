@@ -77,7 +77,7 @@ private:
     };
     enum class Step { kMade, kNotMade, kBeyondReach };
 
-    void renumber(const std::vector<int32_t>& tris);
+    void renumber(const std::vector<int32_t>& tris, size_t vertexCount);
     Box box(int32_t t) const {
         const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
         Box b;
@@ -360,8 +360,7 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
             }
         });
 
-    inner_.assign(pts.size(), -1);
-    renumber(tris);
+    renumber(tris, pts.size());
     onFixed_.assign(outer_.size(), 0);
     p_.resize(outer_.size());
     splitRanges(outer_.size(), kItemsPerThread, [&](size_t first, size_t last) {
@@ -377,8 +376,8 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
 
 // Vertices are numbered in order of first use by the working triangles; vertices no
 // triangle uses follow in the caller's order.
-void Enforcer::renumber(const std::vector<int32_t>& tris) {
-    const size_t n = inner_.size();
+void Enforcer::renumber(const std::vector<int32_t>& tris, size_t vertexCount) {
+    const size_t n = vertexCount;
     tri_.resize(order_.size() * 3);
     splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -396,12 +395,31 @@ void Enforcer::renumber(const std::vector<int32_t>& tris) {
             tri_[q] = inner_[static_cast<size_t>(tri_[q])];
         }
     });
-    outer_.reserve(n);
-    for (size_t v = 0; v < n; ++v)
-        if (inner_[v] < 0) {
-            inner_[v] = static_cast<int32_t>(outer_.size());
-            outer_.push_back(static_cast<int32_t>(v));
+    // The unused ones counted and numbered side by side in fixed pieces, in caller order.
+    const size_t used = outer_.size();
+    const size_t pieces = std::max<size_t>(1, rangeCount(n, kItemsPerThread));
+    auto pieceStart = [&](size_t c) { return n * c / pieces; };
+    std::vector<size_t> unusedBefore(pieces + 1, 0);
+    splitRanges(pieces, 1, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c) {
+            size_t k = 0;
+            for (size_t v = pieceStart(c), end = pieceStart(c + 1); v < end; ++v) k += inner_[v] < 0;
+            unusedBefore[c + 1] = k;
         }
+    });
+    for (size_t c = 0; c < pieces; ++c) unusedBefore[c + 1] += unusedBefore[c];
+    outer_.reserve(used + unusedBefore[pieces]); // exactly: a resize alone may double it
+    outer_.resize(used + unusedBefore[pieces]);
+    splitRanges(pieces, 1, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c) {
+            size_t next = used + unusedBefore[c];
+            for (size_t v = pieceStart(c), end = pieceStart(c + 1); v < end; ++v)
+                if (inner_[v] < 0) {
+                    inner_[v] = static_cast<int32_t>(next);
+                    outer_[next++] = static_cast<int32_t>(v);
+                }
+        }
+    });
 }
 
 void Enforcer::writeBack() const {

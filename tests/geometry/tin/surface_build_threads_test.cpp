@@ -3,13 +3,17 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <random>
+#include <set>
 #include <vector>
 
+#include "core/geometry/base/geom2d.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/surface_build_steps.h"
+#include "core/geometry/tin/tin_adjacency.h"
 
 using namespace kz;
 
@@ -168,19 +172,162 @@ TEST(SurfaceBuildThreads, DuplicatesMergeTheSameOnAnyThreadCount) {
 }
 
 // A large build asks its poll while the blocks are triangulated, not only between the steps, and
-// stops there when told to.
+// stops there when told to. On one thread the calling thread sweeps every block, so it is asked
+// after the first; on several it may sweep only the last one, so there the build need only stop.
 TEST(SurfaceBuildThreads, LargeBuildStopsDuringTheTriangulation) {
-    Surface s;
+    Surface source;
     std::mt19937 rng(10);
     std::uniform_real_distribution<double> u(0, 1000);
-    for (size_t i = 0; i < 2 * kTriangulationBlockPoints + 1000; ++i) s.vertices.push_back({u(rng), u(rng), 5});
-    std::vector<double> heard;
-    const bool built = s.build({}, 0, [&](double done) {
-        heard.push_back(done);
-        return done > 0.1 && done < 0.6;
-    });
-    EXPECT_FALSE(built);
-    ASSERT_GE(heard.size(), 3u);
-    EXPECT_GT(heard.back(), 0.1);
-    EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
+    for (size_t i = 0; i < 2 * kTriangulationBlockPoints + 1000; ++i) source.vertices.push_back({u(rng), u(rng), 5});
+    const unsigned saved = maxWorkThreads();
+    for (const unsigned threads : {1u, 8u}) {
+        maxWorkThreads() = threads;
+        Surface s = source;
+        std::vector<double> heard;
+        const bool built = s.build({}, 0, [&](double done) {
+            heard.push_back(done);
+            return done > 0.1 && (threads > 1 || done < 0.6);
+        });
+        EXPECT_FALSE(built) << threads;
+        ASSERT_GE(heard.size(), 2u) << threads;
+        EXPECT_GT(heard.back(), 0.1) << threads;
+        if (threads == 1) {
+            EXPECT_GE(heard.size(), 3u);
+            EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
+        }
+    }
+    maxWorkThreads() = saved;
+}
+
+// Keeping the survivors of a large mesh, with removed triangles in runs and scattered (none
+// removed in some pieces, all in others), gives the triangles and renumbered neighbours of a
+// plain pass in triangle order on any thread count.
+TEST(SurfaceBuildThreads, SurvivorsAreKeptTheSameOnAnyThreadCount) {
+    std::mt19937 rng(92);
+    std::uniform_real_distribution<double> u(0, 1000);
+    std::vector<Vec2> plan(300000);
+    for (Vec2& p : plan) p = {u(rng), u(rng)};
+    const std::vector<int32_t> triangles = triangulate(plan);
+    const std::vector<int32_t> neighbour = triangleNeighbours(triangles, plan.size());
+    const size_t count = triangles.size() / 3;
+    ASSERT_GT(count, size_t(500000));
+    std::vector<uint8_t> removed(count, 0);
+    for (size_t t = 0; t < count; ++t) removed[t] = rng() % 5 == 0;
+    for (size_t t = count / 3; t < count / 3 + 150000; ++t) removed[t] = 1;       // a whole piece gone
+    for (size_t t = 2 * count / 3; t < 2 * count / 3 + 150000; ++t) removed[t] = 0; // a whole piece kept
+
+    std::vector<int32_t> renumber(count, -1), wantTriangles, wantNeighbour;
+    int32_t kept = 0;
+    for (size_t t = 0; t < count; ++t)
+        if (!removed[t]) renumber[t] = kept++;
+    for (size_t t = 0; t < count; ++t) {
+        if (removed[t]) continue;
+        for (int k = 0; k < 3; ++k) {
+            wantTriangles.push_back(triangles[3 * t + k]);
+            const int32_t n = neighbour[3 * t + k];
+            wantNeighbour.push_back(n < 0 ? -1 : renumber[static_cast<size_t>(n)]);
+        }
+    }
+    const unsigned saved = maxWorkThreads();
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        maxWorkThreads() = threads;
+        std::vector<int32_t> t = triangles, n = neighbour;
+        keepSurvivors(t, n, removed);
+        EXPECT_TRUE(t == wantTriangles) << threads << " threads";
+        EXPECT_TRUE(n == wantNeighbour) << threads << " threads";
+    }
+    maxWorkThreads() = saved;
+}
+
+// The peel from the border inward, one triangle at a time from a stack of all of them: the
+// reference the trimming must match.
+static int32_t plainPeel(const std::vector<Vec3>& vertices, const std::vector<int32_t>& triangles,
+                         const std::vector<int32_t>& neighbour, const std::vector<VertexPair>& constraintEdges,
+                         double maxEdge, double minAngle, std::vector<uint8_t>& removed) {
+    auto planLength = [](Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    auto longest = [&](Vec3 a, Vec3 b, Vec3 c) { return std::max({planLength(a, b), planLength(b, c), planLength(c, a)}); };
+    auto smallest = [&](Vec3 A, Vec3 B, Vec3 C) {
+        const double a = planLength(B, C), b = planLength(C, A), c = planLength(A, B);
+        if (a == 0 || b == 0 || c == 0) return -1.0;
+        auto angle = [](double o, double s1, double s2) {
+            return std::acos(std::clamp((s1 * s1 + s2 * s2 - o * o) / (2 * s1 * s2), -1.0, 1.0));
+        };
+        return std::min({angle(a, b, c), angle(b, c, a), angle(c, a, b)}) * (180.0 / kPi);
+    };
+    std::set<std::pair<int32_t, int32_t>> constrained;
+    for (const VertexPair& e : constraintEdges) constrained.insert(std::minmax(e.first, e.second));
+    const int32_t count = static_cast<int32_t>(triangles.size() / 3);
+    int32_t trimmed = 0;
+    std::vector<int32_t> stack(static_cast<size_t>(count));
+    for (int32_t t = 0; t < count; ++t) stack[static_cast<size_t>(t)] = t;
+    while (!stack.empty()) {
+        const int32_t t = stack.back();
+        stack.pop_back();
+        if (removed[t]) continue;
+        const Vec3 &A = vertices[triangles[3 * t]], &B = vertices[triangles[3 * t + 1]], &C = vertices[triangles[3 * t + 2]];
+        bool remove = false;
+        for (int k = 0; k < 3 && !remove; ++k) {
+            const int32_t o = neighbour[3 * t + k];
+            if (o >= 0 && !removed[o]) continue;
+            const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
+            if (constrained.count(std::minmax(a, b))) continue;
+            const double L = planLength(vertices[a], vertices[b]);
+            if (maxEdge > 0 && L > maxEdge) remove = true;
+            else if (minAngle > 0 && L >= longest(A, B, C) - 1e-12) {
+                const double m = smallest(A, B, C);
+                remove = m < 0 || minAngle > m;
+            }
+        }
+        if (!remove) continue;
+        removed[t] = 1;
+        ++trimmed;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t o = neighbour[3 * t + k];
+            if (o >= 0 && !removed[o]) stack.push_back(o);
+        }
+    }
+    return trimmed;
+}
+
+// Trimming a large mesh from its border inward (points thinned in bands and a few gaps, so
+// long triangles reach deep; some triangles already removed; constrained edges that stop the
+// peel) removes the triangles the plain peel removes, on any thread count.
+TEST(SurfaceBuildThreads, TrimmingFromTheBorderIsTheSameOnAnyThreadCount) {
+    std::mt19937 rng(920);
+    std::uniform_real_distribution<double> u(0, 1000);
+    std::vector<Vec3> vertices;
+    while (vertices.size() < 300000) {
+        const double x = u(rng), y = u(rng);
+        const bool sparse = (static_cast<int>(y) / 50) % 4 == 0 || std::hypot(x - 300, y - 600) < 80;
+        if (sparse && rng() % 40 != 0) continue;
+        vertices.push_back({x, y, 0.01 * x});
+    }
+    std::vector<Vec2> plan;
+    for (const Vec3& v : vertices) plan.push_back(v.xy());
+    const std::vector<int32_t> triangles = triangulate(plan);
+    const std::vector<int32_t> neighbour = triangleNeighbours(triangles, plan.size());
+    const size_t count = triangles.size() / 3;
+    ASSERT_GT(count, size_t(500000));
+    std::vector<VertexPair> edges;
+    for (size_t t = 0; t < count; t += 7) edges.push_back({triangles[3 * t], triangles[3 * t + 1]});
+    std::vector<uint8_t> incoming(count, 0);
+    for (size_t t = 0; t < count; t += 997) incoming[t] = 1;
+
+    struct Case {
+        double maxEdge, minAngle;
+    };
+    const unsigned saved = maxWorkThreads();
+    for (const Case c : {Case{6, 0}, Case{0, 20}, Case{8, 15}}) {
+        std::vector<uint8_t> want = incoming;
+        const int32_t wantCount = plainPeel(vertices, triangles, neighbour, edges, c.maxEdge, c.minAngle, want);
+        ASSERT_GT(wantCount, 1000);
+        for (const unsigned threads : {1u, 3u, 8u}) {
+            maxWorkThreads() = threads;
+            std::vector<uint8_t> got = incoming;
+            EXPECT_EQ(trimTriangles(vertices, triangles, neighbour, edges, c.maxEdge, true, c.minAngle, got), wantCount)
+                << c.maxEdge << " " << c.minAngle << " on " << threads;
+            EXPECT_TRUE(got == want) << c.maxEdge << " " << c.minAngle << " on " << threads;
+        }
+    }
+    maxWorkThreads() = saved;
 }

@@ -390,3 +390,41 @@ TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
         }
     maxWorkThreads() = saved;
 }
+
+// Vertices no triangle uses, scattered through the caller's numbering (and named by some of
+// the edges), are numbered after the used ones the same way on any thread count.
+TEST(EnforceEdgesThreads, UnusedVerticesGiveTheSameResultOnAnyThreadCount) {
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    const int side = 700; // enough vertices for the numbering to be split over threads
+    std::vector<Vec2> pts;
+    std::vector<int32_t> usedIds;
+    std::vector<Vec2> used;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int32_t id = static_cast<int32_t>(pts.size());
+            pts.push_back({x + jitter(rng), y + jitter(rng)});
+            if (rng() % 7 == 0) continue; // left out of the mesh
+            usedIds.push_back(id);
+            used.push_back(pts.back());
+        }
+    std::vector<int32_t> mesh = triangulate(used);
+    for (int32_t& v : mesh) v = usedIds[static_cast<size_t>(v)];
+    ASSERT_GT(mesh.size() / 3, size_t(700000));
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    for (int y = 1; y + 1 < side; y += 3)
+        for (int x = 0; x + 3 < side; x += 4) edges.push_back({y * side + x, (y + 1) * side + x + 3});
+
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = 1;
+    std::vector<int32_t> one = mesh;
+    const int32_t failedOne = enforceEdges(pts, one, edges);
+    EXPECT_GT(failedOne, 0); // the edges ending at a vertex left out
+    for (const unsigned threads : {3u, 8u}) {
+        maxWorkThreads() = threads;
+        std::vector<int32_t> many = mesh;
+        EXPECT_EQ(enforceEdges(pts, many, edges), failedOne) << threads;
+        EXPECT_TRUE(many == one) << threads;
+    }
+    maxWorkThreads() = saved;
+}
