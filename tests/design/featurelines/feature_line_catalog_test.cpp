@@ -1,4 +1,4 @@
-// The feature-line module's built commands are typed like every other: each has its catalog row
+// The feature-line module's commands are typed like every other: each has its catalog row
 // with its aliases and description, each of its words reaches the module's factory, and the
 // typed word starts the command at its first step.
 #include <gtest/gtest.h>
@@ -36,6 +36,18 @@ const BuiltCommand kBuilt[] = {
      "Selecione a linha de recurso / polilinha"},
     {"TALUDELR", "GRADING", "Talude de corte/aterro a partir de uma linha de recurso ate o terreno",
      "Selecione a linha do topo do talude (linha, polilinha ou linha de recurso)"},
+    {"GOTA", "WATERDROP FLUXO", "Gota d'agua: caminho do escoamento sobre a superficie",
+     "Clique onde cai a gota d'agua (Enter = fim)"},
+    {"SETASDECLIV", "SETAS", "Setas de declividade (sentido do escoamento e rampa %)",
+     "Espacamento das setas (m) <10.000>"},
+    {"BACIA", "CATCHMENT", "Bacia de contribuicao ate um ponto de saida (area, talvegue, desnivel)",
+     "Raio de captura em torno do ponto de saida (m) <66.667>"},
+    {"NIVELAREIXO", "NIVEIXO",
+     "Nivelamento pelo eixo: alinhamento ou linha, com cota constante, greide ou cota por vertice (planilha)",
+     "Selecione o alinhamento, a linha de recurso ou a polilinha"},
+    // Without a window the calculators work out their remembered values at once and end.
+    {"MANNING", "", "Dimensionamento de tubo, canal/valeta ou sarjeta (Manning)", "<none>"},
+    {"RACIONAL", "", "Vazao de projeto pelo metodo racional (IDF, Kirpich)", "<none>"},
 };
 
 class FeatureLineCatalog : public kztest::EditorSession {};
