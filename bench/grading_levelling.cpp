@@ -36,7 +36,7 @@ void BM_CompensatedPlateau(benchmark::State& state) {
 BENCHMARK(BM_CompensatedPlateau)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LevelTenHectares(benchmark::State& state) {
-    grading::LevelSpec params;
+    grading::LevelSettings params;
     params.slopesToTerrain = true;
     params.modifiedTerrain = true;
     params.sectionGraphs = true;

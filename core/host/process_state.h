@@ -196,8 +196,8 @@ struct ProcessState {
     std::shared_ptr<void> platformModule;
     // The feature-line commands' offered values (kz::featureLineValues).
     std::shared_ptr<void> featureLineValues;
-    // The levelling centre's remembered method and variables (kz::grading::rememberedLevelSpec).
-    std::shared_ptr<void> levelSpec;
+    // The levelling centre's remembered method and variables (kz::grading::rememberedLevelSettings).
+    std::shared_ptr<void> levelSettings;
     // The hydrology commands' offered values and the catchment's hand-off (kz::hydrologyValues).
     std::shared_ptr<void> hydrologyValues;
 

@@ -14,8 +14,8 @@
 namespace kztest {
 namespace {
 
-using kz::grading::LevelSpec;
-using kz::grading::rememberedLevelSpec;
+using kz::grading::LevelSettings;
+using kz::grading::rememberedLevelSettings;
 
 class LevelCenter : public GradingSession {
 protected:
@@ -129,9 +129,9 @@ TEST_F(LevelCenter, TheLastSettingsComeBackAndAResetClearsThem) {
     d = form({id});
     EXPECT_EQ(d->fields[3].value, "50.000");
     kz::resetProcessState();
-    EXPECT_EQ(rememberedLevelSpec().method, 0);
-    EXPECT_TRUE(rememberedLevelSpec().gridLabels);
-    EXPECT_EQ(rememberedLevelSpec().baseLevel, 0);
+    EXPECT_EQ(rememberedLevelSettings().method, 0);
+    EXPECT_TRUE(rememberedLevelSettings().gridLabels);
+    EXPECT_EQ(rememberedLevelSettings().baseLevel, 0);
 }
 
 TEST_F(LevelCenter, TemplatesFillTheirFields) {
@@ -178,7 +178,7 @@ TEST_F(LevelCenter, TemplatesFillTheirFields) {
     d->fields[0].value = "Personalizado";
     d->onChange(*ed, *d, 0);
     for (size_t i = 1; i < roof.size(); ++i) EXPECT_EQ(d->fields[i].value, roof[i].value) << i;
-    EXPECT_EQ(rememberedLevelSpec().method, 0); // the spec changes only on confirmation
+    EXPECT_EQ(rememberedLevelSettings().method, 0); // the settings change only on confirmation
 }
 
 TEST_F(LevelCenter, ReadingByIndexWithFallbacksAndBounds) {
@@ -189,26 +189,26 @@ TEST_F(LevelCenter, ReadingByIndexWithFallbacksAndBounds) {
     struct Case {
         int32_t field;
         const char* text;
-        double LevelSpec::*member;
+        double LevelSettings::*member;
         double expected;
     } numbers[] = {
-        {10, "0.1", &LevelSpec::gridSpacing, 0.25},
-        {10, "abc", &LevelSpec::gridSpacing, 5},
-        {12, "0", &LevelSpec::cutSlope, 2.5},
-        {12, "abc", &LevelSpec::cutSlope, 2.5},
-        {12, "0.01", &LevelSpec::cutSlope, 0.05},
-        {13, "2:1", &LevelSpec::fillSlope, 2},
-        {14, "0.01", &LevelSpec::swellFactor, 0.1},
-        {14, "x", &LevelSpec::swellFactor, 1},
-        {3, "x", &LevelSpec::baseLevel, 42},
-        {3, "12,5", &LevelSpec::baseLevel, 12.5},
-        {5, "", &LevelSpec::fallSlope, 2},
-        {20, "-3", &LevelSpec::sectionInterval, 0},
-        {22, "-1", &LevelSpec::sectionExaggeration, 0},
-        {9, "0,2", &LevelSpec::heightOverTerrain, 0.2},
+        {10, "0.1", &LevelSettings::gridSpacing, 0.25},
+        {10, "abc", &LevelSettings::gridSpacing, 5},
+        {12, "0", &LevelSettings::cutSlope, 2.5},
+        {12, "abc", &LevelSettings::cutSlope, 2.5},
+        {12, "0.01", &LevelSettings::cutSlope, 0.05},
+        {13, "2:1", &LevelSettings::fillSlope, 2},
+        {14, "0.01", &LevelSettings::swellFactor, 0.1},
+        {14, "x", &LevelSettings::swellFactor, 1},
+        {3, "x", &LevelSettings::baseLevel, 42},
+        {3, "12,5", &LevelSettings::baseLevel, 12.5},
+        {5, "", &LevelSettings::fallSlope, 2},
+        {20, "-3", &LevelSettings::sectionInterval, 0},
+        {22, "-1", &LevelSettings::sectionExaggeration, 0},
+        {9, "0,2", &LevelSettings::heightOverTerrain, 0.2},
     };
     for (const Case& c : numbers) {
-        LevelSpec s;
+        LevelSettings s;
         s.cutSlope = 2.5;
         s.baseLevel = 42;
         kz::Dialog k = d;
@@ -218,13 +218,13 @@ TEST_F(LevelCenter, ReadingByIndexWithFallbacksAndBounds) {
     }
     const std::pair<const char*, int32_t> radial[] = {{"0", 1}, {"2.5", 3}, {"50", 36}, {"1e300", 36}, {"x", 4}};
     for (const auto& [text, expected] : radial) {
-        LevelSpec s;
+        LevelSettings s;
         kz::Dialog k = d;
         k.fields[21].value = text;
         kz::grading::readLevelForm(k, s);
         EXPECT_EQ(s.radialCount, expected) << text;
     }
-    LevelSpec s;
+    LevelSettings s;
     d.fields[1].value = "c";
     d.fields[19].value = "q"; // not an option: 0
     d.fields[2].value = d.fields[17].value = "1";
@@ -237,7 +237,7 @@ TEST_F(LevelCenter, ReadingByIndexWithFallbacksAndBounds) {
     EXPECT_FALSE(s.gridLabels);
     // A form short of fields: checks off, choices 0, numbers at their fallbacks.
     kz::Dialog shortForm;
-    LevelSpec t;
+    LevelSettings t;
     t.method = 5;
     kz::grading::readLevelForm(shortForm, t);
     EXPECT_EQ(t.method, 0);
@@ -280,7 +280,7 @@ TEST_F(LevelCenter, ConfirmingWritesEveryFieldByItsIndex) {
     ASSERT_EQ(std::size(typed), size_t(kz::grading::kLevelFormFieldCount));
     for (const auto& [i, text] : typed) d->fields[size_t(i)].value = text;
     d->onOk(*ed, *d);
-    LevelSpec want;
+    LevelSettings want;
     want.method = 6;
     want.compensated = false;
     want.baseLevel = 101.5;
@@ -302,7 +302,7 @@ TEST_F(LevelCenter, ConfirmingWritesEveryFieldByItsIndex) {
     want.sectionInterval = 12;
     want.radialCount = 7;
     want.sectionExaggeration = 4;
-    EXPECT_TRUE(rememberedLevelSpec() == want);
+    EXPECT_TRUE(rememberedLevelSettings() == want);
 }
 
 TEST_F(LevelCenter, StartChecksAndTheSelection) {

@@ -117,7 +117,7 @@ protected:
         EXPECT_TRUE(designPlateau(*ed, {{70, 50}, {150, 70}, {140, 140}, {90, 150}, {50, 110}}, "", 1.0, 1.5));
         capture("PLATO_compensado", "PLATO");
 
-        grading::LevelSpec params;
+        grading::LevelSettings params;
         params.gridLabels = false;
         params.sectionGraphs = false;
         params.slopesToTerrain = true;
@@ -185,7 +185,7 @@ protected:
         }
         const std::vector<double>& plane = peer.at("plane ");
         ASSERT_EQ(plane.size(), 3u);
-        grading::LevelSpec params;
+        grading::LevelSettings params;
         params.method = 6;
         const Surface t = kztest::flatTerrain();
         Vec2 c{0, 0};

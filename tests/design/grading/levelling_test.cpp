@@ -25,8 +25,8 @@ protected:
         ed->doc.surfaces.push_back(std::move(t));
         ed->doc.assignIds();
     }
-    LevelSpec params() const {
-        LevelSpec s;
+    LevelSettings params() const {
+        LevelSettings s;
         s.gridLabels = false;
         s.sectionGraphs = false;
         return s;
@@ -55,7 +55,7 @@ TEST(LevelRel, MethodsAtFixedOffsets) {
         {42, 0, 0, 2, 0, {110, 100}, 0},
     };
     for (const Case& k : cases) {
-        LevelSpec s;
+        LevelSettings s;
         s.method = k.method;
         s.slopeX = k.slopeX;
         s.slopeY = k.slopeY;
@@ -67,7 +67,7 @@ TEST(LevelRel, MethodsAtFixedOffsets) {
 
 TEST(LevelRel, FunctionKeepsItsConstantsWhenTheSpecChanges) {
     const Surface t = kztest::flatTerrain();
-    LevelSpec s;
+    LevelSettings s;
     s.method = 4;
     auto rel = levelRel(s, rect3(80, 90, 40, 20), {100, 100}, t);
     s.fallSlope = 50;
@@ -78,7 +78,7 @@ TEST(LevelRel, FunctionKeepsItsConstantsWhenTheSpecChanges) {
 // solved independently; two elevated vertices or collinear ones give 0.
 TEST(LevelRel, FittedPlaneThroughTheVertexElevations) {
     const Surface t = kztest::flatTerrain();
-    LevelSpec s;
+    LevelSettings s;
     s.method = 6;
     const Vec2 c{100, 100};
     // Three vertices: the plane passes through them; the fourth at 0 is ignored.
@@ -118,7 +118,7 @@ TEST(LevelRel, FittedPlaneThroughTheVertexElevations) {
 // terrain; the volume row of "NIV-1" then balances (up to the grid's sampling of the footprint).
 TEST_F(Levelling, CompensatedHorizontalPlaneBalances) {
     withTerrain(kztest::inclinedTerrain());
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.gridSpacing = 5;
     const LevelResult r = applyLevel(*ed, s, rect3(47.5, 47.5, 105, 65), 1, false);
     ASSERT_TRUE(r.ok);
@@ -137,7 +137,7 @@ TEST_F(Levelling, CompensatedHorizontalPlaneBalances) {
 
 TEST_F(Levelling, SwellFactorRaisesTheLevelUntilFillIsFactorTimesCut) {
     withTerrain(kztest::inclinedTerrain());
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.swellFactor = 1.25;
     const LevelResult r = applyLevel(*ed, s, rect3(47.5, 47.5, 105, 65), 1, false);
     ASSERT_TRUE(r.ok);
@@ -148,7 +148,7 @@ TEST_F(Levelling, SwellFactorRaisesTheLevelUntilFillIsFactorTimesCut) {
 // With slopes the trial TINs balance cut x factor against fill including the slopes.
 TEST_F(Levelling, CompensatedWithSlopesBalancesTheSlopesToo) {
     withTerrain(kztest::inclinedTerrain());
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.slopesToTerrain = true;
     s.modifiedTerrain = true;
     const LevelResult r = applyLevel(*ed, s, rect3(60, 60, 80, 80), 2, false);
@@ -167,7 +167,7 @@ TEST_F(Levelling, CompensatedWithSlopesBalancesTheSlopesToo) {
 
 TEST_F(Levelling, GivenLevelsAndMethodSeven) {
     withTerrain(kztest::flatTerrain(100));
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.compensated = false;
     s.baseLevel = 101;
     EXPECT_EQ(applyLevel(*ed, s, rect3(50, 50, 20, 20), 1, false).designLevel, 101);
@@ -184,7 +184,7 @@ TEST_F(Levelling, GivenLevelsAndMethodSeven) {
 
 TEST_F(Levelling, OutlinesRefusedAndTheCentroidAlone) {
     withTerrain(kztest::inclinedTerrain());
-    LevelSpec s = params();
+    LevelSettings s = params();
     // Three vertices whose last repeats the first.
     EXPECT_FALSE(applyLevel(*ed, s, {{10, 10, 0}, {20, 10, 0}, {10, 10, 0}}, 1, false).ok);
     EXPECT_FALSE(applyLevel(*ed, s, rect3(500, 500, 10, 10), 1, false).ok);
@@ -204,7 +204,7 @@ TEST_F(Levelling, OutlinesRefusedAndTheCentroidAlone) {
 // 1000 x 1000 m at spacing 1: the spacing grows to 5.0625 before the nodes are laid.
 TEST_F(Levelling, GridGrowsPastFortyThousandCells) {
     withTerrain(kztest::gridTin("TN", -10, -10, 1010, 1010, 4, [](double, double) { return 50.0; }));
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.gridSpacing = 1;
     const LevelResult r = applyLevel(*ed, s, rect3(0.5, 0.5, 1000, 1000), 1, false);
     ASSERT_TRUE(r.ok);
@@ -215,7 +215,7 @@ TEST_F(Levelling, GridGrowsPastFortyThousandCells) {
 
 TEST_F(Levelling, GridLabelsEveryKthNode) {
     withTerrain(kztest::flatTerrain(100));
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.gridLabels = true;
     s.compensated = false;
     s.baseLevel = 99.5;
@@ -238,7 +238,7 @@ TEST_F(Levelling, GridLabelsEveryKthNode) {
 
 TEST_F(Levelling, RelevellingReplacesTheSurfaceAndItsRowUnderTheSameId) {
     withTerrain(kztest::flatTerrain(100));
-    LevelSpec s = params();
+    LevelSettings s = params();
     applyLevel(*ed, s, rect3(50, 50, 20, 20), 3, false);
     const int32_t id = ed->doc.findSurfaceByName("NIV-3")->id;
     s.method = 4;
@@ -264,7 +264,7 @@ TEST(LevelSectionsGeometry, LineCrossingsAndContains) {
 
 TEST_F(Levelling, CircleGetsFourRadialSections) {
     withTerrain(kztest::inclinedTerrain());
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.sectionGraphs = true;
     std::vector<Vec3> circle;
     for (int i = 0; i < 36; ++i)
@@ -287,7 +287,7 @@ TEST_F(Levelling, CircleGetsFourRadialSections) {
 // triangles between the lines.
 TEST_F(Levelling, RectangleGetsNinePerpendicularSections) {
     withTerrain(kztest::inclinedTerrain());
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.sectionGraphs = true;
     s.compensated = false;
     s.baseLevel = 104; // terrain 102.5 .. 107.5 along x
@@ -307,7 +307,7 @@ TEST_F(Levelling, RectangleGetsNinePerpendicularSections) {
 
 TEST_F(Levelling, SectionSheetsDrawGraphsTitleAndTable) {
     withTerrain(kztest::inclinedTerrain());
-    LevelSpec s = params();
+    LevelSettings s = params();
     s.sectionGraphs = true;
     std::vector<LevelResult> results{applyLevel(*ed, s, rect3(50, 90, 100, 20), 1, false)};
     const SectionStyle before = ed->doc.sectionStyle;

@@ -216,8 +216,12 @@ TEST(TileFetch, DiskCacheKeepsToItsCapOldestFirst) {
 TEST(TileFetch, OneGoogleSessionForThreeWorkersAnd403ClearsIt) {
     ScriptedTileHost host;
     std::atomic<int> sessions{0};
+    std::atomic<int> started{0};
     host.onPost = [&](const std::string&, const std::string&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the others arrive meanwhile
+        // The first session request is held until every worker has started its fetch (or a
+        // deadline passes), so the others ask while it is still being made.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (started.load() < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         return TileAnswer{true, 200, R"({"session":"TOKEN)" + std::to_string(++sessions) + R"("})", {}};
     };
     kz::BaseMapEngine e(&host, "", localServers());
@@ -226,6 +230,7 @@ TEST(TileFetch, OneGoogleSessionForThreeWorkersAnd403ClearsIt) {
     std::atomic<int> ok{0};
     for (int i = 0; i < 3; ++i)
         workers.emplace_back([&, i] {
+            ++started;
             if (fetch(e, 4, 4, i, 0).ok) ++ok;
         });
     for (std::thread& t : workers) t.join();

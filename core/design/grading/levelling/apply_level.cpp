@@ -56,7 +56,7 @@ Entity textAt(Vec2 at, const std::string& text, double height, int32_t color) {
 
 } // namespace
 
-LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3> outline, int32_t number,
+LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<Vec3> outline, int32_t number,
                        bool isCircle, bool deferModifiedBuild) {
     Document& doc = editor.doc;
     LevelResult out;

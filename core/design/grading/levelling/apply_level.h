@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/design/grading/levelling/level_spec.h"
+#include "core/design/grading/levelling/level_settings.h"
 
 namespace kz {
 
@@ -10,7 +10,7 @@ class Editor;
 
 namespace grading {
 
-// Levels one closed area by the method and variables of the LevelSpec: a grid over the area, the design level (given, or
+// Levels one closed area by the method and variables of the LevelSettings: a grid over the area, the design level (given, or
 // compensated so that cut x swell factor = fill), the slopes projected to the terrain when asked,
 // the design surface "NIV-" + number, the modified terrain when asked, the area's volume row, the
 // grid labels and the cross sections, all entities in one new group "Nivelamento NIV-" + number.
@@ -20,7 +20,7 @@ namespace grading {
 // grid node and no terrain at the centroid. With deferModifiedBuild the modified terrain is put
 // into the drawing styled but not triangulated, its name in the result's pendingSurface, for the
 // caller to build (a run of many areas builds them side by side).
-LevelResult applyLevel(Editor& editor, const LevelSpec& params, std::vector<Vec3> outline, int32_t number, bool isCircle,
+LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<Vec3> outline, int32_t number, bool isCircle,
                        bool deferModifiedBuild = false);
 
 } // namespace grading

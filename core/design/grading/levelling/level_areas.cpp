@@ -1,4 +1,4 @@
-// NIVELAR over the selected areas: the area form read into the remembered LevelSpec, every area
+// NIVELAR over the selected areas: the area form read into the remembered LevelSettings, every area
 // levelled in one undo step and reported, the summary table and the section sheets.
 #include <algorithm>
 #include <cmath>
@@ -92,7 +92,7 @@ void buildPendingSurfaces(Editor& ed, const std::vector<std::string>& names) {
 
 } // namespace
 
-void readLevelForm(const Dialog& d, LevelSpec& s) {
+void readLevelForm(const Dialog& d, LevelSettings& s) {
     s.method = d.choiceAt(kFormMethod);
     s.compensated = checkAt(d, kFormCompensated);
     s.baseLevel = d.numberAt(kFormBaseLevel, s.baseLevel);
@@ -118,10 +118,10 @@ void readLevelForm(const Dialog& d, LevelSpec& s) {
 }
 
 void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& areaIds) {
-    LevelSpec& remembered = rememberedLevelSpec();
+    LevelSettings& remembered = rememberedLevelSettings();
     readLevelForm(dialog, remembered);
-    const LevelSpec spec = remembered;
-    const std::string method = levelMethodName(spec.method);
+    const LevelSettings settings = remembered;
+    const std::string method = levelMethodName(settings.method);
 
     RunCheckpoint checkpoint(ed);
     int32_t number = 1;
@@ -140,14 +140,14 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         const bool isCircle = e->type == EntCircle;
         std::vector<Vec3> outline = isCircle ? circleOutline(*e) : e->vertices;
         for (const Vec3& p : outline) box.add(p);
-        LevelResult r = applyLevel(ed, spec, std::move(outline), number++, isCircle, true);
+        LevelResult r = applyLevel(ed, settings, std::move(outline), number++, isCircle, true);
         if (!r.ok) {
             ed.print("; Area " + std::to_string(areaIds[i]) + " fora da superficie - ignorada.");
             continue;
         }
         cutSum += r.cutVolume;
         fillSum += r.fillVolume;
-        const bool compensated = spec.compensated && spec.method != 7;
+        const bool compensated = settings.compensated && settings.method != 7;
         ed.print(r.surfaceName + ": " + method + ", cota base " + formatFixed(r.designLevel, 3) +
                  (compensated ? " (compensada)" : "") + ", area " + formatFixed(r.area, 1) + " m2, corte " +
                  formatFixed(r.cutVolume, 1) + " m3, aterro " + formatFixed(r.fillVolume, 1) + " m3.");
@@ -168,15 +168,15 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
     }
     checkpoint.keep();
     const size_t count = rows.size();
-    if (spec.summaryTable && box.valid()) {
+    if (settings.summaryTable && box.valid()) {
         rows.push_back(
             {"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1), formatFixed(cutSum - fillSum, 1)});
         insertTable(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, "NIVELAMENTO - " + method,
                     {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows,
                     {11, 9, 9, 9, 9, 9}, ed.doc.labelHeight, "NIVELAMENTO");
     }
-    if (spec.sectionGraphs && box.valid())
-        drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, spec.sectionExaggeration);
+    if (settings.sectionGraphs && box.valid())
+        drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, settings.sectionExaggeration);
     ed.markChanged(Change::Drawing);
     ed.print("Nivelamento aplicado em " + std::to_string(count) +
              " area(s). Volumes no painel (PLANILHA > Volumes); MAPACORTE mostra o mapa de corte e aterro.");

@@ -1,4 +1,4 @@
-// The levelling centre's area form: the remembered LevelSpec on four tabs, the templates that fill
+// The levelling centre's area form: the remembered LevelSettings on four tabs, the templates that fill
 // it, and the base level proposed from the terrain under the areas.
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ namespace kz {
 
 namespace grading {
 
-LevelSpec& rememberedLevelSpec() { return processCache<LevelSpec>(processState().levelSpec); }
+LevelSettings& rememberedLevelSettings() { return processCache<LevelSettings>(processState().levelSettings); }
 
 void fillFromTemplate(Dialog& d, int32_t changed) {
     if (changed != kFormTemplate || d.fields.size() < size_t(kLevelFormFieldCount)) return;
@@ -89,8 +89,8 @@ DialogField onTab(DialogField f, int32_t tab) {
 
 void openAreaLevelForm(Editor& ed, const std::vector<int32_t>& areaIds) {
     if (areaIds.empty()) return;
-    LevelSpec& spec = rememberedLevelSpec();
-    if (std::fabs(spec.baseLevel) < 1e-12) spec.baseLevel = meanTerrainLevel(ed, areaIds);
+    LevelSettings& settings = rememberedLevelSettings();
+    if (std::fabs(settings.baseLevel) < 1e-12) settings.baseLevel = meanTerrainLevel(ed, areaIds);
 
     auto d = std::make_unique<Dialog>();
     d->title = "Central de nivelamento (" + std::to_string(areaIds.size()) + " area(s))";
@@ -101,33 +101,33 @@ void openAreaLevelForm(Editor& ed, const std::vector<int32_t>& areaIds) {
     d->width = 760;
     d->tabs = {"Metodo", "Variaveis", "Taludes e volumes", "Saidas"};
     std::vector<DialogField>& f = d->fields;
-    const int32_t method = std::clamp(spec.method, 0, int32_t(levelMethodNames.size()) - 1);
-    const int32_t direction = std::clamp(spec.sectionDirection, 0, int32_t(sectionDirectionNames.size()) - 1);
+    const int32_t method = std::clamp(settings.method, 0, int32_t(levelMethodNames.size()) - 1);
+    const int32_t direction = std::clamp(settings.sectionDirection, 0, int32_t(sectionDirectionNames.size()) - 1);
     f.push_back(onTab(choiceField("Modelo pronto", templateNames(), levelTemplates[0].name), 0));
     f.push_back(onTab(choiceField("Metodo", names(levelMethodNames), levelMethodNames[size_t(method)]), 0));
-    f.push_back(onTab(checkField("Cota compensada: corte x fator = aterro (ignora a cota base)", spec.compensated), 0));
-    f.push_back(onTab(numberField("Cota base no centro (m)", spec.baseLevel, 3, ""), 0));
+    f.push_back(onTab(checkField("Cota compensada: corte x fator = aterro (ignora a cota base)", settings.compensated), 0));
+    f.push_back(onTab(numberField("Cota base no centro (m)", settings.baseLevel, 3, ""), 0));
     f.push_back(onTab(infoField("Dica", "Metodo pelos vertices: edite as cotas com LRELEV"), 0));
-    f.push_back(onTab(numberField("Declividade de caimento (%)", spec.fallSlope, 3, ""), 1));
-    f.push_back(onTab(numberField("Azimute do caimento (graus; 0 = Norte)", spec.fallAzimuth, 2, ""), 1));
-    f.push_back(onTab(numberField("Declividade em X / Leste (%)", spec.slopeX, 3, ""), 1));
-    f.push_back(onTab(numberField("Declividade em Y / Norte (%)", spec.slopeY, 3, ""), 1));
-    f.push_back(onTab(numberField("Altura sobre o terreno (m)", spec.heightOverTerrain, 3, ""), 1));
-    f.push_back(onTab(numberField("Espacamento da malha (m)", spec.gridSpacing, 2, ""), 1));
-    f.push_back(onTab(checkField("Projetar taludes ate o terreno", spec.slopesToTerrain), 2));
-    f.push_back(onTab(numberField("Talude de corte (H para 1 V)", spec.cutSlope, 2, ""), 2));
-    f.push_back(onTab(numberField("Talude de aterro (H para 1 V)", spec.fillSlope, 2, ""), 2));
-    f.push_back(onTab(numberField("Fator corte -> aterro (empolamento)", spec.swellFactor, 3, ""), 2));
-    f.push_back(onTab(checkField("Rotulos na malha (terreno, projeto, corte/aterro)", spec.gridLabels), 3));
-    f.push_back(onTab(checkField("Criar terreno modificado (terreno + projeto)", spec.modifiedTerrain), 3));
-    f.push_back(onTab(checkField("Inserir quadro-resumo", spec.summaryTable), 3));
+    f.push_back(onTab(numberField("Declividade de caimento (%)", settings.fallSlope, 3, ""), 1));
+    f.push_back(onTab(numberField("Azimute do caimento (graus; 0 = Norte)", settings.fallAzimuth, 2, ""), 1));
+    f.push_back(onTab(numberField("Declividade em X / Leste (%)", settings.slopeX, 3, ""), 1));
+    f.push_back(onTab(numberField("Declividade em Y / Norte (%)", settings.slopeY, 3, ""), 1));
+    f.push_back(onTab(numberField("Altura sobre o terreno (m)", settings.heightOverTerrain, 3, ""), 1));
+    f.push_back(onTab(numberField("Espacamento da malha (m)", settings.gridSpacing, 2, ""), 1));
+    f.push_back(onTab(checkField("Projetar taludes ate o terreno", settings.slopesToTerrain), 2));
+    f.push_back(onTab(numberField("Talude de corte (H para 1 V)", settings.cutSlope, 2, ""), 2));
+    f.push_back(onTab(numberField("Talude de aterro (H para 1 V)", settings.fillSlope, 2, ""), 2));
+    f.push_back(onTab(numberField("Fator corte -> aterro (empolamento)", settings.swellFactor, 3, ""), 2));
+    f.push_back(onTab(checkField("Rotulos na malha (terreno, projeto, corte/aterro)", settings.gridLabels), 3));
+    f.push_back(onTab(checkField("Criar terreno modificado (terreno + projeto)", settings.modifiedTerrain), 3));
+    f.push_back(onTab(checkField("Inserir quadro-resumo", settings.summaryTable), 3));
     f.push_back(onTab(
-        checkField("Secoes transversais com graficos (corte/aterro, como na PLATAFORMA)", spec.sectionGraphs), 3));
+        checkField("Secoes transversais com graficos (corte/aterro, como na PLATAFORMA)", settings.sectionGraphs), 3));
     f.push_back(onTab(
         choiceField("Direcao das secoes", names(sectionDirectionNames), sectionDirectionNames[size_t(direction)]), 3));
-    f.push_back(onTab(numberField("Intervalo entre secoes (m; 0 = automatico)", spec.sectionInterval, 2, ""), 3));
-    f.push_back(onTab(numberField("Numero de secoes radiais", spec.radialCount, 0, ""), 3));
-    f.push_back(onTab(numberField("Exagero vertical das secoes (0 = automatico)", spec.sectionExaggeration, 2, ""), 3));
+    f.push_back(onTab(numberField("Intervalo entre secoes (m; 0 = automatico)", settings.sectionInterval, 2, ""), 3));
+    f.push_back(onTab(numberField("Numero de secoes radiais", settings.radialCount, 0, ""), 3));
+    f.push_back(onTab(numberField("Exagero vertical das secoes (0 = automatico)", settings.sectionExaggeration, 2, ""), 3));
     f.push_back(onTab(infoField("Estilo", "ESTILOSECAO muda cores, escala, grade e rotulos dos graficos"), 3));
     d->onOk = [ids = areaIds](Editor& e, Dialog& dialog) { levelAreas(e, dialog, ids); };
     d->onChange = [](Editor&, Dialog& dialog, int changed) { fillFromTemplate(dialog, changed); };

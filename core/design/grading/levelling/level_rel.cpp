@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "core/design/grading/levelling/level_spec.h"
+#include "core/design/grading/levelling/level_settings.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
 
@@ -62,7 +62,7 @@ bool fitPlane(const std::vector<Vec3>& outline, Vec2 c, double x[3]) {
 
 } // namespace
 
-std::function<double(Vec2)> levelRel(const LevelSpec& params, const std::vector<Vec3>& outline, Vec2 c,
+std::function<double(Vec2)> levelRel(const LevelSettings& params, const std::vector<Vec3>& outline, Vec2 c,
                                      const Surface& terrain) {
     const double fall = params.fallSlope / 100;
     switch (params.method) {

@@ -156,7 +156,7 @@ Entity textAt(Vec2 at, const std::string& text, double height, const std::string
 
 } // namespace
 
-void buildLevelSections(Editor& editor, const LevelSpec& params, const std::string& terrainName,
+void buildLevelSections(Editor& editor, const LevelSettings& params, const std::string& terrainName,
                         const std::string& designName, const std::vector<Vec2>& outline, const std::vector<Vec2>& clip,
                         Vec2 centroid, bool isCircle, LevelResult& result) {
     Document& doc = editor.doc;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/design/grading/levelling/level_spec.h"
+#include "core/design/grading/levelling/level_settings.h"
 #include "core/geometry/base/vec.h"
 
 // Cross sections of levelled areas: straight cuts across each area (perpendicular to its main
@@ -26,7 +26,7 @@ bool polygonContains(const std::vector<Vec2>& polygon, Vec2 p, double tolerance)
 // to result.sections; sectionHalfWidth and radialSections are set. clip is the toe line when
 // slopes were projected, else the outline. No sections when a surface is missing or clip has
 // fewer than 3 vertices.
-void buildLevelSections(Editor& editor, const LevelSpec& params, const std::string& terrainName,
+void buildLevelSections(Editor& editor, const LevelSettings& params, const std::string& terrainName,
                         const std::string& designName, const std::vector<Vec2>& outline, const std::vector<Vec2>& clip,
                         Vec2 centroid, bool isCircle, LevelResult& result);
 

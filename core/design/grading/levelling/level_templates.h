@@ -26,7 +26,7 @@ inline constexpr std::array<LevelTemplate, 9> levelTemplates = {{
     {"Regularizacao do terreno (+ 0,20 m)", 7, 0, 0, 0, 0, 0.2, 5, 1, 1.5, false, false},
 }};
 
-// Indexed by LevelSpec::sectionDirection.
+// Indexed by LevelSettings::sectionDirection.
 inline constexpr std::array<const char*, 3> sectionDirectionNames = {
     "Automatica (circulo ou forma arredondada: radiais; demais: perpendiculares ao eixo maior)",
     "Perpendiculares ao eixo maior (estacas)",

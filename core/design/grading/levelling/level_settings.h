@@ -17,7 +17,7 @@ struct Surface;
 namespace grading {
 
 // The method and its variables; lengths in metres, slopes in percent unless said.
-struct LevelSpec {
+struct LevelSettings {
     int32_t method = 0;           // index into levelMethodNames
     double baseLevel = 0;         // design level at the centroid, methods 0-5
     double slopeX = 0;            // %, rising toward east, method 1
@@ -39,7 +39,7 @@ struct LevelSpec {
     int32_t radialCount = 4;        // 1..36
     double sectionInterval = 0;     // 0 = automatic
     double sectionExaggeration = 0; // 0 = automatic
-    bool operator==(const LevelSpec&) const = default;
+    bool operator==(const LevelSettings&) const = default;
 };
 
 inline constexpr std::array<const char*, 8> levelMethodNames = {
@@ -85,7 +85,7 @@ struct LevelResult {
 // centroid). Every constant is computed here and held by value, so a later change of the parameters
 // leaves the function as it is; method 7 holds the terrain by reference (it must outlive the
 // function). outline z is read only by method 6, where |z| < 1e-12 counts as no elevation.
-std::function<double(Vec2)> levelRel(const LevelSpec& params, const std::vector<Vec3>& outline, Vec2 c,
+std::function<double(Vec2)> levelRel(const LevelSettings& params, const std::vector<Vec3>& outline, Vec2 c,
                                      const Surface& terrain);
 
 // The unit direction of the longest plan edge (closing edge included, the first of equal ones);
