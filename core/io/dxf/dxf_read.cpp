@@ -19,6 +19,13 @@ namespace kz {
 
 namespace {
 
+// The triangles of one layer's 3D faces or of one polyface mesh, named as its surface will be.
+struct DxfFaceSource {
+    std::string name;
+    DxfFaceSet set;
+    bool mesh = false;
+};
+
 // Everything a file gives, held apart from the drawing until the whole file has been read.
 struct DxfStage {
     DxfHeader header;
@@ -26,9 +33,11 @@ struct DxfStage {
     std::vector<DxfLayerEntry> layers;
     std::vector<Entity> entities; // checked model entities, file order
     std::map<std::string, DxfBlock> blocks;
-    std::vector<DxfInsert> inserts;          // top level, file order
-    std::map<std::string, DxfFaceSet> faces; // 3D faces per layer
-    std::vector<std::pair<std::string, DxfFaceSet>> meshes;
+    std::vector<DxfInsert> inserts; // top level, file order
+    // The 3D faces of each layer and each polyface mesh, in the order the file first names them:
+    // the surfaces join the drawing in that order, so the file's first terrain stays first.
+    std::vector<DxfFaceSource> faceSources;
+    std::map<std::string, size_t> faceLayers; // layer -> its place in faceSources
     std::map<std::string, std::string> patterns; // pattern name -> .pat text
     std::vector<SheetView> views;
     DxfCounts counts;
@@ -150,10 +159,12 @@ private:
         if (!res.faces.empty()) {
             DxfFaceSet* set = nullptr;
             if (res.mesh) {
-                st_->meshes.emplace_back(res.faceLayer, DxfFaceSet{});
-                set = &st_->meshes.back().second;
+                st_->faceSources.push_back({res.faceLayer, DxfFaceSet{}, true});
+                set = &st_->faceSources.back().set;
             } else {
-                set = &st_->faces[res.faceLayer];
+                auto [slot, fresh] = st_->faceLayers.emplace(res.faceLayer, st_->faceSources.size());
+                if (fresh) st_->faceSources.push_back({res.faceLayer, DxfFaceSet{}, false});
+                set = &st_->faceSources[slot->second].set;
             }
             for (const DxfTriangle& t : res.faces) {
                 bool ok = true;
@@ -270,18 +281,19 @@ struct ReadySurface {
     Surface surface;
 };
 
-// The surfaces of the staged faces and meshes, in the order they join the drawing. Their
-// contours are the costliest part of a read, so they are made before the drawing changes.
+// A layer of fewer 3D faces than this gives closed polylines, not a surface.
+constexpr size_t kFewestSurfaceFaces = 4;
+
+bool givesPolylines(const DxfFaceSource& f) { return !f.mesh && f.set.triangleCount() < kFewestSurfaceFaces; }
+
+// The surfaces of the staged faces and meshes, in the file's order. Their contours are the
+// costliest part of a read, so they are made before the drawing changes.
 std::vector<ReadySurface> makeSurfaces(const Document& doc, DxfStage& st) {
     std::vector<ReadySurface> ready;
-    for (auto& [layer, set] : st.faces) {
-        if (set.triangleCount() < 4) continue;
-        ready.push_back({layer, Surface{}});
-        if (!makeTinSurface(doc, std::move(set), ready.back().surface)) ready.pop_back();
-    }
-    for (auto& [layer, set] : st.meshes) {
-        ready.push_back({layer, Surface{}});
-        if (!makeTinSurface(doc, std::move(set), ready.back().surface)) ready.pop_back();
+    for (DxfFaceSource& f : st.faceSources) {
+        if (givesPolylines(f)) continue;
+        ready.push_back({f.name, Surface{}});
+        if (!makeTinSurface(doc, std::move(f.set), ready.back().surface)) ready.pop_back();
     }
     return ready;
 }
@@ -326,10 +338,10 @@ void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* co
 
     const int32_t surfaces = int32_t(ready.size());
     for (ReadySurface& r : ready) addTinSurface(doc, r.name, std::move(r.surface));
-    for (auto& [layer, set] : st.faces) {
-        if (set.triangleCount() >= 4) continue;
-        for (const DxfTriangle& t : set.firstTriangles()) {
-            Entity e = makeEntity(EntPolyline, layer);
+    for (const DxfFaceSource& f : st.faceSources) {
+        if (!givesPolylines(f)) continue;
+        for (const DxfTriangle& t : f.set.firstTriangles()) {
+            Entity e = makeEntity(EntPolyline, f.name);
             e.closed = true;
             e.vertices = {t.p[0], t.p[1], t.p[2]};
             doc.addEntity(std::move(e));

@@ -7,9 +7,11 @@
 
 // Reading an ASCII DXF file of any version into a drawing: header variables, linetypes and
 // layers, model-space entities, block definitions and inserts, COGO points from attribute blocks,
-// hatches, and 3D faces and polyface meshes as TIN surfaces. The file is streamed group by group
-// and staged apart from the drawing; the drawing changes only once the whole file has been read,
-// so a file refused half-way (binary, damaged) leaves it exactly as it was. Nothing is removed
+// hatches, and 3D faces and polyface meshes as TIN surfaces (one per layer of faces and one per
+// mesh, in the order the file first names them: the terrain a file gives first stays first).
+// The file is streamed group by group and staged apart from the drawing; the drawing changes
+// only once the whole file has been read, so a file refused half-way (binary, damaged) leaves it
+// exactly as it was. Nothing is removed
 // from the drawing: reading into a fresh document opens a file, into the current one imports it.
 // Objects drawn in a tilted coordinate system (any extrusion direction) are carried into the
 // world and flattened to the plan; objects marked invisible are left out, since the drawing has

@@ -121,5 +121,47 @@ TEST(DxfTin, PolyfaceMeshes) {
     }
 }
 
+// The surfaces come in the order the file first names their layer or gives its mesh, never in
+// name order: the terrain a file gives first (TN) stays the first surface, which the terrain
+// choices of the profile and cut map take by default.
+TEST(DxfTin, SurfacesInTheFilesOrder) {
+    const auto layerFaces = [](const std::string& layer, double z) {
+        std::string out;
+        for (int i = 0; i < 2; ++i) {
+            const double x = 10.0 * i;
+            out += face(layer, {{x, 0, z}, {x + 10, 0, z}, {x + 10, 10, z}, {x, 10, z}});
+        }
+        return out;
+    };
+    const std::string mesh = dxfPairs({{0, "POLYLINE"}, {8, "MALHA"}, {66, "1"}, {70, "64"},
+                                       {0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "1"}, {70, "192"},
+                                       {0, "VERTEX"}, {10, "9"}, {20, "0"}, {30, "1"}, {70, "192"},
+                                       {0, "VERTEX"}, {10, "9"}, {20, "9"}, {30, "1"}, {70, "192"},
+                                       {0, "VERTEX"}, {10, "0"}, {20, "9"}, {30, "1"}, {70, "192"},
+                                       {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "3"}, {74, "4"},
+                                       {0, "SEQEND"}});
+    struct Case {
+        std::string body;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {layerFaces("TN", 100) + layerFaces("PROJ", 101), {"TN", "PROJ"}},
+        {layerFaces("PROJ", 101) + layerFaces("TN", 100), {"PROJ", "TN"}},
+        // A layer's faces need not come together: the layer keeps the place of its first face.
+        {face("Z", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}) + layerFaces("A", 1) +
+             face("Z", {{1, 0, 1}, {2, 0, 1}, {2, 1, 1}, {1, 1, 1}}),
+         {"Z", "A"}},
+        {layerFaces("TN", 100) + mesh + layerFaces("B", 5), {"TN", "MALHA", "B"}},
+        {mesh + layerFaces("TN", 100), {"MALHA", "TN"}},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        ASSERT_TRUE(readDxfText(doc, dxfEntities(c.body)).ok);
+        std::vector<std::string> names;
+        for (const Surface& s : doc.surfaces) names.push_back(s.name);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 } // namespace
 } // namespace kz
