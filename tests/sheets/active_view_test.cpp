@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
@@ -126,6 +127,39 @@ TEST_F(ActiveView, AnActiveMainPlanTakesTheTypedZoom) {
     EXPECT_EQ(ed->doc.sheets[0].scale, 500);
     EXPECT_EQ(ed->paperSpace.currentSheet, 0);
     EXPECT_EQ(ed->history.back(), "Vista ativa 1:500.");
+}
+
+// Typed key by key, a blank submits "ZOOM"; the rest of the line answers ZOOM's own prompt.
+TEST_F(ActiveView, TypedZoomTakesItsFactorAtItsPrompt) {
+    kz::Entity line;
+    line.vertices = {{0, 0, 0}, {85.5, 10, 0}};
+    ed->doc.addEntity(line);
+    struct Case {
+        const char* typed;
+        int32_t from, want;
+        const char* message;
+    } cases[] = {
+        {"ZOOM 2", 1000, 500, "Vista ativa 1:500."},
+        {"ZOOM 0.5", 1000, 2000, "Vista ativa 1:2000."},
+        {"ZOOM 1:250", 1000, 250, "Vista em 1:250."},
+        {"ZOOM 2XP", 1000, 500, "Vista em 1:500."},
+        {"zoom e", 5000, 1000, "Vista ativa enquadrada no desenho (1:1000). ZOOM 2 / ZOOM 0.5 / ZOOM 1:500, roda = zoom."},
+        {"ZOOM ", 5000, 1000, "Vista ativa enquadrada no desenho (1:1000). ZOOM 2 / ZOOM 0.5 / ZOOM 1:500, roda = zoom."},
+    };
+    ed->paperSpace.activeView = 0;
+    for (const Case& c : cases) {
+        view(0).scale = c.from;
+        ed->commandText.clear();
+        type(c.typed);
+        ASSERT_TRUE(ed->activeCommand) << c.typed;
+        EXPECT_EQ(ed->activeCommand->prompt,
+                  "ZOOM na vista ativa [Extensao/Selecao] ou fator (2, 0.5) ou escala (1:500) <Extensao>");
+        ed->keyDown(kz::Key::Enter);
+        EXPECT_FALSE(ed->activeCommand) << c.typed;
+        EXPECT_EQ(view(0).scale, c.want) << c.typed;
+        EXPECT_EQ(ed->history.back(), c.message) << c.typed;
+        EXPECT_EQ(ed->paperSpace.currentSheet, 0) << c.typed;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/commands/shell/lisp_glue.h"
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/snap_state.h"
+#include "core/commands/api/step_machine.h"
 #include "core/commands/snap/snap.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/completion.h"
@@ -69,18 +70,34 @@ std::string firstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
 struct ActiveViewRow {
     std::string_view name;
     bool needsArguments; // only with something typed after the name
+    // Asked for when nothing follows the name, so that a blank typed after it (which submits the
+    // line) leads to the answer; empty: the command acts at once.
+    std::string_view prompt;
 };
 constexpr ActiveViewRow kActiveViewCommands[] = {
-    {"ZOOM", false},
-    {"PAN", false},
-    {"REGEN", false},
-    {"VPESCALA", true},
+    {"ZOOM", false, "ZOOM na vista ativa [Extensao/Selecao] ou fator (2, 0.5) ou escala (1:500) <Extensao>"},
+    {"PAN", false, {}},
+    {"REGEN", false, {}},
+    {"VPESCALA", true, {}},
 };
 
-bool actsOnActiveView(const std::string& name, bool hasArguments) {
+const ActiveViewRow* activeViewRow(const std::string& name, bool hasArguments) {
     for (const ActiveViewRow& row : kActiveViewCommands)
-        if (row.name == name) return hasArguments || !row.needsArguments;
-    return false;
+        if (row.name == name) return hasArguments || !row.needsArguments ? &row : nullptr;
+    return nullptr;
+}
+
+// The prompt of an active-view command typed without its argument: the answer (Enter for none)
+// is that argument.
+std::unique_ptr<Command> activeViewPrompt(const ActiveViewRow& row) {
+    auto c = std::make_unique<W>();
+    const std::string name(row.name);
+    c->addStep(kStepText, [prompt = std::string(row.prompt)] { return prompt; },
+               [name](Editor& e, const Input& in) -> int32_t {
+                   e.activeViewCommand(name, in.kind == kInputText ? upperAscii(trim(in.text)) : std::string());
+                   return kFinish;
+               });
+    return c;
 }
 
 } // namespace
@@ -287,9 +304,23 @@ void Editor::runCommand(const std::string& line) {
     }
 
     if (paperSpace.currentSheet >= 0) {
-        if (paperSpace.activeView != -2 && actsOnActiveView(name, !args.empty())) {
+        const ActiveViewRow* row = paperSpace.activeView != -2 ? activeViewRow(name, !args.empty()) : nullptr;
+        if (row && (row->prompt.empty() || !args.empty())) {
             lastCommand = name;
             activeViewCommand(name, upperAscii(args));
+            return;
+        }
+        if (row) {
+            lastCommand = name;
+            std::unique_ptr<Command> asking = activeViewPrompt(*row);
+            asking->name = name;
+            Command* started = asking.get();
+            activeCommand = std::move(asking);
+            {
+                DepthCount depth(commandDepth);
+                started->start(*this);
+            }
+            afterCommandStep();
             return;
         }
         if (!commandHasTrait(name, kRunsOnSheet)) {
