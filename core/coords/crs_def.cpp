@@ -141,7 +141,9 @@ int32_t CrsDef::epsgCode() const {
             if (zone >= 11 && zone <= 22) return 31954 + zone;
             return zone == 23 ? 6210 : zone == 24 ? 6211 : 0;
         case 1:
-            if (south) return zone >= 17 && zone <= 25 ? 29160 + zone : 0;
+            // 29187..29195: the codes of today's SAD69 definition. 29177..29185 are deprecated and
+            // sit on another ellipsoid, tens of metres away; they are still read, never written.
+            if (south) return zone >= 17 && zone <= 25 ? 29170 + zone : 0;
             return zone >= 18 && zone <= 22 ? 29150 + zone : 0;
         case 2: return south && zone >= 21 && zone <= 25 ? 22500 + zone : 0;
         case 3:

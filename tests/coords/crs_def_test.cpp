@@ -118,7 +118,7 @@ TEST(CrsDef, EpsgCodesBothWays) {
     } cases[] = {
         {31983, 0, 0, 23, true, 31983},  {31977, 0, 0, 17, true, 31977},  {31985, 0, 0, 25, true, 31985},
         {31965, 0, 0, 11, false, 31965}, {31976, 0, 0, 22, false, 31976}, {6210, 0, 0, 23, false, 6210},
-        {6211, 0, 0, 24, false, 6211},   {29193, 0, 1, 23, true, 29183},  {29183, 0, 1, 23, true, 29183},
+        {6211, 0, 0, 24, false, 6211},   {29193, 0, 1, 23, true, 29193},  {29183, 0, 1, 23, true, 29193},
         {29168, 0, 1, 18, false, 29168}, {22523, 0, 2, 23, true, 22523},  {32723, 0, 3, 23, true, 32723},
         {32601, 0, 3, 1, false, 32601},  {5880, 5, 0, 23, true, 5880},    {5641, 8, 0, 23, true, 5641},
         {102033, 7, 0, 23, true, 0},
@@ -141,6 +141,23 @@ TEST(CrsDef, EpsgCodesBothWays) {
     EXPECT_FALSE(kz::crsFromEpsg(4326, untouched));
     EXPECT_FALSE(kz::crsFromEpsg(31986, untouched));
     EXPECT_EQ(untouched.zone, 5);
+}
+
+// SAD69 / UTM south zones carry today's codes wherever a code is named, also after a file gave
+// the deprecated one of the same zone (29160 + zone, another ellipsoid).
+TEST(CrsDef, Sad69SouthZonesNamedByTheirCurrentCodes) {
+    for (int zone = 17; zone <= 25; ++zone) {
+        CrsDef fresh;
+        fresh.datum = 1;
+        fresh.zone = zone;
+        fresh.south = true;
+        EXPECT_EQ(fresh.epsgCode(), 29170 + zone) << zone;
+        for (int read : {29160 + zone, 29170 + zone}) {
+            CrsDef c;
+            ASSERT_TRUE(kz::crsFromEpsg(read, c)) << read;
+            EXPECT_EQ(c.epsgCode(), 29170 + zone) << read;
+        }
+    }
 }
 
 TEST(CrsDef, SameAsComparesWhatTheKindUses) {
