@@ -56,36 +56,25 @@ const CogoPoint* pointAt(const Document& doc, Vec2 p) {
     return best;
 }
 
-// The text of a memorial neighbour line after its first ":" (the whole line without one),
-// leading spaces dropped: "V1-V2: Rua das Flores" gives "Rua das Flores".
-std::string neighbourText(const std::string& line) {
-    const size_t colon = line.find(':');
-    std::string t = colon == std::string::npos ? line : line.substr(colon + 1);
-    const size_t start = t.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : t.substr(start);
-}
-
-// The neighbour lines of the memorial, one per side in memorial order, given to the ring
-// vertex each memorial side leaves; a vertex the memorial does not name keeps an empty text.
+// The memorial's neighbour of each side (its one reading of the neighbour lines), given to the
+// ring vertex that starts that side in ring order, whichever way the memorial runs: SIGEF's
+// order then carries each text with its side.
 std::vector<std::string> neighboursOfRing(const Document& doc, int32_t polylineId, const std::vector<Vec2>& ring) {
     std::vector<std::string> out(ring.size());
-    std::vector<std::string> lines;
-    const std::string& all = doc.memorial.neighbours;
-    if (all.empty()) return out;
-    size_t from = 0;
-    while (true) {
-        const size_t lf = all.find('\n', from);
-        lines.push_back(all.substr(from, lf == std::string::npos ? std::string::npos : lf - from));
-        if (lf == std::string::npos) break;
-        from = lf + 1;
-    }
     const std::vector<MemorialVertex> memorial = memorialVertices(doc, polylineId);
-    for (size_t k = 0; k < memorial.size() && k < lines.size(); ++k)
-        for (size_t i = 0; i < ring.size(); ++i)
-            if (std::hypot(ring[i].x - memorial[k].e, ring[i].y - memorial[k].n) <= 1e-9) {
-                out[i] = neighbourText(lines[k]);
-                break;
-            }
+    const size_t n = ring.size(), none = n;
+    auto ringIndex = [&](const MemorialVertex& m) {
+        for (size_t i = 0; i < n; ++i)
+            if (std::hypot(ring[i].x - m.e, ring[i].y - m.n) <= 1e-9) return i;
+        return none;
+    };
+    for (size_t k = 0; k < memorial.size(); ++k) {
+        if (memorial[k].neighbour.empty()) continue;
+        const size_t a = ringIndex(memorial[k]), b = ringIndex(memorial[(k + 1) % memorial.size()]);
+        if (a == none || b == none) continue;
+        if ((a + 1) % n == b) out[a] = memorial[k].neighbour;
+        else if ((b + 1) % n == a) out[b] = memorial[k].neighbour;
+    }
     return out;
 }
 
@@ -209,8 +198,7 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     size_t withGnss = 0;
     std::vector<SigefVertex> vertices =
         sigefVerticesOf(ed.doc, *e, c.vertexType, c.method, c.limitType, sigmaH, sigmaV, withGnss);
-    // The neighbours were given in memorial order above; the texts travel with their vertices.
-    orderSigefVertices(vertices);
+    orderSigefVertices(vertices); // each neighbour text stays with its side
     int32_t n = truncatedNumber(c.firstNumber);
     for (SigefVertex& v : vertices) v.code = sigefVertexCode(c.credential, v.type, n++);
 

@@ -17,7 +17,8 @@ namespace kz::survey {
 // elevation from the vertex, the first surface where the vertex has none (or 0), and the
 // nearest COGO point within 5 mm, whose "SIG:" precisions replace the default sigmas
 // (withGnss counts those vertices); h = elevation + the undulation the drawing's height kind
-// asks for; the memorial's neighbour of the side each vertex starts. Codes are left empty.
+// asks for; the memorial's neighbour of the side each vertex starts in ring order. Codes are
+// left empty.
 std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& polyline, const std::string& vertexType,
                                          const std::string& method, const std::string& limitType, double sigmaH,
                                          double sigmaV, size_t& withGnss);

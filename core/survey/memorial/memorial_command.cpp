@@ -13,6 +13,7 @@
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/memorial/memorial_write.h"
+#include "core/survey/text/neighbour_lines.h"
 
 namespace kz {
 
@@ -66,7 +67,7 @@ std::string preparedNeighbours(const std::string& neighbours, const std::vector<
     std::string out;
     for (size_t i = 0; i < names.size(); ++i) {
         std::string line = i < lines.size() && !neighbours.empty() ? lines[i] : std::string();
-        if (line.find(':') == std::string::npos) line = names[i] + "-" + names[(i + 1) % names.size()] + ": " + line;
+        if (line.find(':') == std::string::npos) line = neighbourLabel(names[i], names[(i + 1) % names.size()]) + line;
         if (i) out += '\n';
         out += line;
     }

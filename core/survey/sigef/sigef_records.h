@@ -65,8 +65,10 @@ std::string pointSigmas(const Document& doc, int32_t pointNumber, double& sigmaE
 // counter-clockwise ring.
 double sigefSignedArea(const std::vector<SigefVertex>& vertices);
 
-// SIGEF order: clockwise (a counter-clockwise list is reversed), rotated so that the vertex of
-// greatest latitude comes first (the earliest of equal ones). Fewer than 3 vertices: unchanged.
+// SIGEF order: clockwise (a counter-clockwise list is reversed, each side's limit type and
+// neighbour going to the vertex that starts the side in the new order), rotated so that the
+// vertex of greatest latitude comes first (the earliest of equal ones). Fewer than 3 vertices:
+// unchanged.
 void orderSigefVertices(std::vector<SigefVertex>& vertices);
 
 // The warnings of the SIGEF rules over the parcels, in the order found (codes, methods and the

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
@@ -64,7 +65,18 @@ double sigefSignedArea(const std::vector<SigefVertex>& v) {
 
 void orderSigefVertices(std::vector<SigefVertex>& v) {
     if (v.size() < 3) return;
-    if (sigefSignedArea(v) > 0) std::reverse(v.begin(), v.end());
+    if (sigefSignedArea(v) > 0) {
+        std::reverse(v.begin(), v.end());
+        // Reversed, vertex i leaves along the side vertex i + 1 left before: the limit type and
+        // the neighbour of that side come along with it.
+        std::string limit = std::move(v.front().limitType), neighbour = std::move(v.front().description);
+        for (size_t i = 0; i + 1 < v.size(); ++i) {
+            v[i].limitType = std::move(v[i + 1].limitType);
+            v[i].description = std::move(v[i + 1].description);
+        }
+        v.back().limitType = std::move(limit);
+        v.back().description = std::move(neighbour);
+    }
     size_t top = 0;
     for (size_t i = 1; i < v.size(); ++i)
         if (v[i].latitude > v[top].latitude) top = i;

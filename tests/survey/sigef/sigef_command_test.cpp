@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "core/document/model/entity.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/geometry/tin/surface.h"
+#include "core/survey/commands/sigef_vertices.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/sigef/height_kind.h"
 #include "survey/commands/survey_files.h"
@@ -138,6 +141,83 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     EXPECT_EQ(rows[12][2], "0,05"); // the survey's default sigmas
     EXPECT_EQ(rows[12][6], "0,10");
     EXPECT_EQ(rows[12][5], "-5,20");
+}
+
+// Each SIGEF row carries the neighbour of the side it starts in SIGEF's clockwise order, however
+// the pentagon was drawn and whichever way and from whichever vertex the memorial runs.
+TEST_F(Sigef, EveryNeighbourStaysWithItsSideWhicheverWayTheMemorialRuns) {
+    // Clockwise from the northernmost, the order of the rows.
+    const std::vector<kz::Vec2> rowsAt = {
+        {kE + 50, kN + 140}, {kE + 130, kN + 80}, {kE + 100, kN}, {kE, kN}, {kE - 30, kN + 80}};
+    const struct Case {
+        bool drawnClockwise, memorialClockwise;
+        int32_t firstVertex;
+    } cases[] = {{true, true, 1},  {false, true, 1},  {true, false, 1}, {false, false, 1},
+                 {true, false, 3}, {false, false, 4}, {true, true, 5},  {false, true, 2}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.drawnClockwise ? "drawn cw" : "drawn ccw") +
+            (c.memorialClockwise ? ", memorial cw" : ", memorial ccw") + ", first " + std::to_string(c.firstVertex);
+        kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+        for (const kz::Vec2& p : rowsAt) e.vertices.push_back({p.x, p.y, 0});
+        e.closed = true;
+        if (!c.drawnClockwise) std::reverse(e.vertices.begin(), e.vertices.end());
+        const int32_t id = ed->doc.addEntity(std::move(e)).id;
+        ed->doc.memorial.clockwise = c.memorialClockwise;
+        ed->doc.memorial.firstVertex = c.firstVertex;
+        ed->doc.memorial.neighbours = "Lado A\nLado B\nLado C\nLado D\nLado E";
+        const std::string out = dir / ("p" + std::to_string(n++) + ".ods");
+        run(id, out);
+        const OdsRows rows = odsSheets(readFile(out))["perimetro_1"];
+        ASSERT_EQ(rows.size(), 16u) << what;
+        const std::vector<kz::MemorialVertex> memorial = kz::memorialVertices(ed->doc, id);
+        ASSERT_EQ(memorial.size(), 5u);
+        auto at = [](const kz::MemorialVertex& m, kz::Vec2 p) { return std::hypot(m.e - p.x, m.n - p.y) < 1e-9; };
+        for (size_t j = 0; j < 5; ++j) {
+            const kz::Vec2 a = rowsAt[j], b = rowsAt[(j + 1) % 5];
+            std::string side = "<no side>";
+            for (size_t k = 0; k < 5; ++k) {
+                const kz::MemorialVertex &p = memorial[k], &q = memorial[(k + 1) % 5];
+                if ((at(p, a) && at(q, b)) || (at(p, b) && at(q, a))) side = p.neighbour;
+            }
+            const std::vector<std::string>& r = rows[11 + j];
+            EXPECT_EQ(r.size() > 11 ? r[11] : "", side) << what << ", row " << j;
+        }
+    }
+}
+
+// The memorial and the spreadsheet read a neighbour line the same way, the labels the memorial
+// dialog writes included.
+TEST_F(Sigef, NeighbourLinesReadAsTheMemorialReadsThem) {
+    const struct Case {
+        const char* prefix;
+        const char* line;
+        const char* neighbour;
+    } cases[] = {
+        {"V", "V1-V2: Rua das Flores", "Rua das Flores"},
+        {"ABCD-M-", "ABCD-M-1-ABCD-M-2: Rua das Flores", "Rua das Flores"},
+        {"FAZENDA-SAO-JOSE-M-", "FAZENDA-SAO-JOSE-M-12-FAZENDA-SAO-JOSE-M-13:  Joao da Silva  ", "Joao da Silva"},
+        {"V", "Rua A   ", "Rua A"},
+        {"V", "Estrada Municipal: km 3", "Estrada Municipal: km 3"},
+        {"V", "Frente: Avenida Brasil", "Avenida Brasil"},
+        {"V", "V1-V2:Sitio: gleba 2", "Sitio: gleba 2"},
+        {"V", "   ", ""},
+    };
+    for (const Case& c : cases) {
+        kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+        e.vertices = {{kE, kN + 100, 0}, {kE + 100, kN, 0}, {kE, kN, 0}}; // clockwise, northernmost first
+        const int32_t id = ed->doc.addEntity(std::move(e)).id;
+        ed->doc.memorial.vertexPrefix = c.prefix;
+        ed->doc.memorial.neighbours = c.line;
+        const std::vector<kz::MemorialVertex> memorial = kz::memorialVertices(ed->doc, id);
+        ASSERT_EQ(memorial.size(), 3u);
+        EXPECT_EQ(memorial[0].neighbour, c.neighbour) << c.line;
+        size_t withGnss = 0;
+        const std::vector<kz::SigefVertex> rows =
+            kz::survey::sigefVerticesOf(ed->doc, *ed->doc.findEntity(id), "M", "PG1", "LA1", 0.05, 0.1, withGnss);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].description, c.neighbour) << c.line;
+    }
 }
 
 TEST_F(Sigef, VertexElevationsFromTheSurfaceUnlessAPointIsThere) {

@@ -130,6 +130,46 @@ TEST(SigefOrder, ClockwiseFromTheNorthernmost) {
     EXPECT_EQ(two[0].code, "a");
 }
 
+// A side's limit type and neighbour belong to the side: put clockwise, every vertex gets those of
+// the side it now starts.
+TEST(SigefOrder, SidesKeepTheirLimitAndNeighbour) {
+    struct Case {
+        const char* what;
+        std::vector<kz::SigefVertex> ring;
+        std::string order; // codes after ordering
+    };
+    // Side texts name their two corners: "ab" is the side between a and b.
+    auto corner = [](const char* code, double lon, double lat, const char* side) {
+        return vertex(code, lon, lat, "PG1", std::string("LA-") + side, 'M', 0.05, side);
+    };
+    const Case cases[] = {
+        {"counter-clockwise square",
+         {corner("a", 0, 0, "ab"), corner("b", 1, 0, "bc"), corner("c", 1, 1, "cd"), corner("d", 0, 1, "da")},
+         "dcba"},
+        {"counter-clockwise pentagon",
+         {corner("a", 0, 0, "ab"), corner("b", 2, 0, "bc"), corner("c", 3, 2, "cd"), corner("d", 1, 4, "de"),
+          corner("e", -1, 2, "ea")},
+         "dcbae"},
+        {"clockwise square",
+         {corner("a", 0, 0, "ab"), corner("b", 0, 1, "bc"), corner("c", 1, 2, "cd"), corner("d", 1, 0, "da")},
+         "cdab"},
+    };
+    for (const Case& c : cases) {
+        std::vector<kz::SigefVertex> v = c.ring;
+        kz::orderSigefVertices(v);
+        std::string order;
+        for (const auto& x : v) order += x.code;
+        EXPECT_EQ(order, c.order) << c.what;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const std::string& from = v[i].code;
+            const std::string& to = v[(i + 1) % v.size()].code;
+            const std::string& side = v[i].description;
+            EXPECT_TRUE(side == from + to || side == to + from) << c.what << ": " << from << " -> " << to << " has " << side;
+            EXPECT_EQ(v[i].limitType, "LA-" + side) << c.what;
+        }
+    }
+}
+
 TEST(SigefSig, KeysValuesAndReading) {
     EXPECT_EQ(kz::sigKey(27), "SIG:27");
     EXPECT_EQ(kz::sigKey(-3), "SIG:-3");
