@@ -19,6 +19,7 @@ enum class Key : int32_t;
 struct Dialog;
 struct Grip;
 struct Input;
+struct Sheet;
 
 // One service a lower layer calls and a higher one provides. Empty, a call does nothing and
 // gives a value-initialised result, which is what a program without that layer would see.
@@ -65,10 +66,13 @@ struct EditorHooks {
     Hook<std::unique_ptr<Command>(const std::string&)> makeCommand;
 
     // sheets: the view form of a sheet and the plot dialog; the standard frame of a sheet for a
-    // design module that took its undo step already.
+    // design module that took its undo step already; a sheet drawn as it is plotted in colour,
+    // its paper's top-left corner at the painter's origin, k device units per paper millimetre
+    // (the memorial's plan page).
     Hook<void(Editor&, int32_t, int32_t)> openViewDialog;
     Hook<void(Editor&)> openPlotDialog;
     Hook<void(Editor&, int32_t)> placeStandardFrame;
+    Hook<void(Editor&, Painter&, const Sheet&, double)> plotSheetPage;
 
     // ui: the dialog stack and its inline edit, popups and menus, the 3D viewer, the palette,
     // the forms and the shell.

@@ -45,6 +45,12 @@ bool isUtmSirgas(const Document& doc) {
 
 std::string drawingCrsText(const Document& doc) { return crsText(drawingCrs(doc)); }
 
+std::string drawingSystemName(const Document& doc) {
+    const CrsDef crs = drawingCrs(doc);
+    if (!crs.isGeoreferenced()) return "sistema local";
+    return crs.kind == 0 ? datumName(crs.datum) + " / UTM" : crsText(crs);
+}
+
 bool drawingToGeo(const Document& doc, double e, double n, double& lat, double& lon) {
     return drawingCrs(doc).gridToGeo(e, n, lat, lon);
 }

@@ -17,6 +17,10 @@ bool isGeoreferenced(const Document& doc);
 // UTM on SIRGAS 2000 or WGS84 with a zone: drawing coordinates can be taken as UTM SIRGAS 2000.
 bool isUtmSirgas(const Document& doc);
 std::string drawingCrsText(const Document& doc);
+// The drawing's system as tables and title blocks name it beside its zone: "SAD69 / UTM",
+// "SIRGAS 2000 / UTM", the one-line description of another georeferenced system, and
+// "sistema local" for a drawing without georeference.
+std::string drawingSystemName(const Document& doc);
 
 // Drawing grid <-> SIRGAS 2000 latitude/longitude (degrees); false, outputs untouched, for a
 // drawing without georeference.

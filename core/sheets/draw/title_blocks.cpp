@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
 #include "core/document/records/paper_size.h"
 #include "core/document/text/number_text.h"
 #include "core/sheets/draw/sheet_ink.h"
@@ -155,7 +156,7 @@ void surveyBox(const SheetInk& ink, const Sheet& s, const Document& doc, double 
         ? std::to_string(doc.utmZone) + (doc.utmSouth ? " S" : " N") + "   MC " + std::to_string(6 * doc.utmZone - 183) +
             " WGr"
         : "-   MC -";
-    drawTitleCell(ink, L, T - 20, "DATUM / PROJECAO", "SIRGAS 2000 / UTM", 2.6, 10, 0.55 * u);
+    drawTitleCell(ink, L, T - 20, "DATUM / PROJECAO", drawingSystemName(doc), 2.6, 10, 0.55 * u);
     drawTitleCell(ink, L + 0.55 * u, T - 20, "FUSO / MERIDIANO CENTRAL", zone, 2.6, 10, 0.45 * u);
     drawTitleCell(ink, L, T - 10, "EQUIPAMENTO", s.equipment, 2.6, 10, 0.55 * u);
     drawTitleCell(ink, L + 0.55 * u, T - 10, "METODO", s.surveyMethod, 2.6, 10, 0.45 * u);

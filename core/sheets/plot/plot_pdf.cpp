@@ -49,6 +49,12 @@ const DialogField* styleField(const Dialog& d) {
 
 } // namespace
 
+void plotSheetOnto(Editor& ed, Painter& painter, const Sheet& sheet, double k, int32_t mode) {
+    Held<int32_t> style(ed.paperSpace.plotStyleOverride, mode);
+    Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &ed.doc.blocks);
+    ed.drawSheet(painter, sheet, {0, 0}, k, true);
+}
+
 bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int32_t>& sheets, int32_t mode,
                      std::string& error) {
     std::vector<int32_t> valid;
@@ -59,16 +65,12 @@ bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int3
         return false;
     }
     std::vector<pdfw::PdfPage> pages;
-    {
-        Held<int32_t> style(ed.paperSpace.plotStyleOverride, mode);
-        Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &ed.doc.blocks);
-        for (int32_t i : valid) {
-            const Sheet& sheet = ed.doc.sheets[size_t(i)];
-            const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
-            pdfw::PdfPainter page(w * kPageUnitsPerMm, h * kPageUnitsPerMm);
-            ed.drawSheet(page, sheet, {0, 0}, kPageUnitsPerMm, true);
-            pages.push_back(page.takePage());
-        }
+    for (int32_t i : valid) {
+        const Sheet& sheet = ed.doc.sheets[size_t(i)];
+        const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
+        pdfw::PdfPainter page(w * kPageUnitsPerMm, h * kPageUnitsPerMm);
+        plotSheetOnto(ed, page, sheet, kPageUnitsPerMm, mode);
+        pages.push_back(page.takePage());
     }
     if (!pdfw::savePdf(path, pages)) {
         error = "nao foi possivel gravar " + path;

@@ -6,7 +6,14 @@
 namespace kz {
 
 class Editor;
+class Painter;
 struct Dialog;
+struct Sheet;
+
+// Draws the sheet as it is plotted in plot mode `mode` (style index + 1), block references
+// resolved in the drawing's blocks: its paper's top-left corner at the painter's origin, k device
+// units per paper millimetre. The Editor's plot settings are given back as they were.
+void plotSheetOnto(Editor& editor, Painter& painter, const Sheet& sheet, double k, int32_t mode);
 
 // Writes the listed sheets (indices into the drawing's sheets, in that order; others are passed
 // over) to one vector PDF, a page per sheet at its real paper size, in plot mode `mode` (style

@@ -20,6 +20,9 @@ struct MemorialData {
     std::vector<std::string> columns;   // headers of the coordinate table
     std::vector<double> columnWidths;   // mm, one per column
     std::string tableTitle;
+    // The system the coordinates are in, as every table names it: "SAD69 / UTM", "sistema
+    // local", "SIRGAS 2000 (SGL)" in the SIGEF model.
+    std::string system;
     std::string title;                                       // "MEMORIAL DESCRITIVO"
     std::vector<std::pair<std::string, std::string>> fields; // header block, in printing order
     std::string description;                                 // the perimeter description

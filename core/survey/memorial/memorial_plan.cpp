@@ -147,7 +147,7 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
     const std::vector<double> widths =
         sigef ? std::vector<double>{9, 13, 13, 8, 9, 8, 18} : std::vector<double>{6, 11, 12, 9, 8, 18};
     insertTable(editor, {x0, b.maxN},
-                sigef ? "QUADRO DE VERTICES - SIRGAS 2000 (SGL)" : "QUADRO DE COORDENADAS - SIRGAS 2000 / UTM",
+                (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
                 data.columns, data.rows, widths, h, kLayer);
     std::string area = memorialNumberText(data.area, 2) + " m2";
     if (editor.doc.memorial.model == 1 || sigef) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";

@@ -53,9 +53,9 @@ double leadingNumber(const Document& doc, const char* key) {
     return value;
 }
 
-// The plane system of the drawing in the header, the closing paragraph and the table title.
+// The plane system of the drawing in the header and the closing paragraph.
 struct PlaneSystem {
-    std::string header, closing, tableTitle;
+    std::string header, closing;
 };
 
 PlaneSystem planeSystem(const Document& doc) {
@@ -66,7 +66,6 @@ PlaneSystem planeSystem(const Document& doc) {
         s.closing = "As coordenadas aqui descritas estao representadas no sistema de coordenadas planas local do "
                     "desenho, sem georreferenciamento ao Sistema Geodesico Brasileiro. Todos os azimutes e distancias, "
                     "area e perimetro foram calculados nesse plano.";
-        s.tableTitle = "QUADRO DE COORDENADAS (sistema local)";
         return s;
     }
     const std::string datum = datumName(crs.datum);
@@ -79,7 +78,6 @@ PlaneSystem planeSystem(const Document& doc) {
                     "Meridiano Central " + cm + kDegree + " WGr, fuso " + zone +
             ", tendo como datum vertical o Margrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro "
             "foram calculados no plano de projecao UTM.";
-        s.tableTitle = "QUADRO DE COORDENADAS (" + datum + " / UTM)";
         return s;
     }
     const std::string system = crsText(crs);
@@ -88,7 +86,6 @@ PlaneSystem planeSystem(const Document& doc) {
                 "como Datum o " + datum + ", e encontram-se representadas no sistema " + system +
         ", tendo como datum vertical o Margrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro foram "
         "calculados no plano de projecao.";
-    s.tableTitle = "QUADRO DE COORDENADAS (" + system + ")";
     return s;
 }
 
@@ -138,7 +135,8 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
         }
     }
     const PlaneSystem plane = planeSystem(doc);
-    m.tableTitle = plane.tableTitle;
+    m.system = sigef ? "SIRGAS 2000 (SGL)" : drawingSystemName(doc);
+    m.tableTitle = "QUADRO DE COORDENADAS (" + m.system + ")";
     if (sigef) {
         const LocalGeodeticFigure sgl = toLocalGeodetic(r.geo);
         if (sgl.azimuths.size() == n && sgl.distances.size() == n) {

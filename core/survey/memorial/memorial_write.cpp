@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/records/paper_size.h"
 #include "core/host/host.h"
@@ -13,7 +14,6 @@
 #include "core/survey/memorial/memorial_document.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/survey/memorial/memorial_plan.h"
-#include "core/survey/memorial/memorial_plan_page.h"
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
 
@@ -32,22 +32,6 @@ std::string pathBeside(const Document& doc) {
     return (hasExt ? doc.filePath.substr(0, dot) : doc.filePath) + "_memorial.pdf";
 }
 
-// The stored sheet of the polygon (the last one), else the composed one, as a page.
-pdfw::PdfPage planPage(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
-    Sheet sheet;
-    bool stored = false;
-    for (const Sheet& s : editor.doc.sheets)
-        if (s.perimeterId == polygonId) {
-            sheet = s;
-            stored = true;
-        }
-    if (!stored) sheet = memorialPlanSheet(editor, polygonId, vertices);
-    const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
-    pdfw::PdfPainter painter(w * kMm, h * kMm);
-    drawMemorialPlanPage(editor, painter, sheet, kMm);
-    return painter.takePage(); // images included: a situation map goes into the file
-}
-
 bool writeFile(Editor& editor, const std::string& path, const std::string& bytes) {
     std::string error;
     if (samePath(path, editor.doc.filePath) || !writeFileAtomically(path, bytes, error)) {
@@ -58,6 +42,21 @@ bool writeFile(Editor& editor, const std::string& path, const std::string& bytes
 }
 
 } // namespace
+
+pdfw::PdfPage memorialPlanPage(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
+    Sheet sheet;
+    bool stored = false;
+    for (const Sheet& s : editor.doc.sheets)
+        if (s.perimeterId == polygonId) {
+            sheet = s;
+            stored = true;
+        }
+    if (!stored) sheet = memorialPlanSheet(editor, polygonId, vertices);
+    const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
+    pdfw::PdfPainter painter(w * kMm, h * kMm);
+    editorHooks().plotSheetPage(editor, painter, sheet, kMm);
+    return painter.takePage(); // images included: a situation map goes into the file
+}
 
 void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath, const MemorialOutputs& outputs) {
     const std::vector<MemorialVertex> vertices = memorialVertices(editor.doc, polygonId);
@@ -76,7 +75,7 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
         path = editor.host->saveFileDialog("Salvar memorial (PDF)", "PDF (*.pdf)|*.pdf", "pdf", pathBeside(editor.doc));
     if (!path.empty()) {
         std::vector<pdfw::PdfPage> pages = memorialTextPages(data, editor.doc.memorial);
-        if (outputs.planPage) pages.push_back(planPage(editor, polygonId, vertices));
+        if (outputs.planPage) pages.push_back(memorialPlanPage(editor, polygonId, vertices));
         if (writeFile(editor, path, pdfw::buildPdf(pages)))
             status += " PDF: " + path + (outputs.planPage ? " (texto + planta)" : "");
         if (outputs.rtf) {

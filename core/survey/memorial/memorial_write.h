@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/pdf/pdf_page.h"
+#include "core/survey/memorial/memorial_data.h"
 
 namespace kz {
 
@@ -21,5 +25,11 @@ struct MemorialOutputs {
 // Files are written under a temporary name and renamed; a failed one prints "Erro ao gravar " +
 // its path; a path naming the open drawing is refused the same way.
 void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath, const MemorialOutputs& outputs);
+
+// The plan page: the last sheet that carries the polygon, else the composed plan sheet (not
+// stored), plotted in colour by the sheets' own drawing at its paper size, so that it has the
+// frame, title block, north arrow, graphic scale, views, side labels and coordinate table the
+// sheet asks for; its images go into the page.
+pdfw::PdfPage memorialPlanPage(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices);
 
 } // namespace kz

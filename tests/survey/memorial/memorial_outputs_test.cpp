@@ -21,6 +21,7 @@
 #include "core/survey/memorial/memorial_sides.h"
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/memorial/memorial_write.h"
 #include "survey/commands/survey_session.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
@@ -114,6 +115,66 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
             ASSERT_NE(lon, nullptr);
             EXPECT_DOUBLE_EQ(lon->c, 1.6 * 2);
         }
+    }
+}
+
+// The plan page's table, the table drawn into the drawing and the memorial's own text name one
+// and the same system: the drawing's.
+TEST_F(SurveySession, EveryTableNamesTheDrawingsOwnSystem) {
+    const struct Case {
+        const char* what;
+        int kind, datum, model;
+        const char* system;     // as the tables name it
+        const char* drawnTitle; // of the table drawn into the drawing
+    } cases[] = {
+        {"SIRGAS 2000", 0, 0, 0, "SIRGAS 2000 / UTM", "QUADRO DE COORDENADAS - SIRGAS 2000 / UTM"},
+        {"SAD69", 0, 1, 0, "SAD69 / UTM", "QUADRO DE COORDENADAS - SAD69 / UTM"},
+        {"Corrego Alegre, rural", 0, 2, 1, "Corrego Alegre / UTM", "QUADRO DE COORDENADAS - Corrego Alegre / UTM"},
+        {"no georeference", 9, 0, 0, "sistema local", "QUADRO DE COORDENADAS - sistema local"},
+        {"SIGEF model", 0, 0, 2, "SIRGAS 2000 (SGL)", "QUADRO DE VERTICES - SIRGAS 2000 (SGL)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc.entities.clear();
+        kz::CrsDef crs;
+        crs.kind = c.kind;
+        crs.datum = c.datum;
+        kz::setDrawingCrs(ed->doc, crs);
+        ed->doc.memorial.model = c.model;
+        kz::Sheet sheet;
+        sheet.perimeterId = addRing(ed->doc, 4, 100);
+        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, sheet.perimeterId);
+        const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        EXPECT_EQ(data.system, c.system);
+
+        kz::NullPainter measure;
+        kz::RecPainter rec(measure);
+        kz::drawCoordinateTable(*ed, rec, sheet, {0, 0}, 1, 0, 0, 200);
+        const Op* perimeter = textOp(rec, "Perimetro: ");
+        ASSERT_NE(perimeter, nullptr);
+        const std::string end = std::string("   -   ") + c.system;
+        ASSERT_GE(perimeter->text.size(), end.size());
+        EXPECT_EQ(perimeter->text.substr(perimeter->text.size() - end.size()), end);
+
+        kz::insertMemorialTables(*ed, vertices, data);
+        bool drawn = false;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.type == kz::EntText && e.text.rfind("QUADRO", 0) == 0) {
+                EXPECT_EQ(e.text, c.drawnTitle);
+                drawn = true;
+            }
+        EXPECT_TRUE(drawn);
+
+        // The memorial's own text says the same.
+        if (c.model != 2) {
+            EXPECT_EQ(data.tableTitle, std::string("QUADRO DE COORDENADAS (") + c.system + ")");
+        }
+        std::string named;
+        for (const auto& [label, value] : data.fields)
+            if (label == "Sistema") named = value;
+        const std::string namedFirst = c.kind == 9 ? "Sistema local" : kz::datumName(c.datum);
+        EXPECT_EQ(named.rfind(namedFirst, 0), 0u) << named;
     }
 }
 
@@ -230,6 +291,46 @@ TEST_F(SurveySession, SecondStoreRefreshesOnlyItsOwnSheet) {
     EXPECT_EQ(ed->doc.sheets[1].views[0].orthophoto, "mapa.png");
 }
 
+// The plan page is the sheet as the sheets draw it when plotted: frame, title block, north arrow,
+// graphic scale, side labels and coordinate table as the sheet asks for them.
+TEST_F(SurveySession, PlanPageIsTheSheetAsPlotted) {
+    kz::CrsDef sad69;
+    sad69.datum = 1;
+    kz::setDrawingCrs(ed->doc, sad69);
+    const int32_t id = addRing(ed->doc, 4, 50); // sides of 70,71 m
+    ed->doc.memorial.neighbours = "Rua A\nLote 2\nLote 3\nLote 4";
+    const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, id);
+    const struct Case {
+        const char* what;
+        bool stored, decorations;
+        int32_t frame; // 4: the topographic title block, with the survey data
+    } cases[] = {{"the composed sheet", false, true, 0},
+                 {"a stored topographic sheet without decorations", true, false, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc.sheets.clear();
+        if (c.stored) {
+            kz::Sheet s = kz::memorialPlanSheet(*ed, id, vertices);
+            s.northArrow = s.graphicScale = s.perimeterSides = false;
+            s.frameTemplate = c.frame;
+            ed->doc.sheets.push_back(s);
+        }
+        const kz::pdfw::PdfPage page = kz::memorialPlanPage(*ed, id, vertices);
+        EXPECT_DOUBLE_EQ(page.width, 420 * 72 / 25.4);
+        auto shows = [&](const std::string& text) { return page.content.find("(" + text + ") Tj") != std::string::npos; };
+        auto showsPart = [&](const std::string& text) { return page.content.find(text) != std::string::npos; };
+        EXPECT_TRUE(showsPart("(PLANTA DO IMOVEL")) << "title block";
+        EXPECT_EQ(shows("DATUM / PROJECAO"), c.frame == 4);
+        EXPECT_EQ(shows("SAD69 / UTM"), c.frame == 4) << "the drawing's system in the title block";
+        EXPECT_TRUE(shows("QUADRO DE COORDENADAS")) << "coordinate table";
+        EXPECT_TRUE(showsPart("m   -   SAD69 / UTM) Tj"));
+        EXPECT_EQ(shows("N"), c.decorations) << "north arrow";
+        EXPECT_EQ(showsPart("(ESCALA 1:"), c.decorations) << "graphic scale";
+        EXPECT_EQ(shows("Rua A"), c.decorations) << "neighbour beside its side";
+        EXPECT_EQ(showsPart("70,71 m) Tj"), c.decorations) << "azimuth and distance on the side";
+    }
+}
+
 TEST(MemorialRtf, EscapesAndTable) {
     EXPECT_EQ(kz::rtfEscape("Jos\xC3\xA9 {a}\\b"), "Jos\\'e9 \\{a\\}\\\\b");
     EXPECT_EQ(kz::rtfEscape("a \xE2\x80\x94 b \xE2\x82\xAC"), "a - b ?");
@@ -253,6 +354,26 @@ TEST(MemorialDialogParts, PreparedNeighbours) {
               "V1-V2: Rua A\nV2-V3: Lote 5\nV3-V4: \nV4-V5: \nV5-V1: ");
     EXPECT_EQ(kz::preparedNeighbours("", {"V1", "V2", "V3"}), "V1-V2: \nV2-V3: \nV3-V1: ");
     EXPECT_EQ(kz::preparedNeighbours("a\nb\nc", {"V1", "V2", "V3"}), "a\nb\nc");
+}
+
+// Whatever the vertex prefix, the labels the dialog puts before the neighbours are read back as
+// labels: the description names the neighbour alone.
+TEST_F(SurveySession, DialogLabelsNeverReachTheDescription) {
+    const int32_t id = addRing(ed->doc, 3, 50);
+    for (const char* prefix : {"V", "", "ABCD-M-", "FAZENDA-SANTA-RITA-DO-PASSA-QUATRO-M-", "A:"}) {
+        ed->doc.memorial.vertexPrefix = prefix;
+        ed->doc.memorial.neighbours.clear();
+        std::vector<std::string> names;
+        for (const kz::MemorialVertex& v : kz::memorialVertices(ed->doc, id)) names.push_back(v.name);
+        ed->doc.memorial.neighbours = kz::preparedNeighbours("Rua A\nLote 2\nSitio Boa Vista", names);
+        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, id);
+        ASSERT_EQ(vertices.size(), 3u);
+        const std::vector<std::string> want = {"Rua A", "Lote 2", "Sitio Boa Vista"};
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(vertices[i].neighbour, want[i]) << prefix;
+        const std::string d = kz::memorialText(ed->doc, vertices).description;
+        EXPECT_NE(d.find("confrontando com Rua A, com azimute"), std::string::npos) << prefix << ": " << d;
+        EXPECT_EQ(d.find(names[0] + "-" + names[1]), std::string::npos) << prefix << ": " << d;
+    }
 }
 
 TEST_F(SurveySession, DialogAnswersAreParsedAndClamped) {
