@@ -37,7 +37,7 @@ inline constexpr int kBoundaryAttempts = 64;
 // drawing is not changed.
 bool findHatchBoundary(Editor& ed, Vec2 p, std::vector<std::vector<Vec2>>& loops, std::string& error, bool islands);
 
-// The hatch dialog on the hatch or multi-polygon of the id (hatch_stand_ins.cpp).
+// The hatch dialog on the hatch or multi-polygon of the id, new hatches for 0 (hatch_dialog.cpp).
 void openHatchDialogFor(Editor& ed, int32_t id);
 
 } // namespace kz

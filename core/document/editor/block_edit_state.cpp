@@ -11,6 +11,8 @@ void loadBlockEditState(Editor& e, const DocTab& tab) { e.blockEdit = tab.blockE
 
 void clearBlockEditState(Editor& e) { loadBlockEditState(e, DocTab{}); }
 
+bool Editor::inBlockEditor() const { return !blockEdit.name.empty(); }
+
 int32_t tabNumber(Editor& e, int32_t index) {
     if (index < 0 || size_t(index) >= e.tabStrip.tabs.size()) return 0;
     DocTab& tab = e.tabStrip.tabs[size_t(index)];

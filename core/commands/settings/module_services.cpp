@@ -1,6 +1,4 @@
-// The dialogs in their least form: each goes when its part brings the real one, and until then
-// says plainly that it is not there yet, so that a command or a button that leads to it never
-// seems to do nothing.
+// The dialogs the setting commands open, reached through the hooks their interface parts fill.
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/editor_hooks.h"

@@ -1,6 +1,5 @@
-// Services of the interface shell and the dialogs the setting commands call, in their least form:
-// the named views turn the main view's camera; the legend dialog is the interface's own. Each
-// goes when its part brings the real one.
+// Services of the interface shell and the dialogs the setting commands call: the named views turn
+// the main view's camera; the legend dialog is the interface's own, reached through its hook.
 #include "core/commands/settings/view_services.h"
 
 #include "core/document/editor/editor.h"
