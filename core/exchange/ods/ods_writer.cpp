@@ -1,6 +1,8 @@
 #include "core/exchange/ods/ods_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
@@ -21,7 +23,59 @@ bool cellNumber(std::string_view v) {
 
 std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+struct OdsNamespace {
+    std::string_view prefix, uri;
+};
+constexpr OdsNamespace kOdsNamespaces[] = {
+    {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+    {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+    {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+    {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+    {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
+    {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
+    {"number", "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"},
+    {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
+    {"form", "urn:oasis:names:tc:opendocument:xmlns:form:1.0"},
+    {"script", "urn:oasis:names:tc:opendocument:xmlns:script:1.0"},
+    {"of", "urn:oasis:names:tc:opendocument:xmlns:of:1.2"},
+    {"calcext", "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0"},
+    {"loext", "urn:org:documentfoundation:names:experimental:office:xmlns:loext:1.0"},
+};
+
+std::string_view prefixOf(std::string_view name) {
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? std::string_view{} : name.substr(0, colon);
+}
+
+// Walks the tree with the prefixes declared in scope, noting the known ones used outside it.
+// The tree's depth is bounded by the reader (kMaxXmlDepth).
+void undeclaredPrefixes(const XmlNode& node, std::vector<std::string_view>& scope, std::vector<std::string>& out) {
+    if (node.isText) return;
+    const size_t before = scope.size();
+    for (const auto& [name, value] : node.attributes)
+        if (name.rfind("xmlns:", 0) == 0) scope.push_back(std::string_view(name).substr(6));
+    auto note = [&](std::string_view name) {
+        const std::string_view p = prefixOf(name);
+        if (p.empty() || p == "xmlns" || p == "xml") return;
+        if (std::find(scope.begin(), scope.end(), p) != scope.end()) return;
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.emplace_back(p);
+    };
+    note(node.name);
+    for (const auto& attribute : node.attributes) note(attribute.first);
+    for (const XmlNode& child : node.children) undeclaredPrefixes(child, scope, out);
+    scope.resize(before);
+}
+
 } // namespace
+
+void declareOdsNamespaces(XmlNode& root) {
+    std::vector<std::string_view> scope;
+    std::vector<std::string> missing;
+    undeclaredPrefixes(root, scope, missing);
+    for (const OdsNamespace& ns : kOdsNamespaces)
+        if (std::find(missing.begin(), missing.end(), ns.prefix) != missing.end())
+            root.attributes.emplace_back("xmlns:" + std::string(ns.prefix), std::string(ns.uri));
+}
 
 std::vector<uint8_t> writeOds(const std::vector<OdsSheet>& sheets) {
     std::string content =

@@ -27,4 +27,11 @@ XmlNode* findOdsTable(const std::vector<XmlNode*>& tables, const std::string& na
 // Writes the trimmed text as a string into column 1 of the row; a blank text changes nothing.
 void odsSetCell(XmlNode& table, size_t row, const std::string& text);
 
+// Declares on the root, with its OpenDocument name, every prefix of the office, table, text,
+// style, form, calcext (and the other ODF) vocabularies that an element or attribute of the tree
+// uses where no declaration of it is in scope, so that what a writer added to a model (the
+// calcext value types of a cell, say) stays well-formed XML in a model that never used it.
+// Prefixes of other vocabularies are left as they are.
+void declareOdsNamespaces(XmlNode& root);
+
 } // namespace kz

@@ -294,6 +294,7 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
     fillIdentification(root, header, warnings);
     fillPerimeters(root, parcels, warnings);
     checkMethods(root, parcels, warnings);
+    declareOdsNamespaces(root); // the cells written carry calcext value types, which a model may never use
 
     const std::string written = writeXmlDocument(prolog, root);
     content->data.assign(written.begin(), written.end());

@@ -17,15 +17,16 @@ struct SigefModelOptions {
     int filledRows = 0;                      // vertex rows an earlier fill left in perimetro_1
     std::string perimeterName = "perimetro_1";
     std::string sncrExample = "950.123.456.789-0";
+    bool calcext = true; // false: a model that never uses (nor declares) the calcext vocabulary
 };
 
 inline std::string sigefModelContent(const SigefModelOptions& o = {}) {
-    auto row = [](const std::string& a, const std::string& b = {}) {
-        std::string r = "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"string\" "
-                        "calcext:value-type=\"string\"><text:p>" +
-            a + "</text:p></table:table-cell>";
+    const std::string calcext = o.calcext ? " calcext:value-type=\"string\"" : "";
+    auto row = [&calcext](const std::string& a, const std::string& b = {}) {
+        std::string r = "<table:table-row table:style-name=\"ro1\"><table:table-cell office:value-type=\"string\"" +
+            calcext + "><text:p>" + a + "</text:p></table:table-cell>";
         if (!b.empty())
-            r += "<table:table-cell office:value-type=\"string\" calcext:value-type=\"string\"><text:p>" + b +
+            r += "<table:table-cell office:value-type=\"string\"" + calcext + "><text:p>" + b +
                 "</text:p></table:table-cell>";
         else r += "<table:table-cell/>";
         return r + "<table:table-cell table:number-columns-repeated=\"1022\"/></table:table-row>";
@@ -39,9 +40,9 @@ inline std::string sigefModelContent(const SigefModelOptions& o = {}) {
          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-         "xmlns:form=\"urn:oasis:names:tc:opendocument:xmlns:form:1.0\" "
-         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
-         "office:version=\"1.3\"><office:automatic-styles><style:style style:name=\"ro1\" "
+         "xmlns:form=\"urn:oasis:names:tc:opendocument:xmlns:form:1.0\" ";
+    if (o.calcext) c += "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" ";
+    c += "office:version=\"1.3\"><office:automatic-styles><style:style style:name=\"ro1\" "
          "style:family=\"table-row\"><style:table-row-properties fo:break-before=\"auto\"/></style:style>"
          "</office:automatic-styles><office:body><office:spreadsheet>";
     if (o.identification) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -409,8 +411,71 @@ TEST(SigefTemplate, BadModelsFailWithoutOutput) {
     EXPECT_FALSE(kz::fillSigefTemplateBytes(bombBytes, header(), parcels(3), warnings, error, none, small));
     EXPECT_EQ(error, "o modelo nao e um ODS valido: content.xml grande demais (limite de 1 MB)");
     EXPECT_TRUE(none.empty());
+    // Refused by the size it declares, before it is inflated: a stream cut short behind a
+    // declared size past the limit is never reached.
+    std::string cut(bombBytes);
+    const size_t central = cut.rfind(std::string("PK\1\2", 4));
+    ASSERT_NE(central, std::string::npos); // content.xml's entry is the last
+    for (int k = 0; k < 4; ++k) cut[central + 20 + size_t(k)] = char((20 >> (8 * k)) & 0xFF); // 20 packed bytes
+    EXPECT_FALSE(kz::fillSigefTemplateBytes(cut, header(), parcels(3), warnings, error, none, small));
+    EXPECT_EQ(error, "o modelo nao e um ODS valido: content.xml grande demais (limite de 1 MB)");
     EXPECT_FALSE(kz::fillSigefTemplate(dir / "nao_existe.ods", out, header(), parcels(3), warnings, error));
     EXPECT_EQ(error, "nao foi possivel ler o modelo " + (dir / "nao_existe.ods"));
+}
+
+namespace {
+
+// The prefixes a tree uses where no declaration of them is in scope.
+void undeclared(const kz::XmlNode& n, std::vector<std::string>& scope, std::set<std::string>& out) {
+    if (n.isText) return;
+    const size_t before = scope.size();
+    for (const auto& a : n.attributes)
+        if (a.first.rfind("xmlns:", 0) == 0) scope.push_back(a.first.substr(6));
+    auto note = [&](const std::string& name) {
+        const size_t colon = name.find(':');
+        if (colon == std::string::npos) return;
+        const std::string p = name.substr(0, colon);
+        if (p != "xmlns" && p != "xml" && std::find(scope.begin(), scope.end(), p) == scope.end()) out.insert(p);
+    };
+    note(n.name);
+    for (const auto& a : n.attributes) note(a.first);
+    for (const kz::XmlNode& c : n.children) undeclared(c, scope, out);
+    scope.resize(before);
+}
+
+} // namespace
+
+// Every prefix of the filled content is declared, calcext too where the model never used it.
+TEST(SigefTemplate, FilledContentDeclaresEveryPrefixItUses) {
+    const std::string calcextUri = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+    for (const bool modelHasCalcext : {true, false}) {
+        SCOPED_TRACE(modelHasCalcext ? "model with calcext" : "model without calcext");
+        kztest::SigefModelOptions o;
+        o.calcext = modelHasCalcext;
+        {
+            kz::XmlNode model;
+            std::string prolog;
+            ASSERT_TRUE(kz::readXmlDocument(kztest::sigefModelContent(o), prolog, model));
+            std::vector<std::string> scope;
+            std::set<std::string> before;
+            undeclared(model, scope, before);
+            EXPECT_TRUE(before.empty()); // the model itself is sound
+        }
+        Filled f;
+        fill(f, kztest::sigefModelBytes(o), header(), parcels(3));
+        ASSERT_TRUE(f.ok) << f.error;
+        std::vector<std::string> scope;
+        std::set<std::string> missing;
+        undeclared(f.root, scope, missing);
+        EXPECT_TRUE(missing.empty()) << *missing.begin();
+        size_t declarations = 0;
+        for (const auto& a : f.root.attributes)
+            if (a.first == "xmlns:calcext") {
+                ++declarations;
+                EXPECT_EQ(a.second, calcextUri);
+            }
+        EXPECT_EQ(declarations, 1u);
+    }
 }
 
 TEST(SigefTemplate, NeverWritesOverTheModel) {
