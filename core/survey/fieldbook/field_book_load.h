@@ -13,16 +13,20 @@ namespace kz {
 // upper-cased; then the first rule that holds: GSI extension; JXL or JOBXML extension, or the
 // text contains "<JOBFile"; SDR extension or the text begins "00NM"; RW5 extension or the text
 // begins "JB,"; a line begins "OC,OP" (RW5); RAW extension or the text contains "CO,Nikon" or
-// "CO,Angle Units" (Nikon RAW); a text of at most 16 bytes is CSV; one beginning "11" or "*11"
-// that holds a "+" and no ";" is GSI; anything else CSV. Never fails; the answer is a literal.
+// "CO,Angle Units" (Nikon RAW); a text longer than 16 bytes beginning "11" or "*11" that holds
+// a "+" and no ";" is GSI; anything else is CSV when the extension is CSV, TXT or none, and is
+// not recognised otherwise: the answer is then empty. A non-empty answer is a literal.
 std::string_view detectFieldBookFormat(std::string_view path, std::string_view text);
 
 // Reads the file at the UTF-8 path whole, detects its format and appends what its reader finds
 // to the book (callers pass an empty one; the CSV reader runs with packed degrees-minutes-seconds
-// angles). True when the reader succeeded, error untouched. False with
-// "nao foi possivel ler " and the path when the file cannot be read (the book untouched), the
-// file reader's message when it is too large or memory runs out, or the format reader's own
-// message, what it read before failing left in the book.
+// angles), then marks the traverse's closing sight (markClosingSight), so that every format
+// closes the same way. True when the reader succeeded, error untouched. False with
+// "path: formato de caderneta nao reconhecido (.ext); formatos lidos: GSI (.gsi), ..." for a
+// book of no format the program reads (the book untouched), "nao foi possivel ler " and the
+// path when the file cannot be read (the book untouched), the file reader's message when it is
+// too large or memory runs out, or the format reader's own message, what it read before failing
+// left in the book.
 bool loadFieldBook(const std::string& path, FieldBook& book, std::string& error);
 
 } // namespace kz

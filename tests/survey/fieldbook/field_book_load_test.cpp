@@ -38,7 +38,7 @@ TEST(FieldBookDetect, RulesInOrder) {
         {"job.jxl", "", "JobXML"},
         {"job.JobXML", "", "JobXML"},
         {"exportado.xml", "<?xml version=\"1.0\"?>\n<JOBFile jobName=\"a\">", "JobXML"},
-        {"exportado.xml", "<jobfile>", "CSV"}, // case-sensitive
+        {"exportado.xml", "<jobfile>", ""}, // case-sensitive: no job, and no CSV by its extension
         {"a.sdr", "", "SDR33"},
         {"a.txt", "00NMSDR33 V04\n", "SDR33"},
         {"a.rw5", "", "RW5"},
@@ -56,6 +56,12 @@ TEST(FieldBookDetect, RulesInOrder) {
         {"a.csv", "E1;E2;0;90;10\n", "CSV"},
         {"a", "", "CSV"},
         {"", "", "CSV"},
+        {"a.TXT", "E1;E2;0;90;10\n", "CSV"},
+        // A book of another program is not read as CSV, whatever its lines look like.
+        {"levantamento.fbk", "NEZ 1 1000.000 2000.000 100.000\nSTN 1 1.550\nF1 VA 2 100.000 90.0000 45.0000\n", ""},
+        {"a.FBK", "", ""},
+        {"dados.dat", "E1;E2;0;90;10\n", ""},
+        {"a.fbk", gsi16, "GSI"}, // the content still tells a format the program reads
         // The extension comes from the file name only: a dot in a folder name plays no part.
         {"/campo/dia1.gsi/caderneta", "E1;E2;0;90;10;1;2;3\n", "CSV"},
         {"C:\\obra.raw\\caderneta", "E1;E2;0;90;10;1;2;3\n", "CSV"},
@@ -102,6 +108,24 @@ TEST_F(FieldBookLoad, RunsTheDetectedReaderAndAppends) {
     ASSERT_TRUE(kz::loadFieldBook(csv, book, error));
     ASSERT_EQ(book.observations.size(), 3u);
     EXPECT_NEAR(book.observations[2].hz, 10.5 * 3.141592653589793 / 180, 1e-15);
+}
+
+TEST_F(FieldBookLoad, AnUnknownFormatIsRefusedNamingTheFormatsRead) {
+    const std::string fbk = "NEZ 1 1000.000 2000.000 100.000\nSTN 1 1.550\nPRISM 1.600\n"
+                            "F1 VA 2 100.000 90.0000 45.0000\nF1 VA 3 x 90.0000 145.0000\n";
+    for (const char* name : {"levantamento.fbk", "curto.FBK"}) {
+        SCOPED_TRACE(name);
+        const std::string path = write(name, std::string(name)[0] == 'l' ? fbk : "F1 VA 2");
+        kz::FieldBook book;
+        std::string error;
+        EXPECT_FALSE(kz::loadFieldBook(path, book, error));
+        const std::string ext = std::string(name).substr(std::string(name).rfind('.'));
+        EXPECT_EQ(error, path + ": formato de caderneta nao reconhecido (" + ext +
+                             "); formatos lidos: GSI (.gsi), JobXML (.jxl, .jobxml), SDR33 (.sdr), RW5 (.rw5), "
+                             "Nikon RAW (.raw) e CSV (.csv, .txt)");
+        EXPECT_TRUE(book.observations.empty());
+        EXPECT_TRUE(book.knownPoints.empty());
+    }
 }
 
 TEST_F(FieldBookLoad, ReaderFailuresComeBackWithTheirMessage) {

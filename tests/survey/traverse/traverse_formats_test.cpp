@@ -1,6 +1,7 @@
-// One tied traverse written as a field book in each of the six formats the program reads
-// (tests/data/traverse/seis_formatos/make_formats.py): every format loads to the same field book,
-// and the traverse adjusted from each gives the same stations and side shots.
+// A tied and a closed traverse, each written as a field book in each of the six formats the
+// program reads (tests/data/traverse/seis_formatos/make_formats.py), none flagging its closing
+// sight: every format loads to the same field book, and the traverse adjusted from each gives the
+// same stations and side shots with the same closures tested.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,28 +73,60 @@ void expectSameAdjustment(const kz::TraverseResult& got, const kz::TraverseResul
     }
     EXPECT_NEAR(got.closureE, want.closureE, 1e-7);
     EXPECT_NEAR(got.closureN, want.closureN, 1e-7);
+    EXPECT_EQ(got.angularTested, want.angularTested);
+    EXPECT_EQ(got.linearTested, want.linearTested);
+    EXPECT_EQ(got.heightTested, want.heightTested);
+    EXPECT_NEAR(got.angularError, want.angularError, 1e-11);
+    EXPECT_NEAR(got.heightError, want.heightError, 1e-7);
+    EXPECT_EQ(got.report.front(), want.report.front());
 }
 
-TEST(TraverseFormats, SixFormatsGiveOneBookAndOneAdjustment) {
-    const kz::FieldBook csv = load("poligonal.csv");
-    ASSERT_EQ(csv.observations.size(), 15u);
-    ASSERT_EQ(csv.knownPoints.size(), 4u);
-    kz::TraverseOptions bowditch, transit;
-    transit.method = 1;
-    const kz::TraverseResult wantB = kz::adjustTraverse(csv, bowditch), wantT = kz::adjustTraverse(csv, transit);
-    ASSERT_TRUE(wantB.ok) << wantB.error;
-    EXPECT_EQ(wantB.kind, 2); // tied: from A on R to the known B
-    EXPECT_TRUE(wantB.linearTested);
-    EXPECT_LT(wantB.closureTotal, 0.02);
-    EXPECT_EQ(wantB.points.size(), 5u);
-    EXPECT_EQ(wantB.radiated.size(), 5u); // one side shot a station
+struct Survey {
+    const char* stem;
+    size_t observations, knownPoints;
+    int kind; // 1 closed, 2 tied
+    size_t points, radiated;
+    bool heightTested;
+    const char* title; // the report's first words
+};
 
-    for (const char* name : {"poligonal.jxl", "poligonal.gsi", "poligonal.sdr", "poligonal.raw", "poligonal.rw5"}) {
-        SCOPED_TRACE(name);
-        const kz::FieldBook book = load(name);
-        expectSameBook(book, csv);
-        expectSameAdjustment(kz::adjustTraverse(book, bowditch), wantB);
-        expectSameAdjustment(kz::adjustTraverse(book, transit), wantT);
+constexpr Survey kSurveys[] = {
+    // From A on R to the known B, whose sight of the known C closes the azimuths.
+    {"poligonal", 15, 4, 2, 5, 5, true, "POLIGONAL enquadrada: 5 estacoes, 5 pontos irradiados"},
+    // F1 on the outside R, through F2, F3 and F4, whose last sight goes back to F1.
+    {"fechada", 13, 2, 1, 4, 4, true, "POLIGONAL fechada: 4 estacoes, 4 pontos irradiados"},
+};
+
+TEST(TraverseFormats, SixFormatsGiveOneBookAndOneAdjustment) {
+    for (const Survey& survey : kSurveys) {
+        SCOPED_TRACE(survey.stem);
+        const std::string stem = survey.stem;
+        const kz::FieldBook csv = load(stem + ".csv");
+        ASSERT_EQ(csv.observations.size(), survey.observations);
+        ASSERT_EQ(csv.knownPoints.size(), survey.knownPoints);
+        kz::TraverseOptions bowditch, transit;
+        transit.method = 1;
+        const kz::TraverseResult wantB = kz::adjustTraverse(csv, bowditch), wantT = kz::adjustTraverse(csv, transit);
+        ASSERT_TRUE(wantB.ok) << wantB.error;
+        EXPECT_EQ(wantB.kind, survey.kind);
+        EXPECT_TRUE(wantB.angularTested);
+        EXPECT_TRUE(wantB.linearTested);
+        EXPECT_EQ(wantB.heightTested, survey.heightTested);
+        EXPECT_TRUE(wantB.angularOk && wantB.linearOk);
+        EXPECT_GT(std::fabs(wantB.angularError), 0.1 / 206264.8); // a real misclosure, shared out
+        EXPECT_GT(wantB.closureTotal, 1e-4);
+        EXPECT_LT(wantB.closureTotal, 0.02);
+        EXPECT_EQ(wantB.points.size(), survey.points);
+        EXPECT_EQ(wantB.radiated.size(), survey.radiated); // one side shot a station
+        EXPECT_EQ(wantB.report.front().rfind(survey.title, 0), 0u) << wantB.report.front();
+
+        for (const char* ext : {".jxl", ".gsi", ".sdr", ".raw", ".rw5"}) {
+            SCOPED_TRACE(ext);
+            const kz::FieldBook book = load(stem + ext);
+            expectSameBook(book, csv);
+            expectSameAdjustment(kz::adjustTraverse(book, bowditch), wantB);
+            expectSameAdjustment(kz::adjustTraverse(book, transit), wantT);
+        }
     }
 }
 

@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
-"""Writes one tied traverse as a field book in each of the six formats the program reads.
+"""Writes two traverses as field books in each of the six formats the program reads.
 
-From true coordinates (R, A, T1, T2, T3, B, C and one side shot per station) every sight gets
-its horizontal reading, zenith angle and slope distance, with fixed pseudo-random errors of a
-few seconds and millimetres, rounded to whole seconds and millimetres so that every format can
-carry them exactly (JobXML as decimal degrees with ten decimals). Each station sights its
-backsight first, then the next station (B sights C), then its side shot "poste"; A, B, R and C
-are given as known points, in that order, ahead of the observations. The layouts follow the
-public descriptions of each format; plain Python, no code of the program:
+From true coordinates every sight gets its horizontal reading, zenith angle and slope distance,
+with fixed pseudo-random errors of a few seconds and millimetres, rounded to whole seconds and
+millimetres so that every format can carry them exactly (JobXML as decimal degrees with ten
+decimals). Each station sights its backsight first, then the next station, then its side shot
+"poste"; the known points are given ahead of the observations. No book flags a foresight: the
+CSV's tipo column holds R for the backsights and I for every other sight, as the other formats
+tell only the backsight. The layouts follow the public descriptions of each format; plain
+Python, no code of the program:
 
     python3 make_formats.py
 
-poligonal.csv (observation CSV), poligonal.jxl (JobXML), poligonal.gsi (GSI16),
-poligonal.sdr (SDR33, 16-byte fields, angles in DMS), poligonal.raw (Nikon RAW, NEZ order),
-poligonal.rw5 (RW5 in metres).
+- poligonal.*: tied traverse A (backsight R) through T1, T2, T3 to B, which sights C; R, A, B
+  and C known.
+- fechada.*: closed traverse F1 (backsight R, then a sight of F4 for the angular closure)
+  through F2, F3 and F4 back to F1; R and F1 known.
+
+Each as .csv (observation CSV), .jxl (JobXML), .gsi (GSI16), .sdr (SDR33, 16-byte fields,
+angles in DMS), .raw (Nikon RAW, NEZ order) and .rw5 (RW5 in metres).
 """
 import math
 import random
@@ -101,11 +106,11 @@ def csv():
     for x in sights:
         lines.append("%s;%s;%s;%s;%.3f;%.3f;%.3f;%s;%s" % (x.station, x.target, packed_text(x.hz), packed_text(x.zen),
                                                           x.slope, x.hi, x.ht, x.desc, x.kind))
-    write("poligonal.csv", lines)
+    write(stem + ".csv", lines)
 
 
 def jobxml():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<JOBFile jobName="poligonal" version="5.6">',
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<JOBFile jobName="%s" version="5.6">' % stem,
              "  <FieldBook>"]
     ident = [0]
 
@@ -158,7 +163,7 @@ def jobxml():
             lines.append("      </Circle>")
             lines.append("    </PointRecord>")
     lines += ["  </FieldBook>", "</JOBFile>"]
-    write("poligonal.jxl", lines, "\r\n")
+    write(stem + ".jxl", lines, "\r\n")
 
 
 def gsi_word(wi, info, unit, value):
@@ -191,7 +196,7 @@ def gsi():
             if x.desc:
                 words.append(gsi_word(41, "...", ".", x.desc))
             line(words)
-    write("poligonal.gsi", lines, "\r\n")
+    write(stem + ".gsi", lines, "\r\n")
 
 
 def sdr():
@@ -212,11 +217,11 @@ def sdr():
                 target = x.ht
             lines.append("09F1" + f(s) + f(x.target) + f("%.3f" % x.slope) + f(packed_text(x.zen)) +
                          f(packed_text(x.hz)) + x.desc)
-    write("poligonal.sdr", lines, "\r\n")
+    write(stem + ".sdr", lines, "\r\n")
 
 
 def raw():
-    lines = ["CO,Nikon RAW data format V2.00", "CO,poligonal", "CO,Dist Units: Metres", "CO,Angle Units: DDDMMSS",
+    lines = ["CO,Nikon RAW data format V2.00", "CO," + stem, "CO,Dist Units: Metres", "CO,Angle Units: DDDMMSS",
              "CO,Coord Order: NEZ"]
     for p in known:
         e, n, h = points[p]
@@ -226,11 +231,11 @@ def raw():
         for x in group:
             lines.append("SS,%s,%.3f,%.3f,%s,%s,10:%02d:00,%s" % (x.target, x.ht, x.slope, packed_text(x.hz),
                                                                  packed_text(x.zen), len(lines) % 60, x.desc))
-    write("poligonal.raw", lines, "\r\n")
+    write(stem + ".raw", lines, "\r\n")
 
 
 def rw5():
-    lines = ["JB,NMpoligonal,DT05-06-2024,TM10:00:00", "MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0"]
+    lines = ["JB,NM%s,DT05-06-2024,TM10:00:00" % stem, "MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0"]
     for p in known:
         e, n, h = points[p]
         lines.append("SP,PN%s,N %.4f,E %.4f,%s--" % (p, n, e, "EL%.4f," % h if h is not None else ""))
@@ -240,16 +245,46 @@ def rw5():
         lines.append("LS,HI%.3f,HR%.3f" % (group[0].hi, TARGET))
         lines.append("BK,OP%s,BP%s,BC0.0000" % (s, group[0].target))
         for x in group:
-            kind = "BD" if x.kind == "R" else "TR" if x.target in stations + ["C"] else "SS"
+            kind = "BD" if x.kind == "R" else "TR" if x.target in stations + known else "SS"
             hr = ",HR%.3f" % x.ht if x.ht != TARGET else ""
             lines.append("%s,OP%s,FP%s,AR%s,ZE%s,SD%.3f%s,--%s" % (kind, s, x.target, packed_text(x.hz),
                                                                   packed_text(x.zen), x.slope, hr, x.desc))
-    write("poligonal.rw5", lines, "\n")
+    write(stem + ".rw5", lines, "\n")
 
 
-csv()
-jobxml()
-gsi()
-sdr()
-raw()
-rw5()
+def write_all():
+    csv()
+    jobxml()
+    gsi()
+    sdr()
+    raw()
+    rw5()
+
+
+stem = "poligonal"
+write_all()
+
+# The closed traverse: the writers read the same globals, set afresh.
+rnd = random.Random(2025)
+points = {"R": (249800.0, 7500900.0, None), "F1": (250300.0, 7500500.0, 712.0),
+          "F2": (250481.214, 7500542.637, 713.845), "F3": (250463.502, 7500351.118, 711.206),
+          "F4": (250287.775, 7500322.490, 710.552)}
+known = ["R", "F1"]
+stations = ["F1", "F2", "F3", "F4"]
+sights = []
+for i, s in enumerate(stations):
+    circle = rnd.uniform(0, 360)
+    hi = round(rnd.uniform(1.45, 1.65), 3)
+    back = stations[i - 1] if i > 0 else "R"
+    fore = stations[i + 1] if i + 1 < len(stations) else stations[0]
+    es, ns, hs = points[s]
+    shot = "P" + s
+    r, a = rnd.uniform(10, 50), rnd.uniform(0, 2 * math.pi)
+    points[shot] = (es + r * math.sin(a), ns + r * math.cos(a), hs + rnd.uniform(-2, 2))
+    sights.append(Sight(s, back, "R", hi, TARGET, "", circle))
+    if i == 0:
+        sights.append(Sight(s, stations[-1], "I", hi, TARGET, "", circle))
+    sights.append(Sight(s, fore, "I", hi, TARGET, "", circle))
+    sights.append(Sight(s, shot, "I", hi, SHOT_TARGET, "poste", circle))
+stem = "fechada"
+write_all()

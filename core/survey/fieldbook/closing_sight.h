@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/survey/fieldbook/field_book.h"
+
+namespace kz {
+
+// Marks the closing sight of the book's traverse as its foresight ('V'), so that a closed or tied
+// traverse is seen as such whatever format it was read from: only the observation CSV flags
+// foresights, the other formats say no more than which point each sight aims at. The last
+// station is the last run of observations of one station; when no sight of that run is a 'V'
+// already, its first sight, other than its backsight and repeats of the backsight, to the first
+// station (of a traverse of three stations or more) or, failing that, to a point whose
+// coordinates the book gives becomes the foresight. A closing sight needs a distance, except a
+// sight to a known point from a last station the book also gives coordinates of (an angle alone
+// then closes the azimuths). The backsight is the one the traverse takes: the first 'R' of the
+// run, else its first sight of the previous station, else its first sight.
+void markClosingSight(FieldBook& book);
+
+} // namespace kz
