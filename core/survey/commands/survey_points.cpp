@@ -20,6 +20,12 @@ PointNumbers::PointNumbers(const Document& doc) {
     for (const CogoPoint& p : doc.points) add(p.number);
 }
 
+int32_t PointNumbers::next() {
+    if (highest_ < INT32_MAX) return highest_ + 1;
+    while (taken(lowestFree_) && lowestFree_ < INT32_MAX) ++lowestFree_;
+    return lowestFree_;
+}
+
 void PointNumbers::add(int32_t number) {
     taken_.insert(number);
     if (number > highest_) highest_ = number;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,35 @@ TEST_F(FieldBookCommand, SurveyPointNumbering) {
         EXPECT_EQ(ed->doc.points.back().description, c.stored) << c.name;
         EXPECT_NE(ed->doc.points.back().id, 0);
     }
+}
+
+TEST_F(FieldBookCommand, NoTakenNumberOnceTheLargestIsTaken) {
+    // The largest number there is leaves no "highest + 1": the free numbers from 1 up are taken.
+    addPoint(2147483647, 0, 0, 0, "");
+    addPoint(1, 0, 0, 0, "");
+    addPoint(2, 0, 0, 0, "");
+    addPoint(5, 0, 0, 0, "M5"); // the book's side shot 5 sights this known point
+    const std::string path = write("maior.csv", kSquare);
+    const size_t from = mark();
+    line("CADERNETA");
+    line(path);
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "4 ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL."));
+    const std::pair<int32_t, const char*> made[] = {{3, "E2 EST E2"}, {4, "E3 EST E3"}, {6, "E4 EST E4"}, {7, "P1 poste"}};
+    for (const auto& [number, description] : made) {
+        const kz::CogoPoint* p = point(number);
+        ASSERT_NE(p, nullptr) << number;
+        EXPECT_EQ(p->description, description);
+    }
+    ASSERT_EQ(ed->doc.points.size(), 8u);
+    std::vector<int32_t> numbers;
+    for (const kz::CogoPoint& p : ed->doc.points) numbers.push_back(p.number);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()); // no number twice
+    // A name that spells a taken number takes the next free one as well.
+    EXPECT_EQ(ed->addSurveyPoint("3", 1, 2, 3, "x"), 8);
+    EXPECT_EQ(ed->addSurveyPoint("", 1, 2, 3, "y"), 9);
 }
 
 TEST_F(FieldBookCommand, BadBooksPrintTheReaderErrorAndChangeNothing) {
