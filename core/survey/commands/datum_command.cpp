@@ -5,6 +5,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/commands/coords/reprojection_mapping.h"
 #include "core/coords/crs_def.h"
+#include "core/coords/utm_range.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -93,7 +94,7 @@ int convert(Editor& ed, const DatumCommand& c) {
         ed.print("Desenho vazio.");
         return kFinish;
     }
-    if (box.xmin < -500000 || box.xmax > 1500000 || box.ymin < 0 || box.ymax > 10000000 ||
+    if (!withinUtmRange(box.xmin, box.ymin) || !withinUtmRange(box.xmax, box.ymax) ||
         (box.xmax < 100000 && box.ymax < 1000000)) {
         ed.print("As coordenadas nao parecem UTM. Nada foi convertido.");
         return kFinish;

@@ -7,6 +7,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/coords/crs_def.h"
 #include "core/coords/ellipsoid.h"
+#include "core/coords/utm_range.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -57,7 +58,8 @@ std::string zoneText(const Document& doc) { return std::to_string(doc.utmZone) +
 int importCollector(Editor& ed, const std::string& path, const std::string& text) {
     std::vector<GnssPoint> points;
     std::string error;
-    if (!readGnssCsv(text, points, error)) {
+    size_t unread = 0;
+    if (!readGnssCsv(text, points, error, &unread)) {
         ed.print("Erro: " + error);
         return kFinish;
     }
@@ -73,8 +75,10 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     PointNumbers numbers(ed.doc);
     std::vector<std::vector<std::string>> rows;
     rows.reserve(points.size());
-    size_t withSigmas = 0, overLimit = 0, notFixed = 0, skipped = 0, imported = 0;
+    size_t withSigmas = 0, overLimit = 0, notFixed = 0, skipped = 0, outOfZone = 0, imported = 0;
     double maxE = -std::numeric_limits<double>::infinity(), maxN = maxE;
+    const CrsDef crs = drawingCrs(ed.doc);
+    const bool utm = crs.kind == 0 && crs.zone >= 1 && crs.zone <= 60;
     for (const GnssPoint& p : points) {
         double e = p.east, n = p.north;
         if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
@@ -85,6 +89,12 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
             }
         } else if (!std::isfinite(e) || !std::isfinite(n)) {
             ++skipped;
+            continue;
+        }
+        // Far off the zone's central meridian (a longitude typed wrong, most often) the grid
+        // position means nothing: such a point is left out, not stored thousands of km away.
+        if (utm && !withinUtmRange(e, n)) {
+            ++outOfZone;
             continue;
         }
         const double z = std::isfinite(p.height) ? p.height : 0;
@@ -112,9 +122,17 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     ed.markChanged();
     ed.print(std::to_string(imported) + " ponto(s) GNSS importados (SIRGAS 2000 / UTM " + zoneText(ed.doc) + "), " +
              std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");
+    if (unread > 0)
+        ed.print("ATENCAO: " + std::to_string(unread) +
+                 " linha(s) do arquivo nao lidas: sem nome do ponto ou sem coordenadas legiveis.");
     if (skipped > 0)
         ed.print("ATENCAO: " + std::to_string(skipped) +
                  " ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do desenho.");
+    if (outOfZone > 0)
+        ed.print("ATENCAO: " + std::to_string(outOfZone) + " ponto(s) deixados de fora: fora da faixa util do fuso " +
+                 zoneText(ed.doc) + " (E de " + formatFixed(kUtmMinEast, 0) + " a " + formatFixed(kUtmMaxEast, 0) +
+                 " m, N de " + formatFixed(kUtmMinNorth, 0) + " a " + formatFixed(kUtmMaxNorth, 0) +
+                 " m); confira a longitude e o fuso.");
     if (overLimit > 0)
         ed.print("ATENCAO: " + std::to_string(overLimit) +
                  " ponto(s) com precisao horizontal acima de 0,50 m (limite do INCRA para limites artificiais).");
@@ -157,6 +175,12 @@ int importRinex(Editor& ed, const std::string& text) {
     double e = 0, n = 0;
     if (!geoToDrawing(probe, lat, lon, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
         ed.print("Erro: a posicao aproximada do cabecalho nao converte no sistema do desenho. Nada foi criado.");
+        return kFinish;
+    }
+    const CrsDef crs = drawingCrs(probe);
+    if (crs.kind == 0 && !withinUtmRange(e, n)) {
+        ed.print("Erro: a posicao aproximada do cabecalho cai fora da faixa util do fuso " + zoneText(probe) +
+                 ". Nada foi criado.");
         return kFinish;
     }
     if (!hasZone(ed.doc)) {

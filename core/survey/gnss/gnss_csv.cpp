@@ -196,7 +196,7 @@ bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
 
 namespace {
 
-bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::string& error) {
+bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t& unread) {
     size_t pos = 0;
     std::string_view line;
     bool header = false;
@@ -248,7 +248,10 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
         if (trimView(line).empty()) continue;
         cutFields(line, separator, fields);
         const std::string_view name = valueAt(fields, column[kName]);
-        if (name.empty()) continue;
+        if (name.empty()) {
+            ++unread;
+            continue;
+        }
         GnssPoint p;
         if (geographic) {
             double lat = 0, lon = 0;
@@ -263,7 +266,10 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
         if (readValue(fields, column[kNorth], decimalComma, v)) p.north = v;
         const bool hasGeo = !std::isnan(p.latitude) && !std::isnan(p.longitude);
         const bool hasPlane = !std::isnan(p.east) && !std::isnan(p.north);
-        if (!hasGeo && !hasPlane) continue;
+        if (!hasGeo && !hasPlane) {
+            ++unread;
+            continue;
+        }
         p.name = std::string(name);
         p.code = std::string(valueAt(fields, column[kCode]));
         p.solution = std::string(valueAt(fields, column[kSolution]));
@@ -288,11 +294,14 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
 
 } // namespace
 
-bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error) {
+bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread) {
     // Read into a list of its own, so that a failure (memory included) appends nothing.
     std::vector<GnssPoint> read;
-    if (!readWithinMemory(error, [] { return std::string(); }, [&] { return readPoints(text, read, error); }))
+    size_t passedOver = 0;
+    if (!readWithinMemory(error, [] { return std::string(); },
+                          [&] { return readPoints(text, read, error, passedOver); }))
         return false;
+    if (unread) *unread = passedOver;
     if (points.empty()) {
         points.swap(read);
         return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -26,10 +27,11 @@ struct GnssPoint {
 
 // Reads the whole text into points (appended). The separator is chosen on the header line
 // (";", else TAB, else ","); with ";" or TAB a "," in a number is its decimal point. Lines with an
-// empty name or no usable coordinates are dropped silently. False with "arquivo vazio",
+// empty name or no usable coordinates give no point; when unread is given it receives their
+// number (blank lines are not counted). False with "arquivo vazio",
 // "cabecalho sem a coluna do nome do ponto (Nome/Name/Ponto)", "cabecalho sem coordenadas
 // (Latitude/Longitude ou E/N)" or "nenhum ponto com coordenadas"; nothing is appended then.
-bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error);
+bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread = nullptr);
 
 // A latitude or longitude text in decimal degrees: a plain number ("-23.5", "2.35E+01"), or
 // degrees, minutes and seconds separated by anything ("23 30 00", "23°30'00\""). A hemisphere

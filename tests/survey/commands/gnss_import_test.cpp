@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/coords/crs_def.h"
+#include "core/coords/utm_range.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -163,6 +164,40 @@ TEST_F(Gnss, PointsTheDrawingCannotPlaceAreLeftOut) {
                              "ATENCAO: 1 ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do "
                              "desenho."));
     for (const kz::CogoPoint& p : ed->doc.points) EXPECT_TRUE(std::isfinite(p.easting) && std::isfinite(p.northing));
+}
+
+TEST_F(Gnss, PointsOffTheZoneAndUnreadLinesAreCounted) {
+    const std::string off = "ATENCAO: 1 ponto(s) deixados de fora: fora da faixa util do fuso 23S (E de -500000 a "
+                            "1500000 m, N de 0 a 10000000 m); confira a longitude e o fuso.";
+    struct Case {
+        const char* what;
+        std::string csv;
+        size_t imported;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a longitude 145 degrees off the central meridian",
+         "Nome;Latitude;Longitude;h\nA;-22.9;-47.06;1\nB;-22.9;100.0;1\nC;-22.91;-47.07;1\n", 2,
+         {"2 ponto(s) GNSS importados (SIRGAS 2000 / UTM 23S), 0 com precisoes guardadas para a planilha SIGEF e a "
+          "monografia.",
+          off}},
+        {"grid coordinates beyond the zone", "Nome;E;N\nA;250000;7500000\nB;4230250;7500000\n", 1, {off}},
+        {"lines without a name or readable coordinates",
+         "Nome;Latitude;Longitude;h\nA;-22.9;-47.06;1\n;-22.9;-47.0;1\nC;abc;-47.0;1\n\nD;-22.9;;2\n", 1,
+         {"ATENCAO: 3 linha(s) do arquivo nao lidas: sem nome do ponto ou sem coordenadas legiveis."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc = kz::Document();
+        ed->doc.utmZone = 23;
+        ed->doc.utmSouth = true;
+        const size_t from = mark();
+        line("IMPGNSS");
+        line(writeFile(dir, "fora.csv", c.csv));
+        EXPECT_FALSE(running());
+        EXPECT_EQ(ed->doc.points.size(), c.imported);
+        for (const kz::CogoPoint& p : ed->doc.points) EXPECT_TRUE(kz::withinUtmRange(p.easting, p.northing));
+        for (const std::string& text : c.said) EXPECT_TRUE(printedSince(from, text)) << text;
+    }
 }
 
 TEST_F(Gnss, RinexHeaderGivesOneApproximatePoint) {
