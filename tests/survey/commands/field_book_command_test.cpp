@@ -197,6 +197,42 @@ TEST_F(FieldBookCommand, BadBooksPrintTheReaderErrorAndChangeNothing) {
     EXPECT_TRUE(said);
 }
 
+TEST_F(FieldBookCommand, AClosedTraverseClosesFromEveryFormat) {
+    for (const char* ext : {".gsi", ".sdr", ".raw", ".rw5", ".jxl", ".csv"}) {
+        SCOPED_TRACE(ext);
+        ed->doc = kz::Document();
+        const size_t from = mark();
+        line("CADERNETA");
+        line(std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/fechada" + ext);
+        line("");
+        EXPECT_FALSE(running());
+        bool title = false, angular = false, linear = false;
+        for (const std::string& l : since(from)) {
+            title = title || l.rfind("POLIGONAL fechada: 4 estacoes, 4 pontos irradiados", 0) == 0;
+            angular = angular || l.rfind("Erro angular: ", 0) == 0;
+            linear = linear || l.rfind("Erro linear: ", 0) == 0;
+        }
+        EXPECT_TRUE(title && angular && linear);
+        ASSERT_NE(polyline(), nullptr);
+        EXPECT_TRUE(polyline()->closed);
+    }
+}
+
+TEST_F(FieldBookCommand, ABookOfAnotherProgramIsRefusedNamingTheFormatsRead) {
+    const std::string path = write("campo.fbk", "NEZ 1 1000.000 2000.000 100.000\nSTN 1 1.550\n"
+                                                "F1 VA 2 100.000 90.0000 45.0000\n");
+    const size_t from = mark(), undo = ed->undoStack.size();
+    line("CADERNETA");
+    line(path);
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "Erro: " + path +
+                                       ": formato de caderneta nao reconhecido (.fbk); formatos lidos: GSI (.gsi), "
+                                       "JobXML (.jxl, .jobxml), SDR33 (.sdr), RW5 (.rw5), Nikon RAW (.raw) e CSV "
+                                       "(.csv, .txt)"));
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    EXPECT_TRUE(ed->doc.points.empty());
+}
+
 TEST_F(FieldBookCommand, DialogHostOpensTheBook) {
     DialogHost host;
     host.answers = {write("d.csv", kSquare)};
