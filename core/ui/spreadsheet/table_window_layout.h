@@ -11,6 +11,7 @@ class Editor;
 class Painter;
 struct Dialog;
 struct GridTab;
+struct GridButton;
 
 // Where the parts of the spreadsheet window lie for one paint, interface pixels.
 struct TableWindowLayout {
@@ -29,5 +30,17 @@ struct TableWindowLayout {
 // first, measured with the painter), clamps both scrolls and records the widths in the window
 // state.
 TableWindowLayout tableWindowLayout(Editor& editor, Painter& painter, Dialog& dialog, const GridTab& grid);
+
+// One footer button: its left edge and width, and its label as it fits there.
+struct ToolbarPlace {
+    double x = 0, w = 0;
+    std::string label;
+};
+
+// The footer buttons laid left to right from left, 6 pixels apart, none reaching right: at their
+// own width when all fit, else with narrower margins, and when even those do not fit each button
+// shrunk in proportion with its label ended in "...", so that no button covers "Fechar".
+std::vector<ToolbarPlace> toolbarPlaces(Painter& painter, const std::vector<GridButton>& buttons, double left,
+                                        double right);
 
 } // namespace kz

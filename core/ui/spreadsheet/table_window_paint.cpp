@@ -10,6 +10,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
+#include "core/document/text/text.h"
 #include "core/ui/widgets/dialog_text.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
@@ -32,11 +33,9 @@ bool mouseIn(const Editor& ed, double x, double y, double w, double h) {
     return m.x >= x && m.x <= x + w && m.y >= y && m.y <= y + h;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
+// A column heading in capitals: the program's own word with its accents restored first, since
+// upper-cased words are no longer restored ("Situacao" -> "SITUAÇÃO").
+std::string upper(const std::string& s) { return upperUtf8(accentuate(s)); }
 
 // A header cut by its last character while it is longer than 2 and too wide, no "..".
 std::string fitHeader(Painter& p, std::string s, double room) {
@@ -73,6 +72,34 @@ const char* cellTooltip(int32_t kind) {
 }
 
 } // namespace
+
+std::vector<ToolbarPlace> toolbarPlaces(Painter& p, const std::vector<GridButton>& buttons, double left,
+                                        double right) {
+    constexpr double kGap = 6, kSize = 12;
+    std::vector<ToolbarPlace> out;
+    if (buttons.empty()) return out;
+    const double room = std::max(0.0, right - left - kGap * double(buttons.size() - 1));
+    std::vector<double> label;
+    double sum = 0;
+    for (const GridButton& b : buttons) {
+        label.push_back(p.textWidth(b.label, kSize));
+        sum += label.back();
+    }
+    const double n = double(buttons.size());
+    // Margins of 12 a side, then of 6, then every button in proportion to its own width.
+    const double margin = sum + 24 * n <= room ? 24 : 12;
+    const double k = sum + margin * n <= room ? 1 : room / (sum + margin * n);
+    double x = left;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        ToolbarPlace at;
+        at.x = x;
+        at.w = (label[i] + margin) * k;
+        at.label = k < 1 ? elideText(p, buttons[i].label, kSize, at.w - 6) : buttons[i].label;
+        x += at.w + kGap;
+        out.push_back(std::move(at));
+    }
+    return out;
+}
 
 TableWindowLayout tableWindowLayout(Editor& ed, Painter& p, Dialog& d, const GridTab& tabGrid) {
     TableWindowState& s = *ed.tableWindow;
@@ -380,22 +407,25 @@ void Editor::paintTableWindow(Painter& p, Dialog& d, bool isTop) {
     // Footer: toolbar, status, "Fechar".
     const double F = y + H - 46;
     p.fillRect(x, F - 8, W, 1, framed ? pal.rule : rgba(48, 54, 64));
+    const double cbx = x + W - 114;
+    const std::vector<ToolbarPlace> places = toolbarPlaces(p, tabGrid.buttons, left, cbx - 12);
     double bx = left;
-    for (const GridButton& b : tabGrid.buttons) {
-        const double w = p.textWidth(b.label, 12) + 24;
-        const bool hot = isTop && mouseIn(*this, bx, F, w, 32);
-        if (framed) drawButtonFace(p, bx, F + 3, w, 26, hot, false, false);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const GridButton& b = tabGrid.buttons[i];
+        const ToolbarPlace& at = places[i];
+        const bool hot = isTop && mouseIn(*this, at.x, F, at.w, 32);
+        if (framed) drawButtonFace(p, at.x, F + 3, at.w, 26, hot, false, false);
         else
-            fillRoundRect(p, bx, F, w, 32, 5,
+            fillRoundRect(p, at.x, F, at.w, 32, 5,
                           hot ? (b.action == "tb:del" ? rgba(180, 70, 60) : pal.hoverFill) : pal.buttonFace);
-        p.text(bx + 12, F + 20.5, b.label, 12, 0, pal.text);
-        if (isTop) addHit(bx, F, w, 32, "dlg:" + b.action, "");
-        bx += w + 6;
+        p.text(at.x + (at.w - p.textWidth(at.label, 12)) / 2, F + 20.5, at.label, 12, 0, pal.text);
+        if (isTop) addHit(at.x, F, at.w, 32, "dlg:" + b.action, at.label == b.label ? "" : b.label);
+        bx = at.x + at.w + 6;
     }
     std::string status = std::to_string(tabGrid.rows) + " linha(s)";
     if (!tabGrid.hint.empty()) status += "   -   " + tabGrid.hint;
-    p.text(bx + 10, F + 20, fitStatus(p, status, (x + W - 130) - bx), 10.5, 0, pal.textDim);
-    const double cbx = x + W - 114;
+    const double statusRoom = (cbx - 16) - (bx + 10);
+    if (statusRoom >= 60) p.text(bx + 10, F + 20, fitStatus(p, status, statusRoom), 10.5, 0, pal.textDim);
     const bool closeHot = isTop && mouseIn(*this, cbx, F, 100, 32);
     if (framed) drawButtonFace(p, cbx, F + 3, 100, 26, closeHot, true, false);
     else fillRoundRect(p, cbx, F, 100, 32, 5, closeHot ? rgba(70, 160, 245) : pal.accent);

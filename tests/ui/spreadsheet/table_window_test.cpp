@@ -2,6 +2,8 @@
 // text widths, clicked through its regions, typed into and dragged.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -338,6 +340,38 @@ TEST_F(TableWindow, TabsAndTheFilterChangeWhatIsShown) {
     EXPECT_EQ(window().subtitle, "A");
     paint();
     EXPECT_EQ(hits("dlg:trow:"), 2u);
+}
+
+// Every tab's footer buttons stay apart, inside the window and clear of "Fechar", also where
+// they are more than the window is wide (the structures tab has eleven).
+TEST_F(TableWindow, FooterButtonsNeverCoverEachOtherOrClose) {
+    struct Size {
+        double w, h;
+    } sizes[] = {{1200, 800}, {1600, 1000}, {900, 640}, {600, 400}};
+    for (const Size& size : sizes) {
+        ed->windowWidth = size.w;
+        ed->windowHeight = size.h;
+        for (int32_t tab = 0; tab < int32_t(tableTabNames().size()); ++tab) {
+            ed->dialogs.clear();
+            ed->openTableWindow(tab);
+            if (ed->dialogs.empty()) continue;
+            paint();
+            const HitRegion* close = findHit(*ed, "dlg:close");
+            ASSERT_TRUE(close) << tab;
+            std::vector<HitRegion> buttons;
+            for (const HitRegion& h : ed->hitRegions)
+                if (h.action.rfind("dlg:tb:", 0) == 0 && std::abs(h.y - close->y) < 1) buttons.push_back(h);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const HitRegion& b = buttons[i];
+                EXPECT_GE(b.w, 1) << tab << " " << b.action;
+                EXPECT_LE(b.x + b.w, close->x) << size.w << " tab " << tab << " " << b.action;
+                EXPECT_GE(b.x, 0) << tab << " " << b.action;
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_LE(b.x + b.w, buttons[j].x) << tab << " " << b.action << " " << buttons[j].action;
+            }
+            EXPECT_LE(close->x + close->w, size.w) << tab;
+        }
+    }
 }
 
 } // namespace
