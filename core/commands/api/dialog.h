@@ -70,6 +70,7 @@ struct Dialog {
     bool sideTabs = false;
     bool laidOut = false;
     std::function<void(Editor&, Painter&, Dialog&, double, double, double, double)> preview;
+    uint32_t previewFill = 0xFFFFFFFFu; // the preview panel's fill, set by the dialog before each call
     std::function<void(Editor&, Dialog&, int)> onChange;
     std::function<void(Editor&, Dialog&, int)> onEdit;
     double panelHeight = 0;

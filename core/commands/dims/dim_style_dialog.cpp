@@ -12,6 +12,7 @@
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/aci_color.h"
+#include "core/paint/contrast.h"
 #include "core/document/model/dim_style.h"
 #include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
@@ -168,10 +169,14 @@ void drawSample(Editor& ed, Painter& p, const Dialog& d, double x, double y, dou
     sample.style = 1;
     sample.vertices = {{0, 0, 0}, {12.345, 0, 0}, {0, 1, 0}};
     const std::string t = dimText(sample, s);
-    const double yl = y + h - 9, xa = x + 20, xb = x + w - 20, xc = (xa + xb) / 2;
+    // A text under the line needs the line higher up to stay inside the panel.
+    const double yl = s.textPosition == 2 ? y + h - 23 : y + h - 9, xa = x + 20, xb = x + w - 20, xc = (xa + xb) / 2;
     const double tw = p.textWidth(t, 12);
-    const uint32_t grey = rgba(235, 235, 235);
-    p.setPen(grey, 1, false);
+    // The sample takes the style's colours (colour 7 and "by layer" read as the panel's ink), made
+    // to show on the dialog's own panel, light or dark.
+    const uint32_t ink = readableOn(s.color >= 1 && s.color <= 255 ? aciColor(s.color) : rgba(235, 235, 235),
+                                     d.previewFill);
+    p.setPen(ink, 1, false);
     if (s.textPosition == 1) {
         p.line(xa, yl, xc - tw / 2 - 6, yl);
         p.line(xc + tw / 2 + 6, yl, xb, yl);
@@ -181,11 +186,11 @@ void drawSample(Editor& ed, Painter& p, const Dialog& d, double x, double y, dou
     if (!s.hideExtension1) p.line(xa, yl + 5, xa, y + 4);
     if (!s.hideExtension2) p.line(xb, yl + 5, xb, y + 4);
     if (s.arrowKind != 4) {
-        drawPointSymbol(p, 0, xa, yl, 3, grey);
-        drawPointSymbol(p, 0, xb, yl, 3, grey);
+        drawPointSymbol(p, 0, xa, yl, 3, ink);
+        drawPointSymbol(p, 0, xb, yl, 3, ink);
     }
     const double yt = s.textPosition == 0 ? yl - 4 : s.textPosition == 1 ? yl + 4 : yl + 14;
-    const uint32_t tc = s.textColor >= 1 && s.textColor <= 255 ? aciColor(s.textColor) : grey;
+    const uint32_t tc = s.textColor >= 1 && s.textColor <= 255 ? readableOn(aciColor(s.textColor), d.previewFill) : ink;
     p.text(xc - tw / 2, yt, t, 12, 0, tc);
     if (s.textFrame) {
         p.setPen(tc, 1, false);
@@ -237,6 +242,15 @@ void applyDimStyleDialog(Editor& ed, const Dialog& d) {
                     doc.entities[i].dimStyle = name;
             if (doc.currentDimStyleName == base.name) doc.currentDimStyleName = name;
         }
+    }
+    // The style's colour reaches its dimensions: those drawn by layer and those that followed the
+    // style's old colour take the new one; a colour a dimension was given of its own stays.
+    const bool first = doc.dimStyles.front().name == name;
+    const int32_t before = creating ? s.color : base.color;
+    for (size_t i = 0; i < doc.entities.size(); ++i) {
+        const Entity& e = std::as_const(doc.entities)[i];
+        if (e.type != EntDimension || !(e.dimStyle == name || (first && e.dimStyle.empty()))) continue;
+        if (e.color == 256 || e.color == before) doc.entities[i].color = s.color;
     }
     int32_t assigned = 0;
     if (on(d, 4))

@@ -12,6 +12,7 @@
 #include "core/document/editor/editor_hooks.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/text/accents.h"
+#include "core/document/text/text.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/widgets/dialog_text.h"
@@ -27,6 +28,8 @@
 namespace kz {
 
 namespace {
+
+constexpr double kChevronStrip = 12; // under scrolled rows: where the "more below" chevron sits
 
 bool inside(const Editor& ed, double x, double y, double w, double h) {
     const Vec2 m = ed.cursorScreen;
@@ -242,7 +245,8 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
             p.fillRect(g.x0 + 9, fy + rh - 2, g.cw - 20, 1, rgba(205, 210, 218));
             collapseBox(p, g.x0 + 14, fy + rh / 2 - 3.5);
             p.setBold(true);
-            p.text(g.x0 + 30, fy + rh / 2 + 5.5, f.label, 12, 0, pal.text);
+            const double room = g.x0 + g.cw - 24 - (active && nextHalf ? p.textWidth("Marcar / limpar", 11) + 24 : 0);
+            p.text(g.x0 + 30, fy + rh / 2 + 5.5, elideText(p, f.label, 12, room - (g.x0 + 30)), 12, 0, pal.text);
             p.setBold(false);
             if (active && nextHalf) {
                 const double bw = p.textWidth("Marcar / limpar", 11) + 16;
@@ -252,15 +256,15 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
             break;
         }
         std::string title = accentuate(f.label);
-        if (!pal.framedStyle)
-            std::transform(title.begin(), title.end(), title.begin(),
-                           [](char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch; });
+        if (!pal.framedStyle) title = upperUtf8(title);
         p.setBold(!pal.framedStyle);
         const double size = pal.framedStyle ? 12.5 : 10.5;
+        const double end = g.x0 + g.cw - (pal.framedStyle ? 50 : 60) - (nextHalf ? 130 : 0);
+        // A heading longer than its row ends in "..." inside the dialog, as the fields do.
+        title = elideText(p, title, size, g.x0 + g.cw - 20 - (nextHalf ? 130 : 0) - g.labelX);
         p.text(g.labelX, fy + 23, title, size, 0, pal.framedStyle ? pal.sectionTitle : pal.green);
         const double tw = p.textWidth(title, size);
         p.setBold(false);
-        const double end = g.x0 + g.cw - (pal.framedStyle ? 50 : 60) - (nextHalf ? 130 : 0);
         if (end > g.labelX + tw + 10) p.fillRect(g.labelX + tw + 10, fy + 19, end - g.labelX - tw - 10, 1, pal.rule);
         if (active && nextHalf) {
             const double bw = p.textWidth("Marcar / limpar", 11) + 16;
@@ -440,6 +444,7 @@ void drawButtonsRow(Editor& ed, Painter& p, Dialog& d) {
     fillRoundRect(p, d.x + 20, by - 2, sw, 36, 5, pal.inputFill);
     strokeRoundRect(p, d.x + 20, by - 2, sw, 36, 5, pal.inputBorder, 1);
     p.pushClip(d.x + 20, by - 2, sw, 36);
+    d.previewFill = pal.inputFill;
     auto call = d.preview;
     call(ed, p, d, d.x + 20, by - 2, sw, 36);
     p.popClip();
@@ -489,6 +494,9 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
     if (d.panelHeight <= 0) {
         g.visible = std::max(g.rowHeight, d.y + d.height - 64 - g.contentTop);
         const double content = shownRows * g.rowHeight;
+        // Rows that do not all fit leave a strip under them for the chevron, so that it never
+        // lies over a field.
+        if (content > g.visible + 0.5) g.visible = std::max(g.rowHeight, g.visible - kChevronStrip);
         g.maxScroll = content > g.visible + 0.5 ? content - g.visible + 2 : 0;
         // The view follows the keyboard focus when it moves to another field.
         const bool focusHere = active && ed.inlineEdit->mode == 3;
@@ -531,11 +539,11 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         const double th = std::max(24.0, g.visible * g.visible / content);
         fillRoundRect(p, g.x0 + g.cw - 7, g.contentTop + (g.visible - th) * d.scroll / g.maxScroll, 4, th, 2,
                       pal.scrollThumb);
-        // The chevron says that rows lie below; once the last row is in view it would cover it.
+        // The chevron, in its strip under the rows, says that rows lie below.
         if (d.scroll + g.visible < content - 0.5) {
             const double cx = g.x0 + g.cw / 2, b = g.contentTop + g.visible;
             p.setPen(pal.textSecondary, 1.3, false);
-            p.polyline({{cx - 6, b - 9}, {cx, b - 4}, {cx + 6, b - 9}}, false);
+            p.polyline({{cx - 6, b + 3}, {cx, b + 8}, {cx + 6, b + 3}}, false);
         }
     }
     if (d.panel && d.panelHeight > 0) {

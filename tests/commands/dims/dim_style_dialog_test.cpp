@@ -7,7 +7,10 @@
 #include "core/commands/settings/module_services.h"
 #include "core/document/model/dim_style.h"
 #include "core/document/model/document.h"
+#include "core/paint/contrast.h"
+#include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/theme/ui_theme.h"
 #include "tests/commands/command_session.h"
 
 namespace kztest {
@@ -105,6 +108,39 @@ TEST_F(DimStyleDialog, RenamingMovesDimensionsAndEditingKeepsTheirColours) {
     EXPECT_EQ(ed->doc.dimStyles[0].color, 3);
 }
 
+// "Cor da cota" on OK reaches the style's dimensions: by-layer ones and those that had the
+// style's old colour take the new one, a dimension's own colour stays, other styles' dimensions
+// are not touched. A dimension without a style name uses the first style.
+TEST_F(DimStyleDialog, TheStylesColourReachesItsDimensions) {
+    struct Case {
+        std::string style; // of the dimension
+        int32_t color;     // before
+        int32_t expected;  // after the style Padrao goes from red (1) to blue (5)
+    };
+    const Case cases[] = {
+        {"Padrao", 256, 5}, {"Padrao", 1, 5}, {"Padrao", 3, 3}, {"", 256, 5}, {"Outro", 256, 256}, {"Outro", 1, 1},
+    };
+    ed->doc.currentDimStyle();
+    ed->doc.dimStyles[0].color = 1;
+    ed->doc.dimStyles.push_back(kz::DimStyle{});
+    ed->doc.dimStyles.back().name = "Outro";
+    std::vector<int32_t> ids;
+    for (const Case& c : cases) ids.push_back(addDim(c.style, c.color));
+    open("Padrao");
+    EXPECT_EQ(top().fields[11].value, "1");
+    top().fields[11].value = "5";
+    ok();
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ed->doc.findEntity(ids[i])->color, cases[i].expected) << cases[i].style << " " << cases[i].color;
+
+    // Back to Automatica (by layer): the dimensions that followed the style follow it again.
+    open("Padrao");
+    top().fields[11].value = "0";
+    ok();
+    EXPECT_EQ(ed->doc.findEntity(ids[0])->color, 256);
+    EXPECT_EQ(ed->doc.findEntity(ids[2])->color, 3);
+}
+
 TEST_F(DimStyleDialog, RefusalsLeaveNoUndoStep) {
     open();
     choose(0, "+ Novo estilo (copia deste)");
@@ -149,6 +185,50 @@ TEST_F(DimStyleDialog, AssignToTheSelectionAndTheSample) {
     ok();
     EXPECT_EQ(ed->doc.findEntity(a)->dimStyle, "Padrao");
     EXPECT_EQ(lastLine(), "Estilo de cota atualizado: Padrao (anotativa); aplicado a 1 cota(s); e o estilo atual.");
+}
+
+// The sample dimension shows on the preview panel in either look: the style's colour 7, a pale
+// colour and "automatic" are all drawn in ink that stands out from the panel's fill.
+TEST_F(DimStyleDialog, TheSampleShowsOnThePanel) {
+    struct Case {
+        int32_t visual;
+        const char *dimColour, *textColour;
+        int32_t position;
+    } cases[] = {{0, "0", "0", 0}, {0, "7", "7", 0}, {0, "2", "0", 1}, {0, "0", "4", 2},
+                 {1, "0", "0", 0}, {1, "7", "0", 0}, {1, "5", "250", 0}};
+    for (const Case& c : cases) {
+        kz::setUiTheme(c.visual);
+        ed->dialogs.clear();
+        open("Padrao");
+        top().fields[11].value = c.dimColour;
+        top().fields[12].value = c.textColour;
+        top().fields[13].value = top().fields[13].options[size_t(c.position)];
+        kz::NullPainter metric;
+        kz::RecPainter r(metric);
+        ed->drawDialogs(r);
+        const uint32_t panel = kz::uiPalette().inputFill;
+        // The ops between the preview's clip and its end.
+        const std::vector<kz::RecPainter::Op>& ops = r.ops();
+        size_t from = ops.size();
+        for (size_t i = 0; i < ops.size(); ++i)
+            if (ops[i].kind == kz::RecPainter::kText && ops[i].text == "12.35") from = i;
+        ASSERT_LT(from, ops.size()) << c.dimColour << " " << c.textColour;
+        while (from > 0 && ops[from].kind != kz::RecPainter::kPushClip) --from;
+        const kz::RecPainter::Op& clip = ops[from];
+        int32_t inked = 0;
+        for (size_t i = from + 1; i < ops.size() && ops[i].kind != kz::RecPainter::kPopClip; ++i) {
+            const kz::RecPainter::Op& op = ops[i];
+            if (op.kind != kz::RecPainter::kText && op.kind != kz::RecPainter::kSetPen) continue;
+            EXPECT_GE(kz::contrastRatio(op.color, panel), 3.0) << c.visual << " " << c.dimColour << " " << c.textColour;
+            ++inked;
+            if (op.kind == kz::RecPainter::kText) {
+                EXPECT_GE(op.b - 12, clip.b) << c.position; // the whole text inside the panel
+                EXPECT_LE(op.b, clip.b + clip.d) << c.position;
+            }
+        }
+        EXPECT_GE(inked, 2);
+    }
+    kz::setUiTheme(0);
 }
 
 } // namespace

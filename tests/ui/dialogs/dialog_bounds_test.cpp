@@ -1,0 +1,109 @@
+// Where a form's parts land: headings inside the border, the "more below" chevron clear of the
+// fields, in every look.
+#include "core/commands/api/dialog.h"
+#include "core/design/drainage/drn_dialogs.h"
+#include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
+#include "core/paint/recording_painter.h"
+#include "core/ui/theme/ui_theme.h"
+#include "tests/ui/panels/panel_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz::test {
+namespace {
+
+class DialogBounds : public ::testing::Test {
+protected:
+    void TearDown() override { resetProcessState(); }
+};
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// DRENREDE's IDF heading is longer than the dialog is wide: it ends in "..." inside the border,
+// in the framed and the flat look; a short heading is drawn whole.
+TEST_F(DialogBounds, LongHeadingsEndInsideTheBorder) {
+    for (const int visual : {0, 1}) {
+        auto ed = panelEditor();
+        ed->visual = visual;
+        setUiTheme(visual);
+        ASSERT_TRUE(offerNetworkDialog(*ed));
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->drawDialogs(p);
+        const Dialog& d = *ed->dialogs.back();
+        bool heading = false;
+        for (const RecPainter::Op& op : p.ops()) {
+            if (op.kind != RecPainter::kText) continue;
+            EXPECT_LE(op.a + metric.textWidth(op.text, op.c), d.x + d.width - 8 + 1e-9) << visual << " " << op.text;
+            if (op.text.rfind("i = K . T^a", 0) == 0 || op.text.rfind("I = K . T^A", 0) == 0) {
+                heading = true;
+                EXPECT_TRUE(endsWith(op.text, "...")) << op.text;
+            }
+        }
+        EXPECT_TRUE(heading) << visual;
+    }
+}
+
+// With rows left below, the chevron sits in its own strip under the scrolled rows, never over a
+// field; scrolled to the end it is gone and the last row shows whole.
+TEST_F(DialogBounds, TheScrollChevronNeverCoversAField) {
+    for (const int visual : {0, 1}) {
+        auto ed = panelEditor();
+        ed->windowHeight = 520;
+        ed->visual = visual;
+        setUiTheme(visual);
+        auto d = std::make_unique<Dialog>();
+        d->title = "Muitos campos";
+        for (int i = 0; i < 30; ++i) d->fields.push_back(textField("Campo " + std::to_string(i), "valor"));
+        ed->pushDialog(std::move(d));
+        for (const double scroll : {0.0, 120.0, 1e9}) {
+            ed->dialogs.back()->scroll = scroll;
+            FixedMetric metric;
+            RecPainter p(metric);
+            ed->hitRegions.clear();
+            ed->drawDialogs(p);
+            // The rows' clip, and the chevron drawn after it: three points, a V five pixels deep.
+            const Dialog& drawn = *ed->dialogs.back();
+            const RecPainter::Op* clip = nullptr;
+            const RecPainter::Op* chevron = nullptr;
+            for (const RecPainter::Op& op : p.ops()) {
+                if (op.kind == RecPainter::kPushClip && !clip && op.a == drawn.x && op.c == drawn.width) clip = &op;
+                if (op.kind == RecPainter::kPolyline && op.points.size() == 3 &&
+                    op.points[1].y - op.points[0].y == 5 && op.points[2].x - op.points[0].x == 12)
+                    chevron = &op;
+            }
+            ASSERT_TRUE(clip) << visual;
+            const double bottom = clip->b + clip->d;
+            const Dialog& shown = *ed->dialogs.back();
+            const bool atEnd = shown.scroll > 0 && scroll > 1e8;
+            if (atEnd) {
+                EXPECT_FALSE(chevron) << visual;
+            } else {
+                ASSERT_TRUE(chevron) << visual << " " << scroll;
+                for (const Vec2& v : chevron->points) EXPECT_GE(v.y, bottom) << visual << " " << scroll;
+            }
+            // Every field's region that shows lies within the rows' clip, above the chevron.
+            for (const HitRegion& h : ed->hitRegions) {
+                if (h.action.rfind("dlg:f:", 0) != 0) continue;
+                EXPECT_LE(h.y + h.h, bottom + 1e-9) << visual << " " << h.action;
+                if (chevron) EXPECT_LT(h.y + h.h, chevron->points[0].y + 1e-9) << h.action;
+            }
+            if (atEnd) {
+                const HitRegion* last = findHit(*ed, "dlg:f:29");
+                ASSERT_TRUE(last) << visual;
+                EXPECT_LE(last->y + last->h, bottom + 1e-9);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kz::test
