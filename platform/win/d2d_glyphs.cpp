@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win/screen_rules.h"
+
 namespace kz {
 
 namespace {
@@ -17,9 +19,10 @@ template <class T> void drop(T*& object) {
 
 int quarters(float em) { return int(std::lround(em * 4)); }
 
-// Glyph, size in quarter pixels and weight in one key.
-uint64_t glyphKey(UINT16 index, float em, bool bold) {
-    return uint64_t(index) | uint64_t(uint32_t(quarters(em))) << 16 | uint64_t(bold) << 48;
+// Glyph, size in quarter pixels, weight and subpixel phase in one key.
+uint64_t glyphKey(UINT16 index, float em, bool bold, int phase) {
+    return uint64_t(index) | uint64_t(uint32_t(quarters(em))) << 16 | uint64_t(bold) << 48 |
+        uint64_t(uint32_t(phase)) << 49;
 }
 
 // The text with its size, weight and colour in front, as the key of its image.
@@ -113,8 +116,8 @@ bool D2DTextAtlas::advance(const std::wstring& text, float em, bool bold, float&
     return true;
 }
 
-const D2DTextAtlas::Coverage* D2DTextAtlas::coverage(UINT16 index, float em, bool bold) {
-    const uint64_t key = glyphKey(index, em, bold);
+const D2DTextAtlas::Coverage* D2DTextAtlas::coverage(UINT16 index, float em, bool bold, int phase) {
+    const uint64_t key = glyphKey(index, em, bold, phase);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return &it->second;
     if (glyphs_.size() > kCoverageLimit) glyphs_.clear();
@@ -129,8 +132,9 @@ const D2DTextAtlas::Coverage* D2DTextAtlas::coverage(UINT16 index, float em, boo
     run.glyphAdvances = &zero;
     run.glyphOffsets = &offset;
     IDWriteGlyphRunAnalysis* analysis = nullptr;
+    const float originX = float(phase) / float(screen::kGlyphPhases);
     if (FAILED(factory_->CreateGlyphRunAnalysis(&run, 1.0f, nullptr, DWRITE_RENDERING_MODE_NATURAL,
-                                                DWRITE_MEASURING_MODE_NATURAL, 0.0f, 0.0f, &analysis)) ||
+                                                DWRITE_MEASURING_MODE_NATURAL, originX, 0.0f, &analysis)) ||
         !analysis)
         return nullptr;
     RECT bounds{};
@@ -160,18 +164,19 @@ const D2DTextAtlas::Placed* D2DTextAtlas::place(ID2D1RenderTarget* target, const
     auto it = texts_.find(key);
     if (it != texts_.end()) return &it->second;
     thread_local std::vector<UINT16> indices;
-    thread_local std::vector<int> pens;
+    thread_local std::vector<screen::GlyphPlace> pens;
     if (!glyphsOf(text, bold, indices)) return nullptr;
-    // The glyphs on whole pixels along the baseline, and the box they fill together.
+    // The glyphs along the baseline at their quarter-pixel pens, and the box they fill together.
     const float scale = em / unitsPerEm_[bold ? 1 : 0];
     pens.clear();
     int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
     double pen = 0;
     for (UINT16 g : indices) {
-        const Coverage* c = coverage(g, em, bold);
+        const screen::GlyphPlace placed = screen::glyphPlace(pen);
+        const Coverage* c = coverage(g, em, bold, placed.phase);
         if (!c) return nullptr;
-        const int at = int(std::lround(pen));
-        pens.push_back(at);
+        const int at = placed.pixel;
+        pens.push_back(placed);
         if (c->width > 0) {
             left = std::min(left, at + c->left);
             top = std::min(top, c->top);
@@ -186,10 +191,11 @@ const D2DTextAtlas::Placed* D2DTextAtlas::place(ID2D1RenderTarget* target, const
     if (w + 1 > kAtlasSize || h + 1 > kAtlasSize) return nullptr;
     alpha_.assign(size_t(w) * size_t(h), 0);
     for (size_t i = 0; i < indices.size(); ++i) {
-        const Coverage* c = coverage(indices[i], em, bold);
+        const Coverage* c = coverage(indices[i], em, bold, pens[i].phase);
         if (!c) return nullptr;
         for (int r = 0; r < c->height; ++r) {
-            uint8_t* row = alpha_.data() + size_t(c->top + r - top) * size_t(w) + size_t(pens[i] + c->left - left);
+            uint8_t* row =
+                alpha_.data() + size_t(c->top + r - top) * size_t(w) + size_t(pens[i].pixel + c->left - left);
             const uint8_t* from = c->alpha.data() + size_t(r) * size_t(c->width);
             for (int k = 0; k < c->width; ++k) row[k] = std::max(row[k], from[k]);
         }

@@ -14,8 +14,8 @@ namespace kz {
 // every distinct text (with its size, weight and colour) is put together from those glyphs once,
 // into one atlas bitmap; drawing it again is one bitmap copy. Direct2D's own text path makes a
 // texture for every text it draws, which costs whole milliseconds per text where Direct2D runs in
-// software (Wine). Glyphs sit on whole device pixels and take the face's own advances (no
-// kerning), which advance() gives alike for measuring.
+// software (Wine). Glyphs sit on quarter device pixels (one image per glyph and phase) and take
+// the face's own advances (no kerning), which advance() gives alike for measuring.
 class D2DTextAtlas {
 public:
     D2DTextAtlas() = default;
@@ -48,7 +48,8 @@ private:
     };
     bool glyphsOf(const std::wstring& text, bool bold, std::vector<UINT16>& indices);
     float advanceOf(UINT16 index, bool bold);
-    const Coverage* coverage(UINT16 index, float em, bool bold);
+    // The glyph's image rasterised phase quarter pixels right of a whole-pixel pen.
+    const Coverage* coverage(UINT16 index, float em, bool bold, int phase);
     const Placed* place(ID2D1RenderTarget* target, const std::wstring& text, float em, bool bold, uint32_t color);
 
     IDWriteFactory* factory_ = nullptr;

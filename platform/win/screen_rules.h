@@ -89,6 +89,24 @@ inline PixelRect placeInWorkArea(const PixelRect& window, const PixelRect& work)
     return {x, y, x + w, y + h};
 }
 
+// Where a glyph whose pen lies at pen (device pixels) is put together from a glyph image: its
+// whole pixel and which of kGlyphPhases images rasterised at (phase / kGlyphPhases) pixel
+// to the right. Rounding each pen to a whole pixel instead moves letters up to half a pixel
+// apart and together, which at interface sizes reads as gaps inside words.
+constexpr int kGlyphPhases = 4;
+struct GlyphPlace {
+    int pixel = 0, phase = 0;
+};
+inline GlyphPlace glyphPlace(double pen) {
+    const long long steps = std::llround(pen * kGlyphPhases);
+    long long whole = steps / kGlyphPhases, phase = steps % kGlyphPhases;
+    if (phase < 0) {
+        phase += kGlyphPhases;
+        --whole;
+    }
+    return {int(whole), int(phase)};
+}
+
 // Painter colour 0xAABBGGRR to the engines' 0xAARRGGBB.
 inline uint32_t toArgb(uint32_t color) {
     return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
