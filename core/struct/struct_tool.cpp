@@ -71,17 +71,10 @@ std::unique_ptr<Command> cTable() {
     return c;
 }
 
-template <int32_t Kind> std::unique_ptr<Command> cDesign() {
-    return cOneShot([](Editor& e) { openStructDialog(e, Kind, -1); });
-}
-
-std::unique_ptr<Command> cStructures() {
-    return cOneShot([](Editor& e) { e.openTableWindow(8); });
-}
-
 constexpr CommandRow kStructCommands[] = {
-    {"DIMVIGA", cDesign<0>},      {"DIMPILAR", cDesign<1>},       {"DIMSAPATA", cDesign<2>},
-    {"DIMLAJE", cDesign<3>},      {"DIMTUBULAO", cDesign<4>},     {"ESTRUTURAS", cStructures},
+    // The design forms and the structures tab are windows only (the dialog table opens them).
+    {"DIMVIGA", cDialogOnly},     {"DIMPILAR", cDialogOnly},      {"DIMSAPATA", cDialogOnly},
+    {"DIMLAJE", cDialogOnly},     {"DIMTUBULAO", cDialogOnly},    {"ESTRUTURAS", cDialogOnly},
     {"SECAOESTRUTURA", cSection}, {"QUADROESTRUTURA", cTable},
 };
 

@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/host/host.h"
 #include "core/sheets/commands/sheet_dialog.h"
 #include "support/editor_session.h"
 
@@ -15,6 +16,12 @@ namespace {
 
 class SheetDialog : public kztest::EditorSession {
 protected:
+    // FOLHA is typed by the user, with a window to open its dialog in.
+    void SetUp() override {
+        EditorSession::SetUp();
+        ed->host = &host;
+    }
+    kz::Host host;
     void addLine(kz::Vec2 a, kz::Vec2 b) {
         kz::Entity e = kz::makeEntity(kz::EntLine, "0");
         e.vertices = {{a.x, a.y, 0}, {b.x, b.y, 0}};

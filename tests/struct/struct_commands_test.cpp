@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/host/host.h"
 #include "core/commands/api/command.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
@@ -38,6 +39,12 @@ kz::StructMember member(int32_t kind, const std::string& name, double b, double 
 
 class StructCommands : public kztest::EditorSession {
 protected:
+    // The design commands are typed by the user, with a window to open their forms in.
+    void SetUp() override {
+        EditorSession::SetUp();
+        ed->host = &host;
+    }
+    kz::Host host;
     void click(kz::Vec2 at) {
         kz::Input in;
         in.kind = kz::kInputPoint;

@@ -67,7 +67,7 @@ std::unique_ptr<Command> cMoveProfile() {
 constexpr CommandRow kProfileCommands[] = {
     {"MOVERPERFIL", cMoveProfile},
     {"ESTILOPERFIL", [] { return cOneShot([](Editor& e) { e.openProfileDialog(); }); }},
-    {"ESTILOSECAO", [] { return cOneShot([](Editor& e) { e.openSectionStyleDialog(); }); }},
+    {"ESTILOSECAO", cDialogOnly},
 };
 
 } // namespace

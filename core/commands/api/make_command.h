@@ -31,6 +31,11 @@ std::unique_ptr<Command> makeCommand(const std::string& name);
 // A command that runs the action when it starts and ends at once.
 std::unique_ptr<Command> cOneShot(std::function<void(Editor&)> action);
 
+// The steps of a command whose window has no command-line form, reached where no dialog may open
+// (a routine, a script, the command line alone): it says on the command line that the command
+// needs its window and ends, having done nothing.
+std::unique_ptr<Command> cDialogOnly();
+
 // Module factories the chain asks, each defined by its module.
 std::unique_ptr<Command> makeClipboardTool(const std::string& name); // core/commands/files
 std::unique_ptr<Command> makeEditTool(const std::string& name);      // core/commands/edit

@@ -26,10 +26,9 @@ void applyLinetype(Editor& e, const std::string& linetype, double objectScale, d
                    const std::string& layer);
 // ESCALATL: the global linetype scale.
 std::unique_ptr<Command> cLinetypeScale();
-// ESTILOSUP: the style of the drawing's first surface.
+// ESTILOSUP, and EDITESTILO where its style editor cannot open: the style of the drawing's first
+// surface.
 std::unique_ptr<Command> cSurfaceStyle();
-// EDITESTILO: the style editor for the first surface's style; without dialogs, as ESTILOSUP.
-std::unique_ptr<Command> cEditSurfaceStyle();
 // ESTILOPONTO: the active COGO point style.
 std::unique_ptr<Command> cPointStyle();
 

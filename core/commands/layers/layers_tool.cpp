@@ -11,7 +11,7 @@ constexpr CommandRow kLayerCommands[] = {
     {"ESPESSURA", cLineweight},        {"COR", cColor},
     {"PARACAMADA", cToLayer},          {"CAMADA", cLayer},
     {"ESTILOSUP", cSurfaceStyle},      {"ESTILOPONTO", cPointStyle},
-    {"EDITESTILO", cEditSurfaceStyle},
+    {"EDITESTILO", cSurfaceStyle}, // the style editor itself is in the dialog table
 };
 
 } // namespace

@@ -45,19 +45,6 @@ std::unique_ptr<Command> cSurfaceStyle() {
     return c;
 }
 
-std::unique_ptr<Command> cEditSurfaceStyle() {
-    auto c = cSurfaceStyle();
-    auto* w = static_cast<W*>(c.get());
-    auto askOnTheLine = w->onStart;
-    w->onStart = [askOnTheLine](Editor& e) {
-        if (!e.dialogsAllowed()) return askOnTheLine(e);
-        editorHooks().openStyleEditor(
-            e, e.doc.surfaces.empty() ? std::string("Padrao") : e.doc.surfaces.front().styleName, false);
-        return false;
-    };
-    return c;
-}
-
 std::unique_ptr<Command> cPointStyle() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& e) {

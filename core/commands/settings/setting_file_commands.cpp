@@ -134,7 +134,7 @@ std::unique_ptr<Command> cViewer3d() {
 }
 
 constexpr CommandRow kSettingFileCommands[] = {
-    {"NORMAS", [] { return cOneShot(openNormsDialog); }},
+    {"NORMAS", cDialogOnly},
     {"VERIFICARPROJETO", [] { return cOneShot([](Editor& e) { e.verifyProjectCommand(); }); }},
     {"IMPORTARNORMA", [] { return cNormFile(true); }},
     {"EXPORTARNORMA", [] { return cNormFile(false); }},
@@ -145,15 +145,8 @@ constexpr CommandRow kSettingFileCommands[] = {
 };
 
 constexpr CommandRow kStyleDialogCommands[] = {
-    {"ESTILOCOTA", [] { return cOneShot([](Editor& editor) { openDimStyleDialog(editor, ""); }); }},
-    {"TIPOPONTO", [] { return cOneShot(openPointTypeDialog); }},
-    {"EDITESTILO",
-     [] {
-         return cOneShot([](Editor& editor) {
-             openStyleEditor(
-                 editor, editor.doc.surfaces.empty() ? std::string("Padrao") : editor.doc.surfaces[0].styleName, false);
-         });
-     }},
+    {"ESTILOCOTA", cDialogOnly},
+    {"TIPOPONTO", cDialogOnly},
 };
 
 } // namespace

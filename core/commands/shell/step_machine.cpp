@@ -150,6 +150,21 @@ std::unique_ptr<Command> cOneShot(std::function<void(Editor&)> action) {
     return command;
 }
 
+namespace {
+
+class DialogOnly : public Command {
+public:
+    void start(Editor& editor) override {
+        editor.print("O comando " + name + " precisa da sua janela e nao tem forma na linha de comando; nada foi feito.");
+        done = true;
+    }
+    void input(Editor&, const Input&) override {}
+};
+
+} // namespace
+
+std::unique_ptr<Command> cDialogOnly() { return std::make_unique<DialogOnly>(); }
+
 std::unique_ptr<Command> buildFromTable(std::span<const CommandRow> rows, const std::string& name) {
     for (const CommandRow& row : rows)
         if (row.name == name) return row.build();

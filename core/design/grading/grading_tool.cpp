@@ -170,10 +170,6 @@ std::unique_ptr<Command> cLevelCenter() {
     return cOneShot([](Editor& ed) { openLevelCenter(ed); });
 }
 
-std::unique_ptr<Command> cVolumesPanel() {
-    return cOneShot([](Editor& ed) { ed.openTableWindow(6); });
-}
-
 // One row per command of the module.
 constexpr CommandRow kGradingCommands[] = {
     {"MAPACORTE", cCutFillMap},
@@ -181,7 +177,7 @@ constexpr CommandRow kGradingCommands[] = {
     {"NIVELAR", cLevelCenter},
     {"PLATOSIMPLES", cPlateau},
     {"TABVOLUME", volTableCmd},
-    {"VOLUMES", cVolumesPanel},
+    {"VOLUMES", cDialogOnly}, // the spreadsheet's volumes tab
 };
 
 } // namespace

@@ -210,17 +210,15 @@ void applySheetDialog(Editor& ed, const Dialog& d, int32_t sheet, bool newSheet)
              (shown.landscape ? "paisagem" : "retrato") + ", escala 1:" + std::to_string(shown.scale) + ".");
 }
 
-std::unique_ptr<Command> cSheet() {
-    return cOneShot([](Editor& ed) {
-        if (ed.paperSpace.currentSheet >= 0 && validSheet(ed, ed.paperSpace.currentSheet)) {
-            ed.openSheetDialog(ed.paperSpace.currentSheet, false);
-        } else if (ed.doc.sheets.empty()) {
-            ed.openSheetDialog(-1, true);
-        } else {
-            ed.enterSpace(0);
-            ed.openSheetDialog(0, false);
-        }
-    });
+void openSheetsDialog(Editor& ed) {
+    if (ed.paperSpace.currentSheet >= 0 && validSheet(ed, ed.paperSpace.currentSheet)) {
+        ed.openSheetDialog(ed.paperSpace.currentSheet, false);
+    } else if (ed.doc.sheets.empty()) {
+        ed.openSheetDialog(-1, true);
+    } else {
+        ed.enterSpace(0);
+        ed.openSheetDialog(0, false);
+    }
 }
 
 } // namespace kz

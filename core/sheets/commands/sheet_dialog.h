@@ -28,7 +28,8 @@ int32_t sheetFitScale(const Editor& editor, const Sheet& sheet, double dx, doubl
 // The sheet dialog's OK for sheet `sheet` (a new one when asked or the index is no sheet).
 void applySheetDialog(Editor& editor, const Dialog& dialog, int32_t sheet, bool newSheet);
 
-// FOLHA: the dialog of the shown sheet; in model space of sheet 0, or of a new one without sheets.
-std::unique_ptr<Command> cSheet();
+// FOLHA's dialog: that of the shown sheet; in model space that of sheet 0, or of a new sheet when
+// there are none.
+void openSheetsDialog(Editor& editor);
 
 } // namespace kz

@@ -68,7 +68,7 @@ std::unique_ptr<Command> cVpMin() {
 }
 
 constexpr CommandRow kSheetCommands[] = {
-    {"FOLHA", cSheet},
+    {"FOLHA", cDialogOnly},
     {"FOLHAJANELA", cSheetWindow},
     {"FOLHACARIMBO", cTitleBlock},
     {"FOLHATEXTOS", cPaperTexts},

@@ -17,7 +17,7 @@ namespace kz {
 
 namespace {
 
-constexpr int32_t kTableTab = 10, kProfilesTab = 11;
+constexpr int32_t kTableTab = 10;
 
 int32_t placeBlankTable(Editor& e, const Input& in) {
     if (in.kind != kInputPoint) return kFinish;
@@ -61,10 +61,6 @@ void editTable(Editor& e) {
             "+/-. A tabela no desenho e refeita na hora.");
 }
 
-void profilesTab(Editor& e) {
-    e.enterSpace(-1);
-    e.openTableWindow(kProfilesTab);
-}
 
 // A switch of the interface stored at once; the next frame shows it.
 void switched(Editor& e, const char* on, const char* off, bool value) {
@@ -89,13 +85,12 @@ void drawings2dIn3d(Editor& e) {
 }
 
 std::unique_ptr<Command> cEditTable() { return cOneShot(editTable); }
-std::unique_ptr<Command> cProfilesTab() { return cOneShot(profilesTab); }
 std::unique_ptr<Command> cDialogsOutside() { return cOneShot(dialogsOutside); }
 std::unique_ptr<Command> cDrawings2dIn3d() { return cOneShot(drawings2dIn3d); }
 
 constexpr CommandRow kTableCommands[] = {
     {"NOVATABELA", cNewTable},        {"EDITARTABELA", cEditTable},
-    {"PERFISSECOES", cProfilesTab},   {"SECAOPLATAFORMA", cPlatformSection},
+    {"PERFISSECOES", cDialogOnly},   {"SECAOPLATAFORMA", cPlatformSection},
     {"JANELASFORA", cDialogsOutside}, {"DESENHOS2D3D", cDrawings2dIn3d},
 };
 

@@ -11,7 +11,7 @@ namespace kz {
 
 std::unique_ptr<Command> makeSpreadsheetStandIn(const std::string& name) {
     if (name != "PLANILHA") return nullptr;
-    return cOneShot([](Editor& e) { e.openTableWindow(0); });
+    return cDialogOnly();
 }
 
 } // namespace kz

@@ -9,6 +9,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
+#include "core/host/host.h"
 #include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/tables/insert_table.h"
@@ -19,6 +20,12 @@ namespace {
 
 class TableCommands : public kztest::EditorSession {
 protected:
+    // The commands are typed by the user, with a window to open the spreadsheet in.
+    void SetUp() override {
+        EditorSession::SetUp();
+        ed->host = &host;
+    }
+    kz::Host host;
     void click(kz::Vec2 at) {
         kz::Input in;
         in.kind = kz::kInputPoint;
