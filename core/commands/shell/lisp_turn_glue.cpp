@@ -22,7 +22,7 @@ void dropRunningCommand(Editor& editor) {
 
 void printSynchronous(Editor& editor, LispTurnEngine& engine, const std::string& text) {
     try {
-        editor.print(engine.evalPrint(text));
+        editor.printAsStored(engine.evalPrint(text));
     } catch (const LispError& e) {
         editor.print(std::string("; erro LISP: ") + e.what());
     }
@@ -108,7 +108,7 @@ void TurnLispGlue::evaluate(Editor& editor, const std::string& expression) {
         Editor* ed = &editor;
         LispTurnEngine* en = &engine;
         std::string text = expression;
-        engine.start([ed, en, text] { ed->print(en->evalPrint(text)); });
+        engine.start([ed, en, text] { ed->printAsStored(en->evalPrint(text)); });
         serveLispRequest(editor, engine);
     } else if (engine.onLispThread()) {
         printSynchronous(editor, engine, expression);

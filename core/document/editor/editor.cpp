@@ -38,7 +38,7 @@ Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) 
     print("Gardelmoran 3D 0.28.0 - CAD com foco em topografia. Digite AJUDA para a lista de comandos.");
 
     lisp.engine = std::make_unique<LispEngine>(this);
-    lisp.engine->console = [this](const std::string& text) { print(text); };
+    lisp.engine->console = [this](const std::string& text) { printAsStored(text); };
     {
         // Interactive functions cannot ask anyone while the editor is being built.
         LispHandlerAside aside(*lisp.engine);

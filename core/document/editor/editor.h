@@ -277,6 +277,9 @@ public:
     // Prints prefix + typed, marking typed as the user's own text: names and answers are shown as
     // they were typed, never with accents restored.
     void echoTyped(const std::string& prefix, const std::string& typed);
+    // Prints a text that is not the program's own (what a routine prints or gives back), shown on
+    // the command line exactly as it is.
+    void printAsStored(const std::string& text) { echoTyped({}, text); }
     // Fits the command-line rows to the window and sets layout.bottomBandHeight.
     void fitCommandRows();
     // The object-snap and tracking engine, run on cursor moves and by the timer step.

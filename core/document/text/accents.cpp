@@ -60,6 +60,21 @@ constexpr bool isHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // A neighbour that makes a letter run part of an identifier or a non-ASCII word.
 constexpr bool bindsWord(char c) { return c == '_' || (c >= '0' && c <= '9') || isHigh(c); }
 
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool isAlnum(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+
+// A path or a file name among the words of a message ("C:\obras\plato.kzd", "/tmp/x",
+// "plato.kzd"): a folder separator "\", a leading "/", or a dot between a name and its extension.
+// It is the user's, shown as stored, never an interface word.
+bool namesAFile(std::string_view token) {
+    if (token.find('\\') != std::string_view::npos || token.front() == '/') return true;
+    for (size_t k = 1; k + 1 < token.size(); ++k)
+        if (token[k] == '.' && (isAlnum(token[k - 1]) || token[k - 1] == '_' || isHigh(token[k - 1])) &&
+            isAlnum(token[k + 1]))
+            return true;
+    return false;
+}
+
 bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -123,6 +138,16 @@ std::string accentuate(const std::string& t) {
     size_t i = 0;
     while (i < n) {
         const char c = t[i];
+        if ((i == 0 || isBlank(t[i - 1])) && !isBlank(c)) {
+            size_t e = i;
+            while (e < n && !isBlank(t[e])) ++e;
+            const std::string_view token(t.data() + i, e - i);
+            if (namesAFile(token)) {
+                out += token;
+                i = e;
+                continue;
+            }
+        }
         if (isLetter(c)) {
             size_t e = i + 1;
             while (e < n && isLetter(t[e])) ++e;

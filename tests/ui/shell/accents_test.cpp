@@ -104,5 +104,61 @@ TEST_F(Accents, ListPopupsShowOptionsLikeTheirFieldAndNamesAsStored) {
     EXPECT_FALSE(drew(q, "Esta\xC3\xA7\xC3\xA3o"));
 }
 
+// The interface adds accents to its own words only: a path or a file name in a message, and what
+// a routine prints or gives back, are drawn exactly as stored; the words around them still get
+// their accents.
+TEST_F(Accents, PathsAndRoutineOutputAreShownAsStored) {
+    auto ed = panelEditor();
+    struct Case {
+        const char* printed;
+        const char* drawn;
+    } cases[] = {
+        {"Aberto: plato.kzd", "Aberto: plato.kzd"},
+        {"Aberto: C:\\obras\\area nova\\plato.kzd", "Aberto: C:\\obras\\area nova\\plato.kzd"},
+        {"Relatorio gravado: /tmp/relatorio.pdf", "Relat\xC3\xB3rio gravado: /tmp/relatorio.pdf"},
+        {"Nao foi possivel abrir analise.csv.", "N\xC3\xA3o foi poss\xC3\xADvel abrir analise.csv."},
+        {"Apagar? [Sim/Nao]", "Apagar? [Sim/N\xC3\xA3o]"},
+    };
+    for (const Case& c : cases) {
+        ed->history.clear();
+        ed->historyTyped.clear();
+        ed->print(c.printed);
+        FixedMetric metric;
+        RecPainter rec(metric);
+        DarkPainter chrome(rec, false);
+        ed->drawCommandLine(chrome);
+        EXPECT_TRUE(drew(rec, c.drawn)) << c.printed;
+    }
+    ed->history.clear();
+    ed->historyTyped.clear();
+    ed->lispEval("(strcat \"Estao\" \" area\")");
+    ed->lispEval("(princ \"Estao area\")");
+    FixedMetric metric;
+    RecPainter rec(metric);
+    DarkPainter chrome(rec, false);
+    ed->drawCommandLine(chrome);
+    EXPECT_TRUE(drew(rec, "\"Estao area\""));
+    EXPECT_TRUE(drew(rec, "Estao area"));
+    EXPECT_FALSE(drew(rec, "\"Est\xC3\xA3o \xC3\xA1rea\""));
+    EXPECT_FALSE(drew(rec, "Est\xC3\xA3o \xC3\xA1rea"));
+}
+
+// One rule for the interface's own words: the forms that came out half accented are accented
+// whole, as the words beside them are.
+TEST_F(Accents, InterfaceWordsAreAccentedAlike) {
+    struct Case {
+        const char *plain, *shown;
+    } cases[] = {
+        {"Esforcos", "Esfor\xC3\xA7os"},
+        {"Criterios", "Crit\xC3\xA9rios"},
+        {"K minimo concava (0 = tabela)", "K m\xC3\xADnimo c\xC3\xB4ncava (0 = tabela)"},
+        {"Pre-dimensionamento de viga", "Pr\xC3\xA9-dimensionamento de viga"},
+        {"Secao e materiais", "Se\xC3\xA7\xC3\xA3o e materiais"},
+        {"Espacamento maximo entre caixas (m)", "Espa\xC3\xA7""amento m\xC3\xA1ximo entre caixas (m)"},
+        {"Memoria de calculo", "Mem\xC3\xB3ria de c\xC3\xA1lculo"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(accentuate(c.plain), c.shown) << c.plain;
+}
+
 } // namespace
 } // namespace kz::test
