@@ -9,7 +9,7 @@
 
 #include "bench/levelling_terrain.h"
 #include "core/commands/api/dialog.h"
-#include "core/design/grading/level_grid.h"
+#include "core/design/grading/levelling/level_grid.h"
 #include "core/design/grading/levelling/level_center.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"

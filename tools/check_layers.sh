@@ -60,6 +60,10 @@ layers='
 12 commands
 12 design
 12 design/drainage
+12.1 design/grading/levelling
+12.1 design/grading/plateau
+12.1 design/grading/volumes
+12.2 design/grading/commands
 11.5 survey/memorial
 12 survey
 12.2 survey/commands

@@ -67,26 +67,12 @@ bool edgesCross(const CheckedLot& a, const CheckedLot& b, Vec2& marker) {
         const Vec2 a0 = a.ring[i], a1 = a.ring[(i + 1) % na];
         for (size_t k = 0; k < nb; ++k) {
             const Vec2 b0 = b.ring[k], b1 = b.ring[(k + 1) % nb];
-            if (lotSegmentsCross(a0, a1, b0, b1)) {
+            if (segmentsCrossProperly(a0, a1, b0, b1)) {
                 marker = crossingPoint(a0, a1, b0, b1);
                 return true;
             }
         }
     }
-    return false;
-}
-
-bool selfCrossing(const std::vector<Vec2>& ring, Vec2& marker) {
-    const size_t n = ring.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t k = i + 2; k < n; ++k) {
-            if (i == 0 && k == n - 1) continue;
-            const Vec2 a0 = ring[i], a1 = ring[i + 1], b0 = ring[k], b1 = ring[(k + 1) % n];
-            if (lotSegmentsCross(a0, a1, b0, b1)) {
-                marker = crossingPoint(a0, a1, b0, b1);
-                return true;
-            }
-        }
     return false;
 }
 
@@ -131,7 +117,8 @@ std::vector<std::string> checkLots(const Editor& editor, const std::vector<int32
     const double c = lotTolerance(rings);
     for (const CheckedLot& lot : lots) {
         Vec2 at;
-        if (selfCrossing(lot.ring, at)) report("Lote " + lot.name + ": o contorno se cruza (poligono invalido).", at);
+        if (ringCrossesItself(lot.ring, &at))
+            report("Lote " + lot.name + ": o contorno se cruza (poligono invalido).", at);
     }
     std::vector<Box> grown;
     grown.reserve(lots.size());

@@ -101,7 +101,11 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
     const size_t n = ids.size();
     editor.print(std::to_string(n) + " lote(s) na camada LOTES" + (quadra.empty() ? "" : " (quadra " + quadra + ")") +
                  ": total " + commaFixed(total, 2) + " m\xC2\xB2, media " + commaFixed(total / double(n), 2) +
-                 " m\xC2\xB2, " + remainderText(params.remainder) + ".");
+                 " m\xC2\xB2, " +
+                 (plan.capped ? "parou no limite de " + std::to_string(kMaxLotCuts) +
+                          " lotes: " + commaFixed(plan.undividedArea, 2) + " m\xC2\xB2 da quadra ficaram sem dividir"
+                              : std::string(remainderText(params.remainder))) +
+                 ".");
     if (below > 0)
         editor.print("ATENCAO: " + std::to_string(below) + " lote(s) abaixo do minimo (area " + commaFixed(amin, 2) +
                      " m\xC2\xB2, frente " + commaFixed(fmin, 2) + " m" +

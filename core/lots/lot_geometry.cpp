@@ -16,22 +16,6 @@ std::vector<Vec2> polylineRing(const Entity& entity) {
     return ring;
 }
 
-bool lotSegmentsCross(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
-    const double la = std::hypot(a1.x - a0.x, a1.y - a0.y), lb = std::hypot(b1.x - b0.x, b1.y - b0.y);
-    const double e = 1e-9 * std::max(la, 1.0) * std::max(lb, 1.0);
-    const double d1 = cross((a1 - a0), (b0 - a0)), d2 = cross((a1 - a0), (b1 - a0));
-    if (!((d1 > e && d2 < -e) || (d1 < -e && d2 > e))) return false;
-    const double d3 = cross((b1 - b0), (a0 - b0)), d4 = cross((b1 - b0), (a1 - b0));
-    return (d3 > e && d4 < -e) || (d3 < -e && d4 > e);
-}
-
-Vec2 crossingPoint(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
-    const double den = cross((a1 - a0), (b1 - b0));
-    if (std::fabs(den) < 1e-12) return a0;
-    const double t = cross((b0 - a0), (b1 - b0)) / den;
-    return {a0.x + t * (a1.x - a0.x), a0.y + t * (a1.y - a0.y)};
-}
-
 double pointSegmentDistance(Vec2 p, Vec2 s0, Vec2 s1) {
     const Vec2 d = (s1 - s0);
     const double dd = d.x * d.x + d.y * d.y;

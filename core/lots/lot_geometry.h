@@ -7,7 +7,8 @@
 // The small measures every lot command and the GIS exports share. A ring is a closed outline
 // whose first point is not repeated at its end; edge i runs from point i to point (i + 1) mod n.
 // Its signed area (ringSignedArea, positive when it runs counter-clockwise) and its perimeter
-// (ringPerimeter) are those of core/geometry/edit/polygon_split.h; the even-odd test is
+// (ringPerimeter), the proper crossing of two edges (segmentsCrossProperly) and the ring's own
+// crossing (ringCrossesItself) are those of core/geometry/edit/polygon_split.h; the even-odd test is
 // pointInPolygon (core/geometry/tin/surface.h).
 namespace kz {
 
@@ -15,15 +16,6 @@ struct Entity;
 
 // The plan points of the vertices; a last point within 1e-9 of the first is dropped once.
 std::vector<Vec2> polylineRing(const Entity& entity);
-
-// A proper crossing with a tolerance, as the lot checks want it: with e = 1e-9 max(|a|, 1)
-// max(|b|, 1), each segment's ends lie beyond e on opposite sides of the other's line; touching,
-// collinear and parallel segments never cross. (segmentsCross of the triangulation is the exact
-// test without a tolerance.)
-bool lotSegmentsCross(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1);
-
-// Where the lines of a0-a1 and b0-b1 meet; a0 when they are parallel within 1e-12.
-Vec2 crossingPoint(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1);
 
 // The distance from p to the segment (to s0 when the segment is shorter than about 3e-5).
 double pointSegmentDistance(Vec2 p, Vec2 s0, Vec2 s1);

@@ -11,8 +11,6 @@ namespace kz {
 
 namespace {
 
-constexpr int32_t kMaxCuts = 20000;
-
 Vec2 along(Vec2 origin, Vec2 d, double t) { return {origin.x + t * d.x, origin.y + t * d.y}; }
 
 // The clean-up of a clip result: points within 1e-9 of the previous one merged, a last point on
@@ -242,7 +240,7 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
     };
     std::vector<double> cuts{tmin};
     double m = tmin;
-    while (m < tmax - 1e-7 && int32_t(cuts.size()) <= kMaxCuts) {
+    while (m < tmax - 1e-7 && int32_t(cuts.size()) <= kMaxLotCuts) {
         double c = 0;
         if (byDistance) {
             c = m + v;
@@ -274,6 +272,10 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
         }
         cuts.push_back(c);
         m = c;
+    }
+    if (m < tmax - 1e-7) {
+        plan.capped = true;
+        plan.undividedArea = std::fabs(ringSignedArea(from(m)));
     }
     plan.frontEdges = frontEdges(block, first, second);
     Box box;

@@ -20,17 +20,24 @@ struct LotParams {
     double joinFraction = 0.5; // a remainder below this share of a lot joins the last one (rule 0)
 };
 
+// Lots one division makes at most: a block that would need more keeps an undivided remainder
+// after the last cut.
+inline constexpr int32_t kMaxLotCuts = 20000;
+
 struct LotPlan {
     std::vector<std::vector<Vec2>> lots; // in cut order, along the progress direction
     std::vector<double> areas;           // m2
     std::vector<double> frontages;       // m of each lot's outline on the block's front
     std::vector<double> depths;          // m, farthest vertex from the front line
     std::vector<int32_t> frontEdges;     // block edges of the front
+    bool capped = false;                 // stopped at kMaxLotCuts with block still ahead
+    double undividedArea = 0;            // m2 of the block beyond the last cut when capped
 };
 
 // The division of the block ring from the front points; an empty plan when it cannot be made
 // (fewer than 3 vertices, front points together, no extent or area, a lot size of 0 or less, an
-// unknown mode). At most 20,000 cuts; each cut by bisection of 90 halvings.
+// unknown mode). At most kMaxLotCuts cuts (capped and undividedArea then say what was left);
+// each cut by bisection of 90 halvings.
 //
 // The lots do not depend on the ring's orientation: the front is the shorter way round the
 // outline between the points where the front points fall on it. A strip between two cuts that

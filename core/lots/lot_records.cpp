@@ -83,13 +83,39 @@ std::string lotFields(const Editor& editor, const Entity& lot, std::string* quad
 }
 
 LotNames::LotNames(const Editor& editor) : editor_(editor) {
-    std::vector<Box> boxes;
+    std::vector<Box> boxes, outlineBoxes;
+    std::vector<std::vector<Vec2>> rings;
+    std::vector<double> areas;
+    std::vector<int32_t> ids;
     for (const Entity& e : editor.doc.entities.items()) {
+        if (isClosedPolyline(&e)) {
+            rings.push_back(polylineRing(e));
+            Box box;
+            for (Vec2 p : rings.back()) box.add(p);
+            outlineBoxes.push_back(box);
+            areas.push_back(std::fabs(ringSignedArea(rings.back())));
+            ids.push_back(e.id);
+            continue;
+        }
         if (e.type != EntText || e.vertices.empty() || isAreaLabel(e.text)) continue;
         const Vec2 p{e.vertices[0].x, e.vertices[0].y};
         at_.push_back(p);
         text_.push_back(e.text);
         boxes.push_back({p.x, p.y, p.x, p.y});
+    }
+    // Each text's owner: of the closed polylines around it, the one of least area.
+    SpatialIndex outlines;
+    outlines.build(std::move(outlineBoxes));
+    std::vector<int32_t> around;
+    owner_.assign(at_.size(), 0);
+    for (size_t i = 0; i < at_.size(); ++i) {
+        outlines.query({at_[i].x, at_[i].y, at_[i].x, at_[i].y}, around);
+        double least = 1e300;
+        for (int32_t k : around)
+            if (areas[size_t(k)] < least && pointInPolygon(rings[size_t(k)], at_[i])) {
+                least = areas[size_t(k)];
+                owner_[i] = ids[size_t(k)];
+            }
     }
     index_.build(std::move(boxes));
 }
@@ -107,7 +133,7 @@ std::string LotNames::fields(const Entity& lot, std::string* quadra) const {
     for (Vec2 p : ring) box.add(p);
     index_.query(box, near_);
     for (int32_t i : near_)
-        if (pointInPolygon(ring, at_[size_t(i)])) return text_[size_t(i)];
+        if (owner_[size_t(i)] == lot.id && pointInPolygon(ring, at_[size_t(i)])) return text_[size_t(i)];
     return {};
 }
 

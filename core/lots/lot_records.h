@@ -43,12 +43,15 @@ std::string lotRecordText(const std::string& quadra, const std::string& lot, dou
 std::vector<std::string> lotRecordFields(const std::string& value);
 
 // The lot name of a lot polyline: field 2 of its record; without a record of two fields, the
-// first text inside its ring that is no area label (no "M2", "M²" or " M" in it, upper-cased).
-// quadra, when given, receives field 1 of a record that has one.
+// first text inside its ring that is no area label (no "M2", "M²" or " M" in it, upper-cased)
+// and that lies in no smaller closed polyline inside it: a text names the innermost outline
+// around it, so a block never takes the name of one of its lots. quadra, when given, receives
+// field 1 of a record that has one.
 std::string lotFields(const Editor& editor, const Entity& lot, std::string* quadra);
 
-// lotFields for many lots: the drawing's name texts are put in a grid once, so that each lot
-// looks only at the texts inside its box. Valid while the drawing's entities do not change.
+// lotFields for many lots: the drawing's name texts are put in a grid once, each with the
+// innermost closed polyline around it, so that each lot looks only at the texts inside its box.
+// Valid while the drawing's entities do not change.
 class LotNames {
 public:
     explicit LotNames(const Editor& editor);
@@ -58,6 +61,7 @@ private:
     const Editor& editor_;
     std::vector<Vec2> at_;          // name texts in drawing order
     std::vector<std::string> text_; // their texts
+    std::vector<int32_t> owner_;    // the id of the innermost closed polyline around each, 0 none
     mutable SpatialIndex index_;
     mutable std::vector<int32_t> near_;
 };

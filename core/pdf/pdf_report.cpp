@@ -1,6 +1,7 @@
 #include "core/pdf/pdf_report.h"
 
 #include "core/pdf/pdf_table_row.h"
+#include "core/pdf/pdf_wrap.h"
 #include "core/pdf/pdf_writer.h"
 #include "core/io/files/atomic_write.h"
 
@@ -12,20 +13,6 @@ constexpr double kMm = 96.0 / 25.4; // device pixels per millimetre
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kFooterGrey = 0xFF5A5A5Au;
 constexpr double kA4WidthPt = 595.2755905511812, kA4HeightPt = 841.8897637795276;
-
-// The words of a text cut at every blank (byte 32 only): runs of blanks make one cut, and tabs or
-// line breaks stay inside their words.
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        const size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -96,7 +83,7 @@ void PdfReport::keyValue(const std::string& label, const std::string& value, dou
 
 void PdfReport::paragraph(const std::string& text, double sizeMm, bool bold, bool justify, uint32_t colour) {
     page().setBold(bold);
-    const std::vector<std::string> list = words(text);
+    const std::vector<std::string> list = pdfw::splitWords(text);
     if (list.empty()) {
         painter->setBold(false);
         return;
@@ -107,14 +94,9 @@ void PdfReport::paragraph(const std::string& text, double sizeMm, bool bold, boo
     for (size_t i = 0; i < list.size(); ++i) widths[i] = painter->textWidth(list[i], s);
     const double blank = painter->textWidth(" ", s);
     size_t first = 0;
-    while (first < list.size()) {
-        size_t end = first + 1;
-        double lineWidth = widths[first], wordsWidth = widths[first];
-        while (end < list.size() && lineWidth + blank + widths[end] <= room) {
-            lineWidth += blank + widths[end];
-            wordsWidth += widths[end];
-            ++end;
-        }
+    for (const size_t end : pdfw::lineEnds(widths, blank, room)) {
+        double wordsWidth = 0;
+        for (size_t i = first; i < end; ++i) wordsWidth += widths[i];
         if (y + 1.45 * s > bottomLimit()) {
             newPage();
             painter->setBold(bold);
@@ -134,13 +116,13 @@ void PdfReport::paragraph(const std::string& text, double sizeMm, bool bold, boo
 }
 
 void PdfReport::tableRow(const std::vector<std::string>& cells, const std::vector<double>& widthsMm, double sizeMm,
-                         bool header, uint32_t colour) {
+                         bool header, uint32_t colour, bool wrap) {
     pdfw::drawTableRow(*painter, pageWidth, marginLeft, marginRight, y, 1.75 * sizeMm * kMm, widthsMm, sizeMm, cells,
-                       header, colour);
+                       header, colour, wrap);
 }
 
 void PdfReport::table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
-                      const std::vector<double>& weights, double sizeMm, const RowColour& rowColour) {
+                      const std::vector<double>& weights, double sizeMm, const RowColour& rowColour, bool wrapCells) {
     double sum = 0;
     for (double w : weights) sum += w;
     if (weights.empty() || !(sum > 0)) return;
@@ -151,20 +133,24 @@ void PdfReport::table(const std::vector<std::string>& header, const std::vector<
     const double r = 1.75 * sizeMm * kMm;
     bool hasHeader = false;
     for (const std::string& h : header) hasHeader = hasHeader || !h.empty();
-    breakIfBeyond(2 * r);
+    auto height = [&](const std::vector<std::string>& cells, bool isHeader) {
+        return pdfw::tableRowHeight(page(), r, widthsMm, sizeMm, cells, isHeader, wrapCells);
+    };
+    const double headerHeight = hasHeader ? height(header, true) : r;
+    breakIfBeyond(headerHeight + (rows.empty() ? r : height(rows.front(), false)));
     if (hasHeader) {
-        tableRow(header, widthsMm, sizeMm, true, kBlack);
+        tableRow(header, widthsMm, sizeMm, true, kBlack, wrapCells);
     } else {
         painter->setPen(kBlack, 0.5, false);
         painter->line(marginLeft, y, pageWidth - marginRight, y);
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (y + r > bottomLimit()) {
+        if (y + height(rows[i], false) > bottomLimit()) {
             newPage();
-            if (hasHeader) tableRow(header, widthsMm, sizeMm, true, kBlack);
+            if (hasHeader) tableRow(header, widthsMm, sizeMm, true, kBlack, wrapCells);
         }
         const uint32_t colour = rowColour ? rowColour(int32_t(i)) : kBlack;
-        tableRow(rows[i], widthsMm, sizeMm, false, colour);
+        tableRow(rows[i], widthsMm, sizeMm, false, colour, wrapCells);
     }
     y += 2 * kMm;
 }

@@ -34,9 +34,12 @@ public:
     // of two words or more) end exactly on the right margin.
     void paragraph(const std::string& text, double sizeMm, bool bold, bool justify, uint32_t colour = 0xFF000000u);
     // Columns are weight x usable width / sum of the weights; no weights or a sum <= 0 draws
-    // nothing. Cells too wide for their column less 2 mm end in "..." (cut at a character).
+    // nothing. Cells too wide for their column less 2 mm end in "..." (cut at a character), or,
+    // with wrapCells, go on in further lines of their cell (pdfw::wrapText), the row as tall as
+    // its tallest cell, so that every cell shows its whole text.
     void table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
-               const std::vector<double>& weights, double sizeMm, const RowColour& rowColour = {});
+               const std::vector<double>& weights, double sizeMm, const RowColour& rowColour = {},
+               bool wrapCells = false);
     // The caller draws into the box (marginLeft, y, usable width, h) of the open page.
     void figure(double heightMm, const Figure& draw);
     void signature(const std::string& line1, const std::string& line2, const std::string& line3);
@@ -64,7 +67,7 @@ private:
     void closePage();
     void breakIfBeyond(double needed);
     void tableRow(const std::vector<std::string>& cells, const std::vector<double>& widthsMm, double sizeMm,
-                  bool header, uint32_t colour);
+                  bool header, uint32_t colour, bool wrap);
 };
 
 } // namespace kz

@@ -1,6 +1,9 @@
 #include "core/pdf/pdf_table_row.h"
 
+#include <algorithm>
+
 #include "core/pdf/pdf_painter.h"
+#include "core/pdf/pdf_wrap.h"
 
 namespace kz::pdfw {
 
@@ -19,23 +22,56 @@ std::string fitCellText(PdfPainter& painter, std::string text, double size, doub
     return text;
 }
 
+namespace {
+
+// The lines each cell shows: its text cut to fit, or wrapped in its column.
+std::vector<std::vector<std::string>> cellLines(PdfPainter& painter, const std::vector<double>& columnWidthsMm,
+                                                double size, const std::vector<std::string>& cells, bool wrap) {
+    std::vector<std::vector<std::string>> out;
+    for (size_t i = 0; i < columnWidthsMm.size() && i < cells.size(); ++i) {
+        const double room = (columnWidthsMm[i] - 2) * kMm;
+        if (wrap) out.push_back(wrapText(painter, cells[i], size, room));
+        else out.push_back({fitCellText(painter, cells[i], size, room)});
+    }
+    return out;
+}
+
+double heightOf(const std::vector<std::vector<std::string>>& lines, double rowHeight, double size) {
+    size_t most = 1;
+    for (const std::vector<std::string>& cell : lines) most = std::max(most, cell.size());
+    return rowHeight + double(most - 1) * 1.2 * size;
+}
+
+} // namespace
+
+double tableRowHeight(PdfPainter& painter, double rowHeight, const std::vector<double>& columnWidthsMm,
+                      double fontSizeMm, const std::vector<std::string>& cells, bool header, bool wrap) {
+    if (!wrap) return rowHeight;
+    const double size = fontSizeMm * kMm;
+    painter.setBold(header);
+    const double height = heightOf(cellLines(painter, columnWidthsMm, size, cells, true), rowHeight, size);
+    painter.setBold(false);
+    return height;
+}
+
 void drawTableRow(PdfPainter& painter, double pageWidth, double marginLeft, double marginRight, double& y,
                   double rowHeight, const std::vector<double>& columnWidthsMm, double fontSizeMm,
-                  const std::vector<std::string>& cells, bool header, uint32_t textColor) {
-    double x = marginLeft;
+                  const std::vector<std::string>& cells, bool header, uint32_t textColor, bool wrap) {
     painter.setBold(header);
-    if (header) painter.fillRect(marginLeft, y, pageWidth - marginLeft - marginRight, rowHeight, 0xFFE1E1E1u);
     const double size = fontSizeMm * kMm;
-    for (size_t i = 0; i < columnWidthsMm.size() && i < cells.size(); ++i) {
-        const double columnPx = columnWidthsMm[i] * kMm;
-        const std::string shown = fitCellText(painter, cells[i], size, columnPx - 2 * kMm);
-        painter.text(x + kMm, y + 0.72 * rowHeight, shown, size, 0, textColor);
-        x += columnPx;
+    const std::vector<std::vector<std::string>> lines = cellLines(painter, columnWidthsMm, size, cells, wrap);
+    const double height = heightOf(lines, rowHeight, size);
+    if (header) painter.fillRect(marginLeft, y, pageWidth - marginLeft - marginRight, height, 0xFFE1E1E1u);
+    double x = marginLeft;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        for (size_t k = 0; k < lines[i].size(); ++k)
+            painter.text(x + kMm, y + 0.72 * rowHeight + double(k) * 1.2 * size, lines[i][k], size, 0, textColor);
+        x += columnWidthsMm[i] * kMm;
     }
     painter.setBold(false);
     painter.setPen(0xFF000000u, 0.5, false);
-    painter.line(marginLeft, y + rowHeight, pageWidth - marginRight, y + rowHeight);
-    y += rowHeight;
+    painter.line(marginLeft, y + height, pageWidth - marginRight, y + height);
+    y += height;
 }
 
 } // namespace kz::pdfw

@@ -174,6 +174,53 @@ TEST_F(GisExport, GeoJsonFromTheDrawing) {
     EXPECT_EQ(error, "defina o sistema de coordenadas do desenho (MAPCORD) para exportar em lat/long");
 }
 
+// A block polygon takes a block name: its own label (a text inside it and inside none of its
+// lots), or none; never the label of one of its lots. Lots with and without records keep theirs.
+TEST_F(GisExport, BlocksTakeTheirOwnLabelNeverALots) {
+    ed->doc.utmZone = 23;
+    ed->doc.utmSouth = true;
+    const double x = 333000, y = 7394000;
+    // Block Q1 with its label in the street strip along its top, two lots under it.
+    addLot({{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}}, "QUADRAS");
+    addText({x + 20, y + 35}, "Q1");
+    addLot({{x, y}, {x + 20, y}, {x + 20, y + 30}, {x, y + 30}});
+    addText({x + 10, y + 15}, "L01");
+    const std::vector<kz::Vec2> second{{x + 20, y}, {x + 40, y}, {x + 40, y + 30}, {x + 20, y + 30}};
+    const int32_t recorded = addLot(second);
+    ed->doc.meta[kz::lotRecordKey(recorded)] = kz::lotRecordText("", "L02", 20, 30, second);
+    addText({x + 30, y + 15}, "L02");
+    // A block divided to its edges: every text inside it lies in a lot, so it has no name.
+    addLot({{x + 100, y}, {x + 140, y}, {x + 140, y + 30}, {x + 100, y + 30}}, "QUADRAS");
+    addLot({{x + 100, y}, {x + 140, y}, {x + 140, y + 30}, {x + 100, y + 30}});
+    addText({x + 120, y + 15}, "L03");
+    ed->doc.assignIds();
+    TempFolder folder;
+    line("-EXPGEOJSON");
+    line((folder.path() / "q.geojson").string());
+    const std::string text = readWhole(folder.path() / "q.geojson");
+    std::vector<std::string> blocks, lots;
+    for (size_t at = text.find("\"camada\":\""); at != std::string::npos; at = text.find("\"camada\":\"", at + 1)) {
+        const size_t layerEnd = text.find('"', at + 10);
+        const std::string layer = text.substr(at + 10, layerEnd - at - 10);
+        const size_t name = text.find("\"nome\":\"", layerEnd) + 8;
+        (layer == "QUADRAS" ? blocks : lots).push_back(text.substr(name, text.find('"', name) - name));
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"Q1", ""}));
+    EXPECT_EQ(lots, (std::vector<std::string>{"L01", "L02", "L03"}));
+    // The shapefile's table names them alike: each lot label once, the block label once.
+    line("-EXPSHP");
+    line((folder.path() / "q.shp").string());
+    const std::string dbf = readWhole(folder.path() / "q_poligonos.dbf");
+    auto times = [&dbf](const std::string& word) {
+        size_t n = 0;
+        for (size_t at = dbf.find(word); at != std::string::npos; at = dbf.find(word, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(times("L01"), 1u);
+    EXPECT_EQ(times("L03"), 1u);
+    EXPECT_EQ(times("Q1 "), 1u);
+}
+
 TEST_F(GisExport, EscapesControlBytesQuotesAndBackslashes) {
     EXPECT_EQ(kz::geoJsonEscape("a\"b\\c\td\x01\xC3\xA9"), "a\\\"b\\\\c d \xC3\xA9");
 }

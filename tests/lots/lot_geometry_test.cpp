@@ -66,7 +66,7 @@ TEST(LotGeometry, ProperCrossingsOnly) {
         {{0, 0}, {10, 0}, {5, 5e-9}, {5, 10}, false}, // within the tolerance of the line
         {{0, 0}, {10, 0}, {5, -1e-6}, {5, 10}, true}, // beyond it
     };
-    for (const Case& c : cases) EXPECT_EQ(kz::lotSegmentsCross(c.a0, c.a1, c.b0, c.b1), c.cross);
+    for (const Case& c : cases) EXPECT_EQ(kz::segmentsCrossProperly(c.a0, c.a1, c.b0, c.b1), c.cross);
     const Vec2 x = kz::crossingPoint({0, 0}, {10, 10}, {0, 10}, {10, 0});
     EXPECT_NEAR(x.x, 5, 1e-12);
     EXPECT_NEAR(x.y, 5, 1e-12);

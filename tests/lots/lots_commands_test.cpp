@@ -8,6 +8,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
 #include "core/document/editor/undo_snapshot.h"
+#include "core/lots/lot_plan.h"
 #include "core/lots/lot_records.h"
 #include "core/lots/lots_tool.h"
 #include "core/tables/insert_table.h"
@@ -105,6 +106,25 @@ TEST_F(LotCommands, CountStepTakesTheWholePart) {
     EXPECT_EQ(prompt(), "Numero de lotes <10>");
     answer({"2,9", "A"});
     EXPECT_EQ(lotNames(), (std::vector<std::string>{"A01", "A02"}));
+}
+
+// A count beyond what one division cuts: the division stops at its cap, and the summary says so
+// and how much of the block was left undivided, instead of a remainder joined to the last lot.
+TEST_F(LotCommands, AHugeCountSaysWhereItStopped) {
+    startLotear(squareBlock(), {0, 0}, {60, 0});
+    const size_t from = mark();
+    answer({"N", "1000000", ""});
+    EXPECT_EQ(onLayer("LOTES", kz::EntPolyline).size(), size_t(kz::kMaxLotCuts));
+    EXPECT_TRUE(printedSince(from,
+                             "20000 lote(s) na camada LOTES: total 72,00 m\xC2\xB2, media 0,00 m\xC2\xB2, parou no "
+                             "limite de 20000 lotes: 3528,00 m\xC2\xB2 da quadra ficaram sem dividir."))
+        << lastLine();
+    for (const std::string& l : since(from))
+        if (l.find("lote(s) na camada") != std::string::npos) EXPECT_EQ(l.find("sobra"), std::string::npos) << l;
+    // A count the block holds keeps its remainder text.
+    startLotear(squareBlock(), {0, 0}, {60, 0});
+    answer({"N", "7", ""});
+    EXPECT_NE(lastLine().find("sobra juntada ao ultimo."), std::string::npos) << lastLine();
 }
 
 // Bad typed values: "Valor invalido." (or "Opcao invalida."), the step asked again, nothing

@@ -1,6 +1,7 @@
 #include "core/pdf/latin1.h"
 #include "core/pdf/pdf_painter.h"
 #include "core/pdf/pdf_table_row.h"
+#include "core/pdf/pdf_wrap.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,32 @@ TEST(PdfTableRow, HeaderAndBodyRows) {
     EXPECT_NE(body.find("/F1"), std::string::npos);
     EXPECT_NE(body.find("0 0 0 RG\n0.375 w\n[] 0 d\n"), std::string::npos); // black 0.5 px rule
     EXPECT_DOUBLE_EQ(y, 140);
+}
+
+// Wrapped cells keep every character: words laid greedily, a word wider than the room cut
+// between (whole UTF-8) characters; the row grows by 1.2 font sizes a line.
+TEST(PdfTableRow, WrappedCellsKeepTheirWholeText) {
+    PdfPainter p(800, 600);
+    const double room = p.textWidth("VALETA TRAP.", 10);
+    EXPECT_EQ(kz::pdfw::wrapText(p, "VALETA TRAP. 0,80x0,40", 10, room),
+              (std::vector<std::string>{"VALETA TRAP.", "0,80x0,40"}));
+    EXPECT_EQ(kz::pdfw::wrapText(p, "", 10, room), std::vector<std::string>{""});
+    const std::string word = "\xC3\x89\xC3\x89\xC3\x89\xC3\x89";
+    for (double width = 0; width < 40; width += 1) {
+        std::string joined;
+        for (const std::string& l : kz::pdfw::wrapText(p, word, 10, width)) {
+            EXPECT_FALSE(l.empty());
+            EXPECT_EQ(kz::utf8ToLatin1(l).find('?'), std::string::npos) << l;
+            joined += l;
+        }
+        EXPECT_EQ(joined, word);
+    }
+    const std::vector<double> cols = {40 * 25.4 / 96 + 2};
+    const double height = kz::pdfw::tableRowHeight(p, 20, cols, 3, {"NAO ATENDE NAO ATENDE"}, false, true);
+    EXPECT_GT(height, 20);
+    double y = 0;
+    kz::pdfw::drawTableRow(p, 800, 0, 0, y, 20, cols, 3, {"NAO ATENDE NAO ATENDE"}, false, 0xFF000000u, true);
+    EXPECT_DOUBLE_EQ(y, height);
+    EXPECT_EQ(p.content.find("..."), std::string::npos);
+    EXPECT_EQ(kz::pdfw::tableRowHeight(p, 20, cols, 3, {"NAO ATENDE NAO ATENDE"}, false, false), 20);
 }

@@ -16,7 +16,7 @@
 #include "core/commands/settings/setting_commands.h"
 #include "core/commands/survey/survey_commands.h"
 #include "core/design/corridor/corridor_commands.h"
-#include "core/design/grading/level_grid.h"
+#include "core/design/grading/levelling/level_grid.h"
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/featurelines/feature_line_commands.h"

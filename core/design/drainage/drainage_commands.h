@@ -89,9 +89,11 @@ void insertDrainageTables(Editor& editor, Vec2 corner);
 // DRENRELATORIO: the memorial's path from the host's save dialog, or typed.
 std::unique_ptr<Command> cDrnReport();
 // The calculation memorial as an A4 PDF at the UTF-8 path and the calculation sheet as a ";" CSV
-// beside it (drnCsvPathBeside), after one undo step with the recalculated records. An existing CSV
-// is replaced only when replaceCsv; otherwise the message names it. Returns false after an error
-// message when the PDF could not be written; a CSV that could not be written is reported.
+// beside it (drnCsvPathBeside), after one undo step with the recalculated records. An earlier
+// sheet of the memorial (its header line) is replaced; another file there only when replaceCsv
+// (the user agreed), otherwise the message names it as kept. A read-only file is always kept and
+// one that cannot be opened (a folder) is skipped, each with its message. Returns false after an
+// error message when the PDF could not be written; a CSV that could not be written is reported.
 bool writeDrainageMemorial(Editor& editor, const std::string& path, bool replaceCsv);
 // The PDF path with its file name's last extension replaced by ".csv" (appended without one).
 std::string drnCsvPathBeside(const std::string& pdfPath);

@@ -1,6 +1,8 @@
 // DRENRELATORIO: the calculation memorial of the drainage network as a PDF, and its calculation
 // sheet as a ";" CSV beside it.
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "core/commands/api/step_machine.h"
@@ -36,10 +38,34 @@ std::string proposedPath(const Document& doc) {
     return (hasExt ? doc.filePath.substr(0, dot) : doc.filePath) + "_drenagem.pdf";
 }
 
-bool fileExists(const std::string& path) {
+// What stands where the calculation sheet goes.
+enum class CsvBeside { Absent, Ours, Foreign, ReadOnly, Unopenable };
+
+// Our own sheet begins with the header line the memorial writes; anything else at that path is
+// somebody else's file. A file without a write permission is kept whoever wrote it: replacing it
+// (a new file renamed over it) would also take it from its owner.
+CsvBeside csvBeside(const std::string& csv) {
     std::filesystem::path p;
     std::error_code ec;
-    return pathFromUtf8(path, p) && std::filesystem::exists(p, ec);
+    if (!pathFromUtf8(csv, p)) return CsvBeside::Unopenable;
+    const std::filesystem::file_status st = std::filesystem::status(p, ec);
+    if (!std::filesystem::exists(st)) return CsvBeside::Absent;
+    if (!std::filesystem::is_regular_file(st)) return CsvBeside::Unopenable;
+    using std::filesystem::perms;
+    if ((st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
+        return CsvBeside::ReadOnly;
+    std::ifstream in;
+    if (!openForReading(csv, in)) return CsvBeside::Unopenable;
+    std::string header;
+    for (size_t k = 0; k < drnCalcColumns.size(); ++k) {
+        if (k) header += ';';
+        header.append(drnCalcColumns[k]);
+    }
+    header += '\n';
+    std::string first(header.size(), '\0');
+    in.read(first.data(), std::streamsize(first.size()));
+    first.resize(size_t(in.gcount()));
+    return first == header ? CsvBeside::Ours : CsvBeside::Foreign;
 }
 
 std::vector<std::string> observations(const DrnNetwork& net) {
@@ -74,12 +100,14 @@ void layOut(PdfReport& report, const Document& doc, const DrnNetwork& net) {
     report.section("2. TRECHOS");
     const std::vector<DrnRow> rows = drnCalcRows(net);
     const std::vector<std::string> headers(drnCalcColumns.begin(), drnCalcColumns.end());
-    report.table(headers, rows, {9, 17, 7, 7, 8, 9, 7, 8, 8, 8, 7, 7, 9, 10, 10, 11}, 2.0,
-                 [&rows](int32_t row) { return rows[size_t(row)].back() == "NAO ATENDE" ? kRed : kBlack; });
+    // Cells wrap in their columns: every row of the PDF says all that its CSV row says.
+    report.table(
+        headers, rows, {9, 17, 7, 7, 8, 9, 7, 8, 8, 8, 7, 7, 9, 10, 10, 11}, 2.0,
+        [&rows](int32_t row) { return rows[size_t(row)].back() == "NAO ATENDE" ? kRed : kBlack; }, true);
     const std::vector<DrnRow> boxes = drnBoxRows(net);
     if (!boxes.empty()) {
         report.section("3. CAIXAS E POCOS");
-        report.table(drnBoxColumns, boxes, {12, 30, 12, 14, 14, 12, 20, 22}, 2.6);
+        report.table(drnBoxColumns, boxes, {12, 30, 12, 14, 14, 12, 20, 22}, 2.6, {}, true);
     }
     report.section("4. OBSERVACOES");
     const std::vector<std::string> notes = observations(net);
@@ -110,14 +138,19 @@ bool writeDrainageMemorial(Editor& ed, const std::string& path, bool replaceCsv)
         return false;
     }
     const std::string csv = drnCsvPathBeside(path);
-    const bool existed = fileExists(csv);
+    const CsvBeside beside = csvBeside(csv);
     std::string csvNote;
-    if (existed && !replaceCsv) {
-        csvNote = " (a planilha " + csv + " ja existia e foi mantida).";
+    if (beside == CsvBeside::Unopenable) {
+        csvNote = " (planilha .csv nao gravada: " + csv + " nao pode ser aberta).";
+    } else if (beside == CsvBeside::ReadOnly) {
+        csvNote = " (a planilha " + csv + " e somente leitura e foi mantida).";
+    } else if (beside == CsvBeside::Foreign && !replaceCsv) {
+        csvNote = " (a planilha " + csv + " ja existia e foi mantida: nao e uma planilha deste memorial).";
     } else {
         std::string error;
         if (writeFileAtomically(csv, drnCalcCsv(net), error))
-            csvNote = existed ? " (e planilha " + csv + " substituida ao lado)." : " (e planilha .csv ao lado).";
+            csvNote = beside != CsvBeside::Absent ? " (e planilha " + csv + " substituida ao lado)."
+                                                  : " (e planilha .csv ao lado).";
         else
             csvNote = " (planilha .csv nao gravada: " + error + ").";
     }
@@ -139,9 +172,10 @@ std::unique_ptr<Command> cDrnReport() {
         self->path = ed.host->saveFileDialog("Salvar memorial de calculo da drenagem", "PDF (*.pdf)|*.pdf", "pdf",
                                              proposedPath(ed.doc));
         if (self->path.empty()) return false;
-        bool replace = true;
+        // An earlier sheet of the memorial goes with it; somebody else's file only when told so.
+        bool replace = false;
         const std::string csv = drnCsvPathBeside(self->path);
-        if (fileExists(csv))
+        if (csvBeside(csv) == CsvBeside::Foreign)
             replace = ed.host->askChoice("Memorial de calculo da drenagem",
                                          "A planilha " + csv + " ja existe. Substituir?", {"Substituir", "Manter"}) == 0;
         writeDrainageMemorial(ed, self->path, replace);
@@ -152,7 +186,8 @@ std::unique_ptr<Command> cDrnReport() {
         [self](Editor& ed, const Input& in) -> int32_t {
             if (in.kind == kInputText && !in.text.empty()) {
                 self->path = in.text;
-                writeDrainageMemorial(ed, self->path, true);
+                // No one to ask: only a sheet of this memorial is replaced.
+                writeDrainageMemorial(ed, self->path, false);
             }
             return kFinish;
         });

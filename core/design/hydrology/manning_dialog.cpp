@@ -12,6 +12,7 @@
 #include "core/design/hydrology/manning.h"
 #include "core/design/hydrology/result_lines.h"
 #include "core/document/editor/editor.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 
 namespace kz {
@@ -68,6 +69,13 @@ void runManning(Editor& ed, const Dialog& d) {
     }
     const std::vector<std::string> lines = manningReport(m);
     for (const std::string& l : lines) ed.print(l);
+    // The section's capacity stands on its own; a design flow that is not positive (a negative
+    // catchment handed on, a typo) has no depth to find and is refused, never passed in silence.
+    if (!(m.values[0] > 0)) {
+        ed.print("; A vazao de projeto Q deve ser maior que zero (Q = " + formatFixed(m.values[0], 4) +
+                 " m3/s): lamina e velocidade nao calculadas.");
+        return;
+    }
     if (kWriteResult < d.fields.size() && d.fields[kWriteResult].value == "1") handOverResultLines(ed, lines);
 }
 

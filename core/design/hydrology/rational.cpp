@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/document/text/number_text.h"
 
@@ -12,8 +13,18 @@ double kirpichMinutes(double lengthM, double dropM) {
     return 57 * std::pow(km * km * km / dropM, 0.385);
 }
 
-bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow) {
+bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow, std::string* refusal) {
     lines.clear();
+    auto refuse = [&](std::string why) {
+        lines.clear();
+        if (refusal) *refusal = std::move(why);
+        return false;
+    };
+    if (!(in.areaHa > 0) || !std::isfinite(in.areaHa))
+        return refuse("; A area da bacia deve ser maior que zero (A = " + formatFixed(in.areaHa, 4) + " ha).");
+    if (in.intensity < 0)
+        return refuse("; A intensidade i deve ser maior que zero (0 = calcular pela IDF); i = " +
+                      formatFixed(in.intensity, 2) + " mm/h.");
     double i = in.intensity, tc = in.concMin;
     bool haveTime = tc > 0;
     if (!haveTime && in.thalwegM > 0 && in.dropM > 0) {
@@ -33,10 +44,16 @@ bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, dou
             return false;
         }
         i = in.idfK * std::pow(std::max(in.returnYears, 1.0), in.idfA) / std::pow(in.idfB + tc, in.idfC);
+        if (!(i > 0) || !std::isfinite(i))
+            return refuse("; A IDF nao deu uma intensidade positiva: confira K, a, b e c.");
         lines.push_back("Intensidade pela IDF: i = " + formatFixed(i, 2) + " mm/h (T = " + formatFixed(in.returnYears, 0) +
                         " anos, t = " + formatFixed(tc, 2) + " min)");
     }
-    flow = in.runoff * i * in.areaHa / 360;
+    const double q = in.runoff * i * in.areaHa / 360;
+    if (!(q > 0) || !std::isfinite(q))
+        return refuse("; A vazao nao saiu positiva (Q = " + formatFixed(q, 4) +
+                      " m3/s): o coeficiente C deve ser maior que zero.");
+    flow = q;
     lines.push_back("METODO RACIONAL: C = " + formatFixed(in.runoff, 2) + ", i = " + formatFixed(i, 2) +
                     " mm/h, A = " + formatFixed(in.areaHa, 4) + " ha  ->  Q = " + formatFixed(flow, 4) + " m3/s (" +
                     formatFixed(1000 * flow, 1) + " L/s)");

@@ -26,7 +26,10 @@ inline constexpr const char* kRationalMissingInputs =
 
 // The design flow Q = C i A / 360 (m3/s) with the lines that explain it (the Kirpich time, the
 // 5-minute floor, the IDF intensity, the result and the small-catchment warning). False, with
-// no lines, when the inputs do not give an intensity.
-bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow);
+// no lines, when the inputs do not give an intensity, and also, with the reason in refusal when
+// given, for an area that is not positive, a typed intensity below 0, or an intensity or a flow
+// that does not come out positive: a negative catchment has no flow to hand on.
+bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow,
+                  std::string* refusal = nullptr);
 
 } // namespace kz

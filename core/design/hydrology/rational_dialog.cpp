@@ -85,8 +85,9 @@ void runRationalMethod(Editor& ed, const Dialog& d) {
 
     std::vector<std::string> lines;
     double q = 0;
-    if (!rationalFlow(r, lines, q)) {
-        ed.print(kRationalMissingInputs);
+    std::string refusal;
+    if (!rationalFlow(r, lines, q, &refusal)) {
+        ed.print(refusal.empty() ? std::string(kRationalMissingInputs) : refusal);
         return;
     }
     for (const std::string& l : lines) ed.print(l);

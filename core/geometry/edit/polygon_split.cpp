@@ -33,6 +33,36 @@ double ringSignedArea(const std::vector<Vec2>& ring) {
     return s / 2;
 }
 
+bool segmentsCrossProperly(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
+    const double la = std::hypot(a1.x - a0.x, a1.y - a0.y), lb = std::hypot(b1.x - b0.x, b1.y - b0.y);
+    const double e = 1e-9 * std::max(la, 1.0) * std::max(lb, 1.0);
+    const double d1 = cross((a1 - a0), (b0 - a0)), d2 = cross((a1 - a0), (b1 - a0));
+    if (!((d1 > e && d2 < -e) || (d1 < -e && d2 > e))) return false;
+    const double d3 = cross((b1 - b0), (a0 - b0)), d4 = cross((b1 - b0), (a1 - b0));
+    return (d3 > e && d4 < -e) || (d3 < -e && d4 > e);
+}
+
+Vec2 crossingPoint(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
+    const double den = cross((a1 - a0), (b1 - b0));
+    if (std::fabs(den) < 1e-12) return a0;
+    const double t = cross((b0 - a0), (b1 - b0)) / den;
+    return {a0.x + t * (a1.x - a0.x), a0.y + t * (a1.y - a0.y)};
+}
+
+bool ringCrossesItself(const std::vector<Vec2>& ring, Vec2* at) {
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = i + 2; k < n; ++k) {
+            if (i == 0 && k == n - 1) continue;
+            const Vec2 a0 = ring[i], a1 = ring[i + 1], b0 = ring[k], b1 = ring[(k + 1) % n];
+            if (segmentsCrossProperly(a0, a1, b0, b1)) {
+                if (at) *at = crossingPoint(a0, a1, b0, b1);
+                return true;
+            }
+        }
+    return false;
+}
+
 double ringPerimeter(const std::vector<Vec2>& ring) {
     double length = 0;
     for (size_t i = 0, n = ring.size(); i < n; ++i) length += distance(ring[i], ring[(i + 1) % n]);

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/commands/api/dialog.h"
 #include "core/design/drainage/drainage_commands.h"
@@ -447,6 +450,101 @@ TEST_F(DrainageOutputs, MemorialBadPaths) {
     EXPECT_TRUE(kz::writeDrainageMemorial(*ed, pdf, true));
     EXPECT_NE(readAll(folder / "rede.csv"), "meu");
     EXPECT_NE(ed->history.back().find("substituida"), std::string::npos);
+}
+
+// The memorial typed on the command line asks no one: a file beside the PDF that is not one of
+// its sheets, or is read-only, stays as it was, and one it cannot open is skipped; each is said.
+// An earlier sheet of the memorial is replaced.
+TEST_F(DrainageOutputs, MemorialReplacesOnlyItsOwnSheet) {
+    kztest::TempFolder folder;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* kept; // what the existing file holds, or nullptr for a folder at the path
+        bool readOnly;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"someone else's sheet", "Conta;Valor\n1;2\n", false,
+         "ja existia e foi mantida: nao e uma planilha deste memorial"},
+        {"read-only", "Conta;Valor\n1;2\n", true, "e somente leitura e foi mantida"},
+        {"a sheet of ours, read-only", nullptr, true, "e somente leitura e foi mantida"},
+        {"a folder", nullptr, false, "planilha .csv nao gravada: "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = "rede" + std::to_string(n++);
+        const std::string pdf = folder / (stem + ".pdf"), csv = folder / (stem + ".csv");
+        if (c.kept) {
+            std::ofstream(csv, std::ios::binary) << c.kept;
+        } else if (c.readOnly) {
+            ASSERT_TRUE(kz::writeDrainageMemorial(*ed, pdf, false)); // our own sheet first
+        } else {
+            fs::create_directory(csv);
+        }
+        const std::string before = c.kept || c.readOnly ? readAll(csv) : std::string();
+        if (c.readOnly) fs::permissions(csv, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        line("DRENRELATORIO");
+        line(pdf);
+        EXPECT_EQ(ed->history.back().rfind("Memorial de calculo gravado: " + pdf, 0), 0u) << ed->history.back();
+        EXPECT_NE(ed->history.back().find(c.said), std::string::npos) << ed->history.back();
+        EXPECT_EQ(readAll(pdf).substr(0, 5), "%PDF-");
+        if (c.kept || c.readOnly) EXPECT_EQ(readAll(csv), before);
+        else EXPECT_TRUE(fs::is_directory(csv));
+        if (c.readOnly) fs::permissions(csv, fs::perms::owner_all);
+    }
+    // An earlier sheet of the memorial is its own to replace.
+    const std::string pdf = folder / "nossa.pdf";
+    std::ofstream(folder / "nossa.csv", std::ios::binary) << kz::drnCalcCsv(kz::DrnNetwork{});
+    line("DRENRELATORIO");
+    line(pdf);
+    EXPECT_NE(ed->history.back().find("substituida ao lado"), std::string::npos) << ed->history.back();
+    EXPECT_EQ(readAll(folder / "nossa.csv"), kz::drnCalcCsv(computed()));
+}
+
+// The texts of the Tj operators of a PDF's uncompressed content streams, in order.
+std::vector<std::string> pdfTexts(const std::string& pdf) {
+    std::vector<std::string> out;
+    for (size_t at = pdf.find(" Tm ("); at != std::string::npos; at = pdf.find(" Tm (", at + 1)) {
+        std::string text;
+        size_t i = at + 5;
+        for (; i < pdf.size() && pdf[i] != ')'; ++i) {
+            if (pdf[i] == '\\' && i + 1 < pdf.size()) ++i;
+            text += pdf[i];
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+// Every cell of the memorial's tables is whole in the PDF: long section names and statuses wrap
+// in their cells instead of ending in "...", so each PDF row says what its CSV row says.
+TEST_F(DrainageOutputs, MemorialCellsWrapInsteadOfBeingCut) {
+    ed->doc.meta["DRN:T:" + std::to_string(a)] = "t=0;b=0.8;h=0.4;A=1";
+    ed->doc.meta["DRN:T:" + std::to_string(b)] = "t=1;h=0.3;A=40";
+    kztest::TempFolder folder;
+    const std::string pdf = folder / "rede.pdf";
+    line("DRENRELATORIO");
+    line(pdf);
+    const std::vector<std::string> texts = pdfTexts(readAll(pdf));
+    ASSERT_FALSE(texts.empty());
+    std::set<std::string> words;
+    for (const std::string& t : texts) {
+        EXPECT_EQ(t.find("..."), std::string::npos) << t;
+        std::istringstream split(t);
+        for (std::string w; split >> w;) words.insert(w);
+    }
+    const std::vector<kz::DrnRow> rows = kz::drnCalcRows(computed());
+    ASSERT_EQ(rows.size(), 2u);
+    bool longSection = false;
+    for (const kz::DrnRow& row : rows)
+        for (const std::string& cell : row) {
+            longSection = longSection || cell.rfind("VALETA TRAP. ", 0) == 0;
+            std::istringstream split(cell);
+            for (std::string w; split >> w;) EXPECT_TRUE(words.count(w)) << w << " of " << cell;
+        }
+    EXPECT_TRUE(longSection);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/design/featurelines/axis_levelling.h"
-#include "core/design/grading/axis_levels.h"
+#include "core/design/grading/levelling/axis_levels.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "tests/design/grading/grading_fixture.h"
 

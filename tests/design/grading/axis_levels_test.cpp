@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "core/commands/api/dialog.h"
-#include "core/design/grading/axis_levels.h"
+#include "core/design/grading/levelling/axis_levels.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "tests/design/grading/grading_fixture.h"
 

@@ -497,5 +497,26 @@ TEST_F(LevelCenter, ANarrowRunPutsTheTableFiveMetresRight) {
                         "aterro 0.0 m3."));
 }
 
+// A bow-tie outline bounds no area: it is refused with its reason, the other areas are levelled,
+// and a run of bow-ties only leaves the drawing as it was.
+TEST_F(LevelCenter, AnOutlineThatCrossesItselfIsRefused) {
+    addFlat("TN", 0, 0, 100, 100, 50);
+    const int32_t bowTie = addPolyline({{10, 10, 0}, {30, 30, 0}, {30, 10, 0}, {10, 30, 0}, {10, 10, 0}}, true);
+    const int32_t plain = square(60, 60, 10);
+    level({bowTie, plain}, {{kz::grading::kFormCompensated, "0"}, {kz::grading::kFormBaseLevel, "51"}});
+    const std::string refused =
+        "; Area " + std::to_string(bowTie) + ": o contorno se cruza (poligono invalido) - ignorada.";
+    EXPECT_TRUE(printed(refused));
+    ASSERT_TRUE(ed->doc.findSurfaceByName("NIV-1"));
+    EXPECT_FALSE(ed->doc.findSurfaceByName("NIV-2"));
+    EXPECT_EQ(ed->doc.volumeRows.size(), 1u);
+    EXPECT_EQ(lastLine().rfind("Nivelamento aplicado em 1 area(s).", 0), 0u);
+    const size_t undo = ed->undoStack.size(), entities = ed->doc.entities.size();
+    level({bowTie});
+    EXPECT_EQ(lastLine(), "Nenhuma area nivelada: o desenho ficou como estava.");
+    EXPECT_EQ(ed->undoStack.size(), undo);
+    EXPECT_EQ(ed->doc.entities.size(), entities);
+}
+
 } // namespace
 } // namespace kztest

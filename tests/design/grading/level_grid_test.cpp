@@ -4,7 +4,7 @@
 #include <functional>
 #include <sstream>
 
-#include "core/design/grading/level_grid.h"
+#include "core/design/grading/levelling/level_grid.h"
 #include "core/document/text/number_text.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "tests/design/grading/grading_fixture.h"

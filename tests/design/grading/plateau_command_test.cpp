@@ -1,4 +1,4 @@
-#include "core/design/grading/level_grid.h"
+#include "core/design/grading/levelling/level_grid.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "tests/design/grading/grading_fixture.h"
 

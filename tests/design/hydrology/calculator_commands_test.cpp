@@ -9,6 +9,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
+#include "core/document/text/number_text.h"
 #include "core/host/host.h"
 #include "support/editor_session.h"
 
@@ -65,6 +66,48 @@ TEST_F(Calculators, RationalWithoutAWindowUsesTheRememberedInputs) {
     // The flow goes to MANNING, as the dialog's ticked box would have it.
     EXPECT_NEAR(kz::hydrologyCalculators().manning.values[0], 0.6 * 100 / 360, 1e-15);
     EXPECT_TRUE(kz::hydrologyCalculators().pendingResultLines.empty());
+}
+
+// A negative or empty catchment has no flow: RACIONAL refuses it with its reason and hands
+// nothing to MANNING, and MANNING refuses a design flow that is not positive after the capacity
+// of its section.
+TEST_F(Calculators, NonPositiveAreasIntensitiesAndFlowsAreRefused) {
+    struct Case {
+        const char* name;
+        double area, runoff, intensity;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"negative area", -3, 0.6, 100, "; A area da bacia deve ser maior que zero (A = -3.0000 ha)."},
+        {"no area", 0, 0.6, 100, "; A area da bacia deve ser maior que zero (A = 0.0000 ha)."},
+        {"negative intensity", 1, 0.6, -10,
+         "; A intensidade i deve ser maior que zero (0 = calcular pela IDF); i = -10.00 mm/h."},
+        {"negative runoff", 1, -0.5, 100,
+         "; A vazao nao saiu positiva (Q = -0.1389 m3/s): o coeficiente C deve ser maior que zero."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kz::RationalInputs& r = kz::hydrologyCalculators().rational;
+        r.areaHa = c.area;
+        r.runoff = c.runoff;
+        r.intensity = c.intensity;
+        kz::hydrologyCalculators().manning.values[0] = 0.1;
+        const size_t from = ed->history.size();
+        line("RACIONAL");
+        EXPECT_EQ(printedSince(from), std::vector<std::string>{c.said});
+        EXPECT_EQ(kz::hydrologyCalculators().manning.values[0], 0.1); // nothing handed on
+    }
+    for (double q : {-0.5, 0.0}) {
+        kz::hydrologyCalculators().manning.values[0] = q;
+        const size_t from = ed->history.size();
+        line("MANNING");
+        const std::vector<std::string> said = printedSince(from);
+        ASSERT_EQ(said.size(), 3u);
+        EXPECT_EQ(said[1], "Capacidade com lamina 0.450 m: Q = 0.5599 m3/s (559.9 L/s)");
+        EXPECT_EQ(said[2],
+                  "; A vazao de projeto Q deve ser maior que zero (Q = " + kz::formatFixed(q, 4) +
+                      " m3/s): lamina e velocidade nao calculadas.");
+    }
 }
 
 TEST_F(Calculators, RationalDialogContract) {

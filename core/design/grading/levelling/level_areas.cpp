@@ -17,6 +17,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/base/split_ranges.h"
+#include "core/geometry/edit/polygon_split.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/progress_meter.h"
 #include "core/tables/insert_table.h"
@@ -48,6 +49,15 @@ std::vector<Vec3> circleOutline(const Entity& e) {
         out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a), 0});
     }
     return out;
+}
+
+// A bow-tie outline bounds no area: its halves would level as one with an area of about 0. The
+// closing vertex, when repeated, is no edge of its own.
+bool crossesItself(const std::vector<Vec3>& outline) {
+    std::vector<Vec2> ring;
+    for (const Vec3& p : outline) ring.push_back(p.xy());
+    if (ring.size() > 2 && distance(ring.back(), ring.front()) < 1e-9) ring.pop_back();
+    return ringCrossesItself(ring);
 }
 
 struct Bounds {
@@ -139,6 +149,10 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         if (!e) continue;
         const bool isCircle = e->type == EntCircle;
         std::vector<Vec3> outline = isCircle ? circleOutline(*e) : e->vertices;
+        if (!isCircle && crossesItself(outline)) {
+            ed.print("; Area " + std::to_string(areaIds[i]) + ": o contorno se cruza (poligono invalido) - ignorada.");
+            continue;
+        }
         for (const Vec3& p : outline) box.add(p);
         LevelResult r = applyLevel(ed, settings, std::move(outline), number++, isCircle, true);
         if (!r.ok) {

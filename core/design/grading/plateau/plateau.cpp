@@ -12,6 +12,8 @@
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/edit/polygon_split.h"
+#include "core/geometry/tin/banded_polygon.h"
 #include "core/geometry/tin/tin_volumes.h"
 
 namespace kz {
@@ -29,6 +31,65 @@ Surface makePlateauSurface(const PlatformOutline& outline, const std::string& na
 }
 
 namespace {
+
+// Cut and fill that print alike to the cent always agree.
+constexpr double kBalanceFloor = 0.01;
+
+// Cells visited at most along one outline edge: an edge longer than any drawing still ends.
+constexpr double kMaxEdgeSamples = 100000;
+
+// Halvings of the compensated search: the level is found to (hi - lo) / 2^18 of the range.
+constexpr int kBalanceHalvings = 18;
+
+// The lowest and highest terrain elevations under the outline. Over the outline the terrain is a
+// set of planes, so its extremes lie at the outline's vertices, at the terrain vertices inside
+// it, or where an outline edge crosses a triangle edge; those are the points looked at. The
+// triangles an edge may cross are those of the grid cells along it, visited every half cell.
+bool terrainRangeUnder(const Surface& terrain, const std::vector<Vec2>& outline, double& lo, double& hi) {
+    lo = 1e300;
+    hi = -1e300;
+    auto take = [&](double z) {
+        if (!std::isfinite(z)) return;
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+    };
+    Box box;
+    for (Vec2 v : outline) {
+        box.add(v);
+        double z = 0;
+        if (terrain.elevationAt(v, z)) take(z);
+    }
+    const BandedPolygon inside(outline);
+    for (const Vec3& v : terrain.vertices)
+        if (box.contains(v.xy()) && inside.contains(v.xy())) take(v.z);
+    const double step = std::max(terrain.gridCell * 0.5, 1e-6);
+    std::vector<int32_t> triangles;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const double parts = std::ceil(distance(a, b) / step);
+        const double n = parts >= 1 ? std::min(parts, kMaxEdgeSamples) : 1;
+        triangles.clear();
+        for (double k = 0; k <= n; ++k)
+            if (const std::vector<int32_t>* cell = terrain.gridCellAt(a + (b - a) * (k / n)))
+                triangles.insert(triangles.end(), cell->begin(), cell->end());
+        std::sort(triangles.begin(), triangles.end());
+        triangles.erase(std::unique(triangles.begin(), triangles.end()), triangles.end());
+        const Vec2 ab = b - a;
+        for (int32_t t : triangles) {
+            size_t c[3];
+            if (!terrain.triangleCorners(t, c[0], c[1], c[2])) continue;
+            for (int e = 0; e < 3; ++e) {
+                const Vec3 p = terrain.vertices[c[e]], q = terrain.vertices[c[(e + 1) % 3]];
+                const Vec2 pq = q.xy() - p.xy();
+                const double d = cross(ab, pq);
+                if (std::fabs(d) < 1e-300) continue;
+                const double u = cross(p.xy() - a, pq) / d, w = cross(p.xy() - a, ab) / d;
+                if (u >= 0 && u <= 1 && w >= 0 && w <= 1) take(p.z + w * (q.z - p.z));
+            }
+        }
+    }
+    return lo <= hi;
+}
 
 struct PlateauProjection {
     const Surface& terrain;
@@ -60,29 +121,28 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
         editor.print("; Precisa de uma superficie de terreno (SUPERFICIE).");
         return false;
     }
+    if (ringCrossesItself(outline)) {
+        editor.print(kPlateauCrossingOutline);
+        return false;
+    }
     Surface& terrain = doc.surfaces[size_t(terrainIndex)];
     if (terrain.gridColumns == 0 && !terrain.triangles.empty()) terrain.buildBorder();
     const PlateauProjection project{terrain, outline, std::max(cutSlope, 0.05), std::max(fillSlope, 0.05)};
 
     double level = 0;
     bool compensated = false;
-    bool stopped = false; // the compensated search ended at a failed trial
+    bool stopped = false;  // the compensated search ended at a failed trial
+    double resolution = 0; // the width of the search's last bracket, m
     if (!parseNum(levelText, level) || !std::isfinite(level)) {
         compensated = true;
-        double zmin = 1e300, zmax = -1e300;
-        for (Vec2 v : outline) {
-            double z = 0;
-            if (!terrain.elevationAt(v, z)) continue;
-            zmin = std::min(zmin, z);
-            zmax = std::max(zmax, z);
-        }
-        if (zmin > zmax) {
+        double lo = 0, hi = 0;
+        if (!terrainRangeUnder(terrain, outline, lo, hi)) {
             editor.print("O plato precisa estar sobre a superficie.");
             return false;
         }
-        double lo = zmin, hi = zmax;
         level = (lo + hi) / 2;
-        for (int i = 0; i < 18; ++i) {
+        resolution = (hi - lo) / double(1 << kBalanceHalvings);
+        for (int i = 0; i < kBalanceHalvings; ++i) {
             const double mid = (lo + hi) / 2;
             double cut = 0, fill = 0;
             if (!project.trial(mid, cut, fill)) {
@@ -168,10 +228,19 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     doc.volumeRows.push_back(row);
     editor.markChanged();
 
-    editor.print("Plato na cota " + formatFixed(level, 3) + (compensated ? " (compensado)" : "") + ": corte " +
+    // Balanced when cut and fill agree within what one bracket of the search moves over the
+    // plateau's footprint (and within the message's last decimal): a search that ran against the
+    // end of its range, or stopped at a failed trial, has not balanced them.
+    const double apart = std::fabs(row.cut - row.fill);
+    const double tolerance = std::max(row.area * resolution, kBalanceFloor);
+    const bool balanced = compensated && row.valid && apart <= tolerance;
+    editor.print("Plato na cota " + formatFixed(level, 3) + (balanced ? " (compensado)" : "") + ": corte " +
                  formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) + " m3, liquido " +
                  formatFixed(row.cut - row.fill, 2) +
                  " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
+    if (compensated && row.valid && !balanced)
+        editor.print("; Corte e aterro nao se compensaram nesta superficie: ficaram " + formatFixed(apart, 2) +
+                     " m3 distantes (tolerancia " + formatFixed(tolerance, 2) + " m3).");
     if (!row.valid) editor.print("; Volume \"" + row.name + "\" nao calculado: " + volumeError);
     return true;
 }

@@ -13,6 +13,9 @@ class Editor;
 struct PlatformOutline;
 struct Surface;
 
+// The refusal of an outline whose edges cross (a bow-tie): it bounds no plateau.
+inline constexpr const char* kPlateauCrossingOutline = "O contorno do plato se cruza (poligono invalido).";
+
 // The plateau surface of a projection: every crest point, then every toe point more than 1e-6
 // in plan from its crest, triangulated; layer "C-PLATO".
 Surface makePlateauSurface(const PlatformOutline& outline, const std::string& name);
@@ -20,7 +23,10 @@ Surface makePlateauSurface(const PlatformOutline& outline, const std::string& na
 // The plateau computation. outline runs in the polyline's order without a repeated closing
 // vertex; levelText is the typed level (a comma reads as the decimal point), anything that does
 // not read as a number asks for the compensated level; the slopes are H:1V, used as at least
-// 0.05. Needs a terrain (kz::terrainSurfaceIndex). One undo step, taken only once the final
+// 0.05. Needs a terrain (kz::terrainSurfaceIndex); an outline that crosses itself is refused
+// (kPlateauCrossingOutline). The compensated level is searched over the whole range of the
+// terrain under the outline and called compensated only when cut and fill came to agree; else
+// a second line says how far apart they stayed. One undo step, taken only once the final
 // projection succeeded; every outcome is printed. True when the plateau was drawn.
 bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
                    double fillSlope);

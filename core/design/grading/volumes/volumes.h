@@ -6,17 +6,13 @@
 #include "core/commands/api/command.h"
 #include "core/document/records/volume_row.h"
 
-// Volume definitions of the drawing: their computation (Editor::computeVolume), the volumes
-// tab's actions and CSV export, and the volume table. The headless pieces are here.
+// Volume definitions of the drawing: the volumes tab's actions and CSV export, and the volume
+// table (their computation, Editor::computeVolume, lies in the grading folder below). The
+// headless pieces are here.
 namespace kz {
 
 class Editor;
 struct Document;
-
-// "superficie base \"<base>\" nao encontrada" and the comparison's twin, the two failures of
-// Editor::computeVolume.
-std::string volumeBaseMessage(const VolumeRow& row);
-std::string volumeComparisonMessage(const VolumeRow& row);
 
 // The definition "add" proposes: "Volume " + (count + 1), the first surface as base and the
 // second as comparison; the level halfway between the first surface's lowest and highest

@@ -1,5 +1,5 @@
 // Elevations along axes: the levelling centre's axis form and its apply.
-#include "core/design/grading/axis_levels.h"
+#include "core/design/grading/levelling/axis_levels.h"
 
 #include <algorithm>
 #include <cmath>

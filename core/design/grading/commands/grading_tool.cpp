@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "core/commands/api/make_command.h"
-#include "core/design/grading/axis_levels.h"
-#include "core/design/grading/level_grid.h"
+#include "core/design/grading/levelling/axis_levels.h"
+#include "core/design/grading/levelling/level_grid.h"
 #include "core/design/grading/plateau/plateau.h"
 #include "core/design/grading/volumes/volumes.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
+#include "core/geometry/edit/polygon_split.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -130,7 +131,9 @@ std::unique_ptr<Command> cPlateau() {
         for (int32_t id : ed.selection) {
             const Entity* e = ed.doc.findEntity(id);
             if (e && e->group == 0 && plateauOutline(e, self->outline)) {
-                self->firstStep = 1;
+                // A bow-tie selected is said at once; the pick then asks for another outline.
+                if (ringCrossesItself(self->outline)) ed.print(kPlateauCrossingOutline);
+                else self->firstStep = 1;
                 break;
             }
         }
@@ -142,6 +145,10 @@ std::unique_ptr<Command> cPlateau() {
             if (in.kind != kInputPicked) return kFinish;
             if (!plateauOutline(ed.doc.findEntity(in.objectId), self->outline)) {
                 ed.print("Selecione uma polilinha fechada.");
+                return kStay;
+            }
+            if (ringCrossesItself(self->outline)) {
+                ed.print(kPlateauCrossingOutline);
                 return kStay;
             }
             return kNext;

@@ -1,15 +1,24 @@
-#include "core/design/grading/volumes/volumes.h"
+// Editor::computeVolume: the one way every module measures cut, fill and plan area of a volume
+// definition. It sits below the volumes panel, the levelling and the plateau, which all use it,
+// beside the platform and feature-line modules that use it too.
+#include <string>
+
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/geometry/tin/tin_volumes.h"
 
 namespace kz {
+
+namespace {
 
 std::string volumeBaseMessage(const VolumeRow& row) { return "superficie base \"" + row.base + "\" nao encontrada"; }
 
 std::string volumeComparisonMessage(const VolumeRow& row) {
     return "superficie de comparacao \"" + row.comparison + "\" nao encontrada";
 }
+
+} // namespace
 
 bool Editor::computeVolume(VolumeRow& row, std::string* error) {
     auto fail = [&](std::string message) {

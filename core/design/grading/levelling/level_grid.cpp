@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/design/grading/level_grid.h"
+#include "core/design/grading/levelling/level_grid.h"
 #include "core/design/grading/levelling/level_sections.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
