@@ -20,7 +20,11 @@ void XmlNode::write(std::string& out) const {
         out += xmlEscapeText(value, true);
         out += '"';
     }
-    if (children.empty()) {
+    // An empty CDATA section reads as an empty text run: written "<name></name>" it would read
+    // back childless and be written "<name/>" the next time, so it counts as no child here.
+    const bool empty = std::all_of(children.begin(), children.end(),
+                                   [](const XmlNode& c) { return c.isText && c.text.empty(); });
+    if (empty) {
         out += "/>";
         return;
     }

@@ -21,7 +21,9 @@ struct XmlNode {
     bool isText = false;
 
     // Appends the node and its subtree as XML: text escaped without quotes, attribute values in
-    // double quotes with quotes escaped, an element without children written "<name/>". No
+    // double quotes with quotes escaped, an element without children (or with empty text runs only,
+    // such as an empty CDATA section) written "<name/>", so that what is written reads back and
+    // writes the same. No
     // declaration, indentation or line break is added.
     void write(std::string& out) const;
 

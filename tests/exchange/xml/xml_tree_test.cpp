@@ -34,11 +34,19 @@ TEST(XmlTree, WritesBackWhatItRead) {
         {"<a x='&apos;q&quot;'/>", "<a x=\"'q&quot;\"/>"},
         {"<a><!-- c --><![CDATA[<&>]]></a>", "<a>&lt;&amp;&gt;</a>"},
         {"<t:p text:style-name=\"P1\">R\xc3\xa9</t:p>", "<t:p text:style-name=\"P1\">R\xc3\xa9</t:p>"},
+        // an empty CDATA section leaves an empty text run, which is no content when written
+        {"<a><![CDATA[]]></a>", "<a/>"},
+        {"<a><![CDATA[]]><![CDATA[]]></a>", "<a/>"},
+        {"<a><![CDATA[]]>x</a>", "<a>x</a>"},
+        {"<a><b><![CDATA[]]></b></a>", "<a><b/></a>"},
     };
     for (const Case& c : cases) {
         XmlNode root;
         ASSERT_TRUE(parse(c.in, root)) << c.in;
         EXPECT_EQ(written(root), c.out) << c.in;
+        XmlNode again; // what is written is its own fixed point
+        ASSERT_TRUE(parse(written(root), again)) << c.in;
+        EXPECT_EQ(written(again), written(root)) << c.in;
     }
 }
 
