@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,8 +133,15 @@ double volumeCellSize(double mesh, double width, double height);
 
 // ---- TORRES ----
 struct TowerRow;
+struct TowerStation;
 // Reads one tower entry "name,station" (or ";" or tab as separator); false when refused.
 bool parseTowerEntry(const std::string& text, double stationLength, std::string& name, double& station);
+// A line of a tower list longer than this is no entry: it is skipped without being held.
+inline constexpr size_t kMaxTowerLineBytes = 4096;
+// Reads a tower list file's bytes: every line (a trailing carriage return dropped) is offered to
+// parseTowerEntry and the accepted ones appended to entries while it holds fewer than
+// maxEntries; the rest is skipped. The number of entries taken.
+size_t readTowerList(std::istream& in, double stationLength, std::vector<TowerStation>& entries, size_t maxEntries);
 // The tower report: a header line and one line per row, ";" separated, fields quoted as RFC 4180
 // asks and the typed name kept from being read as a spreadsheet formula.
 std::string towerCsv(const std::vector<TowerRow>& rows, double stationLength);

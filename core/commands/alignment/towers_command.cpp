@@ -134,16 +134,11 @@ std::unique_ptr<Command> cTowers() {
         self->entries.push_back({name, station});
         return true;
     };
-    auto readFile = [self, offer](Editor& e, const std::string& path) {
+    auto readFile = [self, stationLength](Editor& e, const std::string& path) {
         self->lastFile = path;
         std::ifstream in;
-        openForReading(path, in);
         size_t count = 0;
-        std::string line;
-        while (in && std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (offer(e, line)) ++count;
-        }
+        if (openForReading(path, in)) count = readTowerList(in, stationLength(e), self->entries, kMaxTowerEntries);
         e.print(std::to_string(count) + " torres lidas de " + path);
     };
     c->addStep(

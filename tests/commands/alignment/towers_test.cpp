@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/document/editor/undo_snapshot.h"
 #include "core/geometry/alignment/towers.h"
@@ -41,6 +42,38 @@ TEST(TowerEntry, TableOfTexts) {
         if (!c.ok) continue;
         EXPECT_EQ(name, c.name);
         EXPECT_NEAR(station, c.station, 1e-9);
+    }
+}
+
+// A tower list read in bounded pieces: line ends of either kind, a last line without its line
+// feed, a line too long to be an entry skipped unheld, and no more entries than asked.
+TEST(TowerList, ReadsLinesWithinBounds) {
+    const std::string longLine = std::string(kz::kMaxTowerLineBytes, 'N') + ",30";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t most;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"line feeds and carriage returns", "T1,0\r\nT2;5+0\nT3\t7\r\n", 100, {"T1", "T2", "T3"}},
+        {"a last line without its line feed", "T1,0\nT2,20", 100, {"T1", "T2"}},
+        {"refused lines are skipped", "T1\n\nT2,abc\nT3,40\n", 100, {"T3"}},
+        {"a line too long to be an entry", "T1,0\n" + longLine + "\nT2,20\n", 100, {"T1", "T2"}},
+        {"a long last line", "T1,0\n" + longLine, 100, {"T1"}},
+        {"a line just within the bound", std::string(kz::kMaxTowerLineBytes - 3, 'N') + ",30\n", 100,
+         {std::string(kz::kMaxTowerLineBytes - 3, 'N')}},
+        {"no more than asked", "T1,0\nT2,20\nT3,40\n", 2, {"T1", "T2"}},
+        {"lines across the read pieces", std::string(70000, '\n') + "T1,0\n" + std::string(65530, '\n') + "T2,20",
+         100, {"T1", "T2"}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.bytes);
+        std::vector<kz::TowerStation> entries;
+        EXPECT_EQ(kz::readTowerList(in, 20, entries, c.most), c.names.size()) << c.what;
+        std::vector<std::string> names;
+        for (const kz::TowerStation& t : entries) names.push_back(t.number);
+        EXPECT_EQ(names, c.names) << c.what;
     }
 }
 
