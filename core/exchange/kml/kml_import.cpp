@@ -4,6 +4,7 @@
 #include "core/exchange/kml/kml_import.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,7 +26,6 @@ namespace kz {
 
 namespace {
 
-constexpr size_t kMaxKmlBytes = size_t(1) << 30;
 
 // One part of the working text: where it starts and the name its messages carry.
 struct TextPart {
@@ -42,41 +42,87 @@ bool isNameByte(char c) {
 }
 
 // "gx:Track" becomes "gx_Track", any other prefix goes ("kml:Placemark" is "Placemark"), and
-// CDATA sections are unwrapped to be scanned like any other text.
-std::string normalise(std::string_view in) {
-    std::string out;
-    out.reserve(in.size());
-    size_t i = 0;
-    while (i < in.size()) {
-        const size_t lt = in.find('<', i);
-        if (lt == std::string_view::npos) {
-            out.append(in.substr(i));
+// CDATA sections are unwrapped to be scanned like any other text. Done in place, text only ever
+// getting shorter, so that a large document is never held twice.
+void normalise(std::string& s) {
+    const size_t n = s.size();
+    size_t r = 0, w = 0;                    // read and write positions, w <= r
+    size_t noCdataEnd = std::string::npos;  // no "]]>" at or after this position
+    auto keep = [&](size_t from, size_t length) {
+        if (w != from) std::memmove(s.data() + w, s.data() + from, length);
+        w += length;
+    };
+    while (r < n) {
+        const size_t lt = s.find('<', r);
+        if (lt == std::string::npos) {
+            keep(r, n - r);
             break;
         }
-        out.append(in.substr(i, lt - i));
-        i = lt;
-        if (startsWith(in, i, "<![CDATA[")) {
-            const size_t end = in.find("]]>", i + 9);
-            if (end != std::string_view::npos) {
-                out.append(in.substr(i + 9, end - i - 9));
-                i = end + 3;
+        keep(r, lt - r);
+        r = lt;
+        if (startsWith(s, r, "<![CDATA[") && r + 9 < noCdataEnd) {
+            const size_t end = s.find("]]>", r + 9);
+            if (end != std::string::npos) {
+                keep(r + 9, end - r - 9);
+                r = end + 3;
                 continue;
             }
+            noCdataEnd = r + 9;
         }
-        size_t j = i + 1;
-        if (j < in.size() && in[j] == '/') ++j;
+        size_t j = r + 1;
+        if (j < n && s[j] == '/') ++j;
         size_t k = j;
-        while (k < in.size() && isNameByte(in[k])) ++k;
-        if (k > j && k < in.size() && in[k] == ':') {
-            out.append(in.substr(i, j - i));
-            if (in.substr(j, k - j) == "gx") out.append("gx_");
-            i = k + 1;
+        while (k < n && isNameByte(s[k])) ++k;
+        if (k > j && k < n && s[k] == ':') {
+            const bool gx = s.compare(j, k - j, "gx") == 0;
+            keep(r, j - r);
+            if (gx) { // "gx:" becomes "gx_": as long, and ahead of the next byte read
+                s[w++] = 'g';
+                s[w++] = 'x';
+                s[w++] = '_';
+            }
+            r = k + 1;
             continue;
         }
-        out.append(in.substr(i, j - i));
-        i = j;
+        keep(r, j - r);
+        r = j;
     }
-    return out;
+    s.resize(w);
+}
+
+// The bytes as UTF-8 in place: text that is not well-formed UTF-8 is taken for Latin-1 and every
+// byte from 0x80 becomes two (what kz::ensureUtf8 gives), widened from the end without a copy.
+void utf8InPlace(std::string& s) {
+    if (isWellFormedUtf8(s)) return;
+    size_t high = 0;
+    for (char c : s) high += static_cast<unsigned char>(c) >= 0x80;
+    size_t r = s.size();
+    s.resize(s.size() + high);
+    size_t w = s.size();
+    while (r > 0) {
+        const auto b = static_cast<unsigned char>(s[--r]);
+        if (b < 0x80) {
+            s[--w] = char(b);
+        } else {
+            s[--w] = char(0x80 | (b & 0x3F));
+            s[--w] = char(0xC0 | (b >> 6));
+        }
+    }
+}
+
+// Appends one document's bytes to the working text, made UTF-8 and normalised in place.
+void appendDocument(std::string& text, std::string_view bytes) {
+    std::string part;
+    if (text.empty()) {
+        text.assign(bytes);
+        utf8InPlace(text);
+        normalise(text);
+        return;
+    }
+    part.assign(bytes);
+    utf8InPlace(part);
+    normalise(part);
+    text += part;
 }
 
 // Colour text aabbggrr: the nearest drawing colour of its red, green and blue; -1 when the text
@@ -474,22 +520,26 @@ private:
 };
 
 bool loadText(std::string_view bytes, const std::string& path, std::string& text, std::vector<TextPart>& parts,
-              std::string& error) {
+              std::string& error, uint64_t maxEntryBytes) {
     const bool kmz = fileExtLower(path) == "kmz" || (bytes.size() > 4 && bytes[0] == 'P' && bytes[1] == 'K');
     if (!kmz) {
-        text = normalise(ensureUtf8(bytes));
+        appendDocument(text, bytes);
         parts.push_back({0, path});
         return true;
     }
+    // Only the .kml entries are unpacked (images and models stay packed), each within the limit.
+    ZipReadLimits limits;
+    limits.maxTotal = maxEntryBytes;
+    limits.entryLimit = [maxEntryBytes](std::string_view) { return maxEntryBytes; };
+    limits.wanted = [](std::string_view name) { return fileExtLower(std::string(name)) == "kml"; };
     std::vector<ZipEntry> entries;
     std::string zipError;
-    if (!readZip(bytes, entries, zipError)) {
+    if (!readZip(bytes, entries, zipError, limits)) {
         error = path + ": " + zipError;
         return false;
     }
-    std::vector<const ZipEntry*> chosen;
-    for (const ZipEntry& e : entries) {
-        if (fileExtLower(e.name) != "kml") continue;
+    std::vector<ZipEntry*> chosen;
+    for (ZipEntry& e : entries) {
         if (lowerAscii(e.name) == "doc.kml") chosen.insert(chosen.begin(), &e);
         else chosen.push_back(&e);
     }
@@ -497,9 +547,10 @@ bool loadText(std::string_view bytes, const std::string& path, std::string& text
         error = path + ": KMZ sem arquivo .kml";
         return false;
     }
-    for (const ZipEntry* e : chosen) {
+    for (ZipEntry* e : chosen) {
         parts.push_back({text.size(), path + "/" + e->name});
-        text += normalise(ensureUtf8(std::string_view(reinterpret_cast<const char*>(e->data.data()), e->data.size())));
+        appendDocument(text, std::string_view(reinterpret_cast<const char*>(e->data.data()), e->data.size()));
+        std::vector<uint8_t>().swap(e->data); // each entry's bytes go as soon as its text is made
         text += '\n';
     }
     return true;
@@ -508,13 +559,13 @@ bool loadText(std::string_view bytes, const std::string& path, std::string& text
 } // namespace
 
 bool parseKml(const Document& doc, std::string_view bytes, const std::string& path, KmlImport& out,
-              std::string& error) {
+              std::string& error, uint64_t maxEntryBytes) {
     return readWithinMemory(
         error, [&] { return path + ": "; },
         [&] {
             std::string text;
             std::vector<TextPart> parts;
-            if (!loadText(bytes, path, text, parts, error)) return false;
+            if (!loadText(bytes, path, text, parts, error, maxEntryBytes)) return false;
             KmlImport read;
             KmlReader reader(doc, text, path, std::move(parts), read);
             if (!reader.run(error)) return false;
@@ -525,7 +576,7 @@ bool parseKml(const Document& doc, std::string_view bytes, const std::string& pa
 
 bool parseKmlFile(const Document& doc, const std::string& path, KmlImport& out, std::string& error) {
     std::string bytes;
-    if (!readWholeFile(path, bytes, error, kMaxKmlBytes)) return false;
+    if (!readWholeFile(path, bytes, error, size_t(kMaxKmlBytes))) return false;
     return parseKml(doc, bytes, path, out, error);
 }
 

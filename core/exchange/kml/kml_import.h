@@ -50,8 +50,13 @@ struct KmlImport {
 // first) for the drawing `doc`, which is only looked at. False with the message: "path: ..."
 // ("nao foi possivel abrir", the ZIP reader's message, "KMZ sem arquivo .kml", "KML sem
 // coordenadas", "nenhuma geometria encontrada") or "path:line: Placemark sem </Placemark>".
+// A KML document may hold at most kMaxKmlBytes, a plain file and a KMZ's .kml entry alike: an
+// entry declaring more is refused before it is inflated ("path: zip: entrada doc.kml grande
+// demais (limite de 1024 MB)"). Only .kml entries are unpacked, and an accepted document is
+// imported in place, so it costs about twice its size at its peak.
+inline constexpr uint64_t kMaxKmlBytes = uint64_t(1) << 30;
 bool parseKml(const Document& doc, std::string_view bytes, const std::string& path, KmlImport& out,
-              std::string& error);
+              std::string& error, uint64_t maxEntryBytes = kMaxKmlBytes);
 bool parseKmlFile(const Document& doc, const std::string& path, KmlImport& out, std::string& error);
 
 // Puts what was read into the drawing: the layers (an existing layer keeps its colour), the

@@ -117,6 +117,19 @@ std::vector<uint8_t> writeZipStored(const std::vector<ZipEntry>& entries) { retu
 std::vector<uint8_t> writeZipDeflated(const std::vector<ZipEntry>& entries) { return writeZip(entries, true); }
 
 bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& error, uint64_t maxTotal) {
+    ZipReadLimits limits;
+    limits.maxTotal = maxTotal;
+    return readZip(b, entries, error, limits);
+}
+
+std::string zipEntryTooLarge(std::string_view name, uint64_t limit) {
+    const std::string amount =
+        limit >= (uint64_t(1) << 20) ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes";
+    return "zip: entrada " + std::string(name) + " grande demais (limite de " + amount + ")";
+}
+
+bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& error, const ZipReadLimits& limits) {
+    const uint64_t maxTotal = limits.maxTotal;
     if (b.size() <= 21) {
         error = "zip invalido";
         return false;
@@ -160,7 +173,8 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
             error = "zip: arquivo ZIP64 nao suportado";
             return false;
         }
-        if ((method == 0 || method == 8) && le32At(b, local) == kLocalSig) {
+        const bool wanted = !limits.wanted || limits.wanted(name); // others are never unpacked
+        if (wanted && (method == 0 || method == 8) && le32At(b, local) == kLocalSig) {
             if (flags & 1) {
                 error = "zip: entrada " + name + " criptografada nao suportada";
                 return false;
@@ -171,6 +185,13 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
                 return false;
             }
             const uint64_t declared = method == 0 ? packedSize : size;
+            if (limits.entryLimit) {
+                const uint64_t most = limits.entryLimit(name);
+                if (declared > most) {
+                    error = zipEntryTooLarge(name, most);
+                    return false;
+                }
+            }
             if (declared > maxTotal - total) {
                 error = "zip: entrada " + name + " grande demais";
                 return false;
@@ -181,6 +202,9 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
             if (method == 0) {
                 e.data.assign(at, at + packedSize);
             } else {
+                // The declared size is within the limits: room for it (and the inflater's slack)
+                // made once, so the output never grows by copying itself over.
+                e.data.reserve(size_t(declared) + 8);
                 const InflateStatus s = inflateRawCapped(at, packedSize, e.data, size);
                 if (s == InflateStatus::TooLarge) {
                     error = "zip: entrada " + e.name + " grande demais";
@@ -191,7 +215,7 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
                     return false;
                 }
             }
-            total += e.data.size();
+            total += declared; // what was reserved counts, however little the stream gave
             entries.push_back(std::move(e));
         }
         pos += 46 + size_t(nameLen) + extraLen + commentLen;

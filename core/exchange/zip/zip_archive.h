@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +46,28 @@ inline constexpr uint64_t kZipMaxTotalBytes = uint64_t(2) << 30;
 // Entries appended before a fault stay in the list.
 bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error,
              uint64_t maxTotal = kZipMaxTotalBytes);
+
+// What one reader lets an archive unpack to. A tiny archive may declare (and inflate to) far
+// more than the reader can use: each reader bounds the entries it reads by name, so that a bomb
+// is refused before anything of it is inflated and an accepted entry is unpacked into room of
+// its declared size made once.
+struct ZipReadLimits {
+    uint64_t maxTotal = kZipMaxTotalBytes; // every entry read, together
+    // The most the entry of that name may unpack to; null: maxTotal.
+    std::function<uint64_t(std::string_view name)> entryLimit;
+    // Whether the entry of that name is read at all; the others are passed over uninflated.
+    // Null: every entry.
+    std::function<bool(std::string_view name)> wanted;
+};
+
+// The refusal of an entry that declares more than its limit: "zip: entrada " + name + " grande
+// demais (limite de N MB)" (N in whole MB, or "N bytes" below one).
+std::string zipEntryTooLarge(std::string_view name, uint64_t limit);
+
+// readZip within the reader's limits: the same entries and errors, except that an entry not
+// wanted is left out, and one whose declared size passes its entryLimit fails with
+// zipEntryTooLarge before it is inflated.
+bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error,
+             const ZipReadLimits& limits);
 
 } // namespace kz

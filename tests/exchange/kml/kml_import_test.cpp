@@ -306,6 +306,49 @@ TEST(KmlImport, KmzEntriesAndTheirOrder) {
     EXPECT_EQ(r.error, "mapa.kmz/doc.kml:3: Placemark sem </Placemark>");
 }
 
+// A KMZ whose document inflates past what a KML document may hold is refused by the size its
+// entry declares, before it is inflated; entries that are no KML (an image bomb) are never
+// unpacked; a document within the limit, UTF-8 or Latin-1, reads as the plain file does.
+TEST(KmlImport, KmzDocumentsWithinTheirLimit) {
+    const std::string blanks(size_t(4) << 20, ' ');
+    const std::string latin1 = kHead + "<Folder><name>Jo\xE3o</name>" +
+        placemark("<Point><coordinates>-47.9,-15.8</coordinates></Point>") + "</Folder>" + kTail;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        uint64_t limit;
+        std::string error; // empty: read, giving the layer
+        std::string layer;
+    };
+    const std::vector<Case> cases = {
+        {"a document inflating past the limit", {{"doc.kml", named("A") + blanks}}, 1 << 20,
+         "mapa.kmz: zip: entrada doc.kml grande demais (limite de 1 MB)", ""},
+        {"a second document past the limit", {{"doc.kml", named("A")}, {"b.kml", blanks}}, 1 << 20,
+         "mapa.kmz: zip: entrada b.kml grande demais (limite de 1 MB)", ""},
+        {"an image past the limit is left packed", {{"doc.kml", named("A")}, {"files/m0.png", blanks}}, 1 << 20,
+         "", "A"},
+        {"a document just within the limit", {{"doc.kml", named("B") + blanks}}, 5 << 20, "", "B"},
+        {"a Latin-1 document", {{"doc.kml", latin1}}, 1 << 20, "", "Jo\xC3\xA3o"},
+    };
+    for (const Case& c : cases) {
+        const std::string kmz = zipOf(c.files);
+        ASSERT_LT(kmz.size(), size_t(64) << 10) << c.what;
+        Read r;
+        r.ok = kz::parseKml(zone23(), kmz, "mapa.kmz", r.in, r.error, c.limit);
+        EXPECT_EQ(r.ok, c.error.empty()) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+        if (!r.ok) continue;
+        ASSERT_FALSE(r.in.layers.empty()) << c.what;
+        EXPECT_EQ(r.in.layers[0].name, c.layer) << c.what;
+        EXPECT_EQ(r.in.pointCount, 1) << c.what;
+        // the same document as a plain file reads the same
+        Read plain;
+        plain.ok = kz::parseKml(zone23(), c.files[0].second, "mapa.kml", plain.in, plain.error);
+        ASSERT_TRUE(plain.ok) << c.what << " " << plain.error;
+        EXPECT_EQ(plain.in.layers[0].name, c.layer) << c.what;
+    }
+}
+
 // Files made by ogr2ogr -f KML and -f LIBKML and one written by hand with folders, a StyleMap,
 // CDATA and a gx:Track, compared with what ogrinfo read of them and with cs2cs positions.
 TEST(KmlImport, AgreesWithOgrinfoAndCs2cs) {

@@ -172,6 +172,53 @@ TEST(ZipArchive, EdgeCases) {
     EXPECT_TRUE(whole.ok) << whole.error;
 }
 
+// Each reader bounds the entries it reads by name: one declaring more than its limit is refused
+// by what it declares, before it is inflated (a damaged stream behind it is never reached), and
+// entries it does not want are passed over, damaged or not.
+TEST(ZipArchive, EachReaderBoundsItsEntries) {
+    const Bytes deflated = kz::writeZipDeflated(threeEntries());
+    Bytes damaged = deflated;
+    wr32(damaged, centralEntry(damaged, 1) + 20, 20); // pasta/b.xml's stream cut short
+    const Bytes bomb = kz::writeZipDeflated({kz::ZipEntry{"doc.kml", Bytes(size_t(4) << 20, ' ')}});
+    auto only = [](std::string name) { return [name](std::string_view n) { return n == name; }; };
+    auto atMost = [](uint64_t most) { return [most](std::string_view) { return most; }; };
+    struct Case {
+        const char* what;
+        const Bytes& archive;
+        kz::ZipReadLimits limits;
+        bool ok;
+        std::string error;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"every entry within the limit", deflated, {kz::kZipMaxTotalBytes, atMost(1 << 20), nullptr}, true, "",
+         {"a.txt", "pasta/b.xml", "c.bin"}},
+        {"only the wanted entry", deflated, {kz::kZipMaxTotalBytes, nullptr, only("c.bin")}, true, "", {"c.bin"}},
+        {"a damaged entry not wanted is never inflated", damaged, {kz::kZipMaxTotalBytes, nullptr, only("a.txt")},
+         true, "", {"a.txt"}},
+        {"a damaged entry over its limit is refused by its size", damaged,
+         {kz::kZipMaxTotalBytes, [](std::string_view n) { return n == "pasta/b.xml" ? 100u : 1u << 20; }, nullptr},
+         false, "zip: entrada pasta/b.xml grande demais (limite de 100 bytes)", {"a.txt"}},
+        {"the bomb over a 1 MB limit", bomb, {kz::kZipMaxTotalBytes, atMost(1 << 20), nullptr}, false,
+         "zip: entrada doc.kml grande demais (limite de 1 MB)", {}},
+        {"the bomb within a 4 MB limit", bomb, {kz::kZipMaxTotalBytes, atMost(4 << 20), nullptr}, true, "",
+         {"doc.kml"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<kz::ZipEntry> entries;
+        std::string error;
+        EXPECT_EQ(kz::readZip(view(c.archive), entries, error, c.limits), c.ok) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        std::vector<std::string> names;
+        for (const kz::ZipEntry& e : entries) {
+            names.push_back(e.name);
+            // the room made once for what the entry declared, never grown by doubling
+            EXPECT_LE(e.data.capacity(), e.data.size() + 8) << c.what << " " << e.name;
+        }
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+}
+
 // Archives made by Info-ZIP's zip -9 and by LibreOffice (data descriptors, folders), listed by
 // python3's zipfile in tests/data/zip/archives/contents.txt.
 TEST(ZipArchive, ReadsArchivesOfOtherTools) {
