@@ -268,8 +268,29 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
                             const SigefModelLimits& limits) {
     std::vector<ZipEntry> entries;
     std::string zipError;
-    if (!readZip(model, entries, zipError, limits.inflatedBytes)) {
+    ZipReadLimits zipLimits;
+    zipLimits.maxTotal = limits.inflatedBytes;
+    std::set<std::string> listed; // every name of the archive's directory, read or not
+    zipLimits.wanted = [&listed](std::string_view name) {
+        listed.emplace(name);
+        return true;
+    };
+    if (!readZip(model, entries, zipError, zipLimits)) {
         error = "o modelo nao e um ODS valido: " + zipError;
+        return false;
+    }
+    // An ODS stands on these two: one the directory lists but the reader had to leave out
+    // (another compression method, a broken local header) makes no copy worth opening.
+    for (const char* needed : {"mimetype", "content.xml"}) {
+        const bool read =
+            std::any_of(entries.begin(), entries.end(), [&](const ZipEntry& e) { return e.name == needed; });
+        if (!read && listed.count(needed)) {
+            error = std::string("o modelo nao e um ODS valido: a entrada ") + needed + " nao pode ser lida";
+            return false;
+        }
+    }
+    if (!listed.count("mimetype")) {
+        error = "o modelo nao e um ODS valido: sem a entrada mimetype";
         return false;
     }
     ZipEntry* content = nullptr;

@@ -20,8 +20,10 @@ struct SigefModelLimits {
 };
 
 // The filled archive made from the model's bytes; false, with error set and out untouched, for
-// an archive or content.xml that does not read. Layout problems inside a readable model are
-// appended to warnings and the fill goes on.
+// an archive or content.xml that does not read, and for a model without a mimetype entry or with
+// a mimetype or content.xml its directory lists in a form that cannot be read ("o modelo nao e
+// um ODS valido: a entrada content.xml nao pode ser lida"). Layout problems inside a readable
+// model are appended to warnings and the fill goes on.
 bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, const std::vector<SigefParcel>& parcels,
                             std::vector<std::string>& warnings, std::string& error, std::vector<uint8_t>& out,
                             const SigefModelLimits& limits = {});

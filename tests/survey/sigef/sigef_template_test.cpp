@@ -478,6 +478,73 @@ TEST(SigefTemplate, FilledContentDeclaresEveryPrefixItUses) {
     }
 }
 
+namespace {
+
+// The model's archive with one entry made unreadable: its compression method turned into one no
+// reader here knows (bzip2, 12), or its local header's signature broken.
+std::string damagedEntry(const std::string& archive, const std::string& name, bool brokenHeader) {
+    std::string z = archive;
+    auto le16 = [&z](size_t at) { return size_t(uint8_t(z[at])) | size_t(uint8_t(z[at + 1])) << 8; };
+    auto le32 = [&](size_t at) { return le16(at) | le16(at + 2) << 16; };
+    for (size_t at = z.find(std::string("PK\1\2", 4)); at != std::string::npos;
+         at = z.find(std::string("PK\1\2", 4), at + 4)) {
+        if (z.compare(at + 46, le16(at + 28), name) != 0 || le16(at + 28) != name.size()) continue;
+        const size_t local = le32(at + 42);
+        if (brokenHeader) {
+            z[local] = 'X';
+        } else {
+            z[at + 10] = z[local + 8] = 12;
+            z[at + 11] = z[local + 9] = 0;
+        }
+        return z;
+    }
+    ADD_FAILURE() << name << " not in the archive";
+    return z;
+}
+
+} // namespace
+
+// An ODS stands on its mimetype and content.xml: a model that lacks the one or holds either in a
+// form that cannot be read is refused, and nothing is written.
+TEST(SigefTemplate, ModelsWhoseEntriesCannotBeReadAreRefused) {
+    const kztest::TempFolder dir;
+    const std::string good = kztest::sigefModelBytes();
+    std::vector<kz::ZipEntry> withoutMimetype = kztest::sigefModelEntries();
+    withoutMimetype.erase(withoutMimetype.begin() + 1);
+    ASSERT_NE(withoutMimetype[0].name, "mimetype");
+    const std::vector<uint8_t> bare = kz::writeZipDeflated(withoutMimetype);
+    const struct Case {
+        const char* what;
+        std::string model;
+        const char* error;
+    } cases[] = {
+        {"mimetype in an unknown compression", damagedEntry(good, "mimetype", false),
+         "o modelo nao e um ODS valido: a entrada mimetype nao pode ser lida"},
+        {"mimetype behind a broken local header", damagedEntry(good, "mimetype", true),
+         "o modelo nao e um ODS valido: a entrada mimetype nao pode ser lida"},
+        {"content.xml in an unknown compression", damagedEntry(good, "content.xml", false),
+         "o modelo nao e um ODS valido: a entrada content.xml nao pode ser lida"},
+        {"content.xml behind a broken local header", damagedEntry(good, "content.xml", true),
+         "o modelo nao e um ODS valido: a entrada content.xml nao pode ser lida"},
+        {"no mimetype at all", std::string(bare.begin(), bare.end()),
+         "o modelo nao e um ODS valido: sem a entrada mimetype"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string model = dir / "modelo.ods", out = dir / "modelo_preenchido.ods";
+        std::ofstream(model, std::ios::binary) << c.model;
+        std::vector<std::string> warnings;
+        std::string error;
+        EXPECT_FALSE(kz::fillSigefTemplate(model, out, header(), parcels(3), warnings, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // The model untouched still fills.
+    Filled f;
+    fill(f, good, header(), parcels(3));
+    EXPECT_TRUE(f.ok) << f.error;
+}
+
 TEST(SigefTemplate, NeverWritesOverTheModel) {
     const kztest::TempFolder dir;
     const std::string model = dir / "modelo.ods";
