@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/commands/api/command_catalog.h"
+#include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/host.h"
