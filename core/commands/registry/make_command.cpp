@@ -40,10 +40,10 @@ namespace {
 //   makeCornerTool, makeLotsTool, makeLineTool, makeSurveyTool, makeDrainageTool, makeDimTool,
 //   makeClipboardTool, makeEditTool, makeGradingTool, makeMemorialTool, makeHatchTool,
 //   makeBlockTool, makeFeatureTool, makeProfileTool, makeAnalyzeTool, makeStructTool,
-//   makeCorridorTool, makeAssistantTool, makeSheetTool (PLANILHA stands in by
-//   makeSpreadsheetStandIn until it is built), then makeStyleDialogCommands,
-//   makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then makeSettingFileCommands and
-//   makeCoordCommands (DISTTOPO among the core's own names; MAPCORD with it, as no factory
+//   makeCorridorTool, makeAssistantTool, makeSheetTool (PLANILHA among its names), then
+//   makeStyleDialogCommands, makeVolAxisTool, makeDrawTableTool, makeSurfEditTool, then
+//   makeSettingFileCommands and makeCoordCommands (DISTTOPO among the core's own names; MAPCORD
+//   with it, as no factory
 //   between knows that name), makeDrawTool, and the core's own lists last: makeDrawCommands,
 //   makeLayerCommands (colour, layer, lineweight, linetype and style commands),
 //   makeInquiryCommands, makeSurveyCommands (points and surfaces), makeAlignmentTool (alignments,
@@ -61,8 +61,8 @@ constexpr CommandFactory kFactories[] = {
     makeSheetTool,
     makeProfileTool,         makeCorridorTool,
     makeAssistantTool,       makeAnalyzeTool,
-    makeStructTool,          makeSpreadsheetStandIn,
-    makeStyleDialogCommands, makeVolAxisTool,
+    makeStructTool,          makeStyleDialogCommands,
+    makeVolAxisTool,
     makeDrawTableTool,
     makeSurfEditTool,        makeSettingFileCommands,
     makeCoordCommands,       makeDrawCommands,

@@ -13,7 +13,4 @@ std::unique_ptr<Command> makeDrawTableTool(const std::string& name);
 // SECAOPLATAFORMA (section_command.cpp).
 std::unique_ptr<Command> cPlatformSection();
 
-// PLANILHA until the sheet command set takes it into its own table (table_stand_ins.cpp).
-std::unique_ptr<Command> makeSpreadsheetStandIn(const std::string& name);
-
 } // namespace kz
