@@ -81,8 +81,8 @@ void drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, V
     std::string area = "Area: " + memorialNumberText(data.area, 2) + " m2";
     if (model == 1 || model == 2) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";
     text(x + 2, top + 3.5, area, 2.2, true);
-    text(x + 2, top + 7.5,
-         "Perimetro: " + memorialNumberText(data.perimeter, 2) + " m   -   " + data.system, 2.2, false);
+    text(x + 2, top + 7.5, "Perimetro: " + memorialNumberText(data.perimeter, 2) + " m   -   " + data.system, 2.2,
+         false);
 }
 
 } // namespace kz

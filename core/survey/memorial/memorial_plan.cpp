@@ -146,8 +146,7 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
     const bool sigef = editor.doc.memorial.model == 2;
     const std::vector<double> widths =
         sigef ? std::vector<double>{9, 13, 13, 8, 9, 8, 18} : std::vector<double>{6, 11, 12, 9, 8, 18};
-    insertTable(editor, {x0, b.maxN},
-                (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
+    insertTable(editor, {x0, b.maxN}, (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
                 data.columns, data.rows, widths, h, kLayer);
     std::string area = memorialNumberText(data.area, 2) + " m2";
     if (editor.doc.memorial.model == 1 || sigef) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";

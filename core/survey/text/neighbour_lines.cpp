@@ -10,7 +10,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isVertexPair(std::string_view t) {
     size_t end = t.size();
     while (end > 0 && isDigit(t[end - 1])) --end;
-    if (end == t.size()) return false; // the second name has no number
+    if (end == t.size()) return false;              // the second name has no number
     const std::string_view rest = t.substr(0, end); // prefix + digits + "-" + prefix
     for (size_t p = 0; 2 * p + 2 <= rest.size(); ++p) {
         const std::string_view prefix = rest.substr(0, p);

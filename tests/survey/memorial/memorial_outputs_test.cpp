@@ -317,7 +317,9 @@ TEST_F(SurveySession, PlanPageIsTheSheetAsPlotted) {
         }
         const kz::pdfw::PdfPage page = kz::memorialPlanPage(*ed, id, vertices);
         EXPECT_DOUBLE_EQ(page.width, 420 * 72 / 25.4);
-        auto shows = [&](const std::string& text) { return page.content.find("(" + text + ") Tj") != std::string::npos; };
+        auto shows = [&](const std::string& text) {
+            return page.content.find("(" + text + ") Tj") != std::string::npos;
+        };
         auto showsPart = [&](const std::string& text) { return page.content.find(text) != std::string::npos; };
         EXPECT_TRUE(showsPart("(PLANTA DO IMOVEL")) << "title block";
         EXPECT_EQ(shows("DATUM / PROJECAO"), c.frame == 4);

@@ -164,7 +164,8 @@ TEST(SigefOrder, SidesKeepTheirLimitAndNeighbour) {
             const std::string& from = v[i].code;
             const std::string& to = v[(i + 1) % v.size()].code;
             const std::string& side = v[i].description;
-            EXPECT_TRUE(side == from + to || side == to + from) << c.what << ": " << from << " -> " << to << " has " << side;
+            EXPECT_TRUE(side == from + to || side == to + from)
+                << c.what << ": " << from << " -> " << to << " has " << side;
             EXPECT_EQ(v[i].limitType, "LA-" + side) << c.what;
         }
     }
