@@ -230,8 +230,7 @@ public:
     // FOLHACARIMBO's and FOLHATEXTOS's dialogs, on the shown sheet or in model space the last one.
     void openTitleBlockDialog();
     void openPaperTextsDialog();
-    // The orthophoto under a sheet view, which sheet drawing calls (a least form in
-    // core/sheets/sheet_stand_ins.cpp until images are drawn under the drawing).
+    // The orthophoto under a sheet view, which sheet drawing calls (core/commands/basemap/sheet_image.cpp).
     void plotOrthophoto(Painter& painter, const Box& device, const std::string& image, bool output);
 
     // ---- selection and picking ----
@@ -318,8 +317,8 @@ public:
     void openListPopup(double x, double y, double width, std::vector<std::string> items,
                        std::function<void(Editor&, int32_t)> onPick, int32_t current);
 
-    // Services of other parts of the program as the command shell calls them, kept to their least
-    // until those parts are built (see core/commands/shell/shell_stand_ins.cpp).
+    // Services of other parts of the program as the command shell calls them: the palette's keys
+    // (core/ui/palette) and the inline edit's (core/ui/dialogs).
     bool paletteKey(Key key);
     bool editKey(Key key);
     bool dialogChar(uint32_t codePoint);
@@ -337,7 +336,6 @@ public:
     void drawVpMaxBar(Painter& painter);
     void activeViewCommand(const std::string& name, const std::string& arguments);
     void openLayerManager();
-    void openHatchDialog();
     void openInsertDialog();
     void openProfileDialog();
     // "Estilo das secoes transversais": the section style for the next sheets (core/commands/alignment).
@@ -384,8 +382,8 @@ public:
     void mouseWheel(double delta, double x, double y);
     MouseDragState mouseDrag; // pans, orbits, window selection, dragged dialogs and sheet views
 
-    // Services from elsewhere in the program that the mouse handlers call, kept to their least
-    // until they are written (see core/document/input/mouse_stand_ins.cpp).
+    // Services from elsewhere in the program that the mouse handlers call: the 3D viewer's
+    // (core/ui/view3d), the dialog windows' and the interface shell's (core/ui).
     // True when the 3D viewer panel took the event.
     bool viewer3dMouse(ViewerMouseEvent event, MouseButton button, double x, double y, bool shift, double delta);
     bool dialogInWindow() const;
@@ -769,9 +767,8 @@ public:
     std::vector<Entity*> selectedEntities();
 
     // ---- window shell ----
-    // What the Windows shell calls, kept to its least until the parts that own it are built (see
-    // core/ui/shell/editor_paint.cpp, core/ui/shell/tool_window_stand_ins.cpp,
-    // core/commands/files/files_stand_ins.cpp and core/commands/shell/lisp_file.cpp).
+    // What the Windows shell calls, defined by the parts that own it (core/ui/shell/editor_paint.cpp,
+    // core/ui/shell/hit_regions.cpp, core/commands/files and core/commands/shell/lisp_file.cpp).
     // One whole frame of the main window through the screen painter, in interface pixels.
     void paint(Painter& painter);
     CursorKind cursorKind() const;
