@@ -93,6 +93,7 @@ constexpr CommandRow kSheetCommands[] = {
     {"VISTAJANELA", cViewWindow},
     {"PLOTAR", cPlot},
     {"ESCALAANOT", cAnnotationScale},
+    {"PLANILHA", cDialogOnly},
 };
 
 } // namespace
