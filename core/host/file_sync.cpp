@@ -2,13 +2,44 @@
 
 #include "core/host/process_state.h"
 
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace kz {
+
+namespace {
+
+// The system's own forcing where the core can reach it: fsync on a descriptor opened for the
+// purpose (the cache belongs to the file, not to the descriptor that wrote it). On Windows the
+// shell installs FlushFileBuffers instead.
+std::error_code systemSync(const std::string& file) {
+#ifdef _WIN32
+    (void)file;
+    return {};
+#else
+    int fd = -1;
+    do fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {errno, std::generic_category()};
+    int result = 0;
+    do result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    const int why = result == 0 ? 0 : errno;
+    ::close(fd);
+    return why ? std::error_code(why, std::generic_category()) : std::error_code();
+#endif
+}
+
+} // namespace
 
 void setFileSync(FileSync sync) { processState().fileSync.store(sync); }
 
 std::error_code syncFile(const std::string& file) {
     if (FileSync sync = processState().fileSync.load()) return sync(file);
-    return {};
+    return systemSync(file);
 }
 
 } // namespace kz

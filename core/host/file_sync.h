@@ -5,13 +5,15 @@
 namespace kz {
 
 // Forces the bytes of a written and closed file onto the disk, so that a power cut right after
-// a rename never leaves an empty or short file under the new name. Only the platform can do it:
-// it installs the operation at start-up. With none installed nothing is forced and the bytes
-// reach the disk when the system writes them back. Safe from any thread. The path is UTF-8.
+// a rename never leaves an empty or short file under the new name. The platform may install its
+// own operation at start-up (the Windows shell does); with none installed the core forces the
+// file itself where the system lets it (fsync on POSIX), so every build and every test saves
+// through the same path. Safe from any thread. The path is UTF-8.
 using FileSync = std::error_code (*)(const std::string& file);
 void setFileSync(FileSync sync);
 
-// The installed operation's answer for the file; no error when none is installed.
+// The installed operation's answer for the file, else the system's own (on Windows without an
+// installed operation: no error, nothing forced).
 std::error_code syncFile(const std::string& file);
 
 } // namespace kz

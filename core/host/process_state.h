@@ -9,6 +9,7 @@
 
 #include "core/host/clock.h"
 #include "core/host/file_sync.h"
+#include "core/host/process_ids.h"
 #include "core/host/ui_palette.h"
 
 namespace kz {
@@ -32,6 +33,8 @@ template <class T> struct SharedValue {
         return *this;
     }
     T load() const { return value.load(std::memory_order_acquire); }
+    // The value after adding one, taken in one step (integer values only).
+    T next() { return value.fetch_add(1, std::memory_order_acq_rel) + 1; }
     void store(T v) { value.store(v, std::memory_order_release); }
     bool operator==(const SharedValue& o) const { return load() == o.load(); }
 };
@@ -141,6 +144,12 @@ struct ProcessState {
     // Forces written files onto the disk (kz::syncFile), installed by the platform; read from
     // any thread.
     SharedValue<FileSync> fileSync{nullptr};
+    // Tells whether another process still runs (kz::processRunning), installed by the platform;
+    // read from any thread.
+    SharedValue<ProcessRunning> processRunning{nullptr};
+    // The last number given to a temporary file of this process (kz::writeFileAtomically), so
+    // that two saves of one path from two threads never share one; taken from any thread.
+    SharedValue<uint64_t> temporaryCounter{0};
     // Threads a whole-data pass may use at most; tests lower it to check that a result does not
     // depend on how the work was split.
     unsigned maxWorkThreads = 8;

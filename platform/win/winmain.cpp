@@ -1,5 +1,6 @@
 #include "core/document/editor/editor.h"
 #include "core/host/file_sync.h"
+#include "core/host/process_ids.h"
 #include "platform/win/dpapi_protector.h"
 #include "platform/win/file_flush.h"
 #include "platform/win/main_window.h"
@@ -13,6 +14,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!startShell()) return 1;
     winHost.uiThread = GetCurrentThreadId();
     setFileSync(flushFileToDisk); // every save reaches the disk before it replaces the old file
+    // Temporaries of another instance that still runs are never taken for a killed save's.
+    setProcessRunning([](int64_t id) { return winHost.processRunning(static_cast<long long>(id)); });
 
     static DpapiProtector protector;
     auto editor = std::make_unique<Editor>();

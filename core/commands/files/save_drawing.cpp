@@ -15,6 +15,7 @@ namespace kz {
 bool Editor::saveDrawing(const std::string& path) {
     markChanged(Change::Shown);
     const bool dxf = isDxfPath(path);
+    removeStaleTemporaries(path); // what killed saves of this path left beside it
     if (backup) makeBackupCopy(path); // silent: a missing or unreadable old file only skips the copy
 
     std::string error;

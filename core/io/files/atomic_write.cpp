@@ -2,14 +2,42 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <system_error>
 
 #include "core/host/file_sync.h"
+#include "core/host/process_ids.h"
 #include "core/host/process_state.h"
 #include "core/io/files/write_failure.h"
 
 namespace kz {
+
+std::string temporaryPathFor(const std::string& path) {
+    return path + "." + std::to_string(currentProcessId()) + "-" +
+        std::to_string(processState().temporaryCounter.next()) + ".tmp";
+}
+
+bool parseTemporaryName(std::string_view fileName, std::string& targetName, int64_t& processId) {
+    // <target> "." <digits> "-" <digits> ".tmp", read from the end
+    constexpr std::string_view kEnd = ".tmp";
+    if (fileName.size() < kEnd.size() || fileName.substr(fileName.size() - kEnd.size()) != kEnd) return false;
+    size_t at = fileName.size() - kEnd.size();
+    auto digitsBefore = [&](size_t end) {
+        size_t begin = end;
+        while (begin > 0 && fileName[begin - 1] >= '0' && fileName[begin - 1] <= '9') --begin;
+        return begin;
+    };
+    const size_t numberStart = digitsBefore(at);
+    if (numberStart == at || numberStart == 0 || fileName[numberStart - 1] != '-') return false;
+    const size_t idEnd = numberStart - 1, idStart = digitsBefore(idEnd);
+    if (idStart == idEnd || idEnd - idStart > 18 || idStart < 2 || fileName[idStart - 1] != '.') return false;
+    int64_t id = 0;
+    for (size_t i = idStart; i < idEnd; ++i) id = id * 10 + (fileName[i] - '0');
+    targetName = std::string(fileName.substr(0, idStart - 1));
+    processId = id;
+    return true;
+}
 
 namespace {
 
@@ -35,7 +63,8 @@ bool replaceThroughTemporary(const std::string& path, std::string& error,
                              const std::function<bool(std::ofstream&)>& body) {
     error = "nao foi possivel gravar " + path;
     std::filesystem::path target, temp;
-    if (path.empty() || !pathFromUtf8(path, target) || !pathFromUtf8(path + ".tmp", temp)) return false;
+    const std::string tempName = temporaryPathFor(path);
+    if (path.empty() || !pathFromUtf8(path, target) || !pathFromUtf8(tempName, temp)) return false;
     std::error_code ec, why;
     auto fail = [&](const std::error_code& reason) {
         std::error_code ignored;
@@ -67,7 +96,7 @@ bool replaceThroughTemporary(const std::string& path, std::string& error,
         if (!why && out.fail()) why = streamError();
         if (out.fail()) return fail(why);
     }
-    why = syncFile(path + ".tmp");
+    why = syncFile(tempName);
     if (why && !syncUnsupported(why)) return fail(why);
     std::filesystem::rename(temp, target, ec);
     if (ec) return fail(ec);
@@ -162,8 +191,9 @@ std::string backupPathFor(const std::string& path) { return path + ".bak"; }
 bool makeBackupCopy(const std::string& path) {
     std::filesystem::path source, backup, temp;
     const std::string backupName = backupPathFor(path);
+    const std::string tempName = temporaryPathFor(backupName);
     if (path.empty() || !pathFromUtf8(path, source) || !pathFromUtf8(backupName, backup) ||
-        !pathFromUtf8(backupName + ".tmp", temp))
+        !pathFromUtf8(tempName, temp))
         return false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source, ec)) return false;
@@ -171,7 +201,7 @@ bool makeBackupCopy(const std::string& path) {
         std::filesystem::remove(temp, ec);
         return false;
     }
-    ec = syncFile(backupName + ".tmp");
+    ec = syncFile(tempName);
     if (ec && !syncUnsupported(ec)) {
         std::filesystem::remove(temp, ec);
         return false;
@@ -182,6 +212,45 @@ bool makeBackupCopy(const std::string& path) {
         return false;
     }
     return true;
+}
+
+size_t removeStaleTemporaries(const std::string& path) {
+    std::filesystem::path target;
+    if (path.empty() || !pathFromUtf8(path, target) || !target.has_filename()) return 0;
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string name;
+    try {
+        name = utf8FromPath(target.filename());
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const std::string backupName = backupPathFor(name);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    size_t removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string file;
+        try {
+            file = utf8FromPath(it->path().filename());
+        } catch (const std::exception&) {
+            continue; // a name the platform cannot give as UTF-8 is none of ours
+        }
+        std::string of;
+        int64_t owner = 0; // 0: the fixed name older versions used, whose writer cannot be told
+        const bool legacy = file == name + ".tmp" || file == backupName + ".tmp";
+        if (!legacy && !(parseTemporaryName(file, of, owner) && (of == name || of == backupName))) continue;
+        if (owner != 0 && processRunning(owner)) continue;
+        // A save in progress keeps writing its temporary; one the disk has not seen change for a
+        // while is left over even when its id may belong to another machine's process.
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || fileEc) continue;
+        const auto written = std::filesystem::last_write_time(it->path(), fileEc);
+        if (fileEc || now - written < kStaleTemporaryAge) continue;
+        if (std::filesystem::remove(it->path(), fileEc) && !fileEc) ++removed;
+    }
+    return removed;
 }
 
 namespace {

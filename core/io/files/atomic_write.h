@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -11,8 +13,29 @@
 // Whole files written so that an interrupted or failed write never leaves a short file behind:
 // the bytes go to a temporary beside the target, are flushed and closed with every error
 // checked, forced onto the disk (kz::syncFile), and only then renamed over the target, so that
-// not even a power cut leaves an empty or short file under the target's name.
+// not even a power cut leaves an empty or short file under the target's name. Each write has a
+// temporary of its own, so two writers of one path (two instances, two threads) never mix their
+// bytes: the file left is always one of theirs, whole.
 namespace kz {
+
+// The temporary of one write of path, in its folder: path "." process id "-" a number this
+// process never gives twice ".tmp" (planta.kzd.4711-3.tmp).
+std::string temporaryPathFor(const std::string& path);
+
+// Whether a file name is one temporaryPathFor makes: true with the target's file name and the
+// writer's process id.
+bool parseTemporaryName(std::string_view fileName, std::string& targetName, int64_t& processId);
+
+// How long a temporary of a writer that no longer runs stays untouched before it is taken for a
+// leftover: a write in progress keeps changing its file.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{120};
+
+// Removes the temporaries that writes of path and of its backup copy left behind when their
+// process was killed: the names temporaryPathFor makes whose process no longer runs
+// (kz::processRunning), and the fixed "<file>.tmp" and "<file>.bak.tmp" of older versions, each
+// only once it has not changed for kStaleTemporaryAge. A live instance's temporaries stay.
+// Errors are ignored; the number removed.
+size_t removeStaleTemporaries(const std::string& path);
 
 // Writes bytes as the whole file at the UTF-8 path. On any failure (the temporary cannot be
 // made, a write, the flush, the close or forcing it onto the disk fails, the rename is refused)

@@ -28,6 +28,7 @@ bool openKZD(Document& doc, const std::string& path, std::string& error, std::ve
     error.clear();
     if (!readKZD(doc, in, error, options)) return false;
     doc.filePath = path;
+    removeStaleTemporaries(path); // what killed saves of this drawing left beside it
     return true;
 }
 

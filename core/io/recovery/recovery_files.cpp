@@ -172,7 +172,11 @@ constexpr std::string_view kRunFileEnds[] = {".run", ".run.tmp", ".kzd.txt", ".k
                                              ".kzd.tmp", ".kzd.w", ".kzd.w.tmp", ".kzd"};
 
 // The run a file of the folder belongs to, when its name is one this program makes; empty else.
-std::string runOfFile(const std::string& file) {
+std::string runOfFile(const std::string& name) {
+    // A temporary of a write into the folder belongs to the run of the file it was written for.
+    std::string file = name, target;
+    int64_t writer = 0;
+    if (parseTemporaryName(name, target, writer)) file = target + ".tmp";
     for (std::string_view end : kRunFileEnds)
         if (endsWith(file, std::string(end))) return runIdOfCopy(file.substr(0, file.size() - end.size()) + ".kzd");
     return {};

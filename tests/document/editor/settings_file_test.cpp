@@ -497,10 +497,11 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileWholeAndLoadReadsIt) {
 
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
     kztest::writeFileBytes(host.path, "snapX=7\n");
-    fs::create_directories(host.path + ".tmp"); // the temporary file cannot be made
+    kz::processState().saveFaultAfterBytes = 3; // the disk fills up while it is written
     kz::Editor ed;
     ed.host = &host;
     EXPECT_FALSE(ed.saveSettings());
+    kz::processState().saveFaultAfterBytes = -1;
     EXPECT_EQ(kztest::fileBytes(host.path), "snapX=7\n");
 
     FolderHost nowhere;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/host/file_sync.h"
+#include "core/host/process_ids.h"
 #include "core/host/process_state.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/write_failure.h"
@@ -85,8 +89,11 @@ SyncSeen synced;
 
 std::error_code recordSync(const std::string& file) {
     synced.temporaries.push_back(kztest::fileBytes(file));
-    std::string target = file;
-    target.resize(target.size() - 4); // ".tmp"
+    std::string name;
+    int64_t writer = 0;
+    EXPECT_TRUE(kz::parseTemporaryName(fs::path(file).filename().string(), name, writer)) << file;
+    EXPECT_EQ(writer, kz::currentProcessId());
+    const fs::path target = fs::path(file).parent_path() / name;
     synced.targetsThen.push_back(fs::exists(target) ? kztest::fileBytes(target) : "<none>");
     return synced.answer;
 }
@@ -108,7 +115,7 @@ TEST_F(AtomicWrite, TheTemporaryIsForcedOntoTheDiskBeforeTheRename) {
     EXPECT_FALSE(kz::writeFileAtomically(at("f.kzd"), "third", error));
     EXPECT_EQ(error, "nao foi possivel gravar " + at("f.kzd") + " (erro de leitura ou gravacao no disco)");
     EXPECT_EQ(kztest::fileBytes(dir / "f.kzd"), "second");
-    EXPECT_FALSE(fs::exists(dir / "f.kzd.tmp"));
+    for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     synced.answer = std::make_error_code(std::errc::function_not_supported);
     EXPECT_TRUE(kz::writeFileAtomically(at("f.kzd"), "fourth", error));
     EXPECT_EQ(kztest::fileBytes(dir / "f.kzd"), "fourth");
@@ -193,3 +200,175 @@ TEST_F(AtomicWrite, OpenReadsBackWhatSaveWrote) {
 }
 
 } // namespace
+
+namespace {
+
+// The temporaries in a folder, by file name.
+std::vector<std::string> temporariesIn(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".tmp") out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+// Every write has a temporary of its own beside the target, named after the writer's process
+// and a number the process never gives twice; the names read back.
+TEST_F(AtomicWrite, EachWriteHasATemporaryOfItsOwn) {
+    const std::string first = kz::temporaryPathFor(at("p.kzd")), second = kz::temporaryPathFor(at("p.kzd"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::path(first).parent_path(), dir);
+    std::string name;
+    int64_t writer = 0;
+    ASSERT_TRUE(kz::parseTemporaryName(fs::path(first).filename().string(), name, writer));
+    EXPECT_EQ(name, "p.kzd");
+    EXPECT_EQ(writer, kz::currentProcessId());
+    const struct {
+        const char* file;
+        bool ours;
+        const char* target;
+        int64_t writer;
+    } rows[] = {
+        {"planta.kzd.4711-3.tmp", true, "planta.kzd", 4711},
+        {"planta.kzd.bak.12-1.tmp", true, "planta.kzd.bak", 12},
+        {"a.b.1-2.tmp", true, "a.b", 1},
+        {"planta.kzd.tmp", false, "", 0},      // the fixed name of older versions
+        {"planta.kzd.4711.tmp", false, "", 0}, // no number of the process's own
+        {"planta.kzd.-3.tmp", false, "", 0},
+        {"planta.kzd.47x1-3.tmp", false, "", 0},
+        {".1-2.tmp", false, "", 0},
+        {"planta.kzd.4711-3.tmpx", false, "", 0},
+        {"planta.kzd.1234567890123456789-1.tmp", false, "", 0}, // no process has such an id
+    };
+    for (const auto& row : rows) {
+        std::string target;
+        int64_t id = 0;
+        EXPECT_EQ(kz::parseTemporaryName(row.file, target, id), row.ours) << row.file;
+        if (!row.ours) continue;
+        EXPECT_EQ(target, row.target) << row.file;
+        EXPECT_EQ(id, row.writer) << row.file;
+    }
+}
+
+// Two writers of one path at once (threads here; processes in bench/save_race.cpp): each round
+// leaves one of the two files whole, never blocks of both, and no temporary.
+TEST_F(AtomicWrite, TwoWritersOfOnePathNeverMixTheirBytes) {
+    const std::string a(size_t(3) << 20, 'a'), b(size_t(3) << 20, 'b'); // three blocks each
+    const std::string path = at("race.kzd");
+    for (int round = 0; round < 20; ++round) {
+        bool okA = false, okB = false;
+        std::string errorA, errorB;
+        std::thread first([&] { okA = kz::writeFileAtomically(path, a, errorA); });
+        std::thread second([&] { okB = kz::writeFileAtomically(path, b, errorB); });
+        first.join();
+        second.join();
+        ASSERT_TRUE(okA) << errorA;
+        ASSERT_TRUE(okB) << errorB;
+        const std::string left = kztest::fileBytes(path);
+        ASSERT_TRUE(left == a || left == b) << "round " << round << ": a mixed file of " << left.size() << " bytes";
+        ASSERT_TRUE(temporariesIn(dir).empty()) << "round " << round;
+    }
+    // The backup copy too: copies made side by side each come whole.
+    for (int round = 0; round < 5; ++round) {
+        std::thread first([&] { kz::makeBackupCopy(path); });
+        std::thread second([&] { kz::makeBackupCopy(path); });
+        first.join();
+        second.join();
+        EXPECT_EQ(kztest::fileBytes(kz::backupPathFor(path)), kztest::fileBytes(path));
+        EXPECT_TRUE(temporariesIn(dir).empty());
+    }
+}
+
+namespace {
+
+constexpr int64_t kLiveWriter = 4242;
+bool onlyTheLiveWriterRuns(int64_t id) { return id == kLiveWriter; }
+
+} // namespace
+
+// What killed saves left beside a drawing goes when it is next saved or opened: temporaries of
+// this program whose process no longer runs and that stopped changing a while ago. A live
+// instance's, this process's own, a fresh one and another file's stay.
+TEST_F(AtomicWrite, TemporariesOfKilledSavesAreRemoved) {
+    kz::setProcessRunning(onlyTheLiveWriterRuns);
+    const std::string self = std::to_string(kz::currentProcessId());
+    const struct {
+        std::string name;
+        bool old; // unchanged for longer than a write in progress leaves its file
+        bool stays;
+    } rows[] = {
+        {"planta.kzd.77777-1.tmp", true, false},     // a killed save
+        {"planta.kzd.bak.77777-2.tmp", true, false}, // a killed backup copy
+        {"planta.kzd.tmp", true, false},             // left by an older version
+        {"planta.kzd.bak.tmp", true, false},
+        {"planta.kzd.77777-3.tmp", false, true},                // may still be written over a network
+        {"planta.kzd.4242-1.tmp", true, true},                  // another instance is saving it
+        {"planta.kzd." + self + "-999999.tmp", true, true},     // this process's own
+        {"outra.kzd.77777-1.tmp", true, true},                  // another drawing's
+        {"planta.kzd.77777-1.txt", true, true},                 // not a temporary
+        {"planta.kzd.xyz.tmp", true, true},
+    };
+    for (const auto& row : rows) {
+        kztest::writeFileBytes(dir / row.name, "meio desenho");
+        if (row.old)
+            fs::last_write_time(dir / row.name, fs::file_time_type::clock::now() - kz::kStaleTemporaryAge -
+                                                    std::chrono::seconds(5));
+    }
+    size_t expected = 0;
+    for (const auto& row : rows) expected += !row.stays;
+    EXPECT_EQ(kz::removeStaleTemporaries(at("planta.kzd")), expected);
+    for (const auto& row : rows) EXPECT_EQ(fs::exists(dir / row.name), row.stays) << row.name;
+
+    // A save killed halfway leaves its temporary with this process's id: taken for a live one
+    // while this process runs, and removed once its process is gone.
+    std::string error;
+    kz::Document doc;
+    for (int i = 0; i < 50; ++i) doc.addEntity(kz::Entity{});
+    kz::processState().saveFaultAfterBytes = 100;
+    kz::processState().saveFaultMode = 1;
+    EXPECT_FALSE(kz::saveKZD(doc, at("morto.kzd"), error));
+    kz::processState().saveFaultAfterBytes = -1;
+    const std::vector<std::string> left = temporariesIn(dir);
+    std::string killed;
+    for (const std::string& name : left)
+        if (name.rfind("morto.kzd.", 0) == 0) killed = name;
+    ASSERT_FALSE(killed.empty());
+    fs::last_write_time(dir / killed, fs::file_time_type::clock::now() - kz::kStaleTemporaryAge - std::chrono::seconds(5));
+    EXPECT_EQ(kz::removeStaleTemporaries(at("morto.kzd")), 0u);
+    fs::rename(dir / killed, dir / ("morto.kzd.77777-" + std::to_string(left.size()) + ".tmp")); // its process gone
+    fs::last_write_time(dir / ("morto.kzd.77777-" + std::to_string(left.size()) + ".tmp"),
+                        fs::file_time_type::clock::now() - kz::kStaleTemporaryAge - std::chrono::seconds(5));
+    EXPECT_EQ(kz::removeStaleTemporaries(at("morto.kzd")), 1u);
+    EXPECT_TRUE(kz::removeStaleTemporaries(at("nao/existe.kzd")) == 0u);
+}
+
+// Without a platform's operation the core forces a saved file onto the disk itself, so the
+// native build saves through the same path as the program: the system's answer comes back.
+TEST_F(AtomicWrite, TheCoreForcesFilesOntoTheDiskItself) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows shell installs its flush (tests/platform/win/file_flush_test.cpp)";
+#else
+    kztest::writeFileBytes(dir / "a.kzd", "desenho");
+    EXPECT_FALSE(kz::syncFile(at("a.kzd")));
+    const std::error_code missing = kz::syncFile(at("falta.kzd"));
+    EXPECT_TRUE(missing == std::errc::no_such_file_or_directory) << missing.message();
+    std::string error;
+    EXPECT_TRUE(kz::writeFileAtomically(at("b.kzd"), "x", error)) << error;
+#endif
+}
+
+// A running process is told from one that is gone by the system itself without a platform's
+// answer where it can; this process always runs.
+TEST_F(AtomicWrite, ProcessesThatRunAreToldFromThoseGone) {
+    EXPECT_TRUE(kz::processRunning(kz::currentProcessId()));
+#ifndef _WIN32
+    EXPECT_FALSE(kz::processRunning(0));
+    EXPECT_FALSE(kz::processRunning(int64_t(1) << 40));
+#endif
+    kz::setProcessRunning(onlyTheLiveWriterRuns);
+    EXPECT_TRUE(kz::processRunning(kLiveWriter));
+    EXPECT_FALSE(kz::processRunning(kLiveWriter + 1));
+    EXPECT_TRUE(kz::processRunning(kz::currentProcessId()));
+}
