@@ -268,15 +268,23 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
                             const SigefModelLimits& limits) {
     std::vector<ZipEntry> entries;
     std::string zipError;
+    // content.xml is refused by what it declares, before a byte of it is inflated.
     ZipReadLimits zipLimits;
     zipLimits.maxTotal = limits.inflatedBytes;
+    zipLimits.entryLimit = [&limits](std::string_view name) {
+        return name == "content.xml" ? uint64_t(limits.contentBytes) : limits.inflatedBytes;
+    };
     std::set<std::string> listed; // every name of the archive's directory, read or not
     zipLimits.wanted = [&listed](std::string_view name) {
         listed.emplace(name);
         return true;
     };
     if (!readZip(model, entries, zipError, zipLimits)) {
-        error = "o modelo nao e um ODS valido: " + zipError;
+        if (zipError == zipEntryTooLarge("content.xml", limits.contentBytes))
+            error = "o modelo nao e um ODS valido: content.xml grande demais (limite de " +
+                megabytes(limits.contentBytes) + ")";
+        else
+            error = "o modelo nao e um ODS valido: " + zipError;
         return false;
     }
     // An ODS stands on these two: one the directory lists but the reader had to leave out
@@ -312,6 +320,7 @@ bool fillSigefTemplateBytes(std::string_view model, const SigefHeader& header, c
         error = "nao foi possivel ler o content.xml do modelo";
         return false;
     }
+    std::vector<uint8_t>().swap(content->data); // the tree holds it now; the written text replaces it
     fillIdentification(root, header, warnings);
     fillPerimeters(root, parcels, warnings);
     checkMethods(root, parcels, warnings);
