@@ -7,9 +7,9 @@
 namespace kz::screen {
 namespace {
 
-// Each glyph lands within an eighth of a pixel of its pen, so that the gaps between the letters
-// of a word differ by at most a quarter pixel ("declividade" at an interface size, advances of a
-// proportional face), where whole-pixel pens let them differ by a whole pixel.
+// Each glyph lands within an eighth of a pixel of its pen, so that every gap between the letters
+// of a word is within a quarter pixel of its advance ("declividade" at an interface size,
+// advances of a proportional face), where whole-pixel pens let a gap be half a pixel off.
 TEST(GlyphPlace, GlyphsLandWithinAnEighthOfAPixelOfTheirPens) {
     struct Case {
         double pen;
@@ -22,17 +22,14 @@ TEST(GlyphPlace, GlyphsLandWithinAnEighthOfAPixelOfTheirPens) {
         EXPECT_EQ(p.phase, c.phase) << c.pen;
     }
     const double advances[] = {6.12, 6.12, 6.12, 2.44, 2.44, 5.5, 2.44, 6.12, 2.44, 6.12, 6.12}; // "declividade"
-    double pen = 3.4, widest = 0, narrowest = 1e9;
+    double pen = 3.4;
     for (size_t i = 0; i + 1 < std::size(advances); ++i) {
         const GlyphPlace a = glyphPlace(pen), b = glyphPlace(pen + advances[i]);
         const double at = a.pixel + double(a.phase) / kGlyphPhases, next = b.pixel + double(b.phase) / kGlyphPhases;
         EXPECT_LE(std::fabs(at - pen), 0.125 + 1e-12) << i;
-        const double gapError = (next - at) - advances[i];
-        widest = std::max(widest, gapError);
-        narrowest = std::min(narrowest, gapError);
+        EXPECT_LE(std::fabs((next - at) - advances[i]), 0.25 + 1e-12) << i;
         pen += advances[i];
     }
-    EXPECT_LE(widest - narrowest, 0.25 + 1e-12);
 }
 
 } // namespace

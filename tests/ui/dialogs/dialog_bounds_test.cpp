@@ -94,7 +94,9 @@ TEST_F(DialogBounds, TheScrollChevronNeverCoversAField) {
             for (const HitRegion& h : ed->hitRegions) {
                 if (h.action.rfind("dlg:f:", 0) != 0) continue;
                 EXPECT_LE(h.y + h.h, bottom + 1e-9) << visual << " " << h.action;
-                if (chevron) EXPECT_LT(h.y + h.h, chevron->points[0].y + 1e-9) << h.action;
+                if (chevron) {
+                    EXPECT_LT(h.y + h.h, chevron->points[0].y + 1e-9) << h.action;
+                }
             }
             if (atEnd) {
                 const HitRegion* last = findHit(*ed, "dlg:f:29");
