@@ -80,6 +80,8 @@ int32_t buildSurface(Editor& e, const std::string& name) {
 
     e.pushUndo();
     std::vector<Surface>& list = e.doc.surfaces;
+    for (const Surface& x : list)
+        if (x.name == name) continueChangeCount(s, x);
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Surface& x) { return x.name == name; }), list.end());
     list.insert(list.begin(), std::move(s));
     e.doc.assignIds();

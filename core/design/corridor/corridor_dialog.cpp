@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kCustomModel = "Personalizada (valores das outras abas)";
 constexpr const char* kNoRegion = "(sem trecho)";
 constexpr const char* kCustomRegion = "Secao personalizada atual";
+constexpr size_t kRegionRows = 4; // rows of the "Trechos" tab
 
 std::vector<std::string> modelOptions() {
     std::vector<std::string> o = {kCustomModel};
@@ -35,6 +36,21 @@ std::vector<std::string> regionOptions() {
     for (const SectionPreset& p : sectionPresets()) o.push_back(p.name);
     o.push_back(kCustomRegion);
     return o;
+}
+
+// How the dialog shows a stored name: itself when it is one of the options, else the custom
+// choice (a name the dialog does not know, a preset renamed or a drawing's own label).
+std::string modelLabel(const Corridor& c) {
+    const std::vector<std::string> models = modelOptions();
+    return !c.presetName.empty() && std::find(models.begin() + 1, models.end(), c.presetName) != models.end()
+        ? c.presetName
+        : std::string(kCustomModel);
+}
+
+std::string regionLabel(const CorridorRegion& r) {
+    const std::vector<std::string> options = regionOptions();
+    return std::find(options.begin() + 1, options.end(), r.presetName) != options.end() ? r.presetName
+                                                                                          : std::string(kCustomRegion);
 }
 
 const std::vector<std::string> kGradeModes = {"Usar o greide existente", "Automatico pelo terreno", "Cota constante",
@@ -73,6 +89,13 @@ const std::string& valueAt(const Dialog& d, size_t i) {
 }
 
 bool checkAt(const Dialog& d, size_t i) { return valueAt(d, i) == "1"; }
+
+// The field's number; the stored value itself while the field still shows it as the dialog wrote
+// it, so that a plain OK never rounds a value to the decimals its field shows.
+double numberKept(const Dialog& d, size_t i, double stored, int decimals, double fallback) {
+    if (valueAt(d, i) == formatFixed(stored, decimals)) return stored;
+    return d.numberAt(i, fallback);
+}
 
 // The region template values of a preset.
 void takePreset(CorridorRegion& r, const SectionPreset& p) {
@@ -134,49 +157,55 @@ void deleteCorridor(Editor& ed, size_t index) {
 }
 
 // The regions of the "Trechos" tab: rows with a section, start and end in order and at least
-// 0.01 m apart; a preset row takes the preset's template, a custom row keeps the stored values of
-// the region it continues (same start and option) or, when new, takes the template now in w.
+// 0.01 m apart. A row that still shows the section of the stored region it was filled from keeps
+// that region's values (and its start and end while they show as written), whatever its name: a
+// plain OK changes nothing. Otherwise a preset row takes the preset's template and a custom row
+// the template now in w. Stored regions beyond the tab's rows are kept as they are.
 std::vector<CorridorRegion> readRegions(const Dialog& d, const Corridor& shown, const Corridor& w) {
     const std::vector<std::string> options = regionOptions();
     std::vector<CorridorRegion> regions;
-    for (size_t j = 0; j < 4; ++j) {
+    for (size_t j = 0; j < kRegionRows; ++j) {
         const size_t startField = 30 + 3 * j, endField = 31 + 3 * j, sectionField = 32 + 3 * j;
         if (sectionField >= d.fields.size()) break;
         const std::string& section = d.fields[sectionField].value;
         const auto at = std::find(options.begin(), options.end(), section);
         if (at == options.end() || at == options.begin()) continue;
         const size_t option = size_t(at - options.begin());
+        const CorridorRegion* stored =
+            j < shown.regions.size() && regionLabel(shown.regions[j]) == section ? &shown.regions[j] : nullptr;
         double a = 0, b = 0;
-        if (!parseNum(valueAt(d, startField), a) || !std::isfinite(a)) a = 0;
-        if (!parseNum(valueAt(d, endField), b) || !std::isfinite(b)) b = 0;
+        if (stored) {
+            a = numberKept(d, startField, stored->startStation, 2, 0);
+            b = numberKept(d, endField, stored->endStation, 2, 0);
+        } else {
+            if (!parseNum(valueAt(d, startField), a)) a = 0;
+            if (!parseNum(valueAt(d, endField), b)) b = 0;
+        }
+        if (!std::isfinite(a)) a = 0;
+        if (!std::isfinite(b)) b = 0;
         if (b < a) std::swap(a, b);
         if (b - a < 0.01) continue;
         CorridorRegion r;
+        if (stored) {
+            r = *stored;
+        } else {
+            r.presetName = section;
+            if (option <= sectionPresets().size()) takePreset(r, sectionPresets()[option - 1]);
+            else takeTemplate(r, w);
+        }
         r.startStation = a;
         r.endStation = b;
-        r.presetName = section;
-        if (option <= sectionPresets().size()) {
-            takePreset(r, sectionPresets()[option - 1]);
-        } else {
-            const auto kept = std::find_if(shown.regions.begin(), shown.regions.end(), [&](const CorridorRegion& k) {
-                return std::fabs(k.startStation - a) < 1e-6 && k.presetName == section;
-            });
-            if (kept != shown.regions.end()) {
-                r = *kept;
-                r.endStation = b;
-            } else {
-                takeTemplate(r, w);
-            }
-        }
         regions.push_back(std::move(r));
     }
+    for (size_t k = kRegionRows; k < shown.regions.size(); ++k) regions.push_back(shown.regions[k]);
     return regions;
 }
 
-// A slope typed as a number or a ratio; the shown value when it is neither; at least 0.05.
+// A slope typed as a number or a ratio; the shown value when it is neither or still shows as
+// written; at least 0.05.
 double slopeAt(const Dialog& d, size_t i, double shown) {
     double v = shown;
-    if (i < d.fields.size()) {
+    if (i < d.fields.size() && d.fields[i].value != formatFixed(shown, 2)) {
         double typed = 0;
         if (parseScale(d.fields[i].value, typed) && std::isfinite(typed)) v = typed;
     }
@@ -271,10 +300,7 @@ void Editor::openCorridorDialog(int32_t index) {
         if (s.name.rfind("COR-", 0) != 0) terrains.push_back(s.name);
     if (terrains.empty()) terrains.push_back(doc.surfaces.front().name);
     const std::vector<std::string> models = modelOptions(), regions = regionOptions();
-    const std::string model = !c.presetName.empty() && std::find(models.begin(), models.end(), c.presetName) !=
-                                                           models.end()
-                                  ? c.presetName
-                                  : std::string(kCustomModel);
+    const std::string model = modelLabel(c);
 
     auto d = std::make_unique<Dialog>();
     d->title = isNew ? std::string("Criar corredor") : "Editar corredor " + c.name;
@@ -318,7 +344,7 @@ void Editor::openCorridorDialog(int32_t index) {
     f.push_back(onTab(numberField("Superelevacao maxima (%; 0 = perfil de normas)", c.maxSuperelevation, 1, ""), 1));
     f.push_back(onTab(headingField("Trechos com outra secao-tipo (inicio e fim em metros do eixo)"), 3));
     f.push_back(onTab(infoField("Eixo", extent), 3));
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kRegionRows; ++k) {
         const std::string row = "Trecho " + std::to_string(k + 1);
         double a = start, b = end;
         std::string section = kNoRegion;
@@ -326,8 +352,7 @@ void Editor::openCorridorDialog(int32_t index) {
             const CorridorRegion& r = c.regions[k];
             a = r.startStation;
             b = r.endStation;
-            section = std::find(regions.begin(), regions.end(), r.presetName) != regions.end() ? r.presetName
-                                                                                                : kCustomRegion;
+            section = regionLabel(r);
         }
         f.push_back(onTab(numberField(row + ": inicio (m)", a, 2, ""), 3));
         f.push_back(onTab(numberField(row + ": fim (m)", b, 2, ""), 3));
@@ -386,32 +411,36 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
             }
     }
     auto n = [&](size_t i, double fallback) { return d.numberAt(i, fallback); };
-    w.presetName = d.choiceAt(1) > 0 ? valueAt(d, 1) : std::string();
+    // Each stored value stays exactly as it was while its field still shows it as written.
+    auto k = [&](size_t i, double stored, int decimals, double fallback) {
+        return numberKept(d, i, stored, decimals, fallback);
+    };
+    if (valueAt(d, 1) != modelLabel(shown)) w.presetName = d.choiceAt(1) > 0 ? valueAt(d, 1) : std::string();
     w.alignmentName = valueAt(d, 2);
     w.surfaceName = valueAt(d, 3);
-    w.sectionInterval = std::max(n(9, 10), 0.5);
-    w.laneWidth = std::max(n(10, 3.5), 0.1);
-    w.laneCrossfall = n(11, -2);
-    w.shoulderWidth = std::max(n(12, 0), 0.0);
-    w.shoulderCrossfall = n(13, -5);
-    w.stripWidth = std::max(n(15, 0), 0.0);
-    w.stripCrossfall = n(16, 2);
-    w.curbHeight = n(17, 0);
+    w.sectionInterval = std::max(k(9, shown.sectionInterval, 2, 10), 0.5);
+    w.laneWidth = std::max(k(10, shown.laneWidth, 2, 3.5), 0.1);
+    w.laneCrossfall = k(11, shown.laneCrossfall, 2, -2);
+    w.shoulderWidth = std::max(k(12, shown.shoulderWidth, 2, 0), 0.0);
+    w.shoulderCrossfall = k(13, shown.shoulderCrossfall, 2, -5);
+    w.stripWidth = std::max(k(15, shown.stripWidth, 2, 0), 0.0);
+    w.stripCrossfall = k(16, shown.stripCrossfall, 2, 2);
+    w.curbHeight = k(17, shown.curbHeight, 2, 0);
     w.stripSides = d.choiceAt(18);
     w.cutSlope = slopeAt(d, 19, shown.cutSlope);
     w.fillSlope = slopeAt(d, 20, shown.fillSlope);
-    w.ditchDepth = std::max(n(21, 0), 0.0);
-    w.ditchBottomWidth = std::max(n(22, 0.5), 0.0);
+    w.ditchDepth = std::max(k(21, shown.ditchDepth, 2, 0), 0.0);
+    w.ditchBottomWidth = std::max(k(22, shown.ditchBottomWidth, 2, 0.5), 0.0);
     w.superelevation = checkAt(d, 25);
-    w.designSpeed = std::max(n(26, 0), 0.0);
-    w.maxSuperelevation = std::clamp(n(27, 0), 0.0, 16.0);
+    w.designSpeed = std::max(k(26, shown.designSpeed, 0, 0), 0.0);
+    w.maxSuperelevation = std::clamp(k(27, shown.maxSuperelevation, 1, 0), 0.0, 16.0);
     w.regions = readRegions(d, shown, w);
-    w.benchHeight = std::max(n(43, 0), 0.0);
-    w.benchWidth = std::max(n(44, 2), 0.0);
+    w.benchHeight = std::max(k(43, shown.benchHeight, 2, 0), 0.0);
+    w.benchWidth = std::max(k(44, shown.benchWidth, 2, 2), 0.0);
     w.benchSides = d.choiceAt(45);
-    w.surfacingThickness = std::max(n(47, 0), 0.0);
-    w.baseThickness = std::max(n(48, 0), 0.0);
-    w.subbaseThickness = std::max(n(49, 0), 0.0);
+    w.surfacingThickness = std::max(k(47, shown.surfacingThickness, 3, 0), 0.0);
+    w.baseThickness = std::max(k(48, shown.baseThickness, 3, 0), 0.0);
+    w.subbaseThickness = std::max(k(49, shown.subbaseThickness, 3, 0), 0.0);
     w.cutToSubgrade = checkAt(d, 50);
 
     const bool wasModified = ed.modified;

@@ -308,7 +308,7 @@ bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
         woven.id = old->id;
         woven.showTriangles = old->showTriangles;
         woven.showElevationColours = old->showElevationColours;
-        woven.changeCount = old->changeCount + 1;
+        continueChangeCount(woven, *old);
         doc.surfaces.erase(old);
     }
     // The terrain pointer is not used past here: the surface list changes.

@@ -7,6 +7,7 @@
 #include "core/design/corridor/corridor_state.h"
 #include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -241,7 +242,19 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
     int32_t index = corridorModule->currentCorridor;
     if (index < 0 || size_t(index) >= doc.corridors.size()) index = int32_t(doc.corridors.size()) - 1;
     if (index < 0) return kFinish;
-    pushUndo();
+    RunCheckpoint checkpoint(*this);
+    // The results of a rebuild are not saved with the drawing: a corridor just read has none, and
+    // its table is drawn from a rebuild, never from the empty results (all its volumes 0).
+    if (doc.corridors[size_t(index)].stations.empty()) {
+        std::string error;
+        if (!rebuildCorridor(doc.corridors[size_t(index)], &error)) {
+            checkpoint.restore();
+            print("; Quadro de volumes nao inserido; corredor " + doc.corridors[size_t(index)].name +
+                  " nao calculado: " + error + ".");
+            return kFinish;
+        }
+    }
+    checkpoint.keep();
     const Corridor& c = doc.corridors[size_t(index)];
     double interval = 0;
     for (const Alignment& a : doc.alignments)

@@ -432,6 +432,14 @@ public:
     bool documentReplaced = true; // watchers take the new state as their baseline
     // Records the document on the undo stack; called before every change, never after it.
     void pushUndo();
+    // The same, moving the steps the count and memory limits let go into letGo (oldest first)
+    // instead of destroying them: a run that takes its step back can then leave the history as
+    // it found it.
+    void pushUndo(std::vector<UndoSnapshot>& letGo);
+    // Steps at the bottom of undoStack that the limits leave alone (0: none), while a replay
+    // gathers any number of commands under one step of its own: only the replay's steps are
+    // trimmed, never the history below it.
+    size_t undoPinned = 0;
 
     // ---- numbers in the drawing properties ----
     // The property under the key read with parseNum; the fallback when it is missing or no number.
@@ -478,7 +486,8 @@ public:
     // ---- surfaces built from the drawing's COGO points ----
     // False, the surface untouched, when it holds its own vertices or when poll (see
     // Surface::build) stopped the build; else rebuilt (or emptied when fewer than 3 points
-    // remain) and true.
+    // remain) and true; then its change count has moved past the old one's, so that the profiles
+    // and corridors drawn on it follow on the next paint.
     bool rebuildSurface(Surface& surface, const std::function<bool(double)>& poll = {});
     uint64_t surfaceSourceStamp(const Surface& surface) const;
     // Rebuilds every automatic point-based surface whose sources changed; the number rebuilt.
@@ -567,7 +576,8 @@ public:
     // the list; "O corredor precisa de ..." and no dialog without an alignment or a surface.
     void openCorridorDialog(int32_t index);
     // QUADROCORREDOR's point: the volume table of the current corridor inserted there (one undo
-    // step); any other answer inserts nothing. Always finishes.
+    // step); any other answer inserts nothing. A corridor without results (read from a file) is
+    // rebuilt first; when that fails nothing is inserted and the message says why. Always finishes.
     int32_t insertCorridorVolumeTable(const Input& answer);
 
     // ---- editing commands (core/commands/edit) ----

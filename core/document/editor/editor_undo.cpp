@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,11 @@ void Editor::markChanged(Change what) {
 }
 
 void Editor::pushUndo() {
+    std::vector<UndoSnapshot> letGo;
+    pushUndo(letGo);
+}
+
+void Editor::pushUndo(std::vector<UndoSnapshot>& letGo) {
     markChanged(Change::Checkpoint);
     pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
     undoStack.back().serial = revision;
@@ -51,12 +57,18 @@ void Editor::pushUndo() {
     const uint64_t budget = undoBudgetMB > 50 ? uint64_t(undoBudgetMB * 1048576.0) : uint64_t(52428800);
     uint64_t total = 0;
     for (const UndoSnapshot& s : undoStack) total += s.estimatedBytes;
+    // The oldest steps above the pinned ones go first; the newest never does.
+    const size_t from = std::min(undoPinned, undoStack.size() - 1);
     size_t drop = 0;
-    while (undoStack.size() - drop > 1 && (total > budget || undoStack.size() - drop > kUndoMaxSnapshots)) {
-        total -= undoStack[drop].estimatedBytes;
+    while (from + drop < undoStack.size() - 1 && (total > budget || undoStack.size() - drop > kUndoMaxSnapshots)) {
+        total -= undoStack[from + drop].estimatedBytes;
         ++drop;
     }
-    if (drop > 0) undoStack.erase(undoStack.begin(), undoStack.begin() + std::ptrdiff_t(drop));
+    if (drop > 0) {
+        const auto first = undoStack.begin() + std::ptrdiff_t(from), last = first + std::ptrdiff_t(drop);
+        letGo.insert(letGo.end(), std::make_move_iterator(first), std::make_move_iterator(last));
+        undoStack.erase(first, last);
+    }
 
     redoStack.clear();
     editorHooks().updateTitle(*this);

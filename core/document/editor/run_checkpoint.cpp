@@ -1,5 +1,6 @@
 #include "core/document/editor/run_checkpoint.h"
 
+#include <iterator>
 #include <utility>
 
 #include "core/document/editor/editor.h"
@@ -10,11 +11,14 @@ namespace kz {
 RunCheckpoint::RunCheckpoint(Editor& editor) : editor_(editor), wasModified_(editor.modified) {
     redo_ = std::move(editor.redoStack);
     editor.redoStack.clear();
-    editor.pushUndo();
+    editor.pushUndo(letGo_);
     serial_ = editor.undoStack.empty() ? 0 : editor.undoStack.back().serial;
 }
 
-void RunCheckpoint::keep() { redo_.clear(); }
+void RunCheckpoint::keep() {
+    redo_.clear();
+    letGo_.clear();
+}
 
 void RunCheckpoint::restore() {
     std::vector<UndoSnapshot>& stack = editor_.undoStack;
@@ -25,8 +29,10 @@ void RunCheckpoint::restore() {
         restored.recoveryNumber = editor_.doc.recoveryNumber;
         editor_.doc = std::move(restored);
         stack.pop_back();
+        stack.insert(stack.begin(), std::make_move_iterator(letGo_.begin()), std::make_move_iterator(letGo_.end()));
         editor_.documentReplaced = true;
     }
+    letGo_.clear();
     editor_.redoStack = std::move(redo_);
     redo_.clear();
     editor_.modified = wasModified_;

@@ -196,11 +196,13 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
 
     if (s.vertices.size() + breaklineVertices < 3) {
         dropDerived(old);
+        ++old.changeCount;
         old.sourceStamp = surfaceSourceStamp(old);
         return true;
     }
     if (!s.build(s.breaklines, step, poll)) return false;
     s.sourceStamp = surfaceSourceStamp(s);
+    continueChangeCount(s, old);
     old = std::move(s);
     return true;
 }

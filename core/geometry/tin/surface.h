@@ -203,6 +203,13 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     void volumesAtElevation(double z0, double& above, double& below, double& area) const;
 };
 
+// A surface built afresh to stand in for old (a rebuild, a surface replaced by one of its name)
+// takes a change count past old's: what follows the surface compares the count, and a new mesh
+// with the same vertex counts and sampled heights must still show.
+inline void continueChangeCount(Surface& fresh, const Surface& old) {
+    if (fresh.changeCount <= old.changeCount) fresh.changeCount = old.changeCount + 1;
+}
+
 // Even-odd test against a polygon taken as closed; an empty polygon gives false.
 bool pointInPolygon(const std::vector<Vec2>& polygon, Vec2 p);
 

@@ -121,8 +121,18 @@ bool runPythonBridge(Editor& editor, const std::string& code) {
     editor.commandLineOnly = true;
     editor.pushUndo();
     const uint64_t serial = editor.undoStack.empty() ? 0 : editor.undoStack.back().serial;
-    for (const std::string& line : lines) editor.submitLine(line);
-    if (editor.activeCommand) editor.keyDown(Key::Esc);
+    {
+        // The history up to the replay's own step stays whole, however many steps the replayed
+        // commands push: the undo limits trim only theirs, and those all go at the end.
+        struct Pinned {
+            Editor& editor;
+            size_t was;
+            ~Pinned() { editor.undoPinned = was; }
+        } pinned{editor, editor.undoPinned};
+        editor.undoPinned = editor.undoStack.size();
+        for (const std::string& line : lines) editor.submitLine(line);
+        if (editor.activeCommand) editor.keyDown(Key::Esc);
+    }
     keepOneUndoStep(editor, serial);
     editor.print("Script Python executado: " + std::to_string(lines.size()) + " linha(s) de comando.");
     return true;

@@ -1,3 +1,5 @@
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "core/commands/api/dialog.h"
@@ -5,13 +7,18 @@
 #include "core/design/corridor/corridor_state.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/owned_objects.h"
+#include "core/host/host.h"
 #include "tests/design/corridor/corridor_fixture.h"
 
 namespace kztest {
 namespace {
 
+// A window host: the dialogs open.
+struct DialogsHost : kz::Host {};
+
 class CorridorDialog : public CorridorSession {
 protected:
+    DialogsHost windowHost; // outlives the editor
     // A plane sloping across a 200 m straight axis with a grade 1 m above it.
     void site(bool grade = true) {
         addGrid("TN", -20, -100, 220, 100, 10, [](double, double y) { return 100 + 0.05 * y; });
@@ -229,6 +236,102 @@ TEST_F(CorridorDialog, EditKeepsTheNameAndACustomRegionItsValues) {
     EXPECT_EQ(e.regions[0].laneWidth, 3.5);
     EXPECT_EQ(e.regions[0].cutSlope, 2.5);
     EXPECT_EQ(e.regions[1].laneWidth, 5);
+}
+
+// What a plain OK must give back: every saved member of the corridor and of its regions.
+void expectSameDefinition(const kz::Corridor& a, const kz::Corridor& b) {
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.alignmentName, b.alignmentName);
+    EXPECT_EQ(a.surfaceName, b.surfaceName);
+    EXPECT_EQ(a.presetName, b.presetName);
+    const double av[] = {a.laneWidth,     a.laneCrossfall,   a.shoulderWidth,      a.shoulderCrossfall, a.ditchDepth,
+                         a.ditchBottomWidth, a.cutSlope,     a.fillSlope,          a.sectionInterval,   a.stripWidth,
+                         a.stripCrossfall, a.curbHeight,      a.designSpeed,        a.maxSuperelevation, a.benchHeight,
+                         a.benchWidth,     a.surfacingThickness, a.baseThickness,   a.subbaseThickness};
+    const double bv[] = {b.laneWidth,     b.laneCrossfall,   b.shoulderWidth,      b.shoulderCrossfall, b.ditchDepth,
+                         b.ditchBottomWidth, b.cutSlope,     b.fillSlope,          b.sectionInterval,   b.stripWidth,
+                         b.stripCrossfall, b.curbHeight,      b.designSpeed,        b.maxSuperelevation, b.benchHeight,
+                         b.benchWidth,     b.surfacingThickness, b.baseThickness,   b.subbaseThickness};
+    for (size_t i = 0; i < std::size(av); ++i) EXPECT_EQ(av[i], bv[i]) << "value " << i;
+    EXPECT_EQ(a.stripSides, b.stripSides);
+    EXPECT_EQ(a.benchSides, b.benchSides);
+    EXPECT_EQ(a.superelevation, b.superelevation);
+    EXPECT_EQ(a.cutToSubgrade, b.cutToSubgrade);
+    ASSERT_EQ(a.regions.size(), b.regions.size());
+    for (size_t k = 0; k < a.regions.size(); ++k) {
+        const kz::CorridorRegion &r = a.regions[k], &q = b.regions[k];
+        EXPECT_EQ(r.presetName, q.presetName) << "region " << k;
+        const double rv[] = {r.startStation, r.endStation, r.laneWidth, r.laneCrossfall, r.shoulderWidth,
+                             r.shoulderCrossfall, r.stripWidth, r.stripCrossfall, r.curbHeight, r.cutSlope,
+                             r.fillSlope, r.ditchDepth, r.ditchBottomWidth};
+        const double qv[] = {q.startStation, q.endStation, q.laneWidth, q.laneCrossfall, q.shoulderWidth,
+                             q.shoulderCrossfall, q.stripWidth, q.stripCrossfall, q.curbHeight, q.cutSlope,
+                             q.fillSlope, q.ditchDepth, q.ditchBottomWidth};
+        for (size_t i = 0; i < std::size(rv); ++i) EXPECT_EQ(rv[i], qv[i]) << "region " << k << " value " << i;
+        EXPECT_EQ(r.stripSides, q.stripSides) << "region " << k;
+    }
+}
+
+TEST_F(CorridorDialog, APlainOkChangesNothing) {
+    // A region of its own values, as a drawing or an older program names it.
+    auto own = [](const char* name, double start, double end) {
+        kz::CorridorRegion r;
+        r.presetName = name;
+        r.startStation = start;
+        r.endStation = end;
+        r.laneWidth = 4.25;
+        r.laneCrossfall = -2.5;
+        r.shoulderWidth = 1.75;
+        r.shoulderCrossfall = -4;
+        r.cutSlope = 0.75;
+        r.fillSlope = 2.25;
+        r.ditchDepth = 0.6;
+        r.stripSides = 1;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        void (*define)(kz::Corridor&, const std::function<kz::CorridorRegion(const char*, double, double)>&);
+    } cases[] = {
+        {"a region named as the dialog does not know",
+         [](kz::Corridor& c, const auto& region) { c.regions = {region("Minha", 50, 120)}; }},
+        {"a preset's name on other values",
+         [](kz::Corridor& c, const auto& region) { c.regions = {region("Rodovia pista simples", 50, 120)}; }},
+        {"the custom label on stations finer than the field shows",
+         [](kz::Corridor& c, const auto& region) {
+             c.regions = {region("Secao personalizada atual", 12.345, 87.655), region("Minha", 120.004, 180)};
+         }},
+        {"a template finer than its fields and a model of its own",
+         [](kz::Corridor& c, const auto&) {
+             c.presetName = "Minha";
+             c.laneWidth = 3.625;
+             c.laneCrossfall = -2.125;
+             c.cutSlope = 1.333;
+             c.fillSlope = 1.6667;
+             c.sectionInterval = 12.5;
+             c.designSpeed = 62.5;
+             c.maxSuperelevation = 7.25;
+             c.surfacingThickness = 0.0525;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ed->host = &windowHost;
+        site();
+        kz::Corridor& made = addCorridor("COR-1", "EIXO-1", "TN");
+        c.define(made, own);
+        std::string error;
+        ASSERT_TRUE(ed->rebuildCorridor(made, &error)) << error;
+        const kz::Corridor before = ed->doc.corridors[0];
+        line("EDITARCORREDOR");
+        ASSERT_TRUE(top());
+        EXPECT_EQ(top()->title, "Editar corredor COR-1");
+        confirm();
+        ASSERT_EQ(ed->doc.corridors.size(), 1u);
+        expectSameDefinition(ed->doc.corridors[0], before);
+    }
 }
 
 TEST_F(CorridorDialog, ApplyFindsItsCorridorByName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
@@ -99,13 +100,30 @@ TEST_F(RunCheckpointTest, RestoreFindsItsStepInAFullStack) {
     addLine(ed, 0);
     for (size_t i = 0; i < kUndoMaxSnapshots; ++i) ed.pushUndo();
     ASSERT_EQ(ed.undoStack.size(), kUndoMaxSnapshots);
+    std::vector<uint64_t> before;
+    for (const UndoSnapshot& s : ed.undoStack) before.push_back(s.serial);
 
     RunCheckpoint checkpoint(ed);
     ASSERT_EQ(ed.undoStack.size(), kUndoMaxSnapshots);
     addLine(ed, 10);
     checkpoint.restore();
     EXPECT_EQ(ed.doc.entities.size(), 1u);
-    EXPECT_EQ(ed.undoStack.size(), kUndoMaxSnapshots - 1);
+    // The step the limit let go to make room for the run's own comes back: the history is whole.
+    std::vector<uint64_t> after;
+    for (const UndoSnapshot& s : ed.undoStack) after.push_back(s.serial);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(RunCheckpointTest, KeepAtAFullStackLetsTheOldestGo) {
+    Editor ed;
+    addLine(ed, 0);
+    for (size_t i = 0; i < kUndoMaxSnapshots; ++i) ed.pushUndo();
+    const uint64_t second = ed.undoStack[1].serial;
+    RunCheckpoint checkpoint(ed);
+    addLine(ed, 10);
+    checkpoint.keep();
+    ASSERT_EQ(ed.undoStack.size(), kUndoMaxSnapshots);
+    EXPECT_EQ(ed.undoStack.front().serial, second);
 }
 
 TEST_F(RunCheckpointTest, AStepTheStackAlreadyDroppedIsNotPutBack) {

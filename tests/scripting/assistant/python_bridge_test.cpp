@@ -2,6 +2,7 @@
 // the replay of the command lines under one undo step, and the failures told apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -107,6 +108,41 @@ TEST_F(Bridge, CommandLinesReplayUnderOneUndoStep) {
     EXPECT_TRUE(printed("Script Python executado: 10 linha(s) de comando."));
     ed->undo();
     EXPECT_EQ(ed->doc.entities.size(), 0u) << "one undo takes the whole replay back";
+}
+
+TEST_F(Bridge, OneUndoTakesBackAReplayOfAnyLengthAndKeepsTheHistory) {
+    struct Case {
+        size_t history; // the user's steps before the script
+        int lines;      // LINHA commands the script hands back
+    } cases[] = {{5, 3}, {5, 60}, {kz::kUndoMaxSnapshots, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.history) + " steps, " + std::to_string(c.lines) + " commands");
+        ed = std::make_unique<kz::Editor>();
+        ed->host = &host;
+        ed->osnap = false;
+        ed->polar = false;
+        for (size_t i = 0; i < c.history; ++i) {
+            ed->pushUndo();
+            kz::Entity p = kz::makeEntity(kz::EntPoint, "0");
+            p.vertices = {{double(i), -10, 0}};
+            ed->doc.addEntity(p);
+        }
+        ASSERT_EQ(ed->undoStack.size(), c.history);
+        const uint64_t newest = ed->undoStack.back().serial;
+        const std::string script = "import qb\nfor i in range(" + std::to_string(c.lines) +
+            "):\n    qb.cmd('LINHA', qb.pt(i, 0), qb.pt(i, 5), '')\n";
+        ASSERT_TRUE(kz::runPythonBridge(*ed, script));
+        ASSERT_EQ(ed->doc.entities.size(), c.history + size_t(c.lines));
+        // One step for the whole replay on top of the history; a full history lets its oldest
+        // go for it, as for any other command.
+        ASSERT_EQ(ed->undoStack.size(), std::min(c.history + 1, kz::kUndoMaxSnapshots));
+        EXPECT_EQ(ed->undoStack[ed->undoStack.size() - 2].serial, newest);
+        ed->undo();
+        EXPECT_EQ(ed->doc.entities.size(), c.history) << "one undo takes the whole replay back";
+        const size_t left = ed->undoStack.size();
+        for (size_t i = 0; i < left; ++i) ed->undo();
+        EXPECT_EQ(ed->doc.entities.size(), c.history - left) << "the earlier history still undoes step by step";
+    }
 }
 
 TEST_F(Bridge, AFailingScriptReplaysNothing) {
