@@ -157,7 +157,9 @@ TEST(PointTypeDialog, SizesTakeTheRangeOfTheirUnit) {
 }
 
 TEST(PointTypeDialog, TheCommandAndItsAliasOpenIt) {
+    Host host; // typed by the user, with a window to open the dialog in
     auto ed = panelEditor();
+    ed->host = &host;
     ed->runCommand("PDMODE");
     ASSERT_EQ(ed->dialogs.size(), 1u);
     EXPECT_EQ(top(*ed).title, "Estilo dos pontos CAD");

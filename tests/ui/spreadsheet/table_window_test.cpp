@@ -261,7 +261,8 @@ TEST_F(TableWindow, AColumnEdgeIsDraggedAndADoubleClickFitsIt) {
     click("dlg:tcolrs:4");
     click("dlg:tcolrs:4");
     paint();
-    EXPECT_DOUBLE_EQ(ed->tableWindow->widths.at("0:4"), 9 * 5 + 16.0); // "DESCRICAO" is wider than "PT1"
+    // "DESCRIÇÃO" (the heading with its accents, 11 bytes) is wider than "PT1".
+    EXPECT_DOUBLE_EQ(ed->tableWindow->widths.at("0:4"), 11 * 5 + 16.0);
     setClockSource(nullptr);
 }
 
