@@ -43,11 +43,12 @@ kz::Document drawingOf(char letter) {
 
 // A writer process: waits for the start signal on the pipe, saves once, exits 0 when it was
 // told the drawing was written.
-pid_t startWriter(const kz::Document& doc, const std::string& path, int startPipe) {
+pid_t startWriter(const kz::Document& doc, const std::string& path, const int startPipe[2]) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
+    close(startPipe[1]); // only the parent's end may hold the start back
     char go = 0;
-    const bool started = read(startPipe, &go, 1) == 0; // the parent closes its end: go
+    const bool started = read(startPipe[0], &go, 1) == 0; // the parent closes its end: go
     std::string error;
     const bool saved = started && kz::saveKZD(doc, path, error);
     _exit(saved ? 0 : 1);
@@ -89,8 +90,8 @@ void TwoProcessesSaveOnePath(benchmark::State& state) {
                 state.SkipWithError("no pipe");
                 return;
             }
-            const pid_t first = startWriter(a, path, pipeEnds[0]);
-            const pid_t second = startWriter(b, path, pipeEnds[0]);
+            const pid_t first = startWriter(a, path, pipeEnds);
+            const pid_t second = startWriter(b, path, pipeEnds);
             close(pipeEnds[0]);
             close(pipeEnds[1]); // both writers go
             for (pid_t writer : {first, second}) {
