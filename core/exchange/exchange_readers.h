@@ -18,6 +18,7 @@ struct ExchangeImportResult {
     std::string note;
     std::string layer;    // KML: the default layer, "KML-" + the file's stem
     int32_t dropped = 0;  // KML: coordinates whose conversion failed and rings left under 3 points
+    int32_t empty = 0;    // shapefile: empty shapes skipped (null shapes, NaN points, no points)
 };
 
 // Each reads the file into the document (a fresh one when opening) and returns true, or false

@@ -6,6 +6,7 @@
 
 #include "core/host/allocation_guard.h"
 #include "core/imagery/image_check.h"
+#include "core/imagery/stb_jpeg_samples.h"
 #include <stb_image.h>
 
 namespace kz {
@@ -17,12 +18,9 @@ bool refuse(std::string* error, const std::string& text) {
     return false;
 }
 
-} // namespace
-
-bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* error, int64_t maxPixels) {
-    if (size > size_t(INT_MAX)) size = size_t(INT_MAX);
-    if (bytes == nullptr) size = 0;
-    ImageHeader header;
+// The header check before the decoder sees the bytes: the dimensions into `header`, false with the
+// message.
+bool checkBeforeDecoding(const uint8_t* bytes, size_t size, ImageHeader& header, std::string* error, int64_t maxPixels) {
     std::string reason;
     bool sound = false;
     switch (imageKindOf(bytes, size)) {
@@ -36,6 +34,16 @@ bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* er
                       "imagem grande demais (" + std::to_string(header.width) + " x " + std::to_string(header.height) +
                           ")");
     if (!sound) return refuse(error, "imagem invalida (" + reason + ")");
+    return true;
+}
+
+} // namespace
+
+bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* error, int64_t maxPixels) {
+    if (size > size_t(INT_MAX)) size = size_t(INT_MAX);
+    if (bytes == nullptr) size = 0;
+    ImageHeader header;
+    if (!checkBeforeDecoding(bytes, size, header, error, maxPixels)) return false;
 
     int width = 0, height = 0, channels = 0;
     unsigned char* rgba = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
@@ -63,6 +71,38 @@ bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* er
     }
     stbi_image_free(rgba);
     out = std::move(raster);
+    return true;
+}
+
+bool decodeJpegSamples(const uint8_t* bytes, size_t size, JpegSamples& out, std::string* error, int64_t maxPixels,
+                       bool fromYCbCr) {
+    if (size > size_t(INT_MAX)) size = size_t(INT_MAX);
+    if (bytes == nullptr) size = 0;
+    if (imageKindOf(bytes, size) != ImageKind::Jpeg) return refuse(error, "imagem invalida (nao e JPEG)");
+    ImageHeader header;
+    if (!checkBeforeDecoding(bytes, size, header, error, maxPixels)) return false;
+    int width = 0, height = 0, components = 0;
+    unsigned char* samples = stbJpegSamples(bytes, int(size), &width, &height, &components, fromYCbCr);
+    if (samples == nullptr) {
+        const char* why = stbi_failure_reason();
+        return refuse(error, std::string("imagem invalida (") + (why ? why : "?") + ")");
+    }
+    if (width != header.width || height != header.height || components < 1 || components > 4) {
+        stbi_image_free(samples);
+        return refuse(error, "imagem invalida (dimensoes inconsistentes)");
+    }
+    JpegSamples made;
+    made.width = width;
+    made.height = height;
+    made.components = components;
+    try {
+        made.samples.assign(samples, samples + size_t(width) * size_t(height) * size_t(components));
+    } catch (const std::bad_alloc&) {
+        stbi_image_free(samples);
+        return refuse(error, kOutOfMemoryText);
+    }
+    stbi_image_free(samples);
+    out = std::move(made);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/imagery/raster.h"
 
@@ -18,5 +19,19 @@ constexpr int64_t kDecodePixelCap = 64 * 1024 * 1024;
 // given, gets "imagem grande demais (W x H)" or "imagem invalida (reason)".
 bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* error,
                  int64_t maxPixels = kDecodePixelCap);
+
+// A JPEG's own samples: 8 bits, interleaved, as many per pixel as the stream has components (1
+// to 4), row by row.
+struct JpegSamples {
+    int32_t width = 0, height = 0, components = 0;
+    std::vector<uint8_t> samples;
+};
+
+// Decodes a JPEG without a colour conversion of its own: the components come out as they are
+// stored, but for YCbCr to RGB on a three-component stream when `fromYCbCr` asks for it. For a
+// JPEG inside a TIFF, whose Photometric tag (not the stream) says what the components are: an
+// RGBA one keeps its alpha. The same checks, cap and messages as decodeImage.
+bool decodeJpegSamples(const uint8_t* bytes, size_t size, JpegSamples& out, std::string* error, int64_t maxPixels,
+                       bool fromYCbCr);
 
 } // namespace kz

@@ -24,6 +24,7 @@ namespace {
 std::string importSummary(const std::string& path, const ExchangeImportResult& stats) {
     std::string line = path + ": " + std::to_string(stats.points) + " ponto(s), " + std::to_string(stats.lines) +
         " linha(s), " + std::to_string(stats.polygons) + " poligono(s)";
+    if (stats.empty > 0) line += ", " + std::to_string(stats.empty) + " forma(s) vazia(s) ignorada(s)";
     if (stats.zone != 0)
         line += "  |  UTM fuso " + std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (SIRGAS 2000)";
     return line;
@@ -67,6 +68,7 @@ void importShpFile(Editor& ed, const std::string& path) {
     stats.points = read.pointCount;
     stats.lines = read.lineCount;
     stats.polygons = read.polygonCount;
+    stats.empty = read.emptyCount;
     const std::string note = read.encodingNote;
     ed.pushUndo();
     applyShp(ed.doc, std::move(read));

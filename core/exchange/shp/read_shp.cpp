@@ -9,6 +9,7 @@ bool readSHP(Document& doc, const std::string& path, ExchangeImportResult& resul
     result.points = read.pointCount;
     result.lines = read.lineCount;
     result.polygons = read.polygonCount;
+    result.empty = read.emptyCount;
     result.reprojected = read.reprojected;
     result.layer = read.layer;
     result.note = read.encodingNote;

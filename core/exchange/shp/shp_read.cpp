@@ -264,6 +264,10 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
         case kShapePointM: {
             const size_t need = type == kShapePointZ ? 28 : 20;
             if (c.size() < need) return fail("ponto incompleto");
+            if (std::isnan(f64(c, 4)) || std::isnan(f64(c, 12))) {
+                ++out.emptyCount; // an empty point
+                break;
+            }
             CogoPoint p;
             if (!convert(f64(c, 4), f64(c, 12), p.easting, p.northing)) return fail("coordenada invalida");
             p.elevation = type == kShapePointZ ? f64(c, 20) : attributeZ;
@@ -280,6 +284,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             if (c.size() < 40) return fail("multiponto incompleto");
             const int64_t count = i32Little(c, 36);
             if (count < 0 || (c.size() - 40) / 16 < uint64_t(count)) return fail("pontos fora do registro");
+            if (count == 0) ++out.emptyCount;
             const size_t zAt = 40 + 16 * size_t(count) + 16;
             const bool hasZ = type == kShapeMultiPointZ && zAt + 8 * size_t(count) <= c.size();
             for (int64_t k = 0; k < count; ++k) {
@@ -306,6 +311,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             if (parts < 0 || count < 0) return fail("contagem negativa");
             if ((c.size() - 44) / 4 < uint64_t(parts) || (c.size() - 44 - 4 * size_t(parts)) / 16 < uint64_t(count))
                 return fail("partes ou pontos fora do registro");
+            if (parts == 0 || count == 0) ++out.emptyCount;
             const size_t xyAt = 44 + 4 * size_t(parts), zAt = xyAt + 16 * size_t(count) + 16;
             const bool z = (type == kShapePolylineZ || type == kShapePolygonZ) && zAt + 8 * size_t(count) <= c.size();
             const bool closed = type == kShapePolygon || type == kShapePolygonZ || type == kShapePolygonM;
@@ -336,7 +342,8 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             }
             break;
         }
-        default: break; // null shapes, multipatches: skipped, their .dbf record used
+        case kShapeNull: ++out.emptyCount; break; // its .dbf record used
+        default: break; // multipatches: skipped, their .dbf record used
         }
     }
     if (out.pointCount + out.lineCount + out.polygonCount == 0) {

@@ -13,9 +13,11 @@
 // UTM in the drawing's zone, else the data's zone, which the drawing then takes); with a
 // projected .prj, reprojected into a georeferenced drawing's system, or given to a drawing that
 // has none; without a .prj (or one that does not read), taken as they are, never guessed from
-// their range. Every count, length, part index and offset is checked against the bytes there are:
-// a damaged file is refused whole with "arquivo.shp: registro N: what", and the drawing is
-// touched only after the whole file has been read.
+// their range. Empty shapes (null shapes, points with NaN coordinates, which other writers use
+// for an empty point, and multipoints, lines and polygons without points) are skipped and
+// counted. Every count, length, part index and offset is checked against the bytes there are: a
+// damaged file is refused whole with "arquivo.shp: registro N: what", and the drawing is touched
+// only after the whole file has been read.
 namespace kz {
 
 // The attribute table of a .dbf, every text in UTF-8.
@@ -46,6 +48,7 @@ struct ShpImport {
     bool south = true;
     bool reprojected = false;
     int32_t pointCount = 0, lineCount = 0, polygonCount = 0;
+    int32_t emptyCount = 0;   // empty shapes skipped
     std::string encodingNote; // which text encoding the .dbf was read in, when it was a guess
 };
 

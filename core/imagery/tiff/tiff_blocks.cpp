@@ -134,24 +134,43 @@ bool decodeTiffBlock(uint32_t compression, const std::vector<uint8_t>& in, uint6
 
 void undoHorizontalPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowPixels, int samples,
                              int bytesPerSample, bool bigEndian) {
-    const uint64_t rowBytes = rowPixels * uint64_t(samples) * uint64_t(bytesPerSample);
+    const uint64_t n = uint64_t(bytesPerSample);
+    const uint64_t rowBytes = rowPixels * uint64_t(samples) * n;
+    const uint64_t stride = uint64_t(samples) * n;
+    auto load = [&](const uint8_t* q) {
+        uint64_t v = 0;
+        for (uint64_t b = 0; b < n; ++b) v = bigEndian ? (v << 8 | q[b]) : (v | uint64_t(q[b]) << (8 * b));
+        return v;
+    };
     for (uint64_t r = 0; r < rows && (r + 1) * rowBytes <= block.size(); ++r) {
         uint8_t* row = block.data() + r * rowBytes;
-        if (bytesPerSample == 1) {
-            for (uint64_t i = uint64_t(samples); i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - uint64_t(samples)]);
-        } else {
-            const uint64_t stride = uint64_t(samples) * 2;
-            for (uint64_t i = stride; i + 1 < rowBytes; i += 2) {
-                uint8_t* a = row + i;
-                const uint8_t* b = row + i - stride;
-                const uint16_t left = bigEndian ? uint16_t(b[0] << 8 | b[1]) : uint16_t(b[1] << 8 | b[0]);
-                const uint16_t here = bigEndian ? uint16_t(a[0] << 8 | a[1]) : uint16_t(a[1] << 8 | a[0]);
-                const uint16_t sum = uint16_t(left + here);
-                if (bigEndian) a[0] = uint8_t(sum >> 8), a[1] = uint8_t(sum);
-                else a[0] = uint8_t(sum), a[1] = uint8_t(sum >> 8);
-            }
+        if (n == 1) {
+            for (uint64_t i = stride; i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - stride]);
+            continue;
+        }
+        // Wider samples add as unsigned numbers of their own width; the carry past it drops.
+        for (uint64_t i = stride; i + n <= rowBytes; i += n) {
+            const uint64_t sum = load(row + i) + load(row + i - stride);
+            for (uint64_t b = 0; b < n; ++b) row[i + (bigEndian ? n - 1 - b : b)] = uint8_t(sum >> (8 * b));
         }
     }
+}
+
+uint64_t tiffStripRows(double rowsPerStrip, uint64_t height, size_t strips, double firstStripBytes, uint64_t rowBytes,
+                       bool uncompressed) {
+    if (!(rowsPerStrip >= 1) || height == 0) return 0;
+    if (rowsPerStrip < double(height)) return uint64_t(rowsPerStrip);
+    if (strips <= 1) return height;
+    // ceil(height / r) == strips for r from ceil(height / strips) to floor((height - 1) / (strips - 1)).
+    const uint64_t n = uint64_t(strips);
+    const uint64_t low = (height + n - 1) / n, high = (height - 1) / (n - 1);
+    if (low > high) return 0;
+    if (low == high) return low;
+    if (uncompressed && rowBytes > 0 && firstStripBytes >= double(rowBytes) && firstStripBytes <= double(height * rowBytes)) {
+        const uint64_t bytes = uint64_t(firstStripBytes);
+        if (bytes % rowBytes == 0 && bytes / rowBytes >= low && bytes / rowBytes <= high) return bytes / rowBytes;
+    }
+    return 0;
 }
 
 } // namespace kz

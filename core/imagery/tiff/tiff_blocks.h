@@ -30,9 +30,20 @@ bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<ui
 // PackBits: n 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n times, -128 skips.
 void packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out);
 
-// Predictor 2: each sample adds the one a pixel to its left, per row of rowSamples samples of
-// `bytesPerSample` (1 or 2, in the file's byte order).
+// Predictor 2: each sample adds the one a pixel to its left, modulo 2^(8 x bytesPerSample), per
+// row of rowPixels pixels of `samples` samples of `bytesPerSample` (1, 2, 4 or 8, in the file's
+// byte order). Rows past the end of the block are left alone.
 void undoHorizontalPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowPixels, int samples,
                              int bytesPerSample, bool bigEndian);
+
+// The rows of each strip. RowsPerStrip (`rowsPerStrip`, the image height when absent) at or above
+// the height says one strip, yet a file rewritten from one strip may still list several (libtiff
+// chops a large strip into pieces and a later tool may write them with RowsPerStrip 2^32 - 1):
+// then the number of strips listed says the rows, the one count that lays that many strips over
+// the image, or, where several would, the byte count of the first strip of an uncompressed
+// file. 0 when the strips cannot be laid over the image so (the file is then refused: a strip
+// read as the whole image would leave the rest of it invented).
+uint64_t tiffStripRows(double rowsPerStrip, uint64_t height, size_t strips, double firstStripBytes, uint64_t rowBytes,
+                       bool uncompressed);
 
 } // namespace kz

@@ -2,6 +2,7 @@
 // the GeoTIFF keys.
 #include "core/imagery/tiff/tiff_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -163,7 +164,16 @@ bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
         error = "TIFF YCbCr sem JPEG nao suportado";
         return false;
     }
-    L.predictor = tagInteger(tiffTagNumber(dir, 317, 1)) == 2 ? 2 : 1;
+    // As libtiff, only the LZW and Deflate codecs undo a predictor; one they do not know would
+    // leave the samples transformed.
+    if (c == TiffLzw || c == TiffDeflate || c == TiffDeflateOld) {
+        const int64_t predictor = tagInteger(tiffTagNumber(dir, 317, 1));
+        if (predictor != 1 && predictor != 2) {
+            error = "preditor TIFF " + std::to_string(predictor) + " nao suportado";
+            return false;
+        }
+        L.predictor = int(predictor);
+    }
     L.tiled = dir.entries.count(322) && dir.entries.count(324);
     if (L.tiled) {
         const double tw = tiffTagNumber(dir, 322, 256), th = tiffTagNumber(dir, 323, 256);
@@ -177,16 +187,21 @@ bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
         L.counts = tiffTagValues(dir, 325);
         L.across = (L.width + L.blockWidth - 1) / L.blockWidth;
     } else {
-        double rows = tiffTagNumber(dir, 278, double(L.height));
-        if (rows >= double(L.height)) rows = double(L.height);
+        L.offsets = tiffTagValues(dir, 273);
+        L.counts = tiffTagValues(dir, 279);
+        const double rows = tiffTagNumber(dir, 278, double(L.height));
         if (!(rows >= 1)) {
             error = "TIFF com blocos invalidos";
             return false;
         }
+        const uint64_t rowBytes = L.width * uint64_t(L.samples) * uint64_t(L.bits / 8);
+        L.blockHeight = tiffStripRows(rows, L.height, L.offsets.size(), L.counts.empty() ? 0 : L.counts[0], rowBytes,
+                                      c == TiffNone);
+        if (L.blockHeight == 0) {
+            error = "TIFF com RowsPerStrip incoerente com as faixas";
+            return false;
+        }
         L.blockWidth = L.width;
-        L.blockHeight = uint64_t(rows);
-        L.offsets = tiffTagValues(dir, 273);
-        L.counts = tiffTagValues(dir, 279);
         L.across = 1;
     }
     L.down = (L.height + L.blockHeight - 1) / L.blockHeight;
@@ -282,6 +297,8 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
             const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
             int samples = L.samples, bits = L.bits, photometric = L.photometric;
             uint64_t rowBytes = L.blockWidth * uint64_t(samples) * uint64_t(bps);
+            // The rows and columns of the block its data really hold: the rest stays transparent.
+            uint64_t haveRows = rows, haveCols = L.blockWidth;
             if (L.compression == TiffJpeg) {
                 jpegStream.clear();
                 if (L.jpegTables.size() >= 5 && packed.size() >= 2) {
@@ -290,38 +307,39 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
                 } else {
                     jpegStream.assign(packed.begin(), packed.end());
                 }
-                Raster decoded;
+                // The components as the TIFF names them: converted only from YCbCr, so that an RGBA
+                // stream keeps its alpha. A strip's JPEG may be as tall as a whole strip even where
+                // fewer rows are left; those there are are taken.
+                JpegSamples decoded;
                 std::string why;
-                if (!decodeImage(reinterpret_cast<const uint8_t*>(jpegStream.data()), jpegStream.size(), decoded, &why,
-                                 int64_t(L.blockWidth * rows) + 1)) {
+                if (!decodeJpegSamples(reinterpret_cast<const uint8_t*>(jpegStream.data()), jpegStream.size(), decoded,
+                                       &why, int64_t(L.blockWidth * L.blockHeight) + 1, L.photometric == 6)) {
                     const size_t open = why.find('('), close = why.rfind(')');
                     error = "bloco JPEG invalido no TIFF (" +
                         (open != std::string::npos && close > open ? why.substr(open + 1, close - open - 1) : "?") + ")";
                     return false;
                 }
-                samples = 3;
+                samples = decoded.components;
                 bits = 8;
-                photometric = 2;
-                rowBytes = L.blockWidth * 3;
-                block.assign(size_t(rows * rowBytes), 0);
-                const uint64_t h = std::min<uint64_t>(uint64_t(decoded.height), rows);
-                const uint64_t w = std::min<uint64_t>(uint64_t(decoded.width), L.blockWidth);
-                for (uint64_t r = 0; r < h; ++r)
-                    for (uint64_t c = 0; c < w; ++c) {
-                        const uint32_t px = decoded.pixels[size_t(r * uint64_t(decoded.width) + c)];
-                        uint8_t* d = block.data() + r * rowBytes + c * 3;
-                        d[0] = uint8_t(px >> 16);
-                        d[1] = uint8_t(px >> 8);
-                        d[2] = uint8_t(px);
-                    }
+                if (photometric == 6) photometric = 2;
+                rowBytes = L.blockWidth * uint64_t(samples);
+                haveRows = std::min<uint64_t>(uint64_t(decoded.height), rows);
+                haveCols = std::min<uint64_t>(uint64_t(decoded.width), L.blockWidth);
+                block.assign(size_t(haveRows * rowBytes), 0);
+                const uint64_t from = uint64_t(decoded.width) * uint64_t(samples);
+                for (uint64_t r = 0; r < haveRows; ++r)
+                    std::copy_n(decoded.samples.data() + r * from, size_t(haveCols * uint64_t(samples)),
+                                block.data() + r * rowBytes);
             } else {
                 if (!decodeTiffBlock(L.compression, packed, rows * rowBytes, block, error)) return false;
-                if (block.size() < rows * rowBytes) block.resize(size_t(rows * rowBytes), 0);
-                if (L.predictor == 2) undoHorizontalPredictor(block, rows, L.blockWidth, samples, bps, dir.bigEndian);
+                // Whole rows only: a row cut short would show bytes it never had.
+                haveRows = std::min<uint64_t>(rows, block.size() / rowBytes);
+                if (L.predictor == 2) undoHorizontalPredictor(block, haveRows, L.blockWidth, samples, bps, dir.bigEndian);
             }
             const uint64_t pixelBytes = uint64_t(samples) * uint64_t(bits / 8);
-            for (uint64_t y = firstRow; y < y1; y += step)
-                for (uint64_t x = firstCol; x < x1; x += step) {
+            const uint64_t yEnd = std::min(y1, y0 + haveRows), xEnd = std::min(x1, x0 + haveCols);
+            for (uint64_t y = firstRow; y < yEnd; y += step)
+                for (uint64_t x = firstCol; x < xEnd; x += step) {
                     const uint8_t* p = block.data() + (y - y0) * rowBytes + (x - x0) * pixelBytes;
                     level.pixels[size_t((y / step) * uint64_t(level.width) + x / step)] =
                         convertPixel(L, p, samples, bits, photometric, dir.bigEndian);

@@ -24,9 +24,12 @@ struct Layout {
     bool tiled = false;
     uint64_t blockWidth = 0, blockHeight = 0, across = 1, down = 1;
     std::vector<double> offsets, counts;
-    int samples = 1, bytes = 1;
+    int samples = 1;
+    int bits = 8;  // per sample: 8, 16, 32 or 64, or packed (NBITS) integers of 1 to 31
+    int bytes = 1; // per byte-aligned sample; 0 for packed ones
+    uint64_t rowBytes = 0; // of one block row (packed rows start on a byte)
     uint32_t compression = 1;
-    int predictor = 1;
+    int predictor = 1; // as applied: 1 unless the compression is LZW or Deflate
 };
 
 bool fail(std::string& error, const std::string& name, const std::string& what) {
@@ -102,13 +105,28 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
             info.noData = len ? decimalValue(std::string_view(text).substr(at, len)) : 0;
         }
     }
-    L.bytes = info.bitsPerSample / 8;
-    if (info.bitsPerSample < 8 || L.bytes > 8 || (info.sampleFormat == 3 && L.bytes != 4 && L.bytes != 8))
+    // Whole bytes of 1, 2, 3, 4 or 8 (floats of 2, 4 or 8), or integers of fewer than 32 bits
+    // packed one after another (NBITS).
+    L.bits = info.bitsPerSample;
+    const bool aligned = L.bits % 8 == 0;
+    L.bytes = aligned ? L.bits / 8 : 0;
+    const bool floating = info.sampleFormat == 3;
+    if (L.bits < 1 || L.bits > 64 || (aligned && L.bytes > 4 && L.bytes != 8) || (!aligned && (L.bits > 31 || floating)) ||
+        (floating && L.bytes != 2 && L.bytes != 4 && L.bytes != 8))
         return fail(error, name, "tipo de pixel nao suportado");
     const int64_t spp = tagInteger(tiffTagNumber(dir, 277, 1), 0);
     if (spp < 1 || spp > 64) return fail(error, name, "tipo de pixel nao suportado (SamplesPerPixel)");
     L.samples = int(spp);
-    L.predictor = int(tagInteger(tiffTagNumber(dir, 317, 1), 1));
+    // As libtiff, only the LZW and Deflate codecs undo a predictor; one they do not know, or one
+    // that does not fit the samples, would leave the heights transformed.
+    const int64_t predictor = tagInteger(tiffTagNumber(dir, 317, 1), 0);
+    const bool predicted = c == TiffLzw || c == TiffDeflate || c == TiffDeflateOld;
+    L.predictor = predicted ? int(predictor) : 1;
+    if (L.predictor != 1 && L.predictor != 2 && L.predictor != 3)
+        return fail(error, name, "preditor TIFF " + std::to_string(predictor) + " nao suportado");
+    if ((L.predictor == 2 && (!aligned || L.bytes == 3)) || (L.predictor == 3 && !floating))
+        return fail(error, name, "tipo de pixel nao suportado (preditor " + std::to_string(L.predictor) + " com " +
+                                     std::to_string(L.bits) + " bits)");
     L.tiled = dir.entries.count(322) > 0;
     double bw = 0, bh = 0;
     if (L.tiled) {
@@ -118,27 +136,36 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
         L.counts = tiffTagValues(dir, 325);
     } else {
         bw = info.width;
-        // RowsPerStrip at or above the height (2^32 - 1 among them) is one strip.
-        bh = std::min(tiffTagNumber(dir, 278, double(info.height)), double(info.height));
         L.offsets = tiffTagValues(dir, 273);
         L.counts = tiffTagValues(dir, 279);
+        const double rows = tiffTagNumber(dir, 278, double(info.height));
+        if (!(rows >= 1)) return fail(error, name, "TIFF sem blocos/faixas de dados");
+        const uint64_t rowBits = uint64_t(info.width) * uint64_t(L.samples) * uint64_t(L.bits);
+        bh = double(tiffStripRows(rows, uint64_t(info.height), L.offsets.size(), L.counts.empty() ? 0 : L.counts[0],
+                                  (rowBits + 7) / 8, c == TiffNone));
+        if (bh == 0 && !L.offsets.empty()) return fail(error, name, "TIFF com RowsPerStrip incoerente com as faixas");
     }
     if (L.offsets.empty() || L.counts.size() != L.offsets.size() || !(bw >= 1) || !(bh >= 1) || bw > 1048576 ||
         bh > double(INT32_MAX))
         return fail(error, name, "TIFF sem blocos/faixas de dados");
     L.blockWidth = uint64_t(bw);
     L.blockHeight = uint64_t(bh);
-    const uint64_t rowBytes = L.blockWidth * uint64_t(L.samples) * uint64_t(L.bytes);
-    if (rowBytes > kMaxBlockBytes || L.blockHeight > kMaxBlockBytes / rowBytes)
+    L.rowBytes = (L.blockWidth * uint64_t(L.samples) * uint64_t(L.bits) + 7) / 8;
+    if (L.rowBytes > kMaxBlockBytes || L.blockHeight > kMaxBlockBytes / L.rowBytes)
         return fail(error, name, "TIFF com blocos grandes demais");
     L.across = (uint64_t(info.width) + L.blockWidth - 1) / L.blockWidth;
     L.down = (uint64_t(info.height) + L.blockHeight - 1) / L.blockHeight;
+    // Every block of the image must be listed: one left out would leave its cells to guesswork.
+    if (L.offsets.size() < L.across * L.down) return fail(error, name, "TIFF incompleto (faltam blocos)");
     return true;
 }
 
-// Predictor 3: bytes differenced along the row, then the planes of most significant bytes first
-// put back into samples in the file's byte order.
-void undoFloatPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowBytes, int bytes, bool bigEndian,
+// Predictor 3: bytes differenced along the row, then the planes put back into samples. libtiff
+// splits the samples as they lie in its memory, so the planes run from the last byte of each to
+// the first whatever the file's byte order (on the little-endian machines that write such files
+// now): the most significant first in a little-endian file, the least significant first in a
+// big-endian one, as GDAL reads them.
+void undoFloatPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowBytes, int bytes,
                         std::vector<uint8_t>& scratch) {
     scratch.resize(size_t(rowBytes));
     const uint64_t samples = rowBytes / uint64_t(bytes);
@@ -147,16 +174,38 @@ void undoFloatPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t row
         for (uint64_t i = 1; i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - 1]);
         for (uint64_t k = 0; k < samples; ++k)
             for (int l = 0; l < bytes; ++l)
-                scratch[size_t(k * uint64_t(bytes) + uint64_t(bigEndian ? l : bytes - 1 - l))] = row[uint64_t(l) * samples + k];
+                scratch[size_t(k * uint64_t(bytes) + uint64_t(bytes - 1 - l))] = row[uint64_t(l) * samples + k];
         std::memcpy(row, scratch.data(), size_t(rowBytes));
     }
 }
 
-float sampleValue(const uint8_t* p, int bytes, int format, bool bigEndian) {
+// IEEE 754 half precision (NBITS 16 floats) widened to single.
+float halfToFloat(uint16_t h) {
+    const uint32_t sign = uint32_t(h >> 15) << 31, exponent = (h >> 10) & 31, mantissa = h & 1023;
+    if (exponent == 31) {
+        const uint32_t u = sign | 0x7F800000u | mantissa << 13;
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    const float magnitude = exponent == 0 ? std::ldexp(float(mantissa), -24) : std::ldexp(float(mantissa | 1024), int(exponent) - 25);
+    return sign ? -magnitude : magnitude;
+}
+
+// The first sample of the pixel at column c of a decoded block row.
+float sampleValue(const uint8_t* row, uint64_t c, const Layout& L, int format, bool bigEndian) {
     uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = bigEndian ? (v << 8 | p[i]) : (v | uint64_t(p[i]) << (8 * i));
+    if (L.bytes == 0) {
+        // Packed samples run most significant bit first, the row's first on its first byte.
+        const uint64_t first = c * uint64_t(L.samples) * uint64_t(L.bits);
+        for (uint64_t k = first; k < first + uint64_t(L.bits); ++k) v = v << 1 | ((row[k >> 3] >> (7 - (k & 7))) & 1);
+    } else {
+        const uint8_t* p = row + c * uint64_t(L.samples) * uint64_t(L.bytes);
+        for (int i = 0; i < L.bytes; ++i) v = bigEndian ? (v << 8 | p[i]) : (v | uint64_t(p[i]) << (8 * i));
+    }
     if (format == 3) {
-        if (bytes == 4) {
+        if (L.bytes == 2) return halfToFloat(uint16_t(v));
+        if (L.bytes == 4) {
             const uint32_t u = uint32_t(v);
             float f;
             std::memcpy(&f, &u, 4);
@@ -166,13 +215,11 @@ float sampleValue(const uint8_t* p, int bytes, int format, bool bigEndian) {
         std::memcpy(&d, &v, 8);
         return float(d);
     }
-    const bool sign = format == 2;
-    switch (bytes) {
-    case 1: return sign ? float(int8_t(v)) : float(uint8_t(v));
-    case 2: return sign ? float(int16_t(v)) : float(uint16_t(v));
-    case 4: return sign ? float(int32_t(v)) : float(uint32_t(v));
-    default: return sign ? float(int64_t(v)) : float(v);
-    }
+    if (format != 2) return float(v);
+    // Signed: the sample's top bit carries the sign, whatever its width.
+    const int bits = L.bits;
+    if (bits < 64 && (v >> (bits - 1)) & 1) return float(int64_t(v | ~uint64_t(0) << bits));
+    return float(int64_t(v));
 }
 
 } // namespace
@@ -194,8 +241,7 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
     if (double(cols) * double(rowsOut) > double(kMaxDemPoints))
         return fail(error, name, "MDT grande demais para este passo (" + std::to_string(cols) + " x " +
                                      std::to_string(rowsOut) + " pontos): use um passo maior");
-    const uint64_t rowBytes = L.blockWidth * uint64_t(L.samples) * uint64_t(L.bytes);
-    const uint64_t pixelStride = uint64_t(L.samples) * uint64_t(L.bytes);
+    const uint64_t rowBytes = L.rowBytes;
     std::vector<Vec3> out;
     // The sampled rows of one row of blocks, as values, before they go out west to east.
     std::vector<float> band;
@@ -208,7 +254,6 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
         band.assign(size_t(bandRows * cols), std::numeric_limits<float>::quiet_NaN());
         for (uint64_t bx = 0; bx < L.across; ++bx) {
             const uint64_t index = L.tiled ? by * L.across + bx : by;
-            if (index >= L.offsets.size()) continue;
             const double offset = L.offsets[size_t(index)], count = L.counts[size_t(index)];
             if (!(offset >= 0) || !(count >= 0) || offset + count > double(source.size()))
                 return fail(error, name, "TIFF truncado (bloco " + std::to_string(index) + ")");
@@ -226,34 +271,20 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
             }
             if (!decodeTiffBlock(L.compression, packed, expected, block, why))
                 return fail(error, name, why == "falha no Deflate" ? "falha ao descompactar (Deflate)" : why);
-            if (block.size() < expected) block.resize(size_t(expected), 0);
-            if (L.predictor == 2 && L.blockWidth > 1 && (L.bytes == 1 || L.bytes == 2 || L.bytes == 4)) {
-                if (L.bytes == 4) {
-                    // 32-bit differencing: per sample, modulo 2^32, in the file's byte order.
-                    for (uint64_t r = 0; r < rows; ++r) {
-                        uint8_t* row = block.data() + r * rowBytes;
-                        for (uint64_t i = pixelStride; i + 4 <= rowBytes; i += 4) {
-                            auto load = [&](const uint8_t* q) {
-                                return dir.bigEndian ? uint32_t(q[0]) << 24 | uint32_t(q[1]) << 16 | uint32_t(q[2]) << 8 | q[3]
-                                                     : uint32_t(q[3]) << 24 | uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
-                            };
-                            const uint32_t s = load(row + i) + load(row + i - pixelStride);
-                            for (int b = 0; b < 4; ++b) row[i + uint64_t(dir.bigEndian ? 3 - b : b)] = uint8_t(s >> (8 * b));
-                        }
-                    }
-                } else {
-                    undoHorizontalPredictor(block, rows, L.blockWidth, L.samples, L.bytes, dir.bigEndian);
-                }
-            } else if (L.predictor == 3 && rowBytes >= 2) {
-                undoFloatPredictor(block, rows, rowBytes, L.bytes, dir.bigEndian, scratch);
-            }
+            // A block that holds fewer rows than it covers has lost the rest: no height is made up.
+            if (block.size() < expected)
+                return fail(error, name, "TIFF truncado (bloco " + std::to_string(index) + ": " + std::to_string(block.size()) +
+                                             " de " + std::to_string(expected) + " bytes)");
+            if (L.predictor == 2 && L.blockWidth > 1)
+                undoHorizontalPredictor(block, rows, L.blockWidth, L.samples, L.bytes, dir.bigEndian);
+            else if (L.predictor == 3 && rowBytes >= 2)
+                undoFloatPredictor(block, rows, rowBytes, L.bytes, scratch);
             const uint64_t x1 = std::min(x0 + L.blockWidth, W);
             for (uint64_t k = 0; k < bandRows; ++k) {
                 const uint64_t y = first + k * n;
                 const uint8_t* row = block.data() + (y - y0) * rowBytes;
                 for (uint64_t x = firstCol; x < x1; x += n)
-                    band[size_t(k * cols + x / n)] =
-                        sampleValue(row + (x - x0) * pixelStride, L.bytes, info.sampleFormat, dir.bigEndian);
+                    band[size_t(k * cols + x / n)] = sampleValue(row, x - x0, L, info.sampleFormat, dir.bigEndian);
             }
         }
         for (uint64_t k = 0; k < bandRows; ++k) {

@@ -56,6 +56,16 @@ TEST_F(Exchange, KmlImportIsOneUndoStep) {
     EXPECT_EQ(ed->doc.utmZone, 0);
 }
 
+// IMPSHP skips an empty point and says so in its summary.
+TEST_F(Exchange, ShapefileImportCountsTheEmptyShapesItSkips) {
+    ed->doc.utmZone = 0;
+    kz::importShpFile(*ed, std::string(KZ_TEST_DATA) + "/shp/good/ponto_vazio.shp");
+    EXPECT_EQ(ed->doc.points.size(), 2u);
+    EXPECT_NE(lastLine().find(": 2 ponto(s), 0 linha(s), 0 poligono(s), 1 forma(s) vazia(s) ignorada(s)  |  UTM fuso 23S"),
+              std::string::npos)
+        << lastLine();
+}
+
 // Opening a .kmz reads it into a drawing of its own.
 TEST_F(Exchange, OpeningAKmlFileMakesAnUntitledDrawing) {
     const size_t from = mark();

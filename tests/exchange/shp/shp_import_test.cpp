@@ -2,6 +2,7 @@
 // own export, the coordinate rules, and a table of damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,54 @@ TEST(ShpImport, DamagedFilesAreRefusedWithTheirRecord) {
         std::string error;
         EXPECT_FALSE(kz::parseShp(doc, "pasta/x.shp", c.shp, c.dbf, "", "", read, error)) << c.error;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// Empty shapes (a point with NaN coordinates as some writers store an empty one, a null shape)
+// are skipped and counted, their .dbf records used; a point that is not a number in one way but
+// damaged in another is still refused.
+TEST(ShpImport, EmptyShapesAreSkippedAndCounted) {
+    const std::string shp = readWhole(good("ponto_vazio.shp")), dbf = readWhole(good("ponto_vazio.dbf"));
+    const size_t second = 100 + 8 + 28 + 8; // the content of the second PointZ record
+    auto withDouble = [](std::string b, size_t at, double v) {
+        std::memcpy(b.data() + at, &v, sizeof v);
+        return b;
+    };
+    auto withType = [](std::string b, size_t at, int32_t type) {
+        for (int k = 0; k < 4; ++k) b[at + size_t(k)] = char((uint32_t(type) >> (8 * k)) & 0xFF);
+        return b;
+    };
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::string finite = withDouble(withDouble(shp, second + 4, 333015), second + 12, 7394055);
+    struct Case {
+        const char* what;
+        std::string shp;
+        std::string error; // empty: read, with two points and one empty shape
+    } cases[] = {
+        {"NaN point, as GDAL reads it: POINT Z EMPTY", shp, ""},
+        {"NaN northing only", withDouble(finite, second + 12, nan), ""},
+        {"null shape", withType(shp, second, kz::kShapeNull), ""},
+        {"infinite easting", withDouble(finite, second + 4, inf), "ponto_vazio.shp: registro 2: coordenada invalida"},
+        {"NaN elevation", withDouble(finite, second + 20, nan), "ponto_vazio.shp: registro 2: cota invalida"},
+    };
+    for (const Case& c : cases) {
+        kz::Document doc;
+        kz::ShpImport read;
+        std::string error;
+        const bool ok = kz::parseShp(doc, "pasta/ponto_vazio.shp", c.shp, dbf, "", "UTF-8", read, error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(ok) << c.what;
+            EXPECT_EQ(error, c.error) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.what << ": " << error;
+        EXPECT_EQ(read.pointCount, 2) << c.what;
+        EXPECT_EQ(read.emptyCount, 1) << c.what;
+        ASSERT_EQ(read.points.size(), 2u) << c.what;
+        EXPECT_EQ(read.points[0].description, "M1") << c.what;
+        EXPECT_EQ(read.points[1].description, "M3") << c.what; // the empty shape used the second record
+        EXPECT_EQ(read.points[1].number, 2) << c.what;
+        EXPECT_EQ(read.points[1].elevation, 655.5) << c.what;
     }
 }
 
