@@ -35,56 +35,68 @@ const fs::path& benchDir() {
     return dir;
 }
 
-// A 1 km x 1 km survey grid with centimetre jitter over rolling ground, two faces per cell.
-const std::string& terrainFile() {
-    static const std::string path = [] {
-        const fs::path p = benchDir() / "terreno_1m.xml";
-        std::ofstream out(p, std::ios::binary);
-        std::mt19937_64 rng(7);
-        std::uniform_real_distribution<double> jitter(-0.01, 0.01);
-        std::string block = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LandXML xmlns=\"http://www.landxml.org/"
-                            "schema/LandXML-1.2\" version=\"1.2\" date=\"2024-01-01\" time=\"00:00:00\">\n"
-                            "  <Units><Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\" "
-                            "temperatureUnit=\"celsius\" pressureUnit=\"milliBars\"/></Units>\n  <Surfaces>\n"
-                            "    <Surface name=\"TERRENO\">\n      <Definition surfType=\"TIN\">\n        <Pnts>\n";
-        char line[160];
-        const auto flush = [&] {
-            if (block.size() > (1u << 20)) {
-                out << block;
-                block.clear();
-            }
-        };
-        for (int i = 0; i < kSide; ++i)
-            for (int j = 0; j < kSide; ++j) {
-                const double e = 312000 + j + jitter(rng), n = 7412000 + i + jitter(rng);
-                const double z = 800 + 30 * std::sin(j / 157.0) * std::cos(i / 131.0) + 0.01 * j;
-                std::snprintf(line, sizeof line, "          <P id=\"%d\">%.4f %.4f %.4f</P>\n", i * kSide + j + 1, n, e,
-                              z);
-                block += line;
-                flush();
-            }
-        block += "        </Pnts>\n        <Faces>\n";
-        for (int i = 0; i + 1 < kSide; ++i)
-            for (int j = 0; j + 1 < kSide; ++j) {
-                const int a = i * kSide + j + 1, b = a + 1, c = a + kSide, d = c + 1;
-                std::snprintf(line, sizeof line, "          <F>%d %d %d</F>\n          <F>%d %d %d</F>\n", a, b, d, a,
-                              d, c);
-                block += line;
-                flush();
-            }
-        block += "        </Faces>\n      </Definition>\n    </Surface>\n  </Surfaces>\n</LandXML>\n";
-        out << block;
-        return utf8(p);
-    }();
-    return path;
+// A 1 km x 1 km survey grid with centimetre jitter over rolling ground, two faces per cell; point
+// ids as the usual numbers 1..n, or as texts ("pt-0000017", as some programs write them).
+std::string makeTerrainFile(bool textIds) {
+    const fs::path p = benchDir() / (textIds ? "terreno_1m_ids_texto.xml" : "terreno_1m.xml");
+    std::ofstream out(p, std::ios::binary);
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> jitter(-0.01, 0.01);
+    std::string block = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LandXML xmlns=\"http://www.landxml.org/"
+                        "schema/LandXML-1.2\" version=\"1.2\" date=\"2024-01-01\" time=\"00:00:00\">\n"
+                        "  <Units><Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\" "
+                        "temperatureUnit=\"celsius\" pressureUnit=\"milliBars\"/></Units>\n  <Surfaces>\n"
+                        "    <Surface name=\"TERRENO\">\n      <Definition surfType=\"TIN\">\n        <Pnts>\n";
+    char line[160];
+    char a[16], b[16], c[16], d[16];
+    const auto idText = [&](char* to, int id) {
+        std::snprintf(to, 16, textIds ? "pt-%07d" : "%d", id);
+        return to;
+    };
+    const auto flush = [&] {
+        if (block.size() > (1u << 20)) {
+            out << block;
+            block.clear();
+        }
+    };
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            const double e = 312000 + j + jitter(rng), n = 7412000 + i + jitter(rng);
+            const double z = 800 + 30 * std::sin(j / 157.0) * std::cos(i / 131.0) + 0.01 * j;
+            std::snprintf(line, sizeof line, "          <P id=\"%s\">%.4f %.4f %.4f</P>\n",
+                          idText(a, i * kSide + j + 1), n, e, z);
+            block += line;
+            flush();
+        }
+    block += "        </Pnts>\n        <Faces>\n";
+    for (int i = 0; i + 1 < kSide; ++i)
+        for (int j = 0; j + 1 < kSide; ++j) {
+            const int ia = i * kSide + j + 1, ib = ia + 1, ic = ia + kSide, id = ic + 1;
+            idText(a, ia), idText(b, ib), idText(c, ic), idText(d, id);
+            std::snprintf(line, sizeof line, "          <F>%s %s %s</F>\n          <F>%s %s %s</F>\n", a, b, d, a, d,
+                          c);
+            block += line;
+            flush();
+        }
+    block += "        </Faces>\n      </Definition>\n    </Surface>\n  </Surfaces>\n</LandXML>\n";
+    out << block;
+    return utf8(p);
 }
 
-int64_t fileBytes() {
-    return int64_t(fs::file_size(fs::path(std::u8string(terrainFile().begin(), terrainFile().end()))));
+const std::string& terrainFile(bool textIds = false) {
+    static const std::string numbers = makeTerrainFile(false), texts = makeTerrainFile(true);
+    return textIds ? texts : numbers;
 }
 
+int64_t fileBytes(bool textIds = false) {
+    const std::string& path = terrainFile(textIds);
+    return int64_t(fs::file_size(fs::path(std::u8string(path.begin(), path.end()))));
+}
+
+// Argument 0: numeric point ids; 1: text ids, which should cost no more.
 void BM_ImportLandXml(benchmark::State& state) {
-    const std::string& path = terrainFile();
+    const bool textIds = state.range(0) != 0;
+    const std::string& path = terrainFile(textIds);
     double peakRatio = 0, peakMb = 0, keptMb = 0;
     for (auto _ : state) {
         kz::tinbench::PeakMeter meter;
@@ -98,18 +110,19 @@ void BM_ImportLandXml(benchmark::State& state) {
         const int64_t kept = kz::tinbench::liveBytes.load() - before;
         peakMb = double(meter.peakAbove()) / 1e6;
         keptMb = double(kept) / 1e6;
-        peakRatio = double(meter.peakAbove()) / double(2 * fileBytes() + kept);
+        peakRatio = double(meter.peakAbove()) / double(2 * fileBytes(textIds) + kept);
         benchmark::DoNotOptimize(doc.surfaces.data());
     }
-    state.counters["file_MB"] = double(fileBytes()) / 1e6;
+    state.counters["file_MB"] = double(fileBytes(textIds)) / 1e6;
     state.counters["surface_MB"] = keptMb;
     state.counters["peak_MB"] = peakMb;
     state.counters["peak/(2file+surface)"] = peakRatio; // under 1 is the target
-    state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
+    state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes(textIds));
 }
 
 void BM_XmllintStream(benchmark::State& state) {
-    const std::string& path = terrainFile();
+    const bool textIds = state.range(0) != 0;
+    const std::string& path = terrainFile(textIds);
     if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
         state.SkipWithError("xmllint is not installed (Debian package libxml2-utils)");
         for (auto _ : state) {}
@@ -118,7 +131,7 @@ void BM_XmllintStream(benchmark::State& state) {
     const std::string command = "xmllint --stream --noout '" + path + "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("xmllint failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes());
+    state.SetBytesProcessed(int64_t(state.iterations()) * fileBytes(textIds));
 }
 
 void BM_ExportLandXml(benchmark::State& state) {
@@ -137,8 +150,8 @@ void BM_ExportLandXml(benchmark::State& state) {
     state.counters["written_MB"] = double(fs::file_size(fs::path(std::u8string(out.begin(), out.end())))) / 1e6;
 }
 
-BENCHMARK(BM_ImportLandXml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_XmllintStream)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportLandXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_XmllintStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ExportLandXml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

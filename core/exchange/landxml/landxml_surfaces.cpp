@@ -1,6 +1,7 @@
 // LandXML surfaces: points by id, faces naming those ids, breaklines and boundaries. Ids are
 // matched as texts; ids written as plain decimal numbers (the usual 1..n) are matched as numbers
 // through a flat table, so a surface of millions of points costs no string per point.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/document/text/text.h"
+#include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/exchange/landxml/landxml_read_state.h"
 #include "core/exchange/text/xml_scan.h"
@@ -34,22 +36,102 @@ bool canonicalNumber(std::string_view s, uint64_t& value) {
     return true;
 }
 
-// Point id text -> index in the surface's point list; a repeated id takes the later point.
-class PointIds {
+// Text id -> point index, open addressing over flat arrays: a million ids cost three flat
+// vectors instead of a node each, and a lookup touches one slot and one key in the common case.
+class TextIds {
 public:
-    void add(std::string_view id, int32_t index) {
-        uint64_t v = 0;
-        if (!canonicalNumber(id, v)) {
-            texts_[id] = index;
-            return;
+    void set(std::string_view id, int32_t index) {
+        if ((keys_.size() + 1) * 2 > slots_.size()) grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash(id) & mask;; at = (at + 1) & mask) {
+            const int32_t k = slots_[at];
+            if (k < 0) {
+                slots_[at] = int32_t(keys_.size());
+                keys_.push_back(id);
+                values_.push_back(index);
+                return;
+            }
+            if (keys_[size_t(k)] == id) {
+                values_[size_t(k)] = index;
+                return;
+            }
         }
-        // Ids near the count go in the flat table; scattered ones in the hash.
+    }
+    int32_t find(std::string_view id) const {
+        if (slots_.empty()) return -1;
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash(id) & mask;; at = (at + 1) & mask) {
+            const int32_t k = slots_[at];
+            if (k < 0) return -1;
+            if (keys_[size_t(k)] == id) return values_[size_t(k)];
+        }
+    }
+
+private:
+    // FNV over 8-byte words, then a finaliser: ids that differ only in their last digits differ in
+    // the high bytes of a word, which the low bits of a plain FNV step never see.
+    static size_t hash(std::string_view id) {
+        FnvWords f;
+        f.str(id);
+        uint64_t h = f.value;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return size_t(h);
+    }
+    void grow() {
+        std::vector<int32_t> slots(std::max<size_t>(1024, slots_.size() * 2), -1);
+        const size_t mask = slots.size() - 1;
+        for (size_t k = 0; k < keys_.size(); ++k) {
+            size_t at = hash(keys_[k]) & mask;
+            while (slots[at] >= 0) at = (at + 1) & mask;
+            slots[at] = int32_t(k);
+        }
+        slots_.swap(slots);
+    }
+    std::vector<int32_t> slots_;
+    std::vector<std::string_view> keys_;
+    std::vector<int32_t> values_;
+};
+
+// Number -> point index: numbers near the count in a flat table, scattered ones in a hash.
+class NumberIds {
+public:
+    void set(uint64_t v, int32_t index) {
         if (v < dense_.size() || v < 2 * uint64_t(index) + 65536) {
             if (v >= dense_.size()) dense_.resize(std::max<size_t>(size_t(v) + 1, dense_.size() * 2), -1);
             dense_[size_t(v)] = index;
         } else {
             sparse_[v] = index;
         }
+    }
+    int32_t find(uint64_t v) const {
+        if (v < dense_.size()) return dense_[size_t(v)];
+        const auto it = sparse_.find(v);
+        return it == sparse_.end() ? -1 : it->second;
+    }
+
+private:
+    std::vector<int32_t> dense_;
+    std::unordered_map<uint64_t, int32_t> sparse_;
+};
+
+// Point id text -> index in the surface's point list; a repeated id takes the later point.
+// Plain decimal ids are matched as numbers. So are text ids of one shape, a fixed prefix and a
+// fixed number of digits ("pt-0000017"), as programs that write texts number their points: the
+// first text id seen fixes the shape, and a text of that shape is the same id exactly when its
+// digits are the same number. Other texts go through a hash of their bytes.
+class PointIds {
+public:
+    void add(std::string_view id, int32_t index) {
+        uint64_t v = 0;
+        if (canonicalNumber(id, v)) {
+            numbers_.set(v, index);
+            return;
+        }
+        fixShape(id);
+        if (ofShape(id, v)) shaped_.set(v, index);
+        else texts_.set(id, index);
     }
     // The id text kept alive for the map when it had to be decoded.
     void addDecoded(std::string id, int32_t index) {
@@ -58,19 +140,40 @@ public:
     }
     int32_t find(std::string_view id) const {
         uint64_t v = 0;
-        if (canonicalNumber(id, v)) {
-            if (v < dense_.size()) return dense_[size_t(v)];
-            const auto it = sparse_.find(v);
-            return it == sparse_.end() ? -1 : it->second;
-        }
-        const auto it = texts_.find(id);
-        return it == texts_.end() ? -1 : it->second;
+        if (canonicalNumber(id, v)) return numbers_.find(v);
+        if (ofShape(id, v)) return shaped_.find(v);
+        return texts_.find(id);
     }
 
 private:
-    std::vector<int32_t> dense_;
-    std::unordered_map<uint64_t, int32_t> sparse_;
-    std::unordered_map<std::string_view, int32_t> texts_;
+    void fixShape(std::string_view id) {
+        if (shapeFixed_) return;
+        shapeFixed_ = true;
+        size_t digits = 0;
+        while (digits < id.size() && digits < 18 && id[id.size() - 1 - digits] >= '0' &&
+               id[id.size() - 1 - digits] <= '9')
+            ++digits;
+        if (digits == 0) return;
+        prefix_ = std::string(id.substr(0, id.size() - digits));
+        digits_ = digits;
+    }
+    bool ofShape(std::string_view id, uint64_t& value) const {
+        if (digits_ == 0 || id.size() != prefix_.size() + digits_ || id.substr(0, prefix_.size()) != prefix_)
+            return false;
+        uint64_t v = 0;
+        for (char c : id.substr(prefix_.size())) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + uint64_t(c - '0');
+        }
+        value = v;
+        return true;
+    }
+
+    NumberIds numbers_, shaped_;
+    TextIds texts_;
+    bool shapeFixed_ = false;
+    std::string prefix_;
+    size_t digits_ = 0;
     std::deque<std::string> owned_;
 };
 

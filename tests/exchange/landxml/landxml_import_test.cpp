@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -84,6 +85,41 @@ TEST(LandXmlImport, RepeatedIdsInvisibleFacesBreaklinesAndBoundaries) {
     EXPECT_EQ(doc.entities[1].layer, "C-TOPO-VAZIO");
     EXPECT_EQ(layer(doc, "C-TOPO-CONTORNO")->color, 6);
     EXPECT_EQ(layer(doc, "C-TOPO-VAZIO")->color, 1); // made by the void one, kept by the hide one
+}
+
+// Ids are texts: ids of one prefix and digit count are matched by their number, but never
+// confused with the same number written otherwise or with a repeated id's earlier point.
+TEST(LandXmlImport, TextIdsOfEveryShapeNameTheirOwnPoints) {
+    Document doc;
+    const char* const ids[] = {"pt-0000001", "pt-0000002", "pt-01",      "007",           "7", "x", "pt-0000003",
+                               "pt-0000001", "PT-0000002", "pt-000000a", "a&amp;b"};
+    std::string pnts;
+    for (int k = 0; k < 11; ++k)
+        pnts += "<P id=\"" + std::string(ids[k]) + "\">" + std::to_string(k % 3 == 0 ? 0 : 10 * k) + " " +
+            std::to_string(k % 3 == 1 ? 0 : 10 * k) + " " + std::to_string(k) + "</P>";
+    struct Case {
+        const char* face;
+        int a, b, c; // indices of the points the face must name (the later of a repeated id)
+    };
+    const Case cases[] = {
+        {"pt-0000002 pt-01 007", 1, 2, 3}, {"7 x pt-0000003", 4, 5, 6},
+        {"pt-0000001 7 x", 7, 4, 5},       {"PT-0000002 pt-000000a pt-0000002", 8, 9, 1},
+        {"a&amp;b 007 7", 10, 3, 4},
+    };
+    std::string faces;
+    for (const Case& c : cases) faces += std::string("<F>") + c.face + "</F>";
+    ASSERT_TRUE(import(doc,
+                       "<Surfaces><Surface name=\"S\"><Definition><Pnts>" + pnts + "</Pnts><Faces>" + faces +
+                           "</Faces></Definition></Surface></Surfaces>"));
+    const kz::Surface& s = doc.surfaces.at(0);
+    ASSERT_EQ(s.triangles.size(), 3 * std::size(cases));
+    for (size_t t = 0; t < std::size(cases); ++t) {
+        std::vector<int> got = {s.triangles[3 * t], s.triangles[3 * t + 1], s.triangles[3 * t + 2]};
+        std::vector<int> want = {cases[t].a, cases[t].b, cases[t].c};
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << cases[t].face;
+    }
 }
 
 TEST(LandXmlImport, AllFacesInvisibleTriangulatesThePoints) {
