@@ -120,7 +120,9 @@ TEST_F(LotCommands, AHugeCountSaysWhereItStopped) {
                              "limite de 20000 lotes: 3528,00 m\xC2\xB2 da quadra ficaram sem dividir."))
         << lastLine();
     for (const std::string& l : since(from))
-        if (l.find("lote(s) na camada") != std::string::npos) EXPECT_EQ(l.find("sobra"), std::string::npos) << l;
+        if (l.find("lote(s) na camada") != std::string::npos) {
+            EXPECT_EQ(l.find("sobra"), std::string::npos) << l;
+        }
     // A count the block holds keeps its remainder text.
     startLotear(squareBlock(), {0, 0}, {60, 0});
     answer({"N", "7", ""});
