@@ -46,6 +46,8 @@ void importDxfInto(Editor& ed, const std::string& path) {
             " objeto(s) com coordenadas invalidas foram descartados";
     if (doc.skippedInvisibleObjects)
         message += "; " + std::to_string(doc.skippedInvisibleObjects) + " objeto(s) invisivel(is) ficaram de fora";
+    if (doc.skippedOutsideObjects)
+        message += "; " + std::to_string(doc.skippedOutsideObjects) + " objeto(s) fora de uma secao ficaram de fora";
     ed.print(message + ".");
     ed.zoomExtents();
 }

@@ -135,6 +135,9 @@ bool Editor::openDrawing(const std::string& path) {
         if (fresh.skippedInvisibleObjects > 0)
             message +=
                 "; " + std::to_string(fresh.skippedInvisibleObjects) + " objeto(s) invisivel(is) ficaram de fora";
+        if (fresh.skippedOutsideObjects > 0)
+            message +=
+                "; " + std::to_string(fresh.skippedOutsideObjects) + " objeto(s) fora de uma secao ficaram de fora";
         message += ".";
     }
     install(*this, fresh, false);

@@ -68,6 +68,7 @@ struct Document {
     int32_t importedSurfaceCount = 0;
     int32_t discardedInvalidObjects = 0; // left out for invalid coordinates
     int32_t skippedInvisibleObjects = 0; // invisible objects of the last DXF import, left out
+    int32_t skippedOutsideObjects = 0;   // objects of the last DXF import outside every section
     MemorialSettings memorial;
     ProfileStyle profileStyle;
     SectionStyle sectionStyle;

@@ -11,6 +11,7 @@
 #include "core/io/dxf/dxf_read_blocks.h"
 #include "core/io/dxf/dxf_read_entities.h"
 #include "core/io/dxf/dxf_read_hatch.h"
+#include "core/io/dxf/dxf_read_patterns.h"
 #include "core/io/dxf/dxf_read_props.h"
 #include "core/io/dxf/dxf_read_tin.h"
 #include "core/io/files/utf8_path.h"
@@ -38,7 +39,7 @@ struct DxfStage {
     // the surfaces join the drawing in that order, so the file's first terrain stays first.
     std::vector<DxfFaceSource> faceSources;
     std::map<std::string, size_t> faceLayers; // layer -> its place in faceSources
-    std::map<std::string, std::string> patterns; // pattern name -> .pat text
+    DxfFilePatterns patterns;
     std::vector<SheetView> views;
     DxfCounts counts;
 };
@@ -90,19 +91,44 @@ private:
         const DxfObject& o = r_.current();
         if (o.type == "SECTION") {
             if (!o.pairs.empty() && o.pairs[0].code == 2) section_ = o.pairs[0].value;
-            if (section_ == "HEADER") {
-                readDxfHeader(o.pairs, st_->header);
-                r_.pairs().setCodepage(st_->header.codepage);
-            }
+            openSection(o);
             return;
         }
         if (o.type == "ENDSEC") {
             section_.clear();
+            // A file that lost the "0 SECTION" of its next section still names that section right
+            // after this one's end: the section is read as if its opener were there.
+            if (!o.pairs.empty() && o.pairs[0].code == 2 && isSectionName(o.pairs[0].value)) {
+                section_ = o.pairs[0].value;
+                openSection(o);
+            }
+            return;
+        }
+        if (section_.empty()) {
+            // Nothing but the end of the file belongs outside a section: what is there was left
+            // out, and the reader says how much.
+            if (o.type != "EOF") {
+                ++st_->counts.outside;
+                skipWithSubObjects();
+            }
             return;
         }
         if (section_ == "ENTITIES") entitiesObject();
         else if (section_ == "TABLES") tableObject();
         else if (section_ == "BLOCKS") blocksObject();
+    }
+
+    static bool isSectionName(const std::string& name) {
+        for (const char* s : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"})
+            if (name == s) return true;
+        return false;
+    }
+
+    // The section's first object: the header's variables follow its name.
+    void openSection(const DxfObject& o) {
+        if (section_ != "HEADER") return;
+        readDxfHeader(o.pairs, st_->header);
+        r_.pairs().setCodepage(st_->header.codepage);
     }
 
     void tableObject() {
@@ -150,8 +176,7 @@ private:
         }
         DxfEntityResult& res = freshResult();
         mapDxfEntity(r_, false, res);
-        if (!res.patternText.empty() && !res.entities.empty())
-            st_->patterns[res.entities.back().text] = res.patternText;
+        notePattern(res);
         for (Entity& e : res.entities) {
             if (dxfEntityOk(e)) st_->entities.push_back(std::move(e));
             else ++st_->counts.discarded;
@@ -223,9 +248,17 @@ private:
         DxfEntityResult& res = freshResult();
         mapDxfEntity(r_, true, res);
         if (block_.empty()) return;
-        if (!res.patternText.empty() && !res.entities.empty())
-            st_->patterns[res.entities.back().text] = res.patternText;
+        notePattern(res);
         for (Entity& e : res.entities) emitToBlock(std::move(e));
+    }
+
+    // A hatch keeps the pattern lines it came with (under a provisional name until the drawing
+    // gives the final one); a hatch without lines of its own names its pattern as it is.
+    void notePattern(DxfEntityResult& res) {
+        if (res.entities.empty() || res.entities.back().type != EntHatch) return;
+        Entity& h = res.entities.back();
+        if (!res.patternText.empty()) h.text = st_->patterns.add(h.text, res.patternText);
+        else st_->patterns.notePlain(h.text);
     }
 
     // One result serves every entity in turn, so its lists keep their storage.
@@ -311,6 +344,7 @@ void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* co
         doc.pointSize = -h.pointSize;
         doc.pointSizeAbsolute = false;
     }
+    st.patterns.settle(doc, st.entities, st.blocks);
     for (const Linetype& lt : st.linetypes) applyLinetype(doc, lt);
     for (const DxfLayerEntry& l : st.layers) applyLayer(doc, l);
 
@@ -349,7 +383,6 @@ void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* co
         }
     }
 
-    for (const auto& [name, text] : st.patterns) doc.meta[std::string(kDxfPatternKey) + name] = text;
     if (views)
         for (SheetView& v : st.views) views->push_back(std::move(v));
 
@@ -358,6 +391,7 @@ void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* co
     doc.skippedPaperObjects = c.paper;
     doc.discardedInvalidObjects = c.discarded;
     doc.skippedInvisibleObjects = c.invisible;
+    doc.skippedOutsideObjects = c.outside;
     doc.importedSurfaceCount = surfaces;
 }
 

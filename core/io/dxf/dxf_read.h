@@ -19,9 +19,10 @@
 //
 // What the drawing receives besides its content:
 //   - Document::importedPointCount (when not 0), skippedPaperObjects, discardedInvalidObjects,
-//     skippedInvisibleObjects and importedSurfaceCount: the counters of this read;
-//   - Document::meta, under kDxfPatternKey + name: the .pat text of each hatch pattern the file
-//     defines itself.
+//     skippedInvisibleObjects, skippedOutsideObjects (objects outside every section) and
+//     importedSurfaceCount: the counters of this read;
+//   - the drawing's own hatch patterns (setDrawingPattern): each definition of pattern lines the
+//     file's hatches carry, so that every hatch is drawn with its own lines (DxfFilePatterns).
 namespace kz {
 
 struct Document;

@@ -9,6 +9,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_read_curves.h"
 #include "core/io/dxf/dxf_read_ocs.h"
+#include "core/io/dxf/dxf_read_patterns.h"
 #include "core/io/dxf/dxf_read_props.h"
 
 namespace kz {
@@ -173,12 +174,20 @@ void readEdgePath(Cursor& c, std::vector<Vec2>& loop) {
     }
 }
 
-// The file's own definition of a pattern as .pat text, as the drawing keeps it.
-std::string filePatternText(const std::string& name, const std::vector<std::vector<double>>& lines) {
+// The file's lines are already scaled by the hatch's scale and turned by its angle: taken back
+// to the pattern's own size and direction, so that the hatches of one pattern at several scales
+// share one definition and each keeps its scale and angle (drawn, they give the file's lines).
+HatchPattern basePattern(const std::string& name, const std::vector<std::vector<double>>& lines, double scale,
+                         double angleDeg) {
     HatchPattern p{name, "(do DXF)", {}};
-    for (const auto& l : lines)
-        p.lines.push_back({l[0], l[1], l[2], l[3], l[4], std::vector<double>(l.begin() + 5, l.end())});
-    return patText(p);
+    const double c = std::cos(angleDeg * kDeg), s = std::sin(angleDeg * kDeg);
+    for (const auto& l : lines) {
+        PatLine f{l[0] - angleDeg, (c * l[1] + s * l[2]) / scale, (c * l[2] - s * l[1]) / scale, l[3] / scale,
+                  l[4] / scale, std::vector<double>(l.begin() + 5, l.end())};
+        for (double& d : f.dashes) d /= scale;
+        p.lines.push_back(std::move(f));
+    }
+    return p;
 }
 
 } // namespace
@@ -255,11 +264,21 @@ Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::strin
     if (!dxfValueOk(angle)) angle = 0;
 
     const std::string upper = upperAscii(pattern);
+    const double size = scale > 0 && dxfValueOk(scale) ? scale : 1.0;
     if (solid || pattern.empty() || upper == "SOLID") {
         h.text = "SOLID";
+    } else if (upper != "USER" && !lines.empty()) {
+        // The hatch is drawn with the lines it carries, whatever its name: a library name keeps
+        // the library's definition only when those lines are the library's at this scale and angle.
+        h.text = upper;
+        h.height = size;
+        h.rotation = angle * kDeg;
+        const HatchPattern base = basePattern(upper, lines, size, angle);
+        const HatchPattern* library = findPattern(upper);
+        if (!library || !samePatternLines(*library, base)) patternText = patText(base);
     } else if (upper != "USER" && isBuiltinHatchPattern(upper)) {
         h.text = upper;
-        h.height = scale > 0 ? scale : 1.0;
+        h.height = size;
         h.rotation = angle * kDeg;
     } else if (upper == "USER" && !lines.empty()) {
         // A file's user-defined hatch is one or two families of continuous lines: kept as the
@@ -269,11 +288,6 @@ Entity readDxfHatch(const std::vector<DxfPair>& pairs, bool mpolygon, std::strin
         h.rotation = lines[0][0] * kDeg;
         h.angle1 = std::fabs(lines[0][4]) > 1e-12 ? std::fabs(lines[0][4]) : 1.0;
         h.angle2 = lines.size() >= 2 ? 1.0 : 0.0;
-    } else if (!lines.empty()) {
-        h.text = upper;
-        h.height = 1.0;
-        h.rotation = 0;
-        patternText = filePatternText(upper, lines);
     } else {
         h.text = "ANSI31";
         h.height = scale > 0 ? scale : 1.0;

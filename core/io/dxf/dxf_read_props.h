@@ -78,6 +78,7 @@ struct DxfCounts {
     int32_t paper = 0;     // paper-space objects left out
     int32_t cogo = 0;      // COGO points made from block attributes
     int32_t invisible = 0; // invisible objects left out
+    int32_t outside = 0;   // objects outside every section (a damaged file), left out
 };
 
 // Adds e to the drawing when dxfEntityOk, else counts it as discarded.

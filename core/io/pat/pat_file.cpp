@@ -24,7 +24,7 @@ bool readPatText(Document& doc, std::string_view text, const std::string& name, 
     for (const HatchPattern& p : read) {
         if (p.name.empty()) {
             load.notes.push_back(name + ": padrao sem nome ignorado");
-        } else if (isBuiltinHatchPattern(p.name)) {
+        } else if (!isRedefinablePattern(p.name)) {
             load.notes.push_back(name + ": " + p.name + " e um padrao do programa e nao foi substituido");
         } else if (setDrawingPattern(doc, p)) {
             ++load.taken;

@@ -18,9 +18,9 @@ struct PatLoad {
 };
 
 // Reads .pat text (parsePat) into the drawing's own patterns, which are saved with it and reach
-// no other drawing: each pattern replaces the drawing's own of that name; one named like a
-// pattern of the program (SOLID, USER, ANSI31 ...) is left out with a note, since the library is
-// the same for every drawing. `name` stands for the file in notes and messages. False with
+// no other drawing: each pattern replaces the drawing's own of that name, and one named like a
+// pattern of the program (ANSI31 ...) replaces it in this drawing only; SOLID and USER, which
+// have no lines of their own, are left out with a note. `name` stands for the file in notes and messages. False with
 // "nenhum padrao (*NOME) encontrado em <name>" when the text holds no header; the drawing is
 // then untouched.
 bool readPatText(Document& doc, std::string_view text, const std::string& name, PatLoad& load, std::string& error);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/shell_fixture.h"
+#include "core/commands/files/file_commands.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
@@ -185,6 +186,18 @@ TEST_F(FileCommands, OpeningADxfSaysHowManyInvisibleObjectsWereLeftOut) {
     EXPECT_TRUE(ed->openDrawing(at("oculto.dxf")));
     EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; 1 objeto(s) invisivel(is) ficaram de fora.");
     EXPECT_EQ(ed->doc.entities.size(), 1u);
+}
+
+// Objects a damaged file holds outside every section are left out with a word about them.
+TEST_F(FileCommands, OpeningADxfSaysHowManyObjectsOutsideItsSectionsWereLeftOut) {
+    {
+        std::ofstream f(at("solto.dxf"), std::ios::binary);
+        f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n5\n0\nENDSEC\n0\nLINE\n11\n7\n0\nPOINT\n10\n1\n0\nEOF\n";
+    }
+    EXPECT_TRUE(ed->openDrawing(at("solto.dxf")));
+    EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; 2 objeto(s) fora de uma secao ficaram de fora.");
+    kz::importDxfInto(*ed, at("solto.dxf"));
+    EXPECT_EQ(lastLine(), "1 entidades importadas; 2 objeto(s) fora de uma secao ficaram de fora.");
 }
 
 TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {

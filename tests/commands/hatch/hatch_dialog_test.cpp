@@ -7,6 +7,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/commands/hatch/hatch_commands.h"
 #include "core/document/model/document.h"
+#include "core/document/model/hatch/hatch_lines.h"
 #include "core/document/model/hatch/pattern_library.h"
 #include "core/paint/recording_painter.h"
 #include "support/temp_folder.h"
@@ -105,6 +106,27 @@ TEST_F(HatchDialog, APatFileLoadsBeforeItsPatternIsRead) {
     ed->activeCommand.reset();
     kz::openHatchDialogFor(*ed, 0);
     EXPECT_EQ(top().fields[0].options.back(), "XADREZ");
+}
+
+// A .pat file that redefines ANSI31 replaces it for this drawing: its ANSI31 hatches are drawn
+// with the file's lines; another drawing keeps the program's.
+TEST_F(HatchDialog, APatFileRedefinesALibraryPatternForThisDrawing) {
+    kztest::TempFolder dir;
+    const std::string path = (dir.path() / "iso.pat").string();
+    std::ofstream(path, std::ios::binary) << "*ANSI31, ISO\n45,0,0,0,3.175\n";
+    Entity h = kz::makeEntity(kz::EntHatch, "0");
+    h.text = "ANSI31";
+    h.loops = square;
+    const int32_t id = addEntity(h);
+    kz::openHatchDialogFor(*ed, 0);
+    top().fields[9].value = path;
+    ok();
+    EXPECT_TRUE(printedSince(0, "1 padrao(oes) carregado(s) de " + path + "."));
+    ASSERT_EQ(kz::hatchLines(*ed->doc.findEntity(id), &ed->doc).size(), 1u);
+    EXPECT_DOUBLE_EQ(kz::hatchLines(*ed->doc.findEntity(id), &ed->doc)[0].deltaY, 3.175);
+    const kz::Document other;
+    EXPECT_DOUBLE_EQ(kz::hatchLines(h, &other)[0].deltaY, 0.125);
+    EXPECT_DOUBLE_EQ(kz::findPattern("ANSI31")->lines[0].deltaY, 0.125);
 }
 
 TEST_F(HatchDialog, TheSwatchPutsTheDensestFamilySevenPixelsApart) {

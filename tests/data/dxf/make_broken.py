@@ -67,3 +67,11 @@ for i in range(2):
         for k, (x, y) in enumerate(corners):
             faces += b"%d\n%.1f\n%d\n%.1f\n%d\n%.1f\n" % (10 + k, x, 20 + k, y, 30 + k, 800 + 10 * y)
 write("far_faces.dxf", entities(faces))
+# The ENTITIES section without its "0 SECTION" opener: its name follows the end of BLOCKS.
+opener = r12.find(b"  0\nSECTION\n  2\nENTITIES\n")
+assert opener > 0
+write("missing_entities_opener.dxf", r12[:opener] + r12[opener + len(b"  0\nSECTION\n"):])
+# Objects after the last section's end, outside every section: left out and counted.
+write("objects_outside_sections.dxf",
+      b"0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n1\n0\nENDSEC\n0\nLINE\n11\n2\n"
+      b"0\nPOLYLINE\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n0\nSEQEND\n0\nEOF\n")

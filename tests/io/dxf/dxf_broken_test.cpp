@@ -14,6 +14,7 @@ struct BrokenCase {
     const char* error; // start of the message after "path:"
     int minEntities;
     int discarded;
+    int outside = 0; // objects outside every section, left out and counted
 };
 
 class DxfBroken : public ::testing::TestWithParam<BrokenCase> {};
@@ -39,6 +40,7 @@ TEST_P(DxfBroken, ReadsWhatIsThereOrRefusesCleanly) {
     }
     EXPECT_GE(counters[0], c.minEntities);
     EXPECT_EQ(doc.discardedInvalidObjects, c.discarded);
+    EXPECT_EQ(doc.skippedOutsideObjects, c.outside);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,11 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"binary.dxf", false, "1: DXF binario ou invalido (codigo de grupo nao numerico)", 0, 0},
         BrokenCase{"huge_counts.dxf", true, "", 1, 0}, BrokenCase{"bad_coordinates.dxf", true, "", 1, 5},
         BrokenCase{"missing_seqend.dxf", true, "", 3, 0}, BrokenCase{"cp1252_text.dxf", true, "", 1, 0},
-        BrokenCase{"far_faces.dxf", true, "", 0, 0}),
+        BrokenCase{"far_faces.dxf", true, "", 0, 0},
+        // Read as the intact file is (GDAL reads the same 18 features from both).
+        BrokenCase{"missing_entities_opener.dxf", true, "", 12, 0},
+        BrokenCase{"objects_outside_sections.dxf", true, "", 1, 0, 2}),
     [](const auto& param) {
         std::string n = param.param.file;
         return n.substr(0, n.find('.'));
     });
+
+TEST(DxfBrokenText, ASectionWithoutItsOpenerReadsAsTheIntactFile) {
+    Document intact, damaged;
+    std::string error;
+    int read[1] = {0}, whole[1] = {0};
+    ASSERT_TRUE(readDXF(intact, std::string(KZ_TEST_DATA) + "/dxf/good/r12_entities.dxf", error, whole, 0, nullptr));
+    ASSERT_TRUE(readDXF(damaged, broken("missing_entities_opener.dxf"), error, read, 0, nullptr));
+    EXPECT_EQ(read[0], whole[0]);
+    EXPECT_EQ(damaged.entities.size(), intact.entities.size());
+    EXPECT_EQ(damaged.points.size(), intact.points.size());
+    EXPECT_EQ(damaged.skippedOutsideObjects, 0);
+}
 
 TEST(DxfBrokenText, Windows1252Text) {
     Document doc;

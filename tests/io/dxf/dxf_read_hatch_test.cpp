@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
+#include "core/document/model/hatch/hatch_lines.h"
 #include "core/geometry/base/geom2d.h"
 #include "io/dxf/dxf_test_support.h"
 
@@ -159,10 +161,76 @@ TEST(DxfHatch, FilePatternsStayWithTheDrawing) {
     Document doc, other;
     ASSERT_TRUE(readDxfText(doc, dxfEntities(dxfPairs(p) + dxfPairs(q))).ok);
     ASSERT_EQ(doc.entities.size(), 2u);
+    // ANSI31 with lines other than the library's is drawn with the file's, in this drawing only.
     EXPECT_EQ(doc.entities.items()[0].text, "ANSI31");
-    EXPECT_EQ(doc.meta.count(std::string(kDxfPatternKey) + "ANSI31"), 0u);
+    EXPECT_EQ(doc.meta.at(std::string(kDxfPatternKey) + "ANSI31"), "*ANSI31, (do DXF)\n0,0,0,0,9\n");
     EXPECT_EQ(doc.meta.at(std::string(kDxfPatternKey) + "XPTO"), "*XPTO, (do DXF)\n0,0,0,0,9\n");
     EXPECT_TRUE(other.meta.empty());
+    EXPECT_DOUBLE_EQ(findPattern("ANSI31")->lines[0].deltaY, 0.125);
+}
+
+// One family of lines at `angle` degrees, `across` apart, as a file writes it: already turned by
+// the hatch's angle and scaled by its scale.
+std::string lineHatch(const std::string& name, double x, double scale, double hatchAngle, double angle,
+                      double across) {
+    const double a = (angle + hatchAngle) * kPi / 180, d = across * scale;
+    Pairs p = {{0, "HATCH"}, {2, name}, {70, "0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "4"}};
+    for (const Vec2 c : {Vec2{x, 0}, Vec2{x + 10, 0}, Vec2{x + 10, 10}, Vec2{x, 10}})
+        p.insert(p.end(), {{10, std::to_string(c.x)}, {20, std::to_string(c.y)}});
+    char off[2][32];
+    std::snprintf(off[0], sizeof off[0], "%.12g", -std::sin(a) * d);
+    std::snprintf(off[1], sizeof off[1], "%.12g", std::cos(a) * d);
+    p.insert(p.end(), {{97, "0"}, {52, std::to_string(hatchAngle)}, {41, std::to_string(scale)}, {78, "1"},
+                       {53, std::to_string(angle + hatchAngle)}, {43, "0"}, {44, "0"}, {45, off[0]}, {46, off[1]},
+                       {79, "0"}});
+    return dxfPairs(p);
+}
+
+// Each hatch keeps the lines it carries: a definition becomes a pattern of the drawing under the
+// file's name where that changes no other hatch (of the file or of the drawing), else name_2...
+TEST(DxfHatch, EachHatchKeepsItsOwnLines) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool drawingHasAnsi31; // a library ANSI31 hatch drawn before the import
+        std::vector<std::string> names;
+        std::vector<double> spacing; // drawn line spacing of each hatch read
+    };
+    const Case cases[] = {
+        {"metric ANSI31 in a fresh drawing", lineHatch("ANSI31", 0, 3.3, 0, 45, 3.175), false, {"ANSI31"}, {10.4775}},
+        {"metric ANSI31 into a drawing with ANSI31 hatches", lineHatch("ANSI31", 0, 3.3, 0, 45, 3.175), true,
+         {"ANSI31_2"}, {10.4775}},
+        {"the library's ANSI31 lines at scale 2", lineHatch("ANSI31", 0, 2, 30, 45, 0.125), false, {"ANSI31"}, {0.25}},
+        {"two XPTO with other lines", lineHatch("XPTO", 0, 1, 0, 0, 1) + lineHatch("XPTO", 20, 1, 0, 0, 3), false,
+         {"XPTO", "XPTO_2"}, {1, 3}},
+        {"one XPTO at two scales and angles", lineHatch("XPTO", 0, 1, 0, 0, 1) + lineHatch("XPTO", 20, 2, 10, 0, 1),
+         false, {"XPTO", "XPTO"}, {1, 2}},
+        {"metric ANSI31 before the library's", lineHatch("ANSI31", 0, 1, 0, 45, 3.175) +
+             lineHatch("ANSI31", 20, 1, 0, 45, 0.125), false, {"ANSI31_2", "ANSI31"}, {3.175, 0.125}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        if (c.drawingHasAnsi31) {
+            Entity h = makeEntity(EntHatch, "0");
+            h.text = "ANSI31";
+            h.loops = {{{0, 0}, {1, 0}, {1, 1}}};
+            doc.addEntity(h);
+        }
+        const size_t before = doc.entities.size();
+        ASSERT_TRUE(readDxfText(doc, dxfEntities(c.file)).ok);
+        ASSERT_EQ(doc.entities.size(), before + c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const Entity& h = doc.entities.items()[before + i];
+            EXPECT_EQ(h.text, c.names[i]);
+            const std::vector<PatLine> lines = hatchLines(h, &doc);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NEAR(lines[0].deltaY, c.spacing[i], 1e-9);
+        }
+        if (c.drawingHasAnsi31) {
+            EXPECT_DOUBLE_EQ(hatchLines(doc.entities.items()[0], &doc)[0].deltaY, 0.125 * 2.5); // the library's at its scale
+        }
+    }
 }
 
 TEST(DxfHatch, MirroredAndMultiPolygon) {

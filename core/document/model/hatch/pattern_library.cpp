@@ -10,8 +10,23 @@ namespace kz {
 namespace {
 
 const std::string* drawingText(const Document& doc, const std::string& upperName) {
+    if (!isRedefinablePattern(upperName)) return nullptr;
     auto it = doc.meta.find(kDxfPatternKey + upperName);
     return it == doc.meta.end() ? nullptr : &it->second;
+}
+
+// The drawing's own definition of a name, parsed; false when it has none.
+bool drawingPattern(const Document& doc, const std::string& upperName, HatchPattern& out) {
+    const std::string* text = drawingText(doc, upperName);
+    if (!text) return false;
+    std::vector<HatchPattern> one;
+    parsePat(*text, one);
+    for (HatchPattern& p : one)
+        if (p.name == upperName) {
+            out = std::move(p);
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -39,37 +54,27 @@ bool isBuiltinHatchPattern(const std::string& upperName) {
     return false;
 }
 
+bool isRedefinablePattern(const std::string& upperName) {
+    return !upperName.empty() && upperName != "SOLID" && upperName != "USER";
+}
+
 std::vector<HatchPattern> drawingPatterns(const Document& doc) {
     std::vector<HatchPattern> out;
     const std::string prefix = kDxfPatternKey;
     for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it) {
-        std::vector<HatchPattern> one;
-        parsePat(it->second, one);
-        const std::string name = it->first.substr(prefix.size());
-        for (HatchPattern& p : one)
-            if (p.name == name && !isBuiltinHatchPattern(name)) out.push_back(std::move(p));
+        HatchPattern p;
+        if (drawingPattern(doc, it->first.substr(prefix.size()), p)) out.push_back(std::move(p));
     }
     return out;
 }
 
 const HatchPattern* lookupPattern(const Document* doc, const std::string& name, HatchPattern& storage) {
-    if (const HatchPattern* p = findPattern(name)) return p;
-    if (!doc) return nullptr;
-    const std::string upper = upperAscii(name);
-    const std::string* text = drawingText(*doc, upper);
-    if (!text) return nullptr;
-    std::vector<HatchPattern> one;
-    parsePat(*text, one);
-    for (HatchPattern& p : one)
-        if (p.name == upper) {
-            storage = std::move(p);
-            return &storage;
-        }
-    return nullptr;
+    if (doc && drawingPattern(*doc, upperAscii(name), storage)) return &storage;
+    return findPattern(name);
 }
 
 bool setDrawingPattern(Document& doc, const HatchPattern& pattern) {
-    if (pattern.name.empty() || isBuiltinHatchPattern(pattern.name)) return false;
+    if (!isRedefinablePattern(pattern.name)) return false;
     // A control character (a CR before the comma) would not read back as the same name.
     for (unsigned char c : pattern.name)
         if (c < 0x20 || c == 0x7F) return false;
@@ -81,12 +86,13 @@ std::vector<std::string> patternNames(const Document* doc) {
     std::vector<std::string> out;
     for (const HatchPattern& p : patternLibrary()) out.push_back(p.name);
     if (doc)
-        for (const HatchPattern& p : drawingPatterns(*doc)) out.push_back(p.name);
+        for (const HatchPattern& p : drawingPatterns(*doc))
+            if (!isBuiltinHatchPattern(p.name)) out.push_back(p.name);
     return out;
 }
 
 uint64_t patternRevision(const Document* doc, const std::string& name) {
-    if (!doc || findPattern(name)) return 0;
+    if (!doc) return 0;
     const std::string* text = drawingText(*doc, upperAscii(name));
     if (!text) return 0;
     uint64_t h = 1469598103934665603ull; // FNV-1a

@@ -69,13 +69,14 @@ TEST(PatternLibrary, FindPatternByName) {
     EXPECT_FALSE(isBuiltinHatchPattern("solid"));
 }
 
-TEST(PatternLibrary, DrawingPatternsStayInTheirDrawingAndNeverReplaceTheLibrary) {
+TEST(PatternLibrary, DrawingPatternsStayInTheirDrawing) {
     Document a, b;
     const HatchPattern mine{"XADREZ", "meu", {{0, 0, 0, 0, 2, {1, -1}}}};
     EXPECT_TRUE(setDrawingPattern(a, mine));
-    EXPECT_FALSE(setDrawingPattern(a, HatchPattern{"ANSI31", "outro", {{0, 0, 0, 0, 9, {}}}}));
+    EXPECT_FALSE(setDrawingPattern(a, HatchPattern{"SOLID", "outro", {{0, 0, 0, 0, 9, {}}}}));
+    EXPECT_FALSE(setDrawingPattern(a, HatchPattern{"USER", "outro", {{0, 0, 0, 0, 9, {}}}}));
     EXPECT_FALSE(setDrawingPattern(a, HatchPattern{"", "", {}}));
-    EXPECT_EQ(a.meta.count(std::string(kDxfPatternKey) + "ANSI31"), 0u);
+    EXPECT_EQ(a.meta.count(std::string(kDxfPatternKey) + "SOLID"), 0u);
 
     HatchPattern storage;
     const HatchPattern* found = lookupPattern(&a, "xadrez", storage);
@@ -84,9 +85,12 @@ TEST(PatternLibrary, DrawingPatternsStayInTheirDrawingAndNeverReplaceTheLibrary)
     EXPECT_EQ(lookupPattern(&b, "XADREZ", storage), nullptr);
     EXPECT_EQ(lookupPattern(nullptr, "XADREZ", storage), nullptr);
     EXPECT_EQ(lookupPattern(&a, "ANSI31", storage), findPattern("ANSI31"));
-    // A library name in the drawing's keys (an older file) is never taken over the library's.
-    a.meta[std::string(kDxfPatternKey) + "NET"] = "*NET\n0,0,0,0,7\n";
-    EXPECT_EQ(lookupPattern(&a, "NET", storage), findPattern("NET"));
+    // A drawing's own definition of a library name stands for it in that drawing alone.
+    EXPECT_TRUE(setDrawingPattern(a, HatchPattern{"NET", "minha", {{0, 0, 0, 0, 7, {}}}}));
+    ASSERT_NE(lookupPattern(&a, "net", storage), nullptr);
+    EXPECT_EQ(lookupPattern(&a, "net", storage)->lines.size(), 1u);
+    EXPECT_EQ(lookupPattern(&b, "NET", storage), findPattern("NET"));
+    EXPECT_EQ(findPattern("NET")->lines.size(), 2u);
 
     const std::vector<std::string> names = patternNames(&a);
     ASSERT_EQ(names.size(), patternLibrary().size() + 1);
