@@ -49,10 +49,22 @@ double Editor::pointSymbolPx() const {
     return std::clamp(std::isnan(size) ? 2.0 : size, 2.0, 400.0);
 }
 
+// A pixel of a marker sized in pixels, taken onto paper: a quarter millimetre, about one pixel of
+// an ordinary screen.
+constexpr double kMarkerPixelMm = 0.25;
+
 double Editor::pointMarkerPx(const PointStyle& style) const {
     double size = style.size;
-    if (style.sizeUnit == 1) size = viewScale * (doc.annotationScale * style.size / 1000.0);
-    else if (style.sizeUnit == 2) size = style.size * viewScale;
+    if (style.sizeUnit == 2) {
+        size = style.size * viewScale;
+    } else if (viewAnchored) {
+        // A sheet view: the marker keeps its size on paper at the annotation scale, which the
+        // view's annotation factor carries to the view's own scale.
+        const double mm = style.sizeUnit == 1 ? style.size : style.size * kMarkerPixelMm;
+        size = viewScale * (doc.annotationScale * mm / 1000.0) * paperSpace.annotationFactor;
+    } else if (style.sizeUnit == 1) {
+        size = viewScale * (doc.annotationScale * style.size / 1000.0);
+    }
     return std::clamp(std::isnan(size) ? 1.0 : size, 1.0, 400.0);
 }
 

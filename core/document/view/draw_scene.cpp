@@ -132,7 +132,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         double x = q.x, y = q.y;
         uint32_t color = colorOr(st.markerColor, 0xFF00DCFFu);
         double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
-        double m = ed.pointMarkerPx(st) * (ed.viewAnchored ? af : 1.0);
+        double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size
         if (s < 4) {
             if (defaultSize >= 9 || st.sizeUnit != 0) drawPointSymbol(p, st.marker, x, y, m, color);
             else p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);

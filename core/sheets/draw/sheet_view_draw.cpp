@@ -178,6 +178,10 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     ed.viewCenter = v.center;
     ed.planRotation = v.rotation;
     ed.viewScale = L;
+    // A drawing never given an annotation scale (1:1, the new drawing's) has its sizes taken as
+    // meant for the scale each annotative view shows, so its labels and markers keep their
+    // paper size instead of growing by the view's scale.
+    if (v.annotative && doc.annotationScale == 1) ed.doc.annotationScale = scale;
     const double viewFactor = annotativeFactor(v.annotative, scale, doc.annotationScale, v.textFactor);
     ed.paperSpace.annotationFactor = viewFactor;
     Box window;

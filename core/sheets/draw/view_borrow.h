@@ -2,19 +2,22 @@
 #include <algorithm>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/paint/painter.h"
 
 namespace kz {
 
 // The Editor's model view (paper-space flag, anchor, centre, zoom, window, rotation, text
-// factor) as it was when made, put back when it goes, an exception included.
+// factor, and the drawing's annotation scale, which a view may stand in for) as it was when
+// made, put back when it goes, an exception included.
 class ViewBorrow {
 public:
     explicit ViewBorrow(Editor& ed)
         : ed_(ed), anchored_(ed.viewAnchored), anchor_(ed.viewAnchor), window_(ed.anchoredViewBox),
           centre_(ed.viewCenter), scale_(ed.viewScale), rotation_(ed.planRotation),
-          factor_(ed.paperSpace.annotationFactor) {}
+          factor_(ed.paperSpace.annotationFactor),
+          annotationScale_(ed.doc.annotationScale) {}
     ~ViewBorrow() {
         ed_.viewAnchored = anchored_;
         ed_.viewAnchor = anchor_;
@@ -23,6 +26,7 @@ public:
         ed_.viewScale = scale_;
         ed_.planRotation = rotation_;
         ed_.paperSpace.annotationFactor = factor_;
+        ed_.doc.annotationScale = annotationScale_;
     }
     ViewBorrow(const ViewBorrow&) = delete;
     ViewBorrow& operator=(const ViewBorrow&) = delete;
@@ -34,6 +38,7 @@ private:
     Box window_;
     Vec2 centre_;
     double scale_, rotation_, factor_;
+    int32_t annotationScale_;
 };
 
 // A clip to a device rectangle, taken off when it goes unless released first.
