@@ -1,8 +1,10 @@
-// Live point tables: ten tables of 10,000 points each over a drawing of 100,000 points. The
-// refresh after an input that changed no point (target under 1 ms) and after one point edit
-// (under 200 ms: every table's rows checked, the one that shows the point redrawn).
+// Live point tables: ten tables of N points each over a drawing of 10 N points, N = 10,000 and
+// 100,000 (the argument). The refresh after an input that changed no point (target under 1 ms)
+// and after one point edit (under 100 ms: only the table that shows the point is looked at, and
+// only the texts of its row rewritten). Each line's label gives its target.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,12 +20,17 @@ struct Scene {
     std::unique_ptr<kz::Editor> ed = std::make_unique<kz::Editor>();
 };
 
-Scene& scene() {
-    static Scene* s = [] {
-        kz::resetProcessState();
-        auto* made = new Scene;
+// One scene alive at a time: the larger holds six million entities.
+Scene& scene(int perTable) {
+    static std::map<int, std::unique_ptr<Scene>> scenes;
+    auto found = scenes.find(perTable);
+    if (found != scenes.end()) return *found->second;
+    scenes.clear();
+    kz::resetProcessState();
+    auto made = std::make_unique<Scene>();
+    {
         kz::Editor& ed = *made->ed;
-        for (int i = 1; i <= 100000; ++i) {
+        for (int i = 1; i <= 10 * perTable; ++i) {
             kz::CogoPoint p;
             p.number = i;
             p.easting = 300000 + i * 0.37;
@@ -35,7 +42,7 @@ Scene& scene() {
         for (int t = 0; t < 10; ++t) {
             kz::PointGroup g;
             g.name = "G" + std::to_string(t);
-            g.numberRanges = std::to_string(t * 10000 + 1) + "-" + std::to_string(t * 10000 + 10000);
+            g.numberRanges = std::to_string(t * perTable + 1) + "-" + std::to_string(t * perTable + perTable);
             ed.doc.pointGroups.push_back(g);
             std::vector<std::vector<std::string>> rows;
             const std::string hash = kz::pointTableRows(ed, g.name, 3, rows);
@@ -45,29 +52,30 @@ Scene& scene() {
             ed.doc.meta["PTAB:" + std::to_string(id)] = g.name + "|3|" + hash;
         }
         kz::refreshLivePointTables(ed);
-        return made;
-    }();
-    return *s;
+    }
+    return *scenes.emplace(perTable, std::move(made)).first->second;
 }
 
 void BM_PointTablesNothingChanged(benchmark::State& state) {
-    kz::Editor& ed = *scene().ed;
+    kz::Editor& ed = *scene(int(state.range(0))).ed;
     for (auto _ : state) {
         ed.markChanged(kz::Change::Display); // an input that touched no point
         kz::refreshLivePointTables(ed);
     }
+    state.SetLabel("target < 1 ms");
 }
-BENCHMARK(BM_PointTablesNothingChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointTablesNothingChanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_PointTablesOnePointEdited(benchmark::State& state) {
-    kz::Editor& ed = *scene().ed;
+    kz::Editor& ed = *scene(int(state.range(0))).ed;
     double z = 0;
     for (auto _ : state) {
         ed.doc.points[5000].elevation = 800 + (z += 0.25);
         ed.markChanged();
         kz::refreshLivePointTables(ed);
     }
+    state.SetLabel("target < 100 ms");
 }
-BENCHMARK(BM_PointTablesOnePointEdited)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PointTablesOnePointEdited)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

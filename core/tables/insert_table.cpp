@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -131,6 +133,47 @@ bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table) {
     doc.assignIds();
     doc.meta[tableKey(tableId)] = tableSpecToText(work);
     editor.markChanged();
+    return true;
+}
+
+bool updateTableCells(Editor& editor, int32_t tableId, const TableSpec& stored,
+                      const std::vector<std::vector<std::string>>& rows) {
+    if (rows.size() != stored.rows.size()) return false;
+    const size_t columns = stored.widths.size();
+    auto drawn = [columns](const std::vector<std::string>& row, size_t j) {
+        return j < row.size() && j < columns && !row[j].empty();
+    };
+    // The texts in the order drawTableEntities makes them: the title, the header, then the rows.
+    std::vector<std::pair<size_t, size_t>> changed; // (row, column)
+    std::vector<size_t> ordinals;
+    size_t ordinal = (stored.title.empty() ? 0 : 1);
+    for (size_t j = 0; j < stored.headers.size(); ++j) ordinal += drawn(stored.headers, j) ? 1 : 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t width = std::max(rows[i].size(), stored.rows[i].size());
+        for (size_t j = 0; j < width && j < columns; ++j) {
+            const bool was = drawn(stored.rows[i], j), is = drawn(rows[i], j);
+            if (was != is) return false;
+            if (!was) continue;
+            if (rows[i][j] != stored.rows[i][j]) {
+                changed.emplace_back(i, j);
+                ordinals.push_back(ordinal);
+            }
+            ++ordinal;
+        }
+    }
+    Document& doc = editor.doc;
+    std::vector<Entity*> texts;
+    texts.reserve(ordinal);
+    for (Entity& e : doc.entities)
+        if (e.group == tableId && e.type == EntText) texts.push_back(&e);
+    if (texts.size() != ordinal) return false;
+    for (size_t k = 0; k < changed.size(); ++k)
+        if (texts[ordinals[k]]->text != stored.rows[changed[k].first][changed[k].second]) return false;
+    for (size_t k = 0; k < changed.size(); ++k) texts[ordinals[k]]->text = rows[changed[k].first][changed[k].second];
+    TableSpec work = stored;
+    work.rows = rows;
+    doc.meta[tableKey(tableId)] = tableSpecToText(work);
+    if (!changed.empty()) editor.markChanged();
     return true;
 }
 

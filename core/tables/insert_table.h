@@ -41,6 +41,15 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
 // has no stored definition or it does not read (tableSpecFromText).
 bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table);
 
+// Rewrites, in place, the text entities of the cells of `rows` that differ from those of
+// `stored` (the table's stored definition, read), and stores the definition with the new rows:
+// every other entity of the table keeps its place and id, so that a change of a few rows of a
+// long table costs a few entities. False, nothing changed, when the table's shape would change
+// (the number of rows, a cell emptied or filled) or its drawn texts are not those stored; the
+// caller then redraws it with updateTable. Marks the drawing modified when it changed a text.
+bool updateTableCells(Editor& editor, int32_t tableId, const TableSpec& stored,
+                      const std::vector<std::vector<std::string>>& rows);
+
 // One table of the drawing for a chooser.
 struct TableEntry {
     int32_t id = 0;

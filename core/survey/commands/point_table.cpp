@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,16 @@ namespace {
 
 constexpr uint64_t kPrime = 0x100000001B3ull;
 
-// What the last refresh saw: the drawing and its stamp, and a fingerprint of the points and
-// groups, so that an input that changed no point costs nothing.
+// What the last refresh saw: the drawing and its stamp, a fingerprint of every point and of the
+// groups, and the points each live table showed (indices, ascending), so that an input that
+// changed no point costs nothing and an edit of a few points redraws only the tables that hold
+// them.
 struct PointTableMemo {
     const Document* doc = nullptr;
     uint64_t stamp = 0;
-    uint64_t points = 0;
+    uint64_t groups = 0;
+    std::vector<uint64_t> points;
+    std::map<std::string, std::vector<int32_t>> members; // by "PTAB:" key
     bool valid = false;
 };
 
@@ -40,15 +45,21 @@ uint64_t mixBytes(uint64_t h, const void* data, size_t n) {
     return h;
 }
 
-uint64_t pointsFingerprint(const Document& doc) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (const CogoPoint& p : doc.points) {
-        const double xyz[3] = {p.easting, p.northing, p.elevation};
-        h = mixBytes(h, &p.number, sizeof p.number);
-        h = mixBytes(h, xyz, sizeof xyz);
-        h = mixBytes(h, p.description.data(), p.description.size());
-        h = (h ^ 0xFF) * kPrime;
+// A word at a time: the refresh hashes every point after every change of the drawing.
+uint64_t mixWord(uint64_t h, uint64_t w) { return (h ^ (w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2))) * kPrime; }
+
+uint64_t pointFingerprint(const CogoPoint& p) {
+    uint64_t h = mixWord(0xcbf29ce484222325ull, uint64_t(uint32_t(p.number)));
+    for (double v : {p.easting, p.northing, p.elevation}) {
+        uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof w);
+        h = mixWord(h, w);
     }
+    return mixBytes(h, p.description.data(), p.description.size());
+}
+
+uint64_t groupsFingerprint(const Document& doc) {
+    uint64_t h = 0xcbf29ce484222325ull;
     for (const PointGroup& g : doc.pointGroups) {
         for (const std::string* t : {&g.name, &g.numberRanges, &g.descriptionPatterns, &g.excludedRanges}) {
             h = mixBytes(h, t->data(), t->size());
@@ -57,6 +68,25 @@ uint64_t pointsFingerprint(const Document& doc) {
         h = (h ^ (g.allPoints ? 1u : 2u)) * kPrime;
     }
     return h;
+}
+
+// The group a table shows (the last of that name; null for every point, or for a group that is
+// gone, which `missing` tells apart).
+const PointGroup* tableGroup(const Document& doc, const std::string& name, bool& missing) {
+    const PointGroup* g = nullptr;
+    for (const PointGroup& candidate : doc.pointGroups)
+        if (candidate.name == name) g = &candidate;
+    missing = !name.empty() && !g;
+    return g;
+}
+
+void memberIndices(const Document& doc, const std::string& group, std::vector<int32_t>& out) {
+    out.clear();
+    bool missing = false;
+    const PointGroup* g = tableGroup(doc, group, missing);
+    if (missing) return;
+    for (size_t i = 0; i < doc.points.size(); ++i)
+        if (!g || g->contains(doc.points[i])) out.push_back(int32_t(i));
 }
 
 bool parseEntry(const std::string& value, std::string& group, int& decimals, std::string& hash) {
@@ -76,16 +106,11 @@ std::string pointTableRows(const Editor& editor, const std::string& group, int d
                            std::vector<std::vector<std::string>>& rows) {
     const Document& doc = editor.doc;
     std::vector<const CogoPoint*> points;
-    if (group.empty()) {
-        for (const CogoPoint& p : doc.points) points.push_back(&p);
-    } else {
-        const PointGroup* g = nullptr;
-        for (const PointGroup& candidate : doc.pointGroups)
-            if (candidate.name == group) g = &candidate; // the last of that name
-        if (g)
-            for (const CogoPoint& p : doc.points)
-                if (g->contains(p)) points.push_back(&p);
-    }
+    bool missing = false;
+    const PointGroup* g = tableGroup(doc, group, missing);
+    if (!missing)
+        for (const CogoPoint& p : doc.points)
+            if (!g || g->contains(p)) points.push_back(&p);
     std::stable_sort(points.begin(), points.end(),
                      [](const CogoPoint* a, const CogoPoint* b) { return a->number < b->number; });
     uint64_t h = 0x14650FB0739D0383ull;
@@ -109,15 +134,27 @@ void refreshLivePointTables(Editor& editor) {
     auto first = doc.meta.lower_bound("PTAB:");
     if (first == doc.meta.end() || first->first.compare(0, 5, "PTAB:") != 0) return;
     PointTableMemo& memo = processCache<PointTableMemo>(processState().pointTableMemo);
-    if (memo.valid && memo.doc == &doc && memo.stamp == editor.documentStamp) return;
-    const uint64_t points = pointsFingerprint(doc);
-    const bool pointsSame = memo.valid && memo.doc == &doc && memo.points == points;
+    const bool sameDoc = memo.valid && memo.doc == &doc;
+    if (sameDoc && memo.stamp == editor.documentStamp) return;
+
+    // The points that changed since the last refresh; every point when the list or the groups did.
+    std::vector<uint64_t> points(doc.points.size());
+    for (size_t i = 0; i < points.size(); ++i) points[i] = pointFingerprint(doc.points[i]);
+    const uint64_t groupsNow = groupsFingerprint(doc);
+    const bool piecewise = sameDoc && memo.groups == groupsNow && memo.points.size() == points.size();
+    std::vector<int32_t> changed;
+    if (piecewise)
+        for (size_t i = 0; i < points.size(); ++i)
+            if (points[i] != memo.points[i]) changed.push_back(int32_t(i));
+    std::map<std::string, std::vector<int32_t>> members;
+    if (piecewise) members.swap(memo.members);
 
     std::vector<int32_t> groups;
     for (const Entity& e : doc.entities)
         if (e.group != 0) groups.push_back(e.group);
     std::sort(groups.begin(), groups.end());
     std::vector<std::string> doomed;
+    std::map<std::string, std::vector<int32_t>> kept;
     for (auto it = first; it != doc.meta.end() && it->first.compare(0, 5, "PTAB:") == 0; ++it) {
         const int32_t id = std::atoi(it->first.c_str() + 5);
         std::string group, stored;
@@ -128,7 +165,23 @@ void refreshLivePointTables(Editor& editor) {
             doomed.push_back(it->first);
             continue;
         }
-        if (pointsSame) continue;
+        std::vector<int32_t>& shown = kept[it->first];
+        auto before = members.find(it->first);
+        if (piecewise && before != members.end()) {
+            // A table none of whose points changed, and which gains none, keeps its rows.
+            bool missing = false;
+            const PointGroup* g = tableGroup(doc, group, missing);
+            bool touched = false;
+            for (int32_t i : changed)
+                if (std::binary_search(before->second.begin(), before->second.end(), i) ||
+                    (!missing && (!g || g->contains(doc.points[size_t(i)])))) {
+                    touched = true;
+                    break;
+                }
+            shown.swap(before->second);
+            if (!touched) continue;
+        }
+        memberIndices(doc, group, shown);
         std::vector<std::vector<std::string>> rows;
         const std::string hash = pointTableRows(editor, group, decimals, rows);
         if (hash == stored) continue;
@@ -137,13 +190,23 @@ void refreshLivePointTables(Editor& editor) {
             doomed.push_back(it->first);
             continue;
         }
-        definition.rows = std::move(rows);
         // The redraw follows the points the user changed; it is no step of its own in the history.
-        if (updateTable(editor, id, &definition)) it->second = group + "|" + std::to_string(decimals) + "|" + hash;
+        // Rows that keep their place change only their texts; any other change redraws the table.
+        bool redrawn = updateTableCells(editor, id, definition, rows);
+        if (!redrawn) {
+            definition.rows = std::move(rows);
+            redrawn = updateTable(editor, id, &definition);
+        }
+        if (redrawn) it->second = group + "|" + std::to_string(decimals) + "|" + hash;
     }
-    for (const std::string& key : doomed) doc.meta.erase(key);
+    for (const std::string& key : doomed) {
+        doc.meta.erase(key);
+        kept.erase(key);
+    }
     memo.doc = &doc;
-    memo.points = points;
+    memo.points.swap(points);
+    memo.groups = groupsNow;
+    memo.members.swap(kept);
     memo.stamp = editor.documentStamp;
     memo.valid = true;
 }

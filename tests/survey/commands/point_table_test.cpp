@@ -10,6 +10,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/survey/commands/point_table.h"
+#include "core/tables/insert_table.h"
 #include "core/tables/table_definition.h"
 #include "tests/survey/commands/survey_session.h"
 
@@ -116,6 +117,76 @@ TEST_F(PointTable, RedrawsWhenItsPointsChangeAndGoesWithItsTable) {
     ed->markChanged();
     kz::refreshPointTables(*ed);
     EXPECT_EQ(entryKey(), "");
+}
+
+// Three tables of five points each: an edit of one point rewrites the text of its cell and
+// nothing else; every other entity of the drawing, in its table and in the other two, keeps its
+// id. An edit that moves a row (a new number) redraws that table alone.
+TEST_F(PointTable, AnEditTouchesOnlyTheCellsOfItsPoint) {
+    for (int32_t i = 1; i <= 15; ++i) point(i, 100 + i, 200, 10 + i);
+    for (int32_t t = 0; t < 3; ++t) {
+        kz::PointGroup g;
+        g.name = "G" + std::to_string(t);
+        g.numberRanges = std::to_string(5 * t + 1) + "-" + std::to_string(5 * t + 5);
+        ed->doc.pointGroups.push_back(g);
+        std::vector<std::vector<std::string>> rows;
+        const std::string hash = kz::pointTableRows(*ed, g.name, 3, rows);
+        const int32_t id = kz::insertTable(*ed, {0.0, -100.0 * t}, "TABELA DE PONTOS - " + g.name,
+                                           {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows,
+                                           {7, 13, 14, 10, 18}, 1.5, "TABELAS");
+        ed->doc.meta["PTAB:" + std::to_string(id)] = g.name + "|3|" + hash;
+    }
+    ed->doc.assignIds();
+    kz::refreshLivePointTables(*ed);
+    auto ids = [this] {
+        std::vector<std::pair<int32_t, int32_t>> out; // (table, entity id)
+        for (const kz::Entity& e : ed->doc.entities) out.emplace_back(e.group, e.id);
+        return out;
+    };
+    auto textsOf = [this](const std::string& s) {
+        int32_t n = 0;
+        for (const kz::Entity& e : ed->doc.entities) n += e.type == kz::EntText && e.text == s;
+        return n;
+    };
+    const auto before = ids();
+    ASSERT_EQ(textsOf("17.000"), 1);
+    ed->doc.points[6].elevation = 99.5; // point 7, in G1
+    ed->markChanged();
+    kz::refreshLivePointTables(*ed);
+    EXPECT_EQ(ids(), before);
+    EXPECT_EQ(textsOf("17.000"), 0);
+    EXPECT_EQ(textsOf("99.500"), 1);
+    int32_t g1 = 0;
+    for (const auto& [key, value] : ed->doc.meta)
+        if (key.rfind("PTAB:", 0) == 0 && value.rfind("G1|", 0) == 0) g1 = std::atoi(key.c_str() + 5);
+    kz::TableSpec stored;
+    ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + std::to_string(g1)), stored));
+    ASSERT_EQ(stored.rows.size(), 5u);
+    EXPECT_EQ(stored.rows[1][3], "99.500");
+    // Points 7 and 10 trade numbers: their rows trade texts, still in place.
+    ed->doc.points[6].number = 10;
+    ed->doc.points[9].number = 7;
+    ed->markChanged();
+    kz::refreshLivePointTables(*ed);
+    EXPECT_EQ(ids(), before);
+    ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + std::to_string(g1)), stored));
+    EXPECT_EQ(stored.rows[1][3], "20.000"); // number 7 is now the old point 10
+    EXPECT_EQ(stored.rows[4][3], "99.500");
+    // A point leaving G1 shortens that table: it alone is redrawn, the others keep their ids.
+    ed->doc.points[6].number = 50;
+    ed->markChanged();
+    kz::refreshLivePointTables(*ed);
+    ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + std::to_string(g1)), stored));
+    EXPECT_EQ(stored.rows.size(), 4u);
+    EXPECT_EQ(textsOf("99.500"), 0);
+    const auto after = ids();
+    auto others = [g1](const std::vector<std::pair<int32_t, int32_t>>& list) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const auto& entry : list)
+            if (entry.first != g1) out.push_back(entry);
+        return out;
+    };
+    EXPECT_EQ(others(after), others(before));
 }
 
 } // namespace
