@@ -191,8 +191,10 @@ TEST_F(GisExport, BlocksTakeTheirOwnLabelNeverALots) {
     addText({x + 30, y + 15}, "L02");
     // A block divided to its edges: every text inside it lies in a lot, so it has no name.
     addLot({{x + 100, y}, {x + 140, y}, {x + 140, y + 30}, {x + 100, y + 30}}, "QUADRAS");
-    addLot({{x + 100, y}, {x + 140, y}, {x + 140, y + 30}, {x + 100, y + 30}});
-    addText({x + 120, y + 15}, "L03");
+    addLot({{x + 100, y}, {x + 120, y}, {x + 120, y + 30}, {x + 100, y + 30}});
+    addText({x + 110, y + 15}, "L03");
+    addLot({{x + 120, y}, {x + 140, y}, {x + 140, y + 30}, {x + 120, y + 30}});
+    addText({x + 130, y + 15}, "L04");
     ed->doc.assignIds();
     TempFolder folder;
     line("-EXPGEOJSON");
@@ -206,7 +208,7 @@ TEST_F(GisExport, BlocksTakeTheirOwnLabelNeverALots) {
         (layer == "QUADRAS" ? blocks : lots).push_back(text.substr(name, text.find('"', name) - name));
     }
     EXPECT_EQ(blocks, (std::vector<std::string>{"Q1", ""}));
-    EXPECT_EQ(lots, (std::vector<std::string>{"L01", "L02", "L03"}));
+    EXPECT_EQ(lots, (std::vector<std::string>{"L01", "L02", "L03", "L04"}));
     // The shapefile's table names them alike: each lot label once, the block label once.
     line("-EXPSHP");
     line((folder.path() / "q.shp").string());
