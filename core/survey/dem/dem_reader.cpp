@@ -105,13 +105,14 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
             info.noData = len ? decimalValue(std::string_view(text).substr(at, len)) : 0;
         }
     }
-    // Whole bytes of 1, 2, 3, 4 or 8 (floats of 2, 4 or 8), or integers of fewer than 32 bits
-    // packed one after another (NBITS).
+    // Samples of 1, 2, 4 or 8 bytes in the file's byte order (floats of 2, 4 or 8), or integers
+    // of any other width below 32 bits packed one after another, most significant bit first
+    // (NBITS; 24 bits too, as libtiff writes them).
     L.bits = info.bitsPerSample;
-    const bool aligned = L.bits % 8 == 0;
+    const bool aligned = L.bits == 8 || L.bits == 16 || L.bits == 32 || L.bits == 64;
     L.bytes = aligned ? L.bits / 8 : 0;
     const bool floating = info.sampleFormat == 3;
-    if (L.bits < 1 || L.bits > 64 || (aligned && L.bytes > 4 && L.bytes != 8) || (!aligned && (L.bits > 31 || floating)) ||
+    if (L.bits < 1 || L.bits > 64 || (!aligned && (L.bits > 31 || floating)) ||
         (floating && L.bytes != 2 && L.bytes != 4 && L.bytes != 8))
         return fail(error, name, "tipo de pixel nao suportado");
     const int64_t spp = tagInteger(tiffTagNumber(dir, 277, 1), 0);
@@ -124,7 +125,11 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
     L.predictor = predicted ? int(predictor) : 1;
     if (L.predictor != 1 && L.predictor != 2 && L.predictor != 3)
         return fail(error, name, "preditor TIFF " + std::to_string(predictor) + " nao suportado");
-    if ((L.predictor == 2 && (!aligned || L.bytes == 3)) || (L.predictor == 3 && !floating))
+    // libtiff lays out the byte planes of predictor 3 in its machine's order, not the file's: a
+    // big-endian file has no one reading (GDAL reads its own wrong), so it is refused.
+    if (L.predictor == 3 && dir.bigEndian)
+        return fail(error, name, "tipo de pixel nao suportado (preditor 3 em TIFF big-endian)");
+    if ((L.predictor == 2 && !aligned) || (L.predictor == 3 && !floating))
         return fail(error, name, "tipo de pixel nao suportado (preditor " + std::to_string(L.predictor) + " com " +
                                      std::to_string(L.bits) + " bits)");
     L.tiled = dir.entries.count(322) > 0;
@@ -160,11 +165,8 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
     return true;
 }
 
-// Predictor 3: bytes differenced along the row, then the planes put back into samples. libtiff
-// splits the samples as they lie in its memory, so the planes run from the last byte of each to
-// the first whatever the file's byte order (on the little-endian machines that write such files
-// now): the most significant first in a little-endian file, the least significant first in a
-// big-endian one, as GDAL reads them.
+// Predictor 3 (little-endian files only): bytes differenced along the row, then the planes of
+// most significant bytes first put back into samples.
 void undoFloatPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowBytes, int bytes,
                         std::vector<uint8_t>& scratch) {
     scratch.resize(size_t(rowBytes));
