@@ -77,14 +77,15 @@ void checkFile(const std::filesystem::path& dxf, const std::filesystem::path& ta
         }
         EXPECT_EQ(missing, 0u);
     }
-    // Each distinct definition is a pattern of the drawing; a name keeps the file's where that
-    // changes no other hatch. The second ANSI31 carries the library's lines, so the metric one
-    // takes another name rather than redraw it.
-    const std::vector<std::string> names = {"XPTO", "XPTO_2", "ANSI31_2", "ANSI31", "XPTO", "MEU"};
+    // Each distinct definition is a pattern of the drawing under the file's name where that
+    // changes no hatch drawn before, else name_2. Neither ANSI31 carries the library's lines as
+    // ezdxf writes them (it turns the line direction but not the step between lines), so both
+    // are drawing patterns: the metric one first, as ANSI31; so the fifth hatch's turned XPTO
+    // lines are a third XPTO.
+    const std::vector<std::string> names = {"XPTO", "XPTO_2", "ANSI31", "ANSI31_2", "XPTO_3", "MEU"};
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(hatches[i]->text, names[i]) << i;
     EXPECT_DOUBLE_EQ(hatches[4]->height, 2);
-    EXPECT_EQ(doc.meta.count(std::string(kz::kDxfPatternKey) + "ANSI31"), 0u);
-    EXPECT_EQ(kz::drawingPatterns(doc).size(), 4u); // ANSI31_2, MEU, XPTO, XPTO_2
+    EXPECT_EQ(kz::drawingPatterns(doc).size(), 6u); // ANSI31, ANSI31_2, MEU, XPTO, XPTO_2, XPTO_3
 }
 
 TEST(DxfHatchPeer, EachHatchIsDrawnWithItsOwnLinesAsEzdxfDrawsIt) {

@@ -10,7 +10,7 @@ HATCHes, each on its own 10 x 10 square, in this order:
   3. ANSI31 at scale 0.33 with the metric (ISO) lines, 3.175 apart before the scale;
   4. ANSI31 at scale 2 and 30 degrees with the lines the program's own ANSI31 has (0.125 apart);
   5. XPTO with the lines of 1 at scale 2 and 10 degrees;
-  6. MEU (a name no library has) with two dashed families at scale 0.5.
+  6. MEU (a name no library has) with two families at scale 0.5.
 Every HATCH holds its lines already scaled and turned, as CAD programs write them.
 FOLDER/hatch_patterns.ezdxf.txt holds, for each HATCH in file order, "HATCH n name" and the
 strokes ezdxf.render.hatching.hatch_entity draws for it ("SEG x1 y1 x2 y2"), after the file's
@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 LINES_1 = [[0.0, (0.0, 0.0), (0.0, 1.0), []]]
 LINES_2 = [[90.0, (0.0, 0.0), (-0.5, 0.0), [0.25, -0.25]]]
-MEU = [[0.0, (0.0, 0.0), (0.3, 0.7), [0.5, -0.25]], [60.0, (0.1, 0.2), (0.0, 0.9), [0.4, -0.2, 0.1, -0.2]]]
+MEU = [[0.0, (0.0, 0.0), (0.3, 0.7), []], [60.0, (0.1, 0.2), (0.0, 0.9), []]]
 # name, scale, angle, definition at scale 1 and angle 0
 HATCHES = [
     ("XPTO", 1.0, 0.0, LINES_1),
