@@ -149,18 +149,29 @@ void refreshLivePointTables(Editor& editor) {
     std::map<std::string, std::vector<int32_t>> members;
     if (piecewise) members.swap(memo.members);
 
+    // Which live tables still have an entity: one pass over the drawing against the few table ids.
     std::vector<int32_t> groups;
-    for (const Entity& e : doc.entities)
-        if (e.group != 0) groups.push_back(e.group);
+    for (auto it = first; it != doc.meta.end() && it->first.compare(0, 5, "PTAB:") == 0; ++it)
+        groups.push_back(std::atoi(it->first.c_str() + 5));
     std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    std::vector<char> drawn(groups.size(), 0);
+    for (const Entity& e : doc.entities) {
+        if (e.group == 0) continue;
+        const auto g = std::lower_bound(groups.begin(), groups.end(), e.group);
+        if (g != groups.end() && *g == e.group) drawn[size_t(g - groups.begin())] = 1;
+    }
+    auto hasEntity = [&](int32_t id) {
+        const auto g = std::lower_bound(groups.begin(), groups.end(), id);
+        return g != groups.end() && *g == id && drawn[size_t(g - groups.begin())];
+    };
     std::vector<std::string> doomed;
     std::map<std::string, std::vector<int32_t>> kept;
     for (auto it = first; it != doc.meta.end() && it->first.compare(0, 5, "PTAB:") == 0; ++it) {
         const int32_t id = std::atoi(it->first.c_str() + 5);
         std::string group, stored;
         int decimals = 0;
-        const bool tableThere = std::binary_search(groups.begin(), groups.end(), id) &&
-            doc.meta.count("TABELA:" + std::to_string(id));
+        const bool tableThere = hasEntity(id) && doc.meta.count("TABELA:" + std::to_string(id));
         if (!parseEntry(it->second, group, decimals, stored) || !tableThere) {
             doomed.push_back(it->first);
             continue;
