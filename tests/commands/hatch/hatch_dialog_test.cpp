@@ -123,9 +123,9 @@ TEST_F(HatchDialog, APatFileRedefinesALibraryPatternForThisDrawing) {
     ok();
     EXPECT_TRUE(printedSince(0, "1 padrao(oes) carregado(s) de " + path + "."));
     ASSERT_EQ(kz::hatchLines(*ed->doc.findEntity(id), &ed->doc).size(), 1u);
-    EXPECT_DOUBLE_EQ(kz::hatchLines(*ed->doc.findEntity(id), &ed->doc)[0].deltaY, 3.175);
+    EXPECT_DOUBLE_EQ(kz::hatchLines(*ed->doc.findEntity(id), &ed->doc)[0].deltaY, 3.175 * 2.5); // at its scale
     const kz::Document other;
-    EXPECT_DOUBLE_EQ(kz::hatchLines(h, &other)[0].deltaY, 0.125);
+    EXPECT_DOUBLE_EQ(kz::hatchLines(h, &other)[0].deltaY, 0.125 * 2.5);
     EXPECT_DOUBLE_EQ(kz::findPattern("ANSI31")->lines[0].deltaY, 0.125);
 }
 
