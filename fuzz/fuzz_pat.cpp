@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {6, 3}, {6, 6}}};
     std::vector<kz::HatchSeg> segments;
     for (const kz::HatchPattern& p : own) {
-        if (p.lines.size() > kz::kMaxPatternFamilies || kz::isBuiltinHatchPattern(p.name)) std::abort();
+        // A drawing may redefine a library pattern for itself, but never the fill or the user pattern.
+        if (p.lines.size() > kz::kMaxPatternFamilies || p.name == "SOLID" || p.name == "USER") std::abort();
         for (const kz::PatLine& f : p.lines)
             if (f.dashes.size() > kz::kMaxPatternDashes) std::abort();
         std::vector<kz::HatchPattern> again;

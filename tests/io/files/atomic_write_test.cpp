@@ -264,8 +264,16 @@ TEST_F(AtomicWrite, TwoWritersOfOnePathNeverMixTheirBytes) {
         std::thread second([&] { okB = kz::writeFileAtomically(path, b, errorB); });
         first.join();
         second.join();
+#ifdef _WIN32
+        // Windows may refuse a rename onto a file another writer is replacing that instant: the
+        // loser is told so, and the file left is still the winner's whole.
+        ASSERT_TRUE(okA || okB) << errorA << " / " << errorB;
+        ASSERT_TRUE(okA || !errorA.empty());
+        ASSERT_TRUE(okB || !errorB.empty());
+#else
         ASSERT_TRUE(okA) << errorA;
         ASSERT_TRUE(okB) << errorB;
+#endif
         const std::string left = kztest::fileBytes(path);
         ASSERT_TRUE(left == a || left == b) << "round " << round << ": a mixed file of " << left.size() << " bytes";
         ASSERT_TRUE(temporariesIn(dir).empty()) << "round " << round;
