@@ -63,7 +63,7 @@ constexpr bool bindsWord(char c) { return c == '_' || (c >= '0' && c <= '9') || 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool isAlnum(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
 
-// A path or a file name among the words of a message ("C:\obras\plato.kzd", "/tmp/x",
+// A path or a file name among the words of a message ("C:\obras\plato.kzd", "/home/obras/x",
 // "plato.kzd"): a folder separator "\", a leading "/", or a dot between a name and its extension.
 // It is the user's, shown as stored, never an interface word.
 bool namesAFile(std::string_view token) {

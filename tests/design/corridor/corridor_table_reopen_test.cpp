@@ -19,8 +19,8 @@ protected:
     // The rows of the one table titled for the corridor; empty without one.
     std::vector<std::vector<std::string>> tableRows(const std::string& corridor) const {
         for (const kz::TableEntry& t : kz::listTables(*ed)) {
-            kz::TableSpec spec;
-            if (t.label == "VOLUMES DO CORREDOR " + corridor && kz::storedTable(*ed, t.id, spec)) return spec.rows;
+            kz::TableSpec stored;
+            if (t.label == "VOLUMES DO CORREDOR " + corridor && kz::storedTable(*ed, t.id, stored)) return stored.rows;
         }
         return {};
     }

@@ -115,7 +115,7 @@ TEST_F(Accents, PathsAndRoutineOutputAreShownAsStored) {
     } cases[] = {
         {"Aberto: plato.kzd", "Aberto: plato.kzd"},
         {"Aberto: C:\\obras\\area nova\\plato.kzd", "Aberto: C:\\obras\\area nova\\plato.kzd"},
-        {"Relatorio gravado: /tmp/relatorio.pdf", "Relat\xC3\xB3rio gravado: /tmp/relatorio.pdf"},
+        {"Relatorio gravado: /home/obras/relatorio.pdf", "Relat\xC3\xB3rio gravado: /home/obras/relatorio.pdf"},
         {"Nao foi possivel abrir analise.csv.", "N\xC3\xA3o foi poss\xC3\xADvel abrir analise.csv."},
         {"Apagar? [Sim/Nao]", "Apagar? [Sim/N\xC3\xA3o]"},
     };
