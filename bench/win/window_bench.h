@@ -1,0 +1,80 @@
+// What every window benchmark shares: clocks, the message pump, and the figures of a run of events
+// sent to the real main window, each followed by the paint it asks for. Each benchmark under
+// bench/win/ is its own program built with the shell and run under Wine by bench/win/run.sh.
+#pragma once
+
+#include "core/document/editor/editor.h"
+#include "core/ui/shell/screen_memo.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace kzbench {
+
+inline double nowMs() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+inline double threadCpuMs() {
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+    auto ms = [](const FILETIME& f) { return double((uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 10000.0; };
+    return ms(kernel) + ms(user);
+}
+
+inline void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+struct Figures {
+    double cpuPerEvent = 0, median = 0, p90 = 0;
+    double area = 0;    // pixels drawn per frame
+    int panels[5] = {}; // frames that drew each panel again
+};
+
+// Sends count events, each followed by the paint it asks for.
+inline Figures measure(kz::Editor& ed, HWND window, int count, const std::function<void(int)>& send) {
+    std::vector<double> wall;
+    wall.reserve(size_t(count));
+    Figures f;
+    const double cpu0 = threadCpuMs();
+    for (int i = 0; i < count; ++i) {
+        const double t0 = nowMs();
+        send(i);
+        UpdateWindow(window);
+        wall.push_back(nowMs() - t0);
+        const kz::ScreenMemo& memo = kz::screenMemo(ed);
+        f.area += memo.drawnArea / count;
+        for (int k = 0; k < 5; ++k)
+            if (memo.panelsDrawn & (1u << k)) ++f.panels[k];
+    }
+    f.cpuPerEvent = (threadCpuMs() - cpu0) / count;
+    std::sort(wall.begin(), wall.end());
+    f.median = wall[wall.size() / 2];
+    f.p90 = wall[wall.size() * 9 / 10];
+    return f;
+}
+
+inline void row(const char* painter, const char* event, const Figures& f) {
+    std::printf("%-10s %-28s %8.2f %8.2f %8.2f %9.0f   %d %d %d %d %d\n", painter, event, f.cpuPerEvent, f.median,
+                f.p90, f.area, f.panels[0], f.panels[1], f.panels[2], f.panels[3], f.panels[4]);
+    std::fflush(stdout);
+}
+
+} // namespace kzbench
