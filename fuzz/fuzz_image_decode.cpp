@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/imagery/decode_image.h"
+#include "core/imagery/raster/decode_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kz::Raster raster;

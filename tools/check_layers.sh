@@ -48,7 +48,10 @@ layers='
 5.5 io/recovery
 5.5 io/styles
 6 scripting
-6 imagery
+6 imagery/raster
+6.1 imagery/tiff
+6.1 imagery/tiles
+6.2 imagery
 7 document/editor
 8 document/view
 8 sheets/paper

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/imagery/ortho_cache.h"
-#include "core/imagery/raster.h"
+#include "core/imagery/raster/raster.h"
 #include "core/imagery/tiles/base_map_sources.h"
 #include "core/imagery/tiles/tile_disk_cache.h"
 #include "core/imagery/tiles/tile_math.h"

@@ -7,8 +7,8 @@
 
 #include "core/coords/prj_text.h"
 #include "core/document/text/text.h"
-#include "core/imagery/decode_image.h"
-#include "core/imagery/image_check.h"
+#include "core/imagery/raster/decode_image.h"
+#include "core/imagery/raster/image_check.h"
 #include "core/imagery/tiff/tiff_reader.h"
 #include "core/io/files/utf8_path.h"
 

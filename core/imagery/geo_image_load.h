@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/imagery/geo_image.h"
+#include "core/imagery/raster/geo_image.h"
 
 // Loading a georeferenced image: a GeoTIFF (read block by block) or a PNG/JPEG, reduced to the
 // pixel budget, placed by a world file beside it or its GeoTIFF tags, its system from the GeoTIFF

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/imagery/geo_image.h"
+#include "core/imagery/raster/geo_image.h"
 
 namespace kz {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/coords/crs_def.h"
-#include "core/imagery/geo_image.h"
+#include "core/imagery/raster/geo_image.h"
 
 namespace kz {
 

@@ -10,7 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/imagery/base_map_engine.h"
-#include "core/imagery/geo_image.h"
+#include "core/imagery/raster/geo_image.h"
 #include "core/io/files/utf8_path.h"
 
 namespace kz {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/document/text/text.h"
-#include "core/imagery/decode_image.h"
+#include "core/imagery/raster/decode_image.h"
 #include "core/imagery/tiff/tiff_blocks.h"
 #include "core/imagery/tiff/tiff_directory.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/imagery/geo_image.h"
+#include "core/imagery/raster/geo_image.h"
 #include "core/imagery/tiff/tiff_source.h"
 
 namespace kz {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes how ImageMagick's convert decodes every good image fixture, for the decoder test
-(tests/imagery/decode_image_test.cpp):
+(tests/imagery/raster/decode_image_test.cpp):
 
   python3 make_imagemagick_table.py tests/data/images/good tests/data/images/imagemagick.txt
 

@@ -13,7 +13,7 @@
 #include "core/imagery/base_map_engine.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
-#include "tests/imagery/tiles/scripted_tile_host.h"
+#include "tests/imagery/scripted_tile_host.h"
 #include "tests/survey/commands/survey_session.h"
 
 namespace kztest {

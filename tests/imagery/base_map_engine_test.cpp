@@ -9,7 +9,7 @@
 
 #include "core/host/clock.h"
 #include "core/imagery/base_map_engine.h"
-#include "tests/imagery/tiles/scripted_tile_host.h"
+#include "tests/imagery/scripted_tile_host.h"
 
 namespace kztest {
 namespace {

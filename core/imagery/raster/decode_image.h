@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/imagery/raster.h"
+#include "core/imagery/raster/raster.h"
 
 namespace kz {
 

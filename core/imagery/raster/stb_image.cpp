@@ -8,7 +8,7 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
-#include "core/imagery/stb_jpeg_samples.h"
+#include "core/imagery/raster/stb_jpeg_samples.h"
 
 // The library's own JPEG loader converts as the stream's markers suggest (four components become
 // CMYK or lose the fourth); this one keeps the components as stored. The decoding and the

@@ -1,6 +1,6 @@
 // PNG and JPEG decoding of outside bytes: good images give their pixels, damaged ones a clear
 // refusal before the decoder sees them. The fixtures and how they were made: tests/data/images.
-#include "core/imagery/decode_image.h"
+#include "core/imagery/raster/decode_image.h"
 
 #include <gtest/gtest.h>
 

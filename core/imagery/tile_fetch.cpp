@@ -8,7 +8,7 @@
 #include "core/host/clock.h"
 #include "core/host/host.h"
 #include "core/imagery/base_map_engine.h"
-#include "core/imagery/decode_image.h"
+#include "core/imagery/raster/decode_image.h"
 #include "core/imagery/tiles/json_field.h"
 
 namespace kz {

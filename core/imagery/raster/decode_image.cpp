@@ -1,12 +1,12 @@
-#include "core/imagery/decode_image.h"
+#include "core/imagery/raster/decode_image.h"
 
 #include <climits>
 #include <new>
 #include <utility>
 
 #include "core/host/allocation_guard.h"
-#include "core/imagery/image_check.h"
-#include "core/imagery/stb_jpeg_samples.h"
+#include "core/imagery/raster/image_check.h"
+#include "core/imagery/raster/stb_jpeg_samples.h"
 #include <stb_image.h>
 
 namespace kz {

@@ -1,4 +1,4 @@
-#include "core/imagery/image_check.h"
+#include "core/imagery/raster/image_check.h"
 
 #include <algorithm>
 

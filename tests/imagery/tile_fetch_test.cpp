@@ -11,7 +11,7 @@
 #include "core/host/clock.h"
 #include "core/imagery/base_map_engine.h"
 #include "support/temp_folder.h"
-#include "tests/imagery/tiles/scripted_tile_host.h"
+#include "tests/imagery/scripted_tile_host.h"
 
 namespace kztest {
 namespace {
