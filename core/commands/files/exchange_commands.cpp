@@ -24,13 +24,17 @@ namespace {
 std::string importSummary(const std::string& path, const ExchangeImportResult& stats) {
     std::string line = path + ": " + std::to_string(stats.points) + " ponto(s), " + std::to_string(stats.lines) +
         " linha(s), " + std::to_string(stats.polygons) + " poligono(s)";
-    if (stats.empty > 0) line += ", " + std::to_string(stats.empty) + " forma(s) vazia(s) ignorada(s)";
+    line += emptyShapesText(stats.empty);
     if (stats.zone != 0)
         line += "  |  UTM fuso " + std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (SIRGAS 2000)";
     return line;
 }
 
 } // namespace
+
+std::string emptyShapesText(int32_t count) {
+    return count > 0 ? ", " + std::to_string(count) + " forma(s) vazia(s) ignorada(s)" : std::string();
+}
 
 // The KML file is read whole first: a refused file leaves neither a change nor an empty undo step.
 void importKmlFile(Editor& ed, const std::string& path) {

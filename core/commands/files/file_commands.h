@@ -36,6 +36,9 @@ void importLandXmlFile(Editor& editor, const std::string& path);
 void exportLandXmlFile(Editor& editor, const std::string& path);
 // A surface's own export action: the host's save dialog, then that surface alone as LandXML.
 void exportSurfaceLandXml(Editor& editor, int32_t surface);
+// ", " + count + " forma(s) vazia(s) ignorada(s)": the empty shapes a shapefile reader skipped,
+// as the summaries of IMPSHP and of opening a shapefile both say it; empty for none.
+std::string emptyShapesText(int32_t count);
 // What a reader skipped or changed: the first few as "Aviso: " lines, then how many more.
 void printWarnings(Editor& editor, const std::vector<std::string>& warnings);
 

@@ -65,8 +65,8 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
             return false;
         }
         message = path + ": " + std::to_string(result.points) + " pontos, " + std::to_string(result.lines) +
-            " linhas, " + std::to_string(result.polygons) + " poligonos. UTM fuso " + std::to_string(fresh.utmZone) +
-            (fresh.utmSouth ? "S" : "N") + ".";
+            " linhas, " + std::to_string(result.polygons) + " poligonos" + emptyShapesText(result.empty) +
+            ". UTM fuso " + std::to_string(fresh.utmZone) + (fresh.utmSouth ? "S" : "N") + ".";
     }
     fresh.filePath.clear(); // an imported drawing is untitled
     install(ed, fresh, true);

@@ -66,6 +66,19 @@ TEST_F(Exchange, ShapefileImportCountsTheEmptyShapesItSkips) {
         << lastLine();
 }
 
+// Opening a shapefile, rather than importing it, counts the empty shapes it skips in the same words.
+TEST_F(Exchange, OpeningAShapefileCountsTheEmptyShapesItSkips) {
+    const size_t from = mark();
+    ASSERT_TRUE(ed->openDrawing(std::string(KZ_TEST_DATA) + "/shp/good/ponto_vazio.shp"));
+    EXPECT_EQ(ed->doc.points.size(), 2u);
+    bool summary = false;
+    for (const std::string& l : since(from))
+        summary = summary ||
+            l.find(": 2 pontos, 0 linhas, 0 poligonos, 1 forma(s) vazia(s) ignorada(s). UTM fuso 23S.") !=
+                std::string::npos;
+    EXPECT_TRUE(summary) << lastLine();
+}
+
 // Opening a .kmz reads it into a drawing of its own.
 TEST_F(Exchange, OpeningAKmlFileMakesAnUntitledDrawing) {
     const size_t from = mark();
