@@ -1,5 +1,5 @@
 // The verification marks as ezdxf reads them from the program's DXF: the layer's colour 1, the
-// symbols in colours 1, 30 and 2 with lineweight 30, the label backgrounds as SOLID pieces in
+// symbols in colours 1, 30 and 2 with lineweight 30, the label backgrounds as solid HATCHes in
 // colour 250 at 15 % transparency, the "!" and label texts. The DXF writer writes no groups, so
 // the group "Verificacao do projeto" is checked in the drawing only. The table
 // tests/data/norm/marks/verify_marks.ezdxf.txt was made by make_marks_peer.py from verify_marks.dxf,
@@ -59,8 +59,8 @@ void checkTable(const kztest::PeerTable& t) {
         EXPECT_TRUE(has(l)) << l;
     int solids = 0;
     for (const std::string& l : t.lines)
-        if (l.rfind("entities SOLID 250 -1 0.15 ", 0) == 0) solids += std::stoi(l.substr(27));
-    EXPECT_EQ(solids, 3); // one rectangle per label
+        if (l.rfind("entities HATCH 250 -1 0.15 ", 0) == 0) solids += std::stoi(l.substr(27));
+    EXPECT_EQ(solids, 3); // one filled rectangle per label
     for (const char* l : {"text 1 !", "text 30 !", "text 2 !", "text 1 C1 C2  Talude de corte", "text 30 A3 Raio",
                           "text 2 N4 Faixa"})
         EXPECT_TRUE(has(l)) << l;

@@ -60,13 +60,13 @@ void checkTable(const kztest::PeerTable& t) {
             s >> layer >> type >> lw >> n;
             if (layer == "EST-CONCRETO" && lw == 50) outlines50 += n;
             if (layer == "EST-CONCRETO" && lw == 35) column35 += n;
-            if (layer == "EST-ARMADURA" && type == "SOLID") solids += n;
+            if (layer == "EST-ARMADURA" && type == "HATCH") solids += n;
             if (layer == "EST-TEXTO" && type == "TEXT") texts += n;
         }
     }
     EXPECT_EQ(outlines50, 3); // the two sections and the footing
     EXPECT_EQ(column35, 1);   // the footing's column
-    EXPECT_GT(solids, 0);     // the filled bars, written as SOLID pieces
+    EXPECT_GT(solids, 0);     // the filled bars, a solid HATCH each
     EXPECT_GT(texts, 0);
 }
 

@@ -1,7 +1,7 @@
 // Entity records of both file versions. R2000 adds a handle on every record, the owner's handle,
 // subclass markers, and the entity's lineweight, linetype scale and a fill's transparency; it
-// writes 2D polylines as LWPOLYLINE and leaves default insert scales and rotation out. The rest
-// is shared.
+// writes 2D polylines as LWPOLYLINE, solid fills as HATCH, and leaves default insert scales and
+// rotation out. The rest is shared.
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +15,7 @@
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
 #include "core/io/dxf/dxf_write_explode.h"
+#include "core/io/dxf/dxf_write_fill.h"
 #include "core/paint/decompose_region.h"
 
 namespace kz {
@@ -59,6 +60,53 @@ void solid(DxfOut& o, const Entity& like, int32_t colour, const std::string& own
     o.putPoint(11, b, 0);
     o.putPoint(12, d, 0);
     o.putPoint(13, c, 0);
+}
+
+// A solid fill as few records as its shape needs. R2000: one solid HATCH per area, its outline
+// path first and its holes after it (readers take a HATCH's first path as its outline), the
+// paths being the area's own rings. R12, which has no HATCH, and an area whose boundary is no
+// outline around holes: one SOLID per triangle of the area's own vertices, the fourth corner
+// repeating the third. Loops that cannot be triangulated exactly (crossing themselves or one
+// another) are written in both versions as the horizontal pieces of decomposeRegion, which fill
+// any rings.
+void solidHatchRecord(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner,
+                      const std::vector<std::vector<Vec2>>& rings) {
+    entityHeader(o, e, colour, owner, "HATCH", "AcDbHatch", e.radius);
+    o.putPoint(10, Vec3{});
+    o.putPoint(210, Vec3{0, 0, 1});
+    o.putText(2, "SOLID");
+    o.putInt(70, 1); // solid fill
+    o.putInt(71, 0); // not associative
+    o.putInt(91, int64_t(rings.size()));
+    for (size_t k = 0; k < rings.size(); ++k) {
+        o.putInt(92, k == 0 ? 3 : 2); // polyline paths, the first the outline
+        o.putInt(72, 0);              // no bulges
+        o.putInt(73, 1);              // closed
+        o.putInt(93, int64_t(rings[k].size()));
+        for (Vec2 p : rings[k]) {
+            o.putReal(10, p.x);
+            o.putReal(20, p.y);
+        }
+        o.putInt(97, 0);
+    }
+    o.putInt(75, 0); // odd parity
+    o.putInt(76, 1); // predefined pattern
+    o.putInt(98, 0);
+}
+
+void solidFill(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) {
+    std::vector<DxfFillArea> areas;
+    if (!dxfFillAreas(e.loops, areas)) {
+        for (const RegionPiece& k : decomposeRegion(e.loops))
+            solid(o, e, colour, owner, k[0], k[1], k[2], k[3], e.radius);
+        return;
+    }
+    for (const DxfFillArea& area : areas) {
+        if (!isR12(o) && !area.rings.empty()) solidHatchRecord(o, e, colour, owner, area.rings);
+        else
+            for (const DxfFillTriangle& t : area.triangles)
+                solid(o, e, colour, owner, t[0], t[1], t[2], t[2], e.radius);
+    }
 }
 
 // R12 has the one POLYLINE with its VERTEX records for flat and 3D polylines alike.
@@ -146,9 +194,7 @@ void text(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) 
 void writeDxfEntity(DxfOut& o, const Document* doc, const Entity& e, int32_t colour, const std::string& owner) {
     const bool r12 = isR12(o);
     if (doc && e.type == EntHatch) {
-        if (isSolidHatch(e))
-            for (const RegionPiece& k : decomposeRegion(e.loops))
-                solid(o, e, colour, owner, k[0], k[1], k[2], k[3], e.radius);
+        if (isSolidHatch(e)) solidFill(o, e, colour, owner);
         forEachHatchExportPiece(e, doc, [&](const Entity& piece) { writeDxfEntity(o, doc, piece, colour, owner); });
         return;
     }

@@ -1,10 +1,9 @@
 // A longitudinal profile sheet and a cross-section sheet as other tools see them:
 // - written through the DXF writer and read by python3-ezdxf (tests/data/profile/
 //   make_profile_peer.py made profile.ezdxf.txt from profile.dxf, which this test writes into its
-//   scratch folder, too large to keep; KZ_WRITE_PEER_TABLES=1 replaces the table where ezdxf is
-//   installed): layer colours, SOLID fill
-//   pieces in blue and red at 62 % transparency, terrain vertices with their elevations, standing
-//   texts, middle-centred mark labels and a clean audit;
+//   scratch folder; KZ_WRITE_PEER_TABLES=1 replaces the table where ezdxf is installed): layer
+//   colours, solid HATCH fills in blue and red at 62 % transparency, a few per sheet, terrain
+//   vertices with their elevations, standing texts, middle-centred mark labels and a clean audit;
 // - the fill loops against shapely's areas between the same terrain and design lines
 //   (make_cutfill_peer.py made cutfill.shapely.txt).
 #include <gtest/gtest.h>
@@ -107,11 +106,13 @@ void checkDxfTable(const kztest::PeerTable& t) {
                              "layer SEC-EIXO-1-TN 30", "layer SEC-EIXO-1-PROJ 1", "layer SEC-EIXO-1-TXT 7",
                              "layer SEC-EIXO-1-GRADE 8"})
         EXPECT_TRUE(has(t, line)) << line;
-    // The fills: blue and red pieces, every one at 62 % transparency.
+    // The fills: blue and red solid hatches, every one at 62 % transparency.
     EXPECT_GT(countOf(t, "solid PRF-EIXO-1-PROJ 5 0.62"), 0);
     EXPECT_GT(countOf(t, "solid PRF-EIXO-1-PROJ 1 0.62"), 0);
     EXPECT_GT(countOf(t, "solid SEC-EIXO-1-PROJ 5 0.62"), 0);
     EXPECT_GT(countOf(t, "solid SEC-EIXO-1-PROJ 1 0.62"), 0);
+    // One record per cut or fill area, not the thousands of horizontal strips it once took.
+    EXPECT_LT(countOf(t, "entities PRF-EIXO-1-PROJ HATCH") + countOf(t, "entities PRF-EIXO-1-PROJ SOLID"), 20);
     for (const std::string& l : t.lines) {
         if (l.rfind("solid ", 0) == 0) {
             EXPECT_NE(l.find(" 0.62 "), std::string::npos) << l;

@@ -2,9 +2,9 @@
 # Reads profile.dxf (written by the program: a longitudinal profile sheet with marked stations and
 # a sheet of two cross sections, see tests/commands/alignment/profile_dxf_peer_test.cpp) with
 # python3-ezdxf and writes profile.ezdxf.txt: ezdxf's audit, the colours of the sheet layers, the
-# entity types per layer, the SOLID pieces of the fills by colour and transparency, the elevation
-# range of the terrain vertices, and the texts standing up (rotation 90 degrees) or justified
-# middle-centre (halign 1, valign 2) per layer.
+# entity types per layer, the fill records (solid HATCHes, or SOLID pieces) by colour and
+# transparency, the elevation range of the terrain vertices, and the texts standing up (rotation
+# 90 degrees) or justified middle-centre (halign 1, valign 2) per layer.
 # Run: /usr/bin/python3 make_profile_peer.py [dxf] [table]
 import sys, zlib
 import ezdxf
@@ -26,7 +26,7 @@ for e in doc.modelspace():
     layer, kind = e.dxf.layer, e.dxftype()
     key = "%s %s" % (layer, kind)
     counts[key] = counts.get(key, 0) + 1
-    if kind == "SOLID":
+    if kind in ("SOLID", "HATCH"):
         t = e.transparency if e.dxf.hasattr("transparency") else 0.0
         k = "%s %d %.2f" % (layer, e.dxf.get("color", 256), t)
         solids[k] = solids.get(k, 0) + 1

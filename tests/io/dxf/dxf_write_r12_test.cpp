@@ -182,12 +182,17 @@ TEST(DxfR12, SolidHatchAndDimensionArrowheads) {
     h.loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
     d.addEntity(h);
     const auto solids = entitiesOf(r12Text(d), "SOLID");
-    ASSERT_EQ(solids.size(), 1u);
-    // Ring order top-left, top-right, bottom-right, bottom-left (y down) with the last two swapped.
-    EXPECT_EQ(valueOf(solids[0], 10) + "," + valueOf(solids[0], 20), "0.000000,0.000000");
-    EXPECT_EQ(valueOf(solids[0], 11) + "," + valueOf(solids[0], 21), "10.000000,0.000000");
-    EXPECT_EQ(valueOf(solids[0], 12) + "," + valueOf(solids[0], 22), "0.000000,10.000000");
-    EXPECT_EQ(valueOf(solids[0], 13) + "," + valueOf(solids[0], 23), "10.000000,10.000000");
+    // Two triangles on the square's own corners, each SOLID's fourth corner repeating its third.
+    ASSERT_EQ(solids.size(), 2u);
+    for (const auto& s : solids) {
+        EXPECT_EQ(valueOf(s, 12), valueOf(s, 13));
+        EXPECT_EQ(valueOf(s, 22), valueOf(s, 23));
+        for (int k = 0; k < 3; ++k) {
+            const std::string x = valueOf(s, 10 + k), y = valueOf(s, 20 + k);
+            EXPECT_TRUE((x == "0.000000" || x == "10.000000") && (y == "0.000000" || y == "10.000000"))
+                << x << "," << y;
+        }
+    }
     EXPECT_TRUE(entitiesOf(r12Text(d), "POLYLINE").empty()); // no drawn boundary
 
     Document dd;

@@ -2,8 +2,8 @@
 # Reads verify_marks.dxf (written by the program: the verification marks of three findings of
 # severity 1, 2 and 3 far apart and two close ones, see verify_marks_dxf_test.cpp) with
 # python3-ezdxf and writes verify_marks.ezdxf.txt: the colour of the layer VERIFICACAO, per
-# entity type, colour and lineweight on it the count, the transparency of the SOLID pieces, and
-# the groups (the program's DXF writer writes none).
+# entity type, colour and lineweight on it the count, the transparency of the fills (HATCH, SOLID),
+# and the groups (the program's DXF writer writes none).
 # Run: /usr/bin/python3 make_marks_peer.py [dxf] [table]
 import sys, zlib
 import ezdxf
@@ -20,7 +20,7 @@ for e in doc.modelspace():
     if e.dxf.layer != "VERIFICACAO":
         continue
     key = "%s %d %d" % (e.dxftype(), e.dxf.get("color", 256), e.dxf.get("lineweight", -1))
-    if e.dxftype() == "SOLID":
+    if e.dxftype() in ("SOLID", "HATCH"):
         key += " %.2f" % e.transparency
     if e.dxftype() == "TEXT":
         lines.append("text %d %s" % (e.dxf.get("color", 256), e.dxf.text))

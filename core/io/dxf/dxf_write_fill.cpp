@@ -1,0 +1,298 @@
+#include "core/io/dxf/dxf_write_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+#include "core/geometry/tin/delaunay.h"
+#include "core/geometry/tin/tin_adjacency.h"
+
+namespace kz {
+
+namespace {
+
+using Edge = std::pair<int32_t, int32_t>;
+
+uint64_t edgeKey(int32_t a, int32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+}
+
+// The loops as numbers of distinct points: finite points only, no repeated consecutive or closing
+// point, at least three points each. Loops that share a corner share its number.
+struct Numbered {
+    std::vector<Vec2> points;
+    std::vector<std::vector<int32_t>> loops;
+};
+
+bool numberLoops(const std::vector<std::vector<Vec2>>& given, Numbered& out) {
+    std::vector<std::vector<Vec2>> rings;
+    size_t total = 0;
+    for (const std::vector<Vec2>& loop : given) {
+        std::vector<Vec2> ring;
+        for (Vec2 p : loop)
+            if (std::isfinite(p.x) && std::isfinite(p.y) && (ring.empty() || !(ring.back() == p))) ring.push_back(p);
+        while (ring.size() >= 2 && ring.back() == ring.front()) ring.pop_back();
+        if (ring.size() < 3) continue;
+        total += ring.size();
+        rings.push_back(std::move(ring));
+    }
+    if (total < 3 || total >= size_t(INT32_MAX)) return false;
+    std::vector<Vec2> all;
+    all.reserve(total);
+    for (const auto& ring : rings) all.insert(all.end(), ring.begin(), ring.end());
+    std::vector<int32_t> order(all.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const Vec2 p = all[size_t(a)], q = all[size_t(b)];
+        return p.x < q.x || (p.x == q.x && p.y < q.y);
+    });
+    std::vector<int32_t> number(all.size());
+    for (int32_t k : order) {
+        const Vec2 p = all[size_t(k)];
+        if (out.points.empty() || !(out.points.back() == p)) out.points.push_back(p);
+        number[size_t(k)] = int32_t(out.points.size() - 1);
+    }
+    size_t at = 0;
+    for (const auto& ring : rings) {
+        out.loops.emplace_back(number.begin() + std::ptrdiff_t(at), number.begin() + std::ptrdiff_t(at + ring.size()));
+        at += ring.size();
+    }
+    return true;
+}
+
+// Vertex to vertex links of the triangles, flat: the neighbours of v are link[first[v] .. first[v + 1]).
+struct Links {
+    std::vector<int32_t> first, link;
+};
+
+Links linksOf(const std::vector<int32_t>& triangles, size_t vertices) {
+    Links l;
+    l.first.assign(vertices + 1, 0);
+    for (int32_t v : triangles) l.first[size_t(v) + 1] += 2;
+    for (size_t v = 0; v < vertices; ++v) l.first[v + 1] += l.first[v];
+    l.link.resize(size_t(l.first[vertices]));
+    std::vector<int32_t> fill(l.first.begin(), l.first.end() - 1);
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t a = triangles[t + k], b = triangles[t + (k + 1) % 3];
+            l.link[size_t(fill[size_t(a)]++)] = b;
+            l.link[size_t(fill[size_t(b)]++)] = a;
+        }
+    return l;
+}
+
+// How many times the loops run along each triangle edge. A loop edge the triangulation made as a
+// chain through vertices lying on it (as enforceEdges splits an edge at such a vertex, within 1e-6
+// of its length) counts on every link of the chain. False when an edge is in no chain.
+bool countRuns(const Numbered& n, const Links& l, std::unordered_map<uint64_t, int32_t>& runs) {
+    const std::vector<Vec2>& p = n.points;
+    for (const std::vector<int32_t>& loop : n.loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const int32_t a = loop[i], b = loop[(i + 1) % loop.size()];
+            if (a == b) continue;
+            for (int32_t c = a, steps = 0; c != b; ++steps) {
+                if (size_t(steps) > p.size()) return false;
+                const Vec2 cb = p[size_t(b)] - p[size_t(c)];
+                const double L2 = dot(cb, cb), L = std::sqrt(L2), tol = L > 1 ? 1e-6 * L : 1e-6;
+                int32_t next = -1;
+                double nearest = 2;
+                for (int32_t k = l.first[size_t(c)]; k < l.first[size_t(c) + 1]; ++k) {
+                    const int32_t v = l.link[size_t(k)];
+                    if (v == b) {
+                        next = b;
+                        break;
+                    }
+                    const Vec2 cv = p[size_t(v)] - p[size_t(c)];
+                    const double s = dot(cv, cb) / L2;
+                    if (s > 0 && s < 1 && std::fabs(cross(cv, cb)) / L < tol && s < nearest) {
+                        nearest = s;
+                        next = v;
+                    }
+                }
+                if (next < 0) return false;
+                ++runs[edgeKey(c, next)];
+                c = next;
+            }
+        }
+    return true;
+}
+
+// The triangles' inside flags by the even-odd rule, spread from the outside across every edge and
+// flipped where the loops run an odd number of times; false when the flags do not agree all round.
+bool markInside(const std::vector<int32_t>& triangles, const std::vector<int32_t>& next,
+                const std::unordered_map<uint64_t, int32_t>& runs, std::vector<int8_t>& inside) {
+    const size_t count = triangles.size() / 3;
+    auto odd = [&](size_t t, size_t k) {
+        const auto it = runs.find(edgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]));
+        return int8_t(it == runs.end() ? 0 : (it->second & 1));
+    };
+    inside.assign(count, -1);
+    std::vector<size_t> stack;
+    for (size_t t = 0; t < count; ++t)
+        for (size_t k = 0; k < 3 && inside[t] < 0; ++k)
+            if (next[3 * t + k] < 0) {
+                inside[t] = odd(t, k);
+                stack.push_back(t);
+            }
+    while (!stack.empty()) {
+        const size_t t = stack.back();
+        stack.pop_back();
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t n = next[3 * t + k];
+            const int8_t side = int8_t(inside[t] ^ odd(t, k));
+            if (n < 0) {
+                if (side != 0) return false; // the outside must stay outside
+                continue;
+            }
+            if (inside[size_t(n)] < 0) {
+                inside[size_t(n)] = side;
+                stack.push_back(size_t(n));
+            } else if (inside[size_t(n)] != side) {
+                return false;
+            }
+        }
+    }
+    return std::find(inside.begin(), inside.end(), int8_t(-1)) == inside.end();
+}
+
+// The rings of one area from its boundary edges, each directed with the area on its left, sorted
+// by their first vertex. At a corner where rings touch (a hole touching the outline, two holes
+// touching), the next edge is the first one counter-clockwise from the edge come by: the one across
+// the outside corner between them, so that the rings part there and each stays simple, as readers
+// that take the first path as the outline and the others as holes need. Empty when the edges do
+// not close into one outline around holes.
+std::vector<std::vector<Vec2>> traceRings(const std::vector<Vec2>& p, const std::vector<Edge>& edges) {
+    std::vector<std::vector<Vec2>> rings;
+    std::vector<char> used(edges.size(), 0);
+    auto outOf = [&](int32_t v) {
+        const auto lo = std::lower_bound(edges.begin(), edges.end(), Edge{v, INT32_MIN});
+        return std::pair{size_t(lo - edges.begin()),
+                         size_t(std::upper_bound(lo, edges.end(), Edge{v, INT32_MAX}) - edges.begin())};
+    };
+    size_t outlines = 0;
+    double outlineArea = 0, largestHole = 0;
+    for (size_t start = 0; start < edges.size(); ++start) {
+        if (used[start]) continue;
+        std::vector<Vec2> ring;
+        size_t e = start;
+        for (;;) {
+            used[e] = 1;
+            ring.push_back(p[size_t(edges[e].first)]);
+            const int32_t from = edges[e].first, at = edges[e].second;
+            const auto [lo, hi] = outOf(at);
+            const Vec2 back = p[size_t(from)] - p[size_t(at)];
+            const double heading = std::atan2(back.y, back.x);
+            size_t best = SIZE_MAX;
+            double turn = 0;
+            for (size_t k = lo; k < hi; ++k) {
+                const Vec2 d = p[size_t(edges[k].second)] - p[size_t(at)];
+                double r = heading - std::atan2(d.y, d.x); // clockwise from the edge come by: the most
+                while (r <= 0) r += 2 * 3.14159265358979323846;
+                if (best == SIZE_MAX || r > turn) best = k, turn = r;
+            }
+            if (best == start) break;
+            if (best == SIZE_MAX || used[best] || ring.size() > edges.size()) return {};
+            e = best;
+        }
+        // Shoelace from the ring's first point, so that far coordinates keep their digits.
+        double twice = 0;
+        for (size_t i = 1; i + 1 < ring.size(); ++i) twice += cross(ring[i] - ring[0], ring[i + 1] - ring[0]);
+        if (twice > 0) {
+            ++outlines;
+            outlineArea = twice;
+            rings.insert(rings.begin(), std::move(ring));
+        } else {
+            largestHole = std::max(largestHole, -twice);
+            rings.push_back(std::move(ring));
+        }
+    }
+    if (outlines != 1 || largestHole >= outlineArea) return {};
+    return rings;
+}
+
+} // namespace
+
+bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFillArea>& out) {
+    out.clear();
+    Numbered n;
+    if (!numberLoops(loops, n)) return false;
+    std::vector<Edge> edges;
+    {
+        std::vector<uint64_t> seen;
+        for (const std::vector<int32_t>& loop : n.loops)
+            for (size_t i = 0; i < loop.size(); ++i) {
+                const int32_t a = loop[i], b = loop[(i + 1) % loop.size()];
+                if (a != b) edges.emplace_back(a, b), seen.push_back(edgeKey(a, b));
+            }
+        // Each edge once, in the loops' order.
+        std::vector<size_t> order(edges.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return seen[a] < seen[b]; });
+        std::vector<char> keep(edges.size(), 1);
+        for (size_t k = 1; k < order.size(); ++k)
+            if (seen[order[k]] == seen[order[k - 1]]) keep[order[k]] = 0;
+        size_t w = 0;
+        for (size_t k = 0; k < edges.size(); ++k)
+            if (keep[k]) edges[w++] = edges[k];
+        edges.resize(w);
+    }
+    if (edges.size() > size_t(kEnforceEdgeBudget)) return false;
+
+    std::vector<int32_t> triangles = triangulate(n.points);
+    if (triangles.empty()) return false;
+    // A point the triangulation left out (too close to another) would leave its edges unmade.
+    std::vector<char> used(n.points.size(), 0);
+    for (int32_t v : triangles) used[size_t(v)] = 1;
+    if (std::find(used.begin(), used.end(), 0) != used.end()) return false;
+    if (enforceEdges(n.points, triangles, edges) != 0) return false;
+
+    std::unordered_map<uint64_t, int32_t> runs;
+    runs.reserve(edges.size() * 2);
+    if (!countRuns(n, linksOf(triangles, n.points.size()), runs)) return false;
+    const std::vector<int32_t> next = triangleNeighbours(triangles, n.points.size());
+    std::vector<int8_t> inside;
+    if (!markInside(triangles, next, runs, inside)) return false;
+
+    // The areas: inside triangles joined across edges the loops run along an even number of times.
+    const size_t count = triangles.size() / 3;
+    auto odd = [&](size_t t, size_t k) {
+        const auto it = runs.find(edgeKey(triangles[3 * t + k], triangles[3 * t + (k + 1) % 3]));
+        return it != runs.end() && (it->second & 1);
+    };
+    std::vector<int32_t> areaOf(count, -1);
+    std::vector<size_t> stack;
+    for (size_t seed = 0; seed < count; ++seed) {
+        if (inside[seed] != 1 || areaOf[seed] >= 0) continue;
+        const int32_t area = int32_t(out.size());
+        out.emplace_back();
+        std::vector<Edge> boundary;
+        areaOf[seed] = area;
+        stack.assign(1, seed);
+        while (!stack.empty()) {
+            const size_t t = stack.back();
+            stack.pop_back();
+            const int32_t* c = &triangles[3 * t];
+            out.back().triangles.push_back({n.points[size_t(c[0])], n.points[size_t(c[1])], n.points[size_t(c[2])]});
+            for (size_t k = 0; k < 3; ++k) {
+                if (odd(t, k)) {
+                    boundary.emplace_back(c[k], c[(k + 1) % 3]); // counter-clockwise: the area on the left
+                    continue;
+                }
+                const int32_t nb = next[3 * t + k];
+                if (nb >= 0 && areaOf[size_t(nb)] < 0) {
+                    areaOf[size_t(nb)] = area;
+                    stack.push_back(size_t(nb));
+                }
+            }
+        }
+        std::sort(boundary.begin(), boundary.end());
+        out.back().rings = traceRings(n.points, boundary);
+    }
+    return !out.empty();
+}
+
+} // namespace kz

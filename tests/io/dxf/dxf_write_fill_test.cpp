@@ -1,0 +1,135 @@
+// Solid fills written as few records as their shape needs (R2000: one solid HATCH per area; R12:
+// SOLIDs on the area's own vertices), read back with the same filled area: by our reader here,
+// by ezdxf and GDAL through the committed tables of dxf_write_fill_peer_test.cpp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/geometry/edit/region_area.h"
+#include "core/io/dxf/dxf_read.h"
+#include "core/io/dxf/dxf_write_fill.h"
+#include "io/dxf/dxf_fill_drawings.h"
+#include "io/dxf/dxf_write_support.h"
+
+using namespace kz::dxftest;
+
+namespace kz {
+namespace {
+
+// The area a read-back drawing fills: its solid hatches by the even-odd rule, and the closed
+// polylines the reader makes of SOLIDs.
+double filledArea(const Document& doc) {
+    double total = 0;
+    for (const Entity& e : doc.entities.items()) {
+        if (e.type == EntHatch) total += regionArea(e.loops);
+        if (e.type == EntPolyline && e.closed) {
+            std::vector<Vec2> ring;
+            for (const Vec3& v : e.vertices) ring.push_back(v.xy());
+            total += std::fabs(loopSignedArea(ring));
+        }
+    }
+    return total;
+}
+
+double readBack(const std::string& text, size_t* entities = nullptr) {
+    Document back;
+    std::string error;
+    EXPECT_TRUE(readDXFBytes(back, text, "fill.dxf", error, nullptr, 0, nullptr)) << error;
+    if (entities) *entities = back.entities.size();
+    return filledArea(back);
+}
+
+TEST(DxfWriteFill, EveryShapeReadsBackWithItsArea) {
+    for (const FillCase& c : fillCases()) {
+        SCOPED_TRACE(c.name);
+        const Document d = fillDrawing(c.loops);
+        const double want = regionArea(c.loops);
+        ASSERT_GT(want, 0);
+        const std::string r12 = r12Text(d), r2000 = r2000Text(d);
+        EXPECT_NEAR(readBack(r12), want, 1e-9 * want);
+        EXPECT_NEAR(readBack(r2000), want, 1e-9 * want);
+        // R2000: a solid HATCH per area whose paths are the area's own rings, its outline first.
+        // R12: SOLIDs on the loops' own vertices, a triangle each. Crossing loops have neither and
+        // fall back to horizontal pieces in both.
+        const auto hatches = entitiesOf(r2000, "HATCH");
+        EXPECT_EQ(hatches.size(), c.hatches);
+        size_t paths = 0;
+        for (const auto& h : hatches) {
+            EXPECT_EQ(valueOf(h, 2), "SOLID");
+            EXPECT_EQ(valueOf(h, 70), "1");
+            EXPECT_EQ(valueOf(h, 92), "3");
+            paths += size_t(std::stoi(valueOf(h, 91)));
+        }
+        EXPECT_EQ(paths, c.paths);
+        const auto solids = entitiesOf(r12, "SOLID");
+        if (c.triangles > 0) {
+            EXPECT_TRUE(entitiesOf(r2000, "SOLID").empty());
+            EXPECT_EQ(solids.size(), c.triangles);
+            for (const auto& s : solids) {
+                EXPECT_EQ(valueOf(s, 12), valueOf(s, 13));
+                EXPECT_EQ(valueOf(s, 22), valueOf(s, 23));
+            }
+        } else {
+            EXPECT_FALSE(solids.empty());
+            EXPECT_EQ(entitiesOf(r2000, "SOLID").size(), solids.size());
+        }
+    }
+}
+
+// Every triangle corner is a loop vertex, the triangles fill the even-odd area exactly, and the
+// rings are the area's outline (counter-clockwise) before its holes (clockwise).
+TEST(DxfWriteFill, AreasUseTheLoopsOwnVertices) {
+    const std::vector<std::vector<Vec2>> loops = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                                                  {{3, 3}, {6, 3}, {6, 6}, {3, 6}}};
+    std::vector<DxfFillArea> areas;
+    ASSERT_TRUE(dxfFillAreas(loops, areas));
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].triangles.size(), 8u);
+    double area = 0;
+    for (const DxfFillTriangle& k : areas[0].triangles) {
+        const double a = loopSignedArea({k[0], k[1], k[2]});
+        EXPECT_GT(a, 0);
+        area += a;
+        for (const Vec2& p : k) {
+            bool corner = false;
+            for (const auto& ring : loops)
+                for (const Vec2& q : ring) corner = corner || q == p;
+            EXPECT_TRUE(corner) << p.x << "," << p.y;
+        }
+    }
+    EXPECT_DOUBLE_EQ(area, 91);
+    ASSERT_EQ(areas[0].rings.size(), 2u);
+    EXPECT_DOUBLE_EQ(loopSignedArea(areas[0].rings[0]), 100);
+    EXPECT_DOUBLE_EQ(loopSignedArea(areas[0].rings[1]), -9);
+    // Loops that cross, nothing to fill, or a loop drawn twice (even-odd: empty) give no area.
+    EXPECT_FALSE(dxfFillAreas({{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, areas));
+    EXPECT_FALSE(dxfFillAreas({{{0, 0}, {1, 1}}}, areas));
+    EXPECT_FALSE(dxfFillAreas({{{0, 0}, {1, 1}, {2, 2}}}, areas));
+    EXPECT_FALSE(dxfFillAreas({loops[0], loops[0]}, areas));
+    EXPECT_TRUE(areas.empty());
+}
+
+// The fills of a profile sheet 2.2 km long: 4,400 quadrilaterals side by side between a terrain
+// line of 4,401 vertices and the grade, in two hatches. Cut into horizontal pieces they made
+// hundreds of thousands of SOLIDs (a band per vertex height across every loop); now a HATCH per
+// cut or fill lens in R2000 and two triangles per quadrilateral in R12.
+TEST(DxfWriteFill, AProfileSheetsFillsExportInAFewMegabytes) {
+    const Document d = profileFillDrawing();
+    double want = 0;
+    for (const Entity& e : d.entities.items()) want += hatchArea(e);
+    ASSERT_GT(want, 1000);
+    const std::string r12 = r12Text(d), r2000 = r2000Text(d);
+    EXPECT_LT(r2000.size(), size_t(1) << 20) << r2000.size();
+    EXPECT_LT(r12.size(), size_t(4) << 20) << r12.size();
+    EXPECT_LT(entitiesOf(r12, "SOLID").size(), 10000u);
+    EXPECT_TRUE(entitiesOf(r2000, "SOLID").empty());
+    EXPECT_LT(entitiesOf(r2000, "HATCH").size(), 200u); // a hatch per lens
+    EXPECT_NEAR(readBack(r12), want, 1e-6 * want);
+    EXPECT_NEAR(readBack(r2000), want, 1e-6 * want);
+}
+
+} // namespace
+} // namespace kz
