@@ -7,7 +7,7 @@
 #include "core/commands/api/grip_command.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
-#include "core/document/editor/undo_snapshot.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
 #include "core/document/model/xform.h"
 #include "core/document/text/number_text.h"
@@ -87,14 +87,13 @@ int32_t stretch(W& m, Editor& ed, const Input& in) {
     const std::string word = upper(in.text);
     if (const int32_t mode = modeOf(word); mode > kStretch) return mode;
     if (!g.midpoint && (word == "R" || word == "REMOVER")) {
-        const bool wasModified = ed.modified;
-        ed.pushUndo();
+        RunCheckpoint step(ed);
         if (ed.removeVertex(g.objectId, g.gripIndex)) {
             ed.markChanged();
+            step.keep();
             ed.print("Vertice removido.");
         } else {
-            ed.undoStack.pop_back(); // nothing changed: no empty undo step
-            ed.modified = wasModified;
+            step.drop(); // nothing changed: no empty undo step
             ed.print("Nao e possivel remover (minimo 2 vertices).");
         }
     }

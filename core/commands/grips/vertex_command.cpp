@@ -6,7 +6,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/commands/grips/grip_commands.h"
 #include "core/document/editor/editor.h"
-#include "core/document/editor/undo_snapshot.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
@@ -92,13 +92,12 @@ int32_t chooseVertex(C& c, Editor& ed, const Input& in) {
             c.hasBase = true;
             return 2;
         }
-        const bool wasModified = ed.modified;
-        ed.pushUndo();
+        RunCheckpoint step(ed);
         if (ed.removeVertex(c.objectId, i)) {
+            step.keep();
             ed.print("Vertice " + std::to_string(i + 1) + " removido.");
         } else {
-            ed.undoStack.pop_back(); // nothing changed: no empty undo step
-            ed.modified = wasModified;
+            step.drop(); // nothing changed: no empty undo step
             ed.print("Minimo de 2 vertices.");
         }
         return kStay;

@@ -5,7 +5,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/commands/match/match_commands.h"
 #include "core/document/editor/editor.h"
-#include "core/document/editor/undo_snapshot.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_fields.h"
@@ -28,8 +28,7 @@ int32_t Editor::matchProperties(int32_t source, const std::vector<int32_t>& targ
     const std::string layer = se ? se->layer : ss ? ss->layer : sa->layer;
     const std::string style = ss ? ss->styleName : std::string();
     const int32_t f = matchFlags;
-    const bool wasModified = modified;
-    pushUndo();
+    RunCheckpoint step(*this);
     int32_t changed = 0;
     for (int32_t id : targets) {
         if (id == source) continue;
@@ -82,10 +81,8 @@ int32_t Editor::matchProperties(int32_t source, const std::vector<int32_t>& targ
             }
         }
     }
-    if (changed == 0) {
-        undoStack.pop_back(); // nothing changed: no empty undo step
-        modified = wasModified;
-    }
+    if (changed == 0) step.drop(); // nothing changed: no empty undo step
+    else step.keep();
     return changed;
 }
 

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "core/design/corridor/corridor_commands.h"
-#include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -31,16 +31,16 @@ bool gradeWithUndo(AutoGradeCommand& c, Editor& ed, double step, double ramp, do
     }
     int32_t terrain = terrainSurfaceIndex(ed);
     if (terrain < 0) terrain = 0;
-    const bool wasModified = ed.modified;
-    ed.pushUndo();
+    RunCheckpoint checkpoint(ed);
     Alignment& a = ed.doc.alignments[size_t(c.alignmentIndex)];
     std::string error, note;
     if (!a.gradeFromTerrain(ed.doc.surfaces[size_t(terrain)], step, ramp, height, &error, &note)) {
-        dropUndoStep(ed, wasModified);
+        checkpoint.drop();
         ed.print("; " + error);
         return false;
     }
     ed.markChanged(Change::Drawing);
+    checkpoint.keep();
     if (!note.empty()) ed.print(note);
     return true;
 }

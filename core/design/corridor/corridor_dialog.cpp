@@ -9,8 +9,8 @@
 #include "core/design/corridor/corridor_commands.h"
 #include "core/design/corridor/corridor_state.h"
 #include "core/design/corridor/section_presets.h"
-#include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -443,8 +443,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
     w.subbaseThickness = std::max(k(49, shown.subbaseThickness, 3, 0), 0.0);
     w.cutToSubgrade = checkAt(d, 50);
 
-    const bool wasModified = ed.modified;
-    ed.pushUndo();
+    RunCheckpoint checkpoint(ed);
 
     // The grade by the chosen mode; the alignment's PVIs as they were are kept so that a failed
     // rebuild puts them back.
@@ -468,7 +467,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
         } else if ((mode == 1 || a.pvis.size() < 2) && t) {
             std::string error, note;
             if (!a.gradeFromTerrain(*t, 0, std::max(n(8, 8), 0.1), n(7, 0), &error, &note)) {
-                dropUndoStep(ed, wasModified);
+                checkpoint.drop();
                 ed.print("; Greide automatico nao criado: " + error + ".");
                 return;
             }
@@ -482,7 +481,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
         // snapshot with it, without a redo entry and with the selection kept.
         if (alignmentIndex >= 0 && size_t(alignmentIndex) < doc.alignments.size())
             doc.alignments[size_t(alignmentIndex)].pvis = previousGrade;
-        dropUndoStep(ed, wasModified);
+        checkpoint.drop();
         ed.print("Desfeito."); // the lines of an undo, though nothing is left to redo
         ed.print("; Corredor nao criado: " + error + ".");
         return;
@@ -495,6 +494,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
         doc.corridors[size_t(target)] = w;
     }
     ed.markChanged(Change::Drawing);
+    checkpoint.keep();
 
     ed.print("Corredor " + w.name + (w.presetName.empty() ? std::string() : " (" + w.presetName + ")") + ": " +
              std::to_string(w.sectionCount) + " secoes em " + formatFixed(w.length, 2) + " m; corte " +

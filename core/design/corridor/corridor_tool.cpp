@@ -5,7 +5,6 @@
 #include "core/commands/api/make_command.h"
 #include "core/design/corridor/corridor_commands.h"
 #include "core/design/corridor/corridor_state.h"
-#include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/input/picking.h"
@@ -188,20 +187,20 @@ int32_t pickCorridorEdge(CorridorEdgeCommand& c, Editor& ed, const Input& in, bo
     }
     // Both ids go into the record only now, behind one snapshot; a rebuild that fails leaves the
     // drawing as it was, so the snapshot is dropped again and the old ids stay.
-    const bool wasModified = ed.modified;
-    ed.pushUndo();
+    RunCheckpoint checkpoint(ed);
     Corridor work = ed.doc.corridors[size_t(c.corridorIndex)];
     work.leftEdgeId = c.leftEdgeId;
     work.rightEdgeId = id;
     std::string error;
     if (!ed.rebuildCorridor(work, &error)) {
-        dropUndoStep(ed, wasModified);
+        checkpoint.drop();
         ed.print("Desfeito."); // the lines of an undo, though nothing is left to redo
         ed.print("; Corredor nao refeito: " + error + ".");
         return kFinish;
     }
     ed.doc.corridors[size_t(c.corridorIndex)] = work;
     ed.markChanged(Change::Drawing);
+    checkpoint.keep();
     ed.print("Corredor " + work.name + " refeito: bordo esquerdo " +
              (work.leftEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ", direito " +
              (work.rightEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ". Corte " +

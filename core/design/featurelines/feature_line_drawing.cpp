@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
@@ -52,8 +52,7 @@ int32_t finishFeatureLine(FeatureLineDraft& draft, Editor& editor, bool close) {
 }
 
 int convertToFeatureLines(Editor& editor) {
-    const bool wasModified = editor.modified;
-    editor.pushUndo();
+    RunCheckpoint checkpoint(editor);
     editor.doc.ensureLayer(kFeatureLineLayer, 6);
     const int si = terrainSurfaceIndex(editor);
     int count = 0;
@@ -74,10 +73,12 @@ int convertToFeatureLines(Editor& editor) {
         }
         ++count;
     }
-    if (count == 0)
-        dropUndoStep(editor, wasModified);
-    else
+    if (count == 0) {
+        checkpoint.drop();
+    } else {
         editor.markChanged();
+        checkpoint.keep();
+    }
     editor.print(std::to_string(count) +
                  " objeto(s) convertido(s) em linha de recurso (cotas do terreno quando estavam em zero).");
     return count;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
@@ -31,8 +31,7 @@ int featureLinesFromSurface(Editor& editor, const std::set<int32_t>& ids, double
         return -1;
     }
     const Surface& surface = editor.doc.surfaces[size_t(si)];
-    const bool wasModified = editor.modified;
-    editor.pushUndo();
+    RunCheckpoint checkpoint(editor);
     int count = 0;
     for (int32_t id : ids) {
         Entity* e = editor.doc.findEntity(id);
@@ -77,10 +76,12 @@ int featureLinesFromSurface(Editor& editor, const std::set<int32_t>& ids, double
         e->vertices = std::move(out);
         ++count;
     }
-    if (count == 0)
-        dropUndoStep(editor, wasModified);
-    else
+    if (count == 0) {
+        checkpoint.drop();
+    } else {
         editor.markChanged();
+        checkpoint.keep();
+    }
     editor.print(std::to_string(count) + " linha(s) com cotas da superficie " + surface.name + ".");
     return count;
 }

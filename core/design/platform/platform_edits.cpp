@@ -8,6 +8,7 @@
 #include "core/design/platform/platform_dialog.h"
 #include "core/design/platform/platform_state.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -132,20 +133,19 @@ void movePlatform(Editor& editor, int32_t platformId, char direction, const std:
     for (int32_t id : {p.left, p.right})
         if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
-    editor.pushUndo();
-    const uint64_t moved = topSerial(editor);
+    // One step for the move and the rebuild together: the build's own step is gathered into it.
+    RunCheckpoint step(editor, RunCheckpoint::InnerSteps::Gather);
     for (int32_t id : ids)
         if (Entity* e = doc.findEntity(id)) e->move(move);
     editor.markChanged();
 
     if (!rebuildPlatform(editor, p, platformId)) {
-        // The build took its own step back; the one left on top is the move's.
-        if (topSerial(editor) == moved) editor.undo();
+        step.restore();
+        editor.print("Desfeito."); // the lines of an undo, though nothing is left to redo
         editor.print("Nao foi possivel refazer a plataforma no lugar novo (fora da superficie?); nada foi movido.");
         return;
     }
-    // One undo takes back the move and the rebuild together.
-    editor.undoStack.pop_back();
+    step.keep();
     const char* where = direction == 'F'   ? "para frente"
                         : direction == 'T' ? "para tras"
                         : direction == 'E' ? "para a esquerda"

@@ -8,7 +8,7 @@
 
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
-#include "core/document/editor/undo_snapshot.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/host/host.h"
@@ -40,17 +40,6 @@ std::vector<std::string> splitLines(const std::string& text, size_t limit) {
         start = end + 1;
     }
     return out;
-}
-
-// Whatever the replayed commands pushed goes, so that the step taken before the first line
-// takes the whole replay back.
-void keepOneUndoStep(Editor& editor, uint64_t serial) {
-    std::vector<UndoSnapshot>& stack = editor.undoStack;
-    for (size_t i = stack.size(); i-- > 0;) {
-        if (stack[i].serial != serial) continue;
-        stack.erase(stack.begin() + std::ptrdiff_t(i + 1), stack.end());
-        return;
-    }
 }
 
 } // namespace
@@ -119,21 +108,13 @@ bool runPythonBridge(Editor& editor, const std::string& code) {
         ~LineOnly() { editor.commandLineOnly = was; }
     } lineOnly{editor, editor.commandLineOnly};
     editor.commandLineOnly = true;
-    editor.pushUndo();
-    const uint64_t serial = editor.undoStack.empty() ? 0 : editor.undoStack.back().serial;
-    {
-        // The history up to the replay's own step stays whole, however many steps the replayed
-        // commands push: the undo limits trim only theirs, and those all go at the end.
-        struct Pinned {
-            Editor& editor;
-            size_t was;
-            ~Pinned() { editor.undoPinned = was; }
-        } pinned{editor, editor.undoPinned};
-        editor.undoPinned = editor.undoStack.size();
-        for (const std::string& line : lines) editor.submitLine(line);
-        if (editor.activeCommand) editor.keyDown(Key::Esc);
-    }
-    keepOneUndoStep(editor, serial);
+    // The history up to the replay's own step stays whole, however many steps the replayed
+    // commands push: the undo limits trim only theirs, and those all go at the end, so that the
+    // step taken before the first line takes the whole replay back.
+    RunCheckpoint replay(editor, RunCheckpoint::InnerSteps::Gather);
+    for (const std::string& line : lines) editor.submitLine(line);
+    if (editor.activeCommand) editor.keyDown(Key::Esc);
+    replay.keep();
     editor.print("Script Python executado: " + std::to_string(lines.size()) + " linha(s) de comando.");
     return true;
 }

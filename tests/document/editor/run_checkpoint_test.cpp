@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,66 @@ TEST_F(RunCheckpointTest, RestoreFindsItsStepInAFullStack) {
     std::vector<uint64_t> after;
     for (const UndoSnapshot& s : ed.undoStack) after.push_back(s.serial);
     EXPECT_EQ(after, before);
+}
+
+// At a full stack, however the run ends, the history below its own step is the one it found:
+// whole after restore() and drop(), short of the oldest step after keep(). The steps the limit
+// let go come back where they stood, above the steps a replay pins; the steps a gathering run's
+// inner commands push never reach below its own.
+TEST_F(RunCheckpointTest, AFullStackKeepsItsHistoryHoweverTheRunEnds) {
+    enum class End { Keep, Restore, Drop };
+    const struct {
+        const char* what;
+        size_t pinned;
+        RunCheckpoint::InnerSteps inner;
+        size_t innerSteps;
+        End end;
+    } cases[] = {
+        {"restore above pinned steps", 10, RunCheckpoint::InnerSteps::Stand, 0, End::Restore},
+        {"drop above pinned steps", 10, RunCheckpoint::InnerSteps::Stand, 0, End::Drop},
+        {"drop", 0, RunCheckpoint::InnerSteps::Stand, 0, End::Drop},
+        {"gathered steps restored", 0, RunCheckpoint::InnerSteps::Gather, kUndoMaxSnapshots + 3, End::Restore},
+        {"gathered steps kept", 0, RunCheckpoint::InnerSteps::Gather, kUndoMaxSnapshots + 3, End::Keep},
+        {"gathered steps kept above pinned steps", 10, RunCheckpoint::InnerSteps::Gather, 4, End::Keep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor ed;
+        addLine(ed, 0);
+        for (size_t i = 0; i < kUndoMaxSnapshots; ++i) ed.pushUndo();
+        ed.undoPinned = c.pinned;
+        std::vector<uint64_t> before;
+        for (const UndoSnapshot& s : ed.undoStack) before.push_back(s.serial);
+        const size_t count = ed.doc.entities.size();
+
+        uint64_t own = 0;
+        {
+            RunCheckpoint checkpoint(ed, c.inner);
+            own = ed.undoStack.back().serial;
+            for (size_t i = 0; i < c.innerSteps; ++i) {
+                ed.pushUndo();
+                addLine(ed, double(i + 1));
+            }
+            if (c.end == End::Keep) checkpoint.keep();
+            else if (c.end == End::Restore) checkpoint.restore();
+            else checkpoint.drop();
+        }
+        EXPECT_EQ(ed.undoPinned, c.pinned);
+        std::vector<uint64_t> after;
+        for (const UndoSnapshot& s : ed.undoStack) after.push_back(s.serial);
+        if (c.end == End::Keep) {
+            std::vector<uint64_t> expected = before;
+            expected.erase(expected.begin() + std::ptrdiff_t(c.pinned));
+            expected.push_back(own);
+            EXPECT_EQ(after, expected);
+            EXPECT_EQ(ed.doc.entities.size(), count + c.innerSteps);
+            ed.undo(); // the run's own step takes the whole run back
+            EXPECT_EQ(ed.doc.entities.size(), count);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(ed.doc.entities.size(), count);
+        }
+    }
 }
 
 TEST_F(RunCheckpointTest, KeepAtAFullStackLetsTheOldestGo) {

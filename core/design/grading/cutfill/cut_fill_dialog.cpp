@@ -2,8 +2,8 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/design/grading/cutfill/cut_fill.h"
-#include "core/design/grading/editor_steps.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 
@@ -50,17 +50,16 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
     r.cutFactor = dialog.numberAt(2, 1);
     r.fillFactor = dialog.numberAt(3, 1);
 
-    const bool wasModified = modified;
-    pushUndo();
+    RunCheckpoint checkpoint(*this);
     std::string error;
     if (!computeVolume(r, &error)) {
-        dropUndoStep(*this, wasModified);
+        checkpoint.drop();
         print("; " + error);
         return;
     }
     std::string surface;
     if (!makeCutFillSurface(r, surface)) {
-        dropUndoStep(*this, wasModified);
+        checkpoint.drop();
         print("; As superficies nao se sobrepoem.");
         return;
     }
@@ -72,6 +71,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
         }
     if (!stored) doc.volumeRows.push_back(r);
     markChanged();
+    checkpoint.keep();
     print("Mapa " + surface + ": corte " + formatFixed(r.cut, 1) + " m3, aterro " + formatFixed(r.fill, 1) +
           " m3, liquido " + formatFixed(r.cut - r.fill, 1) + " m3. LEGENDA mostra as faixas.");
 }

@@ -4,9 +4,9 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
-#include "core/design/grading/editor_steps.h"
 #include "core/design/grading/surfedit/surf_edit.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 
@@ -95,8 +95,7 @@ int32_t applySurfEdit(Editor& e, bool boundaryMode, bool hide) {
         e.print("Nao ha superficie.");
         return kFinish;
     }
-    const bool wasModified = e.modified;
-    e.pushUndo();
+    RunCheckpoint checkpoint(e);
     Surface& s = e.doc.surfaces[size_t(index)];
     const double breakStep = std::max(s.gridCell, 1.0), ringStep = std::max(0.5 * s.gridCell, 0.5);
     int32_t added = 0;
@@ -123,7 +122,7 @@ int32_t applySurfEdit(Editor& e, bool boundaryMode, bool hide) {
         }
     }
     if (added == 0) {
-        dropUndoStep(e, wasModified);
+        checkpoint.drop();
         e.print(boundaryMode ? "Selecione polilinhas fechadas." : "Selecione linhas ou polilinhas.");
         return kFinish;
     }
@@ -131,6 +130,7 @@ int32_t applySurfEdit(Editor& e, bool boundaryMode, bool hide) {
     rebuild(e, s);
     e.selection.clear();
     e.markChanged();
+    checkpoint.keep();
     const std::string label = !boundaryMode ? "Linha(s) de quebra"
         : hide                              ? "Limite(s) de ocultar"
                                             : "Limite(s) externo(s)";

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/design/grading/editor_steps.h"
 #include "core/design/grading/volumes/volumes.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
 
 namespace kz {
@@ -51,14 +51,14 @@ void Editor::volumePanelAction(const std::string& action, int32_t row) {
         pushUndo();
         rows.erase(rows.begin() + row);
     } else if (action == "map" && selected) {
-        const bool wasModified = modified;
-        pushUndo();
+        RunCheckpoint checkpoint(*this);
         std::string name;
         if (makeCutFillSurface(rows[size_t(row)], name)) {
+            checkpoint.keep();
             print("Superficie de corte x aterro " + name +
                   " criada (vermelho = aterro, azul = corte; curva 0 = linha de passagem).");
         } else {
-            dropUndoStep(*this, wasModified);
+            checkpoint.drop();
             print("Nao foi possivel criar a superficie de volume.");
         }
     }
