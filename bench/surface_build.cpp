@@ -83,7 +83,13 @@ void BM_SurfaceBuild(benchmark::State& state) {
     state.counters["contours"] = static_cast<double>(s.contours.size());
     state.counters["labels"] = static_cast<double>(s.contourLabels.size());
     state.counters["triangulate_s"] = triangulation;
+    state.counters["build_s"] = built;
     state.counters["build_over_triangulate"] = built / triangulation;
+    // Ten million points with 100,000 breakline edges on 8 threads: the aim is 3 s.
+    if (state.range(0) == 10000000 && state.range(1) == 500 && state.range(2) == 8) {
+        state.counters["aim_s"] = 3.0;
+        state.counters["build_over_aim"] = built / 3.0;
+    }
     state.counters["peak_bytes_per_point"] = static_cast<double>(peak) / n;
     state.counters["threads"] = static_cast<double>(state.range(2));
     maxWorkThreads() = savedThreads;

@@ -175,7 +175,8 @@ int32_t Sweep::legalize(int32_t a) {
     return ar;
 }
 
-std::vector<int32_t> Sweep::run(bool keepLinks) {
+std::vector<int32_t> Sweep::run(bool keepLinks, std::vector<int32_t>* neighbours) {
+    if (neighbours) neighbours->clear();
     if (n_ < 3) return {};
 
     // The passes over all points run side by side in fixed pieces; each gives what one pass
@@ -400,25 +401,48 @@ std::vector<int32_t> Sweep::run(bool keepLinks) {
     std::vector<int32_t>().swap(next_);
     std::vector<int32_t>().swap(corner_);
     if (keepLinks) return std::move(tri_);
-    std::vector<int32_t>().swap(half_);
+    if (neighbours) neighbours->assign(tri_.size(), kNone);
     forChunks(tri_.size() / 3, alone_ ? 1 : chunkCount(tri_.size() / 3), [&](size_t, size_t first, size_t last) {
         int32_t* tri = tri_.data();
         for (size_t t = 3 * first; t < 3 * last; t += 3) {
-            if (orientSignFast(p_[tri[t]], p_[tri[t + 1]], p_[tri[t + 2]]) < 0) std::swap(tri[t + 1], tri[t + 2]);
+            const bool turned = orientSignFast(p_[tri[t]], p_[tri[t + 1]], p_[tri[t + 2]]) < 0;
+            if (turned) std::swap(tri[t + 1], tri[t + 2]);
             for (size_t k = t; k < t + 3; ++k) tri[k] = order[tri[k]];
+            if (!neighbours) continue;
+            // Turned, corner k's edge is half-edge 2 - k run backwards.
+            for (size_t k = 0; k < 3; ++k) {
+                const int32_t twin = half_[t + (turned ? 2 - k : k)];
+                (*neighbours)[t + k] = twin == kNone ? kNone : twin / 3;
+            }
         }
     });
+    std::vector<int32_t>().swap(half_);
     std::vector<Vec2>().swap(swept_);
     return std::move(tri_);
 }
 
 } // namespace sweep_detail
 
-std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const TriangulationPoll& poll) {
+namespace {
+
+std::vector<int32_t> triangulateLinked(const std::vector<Vec2>& points, const TriangulationPoll& poll,
+                                       std::vector<int32_t>* neighbours) {
+    if (neighbours) neighbours->clear();
     if (points.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 6)) return {};
     if (points.size() >= 2 * kTriangulationBlockPoints)
-        return triangulateInBlocks(points, kTriangulationBlockPoints, poll);
-    return sweep_detail::Sweep(points).run();
+        return triangulateInBlocks(points, kTriangulationBlockPoints, poll, neighbours);
+    return sweep_detail::Sweep(points).run(false, neighbours);
+}
+
+} // namespace
+
+std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const TriangulationPoll& poll) {
+    return triangulateLinked(points, poll, nullptr);
+}
+
+std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const TriangulationPoll& poll,
+                                 std::vector<int32_t>& neighbours) {
+    return triangulateLinked(points, poll, &neighbours);
 }
 
 std::vector<int32_t> triangulate(const std::vector<Vec2>& points) { return triangulate(points, {}); }

@@ -26,6 +26,10 @@ std::vector<int32_t> triangulate(const std::vector<Vec2>& points);
 // work, which then gives no triangles.
 using TriangulationPoll = std::function<bool(double)>;
 std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const TriangulationPoll& poll);
+// The same, with `neighbours` set to what triangleNeighbours gives for the triangles, read off
+// the links the sweeps keep anyway instead of matching every edge afresh.
+std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const TriangulationPoll& poll,
+                                 std::vector<int32_t>& neighbours);
 
 // The same triangulation worked out in blocks of about blockPoints points, each on its own
 // thread, joined along their seams. Co-circular points are decided by point number (as if each
@@ -33,16 +37,18 @@ std::vector<int32_t> triangulate(const std::vector<Vec2>& points, const Triangul
 // are one Delaunay triangulation whatever the thread count and block size, in an order that
 // depends on the block size only. Near-duplicates are left out as by triangulate, in the order of
 // the sweep of their block.
+// With neighbours, as the neighbours of triangulate.
 std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t blockPoints,
-                                         const TriangulationPoll& poll = {});
+                                         const TriangulationPoll& poll = {}, std::vector<int32_t>* neighbours = nullptr);
 inline constexpr size_t kTriangulationBlockPoints = size_t{1} << 18;
 
 // Makes the vertex pairs of edges triangle edges by flipping; returns how many it could
 // not make (an edge crossing one already enforced, an edge naming a missing vertex, and
 // edges beyond the work budget count too). Flips are not followed by legalisation. Edges
 // far apart may be made side by side; the result is always that of making them in order.
+// changed, when given, gets the indices of the triangles whose corners the flips changed, ascending.
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles,
-                     std::vector<std::pair<int32_t, int32_t>> edges);
+                     std::vector<std::pair<int32_t, int32_t>> edges, std::vector<int32_t>* changed = nullptr);
 
 // Edges enforceEdges takes from its list at most; the rest count as not made.
 inline constexpr int32_t kEnforceEdgeBudget = 200000;

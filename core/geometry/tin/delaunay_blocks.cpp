@@ -56,15 +56,22 @@ bool circleClear(Vec2 a, Vec2 b, Vec2 c, const Clearance& k) {
 
 // What one block hands on: its final triangles (counter-clockwise, point numbers), its seam points
 // (point numbers) and the outer edges of its final triangles as the positions of their ends in the
-// seam list, each run the way the sweep's clockwise triangle runs it.
+// seam list, each run the way the sweep's clockwise triangle runs it. With links, each final
+// triangle's corner also names the final triangle across its edge (its position among them), or
+// for an outer edge the wall's position as -2 - wall; wallCorners gives each wall's corner.
 struct BlockResult {
     std::vector<int32_t> triangles;
     std::vector<int32_t> seam;
     std::vector<std::pair<int32_t, int32_t>> walls;
+    std::vector<int32_t> links, wallCorners;
 };
 
+// The triangles the sweeps hand back are turned counter-clockwise on the way out, (a, c, b) for
+// the sweep's (a, b, c): the corner whose edge is half-edge 3t + j is then corner 2 - j.
+inline int32_t turnedCorner(int32_t halfEdge) { return 2 - halfEdge % 3; }
+
 void triangulateBlock(const std::vector<Vec2>& points, const int32_t* ids, size_t count, const Clearance& clear,
-                      BlockResult& out) {
+                      bool links, BlockResult& out) {
     std::vector<Vec2> given(count);
     for (size_t i = 0; i < count; ++i) given[i] = points[static_cast<size_t>(ids[i])];
     Sweep sweep(given, ids, true);
@@ -95,10 +102,17 @@ void triangulateBlock(const std::vector<Vec2>& points, const int32_t* ids, size_
             seamAt[k] = static_cast<int32_t>(out.seam.size());
             out.seam.push_back(global[k]);
         }
+    // Each final triangle's position among them.
+    std::vector<int32_t> keptAt(links ? triangles : 0);
     size_t kept = 0;
-    for (uint8_t f : final) kept += f;
+    for (size_t t = 0; t < triangles; ++t) {
+        if (links) keptAt[t] = static_cast<int32_t>(kept);
+        kept += final[t];
+    }
     out.triangles.resize(3 * kept);
+    if (links) out.links.resize(3 * kept);
     int32_t* at = out.triangles.data();
+    int32_t k = 0; // position of the triangle being written
     for (size_t t = 0; t < triangles; ++t) {
         if (!final[t]) continue;
         // Clockwise in the sweep: turned on the way out.
@@ -107,9 +121,18 @@ void triangulateBlock(const std::vector<Vec2>& points, const int32_t* ids, size_
         *at++ = global[tri[3 * t + 1]];
         for (int32_t e = static_cast<int32_t>(3 * t); e < static_cast<int32_t>(3 * t + 3); ++e) {
             const int32_t twin = half[static_cast<size_t>(e)];
-            if (twin == kNone || !final[static_cast<size_t>(twin / 3)])
+            const int32_t corner = 3 * k + turnedCorner(e);
+            if (twin == kNone || !final[static_cast<size_t>(twin / 3)]) {
+                if (links) {
+                    out.links[static_cast<size_t>(corner)] = -2 - static_cast<int32_t>(out.walls.size());
+                    out.wallCorners.push_back(corner);
+                }
                 out.walls.push_back({seamAt[tri[e]], seamAt[tri[nextInTriangle(e)]]});
+            } else if (links) {
+                out.links[static_cast<size_t>(corner)] = keptAt[static_cast<size_t>(twin / 3)];
+            }
         }
+        ++k;
     }
 }
 
@@ -279,10 +302,55 @@ int32_t findHalfEdge(const std::vector<int32_t>& tri, const std::vector<int32_t>
     return kNone;
 }
 
+// The neighbours of the joined triangles: the final ones' within their block as the block's sweep
+// linked them, those across a wall and the seam's own from the seam's sweep. A seam half-edge is
+// the far side of one wall at most, so the blocks fill theirs side by side.
+void linkBlocks(std::vector<BlockResult>& results, const std::vector<size_t>& trianglesBefore,
+                const std::vector<size_t>& wallsBefore, const std::vector<int32_t>& wallTwin,
+                const std::vector<int32_t>& half, const std::vector<uint8_t>& wall,
+                const std::vector<uint8_t>& reached, std::vector<int32_t>& neighbours) {
+    const size_t blocks = results.size();
+    std::vector<int32_t> seamNumber(reached.size(), kNone);
+    int32_t next = static_cast<int32_t>(trianglesBefore[blocks] / 3);
+    for (size_t t = 0; t < reached.size(); ++t)
+        if (reached[t]) seamNumber[t] = next++;
+    neighbours.assign(3 * static_cast<size_t>(next), kNone);
+    for (size_t t = 0; t < reached.size(); ++t) {
+        if (!reached[t]) continue;
+        for (int32_t e = static_cast<int32_t>(3 * t); e < static_cast<int32_t>(3 * t + 3); ++e) {
+            const int32_t twin = half[static_cast<size_t>(e)];
+            if (wall[static_cast<size_t>(e)] || twin == kNone) continue; // a wall's: filled below
+            neighbours[3 * static_cast<size_t>(seamNumber[t]) + static_cast<size_t>(turnedCorner(e))] =
+                seamNumber[static_cast<size_t>(twin / 3)];
+        }
+    }
+    splitRanges(blocks, 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            const std::vector<int32_t>& links = results[b].links;
+            const int32_t base = static_cast<int32_t>(trianglesBefore[b] / 3);
+            int32_t* own = neighbours.data() + trianglesBefore[b];
+            for (size_t i = 0; i < links.size(); ++i) {
+                if (links[i] >= 0) {
+                    own[i] = base + links[i];
+                    continue;
+                }
+                const int32_t twin = wallTwin[wallsBefore[b] + static_cast<size_t>(-2 - links[i])];
+                if (twin == kNone) continue; // the whole triangulation's hull
+                const int32_t across = seamNumber[static_cast<size_t>(twin / 3)];
+                own[i] = across;
+                neighbours[3 * static_cast<size_t>(across) + static_cast<size_t>(turnedCorner(twin))] =
+                    base + static_cast<int32_t>(i / 3);
+            }
+            std::vector<int32_t>().swap(results[b].links);
+        }
+    });
+}
+
 } // namespace
 
 std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t blockPoints,
-                                         const TriangulationPoll& poll) {
+                                         const TriangulationPoll& poll, std::vector<int32_t>* neighbours) {
+    if (neighbours) neighbours->clear();
     if (points.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 6)) return {};
     const size_t total = points.size();
 
@@ -293,7 +361,7 @@ std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t
         std::vector<Vec2> pts(ids.size());
         for (size_t i = 0; i < ids.size(); ++i) pts[i] = points[static_cast<size_t>(ids[i])];
         Sweep sweep(pts, ids.data());
-        std::vector<int32_t> tri = sweep.run();
+        std::vector<int32_t> tri = sweep.run(false, neighbours);
         for (int32_t& v : tri) v = ids[static_cast<size_t>(v)];
         return tri;
     }
@@ -310,7 +378,8 @@ std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t
             for (size_t b; !stopped.load(std::memory_order_relaxed) && (b = nextBlock.fetch_add(1)) < blocks;) {
                 const size_t first = part.start[b], last = part.start[b + 1];
                 if (first < last)
-                    triangulateBlock(points, part.ids.data() + first, last - first, part.clear[b], results[b]);
+                    triangulateBlock(points, part.ids.data() + first, last - first, part.clear[b], neighbours != nullptr,
+                                     results[b]);
                 const size_t finished = done.fetch_add(1) + 1;
                 if (poll && std::this_thread::get_id() == caller &&
                     poll(static_cast<double>(finished) / static_cast<double>(blocks)))
@@ -348,10 +417,15 @@ std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t
     for (size_t e = 0; e < tri.size(); ++e) outgoing[static_cast<size_t>(tri[e])] = static_cast<int32_t>(e);
     std::vector<uint8_t> wall(half.size(), 0), reached(tri.size() / 3, 0);
     std::vector<int32_t> stack;
+    // With neighbours: each wall's half-edge on the seam's side, block after block.
+    std::vector<size_t> wallsBefore(blocks + 1, 0);
+    for (size_t b = 0; b < blocks; ++b) wallsBefore[b + 1] = wallsBefore[b] + results[b].walls.size();
+    std::vector<int32_t> wallTwin(neighbours ? wallsBefore[blocks] : 0);
     bool whole = true, consistent = true;
     for (size_t b = 0; b < blocks && consistent; ++b) {
         const int32_t base = static_cast<int32_t>(seamBefore[b]);
-        for (const auto& w : results[b].walls) {
+        for (size_t k = 0; k < results[b].walls.size(); ++k) {
+            const auto& w = results[b].walls[k];
             whole = false;
             const int32_t u = swept[static_cast<size_t>(base + w.first)],
                           v = swept[static_cast<size_t>(base + w.second)];
@@ -362,6 +436,7 @@ std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t
             }
             wall[static_cast<size_t>(e)] = 1;
             const int32_t twin = half[static_cast<size_t>(e)];
+            if (neighbours) wallTwin[wallsBefore[b] + k] = twin;
             if (twin != kNone) {
                 wall[static_cast<size_t>(twin)] = 1;
                 stack.push_back(twin / 3);
@@ -378,7 +453,7 @@ std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t
                 rank.push_back(static_cast<int32_t>(i));
             }
         Sweep sweep(pts, rank.data());
-        std::vector<int32_t> all = sweep.run();
+        std::vector<int32_t> all = sweep.run(false, neighbours);
         for (int32_t& v : all) v = rank[static_cast<size_t>(v)];
         return all;
     }
@@ -418,6 +493,7 @@ std::vector<int32_t> triangulateInBlocks(const std::vector<Vec2>& points, size_t
         out[at++] = seamIds[static_cast<size_t>(seamOrder[static_cast<size_t>(tri[3 * t + 2])])];
         out[at++] = seamIds[static_cast<size_t>(seamOrder[static_cast<size_t>(tri[3 * t + 1])])];
     }
+    if (neighbours) linkBlocks(results, trianglesBefore, wallsBefore, wallTwin, half, wall, reached, *neighbours);
     return out;
 }
 

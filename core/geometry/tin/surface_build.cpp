@@ -35,17 +35,24 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
         for (size_t i = from; i < to; ++i) plan[i] = vertices[i].xy();
     });
     bool stopped = false;
-    triangles = triangulate(plan, [&](double done) { return stopped = stop(0.1 + 0.5 * done); });
+    // The neighbours come with the triangulation; the few triangles the breaklines flip are
+    // matched again afterwards.
+    std::vector<int32_t> neighbour;
+    triangles = triangulate(plan, [&](double done) { return stopped = stop(0.1 + 0.5 * done); }, neighbour);
     if (stopped || stop(0.6)) return false;
     breaklinesNotInserted = 0;
-    if (constrainedBreaklines && !edges.empty()) breaklinesNotInserted = enforceEdges(plan, triangles, edges);
+    std::vector<int32_t> flipped;
+    if (constrainedBreaklines && !edges.empty())
+        breaklinesNotInserted = enforceEdges(plan, triangles, edges, &flipped);
     if (constrainedBreaklines) breaklinesNotInserted += edgesLost;
     std::vector<Vec2>().swap(plan);
     if (stop(0.7)) return false;
 
     const size_t count = triangles.size() / 3;
     bool manifold = true;
-    std::vector<int32_t> neighbour = triangleNeighbours(triangles, vertices.size(), &manifold);
+    if (neighbour.size() != triangles.size() || !updateNeighbours(triangles, flipped, neighbour))
+        neighbour = triangleNeighbours(triangles, vertices.size(), &manifold);
+    std::vector<int32_t>().swap(flipped);
     std::vector<uint8_t> removed(count, 0);
     trianglesRemoved = 0;
     if (maxEdge > 0 || minAngle > 0)

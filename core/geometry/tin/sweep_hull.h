@@ -59,8 +59,9 @@ public:
     // left as the sweep keeps them: clockwise, numbered in sweep order (sweptPoints(), and
     // order() gives each one's number among the points given), and takeLinks() gives each
     // half-edge's twin (kNone on the hull): half-edge 3t + k runs from corner k of triangle t
-    // to corner (k + 1) % 3.
-    std::vector<int32_t> run(bool keepLinks = false);
+    // to corner (k + 1) % 3. Without keepLinks, `neighbours` (when given) gets what
+    // triangleNeighbours gives for the triangles handed back, read off the half-edges.
+    std::vector<int32_t> run(bool keepLinks = false, std::vector<int32_t>* neighbours = nullptr);
     std::vector<int32_t> takeLinks() { return std::move(half_); }
     const std::vector<Vec2>& sweptPoints() const { return swept_; }
     const std::vector<int32_t>& order() const { return order_; }

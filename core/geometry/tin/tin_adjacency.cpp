@@ -5,6 +5,7 @@
 
 #include "core/geometry/tin/first_use_numbering.h"
 #include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/tin_edge_table.h"
 
 namespace kz {
 
@@ -148,6 +149,57 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
     });
     if (manifold) *manifold = plain.load();
     return across;
+}
+
+// A flip keeps the area its two triangles cover, so the changed triangles cover what they covered
+// before: each of their edges lies in another changed triangle, on the mesh's border, or in an
+// unchanged triangle that was beside a changed one already. So the changed triangles and those
+// beside them, entered in a small table of edges, answer every neighbour that moved.
+bool updateNeighbours(const std::vector<int32_t>& triangles, const std::vector<int32_t>& changed,
+                      std::vector<int32_t>& neighbour) {
+    if (changed.empty()) return true;
+    const size_t count = triangles.size() / 3;
+    if (neighbour.size() != 3 * count) return false;
+    auto isChanged = [&](int32_t t) { return std::binary_search(changed.begin(), changed.end(), t); };
+    std::vector<int32_t> beside;
+    for (int32_t t : changed) {
+        if (t < 0 || static_cast<size_t>(t) >= count) return false;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t n = neighbour[3 * static_cast<size_t>(t) + k];
+            if (n >= 0 && !isChanged(n)) beside.push_back(n);
+        }
+    }
+    std::sort(beside.begin(), beside.end());
+    beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
+    EdgeTable edges(3 * (changed.size() + beside.size()));
+    auto enter = [&](int32_t t) {
+        const int32_t* c = &triangles[3 * static_cast<size_t>(t)];
+        for (int k = 0; k < 3; ++k) {
+            if (c[k] < 0 || c[k] == c[(k + 1) % 3]) return false;
+            EdgeTable::Slot& s = edges.insert(edgeKey(c[k], c[(k + 1) % 3]));
+            if (s.a < 0) s.a = t;
+            else if (s.b < 0) s.b = t;
+            else return false; // an edge in three triangles
+        }
+        return true;
+    };
+    for (int32_t t : changed)
+        if (!enter(t)) return false;
+    for (int32_t t : beside)
+        if (!enter(t)) return false;
+    auto across = [&](int32_t t, int k) {
+        const int32_t* c = &triangles[3 * static_cast<size_t>(t)];
+        const EdgeTable::Slot* s = edges.find(edgeKey(c[k], c[(k + 1) % 3]));
+        return s->a == t ? s->b : s->a;
+    };
+    for (int32_t t : beside)
+        for (int k = 0; k < 3; ++k) {
+            int32_t& n = neighbour[3 * static_cast<size_t>(t) + k];
+            if (n >= 0 && isChanged(n)) n = across(t, k);
+        }
+    for (int32_t t : changed)
+        for (int k = 0; k < 3; ++k) neighbour[3 * static_cast<size_t>(t) + k] = across(t, k);
+    return true;
 }
 
 } // namespace kz

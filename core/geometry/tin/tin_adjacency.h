@@ -15,4 +15,10 @@ namespace kz {
 std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, std::size_t vertexCount,
                                         bool* manifold = nullptr);
 
+// Brings `neighbour`, the neighbours of a manifold mesh, up to date after flips gave the triangles
+// listed in `changed` (ascending) new corners: only they and the triangles beside them are looked
+// at. False when those do not make a manifold mesh; `neighbour` must then be made afresh.
+bool updateNeighbours(const std::vector<int32_t>& triangles, const std::vector<int32_t>& changed,
+                      std::vector<int32_t>& neighbour);
+
 } // namespace kz

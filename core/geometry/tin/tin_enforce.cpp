@@ -47,7 +47,9 @@ public:
     // Makes the edges of list as run would, side by side; false when it had to give up, which
     // leaves the mesh part made: the work must then start again from the caller's mesh.
     bool runSideBySide(const std::vector<Edge>& list, const Plan& plan, int32_t& failed);
-    void writeBack() const;
+    // Writes the working triangles back into the caller's; changed, when given, gets the caller
+    // indices of those whose corners differ, ascending.
+    void writeBack(std::vector<int32_t>* changed) const;
 
     // Internal number of caller vertex v, or `invalid` when v is no vertex.
     int32_t vertexIn(int32_t v, int32_t invalid) const {
@@ -422,11 +424,26 @@ void Enforcer::renumber(const std::vector<int32_t>& tris, size_t vertexCount) {
     });
 }
 
-void Enforcer::writeBack() const {
-    splitRanges(order_.size(), kItemsPerThread, [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i)
-            for (int k = 0; k < 3; ++k) out_[3 * static_cast<size_t>(order_[i]) + k] = outer_[tri_[3 * i + k]];
+void Enforcer::writeBack(std::vector<int32_t>* changed) const {
+    const size_t pieces = std::max<size_t>(1, rangeCount(order_.size(), kItemsPerThread));
+    std::vector<std::vector<int32_t>> found(changed ? pieces : 0);
+    splitRanges(pieces, 1, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c)
+            for (size_t i = order_.size() * c / pieces, end = order_.size() * (c + 1) / pieces; i < end; ++i) {
+                int32_t* corners = &out_[3 * static_cast<size_t>(order_[i])];
+                bool same = true;
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t v = outer_[tri_[3 * i + k]];
+                    same = same && corners[k] == v;
+                    corners[k] = v;
+                }
+                if (changed && !same) found[c].push_back(order_[i]);
+            }
     });
+    if (!changed) return;
+    changed->clear();
+    for (const auto& f : found) changed->insert(changed->end(), f.begin(), f.end());
+    std::sort(changed->begin(), changed->end());
 }
 
 void Enforcer::gatherCandidates(Scratch& w, const Box& q) const {
@@ -739,7 +756,9 @@ bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, in
 
 } // namespace
 
-int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges) {
+int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges,
+                     std::vector<int32_t>* changed) {
+    if (changed) changed->clear();
     if (edges.empty()) return 0;
     const unsigned threads = workThreads();
     for (bool sideBySide : {true, false}) {
@@ -760,7 +779,7 @@ int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& tria
         } else {
             failed = enforcer.run(list);
         }
-        enforcer.writeBack();
+        enforcer.writeBack(changed);
         return failed;
     }
     return 0; // not reached: the second pass always finishes

@@ -12,6 +12,7 @@
 #include "core/geometry/base/robust_predicates.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
+#include "core/geometry/tin/tin_adjacency.h"
 
 using namespace kz;
 
@@ -158,6 +159,34 @@ TEST(TriangulateInBlocks, SameTrianglesAsOneSweepOnAnyThreadCount) {
         for (unsigned threads : {2u, 3u, 5u, 8u})
             EXPECT_EQ(triangleHash(blocksOn(threads, set.pts, 1500)), h) << set.name << " on " << threads;
     }
+}
+
+// The neighbours read off the sweeps' links are those matched afresh from the triangles: in
+// blocks (whole, of 1,500 and 5,000 points, and the one sweep the whole set takes when its seam
+// drops a near-duplicate), in one sweep, and on any thread count.
+TEST(TriangulateInBlocks, NeighboursAreThoseOfTheTriangles) {
+    for (const Set& set : sets()) {
+        for (size_t blockPoints : {size_t{1500}, size_t{5000}, set.pts.size()})
+            for (unsigned threads : {1u, 5u}) {
+                const unsigned saved = maxWorkThreads();
+                maxWorkThreads() = threads;
+                std::vector<int32_t> linked;
+                const auto tris = triangulateInBlocks(set.pts, blockPoints, {}, &linked);
+                maxWorkThreads() = saved;
+                ASSERT_FALSE(tris.empty()) << set.name;
+                EXPECT_EQ(tris, blocksOn(threads, set.pts, blockPoints)) << set.name;
+                EXPECT_TRUE(linked == triangleNeighbours(tris, set.pts.size()))
+                    << set.name << " in blocks of " << blockPoints << " on " << threads;
+            }
+        std::vector<int32_t> linked;
+        const std::vector<Vec2> few(set.pts.begin(), set.pts.begin() + 20000);
+        const auto tris = triangulate(few, {}, linked);
+        EXPECT_EQ(tris, triangulate(few)) << set.name;
+        EXPECT_TRUE(linked == triangleNeighbours(tris, few.size())) << set.name << " in one sweep";
+    }
+    std::vector<int32_t> linked{1, 2, 3};
+    EXPECT_TRUE(triangulate({{0, 0}, {1, 1}, {2, 2}}, {}, linked).empty());
+    EXPECT_TRUE(linked.empty());
 }
 
 // In general position the Delaunay triangulation is one: the blocks give the sweep's triangles.

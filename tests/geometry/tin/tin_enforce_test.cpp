@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/geometry/tin/delaunay.h"
+#include "core/geometry/tin/tin_adjacency.h"
 #include "core/geometry/base/split_ranges.h"
 
 using namespace kz;
@@ -174,12 +175,23 @@ struct Case {
     std::vector<Edge> edges;
 };
 
+// Also: the changed triangles are told exactly, and the neighbours of a manifold mesh brought up
+// to date from them are those of the flipped mesh.
 void expectSameAsPlain(const Case& c, const std::string& what) {
-    std::vector<int32_t> fast = c.tris, plain = c.tris;
-    const int32_t fastFailed = enforceEdges(c.pts, fast, c.edges);
+    std::vector<int32_t> fast = c.tris, plain = c.tris, changed;
+    const int32_t fastFailed = enforceEdges(c.pts, fast, c.edges, &changed);
     const int32_t plainFailed = PlainEnforcer{c.pts, plain, {}, {}}.run(c.edges);
     EXPECT_EQ(fastFailed, plainFailed) << what;
     EXPECT_TRUE(fast == plain) << what;
+    std::vector<int32_t> differ;
+    for (size_t t = 0; t < fast.size() / 3; ++t)
+        if (!std::equal(&fast[3 * t], &fast[3 * t + 3], &c.tris[3 * t])) differ.push_back(static_cast<int32_t>(t));
+    EXPECT_EQ(changed, differ) << what;
+    bool manifold = true;
+    std::vector<int32_t> neighbour = triangleNeighbours(c.tris, c.pts.size(), &manifold);
+    if (!manifold) return;
+    ASSERT_TRUE(updateNeighbours(fast, changed, neighbour)) << what;
+    EXPECT_TRUE(neighbour == triangleNeighbours(fast, c.pts.size())) << what;
 }
 
 void shuffleTriangles(std::vector<int32_t>& tris, std::mt19937& rng) {
