@@ -162,14 +162,18 @@ bool updateTableCells(Editor& editor, int32_t tableId, const TableSpec& stored,
         }
     }
     Document& doc = editor.doc;
-    std::vector<Entity*> texts;
+    // Found through const access and reached for writing one by one, so that the next undo
+    // checkpoint compares only the chunks of the texts rewritten.
+    const Document& view = doc;
+    std::vector<size_t> texts;
     texts.reserve(ordinal);
-    for (Entity& e : doc.entities)
-        if (e.group == tableId && e.type == EntText) texts.push_back(&e);
+    for (size_t k = 0; k < view.entities.size(); ++k)
+        if (view.entities[k].group == tableId && view.entities[k].type == EntText) texts.push_back(k);
     if (texts.size() != ordinal) return false;
     for (size_t k = 0; k < changed.size(); ++k)
-        if (texts[ordinals[k]]->text != stored.rows[changed[k].first][changed[k].second]) return false;
-    for (size_t k = 0; k < changed.size(); ++k) texts[ordinals[k]]->text = rows[changed[k].first][changed[k].second];
+        if (view.entities[texts[ordinals[k]]].text != stored.rows[changed[k].first][changed[k].second]) return false;
+    for (size_t k = 0; k < changed.size(); ++k)
+        doc.entities[texts[ordinals[k]]].text = rows[changed[k].first][changed[k].second];
     TableSpec work = stored;
     work.rows = rows;
     doc.meta[tableKey(tableId)] = tableSpecToText(work);

@@ -14,6 +14,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/text/number_text.h"
 #include "core/host/process_state.h"
 #include "core/survey/commands/survey_builders.h"
@@ -25,17 +26,32 @@ namespace kz {
 namespace {
 
 constexpr uint64_t kPrime = 0x100000001B3ull;
+constexpr size_t kColumns = 5;
+
+// What the last refresh knew of one live table. members and rowOf always hold; when `known`,
+// so do the rest: its definition with the rows as drawn, the text that stores it, and the ids of
+// the text entities of its cells (0 for an empty cell), so that an edit of a few of its points
+// rewrites a few texts without reading the definition or the drawing again.
+struct LiveTable {
+    std::vector<int32_t> members; // indices of the points shown, ascending
+    std::vector<int32_t> rowOf;   // per member: its row
+    bool known = false;
+    std::string group, hash; // of the "PTAB:" entry the rest was learnt with
+    int decimals = 0;
+    TableSpec definition;
+    std::string stored;           // the "TABELA:" text
+    std::vector<int32_t> cellIds; // rows x kColumns
+};
 
 // What the last refresh saw: the drawing and its stamp, a fingerprint of every point and of the
-// groups, and the points each live table showed (indices, ascending), so that an input that
-// changed no point costs nothing and an edit of a few points redraws only the tables that hold
-// them.
+// groups, and each live table (by "PTAB:" key), so that an input that changed no point costs
+// nothing and an edit of a few points rewrites only the cells that show them.
 struct PointTableMemo {
     const Document* doc = nullptr;
     uint64_t stamp = 0;
     uint64_t groups = 0;
     std::vector<uint64_t> points;
-    std::map<std::string, std::vector<int32_t>> members; // by "PTAB:" key
+    std::map<std::string, LiveTable> tables;
     bool valid = false;
 };
 
@@ -89,6 +105,44 @@ void memberIndices(const Document& doc, const std::string& group, std::vector<in
         if (!g || g->contains(doc.points[i])) out.push_back(int32_t(i));
 }
 
+std::vector<std::string> pointRow(const CogoPoint& p, int decimals) {
+    return {std::to_string(p.number), formatFixed(p.easting, decimals), formatFixed(p.northing, decimals),
+            formatFixed(p.elevation, decimals), p.description};
+}
+
+// FNV-1a from its own seed over every text of the rows, 0xFF after each, as "%016llx".
+std::string rowsHash(std::vector<std::vector<std::string>>::const_iterator from,
+                     std::vector<std::vector<std::string>>::const_iterator to) {
+    uint64_t h = 0x14650FB0739D0383ull;
+    for (auto row = from; row != to; ++row)
+        for (const std::string& text : *row) {
+            h = mixBytes(h, text.data(), text.size());
+            h = (h ^ 0xFF) * kPrime;
+        }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, h);
+    return text;
+}
+
+// The rows of the points at `members` by number (ties in drawing order), appended to rows, and
+// the row of each member in rowOf when given; returns their change hash.
+std::string memberRows(const Document& doc, const std::vector<int32_t>& members, int decimals,
+                       std::vector<std::vector<std::string>>& rows, std::vector<int32_t>* rowOf) {
+    std::vector<int32_t> order(members.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = int32_t(k);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        return doc.points[size_t(members[size_t(a)])].number < doc.points[size_t(members[size_t(b)])].number;
+    });
+    if (rowOf) rowOf->assign(members.size(), 0);
+    const size_t first = rows.size();
+    rows.reserve(first + order.size());
+    for (size_t r = 0; r < order.size(); ++r) {
+        if (rowOf) (*rowOf)[size_t(order[r])] = int32_t(r);
+        rows.push_back(pointRow(doc.points[size_t(members[size_t(order[r])])], decimals));
+    }
+    return rowsHash(rows.begin() + std::ptrdiff_t(first), rows.end());
+}
+
 bool parseEntry(const std::string& value, std::string& group, int& decimals, std::string& hash) {
     const size_t a = value.find('|');
     if (a == std::string::npos) return false;
@@ -100,37 +154,113 @@ bool parseEntry(const std::string& value, std::string& group, int& decimals, std
     return true;
 }
 
+// Learns a table that shows `rows` (as memberRows made them) and is stored as `stored`, its texts
+// being the entities at `texts` (drawing order): known only when the definition with these rows
+// writes back to exactly the stored text and every cell's text entity holds that cell.
+void learnTable(const Document& doc, LiveTable& t, const std::string& stored,
+                std::vector<std::vector<std::string>>&& rows, const std::vector<uint32_t>& texts) {
+    t.known = false;
+    // The seven fields before the rows are read alone: the rows are the ones given.
+    size_t at = 0;
+    for (int field = 0; field < 7 && at != std::string::npos; ++field) {
+        at = stored.find('\x1e', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return;
+    TableSpec definition;
+    if (!tableSpecFromText(stored.substr(0, at), definition) || definition.widths.size() != kColumns) return;
+    definition.rows = std::move(rows);
+    if (tableSpecToText(definition) != stored) return;
+    const auto drawn = [](const std::vector<std::string>& row, size_t j) { return j < row.size() && !row[j].empty(); };
+    size_t k = definition.title.empty() ? 0 : 1;
+    for (size_t j = 0; j < kColumns; ++j) k += drawn(definition.headers, j) ? 1 : 0;
+    std::vector<int32_t> ids(definition.rows.size() * kColumns, 0);
+    for (size_t i = 0; i < definition.rows.size(); ++i)
+        for (size_t j = 0; j < kColumns; ++j) {
+            if (!drawn(definition.rows[i], j)) continue;
+            if (k >= texts.size()) return;
+            const Entity& e = doc.entities[texts[k++]];
+            if (e.text != definition.rows[i][j] || e.id == 0) return;
+            ids[i * kColumns + j] = e.id;
+        }
+    if (k != texts.size()) return;
+    t.definition = std::move(definition);
+    t.stored = stored;
+    t.cellIds = std::move(ids);
+    t.known = true;
+}
+
+// The first cell entity of a known table, when it is still there: proof the table is drawn.
+bool stillDrawn(const Document& doc, const LiveTable& t, int32_t id) {
+    if (!t.known) return false;
+    for (int32_t cell : t.cellIds)
+        if (cell != 0) {
+            const Entity* e = doc.findEntity(cell);
+            return e && e->group == id;
+        }
+    return false;
+}
+
+// An edit that keeps a known table's points and their order: the texts of the changed cells are
+// rewritten, the definition stored again with its new rows and the entry's hash renewed. False,
+// nothing changed, when the edit changes which points the table shows or their numbers, empties
+// or fills a cell, or the table is not as it was learnt; the caller then works it out afresh.
+bool editKnownTable(Editor& editor, LiveTable& t, int32_t id, std::string& entry, const std::string& group,
+                    int decimals, const std::string& hash, const std::vector<int32_t>& changed, const PointGroup* g,
+                    bool missing) {
+    Document& doc = editor.doc;
+    const Document& view = doc;
+    if (!t.known || t.group != group || t.decimals != decimals || t.hash != hash) return false;
+    const auto definitionText = view.meta.find(std::string(kTableKeyPrefix) + std::to_string(id));
+    if (definitionText == view.meta.end() || definitionText->second != t.stored) return false;
+    struct Write {
+        size_t row, column;
+        std::string text;
+    };
+    std::vector<std::pair<size_t, std::vector<std::string>>> rows;
+    std::vector<Write> writes;
+    for (int32_t i : changed) {
+        const CogoPoint& p = view.points[size_t(i)];
+        const auto at = std::lower_bound(t.members.begin(), t.members.end(), i);
+        const bool was = at != t.members.end() && *at == i, is = !missing && (!g || g->contains(p));
+        if (was != is) return false;
+        if (!was) continue;
+        const size_t row = size_t(t.rowOf[size_t(at - t.members.begin())]);
+        std::vector<std::string> now = pointRow(p, decimals);
+        const std::vector<std::string>& before = t.definition.rows[row];
+        if (now[0] != before[0]) return false; // a new number may move rows
+        for (size_t j = 0; j < kColumns; ++j) {
+            if (now[j] == before[j]) continue;
+            if (now[j].empty() || before[j].empty()) return false;
+            const Entity* e = view.findEntity(t.cellIds[row * kColumns + j]);
+            if (!e || e->group != id || e->type != EntText || e->text != before[j]) return false;
+            writes.push_back({row, j, now[j]});
+        }
+        rows.emplace_back(row, std::move(now));
+    }
+    if (writes.empty()) return true; // the same texts: the entry's hash stays what it is
+    for (const Write& w : writes) doc.findEntity(t.cellIds[w.row * kColumns + w.column])->text = w.text;
+    for (auto& [row, texts] : rows) t.definition.rows[row] = std::move(texts);
+    t.stored = tableSpecToText(t.definition);
+    doc.meta[definitionText->first] = t.stored;
+    t.hash = rowsHash(t.definition.rows.begin(), t.definition.rows.end());
+    entry = group + "|" + std::to_string(decimals) + "|" + t.hash;
+    editor.markChanged();
+    return true;
+}
+
 } // namespace
 
 std::string pointTableRows(const Editor& editor, const std::string& group, int decimals,
                            std::vector<std::vector<std::string>>& rows) {
-    const Document& doc = editor.doc;
-    std::vector<const CogoPoint*> points;
-    bool missing = false;
-    const PointGroup* g = tableGroup(doc, group, missing);
-    if (!missing)
-        for (const CogoPoint& p : doc.points)
-            if (!g || g->contains(p)) points.push_back(&p);
-    std::stable_sort(points.begin(), points.end(),
-                     [](const CogoPoint* a, const CogoPoint* b) { return a->number < b->number; });
-    uint64_t h = 0x14650FB0739D0383ull;
-    for (const CogoPoint* p : points) {
-        std::vector<std::string> row = {std::to_string(p->number), formatFixed(p->easting, decimals),
-                                        formatFixed(p->northing, decimals), formatFixed(p->elevation, decimals),
-                                        p->description};
-        for (const std::string& text : row) {
-            h = mixBytes(h, text.data(), text.size());
-            h = (h ^ 0xFF) * kPrime;
-        }
-        rows.push_back(std::move(row));
-    }
-    char text[24];
-    std::snprintf(text, sizeof text, "%016" PRIx64, h);
-    return text;
+    std::vector<int32_t> members;
+    memberIndices(editor.doc, group, members);
+    return memberRows(editor.doc, members, decimals, rows, nullptr);
 }
 
 void refreshLivePointTables(Editor& editor) {
     Document& doc = editor.doc;
+    const Document& view = doc; // read through const access: the undo checkpoint compares only what was written
     auto first = doc.meta.lower_bound("PTAB:");
     if (first == doc.meta.end() || first->first.compare(0, 5, "PTAB:") != 0) return;
     PointTableMemo& memo = processCache<PointTableMemo>(processState().pointTableMemo);
@@ -139,76 +269,105 @@ void refreshLivePointTables(Editor& editor) {
 
     // The points that changed since the last refresh; every point when the list or the groups did.
     std::vector<uint64_t> points(doc.points.size());
-    for (size_t i = 0; i < points.size(); ++i) points[i] = pointFingerprint(doc.points[i]);
+    for (size_t i = 0; i < points.size(); ++i) points[i] = pointFingerprint(view.points[i]);
     const uint64_t groupsNow = groupsFingerprint(doc);
     const bool piecewise = sameDoc && memo.groups == groupsNow && memo.points.size() == points.size();
     std::vector<int32_t> changed;
     if (piecewise)
         for (size_t i = 0; i < points.size(); ++i)
             if (points[i] != memo.points[i]) changed.push_back(int32_t(i));
-    std::map<std::string, std::vector<int32_t>> members;
-    if (piecewise) members.swap(memo.members);
+    std::map<std::string, LiveTable> tables;
+    if (piecewise) tables.swap(memo.tables);
 
-    // Which live tables still have an entity: one pass over the drawing against the few table ids.
-    std::vector<int32_t> groups;
-    for (auto it = first; it != doc.meta.end() && it->first.compare(0, 5, "PTAB:") == 0; ++it)
-        groups.push_back(std::atoi(it->first.c_str() + 5));
-    std::sort(groups.begin(), groups.end());
-    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
-    std::vector<char> drawn(groups.size(), 0);
-    for (const Entity& e : doc.entities) {
-        if (e.group == 0) continue;
-        const auto g = std::lower_bound(groups.begin(), groups.end(), e.group);
-        if (g != groups.end() && *g == e.group) drawn[size_t(g - groups.begin())] = 1;
+    // Which live tables still have an entity: a known table shows it by one of its cells; the
+    // others are found in one pass over the drawing against their few ids, which also notes
+    // their texts in drawing order.
+    std::vector<int32_t> unproven;
+    for (auto it = first; it != doc.meta.end() && it->first.compare(0, 5, "PTAB:") == 0; ++it) {
+        const int32_t id = std::atoi(it->first.c_str() + 5);
+        const auto t = tables.find(it->first);
+        if (t == tables.end() || !stillDrawn(view, t->second, id)) unproven.push_back(id);
     }
+    std::sort(unproven.begin(), unproven.end());
+    unproven.erase(std::unique(unproven.begin(), unproven.end()), unproven.end());
+    std::vector<char> drawn(unproven.size(), 0);
+    std::vector<std::vector<uint32_t>> texts(unproven.size());
+    if (!unproven.empty())
+        for (size_t k = 0; k < view.entities.size(); ++k) {
+            const Entity& e = view.entities[k];
+            if (e.group == 0) continue;
+            const auto g = std::lower_bound(unproven.begin(), unproven.end(), e.group);
+            if (g == unproven.end() || *g != e.group) continue;
+            const size_t slot = size_t(g - unproven.begin());
+            drawn[slot] = 1;
+            if (e.type == EntText) texts[slot].push_back(uint32_t(k));
+        }
+    auto slotOf = [&](int32_t id) -> const std::vector<uint32_t>* {
+        const auto g = std::lower_bound(unproven.begin(), unproven.end(), id);
+        return g != unproven.end() && *g == id ? &texts[size_t(g - unproven.begin())] : nullptr;
+    };
     auto hasEntity = [&](int32_t id) {
-        const auto g = std::lower_bound(groups.begin(), groups.end(), id);
-        return g != groups.end() && *g == id && drawn[size_t(g - groups.begin())];
+        const auto g = std::lower_bound(unproven.begin(), unproven.end(), id);
+        if (g == unproven.end() || *g != id) return true; // proven by its cell
+        return drawn[size_t(g - unproven.begin())] != 0;
     };
     std::vector<std::string> doomed;
-    std::map<std::string, std::vector<int32_t>> kept;
+    std::map<std::string, LiveTable> kept;
     for (auto it = first; it != doc.meta.end() && it->first.compare(0, 5, "PTAB:") == 0; ++it) {
         const int32_t id = std::atoi(it->first.c_str() + 5);
         std::string group, stored;
         int decimals = 0;
-        const bool tableThere = hasEntity(id) && doc.meta.count("TABELA:" + std::to_string(id));
+        const std::string definitionKey = std::string(kTableKeyPrefix) + std::to_string(id);
+        const bool tableThere = hasEntity(id) && view.meta.count(definitionKey);
         if (!parseEntry(it->second, group, decimals, stored) || !tableThere) {
             doomed.push_back(it->first);
             continue;
         }
-        std::vector<int32_t>& shown = kept[it->first];
-        auto before = members.find(it->first);
-        if (piecewise && before != members.end()) {
+        LiveTable& t = kept[it->first];
+        auto before = tables.find(it->first);
+        bool missing = false;
+        const PointGroup* g = tableGroup(doc, group, missing);
+        if (piecewise && before != tables.end()) {
             // A table none of whose points changed, and which gains none, keeps its rows.
-            bool missing = false;
-            const PointGroup* g = tableGroup(doc, group, missing);
             bool touched = false;
             for (int32_t i : changed)
-                if (std::binary_search(before->second.begin(), before->second.end(), i) ||
-                    (!missing && (!g || g->contains(doc.points[size_t(i)])))) {
+                if (std::binary_search(before->second.members.begin(), before->second.members.end(), i) ||
+                    (!missing && (!g || g->contains(view.points[size_t(i)])))) {
                     touched = true;
                     break;
                 }
-            shown.swap(before->second);
+            t = std::move(before->second);
             if (!touched) continue;
+            if (editKnownTable(editor, t, id, it->second, group, decimals, stored, changed, g, missing)) continue;
         }
-        memberIndices(doc, group, shown);
+        t.known = false;
+        memberIndices(doc, group, t.members);
         std::vector<std::vector<std::string>> rows;
-        const std::string hash = pointTableRows(editor, group, decimals, rows);
-        if (hash == stored) continue;
-        TableSpec definition;
-        if (!tableSpecFromText(doc.meta["TABELA:" + std::to_string(id)], definition)) {
-            doomed.push_back(it->first);
-            continue;
+        const std::string hash = memberRows(doc, t.members, decimals, rows, &t.rowOf);
+        const std::vector<uint32_t>* cells = slotOf(id);
+        bool learnable = cells != nullptr; // the texts noted above are still where they were
+        if (hash != stored) {
+            TableSpec definition;
+            if (!tableSpecFromText(view.meta.at(definitionKey), definition)) {
+                doomed.push_back(it->first);
+                continue;
+            }
+            // The redraw follows the points the user changed; it is no step of its own in the history.
+            // Rows that keep their place change only their texts; any other change redraws the table.
+            bool redrawn = updateTableCells(editor, id, definition, rows);
+            if (!redrawn) {
+                learnable = false;
+                definition.rows = rows;
+                redrawn = updateTable(editor, id, &definition);
+            }
+            if (!redrawn) continue;
+            it->second = group + "|" + std::to_string(decimals) + "|" + hash;
         }
-        // The redraw follows the points the user changed; it is no step of its own in the history.
-        // Rows that keep their place change only their texts; any other change redraws the table.
-        bool redrawn = updateTableCells(editor, id, definition, rows);
-        if (!redrawn) {
-            definition.rows = std::move(rows);
-            redrawn = updateTable(editor, id, &definition);
-        }
-        if (redrawn) it->second = group + "|" + std::to_string(decimals) + "|" + hash;
+        if (!learnable) continue;
+        t.group = group;
+        t.decimals = decimals;
+        t.hash = hash;
+        learnTable(view, t, view.meta.at(definitionKey), std::move(rows), *cells);
     }
     for (const std::string& key : doomed) {
         doc.meta.erase(key);
@@ -217,7 +376,7 @@ void refreshLivePointTables(Editor& editor) {
     memo.doc = &doc;
     memo.points.swap(points);
     memo.groups = groupsNow;
-    memo.members.swap(kept);
+    memo.tables.swap(kept);
     memo.stamp = editor.documentStamp;
     memo.valid = true;
 }

@@ -15,7 +15,9 @@ std::string pointTableRows(const Editor& editor, const std::string& group, int d
 // Redraws the live point tables ("PTAB:" entries) whose rows changed and drops the entries of
 // tables that are gone. Nothing is done while the drawing is unchanged since the last call, nor
 // while its points and groups are: a cheap pass over the points decides before any table is
-// formatted. The redraw is no undo step of its own.
+// formatted. A table whose edited points keep their rows has only the texts of the changed cells
+// rewritten, from what the last refresh learnt of it, without its stored definition being read
+// or the drawing searched again. The redraw is no undo step of its own.
 void refreshLivePointTables(Editor& editor);
 
 // Makes kz::refreshPointTables reach refreshLivePointTables.

@@ -189,5 +189,130 @@ TEST_F(PointTable, AnEditTouchesOnlyTheCellsOfItsPoint) {
     EXPECT_EQ(others(after), others(before));
 }
 
+// Edits of every kind, one after another, over three tables of five points: after each, every
+// table stores and draws exactly the rows worked out afresh from the points, the rows of the
+// changed table that differ are exactly the rows of the points edited, and a table none of whose
+// points changed keeps every entity and its stored text as they were.
+TEST_F(PointTable, EachEditChangesExactlyItsRowsAndLeavesTheOtherTablesAlone) {
+    for (int32_t i = 1; i <= 15; ++i) point(i, 100 + i, 200, 10 + i, i % 2 ? "TN" : "");
+    std::vector<int32_t> ids;
+    for (int32_t t = 0; t < 3; ++t) {
+        kz::PointGroup g;
+        g.name = "G" + std::to_string(t);
+        g.numberRanges = std::to_string(5 * t + 1) + "-" + std::to_string(5 * t + 5);
+        ed->doc.pointGroups.push_back(g);
+        std::vector<std::vector<std::string>> rows;
+        const std::string hash = kz::pointTableRows(*ed, g.name, 3, rows);
+        ids.push_back(kz::insertTable(*ed, {0.0, -100.0 * t}, "TABELA DE PONTOS - " + g.name,
+                                      {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows, {7, 13, 14, 10, 18},
+                                      1.5, "TABELAS"));
+        ed->doc.meta["PTAB:" + std::to_string(ids.back())] = g.name + "|3|" + hash;
+    }
+    ed->doc.assignIds();
+    kz::refreshLivePointTables(*ed);
+    auto entitiesOf = [this](int32_t id) {
+        std::vector<kz::Entity> out;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.group == id) out.push_back(e);
+        return out;
+    };
+    auto storedRows = [this](int32_t id) {
+        kz::TableSpec t;
+        EXPECT_TRUE(kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + std::to_string(id)), t));
+        return t.rows;
+    };
+    // What a table of group G<t> shows, worked out afresh, against what it stores and draws.
+    auto expectFollowsItsPoints = [&](size_t t) {
+        const int32_t id = ids[t];
+        std::vector<std::vector<std::string>> rows;
+        const std::string hash = kz::pointTableRows(*ed, "G" + std::to_string(t), 3, rows);
+        EXPECT_EQ(ed->doc.meta.at("PTAB:" + std::to_string(id)), "G" + std::to_string(t) + "|3|" + hash);
+        kz::TableSpec stored;
+        ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + std::to_string(id)), stored));
+        EXPECT_EQ(stored.rows, rows) << "table " << t;
+        std::vector<std::string> drawn, expected = {stored.title};
+        for (const std::string& h : stored.headers) expected.push_back(h);
+        for (const auto& row : rows)
+            for (const std::string& cell : row)
+                if (!cell.empty()) expected.push_back(cell);
+        for (const kz::Entity& e : entitiesOf(id))
+            if (e.type == kz::EntText) drawn.push_back(e.text);
+        EXPECT_EQ(drawn, expected) << "table " << t;
+    };
+    struct Case {
+        const char* what;
+        void (*edit)(kz::Document&);
+        std::vector<std::vector<size_t>> rowsChanged; // per table
+    };
+    const Case cases[] = {
+        {"an elevation", [](kz::Document& d) { d.points[6].elevation = 99.5; }, {{}, {1}, {}}},
+        {"an easting", [](kz::Document& d) { d.points[2].easting = 1234.5678; }, {{2}, {}, {}}},
+        {"the same elevation again", [](kz::Document& d) { d.points[6].elevation = 99.5; }, {{}, {}, {}}},
+        {"below the shown decimals", [](kz::Document& d) { d.points[6].elevation = 99.5001; }, {{}, {}, {}}},
+        {"two points of two tables",
+         [](kz::Document& d) {
+             d.points[0].northing = 250;
+             d.points[14].elevation = 7;
+         },
+         {{0}, {}, {4}}},
+        {"a description", [](kz::Document& d) { d.points[10].description = "MURO"; }, {{}, {}, {0}}},
+        {"a description filled", [](kz::Document& d) { d.points[11].description = "ARV"; }, {{}, {}, {1}}},
+        {"a description emptied", [](kz::Document& d) { d.points[4].description.clear(); }, {{4}, {}, {}}},
+        {"the same point twice", [](kz::Document& d) { d.points[7].elevation = 1; }, {{}, {2}, {}}},
+        {"the same point again", [](kz::Document& d) { d.points[7].elevation = 2; }, {{}, {2}, {}}},
+        {"numbers traded",
+         [](kz::Document& d) {
+             d.points[5].number = 10;
+             d.points[9].number = 6;
+         },
+         {{}, {0, 4}, {}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<kz::Entity>> entities;
+        std::vector<std::string> definitions;
+        std::vector<std::vector<std::vector<std::string>>> rows;
+        for (int32_t id : ids) {
+            entities.push_back(entitiesOf(id));
+            definitions.push_back(ed->doc.meta.at("TABELA:" + std::to_string(id)));
+            rows.push_back(storedRows(id));
+        }
+        c.edit(ed->doc);
+        ed->markChanged();
+        kz::refreshLivePointTables(*ed);
+        for (size_t t = 0; t < ids.size(); ++t) {
+            SCOPED_TRACE(std::string(c.what) + ", table " + std::to_string(t));
+            expectFollowsItsPoints(t);
+            const auto now = storedRows(ids[t]);
+            std::vector<size_t> differ;
+            for (size_t r = 0; r < now.size() && r < rows[t].size(); ++r)
+                if (now[r] != rows[t][r]) differ.push_back(r);
+            EXPECT_EQ(now.size(), rows[t].size());
+            EXPECT_EQ(differ, c.rowsChanged[t]);
+            if (c.rowsChanged[t].empty()) {
+                EXPECT_EQ(entitiesOf(ids[t]), entities[t]);
+                EXPECT_EQ(ed->doc.meta.at("TABELA:" + std::to_string(ids[t])), definitions[t]);
+            }
+        }
+    }
+    // A cell text changed by hand is not what the table last drew: the table is drawn afresh.
+    for (kz::Entity& e : ed->doc.entities)
+        if (e.group == ids[1] && e.text == "2.000") e.text = "a mao";
+    ed->doc.points[7].elevation = 3;
+    ed->markChanged();
+    kz::refreshLivePointTables(*ed);
+    for (size_t t = 0; t < ids.size(); ++t) expectFollowsItsPoints(t);
+    // A table moved by the user keeps following its points where it now stands.
+    for (kz::Entity& e : ed->doc.entities)
+        if (e.group == ids[0]) e.move({50, 0});
+    ed->doc.points[1].elevation = 44;
+    ed->markChanged();
+    kz::refreshLivePointTables(*ed);
+    for (size_t t = 0; t < ids.size(); ++t) expectFollowsItsPoints(t);
+    bool moved = false;
+    for (const kz::Entity& e : ed->doc.entities)
+        moved = moved || (e.group == ids[0] && e.type == kz::EntText && e.text == "44.000" && e.vertices[0].x > 100);
+    EXPECT_TRUE(moved);
+}
+
 } // namespace
 } // namespace kztest
