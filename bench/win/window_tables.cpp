@@ -1,0 +1,164 @@
+// The cost of one point edit under ten live point tables of 100,000 points each, as the user feels
+// it: the real main window with its window procedure, the real GDI+ and Direct2D screen painters,
+// a drawing of a million COGO points in ten groups and a table of each group, side by side. The
+// edit is a MOVER of one point of the first table, typed into the window: its last Enter moves the
+// point, the tables follow (only the cell of its easting is written again) and the window is
+// painted at once (UpdateWindow), so that a figure holds the handler and the frame it causes.
+// Target: under 100 ms of interface-thread processor time per edit.
+//
+// Run under Wine with a display (bench/win/run.sh starts a private Xvfb); prints one table row
+// per painter: processor time per edit on this thread, and the wall-clock median and 90th
+// percentile, then the target beside the figure.
+#include "core/document/editor/editor.h"
+#include "core/document/input/picking.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/survey/commands/point_table.h"
+#include "core/tables/insert_table.h"
+#include "platform/win/main_window.h"
+#include "platform/win/win_host.h"
+#include "bench/win/window_bench.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTables = 10, kPerTable = 100000;
+constexpr double kTableStep = 120; // metres between the tables' left edges (each is 93 m wide)
+
+// Ten groups of 100,000 points by number range, each shown by a live table as TABPONTOS makes it.
+void fillDrawing(kz::Editor& ed) {
+    kz::Document& doc = ed.doc;
+    doc.points.reserve(size_t(kTables) * kPerTable);
+    for (int i = 1; i <= kTables * kPerTable; ++i) {
+        kz::CogoPoint p;
+        p.number = i;
+        p.easting = 300000 + i * 0.37;
+        p.northing = 7400000 + (i % 977) * 1.3;
+        p.elevation = 700 + (i % 113) * 0.1;
+        p.description = i % 3 ? "TN" : "MURO";
+        doc.points.push_back(p);
+    }
+    doc.entities.reserve(size_t(kTables) * kPerTable * 6 + 1000);
+    for (int t = 0; t < kTables; ++t) {
+        kz::PointGroup g;
+        g.name = "G" + std::to_string(t);
+        g.numberRanges = std::to_string(t * kPerTable + 1) + "-" + std::to_string(t * kPerTable + kPerTable);
+        doc.pointGroups.push_back(g);
+        std::vector<std::vector<std::string>> rows;
+        const std::string hash = kz::pointTableRows(ed, g.name, 3, rows);
+        const int32_t id = kz::insertTable(ed, {kTableStep * t, 0.0}, "TABELA DE PONTOS - " + g.name,
+                                           {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows,
+                                           {7, 13, 14, 10, 18}, 1.5, "TABELAS");
+        doc.meta["PTAB:" + std::to_string(id)] = g.name + "|3|" + hash;
+    }
+    doc.assignIds();
+    kz::installPointTableRefresh();
+    kz::refreshLivePointTables(ed);
+}
+
+void typeText(HWND window, const char* text) {
+    for (const char* c = text; *c; ++c) SendMessageW(window, WM_CHAR, WPARAM(*c), 0);
+}
+
+void enter(HWND window) { SendMessageW(window, WM_KEYDOWN, VK_RETURN, 0); }
+
+} // namespace
+
+int main() {
+    using namespace kz;
+    using namespace kzbench;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!startShell()) {
+        std::printf("GDI+ did not start\n");
+        return 1;
+    }
+    winHost.uiThread = GetCurrentThreadId();
+    auto editor = std::make_unique<Editor>();
+    Editor& ed = *editor;
+    shell.editor = &ed;
+    ed.startPage = false;
+    const double built0 = nowMs();
+    fillDrawing(ed);
+    ensureSpatialIndex(ed);
+    std::printf("%d tables of %d points (%zu entities) built in %.0f ms\n", kTables, kPerTable, ed.doc.entities.size(),
+                nowMs() - built0);
+
+    HWND window = createMainWindow(instance);
+    if (!window) {
+        std::printf("no main window\n");
+        return 1;
+    }
+    RECT frame{0, 0, 1400, 860};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
+    ShowWindow(window, SW_SHOWNORMAL);
+    pump();
+    // The view shows the top of the first two tables, about forty rows: the edited point's row
+    // among them.
+    ed.zoomWindow({-10, -140}, {2 * kTableStep, 5});
+
+    // The fifth point of the first table; each edit moves it 0.25 m east, so that its easting's
+    // text changes and nothing else.
+    const int32_t pointId = ed.doc.points[4].id;
+    const int kEdits = 20;
+    std::printf("%-10s %-28s %8s %8s %8s %9s   %s\n", "painter", "event (each with its paint)", "cpu ms", "median",
+                "p90", "pixels", "panels drawn again (Toolspace, right, top, command line, status)");
+    for (const bool direct2d : {false, true}) {
+        ed.placavideo = direct2d;
+        InvalidateRect(window, nullptr, FALSE);
+        const double first0 = nowMs();
+        UpdateWindow(window);
+        const std::string engine = ed.frameState.engine;
+        const char* name = direct2d ? "Direct2D" : "GDI+";
+        std::printf("%s: first frame %.0f ms (%s)\n", name, nowMs() - first0, engine.c_str());
+        if (direct2d && engine.rfind("Direct2D", 0) != 0) {
+            std::printf("Direct2D is not available here\n");
+            continue;
+        }
+        SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(700, 400));
+        UpdateWindow(window);
+        // Each edit is typed as the user would, with the point selected: "MOVER", the base point
+        // and the displacement; only the last Enter, which moves the point, and its paint count.
+        Figures sum;
+        std::vector<double> medians;
+        for (int i = 0; i < kEdits; ++i) {
+            ed.selection = {pointId};
+            typeText(window, "MOVER");
+            enter(window);
+            typeText(window, "0,0");
+            enter(window);
+            typeText(window, "@0.25,0");
+            UpdateWindow(window);
+            const Figures f = measure(ed, window, 1, [&](int) { enter(window); });
+            sum.cpuPerEvent += f.cpuPerEvent / kEdits;
+            sum.area += f.area / kEdits;
+            for (int k = 0; k < 5; ++k) sum.panels[k] += f.panels[k];
+            medians.push_back(f.median);
+        }
+        std::sort(medians.begin(), medians.end());
+        sum.median = medians[medians.size() / 2];
+        sum.p90 = medians[medians.size() * 9 / 10];
+        row(name, "point edit under 10 tables", sum);
+        // The table shows where the point now is.
+        const std::string shown = formatFixed(ed.doc.points[4].easting, 3);
+        bool found = false;
+        for (const Entity& e : static_cast<const Document&>(ed.doc).entities)
+            found = found || (e.type == EntText && e.text == shown);
+        std::printf("%-10s target < 100 ms per edit: %.1f ms (%s); the table shows E %s: %s\n", name, sum.cpuPerEvent,
+                    sum.cpuPerEvent < 100 ? "met" : "NOT met", shown.c_str(), found ? "yes" : "NO");
+    }
+
+    DestroyWindow(window);
+    pump();
+    shell.editor = nullptr;
+    editor.reset();
+    stopShell();
+    return 0;
+}
