@@ -41,8 +41,13 @@ int importLas(LasCommand& c, Editor& ed) {
     std::vector<Vec3> points;
     LasInfo info;
     std::string error;
-    if (!loadLas(c.path, c.cell, c.mode == 0, c.mode == 2, points, info, error)) {
-        ed.print("Erro: " + error);
+    // The reading stops as soon as the grid passes the limit: a cell too small for the cloud is
+    // refused without reading the rest of the file.
+    if (!loadLas(c.path, c.cell, c.mode == 0, c.mode == 2, points, info, error, kMaxLasGridPoints)) {
+        if (info.overCellLimit)
+            ed.print("Grade com mais de " + std::to_string(kMaxLasGridPoints) + " pontos: aumente o tamanho da celula.");
+        else
+            ed.print("Erro: " + error);
         return kFinish;
     }
     const size_t n = points.size();

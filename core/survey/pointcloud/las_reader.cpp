@@ -8,13 +8,24 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <system_error>
+#include <thread>
 
 namespace kz {
 
 namespace {
 
 constexpr size_t kHeaderBytes = 255; // everything read of the header lies below this
-constexpr uint64_t kBlockRecords = 65536;
+constexpr uint64_t kBlockBytes = uint64_t(8) << 20; // records are read from a file this much at a time
+
+// Asks for the memory at p ahead of its use; nothing where the compiler has no way to.
+inline void kzPrefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p, 1);
+#else
+    (void)p;
+#endif
+}
 
 uint16_t u16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t u32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -101,46 +112,41 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
     return true;
 }
 
-// Each block of whole records in file order: data and number of records. False when reading
-// failed (the error set by the source).
-using BlockVisitor = std::function<void(const unsigned char*, uint64_t)>;
+// Each block of whole records in file order: data and number of records. The visitor returns
+// false to end the reading there. False when reading failed (the error set by the source).
+using BlockVisitor = std::function<bool(const unsigned char*, uint64_t)>;
 using BlockSource = std::function<bool(const BlockVisitor&)>;
 
-struct CellKey {
-    int64_t cx, cy;
-};
-
+// One cell: its lowest point, or the sums of its points in average mode; n 0 while empty.
 struct Cell {
-    int64_t cx, cy;
-    double x, y, z; // lowest point, or sums in average mode
+    double x, y, z;
     uint64_t n;
 };
 
-// Open addressing over the exact (cx, cy) pair, so distinct cells never merge; the table grows
-// with the cells only.
-class CellGrid {
+// Cells outside the header's rectangle, or all of them when that rectangle is no help: open
+// addressing over the exact (cx, cy) pair, so distinct cells never merge; the table grows with
+// the cells only.
+class CellTable {
 public:
-    explicit CellGrid(uint64_t expected) {
+    explicit CellTable(uint64_t expected) {
         size_t size = 1024;
         const uint64_t want = std::min<uint64_t>(expected, 4000000) * 2;
         while (size < want) size *= 2;
         slots_.assign(size, kEmpty);
     }
 
-    Cell* find(int64_t cx, int64_t cy, bool& fresh) {
+    void prefetch(int64_t cx, int64_t cy) const { kzPrefetch(&slots_[hash(cx, cy) & (slots_.size() - 1)]); }
+
+    Cell& find(int64_t cx, int64_t cy) {
         size_t mask = slots_.size() - 1;
         size_t i = hash(cx, cy) & mask;
         for (;;) {
             const uint32_t at = slots_[i];
             if (at == kEmpty) break;
-            Cell& c = cells_[at];
-            if (c.cx == cx && c.cy == cy) {
-                fresh = false;
-                return &c;
-            }
+            Keyed& k = cells_[at];
+            if (k.cx == cx && k.cy == cy) return k.cell;
             i = (i + 1) & mask;
         }
-        fresh = true;
         if ((cells_.size() + 1) * 2 > slots_.size()) {
             grow();
             mask = slots_.size() - 1;
@@ -148,13 +154,24 @@ public:
             while (slots_[i] != kEmpty) i = (i + 1) & mask;
         }
         slots_[i] = uint32_t(cells_.size());
-        cells_.push_back({cx, cy, 0, 0, 0, 0});
-        return &cells_.back();
+        cells_.push_back({cx, cy, {0, 0, 0, 0}});
+        return cells_.back().cell;
     }
 
-    std::vector<Cell>& cells() { return cells_; }
+    template <class Visit> void each(Visit&& visit) const {
+        for (const Keyed& k : cells_) visit(k.cell);
+    }
+
+    void clear() {
+        std::fill(slots_.begin(), slots_.end(), kEmpty);
+        cells_.clear();
+    }
 
 private:
+    struct Keyed {
+        int64_t cx, cy;
+        Cell cell;
+    };
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
     static size_t hash(int64_t cx, int64_t cy) {
         uint64_t h = uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ (uint64_t(cy) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
@@ -173,11 +190,64 @@ private:
     }
 
     std::vector<uint32_t> slots_;
-    std::vector<Cell> cells_;
+    std::vector<Keyed> cells_;
 };
 
+// The cells of a cloud. Those inside the rectangle of the header's bounds sit in one array
+// indexed by their position, so a point costs one memory access and no hashing, and a batch of
+// points can ask for its cells before it needs them; the array is used only when the rectangle
+// holds at most two cells a record (and at most kMaxArrayCells), so that memory still follows
+// the cloud. A record outside the rectangle (a header whose bounds do not hold every point)
+// goes to the table.
+class CellGrid {
+public:
+    CellGrid(const LasInfo& info, double cellSize, uint64_t records) : table_(records) {
+        const double spanX = std::floor((info.maxX - info.minX) / cellSize);
+        const double spanY = std::floor((info.maxY - info.minY) / cellSize);
+        const double cells = (spanX + 1) * (spanY + 1);
+        if (spanX >= 0 && spanY >= 0 && cells <= double(kMaxArrayCells) && cells <= 2.0 * double(records)) {
+            columns_ = int64_t(spanX) + 1;
+            rows_ = int64_t(spanY) + 1;
+            array_.assign(size_t(columns_ * rows_), Cell{0, 0, 0, 0});
+        }
+    }
+
+    // The array slot of a cell, or -1 when the cell lies outside the rectangle.
+    int64_t slot(int64_t cx, int64_t cy) const {
+        return cx >= 0 && cx < columns_ && cy >= 0 && cy < rows_ ? cy * columns_ + cx : -1;
+    }
+    void prefetch(int64_t slot, int64_t cx, int64_t cy) const {
+        if (slot >= 0)
+            kzPrefetch(&array_[size_t(slot)]);
+        else
+            table_.prefetch(cx, cy);
+    }
+    Cell& at(int64_t slot, int64_t cx, int64_t cy) { return slot >= 0 ? array_[size_t(slot)] : table_.find(cx, cy); }
+
+    template <class Visit> void each(Visit&& visit) const {
+        for (const Cell& c : array_)
+            if (c.n) visit(c);
+        table_.each(visit);
+    }
+
+    void clear() {
+        std::fill(array_.begin(), array_.end(), Cell{0, 0, 0, 0});
+        table_.clear();
+    }
+
+private:
+    static constexpr uint64_t kMaxArrayCells = uint64_t(1) << 25; // 1 GiB of cells
+    int64_t columns_ = 0, rows_ = 0;
+    std::vector<Cell> array_;
+    CellTable table_;
+};
+
+// Records are taken kBatch at a time: their cells are computed and asked for first, then the
+// points go into them in file order.
+constexpr int kBatch = 16;
+
 bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool groundOnly, bool average,
-          std::vector<Vec3>& points, LasInfo& info, std::string& error) {
+          uint64_t cellLimit, std::vector<Vec3>& points, LasInfo& info, std::string& error) {
     if (std::isnan(cellSize) || std::isinf(cellSize)) {
         error = "tamanho de celula invalido";
         return false;
@@ -195,62 +265,91 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
     const size_t classByte = h.classByte;
     const unsigned mask = h.classMask;
     const uint64_t stride = h.recordLength;
-    uint64_t ground = 0;
+    CellGrid grid(info, cellSize, std::max<uint64_t>(h.count, 1));
+    // One pass. The noise classes 7 and 18 are dropped whenever ground is not asked for: a record
+    // of either makes the cloud a classified one. Ground mode bins the same way until the first
+    // ground record, then starts again from it with ground only: every ground record lies at or
+    // after the first, and a cloud without any keeps what was binned.
+    bool groundSeen = false;
     bool classified = false;
-    if (!blocks([&](const unsigned char* data, uint64_t n) {
-            for (uint64_t r = 0; r < n; ++r) {
-                const unsigned c = data[r * stride + classByte] & mask;
-                if (c == 2) ++ground;
+    uint64_t ground = 0, used = 0, cells = 0;
+    bool overLimit = false;
+    struct Pending {
+        double x, y, z;
+        int64_t cx, cy, slot;
+    };
+    Pending batch[kBatch];
+    const BlockVisitor visit = [&](const unsigned char* data, uint64_t n) {
+        for (uint64_t r0 = 0; r0 < n; r0 += kBatch) {
+            const int m = int(std::min<uint64_t>(kBatch, n - r0));
+            int taken = 0;
+            for (int k = 0; k < m; ++k) {
+                const unsigned char* p = data + (r0 + uint64_t(k)) * stride;
+                const unsigned c = p[classByte] & mask;
+                if (c == 2) {
+                    ++ground;
+                    if (groundOnly && !groundSeen) {
+                        groundSeen = true;
+                        taken = 0; // the batch's earlier records were binned only for a cloud without ground
+                        if (used) grid.clear();
+                        used = cells = 0;
+                    }
+                }
                 if (c >= 2) classified = true;
+                if (groundSeen ? c != 2 : (c == 7 || c == 18)) continue;
+                Pending& q = batch[taken++];
+                q.x = i32(p) * h.scale[0] + h.shift[0];
+                q.y = i32(p + 4) * h.scale[1] + h.shift[1];
+                q.z = i32(p + 8) * h.scale[2] + h.shift[2];
+                q.cx = int64_t(std::floor((q.x - info.minX) / cellSize));
+                q.cy = int64_t(std::floor((q.y - info.minY) / cellSize));
+                q.slot = grid.slot(q.cx, q.cy);
+                grid.prefetch(q.slot, q.cx, q.cy);
             }
-        }))
-        return false;
+            // The limit holds for the grid that will be handed back: not yet, in ground mode,
+            // while no ground record has come.
+            const bool final = !groundOnly || groundSeen;
+            for (int k = 0; k < taken; ++k) {
+                const Pending& q = batch[k];
+                Cell& cell = grid.at(q.slot, q.cx, q.cy);
+                ++used;
+                if (cell.n == 0) {
+                    cell = {q.x, q.y, q.z, 1};
+                    if (++cells > cellLimit && final) {
+                        overLimit = true;
+                        return false;
+                    }
+                } else if (average) {
+                    cell.x += q.x;
+                    cell.y += q.y;
+                    cell.z += q.z;
+                    ++cell.n;
+                } else if (q.z < cell.z) {
+                    cell.x = q.x;
+                    cell.y = q.y;
+                    cell.z = q.z;
+                }
+            }
+        }
+        return true;
+    };
+    if (!blocks(visit)) return false;
     info.groundCount += ground;
     if (classified) info.classified = true;
-    const bool groundFilter = groundOnly && ground != 0;
-    CellGrid grid(std::max<uint64_t>(h.count, 1));
-    uint64_t used = 0;
-    if (!blocks([&](const unsigned char* data, uint64_t n) {
-            for (uint64_t r = 0; r < n; ++r) {
-                const unsigned char* p = data + r * stride;
-                const unsigned c = p[classByte] & mask;
-                if (groundFilter ? c != 2 : (classified && (c == 7 || c == 18))) continue;
-                const double x = i32(p) * h.scale[0] + h.shift[0];
-                const double y = i32(p + 4) * h.scale[1] + h.shift[1];
-                const double z = i32(p + 8) * h.scale[2] + h.shift[2];
-                const auto cx = int64_t(std::floor((x - info.minX) / cellSize));
-                const auto cy = int64_t(std::floor((y - info.minY) / cellSize));
-                bool fresh = false;
-                Cell* cell = grid.find(cx, cy, fresh);
-                if (fresh) {
-                    cell->x = x;
-                    cell->y = y;
-                    cell->z = z;
-                    cell->n = 1;
-                } else if (average) {
-                    cell->x += x;
-                    cell->y += y;
-                    cell->z += z;
-                    ++cell->n;
-                } else if (z < cell->z) {
-                    cell->x = x;
-                    cell->y = y;
-                    cell->z = z;
-                }
-                ++used;
-            }
-        }))
-        return false;
     info.usedCount += used;
-    std::vector<Cell>& cells = grid.cells();
+    if (overLimit) {
+        info.overCellLimit = true;
+        error = "grade com mais de " + std::to_string(cellLimit) + " celulas";
+        return false;
+    }
     points.clear();
-    points.reserve(cells.size());
-    for (const Cell& c : cells) {
+    points.reserve(size_t(cells));
+    grid.each([&](const Cell& c) {
         if (average)
             points.push_back({c.x / double(c.n), c.y / double(c.n), c.z / double(c.n)});
         else
             points.push_back({c.x, c.y, c.z});
-    }
+    });
     std::sort(points.begin(), points.end(), [](const Vec3& a, const Vec3& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     if (points.empty()) {
         error = "nenhum ponto lido";
@@ -261,10 +360,11 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
 
 // thin into a list of its own, handed over only when complete (or empty for an empty result).
 bool thinInto(const Header& h, const BlockSource& blocks, double cellSize, bool groundOnly, bool average,
-              std::vector<Vec3>& points, LasInfo& info, std::string& error) {
+              uint64_t cellLimit, std::vector<Vec3>& points, LasInfo& info, std::string& error) {
     std::vector<Vec3> result;
-    const bool ok = readWithinMemory(error, [] { return std::string("nuvem de pontos: "); },
-                                     [&] { return thin(h, blocks, cellSize, groundOnly, average, result, info, error); });
+    const bool ok = readWithinMemory(error, [] { return std::string("nuvem de pontos: "); }, [&] {
+        return thin(h, blocks, cellSize, groundOnly, average, cellLimit, result, info, error);
+    });
     if (ok || error == "nenhum ponto lido") points.swap(result);
     return ok;
 }
@@ -272,7 +372,7 @@ bool thinInto(const Header& h, const BlockSource& blocks, double cellSize, bool 
 } // namespace
 
 bool parseLas(std::string_view bytes, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
-              LasInfo& info, std::string& error) {
+              LasInfo& info, std::string& error, uint64_t cellLimit) {
     Header h;
     if (!readHeader(bytes.substr(0, kHeaderBytes), bytes.size(), info, h, error)) return false;
     const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -280,11 +380,11 @@ bool parseLas(std::string_view bytes, double cellSize, bool groundOnly, bool ave
         if (h.count) visit(base + h.offset, h.count);
         return true;
     };
-    return thinInto(h, all, cellSize, groundOnly, average, points, info, error);
+    return thinInto(h, all, cellSize, groundOnly, average, cellLimit, points, info, error);
 }
 
 bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
-             LasInfo& info, std::string& error) {
+             LasInfo& info, std::string& error, uint64_t cellLimit) {
     std::ifstream in;
     const std::string cannot = "nao foi possivel ler " + path;
     if (!openForReading(path, in)) {
@@ -306,24 +406,55 @@ bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool ave
     }
     Header h;
     if (!readHeader(head, fileSize, info, h, error)) return false;
-    std::vector<unsigned char> block;
+    // Two blocks: while the records of one are binned, a helper thread reads the next (on one
+    // thread when none can be started).
+    std::vector<unsigned char> blocks[2];
+    const uint64_t perBlock = std::max<uint64_t>(1, kBlockBytes / h.recordLength);
     const BlockSource fromFile = [&](const BlockVisitor& visit) {
         in.clear();
         in.seekg(std::streamoff(h.offset));
         uint64_t left = h.count;
-        while (left > 0) {
-            const uint64_t n = std::min(left, kBlockRecords);
-            block.resize(size_t(n * h.recordLength));
-            if (!in.read(reinterpret_cast<char*>(block.data()), std::streamsize(block.size()))) {
+        const auto readInto = [&](std::vector<unsigned char>& block, uint64_t n) {
+            return bool(in.read(reinterpret_cast<char*>(block.data()), std::streamsize(n * h.recordLength)));
+        };
+        uint64_t n = std::min(left, perBlock);
+        blocks[0].resize(size_t(n * h.recordLength));
+        if (n && !readInto(blocks[0], n)) {
+            error = cannot;
+            return false;
+        }
+        for (int current = 0; n > 0; current ^= 1) {
+            left -= n;
+            const uint64_t following = std::min(left, perBlock);
+            std::vector<unsigned char>& ahead = blocks[current ^ 1];
+            ahead.resize(size_t(following * h.recordLength));
+            bool aheadRead = true;
+            std::thread reader;
+            if (following) {
+                try {
+                    reader = std::thread([&] { aheadRead = readInto(ahead, following); });
+                } catch (const std::system_error&) {
+                    aheadRead = readInto(ahead, following);
+                }
+            }
+            bool more = false;
+            try {
+                more = visit(blocks[current].data(), n);
+            } catch (...) { // memory ran out while binning: the helper ends before the error goes up
+                if (reader.joinable()) reader.join();
+                throw;
+            }
+            if (reader.joinable()) reader.join();
+            if (!more) break;
+            if (!aheadRead) {
                 error = cannot;
                 return false;
             }
-            visit(block.data(), n);
-            left -= n;
+            n = following;
         }
         return true;
     };
-    return thinInto(h, fromFile, cellSize, groundOnly, average, points, info, error);
+    return thinInto(h, fromFile, cellSize, groundOnly, average, cellLimit, points, info, error);
 }
 
 } // namespace kz

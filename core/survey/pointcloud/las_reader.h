@@ -19,6 +19,7 @@ struct LasInfo {
     int version = 0;          // major x 10 + minor
     unsigned pointFormat = 0;
     bool classified = false;  // some record has a class of 2 or more
+    bool overCellLimit = false; // the reading stopped once the grid passed the caller's limit
     double minX = 0, minY = 0, minZ = 0;
     double maxX = 0, maxY = 0, maxZ = 0;
 };
@@ -30,13 +31,18 @@ struct LasInfo {
 // ("nao e um arquivo LAS", the LAZ message, "formato de ponto LAS nao suportado (N)", a
 // "cabecalho LAS: " field at fault, "nenhum ponto lido") and points untouched, except that
 // "nenhum ponto lido" leaves them empty.
+// The records are read once. With a cellLimit, the reading stops as soon as the grid holds more
+// cells than that (the grid handed back: in ground mode, counted from the first ground record),
+// so a grid too fine for the caller is refused after reading only as much of the cloud as it
+// takes to fill the limit: false with info.overCellLimit set and "grade com mais de N celulas",
+// the counts covering the records read.
 bool parseLas(std::string_view bytes, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
-              LasInfo& info, std::string& error);
+              LasInfo& info, std::string& error, uint64_t cellLimit = UINT64_MAX);
 
 // The same from a file at a UTF-8 path, its records read in blocks so that memory follows the
 // number of cells, not the size of the file. "nao foi possivel ler " and the path when the file
 // cannot be opened or read.
 bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
-             LasInfo& info, std::string& error);
+             LasInfo& info, std::string& error, uint64_t cellLimit = UINT64_MAX);
 
 } // namespace kz

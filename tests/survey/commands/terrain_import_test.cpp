@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "support/peer_table.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
+#include "survey/pointcloud/las_fixture.h"
 
 namespace kztest {
 namespace {
@@ -101,6 +103,37 @@ TEST_F(TerrainImport, LasGroundAndMeanModes) {
     for (const std::string& l : since(from))
         mean = mean || (l.find(" de solo (classe 2)") != std::string::npos && l.find(", media).") != std::string::npos);
     EXPECT_TRUE(mean);
+}
+
+// A cloud whose grid at 1 m has one cell more than IMPLAS takes: refused as soon as the reading
+// reaches that cell, with the drawing untouched.
+TEST_F(TerrainImport, LasGridPastTheLimitIsRefusedWhileReading) {
+    TempFolder dir;
+    const int64_t cells = 3000001, across = 2000;
+    lasfixture::Cloud c;
+    c.format = 0;
+    c.minX = 500000;
+    c.minY = 7400000;
+    c.maxX = 500000 + across;
+    c.maxY = 7400000 + double(cells / across + 1);
+    c.countOverride = cells;
+    std::string bytes = lasfixture::build(c);
+    const size_t start = bytes.size();
+    bytes.resize(start + size_t(cells) * 20, '\0');
+    for (int64_t i = 0; i < cells; ++i) {
+        char* r = &bytes[start + size_t(i) * 20];
+        const int32_t xyz[3] = {int32_t(i % across * 100 + 50), int32_t(i / across * 100 + 50), 1000};
+        std::memcpy(r, xyz, sizeof xyz);
+        r[15] = 1;
+    }
+    const std::string las = writeFile(dir, "denso.las", bytes);
+    const size_t undo = ed->undoStack.size();
+    const size_t from = mark();
+    answer({"IMPLAS", las, "1", "Media"});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "Grade com mais de 3000000 pontos: aumente o tamanho da celula."));
+    EXPECT_TRUE(ed->doc.surfaces.empty());
+    EXPECT_EQ(ed->undoStack.size(), undo);
 }
 
 TEST_F(TerrainImport, BadFilesAddNothingAndNoUndoStep) {

@@ -273,3 +273,99 @@ TEST(LasReader, AgreesWithNumpy) {
 }
 
 } // namespace
+
+namespace {
+
+// A row of records 1 m apart along X, each in a cell of its own at 1 m, with header bounds that
+// hold them (so the cells sit in the reader's array).
+Cloud rowOfCells(int count, uint8_t cls) {
+    Cloud c;
+    c.scale[0] = c.scale[1] = c.scale[2] = 0.01;
+    c.offset[0] = 500000;
+    c.offset[1] = 7400000;
+    c.minX = 500000;
+    c.minY = 7400000;
+    c.maxX = 500000 + count;
+    c.maxY = 7400001;
+    for (int i = 0; i < count; ++i) c.points.push_back({i * 100 + 50, 50, 1000 + i, cls});
+    return c;
+}
+
+TEST(LasReader, StopsOnceTheGridPassesTheLimit) {
+    kztest::TempFolder folder;
+    // Ground mode counts from the first ground record: the 40 cells binned before it, for a
+    // cloud that might have had none, do not count against the limit.
+    Cloud late = rowOfCells(40, 1);
+    for (int i = 0; i < 12; ++i) late.points.push_back({i * 100 + 50, 50, 500 + i, 2});
+    const struct {
+        Cloud cloud;
+        bool ground, average;
+        uint64_t limit;
+        bool over;
+        uint64_t used; // records binned before the reading stopped, or in all
+        size_t cells;
+    } cases[] = {
+        {rowOfCells(1000, 1), false, false, 10, true, 11, 0},
+        {rowOfCells(1000, 1), false, true, 999, true, 1000, 0},
+        {rowOfCells(1000, 1), false, true, 1000, false, 1000, 1000},
+        {rowOfCells(1000, 2), true, false, 3, true, 4, 0},
+        {late, true, false, 12, false, 12, 12},
+        {late, true, true, 11, true, 12, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = lasfixture::build(c.cloud);
+        const std::string path = folder / "linha.las";
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        for (const bool fromFile : {false, true}) {
+            Result r;
+            r.points = {{1, 2, 3}}; // left as it was when the grid is refused
+            r.ok = fromFile ? kz::loadLas(path, 1, c.ground, c.average, r.points, r.info, r.error, c.limit)
+                            : kz::parseLas(bytes, 1, c.ground, c.average, r.points, r.info, r.error, c.limit);
+            EXPECT_EQ(r.ok, !c.over) << c.limit << " " << r.error;
+            EXPECT_EQ(r.info.overCellLimit, c.over) << c.limit;
+            EXPECT_EQ(r.info.usedCount, c.used) << c.limit;
+            if (c.over) {
+                EXPECT_EQ(r.error, "grade com mais de " + std::to_string(c.limit) + " celulas");
+                EXPECT_EQ(r.points, (std::vector<kz::Vec3>{{1, 2, 3}}));
+            } else {
+                EXPECT_EQ(r.points.size(), c.cells);
+            }
+        }
+    }
+}
+
+// The cells inside the header's rectangle and those outside it (a header whose bounds miss some
+// records) end the same, whichever way each is kept: the same cloud read with bounds that hold
+// every record, bounds that hold half, and bounds that hold none.
+TEST(LasReader, CellsInsideAndOutsideTheHeaderBoundsAgree) {
+    Cloud c;
+    for (int i = 0; i < 3000; ++i) {
+        const uint8_t cls = uint8_t(i < 37 ? 1 : (i * 5) % 7 == 0 ? 2 : (i % 11 == 0 ? 7 : 1));
+        c.points.push_back({(i * 7919) % 4000, (i * 104729) % 3000, (i * 31) % 900, cls});
+    }
+    c.minX = 500000;
+    c.minY = 7400000;
+    const double tops[][2] = {{500040, 7400030}, {500020, 7400015}, {0, 0}};
+    for (const bool ground : {false, true})
+        for (const bool average : {false, true}) {
+            std::vector<Result> runs;
+            for (const auto& top : tops) {
+                Cloud b = c;
+                b.maxX = top[0];
+                b.maxY = top[1];
+                runs.push_back(parse(lasfixture::build(b), 1.5, ground, average));
+                ASSERT_TRUE(runs.back().ok) << runs.back().error;
+            }
+            for (size_t k = 1; k < runs.size(); ++k) {
+                EXPECT_EQ(runs[k].points, runs[0].points) << k << ground << average;
+                EXPECT_EQ(runs[k].info.usedCount, runs[0].info.usedCount);
+                EXPECT_EQ(runs[k].info.groundCount, runs[0].info.groundCount);
+            }
+            // Ground mode keeps only class 2, though the first records, before any ground one, are not.
+            if (ground) {
+                EXPECT_EQ(runs[0].info.usedCount, runs[0].info.groundCount);
+            }
+        }
+}
+
+} // namespace
