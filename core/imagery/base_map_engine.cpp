@@ -36,11 +36,14 @@ void BaseMapEngine::setKeys(const std::string& google, const std::string& bing, 
     std::lock_guard<std::mutex> lock(mutex_);
     std::lock_guard<std::mutex> session(sessionMutex_);
     bool changed = false;
+    // A picture drawn from tiles that are gone is out of date: the change count says so.
     auto eraseFinished = [this](int first, int last) {
         for (auto it = tiles_.begin(); it != tiles_.end();) {
             const int s = tileKeySource(it->first);
-            if (s >= first && s <= last && it->second.state != BaseMapTile::kPending) it = tiles_.erase(it);
-            else ++it;
+            if (s >= first && s <= last && it->second.state != BaseMapTile::kPending) {
+                it = tiles_.erase(it);
+                noteChange();
+            } else ++it;
         }
     };
     if (google != googleKey_) {
@@ -182,6 +185,7 @@ void BaseMapEngine::deleteDiskCache() {
         if (it->second.state != BaseMapTile::kPending) it = tiles_.erase(it);
         else ++it;
     }
+    noteChange();
 }
 
 std::string BaseMapEngine::masked(std::string text) const {
@@ -218,6 +222,7 @@ bool BaseMapEngine::hasTile(TileKey key, int32_t* state) const {
 void BaseMapEngine::putTile(TileKey key, BaseMapTile tile) {
     std::lock_guard<std::mutex> lock(mutex_);
     tiles_[key] = std::move(tile);
+    noteChange();
 }
 
 std::deque<TileKey> BaseMapEngine::queueCopy() const {

@@ -325,6 +325,7 @@ void GdipPainter::copyToTarget(const GdipSurface& from, int left, int top, int r
 bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
     if (!pixels || width <= 0 || height <= 0) return true;
     if (!graphics_) return false;
+    if (blendInPlace(pixels, width, height, x, y, w, h)) return true;
     Gdiplus::GpBitmap* bitmap = nullptr;
     // GDI+ only reads the caller's pixels while drawing them.
     BYTE* scan0 = reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels));
@@ -338,6 +339,49 @@ bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x,
     gp::GdipDrawImageRect(graphics_, bitmap, float(x), float(y), float(w), float(h));
     gp::GdipRestoreGraphics(graphics_, state);
     gp::GdipDisposeImage(bitmap);
+    return true;
+}
+
+// An image that lands pixel for pixel on the surface drawn on (the back buffer or the view
+// image) is blended straight into its memory, source over, within the clip: GDI+ (Wine's above
+// all) composes an image through a call per pixel, several times the cost of the picture itself.
+bool GdipPainter::blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w,
+                               double h) {
+    GdipSurface* surface = cacheMode_ == kNone ? &target_ : cacheMode_ == kView && screen_ ? &screen_->view : nullptr;
+    if (!surface || !surface->pixels || surface->width != pixelWidth_ || surface->height != pixelHeight_) return false;
+    const double left = x * scale_, top = y * scale_;
+    if (left != std::floor(left) || top != std::floor(top) || w * scale_ != width || h * scale_ != height ||
+        std::fabs(left) > 1e7 || std::fabs(top) > 1e7)
+        return false;
+    // Every clip of this painter is one rectangle (or none): its bounds are the clip.
+    Gdiplus::RectF clip{};
+    if (gp::GdipGetClipBounds(graphics_, &clip) != Gdiplus::Ok) return false;
+    const int x0 = int(left), y0 = int(top);
+    const int c0 = std::max({x0, 0, int(std::ceil(clip.X * scale_ - 0.001))});
+    const int c1 = std::min({x0 + width, pixelWidth_, int(std::floor((clip.X + clip.Width) * scale_ + 0.001))});
+    const int r0 = std::max({y0, 0, int(std::ceil(clip.Y * scale_ - 0.001))});
+    const int r1 = std::min({y0 + height, pixelHeight_, int(std::floor((clip.Y + clip.Height) * scale_ + 0.001))});
+    gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+    // The surface holds premultiplied pixels, the image straight ones; x / 255 as (x + 1 + (x >> 8)) >> 8.
+    auto div255 = [](uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
+    for (int r = r0; r < r1; ++r) {
+        uint32_t* out = surface->pixels + size_t(r) * size_t(pixelWidth_);
+        const uint32_t* in = pixels + size_t(r - y0) * size_t(width) - size_t(x0);
+        for (int c = c0; c < c1; ++c) {
+            const uint32_t s = in[c], a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                out[c] = s;
+                continue;
+            }
+            const uint32_t d = out[c], keep = 255 - a;
+            const uint32_t ra = a + div255((d >> 24) * keep);
+            const uint32_t rr = div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * keep + 127);
+            const uint32_t rg = div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * keep + 127);
+            const uint32_t rb = div255((s & 255) * a + (d & 255) * keep + 127);
+            out[c] = (ra << 24) | (rr << 16) | (rg << 8) | rb;
+        }
+    }
     return true;
 }
 

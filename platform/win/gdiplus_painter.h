@@ -132,6 +132,7 @@ private:
     // while one is set and the target itself is drawn on, else none.
     bool baseClip(Gdiplus::RectF& clip) const;
     void strokeSegment(double x1, double y1, double x2, double y2);
+    bool blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w, double h);
 
     GdipSurface& target_;
     GdipText& text_;

@@ -3,7 +3,9 @@
 // points every 32 device pixels, composed in one buffer and handed to the painter once; and the
 // credits box with the source's attribution and the engine's status.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/geometry/base/fnv_hash.h"
 #include "core/imagery/base_map_engine.h"
 #include "core/paint/painter.h"
 
@@ -54,12 +57,6 @@ struct CellLerp {
     }
 };
 
-// floor() without the library call that x86-64 makes of it.
-inline int floorInt(double v) {
-    const int i = int(v);
-    return v < i ? i - 1 : i;
-}
-
 // Runs fn(c, r, x, y) for every buffer pixel with its interpolated (x, y) from per-point values,
 // leaving out the cells whose four corners `skip` (a, b, c, d) rejects: a bilinear cell lies
 // within its corners' hull.
@@ -84,7 +81,9 @@ void forEachPixel(const Grid& g, const std::vector<double>& px, const std::vecto
     }
 }
 
-bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid& g, uint32_t* buf, int W, int H) {
+// False when nothing was drawn; complete is cleared when a tile the view needs was missing.
+bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid& g, uint32_t* buf, int W, int H,
+               bool& complete) {
     needGeo(ed.doc, g);
     for (char ok : g.geoOk)
         if (!ok) return false;
@@ -113,30 +112,61 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
     }
     if (range.empty()) return false;
     const GatheredTiles tiles = engine.gatherTiles(s.source, z, range);
+    complete = tiles.queued == 0;
     const int wide = range.x1 - range.x0 + 1;
     const long long n = 1ll << z;
     // round(alpha x opacity), half away from zero, for every alpha.
     uint8_t alphaOf[256];
     for (int a = 0; a < 256; ++a) alphaOf[a] = uint8_t(std::lround(a * s.opacity));
+    // The pixels of a run of a cell row step in fixed point, 16 bits of fraction: a tile is
+    // 1 << 24 wide, and the tile of the last pixel is kept while the run stays on it.
+    constexpr double kOne = 65536.0;
     bool any = false;
-    forEachPixel(g, wx, wy, W, H, [&](int c, int r, double x, double y) {
-        const int tx = floorInt(x * (1.0 / 256)), ty = floorInt(y * (1.0 / 256));
-        if (tx < range.x0 || tx > range.x1 || ty < range.y0 || ty > range.y1) return;
-        const TileSlot& slot = tiles.slots[size_t(ty - range.y0) * size_t(wide) + size_t(tx - range.x0)];
-        if (!slot.pixels) return;
-        int u = std::clamp(int(x - 256.0 * tx), 0, 255), v = std::clamp(int(y - 256.0 * ty), 0, 255);
-        if (slot.level > 0) {
-            const int m = (1 << slot.level) - 1;
-            const int xw = int(((tx % n) + n) % n);
-            u = (((xw & m) << 8) + u) >> slot.level;
-            v = (((ty & m) << 8) + v) >> slot.level;
+    for (int r = 0; r < H; ++r) {
+        const int j = r / kCell;
+        const double fy = double(r % kCell) / kCell;
+        uint32_t* row = buf + size_t(r) * size_t(W);
+        int lastTx = INT_MIN, lastTy = INT_MIN;
+        const uint32_t* pixels = nullptr;
+        int level = 0, uBase = 0, vBase = 0;
+        for (int i = 0; i * kCell < W; ++i) {
+            const size_t a = g.at(i, j), b = g.at(i + 1, j), c = g.at(i, j + 1), d = g.at(i + 1, j + 1);
+            const double lx = wx[a] + (wx[c] - wx[a]) * fy, ly = wy[a] + (wy[c] - wy[a]) * fy;
+            const double rx = wx[b] + (wx[d] - wx[b]) * fy, ry = wy[b] + (wy[d] - wy[b]) * fy;
+            int64_t X = std::llround(lx * kOne), Y = std::llround(ly * kOne);
+            const int64_t dX = std::llround((rx - lx) * (kOne / kCell)), dY = std::llround((ry - ly) * (kOne / kCell));
+            const int c0 = i * kCell, c1 = std::min(W, c0 + kCell);
+            for (int col = c0; col < c1; ++col, X += dX, Y += dY) {
+                const int tx = int(X >> 24), ty = int(Y >> 24);
+                if (tx != lastTx || ty != lastTy) {
+                    lastTx = tx;
+                    lastTy = ty;
+                    pixels = nullptr;
+                    if (tx < range.x0 || tx > range.x1 || ty < range.y0 || ty > range.y1) continue;
+                    const TileSlot& slot = tiles.slots[size_t(ty - range.y0) * size_t(wide) + size_t(tx - range.x0)];
+                    pixels = slot.pixels;
+                    level = slot.level;
+                    if (level > 0) {
+                        const int m = (1 << level) - 1;
+                        const int xw = int(((tx % n) + n) % n);
+                        uBase = (xw & m) << 8;
+                        vBase = (ty & m) << 8;
+                    }
+                }
+                if (!pixels) continue;
+                int u = int(X >> 16) & 255, v = int(Y >> 16) & 255;
+                if (level > 0) {
+                    u = (uBase + u) >> level;
+                    v = (vBase + v) >> level;
+                }
+                const uint32_t colour = pixels[size_t(v) * 256 + size_t(u)];
+                const uint32_t alpha = alphaOf[colour >> 24];
+                if (alpha == 0) continue;
+                row[col] = (colour & 0x00FFFFFFu) | (alpha << 24);
+                any = true;
+            }
         }
-        const uint32_t colour = slot.pixels[size_t(v) * 256 + size_t(u)];
-        const uint32_t alpha = alphaOf[colour >> 24];
-        if (alpha == 0) return;
-        buf[size_t(r) * size_t(W) + size_t(c)] = (colour & 0x00FFFFFFu) | (alpha << 24);
-        any = true;
-    }, [](size_t, size_t, size_t, size_t) { return false; });
+    }
     return any;
 }
 
@@ -237,7 +267,6 @@ void Editor::drawBaseMap(Painter& painter, double x, double y, double width, dou
     BaseMapEngine& engine = *baseMapEngine();
     const int W = int(std::ceil(width)), H = int(std::ceil(height));
     if (W <= 0 || H <= 0) return;
-    uint32_t* buf = underlayBuffer(W, H);
 
     Grid g;
     g.cols = W / kCell + 2;
@@ -246,17 +275,53 @@ void Editor::drawBaseMap(Painter& painter, double x, double y, double width, dou
     for (int j = 0; j < g.rows; ++j)
         for (int i = 0; i < g.cols; ++i) g.world[g.at(i, j)] = screenToWorld({x + kCell * i, y + kCell * j});
 
-    bool drawn = false;
-    if (s.source != 0 && doc.utmZone >= 1 && doc.utmZone <= 60) drawn = drawTiles(*this, engine, s, g, buf, W, H);
-    for (const OrthophotoRef& ref : photos) {
-        const std::string path = resolveImagePath(doc, ref);
-        const std::shared_ptr<const GeoImage> image = engine.orthophotos.find(path);
+    // Everything the picture is made from: where each grid point of the view lies, the drawing's
+    // coordinate system, the sources and their opacities, and the engine's tiles and images,
+    // whose every arrival or departure its change count follows.
+    const std::vector<std::string> paths = [&] {
+        std::vector<std::string> out;
+        for (const OrthophotoRef& ref : photos) out.push_back(resolveImagePath(doc, ref));
+        return out;
+    }();
+    FnvWords key;
+    key.u64(uint64_t(W));
+    key.u64(uint64_t(H));
+    for (const Vec2& p : g.world) {
+        key.f64(p.x);
+        key.f64(p.y);
+    }
+    key.i64(doc.utmZone);
+    key.u64(doc.utmSouth);
+    if (auto crs = doc.meta.find("CRS:DEF"); crs != doc.meta.end()) key.str(crs->second);
+    key.i64(s.source);
+    key.f64(s.opacity);
+    for (size_t k = 0; k < photos.size(); ++k) {
+        key.str(paths[k]);
+        key.f64(photos[k].opacity);
+    }
+    key.u64(uint64_t(reinterpret_cast<uintptr_t>(&engine)));
+    key.u64(engine.changeCount());
+    if (const uint32_t* kept = composedUnderlay(W, H, key.value)) {
+        painter.image(kept, W, H, x, y, W, H);
+        return;
+    }
+
+    uint32_t* buf = underlayBuffer(W, H);
+    bool drawn = false, complete = true;
+    if (s.source != 0 && doc.utmZone >= 1 && doc.utmZone <= 60)
+        drawn = drawTiles(*this, engine, s, g, buf, W, H, complete);
+    for (size_t k = 0; k < photos.size(); ++k) {
+        const std::shared_ptr<const GeoImage> image = engine.orthophotos.find(paths[k]);
         if (!image) {
-            engine.orthophotos.request(baseMaps.engine, path);
+            engine.orthophotos.request(baseMaps.engine, paths[k]);
+            complete = false;
             continue;
         }
-        if (drawOrthophoto(*this, *image, ref.opacity, g, buf, W, H)) drawn = true;
+        if (drawOrthophoto(*this, *image, photos[k].opacity, g, buf, W, H)) drawn = true;
     }
+    // A picture still waiting for tiles or images is made again at the next frame, which asks
+    // for them again.
+    if (drawn && complete) keepComposedUnderlay(key.value);
     if (drawn) painter.image(buf, W, H, x, y, W, H);
 }
 

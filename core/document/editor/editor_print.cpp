@@ -27,7 +27,8 @@ void Editor::print(const std::string& text) {
         historyTyped.pop_front();
     }
     historyScroll = 0;
-    markChanged(Change::Shown);
+    // The command line is drawn over the drawing's stored image, not into it.
+    markChanged(Change::Display);
 }
 
 void Editor::echoTyped(const std::string& prefix, const std::string& typed) {

@@ -21,7 +21,9 @@ bool holds(const SheetView& v, Vec2 p) {
     return p.x >= v.x && p.x <= v.x + v.width && p.y >= v.y && p.y <= v.y + v.height;
 }
 
-void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
+// What the selection and the active view look like is drawn over the sheet's stored image at
+// every frame: changing them leaves the image alone. A view's own change marks the drawing.
+void bothCounters(Editor& ed) { ed.markChanged(Change::Display); }
 
 void selectView(Editor& ed, int32_t v) {
     ed.paperSpace.selectedView = v >= 0 ? v : -1;

@@ -178,9 +178,12 @@ uint64_t Editor::viewHash() const {
         mixDouble(h, paperSpace.paperCenter.x);
         mixDouble(h, paperSpace.paperCenter.y);
         mixDouble(h, paperSpace.paperZoom);
-        mixInt(h, paperSpace.activeView);
-        mixInt(h, paperSpace.selectedView);
         mixInt(h, doc.sheets.size());
+        // The paper sits at the middle of the drawing area, which the panels and the command
+        // line size; the plan elevation colours of a sheet's views shade with the exaggeration.
+        // The marks of the active and selected views are drawn over the image, not into it.
+        const Box a = drawingArea();
+        for (double v : {a.xmin, a.ymin, a.xmax, a.ymax, cam3dExaggeration}) mixDouble(h, v);
     }
     return h.value;
 }

@@ -10,6 +10,7 @@
 #include "core/host/process_state.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
+#include "core/sheets/draw/paper_space_paint.h"
 #include "core/sheets/draw/view_borrow.h"
 #include "core/sheets/paper/paper_view.h"
 #include "core/sheets/space/sheet_geometry.h"
@@ -78,19 +79,31 @@ void selectedOverlay(Editor& ed, Painter& p, const Sheet& s) {
 
 } // namespace
 
-void Editor::paintPaperSpace(Painter& p) {
-    const Box a = drawingArea();
+void paintShownSheet(Editor& ed, Painter& p) {
+    const Box a = ed.drawingArea();
     const double w = std::max(0.0, a.xmax - a.xmin), h = std::max(0.0, a.ymax - a.ymin);
     p.fillRect(a.xmin, a.ymin, w, h, rgba(64, 69, 78));
-    const Sheet* s = shownSheet(*this);
+    const Sheet* s = shownSheet(ed);
     if (!s) return;
     ClipScope clip(p, a);
-    Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &doc.blocks);
-    drawSheet(p, *s, paperToScreen(*this, {0, 0}), std::max(paperSpace.paperZoom, 1e-9), false);
-    // The sheet's views clip on their own; the overlays keep to the drawing area.
-    p.pushClip(a.xmin, a.ymin, w, h);
-    activeOverlay(*this, p, *s);
-    selectedOverlay(*this, p, *s);
+    Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &ed.doc.blocks);
+    ed.drawSheet(p, *s, paperToScreen(ed, {0, 0}), std::max(ed.paperSpace.paperZoom, 1e-9), false);
+}
+
+void drawSheetViewMarks(Editor& ed, Painter& p) {
+    const Sheet* s = shownSheet(ed);
+    if (!s) return;
+    // The sheet's views clip on their own; the marks keep to the drawing area.
+    const Box a = ed.drawingArea();
+    p.pushClip(a.xmin, a.ymin, std::max(0.0, a.xmax - a.xmin), std::max(0.0, a.ymax - a.ymin));
+    activeOverlay(ed, p, *s);
+    selectedOverlay(ed, p, *s);
+    p.popClip();
+}
+
+void Editor::paintPaperSpace(Painter& p) {
+    paintShownSheet(*this, p);
+    drawSheetViewMarks(*this, p);
 }
 
 } // namespace kz

@@ -26,6 +26,7 @@
 #include "core/paint/recording_diff.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
+#include "core/sheets/draw/paper_space_paint.h"
 #include "core/ui/icons/axis_tripod.h"
 #include "core/ui/shell/block_edit_banner.h"
 #include "core/ui/shell/measuring_painter.h"
@@ -117,7 +118,7 @@ void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
     const double started = steadyMs();
     p.clear(background);
     if (ed.paperSpace.currentSheet >= 0) {
-        ed.paintPaperSpace(p);
+        paintShownSheet(ed, p);
     } else if (ed.view3dActive) {
         ed.draw3dMainView(p);
     } else {
@@ -168,6 +169,7 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     const bool model = ed.paperSpace.currentSheet < 0 && w > 0 && h > 0;
     o.mark();
     if (model) drawObjectMarks(ed, o.rec, area);
+    if (ed.paperSpace.currentSheet >= 0 && w > 0 && h > 0) drawSheetViewMarks(ed, o.rec);
     if (model && !ed.view3dActive) ed.drawVpMaxBar(chrome);
     // The start screen covers the empty drawing: the view cube, which would peek out beside it
     // with its tooltips over the screen, waits until it is gone.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/commands/api/dialog.h"
+#include "core/commands/basemap/underlay_buffer.h"
 #include "core/commands/ortho/orthophoto_list.h"
 #include "core/imagery/base_map_settings.h"
 #include "core/coords/utm_grs80.h"
@@ -176,6 +177,53 @@ TEST_F(BaseMapView, OpacityAncestorsAndQueuedTiles) {
     kz::writeBaseMapSettings(ed->doc, {2, 0.05});
     ed->drawBaseMap(p, 0, 0, 64, 64);
     EXPECT_EQ(p.pixels[0] >> 24, 13u);
+}
+
+// A view drawn again unchanged takes the picture it composed last; every change of what the
+// picture is made from composes it again. Each frame is checked against a picture composed
+// afresh, so that a kept picture left stale by a change fails whatever the change was.
+TEST_F(BaseMapView, KeptPictureFollowsEveryChangeOfWhatItIsMadeOf) {
+    kz::writeBaseMapSettings(ed->doc, {1, 1.0});
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(kz::drawingToGeo(ed->doc, 333500, 7394500, lat, lon));
+    const int z = kz::zoomForResolution(lat, 2, 19);
+    const kz::WorldPixel c = kz::lonLatToWorldPixel(lat, lon, z);
+    const int cx = int(c.x / 256), cy = int(c.y / 256);
+    putCodedTiles(1, z, {cx - 3, cy - 3, cx + 3, cy + 3});
+    putCodedTiles(2, z, {cx - 3, cy - 3, cx + 3, cy + 3});
+    auto frame = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ImagePainter shown, fresh;
+        ed->drawBaseMap(shown, 10, 20, 120, 80);
+        kz::underlayBuffer(1, 1); // forgets the kept picture
+        ed->drawBaseMap(fresh, 10, 20, 120, 80);
+        EXPECT_EQ(shown.images, 1);
+        EXPECT_EQ(fresh.images, 1);
+        EXPECT_EQ(shown.pixels, fresh.pixels);
+        ed->drawBaseMap(shown, 10, 20, 120, 80);
+        EXPECT_EQ(shown.pixels, fresh.pixels) << "drawn again unchanged";
+        return shown.pixels;
+    };
+    const std::vector<uint32_t> first = frame("first");
+    ed->viewCenter.x += 3;
+    EXPECT_NE(frame("view moved"), first);
+    ASSERT_FALSE(first.empty());
+    ed->viewScale *= 1.01;
+    frame("view zoomed");
+    ed->planRotation = 0.1;
+    frame("plan turned");
+    kz::writeBaseMapSettings(ed->doc, {1, 0.5});
+    frame("opacity");
+    kz::writeBaseMapSettings(ed->doc, {2, 0.5});
+    frame("source");
+    kz::BaseMapTile t;
+    t.state = kz::BaseMapTile::kReady;
+    t.pixels.assign(65536, 0xFF102030u);
+    for (int ty = cy - 3; ty <= cy + 3; ++ty)
+        for (int tx = cx - 3; tx <= cx + 3; ++tx) engine->putTile(kz::tileKey(2, z, tx, ty), t);
+    const std::vector<uint32_t> replaced = frame("tiles replaced");
+    ASSERT_FALSE(replaced.empty());
+    EXPECT_EQ(replaced[0], 0x80102030u);
 }
 
 TEST_F(BaseMapView, NoZoneNoTilesAndTheBoxSaysWhy) {
