@@ -32,8 +32,10 @@ void BM_CompensatedPlateau(benchmark::State& state) {
         e.reset();
         state.ResumeTiming();
     }
+    state.SetLabel("target < 3 s CPU");
 }
-BENCHMARK(BM_CompensatedPlateau)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The CPU column counts every thread of the process: the modified terrain is triangulated on several.
+BENCHMARK(BM_CompensatedPlateau)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 void BM_LevelTenHectares(benchmark::State& state) {
     grading::LevelSettings params;

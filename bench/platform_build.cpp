@@ -61,8 +61,10 @@ void BM_CompensatedContourPlatformBuild(benchmark::State& state) {
         runVolAxis(s.editor, false, {0, 0});
         state.counters["surfaces"] = double(s.editor.doc.surfaces.size());
     }
+    state.SetLabel("target < 5 s CPU");
 }
-BENCHMARK(BM_CompensatedContourPlatformBuild)->Unit(benchmark::kMillisecond);
+// The CPU column counts every thread of the process.
+BENCHMARK(BM_CompensatedContourPlatformBuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

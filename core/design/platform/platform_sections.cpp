@@ -290,10 +290,11 @@ bool contourWidths(const PlatformSectionInputs& in, double s, Vec2 C, Vec2 D, do
     return true;
 }
 
-void sectionAreas(const Surface& terrain, PlatformSection& s) {
+// o is the caller's scratch list of offsets, kept between sections.
+void sectionAreas(const Surface& terrain, PlatformSection& s, std::vector<double>& o) {
     const double XL = s.leftWidth + s.leftSlopeLength, XR = -(s.rightWidth + s.rightSlopeLength);
     const double step = std::max((XL - XR) / 3000, 0.02);
-    std::vector<double> o;
+    o.clear();
     if (XL <= XR) o.push_back(XL);
     else {
         for (int32_t k = 0;; ++k) {
@@ -302,16 +303,18 @@ void sectionAreas(const Surface& terrain, PlatformSection& s) {
             o.push_back(v);
         }
         o.push_back(XL);
+        // The steps rise, so the edges and the axis are put in their places among them.
         for (double v : {-s.rightWidth, 0.0, s.leftWidth})
-            if (v > XR && v < XL) o.push_back(v);
-        std::sort(o.begin(), o.end());
+            if (v > XR && v < XL) o.insert(std::upper_bound(o.begin(), o.end(), v), v);
     }
     bool chain = false;
     double prevO = 0, prevE = 0;
+    int32_t hint = -1; // the samples walk along the line, mostly within one triangle after another
     for (double x : o) {
         double zd = 0, zt = 0;
         const bool design = s.designZ(x, zd);
-        const bool ground = terrain.elevationAt({s.axisPoint.x + x * s.dir.x, s.axisPoint.y + x * s.dir.y}, zt);
+        const bool ground =
+            terrain.elevationAt({s.axisPoint.x + x * s.dir.x, s.axisPoint.y + x * s.dir.y}, zt, hint);
         if (!design || !ground) {
             chain = false;
             continue;
@@ -404,7 +407,8 @@ std::vector<PlatformSection> buildPlatformSections(PlatformSectionInputs& in, do
         sec.rightToeZ = rh.length > 0 ? rh.toeZ : sec.rightEdgeZ;
         out.push_back(sec);
     }
-    for (PlatformSection& s : out) sectionAreas(terrain, s);
+    std::vector<double> offsets;
+    for (PlatformSection& s : out) sectionAreas(terrain, s, offsets);
     return out;
 }
 

@@ -185,6 +185,12 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     // or where the heights around p are not finite (a vertex set after the last build).
     // Reads only; allocates nothing; safe from several threads at once.
     bool elevationAt(Vec2 p, double& z) const;
+    // The same answer for a walk over nearby points: hint is the triangle that answered the walk's
+    // previous point (-1 to start) and is kept up to date. A point well inside it (each barycentric
+    // weight at least kHintMargin) lies in no other triangle, so it is answered from that triangle
+    // alone, with the same arithmetic; any other point is looked up as elevationAt does.
+    bool elevationAt(Vec2 p, double& z, int32_t& hint) const;
+    static constexpr double kHintMargin = 1e-3;
 
     // The triangles of p's grid cell, nullptr outside the grid (truncation toward zero: up to one
     // cell left of or below the origin still maps to the first column or row).

@@ -24,26 +24,62 @@ bool Surface::triangleCorners(int32_t t, size_t& a, size_t& b, size_t& c) const 
     return a < nv && b < nv && c < nv;
 }
 
-bool Surface::elevationAt(Vec2 p, double& z) const {
-    const std::vector<int32_t>* cell = gridCellAt(p);
-    if (!cell) return false;
-    for (const int32_t t : *cell) {
-        size_t ia = 0, ib = 0, ic = 0;
-        if (!triangleCorners(t, ia, ib, ic)) continue;
-        const Vec3 &A = vertices[ia], &B = vertices[ib], &C = vertices[ic];
-        const double det = (B.y - C.y) * (A.x - C.x) + (C.x - B.x) * (A.y - C.y);
-        if (std::fabs(det) < 1e-14) continue;
-        const double l1 = ((B.y - C.y) * (p.x - C.x) + (C.x - B.x) * (p.y - C.y)) / det;
-        const double l2 = ((C.y - A.y) * (p.x - C.x) + (A.x - C.x) * (p.y - C.y)) / det;
-        const double l3 = 1 - l1 - l2;
-        if (l1 >= -1e-9 && l2 >= -1e-9 && l3 >= -1e-9) {
-            const double h = l1 * A.z + l2 * B.z + l3 * C.z;
-            if (!std::isfinite(h)) continue; // a neighbour across a shared edge may answer
-            z = h;
-            return true;
+namespace {
+
+// The barycentric weights of p in triangle t and the height they give; false for a triangle
+// without corners or plan area.
+struct Weights {
+    double l1 = 0, l2 = 0, l3 = 0, h = 0;
+};
+
+bool weightsIn(const Surface& s, int32_t t, Vec2 p, Weights& w) {
+    size_t ia = 0, ib = 0, ic = 0;
+    if (!s.triangleCorners(t, ia, ib, ic)) return false;
+    const Vec3 &A = s.vertices[ia], &B = s.vertices[ib], &C = s.vertices[ic];
+    const double det = (B.y - C.y) * (A.x - C.x) + (C.x - B.x) * (A.y - C.y);
+    if (std::fabs(det) < 1e-14) return false;
+    w.l1 = ((B.y - C.y) * (p.x - C.x) + (C.x - B.x) * (p.y - C.y)) / det;
+    w.l2 = ((C.y - A.y) * (p.x - C.x) + (A.x - C.x) * (p.y - C.y)) / det;
+    w.l3 = 1 - w.l1 - w.l2;
+    w.h = w.l1 * A.z + w.l2 * B.z + w.l3 * C.z;
+    return true;
+}
+
+// The first triangle of the cell that holds p (edges and corners included) with a finite height
+// there, -1 when none does.
+int32_t answeringTriangle(const Surface& s, const std::vector<int32_t>& cell, Vec2 p, double& z) {
+    for (const int32_t t : cell) {
+        Weights w;
+        if (!weightsIn(s, t, p, w)) continue;
+        if (w.l1 >= -1e-9 && w.l2 >= -1e-9 && w.l3 >= -1e-9) {
+            if (!std::isfinite(w.h)) continue; // a neighbour across a shared edge may answer
+            z = w.h;
+            return t;
         }
     }
-    return false;
+    return -1;
+}
+
+} // namespace
+
+bool Surface::elevationAt(Vec2 p, double& z) const {
+    const std::vector<int32_t>* cell = gridCellAt(p);
+    return cell && answeringTriangle(*this, *cell, p, z) >= 0;
+}
+
+bool Surface::elevationAt(Vec2 p, double& z, int32_t& hint) const {
+    const std::vector<int32_t>* cell = gridCellAt(p);
+    if (!cell) return false;
+    Weights w;
+    if (hint >= 0 && weightsIn(*this, hint, p, w) && w.l1 >= kHintMargin && w.l2 >= kHintMargin &&
+        w.l3 >= kHintMargin && std::isfinite(w.h)) {
+        z = w.h;
+        return true;
+    }
+    const int32_t t = answeringTriangle(*this, *cell, p, z);
+    if (t < 0) return false;
+    hint = t;
+    return true;
 }
 
 Box pointsBounds(const Surface& s) {

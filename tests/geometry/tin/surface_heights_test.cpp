@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "geometry/surface_test_fixture.h"
@@ -115,6 +116,40 @@ TEST(SurfaceHeights, QueriesFromSeveralThreadsAgree) {
         });
     for (auto& th : threads) th.join();
     for (int m : mismatches) EXPECT_EQ(m, 0);
+}
+
+TEST(SurfaceHeights, AWalkWithAHintAnswersAsTheLookupDoes) {
+    // Lines across the fixture in fine steps (most points near the last one's triangle), a line
+    // along a triangle edge, points at the vertices and points off the surface: every answer, and
+    // every point without one, is the plain lookup's, bit for bit.
+    const Surface s = fixtureSurface();
+    std::vector<std::vector<Vec2>> walks;
+    for (int line = 0; line < 12; ++line) {
+        std::vector<Vec2> w;
+        for (int i = 0; i <= 4000; ++i) w.push_back({-5 + i * 0.03, -3 + line * 9.7 + i * 0.011});
+        walks.push_back(w);
+    }
+    std::vector<Vec2> corners, edge;
+    for (const Vec3& v : s.vertices) corners.push_back(v.xy());
+    walks.push_back(corners);
+    size_t a = 0, b = 0, c = 0;
+    ASSERT_TRUE(s.triangleCorners(0, a, b, c));
+    for (int i = 0; i <= 100; ++i)
+        edge.push_back(s.vertices[a].xy() + (s.vertices[b].xy() - s.vertices[a].xy()) * (i / 100.0));
+    walks.push_back(edge);
+    walks.push_back({{-50, -50}, {std::nan(""), 1}, {1e9, 0}});
+    int found = 0;
+    for (const std::vector<Vec2>& w : walks) {
+        int32_t hint = -1;
+        for (Vec2 p : w) {
+            double expected = -7, z = -7;
+            const bool plain = s.elevationAt(p, expected);
+            EXPECT_EQ(s.elevationAt(p, z, hint), plain) << p.x << " " << p.y;
+            EXPECT_EQ(std::memcmp(&z, &expected, sizeof z), 0) << p.x << " " << p.y << ": " << z << " " << expected;
+            found += plain;
+        }
+    }
+    EXPECT_GT(found, 20000);
 }
 
 TEST(SurfaceBorder, GridSizesAndCellLists) {
