@@ -28,6 +28,13 @@ constexpr const wchar_t* kTitles[3] = {L"Gardelmoran 3D", L"Visualizador 3D", L"
 
 int toPixel(double v) { return int(screen::nearest(v)); }
 
+// A frame of the window, not a repaint of all of it: the frame itself finds what changed. A
+// one-pixel update region makes Windows send the paint message.
+void askFrame(HWND window) {
+    RECT corner{0, 0, 1, 1};
+    InvalidateRect(window, &corner, FALSE);
+}
+
 bool registerClass(const wchar_t* name, UINT style) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -71,7 +78,7 @@ void showFormOrViewer(ToolWindow& tw, SIZE size, double x, double y) {
     if (tw.placed) {
         RECT r{};
         GetWindowRect(tw.window, &r);
-        if (r.right - r.left == size.cx && r.bottom - r.top == size.cy) InvalidateRect(tw.window, nullptr, FALSE);
+        if (r.right - r.left == size.cx && r.bottom - r.top == size.cy) askFrame(tw.window);
         else SetWindowPos(tw.window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
@@ -106,7 +113,7 @@ void showPopup(ToolWindow& tw, SIZE size, double x, double y) {
         tw.placed = true;
         placedPopupSerial = serial;
     }
-    InvalidateRect(tw.window, nullptr, FALSE);
+    askFrame(tw.window);
 }
 
 // Draws the panel once into a buffer the size of the main client area, so that drawing it
@@ -120,6 +127,8 @@ void measure(int kind, Box& rect) {
     GdipSurface temporary;
     temporary.ensure(w, h);
     paintAuxWindow(kind, temporary, w, h);
+    // The frame remembered is now the temporary one's: the window draws its next one whole.
+    toolWindow(kind).kept = false;
 }
 
 void show(int kind, bool visible, const Box& r) {
@@ -136,12 +145,21 @@ LRESULT paintToolWindow(HWND window, int kind) {
     const int w = client.right - client.left, h = client.bottom - client.top;
     ToolWindow& tw = toolWindow(kind);
     if (w > 0 && h > 0 && shell.editor) {
-        tw.buffer.ensure(w, h);
+        if (tw.buffer.ensure(w, h)) tw.kept = false;
         if (tw.buffer.bitmap) {
-            paintAuxWindow(kind, tw.buffer, w, h);
+            std::vector<RECT> drawn;
+            paintAuxWindow(kind, tw.buffer, w, h, tw.kept, &drawn);
+            tw.kept = true;
+            // What the frame drew, and whatever the window system asks for, from the buffer.
+            drawn.push_back(ps.rcPaint);
             if (HDC memory = CreateCompatibleDC(dc)) {
                 HGDIOBJ old = SelectObject(memory, tw.buffer.dib);
-                BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+                for (const RECT& r : drawn) {
+                    const RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, w),
+                                 std::min<LONG>(r.bottom, h)};
+                    if (c.right > c.left && c.bottom > c.top)
+                        BitBlt(dc, c.left, c.top, c.right - c.left, c.bottom - c.top, memory, c.left, c.top, SRCCOPY);
+                }
                 SelectObject(memory, old);
                 DeleteDC(memory);
             }
@@ -274,6 +292,7 @@ void showAuxWindow(int kind, bool visible, double x, double y, double width, dou
             if (winHost.mainWindow) InvalidateRect(winHost.mainWindow, nullptr, FALSE);
         }
         tw.placed = false;
+        tw.kept = false;
         return;
     }
     if (!tw.window && !(tw.window = createToolWindow(kind))) {
@@ -286,13 +305,24 @@ void showAuxWindow(int kind, bool visible, double x, double y, double width, dou
     else showFormOrViewer(tw, size, x, y);
 }
 
-void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height) {
+void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height, bool kept, std::vector<RECT>* drawn) {
     Editor* ed = shell.editor;
+    if (drawn) drawn->clear();
     if (!buffer.bitmap || !ed || width <= 0 || height <= 0) return;
-    const auto draw = [ed, kind](Painter& p) {
-        if (kind == kToolDialog) ed->drawDialogWindow(p);
-        else if (kind == kToolPopup) ed->drawPopupWindow(p);
-        else ed->paintViewer3dWindow(p, 0);
+    const double scale = shell.displayScale;
+    const auto draw = [ed, kind, kept, drawn, width, height, scale](Painter& p) {
+        if (kind == kToolViewer) {
+            ed->paintViewer3dWindow(p, 0);
+            if (drawn) drawn->push_back(RECT{0, 0, width, height});
+            return;
+        }
+        std::vector<Box> boxes;
+        ed->paintToolWindowFrame(kind == kToolPopup ? 2 : 1, p, width / scale, height / scale, kept, boxes);
+        if (!drawn) return;
+        for (const Box& b : boxes) {
+            const screen::PixelRect r = screen::coveringPixels(b.xmin, b.ymin, b.xmax - b.xmin, b.ymax - b.ymin, scale);
+            drawn->push_back(RECT{r.left, r.top, r.right, r.bottom});
+        }
     };
     paintGdipFrame(
         buffer, gdipText(), shell.displayScale, nullptr, draw, [ed](const std::string& line) { ed->print(line); },

@@ -23,14 +23,18 @@ struct ToolWindow {
     HWND window = nullptr;
     GdipSurface buffer;
     bool placed = false; // positioned since it was last hidden
+    bool kept = false;   // the buffer holds the window's last frame whole
 };
 
 ToolWindow& toolWindow(int kind);
 
 // x, y, width and height in logical pixels of the main window's client area.
 void showAuxWindow(int kind, bool show, double x, double y, double width, double height);
-// Draws the panel of the kind into the buffer (device size width x height) through GDI+.
-void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height);
+// Draws the panel of the kind into the buffer (device size width x height) through GDI+. On a
+// buffer that kept the last frame (kept) a dialog or popup draws again only what changed, its
+// device rectangles going to drawn; otherwise drawn holds the whole buffer.
+void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height, bool kept = false,
+                    std::vector<RECT>* drawn = nullptr);
 // Shows, places or hides the three windows as the Editor's state asks; after every main paint
 // and every tool-window mouse message.
 void syncAuxWindows();

@@ -101,10 +101,13 @@ std::string WinHost::saveFileDialog(const std::string& title, const std::string&
     return runFileDialog(true, title, filter, defaultExt, proposal.folder, proposal.name);
 }
 
+// A frame of each window, not a repaint of all of it: each frame finds what changed and draws
+// only that. A one-pixel update region makes Windows send the paint message.
 void WinHost::repaint() {
-    if (mainWindow) InvalidateRect(mainWindow, nullptr, FALSE);
+    RECT corner{0, 0, 1, 1};
+    if (mainWindow) InvalidateRect(mainWindow, &corner, FALSE);
     for (HWND tool : toolWindows)
-        if (tool) InvalidateRect(tool, nullptr, FALSE);
+        if (tool) InvalidateRect(tool, &corner, FALSE);
 }
 
 void WinHost::setTitle(const std::string& title) {

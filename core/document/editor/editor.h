@@ -825,6 +825,11 @@ public:
     bool formInWindow() const;
     void drawDialogWindow(Painter& painter);
     void drawPopupWindow(Painter& painter);
+    // A frame of the dialog window (1) or the popup window (2), width x height interface pixels,
+    // onto a surface that kept its last frame when `kept`: only what changed since is drawn, the
+    // rectangles drawn going to `drawn`.
+    void paintToolWindowFrame(int32_t window, Painter& painter, double width, double height, bool kept,
+                              std::vector<Box>& drawn);
     // x, y in interface pixels of the tool window.
     void dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,
                            double wheel);

@@ -11,6 +11,7 @@
 #include "core/host/host.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/offset_painter.h"
+#include "core/paint/patched_frame.h"
 #include "core/paint/rgba.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/ui/popups/tool_windows_state.h"
@@ -111,6 +112,18 @@ void Editor::drawPopupWindow(Painter& painter) {
              pal.framedStyle ? rgba(240, 240, 240) : rgba(44, 50, 60), toolWindows->popupHits);
     const Dialog& d = *dialogs.back();
     storeWindowRect(*this, toolWindows->popupRect, Box{d.x, d.y, d.x + d.width, d.y + d.height});
+}
+
+void Editor::paintToolWindowFrame(int32_t window, Painter& painter, double width, double height, bool kept,
+                                  std::vector<Box>& drawn) {
+    PatchedFrameMemo& memo = window == 2 ? toolWindows->popupFrame : toolWindows->dialogFrame;
+    drawPatchedFrame(
+        painter, width, height, kept, memo,
+        [this, window](Painter& p) {
+            if (window == 2) drawPopupWindow(p);
+            else drawDialogWindow(p);
+        },
+        drawn);
 }
 
 void Editor::dialogWindowMouse(ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift,

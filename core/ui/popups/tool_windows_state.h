@@ -4,6 +4,7 @@
 
 #include "core/document/editor/hit_region.h"
 #include "core/geometry/base/vec.h"
+#include "core/paint/patched_frame.h"
 
 namespace kz {
 
@@ -16,6 +17,7 @@ struct ToolWindowsState {
     std::vector<HitRegion> dialogHits, popupHits; // regions of each tool window's last drawing
     bool mouseInDialog = false, mouseInPopup = false;
     int32_t drawTarget = 0; // while drawing: 0 main window, 1 dialog window, 2 popup window
+    PatchedFrameMemo dialogFrame, popupFrame; // what each window's last frame drew
 };
 
 } // namespace kz

@@ -174,6 +174,68 @@ TEST(DialogWindows, EachWindowIsFilledWholeFromItsOwnCorner) {
     ed->host = nullptr;
 }
 
+// A tool window's frame on a surface that kept the last one draws only what changed: nothing
+// for an event that left the dialog as it was (a move in the main window), the field
+// alone for a new value in it; a surface that kept nothing gets the window whole.
+TEST(DialogWindows, AFrameOfAWindowThatKeptTheLastDrawsOnlyWhatChanged) {
+    class DamageLog : public RecPainter {
+    public:
+        DamageLog() : RecPainter(metric_) {}
+        std::vector<Box> damage;
+        void beginDamage(double x, double y, double w, double h) override { damage.push_back({x, y, x + w, y + h}); }
+        double area() const {
+            double a = 0;
+            for (const Box& b : damage) a += (b.xmax - b.xmin) * (b.ymax - b.ymin);
+            return a;
+        }
+
+    private:
+        FixedMetric metric_;
+    };
+    auto ed = panelEditor();
+    WindowHost host;
+    ed->host = &host;
+    ed->pushDialog(smallForm());
+    FreshPainter main;
+    ed->paint(main);
+    std::vector<Box> drawn;
+    {
+        DamageLog placing; // the first drawing gives the window its rectangle
+        ed->paintToolWindowFrame(1, placing, 500, 360, false, drawn);
+    }
+    const Box& rect = ed->toolWindows->dialogRect;
+    const double w = rect.xmax - rect.xmin, h = rect.ymax - rect.ymin;
+    {
+        DamageLog first;
+        ed->paintToolWindowFrame(1, first, w, h, false, drawn);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0], (Box{0, 0, w, h}));
+        EXPECT_FALSE(first.ops().empty());
+    }
+    {
+        DamageLog same;
+        ed->mouseMove(60, 500); // the pointer moves in the main window: the dialog is as it was
+        ed->paintToolWindowFrame(1, same, w, h, true, drawn);
+        EXPECT_TRUE(drawn.empty());
+        EXPECT_TRUE(same.damage.empty());
+        for (const RecPainter::Op& op : same.ops()) EXPECT_NE(op.kind, RecPainter::kText);
+    }
+    {
+        DamageLog field;
+        ed->dialogs.back()->fields[0].value = "abcd";
+        ed->paintToolWindowFrame(1, field, w, h, true, drawn);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_LT(field.area(), 0.2 * w * h) << "the field's box, not the window";
+    }
+    {
+        DamageLog lost;
+        ed->paintToolWindowFrame(1, lost, w, h, false, drawn);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0], (Box{0, 0, w, h})) << "a surface that kept nothing";
+    }
+    ed->host = nullptr;
+}
+
 TEST(DialogWindows, PointInDialogCountsEdges) {
     auto ed = panelEditor();
     ed->openContextMenu(300, 300);
