@@ -8,6 +8,10 @@
 
 namespace kz {
 
+void Painter::segments(const std::vector<Vec2>& ends) {
+    for (size_t i = 1; i < ends.size(); i += 2) line(ends[i - 1].x, ends[i - 1].y, ends[i].x, ends[i].y);
+}
+
 void Painter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
     if (rings.size() == 1) {
         fillPolygon(rings[0], color);

@@ -82,6 +82,9 @@ public:
                                 double /*h*/) {
         return false;
     }
+    // Separate lines with the current pen, one for each pair of points (an odd last point is
+    // left out), as that many line() calls draw them; a screen painter strokes them together.
+    virtual void segments(const std::vector<Vec2>& ends);
 };
 
 // Rounded frame used by buttons, panels and dialogs: one closed polyline of 20 points, four

@@ -59,6 +59,38 @@ void D2DPainter::strokeSegment(double x1, double y1, double x2, double y2) {
 
 void D2DPainter::line(double x1, double y1, double x2, double y2) { strokeSegment(x1, y1, x2, y2); }
 
+// One geometry of many open figures: each drawing call costs the engine a pass of its own, a
+// figure of a geometry little.
+void D2DPainter::segments(const std::vector<Vec2>& ends) {
+    if (!state_.brush || !state_.factory || ends.size() < 2) return;
+    constexpr size_t kPerGeometry = 4096;
+    useColor(pen_);
+    size_t i = 1;
+    while (i < ends.size()) {
+        ID2D1PathGeometry* path = nullptr;
+        if (FAILED(state_.factory->CreatePathGeometry(&path)) || !path) return;
+        ID2D1GeometrySink* sink = nullptr;
+        if (FAILED(path->Open(&sink)) || !sink) {
+            path->Release();
+            return;
+        }
+        size_t figures = 0;
+        for (; i < ends.size() && figures < kPerGeometry; i += 2) {
+            double x1 = ends[i - 1].x, y1 = ends[i - 1].y, x2 = ends[i].x, y2 = ends[i].y;
+            if (!screen::clipSegment(x1, y1, x2, y2, width_, height_)) continue;
+            sink->BeginFigure(D2D1::Point2F(float(x1), float(y1)), D2D1_FIGURE_BEGIN_HOLLOW);
+            sink->AddLine(D2D1::Point2F(float(x2), float(y2)));
+            sink->EndFigure(D2D1_FIGURE_END_OPEN);
+            ++figures;
+        }
+        const HRESULT closed = sink->Close();
+        sink->Release();
+        if (SUCCEEDED(closed) && figures > 0)
+            current_->DrawGeometry(path, state_.brush, penWidth_, dashed_ ? state_.dashStyle : nullptr);
+        path->Release();
+    }
+}
+
 void D2DPainter::polyline(const std::vector<Vec2>& points, bool closed) {
     if (!state_.brush || points.size() < 2) return;
     const bool closeIt = closed && points.size() >= 3;

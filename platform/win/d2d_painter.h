@@ -48,6 +48,7 @@ public:
     void beginDamage(double x, double y, double w, double h) override;
     void endDamage() override;
     bool beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) override;
+    void segments(const std::vector<Vec2>& ends) override;
 
     // Ends a cache left open as its end operation would and pops a pushed clip; before EndDraw.
     void finish();

@@ -149,6 +149,30 @@ void GdipPainter::strokeSegment(double x1, double y1, double x2, double y2) {
 
 void GdipPainter::line(double x1, double y1, double x2, double y2) { strokeSegment(x1, y1, x2, y2); }
 
+// One path of many open figures: GDI+ sets up every drawing call at great cost (a clip makes it
+// several times more), a figure of a path costs little.
+void GdipPainter::segments(const std::vector<Vec2>& ends) {
+    if (!graphics_ || !pen_ || ends.size() < 2) return;
+    constexpr size_t kPerPath = 1024;
+    Gdiplus::GpPath* path = nullptr;
+    size_t figures = 0;
+    auto draw = [&] {
+        if (path && figures > 0) gp::GdipDrawPath(graphics_, pen_, path);
+        if (path) gp::GdipDeletePath(path);
+        path = nullptr;
+        figures = 0;
+    };
+    for (size_t i = 1; i < ends.size(); i += 2) {
+        double x1 = ends[i - 1].x, y1 = ends[i - 1].y, x2 = ends[i].x, y2 = ends[i].y;
+        if (!screen::clipSegment(x1, y1, x2, y2, width_, height_)) continue;
+        if (!path && gp::GdipCreatePath(Gdiplus::FillModeAlternate, &path) != Gdiplus::Ok) return;
+        gp::GdipStartPathFigure(path);
+        gp::GdipAddPathLine(path, float(x1), float(y1), float(x2), float(y2));
+        if (++figures == kPerPath) draw();
+    }
+    draw();
+}
+
 void GdipPainter::polyline(const std::vector<Vec2>& points, bool closed) {
     if (!graphics_ || !pen_ || points.size() < 2) return;
     const bool closeIt = closed && points.size() >= 3;
@@ -264,7 +288,15 @@ void GdipPainter::pushClip(double x, double y, double w, double h) {
     if (!graphics_) return;
     float l = float(x), t = float(y), r = float(x + std::max(0.0, w)), b = float(y + std::max(0.0, h));
     Gdiplus::RectF base;
-    if (baseClip(base)) {
+    const bool based = baseClip(base);
+    // The view's image reaches the screen only inside the view's rectangle: a clip holding all of
+    // it cuts nothing that shows, and GDI+ pays for a clip on every call (five times a line's cost).
+    if (cacheMode_ == kView && !based && l * scale_ <= viewRect_.left + 0.01 && t * scale_ <= viewRect_.top + 0.01 &&
+        r * scale_ >= viewRect_.right - 0.01 && b * scale_ >= viewRect_.bottom - 0.01) {
+        gp::GdipResetClip(graphics_);
+        return;
+    }
+    if (based) {
         l = std::max(l, base.X);
         t = std::max(t, base.Y);
         r = std::min(r, base.X + base.Width);

@@ -79,6 +79,7 @@ public:
         log("blitCachedView", k, dx, dy, bg);
         return true;
     }
+    void segments(const std::vector<Vec2>& ends) override { log("segments", pts(ends)); }
 
     static std::string pts(const std::vector<Vec2>& p) {
         std::ostringstream o;

@@ -1,5 +1,6 @@
 #include "core/commands/api/command.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/aci_color.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/entity_share.h"
@@ -112,6 +113,44 @@ TEST(EditorPaint, DrawingIsDrawnIntoTheViewCacheWithoutHiddenLayers) {
     for (size_t i = clip; i < end; ++i)
         if (p.calls[i].rfind("line ", 0) == 0 || p.calls[i].rfind("polyline ", 0) == 0) ++lines;
     EXPECT_EQ(lines, 1) << "only the line on a shown layer that is not a 3D-view layer";
+}
+
+// Lines that are specks on the screen reach the painter together, one call per pen, in runs
+// that a line of visible length ends; every speck's ends are there.
+TEST(EditorPaint, SpeckLinesReachThePainterTogetherByPen) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.fitCommandRows();
+    ed.viewCenter = {0, 0};
+    ed.viewScale = 10;
+    ed.doc.ensureLayer("A", 1);
+    ed.doc.ensureLayer("B", 3);
+    for (int i = 0; i < 200; ++i) {
+        Entity e = lineOn(i % 2 ? "B" : "A", -20 + 0.2 * i);
+        e.vertices = {{-20 + 0.2 * i, 1, 0}, {-20 + 0.2 * i + 0.05, 1.05, 0}}; // half a pixel
+        ed.doc.addEntity(e);
+        if (i == 99) ed.doc.addEntity(lineOn("A", 30)); // 100 pixels long
+    }
+    DrawingPainter p;
+    ed.paint(p);
+
+    const size_t begin = indexOf(p.calls, "beginViewCache");
+    const size_t end = indexOf(p.calls, "endViewCache", begin);
+    std::vector<std::string> drawn;
+    size_t ends = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const std::string& c = p.calls[i];
+        if (c.rfind("line ", 0) == 0) drawn.push_back("line");
+        if (c.rfind("segments ", 0) == 0) {
+            drawn.push_back(p.calls[i - 1].substr(0, p.calls[i - 1].find(' ', 7)) + " segments");
+            ends += size_t(std::count(c.begin(), c.end(), ';'));
+        }
+    }
+    const std::string a = "setPen " + std::to_string(aciColor(1)), b = "setPen " + std::to_string(aciColor(3));
+    EXPECT_EQ(drawn,
+              (std::vector<std::string>{a + " segments", b + " segments", "line", a + " segments", b + " segments"}));
+    EXPECT_EQ(ends, 400u);
 }
 
 // While the autosave writer reads the drawing's entities, frames and the pointer only read them:
