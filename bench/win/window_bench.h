@@ -34,6 +34,27 @@ inline double threadCpuMs() {
     return ms(kernel) + ms(user);
 }
 
+// Processor time of the whole process, every thread, kernel and user.
+inline double processCpuMs() {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    auto ms = [](const FILETIME& f) { return double((uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 10000.0; };
+    return ms(kernel) + ms(user);
+}
+
+// Paints every window of this thread that waits for it: the main window and the floating tool
+// windows an event asked to repaint with it.
+inline void updateWindows(HWND window) {
+    UpdateWindow(window);
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM) -> BOOL {
+            if (IsWindowVisible(w)) UpdateWindow(w);
+            return TRUE;
+        },
+        0);
+}
+
 inline void pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -57,7 +78,7 @@ inline Figures measure(kz::Editor& ed, HWND window, int count, const std::functi
     for (int i = 0; i < count; ++i) {
         const double t0 = nowMs();
         send(i);
-        UpdateWindow(window);
+        updateWindows(window);
         wall.push_back(nowMs() - t0);
         const kz::ScreenMemo& memo = kz::screenMemo(ed);
         f.area += memo.drawnArea / count;
@@ -71,9 +92,28 @@ inline Figures measure(kz::Editor& ed, HWND window, int count, const std::functi
     return f;
 }
 
+// Share of one core the process used while it pumped its messages for ms with nothing happening
+// (its timers still run), in percent.
+inline double idleCpuPercent(double ms) {
+    const double cpu0 = processCpuMs(), t0 = nowMs();
+    for (double now = t0; now - t0 < ms; now = nowMs()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::max(1.0, ms - (now - t0))), QS_ALLINPUT);
+        pump();
+    }
+    return 100.0 * (processCpuMs() - cpu0) / (nowMs() - t0);
+}
+
 inline void row(const char* painter, const char* event, const Figures& f) {
     std::printf("%-10s %-28s %8.2f %8.2f %8.2f %9.0f   %d %d %d %d %d\n", painter, event, f.cpuPerEvent, f.median,
                 f.p90, f.area, f.panels[0], f.panels[1], f.panels[2], f.panels[3], f.panels[4]);
+    std::fflush(stdout);
+}
+
+// A row as row() prints it, with the target beside it and whether the figure meets it.
+inline void row(const char* painter, const char* event, const Figures& f, double targetMs) {
+    std::printf("%-10s %-28s %8.2f %8.2f %8.2f %9.0f   %d %d %d %d %d   target < %.0f ms: %s\n", painter, event,
+                f.cpuPerEvent, f.median, f.p90, f.area, f.panels[0], f.panels[1], f.panels[2], f.panels[3], f.panels[4],
+                targetMs, f.cpuPerEvent < targetMs ? "met" : "MISSED");
     std::fflush(stdout);
 }
 

@@ -1,17 +1,26 @@
-// The cost of one keystroke and one mouse move on the interface thread, as the user feels it: the
-// real main window with its window procedure, the real GDI+ and Direct2D screen painters, and a
-// drawing of 1,000,000 entities that stays unchanged. Each event is sent to the window procedure
-// and the window is painted at once (UpdateWindow), so that a figure holds the handler and the
-// frame it causes. Target: under 8 ms of interface-thread processor time per event.
+// The cost of one keystroke, one mouse move and one click on the interface thread, as the user
+// feels it: the real main window with its window procedure, the real GDI+ and Direct2D screen
+// painters, and a drawing of 1,000,000 lines opened from its file through the program's own open
+// path. Each event is sent to the window procedure and every window that asks for it is painted at
+// once, so that a figure holds the handler and the frames it causes. Targets: under 8 ms of
+// interface-thread processor time per key or move, with no dialog open and with TEXTO, CONFIGURAR,
+// CAMADA and PLANILHA open in their floating window; under 50 ms per click on a settings tab; the
+// first frame within 2 s of the file being read with GDI+ (5 s with Direct2D under Wine); and an
+// idle program under 1 % of one core.
 //
 // Run under Wine with a display (bench/win/run.sh starts a private Xvfb); prints one table row
-// per painter and event kind: processor time per event on this thread, and the wall-clock
-// median and 90th percentile.
+// per painter and event kind: processor time per event on this thread, the wall-clock median and
+// 90th percentile, the pixels drawn, and the target beside the figure.
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/input/picking.h"
 #include "core/ui/shell/screen_memo.h"
+#include "core/commands/api/dialog.h"
+#include "core/io/native/kzd_disk.h"
+#include "core/ui/popups/tool_windows_state.h"
 #include "platform/win/main_window.h"
+#include "platform/win/text_convert.h"
+#include "platform/win/tool_windows.h"
 #include "platform/win/win_host.h"
 #include "bench/win/window_bench.h"
 
@@ -27,8 +36,7 @@
 namespace {
 
 // 1,000 x 1,000 short lines 3 m apart over 3 km, on ten layers.
-void fillDrawing(kz::Editor& ed) {
-    kz::Document& doc = ed.doc;
+void fillDrawing(kz::Document& doc) {
     const char* const layers[10] = {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9"};
     for (int l = 0; l < 10; ++l) doc.ensureLayer(layers[l], 1 + l);
     doc.entities.reserve(1000000);
@@ -41,10 +49,65 @@ void fillDrawing(kz::Editor& ed) {
     }
 }
 
+// The drawing saved once into the temporary folder, for the open path to read.
+std::string savedDrawing() {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring wide = std::wstring(folder) + L"kz_bench_window_1m.kzd";
+    const std::string path = kz::toUtf8(wide);
+    kz::Document doc;
+    fillDrawing(doc);
+    std::string error;
+    if (!kz::saveKZD(doc, path, error)) std::printf("%s\n", error.c_str());
+    return path;
+}
+
+void send(HWND window, UINT message, WPARAM w, LPARAM l) { SendMessageW(window, message, w, l); }
+
+// A command typed on the command line as the user types it, and its frames.
+void typeCommand(HWND window, const char* name) {
+    for (const char* c = name; *c; ++c) send(window, WM_CHAR, WPARAM(*c), 0);
+    send(window, WM_KEYDOWN, VK_RETURN, 0);
+    kzbench::updateWindows(window);
+    kzbench::pump();
+    kzbench::updateWindows(window);
+}
+
+// The dialog's floating window and where a point of the dialog record lies in its client area.
+struct Floating {
+    HWND window = nullptr;
+    double x0 = 0, y0 = 0; // main-window logical point at its client origin
+    LPARAM at(double x, double y) const {
+        const double s = kz::shell.displayScale;
+        return MAKELPARAM(int((x - x0) * s), int((y - y0) * s));
+    }
+};
+
+Floating floating(kz::Editor& ed) {
+    Floating f;
+    f.window = kz::winHost.toolWindows[kz::kToolDialog];
+    if (f.window && !IsWindowVisible(f.window)) f.window = nullptr;
+    f.x0 = ed.toolWindows->dialogRect.xmin;
+    f.y0 = ed.toolWindows->dialogRect.ymin;
+    return f;
+}
+
+const kz::HitRegion* firstHit(const kz::Editor& ed, const std::string& prefix) {
+    for (const kz::HitRegion& h : ed.toolWindows->dialogHits)
+        if (h.action.rfind(prefix, 0) == 0) return &h;
+    return nullptr;
+}
+
+void click(HWND w, LPARAM at) {
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    send(w, WM_LBUTTONUP, 0, at);
+}
+
 } // namespace
 
-// "quick" zooms in eight times, so that the first frame of each painter draws a sixty-fourth of
-// the lines: the figures of the events stay what they are, since no event draws the view again.
+// "quick" zooms in eight times after the first frame, so that the frames the events ask for
+// again (a settings tab that redraws the view behind it, say) draw a sixty-fourth of the lines;
+// the first-frame figures stay those of the whole drawing.
 int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
@@ -55,14 +118,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     winHost.uiThread = GetCurrentThreadId();
+    const double saved0 = nowMs();
+    const std::string path = savedDrawing();
+    std::printf("drawing of 1,000,000 lines saved in %.0f ms\n", nowMs() - saved0);
+
     auto editor = std::make_unique<Editor>();
     Editor& ed = *editor;
     shell.editor = &ed;
+    // The program's own host: dialogs open in their floating windows, as the user sees them.
+    ed.host = &winHost;
     ed.startPage = false;
-    const double built0 = nowMs();
-    fillDrawing(ed);
-    ensureSpatialIndex(ed);
-    std::printf("drawing of %zu entities built in %.0f ms\n", ed.doc.entities.size(), nowMs() - built0);
 
     HWND window = createMainWindow(instance);
     if (!window) {
@@ -75,44 +140,127 @@ int main(int argc, char** argv) {
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
     ShowWindow(window, SW_SHOWNORMAL);
     pump();
-    ed.zoomExtents();
-    if (quick) ed.viewScale *= 8;
 
     const int kEvents = 200;
     std::printf("%-10s %-28s %8s %8s %8s %9s   %s\n", "painter", "event (each with its paint)", "cpu ms", "median",
                 "p90", "pixels", "panels drawn again (Toolspace, right, top, command line, status)");
     for (const bool direct2d : {false, true}) {
         ed.placavideo = direct2d;
-        InvalidateRect(window, nullptr, FALSE);
-        const double first0 = nowMs();
-        UpdateWindow(window);
-        const std::string engine = ed.frameState.engine;
         const char* name = direct2d ? "Direct2D" : "GDI+";
-        std::printf("%s: first frame %.0f ms (%s)\n", name, nowMs() - first0, engine.c_str());
+        // The first frame as the user sees it: the file is read through the program's open path,
+        // then the window paints.
+        const double read0 = nowMs(), readCpu0 = threadCpuMs();
+        if (!ed.openDrawing(path)) {
+            std::printf("the drawing did not open\n");
+            return 1;
+        }
+        const double read = nowMs() - read0, readCpu = threadCpuMs() - readCpu0;
+        InvalidateRect(window, nullptr, FALSE);
+        const double first0 = nowMs(), firstCpu0 = threadCpuMs();
+        UpdateWindow(window);
+        const double first = nowMs() - first0, firstCpu = threadCpuMs() - firstCpu0;
+        const std::string engine = ed.frameState.engine;
+        const double firstTarget = direct2d ? 5000 : 2000;
+        std::printf("%s: file read in %.0f ms (cpu %.0f); first frame %.0f ms (cpu %.0f, view %.0f) after it (%s)   "
+                    "target < %.0f ms: %s\n",
+                    name, read, readCpu, first, firstCpu, ed.frameState.lastMs, engine.c_str(), firstTarget,
+                    first < firstTarget ? "met" : "MISSED");
         if (direct2d && engine.rfind("Direct2D", 0) != 0) {
             std::printf("Direct2D is not available here\n");
             continue;
         }
+        // Idle as the program idles: its tick timer runs, nothing else happens.
+        SetTimer(window, kTickTimer, kTickMs, nullptr);
+        const uint64_t frames0 = ed.frameState.counter;
+        const double idleThread0 = threadCpuMs(), idle0 = nowMs();
+        const double idle = idleCpuPercent(quick ? 3000 : 6000);
+        const double idleThread = 100.0 * (threadCpuMs() - idleThread0) / (nowMs() - idle0);
+        std::printf("%-10s %-28s %7.2f %% (this thread %.2f %%, %d frames)   target < 1 %% of one core: %s\n", name,
+                    "idle after the first frame", idle, idleThread, int(ed.frameState.counter - frames0),
+                    idle < 1 ? "met" : "MISSED");
+        if (quick) {
+            ed.viewScale *= 8;
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
+        }
+
         // The cursor wanders over the middle of the drawing area.
         auto moveTo = [&](int i) {
             const int x = 600 + (i * 7) % 240, y = 380 + (i * 5) % 160;
-            SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+            send(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
         };
         for (int i = 0; i < 20; ++i) {
             moveTo(i);
-            UpdateWindow(window);
+            updateWindows(window);
         }
-        row(name, "mouse move over the drawing", measure(ed, window, kEvents, moveTo));
+        row(name, "mouse move over the drawing", measure(ed, window, kEvents, moveTo), 8);
         // A letter, then Backspace: the command line grows by one and shrinks again.
-        row(name, "typed letter",
-            measure(ed, window, kEvents / 2, [&](int) { SendMessageW(window, WM_CHAR, L'l', 0); }));
-        row(name, "Backspace",
-            measure(ed, window, kEvents / 2, [&](int) { SendMessageW(window, WM_KEYDOWN, VK_BACK, 0); }));
-        row(name, "mouse move over the ribbon", measure(ed, window, kEvents, [&](int i) {
-                SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(40 + (i * 13) % 900, 100));
-            }));
-        SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(700, 400));
-        UpdateWindow(window);
+        row(name, "typed letter", measure(ed, window, kEvents / 2, [&](int) { send(window, WM_CHAR, L'l', 0); }), 8);
+        row(name, "Backspace", measure(ed, window, kEvents / 2, [&](int) { send(window, WM_KEYDOWN, VK_BACK, 0); }), 8);
+        row(name, "mouse move over the ribbon",
+            measure(ed, window, kEvents,
+                    [&](int i) { send(window, WM_MOUSEMOVE, 0, MAKELPARAM(40 + (i * 13) % 900, 100)); }),
+            8);
+        send(window, WM_MOUSEMOVE, 0, MAKELPARAM(700, 400));
+        updateWindows(window);
+
+        // Each dialog opened as the user opens it: its command typed on the command line.
+        for (const char* command : {"TEXTO", "CONFIGURAR", "CAMADA", "PLANILHA"}) {
+            const double open0 = nowMs();
+            typeCommand(window, command);
+            const Floating f = floating(ed);
+            std::printf("%-10s %-28s opened in %.0f ms%s\n", name, command, nowMs() - open0,
+                        f.window ? " in its floating window" : " (no floating window)");
+            if (ed.dialogs.empty() || !f.window) {
+                send(window, WM_KEYDOWN, VK_ESCAPE, 0);
+                updateWindows(window);
+                continue;
+            }
+            const Dialog& d = *ed.dialogs.back();
+            const std::string label = std::string(command) + ": ";
+            for (int i = 0; i < 20; ++i) {
+                moveTo(i);
+                updateWindows(window);
+            }
+            row(name, (label + "move over drawing").c_str(), measure(ed, window, kEvents, moveTo), 8);
+            row(name, (label + "move over dialog").c_str(),
+                measure(ed, window, kEvents,
+                        [&](int i) {
+                            const double x = d.x + 20 + (i * 13) % int(std::max(40.0, d.width - 40));
+                            const double y = d.y + 50 + (i * 7) % int(std::max(40.0, d.height - 70));
+                            send(f.window, WM_MOUSEMOVE, 0, f.at(x, y));
+                        }),
+                8);
+            // Into the dialog's first text field, clicked first.
+            if (const HitRegion* field = firstHit(ed, "dlg:f:")) {
+                click(f.window, f.at(field->x + field->w / 2, field->y + field->h / 2));
+                updateWindows(window);
+            }
+            row(name, (label + "typed digit").c_str(),
+                measure(ed, window, kEvents / 2, [&](int) { send(window, WM_CHAR, L'1', 0); }), 8);
+            row(name, (label + "Backspace").c_str(),
+                measure(ed, window, kEvents / 2, [&](int) { send(window, WM_KEYDOWN, VK_BACK, 0); }), 8);
+            if (!d.tabs.empty()) {
+                std::vector<HitRegion> tabs;
+                for (size_t t = 0; t < d.tabs.size(); ++t)
+                    if (const HitRegion* h = firstHit(ed, "dlg:tab:" + std::to_string(t))) tabs.push_back(*h);
+                if (!tabs.empty())
+                    row(name, (label + "click on each tab").c_str(),
+                        measure(ed, window, int(tabs.size()) * 2,
+                                [&](int i) {
+                                    const HitRegion& h = tabs[size_t(i) % tabs.size()];
+                                    click(f.window, f.at(h.x + h.w / 2, h.y + h.h / 2));
+                                }),
+                        50);
+            }
+            // Esc closes the dialog (a field in edit first gives its text up).
+            for (int k = 0; k < 3 && !ed.dialogs.empty(); ++k) {
+                send(window, WM_KEYDOWN, VK_ESCAPE, 0);
+                updateWindows(window);
+            }
+            pump();
+        }
+        KillTimer(window, kTickTimer);
     }
 
     DestroyWindow(window);
@@ -120,5 +268,6 @@ int main(int argc, char** argv) {
     shell.editor = nullptr;
     editor.reset();
     stopShell();
+    DeleteFileW(toWide(path).c_str());
     return 0;
 }
