@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/io/dxf/dxf_write_fill.h"
 #include "io/dxf/dxf_fill_drawings.h"
 #include "io/dxf/dxf_write_support.h"
+#include "support/capped_text.h"
 
 using namespace kz::dxftest;
 
@@ -113,22 +115,35 @@ TEST(DxfWriteFill, AreasUseTheLoopsOwnVertices) {
 }
 
 // The fills of a profile sheet 2.2 km long: 4,400 quadrilaterals side by side between a terrain
-// line of 4,401 vertices and the grade, in two hatches. Cut into horizontal pieces they made
-// hundreds of thousands of SOLIDs (a band per vertex height across every loop); now a HATCH per
-// cut or fill lens in R2000 and two triangles per quadrilateral in R12.
+// line of 4,401 vertices and the grade, in two hatches. Cut into horizontal pieces they made over
+// seven million SOLIDs, 1.3 GB (a band per vertex height across every loop); now a HATCH per cut
+// or fill lens in R2000 and two triangles per quadrilateral in R12. The text is kept only up to
+// 16 MB, so that an export far too large fails on its size alone.
 TEST(DxfWriteFill, AProfileSheetsFillsExportInAFewMegabytes) {
     const Document d = profileFillDrawing();
     double want = 0;
     for (const Entity& e : d.entities.items()) want += hatchArea(e);
     ASSERT_GT(want, 1000);
-    const std::string r12 = r12Text(d), r2000 = r2000Text(d);
-    EXPECT_LT(r2000.size(), size_t(1) << 20) << r2000.size();
-    EXPECT_LT(r12.size(), size_t(4) << 20) << r12.size();
-    EXPECT_LT(entitiesOf(r12, "SOLID").size(), 10000u);
-    EXPECT_TRUE(entitiesOf(r2000, "SOLID").empty());
-    EXPECT_LT(entitiesOf(r2000, "HATCH").size(), 200u); // a hatch per lens
-    EXPECT_NEAR(readBack(r12), want, 1e-6 * want);
-    EXPECT_NEAR(readBack(r2000), want, 1e-6 * want);
+    for (int version : {0, 1}) {
+        SCOPED_TRACE(version == 1 ? "R2000" : "R12");
+        kztest::CappedText capped(size_t(16) << 20);
+        std::ostream out(&capped);
+        if (version == 1) writeDXF2000Stream(d, out);
+        else writeDXF12Stream(d, out);
+        EXPECT_LT(capped.size(), size_t(version == 1 ? 1 : 4) << 20);
+        if (!capped.whole()) continue; // far too large: the size alone tells
+        const std::string& text = capped.text();
+        const size_t solids = entitiesOf(text, "SOLID").size(), hatches = entitiesOf(text, "HATCH").size();
+        if (version == 1) {
+            EXPECT_EQ(solids, 0u);
+            EXPECT_GT(hatches, 0u);
+            EXPECT_LT(hatches, 200u); // a hatch per lens
+        } else {
+            EXPECT_EQ(hatches, 0u);
+            EXPECT_LT(solids, 10000u); // two triangles per quadrilateral
+        }
+        EXPECT_NEAR(readBack(text), want, 1e-6 * want);
+    }
 }
 
 } // namespace
