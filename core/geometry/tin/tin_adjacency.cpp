@@ -5,7 +5,6 @@
 
 #include "core/geometry/tin/first_use_numbering.h"
 #include "core/geometry/base/split_ranges.h"
-#include "core/geometry/tin/tin_edge_table.h"
 
 namespace kz {
 
@@ -154,51 +153,53 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
 // A flip keeps the area its two triangles cover, so the changed triangles cover what they covered
 // before: each of their edges lies in another changed triangle, on the mesh's border, or in an
 // unchanged triangle that was beside a changed one already. So the changed triangles and those
-// beside them, entered in a small table of edges, answer every neighbour that moved.
+// beside them, matched among themselves, answer every neighbour that moved.
 bool updateNeighbours(const std::vector<int32_t>& triangles, const std::vector<int32_t>& changed,
                       std::vector<int32_t>& neighbour) {
     if (changed.empty()) return true;
     const size_t count = triangles.size() / 3;
     if (neighbour.size() != 3 * count) return false;
-    auto isChanged = [&](int32_t t) { return std::binary_search(changed.begin(), changed.end(), t); };
-    std::vector<int32_t> beside;
-    for (int32_t t : changed) {
+    for (int32_t t : changed)
         if (t < 0 || static_cast<size_t>(t) >= count) return false;
-        for (int k = 0; k < 3; ++k) {
-            const int32_t n = neighbour[3 * static_cast<size_t>(t) + k];
-            if (n >= 0 && !isChanged(n)) beside.push_back(n);
+    enum : uint8_t { kKept, kChanged, kBeside };
+    std::vector<uint8_t> mark(count, kKept);
+    splitRanges(changed.size(), kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) mark[static_cast<size_t>(changed[i])] = kChanged;
+    });
+    splitRanges(changed.size(), kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const int32_t n = neighbour[3 * static_cast<size_t>(changed[i]) + k];
+                if (n < 0) continue;
+                std::atomic_ref<uint8_t> m(mark[static_cast<size_t>(n)]);
+                if (m.load(std::memory_order_relaxed) != kChanged) m.store(kBeside, std::memory_order_relaxed);
+            }
+    });
+    std::vector<int32_t> part; // the triangles matched again, ascending
+    for (size_t t = 0; t < count; ++t)
+        if (mark[t] != kKept) part.push_back(static_cast<int32_t>(t));
+    std::vector<int32_t> corners(3 * part.size());
+    splitRanges(part.size(), kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            std::copy_n(&triangles[3 * static_cast<size_t>(part[i])], 3, &corners[3 * i]);
+    });
+    int32_t vertexCount = 0;
+    for (int32_t v : corners) vertexCount = std::max(vertexCount, v + 1);
+    bool manifold = true;
+    const std::vector<int32_t> local = triangleNeighbours(corners, static_cast<size_t>(vertexCount), &manifold);
+    if (!manifold) return false;
+    splitRanges(part.size(), kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const size_t t = static_cast<size_t>(part[i]);
+            for (int k = 0; k < 3; ++k) {
+                const int32_t l = local[3 * i + k];
+                int32_t& n = neighbour[3 * t + k];
+                // A triangle beside keeps the neighbours it has outside the changed ones.
+                if (mark[t] == kChanged || (n >= 0 && mark[static_cast<size_t>(n)] == kChanged))
+                    n = l < 0 ? -1 : part[static_cast<size_t>(l)];
+            }
         }
-    }
-    std::sort(beside.begin(), beside.end());
-    beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
-    EdgeTable edges(3 * (changed.size() + beside.size()));
-    auto enter = [&](int32_t t) {
-        const int32_t* c = &triangles[3 * static_cast<size_t>(t)];
-        for (int k = 0; k < 3; ++k) {
-            if (c[k] < 0 || c[k] == c[(k + 1) % 3]) return false;
-            EdgeTable::Slot& s = edges.insert(edgeKey(c[k], c[(k + 1) % 3]));
-            if (s.a < 0) s.a = t;
-            else if (s.b < 0) s.b = t;
-            else return false; // an edge in three triangles
-        }
-        return true;
-    };
-    for (int32_t t : changed)
-        if (!enter(t)) return false;
-    for (int32_t t : beside)
-        if (!enter(t)) return false;
-    auto across = [&](int32_t t, int k) {
-        const int32_t* c = &triangles[3 * static_cast<size_t>(t)];
-        const EdgeTable::Slot* s = edges.find(edgeKey(c[k], c[(k + 1) % 3]));
-        return s->a == t ? s->b : s->a;
-    };
-    for (int32_t t : beside)
-        for (int k = 0; k < 3; ++k) {
-            int32_t& n = neighbour[3 * static_cast<size_t>(t) + k];
-            if (n >= 0 && isChanged(n)) n = across(t, k);
-        }
-    for (int32_t t : changed)
-        for (int k = 0; k < 3; ++k) neighbour[3 * static_cast<size_t>(t) + k] = across(t, k);
+    });
     return true;
 }
 
