@@ -1,14 +1,20 @@
 // The longitudinal profile sheet of a 30 km alignment with 300 PVIs on a 5,000,000-point terrain,
-// 3000 cross sections drawn as a sheet, and the per-paint refresh check of 50 drawn profiles that
-// are up to date. The terrain is a regular grid triangulated directly, outside the timing.
+// 3000 cross sections drawn as a sheet, the per-paint refresh check of 50 drawn profiles that
+// are up to date, and the DXF export of a 2.2 km profile sheet whose grade crosses a wavy terrain
+// some two dozen times (its size and fill records printed beside the target of a few MB). The
+// terrain is a regular grid triangulated directly, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "bench/grid_terrain.h"
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/io/dxf/dxf_write.h"
 
 using namespace kz;
 using kz::bench::gridTerrain;
@@ -72,8 +78,67 @@ void BM_SectionSheet(benchmark::State& state) {
     state.counters["entities"] = double(drawn);
 }
 
+// A straight 2.2 km alignment over waves of terrain (a TIN of columns 2 m apart, height by x only)
+// and a grade from 98 to 102.4 m: 26 cut and fill areas of 1,525 quadrilaterals.
+void drawLongProfileSheet(Editor& ed) {
+    auto terrain = [](double x) { return 100 + 3 * std::sin(x / 37) + 1.5 * std::sin(x / 11.3); };
+    Surface s;
+    s.name = "TN";
+    for (int c = 0; c < 1111; ++c) {
+        const double x = -10 + 2.0 * c;
+        s.vertices.push_back({x, -50, terrain(x)});
+        s.vertices.push_back({x, 50, terrain(x)});
+    }
+    for (int32_t c = 0; c + 1 < 1111; ++c) {
+        const int32_t a = 2 * c, b = a + 1, d = a + 2, e = a + 3;
+        s.triangles.insert(s.triangles.end(), {a, d, e, a, e, b});
+    }
+    s.buildBorder();
+    ed.doc.surfaces.push_back(std::move(s));
+    Alignment a;
+    a.name = "EIXO-1";
+    a.pis = {{0, 0}, {2200, 0}};
+    a.radii = {0, 0};
+    a.rebuildElements();
+    a.pvis = {{0, 98, 0}, {2200, 102.4, 0}};
+    ed.doc.alignments.push_back(a);
+    ed.doc.assignIds();
+    ed.doc.labelHeight = 2;
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// Arg 0: R12, 1: R2000.
+void BM_ProfileSheetDxf(benchmark::State& state) {
+    Editor ed;
+    drawLongProfileSheet(ed);
+    if (!drawProfile(ed, 0, ed.doc.surfaces[0], {0, 0}, 10)) state.SkipWithError("profile not drawn");
+    size_t quads = 0;
+    for (const Entity& e : ed.doc.entities)
+        if (e.type == EntHatch) quads += e.loops.size();
+    std::string text;
+    for (auto _ : state) {
+        std::ostringstream out;
+        if (state.range(0) == 1) writeDXF2000Stream(ed.doc, out);
+        else writeDXF12Stream(ed.doc, out);
+        text = out.str();
+    }
+    const size_t hatches = occurrences(text, "\n0\nHATCH\n"), solids = occurrences(text, "\n0\nSOLID\n");
+    state.counters["file_MB"] = double(text.size()) / 1e6;
+    state.counters["HATCH"] = double(hatches);
+    state.counters["SOLID"] = double(solids);
+    std::printf("2.2 km profile sheet as %s DXF: %.2f MB (target: a few MB), %zu HATCH + %zu SOLID for %zu fill "
+                "quadrilaterals\n",
+                state.range(0) == 1 ? "R2000" : "R12", double(text.size()) / 1e6, hatches, solids, quads);
+}
+
 } // namespace
 
+BENCHMARK(BM_ProfileSheetDxf)->Arg(0)->Arg(1)->ArgNames({"r2000"})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SectionSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfileSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfileRefreshCheck)->Unit(benchmark::kMicrosecond);

@@ -25,8 +25,8 @@ double terrainAt(double x) { return 100 + 3 * std::sin(x / 37) + 1.5 * std::sin(
 
 class ProfileSheetDxf : public AlignmentSession {
 protected:
-    // A straight alignment over a terrain of waves that the grade crosses a hundred times: a TIN
-    // of columns 2 m apart whose height depends on x only.
+    // A straight alignment over a terrain of waves that the grade crosses some two dozen times: a
+    // TIN of columns 2 m apart whose height depends on x only.
     void drawSheet() {
         kz::Alignment& al = makeAlignment({{0, 0}, {kLength, 0}});
         al.pvis = {{0, 98, 0}, {kLength, 102.4, 0}};
@@ -101,7 +101,7 @@ TEST_F(ProfileSheetDxf, ExportsInAFewMegabytesWithTheSameFilledArea) {
     const Export r2000 = exportSheet(ed->doc, 1), r12 = exportSheet(ed->doc, 0);
     EXPECT_LT(r2000.bytes, kFewMegabytes);
     EXPECT_LT(r12.bytes, kFewMegabytes);
-    // R2000: a HATCH per cut or fill area, a hundred or so; R12: two triangles per quadrilateral.
+    // R2000: a HATCH per cut or fill area (26); R12: two triangles per quadrilateral.
     EXPECT_GT(r2000.hatches, 0u);
     EXPECT_LT(r2000.hatches, 300u);
     EXPECT_EQ(r2000.solids, 0u);
