@@ -32,8 +32,8 @@ protected:
         Document out;
         out.labelHeight = ed->doc.labelHeight;
         for (const Entity& e : ed->doc.entities.items()) {
-            // The fills stay inside the frames of their cells and arrowheads; the writer's many
-            // strips of each would only slow the peer down.
+            // The fills stay inside the frames of their cells and arrowheads, so they add nothing
+            // to the boxes this table checks.
             if (e.id == params.axis || e.type == EntHatch) continue;
             const auto g = ed->doc.groups.find(e.group);
             const std::string group = g == ed->doc.groups.end() ? "" : g->second;
