@@ -1,11 +1,18 @@
-// A 20,000 x 20,000 Float32 LZW tiled elevation model sampled to about 400,000 points (step 32),
-// decoded once, side by side with `gdal_translate -outsize 625 625` of the same file (Debian
-// gdal-bin; without it both are skipped); and a geoid list of 10,000,000 values (about 3.3
-// million lines) parsed in under 2 s.
+// IMPMDT's automatic step on a 20,000 x 20,000 Float32 LZW tiled elevation model of real-looking
+// terrain (smooth hills with centimetre noise, so that LZW compresses it as it does a survey's
+// model), without a predictor and with predictor 3, each timed in the same run beside
+// `gdal_translate -outsize 625 625 -r nearest` of the same file (Debian gdal-bin; without it
+// the models cannot be made and the cases report that they were skipped); and a geoid list of
+// 10,000,000 values (about 3.3 million lines) parsed in under 2 s.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_files.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/survey/commands/survey_builders.h"
+#include "core/imagery/tiff/tiff_source.h"
 #include "core/survey/dem/dem_reader.h"
 #include "core/survey/geoid/geoid_reader.h"
 
@@ -20,46 +29,142 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& demFile() {
-    static const std::string path = [] {
+constexpr int kSide = 20000;
+
+// Heights over 40 km x 40 km at 2 m: four crossing waves of hills (tens to hundreds of metres
+// over kilometres) and a deterministic noise of a few centimetres per pixel, written as raw
+// Float32 rows; the same bytes on every machine.
+bool writeTerrain(const fs::path& raw) {
+    std::ofstream out(raw, std::ios::binary);
+    if (!out) return false;
+    const double kPi = 3.14159265358979323846;
+    const double amp[4] = {120, 60, 25, 8}, lx[4] = {9000, 3700, 1300, 410}, ly[4] = {7000, 4100, 1100, 530};
+    std::vector<double> sx(size_t(4) * kSide), cy(size_t(4) * kSide);
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < kSide; ++i) {
+            sx[size_t(k) * kSide + size_t(i)] = std::sin(2 * kPi * i * 2.0 / lx[k] + k);
+            cy[size_t(k) * kSide + size_t(i)] = std::cos(2 * kPi * i * 2.0 / ly[k] + 2 * k);
+        }
+    std::vector<float> row(kSide);
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) {
+            double z = 760 + 0.004 * c - 0.003 * r;
+            for (int k = 0; k < 4; ++k) z += amp[k] * sx[size_t(k) * kSide + size_t(c)] * cy[size_t(k) * kSide + size_t(r)];
+            uint64_t h = (uint64_t(r) << 32 | uint32_t(c)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 31;
+            h *= 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 29;
+            z += (double(h >> 40) / double(1 << 24) - 0.5) * 0.06;
+            row[size_t(c)] = float(z);
+        }
+        out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size() * sizeof(float)));
+    }
+    return bool(out);
+}
+
+// The model with the given predictor (1 none, 3 floating point). Both are made once, from one
+// ENVI raw file removed afterwards, and kept in the benchmark's folder; empty when gdal-bin is
+// missing.
+const std::string& demFile(int predictor) {
+    static const std::vector<std::string> paths = [] {
         const fs::path dir = kzbench::benchFolder("dem");
-        const fs::path out = dir / "mdt_20k.tif", src = dir / "semente.tif";
-        if (fs::exists(out)) return kzbench::utf8(out);
-        const std::string make = "gdal_create -q -of GTiff -outsize 2000 2000 -bands 1 -ot Float32 -burn 812.5 "
-                                 "-a_srs EPSG:31983 -a_ullr 190000 8290000 230000 8250000 '" + kzbench::utf8(src) +
-            "' && gdal_translate -q -outsize 20000 20000 -r bilinear -co TILED=YES -co COMPRESS=LZW -co PREDICTOR=3 '" +
-            kzbench::utf8(src) + "' '" + kzbench::utf8(out) + "'";
-        if (std::system(make.c_str()) != 0) return std::string();
-        return kzbench::utf8(out);
+        std::vector<std::string> made(4);
+        const fs::path raw = dir / "terreno.bin", hdr = dir / "terreno.hdr";
+        for (const int p : {1, 3}) {
+            const fs::path out = dir / ("mdt_20k_terreno_p" + std::to_string(p) + ".tif");
+            if (fs::exists(out)) {
+                made[size_t(p)] = kzbench::utf8(out);
+                continue;
+            }
+            std::error_code ec;
+            if (!fs::exists(raw, ec) || fs::file_size(raw, ec) != uint64_t(kSide) * kSide * 4) {
+                if (!writeTerrain(raw)) break;
+                std::ofstream(hdr) << "ENVI\nsamples = " << kSide << "\nlines = " << kSide
+                                   << "\nbands = 1\nheader offset = 0\nfile type = ENVI Standard\ndata type = 4\n"
+                                      "interleave = bsq\nbyte order = 0\n";
+            }
+            const fs::path part = dir / "parcial.tif";
+            const std::string make = "gdal_translate -q -of GTiff -a_srs EPSG:31983 -a_ullr 190000 8290000 230000 8250000 "
+                                     "-co TILED=YES -co COMPRESS=LZW -co PREDICTOR=" + std::to_string(p) + " '" +
+                                     kzbench::utf8(raw) + "' '" + kzbench::utf8(part) + "'";
+            if (std::system(make.c_str()) != 0) break;
+            fs::rename(part, out, ec);
+            if (!ec) made[size_t(p)] = kzbench::utf8(out);
+        }
+        std::error_code ec;
+        fs::remove(raw, ec);
+        fs::remove(hdr, ec);
+        return made;
     }();
-    return path;
+    return paths[size_t(predictor)];
 }
 
-void BM_DemSampled400k(benchmark::State& state) {
-    if (demFile().empty()) {
-        state.SkipWithError("gdal_create and gdal_translate (gdal-bin) are needed to make the file");
-        return;
-    }
-    size_t n = 0;
-    for (auto _ : state) {
-        std::vector<kz::Vec3> points;
-        kz::DemInfo info;
-        std::string error;
-        if (!kz::loadDem(demFile(), 32, points, info, error)) state.SkipWithError(error.c_str());
-        n = points.size();
-    }
-    state.counters["points"] = double(n);
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-void BM_GdalTranslateOutsize(benchmark::State& state) {
-    if (demFile().empty()) {
-        state.SkipWithError("gdal-bin is needed");
+double loadAverage() {
+    double l[1] = {0};
+    std::ifstream in("/proc/loadavg");
+    in >> l[0];
+    return l[0];
+}
+
+// The automatic step (the size from the directory, then one decode) and gdal_translate of the
+// same file, one after the other in each iteration: seconds of each, wall and processor.
+void BM_DemAutomaticStepBesideGdal(benchmark::State& state) {
+    const int predictor = int(state.range(0));
+    const std::string& file = demFile(predictor);
+    if (file.empty()) {
+        state.SkipWithError("gdal_translate (gdal-bin) is needed to make the model");
         return;
     }
     const std::string out = kzbench::utf8(kzbench::benchFolder("dem") / "reduzido.tif");
-    const std::string command = "gdal_translate -q -outsize 625 625 -r nearest '" + demFile() + "' '" + out + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("gdal_translate failed");
+    const std::string gdal = "gdal_translate -q -outsize 625 625 -r nearest '" + file + "' '" + out + "'";
+    double ours = 0, oursCpu = 0, peer = 0, peerCpu = 0;
+    size_t n = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const double cpu0 = cpuSeconds(RUSAGE_SELF);
+        const auto t0 = Clock::now();
+        kz::FileTiffSource source;
+        kz::DemInfo probe;
+        std::string error;
+        if (!source.open(file) || !kz::readDemInfo(source, file, probe, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const int32_t step = kz::survey::demAutomaticStep(probe.width, probe.height);
+        std::vector<kz::Vec3> points;
+        kz::DemInfo info;
+        if (!kz::loadDem(file, step, points, info, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        n = points.size();
+        const auto t1 = Clock::now();
+        const double cpu1 = cpuSeconds(RUSAGE_SELF), child0 = cpuSeconds(RUSAGE_CHILDREN);
+        if (std::system(gdal.c_str()) != 0) {
+            state.SkipWithError("gdal_translate failed");
+            return;
+        }
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        peer += std::chrono::duration<double>(t2 - t1).count();
+        oursCpu += cpu1 - cpu0;
+        peerCpu += cpuSeconds(RUSAGE_CHILDREN) - child0;
+    }
+    const double runs = double(state.iterations());
+    state.counters["kz_s"] = ours / runs;
+    state.counters["kz_cpu_s"] = oursCpu / runs;
+    state.counters["gdal_s"] = peer / runs;
+    state.counters["gdal_cpu_s"] = peerCpu / runs;
+    state.counters["kz_per_gdal"] = ours / peer;
+    state.counters["points"] = double(n);
+    state.counters["mb"] = double(fs::file_size(file)) / 1e6;
+    state.counters["load1"] = loadAverage();
 }
 
 void BM_GeoidList10M(benchmark::State& state) {
@@ -80,6 +185,5 @@ void BM_GeoidList10M(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DemSampled400k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_GdalTranslateOutsize)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_DemAutomaticStepBesideGdal)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_GeoidList10M)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

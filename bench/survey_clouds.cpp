@@ -1,13 +1,18 @@
 // A 1.5 GB LAS 1.4 cloud of 50,000,000 format-6 points thinned at 1 m (target: under 10 s, with
-// memory following the cells: the records are read from the file in blocks), and a GNSS point
-// CSV of 1,000,000 lines (target: under 1 s).
+// memory following the cells: the records are read from the file in blocks), the same cloud
+// refused at 1 m under IMPLAS's limit of 3,000,000 grid points (the reading stops once the grid
+// passes it), and a GNSS point CSV of 1,000,000 lines (target: under 1 s). Each LAS case prints
+// its wall and processor seconds beside its target and the load average.
 #include "core/survey/gnss/gnss_csv.h"
 #include "core/survey/pointcloud/las_reader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include "bench/bench_files.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -100,30 +105,56 @@ const std::string& gnssText() {
     return text;
 }
 
-void BM_LasThinGround1m(benchmark::State& state) {
-    const std::string& path = cloudFile();
-    for (auto _ : state) {
-        std::vector<kz::Vec3> points;
-        kz::LasInfo info;
-        std::string error;
-        if (!kz::loadLas(path, 1.0, true, false, points, info, error)) state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(points.data());
-        state.counters["celulas"] = double(points.size());
-    }
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
-BENCHMARK(BM_LasThinGround1m)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LasThinMean1m(benchmark::State& state) {
+double loadAverage() {
+    double l = 0;
+    std::ifstream("/proc/loadavg") >> l;
+    return l;
+}
+
+// One thinning of the cloud at 1 m, timed, with its figures beside the target (0: none).
+void thinCloud(benchmark::State& state, bool ground, bool average, uint64_t limit, bool refused, double target) {
     const std::string& path = cloudFile();
+    double wall = 0, cpu = 0;
+    size_t cells = 0;
     for (auto _ : state) {
         std::vector<kz::Vec3> points;
         kz::LasInfo info;
         std::string error;
-        if (!kz::loadLas(path, 1.0, false, true, points, info, error)) state.SkipWithError(error.c_str());
+        const double cpu0 = cpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = kz::loadLas(path, 1.0, ground, average, points, info, error, limit);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += cpuSeconds() - cpu0;
+        if (ok == refused || (refused && !info.overCellLimit)) state.SkipWithError(ok ? "the grid was not refused" : error.c_str());
         benchmark::DoNotOptimize(points.data());
+        cells = points.size();
     }
+    const double runs = double(state.iterations());
+    state.counters["kz_s"] = wall / runs;
+    state.counters["kz_cpu_s"] = cpu / runs;
+    if (target > 0) state.counters["target_s"] = target;
+    state.counters["celulas"] = double(cells);
+    state.counters["load1"] = loadAverage();
 }
-BENCHMARK(BM_LasThinMean1m)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LasThinGround1m(benchmark::State& state) { thinCloud(state, true, false, UINT64_MAX, false, 10); }
+BENCHMARK(BM_LasThinGround1m)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_LasThinMean1m(benchmark::State& state) { thinCloud(state, false, true, UINT64_MAX, false, 10); }
+BENCHMARK(BM_LasThinMean1m)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// IMPLAS's limit: about 5,000,000 cells at 1 m, refused once 3,000,000 are filled.
+void BM_LasGridPastTheLimitMean1m(benchmark::State& state) { thinCloud(state, false, true, 3000000, true, 0); }
+BENCHMARK(BM_LasGridPastTheLimitMean1m)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_LasGridPastTheLimitGround1m(benchmark::State& state) { thinCloud(state, true, false, 3000000, true, 0); }
+BENCHMARK(BM_LasGridPastTheLimitGround1m)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_GnssCsvMillionLines(benchmark::State& state) {
     const std::string& text = gnssText();

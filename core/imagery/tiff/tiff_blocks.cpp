@@ -1,96 +1,89 @@
 #include "core/imagery/tiff/tiff_blocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/exchange/zip/inflate.h"
 
 namespace kz {
 
-namespace {
-
-// The string table of the LZW decoder, one per thread, kept for the thread's life.
-struct LzwTable {
-    uint16_t prefix[4096];
-    uint8_t last[4096];
-    uint8_t first[4096];
-    uint16_t length[4096];
-};
-
-LzwTable& lzwTable() {
-    thread_local LzwTable* table = nullptr;
-    thread_local std::vector<LzwTable> holder;
-    if (!table) {
-        holder.resize(1);
-        table = holder.data();
-        for (int i = 0; i < 256; ++i) {
-            table->prefix[i] = 0xFFFF;
-            table->last[i] = table->first[i] = uint8_t(i);
-            table->length[i] = 1;
-        }
-    }
-    return *table;
-}
-
-} // namespace
-
 bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out) {
-    LzwTable& t = lzwTable();
-    out.clear();
-    const uint64_t totalBits = uint64_t(size) * 8;
-    uint64_t bit = 0;
+    // Every string the table holds has already been written out once, at a known place: a code
+    // made from the previous string plus one byte stands for the previous string's bytes and
+    // the byte after them. A code is then a copy from earlier in the output, with no table of
+    // prefixes to walk.
+    size_t where[4096];
+    uint16_t length[4096];
+    constexpr size_t kSlack = 16; // room for copying 16 bytes at a time near the end
+    out.resize(size_t(expected) + kSlack);
+    uint8_t* const o = out.data();
+    const size_t end = size_t(expected);
+    size_t at = 0;
+    uint64_t bits = 0; // the next codes, most significant bit first, in the low `have` bits
+    int have = 0;
+    size_t next = 0;   // the next byte of the input
     int width = 9;
-    int next = 258;
+    int codes = 258;   // the table's size
     int previous = -1;
-    uint8_t scratch[4096];
-    auto emit = [&](int code) {
-        const int n = t.length[code];
-        for (int k = n - 1, c = code; k >= 0; --k) {
-            scratch[k] = t.last[c];
-            c = t.prefix[c];
+    size_t previousAt = 0;
+    bool ok = true;
+    while (at < end) {
+        while (have <= 56 && next < size) {
+            bits = bits << 8 | in[next++];
+            have += 8;
         }
-        out.insert(out.end(), scratch, scratch + n);
-    };
-    while (out.size() < expected) {
-        if (totalBits - bit < uint64_t(width)) break;
-        int code = 0;
-        for (int k = 0; k < width; ++k, ++bit) code = code << 1 | ((in[bit >> 3] >> (7 - (bit & 7))) & 1);
+        if (have < width) break;
+        const int code = int(bits >> (have - width)) & ((1 << width) - 1);
+        have -= width;
         if (code == 257) break;
         if (code == 256) {
-            next = 258;
+            codes = 258;
             width = 9;
             previous = -1;
             continue;
         }
-        if (previous < 0) {
-            if (code > 255) return false;
-            emit(code);
-            previous = code;
-            continue;
-        }
-        if (code < next && code != 256 && code != 257) {
-            emit(code);
-            if (next < 4096) {
-                t.prefix[next] = uint16_t(previous);
-                t.last[next] = t.first[code];
-                t.first[next] = t.first[previous];
-                t.length[next] = uint16_t(t.length[previous] + 1);
-                ++next;
+        size_t from, n;
+        if (code < 256) {
+            if (previous >= 0 && codes < 4096) {
+                where[codes] = previousAt;
+                length[codes] = uint16_t((previous < 256 ? 1 : length[previous]) + 1);
+                ++codes;
             }
-        } else if (code == next && next < 4096) {
-            t.prefix[next] = uint16_t(previous);
-            t.last[next] = t.first[previous];
-            t.first[next] = t.first[previous];
-            t.length[next] = uint16_t(t.length[previous] + 1);
-            ++next;
-            emit(code);
+            previous = code;
+            previousAt = at;
+            o[at++] = uint8_t(code);
         } else {
-            return false;
+            if (previous < 0 || code > codes || code == 257 || (code == codes && codes >= 4096)) {
+                ok = false;
+                break;
+            }
+            // A new code (the previous string and its own first byte) is made before its copy.
+            if (codes < 4096) {
+                where[codes] = previousAt;
+                length[codes] = uint16_t((previous < 256 ? 1 : length[previous]) + 1);
+                ++codes;
+            }
+            from = where[code];
+            n = length[code];
+            previous = code;
+            previousAt = at;
+            const size_t take = std::min(n, end - at);
+            uint8_t* dst = o + at;
+            const uint8_t* src = o + from;
+            if (take <= 16 && size_t(dst - src) >= 16) {
+                std::memcpy(dst, src, 8);
+                std::memcpy(dst + 8, src + 8, 8);
+            } else if (size_t(dst - src) >= take) {
+                std::memcpy(dst, src, take);
+            } else {
+                for (size_t k = 0; k < take; ++k) dst[k] = src[k];
+            }
+            at += take;
         }
-        previous = code;
-        if (next >= (1 << width) - 1 && width < 12) ++width;
+        if (codes >= (1 << width) - 1 && width < 12) ++width;
     }
-    if (out.size() > expected) out.resize(size_t(expected));
-    return true;
+    out.resize(at);
+    return ok;
 }
 
 void packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out) {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/imagery/tiff/tiff_blocks.h"
 #include "core/imagery/tiff/tiff_directory.h"
 #include "core/imagery/tiff/tiff_source.h"
@@ -165,20 +167,16 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
     return true;
 }
 
-// Predictor 3 (little-endian files only): bytes differenced along the row, then the planes of
-// most significant bytes first put back into samples.
-void undoFloatPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowBytes, int bytes,
-                        std::vector<uint8_t>& scratch) {
+// Predictor 3 (little-endian files only) on one row: bytes differenced along the row, then the
+// planes of most significant bytes first put back into samples.
+void undoFloatPredictor(uint8_t* row, uint64_t rowBytes, int bytes, std::vector<uint8_t>& scratch) {
     scratch.resize(size_t(rowBytes));
     const uint64_t samples = rowBytes / uint64_t(bytes);
-    for (uint64_t r = 0; r < rows; ++r) {
-        uint8_t* row = block.data() + r * rowBytes;
-        for (uint64_t i = 1; i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - 1]);
-        for (uint64_t k = 0; k < samples; ++k)
-            for (int l = 0; l < bytes; ++l)
-                scratch[size_t(k * uint64_t(bytes) + uint64_t(bytes - 1 - l))] = row[uint64_t(l) * samples + k];
-        std::memcpy(row, scratch.data(), size_t(rowBytes));
-    }
+    for (uint64_t i = 1; i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - 1]);
+    for (uint64_t k = 0; k < samples; ++k)
+        for (int l = 0; l < bytes; ++l)
+            scratch[size_t(k * uint64_t(bytes) + uint64_t(bytes - 1 - l))] = row[uint64_t(l) * samples + k];
+    std::memcpy(row, scratch.data(), size_t(rowBytes));
 }
 
 // IEEE 754 half precision (NBITS 16 floats) widened to single.
@@ -247,48 +245,75 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
     std::vector<Vec3> out;
     // The sampled rows of one row of blocks, as values, before they go out west to east.
     std::vector<float> band;
-    std::vector<uint8_t> packed, block, scratch;
     info.outOfRange = 0;
+    // The blocks of a row of blocks are decoded side by side, each by one thread into its own
+    // columns of the band; the file is read under a lock. A block that fails keeps its message,
+    // and the first failing block in file order is the one reported, as one reading them in
+    // turn would.
+    std::mutex reading;
+    std::vector<std::string> failures(size_t(L.across));
     for (uint64_t by = 0; by < L.down; ++by) {
         const uint64_t y0 = by * L.blockHeight, y1 = std::min(y0 + L.blockHeight, H);
         const uint64_t first = (y0 + n - 1) / n * n;
         const uint64_t bandRows = first < y1 ? (y1 - 1 - first) / n + 1 : 0;
         band.assign(size_t(bandRows * cols), std::numeric_limits<float>::quiet_NaN());
-        for (uint64_t bx = 0; bx < L.across; ++bx) {
-            const uint64_t index = L.tiled ? by * L.across + bx : by;
-            const double offset = L.offsets[size_t(index)], count = L.counts[size_t(index)];
-            if (!(offset >= 0) || !(count >= 0) || offset + count > double(source.size()))
-                return fail(error, name, "TIFF truncado (bloco " + std::to_string(index) + ")");
-            if (bandRows == 0) continue; // checked, not decoded: none of its rows is sampled
-            const uint64_t x0 = bx * L.blockWidth;
-            const uint64_t firstCol = (x0 + n - 1) / n * n;
-            if (firstCol >= std::min(x0 + L.blockWidth, W)) continue;
-            if (!source.read(uint64_t(offset), uint64_t(count), packed))
-                return fail(error, name, "TIFF truncado (bloco " + std::to_string(index) + ")");
-            const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
-            const uint64_t expected = rows * rowBytes;
-            std::string why;
-            if (L.compression == TiffDeflate || L.compression == TiffDeflateOld) {
-                if (packed.size() < 2) return fail(error, name, "falha ao descompactar (Deflate)");
+        const auto decodeBlocks = [&](size_t from, size_t to) {
+            std::vector<uint8_t> packed, block, scratch;
+            for (size_t bx = from; bx < to; ++bx) {
+                std::string& failure = failures[bx];
+                const uint64_t index = L.tiled ? by * L.across + bx : by;
+                const double offset = L.offsets[size_t(index)], count = L.counts[size_t(index)];
+                if (!(offset >= 0) || !(count >= 0) || offset + count > double(source.size())) {
+                    failure = "TIFF truncado (bloco " + std::to_string(index) + ")";
+                    return;
+                }
+                if (bandRows == 0) continue; // checked, not decoded: none of its rows is sampled
+                const uint64_t x0 = bx * L.blockWidth;
+                const uint64_t firstCol = (x0 + n - 1) / n * n;
+                if (firstCol >= std::min(x0 + L.blockWidth, W)) continue;
+                bool got;
+                {
+                    const std::lock_guard<std::mutex> lock(reading);
+                    got = source.read(uint64_t(offset), uint64_t(count), packed);
+                }
+                if (!got) {
+                    failure = "TIFF truncado (bloco " + std::to_string(index) + ")";
+                    return;
+                }
+                const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
+                const uint64_t expected = rows * rowBytes;
+                std::string why;
+                if ((L.compression == TiffDeflate || L.compression == TiffDeflateOld) && packed.size() < 2) {
+                    failure = "falha ao descompactar (Deflate)";
+                    return;
+                }
+                if (!decodeTiffBlock(L.compression, packed, expected, block, why)) {
+                    failure = why == "falha no Deflate" ? "falha ao descompactar (Deflate)" : why;
+                    return;
+                }
+                // A block that holds fewer rows than it covers has lost the rest: no height is made up.
+                if (block.size() < expected) {
+                    failure = "TIFF truncado (bloco " + std::to_string(index) + ": " + std::to_string(block.size()) +
+                              " de " + std::to_string(expected) + " bytes)";
+                    return;
+                }
+                if (L.predictor == 2 && L.blockWidth > 1)
+                    undoHorizontalPredictor(block, rows, L.blockWidth, L.samples, L.bytes, dir.bigEndian);
+                const uint64_t x1 = std::min(x0 + L.blockWidth, W);
+                for (uint64_t k = 0; k < bandRows; ++k) {
+                    const uint64_t y = first + k * n;
+                    uint8_t* row = block.data() + (y - y0) * rowBytes;
+                    // The floating-point predictor works within a row: only the sampled ones are undone.
+                    if (L.predictor == 3 && rowBytes >= 2) undoFloatPredictor(row, rowBytes, L.bytes, scratch);
+                    for (uint64_t x = firstCol; x < x1; x += n)
+                        band[size_t(k * cols + x / n)] = sampleValue(row, x - x0, L, info.sampleFormat, dir.bigEndian);
+                }
             }
-            if (!decodeTiffBlock(L.compression, packed, expected, block, why))
-                return fail(error, name, why == "falha no Deflate" ? "falha ao descompactar (Deflate)" : why);
-            // A block that holds fewer rows than it covers has lost the rest: no height is made up.
-            if (block.size() < expected)
-                return fail(error, name, "TIFF truncado (bloco " + std::to_string(index) + ": " + std::to_string(block.size()) +
-                                             " de " + std::to_string(expected) + " bytes)");
-            if (L.predictor == 2 && L.blockWidth > 1)
-                undoHorizontalPredictor(block, rows, L.blockWidth, L.samples, L.bytes, dir.bigEndian);
-            else if (L.predictor == 3 && rowBytes >= 2)
-                undoFloatPredictor(block, rows, rowBytes, L.bytes, scratch);
-            const uint64_t x1 = std::min(x0 + L.blockWidth, W);
-            for (uint64_t k = 0; k < bandRows; ++k) {
-                const uint64_t y = first + k * n;
-                const uint8_t* row = block.data() + (y - y0) * rowBytes;
-                for (uint64_t x = firstCol; x < x1; x += n)
-                    band[size_t(k * cols + x / n)] = sampleValue(row, x - x0, L, info.sampleFormat, dir.bigEndian);
-            }
-        }
+        };
+        std::fill(failures.begin(), failures.end(), std::string());
+        splitRanges(size_t(L.across), 1, decodeBlocks);
+        for (const std::string& failure : failures)
+            if (!failure.empty()) return fail(error, name, failure);
         for (uint64_t k = 0; k < bandRows; ++k) {
             const uint64_t y = first + k * n;
             for (uint64_t c = 0; c < cols; ++c) {

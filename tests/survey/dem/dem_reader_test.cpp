@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/geometry/base/split_ranges.h"
+#include "core/imagery/tiff/tiff_directory.h"
 #include "core/imagery/tiff/tiff_source.h"
 #include "support/peer_table.h"
 
@@ -117,4 +120,56 @@ TEST(DemReader, DamagedFilesNameTheFile) {
     EXPECT_EQ(error.rfind("mdt.tif: ", 0), 0u) << error;
     EXPECT_FALSE(kz::loadDem("/nao/existe.tif", 1, points, info, error));
     EXPECT_EQ(error, "nao foi possivel ler /nao/existe.tif");
+}
+
+// The tiles of a row are decoded side by side: the points are the same on any number of threads,
+// and of two damaged tiles the first in file order is the one reported, as when read in turn.
+TEST(DemReader, TilesSideBySideAsInTurn) {
+    const unsigned saved = kz::maxWorkThreads();
+    const std::string whole = kztest::readWhole(kztest::dataPath("dem/good/f32_lzw_p3_tiled.tif"));
+    kz::MemoryTiffSource source(whole);
+    kz::TiffDirectory dir;
+    std::string why;
+    ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
+    const std::vector<double> offsets = kz::tiffTagValues(dir, 324), counts = kz::tiffTagValues(dir, 325);
+    ASSERT_GE(offsets.size(), 4u); // two rows of two tiles
+    const kz::TiffEntry at = dir.entries.at(324);
+    ASSERT_EQ(at.type, 4); // LONG offsets
+    // Tile 0 made an invalid LZW stream (a first code past the table), tile 1 pointed past the end.
+    std::string damaged = whole;
+    damaged[size_t(offsets[0])] = char(0x80);
+    damaged[size_t(offsets[0]) + 1] = char(0x7F);
+    damaged[size_t(offsets[0]) + 2] = char(0xFF);
+    std::string pastEnd = whole;
+    const uint32_t beyond = uint32_t(whole.size());
+    std::memcpy(&pastEnd[size_t(at.offset) + 4], &beyond, 4);
+    std::string both = damaged;
+    std::memcpy(&both[size_t(at.offset) + 4], &beyond, 4);
+    std::vector<kz::Vec3> reference;
+    for (const unsigned threads : {1u, 2u, 7u}) {
+        kz::maxWorkThreads() = threads;
+        std::vector<kz::Vec3> points;
+        kz::DemInfo info;
+        std::string error;
+        ASSERT_TRUE(kz::parseGeoTiffDem(whole, "mdt.tif", 1, points, info, error)) << error;
+        if (reference.empty()) reference = points;
+        EXPECT_EQ(points, reference) << threads;
+        const struct {
+            const std::string& bytes;
+            const char* error;
+        } cases[] = {
+            {damaged, "mdt.tif: falha no LZW"},
+            {pastEnd, "mdt.tif: TIFF truncado (bloco 1)"},
+            {both, "mdt.tif: falha no LZW"},
+        };
+        for (const auto& c : cases) {
+            std::vector<kz::Vec3> none = {{1, 2, 3}};
+            kz::DemInfo i;
+            std::string e;
+            EXPECT_FALSE(kz::parseGeoTiffDem(c.bytes, "mdt.tif", 1, none, i, e));
+            EXPECT_EQ(e, c.error) << threads;
+            EXPECT_EQ(none.size(), 1u);
+        }
+    }
+    kz::maxWorkThreads() = saved;
 }
