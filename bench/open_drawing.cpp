@@ -108,5 +108,5 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_OpenDrawingFirstFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenDrawingFirstFrame)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDrawingFirstFrame)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
