@@ -14,15 +14,18 @@
 
 namespace kzbench {
 
-inline void fillSheetDrawing(kz::Editor& ed) {
-    // 1001 x 1001 vertices 5 m apart on rolling ground.
+// A lighter drawing for a look at the screen: `entities` lines and labels and n x n vertices over
+// the same block.
+inline void fillSheetDrawing(kz::Editor& ed, int entities = 500000, int n = 1001) {
+    // n x n vertices over 5 km (5 m apart at 1001) on rolling ground.
     kz::Surface s;
     s.id = ed.doc.nextId++;
-    const int n = 1001;
+    const double step = 5000.0 / (n - 1);
     s.vertices.reserve(size_t(n) * size_t(n));
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            s.vertices.push_back({5.0 * x, 5.0 * y, 700 + 30 * std::sin(x / 90.0) * std::cos(y / 70.0)});
+            s.vertices.push_back(
+                {step * x, step * y, 700 + 30 * std::sin(step * x / 450.0) * std::cos(step * y / 350.0)});
     s.triangles.reserve(size_t(n - 1) * size_t(n - 1) * 6);
     for (int y = 0; y + 1 < n; ++y)
         for (int x = 0; x + 1 < n; ++x) {
@@ -39,7 +42,7 @@ inline void fillSheetDrawing(kz::Editor& ed) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         return double(state >> 11) / double(1ull << 53);
     };
-    for (int i = 0; i < 500000; ++i) {
+    for (int i = 0; i < entities; ++i) {
         kz::Entity e;
         const double x = next() * 5000, y = next() * 5000;
         if (i % 10 == 0) {

@@ -129,6 +129,37 @@ void sheetCases(kz::Editor& ed, HWND window, const char* name) {
     ed.enterSpace(-1);
 }
 
+// Holds the window still for a screenshot taken from outside, after saying so.
+void holdFor(const char* what) {
+    std::printf("look: %s\n", what);
+    std::fflush(stdout);
+    for (const double t0 = kzbench::nowMs(); kzbench::nowMs() - t0 < 6000;) {
+        kzbench::pump();
+        Sleep(20);
+    }
+}
+
+// A lighter sheet for a look: drawn afresh with a view selected, then from the stored image once
+// the window is uncovered, then afresh again after a change; the three pictures are the same.
+void lookAtSheet(kz::Editor& ed, HWND window, const char* name) {
+    ed.enterSpace(0);
+    const kz::SheetView& v = ed.doc.sheets[0].views[0];
+    const kz::Vec2 in = kz::paperToScreen(ed, {v.x + v.width / 2, v.y + v.height / 2});
+    const LPARAM p = MAKELPARAM(int(in.x), int(in.y));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, p);
+    SendMessageW(window, WM_LBUTTONUP, 0, p);
+    double cpu = 0;
+    std::printf("%s: drawn afresh in %.0f ms\n", name, frameOnce(window, cpu));
+    holdFor("afresh");
+    std::printf("%s: uncovered, from the stored image, in %.0f ms\n", name, frameOnce(window, cpu));
+    holdFor("stored");
+    ed.markChanged(kz::Change::Shown);
+    std::printf("%s: drawn afresh after a change in %.0f ms\n", name, frameOnce(window, cpu));
+    holdFor("changed");
+    ed.paperSpace.selectedView = -1;
+    ed.enterSpace(-1);
+}
+
 // Every tile the view can want at zooms 16 and 17 around the view, in a pattern of their own so
 // that no two neighbours are alike.
 void putTiles(kz::BaseMapEngine& engine) {
@@ -184,7 +215,7 @@ void underlayCases(kz::Editor& ed, HWND window, const char* name) {
 
 } // namespace
 
-// "underlay" or "sheet" runs that part alone.
+// "underlay" or "sheet" runs that part alone; "look" shows a lighter sheet for screenshots.
 int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
@@ -200,7 +231,8 @@ int main(int argc, char** argv) {
     shell.editor = &ed;
     ed.startPage = false;
     const double built0 = nowMs();
-    if (only != "underlay") fillSheetDrawing(ed);
+    if (only == "look") fillSheetDrawing(ed, 20000, 101);
+    else if (only != "underlay") fillSheetDrawing(ed);
     ensureSpatialIndex(ed);
     // The underlay's own place on the globe: UTM 23 south, where the tiles are.
     ed.doc.utmZone = 23;
@@ -241,6 +273,10 @@ int main(int argc, char** argv) {
         const char* name = direct2d ? "Direct2D" : "GDI+";
         if (direct2d && engineName.rfind("Direct2D", 0) != 0) {
             std::printf("Direct2D is not available here\n");
+            continue;
+        }
+        if (only == "look") {
+            lookAtSheet(ed, window, name);
             continue;
         }
         if (only != "sheet") underlayCases(ed, window, name);

@@ -82,8 +82,9 @@ void forEachPixel(const Grid& g, const std::vector<double>& px, const std::vecto
 }
 
 // False when nothing was drawn; complete is cleared when a tile the view needs was missing.
+// Writes every pixel of buf when it gets as far as the tiles, else none.
 bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid& g, uint32_t* buf, int W, int H,
-               bool& complete) {
+               bool& complete, bool& written) {
     needGeo(ed.doc, g);
     for (char ok : g.geoOk)
         if (!ok) return false;
@@ -113,13 +114,15 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
     if (range.empty()) return false;
     const GatheredTiles tiles = engine.gatherTiles(s.source, z, range);
     complete = tiles.queued == 0;
+    written = true;
     const int wide = range.x1 - range.x0 + 1;
     const long long n = 1ll << z;
     // round(alpha x opacity), half away from zero, for every alpha.
     uint8_t alphaOf[256];
     for (int a = 0; a < 256; ++a) alphaOf[a] = uint8_t(std::lround(a * s.opacity));
     // The pixels of a run of a cell row step in fixed point, 16 bits of fraction: a tile is
-    // 1 << 24 wide, and the tile of the last pixel is kept while the run stays on it.
+    // 1 << 24 wide, and the tile of the last pixel is kept while the run stays on it. Every
+    // pixel of the buffer is written, so that it needs no clearing first.
     constexpr double kOne = 65536.0;
     bool any = false;
     for (int r = 0; r < H; ++r) {
@@ -142,7 +145,10 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
                     lastTx = tx;
                     lastTy = ty;
                     pixels = nullptr;
-                    if (tx < range.x0 || tx > range.x1 || ty < range.y0 || ty > range.y1) continue;
+                    if (tx < range.x0 || tx > range.x1 || ty < range.y0 || ty > range.y1) {
+                        row[col] = 0;
+                        continue;
+                    }
                     const TileSlot& slot = tiles.slots[size_t(ty - range.y0) * size_t(wide) + size_t(tx - range.x0)];
                     pixels = slot.pixels;
                     level = slot.level;
@@ -153,7 +159,10 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
                         vBase = (ty & m) << 8;
                     }
                 }
-                if (!pixels) continue;
+                if (!pixels) {
+                    row[col] = 0;
+                    continue;
+                }
                 int u = int(X >> 16) & 255, v = int(Y >> 16) & 255;
                 if (level > 0) {
                     u = (uBase + u) >> level;
@@ -161,9 +170,8 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
                 }
                 const uint32_t colour = pixels[size_t(v) * 256 + size_t(u)];
                 const uint32_t alpha = alphaOf[colour >> 24];
-                if (alpha == 0) continue;
-                row[col] = (colour & 0x00FFFFFFu) | (alpha << 24);
-                any = true;
+                row[col] = alpha == 0 ? 0 : (colour & 0x00FFFFFFu) | (alpha << 24);
+                any = any || alpha != 0;
             }
         }
     }
@@ -306,10 +314,11 @@ void Editor::drawBaseMap(Painter& painter, double x, double y, double width, dou
         return;
     }
 
-    uint32_t* buf = underlayBuffer(W, H);
-    bool drawn = false, complete = true;
+    uint32_t* buf = underlayBuffer(W, H, false);
+    bool drawn = false, complete = true, cleared = false;
     if (s.source != 0 && doc.utmZone >= 1 && doc.utmZone <= 60)
-        drawn = drawTiles(*this, engine, s, g, buf, W, H, complete);
+        drawn = drawTiles(*this, engine, s, g, buf, W, H, complete, cleared);
+    if (!cleared) std::fill(buf, buf + size_t(W) * size_t(H), 0u);
     for (size_t k = 0; k < photos.size(); ++k) {
         const std::shared_ptr<const GeoImage> image = engine.orthophotos.find(paths[k]);
         if (!image) {

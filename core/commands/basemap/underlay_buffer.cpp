@@ -23,7 +23,7 @@ std::vector<uint32_t>& buffer() { return held().pixels; }
 
 } // namespace
 
-uint32_t* underlayBuffer(int w, int h) {
+uint32_t* underlayBuffer(int w, int h, bool clear) {
     held().kept = false;
     held().w = w;
     held().h = h;
@@ -31,7 +31,8 @@ uint32_t* underlayBuffer(int w, int h) {
     const size_t n = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
     // Four times the need or more: a 4K view left for a small one keeps no 33 MB behind.
     if (b.capacity() >= 4 * n + 4096) std::vector<uint32_t>().swap(b);
-    b.assign(n, 0);
+    if (clear) b.assign(n, 0);
+    else b.resize(n);
     return b.data();
 }
 

@@ -19,6 +19,9 @@ struct CommandLineState {
     // so that the command line shows it as typed; kept beside the history by print and echoTyped.
     std::deque<size_t> historyTyped;
     int32_t historyScroll = 0; // rows scrolled back from the newest line
+    // +1 per print, which advances documentStamp too: what the stamp counts beside the printed
+    // lines is what a sheet's stored image follows.
+    uint64_t printStamp = 0;
 
     std::vector<std::string> typedLines;     // entered on the command line, oldest first, no repeats in a row
     int32_t typedLineCursor = -1;            // line shown while browsing with Up/Down; -1 not browsing

@@ -27,8 +27,8 @@ void Editor::print(const std::string& text) {
         historyTyped.pop_front();
     }
     historyScroll = 0;
-    // The command line is drawn over the drawing's stored image, not into it.
-    markChanged(Change::Display);
+    markChanged(Change::Shown);
+    ++printStamp;
 }
 
 void Editor::echoTyped(const std::string& prefix, const std::string& typed) {

@@ -133,7 +133,8 @@ void Editor::setPlanRotation(double r, bool announce) {
 
 uint64_t Editor::viewHash() const {
     Fnv64 h;
-    h.u64(documentStamp);
+    // A sheet is drawn afresh only for what it shows: a printed line leaves it as it is.
+    h.u64(paperSpace.currentSheet >= 0 ? documentStamp - printStamp : documentStamp);
     mixBool(h, declutter);
     mixDouble(h, windowWidth);
     mixDouble(h, windowHeight);

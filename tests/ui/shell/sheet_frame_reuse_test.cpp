@@ -129,6 +129,7 @@ TEST_F(SheetFrameReuse, OnlyChangesOfWhatTheSheetShowsDrawItAgain) {
         {"the pointer over the paper", [](Editor& x) { x.mouseMove(700, 400); }, false},
         {"a letter typed", [](Editor& x) { x.charTyped('l'); }, false},
         {"the letter taken back", [](Editor& x) { x.keyDown(Key::Backspace); }, false},
+        {"a line printed", [](Editor& x) { x.print("Folha pronta."); }, false},
         {"a view selected",
          [this](Editor& x) {
              const Vec2 at = screenOf({75, 55});
