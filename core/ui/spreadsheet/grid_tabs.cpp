@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/shell/command_shell.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_ranges.h"
@@ -83,6 +84,8 @@ bool writeGridCell(Editor& ed, const GridTab& grid, int32_t row, int32_t col, co
     ed.pushUndo();
     write();
     ed.markChanged();
+    // A live point table follows the edited point now, as it does after a command.
+    refreshPointTables(ed);
     return true;
 }
 
