@@ -147,6 +147,38 @@ void cellRange(double lo, double hi, double origin, double cell, int32_t count, 
     last = l > count - 1 ? count - 1 : l < -1 ? -1 : int32_t(l);
 }
 
+// The columns [first, last] of the grid row whose band [y0, y1] a triangle crosses, within
+// [c0, c1]; false when it misses the band. The band is widened a little and the columns by one
+// on each side, so that a point of the triangle that the grid puts in this row lies in them
+// whatever the rounding.
+bool rowColumns(Vec3 a, Vec3 b, Vec3 c, double y0, double y1, const Surface& base, int32_t c0, int32_t c1,
+                int32_t& first, int32_t& last) {
+    const double margin = base.gridCell * 1e-6;
+    y0 -= margin;
+    y1 += margin;
+    double lo = 1e300, hi = -1e300;
+    const Vec3 p[3] = {a, b, c};
+    for (int32_t i = 0; i < 3; ++i) {
+        const Vec3 u = p[i], v = p[(i + 1) % 3];
+        if (u.y >= y0 && u.y <= y1) {
+            lo = std::min(lo, u.x);
+            hi = std::max(hi, u.x);
+        }
+        if (u.y == v.y) continue;
+        for (const double y : {y0, y1})
+            if ((y - u.y) * (y - v.y) <= 0) {
+                const double x = u.x + (v.x - u.x) * ((y - u.y) / (v.y - u.y));
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    }
+    if (!(lo <= hi)) return false;
+    cellRange(lo, hi, base.gridOriginX, base.gridCell, base.gridColumns, first, last);
+    first = std::max(first - 1, c0);
+    last = std::min(last + 1, c1);
+    return first <= last;
+}
+
 // Cut, fill and area of one comparison triangle k against the base triangles under it.
 struct Overlay {
     const Surface& base;
@@ -155,6 +187,11 @@ struct Overlay {
     double cut = 0, fill = 0, area = 0;
     ClipPolygon poly;
     double d[ClipPolygon::kCapacity];
+    // The base triangles met under one comparison triangle, each keyed by the cell where a scan of
+    // the comparison triangle's whole box meets it first (the first cell of its own box within
+    // that box: the grid lists a triangle in every cell of its box, in index order) and then by
+    // its index: measured in that order, the sums come out as that scan's would, bit for bit.
+    std::vector<uint64_t> met;
 
     void measure(size_t k, Vec3 a, Vec3 b, Vec3 c) {
         if (doubledArea(a, b, c) < 0) std::swap(b, c);
@@ -169,17 +206,15 @@ struct Overlay {
         cellRange(ymin, ymax, base.gridOriginY, base.gridCell, rows, r0, r1);
         const int32_t number = int32_t(k);
         const size_t baseCount = base.triangles.size() / 3;
-        for (int32_t r = r0; r <= r1; ++r)
-            for (int32_t col = c0; col <= c1; ++col) {
+        // Only the cells the triangle crosses are looked in: a long thin one crosses few of its box's.
+        met.clear();
+        for (int32_t r = r0; r <= r1; ++r) {
+            int32_t from = 0, to = -1;
+            const double y0 = base.gridOriginY + r * base.gridCell;
+            if (!rowColumns(a, b, c, y0, y0 + base.gridCell, base, c0, c1, from, to)) continue;
+            for (int32_t col = from; col <= to; ++col) {
                 const size_t cell = size_t(r) * size_t(columns) + size_t(col);
                 if (cell >= base.gridCells.size()) break;
-                // The cell's triangles lie scattered over the base's lists: asking for all of
-                // them at once overlaps the waits.
-                for (const int32_t bt : base.gridCells[cell])
-                    if (bt >= 0 && size_t(bt) < baseCount) {
-                        __builtin_prefetch(&stamp[size_t(bt)]);
-                        __builtin_prefetch(&base.triangles[3 * size_t(bt)]);
-                    }
                 for (const int32_t bt : base.gridCells[cell]) {
                     if (bt < 0 || size_t(bt) >= baseCount || stamp[size_t(bt)] == number) continue;
                     stamp[size_t(bt)] = number;
@@ -188,22 +223,34 @@ struct Overlay {
                     if (xmin > max3(p.x, q.x, s.x) || min3(p.x, q.x, s.x) > xmax || ymin > max3(p.y, q.y, s.y) ||
                         min3(p.y, q.y, s.y) > ymax || !finite(p, q, s))
                         continue;
-                    if (doubledArea(p, q, s) >= 0) std::swap(q, s); // clockwise: p, s, q runs counter-clockwise
-                    poly.n = 3;
-                    poly.v[0] = a.xy();
-                    poly.v[1] = b.xy();
-                    poly.v[2] = c.xy();
-                    clipPolygonToEdge(poly, p.xy(), s.xy());
-                    clipPolygonToEdge(poly, s.xy(), q.xy());
-                    clipPolygonToEdge(poly, q.xy(), p.xy());
-                    if (poly.n < 3) continue;
-                    const double baseArea2 = doubledArea(p, q, s);
-                    Plane under{p.x, p.y, (p.z + q.z + s.z) / 3, 0, 0};
-                    if (std::fabs(baseArea2) >= 1e-18) under = planeThrough(p, q, s, baseArea2);
-                    for (int32_t i = 0; i < poly.n; ++i) d[i] = top.at(poly.v[i]) - under.at(poly.v[i]);
-                    addPrismVolumes(poly, d, fill, cut, area);
+                    const double fc = (min3(p.x, q.x, s.x) - base.gridOriginX) / base.gridCell;
+                    const double fr = (min3(p.y, q.y, s.y) - base.gridOriginY) / base.gridCell;
+                    const size_t first = size_t(std::max(cellIndex(fr, rows), r0)) * size_t(columns) +
+                        size_t(std::max(cellIndex(fc, columns), c0));
+                    met.push_back((uint64_t(first) << 32) | uint64_t(uint32_t(bt)));
                 }
             }
+        }
+        std::sort(met.begin(), met.end());
+        for (const uint64_t key : met) {
+            const size_t bt = size_t(key & 0xffffffffu);
+            Vec3 p, q, s;
+            cornersOf(base, bt, p, q, s);
+            if (doubledArea(p, q, s) >= 0) std::swap(q, s); // clockwise: p, s, q runs counter-clockwise
+            poly.n = 3;
+            poly.v[0] = a.xy();
+            poly.v[1] = b.xy();
+            poly.v[2] = c.xy();
+            clipPolygonToEdge(poly, p.xy(), s.xy());
+            clipPolygonToEdge(poly, s.xy(), q.xy());
+            clipPolygonToEdge(poly, q.xy(), p.xy());
+            if (poly.n < 3) continue;
+            const double baseArea2 = doubledArea(p, q, s);
+            Plane under{p.x, p.y, (p.z + q.z + s.z) / 3, 0, 0};
+            if (std::fabs(baseArea2) >= 1e-18) under = planeThrough(p, q, s, baseArea2);
+            for (int32_t i = 0; i < poly.n; ++i) d[i] = top.at(poly.v[i]) - under.at(poly.v[i]);
+            addPrismVolumes(poly, d, fill, cut, area);
+        }
     }
 };
 

@@ -139,6 +139,35 @@ TEST(TinVolumes, AComparisonGridOlderThanItsVerticesGivesTheSameVolumes) {
     EXPECT_NEAR(area, area2, 1e-9 * area);
 }
 
+TEST(TinVolumes, LongThinComparisonTrianglesMissNoBaseTriangle) {
+    // A level design of long thin triangles fanned from one corner of a 100 m square (and a few
+    // nearly level in plan along the bottom edge) over a fine wavy ground on the same square: each
+    // triangle crosses few cells of its box, and all of them together measure what the level does.
+    std::vector<Vec3> ground;
+    for (int r = 0; r <= 80; ++r)
+        for (int c = 0; c <= 80; ++c) {
+            const bool inner = r > 0 && r < 80 && c > 0 && c < 80;
+            const double x = 1.25 * c + (inner ? 0.3 * std::sin(7.1 * r + c) : 0);
+            const double y = 1.25 * r + (inner ? 0.3 * std::cos(3.3 * c + r) : 0);
+            ground.push_back({x, y, 10 + 2 * std::sin(x / 9) * std::cos(y / 13)});
+        }
+    const Surface base = built(ground);
+    std::vector<Vec3> fanVertices{{0, 100, 10.4}};
+    std::vector<int32_t> fan;
+    for (int i = 0; i <= 200; ++i) fanVertices.push_back({0.5 * i, 0, 10.4}); // the bottom edge
+    for (int i = 1; i <= 50; ++i) fanVertices.push_back({100, 2.0 * i, 10.4}); // the right edge
+    for (int32_t i = 1; i + 1 < int32_t(fanVertices.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
+    const Surface design = listed(fanVertices, fan);
+    double cut = 0, fill = 0, area = 0, levelCut = 0, levelFill = 0, levelArea = 0;
+    volumeBetween(base, &design, 0, cut, fill, area);
+    volumeBetween(base, nullptr, 10.4, levelCut, levelFill, levelArea);
+    EXPECT_GT(levelCut, 100);
+    EXPECT_GT(levelFill, 100);
+    EXPECT_NEAR(area, 10000, 1e-7);
+    EXPECT_NEAR(cut, levelCut, 1e-9 * levelCut);
+    EXPECT_NEAR(fill, levelFill, 1e-9 * levelFill);
+}
+
 TEST(TinVolumes, ClipKeepsTheLeftOfTheEdge) {
     ClipPolygon p;
     p.n = 3;
