@@ -139,7 +139,7 @@ int kindOf(HWND window) { return int(GetWindowLongPtrW(window, GWLP_USERDATA)); 
 
 LRESULT paintToolWindow(HWND window, int kind) {
     PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
+    BeginPaint(window, &ps);
     RECT client{};
     GetClientRect(window, &client);
     const int w = client.right - client.left, h = client.bottom - client.top;
@@ -150,19 +150,24 @@ LRESULT paintToolWindow(HWND window, int kind) {
             std::vector<RECT> drawn;
             paintAuxWindow(kind, tw.buffer, w, h, tw.kept, &drawn);
             tw.kept = true;
-            // What the frame drew, and whatever the window system asks for, from the buffer.
+            // What the frame drew, and whatever the window system asks for, from the buffer, through
+            // the window's own device context: the paint message's is clipped to its update
+            // region, which the parts drawn again may lie outside of.
             drawn.push_back(ps.rcPaint);
-            if (HDC memory = CreateCompatibleDC(dc)) {
+            HDC own = GetDC(window);
+            HDC memory = own ? CreateCompatibleDC(own) : nullptr;
+            if (memory) {
                 HGDIOBJ old = SelectObject(memory, tw.buffer.dib);
                 for (const RECT& r : drawn) {
                     const RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, w),
                                  std::min<LONG>(r.bottom, h)};
                     if (c.right > c.left && c.bottom > c.top)
-                        BitBlt(dc, c.left, c.top, c.right - c.left, c.bottom - c.top, memory, c.left, c.top, SRCCOPY);
+                        BitBlt(own, c.left, c.top, c.right - c.left, c.bottom - c.top, memory, c.left, c.top, SRCCOPY);
                 }
                 SelectObject(memory, old);
                 DeleteDC(memory);
             }
+            if (own) ReleaseDC(window, own);
         }
     }
     EndPaint(window, &ps);
