@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/design/platform/platform_geometry.h"
@@ -65,9 +66,12 @@ void writeIds(std::string& out, std::vector<int32_t> ids) {
 // reader allocate beyond it.
 constexpr long kMaxMadeIds = 4000000;
 
-// One comma-separated list; what lies beyond kMaxMadeIds ids is skipped.
+// One comma-separated list; what lies beyond kMaxMadeIds ids is skipped. The ranges are sorted
+// and merged before they are spelled out, so that a list of a few wide ranges costs what its ids
+// cost and never a sort of millions of them.
 std::vector<int32_t> readIds(const std::string& text) {
-    std::vector<int32_t> ids;
+    std::vector<std::pair<long, long>> ranges;
+    long total = 0;
     size_t at = 0;
     while (at <= text.size()) {
         size_t end = text.find(',', at);
@@ -83,11 +87,18 @@ std::vector<int32_t> readIds(const std::string& text) {
             b = std::strtol(from, &rest, 10);
             if (rest == from || b < a || b > INT32_MAX) continue;
         }
-        if (*rest != 0 || b - a >= kMaxMadeIds - long(ids.size())) continue;
-        for (long v = a; v <= b; ++v) ids.push_back(int32_t(v));
+        if (*rest != 0 || b - a >= kMaxMadeIds - total) continue;
+        total += b - a + 1;
+        ranges.emplace_back(a, b);
     }
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<int32_t> ids;
+    ids.reserve(size_t(total));
+    long next = 0; // the first id not yet written: overlapping ranges give their ids once
+    for (const auto& [a, b] : ranges) {
+        for (long v = std::max(a, next); v <= b; ++v) ids.push_back(int32_t(v));
+        next = std::max(next, b + 1);
+    }
     return ids;
 }
 

@@ -436,6 +436,9 @@ public:
     // instead of destroying them: a run that takes its step back can then leave the history as
     // it found it.
     void pushUndo(std::vector<UndoSnapshot>& letGo);
+    // Records a snapshot taken before a change that is known only afterwards (a dialog callback
+    // that may or may not change the drawing), under the same count and memory limits.
+    void pushUndo(UndoSnapshot&& before);
     // Steps at the bottom of undoStack that the limits leave alone (0: none), while a replay
     // gathers any number of commands under one step of its own: only the replay's steps are
     // trimmed, never the history below it.

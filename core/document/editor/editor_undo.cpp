@@ -44,21 +44,18 @@ void Editor::markChanged(Change what) {
     if (what == Change::Checkpoint) ++revision;
 }
 
-void Editor::pushUndo() {
-    std::vector<UndoSnapshot> letGo;
-    pushUndo(letGo);
-}
+namespace {
 
-void Editor::pushUndo(std::vector<UndoSnapshot>& letGo) {
-    markChanged(Change::Checkpoint);
-    pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
-    undoStack.back().serial = revision;
-
-    const uint64_t budget = undoBudgetMB > 50 ? uint64_t(undoBudgetMB * 1048576.0) : uint64_t(52428800);
+// After a step was pushed: numbers it, lets the oldest steps go while the count or memory limit
+// is passed, clears the redo list and retitles the window.
+void keepUndoLimits(Editor& ed, std::vector<UndoSnapshot>& letGo) {
+    std::vector<UndoSnapshot>& undoStack = ed.undoStack;
+    undoStack.back().serial = ed.revision;
+    const uint64_t budget = ed.undoBudgetMB > 50 ? uint64_t(ed.undoBudgetMB * 1048576.0) : uint64_t(52428800);
     uint64_t total = 0;
     for (const UndoSnapshot& s : undoStack) total += s.estimatedBytes;
     // The oldest steps above the pinned ones go first; the newest never does.
-    const size_t from = std::min(undoPinned, undoStack.size() - 1);
+    const size_t from = std::min(ed.undoPinned, undoStack.size() - 1);
     size_t drop = 0;
     while (from + drop < undoStack.size() - 1 && (total > budget || undoStack.size() - drop > kUndoMaxSnapshots)) {
         total -= undoStack[from + drop].estimatedBytes;
@@ -70,8 +67,28 @@ void Editor::pushUndo(std::vector<UndoSnapshot>& letGo) {
         undoStack.erase(first, last);
     }
 
-    redoStack.clear();
-    editorHooks().updateTitle(*this);
+    ed.redoStack.clear();
+    editorHooks().updateTitle(ed);
+}
+
+} // namespace
+
+void Editor::pushUndo() {
+    std::vector<UndoSnapshot> letGo;
+    pushUndo(letGo);
+}
+
+void Editor::pushUndo(std::vector<UndoSnapshot>& letGo) {
+    markChanged(Change::Checkpoint);
+    pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
+    keepUndoLimits(*this, letGo);
+}
+
+void Editor::pushUndo(UndoSnapshot&& before) {
+    pushSnapshot(undoStack, std::move(before));
+    markChanged(Change::Checkpoint);
+    std::vector<UndoSnapshot> letGo;
+    keepUndoLimits(*this, letGo);
 }
 
 void Editor::undo() {

@@ -46,11 +46,7 @@ public:
           before_(makeUndoSnapshot(ed, ed.undoStack, ed.redoStack)) {}
     ~ChangeGuard() {
         if (ed_.revision != revision_ || ed_.docFingerprint() == fingerprint_) return;
-        pushSnapshot(ed_.undoStack, std::move(before_));
-        ed_.markChanged(Change::Checkpoint);
-        ed_.undoStack.back().serial = ed_.revision;
-        ed_.redoStack.clear();
-        ed_.updateTitle();
+        ed_.pushUndo(std::move(before_));
     }
     ChangeGuard(const ChangeGuard&) = delete;
     ChangeGuard& operator=(const ChangeGuard&) = delete;

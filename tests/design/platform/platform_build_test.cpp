@@ -136,6 +136,12 @@ TEST(PlatformBuildParts, MadeRecordRoundTrip) {
     EXPECT_EQ(damaged.entities, (std::vector<int32_t>{2, 3, 7}));
     EXPECT_TRUE(damaged.groups.empty());
     EXPECT_EQ(damaged.alignments, (std::vector<int32_t>{8}));
+    // Overlapping and unordered ranges give each id once, in order; a few wide ranges read back
+    // in the time their ids take.
+    EXPECT_EQ(readPlatformMade("E:10-12,11-14,1,12").entities, (std::vector<int32_t>{1, 10, 11, 12, 13, 14}));
+    const PlatformMade wide = readPlatformMade("E:1-2000000,5,1000000-2500000");
+    ASSERT_EQ(wide.entities.size(), 2500000u);
+    EXPECT_EQ(wide.entities.back(), 2500000);
 }
 
 TEST_F(PlatformBuild, NewPlatformsTakeTheNextIdAndNames) {

@@ -280,5 +280,41 @@ TEST(UiAction, PrefixesReachTheirHandlers) {
     EXPECT_EQ(log.back(), "ok abc");
 }
 
+// A dialog's callback that changes the drawing takes one undo step, under the same limit as every
+// other step: a full history loses its oldest step and never grows past the limit.
+TEST(DialogActions, AChangeFromADialogKeepsAFullHistoryAtItsLimit) {
+    for (const char* action : {"dlg:ch:2:1", "dlg:ok"}) {
+        SCOPED_TRACE(action);
+        auto ed = panelEditor();
+        for (size_t i = 0; i < kUndoMaxSnapshots; ++i) {
+            ed->pushUndo();
+            Entity e = makeEntity(EntPoint, "0");
+            e.vertices = {{double(i), 0, 0}};
+            e.id = ed->doc.nextId++;
+            ed->doc.pushEntity(std::move(e));
+        }
+        ASSERT_EQ(ed->undoStack.size(), kUndoMaxSnapshots);
+        const uint64_t secondOldest = ed->undoStack[1].serial;
+        std::vector<std::string> log;
+        auto d = sampleForm(log);
+        auto addPoint = [](Editor& editor) {
+            Entity e = makeEntity(EntPoint, "0");
+            e.vertices = {{-1, -1, 0}};
+            e.id = editor.doc.nextId++;
+            editor.doc.pushEntity(std::move(e));
+            editor.markChanged();
+        };
+        d->onChange = [addPoint](Editor& editor, Dialog&, int) { addPoint(editor); };
+        d->onOk = [addPoint](Editor& editor, Dialog&) { addPoint(editor); };
+        ed->pushDialog(std::move(d));
+        ed->dialogAction(action);
+        EXPECT_EQ(ed->undoStack.size(), kUndoMaxSnapshots);
+        EXPECT_EQ(ed->undoStack.front().serial, secondOldest);
+        EXPECT_EQ(ed->undoStack.back().serial, ed->revision);
+        ed->undo();
+        EXPECT_EQ(ed->doc.entities.size(), kUndoMaxSnapshots);
+    }
+}
+
 } // namespace
 } // namespace kz::test
