@@ -100,6 +100,30 @@ std::unique_ptr<ScreenRig> makeRig(bool direct2d) {
     return std::make_unique<GdipRig>();
 }
 
+// An image that lands pixel for pixel is blended straight into the surface, source over, and
+// only within the clip; the same picture on both engines.
+TEST(ScreenImage, PixelForPixelImageBlendsWithinTheClip) {
+    const uint32_t image[4] = {0xFFFF0000u, 0x800000FFu, 0x00FFFFFFu, 0xFF00FF00u}; // 0xAARRGGBB
+    auto draw = [&](Painter& p) {
+        p.clear(kWhite);
+        p.pushClip(0, 0, 13, 20);
+        p.image(image, 4, 1, 10, 5, 4, 1);
+        p.popClip();
+    };
+    for (const bool direct2d : {false, true}) {
+        SCOPED_TRACE(direct2d ? "Direct2D" : "GDI+");
+        std::unique_ptr<ScreenRig> rig = makeRig(direct2d);
+        if (!rig->unavailable().empty()) continue;
+        rig->resize(40, 20);
+        ASSERT_TRUE(rig->frame(draw));
+        EXPECT_EQ(rig->rgb(10, 5), 0xFF0000u);
+        EXPECT_LE(channelGap(rig->rgb(11, 5), 0x7F7FFFu), 2) << "half blue over white";
+        EXPECT_EQ(rig->rgb(12, 5), 0xFFFFFFu) << "a transparent pixel";
+        EXPECT_EQ(rig->rgb(13, 5), 0xFFFFFFu) << "outside the clip";
+        EXPECT_EQ(rig->rgb(10, 6), 0xFFFFFFu) << "below the image";
+    }
+}
+
 class ScreenPainters : public ::testing::TestWithParam<double> {};
 
 TEST_P(ScreenPainters, RecordedSceneGivesTheSamePictureOnBothEngines) {
