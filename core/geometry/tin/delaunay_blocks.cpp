@@ -58,12 +58,12 @@ bool circleClear(Vec2 a, Vec2 b, Vec2 c, const Clearance& k) {
 // (point numbers) and the outer edges of its final triangles as the positions of their ends in the
 // seam list, each run the way the sweep's clockwise triangle runs it. With links, each final
 // triangle's corner also names the final triangle across its edge (its position among them), or
-// for an outer edge the wall's position as -2 - wall; wallCorners gives each wall's corner.
+// for an outer edge the wall's position as -2 - wall.
 struct BlockResult {
     std::vector<int32_t> triangles;
     std::vector<int32_t> seam;
     std::vector<std::pair<int32_t, int32_t>> walls;
-    std::vector<int32_t> links, wallCorners;
+    std::vector<int32_t> links;
 };
 
 // The triangles the sweeps hand back are turned counter-clockwise on the way out, (a, c, b) for
@@ -123,10 +123,7 @@ void triangulateBlock(const std::vector<Vec2>& points, const int32_t* ids, size_
             const int32_t twin = half[static_cast<size_t>(e)];
             const int32_t corner = 3 * k + turnedCorner(e);
             if (twin == kNone || !final[static_cast<size_t>(twin / 3)]) {
-                if (links) {
-                    out.links[static_cast<size_t>(corner)] = -2 - static_cast<int32_t>(out.walls.size());
-                    out.wallCorners.push_back(corner);
-                }
+                if (links) out.links[static_cast<size_t>(corner)] = -2 - static_cast<int32_t>(out.walls.size());
                 out.walls.push_back({seamAt[tri[e]], seamAt[tri[nextInTriangle(e)]]});
             } else if (links) {
                 out.links[static_cast<size_t>(corner)] = keptAt[static_cast<size_t>(twin / 3)];
