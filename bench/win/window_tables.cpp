@@ -29,14 +29,15 @@
 
 namespace {
 
-constexpr int kTables = 10, kPerTable = 100000;
+constexpr int kTables = 10;
+int perTable = 100000;             // "quick": 10,000
 constexpr double kTableStep = 120; // metres between the tables' left edges (each is 93 m wide)
 
 // Ten groups of 100,000 points by number range, each shown by a live table as TABPONTOS makes it.
 void fillDrawing(kz::Editor& ed) {
     kz::Document& doc = ed.doc;
-    doc.points.reserve(size_t(kTables) * kPerTable);
-    for (int i = 1; i <= kTables * kPerTable; ++i) {
+    doc.points.reserve(size_t(kTables) * perTable);
+    for (int i = 1; i <= kTables * perTable; ++i) {
         kz::CogoPoint p;
         p.number = i;
         p.easting = 300000 + i * 0.37;
@@ -45,11 +46,11 @@ void fillDrawing(kz::Editor& ed) {
         p.description = i % 3 ? "TN" : "MURO";
         doc.points.push_back(p);
     }
-    doc.entities.reserve(size_t(kTables) * kPerTable * 6 + 1000);
+    doc.entities.reserve(size_t(kTables) * perTable * 6 + 1000);
     for (int t = 0; t < kTables; ++t) {
         kz::PointGroup g;
         g.name = "G" + std::to_string(t);
-        g.numberRanges = std::to_string(t * kPerTable + 1) + "-" + std::to_string(t * kPerTable + kPerTable);
+        g.numberRanges = std::to_string(t * perTable + 1) + "-" + std::to_string(t * perTable + perTable);
         doc.pointGroups.push_back(g);
         std::vector<std::vector<std::string>> rows;
         const std::string hash = kz::pointTableRows(ed, g.name, 3, rows);
@@ -71,9 +72,11 @@ void enter(HWND window) { SendMessageW(window, WM_KEYDOWN, VK_RETURN, 0); }
 
 } // namespace
 
-int main() {
+// "quick" makes tables of 10,000 points, a check that the benchmark runs.
+int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
+    if (argc > 1 && std::string(argv[1]) == "quick") perTable = 10000;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!startShell()) {
         std::printf("GDI+ did not start\n");
@@ -87,7 +90,7 @@ int main() {
     const double built0 = nowMs();
     fillDrawing(ed);
     ensureSpatialIndex(ed);
-    std::printf("%d tables of %d points (%zu entities) built in %.0f ms\n", kTables, kPerTable, ed.doc.entities.size(),
+    std::printf("%d tables of %d points (%zu entities) built in %.0f ms\n", kTables, perTable, ed.doc.entities.size(),
                 nowMs() - built0);
 
     HWND window = createMainWindow(instance);
