@@ -51,6 +51,7 @@ struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
 struct ScreenMemo;
+struct LayerCountMemo;
 struct Sheet;
 struct StartScreenState;
 struct Surface;
@@ -751,6 +752,7 @@ public:
     void layoutUi(Painter& measure, double x, double y, double w, double h);
     // The frame's memory of what is on the screen (core/ui/shell/screen_memo.h).
     ModuleSlot<ScreenMemo> screenFrames;
+    ModuleSlot<LayerCountMemo> layerCounts; // core/ui/layers/layer_usage.h
     ModuleSlot<ToolspaceState> toolspace; // core/ui/toolspace/toolspace_state.h
     void drawToolspace(Painter& painter);
     void drawRightPanel(Painter& painter);

@@ -187,7 +187,7 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
 
         // OBJETOS
         const double bx = cols[5].left;
-        p.text(bx + 10, ry + 19, std::to_string(layerEntityCount(ed.doc, layer.name)), 12, 0, pal.textSecondary);
+        p.text(bx + 10, ry + 19, std::to_string(layerEntityCount(ed, layer.name)), 12, 0, pal.textSecondary);
         if (active) ed.addHit(bx, ry, 80, 28, "dlg:lrow:" + std::to_string(i), "");
     }
     ed.hitClip = savedClip;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 
 namespace kz {
@@ -11,6 +12,19 @@ size_t layerEntityCount(const Document& doc, const std::string& name) {
     for (const Entity& e : doc.entities)
         if (e.layer == name) ++n;
     return n;
+}
+
+size_t layerEntityCount(Editor& editor, const std::string& name) {
+    LayerCountMemo& memo = *editor.layerCounts;
+    const Document& doc = editor.doc;
+    if (memo.documentStamp != editor.documentStamp || memo.entities != doc.entities.size()) {
+        memo.counts.clear();
+        for (const Entity& e : doc.entities) ++memo.counts[e.layer];
+        memo.documentStamp = editor.documentStamp;
+        memo.entities = doc.entities.size();
+    }
+    const auto it = memo.counts.find(name);
+    return it == memo.counts.end() ? 0 : it->second;
 }
 
 size_t layerUseCount(const Document& doc, const std::string& name) {

@@ -5,6 +5,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/accents.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/layers/layer_usage.h"
 #include "core/document/editor/inline_edit_state.h"
 #include "tests/ui/panels/panel_support.h"
 
@@ -70,6 +71,44 @@ TEST(LayerManager, RowsRegisterTheirActions) {
     ed->dialogs.back()->scroll = 500;
     ed->paint(p);
     EXPECT_EQ(ed->dialogs.back()->scroll, 0);
+}
+
+// The OBJETOS column is counted once and kept while the drawing stays as it is; every change of
+// the drawing (a new entity, an entity moved to another layer, an undo) is counted again.
+TEST(LayerManager, ObjectCountsFollowEveryChangeOfTheDrawing) {
+    auto ed = withLayers();
+    auto add = [&](const char* layer) {
+        Entity e = makeEntity(EntPoint, layer);
+        e.vertices = {{0, 0, 0}};
+        e.id = ed->doc.nextId++;
+        ed->doc.pushEntity(std::move(e));
+    };
+    add("A");
+    add("A");
+    add("B");
+    ed->markChanged();
+    ed->openLayerManager();
+    FreshPainter p;
+    ed->paint(p);
+    auto counts = [&] {
+        return std::to_string(layerEntityCount(*ed, "A")) + std::to_string(layerEntityCount(*ed, "B")) +
+               std::to_string(layerEntityCount(*ed, "C"));
+    };
+    EXPECT_EQ(counts(), "210");
+    ed->pushUndo();
+    add("C");
+    ed->markChanged();
+    EXPECT_EQ(counts(), "211");
+    ed->pushUndo();
+    ed->doc.entities[0].layer = "C";
+    ed->markChanged();
+    EXPECT_EQ(counts(), "112");
+    ed->undo();
+    EXPECT_EQ(counts(), "211");
+    ed->undo();
+    EXPECT_EQ(counts(), "210");
+    ed->paint(p);
+    for (const char* layer : {"A", "B", "C"}) EXPECT_EQ(layerEntityCount(*ed, layer), layerEntityCount(ed->doc, layer));
 }
 
 TEST(LayerManager, OnOffAndCurrentAreUndoableChanges) {
