@@ -149,7 +149,13 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
     }
     const uint32_t count = le16At(b, end + 10);
     const uint32_t dirOffset = le32At(b, end + 16);
-    if ((end >= 20 && le32At(b, end - 20) == kZip64LocatorSig) || count == 0xFFFF || dirOffset == 0xFFFFFFFFu) {
+    // A ZIP64 locator sits between the central directory and its end record. Where the directory
+    // runs right up to the end record, the locator's signature found there is the tail of the last
+    // entry's name, not a locator.
+    const uint64_t dirSize = le32At(b, end + 12);
+    const bool locator =
+        end >= 20 && le32At(b, end - 20) == kZip64LocatorSig && uint64_t(dirOffset) + dirSize <= end - 20;
+    if (locator || count == 0xFFFF || dirOffset == 0xFFFFFFFFu) {
         error = "zip: arquivo ZIP64 nao suportado";
         return false;
     }

@@ -77,6 +77,18 @@ TEST(ZipArchive, BothWritersReadBackInOrder) {
         // The big entry is deflated only by the deflating writer.
         EXPECT_EQ(rd16(z, centralEntry(z, 1) + 10), deflated ? 8u : 0u);
     }
+    // A last name that ends in the ZIP64 locator's signature and 16 more bytes puts that
+    // signature 20 bytes before the end record: it is still an entry's name.
+    const std::vector<kz::ZipEntry> tricky = {entry("a.txt", "abc"),
+                                              entry(std::string("PK\x06\x07", 4) + std::string(16, 'x'), "d")};
+    for (const bool deflated : {false, true}) {
+        const Bytes z = deflated ? kz::writeZipDeflated(tricky) : kz::writeZipStored(tricky);
+        std::vector<kz::ZipEntry> out;
+        std::string error;
+        ASSERT_TRUE(kz::readZip(view(z), out, error)) << error;
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[1].name, tricky[1].name);
+    }
     const Bytes empty = kz::writeZipStored({});
     EXPECT_EQ(empty.size(), 22u);
     EXPECT_EQ(rd32(empty, 0), 0x06054B50u);
