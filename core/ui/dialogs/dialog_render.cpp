@@ -155,7 +155,24 @@ struct FormGeometry {
     double visible = 0, maxScroll = 0;
     int32_t rows = 0;
     bool grid = false; // rows of a property grid (framed style with side tabs)
+    bool clipped = false; // the rows scroll inside the clip (x0, contentTop, cw, visible)
 };
+
+// Clips do not nest, so a field's own clip is cut to the rows' clip, and the rows' clip comes back
+// after it; otherwise the rows after the first text box would draw past the strip under them.
+void pushFieldClip(Painter& p, const FormGeometry& g, double x, double y, double w, double h) {
+    if (g.clipped) {
+        const double top = std::max(y, g.contentTop), bottom = std::min(y + h, g.contentTop + g.visible);
+        const double left = std::max(x, g.x0), right = std::min(x + w, g.x0 + g.cw);
+        x = left, y = top, w = std::max(0.0, right - left), h = std::max(0.0, bottom - top);
+    }
+    p.pushClip(x, y, w, h);
+}
+
+void popFieldClip(Painter& p, const FormGeometry& g) {
+    p.popClip();
+    if (g.clipped) p.pushClip(g.x0, g.contentTop, g.cw, g.visible);
+}
 
 void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const FormGeometry& g, bool active) {
     const UiPalette& pal = uiPalette();
@@ -184,12 +201,12 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
         const double tx = tw > bw - 16 ? g.valueX + bw - 8 - tw : g.valueX + 8;
         if (hasFocus && ed.inlineEdit->replace && !shown.empty())
             fillRoundRect(p, tx - 2, fy + 9, tw + 4, 18, 3, pal.selection);
-        p.pushClip(g.valueX + 2, fy + 5, bw - 4, 26);
+        pushFieldClip(p, g, g.valueX + 2, fy + 5, bw - 4, 26);
         {
             AccentSuppressScope verbatim;
             p.text(tx, fy + 23, shown, 13, 0, pal.text);
         }
-        p.popClip();
+        popFieldClip(p, g);
         if (hasFocus) p.fillRect(tx + tw + 1, fy + 10, 1.6, 16, pal.text);
         if (active) ed.addHit(g.valueX, fy + 5, bw, 26, "dlg:f:" + idx, f.hint);
         if (active && f.kind == DialogField::kFile)
@@ -525,6 +542,7 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
     if (g.maxScroll > 0) {
         p.pushClip(g.x0, g.contentTop, g.cw, g.visible);
         ed.hitClip = {g.x0, g.contentTop, g.x0 + g.cw, g.contentTop + g.visible};
+        g.clipped = true;
     }
     for (size_t i = 0; i < d.fields.size(); ++i) {
         if (row[i] < 0) continue;

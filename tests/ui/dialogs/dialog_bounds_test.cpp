@@ -3,6 +3,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/design/drainage/drn_dialogs.h"
 #include "core/document/editor/editor.h"
+#include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/theme/ui_theme.h"
@@ -104,6 +105,64 @@ TEST_F(DialogBounds, TheScrollChevronNeverCoversAField) {
                 EXPECT_LE(last->y + last->h, bottom + 1e-9);
             }
         }
+    }
+}
+
+// Clips do not nest: each pushClip replaces the clip and popClip leaves none. Every row of the
+// settings dialog, on every tab and in either look, is drawn inside the rows' clip, so that a
+// half-cut last row stops above the "more below" chevron, after a text box's own clip as before it.
+TEST_F(DialogBounds, EverySettingsRowDrawsInsideTheRowsClip) {
+    for (const int visual : {0, 1}) {
+        auto ed = panelEditor();
+        ed->windowWidth = 1600;
+        ed->windowHeight = 1000;
+        ed->visual = visual;
+        setUiTheme(visual);
+        Host host;
+        ed->host = &host;
+        ed->runCommand("CONFIGURAR");
+        ASSERT_EQ(ed->dialogs.size(), 1u);
+        int scrolledTabs = 0;
+        for (size_t t = 0; t < ed->dialogs.back()->tabs.size(); ++t) {
+            ed->dialogs.back()->currentTab = int32_t(t);
+            ed->dialogs.back()->scroll = 0;
+            FixedMetric metric;
+            RecPainter p(metric);
+            ed->drawDialogs(p);
+            const Dialog& d = *ed->dialogs.back();
+            // The rows' clip is the first tall one as wide as the content column; the rows end at
+            // the last popClip before the chevron (the scroll thumb is drawn after it).
+            const std::vector<RecPainter::Op>& ops = p.ops();
+            size_t first = ops.size(), chevron = ops.size();
+            for (size_t k = 0; k < ops.size(); ++k) {
+                const RecPainter::Op& op = ops[k];
+                if (op.kind == RecPainter::kPushClip && first == ops.size() && op.c > d.width / 2 && op.d > 100)
+                    first = k;
+                if (op.kind == RecPainter::kPolyline && op.points.size() == 3 &&
+                    op.points[1].y - op.points[0].y == 5 && op.points[2].x - op.points[0].x == 12)
+                    chevron = k;
+            }
+            if (first == ops.size() || chevron == ops.size()) continue;
+            ++scrolledTabs;
+            size_t last = chevron;
+            while (last > first && ops[last].kind != RecPainter::kPopClip) --last;
+            const double rowsBottom = ops[first].b + ops[first].d;
+            EXPECT_GE(ops[chevron].points[0].y, rowsBottom) << visual << " " << t;
+            bool clip = false;
+            double clipBottom = 0;
+            for (size_t k = first; k < last; ++k) {
+                const RecPainter::Op& op = ops[k];
+                if (op.kind == RecPainter::kPushClip) clip = true, clipBottom = op.b + op.d;
+                else if (op.kind == RecPainter::kPopClip) clip = false;
+                else if (op.kind != RecPainter::kSetPen && op.kind != RecPainter::kSetBold &&
+                         op.kind != RecPainter::kSetAntialias) {
+                    ASSERT_TRUE(clip) << visual << " tab " << d.tabs[t] << ": a row drawn with no clip";
+                    EXPECT_LE(clipBottom, rowsBottom + 1e-9) << visual << " tab " << d.tabs[t];
+                }
+            }
+        }
+        EXPECT_GT(scrolledTabs, 0) << visual;
+        ed->host = nullptr;
     }
 }
 
