@@ -107,11 +107,23 @@ void click(HWND w, LPARAM at) {
 
 // "quick" zooms in eight times after the first frame, so that the frames the events ask for
 // again (a settings tab that redraws the view behind it, say) draw a sixty-fourth of the lines;
-// the first-frame figures stay those of the whole drawing.
+// the first-frame figures stay those of the whole drawing. Any other argument names what to run:
+// "GDI+" or "Direct2D" that painter alone; a dialog's command (TEXTO, CONFIGURAR, CAMADA,
+// PLANILHA) that dialog's rows alone, without the idle figure and the rows with no dialog open.
 int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
-    const bool quick = argc > 1 && std::string(argv[1]) == "quick";
+    bool quick = false;
+    std::vector<std::string> painters, commands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "quick") quick = true;
+        else if (a == "GDI+" || a == "Direct2D") painters.push_back(a);
+        else commands.push_back(a);
+    }
+    const auto chosen = [](const std::vector<std::string>& names, const char* name) {
+        return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+    };
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!startShell()) {
         std::printf("GDI+ did not start\n");
@@ -147,6 +159,7 @@ int main(int argc, char** argv) {
     for (const bool direct2d : {false, true}) {
         ed.placavideo = direct2d;
         const char* name = direct2d ? "Direct2D" : "GDI+";
+        if (!chosen(painters, name)) continue;
         // The first frame as the user sees it: the file is read through the program's open path,
         // then the window paints.
         const double read0 = nowMs(), readCpu0 = threadCpuMs();
@@ -171,13 +184,15 @@ int main(int argc, char** argv) {
         }
         // Idle as the program idles: its tick timer runs, nothing else happens.
         SetTimer(window, kTickTimer, kTickMs, nullptr);
-        const uint64_t frames0 = ed.frameState.counter;
-        const double idleThread0 = threadCpuMs(), idle0 = nowMs();
-        const double idle = idleCpuPercent(quick ? 3000 : 6000);
-        const double idleThread = 100.0 * (threadCpuMs() - idleThread0) / (nowMs() - idle0);
-        std::printf("%-10s %-28s %7.2f %% (this thread %.2f %%, %d frames)   target < 1 %% of one core: %s\n", name,
-                    "idle after the first frame", idle, idleThread, int(ed.frameState.counter - frames0),
-                    idle < 1 ? "met" : "MISSED");
+        if (commands.empty()) {
+            const uint64_t frames0 = ed.frameState.counter;
+            const double idleThread0 = threadCpuMs(), idle0 = nowMs();
+            const double idle = idleCpuPercent(quick ? 3000 : 6000);
+            const double idleThread = 100.0 * (threadCpuMs() - idleThread0) / (nowMs() - idle0);
+            std::printf("%-10s %-28s %7.2f %% (this thread %.2f %%, %d frames)   target < 1 %% of one core: %s\n", name,
+                        "idle after the first frame", idle, idleThread, int(ed.frameState.counter - frames0),
+                        idle < 1 ? "met" : "MISSED");
+        }
         if (quick) {
             ed.viewScale *= 8;
             InvalidateRect(window, nullptr, FALSE);
@@ -193,19 +208,24 @@ int main(int argc, char** argv) {
             moveTo(i);
             updateWindows(window);
         }
-        row(name, "mouse move over the drawing", measure(ed, window, kEvents, moveTo), 8);
-        // A letter, then Backspace: the command line grows by one and shrinks again.
-        row(name, "typed letter", measure(ed, window, kEvents / 2, [&](int) { send(window, WM_CHAR, L'l', 0); }), 8);
-        row(name, "Backspace", measure(ed, window, kEvents / 2, [&](int) { send(window, WM_KEYDOWN, VK_BACK, 0); }), 8);
-        row(name, "mouse move over the ribbon",
-            measure(ed, window, kEvents,
-                    [&](int i) { send(window, WM_MOUSEMOVE, 0, MAKELPARAM(40 + (i * 13) % 900, 100)); }),
-            8);
+        if (commands.empty()) {
+            row(name, "mouse move over the drawing", measure(ed, window, kEvents, moveTo), 8);
+            // A letter, then Backspace: the command line grows by one and shrinks again.
+            row(name, "typed letter", measure(ed, window, kEvents / 2, [&](int) { send(window, WM_CHAR, L'l', 0); }),
+                8);
+            row(name, "Backspace", measure(ed, window, kEvents / 2, [&](int) { send(window, WM_KEYDOWN, VK_BACK, 0); }),
+                8);
+            row(name, "mouse move over the ribbon",
+                measure(ed, window, kEvents,
+                        [&](int i) { send(window, WM_MOUSEMOVE, 0, MAKELPARAM(40 + (i * 13) % 900, 100)); }),
+                8);
+        }
         send(window, WM_MOUSEMOVE, 0, MAKELPARAM(700, 400));
         updateWindows(window);
 
         // Each dialog opened as the user opens it: its command typed on the command line.
         for (const char* command : {"TEXTO", "CONFIGURAR", "CAMADA", "PLANILHA"}) {
+            if (!chosen(commands, command)) continue;
             const double open0 = nowMs();
             typeCommand(window, command);
             const Floating f = floating(ed);
