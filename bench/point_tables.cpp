@@ -8,11 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/point_tables_scene.h"
 #include "core/document/editor/editor.h"
-#include "core/document/model/document.h"
 #include "core/host/process_state.h"
 #include "core/survey/commands/point_table.h"
-#include "core/tables/insert_table.h"
 
 namespace {
 
@@ -28,31 +27,7 @@ Scene& scene(int perTable) {
     scenes.clear();
     kz::resetProcessState();
     auto made = std::make_unique<Scene>();
-    {
-        kz::Editor& ed = *made->ed;
-        for (int i = 1; i <= 10 * perTable; ++i) {
-            kz::CogoPoint p;
-            p.number = i;
-            p.easting = 300000 + i * 0.37;
-            p.northing = 7400000 + (i % 977) * 1.3;
-            p.elevation = 700 + (i % 113) * 0.1;
-            p.description = i % 3 ? "TN" : "MURO";
-            ed.doc.points.push_back(p);
-        }
-        for (int t = 0; t < 10; ++t) {
-            kz::PointGroup g;
-            g.name = "G" + std::to_string(t);
-            g.numberRanges = std::to_string(t * perTable + 1) + "-" + std::to_string(t * perTable + perTable);
-            ed.doc.pointGroups.push_back(g);
-            std::vector<std::vector<std::string>> rows;
-            const std::string hash = kz::pointTableRows(ed, g.name, 3, rows);
-            const int32_t id = kz::insertTable(ed, {0.0, -20000.0 * t}, "TABELA DE PONTOS - " + g.name,
-                                               {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows,
-                                               {7, 13, 14, 10, 18}, 1.5, "TABELAS");
-            ed.doc.meta["PTAB:" + std::to_string(id)] = g.name + "|3|" + hash;
-        }
-        kz::refreshLivePointTables(ed);
-    }
+    kzbench::fillPointTables(*made->ed, perTable, [](int t) { return kz::Vec2{0.0, -20000.0 * t}; });
     return *scenes.emplace(perTable, std::move(made)).first->second;
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/document/editor/editor.h"
 #include "core/ui/shell/screen_memo.h"
+#include "platform/win/main_window.h"
+#include "platform/win/win_host.h"
 
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kzbench {
@@ -62,6 +65,57 @@ inline void pump() {
         DispatchMessageW(&msg);
     }
 }
+
+// The program as every window benchmark starts it, and its end when the run is over.
+struct BenchShell {
+    std::unique_ptr<kz::Editor> editor;
+    HWND window = nullptr;
+    bool started = false;
+
+    // GDI+ and the shell started, this thread the interface thread, and a fresh editor that the
+    // shell draws, with no start page. False, with a message, when GDI+ does not start.
+    bool start() {
+        if (!kz::startShell()) {
+            std::printf("GDI+ did not start\n");
+            return false;
+        }
+        started = true;
+        kz::winHost.uiThread = GetCurrentThreadId();
+        editor = std::make_unique<kz::Editor>();
+        kz::shell.editor = editor.get();
+        editor->startPage = false;
+        return true;
+    }
+
+    // The real main window, shown, its first messages handled. With clientArea its client area is
+    // 1400 x 860, the window's own size at scale 1. False, with a message, when there is none.
+    bool openWindow(bool clientArea) {
+        window = kz::createMainWindow(GetModuleHandleW(nullptr));
+        if (!window) {
+            std::printf("no main window\n");
+            return false;
+        }
+        if (clientArea) {
+            RECT frame{0, 0, 1400, 860};
+            AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
+            SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
+        }
+        ShowWindow(window, SW_SHOWNORMAL);
+        pump();
+        return true;
+    }
+
+    // The window first, then the editor, GDI+ last.
+    ~BenchShell() {
+        if (window) {
+            DestroyWindow(window);
+            pump();
+        }
+        kz::shell.editor = nullptr;
+        editor.reset();
+        if (started) kz::stopShell();
+    }
+};
 
 struct Figures {
     double cpuPerEvent = 0, median = 0, p90 = 0;

@@ -124,34 +124,17 @@ int main(int argc, char** argv) {
     const auto chosen = [](const std::vector<std::string>& names, const char* name) {
         return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
     };
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!startShell()) {
-        std::printf("GDI+ did not start\n");
-        return 1;
-    }
-    winHost.uiThread = GetCurrentThreadId();
+    BenchShell run;
+    if (!run.start()) return 1;
     const double saved0 = nowMs();
     const std::string path = savedDrawing();
     std::printf("drawing of 1,000,000 lines saved in %.0f ms\n", nowMs() - saved0);
 
-    auto editor = std::make_unique<Editor>();
-    Editor& ed = *editor;
-    shell.editor = &ed;
+    Editor& ed = *run.editor;
     // The program's own host: dialogs open in their floating windows, as the user sees them.
     ed.host = &winHost;
-    ed.startPage = false;
-
-    HWND window = createMainWindow(instance);
-    if (!window) {
-        std::printf("no main window\n");
-        return 1;
-    }
-    // A client area of 1400 x 860, the window's own size at scale 1.
-    RECT frame{0, 0, 1400, 860};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
-    ShowWindow(window, SW_SHOWNORMAL);
-    pump();
+    if (!run.openWindow(true)) return 1;
+    const HWND window = run.window;
 
     const int kEvents = 200;
     std::printf("%-10s %-28s %8s %8s %8s %9s   %s\n", "painter", "event (each with its paint)", "cpu ms", "median",
@@ -269,6 +252,7 @@ int main(int argc, char** argv) {
                         measure(ed, window, int(tabs.size()) * 2,
                                 [&](int i) {
                                     const HitRegion& h = tabs[size_t(i) % tabs.size()];
+                                    std::fprintf(stderr, "TRACE ---- tab click %d\n", i);
                                     click(f.window, f.at(h.x + h.w / 2, h.y + h.h / 2));
                                 }),
                         50);
@@ -283,11 +267,6 @@ int main(int argc, char** argv) {
         KillTimer(window, kTickTimer);
     }
 
-    DestroyWindow(window);
-    pump();
-    shell.editor = nullptr;
-    editor.reset();
-    stopShell();
     DeleteFileW(toWide(path).c_str());
     return 0;
 }

@@ -220,16 +220,9 @@ int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
     const std::string only = argc > 1 ? argv[1] : "";
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!startShell()) {
-        std::printf("GDI+ did not start\n");
-        return 1;
-    }
-    winHost.uiThread = GetCurrentThreadId();
-    auto editor = std::make_unique<Editor>();
-    Editor& ed = *editor;
-    shell.editor = &ed;
-    ed.startPage = false;
+    BenchShell run;
+    if (!run.start()) return 1;
+    Editor& ed = *run.editor;
     const double built0 = nowMs();
     if (only == "look") fillSheetDrawing(ed, 20000, 101);
     else if (only != "underlay") fillSheetDrawing(ed);
@@ -246,13 +239,8 @@ int main(int argc, char** argv) {
     // The model view starts over the tiles, far from the entities: sizing the window draws nothing.
     ed.viewCenter = {333500, 7394500};
     ed.viewScale = 1.08;
-    HWND window = createMainWindow(instance);
-    if (!window) {
-        std::printf("no main window\n");
-        return 1;
-    }
-    ShowWindow(window, SW_SHOWNORMAL);
-    pump();
+    if (!run.openWindow(false)) return 1;
+    const HWND window = run.window;
     if (!sizeForArea(ed, window)) {
         const Box a = ed.drawingArea();
         std::printf("the screen (%d x %d) does not hold a drawing area of %d x %d (got %.0f x %.0f): run with "
@@ -286,10 +274,5 @@ int main(int argc, char** argv) {
     for (const Target& t : targets)
         std::printf("%-58s %10.1f %10.0f  %s\n", t.what.c_str(), t.figure, t.limit, t.figure < t.limit ? "met" : "NOT met");
 
-    DestroyWindow(window);
-    pump();
-    shell.editor = nullptr;
-    editor.reset();
-    stopShell();
     return 0;
 }

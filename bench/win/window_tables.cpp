@@ -14,9 +14,9 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/survey/commands/point_table.h"
-#include "core/tables/insert_table.h"
 #include "platform/win/main_window.h"
 #include "platform/win/win_host.h"
+#include "bench/point_tables_scene.h"
 #include "bench/win/window_bench.h"
 
 #include <windows.h>
@@ -29,39 +29,14 @@
 
 namespace {
 
-constexpr int kTables = 10;
+constexpr int kTables = kzbench::kPointTables;
 int perTable = 100000;             // "quick": 10,000
 constexpr double kTableStep = 120; // metres between the tables' left edges (each is 93 m wide)
 
-// Ten groups of 100,000 points by number range, each shown by a live table as TABPONTOS makes it.
+// Ten groups of 100,000 points by number range side by side, each shown by a live table.
 void fillDrawing(kz::Editor& ed) {
-    kz::Document& doc = ed.doc;
-    doc.points.reserve(size_t(kTables) * perTable);
-    for (int i = 1; i <= kTables * perTable; ++i) {
-        kz::CogoPoint p;
-        p.number = i;
-        p.easting = 300000 + i * 0.37;
-        p.northing = 7400000 + (i % 977) * 1.3;
-        p.elevation = 700 + (i % 113) * 0.1;
-        p.description = i % 3 ? "TN" : "MURO";
-        doc.points.push_back(p);
-    }
-    doc.entities.reserve(size_t(kTables) * perTable * 6 + 1000);
-    for (int t = 0; t < kTables; ++t) {
-        kz::PointGroup g;
-        g.name = "G" + std::to_string(t);
-        g.numberRanges = std::to_string(t * perTable + 1) + "-" + std::to_string(t * perTable + perTable);
-        doc.pointGroups.push_back(g);
-        std::vector<std::vector<std::string>> rows;
-        const std::string hash = kz::pointTableRows(ed, g.name, 3, rows);
-        const int32_t id = kz::insertTable(ed, {kTableStep * t, 0.0}, "TABELA DE PONTOS - " + g.name,
-                                           {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows,
-                                           {7, 13, 14, 10, 18}, 1.5, "TABELAS");
-        doc.meta["PTAB:" + std::to_string(id)] = g.name + "|3|" + hash;
-    }
-    doc.assignIds();
+    kzbench::fillPointTables(ed, perTable, [](int t) { return kz::Vec2{kTableStep * t, 0.0}; });
     kz::installPointTableRefresh();
-    kz::refreshLivePointTables(ed);
 }
 
 void typeText(HWND window, const char* text) {
@@ -77,32 +52,17 @@ int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
     if (argc > 1 && std::string(argv[1]) == "quick") perTable = 10000;
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!startShell()) {
-        std::printf("GDI+ did not start\n");
-        return 1;
-    }
-    winHost.uiThread = GetCurrentThreadId();
-    auto editor = std::make_unique<Editor>();
-    Editor& ed = *editor;
-    shell.editor = &ed;
-    ed.startPage = false;
+    BenchShell run;
+    if (!run.start()) return 1;
+    Editor& ed = *run.editor;
     const double built0 = nowMs();
     fillDrawing(ed);
     ensureSpatialIndex(ed);
     std::printf("%d tables of %d points (%zu entities) built in %.0f ms\n", kTables, perTable, ed.doc.entities.size(),
                 nowMs() - built0);
 
-    HWND window = createMainWindow(instance);
-    if (!window) {
-        std::printf("no main window\n");
-        return 1;
-    }
-    RECT frame{0, 0, 1400, 860};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_ACCEPTFILES);
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
-    ShowWindow(window, SW_SHOWNORMAL);
-    pump();
+    if (!run.openWindow(true)) return 1;
+    const HWND window = run.window;
     // The view shows the top of the first two tables, about forty rows: the edited point's row
     // among them.
     ed.zoomWindow({-10, -140}, {2 * kTableStep, 5});
@@ -158,10 +118,5 @@ int main(int argc, char** argv) {
                     sum.cpuPerEvent < 100 ? "met" : "NOT met", shown.c_str(), found ? "yes" : "NO");
     }
 
-    DestroyWindow(window);
-    pump();
-    shell.editor = nullptr;
-    editor.reset();
-    stopShell();
     return 0;
 }
