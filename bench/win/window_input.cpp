@@ -252,7 +252,6 @@ int main(int argc, char** argv) {
                         measure(ed, window, int(tabs.size()) * 2,
                                 [&](int i) {
                                     const HitRegion& h = tabs[size_t(i) % tabs.size()];
-                                    std::fprintf(stderr, "TRACE ---- tab click %d\n", i);
                                     click(f.window, f.at(h.x + h.w / 2, h.y + h.h / 2));
                                 }),
                         50);
