@@ -1,7 +1,9 @@
 // An A1 sheet with its main plan and three views over 500,000 entities and a 2,000,000-triangle
 // surface with contours: one screen frame of the paper (target under 150 ms), the same frame
-// within 300 ms of a view zoom, when culling is coarser (under 50 ms), and the whole sheet
-// plotted to a PDF file (under 10 s, memory under twice the page content).
+// within 300 ms of a view zoom, when culling is coarser (under 50 ms), the frame on a painter that
+// takes images as the screen painters do (counting the filled polygons and image pixels it is
+// sent: each filled polygon costs a real screen painter tens of microseconds), and the whole
+// sheet plotted to a PDF file (under 10 s, memory under twice the page content).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +21,18 @@
 #include "bench/sheet_drawing.h"
 
 namespace {
+
+// Takes every image as a screen painter does, draws nothing, and counts what it is sent.
+class ScreenSink : public kz::NullPainter {
+public:
+    void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override { ++fills; }
+    bool image(const uint32_t*, int width, int height, double, double, double, double) override {
+        ++images;
+        pixels += double(width) * double(height);
+        return true;
+    }
+    double fills = 0, images = 0, pixels = 0;
+};
 
 std::unique_ptr<kz::Editor> makeDrawing() {
     auto ed = std::make_unique<kz::Editor>();
@@ -53,6 +67,22 @@ void BM_SheetScreenFrameWhileZooming(benchmark::State& state) {
     ed.paperSpace.viewChangeMs = 0;
 }
 BENCHMARK(BM_SheetScreenFrameWhileZooming)->Unit(benchmark::kMillisecond);
+
+// Every frame after a pan of the paper by one pixel, so that nothing drawn for the last frame fits.
+void BM_SheetScreenFrameTakingImages(benchmark::State& state) {
+    kz::Editor& ed = drawing();
+    ScreenSink p;
+    ed.paperSpace.viewChangeMs = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        ed.paperSpace.paperCenter.x += frames++ % 2 == 0 ? 0.5 : -0.5;
+        ed.paintPaperSpace(p);
+    }
+    state.counters["fills"] = p.fills / frames;
+    state.counters["images"] = p.images / frames;
+    state.counters["image_pixels"] = p.pixels / frames;
+}
+BENCHMARK(BM_SheetScreenFrameTakingImages)->Unit(benchmark::kMillisecond);
 
 void BM_SheetPlot(benchmark::State& state) {
     kz::Editor& ed = drawing();

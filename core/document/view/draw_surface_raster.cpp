@@ -1,5 +1,6 @@
-// The plan elevation map of a surface: one hill-shaded image when the painter takes images,
-// else slightly enlarged flat triangles.
+// The plan elevation map of a surface: one hill-shaded image when the painter takes images (the
+// model view over its drawing area, a sheet view on the screen over its part of the drawing
+// area), else slightly enlarged flat triangles (output of sheet views).
 #include <algorithm>
 #include <cmath>
 
@@ -36,10 +37,12 @@ void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t
     const SurfaceStyle& style = doc.surfaceStyleOf(surface);
     // Hillshade stretches the normals by three times the 3D view's exaggeration.
     const double zfactor = std::max(3 * cam3dExaggeration, 1.0);
-    const Box area = drawingArea();
     const double opacity = std::isnan(style.elevationMapOpacity) ? 1.0 : style.elevationMapOpacity;
 
-    if (!viewAnchored) {
+    if (!viewAnchored || paperSpace.viewImages) {
+        const Box area = viewAnchored ? paperSpace.viewImageArea : drawingArea();
+        // A sheet view wholly outside the drawing area shows nothing of it.
+        if (viewAnchored && !(area.xmax > area.xmin && area.ymax > area.ymin)) return;
         const double b = std::clamp(painter.scale(), 1.0, 4.0);
         const double w = std::ceil((area.xmax - area.xmin) * b), h = std::ceil((area.ymax - area.ymin) * b);
         if (w > 0 && h > 0 && w * h <= kMaxRasterPixels) {
@@ -47,8 +50,9 @@ void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t
             v.transform.centre = viewCenter;
             v.transform.scale = viewScale;
             v.transform.rotation = planRotation;
-            v.transform.anchor =
-                projAnchored ? projAnchor : Vec2{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2};
+            v.transform.anchor = projAnchored ? projAnchor
+                : viewAnchored               ? viewAnchor
+                                             : Vec2{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2};
             v.transform.origin = {area.xmin, area.ymin};
             v.transform.deviceScale = b;
             v.width = static_cast<int32_t>(w);

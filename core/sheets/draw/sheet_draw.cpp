@@ -178,7 +178,7 @@ void Editor::drawSheet(Painter& painter, const Sheet& s, Vec2 origin, double k, 
     const TitleTexts texts{s.title.empty() ? s.name : s.title, "1:" + std::to_string(s.scale),
                            paperName(s.paperIndex) + (s.landscape ? " paisagem" : " retrato")};
     const int32_t mode = output ? std::max(paperSpace.plotStyleOverride, 1) : std::clamp(s.plotStyle + 1, 1, 7);
-    ColorMapPainter mapped(painter, mode, k);
+    ColorMapPainter mapped(painter, mode, k, !output);
     const SheetInk ink{painter, origin, k};
     const SheetDrawContext context{*this, k, painter, output, mapped, s};
     const bool figure = paperSpace.sheetAsFigure;

@@ -151,6 +151,17 @@ void drawCoordinateGrid(const SheetDrawContext& c, const SheetViewParams& v, con
     }
 }
 
+// The part of a view's rectangle inside the drawing area, widened to whole device pixels (the
+// device scale as the surface image takes it) so that image pixels fall on screen pixels; empty
+// when they do not meet.
+Box shownPart(const Box& view, const Box& area, double deviceScale) {
+    const double b = std::clamp(deviceScale, 1.0, 4.0);
+    const double x0 = std::max(view.xmin, area.xmin), x1 = std::min(view.xmax, area.xmax);
+    const double y0 = std::max(view.ymin, area.ymin), y1 = std::min(view.ymax, area.ymax);
+    if (!(x1 > x0) || !(y1 > y0)) return {};
+    return {std::floor(x0 * b) / b, std::floor(y0 * b) / b, std::ceil(x1 * b) / b, std::ceil(y1 * b) / b};
+}
+
 } // namespace
 
 SheetCulling sheetCulling(bool output, double viewChangeMs, double nowMs) {
@@ -191,6 +202,10 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
 
     ClipScope clip(c.raw, d);
     if (!v.image.empty()) ed.plotOrthophoto(c.raw, d, v.image, c.output);
+    // On the screen a surface's elevation colours are one image over what the drawing area shows
+    // of the view, as in the model view, instead of a filled triangle each.
+    ed.paperSpace.viewImages = !c.output;
+    if (!c.output) ed.paperSpace.viewImageArea = shownPart(d, ed.drawingArea(), c.ink.scale());
     ed.drawScene(c.ink);
 
     const SheetCulling cull = sheetCulling(c.output, ed.paperSpace.viewChangeMs, steadyMs());

@@ -9,15 +9,15 @@
 namespace kz {
 
 // The Editor's model view (paper-space flag, anchor, centre, zoom, window, rotation, text
-// factor, and the drawing's annotation scale, which a view may stand in for) as it was when
-// made, put back when it goes, an exception included.
+// factor, where surface images go, and the drawing's annotation scale, which a view may stand in
+// for) as it was when made, put back when it goes, an exception included.
 class ViewBorrow {
 public:
     explicit ViewBorrow(Editor& ed)
         : ed_(ed), anchored_(ed.viewAnchored), anchor_(ed.viewAnchor), window_(ed.anchoredViewBox),
           centre_(ed.viewCenter), scale_(ed.viewScale), rotation_(ed.planRotation),
-          factor_(ed.paperSpace.annotationFactor),
-          annotationScale_(ed.doc.annotationScale) {}
+          factor_(ed.paperSpace.annotationFactor), images_(ed.paperSpace.viewImages),
+          imageArea_(ed.paperSpace.viewImageArea), annotationScale_(ed.doc.annotationScale) {}
     ~ViewBorrow() {
         ed_.viewAnchored = anchored_;
         ed_.viewAnchor = anchor_;
@@ -26,6 +26,8 @@ public:
         ed_.viewScale = scale_;
         ed_.planRotation = rotation_;
         ed_.paperSpace.annotationFactor = factor_;
+        ed_.paperSpace.viewImages = images_;
+        ed_.paperSpace.viewImageArea = imageArea_;
         ed_.doc.annotationScale = annotationScale_;
     }
     ViewBorrow(const ViewBorrow&) = delete;
@@ -38,6 +40,8 @@ private:
     Box window_;
     Vec2 centre_;
     double scale_, rotation_, factor_;
+    bool images_;
+    Box imageArea_;
     int32_t annotationScale_;
 };
 

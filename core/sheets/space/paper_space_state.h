@@ -26,6 +26,12 @@ struct PaperSpaceState {
     // What the annotation sizes are multiplied by while a sheet view is drawn at its own
     // annotation scale; 1 elsewhere.
     double annotationFactor = 1.0;
+    // While a sheet view is drawn on the screen: surfaces lay their elevation colours as one
+    // image over viewImageArea (the part of the view's rectangle inside the drawing area, in
+    // painter units; nothing when it is empty), as the model view does. Off, output gets them as
+    // triangles.
+    bool viewImages = false;
+    Box viewImageArea;
     // A view of a sheet opened in model space (VPMAX): the sheet (-1 none), the view and the
     // model area it shows on paper, outlined while it is open.
     int32_t vpMaxSheet = -1;

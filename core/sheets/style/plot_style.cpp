@@ -79,8 +79,22 @@ uint32_t plotSurfaceColor(int32_t mode, uint32_t color) {
     return color;
 }
 
-ColorMapPainter::ColorMapPainter(Painter& target, int32_t mode, double k)
-    : target_(target), mode_(std::clamp(mode, 1, 7)), smallFill_(2.2 * k), k_(k) {}
+ColorMapPainter::ColorMapPainter(Painter& target, int32_t mode, double k, bool images)
+    : target_(target), mode_(std::clamp(mode, 1, 7)), smallFill_(2.2 * k), k_(k), images_(images) {}
+
+bool ColorMapPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
+    if (!images_) return false;
+    // Modes 1 and 5 keep a surface's colours.
+    if (mode_ == 1 || mode_ == 5 || !pixels || width <= 0 || height <= 0)
+        return target_.image(pixels, width, height, x, y, w, h);
+    // Image pixels are 0xAARRGGBB, the colour rules take 0xAABBGGRR: red and blue change places
+    // on the way in and out.
+    auto swapped = [](uint32_t c) { return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16; };
+    mapped_.resize(size_t(width) * size_t(height));
+    for (size_t i = 0; i < mapped_.size(); ++i)
+        mapped_[i] = pixels[i] >> 24 == 0 ? pixels[i] : swapped(plotSurfaceColor(mode_, swapped(pixels[i])));
+    return target_.image(mapped_.data(), width, height, x, y, w, h);
+}
 
 void ColorMapPainter::setPen(uint32_t color, double width, bool dashed) {
     target_.setPen(plotColor(mode_, color), plotPenWidth(mode_, color, width, k_), dashed);

@@ -29,11 +29,14 @@ uint32_t plotSurfaceColor(int32_t mode, uint32_t color);
 
 // Draws through another painter in a plot style: pens, texts and small fills (under 2.2 mm
 // square, symbols and arrowheads) take the colour rule, large fills the surface rule. It never
-// clears, caches or places images, so what the wrapped painter holds stays as it is.
+// clears or caches, so what the wrapped painter holds stays as it is. Images (a surface's
+// elevation colours) it places only when made for the screen, each pixel by the surface rule;
+// otherwise it refuses them, and its callers draw their vector substitutes.
 class ColorMapPainter : public Painter {
 public:
-    // target outlives the wrapper; k is the device units per paper millimetre.
-    ColorMapPainter(Painter& target, int32_t mode, double k);
+    // target outlives the wrapper; k is the device units per paper millimetre; `images` passes
+    // images and the target's device scale on, as the screen wants.
+    ColorMapPainter(Painter& target, int32_t mode, double k, bool images = false);
 
     void clear(uint32_t) override {}
     void setPen(uint32_t color, double width, bool dashed) override;
@@ -48,6 +51,8 @@ public:
     void popClip() override { target_.popClip(); }
     void fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) override;
     void setAntialias(bool on) override { target_.setAntialias(on); }
+    bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override;
+    double scale() override { return images_ ? target_.scale() : 1.0; }
 
     int32_t mode() const { return mode_; }
 
@@ -58,6 +63,8 @@ private:
     int32_t mode_;
     double smallFill_; // 2.2 mm in device units
     double k_;
+    bool images_;
+    std::vector<uint32_t> mapped_; // the last image in the plot style's colours
 };
 
 } // namespace kz
