@@ -43,7 +43,7 @@ struct Scene {
     std::shared_ptr<kz::BaseMapEngine> engine = std::make_shared<kz::BaseMapEngine>();
 };
 
-Scene scene(int width) {
+Scene scene(int width, bool photos = true) {
     kz::resetProcessState();
     Scene s;
     kz::Editor& ed = *s.ed;
@@ -71,20 +71,34 @@ Scene scene(int width) {
         s.engine->orthophotos.publish(*s.engine, path, photo(333000 + 300 * i, 7395000, 2048));
         list.push_back({path, 0.7, true});
     }
-    kz::writeOrthophotoList(ed.doc, list);
+    if (photos) kz::writeOrthophotoList(ed.doc, list);
     return s;
 }
 
-void underlay(benchmark::State& state, int width, int height) {
-    Scene s = scene(width);
+// moved: the view steps three pixels right and back each time, so that the picture is composed
+// again; else the view stays and its kept picture is drawn.
+void underlay(benchmark::State& state, int width, int height, bool moved, bool photos = true) {
+    Scene s = scene(width, photos);
     kz::NullPainter painter;
-    for (auto _ : state) s.ed->drawBaseMap(painter, 0, 0, width, height);
+    int i = 0;
+    for (auto _ : state) {
+        if (moved) s.ed->viewCenter.x += (i++ % 2 ? -3 : 3) / s.ed->viewScale;
+        s.ed->drawBaseMap(painter, 0, 0, width, height);
+    }
+    state.SetLabel(width < 3000 ? "target < 12 ms" : "target < 40 ms");
 }
 
-void BM_Underlay1080(benchmark::State& state) { underlay(state, 1920, 1080); }
-void BM_Underlay2160(benchmark::State& state) { underlay(state, 3840, 2160); }
+void BM_Underlay1080(benchmark::State& state) { underlay(state, 1920, 1080, false); }
+void BM_Underlay2160(benchmark::State& state) { underlay(state, 3840, 2160, false); }
+void BM_Underlay1080Moved(benchmark::State& state) { underlay(state, 1920, 1080, true); }
+void BM_Underlay2160Moved(benchmark::State& state) { underlay(state, 3840, 2160, true); }
+// Tiles only, as the window benchmark's underlay.
+void BM_UnderlayTiles1080Moved(benchmark::State& state) { underlay(state, 1920, 1080, true, false); }
 BENCHMARK(BM_Underlay1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Underlay2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Underlay1080Moved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Underlay2160Moved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnderlayTiles1080Moved)->Unit(benchmark::kMillisecond);
 
 struct InstantHost : kz::Host {
     std::string tile;

@@ -121,12 +121,14 @@ struct Figures {
     double cpuPerEvent = 0, median = 0, p90 = 0;
     double area = 0;    // pixels drawn per frame
     int panels[5] = {}; // frames that drew each panel again
+    double viewMedian = 0; // wall-clock median of drawing the model view itself, when each event draws it
 };
 
 // Sends count events, each followed by the paint it asks for.
 inline Figures measure(kz::Editor& ed, HWND window, int count, const std::function<void(int)>& send) {
-    std::vector<double> wall;
+    std::vector<double> wall, view;
     wall.reserve(size_t(count));
+    view.reserve(size_t(count));
     Figures f;
     const double cpu0 = threadCpuMs();
     for (int i = 0; i < count; ++i) {
@@ -134,6 +136,7 @@ inline Figures measure(kz::Editor& ed, HWND window, int count, const std::functi
         send(i);
         updateWindows(window);
         wall.push_back(nowMs() - t0);
+        view.push_back(ed.frameState.lastMs);
         const kz::ScreenMemo& memo = kz::screenMemo(ed);
         f.area += memo.drawnArea / count;
         for (int k = 0; k < 5; ++k)
@@ -143,6 +146,8 @@ inline Figures measure(kz::Editor& ed, HWND window, int count, const std::functi
     std::sort(wall.begin(), wall.end());
     f.median = wall[wall.size() / 2];
     f.p90 = wall[wall.size() * 9 / 10];
+    std::sort(view.begin(), view.end());
+    f.viewMedian = view[view.size() / 2];
     return f;
 }
 

@@ -5,8 +5,8 @@
 //   pointer moving over the paper, a view selected and let go) reuses what the sheet drew:
 //   target under 150 ms. A frame after a change of the drawing draws the sheet again.
 // - the base-map underlay of the model view with ready tiles only (no host and no disk cache:
-//   nothing is fetched): the view drawn again once the view moved by three pixels, with and
-//   without the base map, and once the drawing changed under an unchanged view. The underlay
+//   nothing is fetched): the view drawn again once the view moved by three pixels and once the
+//   drawing changed under an unchanged view, each with and without the base map. The underlay
 //   is the difference: target under 12 ms.
 //
 // Run under Wine with a screen that holds the window:
@@ -196,19 +196,27 @@ void underlayCases(kz::Editor& ed, HWND window, const char* name) {
     UpdateWindow(window);
     const kzbench::Figures bare = measure(ed, window, 40, pan);
     row(name, "view moved, no base map", bare);
+    const auto change = [&](int) {
+        ed.markChanged(kz::Change::Shown);
+        askFrame(window);
+    };
+    const kzbench::Figures bareChanged = measure(ed, window, 40, change);
+    row(name, "drawing changed, no base map", bareChanged);
     kz::writeBaseMapSettings(ed.doc, {2, 0.8});
     ed.markChanged(kz::Change::Shown);
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
     const kzbench::Figures panned = measure(ed, window, 40, pan);
     row(name, "view moved, tiles", panned);
-    const kzbench::Figures changed = measure(ed, window, 40, [&](int) {
-        ed.markChanged(kz::Change::Shown);
-        askFrame(window);
-    });
+    const kzbench::Figures changed = measure(ed, window, 40, change);
     row(name, "drawing changed, tiles", changed);
+    // Each figure against the same event without the base map: the processor time of the whole
+    // frame, and the wall-clock time of drawing the view alone, which leaves out the frame's
+    // copy to the screen (a 1920 x 1080 frame costs Wine's GDI+ more than ten times the target).
     target(name, "underlay 1920x1080 tiles, view moved", panned.cpuPerEvent - bare.cpuPerEvent, 12);
-    target(name, "underlay 1920x1080 tiles, view unchanged", changed.cpuPerEvent - bare.cpuPerEvent, 12);
+    target(name, "underlay 1920x1080 tiles, view unchanged", changed.cpuPerEvent - bareChanged.cpuPerEvent, 12);
+    target(name, "underlay, view moved (view drawing, wall)", panned.viewMedian - bare.viewMedian, 12);
+    target(name, "underlay, view unchanged (view drawing, wall)", changed.viewMedian - bareChanged.viewMedian, 12);
     kz::writeBaseMapSettings(ed.doc, {0, 1});
     ed.markChanged(kz::Change::Shown);
 }

@@ -407,6 +407,14 @@ bool GdipPainter::blendInPlace(const uint32_t* pixels, int width, int height, do
                 continue;
             }
             const uint32_t d = out[c], keep = 255 - a;
+            if ((d >> 24) == 255) {
+                // Over an opaque pixel (the view's background under a base map, as a rule) the
+                // result is opaque: red and blue go together in one product, the same sums as below.
+                uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * keep + 0x007F007Fu;
+                rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                out[c] = 0xFF000000u | rb | (div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * keep + 127) << 8);
+                continue;
+            }
             const uint32_t ra = a + div255((d >> 24) * keep);
             const uint32_t rr = div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * keep + 127);
             const uint32_t rg = div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * keep + 127);

@@ -3,6 +3,7 @@
 // points every 32 device pixels, composed in one buffer and handed to the painter once; and the
 // credits box with the source's attribution and the engine's status.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/geometry/base/fnv_hash.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/imagery/base_map_engine.h"
 #include "core/paint/painter.h"
 
@@ -26,6 +28,7 @@ namespace kz {
 namespace {
 
 constexpr int kCell = 32;
+constexpr size_t kRowsPerThread = 96; // rows of the underlay each thread fills at least
 constexpr long long kMaxViewTiles = 160;
 
 struct Grid {
@@ -61,9 +64,9 @@ struct CellLerp {
 // leaving out the cells whose four corners `skip` (a, b, c, d) rejects: a bilinear cell lies
 // within its corners' hull.
 template <typename Fn, typename Skip>
-void forEachPixel(const Grid& g, const std::vector<double>& px, const std::vector<double>& py, int W, int H, Fn fn,
-                  Skip skip) {
-    for (int r = 0; r < H; ++r) {
+void forEachPixel(const Grid& g, const std::vector<double>& px, const std::vector<double>& py, int W, int firstRow,
+                  int lastRow, Fn fn, Skip skip) {
+    for (int r = firstRow; r < lastRow; ++r) {
         const int j = r / kCell;
         const double fy = double(r % kCell) / kCell;
         for (int i = 0; i * kCell < W; ++i) {
@@ -124,58 +127,63 @@ bool drawTiles(Editor& ed, BaseMapEngine& engine, const BaseMapSettings& s, Grid
     // 1 << 24 wide, and the tile of the last pixel is kept while the run stays on it. Every
     // pixel of the buffer is written, so that it needs no clearing first.
     constexpr double kOne = 65536.0;
-    bool any = false;
-    for (int r = 0; r < H; ++r) {
-        const int j = r / kCell;
-        const double fy = double(r % kCell) / kCell;
-        uint32_t* row = buf + size_t(r) * size_t(W);
-        int lastTx = INT_MIN, lastTy = INT_MIN;
-        const uint32_t* pixels = nullptr;
-        int level = 0, uBase = 0, vBase = 0;
-        for (int i = 0; i * kCell < W; ++i) {
-            const size_t a = g.at(i, j), b = g.at(i + 1, j), c = g.at(i, j + 1), d = g.at(i + 1, j + 1);
-            const double lx = wx[a] + (wx[c] - wx[a]) * fy, ly = wy[a] + (wy[c] - wy[a]) * fy;
-            const double rx = wx[b] + (wx[d] - wx[b]) * fy, ry = wy[b] + (wy[d] - wy[b]) * fy;
-            int64_t X = std::llround(lx * kOne), Y = std::llround(ly * kOne);
-            const int64_t dX = std::llround((rx - lx) * (kOne / kCell)), dY = std::llround((ry - ly) * (kOne / kCell));
-            const int c0 = i * kCell, c1 = std::min(W, c0 + kCell);
-            for (int col = c0; col < c1; ++col, X += dX, Y += dY) {
-                const int tx = int(X >> 24), ty = int(Y >> 24);
-                if (tx != lastTx || ty != lastTy) {
-                    lastTx = tx;
-                    lastTy = ty;
-                    pixels = nullptr;
-                    if (tx < range.x0 || tx > range.x1 || ty < range.y0 || ty > range.y1) {
+    // Rows are independent: bands of them are filled side by side.
+    std::atomic<bool> anyPixel{false};
+    splitRanges(size_t(H), kRowsPerThread, [&](size_t first, size_t last) {
+        bool any = false;
+        for (int r = int(first); r < int(last); ++r) {
+            const int j = r / kCell;
+            const double fy = double(r % kCell) / kCell;
+            uint32_t* row = buf + size_t(r) * size_t(W);
+            int lastTx = INT_MIN, lastTy = INT_MIN;
+            const uint32_t* pixels = nullptr;
+            int level = 0, uBase = 0, vBase = 0;
+            for (int i = 0; i * kCell < W; ++i) {
+                const size_t a = g.at(i, j), b = g.at(i + 1, j), c = g.at(i, j + 1), d = g.at(i + 1, j + 1);
+                const double lx = wx[a] + (wx[c] - wx[a]) * fy, ly = wy[a] + (wy[c] - wy[a]) * fy;
+                const double rx = wx[b] + (wx[d] - wx[b]) * fy, ry = wy[b] + (wy[d] - wy[b]) * fy;
+                int64_t X = std::llround(lx * kOne), Y = std::llround(ly * kOne);
+                const int64_t dX = std::llround((rx - lx) * (kOne / kCell)), dY = std::llround((ry - ly) * (kOne / kCell));
+                const int c0 = i * kCell, c1 = std::min(W, c0 + kCell);
+                for (int col = c0; col < c1; ++col, X += dX, Y += dY) {
+                    const int tx = int(X >> 24), ty = int(Y >> 24);
+                    if (tx != lastTx || ty != lastTy) {
+                        lastTx = tx;
+                        lastTy = ty;
+                        pixels = nullptr;
+                        if (tx < range.x0 || tx > range.x1 || ty < range.y0 || ty > range.y1) {
+                            row[col] = 0;
+                            continue;
+                        }
+                        const TileSlot& slot = tiles.slots[size_t(ty - range.y0) * size_t(wide) + size_t(tx - range.x0)];
+                        pixels = slot.pixels;
+                        level = slot.level;
+                        if (level > 0) {
+                            const int m = (1 << level) - 1;
+                            const int xw = int(((tx % n) + n) % n);
+                            uBase = (xw & m) << 8;
+                            vBase = (ty & m) << 8;
+                        }
+                    }
+                    if (!pixels) {
                         row[col] = 0;
                         continue;
                     }
-                    const TileSlot& slot = tiles.slots[size_t(ty - range.y0) * size_t(wide) + size_t(tx - range.x0)];
-                    pixels = slot.pixels;
-                    level = slot.level;
+                    int u = int(X >> 16) & 255, v = int(Y >> 16) & 255;
                     if (level > 0) {
-                        const int m = (1 << level) - 1;
-                        const int xw = int(((tx % n) + n) % n);
-                        uBase = (xw & m) << 8;
-                        vBase = (ty & m) << 8;
+                        u = (uBase + u) >> level;
+                        v = (vBase + v) >> level;
                     }
+                    const uint32_t colour = pixels[size_t(v) * 256 + size_t(u)];
+                    const uint32_t alpha = alphaOf[colour >> 24];
+                    row[col] = alpha == 0 ? 0 : (colour & 0x00FFFFFFu) | (alpha << 24);
+                    any = any || alpha != 0;
                 }
-                if (!pixels) {
-                    row[col] = 0;
-                    continue;
-                }
-                int u = int(X >> 16) & 255, v = int(Y >> 16) & 255;
-                if (level > 0) {
-                    u = (uBase + u) >> level;
-                    v = (vBase + v) >> level;
-                }
-                const uint32_t colour = pixels[size_t(v) * 256 + size_t(u)];
-                const uint32_t alpha = alphaOf[colour >> 24];
-                row[col] = alpha == 0 ? 0 : (colour & 0x00FFFFFFu) | (alpha << 24);
-                any = any || alpha != 0;
             }
         }
-    }
-    return any;
+        if (any) anyPixel.store(true, std::memory_order_relaxed);
+    });
+    return anyPixel.load();
 }
 
 // The weights of one blend of an image alpha over a buffer alpha (straight alpha): out alpha =
@@ -236,29 +244,34 @@ bool drawOrthophoto(Editor& ed, const GeoImage& image, double opacity, Grid& g, 
         asByte[al] = uint32_t(std::lround(asOf[al] * 255));
     }
     const double iw = image.width, ih = image.height;
-    BlendWeights weights;
-    bool any = false;
-    forEachPixel(g, pc, pr, W, H, [&](int c, int r, double col, double row) {
-        if (col < 0 || row < 0 || col >= iw || row >= ih) return;
-        const int lx = std::min(int(col * sx), L.width - 1), ly = std::min(int(row * sy), L.height - 1);
-        const uint32_t colour = L.pixels[size_t(ly) * size_t(L.width) + size_t(lx)];
-        const uint32_t al = colour >> 24;
-        if (al == 0 || asOf[al] <= 0.002) return;
-        uint32_t& out = buf[size_t(r) * size_t(W) + size_t(c)];
-        const uint32_t belowAlpha = out >> 24;
-        any = true;
-        if (belowAlpha == 0) {
-            out = (colour & 0x00FFFFFFu) | (asByte[al] << 24);
-            return;
-        }
-        if (weights.key != ((belowAlpha << 8) | al)) weights.set(belowAlpha, al, asOf[al]);
-        out = blendOver(out, colour, weights);
-    }, [&](size_t k0, size_t k1, size_t k2, size_t k3) {
-        const double c0 = std::min({pc[k0], pc[k1], pc[k2], pc[k3]}), c1 = std::max({pc[k0], pc[k1], pc[k2], pc[k3]});
-        const double r0 = std::min({pr[k0], pr[k1], pr[k2], pr[k3]}), r1 = std::max({pr[k0], pr[k1], pr[k2], pr[k3]});
-        return c1 < 0 || r1 < 0 || c0 >= iw || r0 >= ih;
+    // Rows are independent: bands of them are blended side by side.
+    std::atomic<bool> anyPixel{false};
+    splitRanges(size_t(H), kRowsPerThread, [&](size_t first, size_t last) {
+        BlendWeights weights;
+        bool any = false;
+        forEachPixel(g, pc, pr, W, int(first), int(last), [&](int c, int r, double col, double row) {
+            if (col < 0 || row < 0 || col >= iw || row >= ih) return;
+            const int lx = std::min(int(col * sx), L.width - 1), ly = std::min(int(row * sy), L.height - 1);
+            const uint32_t colour = L.pixels[size_t(ly) * size_t(L.width) + size_t(lx)];
+            const uint32_t al = colour >> 24;
+            if (al == 0 || asOf[al] <= 0.002) return;
+            uint32_t& out = buf[size_t(r) * size_t(W) + size_t(c)];
+            const uint32_t belowAlpha = out >> 24;
+            any = true;
+            if (belowAlpha == 0) {
+                out = (colour & 0x00FFFFFFu) | (asByte[al] << 24);
+                return;
+            }
+            if (weights.key != ((belowAlpha << 8) | al)) weights.set(belowAlpha, al, asOf[al]);
+            out = blendOver(out, colour, weights);
+        }, [&](size_t k0, size_t k1, size_t k2, size_t k3) {
+            const double c0 = std::min({pc[k0], pc[k1], pc[k2], pc[k3]}), c1 = std::max({pc[k0], pc[k1], pc[k2], pc[k3]});
+            const double r0 = std::min({pr[k0], pr[k1], pr[k2], pr[k3]}), r1 = std::max({pr[k0], pr[k1], pr[k2], pr[k3]});
+            return c1 < 0 || r1 < 0 || c0 >= iw || r0 >= ih;
+        });
+        if (any) anyPixel.store(true, std::memory_order_relaxed);
     });
-    return any;
+    return anyPixel.load();
 }
 
 bool modelShown(const Editor& ed) { return ed.paperSpace.currentSheet < 0 && !ed.view3dActive; }

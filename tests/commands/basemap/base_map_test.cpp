@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/coords/utm_grs80.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/host/host.h"
 #include "core/host/secret_protector.h"
 #include "core/imagery/base_map_engine.h"
@@ -282,6 +284,43 @@ std::shared_ptr<kz::GeoImage> flatPhoto(double e, double n, int zone, uint32_t c
     image->zone = zone;
     image->south = true;
     return image;
+}
+
+// A view tall enough to be filled and blended in bands side by side gives the picture it gives on
+// one thread, with a plan rotation so that each band's rows cross tiles differently, and an
+// orthophoto at half over the tiles.
+TEST_F(BaseMapView, BandsFilledSideBySideGiveThePictureOfOneThread) {
+    kz::writeBaseMapSettings(ed->doc, {1, 0.8});
+    ed->planRotation = 0.3;
+    ed->viewAnchored = true; // the view's centre in the middle of the 500 x 700 area
+    ed->viewAnchor = {250, 350};
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(kz::drawingToGeo(ed->doc, 333500, 7394500, lat, lon));
+    const int z = kz::zoomForResolution(lat, 2, 19);
+    const kz::WorldPixel c = kz::lonLatToWorldPixel(lat, lon, z);
+    const int cx = int(c.x / 256), cy = int(c.y / 256);
+    putCodedTiles(1, z, {cx - 4, cy - 4, cx + 4, cy + 4});
+    const kz::Vec2 centre = ed->viewCenter;
+    engine->orthophotos.publish(*engine, "C:/a.tif", flatPhoto(centre.x - 50, centre.y + 50, 23, 0xFF00FF00u));
+    kz::writeOrthophotoList(ed->doc, {{"C:/a.tif", 0.5, true}});
+    const unsigned saved = kz::maxWorkThreads();
+    std::vector<uint32_t> pictures[2];
+    for (const unsigned threads : {1u, 7u}) {
+        kz::maxWorkThreads() = threads;
+        kz::underlayBuffer(1, 1); // forgets the kept picture
+        ImagePainter p;
+        ed->drawBaseMap(p, 0, 0, 500, 700);
+        ASSERT_EQ(p.images, 1) << threads;
+        pictures[threads == 1 ? 0 : 1] = p.pixels;
+    }
+    kz::maxWorkThreads() = saved;
+    ASSERT_EQ(pictures[0].size(), size_t(500) * 700);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_NE(std::count(pictures[0].begin(), pictures[0].end(), 0u), ptrdiff_t(pictures[0].size()));
+    const kz::Vec2 mid = ed->worldToScreen(centre);
+    ASSERT_TRUE(mid.x >= 0 && mid.x < 500 && mid.y >= 0 && mid.y < 700);
+    // Half of the photo over tiles at 0.8: 0.8 x 0.5 + 0.5 of the alpha.
+    EXPECT_EQ(pictures[0][size_t(mid.y) * 500 + size_t(mid.x)] >> 24, 230u) << "the photo over the tiles";
 }
 
 TEST_F(BaseMapView, OrthophotosBlendInListOrderAndReproject) {

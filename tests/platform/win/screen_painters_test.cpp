@@ -1,4 +1,5 @@
 #include "core/paint/recording_painter.h"
+#include "core/paint/rgba.h"
 #include "screen_rig.h"
 
 #include <gtest/gtest.h>
@@ -104,10 +105,14 @@ std::unique_ptr<ScreenRig> makeRig(bool direct2d) {
 // only within the clip; the same picture on both engines.
 TEST(ScreenImage, PixelForPixelImageBlendsWithinTheClip) {
     const uint32_t image[4] = {0xFFFF0000u, 0x800000FFu, 0x00FFFFFFu, 0xFF00FF00u}; // 0xAARRGGBB
+    // Half of a colour over a coloured row keeps each channel apart.
+    const uint32_t mixed[1] = {0x80C04020u};
     auto draw = [&](Painter& p) {
         p.clear(kWhite);
+        p.fillRect(0, 7, 40, 1, rgba(32, 128, 192));
         p.pushClip(0, 0, 13, 20);
         p.image(image, 4, 1, 10, 5, 4, 1);
+        p.image(mixed, 1, 1, 10, 7, 1, 1);
         p.popClip();
     };
     for (const bool direct2d : {false, true}) {
@@ -121,6 +126,7 @@ TEST(ScreenImage, PixelForPixelImageBlendsWithinTheClip) {
         EXPECT_EQ(rig->rgb(12, 5), 0xFFFFFFu) << "a transparent pixel";
         EXPECT_EQ(rig->rgb(13, 5), 0xFFFFFFu) << "outside the clip";
         EXPECT_EQ(rig->rgb(10, 6), 0xFFFFFFu) << "below the image";
+        EXPECT_LE(channelGap(rig->rgb(10, 7), 0x706070u), 2) << "half of 0xC04020 over 0x2080C0";
     }
 }
 
