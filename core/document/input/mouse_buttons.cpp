@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "core/commands/api/command.h"
 #include "core/document/editor/editor.h"
@@ -10,12 +11,22 @@ namespace kz {
 
 namespace {
 
+// A press on a dialog's tab or on a page button of its list only turns the dialog to another
+// page of its own record; the dialog is drawn over the drawing's image or in its own window,
+// never into that image.
+bool turnsDialogPage(const Editor& ed, Vec2 s) {
+    if (ed.dialogs.empty()) return false;
+    const int32_t hit = ed.hitAt(s.x, s.y);
+    if (hit < 0) return false;
+    const std::string& action = ed.hitRegions[size_t(hit)].action;
+    return action.rfind("dlg:tab:", 0) == 0 || action.rfind("dlg:lipg:", 0) == 0;
+}
+
 // Presses with a dialog open or off the drawing area invalidate the stored image: the
-// interface they reach may redraw parts of it.
+// interface they reach may redraw parts of it. One that only turns a dialog's page does not:
+// the image of a large drawing would be drawn again whole for each tab clicked.
 void countOffCanvas(Editor& ed, Vec2 s) {
-    if (!ed.dialogs.empty() || !ed.overCanvas(s)) {
-        ed.markChanged(Change::Shown);
-    }
+    if ((!ed.dialogs.empty() || !ed.overCanvas(s)) && !turnsDialogPage(ed, s)) ed.markChanged(Change::Shown);
 }
 
 void stopPan(Editor& ed) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,57 @@ TEST(DialogWindows, AFrameOfAWindowThatKeptTheLastDrawsOnlyWhatChanged) {
         EXPECT_EQ(drawn[0], (Box{0, 0, w, h})) << "a surface that kept nothing";
     }
     ed->host = nullptr;
+}
+
+// A click on a settings tab turns the dialog's page and leaves the drawing's stored image as it
+// is, in the dialog's own window and in the main window alike (a large drawing would be drawn
+// again whole per tab); a check box, which may change what the drawing shows, still counts.
+TEST(DialogWindows, AClickOnATabLeavesTheDrawingsImageAlone) {
+    struct Case {
+        bool inWindow;
+        const char* what; // "tab" or "check"
+        bool imageChanged;
+    } cases[] = {{true, "tab", false}, {false, "tab", false}, {true, "check", true}, {false, "check", true}};
+    for (const Case& c : cases) {
+        auto ed = panelEditor();
+        WindowHost host;
+        host.tools = c.inWindow;
+        ed->host = &host;
+        ed->openSettings(0);
+        FreshPainter main;
+        ed->paint(main);
+        FreshPainter window;
+        ed->toolWindows->mouseInDialog = true;
+        if (c.inWindow) ed->drawDialogWindow(window);
+        const std::vector<HitRegion>& hits = c.inWindow ? ed->toolWindows->dialogHits : ed->hitRegions;
+        const Dialog& d = *ed->dialogs.back();
+        const HitRegion* target = nullptr;
+        for (const HitRegion& h : hits) {
+            if (std::string(c.what) == "tab" && h.action == "dlg:tab:1") target = &h;
+            if (std::string(c.what) == "check" && !target && h.action.rfind("dlg:f:", 0) == 0) {
+                const size_t n = size_t(std::atoi(h.action.c_str() + 6));
+                if (n < d.fields.size() && d.fields[n].kind == DialogField::kCheck) target = &h;
+            }
+        }
+        ASSERT_NE(target, nullptr) << c.what;
+        const double x = target->x + target->w / 2, y = target->y + target->h / 2;
+        const uint64_t document = ed->documentStamp, display = ed->displayStamp;
+        if (c.inWindow) {
+            const double wx = x - ed->toolWindows->dialogRect.xmin, wy = y - ed->toolWindows->dialogRect.ymin;
+            ed->dialogWindowMouse(ToolWindowMouseEvent::Down, MouseButton::Left, wx, wy, false, 0);
+            ed->dialogWindowMouse(ToolWindowMouseEvent::Up, MouseButton::Left, wx, wy, false, 0);
+        } else {
+            ed->mouseDown(MouseButton::Left, x, y, false);
+            ed->mouseUp(MouseButton::Left, x, y);
+        }
+        ASSERT_FALSE(ed->dialogs.empty());
+        if (std::string(c.what) == "tab") {
+            EXPECT_EQ(ed->dialogs.back()->currentTab, 1) << c.inWindow;
+        }
+        EXPECT_EQ(ed->documentStamp != document, c.imageChanged) << c.what << " " << c.inWindow;
+        EXPECT_NE(ed->displayStamp, display) << c.what << " " << c.inWindow;
+        ed->host = nullptr;
+    }
 }
 
 TEST(DialogWindows, PointInDialogCountsEdges) {
