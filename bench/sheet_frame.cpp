@@ -82,7 +82,8 @@ void BM_SheetScreenFrameTakingImages(benchmark::State& state) {
     state.counters["images"] = p.images / frames;
     state.counters["image_pixels"] = p.pixels / frames;
 }
-BENCHMARK(BM_SheetScreenFrameTakingImages)->Unit(benchmark::kMillisecond);
+// The image is made on several threads: the processor time is the whole process's.
+BENCHMARK(BM_SheetScreenFrameTakingImages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SheetPlot(benchmark::State& state) {
     kz::Editor& ed = drawing();
