@@ -12,6 +12,38 @@ namespace kz {
 namespace gp = Gdiplus::DllExports;
 using screen::PixelRect;
 
+namespace {
+
+// The part of a polygon inside a rectangle, one side of it at a time. The cut may leave edges
+// along the rectangle's sides; under the even-odd rule they fill nothing more inside it.
+std::vector<Vec2> cutPolygon(const std::vector<Vec2>& points, const Box& r) {
+    std::vector<Vec2> out = points, in;
+    const auto side = [&](auto inside, auto cross) {
+        in.swap(out);
+        out.clear();
+        for (size_t i = 0; i < in.size(); ++i) {
+            const Vec2& a = in[i];
+            const Vec2& b = in[(i + 1) % in.size()];
+            const bool ia = inside(a), ib = inside(b);
+            if (ia) out.push_back(a);
+            if (ia != ib) out.push_back(cross(a, b));
+        }
+    };
+    const auto atX = [](const Vec2& a, const Vec2& b, double x) {
+        return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+    const auto atY = [](const Vec2& a, const Vec2& b, double y) {
+        return Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+    side([&](const Vec2& p) { return p.x >= r.xmin; }, [&](const Vec2& a, const Vec2& b) { return atX(a, b, r.xmin); });
+    side([&](const Vec2& p) { return p.x <= r.xmax; }, [&](const Vec2& a, const Vec2& b) { return atX(a, b, r.xmax); });
+    side([&](const Vec2& p) { return p.y >= r.ymin; }, [&](const Vec2& a, const Vec2& b) { return atY(a, b, r.ymin); });
+    side([&](const Vec2& p) { return p.y <= r.ymax; }, [&](const Vec2& a, const Vec2& b) { return atY(a, b, r.ymax); });
+    return out;
+}
+
+} // namespace
+
 // ---- text resources --------------------------------------------------------
 
 bool GdipText::attach(Gdiplus::GpFontFamily* interfaceFamily) {
@@ -195,16 +227,49 @@ void GdipPainter::polyline(const std::vector<Vec2>& points, bool closed) {
     if (closeIt) strokeSegment(points.back().x, points.back().y, points.front().x, points.front().y);
 }
 
+bool GdipPainter::cutBox(Box& cut) const {
+    Gdiplus::RectF base;
+    if (!baseClip(base)) return false;
+    const double margin = 2.0 / scale_;
+    cut = Box{base.X - margin, base.Y - margin, base.X + base.Width + margin, base.Y + base.Height + margin};
+    return true;
+}
+
+std::vector<Vec2> GdipPainter::cutToClip(const std::vector<Vec2>& points) const {
+    Box cut, bounds;
+    if (!cutBox(cut)) return points;
+    for (const Vec2& p : points) bounds.add(p);
+    if (!bounds.intersects(cut)) return {};
+    if (bounds.xmin >= cut.xmin && bounds.xmax <= cut.xmax && bounds.ymin >= cut.ymin && bounds.ymax <= cut.ymax)
+        return points;
+    return cutPolygon(points, cut);
+}
+
 void GdipPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
     if (!graphics_) return;
+    // GDI+ under Wine pays for the whole rectangle however little of it the clip lets through:
+    // the window's background filled again for one field cost a frame several milliseconds.
+    Box cut;
+    if (w > 0 && h > 0 && cutBox(cut)) {
+        const double left = std::max(x, cut.xmin), top = std::max(y, cut.ymin);
+        const double right = std::min(x + w, cut.xmax), bottom = std::min(y + h, cut.ymax);
+        if (right <= left || bottom <= top) return;
+        x = left;
+        y = top;
+        w = right - left;
+        h = bottom - top;
+    }
     Gdiplus::GpSolidFill* brush = nullptr;
     if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) != Gdiplus::Ok) return;
     gp::GdipFillRectangle(graphics_, brush, float(x), float(y), float(w), float(h));
     gp::GdipDeleteBrush(brush);
 }
 
-void GdipPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t color) {
-    if (!graphics_ || points.size() < 3) return;
+void GdipPainter::fillPolygon(const std::vector<Vec2>& whole, uint32_t color) {
+    if (!graphics_ || whole.size() < 3) return;
+    // Only what reaches the clip, as for a rectangle.
+    const std::vector<Vec2> points = cutToClip(whole);
+    if (points.size() < 3) return;
     std::vector<Gdiplus::PointF> pts;
     pts.reserve(points.size());
     for (const Vec2& p : points)
@@ -220,7 +285,8 @@ void GdipPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rin
     Gdiplus::GpPath* path = nullptr;
     if (gp::GdipCreatePath(Gdiplus::FillModeAlternate, &path) != Gdiplus::Ok) return;
     std::vector<Gdiplus::PointF> pts;
-    for (const std::vector<Vec2>& ring : rings) {
+    for (const std::vector<Vec2>& whole : rings) {
+        const std::vector<Vec2> ring = whole.size() < 3 ? whole : cutToClip(whole);
         if (ring.size() < 3) continue;
         pts.clear();
         for (const Vec2& p : ring)
@@ -377,8 +443,7 @@ bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x,
 // An image that lands pixel for pixel on the surface drawn on (the back buffer or the view
 // image) is blended straight into its memory, source over, within the clip: GDI+ (Wine's above
 // all) composes an image through a call per pixel, several times the cost of the picture itself.
-bool GdipPainter::blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w,
-                               double h) {
+bool GdipPainter::blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
     GdipSurface* surface = cacheMode_ == kNone ? &target_ : cacheMode_ == kView && screen_ ? &screen_->view : nullptr;
     if (!surface || !surface->pixels || surface->width != pixelWidth_ || surface->height != pixelHeight_) return false;
     const double left = x * scale_, top = y * scale_;

@@ -132,6 +132,10 @@ private:
     // The clip every other clip lies in: the panel while a panel image is drawn, the damage
     // while one is set and the target itself is drawn on, else none.
     bool baseClip(Gdiplus::RectF& clip) const;
+    // That clip grown by two device pixels, false when there is none: a shape cut to it draws the
+    // same pixels inside the clip. cutToClip cuts a polygon so (none left when it lies outside).
+    bool cutBox(Box& cut) const;
+    std::vector<Vec2> cutToClip(const std::vector<Vec2>& points) const;
     void strokeSegment(double x1, double y1, double x2, double y2);
     bool blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w, double h);
 
