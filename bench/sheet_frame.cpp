@@ -1,9 +1,9 @@
 // An A1 sheet with its main plan and three views over 500,000 entities and a 2,000,000-triangle
 // surface with contours: one screen frame of the paper (target under 150 ms), the same frame
 // within 300 ms of a view zoom, when culling is coarser (under 50 ms), the frame on a painter that
-// takes images as the screen painters do (counting the filled polygons and image pixels it is
-// sent: each filled polygon costs a real screen painter tens of microseconds), and the whole
-// sheet plotted to a PDF file (under 10 s, memory under twice the page content).
+// takes images as the screen painters do (counting the calls and image pixels it is sent: each
+// filled polygon or line costs a real screen painter tens of microseconds), and the whole sheet
+// plotted to a PDF file (under 10 s, memory under twice the page content).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,12 +26,18 @@ namespace {
 class ScreenSink : public kz::NullPainter {
 public:
     void fillPolygon(const std::vector<kz::Vec2>&, uint32_t) override { ++fills; }
+    void line(double, double, double, double) override { ++lines; }
+    void polyline(const std::vector<kz::Vec2>& points, bool) override {
+        ++polylines;
+        polylinePoints += double(points.size());
+    }
+    void text(double, double, const std::string&, double, double, uint32_t) override { ++texts; }
     bool image(const uint32_t*, int width, int height, double, double, double, double) override {
         ++images;
         pixels += double(width) * double(height);
         return true;
     }
-    double fills = 0, images = 0, pixels = 0;
+    double fills = 0, images = 0, pixels = 0, lines = 0, polylines = 0, polylinePoints = 0, texts = 0;
 };
 
 std::unique_ptr<kz::Editor> makeDrawing() {
@@ -81,6 +87,10 @@ void BM_SheetScreenFrameTakingImages(benchmark::State& state) {
     state.counters["fills"] = p.fills / frames;
     state.counters["images"] = p.images / frames;
     state.counters["image_pixels"] = p.pixels / frames;
+    state.counters["lines"] = p.lines / frames;
+    state.counters["polylines"] = p.polylines / frames;
+    state.counters["polyline_points"] = p.polylinePoints / frames;
+    state.counters["texts"] = p.texts / frames;
 }
 // The image is made on several threads: the processor time is the whole process's.
 BENCHMARK(BM_SheetScreenFrameTakingImages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
