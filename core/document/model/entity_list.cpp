@@ -1,6 +1,7 @@
 #include "core/document/model/entity_list.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kz {
 
@@ -10,6 +11,11 @@ size_t chunksOf(size_t n) { return (n + kUndoChunkSize - 1) / kUndoChunkSize; }
 
 } // namespace
 
+uint64_t EntityList::newName() noexcept {
+    static std::atomic<uint64_t> names{0};
+    return ++names;
+}
+
 EntityList::EntityList(std::vector<Entity> items) : items_(std::move(items)) { fit(0); }
 
 EntityList::~EntityList() { beforeShift(0, 0); }
@@ -17,7 +23,8 @@ EntityList::~EntityList() { beforeShift(0, 0); }
 // The storage moves along, and with it a share still reading it.
 EntityList::EntityList(EntityList&& other) noexcept
     : items_(std::move(other.items_)), touched_(std::move(other.touched_)), recorded_(std::move(other.recorded_)),
-      checkpoint_(other.checkpoint_), share_(std::move(other.share_)) {
+      epoch_(other.epoch_), checkpointEpoch_(other.checkpointEpoch_), previousEpoch_(other.previousEpoch_),
+      name_(other.name_), share_(std::move(other.share_)) {
     other.untrack();
 }
 
@@ -32,7 +39,10 @@ EntityList& EntityList::operator=(EntityList&& other) noexcept {
     items_ = std::move(other.items_);
     touched_ = std::move(other.touched_);
     recorded_ = std::move(other.recorded_);
-    checkpoint_ = other.checkpoint_;
+    epoch_ = other.epoch_;
+    checkpointEpoch_ = other.checkpointEpoch_;
+    previousEpoch_ = other.previousEpoch_;
+    name_ = other.name_;
     share_ = std::move(other.share_);
     other.untrack();
     return *this;
@@ -44,6 +54,7 @@ EntityList& EntityList::operator=(std::vector<Entity> items) {
     // Everything may differ from what the recorded blocks hold.
     recorded_.clear();
     touched_.clear();
+    name_ = newName();
     fit(0);
     return *this;
 }
@@ -104,7 +115,7 @@ void EntityList::resize(size_t n, const Entity& e) {
 
 bool EntityList::keptIn(size_t chunk, const std::shared_ptr<std::vector<Entity>>& block) const {
     if (chunk >= touched_.size() || chunk >= recorded_.size() || !block) return false;
-    if (touched_[chunk] + 2 > checkpoint_) return false;
+    if (touched_[chunk] >= previousEpoch_) return false;
     // Owner equality: a block freed since and another made at its address never matches, since
     // the weak pointer keeps the old control block alive.
     const std::weak_ptr<std::vector<Entity>>& kept = recorded_[chunk];
@@ -115,15 +126,21 @@ bool EntityList::keptIn(size_t chunk, const std::shared_ptr<std::vector<Entity>>
 
 void EntityList::recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept {
     recorded_ = std::move(blocks);
-    ++checkpoint_;
+    previousEpoch_ = checkpointEpoch_;
+    checkpointEpoch_ = ++epoch_;
+}
+
+void EntityList::chunksReachedSince(uint64_t mark, std::vector<size_t>& out) const {
+    for (size_t c = 0; c < touched_.size(); ++c)
+        if (touched_[c] >= mark) out.push_back(c);
 }
 
 void EntityList::mark(size_t from) noexcept {
-    for (size_t c = from / kUndoChunkSize; c < touched_.size(); ++c) touched_[c] = checkpoint_;
+    for (size_t c = from / kUndoChunkSize; c < touched_.size(); ++c) touched_[c] = epoch_;
 }
 
 void EntityList::fit(size_t from) {
-    touched_.resize(chunksOf(items_.size()), checkpoint_);
+    touched_.resize(chunksOf(items_.size()), epoch_);
     mark(from);
 }
 
@@ -144,7 +161,8 @@ void EntityList::untrack() noexcept {
     items_.clear();
     touched_.clear();
     recorded_.clear();
-    checkpoint_ = 0;
+    epoch_ = checkpointEpoch_ = previousEpoch_ = 0;
+    name_ = newName();
 }
 
 } // namespace kz

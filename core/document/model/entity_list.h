@@ -186,6 +186,19 @@ public:
     // must be compared next time) and begins the next checkpoint.
     void recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept;
 
+    // ---- readers that keep something per entity (the spatial index) ----
+    // The same chunk marks serve a reader that keeps something derived from each entity: it takes
+    // a mark when it brings itself up to date and later asks which chunks were reachable for
+    // writing since. Like a checkpoint, a reader should look from the mark before its last one:
+    // a reference taken for writing just before a mark and written after it is then still seen.
+    // A new mark; chunks reachable for writing from now on are reported for it.
+    uint64_t readerMark() noexcept { return ++epoch_; }
+    // Appends to `out` the chunks reachable for writing since `mark`, in ascending order.
+    void chunksReachedSince(uint64_t mark, std::vector<size_t>& out) const;
+    // Names the chunk marks: another list's marks (moved in, copied, or a list given whole) carry
+    // another name, and then a mark of this one says nothing about them.
+    uint64_t trackingName() const noexcept { return name_; }
+
     // ---- a writer on another thread ----
     // The entities as they stand, for a writer to take on its own thread (EntityShare). The list
     // goes on as ever; what it changes while the writer runs is copied for the writer first.
@@ -196,7 +209,7 @@ private:
     Entity& reach(size_t i) {
         if (share_) keepShared(i, i + 1);
         const size_t chunk = i / kUndoChunkSize;
-        if (chunk < touched_.size()) touched_[chunk] = checkpoint_;
+        if (chunk < touched_.size()) touched_[chunk] = epoch_;
         return items_[i];
     }
     size_t offset(const_iterator pos) const { return size_t(pos - items_.cbegin()); }
@@ -215,9 +228,13 @@ private:
     void keepShared(size_t from, size_t to) noexcept;
 
     std::vector<Entity> items_;
-    std::vector<uint64_t> touched_;                            // per chunk: checkpoint of the last write access
+    std::vector<uint64_t> touched_;                            // per chunk: epoch of the last write access
     std::vector<std::weak_ptr<std::vector<Entity>>> recorded_; // per chunk: block of the last checkpoint
-    uint64_t checkpoint_ = 0;                                  // checkpoints recorded so far
+    // Epochs advance at every checkpoint and every reader's mark; the last two checkpoints began
+    // the epochs checkpointEpoch_ and previousEpoch_.
+    uint64_t epoch_ = 0, checkpointEpoch_ = 0, previousEpoch_ = 0;
+    uint64_t name_ = newName();
+    static uint64_t newName() noexcept;
     std::shared_ptr<EntityShare> share_;                       // a writer still reading the entities
 };
 

@@ -13,10 +13,13 @@ namespace kz {
 struct PickIndex {
     SpatialIndex entityGrid; // item i is entity i
     SpatialIndex pointGrid;  // item i is COGO point i
-    uint64_t entityGridHash = 0, pointGridHash = 0;
-    uint64_t indexSeenChange = 0; // documentStamp at the last full check
+    uint64_t entityGridHash = 0;  // dimension styles and block table the entity boxes were made with
+    uint64_t entityListName = 0;  // EntityList::trackingName() of the list the entity boxes are of
+    uint64_t entityMark = 0;      // the list's reader mark at the last check
+    uint64_t entityMarkBefore = 0; // and at the one before: the chunks reached since are looked at
+    uint64_t indexSeenChange = 0; // documentStamp at the last check
     uint32_t indexCalls = 0;
-    double indexCheckMs = 0, indexCheckAvgMs = 0;
+    double indexCheckMs = 0, indexCheckAvgMs = 0; // the last check of every box, and their cost
     uint64_t blockQuickHash = 0, blockDeepHash = 0;
     std::unordered_map<int32_t, Box> pointLabelBoxes; // point index -> label box, screen pixels
     double pointLabelScale = 0;                       // view the label boxes were drawn for

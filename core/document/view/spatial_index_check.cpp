@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -77,20 +78,32 @@ uint64_t blockDeep(const std::vector<BlockDef>& blocks) {
     return h.value | 1;
 }
 
-uint64_t pointFingerprint(const std::vector<CogoPoint>& points) {
-    Fingerprint h;
-    for (const CogoPoint& p : points) {
-        h.f64(p.easting);
-        h.f64(p.northing);
-    }
-    return h.value;
-}
-
 double clampCoord(double v) { return std::clamp(v, -1e300, 1e300); }
 
-} // namespace
+Box pointBox(const CogoPoint& p) {
+    const double x = clampCoord(p.easting), y = clampCoord(p.northing);
+    return {x, y, x, y};
+}
 
-uint64_t entityFingerprint(const Editor& ed, uint64_t deepHash) {
+// Bit equality: a box that is not a number stays the box it was.
+bool sameBox(const Box& a, const Box& b) { return std::memcmp(&a, &b, sizeof(Box)) == 0; }
+
+// Gives item i box b unless it holds it already; once the grid asks to be built again, the rest
+// of the boxes are only taken, for the build.
+void refit(SpatialIndex& grid, size_t i, const Box& b, bool& rebuild) {
+    if (sameBox(grid.boxes[i], b)) return;
+    if (rebuild) grid.boxes[i] = b;
+    else rebuild = !grid.update(int32_t(i), b);
+}
+
+void buildAgain(SpatialIndex& grid) {
+    std::vector<Box> boxes = std::move(grid.boxes);
+    grid.build(std::move(boxes));
+}
+
+// What an entity's extents follow besides the entity itself: the dimension styles and the
+// block table's content (its deep hash).
+uint64_t entityStylesFingerprint(const Editor& ed, uint64_t deepHash) {
     Fingerprint h;
     for (const DimStyle& s : ed.doc.dimStyles) {
         h.str(s.name);
@@ -106,79 +119,101 @@ uint64_t entityFingerprint(const Editor& ed, uint64_t deepHash) {
         h.byte(s.textHorizontal ? 1 : 0);
         h.i64(s.arrowKind);
     }
-    for (const Entity& e : ed.doc.entities) {
-        h.i64(e.type);
-        h.u64(e.vertices.size());
-        mixPoints(h, e.vertices);
-        if (e.type != EntLine && e.type != EntPolyline && e.type != EntPoint) {
-            h.f64(e.radius);
-            h.f64(e.angle1);
-            h.f64(e.angle2);
-            h.f64(e.height);
-            h.f64(e.rotation);
-            h.u64((uint64_t(uint32_t(e.style)) << 32) | uint32_t(e.lineweight));
-            h.u64(e.text.size());
-            // An insert's extents follow its block: the name itself, not only its length.
-            if (e.type == EntInsert) h.str(e.text);
-            if (e.type == EntDimension) h.str(e.dimStyle);
-        }
-        h.byte(e.closed ? 1 : 0);
-        mixLoops(h, e.loops, true);
-    }
     h.u64(deepHash);
     return h.value;
 }
 
+// The entity grid brought up to date: every box when `everything`, else those of the chunks
+// reached for writing since the check before the last (read through const access, which marks
+// nothing).
+void checkEntities(Editor& ed, uint64_t styles, bool everything) {
+    PickIndex& pi = *ed.pickIndex;
+    EntityList& list = ed.doc.entities;
+    const std::vector<Entity>& items = list.items();
+    SpatialIndex& grid = pi.entityGrid;
+    const bool sameList = pi.entityListName == list.trackingName();
+    const uint64_t since = pi.entityMarkBefore;
+    pi.entityMarkBefore = sameList ? pi.entityMark : 0; // a new list: its next check looks at all
+    pi.entityMark = list.readerMark();
+    pi.entityListName = list.trackingName();
+    if (!grid.built || grid.boxes.size() != items.size()) {
+        std::vector<Box> boxes;
+        boxes.reserve(items.size());
+        for (const Entity& e : items) boxes.push_back(entityExtents(e));
+        grid.build(std::move(boxes));
+        pi.entityGridHash = styles;
+        return;
+    }
+    everything = everything || !sameList || styles != pi.entityGridHash;
+    pi.entityGridHash = styles;
+    bool rebuild = false;
+    if (everything) {
+        for (size_t i = 0; i < items.size(); ++i) refit(grid, i, entityExtents(items[i]), rebuild);
+    } else {
+        std::vector<size_t> chunks;
+        list.chunksReachedSince(since, chunks);
+        for (size_t c : chunks)
+            for (size_t i = c * kUndoChunkSize, end = std::min(items.size(), i + kUndoChunkSize); i < end; ++i)
+                refit(grid, i, entityExtents(items[i]), rebuild);
+    }
+    if (rebuild) buildAgain(grid);
+}
+
+// The COGO points keep no marks; their boxes are few words each and are all compared.
+void checkPoints(Editor& ed) {
+    SpatialIndex& grid = ed.pickIndex->pointGrid;
+    const std::vector<CogoPoint>& points = ed.doc.points;
+    if (!grid.built || grid.boxes.size() != points.size()) {
+        std::vector<Box> boxes;
+        boxes.reserve(points.size());
+        for (const CogoPoint& p : points) boxes.push_back(pointBox(p));
+        grid.build(std::move(boxes));
+        return;
+    }
+    bool rebuild = false;
+    for (size_t i = 0; i < points.size(); ++i) refit(grid, i, pointBox(points[i]), rebuild);
+    if (rebuild) buildAgain(grid);
+}
+
+} // namespace
+
 void ensureSpatialIndex(Editor& ed) {
     Document& doc = ed.doc;
-    bool stampMoved = ed.documentStamp != ed.pickIndex->indexSeenChange;
-    if (ed.pickIndex->entityGrid.built && ed.pickIndex->pointGrid.built &&
-        ed.pickIndex->entityGrid.boxes.size() == doc.entities.size() &&
-        ed.pickIndex->pointGrid.boxes.size() == doc.points.size() && !stampMoved) {
-        ++ed.pickIndex->indexCalls;
-        if ((ed.pickIndex->indexCalls & 31u) != 0) return;
-        if (steadyMs() - ed.pickIndex->indexCheckMs < std::max(250.0, 50.0 * ed.pickIndex->indexCheckAvgMs)) return;
+    PickIndex& pi = *ed.pickIndex;
+    const bool stampMoved = ed.documentStamp != pi.indexSeenChange;
+    bool everything = true;
+    if (pi.entityGrid.built && pi.pointGrid.built && pi.entityGrid.boxes.size() == doc.entities.size() &&
+        pi.pointGrid.boxes.size() == doc.points.size()) {
+        if (!stampMoved) {
+            ++pi.indexCalls;
+            if ((pi.indexCalls & 31u) != 0) return;
+            if (steadyMs() - pi.indexCheckMs < std::max(250.0, 50.0 * pi.indexCheckAvgMs)) return;
+        } else {
+            everything = false;
+        }
     }
 
-    double start = steadyMs();
-    ed.pickIndex->indexSeenChange = ed.documentStamp;
+    const double start = steadyMs();
+    pi.indexSeenChange = ed.documentStamp;
     ed.makeCurrent();
 
-    uint64_t quick = blockQuick(doc.blocks);
+    const uint64_t quick = blockQuick(doc.blocks);
     uint64_t deep;
-    if (!stampMoved && quick == ed.pickIndex->blockQuickHash && ed.pickIndex->blockDeepHash != 0)
-        deep = ed.pickIndex->blockDeepHash;
+    if (!stampMoved && quick == pi.blockQuickHash && pi.blockDeepHash != 0) deep = pi.blockDeepHash;
     else deep = blockDeep(doc.blocks);
-    ed.pickIndex->blockQuickHash = quick;
-    ed.pickIndex->blockDeepHash = deep;
+    pi.blockQuickHash = quick;
+    pi.blockDeepHash = deep;
     processState().blockStamp = deep;
 
-    uint64_t eh = entityFingerprint(ed, deep);
-    if (!ed.pickIndex->entityGrid.built || eh != ed.pickIndex->entityGridHash ||
-        ed.pickIndex->entityGrid.boxes.size() != doc.entities.size()) {
-        std::vector<Box> boxes;
-        boxes.reserve(doc.entities.size());
-        for (const Entity& e : std::as_const(doc.entities)) boxes.push_back(entityExtents(e));
-        ed.pickIndex->entityGrid.build(std::move(boxes));
-        ed.pickIndex->entityGridHash = eh;
-    }
+    checkEntities(ed, entityStylesFingerprint(ed, deep), everything);
+    checkPoints(ed);
 
-    uint64_t ph = pointFingerprint(doc.points);
-    if (!ed.pickIndex->pointGrid.built || ph != ed.pickIndex->pointGridHash ||
-        ed.pickIndex->pointGrid.boxes.size() != doc.points.size()) {
-        std::vector<Box> boxes;
-        boxes.reserve(doc.points.size());
-        for (const CogoPoint& p : doc.points) {
-            double x = clampCoord(p.easting), y = clampCoord(p.northing);
-            boxes.push_back({x, y, x, y});
-        }
-        ed.pickIndex->pointGrid.build(std::move(boxes));
-        ed.pickIndex->pointGridHash = ph;
+    // The throttle follows the cost of looking at every box.
+    if (everything) {
+        const double now = steadyMs();
+        pi.indexCheckMs = now;
+        pi.indexCheckAvgMs = 0.5 * pi.indexCheckAvgMs + 0.5 * (now - start);
     }
-
-    double now = steadyMs();
-    ed.pickIndex->indexCheckMs = now;
-    ed.pickIndex->indexCheckAvgMs = 0.5 * ed.pickIndex->indexCheckAvgMs + 0.5 * (now - start);
 }
 
 void Editor::queryRect(const Box& r, std::vector<int32_t>& out) {

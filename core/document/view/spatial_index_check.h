@@ -5,12 +5,12 @@ namespace kz {
 
 class Editor;
 
-// Brings the entity and COGO point grids up to date (throttled while nothing reports a change)
-// and makes the editor's document current.
+// Brings the entity and COGO point grids up to date and makes the editor's document current.
+// After a change it looks again only at the entities of the chunks the entity list saw reached
+// for writing since the check before the last one (and at every COGO point), and gives the grid
+// the boxes that differ; the grid is built again when the list, its length, the dimension
+// styles or the block table changed, or when too many boxes left their cells. While nothing
+// reports a change every box is looked at now and then (throttled by what that costs).
 void ensureSpatialIndex(Editor& editor);
-
-// The fingerprint the entity grid is built for (dimension styles, entity geometry and the
-// block table's deep hash, which ensureSpatialIndex keeps).
-uint64_t entityFingerprint(const Editor& editor, uint64_t blockDeepHash);
 
 } // namespace kz

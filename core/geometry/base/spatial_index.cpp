@@ -34,6 +34,8 @@ void SpatialIndex::build(std::vector<Box> items) {
     cellStart.clear();
     cellItems.clear();
     oversize.clear();
+    moved.clear();
+    extent = Box{};
     columns = rows = 0;
     built = true;
     marks.assign(boxes.size(), 0);
@@ -47,6 +49,7 @@ void SpatialIndex::build(std::vector<Box> items) {
         ++n;
     }
     if (n == 0) return;
+    extent = all;
 
     double w = all.xmax - all.xmin, h = all.ymax - all.ymin;
     double area = std::max(std::max(w, 1e-6) * std::max(h, 1e-6), 1e-9);
@@ -93,6 +96,26 @@ void SpatialIndex::build(std::vector<Box> items) {
     }
 }
 
+bool SpatialIndex::update(int32_t i, const Box& b) {
+    Box& held = boxes[size_t(i)];
+    const Box old = held;
+    held = b;
+    const auto listedIn = [](const std::vector<int32_t>& items, int32_t k) {
+        return std::binary_search(items.begin(), items.end(), k);
+    };
+    if (listedIn(moved, i) || listedIn(oversize, i)) return true; // tested by every query
+    // A box inside the cells the item is listed in (those of its box at the build, or of a box
+    // that held this one) needs no new place. A box that is not valid is never found.
+    if (!b.valid()) return true;
+    if (columns == 0) return false;
+    if (old.valid() && b.xmin >= extent.xmin && b.xmax <= extent.xmax && b.ymin >= extent.ymin &&
+        b.ymax <= extent.ymax && cellX(b.xmin) >= cellX(old.xmin) && cellX(b.xmax) <= cellX(old.xmax) &&
+        cellY(b.ymin) >= cellY(old.ymin) && cellY(b.ymax) <= cellY(old.ymax))
+        return true;
+    moved.insert(std::lower_bound(moved.begin(), moved.end(), i), i);
+    return moved.size() <= 256 + boxes.size() / 1024;
+}
+
 void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
     out.clear();
     if (columns == 0 || !r.valid()) return;
@@ -104,7 +127,8 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         uint32_t& m = marks[size_t(i)];
         if (m == stamp) return;
         m = stamp;
-        if (boxes[size_t(i)].intersects(r)) out.push_back(i);
+        const Box& b = boxes[size_t(i)];
+        if (b.valid() && b.intersects(r)) out.push_back(i);
     };
     // A rectangle wholly beside the grid finds no cell item; the clamped range would
     // otherwise visit the border cells for nothing.
@@ -119,6 +143,7 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
             }
     }
     for (int32_t i : oversize) visit(i);
+    for (int32_t i : moved) visit(i);
     std::sort(out.begin(), out.end());
 }
 

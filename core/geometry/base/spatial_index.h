@@ -17,13 +17,22 @@ struct SpatialIndex {
     std::vector<int32_t> cellStart;  // columns * rows + 1 offsets into cellItems
     std::vector<int32_t> cellItems;  // per cell (column + row * columns), ascending
     std::vector<int32_t> oversize;
+    // Items given a box that leaves the cells they are listed in (update), ascending: every query
+    // tests them, like the oversize ones.
+    std::vector<int32_t> moved;
     std::vector<Box> boxes; // item i is box i
+    Box extent;             // of the valid boxes at the build
     bool built = false;
     std::vector<uint32_t> marks;
     uint32_t stamp = 0;
 
     // Takes the boxes over; invalid boxes stay items but are never found.
     void build(std::vector<Box> items);
+    // Gives item i (an item of the build) box b without building again; a query then finds what
+    // it would find after a build over the boxes as they now are. False when the grid should be
+    // built again (the moved items grew too many to test on every query, or the grid has no
+    // cells): box b is taken all the same.
+    bool update(int32_t i, const Box& b);
     // Clears out and fills it with the items whose box overlaps r (touching counts), ascending.
     // Nothing when the grid is empty or r is not valid.
     void query(const Box& r, std::vector<int32_t>& out);

@@ -196,3 +196,42 @@ TEST(EntityList, FindingAnEntityForWritingMarksOnlyItsChunk) {
     EXPECT_EQ(d.entities.size(), 999u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(d.entities.keptIn(i, u.blocks[i]), i < 2) << i;
 }
+
+// A reader (the spatial index) takes a mark and later asks which chunks were reachable for
+// writing since; reads, checkpoints and other readers' marks report nothing of their own.
+TEST(EntityList, AReaderMarkReportsTheChunksReachedSince) {
+    Tracked t;
+    const uint64_t first = t.list.readerMark();
+    std::vector<size_t> reached;
+    t.list.chunksReachedSince(first, reached);
+    EXPECT_TRUE(reached.empty());
+
+    const EntityList& view = t.list;
+    for (const Entity& e : view) EXPECT_NE(e.id, 0);
+    Entity& held = t.list[300]; // reached before the next mark, written after it
+    t.record();
+    const uint64_t second = t.list.readerMark();
+    held.color = 3;
+    t.list[999].color = 4;
+    t.list.chunksReachedSince(first, reached);
+    EXPECT_EQ(reached, (std::vector<size_t>{1, 3})) << "the mark before the last sees the held reference";
+    reached.clear();
+    t.list.chunksReachedSince(second, reached);
+    EXPECT_EQ(reached, (std::vector<size_t>{3}));
+
+    // Inserting shifts every later entity: their chunks are reported; a list given whole gets a
+    // new name, a moved one keeps its own.
+    const uint64_t third = t.list.readerMark();
+    t.list.insert(t.list.cbegin() + 600, line(5000));
+    reached.clear();
+    t.list.chunksReachedSince(third, reached);
+    EXPECT_EQ(reached, (std::vector<size_t>{2, 3}));
+    const uint64_t name = t.list.trackingName();
+    EntityList moved = std::move(t.list);
+    EXPECT_EQ(moved.trackingName(), name);
+    EXPECT_NE(t.list.trackingName(), name);
+    moved = std::vector<Entity>{line(1)};
+    EXPECT_NE(moved.trackingName(), name);
+    EntityList copy = moved;
+    EXPECT_NE(copy.trackingName(), moved.trackingName());
+}

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "core/document/model/block_insert.h"
 #include "core/host/clock.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
 #include "core/document/input/picking.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/host/process_state.h"
@@ -117,6 +120,72 @@ TEST(SpatialIndex, CellCountStaysBounded) {
     EXPECT_EQ(out, (std::vector<int32_t>{10}));
 }
 
+// A grid given new boxes one by one answers every query as a grid built over the boxes as they
+// now are: a box kept inside its cells, moved to other cells or beside the grid, made empty,
+// made valid again, an oversize one moved, and one moved twice.
+TEST(SpatialIndex, UpdatedBoxesAnswerAsABuildWould) {
+    Lcg rnd{7};
+    std::vector<Box> boxes;
+    for (int i = 0; i < 2000; ++i) {
+        const double x = rnd.next() * 1000, y = rnd.next() * 1000;
+        boxes.push_back({x, y, x + rnd.next() * 5, y + rnd.next() * 5});
+    }
+    boxes[40] = Box{};
+    boxes[41] = {-10, -10, 1010, 1010}; // oversize
+    SpatialIndex g;
+    g.build(boxes);
+    ASSERT_EQ(g.oversize, (std::vector<int32_t>{41}));
+    const Box b7 = boxes[7];
+    struct Case {
+        int32_t item;
+        Box box;
+        bool moves; // on the moved list afterwards
+    };
+    const Case cases[] = {
+        {7, {b7.xmin + 0.1, b7.ymin + 0.1, b7.xmax - 0.1, b7.ymax - 0.1}, false}, // inside its cells
+        {8, {500, 500, 520, 503}, true},                                         // other cells
+        {9, {5000, 5000, 5001, 5001}, true},                                     // beside the grid
+        {10, Box{}, false},                                                      // never found
+        {10, {3, 3, 4, 4}, true},                                                // found again
+        {40, {600, 600, 601, 601}, true},                                        // empty at the build
+        {41, {100, 100, 101, 101}, false},                                       // oversize: always tested
+        {8, {700, 10, 701, 11}, true},                                           // moved again
+        {11, {5, 1, 2, 0}, false}, // crossed corners: not valid, never found
+    };
+    std::vector<int32_t> out;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(g.update(c.item, c.box)) << c.item;
+        boxes[size_t(c.item)] = c.box;
+        EXPECT_EQ(std::binary_search(g.moved.begin(), g.moved.end(), c.item), c.moves) << c.item;
+        EXPECT_TRUE(std::is_sorted(g.moved.begin(), g.moved.end()));
+        SpatialIndex fresh;
+        fresh.build(boxes);
+        for (int q = 0; q < 200; ++q) {
+            const double x = rnd.next() * 1200 - 100, y = rnd.next() * 1200 - 100, w = rnd.next() * 60;
+            const Box r{x, y, x + w, y + w};
+            g.query(r, out);
+            std::vector<int32_t> built;
+            fresh.query(r, built);
+            ASSERT_EQ(out, built) << c.item << " " << q;
+            ASSERT_EQ(out, bruteForce(boxes, r)) << c.item << " " << q;
+        }
+        for (const Box& r : {Box{4999, 4999, 5002, 5002}, Box{0, 0, 10, 10}, c.box}) {
+            g.query(r, out);
+            ASSERT_EQ(out, bruteForce(boxes, r)) << c.item;
+        }
+    }
+
+    // Too many moved boxes to test on every query: the grid asks to be built again.
+    bool fits = true;
+    for (int32_t i = 100; i < 1000 && fits; ++i) fits = g.update(i, {2000.0 + i, 0, 2000.0 + i, 1});
+    EXPECT_FALSE(fits);
+    // A grid with no cells cannot place a box.
+    SpatialIndex empty;
+    empty.build({Box{}});
+    EXPECT_FALSE(empty.update(0, {1, 1, 2, 2}));
+    EXPECT_TRUE(empty.update(0, Box{}));
+}
+
 class EditorIndex : public ::testing::Test {
 protected:
     EditorIndex() {
@@ -190,4 +259,85 @@ TEST_F(EditorIndex, RebuildsOnReportedChangesAndThrottlesOtherwise) {
     EXPECT_EQ(pts, (std::vector<int32_t>{0}));
     EXPECT_EQ(processState().currentEditor, &ed);
     EXPECT_NE(processState().blockStamp, 0u);
+}
+
+namespace {
+
+// What a grid built over the drawing as it now is finds.
+std::vector<int32_t> builtOver(const Editor& ed, const Box& r) {
+    std::vector<Box> boxes;
+    for (const Entity& e : ed.doc.entities.items()) boxes.push_back(entityExtents(e));
+    return bruteForce(boxes, r);
+}
+
+} // namespace
+
+// An edit of one entity among thousands leaves the grid answering as a grid built again over
+// the whole drawing: a write reported by the edit, one through a reference taken before a check
+// and written after it, an entity erased, an undo and a redo, and a COGO point moved.
+TEST_F(EditorIndex, AnEditOfOneEntityAmongManyAnswersAsAFullBuild) {
+    for (int i = 0; i < 3000; ++i) {
+        const double x = (i % 60) * 10.0, y = (i / 60) * 10.0;
+        ed.doc.addEntity(test::line({x, y}, {x + 4, y + 2}));
+    }
+    ed.doc.points.push_back({1, 5, 5, 0, "", 0});
+    ed.doc.assignIds();
+    ed.pushUndo();
+    ed.pushUndo();
+    const auto same = [&](const char* what) {
+        Lcg rnd{11};
+        std::vector<int32_t> out;
+        for (int q = 0; q < 100; ++q) {
+            const double x = rnd.next() * 700 - 50, y = rnd.next() * 600 - 50, w = rnd.next() * 40;
+            const Box r{x, y, x + w, y + w};
+            ed.queryRect(r, out);
+            ASSERT_EQ(out, builtOver(ed, r)) << what << " " << q;
+        }
+    };
+    same("built");
+
+    ed.pushUndo();
+    ed.doc.entities[1234].move({333, 0}); // far from its cells
+    ed.markChanged();
+    EXPECT_EQ(find({853, 200, 857, 202}), builtOver(ed, {853, 200, 857, 202}));
+    same("moved");
+
+    Entity& held = ed.doc.entities[77];
+    ed.markChanged();
+    same("reference taken");
+    held.vertices = {{-40, -40, 0}, {-38, -38, 0}};
+    ed.markChanged();
+    EXPECT_EQ(find({-39, -39, -39, -39}), (std::vector<int32_t>{77}));
+    same("written after a check");
+
+    ed.doc.eraseObjects({ed.doc.entities[10].id});
+    ed.markChanged();
+    same("erased");
+
+    ed.undo();
+    ++ed.documentStamp;
+    same("undone");
+    ed.redo();
+    ++ed.documentStamp;
+    same("redone");
+
+    ed.doc.points[0].easting = 450;
+    ed.markChanged();
+    std::vector<int32_t> pts;
+    ed.queryPointRect({449, 4, 451, 6}, pts);
+    EXPECT_EQ(pts, (std::vector<int32_t>{0}));
+    ed.queryPointRect({4, 4, 6, 6}, pts);
+    EXPECT_TRUE(pts.empty());
+}
+
+// The check reads the drawing without reaching it for writing: the next undo step still trusts
+// every chunk the edit did not write, instead of comparing the whole drawing.
+TEST_F(EditorIndex, ACheckLeavesTheUndoStepNothingToCompare) {
+    for (int i = 0; i < 1000; ++i) ed.doc.addEntity(test::line({i * 1.0, 0}, {i + 0.5, 1}));
+    ed.pushUndo();
+    ed.pushUndo();
+    ed.markChanged();
+    find({0, 0, 10, 10});
+    for (size_t c = 0; c < ed.undoStack.back().entityChunks.size(); ++c)
+        EXPECT_TRUE(ed.doc.entities.keptIn(c, ed.undoStack.back().entityChunks[c])) << c;
 }
