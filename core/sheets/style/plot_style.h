@@ -41,6 +41,7 @@ public:
     void clear(uint32_t) override {}
     void setPen(uint32_t color, double width, bool dashed) override;
     void line(double x1, double y1, double x2, double y2) override { target_.line(x1, y1, x2, y2); }
+    void segments(const std::vector<Vec2>& ends) override { target_.segments(ends); }
     void polyline(const std::vector<Vec2>& points, bool closed) override { target_.polyline(points, closed); }
     void fillRect(double x, double y, double w, double h, uint32_t color) override;
     void fillPolygon(const std::vector<Vec2>& points, uint32_t color) override;

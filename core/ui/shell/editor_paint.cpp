@@ -27,6 +27,7 @@
 #include "core/paint/recording_diff.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
+#include "core/paint/speck_lines.h"
 #include "core/sheets/draw/paper_space_paint.h"
 #include "core/ui/icons/axis_tripod.h"
 #include "core/ui/shell/block_edit_banner.h"
@@ -47,56 +48,10 @@ constexpr uint32_t kHoverObject = 0x96FFC882u;
 
 bool hiddenLayer(const std::string& layer) { return layer.rfind("VE-3D-", 0) == 0; }
 
-// Lines shorter than this on the screen (pixels) are specks: within a run of them their order
-// cannot be seen, so they are gathered by pen and each pen's lines go to the painter in one call,
-// which a screen painter strokes at a fraction of the cost of one call per line.
-constexpr double kSpeckPx = 2.0;
-
-struct PenLines {
-    uint32_t color = 0;
-    double width = 0;
-    std::vector<Vec2> ends;
-};
-
-// The run of speck lines gathered so far, by pen in the order each pen came.
-struct Specks {
-    std::vector<PenLines> pens;
-    size_t used = 0;
-    void add(uint32_t color, double width, Vec2 a, Vec2 b) {
-        size_t k = 0;
-        while (k < used && !(pens[k].color == color && pens[k].width == width)) ++k;
-        if (k == used) {
-            if (used == pens.size()) pens.emplace_back();
-            pens[k].color = color;
-            pens[k].width = width;
-            ++used;
-        }
-        pens[k].ends.push_back(a);
-        pens[k].ends.push_back(b);
-    }
-    void draw(Painter& p) {
-        for (size_t k = 0; k < used; ++k) {
-            p.setPen(pens[k].color, pens[k].width, false);
-            p.segments(pens[k].ends);
-            pens[k].ends.clear();
-        }
-        used = 0;
-    }
-};
-
-// A solid line that spans under kSpeckPx on the screen, with its ends there.
-bool speckLine(const Editor& ed, const Entity& e, Vec2& a, Vec2& b) {
-    if (e.type != EntLine || e.vertices.size() < 2) return false;
-    a = ed.worldToScreen(e.vertices[0].xy());
-    b = ed.worldToScreen(e.vertices[1].xy());
-    if (std::abs(b.x - a.x) >= kSpeckPx || std::abs(b.y - a.y) >= kSpeckPx) return false;
-    return ed.doc.linetypeOf(e) == nullptr;
-}
-
 void drawEntities(Editor& ed, Painter& p) {
     std::vector<int32_t> found;
     ed.queryRect(ed.viewRect(), found);
-    Specks specks;
+    SpeckLines specks;
     for (int32_t index : found) {
         if (index < 0 || size_t(index) >= ed.doc.entities.size()) continue;
         const Entity& e = std::as_const(ed.doc.entities)[size_t(index)];
