@@ -240,6 +240,21 @@ std::vector<Vec2> GdipPainter::cutToClip(const std::vector<Vec2>& points) const 
     if (!cutBox(cut)) return points;
     for (const Vec2& p : points) bounds.add(p);
     if (!bounds.intersects(cut)) return {};
+    const auto inside = [&](const Vec2& p) {
+        return p.x >= cut.xmin && p.x <= cut.xmax && p.y >= cut.ymin && p.y <= cut.ymax;
+    };
+    // A slanting edge cut short would be drawn from a new end that GDI+ rounds to its grid, its
+    // pixels inside the clip a little off; such a polygon is filled whole. Level and upright
+    // edges (a frame's sides) keep their pixels, whatever their ends.
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % points.size()];
+        if (a.x == b.x || a.y == b.y || (inside(a) && inside(b))) continue;
+        Box edge;
+        edge.add(a);
+        edge.add(b);
+        if (edge.intersects(cut)) return points;
+    }
     if (bounds.xmin >= cut.xmin && bounds.xmax <= cut.xmax && bounds.ymin >= cut.ymin && bounds.ymax <= cut.ymax)
         return points;
     return cutPolygon(points, cut);

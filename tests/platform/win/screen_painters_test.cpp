@@ -130,6 +130,45 @@ TEST(ScreenImage, PixelForPixelImageBlendsWithinTheClip) {
     }
 }
 
+// A frame drawn again only inside a damage rectangle gives there the pixels of the whole frame:
+// the GDI+ painter cuts filled rectangles and polygons to the clip before filling them, and the
+// cut edges stay outside the clip. Under the scene a half-transparent frame with cut corners,
+// as a dialog's shadow, is cut through its sides.
+void framedScene(Painter& p) {
+    drawScene(p);
+    p.fillPolygon({{2, 8}, {8, 2}, {232, 2}, {238, 8}, {238, 152}, {232, 158}, {8, 158}, {2, 152}}, 0x40000000u);
+}
+
+TEST(ScreenDamage, ShapesCutToTheDamageDrawTheSamePixelsInIt) {
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GdipRig whole, patched;
+        if (!whole.unavailable().empty()) GTEST_SKIP() << whole.unavailable();
+        whole.scale = patched.scale = scale;
+        const int w = int(kW * scale), h = int(kH * scale);
+        whole.resize(w, h);
+        patched.resize(w, h);
+        ASSERT_TRUE(whole.frame(framedScene));
+        ASSERT_TRUE(patched.frame([](Painter& p) { p.clear(kBlack); }));
+        // Rectangles through the shapes' edges: the triangle's slopes, the holed polygon, the rectangles.
+        const double rects[][4] = {{25, 65, 30, 30}, {95, 75, 30, 20}, {5, 5, 30, 15}, {50, 80, 17, 9}};
+        ASSERT_TRUE(patched.frame([&](Painter& p) {
+            for (const auto& r : rects) {
+                p.beginDamage(r[0], r[1], r[2], r[3]);
+                framedScene(p);
+                p.endDamage();
+            }
+        }));
+        for (const auto& r : rects) {
+            int gap = 0;
+            for (int y = int(std::ceil(r[1] * scale)); y < int(std::floor((r[1] + r[3]) * scale)); ++y)
+                for (int x = int(std::ceil(r[0] * scale)); x < int(std::floor((r[0] + r[2]) * scale)); ++x)
+                    gap = std::max(gap, channelGap(patched.rgb(x, y), whole.rgb(x, y)));
+            EXPECT_EQ(gap, 0) << r[0] << "," << r[1];
+        }
+    }
+}
+
 class ScreenPainters : public ::testing::TestWithParam<double> {};
 
 TEST_P(ScreenPainters, RecordedSceneGivesTheSamePictureOnBothEngines) {
