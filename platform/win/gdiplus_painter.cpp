@@ -245,11 +245,12 @@ std::vector<Vec2> GdipPainter::cutToClip(const std::vector<Vec2>& points) const 
     };
     // A slanting edge cut short would be drawn from a new end that GDI+ rounds to its grid, its
     // pixels inside the clip a little off; such a polygon is filled whole. Level and upright
-    // edges (a frame's sides) keep their pixels, whatever their ends.
+    // edges (a frame's sides, within a thousandth of a pixel: the ends of arcs made by cosines)
+    // keep their pixels, whatever their ends.
     for (size_t i = 0; i < points.size(); ++i) {
         const Vec2& a = points[i];
         const Vec2& b = points[(i + 1) % points.size()];
-        if (a.x == b.x || a.y == b.y || (inside(a) && inside(b))) continue;
+        if (std::fabs(a.x - b.x) < 1e-3 || std::fabs(a.y - b.y) < 1e-3 || (inside(a) && inside(b))) continue;
         Box edge;
         edge.add(a);
         edge.add(b);
