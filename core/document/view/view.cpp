@@ -133,8 +133,9 @@ void Editor::setPlanRotation(double r, bool announce) {
 
 uint64_t Editor::viewHash() const {
     Fnv64 h;
-    // A sheet is drawn afresh only for what it shows: a printed line leaves it as it is.
-    h.u64(paperSpace.currentSheet >= 0 ? documentStamp - printStamp : documentStamp);
+    // The view and a sheet are drawn afresh only for what they show: a printed line (every
+    // command typed prints one) leaves them as they are.
+    h.u64(documentStamp - printStamp);
     mixBool(h, declutter);
     mixDouble(h, windowWidth);
     mixDouble(h, windowHeight);

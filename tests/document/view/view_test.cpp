@@ -170,6 +170,13 @@ TEST_F(View, ViewHashFollowsWhatTheImageShows) {
     uint64_t in3d = ed.viewHash();
     ed.cam3dYaw = 2;
     EXPECT_NE(ed.viewHash(), in3d);
+    ed.view3dActive = false;
+    // A printed line shows nowhere in the view; a change of the drawing after it still does.
+    const uint64_t beforePrint = ed.viewHash();
+    ed.print("Comando: CONFIGURAR");
+    EXPECT_EQ(ed.viewHash(), beforePrint);
+    ed.markChanged();
+    EXPECT_NE(ed.viewHash(), beforePrint);
 }
 
 TEST_F(View, MainRegionLeavesOutFewFarObjects) {
