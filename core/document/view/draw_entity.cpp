@@ -1,5 +1,5 @@
 #include "core/document/view/draw_entity.h"
-#include "core/paint/speck_lines.h"
+#include "core/paint/short_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,11 +225,11 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
     }
 }
 
-bool speckLine(const Editor& ed, const Entity& e, Vec2& a, Vec2& b) {
+bool shortLine(const Editor& ed, const Entity& e, Vec2& a, Vec2& b) {
     if (e.type != EntLine || e.vertices.size() < 2) return false;
     a = ed.worldToScreen(e.vertices[0].xy());
     b = ed.worldToScreen(e.vertices[1].xy());
-    if (std::abs(b.x - a.x) >= kSpeckPx || std::abs(b.y - a.y) >= kSpeckPx) return false;
+    if (std::abs(b.x - a.x) >= kShortLinePx || std::abs(b.y - a.y) >= kShortLinePx) return false;
     return ed.doc.linetypeOf(e) == nullptr;
 }
 

@@ -16,9 +16,9 @@ class Painter;
 // the given colour for the whole entity (insert content included).
 void drawEntity(const Editor& editor, Painter& painter, const Entity& entity, uint32_t color, double width);
 
-// A solid line that spans under kSpeckPx on the screen in the editor's current view, with its
-// ends there: drawn with others of its pen in one call (speck_lines.h).
-bool speckLine(const Editor& editor, const Entity& entity, Vec2& a, Vec2& b);
+// A solid line that spans under kShortLinePx on the screen in the editor's current view, with its
+// ends there: drawn with others of its pen in one call (short_lines.h).
+bool shortLine(const Editor& editor, const Entity& entity, Vec2& a, Vec2& b);
 
 // A curve's segment count from its on-screen size: truncated, kept within lo..hi (lo for NaN).
 int32_t segmentCount(double raw, int32_t lo, int32_t hi);

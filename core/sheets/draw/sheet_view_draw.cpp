@@ -15,7 +15,7 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/document/view/draw_entity.h"
-#include "core/paint/speck_lines.h"
+#include "core/paint/short_lines.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/host/clock.h"
 #include "core/paint/rgba.h"
@@ -216,7 +216,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     std::vector<int32_t> found;
     ed.queryRect(window, found);
     // On the screen, runs of lines too short to show their order go to the painter by pen.
-    SpeckLines specks;
+    ShortLines shortLines;
     for (int32_t index : found) {
         if (index < 0 || size_t(index) >= doc.entities.size()) continue;
         const Entity& e = doc.entities[size_t(index)];
@@ -237,11 +237,11 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
         }
         const double pen = std::max(doc.lineweightOf(e) / 100.0 * c.k * (v.mainRole ? 1.0 : 0.6), 0.5);
         Vec2 a, b;
-        if (!c.output && pen < 3.0 && speckLine(ed, e, a, b)) {
-            specks.add(aciColor(doc.colorOf(e)), pen, a, b);
+        if (!c.output && pen < 3.0 && shortLine(ed, e, a, b)) {
+            shortLines.add(aciColor(doc.colorOf(e)), pen, a, b);
             continue;
         }
-        specks.draw(c.ink);
+        shortLines.draw(c.ink);
         if (pen < 3.0) {
             drawEntity(ed, c.ink, e, aciColor(doc.colorOf(e)), pen);
         } else {
@@ -250,7 +250,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
             drawEntity(ed, wide, e, aciColor(doc.colorOf(e)), pen / f);
         }
     }
-    specks.draw(c.ink);
+    shortLines.draw(c.ink);
     ed.paperSpace.annotationFactor = viewFactor;
 
     if (c.sheet.perimeterId != 0) drawPropertyPolygon(c, v);

@@ -27,7 +27,7 @@
 #include "core/paint/recording_diff.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
-#include "core/paint/speck_lines.h"
+#include "core/paint/short_lines.h"
 #include "core/sheets/draw/paper_space_paint.h"
 #include "core/ui/icons/axis_tripod.h"
 #include "core/ui/shell/block_edit_banner.h"
@@ -51,22 +51,22 @@ bool hiddenLayer(const std::string& layer) { return layer.rfind("VE-3D-", 0) == 
 void drawEntities(Editor& ed, Painter& p) {
     std::vector<int32_t> found;
     ed.queryRect(ed.viewRect(), found);
-    SpeckLines specks;
+    ShortLines shortLines;
     for (int32_t index : found) {
         if (index < 0 || size_t(index) >= ed.doc.entities.size()) continue;
         const Entity& e = std::as_const(ed.doc.entities)[size_t(index)];
         if (!ed.doc.isVisible(e) || hiddenLayer(e.layer)) continue;
         const bool selected = ed.selection.count(e.id) != 0;
         Vec2 a, b;
-        if (!selected && speckLine(ed, e, a, b)) {
-            specks.add(aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e), a, b);
+        if (!selected && shortLine(ed, e, a, b)) {
+            shortLines.add(aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e), a, b);
             continue;
         }
-        specks.draw(p);
+        shortLines.draw(p);
         if (selected) drawEntity(ed, p, e, kSelectedUnderlay, 4.0);
         drawEntity(ed, p, e, aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e));
     }
-    specks.draw(p);
+    shortLines.draw(p);
 }
 
 void drawHover(Editor& ed, Painter& p) {

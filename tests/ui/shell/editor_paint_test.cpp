@@ -115,9 +115,9 @@ TEST(EditorPaint, DrawingIsDrawnIntoTheViewCacheWithoutHiddenLayers) {
     EXPECT_EQ(lines, 1) << "only the line on a shown layer that is not a 3D-view layer";
 }
 
-// Lines that are specks on the screen reach the painter together, one call per pen, in runs
-// that a line of visible length ends; every speck's ends are there.
-TEST(EditorPaint, SpeckLinesReachThePainterTogetherByPen) {
+// Lines too short on the screen to show their order reach the painter together, one call per pen, in runs
+// that a line of visible length ends; every short line's ends are there.
+TEST(EditorPaint, ShortLinesReachThePainterTogetherByPen) {
     Editor ed;
     ed.windowWidth = 1200;
     ed.windowHeight = 800;

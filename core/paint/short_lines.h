@@ -11,11 +11,11 @@
 
 namespace kz {
 
-// Lines shorter than this on the screen (pixels) are specks.
-constexpr double kSpeckPx = 2.0;
+// Lines shorter than this on the screen (pixels) count as short.
+constexpr double kShortLinePx = 2.0;
 
-// The run of speck lines gathered so far, by pen in the order each pen came.
-struct SpeckLines {
+// The run of short lines gathered so far, by pen in the order each pen came.
+struct ShortLines {
     struct Pen {
         uint32_t color = 0;
         double width = 0;

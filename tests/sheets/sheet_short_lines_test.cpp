@@ -32,7 +32,7 @@ public:
     size_t lines = 0;
 };
 
-class SheetSpeckLines : public ::testing::Test {
+class SheetShortLines : public ::testing::Test {
 protected:
     void SetUp() override {
         kz::resetProcessState();
@@ -44,7 +44,7 @@ protected:
         ed->doc.ensureLayer("A", 1);
         ed->doc.ensureLayer("B", 3);
         // 400 lines of 1.5 x 0.9 m at 1:1000, 1.5 pixels on paper drawn at a pixel per mm: above
-        // the screen's culling, under the speck size. Two layers; one line of 100 m amid them.
+        // the screen's culling, under the short-line size. Two layers; one line of 100 m amid them.
         for (int i = 0; i < 400; ++i) {
             kz::Entity e = kz::makeEntity(kz::EntLine, i % 2 ? "B" : "A");
             const double x = 10 + 3.0 * (i % 40), y = 30 + 3.0 * (i / 40);
@@ -81,7 +81,7 @@ protected:
     kz::Sheet sheet;
 };
 
-TEST_F(SheetSpeckLines, ScreenGathersThemByPenAndOutputDrawsEachLine) {
+TEST_F(SheetShortLines, ScreenGathersThemByPenAndOutputDrawsEachLine) {
     SegmentsCounter screen(measure), output(measure);
     ed->drawSheet(screen, sheet, {5, 5}, 1, false);
     ed->drawSheet(output, sheet, {5, 5}, 1, true);
