@@ -4,6 +4,8 @@
 // of detail leaves out the minor lines and thins the rest) and zoomed in 20 times.
 #include <benchmark/benchmark.h>
 
+#include "bench/model_frame.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -68,25 +70,11 @@ kz::Editor& drawing() {
     return *ed;
 }
 
-void frame(kz::Editor& ed, kz::Painter& p) {
-    ++ed.frameState.counter;
-    ed.drawGrid(p);
-    ed.drawScene(p);
-    std::vector<int32_t> visible;
-    ed.queryRect(ed.viewRect(), visible);
-    for (int32_t i : visible) {
-        const kz::Entity& e = ed.doc.entities[size_t(i)];
-        if (!ed.doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0) continue;
-        kz::drawEntity(ed, p, e, kz::aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e));
-    }
-    ed.drawSelectedObjects(p);
-}
-
 void BM_FrameContoursAtExtents(benchmark::State& state) {
     kz::Editor& ed = drawing();
     ed.zoomExtents();
     NullPainter p;
-    for (auto _ : state) frame(ed, p);
+    for (auto _ : state) kzbench::drawModelFrame(ed, p);
     state.counters["points/frame"] = benchmark::Counter(double(p.points), benchmark::Counter::kAvgIterations);
 }
 
@@ -100,7 +88,7 @@ void BM_FrameAllMajorAtExtents(benchmark::State& state) {
         c.major = true;
     }
     NullPainter p;
-    for (auto _ : state) frame(ed, p);
+    for (auto _ : state) kzbench::drawModelFrame(ed, p);
     state.counters["points/frame"] = benchmark::Counter(double(p.points), benchmark::Counter::kAvgIterations);
     for (size_t i = 0; i < was.size(); ++i) ed.doc.surfaces[0].contours[i].major = was[i];
 }
@@ -111,7 +99,7 @@ void BM_FrameContoursZoomedIn(benchmark::State& state) {
     ed.viewScale *= 20;
     ed.viewCenter = {5000 + 2500, 5000};
     NullPainter p;
-    for (auto _ : state) frame(ed, p);
+    for (auto _ : state) kzbench::drawModelFrame(ed, p);
     state.counters["points/frame"] = benchmark::Counter(double(p.points), benchmark::Counter::kAvgIterations);
 }
 
