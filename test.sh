@@ -37,8 +37,11 @@ while [ ! -s "$display_file" ] && kill -0 "$xvfb" 2>/dev/null && [ "$(date +%s)"
     sleep 0.1
 done
 if [ -s "$display_file" ]; then
+    # The prefix's wineserver is up before the Wine tests start side by side and goes after them.
+    ./tools/wine.sh --server-start || true
     DISPLAY=":$(head -n1 "$display_file")" ctest --test-dir build/win -j "$jobs" --output-on-failure --timeout 600 ||
         status=1
+    ./tools/wine.sh --server-stop
 else
     echo "test: Xvfb took no display within 60 s"; status=1
 fi

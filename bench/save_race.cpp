@@ -3,7 +3,8 @@
 // no temporary stays behind. Each round forks two writers of 400,000 texts (one drawing's texts
 // all begin "A", the other's "B"), lets them go together and then reads the file back. Any round
 // that leaves a mixed, unreadable or foreign file, a failed save or a leftover temporary fails
-// the run; the counters say how the rounds ended.
+// the run; the counters say how the rounds ended. Writers that share a process id (two PID
+// namespaces, two Wine prefixes) race in bench/save_race_rounds.sh.
 //
 //   build/<dir>/bench_save_race --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -16,30 +17,13 @@
 #include <string>
 
 #include "bench/bench_files.h"
-#include "core/document/model/document.h"
-#include "core/io/native/kzd_disk.h"
+#include "bench/save_race_drawings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kRounds = 20;
-constexpr int kTexts = 400000;
-
-kz::Document drawingOf(char letter) {
-    kz::Document doc;
-    doc.entities.reserve(kTexts);
-    for (int i = 0; i < kTexts; ++i) {
-        kz::Entity e = kz::makeEntity(kz::EntText, "0");
-        e.vertices = {{500000.0 + i % 1000, 7400000.0 + i / 1000, 0}};
-        char text[32];
-        std::snprintf(text, sizeof text, "%c%06d", letter, i);
-        e.text = text;
-        e.height = 1;
-        doc.addEntity(std::move(e));
-    }
-    return doc;
-}
 
 // A writer process: waits for the start signal on the pipe, saves once, exits 0 when it was
 // told the drawing was written.
@@ -54,23 +38,6 @@ pid_t startWriter(const kz::Document& doc, const std::string& path, const int st
     _exit(saved ? 0 : 1);
 }
 
-// What the file holds: 'A' or 'B' for one drawing whole, 'M' for texts of both, '?' for a file
-// that does not read or lacks texts.
-char whatTheFileHolds(const std::string& path) {
-    kz::Document doc;
-    std::string error;
-    if (!kz::openKZD(doc, path, error)) return '?';
-    int a = 0, b = 0;
-    for (const kz::Entity& e : doc.entities) {
-        if (e.text.empty()) continue;
-        a += e.text[0] == 'A';
-        b += e.text[0] == 'B';
-    }
-    if (a == kTexts && b == 0) return 'A';
-    if (b == kTexts && a == 0) return 'B';
-    return a + b == kTexts && a && b ? 'M' : '?';
-}
-
 size_t leftoverTemporaries(const fs::path& dir) {
     size_t n = 0;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -81,7 +48,7 @@ size_t leftoverTemporaries(const fs::path& dir) {
 void TwoProcessesSaveOnePath(benchmark::State& state) {
     const fs::path dir = kzbench::benchFolder("save_race");
     const std::string path = kzbench::utf8(dir / "planta.kzd");
-    const kz::Document a = drawingOf('A'), b = drawingOf('B');
+    const kz::Document a = kzbench::raceDrawingOf('A'), b = kzbench::raceDrawingOf('B');
     int wholeA = 0, wholeB = 0, mixed = 0, unreadable = 0, failedSaves = 0, leftovers = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -99,7 +66,7 @@ void TwoProcessesSaveOnePath(benchmark::State& state) {
                 waitpid(writer, &status, 0);
                 if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failedSaves;
             }
-            switch (whatTheFileHolds(path)) {
+            switch (kzbench::whatTheRaceFileHolds(path)) {
             case 'A': ++wholeA; break;
             case 'B': ++wholeB; break;
             case 'M': ++mixed; break;

@@ -18,4 +18,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Test executables run under Wine through the project's one Wine script.
 get_filename_component(_kz_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${_kz_root}/tools/wine.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${_kz_root}/tools/wine.sh --test)

@@ -21,5 +21,36 @@ if [ ! -f "$WINEPREFIX/.kz-ready" ]; then
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
-[ "$1" = "--prefix-only" ] && exit 0
+case "$1" in
+--prefix-only) exit 0 ;;
+--server-start)
+    # One wineserver kept up for a run of many Wine processes: each would otherwise start or
+    # wait for its own on the same prefix, and on a loaded machine a process could find the
+    # server half up and end at once with nothing said.
+    wineserver -p
+    exit $? ;;
+--server-stop)
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+    exit 0 ;;
+--test)
+    # A test executable. One that ends without printing a single byte never reached its own
+    # code: that is said with its exit code and the server's state, and such a start is tried
+    # once more (a test that ran and failed prints its failures and is never run again).
+    shift
+    out=$(mktemp)
+    try=1
+    while :; do
+        wine "$@" >"$out" 2>&1
+        code=$?
+        cat "$out"
+        [ "$code" -eq 0 ] || [ -s "$out" ] && break
+        if pgrep -u "$(id -u)" -x wineserver >/dev/null 2>&1; then server="running"; else server="not running"; fi
+        echo "wine.sh: $(basename "$1") ended with code $code before printing anything (try $try; wineserver $server; prefix $WINEPREFIX)"
+        [ "$try" -ge 2 ] && break
+        try=$((try + 1))
+    done
+    rm -f "$out"
+    exit "$code" ;;
+esac
 exec wine "$@"

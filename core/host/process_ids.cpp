@@ -1,5 +1,10 @@
 #include "core/host/process_ids.h"
 
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <random>
+
 #include "core/host/process_state.h"
 
 #ifdef _WIN32
@@ -18,6 +23,43 @@ int64_t currentProcessId() {
 #else
     return int64_t(getpid());
 #endif
+}
+
+namespace {
+
+// A bijection of 64-bit numbers that spreads neighbouring inputs over the whole range.
+uint64_t mixBits(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Drawn once: the system's random source where it has one, with the clock and an address mixed
+// in for a system whose source is a fixed sequence.
+uint64_t processTag() {
+    static const uint64_t tag = [] {
+        uint64_t bits = 0;
+        try {
+            std::random_device device;
+            bits = (uint64_t(device()) << 32) ^ uint64_t(device());
+        } catch (const std::exception&) {
+        }
+        static const int anchor = 0;
+        bits ^= uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        bits ^= mixBits(uint64_t(reinterpret_cast<uintptr_t>(&anchor)));
+        return mixBits(bits);
+    }();
+    return tag;
+}
+
+} // namespace
+
+uint64_t temporaryNumber() {
+    const uint64_t count = processState().temporaryCounter.next();
+    if (TemporaryNumberSource forced = processState().temporaryNumberSource.load()) return forced(count);
+    // Distinct counts give distinct numbers within the process (mixBits is one to one).
+    return mixBits(processTag() + count);
 }
 
 void setProcessRunning(ProcessRunning check) { processState().processRunning.store(check); }

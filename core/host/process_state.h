@@ -150,6 +150,9 @@ struct ProcessState {
     // The last number given to a temporary file of this process (kz::writeFileAtomically), so
     // that two saves of one path from two threads never share one; taken from any thread.
     SharedValue<uint64_t> temporaryCounter{0};
+    // For tests: replaces the random number of a temporary's name (kz::temporaryNumber), given
+    // the counter's value, so that two writers can be made to choose one name.
+    SharedValue<TemporaryNumberSource> temporaryNumberSource{nullptr};
     // Threads a whole-data pass may use at most; tests lower it to check that a result does not
     // depend on how the work was split.
     unsigned maxWorkThreads = 8;

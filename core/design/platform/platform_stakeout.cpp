@@ -16,6 +16,7 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/host/host.h"
+#include "core/io/files/atomic_write.h"
 #include "core/io/files/utf8_path.h"
 
 namespace kz {
@@ -140,27 +141,30 @@ void stakeoutFileNames(const std::string& path, std::string& csv, std::string& d
 
 namespace {
 
-// Writes bytes to the temporary beside target; false, the temporary gone, when any step fails.
-bool writeTemporary(const std::string& target, const std::string& bytes, std::string& temp) {
-    temp = target + ".tmp";
-    std::ofstream out;
-    if (!openForWriting(temp, out)) return false;
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.flush();
-    out.close();
-    if (out.fail()) {
-        std::filesystem::path p;
-        std::error_code ignored;
-        if (pathFromUtf8(temp, p)) std::filesystem::remove(p, ignored);
-        return false;
-    }
-    return true;
-}
-
 void removeFile(const std::string& path) {
     std::filesystem::path p;
     std::error_code ignored;
     if (pathFromUtf8(path, p)) std::filesystem::remove(p, ignored);
+}
+
+// Writes bytes to the temporary beside target; false, the temporary gone, when any step fails.
+bool writeTemporary(const std::string& target, const std::string& bytes, std::string& temp) {
+    // A temporary of this write's own: two exports of one pair never write into one file.
+    std::error_code why;
+    if (!createTemporaryFor(target, temp, why)) return false;
+    std::ofstream out;
+    if (!openForWriting(temp, out)) {
+        removeFile(temp);
+        return false;
+    }
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.flush();
+    out.close();
+    if (out.fail()) {
+        removeFile(temp);
+        return false;
+    }
+    return true;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {

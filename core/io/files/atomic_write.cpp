@@ -6,6 +6,15 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "core/host/file_sync.h"
 #include "core/host/process_ids.h"
 #include "core/host/process_state.h"
@@ -14,8 +23,52 @@
 namespace kz {
 
 std::string temporaryPathFor(const std::string& path) {
-    return path + "." + std::to_string(currentProcessId()) + "-" +
-        std::to_string(processState().temporaryCounter.next()) + ".tmp";
+    return path + "." + std::to_string(currentProcessId()) + "-" + std::to_string(temporaryNumber()) + ".tmp";
+}
+
+namespace {
+
+// Creates the file only when nothing stands under its name; the descriptor is closed again, the
+// file staying as the writer's own.
+std::error_code createExclusively(const std::filesystem::path& file) {
+#ifdef _WIN32
+    // The C runtime opens with CREATE_NEW for _O_EXCL.
+    const int fd = ::_wopen(file.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return {errno, std::generic_category()};
+    ::_close(fd);
+#else
+    int fd = -1;
+    do fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {errno, std::generic_category()};
+    ::close(fd);
+#endif
+    return {};
+}
+
+} // namespace
+
+bool createTemporaryFor(const std::string& path, std::string& tempName, std::error_code& why) {
+    // A name taken is another writer's (or a leftover): a fresh number almost never meets one
+    // again, and a bounded number of tries keeps a folder full of them from holding the save.
+    constexpr int kTries = 16;
+    tempName.clear();
+    why = std::make_error_code(std::errc::file_exists);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::string name = temporaryPathFor(path);
+        std::filesystem::path file;
+        if (!pathFromUtf8(name, file)) {
+            why = std::make_error_code(std::errc::invalid_argument);
+            return false;
+        }
+        why = createExclusively(file);
+        if (!why) {
+            tempName = name;
+            return true;
+        }
+        if (why != std::errc::file_exists) return false;
+    }
+    return false;
 }
 
 bool parseTemporaryName(std::string_view fileName, std::string& targetName, int64_t& processId) {
@@ -63,17 +116,26 @@ bool replaceThroughTemporary(const std::string& path, std::string& error,
                              const std::function<bool(std::ofstream&)>& body) {
     error = "nao foi possivel gravar " + path;
     std::filesystem::path target, temp;
-    const std::string tempName = temporaryPathFor(path);
-    if (path.empty() || !pathFromUtf8(path, target) || !pathFromUtf8(tempName, temp)) return false;
+    if (path.empty() || !pathFromUtf8(path, target)) return false;
     std::error_code ec, why;
+    std::string tempName;
+    if (!createTemporaryFor(path, tempName, why) || !pathFromUtf8(tempName, temp)) {
+        error = writeFailureText(path, why);
+        return false;
+    }
     auto fail = [&](const std::error_code& reason) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
         error = writeFailureText(path, reason);
+        // The temporary gone while its folder stands: another save took it meanwhile.
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+        if (reason == std::errc::no_such_file_or_directory && std::filesystem::is_directory(folder, ignored))
+            error = "nao foi possivel gravar " + path + " (" + kSaveReplacedMeanwhile + ")";
         return false;
     };
     {
         errno = 0;
+        // The temporary is this write's own since its exclusive creation; it is empty.
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
             error = writeFailureText(path, streamError());
@@ -191,12 +253,12 @@ std::string backupPathFor(const std::string& path) { return path + ".bak"; }
 bool makeBackupCopy(const std::string& path) {
     std::filesystem::path source, backup, temp;
     const std::string backupName = backupPathFor(path);
-    const std::string tempName = temporaryPathFor(backupName);
-    if (path.empty() || !pathFromUtf8(path, source) || !pathFromUtf8(backupName, backup) ||
-        !pathFromUtf8(tempName, temp))
-        return false;
+    if (path.empty() || !pathFromUtf8(path, source) || !pathFromUtf8(backupName, backup)) return false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source, ec)) return false;
+    std::string tempName;
+    if (!createTemporaryFor(backupName, tempName, ec) || !pathFromUtf8(tempName, temp)) return false;
+    // Copied over the empty temporary this copy created for itself.
     if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec) || ec) {
         std::filesystem::remove(temp, ec);
         return false;

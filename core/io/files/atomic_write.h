@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/io/files/utf8_path.h"
 
@@ -18,9 +19,14 @@
 // bytes: the file left is always one of theirs, whole.
 namespace kz {
 
-// The temporary of one write of path, in its folder: path "." process id "-" a number this
-// process never gives twice ".tmp" (planta.kzd.4711-3.tmp).
+// A name for the temporary of one write of path, in its folder: path "." process id "-" a number
+// no other writer takes (kz::temporaryNumber) ".tmp" (planta.kzd.4711-8105266398046211723.tmp).
 std::string temporaryPathFor(const std::string& path);
+
+// Creates a new empty temporary for a write of path, exclusively (O_EXCL on POSIX, CREATE_NEW
+// on Windows): a name another writer holds is never opened, a new one is drawn instead. False
+// with the system's reason when none could be made; tempName is then empty.
+bool createTemporaryFor(const std::string& path, std::string& tempName, std::error_code& why);
 
 // Whether a file name is one temporaryPathFor makes: true with the target's file name and the
 // writer's process id.
@@ -42,7 +48,12 @@ size_t removeStaleTemporaries(const std::string& path);
 // the temporary is removed, an existing target is left as it was, and the result is false with
 // the error "nao foi possivel gravar " and the path, followed by the system's reason in
 // parentheses when it gave one ("disco cheio", "acesso negado", ...: kz::writeFailureText).
+// A temporary gone before its rename while its folder is still there was taken by another save
+// meanwhile (kSaveReplacedMeanwhile), never a missing folder.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// The reason given when a write's temporary was removed under it by another writer.
+inline constexpr const char* kSaveReplacedMeanwhile = "o arquivo foi substituido por outra gravacao nesse meio tempo";
 
 // The same for a file too large to hold whole: body streams the bytes into the temporary. An
 // exception from body removes the temporary and goes on to the caller.

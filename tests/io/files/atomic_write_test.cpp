@@ -291,6 +291,63 @@ TEST_F(AtomicWrite, TwoWritersOfOnePathNeverMixTheirBytes) {
 
 namespace {
 
+// Two writers that draw one number for their temporaries, as two machines or two Wine prefixes
+// whose savers share a process id do: the second draw of the number meets the first writer's
+// file; every later draw is new.
+uint64_t sameNumberTwice(uint64_t count) { return count <= 2 ? 7 : 1000 + count; }
+
+} // namespace
+
+// A writer that shares another's process id and number is in the middle of its write when the
+// other saves the same path whole: it must neither write into the other's temporary nor have
+// its own taken, so each is told the truth and the file left is the last one renamed, whole.
+TEST_F(AtomicWrite, TwoWritersGivenOneIdNeverShareATemporary) {
+    kz::processState().temporaryNumberSource.store(sameNumberTwice);
+    const std::string path = at("rede.kzd");
+    const std::string a(size_t(2) << 20, 'a'), b(size_t(1) << 20, 'b');
+    std::string errorA, errorB;
+    bool okB = false;
+    const bool okA = kz::writeFileAtomically(
+        path,
+        [&](std::ostream& out) {
+            out.write(a.data(), std::streamsize(a.size() / 2));
+            out.flush();
+            okB = kz::writeFileAtomically(path, b, errorB); // the other saver, all at once
+            ASSERT_TRUE(okB) << errorB;
+            EXPECT_EQ(kztest::fileBytes(path), b);
+            out.write(a.data() + a.size() / 2, std::streamsize(a.size() - a.size() / 2));
+        },
+        errorA);
+    ASSERT_TRUE(okA) << errorA;
+    EXPECT_TRUE(okB);
+    const std::string left = kztest::fileBytes(path);
+    EXPECT_TRUE(left == a) << "a mixed file of " << left.size() << " bytes";
+    EXPECT_TRUE(temporariesIn(dir).empty());
+}
+
+// A temporary removed under a write while its folder stays is another save's doing, and the
+// message says so; the file there is left as it was.
+TEST_F(AtomicWrite, ATemporaryTakenMeanwhileIsSaidSo) {
+    const std::string path = at("rede.kzd");
+    kztest::writeFileBytes(path, "anterior");
+    std::string error;
+    bool removed = false;
+    const bool ok = kz::writeFileAtomically(
+        path,
+        [&](std::ostream& out) {
+            out << "novo";
+            std::error_code ec;
+            for (const std::string& name : temporariesIn(dir)) removed = fs::remove(dir / name, ec) && !ec;
+        },
+        error);
+    if (!removed) GTEST_SKIP() << "this system keeps a file open for writing from being removed";
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "nao foi possivel gravar " + path + " (" + kz::kSaveReplacedMeanwhile + ")");
+    EXPECT_EQ(kztest::fileBytes(path), "anterior");
+}
+
+namespace {
+
 constexpr int64_t kLiveWriter = 4242;
 bool onlyTheLiveWriterRuns(int64_t id) { return id == kLiveWriter; }
 
