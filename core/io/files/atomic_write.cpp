@@ -251,29 +251,23 @@ bool writeFileAtomically(const std::string& path, const std::function<void(std::
 std::string backupPathFor(const std::string& path) { return path + ".bak"; }
 
 bool makeBackupCopy(const std::string& path) {
-    std::filesystem::path source, backup, temp;
-    const std::string backupName = backupPathFor(path);
-    if (path.empty() || !pathFromUtf8(path, source) || !pathFromUtf8(backupName, backup)) return false;
+    std::filesystem::path source;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(source, ec)) return false;
-    std::string tempName;
-    if (!createTemporaryFor(backupName, tempName, ec) || !pathFromUtf8(tempName, temp)) return false;
-    // Copied over the empty temporary this copy created for itself.
-    if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec) || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    ec = syncFile(tempName);
-    if (ec && !syncUnsupported(ec)) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, backup, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    if (path.empty() || !pathFromUtf8(path, source) || !std::filesystem::is_regular_file(source, ec)) return false;
+    std::ifstream in;
+    if (!openForReading(path, in)) return false;
+    // Streamed into a temporary of the copy's own, like any save, so two copies made at once
+    // never write into one file; the save-fault seam is for the drawing's own bytes only.
+    std::string error;
+    return replaceThroughTemporary(backupPathFor(path), error, [&in](std::ofstream& out) {
+        char chunk[65536];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            out.write(chunk, in.gcount());
+            if (!out) break;
+        }
+        if (in.bad()) out.setstate(std::ios::failbit);
+        return true;
+    });
 }
 
 size_t removeStaleTemporaries(const std::string& path) {
