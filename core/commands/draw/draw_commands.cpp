@@ -128,9 +128,10 @@ std::unique_ptr<Command> cLine(bool polyline) {
             }
             if ((word == "D" || word == "U") && self->points.size() >= 2) {
                 // A line leaves with its point. Once the undo steps run out (the oldest are
-                // dropped past their cap) no line can leave, so the point stays with it.
+                // dropped past their cap, or a replay's floor is reached) no line can leave, so
+                // the point stays with it.
                 if (!self->polyline) {
-                    if (e.undoStack.empty()) {
+                    if (e.undoStack.size() <= e.undoPinned) {
                         e.print("Nada para desfazer.");
                         return kStay;
                     }
