@@ -165,7 +165,7 @@ TEST_F(EarthworkCommands, VolumeReportBalanceOfZeroAndAllFailing) {
 #ifndef _WIN32
     if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
     const ToolRun text = runTool("pdftotext " + quoted(pdf) + " -");
-    EXPECT_NE(text.out.find("Saldo positivo: sobra material (bota-fora) de 0,0 m3."), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Liquido (corte - aterro) = 0,0 m3: saldo positivo, sobra material (bota-fora)."), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("Pagina 2"), std::string::npos);
 #endif
 }
