@@ -34,6 +34,14 @@ protected:
         d->onOk(*ed, *d);
     }
     void set(size_t field, const std::string& value) { top()->fields[field].value = value; }
+    // A new editor with dialogs, the site and a corridor COR-1 on it, not yet built.
+    kz::Corridor& freshCorridor() {
+        TearDown();
+        SetUp();
+        ed->host = &windowHost;
+        site();
+        return addCorridor("COR-1", "EIXO-1", "TN");
+    }
 };
 
 TEST_F(CorridorDialog, NeedsAnAlignmentAndASurface) {
@@ -329,11 +337,7 @@ TEST_F(CorridorDialog, APlainOkChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        ed->host = &windowHost;
-        site();
-        kz::Corridor& made = addCorridor("COR-1", "EIXO-1", "TN");
+        kz::Corridor& made = freshCorridor();
         c.define(made, own);
         std::string error;
         ASSERT_TRUE(ed->rebuildCorridor(made, &error)) << error;
@@ -363,11 +367,7 @@ TEST_F(CorridorDialog, OnlyARegionTheUserEditedIsNormalised) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        ed->host = &windowHost;
-        site();
-        kz::Corridor& made = addCorridor("COR-1", "EIXO-1", "TN");
+        kz::Corridor& made = freshCorridor();
         kz::CorridorRegion reversed, tiny;
         reversed.presetName = "Minha";
         reversed.startStation = 200;

@@ -54,6 +54,19 @@ protected:
         ed.reset();
         kz::resetProcessState();
     }
+    // A new editor whose history holds `steps` steps of the user's, each a point of its own.
+    void freshEditorWithHistory(size_t steps) {
+        ed = std::make_unique<kz::Editor>();
+        ed->host = &host;
+        ed->osnap = false;
+        ed->polar = false;
+        for (size_t i = 0; i < steps; ++i) {
+            ed->pushUndo();
+            kz::Entity p = kz::makeEntity(kz::EntPoint, "0");
+            p.vertices = {{double(i), -10, 0}};
+            ed->doc.addEntity(p);
+        }
+    }
     bool printed(const std::string& line) const {
         for (const std::string& l : ed->history)
             if (l == line) return true;
@@ -117,16 +130,7 @@ TEST_F(Bridge, OneUndoTakesBackAReplayOfAnyLengthAndKeepsTheHistory) {
     } cases[] = {{5, 3}, {5, 60}, {kz::kUndoMaxSnapshots, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.history) + " steps, " + std::to_string(c.lines) + " commands");
-        ed = std::make_unique<kz::Editor>();
-        ed->host = &host;
-        ed->osnap = false;
-        ed->polar = false;
-        for (size_t i = 0; i < c.history; ++i) {
-            ed->pushUndo();
-            kz::Entity p = kz::makeEntity(kz::EntPoint, "0");
-            p.vertices = {{double(i), -10, 0}};
-            ed->doc.addEntity(p);
-        }
+        freshEditorWithHistory(c.history);
         ASSERT_EQ(ed->undoStack.size(), c.history);
         const uint64_t newest = ed->undoStack.back().serial;
         const std::string script = "import qb\nfor i in range(" + std::to_string(c.lines) +
@@ -155,17 +159,8 @@ TEST_F(Bridge, AReplayUndoesOnlyItsOwnWorkAndOneUndoTakesItBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, " + std::to_string(c.undos) + " undos, " +
                      std::to_string(c.redos) + " redos");
-        ed = std::make_unique<kz::Editor>();
-        ed->host = &host;
-        ed->osnap = false;
-        ed->polar = false;
-        constexpr size_t kUser = 4; // the user's own lines, one step each
-        for (size_t i = 0; i < kUser; ++i) {
-            ed->pushUndo();
-            kz::Entity p = kz::makeEntity(kz::EntPoint, "0");
-            p.vertices = {{double(i), -10, 0}};
-            ed->doc.addEntity(p);
-        }
+        constexpr size_t kUser = 4; // the user's own points, one step each
+        freshEditorWithHistory(kUser);
         const uint64_t newest = ed->undoStack.back().serial;
         const std::string script = "import qb\nfor i in range(" + std::to_string(c.lines) +
             "):\n    qb.cmd('LINHA', qb.pt(i, 0), qb.pt(i, 5), '')\n"
