@@ -208,7 +208,9 @@ int32_t refreshSectionSheets(Editor& e) {
             if (stamp == sig) continue;
             // A sheet the user erased is not drawn again: its record goes with it.
             const std::vector<int32_t> ids = ownedObjects(e.doc, sheetKind(volume), al.id);
-            const bool standing = std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return e.doc.findEntity(id); });
+            const Document& view = e.doc; // looked at only: no entity chunk is reached for writing
+            const bool standing =
+                std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return view.findEntity(id) != nullptr; });
             if (!standing) {
                 e.doc.meta.erase(it);
                 eraseOwnedObjects(e.doc, sheetKind(volume), al.id);

@@ -177,7 +177,7 @@ TEST_F(PlatformBuild, TheNetVolumeIsCutMinusFillInEveryOutput) {
         const std::string pdf = folder / "volumes.pdf";
         line("RELVOLUMES");
         line(pdf);
-        const std::string csv = readWhole(folder / "volumes.csv");
+        const std::string csv = kztest::readWhole(folder / "volumes.csv");
         std::string comma = net;
         std::replace(comma.begin(), comma.end(), '.', ',');
         EXPECT_NE(csv.find(";" + comma + ";1.00 / 1.00\n"), std::string::npos) << csv;
