@@ -2,6 +2,7 @@
 // profile and a corridor on it; then one point's elevation is edited in the properties and the
 // next paint brings the surface, the profile and the corridor up to date.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,14 @@ std::vector<std::string> drawnOn(const kz::Editor& ed, const std::string& prefix
     std::vector<std::string> out;
     for (const kz::Entity& e : ed.doc.entities.items()) {
         if (e.layer.rfind(prefix, 0) != 0) continue;
-        std::string d = std::to_string(int(e.type)) + "|" + e.layer + "|" + e.text;
-        for (const kz::Vec3& v : e.vertices) d += "|" + std::to_string(v.x) + "," + std::to_string(v.y);
+        // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in a chain of +.
+        std::string d = std::to_string(int(e.type));
+        for (const std::string* t : {&e.layer, &e.text}) d.append("|").append(*t);
+        char at[64];
+        for (const kz::Vec3& v : e.vertices) {
+            std::snprintf(at, sizeof at, "|%.6f,%.6f", v.x, v.y);
+            d += at;
+        }
         out.push_back(std::move(d));
     }
     return out;

@@ -39,14 +39,14 @@ protected:
         e.vertices = {{50, at, 0}, {150, at, 0}};
         return ed->doc.addEntity(e).id;
     }
-    void build(int32_t axis, int32_t idx = 0, double z0 = 101) {
+    void build(int32_t axis, int32_t idx = 0, double z0 = 101, bool report = false) {
         VolAxisParams p = platformModule().currentVolAxis;
         p.axis = axis;
         p.z0 = z0;
         p.idx = idx;
         p.cmp = false;
         setCurrentPlatform(*ed, p);
-        runVolAxis(*ed, false, {0, 0});
+        runVolAxis(*ed, report, report ? Vec2{300, 400} : Vec2{0, 0});
     }
     const Surface* surface(const std::string& name) const {
         for (const Surface& s : ed->doc.surfaces)
@@ -155,14 +155,17 @@ TEST_F(PlatformBuild, TheNetVolumeIsCutMinusFillInEveryOutput) {
         SCOPED_TRACE(z0);
         TearDown();
         SetUp();
-        build(axisLine(100), 0, z0);
+        build(axisLine(100), 0, z0, true);
         ASSERT_EQ(ed->doc.volumeRows.size(), 1u);
         const VolumeRow& row = ed->doc.volumeRows[0];
         ASSERT_TRUE(row.valid);
         ASSERT_GT(std::fabs(row.cut - row.fill), 100);
         const std::string net = formatFixed(row.cut - row.fill, 1);
-        const std::vector<std::string> lines = tail(3);
-        EXPECT_NE(lines[1].find(", liquido (corte - aterro) " + net + " m3."), std::string::npos) << lines[1];
+        bool said = false;
+        for (const std::string& l : ed->history)
+            said = said || (l.rfind("  Volume exato TIN x TIN: ", 0) == 0 &&
+                            l.find(", liquido (corte - aterro) " + net + " m3.") != std::string::npos);
+        EXPECT_TRUE(said) << "the build's message";
         bool inTable = false;
         for (const TableEntry& t : listTables(*ed)) {
             TableSpec spec;
