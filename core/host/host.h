@@ -1,8 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kz {
+
+// How a program that Host::runProgram was asked to run ended.
+struct ProgramEnd {
+    bool started = false;  // false: not found, or it could not start
+    bool timedOut = false; // ended, with every process it started, at the time-out
+    uint32_t exitCode = 0; // when it ran to its end
+};
 
 // Every platform service the portable code may use. The defaults below are the answers of a
 // platform that offers none of them, so the core runs anywhere; the Windows shell overrides them.
@@ -60,9 +68,12 @@ public:
         return false;
     }
     // Runs a program with its arguments, each passed as it is (no command interpreter between),
-    // in the work folder, and collects what it printed; false on a non-zero exit code.
+    // in the work folder, and collects what it printed; false on a non-zero exit code. How it
+    // ended goes to `end` when given: a program that ran and failed is told apart from one that
+    // never started.
     virtual bool runProgram(const std::string& /*program*/, const std::vector<std::string>& /*arguments*/,
-                            const std::string& /*workFolder*/, std::string& /*output*/, int /*timeoutMs*/) {
+                            const std::string& /*workFolder*/, std::string& /*output*/, int /*timeoutMs*/,
+                            ProgramEnd* /*end*/ = nullptr) {
         return false;
     }
     // Scratch folder for the scripting bridge, without a trailing separator.

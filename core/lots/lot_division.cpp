@@ -27,11 +27,24 @@ std::string lotName(const std::string& prefix, int64_t number) {
     return name;
 }
 
-const char* remainderText(int32_t rule) {
-    switch (std::clamp(rule, 0, 2)) {
-    case 0: return "sobra juntada ao ultimo";
-    case 1: return "sobra virou lote";
-    default: return "lotes iguais (sobra redistribuida)";
+// What the division did with the block's remainder, as the summary says it; names are those of
+// the lots as drawn, the last being the plan's last.
+std::string remainderText(const LotPlan& plan, const LotParams& params, const std::vector<std::string>& names) {
+    switch (plan.remainder) {
+    case kRemainderJoined: return "sobra juntada ao ultimo";
+    case kRemainderShared: return "lotes iguais (sobra redistribuida)";
+    case kRemainderAlone: {
+        const size_t n = std::min(plan.remainderLots, names.size());
+        std::string lots;
+        for (size_t i = names.size() - n; i < names.size(); ++i) lots += (lots.empty() ? "" : ", ") + names[i];
+        // Under the joining rule a remainder of half a lot or more is not joined: it stands alone.
+        const std::string why = params.remainder == kJoinRemainder
+            ? " (" + commaFixed(100 * params.joinFraction, 0) + "% de um lote ou mais: nao juntada ao ultimo)"
+            : std::string();
+        return "sobra de " + commaFixed(plan.remainderArea, 2) + " m\xC2\xB2 virou " +
+            (n == 1 ? "o lote " : "os lotes ") + lots + why;
+    }
+    default: return "sem sobra";
     }
 }
 
@@ -61,6 +74,7 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
                  pmin = editor.numSetting("LOT:PMIN", 0);
     const double h = doc.labelHeight;
     std::vector<int32_t> ids;
+    std::vector<std::string> names;
     std::string red;
     int32_t below = 0;
     double total = 0;
@@ -71,6 +85,7 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
             const std::vector<Vec2>& ring = plan.lots[k];
             const double area = plan.areas[k], frontage = plan.frontages[k], depth = plan.depths[k];
             const std::string name = lotName(prefix, int64_t(firstNumber) + int64_t(k));
+            names.push_back(name);
             const bool isBelow = area < amin - 1e-6 || (frontage > 0 && frontage < fmin - 1e-6) ||
                 (pmin > 0 && depth < pmin - 1e-6);
             Entity lot = makeEntity(EntPolyline, kLotsLayer);
@@ -104,7 +119,7 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
                  " m\xC2\xB2, " +
                  (plan.capped ? "parou no limite de " + std::to_string(kMaxLotCuts) +
                           " lotes: " + commaFixed(plan.undividedArea, 2) + " m\xC2\xB2 da quadra ficaram sem dividir"
-                              : std::string(remainderText(params.remainder))) +
+                              : remainderText(plan, params, names)) +
                  ".");
     if (below > 0)
         editor.print("ATENCAO: " + std::to_string(below) + " lote(s) abaixo do minimo (area " + commaFixed(amin, 2) +

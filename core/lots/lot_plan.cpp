@@ -240,6 +240,7 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
     };
     std::vector<double> cuts{tmin};
     double m = tmin;
+    bool joined = false; // the last cut was moved to the end to join a remainder
     while (m < tmax - 1e-7 && int32_t(cuts.size()) <= kMaxLotCuts) {
         double c = 0;
         if (byDistance) {
@@ -248,7 +249,12 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
                 c = tmax;
             } else {
                 const double rest = tmax - c;
-                if ((join && rest < params.joinFraction * v) || rest < extent * 1e-6) c = tmax;
+                if (rest < extent * 1e-6) {
+                    c = tmax;
+                } else if (join && rest < params.joinFraction * v) {
+                    c = tmax;
+                    joined = true;
+                }
             }
         } else {
             const std::vector<Vec2> part = from(m);
@@ -266,7 +272,12 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
                     c = tmax;
                 } else {
                     const double rest = std::fabs(ringSignedArea(from(c)));
-                    if ((join && rest < params.joinFraction * v) || rest < area * 1e-6) c = tmax;
+                    if (rest < area * 1e-6) {
+                        c = tmax;
+                    } else if (join && rest < params.joinFraction * v) {
+                        c = tmax;
+                        joined = true;
+                    }
                 }
             }
         }
@@ -276,6 +287,13 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
     if (m < tmax - 1e-7) {
         plan.capped = true;
         plan.undividedArea = std::fabs(ringSignedArea(from(m)));
+    }
+    // The last strip is the remainder when it is short of a lot: measured as the lots are.
+    bool lastShort = false;
+    if (!plan.capped && cuts.size() >= 2) {
+        const double lo = cuts[cuts.size() - 2];
+        const double last = byDistance ? tmax - lo : std::fabs(ringSignedArea(from(lo)));
+        lastShort = last < v * (1 - 1e-6);
     }
     plan.frontEdges = frontEdges(block, first, second);
     Box box;
@@ -290,6 +308,7 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
         return false;
     };
     for (size_t k = 1; k < cuts.size(); ++k) {
+        const size_t before = plan.lots.size();
         for (const std::vector<Vec2>& low : clipPieces(block, along(first, d, cuts[k - 1]), d, false))
             for (std::vector<Vec2>& lot : clipPieces(low, along(first, d, cuts[k]), d, true)) {
                 const double lotArea = std::fabs(ringSignedArea(lot));
@@ -305,7 +324,15 @@ LotPlan planLots(const std::vector<Vec2>& block, Vec2 first, Vec2 second, const 
                 plan.frontages.push_back(frontage);
                 plan.depths.push_back(depth);
             }
+        if (k + 1 == cuts.size() && lastShort && !joined && params.remainder != kRedistribute) {
+            plan.remainderLots = plan.lots.size() - before;
+            for (size_t i = before; i < plan.lots.size(); ++i) plan.remainderArea += plan.areas[i];
+        }
     }
+    if (plan.capped) plan.remainder = kNoRemainder;
+    else if (params.remainder == kRedistribute) plan.remainder = kRemainderShared;
+    else if (joined) plan.remainder = kRemainderJoined;
+    else if (plan.remainderLots > 0) plan.remainder = kRemainderAlone;
     return plan;
 }
 

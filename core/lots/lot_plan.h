@@ -24,6 +24,14 @@ struct LotParams {
 // after the last cut.
 inline constexpr int32_t kMaxLotCuts = 20000;
 
+// What became of the part of the block left after the last whole lot.
+enum RemainderOutcome : int32_t {
+    kNoRemainder = 0,     // the lots fill the block exactly
+    kRemainderJoined = 1, // it joined the last lot (below joinFraction of a lot, rule 0)
+    kRemainderAlone = 2,  // it is the last lot(s), smaller than the others
+    kRemainderShared = 3, // the lots were made equal (rule 2)
+};
+
 struct LotPlan {
     std::vector<std::vector<Vec2>> lots; // in cut order, along the progress direction
     std::vector<double> areas;           // m2
@@ -32,6 +40,9 @@ struct LotPlan {
     std::vector<int32_t> frontEdges;     // block edges of the front
     bool capped = false;                 // stopped at kMaxLotCuts with block still ahead
     double undividedArea = 0;            // m2 of the block beyond the last cut when capped
+    int32_t remainder = kNoRemainder;    // a RemainderOutcome; kNoRemainder when capped
+    size_t remainderLots = 0;            // kRemainderAlone: the last this many lots hold it
+    double remainderArea = 0;            // m2 of those lots
 };
 
 // The division of the block ring from the front points; an empty plan when it cannot be made

@@ -227,7 +227,10 @@ void readProcessOutput(const std::wstring& file, std::string& output) {
 }
 
 bool runProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& workFolder,
-                std::string& output, int timeoutMs) {
+                std::string& output, int timeoutMs, ProgramEnd* end) {
+    ProgramEnd ended;
+    if (!end) end = &ended;
+    *end = ProgramEnd{};
     if (workFolder.empty()) return false;
     ProcessRun run;
     run.workFolder = toWide(workFolder);
@@ -240,6 +243,9 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
     DeleteFileW(run.outputFile.c_str());
     const ProcessResult result = runProcess(run);
     if (!result.started) return false;
+    end->started = true;
+    end->timedOut = result.timedOut;
+    end->exitCode = result.exitCode;
     readProcessOutput(run.outputFile, output);
     if (result.timedOut) {
         output += "\n(tempo esgotado)";

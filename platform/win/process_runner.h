@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/host/host.h"
+
 namespace kz {
 
 // One argument quoted so that CommandLineToArgvW (and the C runtime) give it back unchanged:
@@ -55,8 +57,9 @@ void readProcessOutput(const std::wstring& file, std::string& output);
 // is unchanged.
 bool runCommandLine(const std::string& commandLine, const std::string& workFolder, std::string& output, int timeoutMs);
 
-// The same with the program and its arguments given apart, each argument passed unchanged.
+// The same with the program and its arguments given apart, each argument passed unchanged; how
+// it ended goes to `end` when given.
 bool runProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& workFolder,
-                std::string& output, int timeoutMs);
+                std::string& output, int timeoutMs, ProgramEnd* end = nullptr);
 
 } // namespace kz

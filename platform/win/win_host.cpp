@@ -241,8 +241,8 @@ bool WinHost::runCommand(const std::string& commandLine, const std::string& work
 }
 
 bool WinHost::runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workFolder, std::string& output, int timeoutMs) {
-    return kz::runProgram(program, arguments, workFolder, output, timeoutMs);
+                         const std::string& workFolder, std::string& output, int timeoutMs, ProgramEnd* end) {
+    return kz::runProgram(program, arguments, workFolder, output, timeoutMs, end);
 }
 
 std::string WinHost::workFolder() {

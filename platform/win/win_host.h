@@ -50,7 +50,8 @@ public:
                     int timeoutMs) override;
     // The program and its arguments apart: nothing in them is interpreted.
     bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workFolder, std::string& output, int timeoutMs) override;
+                    const std::string& workFolder, std::string& output, int timeoutMs,
+                    ProgramEnd* end = nullptr) override;
     std::string workFolder() override;
     bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, std::string& error) override;
     // One or two options as the message box's OK, or Yes and No, each named in the text.

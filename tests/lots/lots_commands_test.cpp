@@ -54,7 +54,7 @@ TEST_F(LotCommands, AreaDivisionFromTheCommandLineWithItsSummary) {
     EXPECT_EQ(lotNames(), (std::vector<std::string>{"Q1-L01", "Q1-L02", "Q1-L03", "Q1-L04", "Q1-L05", "Q1-L06",
                                                     "Q1-L07", "Q1-L08", "Q1-L09", "Q1-L10"}));
     EXPECT_TRUE(printedSince(from, "10 lote(s) na camada LOTES (quadra Q1): total 3600,00 m\xC2\xB2, media 360,00 "
-                                   "m\xC2\xB2, sobra juntada ao ultimo."));
+                                   "m\xC2\xB2, sem sobra."));
     EXPECT_TRUE(printedSince(from, "ATENCAO: 10 lote(s) abaixo do minimo (area 400,00 m\xC2\xB2, frente 5,00 m), em "
                                    "vermelho: Q1-L01, Q1-L02, Q1-L03, Q1-L04, Q1-L05, Q1-L06, Q1-L07, Q1-L08, "
                                    "Q1-L09, Q1-L10. Ajuste em CONFIGLOTES."));
@@ -99,6 +99,43 @@ TEST_F(LotCommands, AnyOtherRemainderLetterRedistributes) {
                                    "iguais (sobra redistribuida)."));
 }
 
+// The summary says what became of the remainder on the 60 m front of the 60 x 60 block.
+TEST_F(LotCommands, TheSummarySaysWhatBecameOfTheRemainder) {
+    struct Case {
+        std::vector<std::string> answers;
+        const char* summary;
+    } cases[] = {
+        {{"F", "12", ""}, "5 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 720,00 m\xC2\xB2, sem sobra."},
+        {{"F", "14", ""},
+         "4 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 900,00 m\xC2\xB2, sobra juntada ao ultimo."},
+        {{"F", "13", ""},
+         "5 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 720,00 m\xC2\xB2, sobra de 480,00 m\xC2\xB2 virou o "
+         "lote L05 (50% de um lote ou mais: nao juntada ao ultimo)."},
+        {{"F", "14", "O", "", "C", "", ""},
+         "5 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 720,00 m\xC2\xB2, sobra de 240,00 m\xC2\xB2 virou o "
+         "lote L05."},
+        {{"F", "14", "O", "", "R", "", ""},
+         "4 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 900,00 m\xC2\xB2, lotes iguais (sobra "
+         "redistribuida)."},
+        {{"", "400", ""},
+         "9 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 400,00 m\xC2\xB2, sem sobra."},
+        {{"", "420", ""},
+         "9 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 400,00 m\xC2\xB2, sobra de 240,00 m\xC2\xB2 virou o "
+         "lote L09 (50% de um lote ou mais: nao juntada ao ultimo)."},
+        {{"", "500", ""},
+         "7 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 514,29 m\xC2\xB2, sobra juntada ao ultimo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        ed->doc = kz::Document();
+        ed->undoStack.clear();
+        startLotear(squareBlock(), {0, 0}, {60, 0});
+        const size_t from = mark();
+        answer(c.answers);
+        EXPECT_TRUE(printedSince(from, c.summary)) << lastLine();
+    }
+}
+
 TEST_F(LotCommands, CountStepTakesTheWholePart) {
     startLotear(squareBlock(), {0, 0}, {60, 0});
     answer({"N", "0,5"});
@@ -123,10 +160,10 @@ TEST_F(LotCommands, AHugeCountSaysWhereItStopped) {
         if (l.find("lote(s) na camada") != std::string::npos) {
             EXPECT_EQ(l.find("sobra"), std::string::npos) << l;
         }
-    // A count the block holds keeps its remainder text.
+    // A count the block holds makes equal lots: nothing is left over.
     startLotear(squareBlock(), {0, 0}, {60, 0});
     answer({"N", "7", ""});
-    EXPECT_NE(lastLine().find("sobra juntada ao ultimo."), std::string::npos) << lastLine();
+    EXPECT_NE(lastLine().find(", sem sobra."), std::string::npos) << lastLine();
 }
 
 // Bad typed values: "Valor invalido." (or "Opcao invalida."), the step asked again, nothing

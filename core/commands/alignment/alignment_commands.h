@@ -95,6 +95,28 @@ void addCutFillRun(const std::vector<CutFillPoint>& run, const std::function<Vec
 void addCutFillQuad(const CutFillPoint& a, const CutFillPoint& b, const std::function<Vec2(double, double)>& map,
                     Entity& cut, Entity& fill);
 
+// How SECOES or VOLUME drew its sheet for an alignment, kept in the drawing (under the
+// alignment's "SECDEF" or "VOLDEF" record) so that the sheet is drawn again in place when the
+// alignment, its grade or the surface change: the typical section, the interval, the half width,
+// the sheet's corner and the surface it was drawn against.
+struct SectionSheetDef {
+    SectionTemplate tpl;
+    double interval = 20, halfWidth = 30;
+    Vec2 base;
+    int32_t surfaceId = 0;
+};
+// Nine fields separated by ";": the four template values, interval, half width, corner x and y
+// (each "%.17g") and the surface id. The reader takes exactly that, finite numbers only.
+std::string sectionSheetDefText(const SectionSheetDef& def);
+bool readSectionSheetDef(const std::string& text, SectionSheetDef& def);
+// The stamp of a drawn sheet's inputs: the alignment's geometry and grade, the surface's counts,
+// id and change counter (which every rebuild and edit of the mesh advances) and the definition.
+uint64_t sectionSheetSignature(const Alignment& alignment, const Surface& surface, const SectionSheetDef& def);
+// Draws again every section sheet and volume table whose inputs changed since it was drawn, as
+// refreshProfiles does the profiles: a stamp of 0 (a drawing just read) is only recorded, a sheet
+// whose objects were all erased is forgotten, no undo step is taken. Returns how many it drew.
+int32_t refreshSectionSheets(Editor& editor);
+
 // Draws the sections as a sheet of framed sections in columns of the section style's count, from
 // the sheet's top-left corner `base`, on the layers name + "-TN", "-PROJ", "-TXT" and "-GRADE", in
 // the group "Secoes " + alignment name; halfWidth is the offset shown each side of the axis.

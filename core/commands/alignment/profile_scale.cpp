@@ -151,6 +151,8 @@ int32_t Editor::refreshProfiles() {
         if (drawProfile(*this, int32_t(i), doc.surfaces[size_t(s)], al.profileOrigin, ex)) ++count;
         else doc.alignments[i].profileStamp = sig; // not tried again until its inputs change
     }
+    // The section sheets and volume tables drawn along the alignments follow the same inputs.
+    count += refreshSectionSheets(*this);
     ps.refreshingProfiles = false;
     if (count > 0) markChanged(Change::Shown);
     return count;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -6,8 +8,12 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/alignment/alignment_hash.h"
+#include "core/geometry/base/fnv_hash.h"
+#include "core/survey/text/lines_fields.h"
 
 namespace kz {
 
@@ -92,7 +98,134 @@ std::vector<SectionResult> terrainSections(const Surface& surface, const Alignme
     return out;
 }
 
+// The surface a drawn sheet follows: the one it was drawn against while that exists, else the
+// terrain; -1 without any surface.
+int32_t followedSheetSurface(const Editor& e, int32_t surfaceId) {
+    for (size_t i = 0; i < e.doc.surfaces.size(); ++i)
+        if (surfaceId != 0 && e.doc.surfaces[i].id == surfaceId) return int32_t(i);
+    if (e.doc.surfaces.empty()) return -1;
+    const int32_t t = terrainSurfaceIndex(e);
+    return t < 0 ? 0 : t;
+}
+
+const char* sheetKind(bool volume) { return volume ? kVolumeOwnerKind : kSectionOwnerKind; }
+const char* sheetDefKind(bool volume) { return volume ? kVolumeSheetOwnerKind : kSectionSheetOwnerKind; }
+
+// Replaces what the last sheet of this kind drew for the alignment by the sections or the table
+// of `rows` at the definition's corner, and records the objects, the definition and its stamp.
+void placeSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume,
+                const std::vector<SectionVolumeRow>& rows, std::vector<SectionResult>& sections) {
+    const Alignment& al = e.doc.alignments[size_t(index)];
+    const std::string kind = volume ? "VOL" : "SEC";
+    const std::string base = kind + "-" + al.name;
+    const int32_t owner = al.id;
+    // The previous drawing of this kind for this alignment, found by its owner, not by layer
+    // names: "SEC-A-" is also the start of the layers of an alignment named "A-B".
+    eraseOwnedObjects(e.doc, kind, owner);
+    for (auto [suffix, colour] : {std::pair{"-TN", 30}, {"-PROJ", 1}, {"-TXT", 7}, {"-GRADE", 8}})
+        e.doc.ensureLayer(base + suffix, colour);
+    std::vector<int32_t> drawn;
+    if (volume) {
+        const int32_t firstId = e.doc.nextId;
+        drawTable(e.doc, base + "-TXT", def.base, rows);
+        drawn = entitiesSince(e.doc, firstId);
+    } else {
+        const int32_t s = followedSheetSurface(e, def.surfaceId);
+        if (sections.empty() && s >= 0)
+            sections = terrainSections(e.doc.surfaces[size_t(s)], al, def.interval, def.halfWidth);
+        drawn = drawSections(e, al, sections, def.halfWidth, def.base, base);
+    }
+    setOwnedObjects(e.doc, kind, owner, drawn);
+    e.doc.meta[alignmentOwnerKey(sheetDefKind(volume), owner)] = sectionSheetDefText(def);
+    const int32_t s = followedSheetSurface(e, def.surfaceId);
+    Alignment& stamped = e.doc.alignments[size_t(index)];
+    (volume ? stamped.volumesStamp : stamped.sectionsStamp) =
+        s < 0 ? 0 : sectionSheetSignature(stamped, e.doc.surfaces[size_t(s)], def);
+}
+
 } // namespace
+
+std::string sectionSheetDefText(const SectionSheetDef& d) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.17g;%.17g;%.17g;%.17g;%.17g;%.17g;%.17g;%.17g;%d", d.tpl.width,
+                  d.tpl.crossSlope, d.tpl.cutSlope, d.tpl.fillSlope, d.interval, d.halfWidth, d.base.x, d.base.y,
+                  int(d.surfaceId));
+    return text;
+}
+
+bool readSectionSheetDef(const std::string& text, SectionSheetDef& d) {
+    const std::vector<std::string> f = splitFields(text, ';');
+    if (f.size() != 9) return false;
+    SectionSheetDef r;
+    double* numbers[] = {&r.tpl.width, &r.tpl.crossSlope, &r.tpl.cutSlope, &r.tpl.fillSlope,
+                         &r.interval,  &r.halfWidth,      &r.base.x,       &r.base.y};
+    for (size_t i = 0; i < 8; ++i) {
+        const char* end = f[i].data() + f[i].size();
+        const auto got = std::from_chars(f[i].data(), end, *numbers[i]);
+        if (got.ec != std::errc() || got.ptr != end || !std::isfinite(*numbers[i])) return false;
+    }
+    const char* end = f[8].data() + f[8].size();
+    const auto got = std::from_chars(f[8].data(), end, r.surfaceId);
+    if (got.ec != std::errc() || got.ptr != end) return false;
+    d = r;
+    return true;
+}
+
+uint64_t sectionSheetSignature(const Alignment& al, const Surface& surface, const SectionSheetDef& def) {
+    Fnv64 h;
+    hashAlignmentGeometry(h, al);
+    h.str(al.name);
+    h.u64(surface.vertices.size());
+    h.u64(surface.triangles.size());
+    // Every rebuild and edit of the mesh advances it, as for the drawn profile.
+    h.u64(surface.changeCount);
+    h.u64(uint64_t(surface.id));
+    for (double v : {def.tpl.width, def.tpl.crossSlope, def.tpl.cutSlope, def.tpl.fillSlope, def.interval,
+                     def.halfWidth, def.base.x, def.base.y})
+        h.f64(v);
+    h.i64(def.surfaceId);
+    return h.value;
+}
+
+int32_t refreshSectionSheets(Editor& e) {
+    int32_t count = 0;
+    for (size_t i = 0; i < e.doc.alignments.size(); ++i)
+        for (bool volume : {false, true}) {
+            const Alignment& al = e.doc.alignments[i];
+            const auto it = e.doc.meta.find(alignmentOwnerKey(sheetDefKind(volume), al.id));
+            if (it == e.doc.meta.end()) continue;
+            SectionSheetDef def;
+            if (!readSectionSheetDef(it->second, def)) continue;
+            const int32_t followed = followedSheetSurface(e, def.surfaceId);
+            if (followed < 0) continue;
+            const uint64_t sig = sectionSheetSignature(al, e.doc.surfaces[size_t(followed)], def);
+            Alignment& stamped = e.doc.alignments[i];
+            uint64_t& stamp = volume ? stamped.volumesStamp : stamped.sectionsStamp;
+            if (stamp == 0) {
+                stamp = sig; // just read: what it drew is that of the file
+                continue;
+            }
+            if (stamp == sig) continue;
+            // A sheet the user erased is not drawn again: its record goes with it.
+            const std::vector<int32_t> ids = ownedObjects(e.doc, sheetKind(volume), al.id);
+            const Document& view = e.doc; // looked at only: no entity chunk is reached for writing
+            const bool standing =
+                std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return view.findEntity(id) != nullptr; });
+            if (!standing) {
+                e.doc.meta.erase(it);
+                eraseOwnedObjects(e.doc, sheetKind(volume), al.id);
+                stamp = 0;
+                continue;
+            }
+            std::vector<SectionResult> sections;
+            std::string error;
+            const std::vector<SectionVolumeRow> rows = computeSections(
+                e.doc.surfaces[size_t(followed)], al, def.tpl, def.interval, def.halfWidth, &sections, &error);
+            placeSheet(e, int32_t(i), def, volume, rows, sections);
+            ++count;
+        }
+    return count;
+}
 
 std::unique_ptr<Command> cSections(bool volume) {
     struct C : W {
@@ -148,26 +281,11 @@ std::unique_ptr<Command> cSections(bool volume) {
             warnCutShort(e, rows);
             return kFinish;
         }
-        const std::string kind = self->volume ? "VOL" : "SEC";
-        const std::string base = kind + "-" + al.name;
-        const int32_t owner = al.id;
         e.pushUndo();
-        // The previous drawing of this kind for this alignment, found by its owner, not by layer
-        // names: "SEC-A-" is also the start of the layers of an alignment named "A-B".
-        eraseOwnedObjects(e.doc, kind, owner);
-        for (auto [suffix, colour] : {std::pair{"-TN", 30}, {"-PROJ", 1}, {"-TXT", 7}, {"-GRADE", 8}})
-            e.doc.ensureLayer(base + suffix, colour);
-        std::vector<int32_t> drawn;
-        if (self->volume) {
-            const int32_t firstId = e.doc.nextId;
-            drawTable(e.doc, base + "-TXT", in.point, rows);
-            drawn = entitiesSince(e.doc, firstId);
-        } else {
-            if (sections.empty()) sections = terrainSections(surface, al, v.sectionInterval, v.sectionHalfWidth);
-            drawn = drawSections(e, al, sections, v.sectionHalfWidth, in.point, base);
-            e.print(std::to_string(sections.size()) + " secoes desenhadas.");
-        }
-        setOwnedObjects(e.doc, kind, owner, drawn);
+        // Drawn with what it was drawn from, so that it is drawn again when that changes.
+        const SectionSheetDef def{tpl, v.sectionInterval, v.sectionHalfWidth, in.point, surface.id};
+        placeSheet(e, self->alignment, def, self->volume, rows, sections);
+        if (!self->volume) e.print(std::to_string(sections.size()) + " secoes desenhadas.");
         warnCutShort(e, rows);
         return kFinish;
     });

@@ -5,6 +5,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
@@ -72,7 +73,8 @@ std::unique_ptr<Command> cVolSurf() {
         GridVolume v = gridVolume(s, base, self->reference, cell);
         std::string against = base ? base->name : "cota " + formatFixed(self->reference, 3);
         e.print("Volume " + s.name + " x " + against + ":  CORTE " + formatFixed(v.cut, 2) + " m3   ATERRO " +
-                formatFixed(v.fill, 2) + " m3   LIQUIDO " + formatFixed(v.cut - v.fill, 2) + " m3   area " +
+                formatFixed(v.fill, 2) + " m3   LIQUIDO " + kNetVolumeSign + " " + formatFixed(netVolume(v.cut, v.fill), 2) +
+                    " m3   area " +
                 formatFixed(v.area, 1) + " m2");
         return kFinish;
     });

@@ -11,6 +11,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
@@ -128,9 +129,10 @@ std::unique_ptr<Command> cLine(bool polyline) {
             }
             if ((word == "D" || word == "U") && self->points.size() >= 2) {
                 // A line leaves with its point. Once the undo steps run out (the oldest are
-                // dropped past their cap) no line can leave, so the point stays with it.
+                // dropped past their cap, or a replay's floor is reached) no line can leave, so
+                // the point stays with it.
                 if (!self->polyline) {
-                    if (e.undoStack.empty()) {
+                    if (e.undoStack.size() <= e.undoPinned) {
                         e.print("Nada para desfazer.");
                         return kStay;
                     }

@@ -164,7 +164,9 @@ std::unique_ptr<Command> cTrimExtend(bool extend) {
             self->undoMarks.pop_back();
             bool undone = false;
             while (!e.undoStack.empty() && e.undoStack.back().serial >= mark) {
+                const size_t before = e.undoStack.size();
                 e.undo();
+                if (e.undoStack.size() >= before) break; // a replay's floor: no step below it goes
                 undone = true;
             }
             e.print(undone ? "Desfeito." : "Nada para desfazer neste comando.");

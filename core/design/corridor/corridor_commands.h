@@ -77,6 +77,11 @@ int32_t pickCorridorEdge(CorridorEdgeCommand& command, Editor& editor, const Inp
 // The volume table's rows: one per computed station with running sums, the total with the
 // balance, and the pavement rows when the corridor has a pavement.
 std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& corridor, double stationInterval);
+// Brings every drawn volume table of the corridor (a table whose owner is corridorOwnerKey) to
+// the corridor's results, as the live point tables follow their points: changed cells are
+// rewritten, a table whose shape changed is drawn again where it stands. No undo step: it follows
+// a rebuild, which takes its own or none.
+void refreshCorridorTables(Editor& editor, const Corridor& corridor);
 
 // The corridor module's commands by canonical name; nothing for any other name.
 std::unique_ptr<Command> makeCorridorTool(const std::string& name);

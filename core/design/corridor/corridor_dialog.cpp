@@ -156,11 +156,12 @@ void deleteCorridor(Editor& ed, size_t index) {
     ed.print("Corredor " + c.name + " excluido.");
 }
 
-// The regions of the "Trechos" tab: rows with a section, start and end in order and at least
-// 0.01 m apart. A row that still shows the section of the stored region it was filled from keeps
-// that region's values (and its start and end while they show as written), whatever its name: a
-// plain OK changes nothing. Otherwise a preset row takes the preset's template and a custom row
-// the template now in w. Stored regions beyond the tab's rows are kept as they are.
+// The regions of the "Trechos" tab. A row that still shows the stored region it was filled from
+// (its section, start and end as written) is that region, exactly as stored, whatever its name or
+// extent: a plain OK changes nothing. A row the user edited gives a region with start and end in
+// order and at least 0.01 m apart, or none: one that keeps the stored section keeps that region's
+// values, otherwise a preset row takes the preset's template and a custom row the template now
+// in w. Stored regions beyond the tab's rows are kept as they are.
 std::vector<CorridorRegion> readRegions(const Dialog& d, const Corridor& shown, const Corridor& w) {
     const std::vector<std::string> options = regionOptions();
     std::vector<CorridorRegion> regions;
@@ -173,6 +174,11 @@ std::vector<CorridorRegion> readRegions(const Dialog& d, const Corridor& shown, 
         const size_t option = size_t(at - options.begin());
         const CorridorRegion* stored =
             j < shown.regions.size() && regionLabel(shown.regions[j]) == section ? &shown.regions[j] : nullptr;
+        if (stored && valueAt(d, startField) == formatFixed(stored->startStation, 2) &&
+            valueAt(d, endField) == formatFixed(stored->endStation, 2)) {
+            regions.push_back(*stored);
+            continue;
+        }
         double a = 0, b = 0;
         if (stored) {
             a = numberKept(d, startField, stored->startStation, 2, 0);
@@ -201,14 +207,13 @@ std::vector<CorridorRegion> readRegions(const Dialog& d, const Corridor& shown, 
     return regions;
 }
 
-// A slope typed as a number or a ratio; the shown value when it is neither or still shows as
-// written; at least 0.05.
+// The shown slope while its field still shows it as written; else the slope typed as a number or
+// a ratio (the shown one when it is neither), at least 0.05.
 double slopeAt(const Dialog& d, size_t i, double shown) {
+    if (i >= d.fields.size() || d.fields[i].value == formatFixed(shown, 2)) return shown;
     double v = shown;
-    if (i < d.fields.size() && d.fields[i].value != formatFixed(shown, 2)) {
-        double typed = 0;
-        if (parseScale(d.fields[i].value, typed) && std::isfinite(typed)) v = typed;
-    }
+    double typed = 0;
+    if (parseScale(d.fields[i].value, typed) && std::isfinite(typed)) v = typed;
     return std::max(v, 0.05);
 }
 
@@ -411,36 +416,39 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
             }
     }
     auto n = [&](size_t i, double fallback) { return d.numberAt(i, fallback); };
-    // Each stored value stays exactly as it was while its field still shows it as written.
-    auto k = [&](size_t i, double stored, int decimals, double fallback) {
-        return numberKept(d, i, stored, decimals, fallback);
+    // Each stored value stays exactly as it was while its field still shows it as written; only
+    // a value the user typed is brought within [lo, hi].
+    auto k = [&](size_t i, double stored, int decimals, double fallback, double lo = -HUGE_VAL,
+                 double hi = HUGE_VAL) {
+        if (valueAt(d, i) == formatFixed(stored, decimals)) return stored;
+        return std::clamp(d.numberAt(i, fallback), lo, hi);
     };
     if (valueAt(d, 1) != modelLabel(shown)) w.presetName = d.choiceAt(1) > 0 ? valueAt(d, 1) : std::string();
     w.alignmentName = valueAt(d, 2);
     w.surfaceName = valueAt(d, 3);
-    w.sectionInterval = std::max(k(9, shown.sectionInterval, 2, 10), 0.5);
-    w.laneWidth = std::max(k(10, shown.laneWidth, 2, 3.5), 0.1);
+    w.sectionInterval = k(9, shown.sectionInterval, 2, 10, 0.5);
+    w.laneWidth = k(10, shown.laneWidth, 2, 3.5, 0.1);
     w.laneCrossfall = k(11, shown.laneCrossfall, 2, -2);
-    w.shoulderWidth = std::max(k(12, shown.shoulderWidth, 2, 0), 0.0);
+    w.shoulderWidth = k(12, shown.shoulderWidth, 2, 0, 0.0);
     w.shoulderCrossfall = k(13, shown.shoulderCrossfall, 2, -5);
-    w.stripWidth = std::max(k(15, shown.stripWidth, 2, 0), 0.0);
+    w.stripWidth = k(15, shown.stripWidth, 2, 0, 0.0);
     w.stripCrossfall = k(16, shown.stripCrossfall, 2, 2);
     w.curbHeight = k(17, shown.curbHeight, 2, 0);
     w.stripSides = d.choiceAt(18);
     w.cutSlope = slopeAt(d, 19, shown.cutSlope);
     w.fillSlope = slopeAt(d, 20, shown.fillSlope);
-    w.ditchDepth = std::max(k(21, shown.ditchDepth, 2, 0), 0.0);
-    w.ditchBottomWidth = std::max(k(22, shown.ditchBottomWidth, 2, 0.5), 0.0);
+    w.ditchDepth = k(21, shown.ditchDepth, 2, 0, 0.0);
+    w.ditchBottomWidth = k(22, shown.ditchBottomWidth, 2, 0.5, 0.0);
     w.superelevation = checkAt(d, 25);
-    w.designSpeed = std::max(k(26, shown.designSpeed, 0, 0), 0.0);
-    w.maxSuperelevation = std::clamp(k(27, shown.maxSuperelevation, 1, 0), 0.0, 16.0);
+    w.designSpeed = k(26, shown.designSpeed, 0, 0, 0.0);
+    w.maxSuperelevation = k(27, shown.maxSuperelevation, 1, 0, 0.0, 16.0);
     w.regions = readRegions(d, shown, w);
-    w.benchHeight = std::max(k(43, shown.benchHeight, 2, 0), 0.0);
-    w.benchWidth = std::max(k(44, shown.benchWidth, 2, 2), 0.0);
+    w.benchHeight = k(43, shown.benchHeight, 2, 0, 0.0);
+    w.benchWidth = k(44, shown.benchWidth, 2, 2, 0.0);
     w.benchSides = d.choiceAt(45);
-    w.surfacingThickness = std::max(k(47, shown.surfacingThickness, 3, 0), 0.0);
-    w.baseThickness = std::max(k(48, shown.baseThickness, 3, 0), 0.0);
-    w.subbaseThickness = std::max(k(49, shown.subbaseThickness, 3, 0), 0.0);
+    w.surfacingThickness = k(47, shown.surfacingThickness, 3, 0, 0.0);
+    w.baseThickness = k(48, shown.baseThickness, 3, 0, 0.0);
+    w.subbaseThickness = k(49, shown.subbaseThickness, 3, 0, 0.0);
     w.cutToSubgrade = checkAt(d, 50);
 
     RunCheckpoint checkpoint(ed);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/design/corridor/corridor_commands.h"
 #include "core/design/corridor/corridor_state.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -324,6 +325,7 @@ bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
     const Surface* t2 = doc.findSurfaceByName(work.surfaceName);
     if (a2 && t2) work.stamp = corridorStamp(work, *a2, *t2);
     corridor = std::move(work);
+    refreshCorridorTables(*this, corridor);
     return true;
 }
 

@@ -9,8 +9,10 @@
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/host/process_state.h"
 #include "core/tables/insert_table.h"
 
 namespace kz {
@@ -219,7 +221,7 @@ std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& c, doub
                         formatFixed(fill, 1)});
     }
     rows.push_back({"TOTAL", "", "", formatFixed(c.cutVolume, 1), formatFixed(c.fillVolume, 1),
-                    formatFixed(c.cutVolume - c.fillVolume, 1), c.cutVolume >= c.fillVolume ? "(sobra)" : "(falta)"});
+                    formatFixed(netVolume(c.cutVolume, c.fillVolume), 1), c.cutVolume >= c.fillVolume ? "(sobra)" : "(falta)"});
     if (c.surfacingThickness + c.baseThickness + c.subbaseThickness > 0) {
         rows.push_back({"PAVIMENTO", "area (m2)", formatFixed(c.pavementArea, 1), "", "", "", ""});
         const struct {
@@ -234,6 +236,34 @@ std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& c, doub
                                 "", "", ""});
     }
     return rows;
+}
+
+namespace {
+
+double corridorStationInterval(const Document& doc, const Corridor& c) {
+    for (const Alignment& a : doc.alignments)
+        if (a.name == c.alignmentName) return a.stationInterval;
+    return 0;
+}
+
+} // namespace
+
+void refreshCorridorTables(Editor& editor, const Corridor& c) {
+    const std::string owner = corridorOwnerKey(c);
+    std::vector<std::vector<std::string>> rows;
+    bool made = false;
+    for (const TableEntry& t : listTables(editor)) {
+        TableSpec spec;
+        if (!storedTable(editor, t.id, spec) || spec.ownerKey != owner) continue;
+        if (!made) {
+            rows = corridorVolumeRows(c, corridorStationInterval(editor.doc, c));
+            made = true;
+        }
+        if (spec.rows == rows) continue;
+        if (updateTableCells(editor, t.id, spec, rows)) continue;
+        spec.rows = rows;
+        updateTable(editor, t.id, &spec);
+    }
 }
 
 int32_t Editor::insertCorridorVolumeTable(const Input& in) {
@@ -255,16 +285,16 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
     }
     checkpoint.keep();
     const Corridor& c = doc.corridors[size_t(index)];
-    double interval = 0;
-    for (const Alignment& a : doc.alignments)
-        if (a.name == c.alignmentName) {
-            interval = a.stationInterval;
-            break;
-        }
+    // Owned by the corridor: every rebuild, the automatic ones too, brings it to the new results.
+    std::string& owner = processState().tableOwnerKey;
+    const std::string saved = owner;
+    owner = corridorOwnerKey(c);
     insertTable(*this, in.point, "VOLUMES DO CORREDOR " + c.name,
                 {"Estaca", "A. corte (m2)", "A. aterro (m2)", "V. corte (m3)", "V. aterro (m3)", "Acum. corte",
                  "Acum. aterro"},
-                corridorVolumeRows(c, interval), {9, 10, 10, 10, 10, 10, 10}, doc.labelHeight, "TABELAS");
+                corridorVolumeRows(c, corridorStationInterval(doc, c)), {9, 10, 10, 10, 10, 10, 10}, doc.labelHeight,
+                "TABELAS");
+    owner = saved;
     markChanged(Change::Drawing);
     return kFinish;
 }

@@ -14,6 +14,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/tables/insert_table.h"
@@ -243,7 +244,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
                  {"Caimento transversal", formatFixed(fall, 2) + "%"},
                  {"Corte", formatFixed(cut, 2) + unit},
                  {"Aterro", formatFixed(fill, 2) + unit},
-                 {"Liquido", formatFixed(cut - fill, 2)}},
+                 {"Liquido", formatFixed(netVolume(cut, fill), 2)}},
                 {18, 14}, h, layer);
     ed.print("Nivelamento pelo eixo: " + std::to_string(nodes.size()) + " nos em " + std::to_string(stations.size()) +
              " estacas; corte " + formatFixed(cut, 2) + ", aterro " + formatFixed(fill, 2) + unit + ".");

@@ -22,6 +22,7 @@
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
@@ -315,7 +316,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         editor.print(line + ".");
         editor.print("  Volume exato TIN x TIN: area " + formatFixed(row.area, 1) + " m2, CORTE " +
                      formatFixed(row.cut, 1) + " m3, ATERRO " + formatFixed(row.fill, 1) + " m3, liquido " +
-                     formatFixed(row.fill - row.cut, 1) + " m3.");
+                     kNetVolumeSign + " " + formatFixed(netVolume(row.cut, row.fill), 1) + " m3.");
         editor.print("  Secoes (media das areas x distancia): corte " + formatFixed(volumes.totalCut(), 1) +
                      " m3, aterro " + formatFixed(volumes.totalFill(), 1) + " m3. Volume no painel VOLUMES; superficie " +
                      P + ".");

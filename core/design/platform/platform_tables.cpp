@@ -6,6 +6,7 @@
 #include "core/design/platform/platform_report.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
@@ -43,7 +44,7 @@ Rows summaryRows(const PlatformReport& r) {
         {"Area em planta", formatFixed(v.area, 1) + " m2"},
         {"Corte (malha TIN x TIN)", formatFixed(v.cut, 1) + " m3"},
         {"Aterro (malha TIN x TIN)", formatFixed(v.fill, 1) + " m3"},
-        {"Liquido (aterro - corte)", formatFixed(v.fill - v.cut, 1) + " m3"},
+        {std::string("Liquido ") + kNetVolumeSign, formatFixed(netVolume(v.cut, v.fill), 1) + " m3"},
         {"Corte pelas secoes", formatFixed(s.totalCut(), 1) + " m3"},
         {"Aterro pelas secoes", formatFixed(s.totalFill(), 1) + " m3"},
     };

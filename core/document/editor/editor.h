@@ -440,9 +440,9 @@ public:
     // Records a snapshot taken before a change that is known only afterwards (a dialog callback
     // that may or may not change the drawing), under the same count and memory limits.
     void pushUndo(UndoSnapshot&& before);
-    // Steps at the bottom of undoStack that the limits leave alone (0: none), while a replay
-    // gathers any number of commands under one step of its own: only the replay's steps are
-    // trimmed, never the history below it.
+    // Steps at the bottom of undoStack that the limits leave alone and undo does not reach (0:
+    // none), while a replay gathers any number of commands under one step of its own: only the
+    // replay's steps are trimmed or undone, never the history below it.
     size_t undoPinned = 0;
 
     // ---- numbers in the drawing properties ----

@@ -92,7 +92,9 @@ void Editor::pushUndo(UndoSnapshot&& before) {
 }
 
 void Editor::undo() {
-    if (undoStack.empty()) {
+    // A replay gathering its commands under one step of its own pins the history it started
+    // with, that step included: what it replays undoes its own work, never the user's.
+    if (undoStack.size() <= undoPinned) {
         print("Nada para desfazer.");
         return;
     }

@@ -61,6 +61,8 @@ void RunCheckpoint::giveBackTheRest() {
 void RunCheckpoint::keep() {
     ownStepOnTop(); // the gathered steps go: the run's own takes the whole run back
     unpin();
+    // What the run undid inside itself is no state to redo to once its own step stands.
+    editor_.redoStack.clear();
     redo_.clear();
     letGo_.clear();
 }

@@ -58,7 +58,8 @@ std::string alignmentOwnerKey(const std::string& kind, int32_t alignmentId) {
 }
 
 void forgetAlignmentRecords(Document& doc, int32_t alignmentId) {
-    for (const char* kind : {kProfileOwnerKind, kSectionOwnerKind, kVolumeOwnerKind})
+    for (const char* kind :
+         {kProfileOwnerKind, kSectionOwnerKind, kVolumeOwnerKind, kSectionSheetOwnerKind, kVolumeSheetOwnerKind})
         doc.meta.erase(alignmentOwnerKey(kind, alignmentId));
 }
 

@@ -28,6 +28,9 @@ std::string alignmentOwnerKey(const std::string& kind, int32_t alignmentId);
 inline constexpr const char* kProfileOwnerKind = "PRF";
 inline constexpr const char* kSectionOwnerKind = "SEC";
 inline constexpr const char* kVolumeOwnerKind = "VOL";
+// How the sections and the volume table were drawn (their definition), so that they follow.
+inline constexpr const char* kSectionSheetOwnerKind = "SECDEF";
+inline constexpr const char* kVolumeSheetOwnerKind = "VOLDEF";
 // Forgets every record kept for the alignment, of each kind above; what they drew stays in the
 // drawing as plain objects. A new kind of alignment record is added to the list this walks.
 void forgetAlignmentRecords(Document& doc, int32_t alignmentId);

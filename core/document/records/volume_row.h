@@ -21,4 +21,10 @@ struct VolumeRow {
     bool valid = false;     // the last computation succeeded
 };
 
+// The net volume every output gives: cut minus fill, positive when material is left over and
+// negative when it must be borrowed. A text that prints it says so with kNetVolumeSign
+// ("liquido (corte - aterro) ...").
+inline double netVolume(double cut, double fill) { return cut - fill; }
+inline constexpr const char* kNetVolumeSign = "(corte - aterro)";
+
 } // namespace kz

@@ -68,6 +68,8 @@ struct Alignment {
     double profileTextHeight = 0.0;
     std::vector<ProfileMark> profileMarks;
     uint64_t profileStamp = 0;
+    // Stamps of the section sheet and volume table drawn for it (not saved: 0 when read).
+    uint64_t sectionsStamp = 0, volumesStamp = 0;
     int32_t profileSurfaceId = 0; // surface the drawn profile follows; 0 = the terrain
     double profileExtendBefore = 0.0;
     double profileExtendAfter = 0.0;

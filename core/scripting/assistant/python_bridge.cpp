@@ -42,6 +42,18 @@ std::vector<std::string> splitLines(const std::string& text, size_t limit) {
     return out;
 }
 
+// The line that says why a script's lines were not replayed: Python missing (it never started),
+// an error whose printed lines follow it, or the exit code of a script that printed nothing.
+std::string pythonFailureLine(const ProgramEnd& end, bool printed) {
+    if (!end.started)
+        return "; Nao foi possivel executar o Python. Instale o Python 3 (https://www.python.org) marcando "
+               "\"Add to PATH\".";
+    // What it printed (a traceback, the time-out) says why; with nothing printed the code does.
+    if (printed) return "; Python: o script terminou com erro; nenhum comando foi executado:";
+    return "; Python: o script terminou com o codigo " + std::to_string(end.exitCode) +
+        " sem escrever nada; nenhum comando foi executado.";
+}
+
 } // namespace
 
 std::vector<std::string> pythonEchoLines(const std::string& output) {
@@ -84,18 +96,17 @@ bool runPythonBridge(Editor& editor, const std::string& code) {
     }
     std::string output;
     // UTF-8 mode: what the script prints and writes is UTF-8 whatever the system's code page.
-    const bool ran = editor.host->runProgram("python", {"-X", "utf8", "macro.py"}, folder, output, kTimeoutMs);
-    if (!ran && output.empty()) {
-        editor.print("; Nao foi possivel executar o Python. Instale o Python 3 (https://www.python.org) marcando "
-                     "\"Add to PATH\".");
-        return false;
-    }
+    ProgramEnd end;
+    const bool ran =
+        editor.host->runProgram("python", {"-X", "utf8", "macro.py"}, folder, output, kTimeoutMs, &end);
+    const std::vector<std::string> echo = pythonEchoLines(output);
     if (!ran) {
-        editor.print("; Python: o script terminou com erro; nenhum comando foi executado:");
-        for (const std::string& line : pythonEchoLines(output)) editor.print(line);
+        editor.print(pythonFailureLine(end, !echo.empty()));
+        if (end.started)
+            for (const std::string& line : echo) editor.print(line);
         return false;
     }
-    for (const std::string& line : pythonEchoLines(output)) editor.print(line);
+    for (const std::string& line : echo) editor.print(line);
 
     std::string saida, error;
     std::vector<std::string> lines;

@@ -97,7 +97,7 @@ void writeVolumeReport(Editor& ed, const std::string& path) {
         std::vector<std::string> row = {v.name, v.base,
                                         v.comparison.empty() ? "cota " + formatFixed(v.level, 2) : v.comparison};
         if (ok) {
-            for (double x : {v.area, v.cut, v.fill, v.cut - v.fill}) row.push_back(formatComma(x, 1));
+            for (double x : {v.area, v.cut, v.fill, netVolume(v.cut, v.fill)}) row.push_back(formatComma(x, 1));
             area += v.area;
             cut += v.cut;
             fill += v.fill;
@@ -110,13 +110,13 @@ void writeVolumeReport(Editor& ed, const std::string& path) {
         rows.push_back(std::move(row));
     }
     rows.push_back({"TOTAL", "", "", formatComma(area, 1), formatComma(cut, 1), formatComma(fill, 1),
-                    formatComma(cut - fill, 1), ""});
+                    formatComma(netVolume(cut, fill), 1), ""});
     pdf.section("RESUMO POR PLATAFORMA / AREA");
     pdf.table({"Nome", "Terreno", "Projeto", "Area (m2)", "Corte (m3)", "Aterro (m3)", "Liquido (m3)", "Fatores C/A"},
               rows, {30, 18, 22, 18, 18, 18, 20, 16}, 2.6);
-    const double net = cut - fill;
-    pdf.paragraph(net >= 0 ? "Saldo positivo: sobra material (bota-fora) de " + formatComma(net, 1) + " m3."
-                           : "Saldo negativo: falta material (emprestimo) de " + formatComma(fill - cut, 1) + " m3.",
+    const double net = netVolume(cut, fill);
+    pdf.paragraph(std::string("Liquido ") + kNetVolumeSign + " = " + formatComma(net, 1) + " m3: " +
+                      (net >= 0 ? "saldo positivo, sobra material (bota-fora)." : "saldo negativo, falta material (emprestimo)."),
                   3.2, true, false, 0xFF000000u);
     for (const VolumeRow& v : ed.doc.volumeRows)
         if (v.valid) addMapPage(ed, pdf, v);

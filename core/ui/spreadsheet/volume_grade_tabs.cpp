@@ -7,6 +7,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -230,7 +231,7 @@ GridTab volumesTab(Editor& ed) {
         case 9: return valid2(v, v.fill);
         case 10:
             if (!v.valid) return "-";
-            return formatFixed(v.cut - v.fill, 2) + (v.cut >= v.fill ? " (sobra)" : " (falta)");
+            return formatFixed(netVolume(v.cut, v.fill), 2) + (v.cut >= v.fill ? " (sobra)" : " (falta)");
         default: return {};
         }
     };
@@ -263,7 +264,8 @@ GridTab volumesTab(Editor& ed) {
             fill += v.fill;
         }
     t.hint = "Base = terreno existente; comparacao = projeto (corte onde o projeto fica abaixo). Total: corte " +
-        formatFixed(cut, 2) + " m3, aterro " + formatFixed(fill, 2) + " m3, liquido " + formatFixed(cut - fill, 2) +
+        formatFixed(cut, 2) + " m3, aterro " + formatFixed(fill, 2) + " m3, liquido " + kNetVolumeSign + " " +
+        formatFixed(netVolume(cut, fill), 2) +
         " m3, movimentado (corte + aterro) " + formatFixed(cut + fill, 2) + " m3.";
     return t;
 }

@@ -268,13 +268,13 @@ TEST_F(VolSurf, PlaneAndSurfaceVolumesAgainstIntegrals) {
     line("1");
     // Cut = integral of (10 + 0.02 x - 8) over the square = 100 x (200 + 100) = 30000.
     EXPECT_TRUE(
-        printed("Volume TN x BASE:  CORTE 30000.00 m3   ATERRO 0.00 m3   LIQUIDO 30000.00 m3   area 10000.0 m2"));
+        printed("Volume TN x BASE:  CORTE 30000.00 m3   ATERRO 0.00 m3   LIQUIDO (corte - aterro) 30000.00 m3   area 10000.0 m2"));
     line("VOLSUP");
     line("12");
     line("");
     // Fill = integral of (12 - 10 - 0.02 x) = 100 x (200 - 100) = 10000.
     EXPECT_TRUE(printed(
-        "Volume TN x cota 12.000:  CORTE 0.00 m3   ATERRO 10000.00 m3   LIQUIDO -10000.00 m3   area 10000.0 m2"));
+        "Volume TN x cota 12.000:  CORTE 0.00 m3   ATERRO 10000.00 m3   LIQUIDO (corte - aterro) -10000.00 m3   area 10000.0 m2"));
 }
 
 TEST(VolumeCellSize, BoundedCellCount) {
@@ -291,7 +291,7 @@ TEST_F(VolSurf, FineMeshOnALargeSiteIsCoarsened) {
     line("4");
     line("0,5");
     EXPECT_NE(lineStartingWith("Malha de 0.500 m fina demais para a area: usada "), "");
-    EXPECT_TRUE(printed("Volume TN x cota 4.000:  CORTE 400000000.00 m3   ATERRO 0.00 m3   LIQUIDO 400000000.00 m3   "
+    EXPECT_TRUE(printed("Volume TN x cota 4.000:  CORTE 400000000.00 m3   ATERRO 0.00 m3   LIQUIDO (corte - aterro) 400000000.00 m3   "
                         "area 400000000.0 m2"));
 }
 

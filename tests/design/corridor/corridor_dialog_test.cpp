@@ -1,6 +1,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "core/commands/api/dialog.h"
 #include "core/design/corridor/corridor_commands.h"
@@ -33,6 +34,14 @@ protected:
         d->onOk(*ed, *d);
     }
     void set(size_t field, const std::string& value) { top()->fields[field].value = value; }
+    // A new editor with dialogs, the site and a corridor COR-1 on it, not yet built.
+    kz::Corridor& freshCorridor() {
+        TearDown();
+        SetUp();
+        ed->host = &windowHost;
+        site();
+        return addCorridor("COR-1", "EIXO-1", "TN");
+    }
 };
 
 TEST_F(CorridorDialog, NeedsAnAlignmentAndASurface) {
@@ -301,6 +310,18 @@ TEST_F(CorridorDialog, APlainOkChangesNothing) {
          [](kz::Corridor& c, const auto& region) {
              c.regions = {region("Secao personalizada atual", 12.345, 87.655), region("Minha", 120.004, 180)};
          }},
+        {"a reversed region and one shorter than a centimetre",
+         [](kz::Corridor& c, const auto& region) {
+             c.regions = {region("Minha", 200, 100), region("Secao personalizada atual", 100, 100.004)};
+         }},
+        {"values below what a typed value is brought to",
+         [](kz::Corridor& c, const auto&) {
+             c.cutSlope = 0.02;
+             c.fillSlope = 0.04;
+             c.laneWidth = 0.05;
+             c.sectionInterval = 0.25;
+             c.maxSuperelevation = 18;
+         }},
         {"a template finer than its fields and a model of its own",
          [](kz::Corridor& c, const auto&) {
              c.presetName = "Minha";
@@ -316,11 +337,7 @@ TEST_F(CorridorDialog, APlainOkChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        ed->host = &windowHost;
-        site();
-        kz::Corridor& made = addCorridor("COR-1", "EIXO-1", "TN");
+        kz::Corridor& made = freshCorridor();
         c.define(made, own);
         std::string error;
         ASSERT_TRUE(ed->rebuildCorridor(made, &error)) << error;
@@ -331,6 +348,47 @@ TEST_F(CorridorDialog, APlainOkChangesNothing) {
         confirm();
         ASSERT_EQ(ed->doc.corridors.size(), 1u);
         expectSameDefinition(ed->doc.corridors[0], before);
+    }
+}
+
+TEST_F(CorridorDialog, OnlyARegionTheUserEditedIsNormalised) {
+    // Rows 1 and 2 hold a reversed region and one shorter than a centimetre; each case edits one
+    // field of one row (start 30 + 3 j, end 31 + 3 j) and says what the OK stores.
+    struct Case {
+        const char* what;
+        size_t field;
+        const char* value;
+        std::vector<std::pair<double, double>> regions; // start and end stored, in row order
+    } cases[] = {
+        {"nothing edited", 0, nullptr, {{200, 100}, {100, 100.004}}},
+        {"the reversed region's end", 31, "90", {{90, 200}, {100, 100.004}}},
+        {"the short region's start", 33, "60", {{200, 100}, {60, 100.004}}},
+        {"the reversed region made shorter than a centimetre", 30, "100.00", {{100, 100.004}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kz::Corridor& made = freshCorridor();
+        kz::CorridorRegion reversed, tiny;
+        reversed.presetName = "Minha";
+        reversed.startStation = 200;
+        reversed.endStation = 100;
+        tiny.presetName = "Minha";
+        tiny.startStation = 100;
+        tiny.endStation = 100.004;
+        made.regions = {reversed, tiny};
+        std::string error;
+        ASSERT_TRUE(ed->rebuildCorridor(made, &error)) << error;
+        line("EDITARCORREDOR");
+        ASSERT_TRUE(top());
+        if (c.value) set(c.field, c.value);
+        confirm();
+        ASSERT_EQ(ed->doc.corridors.size(), 1u);
+        const std::vector<kz::CorridorRegion>& got = ed->doc.corridors[0].regions;
+        ASSERT_EQ(got.size(), c.regions.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].startStation, c.regions[k].first) << "region " << k;
+            EXPECT_EQ(got[k].endStation, c.regions[k].second) << "region " << k;
+        }
     }
 }
 

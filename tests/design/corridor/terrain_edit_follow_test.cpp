@@ -2,12 +2,15 @@
 // profile and a corridor on it; then one point's elevation is edited in the properties and the
 // next paint brings the surface, the profile and the corridor up to date.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/commands/alignment/alignment_commands.h"
+#include "core/design/corridor/corridor_commands.h"
 #include "core/design/corridor/corridor_state.h"
 #include "core/paint/null_painter.h"
+#include "core/tables/insert_table.h"
 #include "tests/design/corridor/corridor_fixture.h"
 
 namespace kztest {
@@ -58,6 +61,12 @@ protected:
         ed->paint(painter); // everything is current: nothing to do
         ed->history.clear();
     }
+    // A new editor with the site of site().
+    void freshSite() {
+        TearDown();
+        SetUp();
+        site();
+    }
     std::vector<kz::Vec3> terrainLine() const {
         std::vector<kz::Vec3> out;
         for (const kz::Entity& e : ed->doc.entities.items())
@@ -72,23 +81,25 @@ protected:
     }
 };
 
+// The point edits both tests make, and what each moves.
+struct Edit {
+    const char* what;
+    double e, n;        // the point edited
+    bool profileMoves; // the terrain line along y = 0 changes
+    bool volumesMove;  // the corridor's cut and fill change
+    bool sheetMoves;   // the sections 30 m each side of the axis change
+};
+const Edit kEdits[] = {
+    {"on the axis", 100, 0, true, true, true},
+    // Not in the corridor stamp's sample, and off the axis: only the rebuilt mesh tells.
+    {"beside the axis", 100, 20, false, true, true},
+    {"far from both", 100, 120, false, false, false},
+};
+
 TEST_F(TerrainEditFollow, APointElevationEditRefreshesTheProfileAndTheCorridor) {
-    struct Case {
-        const char* what;
-        double e, n;        // the point edited
-        bool profileMoves; // the terrain line along y = 0 changes
-        bool volumesMove;  // the corridor's cut and fill change
-    } cases[] = {
-        {"on the axis", 100, 0, true, true},
-        // Not in the corridor stamp's sample, and off the axis: only the rebuilt mesh tells.
-        {"beside the axis", 100, 20, false, true},
-        {"far from both", 100, 120, false, false},
-    };
-    for (const Case& c : cases) {
+    for (const Edit& c : kEdits) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        site();
+        freshSite();
         if (HasFatalFailure()) return;
         const std::vector<kz::Vec3> before = terrainLine();
         ASSERT_FALSE(before.empty());
@@ -121,6 +132,105 @@ TEST_F(TerrainEditFollow, APointElevationEditRefreshesTheProfileAndTheCorridor) 
         ed->paint(painter);
         EXPECT_TRUE(ed->history.empty()) << ed->history.front();
     }
+}
+
+// What a sheet or table on layers beginning with the prefix shows: each entity's type, layer,
+// text and vertices, in drawing order.
+std::vector<std::string> drawnOn(const kz::Editor& ed, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const kz::Entity& e : ed.doc.entities.items()) {
+        if (e.layer.rfind(prefix, 0) != 0) continue;
+        // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in a chain of +.
+        std::string d = std::to_string(int(e.type));
+        for (const std::string* t : {&e.layer, &e.text}) d.append("|").append(*t);
+        char at[64];
+        for (const kz::Vec3& v : e.vertices) {
+            std::snprintf(at, sizeof at, "|%.6f,%.6f", v.x, v.y);
+            d += at;
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+// The section sheet, the volume table along the axis and the corridor's volume table, drawn
+// before an edit, equal after it and the next paint what a fresh run of each command draws.
+TEST_F(TerrainEditFollow, DrawnSectionsAndVolumeTablesFollowAPointEdit) {
+    const std::vector<std::string> sections = {"20", "30", "7", "2", "1", "1.5"};
+    for (const Edit& c : kEdits) {
+        SCOPED_TRACE(c.what);
+        freshSite();
+        if (HasFatalFailure()) return;
+        const std::string name = ed->doc.alignments[0].name;
+        auto drawSheets = [&] {
+            line("-SECOES");
+            answer(sections);
+            line("0,-300");
+            line("-VOLUME");
+            answer(sections);
+            line("400,-300");
+        };
+        drawSheets();
+        ed->corridorModule->currentCorridor = 0;
+        line("QUADROCORREDOR");
+        line("600,300");
+        ASSERT_FALSE(ed->activeCommand);
+        kz::NullPainter painter;
+        ed->paint(painter);
+        auto corridorTable = [&] {
+            for (const kz::TableEntry& t : kz::listTables(*ed)) {
+                kz::TableSpec spec;
+                if (kz::storedTable(*ed, t.id, spec) && spec.title == "VOLUMES DO CORREDOR COR-1") return spec.rows;
+            }
+            return std::vector<std::vector<std::string>>{};
+        };
+        const std::vector<std::string> sheet = drawnOn(*ed, "SEC-" + name + "-"), volume = drawnOn(*ed, "VOL-" + name + "-");
+        const std::vector<std::vector<std::string>> table = corridorTable();
+        ASSERT_FALSE(sheet.empty());
+        ASSERT_FALSE(volume.empty());
+        ASSERT_FALSE(table.empty());
+
+        const size_t point = pointAt(c.e, c.n);
+        ASSERT_LT(point, ed->doc.points.size());
+        ed->selection = {ed->doc.points[point].id};
+        ed->setPropertyValue("pt:z", "103");
+        ed->paint(painter);
+        ed->history.clear();
+        ed->paint(painter);
+        EXPECT_TRUE(ed->history.empty()) << "up to date after one paint: " << ed->history.front();
+
+        const std::vector<std::string> sheetAfter = drawnOn(*ed, "SEC-" + name + "-"),
+                                       volumeAfter = drawnOn(*ed, "VOL-" + name + "-");
+        const std::vector<std::vector<std::string>> tableAfter = corridorTable();
+        EXPECT_EQ(sheetAfter != sheet, c.sheetMoves);
+        EXPECT_EQ(volumeAfter != volume, c.sheetMoves);
+        EXPECT_EQ(tableAfter != table, c.volumesMove);
+        const kz::Corridor& cor = ed->doc.corridors[0];
+        EXPECT_EQ(tableAfter, kz::corridorVolumeRows(cor, ed->doc.alignments[0].stationInterval))
+            << "the corridor's table shows its results";
+        // A fresh run of each command draws what the followed ones show.
+        drawSheets();
+        EXPECT_EQ(drawnOn(*ed, "SEC-" + name + "-"), sheetAfter);
+        EXPECT_EQ(drawnOn(*ed, "VOL-" + name + "-"), volumeAfter);
+    }
+}
+
+// A sheet the user erased stays erased: the refresh forgets it instead of drawing it again.
+TEST_F(TerrainEditFollow, AnErasedSectionSheetIsNotDrawnAgain) {
+    site();
+    const std::string name = ed->doc.alignments[0].name;
+    line("-SECOES");
+    answer({"20", "30", "7", "2", "1", "1.5", "0,-300"});
+    ASSERT_FALSE(drawnOn(*ed, "SEC-" + name + "-").empty());
+    std::vector<int32_t> ids;
+    for (const kz::Entity& e : ed->doc.entities.items())
+        if (e.layer.rfind("SEC-" + name + "-", 0) == 0) ids.push_back(e.id);
+    ed->doc.eraseObjects(ids);
+    ed->selection = {ed->doc.points[pointAt(100, 0)].id};
+    ed->setPropertyValue("pt:z", "103");
+    kz::NullPainter painter;
+    ed->paint(painter);
+    EXPECT_TRUE(drawnOn(*ed, "SEC-" + name + "-").empty());
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(Plateau, TypedLevelDrawsCrestToeHachuresSurfacesAndRow) {
     EXPECT_NEAR(row->cut, 0, 1e-6);
     EXPECT_EQ(lastLine(),
               "Plato na cota 102.500: corte " + formatFixed(row->cut, 2) + " m3, aterro " + formatFixed(row->fill, 2) +
-                  " m3, liquido " + formatFixed(row->cut - row->fill, 2) +
+                  " m3, liquido (corte - aterro) " + formatFixed(row->cut - row->fill, 2) +
                   " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
 }
 

@@ -16,8 +16,11 @@
 #include "core/document/text/number_text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
+#include "core/tables/insert_table.h"
 #include "design/grading/terrain_fixtures.h"
 #include "support/editor_session.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
 
 using namespace kz;
 
@@ -36,14 +39,14 @@ protected:
         e.vertices = {{50, at, 0}, {150, at, 0}};
         return ed->doc.addEntity(e).id;
     }
-    void build(int32_t axis, int32_t idx = 0) {
+    void build(int32_t axis, int32_t idx = 0, double z0 = 101, bool report = false) {
         VolAxisParams p = platformModule().currentVolAxis;
         p.axis = axis;
-        p.z0 = 101;
+        p.z0 = z0;
         p.idx = idx;
         p.cmp = false;
         setCurrentPlatform(*ed, p);
-        runVolAxis(*ed, false, {0, 0});
+        runVolAxis(*ed, report, report ? Vec2{300, 400} : Vec2{0, 0});
     }
     const Surface* surface(const std::string& name) const {
         for (const Surface& s : ed->doc.surfaces)
@@ -58,6 +61,7 @@ protected:
         const auto& h = ed->history;
         return {h.end() - std::ptrdiff_t(std::min(n, h.size())), h.end()};
     }
+    kztest::TempFolder folder;
 };
 
 } // namespace
@@ -142,6 +146,45 @@ TEST(PlatformBuildParts, MadeRecordRoundTrip) {
     const PlatformMade wide = readPlatformMade("E:1-2000000,5,1000000-2500000");
     ASSERT_EQ(wide.entities.size(), 2500000u);
     EXPECT_EQ(wide.entities.back(), 2500000);
+}
+
+// Net volume is cut minus fill, and says so, in the build's message, the platform's summary
+// table and the volume report's CSV: a platform all in fill and one all in cut.
+TEST_F(PlatformBuild, TheNetVolumeIsCutMinusFillInEveryOutput) {
+    for (double z0 : {101.0, 99.5}) {
+        SCOPED_TRACE(z0);
+        TearDown();
+        SetUp();
+        build(axisLine(100), 0, z0, true);
+        ASSERT_EQ(ed->doc.volumeRows.size(), 1u);
+        const VolumeRow& row = ed->doc.volumeRows[0];
+        ASSERT_TRUE(row.valid);
+        ASSERT_GT(std::fabs(row.cut - row.fill), 100);
+        const std::string net = formatFixed(row.cut - row.fill, 1);
+        bool said = false;
+        for (const std::string& l : ed->history)
+            said = said || (l.rfind("  Volume exato TIN x TIN: ", 0) == 0 &&
+                            l.find(", liquido (corte - aterro) " + net + " m3.") != std::string::npos);
+        EXPECT_TRUE(said) << "the build's message";
+        bool inTable = false;
+        for (const TableEntry& t : listTables(*ed)) {
+            TableSpec spec;
+            ASSERT_TRUE(storedTable(*ed, t.id, spec));
+            for (const std::vector<std::string>& r : spec.rows)
+                if (r.size() >= 2 && r[0] == "Liquido (corte - aterro)") {
+                    EXPECT_EQ(r[1], net + " m3");
+                    inTable = true;
+                }
+        }
+        EXPECT_TRUE(inTable) << "the summary table names the net";
+        const std::string pdf = folder / "volumes.pdf";
+        line("RELVOLUMES");
+        line(pdf);
+        const std::string csv = kztest::readWhole(folder / "volumes.csv");
+        std::string comma = net;
+        std::replace(comma.begin(), comma.end(), '.', ',');
+        EXPECT_NE(csv.find(";" + comma + ";1.00 / 1.00\n"), std::string::npos) << csv;
+    }
 }
 
 TEST_F(PlatformBuild, NewPlatformsTakeTheNextIdAndNames) {

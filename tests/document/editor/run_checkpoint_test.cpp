@@ -205,3 +205,39 @@ TEST_F(RunCheckpointTest, AStepTheStackAlreadyDroppedIsNotPutBack) {
     EXPECT_EQ(ed.undoStack.size(), undoDepth);
     EXPECT_FALSE(ed.modified);
 }
+
+// A gathering run's undo steps reach its own work only: with the user's three steps below it,
+// a run of `drawn` steps that undoes `undone` times and redoes `redone` times leaves the user's
+// objects, nothing to redo, and its own step, which one undo then takes back.
+TEST_F(RunCheckpointTest, AGatheringRunUndoesOnlyItsOwnSteps) {
+    struct Case {
+        int drawn, undone, redone;
+        size_t left; // of the run's lines when it ends
+    } cases[] = {{3, 6, 0, 0}, {3, 2, 0, 1}, {3, 3, 1, 1}, {0, 2, 0, 0}, {2, 1, 4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.drawn) + " " + std::to_string(c.undone) + " " + std::to_string(c.redone));
+        Editor ed;
+        for (int i = 0; i < 3; ++i) {
+            ed.pushUndo();
+            addLine(ed, -10.0 * (i + 1));
+        }
+        {
+            RunCheckpoint run(ed, RunCheckpoint::InnerSteps::Gather);
+            for (int i = 0; i < c.drawn; ++i) {
+                ed.pushUndo();
+                addLine(ed, 10.0 * i);
+            }
+            for (int i = 0; i < c.undone; ++i) ed.undo();
+            for (int i = 0; i < c.redone; ++i) ed.redo();
+            EXPECT_EQ(ed.doc.entities.size(), 3 + c.left);
+            run.keep();
+        }
+        EXPECT_EQ(ed.undoStack.size(), 4u);
+        EXPECT_TRUE(ed.redoStack.empty());
+        EXPECT_EQ(ed.undoPinned, 0u);
+        ed.undo();
+        EXPECT_EQ(ed.doc.entities.size(), 3u) << "one undo takes the run back";
+        ed.undo();
+        EXPECT_EQ(ed.doc.entities.size(), 2u) << "and the next the user's own last step";
+    }
+}

@@ -171,7 +171,10 @@ struct LoopbackHost : kz::Host {
     std::string workFolder() override { return folder; }
 
     bool runProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& work,
-                    std::string& output, int timeoutMs) override {
+                    std::string& output, int timeoutMs, kz::ProgramEnd* end = nullptr) override {
+        kz::ProgramEnd ended;
+        if (!end) end = &ended;
+        *end = kz::ProgramEnd{};
         const std::string path = program == "python" ? pythonPath : program;
         if (::access(path.c_str(), X_OK) != 0) return false;
         int pipeFd[2];
@@ -207,6 +210,9 @@ struct LoopbackHost : kz::Host {
         ::close(pipeFd[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        end->started = true;
+        end->timedOut = timedOut;
+        end->exitCode = WIFEXITED(status) ? uint32_t(WEXITSTATUS(status)) : 1u;
         if (timedOut) output += "\n(tempo esgotado)";
         return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }

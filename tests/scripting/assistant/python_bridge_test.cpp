@@ -54,6 +54,19 @@ protected:
         ed.reset();
         kz::resetProcessState();
     }
+    // A new editor whose history holds `steps` steps of the user's, each a point of its own.
+    void freshEditorWithHistory(size_t steps) {
+        ed = std::make_unique<kz::Editor>();
+        ed->host = &host;
+        ed->osnap = false;
+        ed->polar = false;
+        for (size_t i = 0; i < steps; ++i) {
+            ed->pushUndo();
+            kz::Entity p = kz::makeEntity(kz::EntPoint, "0");
+            p.vertices = {{double(i), -10, 0}};
+            ed->doc.addEntity(p);
+        }
+    }
     bool printed(const std::string& line) const {
         for (const std::string& l : ed->history)
             if (l == line) return true;
@@ -117,16 +130,7 @@ TEST_F(Bridge, OneUndoTakesBackAReplayOfAnyLengthAndKeepsTheHistory) {
     } cases[] = {{5, 3}, {5, 60}, {kz::kUndoMaxSnapshots, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.history) + " steps, " + std::to_string(c.lines) + " commands");
-        ed = std::make_unique<kz::Editor>();
-        ed->host = &host;
-        ed->osnap = false;
-        ed->polar = false;
-        for (size_t i = 0; i < c.history; ++i) {
-            ed->pushUndo();
-            kz::Entity p = kz::makeEntity(kz::EntPoint, "0");
-            p.vertices = {{double(i), -10, 0}};
-            ed->doc.addEntity(p);
-        }
+        freshEditorWithHistory(c.history);
         ASSERT_EQ(ed->undoStack.size(), c.history);
         const uint64_t newest = ed->undoStack.back().serial;
         const std::string script = "import qb\nfor i in range(" + std::to_string(c.lines) +
@@ -142,6 +146,56 @@ TEST_F(Bridge, OneUndoTakesBackAReplayOfAnyLengthAndKeepsTheHistory) {
         const size_t left = ed->undoStack.size();
         for (size_t i = 0; i < left; ++i) ed->undo();
         EXPECT_EQ(ed->doc.entities.size(), c.history - left) << "the earlier history still undoes step by step";
+    }
+}
+
+TEST_F(Bridge, AReplayUndoesOnlyItsOwnWorkAndOneUndoTakesItBack) {
+    struct Case {
+        int lines; // LINHA commands the script draws
+        int undos; // DESFAZER typed after them
+        int redos; // REFAZER typed after those
+        size_t left; // of the script's lines when it ends
+    } cases[] = {{3, 6, 0, 0}, {3, 2, 0, 1}, {3, 3, 1, 1}, {0, 2, 0, 0}, {2, 1, 5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, " + std::to_string(c.undos) + " undos, " +
+                     std::to_string(c.redos) + " redos");
+        constexpr size_t kUser = 4; // the user's own points, one step each
+        freshEditorWithHistory(kUser);
+        const uint64_t newest = ed->undoStack.back().serial;
+        const std::string script = "import qb\nfor i in range(" + std::to_string(c.lines) +
+            "):\n    qb.cmd('LINHA', qb.pt(i, 0), qb.pt(i, 5), '')\n"
+            "for i in range(" + std::to_string(c.undos) + "):\n    qb.cmd('DESFAZER')\n"
+            "for i in range(" + std::to_string(c.redos) + "):\n    qb.cmd('REFAZER')\n";
+        ASSERT_TRUE(kz::runPythonBridge(*ed, script));
+        EXPECT_EQ(ed->doc.entities.size(), kUser + c.left) << "the user's own objects stay";
+        ASSERT_EQ(ed->undoStack.size(), kUser + 1) << "the history it started with and the replay's own step";
+        EXPECT_EQ(ed->undoStack[kUser - 1].serial, newest);
+        EXPECT_TRUE(ed->redoStack.empty()) << "what the script undid inside itself is nothing to redo";
+        ed->undo();
+        EXPECT_EQ(ed->doc.entities.size(), kUser) << "one undo goes back to the drawing before the replay";
+        ed->undo();
+        EXPECT_EQ(ed->doc.entities.size(), kUser - 1) << "the next undoes the user's own last step";
+    }
+}
+
+TEST_F(Bridge, AScriptThatEndsWithACodeAndPrintsNothingIsReportedByItsCode) {
+    struct Case {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"import sys\nsys.exit(3)\n", "; Python: o script terminou com o codigo 3 sem escrever nada; nenhum comando foi executado."},
+        {"import os\nos._exit(7)\n", "; Python: o script terminou com o codigo 7 sem escrever nada; nenhum comando foi executado."},
+        {"print()\nimport sys\nsys.exit(2)\n", "; Python: o script terminou com o codigo 2 sem escrever nada; nenhum comando foi executado."},
+        {"import sys\nprint('parei')\nsys.exit(4)\n", "py> parei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ed->history.clear();
+        ASSERT_FALSE(kz::runPythonBridge(*ed, c.script));
+        EXPECT_EQ(ed->history.back(), c.line);
+        EXPECT_FALSE(printed("; Nao foi possivel executar o Python. Instale o Python 3 (https://www.python.org) marcando "
+                             "\"Add to PATH\".")) << "Python ran";
+        EXPECT_TRUE(ed->undoStack.empty());
     }
 }
 

@@ -108,7 +108,8 @@ TEST_F(EarthworkCommands, VolumeReportWritesPdfAndCsv) {
     const ToolRun text = runTool("pdftotext -layout " + quoted(pdf) + " -");
     ASSERT_EQ(text.status, 0);
     for (const char* s : {"RELATORIO DE VOLUMES DE CORTE E ATERRO", "RESUMO POR PLATAFORMA / AREA",
-                          "Saldo negativo: falta material (emprestimo) de 112800,0 m3.", "MAPA DE CORTE E ATERRO - Plato A",
+                          "Liquido (corte - aterro) = -112800,0 m3: saldo negativo, falta material (emprestimo).",
+                          "MAPA DE CORTE E ATERRO - Plato A",
                           "MAPA DE CORTE E ATERRO - =Soma;x", "Maior corte / aterro", "Altura (m)",
                           "corte 2,00 a 1,60", "Pagina 3"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
@@ -165,7 +166,7 @@ TEST_F(EarthworkCommands, VolumeReportBalanceOfZeroAndAllFailing) {
 #ifndef _WIN32
     if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
     const ToolRun text = runTool("pdftotext " + quoted(pdf) + " -");
-    EXPECT_NE(text.out.find("Saldo positivo: sobra material (bota-fora) de 0,0 m3."), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Liquido (corte - aterro) = 0,0 m3: saldo positivo, sobra material (bota-fora)."), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("Pagina 2"), std::string::npos);
 #endif
 }

@@ -5,6 +5,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 
 namespace kz {
@@ -73,7 +74,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
     markChanged();
     checkpoint.keep();
     print("Mapa " + surface + ": corte " + formatFixed(r.cut, 1) + " m3, aterro " + formatFixed(r.fill, 1) +
-          " m3, liquido " + formatFixed(r.cut - r.fill, 1) + " m3. LEGENDA mostra as faixas.");
+          " m3, liquido " + kNetVolumeSign + " " + formatFixed(netVolume(r.cut, r.fill), 1) + " m3. LEGENDA mostra as faixas.");
 }
 
 } // namespace kz

@@ -10,9 +10,10 @@
 #include "core/design/grading/levelling/apply_level.h"
 #include "core/design/grading/levelling/level_center.h"
 #include "core/design/grading/levelling/level_sections.h"
-#include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
@@ -169,7 +170,7 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         if (!r.volumeError.empty()) ed.print("; " + r.surfaceName + ": " + r.volumeError + ".");
         rows.push_back({r.surfaceName, formatFixed(r.area, 1), formatFixed(r.designLevel, 3),
                         formatFixed(r.cutVolume, 1), formatFixed(r.fillVolume, 1),
-                        formatFixed(r.cutVolume - r.fillVolume, 1)});
+                        formatFixed(netVolume(r.cutVolume, r.fillVolume), 1)});
         if (!r.pendingSurface.empty()) pending.push_back(r.pendingSurface);
         levelled.push_back(std::move(r));
     }
@@ -184,7 +185,7 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
     const size_t count = rows.size();
     if (settings.summaryTable && box.valid()) {
         rows.push_back(
-            {"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1), formatFixed(cutSum - fillSum, 1)});
+            {"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1), formatFixed(netVolume(cutSum, fillSum), 1)});
         insertTable(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, "NIVELAMENTO - " + method,
                     {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows,
                     {11, 9, 9, 9, 9, 9}, ed.doc.labelHeight, "NIVELAMENTO");

@@ -10,6 +10,7 @@
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
@@ -164,7 +165,7 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
                      {"Declividade X / Y", formatFixed(sx, 2) + "% / " + formatFixed(sy, 2) + "%"},
                      {"Corte", formatFixed(cut, 2) + " m3"},
                      {"Aterro", formatFixed(fill, 2) + " m3"},
-                     {"Liquido", formatFixed(cut - fill, 2) + " m3"}},
+                     {"Liquido", formatFixed(netVolume(cut, fill), 2) + " m3"}},
                     {14, 12}, doc.labelHeight, layer);
         ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nos, cota de projeto " + level +
                  " no centro, corte " + formatFixed(cut, 2) + " m3, aterro " + formatFixed(fill, 2) +

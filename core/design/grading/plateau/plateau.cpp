@@ -10,6 +10,7 @@
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/edit/polygon_split.h"
@@ -235,8 +236,8 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     const double tolerance = std::max(row.area * resolution, kBalanceFloor);
     const bool balanced = compensated && row.valid && apart <= tolerance;
     editor.print("Plato na cota " + formatFixed(level, 3) + (balanced ? " (compensado)" : "") + ": corte " +
-                 formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) + " m3, liquido " +
-                 formatFixed(row.cut - row.fill, 2) +
+                 formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) + " m3, liquido " + kNetVolumeSign + " " +
+                 formatFixed(netVolume(row.cut, row.fill), 2) +
                  " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
     if (compensated && row.valid && !balanced)
         editor.print("; Corte e aterro nao se compensaram nesta superficie: ficaram " + formatFixed(apart, 2) +

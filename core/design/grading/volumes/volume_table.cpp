@@ -2,6 +2,7 @@
 #include "core/design/grading/volumes/volumes.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/tables/insert_table.h"
 
@@ -13,13 +14,13 @@ std::vector<std::vector<std::string>> volumeTableRows(const std::vector<VolumeRo
     for (const VolumeRow& r : rows) {
         cells.push_back({r.name, r.base, r.comparison.empty() ? "Cota " + formatFixed(r.level, 2) : r.comparison,
                          formatFixed(r.cutFactor, 2) + " / " + formatFixed(r.fillFactor, 2), formatFixed(r.area, 2),
-                         formatFixed(r.cut, 2), formatFixed(r.fill, 2), formatFixed(r.cut - r.fill, 2)});
+                         formatFixed(r.cut, 2), formatFixed(r.fill, 2), formatFixed(netVolume(r.cut, r.fill), 2)});
         area += r.area;
         cut += r.cut;
         fill += r.fill;
     }
     cells.push_back({"TOTAL", "", "", "", formatFixed(area, 2), formatFixed(cut, 2), formatFixed(fill, 2),
-                     formatFixed(cut - fill, 2)});
+                     formatFixed(netVolume(cut, fill), 2)});
     return cells;
 }
 

@@ -2,6 +2,7 @@
 #include "core/design/grading/volumes/volumes.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/records/volume_row.h"
 #include "core/document/text/csv_text.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
@@ -37,7 +38,7 @@ std::string volumesCsvText(const std::vector<VolumeRow>& rows) {
                                      commaNumber(r.area, 2),
                                      commaNumber(r.cut, 2),
                                      commaNumber(r.fill, 2),
-                                     commaNumber(r.cut - r.fill, 2)};
+                                     commaNumber(netVolume(r.cut, r.fill), 2)};
         for (size_t i = 0; i < std::size(cells); ++i) {
             if (i) out += ';';
             out += cells[i];
