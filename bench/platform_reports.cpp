@@ -1,8 +1,15 @@
 // A 2 km platform of 400 sections rebuilt in place with every drawing on (plan annotation,
 // profiles of the axis and edges, 400 cross-section cells with bands, the three tables and the A1
 // sheet: about 100,000 entities) against the same rebuild without drawings. The drawings should
-// cost under 2 s more. The terrain is made once, outside the timing.
+// cost under 2 s more. And the DXF export of those drawings with and without their fills. The
+// terrain is made once, outside the timing.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "bench/grid_terrain.h"
 #include "core/design/platform/platform_build.h"
@@ -10,6 +17,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/io/dxf/dxf_write.h"
 
 using namespace kz;
 
@@ -65,5 +73,47 @@ void BM_PlatformRebuildWithEveryDrawing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlatformRebuildWithEveryDrawing)->Unit(benchmark::kMillisecond);
+
+// The DXF export of the report drawings (about 2,700 small solid fills: section cells, arrowheads)
+// against the export of the same drawing without its fills; the fills should cost under 3 times
+// the rest. Arg 0: R12, 1: R2000.
+void BM_PlatformReportDxf(benchmark::State& state) {
+    static Scene s(true);
+    static bool built = false;
+    if (!built) s.build(), built = true;
+    const Document& full = s.editor.doc;
+    Document bare = full;
+    std::vector<int32_t> fills;
+    for (const Entity& e : bare.entities.items())
+        if (e.type == EntHatch) fills.push_back(e.id);
+    std::sort(fills.begin(), fills.end());
+    bare.eraseObjects(fills);
+    auto write = [&state](const Document& d) {
+        std::ostringstream out;
+        if (state.range(0) == 1) writeDXF2000Stream(d, out);
+        else writeDXF12Stream(d, out);
+        return out.str().size();
+    };
+    double withFills = 0, without = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(write(full));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(write(bare));
+        const auto t2 = std::chrono::steady_clock::now();
+        withFills += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        without += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++rounds;
+    }
+    withFills /= rounds;
+    without /= rounds;
+    state.counters["fills"] = double(fills.size());
+    state.counters["ratio"] = withFills / without;
+    std::printf("platform report as %s DXF: %.1f ms with its %zu fills, %.1f ms without them: %.2f x "
+                "(target: within 3 x)\n",
+                state.range(0) == 1 ? "R2000" : "R12", withFills, fills.size(), without, withFills / without);
+}
+BENCHMARK(BM_PlatformReportDxf)->Arg(0)->Arg(1)->ArgNames({"r2000"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
