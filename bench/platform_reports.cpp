@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -94,23 +94,29 @@ void BM_PlatformReportDxf(benchmark::State& state) {
         else writeDXF12Stream(d, out);
         return out.str().size();
     };
+    // The writer runs on this thread alone: its processor time, which other work on the machine
+    // does not stretch.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     double withFills = 0, without = 0;
     int rounds = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = now();
         benchmark::DoNotOptimize(write(full));
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = now();
         benchmark::DoNotOptimize(write(bare));
-        const auto t2 = std::chrono::steady_clock::now();
-        withFills += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        without += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        withFills += t1 - t0;
+        without += now() - t1;
         ++rounds;
     }
     withFills /= rounds;
     without /= rounds;
     state.counters["fills"] = double(fills.size());
     state.counters["ratio"] = withFills / without;
-    std::printf("platform report as %s DXF: %.1f ms with its %zu fills, %.1f ms without them: %.2f x "
+    std::printf("platform report as %s DXF: %.1f ms with its %zu fills, %.1f ms without them (processor time): %.2f x "
                 "(target: within 3 x)\n",
                 state.range(0) == 1 ? "R2000" : "R12", withFills, fills.size(), without, withFills / without);
 }

@@ -153,9 +153,9 @@ TEST(OutOfMemory, APasteThatStopsHalfWayLeavesTheDrawingAsItWas) {
 // even 16 KB.
 TEST(OutOfMemory, ASmallFillIsTriangulatedInMemorySizedToIt) {
     const std::vector<std::vector<Vec2>> loops[] = {
-        {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}},
+        {{{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 9}, {0, 9}}},
         {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {6, 3}, {6, 6}, {3, 6}}},
-        {{{600000.5, 7400000}, {600003, 7400000.25}, {600001, 7400002}}},
+        {{{600000.5, 7400000}, {600003, 7400000.25}, {600001, 7400002}, {600001.5, 7400001}}},
     };
     for (const auto& l : loops) {
         std::vector<DxfFillArea> areas;

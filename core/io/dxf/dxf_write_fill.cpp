@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/geometry/base/robust_predicates.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/tin_adjacency.h"
 
@@ -301,9 +302,42 @@ std::vector<std::vector<Vec2>> traceRings(const std::vector<Vec2>& p, const std:
     return rings;
 }
 
+// Loops of up to this many vertices are tried as one convex ring first.
+constexpr size_t kConvexFastVertices = 16;
+
+// A lone loop that turns the same way at every corner and whose edges never cross is a convex
+// area: its ring (counter-clockwise from its lowest vertex in x, then y, as traceRings starts it)
+// and a fan of triangles from that vertex, made without a triangulation. Section cells and
+// arrowheads are thousands of such loops of a few corners. False for any other loop.
+bool convexArea(const Numbered& n, std::vector<DxfFillArea>& out) {
+    if (n.loops.size() != 1 || n.loops[0].size() > kConvexFastVertices) return false;
+    const std::vector<int32_t>& loop = n.loops[0];
+    const size_t k = loop.size();
+    auto at = [&](size_t i) { return n.points[size_t(loop[i % k])]; };
+    const int turn = orientSignFast(at(0), at(1), at(2));
+    if (turn == 0) return false;
+    for (size_t i = 1; i < k; ++i)
+        if (orientSignFast(at(i), at(i + 1), at(i + 2)) != turn) return false;
+    // Turning one way at every corner, a loop that winds round more than once crosses itself.
+    for (size_t i = 0; i < k; ++i)
+        for (size_t j = i + 2; j < k; ++j)
+            if ((j + 1) % k != i && segmentsCross(at(i), at(i + 1), at(j), at(j + 1))) return false;
+    std::vector<Vec2> ring(k);
+    size_t low = 0;
+    for (size_t i = 0; i < k; ++i) ring[i] = at(turn > 0 ? i : k - i);
+    for (size_t i = 1; i < k; ++i)
+        if (ring[i].x < ring[low].x || (ring[i].x == ring[low].x && ring[i].y < ring[low].y)) low = i;
+    std::rotate(ring.begin(), ring.begin() + std::ptrdiff_t(low), ring.end());
+    DxfFillArea& area = out.emplace_back();
+    for (size_t i = 1; i + 1 < k; ++i) area.triangles.push_back({ring[0], ring[i], ring[i + 1]});
+    area.rings.push_back(std::move(ring));
+    return true;
+}
+
 // The areas of one group of numbered loops, appended to out; false (out as it was) when they
 // cannot be made exactly.
 bool fillGroup(const Numbered& n, std::vector<DxfFillArea>& out) {
+    if (convexArea(n, out)) return true;
     std::vector<Edge> edges;
     {
         std::vector<uint64_t> seen;
