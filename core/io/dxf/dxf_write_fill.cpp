@@ -43,12 +43,23 @@ void join(std::vector<int32_t>& parent, int32_t a, int32_t b) {
     if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
 }
 
+// Up to this many points are merged by comparing every pair.
+constexpr size_t kPairwiseMergePoints = 32;
+
 // Each point's first point within the merge distance of it, in x and in y, through any chain of
 // such points: found on a grid of cells as wide as that distance, each point against the cells
 // around its own.
 std::vector<int32_t> mergedPoints(const std::vector<Vec2>& all, double distance) {
     std::vector<int32_t> parent(all.size());
     std::iota(parent.begin(), parent.end(), 0);
+    auto near = [distance](Vec2 p, Vec2 q) { return std::fabs(q.x - p.x) <= distance && std::fabs(q.y - p.y) <= distance; };
+    if (all.size() <= kPairwiseMergePoints) { // a few points: each pair, no grid
+        for (size_t i = 1; i < all.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (near(all[i], all[j])) join(parent, int32_t(i), int32_t(j));
+        for (size_t i = 0; i < all.size(); ++i) parent[i] = rootOf(parent, int32_t(i));
+        return parent;
+    }
     std::unordered_map<uint64_t, std::vector<int32_t>> cells;
     cells.reserve(all.size());
     auto cellOf = [distance](double v) { return int64_t(std::floor(v / distance)); };
@@ -61,8 +72,7 @@ std::vector<int32_t> mergedPoints(const std::vector<Vec2>& all, double distance)
                 const auto it = cells.find(key(cx + dx, cy + dy));
                 if (it == cells.end()) continue;
                 for (int32_t j : it->second) {
-                    const Vec2 q = all[size_t(j)];
-                    if (std::fabs(q.x - p.x) <= distance && std::fabs(q.y - p.y) <= distance) join(parent, int32_t(i), j);
+                    if (near(p, all[size_t(j)])) join(parent, int32_t(i), j);
                 }
             }
         cells[key(cx, cy)].push_back(int32_t(i));
@@ -434,6 +444,16 @@ Numbered groupLoops(const Numbered& n, const std::vector<size_t>& group, std::ve
     return g;
 }
 
+// The numbered loops as points again.
+std::vector<std::vector<Vec2>> loopsOf(const Numbered& n) {
+    std::vector<std::vector<Vec2>> loops;
+    for (const std::vector<int32_t>& loop : n.loops) {
+        loops.emplace_back();
+        for (int32_t v : loop) loops.back().push_back(n.points[size_t(v)]);
+    }
+    return loops;
+}
+
 } // namespace
 
 double dxfFillMergeDistance(double reach) {
@@ -449,15 +469,14 @@ bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFi
         if (!fillGroup(n, out)) out.clear();
         return !out.empty();
     }
+    if (n.loops.size() == 1) { // one loop is one group
+        if (!fillGroup(n, out)) unfilled->push_back(loopsOf(n));
+        return !out.empty();
+    }
     std::vector<int32_t> local(n.points.size(), -1);
     for (const std::vector<size_t>& group : groupsOf(n)) {
         const Numbered g = groupLoops(n, group, local);
-        if (fillGroup(g, out)) continue;
-        unfilled->emplace_back();
-        for (const std::vector<int32_t>& loop : g.loops) {
-            unfilled->back().emplace_back();
-            for (int32_t v : loop) unfilled->back().back().push_back(g.points[size_t(v)]);
-        }
+        if (!fillGroup(g, out)) unfilled->push_back(loopsOf(g));
     }
     return !out.empty();
 }
