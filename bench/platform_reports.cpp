@@ -26,11 +26,11 @@ namespace {
 struct Scene {
     Editor editor;
     VolAxisParams params;
-    explicit Scene(bool drawings) {
+    explicit Scene(bool drawings, double length = 2000) {
         editor.doc.surfaces.push_back(bench::gridTerrain(441, 101, 5, 2, 900));
         editor.doc.assignIds();
         Entity centre = makeEntity(EntPolyline, "0");
-        centre.vertices = {{0, 1000, 0}, {1000, 1010, 0}, {2000, 1000, 0}};
+        centre.vertices = {{0, 1000, 0}, {length / 2, 1010, 0}, {length, 1000, 0}};
         params.axis = editor.doc.addEntity(centre).id;
         params.z0 = 101;
         params.slope = 0.2;
@@ -76,11 +76,10 @@ BENCHMARK(BM_PlatformRebuildWithEveryDrawing)->Unit(benchmark::kMillisecond);
 
 // The DXF export of the report drawings (about 2,700 small solid fills: section cells, arrowheads)
 // against the export of the same drawing without its fills; the fills should cost under 3 times
-// the rest. Arg 0: R12, 1: R2000.
+// the rest. Args: the platform's length (m) and the version (0: R12, 1: R2000).
 void BM_PlatformReportDxf(benchmark::State& state) {
-    static Scene s(true);
-    static bool built = false;
-    if (!built) s.build(), built = true;
+    Scene s(true, double(state.range(0)));
+    s.build();
     const Document& full = s.editor.doc;
     Document bare = full;
     std::vector<int32_t> fills;
@@ -90,7 +89,7 @@ void BM_PlatformReportDxf(benchmark::State& state) {
     bare.eraseObjects(fills);
     auto write = [&state](const Document& d) {
         std::ostringstream out;
-        if (state.range(0) == 1) writeDXF2000Stream(d, out);
+        if (state.range(1) == 1) writeDXF2000Stream(d, out);
         else writeDXF12Stream(d, out);
         return out.str().size();
     };
@@ -116,10 +115,15 @@ void BM_PlatformReportDxf(benchmark::State& state) {
     without /= rounds;
     state.counters["fills"] = double(fills.size());
     state.counters["ratio"] = withFills / without;
-    std::printf("platform report as %s DXF: %.1f ms with its %zu fills, %.1f ms without them (processor time): %.2f x "
-                "(target: within 3 x)\n",
-                state.range(0) == 1 ? "R2000" : "R12", withFills, fills.size(), without, withFills / without);
+    std::printf("report of a %d m platform as %s DXF: %.1f ms with its %zu fills, %.1f ms without them (processor "
+                "time): %.2f x (target: within 3 x)\n",
+                int(state.range(0)), state.range(1) == 1 ? "R2000" : "R12", withFills, fills.size(), without,
+                withFills / without);
 }
-BENCHMARK(BM_PlatformReportDxf)->Arg(0)->Arg(1)->ArgNames({"r2000"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlatformReportDxf)
+    ->ArgsProduct({{200, 2000}, {0, 1}})
+    ->ArgNames({"length", "r2000"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
