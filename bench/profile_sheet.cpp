@@ -1,8 +1,9 @@
 // The longitudinal profile sheet of a 30 km alignment with 300 PVIs on a 5,000,000-point terrain,
 // 3000 cross sections drawn as a sheet, the per-paint refresh check of 50 drawn profiles that
-// are up to date, and the DXF export of a 2.2 km profile sheet whose grade crosses a wavy terrain
-// some two dozen times (its size and fill records printed beside the target of a few MB). The
-// terrain is a regular grid triangulated directly, outside the timing.
+// are up to date, and the DXF export of profile sheets (their size and fill records printed
+// beside the target): 2.2 km whose grade crosses a wavy terrain some two dozen times (a few MB),
+// 5 km with every PVI set on the terrain and 5 km whose grade lies on the terrain over 2 km
+// (under 10 MB each). The terrain is a regular grid triangulated directly, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,9 +16,11 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/io/dxf/dxf_write.h"
+#include "tests/commands/alignment/long_profiles.h"
 
 using namespace kz;
 using kz::bench::gridTerrain;
+using kztest::LongProfile;
 
 namespace {
 
@@ -78,44 +81,18 @@ void BM_SectionSheet(benchmark::State& state) {
     state.counters["entities"] = double(drawn);
 }
 
-// A straight 2.2 km alignment over waves of terrain (a TIN of columns 2 m apart, height by x only)
-// and a grade from 98 to 102.4 m: 26 cut and fill areas of 1,525 quadrilaterals.
-void drawLongProfileSheet(Editor& ed) {
-    auto terrain = [](double x) { return 100 + 3 * std::sin(x / 37) + 1.5 * std::sin(x / 11.3); };
-    Surface s;
-    s.name = "TN";
-    for (int c = 0; c < 1111; ++c) {
-        const double x = -10 + 2.0 * c;
-        s.vertices.push_back({x, -50, terrain(x)});
-        s.vertices.push_back({x, 50, terrain(x)});
-    }
-    for (int32_t c = 0; c + 1 < 1111; ++c) {
-        const int32_t a = 2 * c, b = a + 1, d = a + 2, e = a + 3;
-        s.triangles.insert(s.triangles.end(), {a, d, e, a, e, b});
-    }
-    s.buildBorder();
-    ed.doc.surfaces.push_back(std::move(s));
-    Alignment a;
-    a.name = "EIXO-1";
-    a.pis = {{0, 0}, {2200, 0}};
-    a.radii = {0, 0};
-    a.rebuildElements();
-    a.pvis = {{0, 98, 0}, {2200, 102.4, 0}};
-    ed.doc.alignments.push_back(a);
-    ed.doc.assignIds();
-    ed.doc.labelHeight = 2;
-}
-
 size_t occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
 }
 
-// Arg 0: R12, 1: R2000.
+// Args: the profile (0: 2.2 km over waves, 1: 5 km with every PVI on the terrain, 2: 5 km with
+// the grade on the terrain over 2 km) and the version (0: R12, 1: R2000).
 void BM_ProfileSheetDxf(benchmark::State& state) {
+    const auto kind = LongProfile(state.range(0));
     Editor ed;
-    drawLongProfileSheet(ed);
+    kztest::addLongProfile(ed.doc, kind);
     if (!drawProfile(ed, 0, ed.doc.surfaces[0], {0, 0}, 10)) state.SkipWithError("profile not drawn");
     size_t quads = 0;
     for (const Entity& e : ed.doc.entities)
@@ -123,7 +100,7 @@ void BM_ProfileSheetDxf(benchmark::State& state) {
     std::string text;
     for (auto _ : state) {
         std::ostringstream out;
-        if (state.range(0) == 1) writeDXF2000Stream(ed.doc, out);
+        if (state.range(1) == 1) writeDXF2000Stream(ed.doc, out);
         else writeDXF12Stream(ed.doc, out);
         text = out.str();
     }
@@ -131,14 +108,20 @@ void BM_ProfileSheetDxf(benchmark::State& state) {
     state.counters["file_MB"] = double(text.size()) / 1e6;
     state.counters["HATCH"] = double(hatches);
     state.counters["SOLID"] = double(solids);
-    std::printf("2.2 km profile sheet as %s DXF: %.2f MB (target: a few MB), %zu HATCH + %zu SOLID for %zu fill "
-                "quadrilaterals\n",
-                state.range(0) == 1 ? "R2000" : "R12", double(text.size()) / 1e6, hatches, solids, quads);
+    const char* names[] = {"2.2 km profile sheet over waves", "5 km profile sheet, every PVI on the terrain",
+                           "5 km profile sheet, grade on the terrain over 2 km"};
+    std::printf("%s as %s DXF: %.2f MB (target: %s), %zu HATCH + %zu SOLID for %zu fill quadrilaterals\n",
+                names[state.range(0)], state.range(1) == 1 ? "R2000" : "R12", double(text.size()) / 1e6,
+                kind == LongProfile::Waves ? "a few MB" : "under 10 MB", hatches, solids, quads);
 }
 
 } // namespace
 
-BENCHMARK(BM_ProfileSheetDxf)->Arg(0)->Arg(1)->ArgNames({"r2000"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProfileSheetDxf)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"profile", "r2000"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_SectionSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfileSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfileRefreshCheck)->Unit(benchmark::kMicrosecond);

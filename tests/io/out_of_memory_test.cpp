@@ -1,6 +1,7 @@
 // Readers that run out of memory fail with a message and leave the drawing as it was. Memory
 // running out is staged by this test program's own operator new, which refuses every allocation
-// above a size while a FailAllocationsAbove is alive.
+// above a size while a FailAllocationsAbove is alive. The same limit shows that a small solid
+// fill's triangulation takes memory sized to it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "core/host/allocation_guard.h"
 #include "core/io/clipboard/clipboard_text.h"
 #include "core/io/dxf/dxf_read.h"
+#include "core/io/dxf/dxf_write_fill.h"
 #include "core/io/native/kzd_file.h"
 #include "core/io/points/point_file.h"
 #include "tests/support/temp_folder.h"
@@ -38,9 +40,9 @@ std::atomic<size_t> failAbove{0};
 namespace kz {
 namespace {
 
-// While alive, every allocation of more than a megabyte fails.
+// While alive, every allocation of more than a megabyte (or the size given) fails.
 struct FailAllocationsAbove {
-    FailAllocationsAbove() { failAbove = size_t(1) << 20; }
+    explicit FailAllocationsAbove(size_t bytes = size_t(1) << 20) { failAbove = bytes; }
     ~FailAllocationsAbove() { failAbove = 0; }
 };
 
@@ -143,6 +145,32 @@ TEST(OutOfMemory, APasteThatStopsHalfWayLeavesTheDrawingAsItWas) {
     EXPECT_EQ(drawing.nextId, nextId);
     // With memory again the same paste goes through.
     EXPECT_EQ(pasteClipboardDocument(drawing, clip, {1, 1}).size(), 20001u);
+}
+
+// The writer triangulates every small solid fill of a drawing (a platform report has thousands:
+// section cells, arrowheads); each sorted its points through a table of 65,536 digits, 256 KB
+// filled four times over, whatever their number. A fill of a few points now needs no block of
+// even 16 KB.
+TEST(OutOfMemory, ASmallFillIsTriangulatedInMemorySizedToIt) {
+    const std::vector<std::vector<Vec2>> loops[] = {
+        {{{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 9}, {0, 9}}},
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {6, 3}, {6, 6}, {3, 6}}},
+        {{{600000.5, 7400000}, {600003, 7400000.25}, {600001, 7400002}, {600001.5, 7400001}}},
+    };
+    for (const auto& l : loops) {
+        std::vector<DxfFillArea> areas;
+        bool made = false, threw = false;
+        {
+            FailAllocationsAbove limit(size_t(16) << 10);
+            try {
+                made = dxfFillAreas(l, areas);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+        }
+        EXPECT_FALSE(threw);
+        EXPECT_TRUE(made);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/balance_search.h"
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/tin_volumes.h"
 #include "core/tables/insert_table.h"
@@ -67,6 +68,9 @@ double exactBalanceDifference(PlatformSectionInputs& in, double z0) {
     return cut - fill;
 }
 
+// Cut and fill that print alike to the cent, m3: the balance searches stop there.
+constexpr double kBalanceGood = 0.01;
+
 bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, double& z0, std::string& message) {
     if (!in.terrain || !in.axis) return false;
     const Surface& terrain = *in.terrain;
@@ -108,28 +112,31 @@ bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, double
     }
     hi += margin;
     lo -= margin;
-    for (int i = 0; i < 30 && hi - lo > 5e-4; ++i) {
-        const double m = (lo + hi) / 2;
-        const std::vector<PlatformSection> s = buildPlatformSections(in, m);
-        if (s.size() < 2) {
-            hi = m;
-            continue;
-        }
-        const SectionVolumes v = sectionVolumes(s);
-        if (v.totalCut() - v.totalFill() > 0) lo = m;
-        else hi = m;
-    }
-    double result = (lo + hi) / 2;
+    // Cut minus fill need not fall steadily as the platform rises (a slope that stops reaching
+    // the terrain drops out of its section), so the range is searched whole, not bisected.
+    BalanceSearch sections;
+    sections.lo = lo;
+    sections.hi = hi;
+    sections.scan = 16;
+    sections.resolution = 5e-4;
+    sections.good = kBalanceGood;
+    double result = searchBalance(sections, [&](double z, double& gap) {
+                        bool ok = false;
+                        gap = difference(z, ok);
+                        return ok;
+                    }).level;
     if (ringSlopes) {
-        double a = result - 1.5, b = result + 1.5;
-        if (exactBalanceDifference(in, a) > 0 && exactBalanceDifference(in, b) < 0) {
-            for (int i = 0; i < 16 && b - a > 5e-4; ++i) {
-                const double c = (a + b) / 2;
-                if (exactBalanceDifference(in, c) > 0) a = c;
-                else b = c;
-            }
-            result = (a + b) / 2;
-        }
+        BalanceSearch exact;
+        exact.lo = result - 1.5;
+        exact.hi = result + 1.5;
+        exact.scan = 6;
+        exact.resolution = 5e-4;
+        exact.good = kBalanceGood;
+        const BalanceFound found = searchBalance(exact, [&](double z, double& gap) {
+            gap = exactBalanceDifference(in, z);
+            return in.toeRing.size() >= 3;
+        });
+        if (found.measured) result = found.level;
     }
     z0 = std::round(1000 * result) / 1000;
     message = std::string("Cota inicial compensada (corte = aterro") +

@@ -31,8 +31,9 @@ VolumeRow platformVolumeRow(Editor& editor, const std::string& platformName, con
 // has fewer than 3 points.
 double exactBalanceDifference(PlatformSectionInputs& in, double z0);
 
-// The start elevation where cut equals fill: a bisection of the section volumes, then, for ring
-// slopes, one of the exact balance within 1.5 m; rounded to 0.001. The bracket starts 0.5 m
+// The start elevation where cut comes closest to fill: the section volumes searched over the
+// whole bracket (searchBalance: cut minus fill may jump where a slope stops reaching the terrain),
+// then, for ring slopes, the exact balance within 1.5 m of it; rounded to 0.001. The bracket starts 0.5 m
 // beyond the elevations of the terrain at the axis and the ring and widens until cut and fill
 // change sides across it. False (z0 untouched, no message) when neither the axis nor the ring
 // lies on the terrain; else the message to print.

@@ -16,8 +16,10 @@ unsigned& maxWorkThreads();
 inline unsigned workThreads() { return std::max(1u, std::min(std::thread::hardware_concurrency(), maxWorkThreads())); }
 
 // How many ranges splitRanges(count, perThread, ...) cuts: 1 means it runs on the caller alone.
+// Work too small for two ranges does not ask for the thread count, which reads a system file.
 inline size_t rangeCount(size_t count, size_t perThread) {
-    return std::min<size_t>(workThreads(), perThread ? count / perThread : count);
+    const size_t most = perThread ? count / perThread : count;
+    return most <= 1 ? most : std::min<size_t>(workThreads(), most);
 }
 
 // Runs work(first, last) over contiguous ranges of 0..count side by side, one range per thread

@@ -68,9 +68,15 @@ uint64_t distanceBits(double d) {
 void radixSort(std::vector<KeyIndex>& items, size_t chunks) {
     const size_t n = items.size();
     if (n == 0) return;
+    constexpr size_t kDigits = 65536;
+    // Four passes over a table of 65,536 digits cost more than comparing a few thousand keys: a
+    // small input takes a stable comparison sort, which gives the same order.
+    if (n < kSmallSortItems) {
+        std::stable_sort(items.begin(), items.end(), [](const KeyIndex& a, const KeyIndex& b) { return a.key < b.key; });
+        return;
+    }
     std::vector<KeyIndex> tmp(n);
     chunks = std::max<size_t>(1, std::min(chunks, n));
-    constexpr size_t kDigits = 65536;
     std::vector<uint32_t> count(kDigits * chunks);
     for (int shift = 0; shift < 64; shift += 16) {
         auto digit = [shift](const KeyIndex& it) { return static_cast<size_t>((it.key >> shift) & 0xFFFF); };

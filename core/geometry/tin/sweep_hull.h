@@ -36,6 +36,8 @@ struct KeyIndex {
     uint64_t key;
     int32_t index;
 };
+// Inputs of fewer items are sorted by comparison instead (the same order).
+inline constexpr size_t kSmallSortItems = 4096;
 void radixSort(std::vector<KeyIndex>& items, size_t chunks);
 
 // The bit pattern of a double that orders like its value, negative values included.

@@ -20,6 +20,8 @@ using Edge = std::pair<int32_t, int32_t>;
 constexpr size_t kScanCandidates = 48;
 // Up to this many crossing edges of one edge are told apart by searching a list.
 constexpr size_t kListedKeys = 32;
+// Fewer edges than this are made in order, never side by side.
+constexpr size_t kSideBySideEdges = 64;
 
 // Working copy of the mesh, renumbered for locality. Triangles are stored in the order of
 // the index cells they start in and vertices in order of first use by them, so that the
@@ -671,7 +673,8 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
 // beyond (a long or odd triangle near the edge) or move a triangle onto a coarser level
 // gives up before it changes anything, and the edges are then made again one by one.
 bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) const {
-    if (threads < 2 || list.size() < 64 || list.size() > static_cast<size_t>(kEnforceEdgeBudget)) return false;
+    if (threads < 2 || list.size() < kSideBySideEdges || list.size() > static_cast<size_t>(kEnforceEdgeBudget))
+        return false;
     const int32_t n = static_cast<int32_t>(p_.size());
     auto valid = [&](const Edge& e) {
         return e.first != e.second && e.first >= 0 && e.second >= 0 && e.first < n && e.second < n;
@@ -760,7 +763,8 @@ int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& tria
                      std::vector<int32_t>* changed) {
     if (changed) changed->clear();
     if (edges.empty()) return 0;
-    const unsigned threads = workThreads();
+    // Fewer edges than plan() takes side by side are made in order: no need to ask for threads.
+    const unsigned threads = edges.size() < kSideBySideEdges ? 1u : workThreads();
     for (bool sideBySide : {true, false}) {
         Enforcer enforcer(points, triangles, edges);
         // Into the internal numbering; a pair naming no vertex keeps its two ends apart

@@ -66,9 +66,9 @@ void solid(DxfOut& o, const Entity& like, int32_t colour, const std::string& own
 // path first and its holes after it (readers take a HATCH's first path as its outline), the
 // paths being the area's own rings. R12, which has no HATCH, and an area whose boundary is no
 // outline around holes: one SOLID per triangle of the area's own vertices, the fourth corner
-// repeating the third. Loops that cannot be triangulated exactly (crossing themselves or one
-// another) are written in both versions as the horizontal pieces of decomposeRegion, which fill
-// any rings.
+// repeating the third. A group of loops that cannot be triangulated exactly (crossing themselves
+// or one another) is written in both versions as the horizontal pieces of decomposeRegion, which
+// fill any rings; the other groups of the same hatch keep their few records.
 void solidHatchRecord(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner,
                       const std::vector<std::vector<Vec2>>& rings) {
     entityHeader(o, e, colour, owner, "HATCH", "AcDbHatch", e.radius);
@@ -96,11 +96,11 @@ void solidHatchRecord(DxfOut& o, const Entity& e, int32_t colour, const std::str
 
 void solidFill(DxfOut& o, const Entity& e, int32_t colour, const std::string& owner) {
     std::vector<DxfFillArea> areas;
-    if (!dxfFillAreas(e.loops, areas)) {
-        for (const RegionPiece& k : decomposeRegion(e.loops))
+    std::vector<std::vector<std::vector<Vec2>>> unfilled;
+    dxfFillAreas(e.loops, areas, &unfilled);
+    for (const auto& group : unfilled)
+        for (const RegionPiece& k : decomposeRegion(group))
             solid(o, e, colour, owner, k[0], k[1], k[2], k[3], e.radius);
-        return;
-    }
     for (const DxfFillArea& area : areas) {
         if (!isR12(o) && !area.rings.empty()) solidHatchRecord(o, e, colour, owner, area.rings);
         else

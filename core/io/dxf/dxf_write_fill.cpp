@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
 
+#include "core/geometry/base/robust_predicates.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/tin_adjacency.h"
 
@@ -21,22 +23,75 @@ uint64_t edgeKey(int32_t a, int32_t b) {
     return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
 }
 
-// The loops as numbers of distinct points: finite points only, no repeated consecutive or closing
-// point, at least three points each. Loops that share a corner share its number.
+// The loops as numbers of distinct points: finite points only, points closer than the merge
+// distance taken as one, no repeated consecutive or closing point, at least three points each.
+// Loops that share a corner share its number.
 struct Numbered {
     std::vector<Vec2> points;
     std::vector<std::vector<int32_t>> loops;
 };
 
+int32_t rootOf(std::vector<int32_t>& parent, int32_t v) {
+    while (parent[size_t(v)] != v) v = parent[size_t(v)] = parent[size_t(parent[size_t(v)])];
+    return v;
+}
+
+// The lower of the two roots becomes the root of both, so a cluster keeps its first point.
+void join(std::vector<int32_t>& parent, int32_t a, int32_t b) {
+    a = rootOf(parent, a);
+    b = rootOf(parent, b);
+    if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+}
+
+// Up to this many points are merged by comparing every pair.
+constexpr size_t kPairwiseMergePoints = 32;
+
+// Each point's first point within the merge distance of it, in x and in y, through any chain of
+// such points: found on a grid of cells as wide as that distance, each point against the cells
+// around its own.
+std::vector<int32_t> mergedPoints(const std::vector<Vec2>& all, double distance) {
+    std::vector<int32_t> parent(all.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto near = [distance](Vec2 p, Vec2 q) { return std::fabs(q.x - p.x) <= distance && std::fabs(q.y - p.y) <= distance; };
+    if (all.size() <= kPairwiseMergePoints) { // a few points: each pair, no grid
+        for (size_t i = 1; i < all.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (near(all[i], all[j])) join(parent, int32_t(i), int32_t(j));
+        for (size_t i = 0; i < all.size(); ++i) parent[i] = rootOf(parent, int32_t(i));
+        return parent;
+    }
+    std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+    cells.reserve(all.size());
+    auto cellOf = [distance](double v) { return int64_t(std::floor(v / distance)); };
+    auto key = [](int64_t cx, int64_t cy) { return (uint64_t(cx) * 0x9E3779B97F4A7C15ull) ^ uint64_t(cy); };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Vec2 p = all[i];
+        const int64_t cx = cellOf(p.x), cy = cellOf(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto it = cells.find(key(cx + dx, cy + dy));
+                if (it == cells.end()) continue;
+                for (int32_t j : it->second) {
+                    if (near(p, all[size_t(j)])) join(parent, int32_t(i), j);
+                }
+            }
+        cells[key(cx, cy)].push_back(int32_t(i));
+    }
+    for (size_t i = 0; i < all.size(); ++i) parent[i] = rootOf(parent, int32_t(i));
+    return parent;
+}
+
 bool numberLoops(const std::vector<std::vector<Vec2>>& given, Numbered& out) {
     std::vector<std::vector<Vec2>> rings;
     size_t total = 0;
+    double reach = 0;
     for (const std::vector<Vec2>& loop : given) {
         std::vector<Vec2> ring;
         for (Vec2 p : loop)
             if (std::isfinite(p.x) && std::isfinite(p.y) && (ring.empty() || !(ring.back() == p))) ring.push_back(p);
         while (ring.size() >= 2 && ring.back() == ring.front()) ring.pop_back();
         if (ring.size() < 3) continue;
+        for (Vec2 p : ring) reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
         total += ring.size();
         rings.push_back(std::move(ring));
     }
@@ -44,24 +99,67 @@ bool numberLoops(const std::vector<std::vector<Vec2>>& given, Numbered& out) {
     std::vector<Vec2> all;
     all.reserve(total);
     for (const auto& ring : rings) all.insert(all.end(), ring.begin(), ring.end());
-    std::vector<int32_t> order(all.size());
-    std::iota(order.begin(), order.end(), 0);
+    const std::vector<int32_t> first = mergedPoints(all, dxfFillMergeDistance(reach));
+    std::vector<int32_t> order;
+    order.reserve(all.size());
+    for (size_t k = 0; k < all.size(); ++k)
+        if (first[k] == int32_t(k)) order.push_back(int32_t(k));
     std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
         const Vec2 p = all[size_t(a)], q = all[size_t(b)];
         return p.x < q.x || (p.x == q.x && p.y < q.y);
     });
     std::vector<int32_t> number(all.size());
     for (int32_t k : order) {
-        const Vec2 p = all[size_t(k)];
-        if (out.points.empty() || !(out.points.back() == p)) out.points.push_back(p);
-        number[size_t(k)] = int32_t(out.points.size() - 1);
+        number[size_t(k)] = int32_t(out.points.size());
+        out.points.push_back(all[size_t(k)]);
     }
+    for (size_t k = 0; k < all.size(); ++k) number[k] = number[size_t(first[k])];
     size_t at = 0;
     for (const auto& ring : rings) {
-        out.loops.emplace_back(number.begin() + std::ptrdiff_t(at), number.begin() + std::ptrdiff_t(at + ring.size()));
+        std::vector<int32_t> loop;
+        for (size_t k = at; k < at + ring.size(); ++k)
+            if (loop.empty() || loop.back() != number[k]) loop.push_back(number[k]);
+        while (loop.size() >= 2 && loop.back() == loop.front()) loop.pop_back();
         at += ring.size();
+        if (loop.size() >= 3) out.loops.push_back(std::move(loop));
     }
-    return true;
+    return !out.loops.empty();
+}
+
+// The loops in groups that fill apart from one another: loops whose boxes meet are in one group.
+std::vector<std::vector<size_t>> groupsOf(const Numbered& n) {
+    const size_t count = n.loops.size();
+    std::vector<Box> boxes(count);
+    for (size_t i = 0; i < count; ++i)
+        for (int32_t v : n.loops[i]) boxes[i].add(n.points[size_t(v)]);
+    std::vector<int32_t> parent(count);
+    std::iota(parent.begin(), parent.end(), 0);
+    std::vector<size_t> byLeft(count);
+    std::iota(byLeft.begin(), byLeft.end(), size_t(0));
+    std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    // A sweep from the left: each box against the boxes it has not yet passed.
+    std::vector<size_t> open;
+    for (size_t i : byLeft) {
+        size_t w = 0;
+        for (size_t j : open) {
+            if (boxes[j].xmax < boxes[i].xmin) continue;
+            open[w++] = j;
+            if (boxes[j].intersects(boxes[i])) join(parent, int32_t(i), int32_t(j));
+        }
+        open.resize(w);
+        open.push_back(i);
+    }
+    std::vector<std::vector<size_t>> groups;
+    std::vector<int32_t> groupOf(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t r = rootOf(parent, int32_t(i));
+        if (groupOf[size_t(r)] < 0) {
+            groupOf[size_t(r)] = int32_t(groups.size());
+            groups.emplace_back();
+        }
+        groups[size_t(groupOf[size_t(r)])].push_back(i);
+    }
+    return groups;
 }
 
 // Vertex to vertex links of the triangles, flat: the neighbours of v are link[first[v] .. first[v + 1]).
@@ -214,12 +312,42 @@ std::vector<std::vector<Vec2>> traceRings(const std::vector<Vec2>& p, const std:
     return rings;
 }
 
-} // namespace
+// Loops of up to this many vertices are tried as one convex ring first.
+constexpr size_t kConvexFastVertices = 16;
 
-bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFillArea>& out) {
-    out.clear();
-    Numbered n;
-    if (!numberLoops(loops, n)) return false;
+// A lone loop that turns the same way at every corner and whose edges never cross is a convex
+// area: its ring (counter-clockwise from its lowest vertex in x, then y, as traceRings starts it)
+// and a fan of triangles from that vertex, made without a triangulation. Section cells and
+// arrowheads are thousands of such loops of a few corners. False for any other loop.
+bool convexArea(const Numbered& n, std::vector<DxfFillArea>& out) {
+    if (n.loops.size() != 1 || n.loops[0].size() > kConvexFastVertices) return false;
+    const std::vector<int32_t>& loop = n.loops[0];
+    const size_t k = loop.size();
+    auto at = [&](size_t i) { return n.points[size_t(loop[i % k])]; };
+    const int turn = orientSignFast(at(0), at(1), at(2));
+    if (turn == 0) return false;
+    for (size_t i = 1; i < k; ++i)
+        if (orientSignFast(at(i), at(i + 1), at(i + 2)) != turn) return false;
+    // Turning one way at every corner, a loop that winds round more than once crosses itself.
+    for (size_t i = 0; i < k; ++i)
+        for (size_t j = i + 2; j < k; ++j)
+            if ((j + 1) % k != i && segmentsCross(at(i), at(i + 1), at(j), at(j + 1))) return false;
+    std::vector<Vec2> ring(k);
+    size_t low = 0;
+    for (size_t i = 0; i < k; ++i) ring[i] = at(turn > 0 ? i : k - i);
+    for (size_t i = 1; i < k; ++i)
+        if (ring[i].x < ring[low].x || (ring[i].x == ring[low].x && ring[i].y < ring[low].y)) low = i;
+    std::rotate(ring.begin(), ring.begin() + std::ptrdiff_t(low), ring.end());
+    DxfFillArea& area = out.emplace_back();
+    for (size_t i = 1; i + 1 < k; ++i) area.triangles.push_back({ring[0], ring[i], ring[i + 1]});
+    area.rings.push_back(std::move(ring));
+    return true;
+}
+
+// The areas of one group of numbered loops, appended to out; false (out as it was) when they
+// cannot be made exactly.
+bool fillGroup(const Numbered& n, std::vector<DxfFillArea>& out) {
+    if (convexArea(n, out)) return true;
     std::vector<Edge> edges;
     {
         std::vector<uint64_t> seen;
@@ -256,6 +384,7 @@ bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFi
     const std::vector<int32_t> next = triangleNeighbours(triangles, n.points.size());
     std::vector<int8_t> inside;
     if (!markInside(triangles, next, runs, inside)) return false;
+    const size_t first = out.size();
 
     // The areas: inside triangles joined across edges the loops run along an even number of times.
     const size_t count = triangles.size() / 3;
@@ -291,6 +420,63 @@ bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFi
         }
         std::sort(boundary.begin(), boundary.end());
         out.back().rings = traceRings(n.points, boundary);
+    }
+    return out.size() > first;
+}
+
+// One group's loops with its own numbers of their points, in the order of the points as a whole.
+Numbered groupLoops(const Numbered& n, const std::vector<size_t>& group, std::vector<int32_t>& local) {
+    Numbered g;
+    std::vector<int32_t> used;
+    for (size_t i : group)
+        for (int32_t v : n.loops[i])
+            if (local[size_t(v)] < 0) local[size_t(v)] = 0, used.push_back(v);
+    std::sort(used.begin(), used.end());
+    for (int32_t v : used) {
+        local[size_t(v)] = int32_t(g.points.size());
+        g.points.push_back(n.points[size_t(v)]);
+    }
+    for (size_t i : group) {
+        g.loops.emplace_back();
+        for (int32_t v : n.loops[i]) g.loops.back().push_back(local[size_t(v)]);
+    }
+    for (int32_t v : used) local[size_t(v)] = -1;
+    return g;
+}
+
+// The numbered loops as points again.
+std::vector<std::vector<Vec2>> loopsOf(const Numbered& n) {
+    std::vector<std::vector<Vec2>> loops;
+    for (const std::vector<int32_t>& loop : n.loops) {
+        loops.emplace_back();
+        for (int32_t v : loop) loops.back().push_back(n.points[size_t(v)]);
+    }
+    return loops;
+}
+
+} // namespace
+
+double dxfFillMergeDistance(double reach) {
+    return std::max(kDxfFillMergeDistance, 8 * std::numeric_limits<double>::epsilon() * reach);
+}
+
+bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFillArea>& out,
+                  std::vector<std::vector<std::vector<Vec2>>>* unfilled) {
+    out.clear();
+    Numbered n;
+    if (!numberLoops(loops, n)) return false;
+    if (!unfilled) {
+        if (!fillGroup(n, out)) out.clear();
+        return !out.empty();
+    }
+    if (n.loops.size() == 1) { // one loop is one group
+        if (!fillGroup(n, out)) unfilled->push_back(loopsOf(n));
+        return !out.empty();
+    }
+    std::vector<int32_t> local(n.points.size(), -1);
+    for (const std::vector<size_t>& group : groupsOf(n)) {
+        const Numbered g = groupLoops(n, group, local);
+        if (!fillGroup(g, out)) unfilled->push_back(loopsOf(g));
     }
     return !out.empty();
 }

@@ -20,13 +20,25 @@ struct DxfFillArea {
     std::vector<DxfFillTriangle> triangles;
 };
 
+// Loop vertices closer than this in x and in y are one point (the first of them given): the
+// triangulation leaves out a point that near another, and a profile whose grade meets the terrain
+// at a sample gives its fill two corners some 1e-13 apart. For coordinates far from the origin it
+// grows to eight units in the last place of the largest (dxfFillMergeDistance).
+inline constexpr double kDxfFillMergeDistance = 1e-9;
+double dxfFillMergeDistance(double largestCoordinate);
+
 // The areas the loops fill by the even-odd rule, found on a constrained triangulation of every
 // loop vertex with every loop edge: a triangle is inside where an odd number of loop edges lies
 // between it and the outside. So an area of n vertices gives about n triangles and one outline,
 // however its loops sit in y, and loops that share edges (a strip of quadrilaterals side by side)
-// give the one area they cover. A vertex lying on another loop's edge splits that edge. False (and
-// `out` empty) when that cannot be made exactly: loops that cross themselves or one another, points
-// too close to tell apart, no area at all; the caller then fills the loops otherwise.
-bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFillArea>& out);
+// give the one area they cover. A vertex lying on another loop's edge splits that edge; vertices
+// within the merge distance are merged first. What cannot be made exactly (loops that cross
+// themselves or one another, no area at all): without `unfilled`, false and `out` empty, and the
+// caller fills the loops otherwise; with it, the loops are filled in groups (loops whose boxes
+// meet, which fill apart from all others by the even-odd rule), and each group that cannot be
+// made goes to `unfilled` (its loops, merged) for the caller, while the rest are filled. True when
+// `out` holds an area.
+bool dxfFillAreas(const std::vector<std::vector<Vec2>>& loops, std::vector<DxfFillArea>& out,
+                  std::vector<std::vector<std::vector<Vec2>>>* unfilled = nullptr);
 
 } // namespace kz

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/design/grading/plateau/plateau.h"
+#include "core/document/text/number_text.h"
 #include "tests/design/grading/grading_fixture.h"
 #include "tests/design/grading/terrain_fixtures.h"
 
@@ -81,6 +82,41 @@ TEST_F(PlateauBalance, TheSearchSpansTheWholeRangeUnderTheOutline) {
         for (size_t i = from; i < ed->history.size(); ++i)
             EXPECT_EQ(ed->history[i].find("nao se compensaram"), std::string::npos) << ed->history[i];
     }
+}
+
+// A dome (110 - r^2 / 200) under a 60 x 60 square, on a terrain that ends 20 m beyond it: at
+// most levels the corners' fill slopes never reach the terrain and drop out, so cut minus fill
+// jumps as the level rises. The bisection settled on such a jump, 5,170 m3 apart, where a level
+// nearby is 250 m3 apart; the search now reports a balance at least as close as any level of a
+// scan over the range, and says how far apart it stayed when that is beyond the tolerance.
+TEST_F(PlateauBalance, ADomeWhoseSlopesLeaveTheTerrainGetsTheClosestBalance) {
+    auto dome = [](double x, double y) { return 110 - ((x - 50) * (x - 50) + (y - 50) * (y - 50)) / 200; };
+    terrain(gridTin("TN", 0, 0, 100, 100, 50, dome));
+    const int32_t id = outline(square(20, 20, 60));
+    // The closest balance of typed levels every 20 cm over the range under the square.
+    double nearest = 1e300;
+    for (double z = 101; z <= 110 + 1e-9; z += 0.2) {
+        ed->selection = {id};
+        line("PLATOSIMPLES");
+        line(kz::formatFixed(z, 2));
+        line("");
+        line("");
+        if (const kz::VolumeRow* r = row(); r && r->valid) nearest = std::min(nearest, std::fabs(r->cut - r->fill));
+    }
+    ASSERT_LT(nearest, 1000);
+    const size_t from = ed->history.size();
+    compensated(id);
+    const kz::VolumeRow* r = row();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->valid);
+    const double apart = std::fabs(r->cut - r->fill);
+    EXPECT_LE(apart, nearest * (1 + 1e-6)) << result();
+    // Compensated only when within the tolerance; else the honest line says how far apart.
+    bool honest = false;
+    for (size_t i = from; i < ed->history.size(); ++i)
+        honest = honest || ed->history[i].find("; Corte e aterro nao se compensaram nesta superficie: ficaram " +
+                                                kz::formatFixed(apart, 2) + " m3 distantes") == 0;
+    EXPECT_NE(honest, result().find(" (compensado): corte ") != std::string::npos) << result();
 }
 
 // A typed level is never called compensated, balanced or not.

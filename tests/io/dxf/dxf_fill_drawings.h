@@ -49,6 +49,9 @@ inline std::vector<FillCase> fillCases() {
         {"a hole touching the outline", {squareLoop(0, 0, 10), {{0, 0}, {4, 2}, {2, 4}}}, 5, 1, 2},
         {"two triangles touching", {{{0, 0}, {4, 0}, {2, 2}}, {{2, 2}, {4, 4}, {0, 4}}}, 2, 2, 2},
         {"a ring across the outline", {squareLoop(0, 0, 10), {{0, 0}, {6, 4}, {10, 10}, {4, 6}}}, 4, 2, 2},
+        // Where a profile's grade meets the terrain at a sample, a fill's terrain and grade corners
+        // stand 1e-13 apart: one point, so two triangles touching there.
+        {"corners a hair apart", {{{0, 0}, {1, 1 + 2e-13}, {1, 1}, {0, 2}}, {{1, 1}, {2, 0}, {2, 3}, {1, 1 + 1e-13}}}, 2, 2, 2},
         {"bow tie", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, 0, 0, 0},
         {"two squares overlapping", {squareLoop(0, 0, 10), squareLoop(5, 5, 10)}, 0, 0, 0},
     };

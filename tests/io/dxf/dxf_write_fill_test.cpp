@@ -114,6 +114,46 @@ TEST(DxfWriteFill, AreasUseTheLoopsOwnVertices) {
     EXPECT_TRUE(areas.empty());
 }
 
+// A hatch whose loops fall into groups apart from one another: a group that cannot be triangulated
+// exactly (a bow tie) is cut into horizontal pieces alone, and the others keep their few records.
+// The whole hatch was cut into pieces before.
+TEST(DxfWriteFill, OnlyTheGroupThatCannotBeTriangulatedFallsBack) {
+    struct Case {
+        const char* name;
+        Loops loops;
+        size_t hatches;   // R2000, of the groups that can be triangulated
+        size_t triangles; // R12 SOLIDs on their vertices, beside the pieces of the others
+    };
+    const Loops bowTie = {{{20, 0}, {30, 10}, {30, 0}, {20, 10}}};
+    const Case cases[] = {
+        {"a square beside a bow tie", {squareLoop(0, 0, 10), bowTie[0]}, 1, 2},
+        {"a square with a hole beside a bow tie and an L", {squareLoop(0, 0, 10), squareLoop(3, 3, 4), bowTie[0],
+          {{{40, 0}, {48, 0}, {48, 3}, {43, 3}, {43, 9}, {40, 9}}}}, 2, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document d = fillDrawing(c.loops);
+        const double want = regionArea(c.loops);
+        const std::string r12 = r12Text(d), r2000 = r2000Text(d);
+        EXPECT_NEAR(readBack(r12), want, 1e-9 * want);
+        EXPECT_NEAR(readBack(r2000), want, 1e-9 * want);
+        EXPECT_EQ(entitiesOf(r2000, "HATCH").size(), c.hatches);
+        // The bow tie's pieces, the same in both versions.
+        const size_t pieces = entitiesOf(r2000, "SOLID").size();
+        EXPECT_GT(pieces, 0u);
+        EXPECT_EQ(entitiesOf(r12, "SOLID").size(), c.triangles + pieces);
+        std::vector<DxfFillArea> areas;
+        std::vector<Loops> unfilled;
+        EXPECT_TRUE(dxfFillAreas(c.loops, areas, &unfilled));
+        EXPECT_EQ(areas.size(), c.hatches);
+        ASSERT_EQ(unfilled.size(), 1u);
+        EXPECT_EQ(unfilled[0], bowTie);
+        // Without a place for what fails, the set is refused whole.
+        EXPECT_FALSE(dxfFillAreas(c.loops, areas));
+        EXPECT_TRUE(areas.empty());
+    }
+}
+
 // The fills of a profile sheet 2.2 km long: 4,400 quadrilaterals side by side between a terrain
 // line of 4,401 vertices and the grade, in two hatches. Cut into horizontal pieces they made over
 // seven million SOLIDs, 1.3 GB (a band per vertex height across every loop); now a HATCH per cut

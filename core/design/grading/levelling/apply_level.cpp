@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/balance_search.h"
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/tin_volumes.h"
 
@@ -148,27 +149,22 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
                 volumeBetween(ground, &tin, 0, cut, fill, a);
                 return true;
             };
-            const double L = level;
-            double cut = 0, fill = 0;
-            const bool lowOk = trial(L - 3, cut, fill);
-            const bool lowTooLow = lowOk && cut * t > fill;
-            const bool highOk = trial(L + 3, cut, fill);
-            if (!lowOk || !highOk) out.search = LevelSearch::BracketFailed;
-            else if (fill > cut * t && lowTooLow) {
-                double low = L - 3, high = L + 3;
-                level = (low + high) / 2;
-                for (int i = 0; i < 26; ++i) {
-                    const double m = (low + high) / 2;
-                    if (!trial(m, cut, fill)) {
-                        level = m;
-                        out.search = LevelSearch::Stopped;
-                        break;
-                    }
-                    if (fill < cut * t) low = m;
-                    else high = m;
-                    level = (low + high) / 2;
-                }
-            }
+            // Within 3 m of the level without slopes, searched whole: slopes that stop reaching
+            // the terrain make cut minus fill jump, and a bisection would settle on the jump.
+            BalanceSearch search;
+            search.lo = level - 3;
+            search.hi = level + 3;
+            search.scan = 6;
+            search.resolution = 6.0 / double(1 << 26);
+            search.good = std::max(out.area * (1 + t) * search.resolution, 0.01); // m3, as printed
+            const BalanceFound found = searchBalance(search, [&](double x, double& gap) {
+                double cut = 0, fill = 0;
+                if (!trial(x, cut, fill)) return false;
+                gap = cut * t - fill;
+                return true;
+            });
+            if (found.measured) level = found.level;
+            else out.search = LevelSearch::BracketFailed;
         }
     }
     out.designLevel = level;

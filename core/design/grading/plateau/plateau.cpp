@@ -13,6 +13,7 @@
 #include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/balance_search.h"
 #include "core/geometry/edit/polygon_split.h"
 #include "core/geometry/tin/banded_polygon.h"
 #include "core/geometry/tin/tin_volumes.h"
@@ -39,8 +40,10 @@ constexpr double kBalanceFloor = 0.01;
 // Cells visited at most along one outline edge: an edge longer than any drawing still ends.
 constexpr double kMaxEdgeSamples = 100000;
 
-// Halvings of the compensated search: the level is found to (hi - lo) / 2^18 of the range.
+// The compensated level is found to (hi - lo) / 2^18 of the range, after a first pass of 12 trials
+// evenly over it.
 constexpr int kBalanceHalvings = 18;
+constexpr int kBalanceScan = 12;
 
 // The lowest and highest terrain elevations under the outline. Over the outline the terrain is a
 // set of planes, so its extremes lie at the outline's vertices, at the terrain vertices inside
@@ -101,14 +104,15 @@ struct PlateauProjection {
         return projectSlopeOutline(
             terrain, outline, [z](Vec2) { return z; }, cutSlope, fillSlope, 0, false);
     }
-    // Raw cut and fill between the terrain and the plateau at z; false when the slopes fail.
+    // Raw cut and fill between the terrain and the plateau at z; false when the slopes fail or
+    // the plateau covers no terrain to measure.
     bool trial(double z, double& cut, double& fill) const {
         const PlatformOutline r = at(z);
         if (!r.ok) return false;
         const Surface tmp = makePlateauSurface(r, "tmp");
         double area = 0;
         volumeBetween(terrain, &tmp, 0, cut, fill, area);
-        return true;
+        return area > 0;
     }
 };
 
@@ -141,20 +145,23 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
             editor.print("O plato precisa estar sobre a superficie.");
             return false;
         }
-        level = (lo + hi) / 2;
+        // Cut minus fill need not fall steadily as the level rises: corner slopes that stop
+        // reaching the terrain drop out and make it jump, so the whole range is searched.
         resolution = (hi - lo) / double(1 << kBalanceHalvings);
-        for (int i = 0; i < kBalanceHalvings; ++i) {
-            const double mid = (lo + hi) / 2;
+        BalanceSearch search;
+        search.lo = lo;
+        search.hi = hi;
+        search.scan = kBalanceScan;
+        search.resolution = resolution;
+        search.good = std::max(std::fabs(ringSignedArea(outline)) * resolution, kBalanceFloor);
+        const BalanceFound found = searchBalance(search, [&](double z, double& gap) {
             double cut = 0, fill = 0;
-            if (!project.trial(mid, cut, fill)) {
-                level = mid;
-                stopped = true;
-                break;
-            }
-            if (fill < cut) lo = mid;
-            else hi = mid;
-            level = (lo + hi) / 2;
-        }
+            if (!project.trial(z, cut, fill)) return false;
+            gap = cut - fill;
+            return true;
+        });
+        level = found.level;
+        stopped = !found.measured;
     }
 
     PlatformOutline r = project.at(level);
