@@ -7,6 +7,7 @@
 
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
+#include "core/exchange/text/sigef_text.h"
 #include "core/survey/sigef/sigef_records.h"
 
 namespace kz {
@@ -105,6 +106,9 @@ std::vector<std::string> validateSigef(const std::vector<SigefParcel>& parcels) 
                 out.push_back(std::move(w));
             };
             if (x.code.size() < 7) warn(": codigo do vertice muito curto.");
+            else if (!isSigefVertexCode(x.code))
+                warn(": codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
+                     "numero, ex.: ABCD-M-1).");
             if (!seen.insert(x.code).second) warn(": codigo repetido.");
             if (startsWith(x.code, "XXXX-")) warn(": troque XXXX pelo codigo do credenciado antes de enviar.");
             const std::string limit = upperAscii(x.limitType);

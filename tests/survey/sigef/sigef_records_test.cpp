@@ -62,6 +62,21 @@ TEST(SigefValidation, WarningsOfTheRules) {
         {"placeholder code",
          [](auto& p) { p[0].vertices[0].code = "XXXX-M-1"; },
          {"XXXX-M-1: troque XXXX pelo codigo do credenciado antes de enviar."}},
+        {"codes out of SIGEF's form",
+         [](auto& p) {
+             p[0].vertices[0].code = "ABCDE-M-1";
+             p[0].vertices[1].code = "ABCD-A-12";
+             p[0].vertices[2].code = "ABCD-M-0";
+             p[0].vertices[3].code = "AB-C-M-4";
+         },
+         {"ABCDE-M-1: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
+          "numero, ex.: ABCD-M-1).",
+          "ABCD-A-12: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
+          "numero, ex.: ABCD-M-1).",
+          "ABCD-M-0: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
+          "numero, ex.: ABCD-M-1).",
+          "AB-C-M-4: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
+          "numero, ex.: ABCD-M-1)."}},
         {"repeated across parcels",
          [](auto& p) {
              p.push_back(parcel(cleanSquare(), "002"));
