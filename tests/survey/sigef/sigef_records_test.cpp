@@ -45,6 +45,9 @@ TEST(SigefValidation, CleanParcelsAndNoParcelsWarnNothing) {
     EXPECT_TRUE(kz::validateSigef({parcel(cleanSquare())}).empty());
 }
 
+const std::string kOutOfForm = ": codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, "
+                               "P ou V e numero, ex.: ABCD-M-1).";
+
 TEST(SigefValidation, WarningsOfTheRules) {
     struct Case {
         const char* what;
@@ -69,14 +72,7 @@ TEST(SigefValidation, WarningsOfTheRules) {
              p[0].vertices[2].code = "ABCD-M-0";
              p[0].vertices[3].code = "AB-C-M-4";
          },
-         {"ABCDE-M-1: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
-          "numero, ex.: ABCD-M-1).",
-          "ABCD-A-12: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
-          "numero, ex.: ABCD-M-1).",
-          "ABCD-M-0: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
-          "numero, ex.: ABCD-M-1).",
-          "AB-C-M-4: codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
-          "numero, ex.: ABCD-M-1)."}},
+         {"ABCDE-M-1" + kOutOfForm, "ABCD-A-12" + kOutOfForm, "ABCD-M-0" + kOutOfForm, "AB-C-M-4" + kOutOfForm}},
         {"repeated across parcels",
          [](auto& p) {
              p.push_back(parcel(cleanSquare(), "002"));
