@@ -18,6 +18,7 @@
 #include "core/exchange/shp/shp_read.h"
 #include "core/io/clipboard/clipboard_text.h"
 #include "core/io/points/point_file.h"
+#include "support/editor_session.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
 
@@ -164,6 +165,32 @@ TEST(PointNumbers, EveryPathThatAddsPointsFollowsTheRule) {
          }},
     };
     for (const Case& c : cases) EXPECT_EQ(c.run(), (std::vector<int32_t>{3, 4})) << c.path;
+}
+
+// The typed paths: PONTO3D numbers its points by the rule, PROXPONTO answers what it gives.
+class TypedPointNumbers : public EditorSession {};
+
+TEST_F(TypedPointNumbers, PontoAndProxpontoPastTheLargestNumber) {
+    for (int32_t n : {1, 2, INT_MAX}) {
+        kz::CogoPoint p;
+        p.number = n;
+        p.id = ed->doc.nextId++;
+        ed->doc.points.push_back(p);
+    }
+    line("(proxponto)");
+    EXPECT_EQ(lastLine(), "3");
+    line("PONTO3D");
+    for (const char* at : {"333000,7394000", "333010,7394000"}) {
+        line(at);
+        line("");
+        line("marco");
+    }
+    line("");
+    ASSERT_EQ(ed->doc.points.size(), 5u);
+    EXPECT_EQ(ed->doc.points[3].number, 3);
+    EXPECT_EQ(ed->doc.points[4].number, 4);
+    line("(proxponto)");
+    EXPECT_EQ(lastLine(), "5");
 }
 
 } // namespace
