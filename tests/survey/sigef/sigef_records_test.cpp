@@ -73,6 +73,14 @@ TEST(SigefValidation, WarningsOfTheRules) {
              p[0].vertices[3].code = "AB-C-M-4";
          },
          {"ABCDE-M-1" + kOutOfForm, "ABCD-A-12" + kOutOfForm, "ABCD-M-0" + kOutOfForm, "AB-C-M-4" + kOutOfForm}},
+        {"a vertex repeating the place of another",
+         [](auto& p) {
+             kz::SigefVertex again = p[0].vertices[1];
+             again.code = "ABCD-M-5";
+             p[0].vertices.insert(p[0].vertices.begin() + 3, again);
+         },
+         {"Parcela 001: o vertice ABCD-M-5 repete a posicao do vertice ABCD-M-2 (o perimetro passa duas vezes pelo "
+          "mesmo ponto)."}},
         {"repeated across parcels",
          [](auto& p) {
              p.push_back(parcel(cleanSquare(), "002"));
