@@ -10,7 +10,7 @@ namespace kz {
 
 // Writes the drawing for Google Earth (KMZ when the path ends in ".kmz": the document as doc.kml and
 // the point-marker icons as files/mK.png, every entry stored) in one atomic write; needs the
-// drawing's UTM zone ("defina o fuso UTM do desenho (CONFIGURAR ou UTM)"). A vertex that does not
+// drawing's UTM zone ("defina o fuso UTM do desenho (MAPCORD)"). A vertex that does not
 // convert to longitude/latitude is left out and counted in skippedVertices; a KMZ that would pass
 // 4 GiB is refused. False with the error text.
 bool writeKML(const Document& doc, const std::string& path, std::string& error, int64_t* skippedVertices = nullptr);

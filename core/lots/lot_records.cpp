@@ -67,19 +67,15 @@ std::vector<std::string> lotRecordFields(const std::string& value) {
 }
 
 std::string lotFields(const Editor& editor, const Entity& lot, std::string* quadra) {
-    const Document& doc = editor.doc;
-    const auto record = doc.meta.find(lotRecordKey(lot.id));
-    if (record != doc.meta.end()) {
-        const std::vector<std::string> fields = lotRecordFields(record->second);
-        if (quadra && !fields.empty()) *quadra = fields[0];
-        if (fields.size() >= 2) return fields[1];
-    }
-    const std::vector<Vec2> ring = polylineRing(lot);
-    for (const Entity& e : doc.entities.items()) {
-        if (e.type != EntText || e.vertices.empty() || isAreaLabel(e.text)) continue;
-        if (pointInPolygon(ring, {e.vertices[0].x, e.vertices[0].y})) return e.text;
-    }
-    return {};
+    return LotNames(editor).fields(lot, quadra);
+}
+
+LabelKind labelKindOfLayer(const std::string& layer) {
+    const std::string up = upperCopy(layer);
+    if (up.find("COTA") != std::string::npos) return LabelKind::None;
+    if (up.find("QUADRA") != std::string::npos) return LabelKind::Block;
+    if (up.find("LOTE") != std::string::npos) return LabelKind::Lot;
+    return LabelKind::None;
 }
 
 LotNames::LotNames(const Editor& editor) : editor_(editor) {
@@ -98,11 +94,18 @@ LotNames::LotNames(const Editor& editor) : editor_(editor) {
             continue;
         }
         if (e.type != EntText || e.vertices.empty() || isAreaLabel(e.text)) continue;
+        // Only the labels of lots and blocks name a polygon: a station, a spot height or any
+        // other text that happens to lie inside one is no name of it.
+        const LabelKind kind = labelKindOfLayer(e.layer);
+        if (kind == LabelKind::None) continue;
         const Vec2 p{e.vertices[0].x, e.vertices[0].y};
         at_.push_back(p);
         text_.push_back(e.text);
+        kind_.push_back(kind);
         boxes.push_back({p.x, p.y, p.x, p.y});
     }
+    for (const Sheet& sheet : editor.doc.sheets)
+        if (sheet.perimeterId != 0) perimeters_.insert(sheet.perimeterId);
     // Each text's owner: of the closed polylines around it, the one of least area.
     SpatialIndex outlines;
     outlines.build(std::move(outlineBoxes));
@@ -127,13 +130,20 @@ std::string LotNames::fields(const Entity& lot, std::string* quadra) const {
         if (quadra && !fields.empty()) *quadra = fields[0];
         if (fields.size() >= 2) return fields[1];
     }
+    // The memorial's perimeter is named by the property it describes.
+    if (perimeters_.count(lot.id) && !editor_.doc.memorial.propertyName.empty())
+        return editor_.doc.memorial.propertyName;
     if (at_.empty()) return {};
+    // A block takes a block label; any other polygon (a lot, or one a lot command was given) a
+    // lot label.
+    const LabelKind wanted = labelKindOfLayer(lot.layer) == LabelKind::Block ? LabelKind::Block : LabelKind::Lot;
     const std::vector<Vec2> ring = polylineRing(lot);
     Box box;
     for (Vec2 p : ring) box.add(p);
     index_.query(box, near_);
     for (int32_t i : near_)
-        if (owner_[size_t(i)] == lot.id && pointInPolygon(ring, at_[size_t(i)])) return text_[size_t(i)];
+        if (kind_[size_t(i)] == wanted && owner_[size_t(i)] == lot.id && pointInPolygon(ring, at_[size_t(i)]))
+            return text_[size_t(i)];
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/geometry/base/spatial_index.h"
@@ -42,14 +43,22 @@ std::string lotRecordText(const std::string& quadra, const std::string& lot, dou
 // The value split at every ";" (a trailing ";" gives no empty last field).
 std::vector<std::string> lotRecordFields(const std::string& value);
 
-// The lot name of a lot polyline: field 2 of its record; without a record of two fields, the
-// first text inside its ring that is no area label (no "M2", "M²" or " M" in it, upper-cased)
-// and that lies in no smaller closed polyline inside it: a text names the innermost outline
-// around it, so a block never takes the name of one of its lots. quadra, when given, receives
+// What a text on a layer labels, by words in the layer's upper-cased name: nothing on a
+// dimension layer ("COTA"), a block on a "QUADRA" layer, a lot on a "LOTE" layer
+// (LOTES-TEXTO, where the block division writes its names), else nothing.
+enum class LabelKind { None, Lot, Block };
+LabelKind labelKindOfLayer(const std::string& layer);
+
+// The name of a polygon: field 2 of its lot record; without a record of two fields, the
+// property name when it is the perimeter of a sheet's memorial (and that name is set); else the
+// first label of its own kind inside its ring (a block label for a polygon on a block layer, a
+// lot label for any other) that is no area label (no "M2", "M²" or " M" in it, upper-cased) and
+// lies in no smaller closed polyline inside it: a text names the innermost outline around it,
+// so a block never takes the name of one of its lots; else empty. quadra, when given, receives
 // field 1 of a record that has one.
 std::string lotFields(const Editor& editor, const Entity& lot, std::string* quadra);
 
-// lotFields for many lots: the drawing's name texts are put in a grid once, each with the
+// lotFields for many lots: the drawing's label texts are put in a grid once, each with the
 // innermost closed polyline around it, so that each lot looks only at the texts inside its box.
 // Valid while the drawing's entities do not change.
 class LotNames {
@@ -59,9 +68,11 @@ public:
 
 private:
     const Editor& editor_;
-    std::vector<Vec2> at_;          // name texts in drawing order
+    std::vector<Vec2> at_;          // label texts in drawing order
     std::vector<std::string> text_; // their texts
+    std::vector<LabelKind> kind_;   // what each labels
     std::vector<int32_t> owner_;    // the id of the innermost closed polyline around each, 0 none
+    std::unordered_set<int32_t> perimeters_; // the memorial perimeters of the drawing's sheets
     mutable SpatialIndex index_;
     mutable std::vector<int32_t> near_;
 };

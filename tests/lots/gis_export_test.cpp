@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,7 +183,7 @@ TEST_F(GisExport, BlocksTakeTheirOwnLabelNeverALots) {
     const double x = 333000, y = 7394000;
     // Block Q1 with its label in the street strip along its top, two lots under it.
     addLot({{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}}, "QUADRAS");
-    addText({x + 20, y + 35}, "Q1");
+    addText({x + 20, y + 35}, "Q1", "QUADRAS-TEXTO");
     addLot({{x, y}, {x + 20, y}, {x + 20, y + 30}, {x, y + 30}});
     addText({x + 10, y + 15}, "L01");
     const std::vector<kz::Vec2> second{{x + 20, y}, {x + 40, y}, {x + 40, y + 30}, {x + 20, y + 30}};
@@ -221,6 +222,59 @@ TEST_F(GisExport, BlocksTakeTheirOwnLabelNeverALots) {
     EXPECT_EQ(times("L01"), 1u);
     EXPECT_EQ(times("L03"), 1u);
     EXPECT_EQ(times("Q1 "), 1u);
+}
+
+// A polygon's NOME comes only from its own kinds of label (a lot's, a block's, the memorial's
+// property name for its perimeter); a station label, a spot height or a note inside it is no
+// name, and a polygon without one has an empty NOME.
+TEST_F(GisExport, PolygonsAreNamedOnlyByTheirOwnLabels) {
+    ed->doc.utmZone = 23;
+    ed->doc.utmSouth = true;
+    const double x = 333000, y = 7394000;
+    const struct Case {
+        const char* polygonLayer;
+        const char* textLayer; // null: no text
+        const char* text;
+        bool perimeter; // the memorial's polygon of a sheet
+        const char* nome;
+    } cases[] = {
+        {"LOTES", "LOTES-TEXTO", "L01", false, "L01"},
+        {"LOTES", "C-EIXO-ESTACAS", "0+0", false, ""},
+        {"LOTES", "COTAS", "849.76", false, ""},
+        {"LOTES", "0", "nota", false, ""},
+        {"LOTES", "LOTES-COTAS", "12,00", false, ""},
+        {"QUADRAS", "QUADRAS-TEXTO", "Q7", false, "Q7"},
+        {"QUADRAS", "LOTES-TEXTO", "L02", false, ""},
+        {"PERIMETRO", "C-EIXO-ESTACAS", "0+0", true, "Fazenda Boa Vista"},
+        {"PERIMETRO", "0", "849.76", false, ""},
+        {"PERIMETRO", nullptr, "", false, ""},
+    };
+    TempFolder folder;
+    int n = 0;
+    for (const Case& c : cases) {
+        ed = std::make_unique<kz::Editor>();
+        ed->doc.utmZone = 23;
+        ed->doc.utmSouth = true;
+        ed->doc.memorial.propertyName = "Fazenda Boa Vista";
+        const int32_t id = addLot({{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}}, c.polygonLayer);
+        if (c.textLayer) addText({x + 20, y + 20}, c.text, c.textLayer);
+        if (c.perimeter) {
+            ed->doc.sheets.emplace_back();
+            ed->doc.sheets.back().perimeterId = id;
+        }
+        const std::string path = (folder.path() / ("n" + std::to_string(n++) + ".shp")).string();
+        int32_t polygons = 0, lines = 0, points = 0;
+        std::string error;
+        ASSERT_TRUE(kz::writeShapefiles(*ed, path, polygons, lines, points, error, nullptr)) << error;
+        ASSERT_EQ(polygons, 1);
+        const std::string dbf = readWhole(folder.path() / ("n" + std::to_string(n - 1) + "_poligonos.dbf"));
+        // Header of 5 fields (32 + 5 * 32 + 1 bytes), then the deletion flag and CAMADA (40).
+        const size_t nomeAt = 32 + 5 * 32 + 1 + 1 + 40;
+        ASSERT_GE(dbf.size(), nomeAt + 40);
+        std::string nome = dbf.substr(nomeAt, 40);
+        nome.erase(nome.find_last_not_of(' ') + 1);
+        EXPECT_EQ(nome, c.nome) << c.polygonLayer << " / " << (c.textLayer ? c.textLayer : "-") << " " << c.text;
+    }
 }
 
 TEST_F(GisExport, EscapesControlBytesQuotesAndBackslashes) {

@@ -26,8 +26,9 @@ protected:
         for (kz::Vec2 p : points) e.vertices.push_back({p.x, p.y, 0});
         return ed->doc.addEntity(std::move(e)).id;
     }
-    int32_t addText(kz::Vec2 at, const std::string& text) {
-        kz::Entity e = kz::makeEntity(kz::EntText, "0");
+    // A text, on the layer where the block division writes lot names unless told.
+    int32_t addText(kz::Vec2 at, const std::string& text, const std::string& layer = "LOTES-TEXTO") {
+        kz::Entity e = kz::makeEntity(kz::EntText, layer);
         e.vertices = {{at.x, at.y, 0}};
         e.text = text;
         return ed->doc.addEntity(std::move(e)).id;

@@ -8,6 +8,7 @@
 #include "core/commands/cogo/line_input.h"
 #include "core/commands/snap/dynamic_input.h"
 #include "core/coords/crs_def.h"
+#include "core/coords/utm_range.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -234,6 +235,12 @@ std::unique_ptr<Command> cLineLatLon() {
             double east = 0, north = 0;
             if (!geoToDrawing(e.doc, self->latitude, lon, east, north)) {
                 e.print("O sistema de coordenadas do desenho nao aceita latitude/longitude.");
+                return 0;
+            }
+            if (drawingCrs(e.doc).kind == 0 && !withinUtmRange(east, north, e.doc.utmSouth)) {
+                e.print("Ponto fora da faixa util do fuso " + std::to_string(e.doc.utmZone) +
+                        (e.doc.utmSouth ? "S" : "N") + " (" + utmRangeText(e.doc.utmSouth) +
+                        "): confira a latitude e a longitude.");
                 return 0;
             }
             self->addCogoLeg(e, {east, north, 0});

@@ -180,7 +180,7 @@ std::unique_ptr<Command> cDistTopo() {
     C* self = c.get();
     c->onStart = [](Editor& e) {
         if (e.doc.utmZone > 0) return true;
-        e.print("Defina o fuso UTM do desenho (comando UTM ou CONFIGURAR > Topografia).");
+        e.print("Defina o fuso UTM do desenho (MAPCORD).");
         return false;
     };
     c->addP("Primeiro ponto", [self](Editor&, const Input& in) -> int32_t {

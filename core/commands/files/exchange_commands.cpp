@@ -9,7 +9,10 @@
 #include "core/commands/files/file_commands.h"
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
+#include "core/coords/crs_def.h"
+#include "core/coords/utm_range.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/exchange_writers.h"
 #include "core/exchange/kml/kml_import.h"
@@ -21,12 +24,16 @@ namespace kz {
 
 namespace {
 
-std::string importSummary(const std::string& path, const ExchangeImportResult& stats) {
+// What was read, and the system it now stands in: the drawing's own, after the import.
+std::string importSummary(const std::string& path, const ExchangeImportResult& stats, const Document& doc) {
     std::string line = path + ": " + std::to_string(stats.points) + " ponto(s), " + std::to_string(stats.lines) +
         " linha(s), " + std::to_string(stats.polygons) + " poligono(s)";
     line += emptyShapesText(stats.empty);
-    if (stats.zone != 0)
-        line += "  |  UTM fuso " + std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (SIRGAS 2000)";
+    const CrsDef crs = drawingCrs(doc);
+    if (crs.kind == 0 && crs.zone >= 1 && crs.zone <= 60)
+        line += "  |  UTM fuso " + std::to_string(crs.zone) + (crs.south ? "S" : "N") + " (" + datumName(crs.datum) + ")";
+    else if (crs.isGeoreferenced())
+        line += "  |  " + crsText(crs);
     return line;
 }
 
@@ -50,11 +57,15 @@ void importKmlFile(Editor& ed, const std::string& path) {
     stats.polygons = read.polygonCount;
     stats.zone = read.zone;
     stats.south = read.south;
-    const int32_t dropped = read.dropped;
+    const int32_t outOfZone = read.outOfZone, dropped = read.dropped - outOfZone;
     ed.pushUndo();
     applyKml(ed.doc, std::move(read));
     ed.markChanged();
-    ed.print(importSummary(path, stats));
+    ed.print(importSummary(path, stats, ed.doc));
+    if (outOfZone > 0)
+        ed.print("Aviso: " + std::to_string(outOfZone) + " coordenada(s) deixada(s) de fora: fora da faixa util do fuso " +
+                 std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (" + utmRangeText(stats.south) +
+                 "); confira o fuso do desenho.");
     if (dropped > 0)
         ed.print("Aviso: " + std::to_string(dropped) +
                  " coordenada(s) ou anel(is) descartado(s) (conversao impossivel ou anel com menos de 3 pontos).");
@@ -80,7 +91,7 @@ void importShpFile(Editor& ed, const std::string& path) {
     stats.south = ed.doc.utmSouth;
     ed.markChanged();
     if (!note.empty()) ed.print("Aviso: " + note + ".");
-    ed.print(importSummary(path, stats));
+    ed.print(importSummary(path, stats, ed.doc));
     ed.zoomExtents();
 }
 

@@ -47,7 +47,7 @@ constexpr CommandHint kHints[] = {
     {"DIST", "Dois pontos: distancia, dE, dN, angulo, azimute e, com superficie, rampa e dZ."},
     {"AREA", "Clique vertices (Enter calcula) ou O para escolher polilinha fechada/circulo."},
     {"VISTA", "PLANTA, SO, SE, NE, NO (isometricas), N, S, L, O (laterais) ou TOPO."},
-    {"IMPKML", "Importa pontos, linhas e poligonos de KML/KMZ, convertidos para UTM SIRGAS 2000."},
+    {"IMPKML", "Importa pontos, linhas e poligonos de KML/KMZ, convertidos para o sistema do desenho."},
     {"IMPSHP", "Importa um shapefile (.shp com .dbf); coordenadas geograficas vao para o fuso UTM."},
     {"EXPKML", "Exporta o desenho para Google Earth (KMZ ou KML). Exige o fuso UTM do desenho."},
     {"IMPLANDXML", "Importa superficies e pontos de um arquivo LandXML."},

@@ -6,6 +6,7 @@
 #include "core/commands/survey/survey_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_numbers.h"
 
 namespace kz {
 
@@ -27,14 +28,12 @@ std::unique_ptr<Command> cCogo() {
     c->addStep(
         kStepText, [] { return std::string("Descricao (Enter = vazia)"); },
         [self](Editor& e, const Input& in) -> int32_t {
-            int64_t highest = 0;
-            for (const CogoPoint& p : e.doc.points) highest = std::max<int64_t>(highest, p.number);
-            if (highest >= std::numeric_limits<int32_t>::max()) {
+            CogoPoint p;
+            p.number = PointNumbers(e.doc.points).next();
+            if (p.number == 0) {
                 e.print("Numero de ponto esgotado.");
                 return kFinish;
             }
-            CogoPoint p;
-            p.number = int32_t(highest + 1);
             p.easting = self->location.x;
             p.northing = self->location.y;
             p.elevation = self->elevation;

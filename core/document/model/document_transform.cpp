@@ -10,6 +10,7 @@
 #include "core/document/model/group_remap.h"
 #include "core/document/model/group_ids.h"
 #include "core/document/model/id_set.h"
+#include "core/document/model/point_numbers.h"
 
 namespace kz {
 
@@ -211,8 +212,9 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
     for (const Alignment& a : alignments)
         if (set.has(a.id)) others.push_back(a.id);
     GroupRemap copyGroup(*this, copyGroupMap, copiedGroupName(groups));
-    int32_t largestNumber = 0;
-    for (const CogoPoint& p : points) largestNumber = std::max(largestNumber, p.number);
+    PointNumbers numbers(points);
+    // Copies of points need numbers of their own: none is made when there are not enough left.
+    if (!numbers.roomFor(pointAt.size())) return std::vector<int32_t>(ids.size(), 0);
 
     // No exact reserve: that would make every later addition move the whole list again; the
     // list's own geometric growth moves it at most once here.
@@ -227,8 +229,7 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
             copies.push_back(addEntity(std::move(copy)).id);
         } else if (np < pointAt.size() && pointAt[np].first == id) {
             CogoPoint copy = points[pointAt[np].second];
-            copy.number = largestNumber == INT32_MAX ? largestNumber : std::max(1, largestNumber + 1);
-            largestNumber = std::max(largestNumber, copy.number);
+            copy.number = numbers.take();
             copy.id = nextId++;
             Vec2 q = x.apply({copy.easting, copy.northing});
             copy.easting = q.x;
@@ -278,9 +279,8 @@ int32_t Document::duplicateObject(int32_t id) {
     }
     if (const CogoPoint* src = findPoint(id)) {
         CogoPoint copy = *src;
-        int32_t largest = 0;
-        for (const CogoPoint& p : points) largest = std::max(largest, p.number);
-        copy.number = largest == INT32_MAX ? largest : std::max(1, largest + 1);
+        copy.number = PointNumbers(points).take();
+        if (copy.number == 0) return 0; // no number left for it
         copy.id = nextId++;
         points.push_back(std::move(copy));
         return points.back().id;

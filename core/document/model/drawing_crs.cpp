@@ -51,6 +51,12 @@ std::string drawingSystemName(const Document& doc) {
     return crs.kind == 0 ? datumName(crs.datum) + " / UTM" : crsText(crs);
 }
 
+std::string drawingSystemZoneName(const Document& doc) {
+    const CrsDef crs = drawingCrs(doc);
+    if (crs.kind != 0 || !crs.isGeoreferenced()) return drawingSystemName(doc);
+    return datumName(crs.datum) + " / UTM " + std::to_string(crs.zone) + (crs.south ? "S" : "N");
+}
+
 bool drawingToGeo(const Document& doc, double e, double n, double& lat, double& lon) {
     return drawingCrs(doc).gridToGeo(e, n, lat, lon);
 }

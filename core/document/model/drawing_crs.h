@@ -21,6 +21,9 @@ std::string drawingCrsText(const Document& doc);
 // "SIRGAS 2000 / UTM", the one-line description of another georeferenced system, and
 // "sistema local" for a drawing without georeference.
 std::string drawingSystemName(const Document& doc);
+// The same with the zone of a UTM drawing: "SAD69 / UTM 23S", "SIRGAS 2000 / UTM 22N"; the
+// one-line description of another georeferenced system; "sistema local" without georeference.
+std::string drawingSystemZoneName(const Document& doc);
 
 // Drawing grid <-> SIRGAS 2000 latitude/longitude (degrees); false, outputs untouched, for a
 // drawing without georeference.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/coords/utm_grs80.h"
+#include "core/coords/utm_range.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/number_scan.h"
 #include "core/exchange/kml/kml_import.h"
@@ -40,6 +41,10 @@ bool KmlConversion::toDrawing(double lon, double lat, double& e, double& n) cons
         geoToUtm(lat, lon, zone, south, x, y);
     }
     if (!inCoordinateRange(x) || !inCoordinateRange(y)) return false;
+    if (utm && !withinUtmRange(x, y, south)) {
+        ++outOfZone;
+        return false;
+    }
     e = x;
     n = y;
     return true;

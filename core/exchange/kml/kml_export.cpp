@@ -33,9 +33,7 @@ std::string head(KmlWriteContext& ctx, const Document& doc, const std::string& p
                     "<Document>\n<name>" +
         esc(fileStem(path)) + "</name>\n<open>1</open>\n";
     // The description names the system the coordinates came from.
-    const std::string system = isUtmSirgas(doc)
-        ? "SIRGAS 2000 / UTM " + std::to_string(doc.utmZone) + (doc.utmSouth ? "S" : "N")
-        : drawingCrsText(doc);
+    const std::string system = drawingCrs(doc).kind == 0 ? drawingSystemZoneName(doc) : drawingCrsText(doc);
     h += "<description>Exportado do Gardelmoran 3D - " + esc(system) + "</description>\n";
     const Box box = drawingExtents(doc);
     double lat = 0, lon = 0;
@@ -236,7 +234,7 @@ bool kmlText(const Document& doc, const std::string& path, bool kmz, std::string
 
 bool writeKML(const Document& doc, const std::string& path, std::string& error, int64_t* skippedVertices) {
     if (doc.utmZone < 1 || doc.utmZone > 60) {
-        error = "defina o fuso UTM do desenho (CONFIGURAR ou UTM)";
+        error = "defina o fuso UTM do desenho (MAPCORD)";
         return false;
     }
     const bool kmz = fileExtLower(path) == "kmz";

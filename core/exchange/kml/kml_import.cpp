@@ -7,11 +7,11 @@
 #include <cstring>
 #include <numbers>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/coords/crs_def.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/point_numbers.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/color_index.h"
@@ -242,13 +242,9 @@ public:
         std::string stem = "KML-" + fileStem(path_);
         defaultLayer_ = sanitizeLayerName(stem);
         out_.layer = defaultLayer_;
-        int32_t highest = 0;
-        for (const CogoPoint& p : doc_.points) {
-            used_.insert(p.number);
-            if (p.number > highest) highest = p.number;
-        }
-        nextNumber_ = int64_t(highest) + 1;
+        numbers_ = PointNumbers(doc_.points);
         if (!walk(error)) return false;
+        out_.outOfZone = conv_.outOfZone;
         if (out_.pointCount + out_.lineCount + out_.polygonCount == 0) {
             error = path_ + ": nenhuma geometria encontrada";
             return false;
@@ -266,9 +262,8 @@ private:
     KmlConversion conv_;
     std::string defaultLayer_;
     std::vector<std::string> folders_;
-    std::unordered_set<int32_t> used_;
+    PointNumbers numbers_;
     std::unordered_map<std::string, size_t> layerIndex_;
-    int64_t nextNumber_ = 1;
 
     const ElementScanner name_{"name"}, point_{"Point"}, coordinates_{"coordinates"}, inner_{"innerBoundaryIs"},
         lineString_{"LineString"}, linearRing_{"LinearRing"}, track_{"gx_Track"}, coord_{"gx_coord"},
@@ -308,6 +303,7 @@ private:
         }
         out_.zone = conv_.zone;
         out_.south = conv_.south;
+        conv_.utm = !conv_.useDrawingCrs || drawingCrs(doc_).kind == 0;
         return true;
     }
 
@@ -436,16 +432,17 @@ private:
                 c.northing = p.y;
                 c.elevation = hasElevation ? elevation : p.z;
                 int32_t number = 0;
-                if (pointNumber(name, number) && !used_.count(number)) {
-                    c.number = number;
+                if (pointNumber(name, number) && !numbers_.taken(number)) {
+                    c.number = numbers_.keepOrTake(number);
                     c.description = cutUtf8(description, 40);
                 } else {
-                    if (nextNumber_ > INT32_MAX) continue;
-                    c.number = int32_t(nextNumber_);
+                    c.number = numbers_.take();
+                    if (c.number == 0) { // no number left: counted, never a second point of one number
+                        ++out_.dropped;
+                        continue;
+                    }
                     c.description = name;
                 }
-                used_.insert(c.number);
-                if (int64_t(c.number) + 1 > nextNumber_) nextNumber_ = int64_t(c.number) + 1;
                 out_.points.push_back(std::move(c));
                 ++out_.pointCount;
             }

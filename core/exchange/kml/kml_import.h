@@ -14,13 +14,17 @@ namespace kz {
 
 // How longitude/latitude become drawing coordinates: through the drawing's own coordinate
 // system when it is georeferenced and not UTM on SIRGAS 2000, else UTM in the zone below.
+// In a UTM zone, the drawing's or the one chosen, a point beyond the zone's usable range
+// (withinUtmRange) is refused too, and counted in outOfZone.
 struct KmlConversion {
     const Document* doc = nullptr;
     int32_t zone = 0;
     bool south = true;
     bool useDrawingCrs = false;
+    bool utm = true; // the points land in a UTM zone (south tells its hemisphere)
+    mutable int32_t outOfZone = 0;
 
-    // False when the conversion fails or gives a point out of the program's range.
+    // False when the conversion fails or gives a point out of the program's or the zone's range.
     bool toDrawing(double lon, double lat, double& e, double& n) const;
 };
 
@@ -43,7 +47,8 @@ struct KmlImport {
     bool south = true;
     std::string layer; // the default layer, "KML-" + the file's stem
     int32_t pointCount = 0, lineCount = 0, polygonCount = 0;
-    int32_t dropped = 0; // coordinates whose conversion failed, rings left under 3 points
+    int32_t dropped = 0;   // coordinates whose conversion failed, rings left under 3 points
+    int32_t outOfZone = 0; // of those, coordinates beyond the zone's usable range
 };
 
 // Reads the file's bytes (KML text, or a KMZ archive: every .kml entry, a top-level doc.kml

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/document/model/point_numbers.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/exchange/landxml/coord_geom.h"
@@ -101,12 +101,7 @@ std::string metres(double v) {
 } // namespace
 
 bool readCogoPoints(ReadState& st) {
-    std::unordered_set<int32_t> taken;
-    int64_t nextFree = 1;
-    for (const CogoPoint& p : st.doc.points) {
-        taken.insert(p.number);
-        nextFree = std::max(nextFree, int64_t(p.number) + 1);
-    }
+    PointNumbers numbers(st.doc.points);
     return st.walk(st.text, TagIndex::CgPoints, [&](std::string_view groupTag, std::string_view groupContent) {
         LandXmlImport::Group group;
         group.name = tagAttribute(groupTag, "name");
@@ -118,22 +113,20 @@ bool readCogoPoints(ReadState& st) {
             }
             const std::string name = tagAttribute(tag, "name");
             int64_t number = 0;
-            const bool own = wholeInteger(name, number) && number > 0 && !taken.count(int32_t(number));
-            if (!own) number = nextFree;
-            if (number > INT32_MAX) {
-                st.skipped("ponto CgPoint alem do ultimo numero de ponto ignorado", st.offsetOf(tag));
+            const bool own = wholeInteger(name, number) && number > 0 && number <= INT32_MAX &&
+                !numbers.taken(int32_t(number));
+            CogoPoint p;
+            p.number = own ? numbers.keepOrTake(int32_t(number)) : numbers.take();
+            if (p.number == 0) {
+                st.skipped("ponto CgPoint sem numero de ponto livre no desenho ignorado", st.offsetOf(tag));
                 return true;
             }
-            nextFree = std::max(nextFree, number + 1);
-            CogoPoint p;
-            p.number = int32_t(number);
             p.easting = v[1] * st.factor;
             p.northing = v[0] * st.factor;
             p.elevation = v[2] * st.factor;
             p.description = tagAttribute(tag, "desc");
             if (p.description.empty()) p.description = tagAttribute(tag, "code");
             if (p.description.empty() && !own) p.description = name;
-            taken.insert(p.number);
             group.numbers.push_back(p.number);
             st.out.points.push_back(std::move(p));
             return true;

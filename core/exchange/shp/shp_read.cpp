@@ -7,6 +7,7 @@
 #include "core/coords/prj_text.h"
 #include "core/coords/utm_grs80.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/point_numbers.h"
 #include "core/document/text/text.h"
 #include "core/exchange/shp/shp_layout.h"
 #include "core/exchange/text/file_name.h"
@@ -228,8 +229,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
 
     std::string layer = "SHP-" + fileStem(path);
     out.layer = sanitizeLayerName(layer);
-    int32_t number = 1;
-    for (const CogoPoint& p : doc.points) number = std::max(number, p.number + 1);
+    PointNumbers numbers(doc.points);
 
     size_t at = 100;
     const size_t fileEnd = std::min<size_t>(shp.size(), std::max<int64_t>(int64_t(i32Big(shp, 24)) * 2, 100));
@@ -272,7 +272,8 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             if (!convert(f64(c, 4), f64(c, 12), p.easting, p.northing)) return fail("coordenada invalida");
             p.elevation = type == kShapePointZ ? f64(c, 20) : attributeZ;
             if (!inCoordinateRange(p.elevation)) return fail("cota invalida");
-            p.number = number++;
+            p.number = numbers.take();
+            if (p.number == 0) return fail("sem numero de ponto livre no desenho");
             p.description = label;
             out.points.push_back(std::move(p));
             ++out.pointCount;
@@ -293,7 +294,8 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
                     return fail("coordenada invalida");
                 p.elevation = hasZ ? f64(c, zAt + 8 * size_t(k)) : attributeZ;
                 if (!inCoordinateRange(p.elevation)) return fail("cota invalida");
-                p.number = number++;
+                p.number = numbers.take();
+                if (p.number == 0) return fail("sem numero de ponto livre no desenho");
                 p.description = label;
                 out.points.push_back(std::move(p));
                 ++out.pointCount;

@@ -14,6 +14,17 @@ namespace {
 // Beyond this many degrees the count of milliseconds would not fit in 64 bits.
 constexpr double kMaxDegrees = 2e12;
 
+bool isCredentialByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool isCredential(std::string_view upper) {
+    if (upper.size() < 3 || upper.size() > 4) return false;
+    for (char c : upper)
+        if (!isCredentialByte(c)) return false;
+    return true;
+}
+
+bool isVertexType(char c) { return c == 'M' || c == 'P' || c == 'V'; }
+
 } // namespace
 
 std::string sigefDmsText(double degrees, bool isLongitude) {
@@ -51,6 +62,32 @@ std::string sigefVertexCode(const std::string& accreditation, char type, int num
     std::string code = upperAscii(trimField(accreditation));
     if (code.empty()) code = "XXXX";
     return code + "-" + std::string(1, upperAsciiByte(type)) + "-" + std::to_string(number);
+}
+
+std::string sigefCredentialError(const std::string& credential) {
+    if (isCredential(upperAscii(trimField(credential)))) return {};
+    return "Codigo do credenciado invalido (" + credential +
+        "): o SIGEF aceita o codigo dado pelo INCRA no credenciamento, 3 ou 4 letras ou algarismos (ex.: ABCD).";
+}
+
+std::string sigefVertexTypeError(const std::string& type) {
+    const std::string t = upperAscii(trimField(type));
+    if (t.size() == 1 && isVertexType(t[0])) return {};
+    return "Tipo de vertice invalido (" + type + "): use M (marco), P (ponto) ou V (virtual).";
+}
+
+bool isSigefVertexCode(std::string_view code) {
+    const size_t a = code.find('-');
+    if (a == std::string_view::npos || !isCredential(code.substr(0, a))) return false;
+    if (code.size() < a + 4 || !isVertexType(code[a + 1]) || code[a + 2] != '-') return false;
+    const std::string_view number = code.substr(a + 3);
+    if (number.empty() || number.size() > 10) return false;
+    bool nonZero = false;
+    for (char c : number) {
+        if (c < '0' || c > '9') return false;
+        nonZero = nonZero || c != '0';
+    }
+    return nonZero;
 }
 
 } // namespace kz

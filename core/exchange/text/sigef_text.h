@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The texts the survey reports put in SIGEF sheets and in the area table.
 namespace kz {
@@ -21,5 +22,16 @@ std::string areaClassOfLayer(const std::string& layer);
 // placeholder the SIGEF checks ask to replace), the type letter upper-cased and the number, joined
 // by hyphens: "ABCD-M-7", "XXXX-P-12".
 std::string sigefVertexCode(const std::string& accreditation, char type, int number);
+
+// The parts of a vertex code as SIGEF accepts them. A credential is the code INCRA gives the
+// accredited professional: 3 or 4 letters or digits (the older codes have three), blanks around
+// it dropped, any case; the "XXXX" placeholder passes (the validation asks to replace it). A
+// vertex type is one letter: M (marco), P (ponto) or V (virtual). Each gives the message that
+// refuses the text, or an empty text when it passes.
+std::string sigefCredentialError(const std::string& credential);
+std::string sigefVertexTypeError(const std::string& type);
+// Whether a code has SIGEF's form: credential, "-", M, P or V, "-", a number of 1 or more
+// ("ABCD-M-12"); upper case only, as the spreadsheet writes it.
+bool isSigefVertexCode(std::string_view code);
 
 } // namespace kz

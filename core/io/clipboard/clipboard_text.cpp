@@ -11,6 +11,7 @@
 #include "core/document/model/xform.h"
 #include "core/io/native/kzd_file.h"
 #include "core/document/model/group_remap.h"
+#include "core/document/model/point_numbers.h"
 
 namespace kz {
 
@@ -187,6 +188,8 @@ namespace {
 
 std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 offset) {
     std::vector<int32_t> made;
+    // Points whose numbers are taken need new ones: without enough left, nothing is pasted.
+    if (!PointNumbers(drawing.points).roomFor(clip.points.size())) return made;
 
     for (const Layer& layer : clip.layers) {
         if (drawing.findLayer(layer.name)) continue;
@@ -218,21 +221,14 @@ std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 off
         made.push_back(stored.id);
     }
 
-    // Numbers in use and their maximum, kept up to date as points arrive: each pasted point is
-    // compared with the drawing as it stands, earlier pasted points included, in log time.
-    std::unordered_set<int32_t> numbers;
-    numbers.reserve(drawing.points.size() + clip.points.size());
-    int32_t highest = 0;
-    for (const CogoPoint& p : drawing.points) {
-        numbers.insert(p.number);
-        highest = std::max(highest, p.number);
-    }
+    // Each pasted point is compared with the drawing as it stands, earlier pasted points
+    // included; one whose number is taken gets a new one by the drawing's one rule.
+    PointNumbers numbers(drawing.points);
     drawing.points.reserve(drawing.points.size() + clip.points.size());
     for (const CogoPoint& source : clip.points) {
         CogoPoint p = source;
-        if (numbers.count(p.number)) p.number = highest < 1 ? 1 : (highest == INT32_MAX ? highest : highest + 1);
-        numbers.insert(p.number);
-        highest = std::max(highest, p.number);
+        if (numbers.taken(p.number)) p.number = numbers.take();
+        else numbers.add(p.number);
         p.id = drawing.nextId++;
         p.easting += offset.x;
         p.northing += offset.y;

@@ -35,8 +35,8 @@ bool readClipboardText(std::string_view text, Document& into, Vec2* base, std::s
 // Merges a clipboard document into the drawing, the objects displaced by offset, and returns
 // the new ids in the order they were made. Layers, surface and point styles and blocks the
 // drawing lacks are added (its own ones win); every entity gets a new id, each clipboard group
-// a new group; a COGO point whose number the drawing already uses gets 1 + the highest number
-// there; surfaces and alignments get unique names ("TN (2)"). The caller records the undo step.
+// a new group; a COGO point whose number the drawing already uses gets a new one by the rule of
+// PointNumbers (nothing is pasted when too few numbers are left); surfaces and alignments get unique names ("TN (2)"). The caller records the undo step.
 // An exception on the way (memory running out) leaves the drawing as it was and goes on up.
 std::vector<int32_t> pasteClipboardDocument(Document& drawing, const Document& clip, Vec2 offset);
 

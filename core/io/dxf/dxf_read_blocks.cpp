@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
 
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_numbers.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_read_text.h"
@@ -84,9 +85,8 @@ struct Settler {
     Document& doc;
     const std::map<std::string, DxfBlock>& blocks;
     DxfCounts& counts;
-    int32_t nextNumber = 1;
-    size_t produced = 0;                 // entities of the current insert's explosion
-    std::unordered_set<int32_t> numbers; // of the drawing's COGO points
+    size_t produced = 0;  // entities of the current insert's explosion
+    PointNumbers numbers; // of the drawing's COGO points, those made here included
 
     const DxfBlock* staged(const std::string& name) const {
         const auto it = blocks.find(name);
@@ -99,12 +99,10 @@ struct Settler {
             int64_t v = 0;
             const std::string& s = *t.number;
             const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 1 && v < 2000000000) number = int32_t(v);
+            if (r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 1 && v <= INT32_MAX) number = int32_t(v);
         }
-        if (number == 0) number = nextNumber;
-        if (number >= nextNumber) nextNumber = number + 1;
-        if (numbers.count(number)) number = nextNumber++;
-        numbers.insert(number);
+        number = numbers.keepOrTake(number);
+        if (number == 0) return; // no number left: no point made
         CogoPoint p;
         p.number = number;
         p.easting = ins.position.x;
@@ -386,11 +384,7 @@ Entity dxfInsertEntity(const DxfInsert& ins) {
 
 void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& blocks,
                       const std::vector<DxfInsert>& inserts, DxfCounts& counts) {
-    Settler s{doc, blocks, counts};
-    for (const CogoPoint& p : doc.points) {
-        s.numbers.insert(p.number);
-        if (p.number >= s.nextNumber && p.number < 2000000000) s.nextNumber = p.number + 1;
-    }
+    Settler s{doc, blocks, counts, 0, PointNumbers(doc.points)};
     for (const DxfInsert& ins : inserts) s.settle(ins);
 }
 

@@ -1,6 +1,7 @@
 #include "core/io/points/point_file.h"
 
 #include "core/host/allocation_guard.h"
+#include "core/document/model/point_numbers.h"
 #include "core/document/text/text.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -616,9 +617,7 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
     }
 
     constexpr int64_t kMaxNumber = std::numeric_limits<int32_t>::max();
-    int64_t nextNumber = 1;
-    for (const CogoPoint& p : options.numberAfter ? *options.numberAfter : points)
-        nextNumber = std::max<int64_t>(nextNumber, int64_t(p.number) + 1);
+    PointNumbers numbers(options.numberAfter ? *options.numberAfter : points);
 
     const size_t before = points.size();
     // Room for the points the file seems to hold, so the list is not copied as it grows; an
@@ -657,8 +656,8 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
                 dataLine = ok;
                 if (badNumber) ok = false;
                 if (ok && !numbered) {
-                    if (nextNumber > kMaxNumber) ok = false; // no 32-bit number left to give
-                    else p.number = static_cast<int32_t>(nextNumber);
+                    p.number = numbers.next();
+                    if (p.number == 0) ok = false; // no 32-bit number left to give
                 }
             }
             if (!ok) {
@@ -678,7 +677,7 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
                 continue;
             }
             if (!room) break;
-            nextNumber = std::max<int64_t>(nextNumber, int64_t(p.number) + 1);
+            numbers.add(p.number);
         }
         // An estimate far above what the file held gives its room back.
         if (points.capacity() - points.size() > points.size() / 2 + 4096) points.shrink_to_fit();

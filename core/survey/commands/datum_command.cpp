@@ -94,7 +94,7 @@ int convert(Editor& ed, const DatumCommand& c) {
         ed.print("Desenho vazio.");
         return kFinish;
     }
-    if (!withinUtmRange(box.xmin, box.ymin) || !withinUtmRange(box.xmax, box.ymax) ||
+    if (!withinUtmRange(box.xmin, box.ymin, ss) || !withinUtmRange(box.xmax, box.ymax, ss) ||
         (box.xmax < 100000 && box.ymax < 1000000)) {
         ed.print("As coordenadas nao parecem UTM. Nada foi convertido.");
         return kFinish;

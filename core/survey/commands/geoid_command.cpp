@@ -20,7 +20,6 @@ namespace kz::survey {
 
 namespace {
 
-constexpr const char* kNoZone = "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).";
 
 struct GeoidCommand : W {
     std::string path;
@@ -35,7 +34,7 @@ int load(Editor& ed, GeoidCommand& c) {
         return kFinish;
     }
     if (ed.doc.utmZone < 1 || ed.doc.utmZone > 60) {
-        ed.print(kNoZone);
+        ed.print(kNoUtmZone);
         return kFinish;
     }
     return kNext;

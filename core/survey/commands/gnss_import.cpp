@@ -93,7 +93,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         }
         // Far off the zone's central meridian (a longitude typed wrong, most often) the grid
         // position means nothing: such a point is left out, not stored thousands of km away.
-        if (utm && !withinUtmRange(e, n)) {
+        if (utm && !withinUtmRange(e, n, crs.south)) {
             ++outOfZone;
             continue;
         }
@@ -120,7 +120,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
                     {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
                     {8, 13, 14, 10, 7, 7, 7, 9, 12}, h, "LEV-TABELAS");
     ed.markChanged();
-    ed.print(std::to_string(imported) + " ponto(s) GNSS importados (SIRGAS 2000 / UTM " + zoneText(ed.doc) + "), " +
+    ed.print(std::to_string(imported) + " ponto(s) GNSS importados (" + drawingSystemZoneName(ed.doc) + "), " +
              std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");
     if (unread > 0)
         ed.print("ATENCAO: " + std::to_string(unread) +
@@ -130,9 +130,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
                  " ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do desenho.");
     if (outOfZone > 0)
         ed.print("ATENCAO: " + std::to_string(outOfZone) + " ponto(s) deixados de fora: fora da faixa util do fuso " +
-                 zoneText(ed.doc) + " (E de " + formatFixed(kUtmMinEast, 0) + " a " + formatFixed(kUtmMaxEast, 0) +
-                 " m, N de " + formatFixed(kUtmMinNorth, 0) + " a " + formatFixed(kUtmMaxNorth, 0) +
-                 " m); confira a longitude e o fuso.");
+                 zoneText(ed.doc) + " (" + utmRangeText(crs.south) + "); confira a longitude e o fuso.");
     if (overLimit > 0)
         ed.print("ATENCAO: " + std::to_string(overLimit) +
                  " ponto(s) com precisao horizontal acima de 0,50 m (limite do INCRA para limites artificiais).");
@@ -178,7 +176,7 @@ int importRinex(Editor& ed, const std::string& text) {
         return kFinish;
     }
     const CrsDef crs = drawingCrs(probe);
-    if (crs.kind == 0 && !withinUtmRange(e, n)) {
+    if (crs.kind == 0 && !withinUtmRange(e, n, crs.south)) {
         ed.print("Erro: a posicao aproximada do cabecalho cai fora da faixa util do fuso " + zoneText(probe) +
                  ". Nada foi criado.");
         return kFinish;

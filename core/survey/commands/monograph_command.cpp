@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/commands/api/step_machine.h"
+#include "core/coords/crs_def.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -159,6 +160,32 @@ void drawMonumentSketch(Painter& painter, double x, double y, double w, double h
     painter.polyline({{px, y}, {px + pw, y}, {px + pw, y + h}, {px, y + h}}, true);
 }
 
+MonumentCoordinates monumentCoordinates(const Document& doc, const CogoPoint& p) {
+    MonumentCoordinates out;
+    const CrsDef crs = drawingCrs(doc);
+    out.title = "COORDENADAS (" + drawingSystemName(doc) + ")";
+    out.rows.push_back({"E (m)", formatFixed(p.easting, 3), "N (m)", formatFixed(p.northing, 3)});
+    if (!crs.isGeoreferenced()) {
+        out.rows.push_back({"Cota (m)", formatFixed(p.elevation, 3), "", ""});
+        return out;
+    }
+    out.geographic = drawingToGeo(doc, p.easting, p.northing, out.lat, out.lon);
+    // Latitude and longitude are always given on SIRGAS 2000: the page says so, and from what.
+    const bool converted = crs.datum == 1 || crs.datum == 2;
+    out.rows.push_back({"Lat/long", "SIRGAS 2000", converted ? "Convertidas de" : "",
+                        converted ? datumName(crs.datum) : ""});
+    out.rows.push_back({"Latitude", out.geographic ? latLonText(out.lat, false) : "(sem conversao)", "Longitude",
+                        out.geographic ? latLonText(out.lon, true) : "(sem conversao)"});
+    if (crs.kind == 0)
+        out.rows.push_back({"Fuso / MC",
+                            std::to_string(crs.zone) + (crs.south ? " S" : " N") + "  /  " +
+                                std::to_string(6 * crs.zone - 183) + "\xC2\xB0",
+                            "Altitude (m)", formatFixed(p.elevation, 3)});
+    else
+        out.rows.push_back({"Altitude (m)", formatFixed(p.elevation, 3), "", ""});
+    return out;
+}
+
 } // namespace kz
 
 namespace kz::survey {
@@ -208,6 +235,7 @@ Raster photoOf(const MonographCommand& c, bool folder, bool first, int32_t numbe
 
 std::string number3(double v) { return formatFixed(v, 3); }
 
+
 void writeMonograph(Editor& ed, const MonographCommand& c) {
     std::vector<const CogoPoint*> monuments;
     for (int32_t n : parseMonumentNumbers(c.numbers))
@@ -234,21 +262,9 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         if (!m.municipality.empty())
             pdf.keyValue("Municipio / UF", m.municipality + (m.state.empty() ? "" : " / " + m.state), 46);
         pdf.keyValue("Data", m.placeAndDate.empty() ? todayText() : m.placeAndDate, 46);
-        pdf.section("COORDENADAS (SIRGAS 2000)");
-        std::vector<std::vector<std::string>> rows = {{"E (m)", number3(p.easting), "N (m)", number3(p.northing)}};
-        if (ed.doc.utmZone < 1) {
-            rows.push_back({"Cota (m)", number3(p.elevation), "", ""});
-        } else {
-            double lat = 0, lon = 0;
-            const bool geo =
-                drawingToGeo(ed.doc, p.easting, p.northing, lat, lon) && std::isfinite(lat) && std::isfinite(lon);
-            rows.push_back({"Latitude", geo ? latLonText(lat, false) : "(sem conversao)", "Longitude",
-                            geo ? latLonText(lon, true) : "(sem conversao)"});
-            rows.push_back({"Fuso / MC",
-                            std::to_string(ed.doc.utmZone) + (ed.doc.utmSouth ? " S" : " N") + "  /  " +
-                                std::to_string(6 * ed.doc.utmZone - 183) + "\xC2\xB0",
-                            "Altitude (m)", number3(p.elevation)});
-        }
+        const MonumentCoordinates coordinates = monumentCoordinates(ed.doc, p);
+        pdf.section(coordinates.title);
+        std::vector<std::vector<std::string>> rows = coordinates.rows;
         double se = 0, sn = 0, sh = 0;
         if (!pointSigmas(ed.doc, p.number, se, sn, sh).empty())
             rows.push_back({"Sigma E / N (m)", number3(se) + " / " + number3(sn), "Sigma h (m)", number3(sh)});

@@ -23,7 +23,6 @@ namespace kz::survey {
 
 namespace {
 
-constexpr const char* kNoZone = "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).";
 
 struct PtlCommand : W {
     int direction = 0; // 0 UTM-PTL, 1 PTL-UTM
@@ -136,7 +135,7 @@ std::unique_ptr<Command> cPTL() {
     PtlCommand* self = c.get();
     c->onStart = [self](Editor& ed) {
         if (ed.doc.utmZone < 1 || ed.doc.utmZone > 60) {
-            ed.print(kNoZone);
+            ed.print(kNoUtmZone);
             return false;
         }
         double sum = 0;

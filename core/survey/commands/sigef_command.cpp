@@ -28,8 +28,8 @@ namespace kz::survey {
 
 namespace {
 
-constexpr const char* kNoZone = "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).";
 constexpr double kPointReach = 0.005; // a COGO point this near a vertex is the vertex's point
+constexpr double kMaxFirstNumber = 999999999; // with a ring's vertices after it, still a 32-bit number
 
 struct SigefCommand : W {
     int32_t polylineId = 0;
@@ -58,20 +58,17 @@ const CogoPoint* pointAt(const Document& doc, Vec2 p) {
 
 // The memorial's neighbour of each side (its one reading of the neighbour lines), given to the
 // ring vertex that starts that side in ring order, whichever way the memorial runs: SIGEF's
-// order then carries each text with its side.
+// order then carries each text with its side. Sides are matched by their places in the ring,
+// not by position, so a ring that visits one spot twice keeps every side's text.
 std::vector<std::string> neighboursOfRing(const Document& doc, int32_t polylineId, const std::vector<Vec2>& ring) {
     std::vector<std::string> out(ring.size());
     const std::vector<MemorialVertex> memorial = memorialVertices(doc, polylineId);
-    const size_t n = ring.size(), none = n;
-    auto ringIndex = [&](const MemorialVertex& m) {
-        for (size_t i = 0; i < n; ++i)
-            if (std::hypot(ring[i].x - m.e, ring[i].y - m.n) <= 1e-9) return i;
-        return none;
-    };
-    for (size_t k = 0; k < memorial.size(); ++k) {
+    const std::vector<size_t> places = memorialRingPlaces(doc, polylineId);
+    const size_t n = ring.size();
+    if (places.size() != memorial.size() || places.size() != n) return out;
+    for (size_t k = 0; k < n; ++k) {
         if (memorial[k].neighbour.empty()) continue;
-        const size_t a = ringIndex(memorial[k]), b = ringIndex(memorial[(k + 1) % memorial.size()]);
-        if (a == none || b == none) continue;
+        const size_t a = places[k], b = places[(k + 1) % n];
         if ((a + 1) % n == b) out[a] = memorial[k].neighbour;
         else if ((b + 1) % n == a) out[b] = memorial[k].neighbour;
     }
@@ -255,7 +252,7 @@ std::unique_ptr<Command> cSigef() {
     c->onStart = [self](Editor& ed) {
         self->dialogs = canAsk(ed);
         if (ed.doc.utmZone >= 1 && ed.doc.utmZone <= 60) return true;
-        ed.print(kNoZone);
+        ed.print(kNoUtmZone);
         return false;
     };
     c->addStep(
@@ -270,9 +267,14 @@ std::unique_ptr<Command> cSigef() {
             self->polylineId = in.objectId;
             return kNext;
         });
-    addTxt(c.get(), "Codigo do credenciado INCRA (4 caracteres)", &c->credential, {});
-    addTxt(c.get(), "Tipo dos vertices (M marco, P ponto, V virtual)", &c->vertexType, {});
-    c->addNum("Numero do primeiro vertice", &c->firstNumber);
+    // Refused here, before anything is written: codes the official sheet would not take.
+    addCheckedTxt(c.get(), "Codigo do credenciado INCRA (4 caracteres)", &c->credential, sigefCredentialError);
+    addCheckedTxt(c.get(), "Tipo dos vertices (M marco, P ponto, V virtual)", &c->vertexType, sigefVertexTypeError);
+    addCheckedNum(c.get(), "Numero do primeiro vertice", &c->firstNumber, [](double v) -> const char* {
+        const double t = std::trunc(v);
+        return t >= 1 && t <= kMaxFirstNumber ? nullptr
+                                              : "Numero do primeiro vertice invalido: use um inteiro de 1 a 999999999.";
+    });
     addTxt(c.get(), "Metodo de posicionamento (codigo do Manual Tecnico do INCRA)", &c->method, {});
     addTxt(c.get(), "Tipo de limite (codigo do Manual Tecnico do INCRA)", &c->limitType,
            [self](Editor& ed) { return askOutput(ed, self); });

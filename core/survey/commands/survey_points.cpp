@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
+#include "core/document/model/point_numbers.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/progress_meter.h"
 #include "core/survey/fieldbook/field_book.h"
@@ -13,23 +14,6 @@
 namespace kz {
 
 namespace survey {
-
-PointNumbers::PointNumbers(const Document& doc) {
-    taken_.reserve(doc.points.size() * 2 + 16);
-    highest_ = 0;
-    for (const CogoPoint& p : doc.points) add(p.number);
-}
-
-int32_t PointNumbers::next() {
-    if (highest_ < INT32_MAX) return highest_ + 1;
-    while (taken(lowestFree_) && lowestFree_ < INT32_MAX) ++lowestFree_;
-    return lowestFree_;
-}
-
-void PointNumbers::add(int32_t number) {
-    taken_.insert(number);
-    if (number > highest_) highest_ = number;
-}
 
 int32_t pointNumberOfName(const std::string& name) {
     if (name.empty() || name.size() > 8) return 0;
@@ -78,14 +62,13 @@ int32_t Editor::addSurveyPoint(const std::string& name, double easting, double n
     p.elevation = elevation;
     const int32_t asNumber = survey::pointNumberOfName(name);
     if (asNumber > 0) {
-        p.number = used.taken(asNumber) ? used.next() : asNumber;
+        p.number = used.keepOrTake(asNumber);
         p.description = description;
     } else {
-        p.number = used.next();
+        p.number = used.take();
         if (description.empty() || description == name) p.description = name.empty() ? description : name;
         else p.description = name.empty() ? description : name + " " + description;
     }
-    used.add(p.number);
     p.id = doc.nextId++;
     doc.points.push_back(std::move(p));
     return doc.points.back().number;

@@ -64,6 +64,21 @@ void addTxt(W* command, const std::string& prompt, std::string* value, std::func
     command->addStep(kStepText, std::move(promptFn), std::move(handler));
 }
 
+void addCheckedTxt(W* command, const std::string& prompt, std::string* value,
+                   std::function<std::string(const std::string&)> check) {
+    auto promptFn = [prompt, value] { return value->empty() ? prompt : prompt + " <" + *value + ">"; };
+    auto handler = [value, check = std::move(check)](Editor& editor, const Input& answer) -> int32_t {
+        if (!typed(answer)) return kNext;
+        if (const std::string refused = check(answer.text); !refused.empty()) {
+            editor.print(refused);
+            return kStay;
+        }
+        *value = answer.text;
+        return kNext;
+    };
+    command->addStep(kStepText, std::move(promptFn), std::move(handler));
+}
+
 void addSaveStep(W* command, const std::string& prompt, std::string* path, const std::function<void(Editor&)>& action,
                  const std::string* readPath) {
     auto handler = [path, action, readPath](Editor& editor, const Input& answer) -> int32_t {

@@ -10,6 +10,10 @@
 // acts as one that returns kNext.
 namespace kz::survey {
 
+// The refusal of a command that needs the drawing's UTM zone: the zone is set with the drawing's
+// coordinate system in MAPCORD, or taken from a KML or SHP import.
+inline constexpr const char* kNoUtmZone = "Defina antes o fuso UTM do desenho (MAPCORD, ou ao importar KML/SHP).";
+
 // Option step: "prompt [A/B/C] <current>". A typed answer chooses the first option whose
 // upper-cased (ASCII only) text begins with the whole upper-cased answer; none prints
 // "Opcao invalida." and stays. Enter or any other input keeps *index.
@@ -19,6 +23,11 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
 // Text step: "prompt <value>" (the prompt alone while the value is empty); a typed text replaces
 // the value exactly as typed, Enter keeps it.
 void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then);
+
+// Text step as addTxt whose typed text must also pass the check: a check that returns a message
+// prints it and keeps the step and the value; Enter keeps the value.
+void addCheckedTxt(W* command, const std::string& prompt, std::string* value,
+                   std::function<std::string(const std::string&)> check);
 
 // Number step "prompt <value>" whose typed number must also pass the check: a check that returns
 // a message prints it and keeps the step and the value; a text that is no finite number prints

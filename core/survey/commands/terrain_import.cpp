@@ -5,6 +5,7 @@
 
 #include "core/commands/api/step_machine.h"
 #include "core/coords/crs_def.h"
+#include "core/coords/utm_range.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -110,7 +111,7 @@ int importDem(DemCommand& c, Editor& ed) {
     Document& doc = ed.doc;
     bool setZone = false;
     CrsDef zoneCrs;
-    int64_t unconverted = 0;
+    int64_t unconverted = 0, outOfZone = 0;
     if (info.geographic) {
         CrsDef target = drawingCrs(doc);
         if (doc.utmZone == 0 && !isGeoreferenced(doc)) {
@@ -128,10 +129,15 @@ int importDem(DemCommand& c, Editor& ed) {
             setZone = true;
         }
         size_t kept = 0;
+        const bool utm = target.kind == 0;
         for (const Vec3& p : samples) {
             double e = 0, n = 0;
             if (!target.geoToGrid(p.y, p.x, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
                 ++unconverted;
+                continue;
+            }
+            if (utm && !withinUtmRange(e, n, target.south)) {
+                ++outOfZone;
                 continue;
             }
             samples[kept++] = {e, n, p.z};
@@ -154,6 +160,9 @@ int importDem(DemCommand& c, Editor& ed) {
              std::to_string(count) + " pontos.");
     if (unconverted > 0)
         ed.print(std::to_string(unconverted) + " amostra(s) sem conversao para as coordenadas do desenho deixada(s) de fora.");
+    if (outOfZone > 0)
+        ed.print("ATENCAO: " + std::to_string(outOfZone) + " amostra(s) deixada(s) de fora: fora da faixa util do fuso " +
+                 std::to_string(doc.utmZone) + (doc.utmSouth ? "S" : "N") + " (" + utmRangeText(doc.utmSouth) + ").");
     if (!info.geographic && doc.utmZone != 0 && doc.utmSouth && info.epsg >= 31978 && info.epsg <= 31985 &&
         info.epsg != 31960 + doc.utmZone)
         ed.print("Atencao: o MDT esta no fuso " + std::to_string(info.epsg - 31960) + "S (EPSG " +

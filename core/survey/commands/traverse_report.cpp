@@ -8,6 +8,7 @@
 #include "core/document/text/local_date.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
 #include "core/document/text/number_text.h"
 #include "core/host/host.h"
 #include "core/io/files/atomic_write.h"
@@ -104,10 +105,7 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
     pdf.keyValue("Caderneta", stem + "  (" + format + ")", col);
     if (!m.propertyName.empty()) pdf.keyValue("Imovel / obra", m.propertyName, col);
     if (!m.owner.empty()) pdf.keyValue("Proprietario", m.owner, col);
-    pdf.keyValue("Sistema",
-                 doc.utmZone != 0 ? "SIRGAS 2000 / UTM fuso " + std::to_string(doc.utmZone) + (doc.utmSouth ? "S" : "N")
-                                  : "coordenadas do desenho",
-                 col);
+    pdf.keyValue("Sistema", isGeoreferenced(doc) ? drawingCrsText(doc) : "coordenadas do desenho", col);
     pdf.keyValue("Tipo de poligonal",
                  r.kind == 1   ? "Fechada (retorna a partida)"
                  : r.kind == 2 ? "Enquadrada (apoiada em pontos conhecidos)"

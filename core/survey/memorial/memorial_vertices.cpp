@@ -30,20 +30,39 @@ double azimuthOf(double de, double dn) {
     return a;
 }
 
-} // namespace
-
-std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polylineId) {
-    const Entity* e = doc.findEntity(polylineId);
+// The places of the polyline's ring (indices of its vertices, a closing duplicate dropped) in
+// memorial order: turned and rotated as the settings say. Empty for what is no polyline of three
+// vertices or more.
+std::vector<size_t> memorialOrder(const Document& doc, const Entity* e) {
     if (!e || e->type != EntPolyline || e->vertices.size() < 3) return {};
     std::vector<Vec3> v = e->vertices;
     if (std::hypot(v.front().x - v.back().x, v.front().y - v.back().y) < 1e-9) v.pop_back();
+    std::vector<size_t> place(v.size());
+    for (size_t i = 0; i < place.size(); ++i) place[i] = i;
     const MemorialSettings& s = doc.memorial;
     const bool counterClockwise = signedArea(v, &Vec3::x, &Vec3::y) > 0;
-    if (s.clockwise == counterClockwise) std::reverse(v.begin(), v.end());
-    const size_t n = v.size();
+    if (s.clockwise == counterClockwise) std::reverse(place.begin(), place.end());
+    const size_t n = place.size();
     if (n == 0) return {};
     const int64_t k = std::clamp<int64_t>(s.firstVertex, 1, int64_t(n));
-    std::rotate(v.begin(), v.begin() + (k - 1), v.end());
+    std::rotate(place.begin(), place.begin() + (k - 1), place.end());
+    return place;
+}
+
+} // namespace
+
+std::vector<size_t> memorialRingPlaces(const Document& doc, int32_t polylineId) {
+    return memorialOrder(doc, doc.findEntity(polylineId));
+}
+
+std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polylineId) {
+    const Entity* e = doc.findEntity(polylineId);
+    const std::vector<size_t> place = memorialOrder(doc, e);
+    const size_t n = place.size();
+    if (n == 0) return {};
+    std::vector<Vec3> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = e->vertices[place[i]];
+    const MemorialSettings& s = doc.memorial;
 
     const std::vector<std::string> lines = neighbourLines(s.neighbours);
     const Surface* terrain = doc.surfaces.empty() ? nullptr : &doc.surfaces.front();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct Document;
 // covers a vertex, its height replaces the polyline's. Empty when the id names no polyline of
 // three vertices or more (two may remain after dropping the duplicate: callers check).
 std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polylineId);
+
+// The place of each memorial vertex, in memorial order, in the polyline's ring (the index of its
+// vertex, a closing duplicate dropped): how a side is found again where a ring visits one spot
+// twice. Empty where memorialVertices is.
+std::vector<size_t> memorialRingPlaces(const Document& doc, int32_t polylineId);
 
 // |shoelace area| of the vertices, last joined to first (m²), and the sum of their distances.
 double memorialPlaneArea(const std::vector<MemorialVertex>& vertices);

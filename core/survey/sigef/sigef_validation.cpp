@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
+#include "core/exchange/text/sigef_text.h"
 #include "core/survey/sigef/sigef_records.h"
 
 namespace kz {
@@ -94,6 +96,22 @@ std::vector<std::string> validateSigef(const std::vector<SigefParcel>& parcels) 
         }
         if (sigefSignedArea(v) > 0)
             out.push_back("Parcela " + parcel.number + ": vertices no sentido anti-horario (o SIGEF pede horario).");
+        // A perimeter that passes one place twice is no simple polygon: named, vertex by vertex.
+        std::map<std::pair<long long, long long>, size_t> places;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const auto at = std::make_pair(std::llround(v[i].longitude * 1e9), std::llround(v[i].latitude * 1e9));
+            const auto [it, fresh] = places.emplace(at, i);
+            if (fresh) continue;
+            auto name = [&v](size_t k) {
+                std::string label = v[k].code;
+                if (label.empty()) label.append("#").append(std::to_string(k + 1));
+                return label;
+            };
+            std::string w = "Parcela ";
+            w.append(parcel.number).append(": o vertice ").append(name(i)).append(" repete a posicao do vertice ");
+            w.append(name(it->second)).append(" (o perimetro passa duas vezes pelo mesmo ponto).");
+            out.push_back(std::move(w));
+        }
         for (size_t i = 0; i < v.size(); ++i) {
             const SigefVertex& x = v[i];
             const SigefVertex& prev = v[i == 0 ? v.size() - 1 : i - 1];
@@ -105,6 +123,9 @@ std::vector<std::string> validateSigef(const std::vector<SigefParcel>& parcels) 
                 out.push_back(std::move(w));
             };
             if (x.code.size() < 7) warn(": codigo do vertice muito curto.");
+            else if (!isSigefVertexCode(x.code))
+                warn(": codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, P ou V e "
+                     "numero, ex.: ABCD-M-1).");
             if (!seen.insert(x.code).second) warn(": codigo repetido.");
             if (startsWith(x.code, "XXXX-")) warn(": troque XXXX pelo codigo do credenciado antes de enviar.");
             const std::string limit = upperAscii(x.limitType);

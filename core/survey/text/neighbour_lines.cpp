@@ -40,6 +40,8 @@ std::vector<std::string> neighbourLines(std::string_view text) {
     while (true) {
         const size_t end = text.find('\n', start);
         std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        // Blanks typed before a label would hide it: the label is recognised on what follows them.
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         // A label the dialog wrote goes whole, even from vertex names that hold a colon; else the
         // first colon closes a short label.
         const size_t first = line.find(':');

@@ -12,6 +12,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/model/point_group_count.h"
+#include "core/document/model/point_numbers.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/layers/layer_usage.h"
 #include "core/ui/spreadsheet/design_toolbar.h"
@@ -53,11 +54,10 @@ void addRow(Editor& ed, Dialog& d, int32_t tab) {
     Document& doc = ed.doc;
     switch (tab) {
     case 0: {
-        ed.pushUndo();
-        int32_t number = 0;
-        for (const CogoPoint& p : doc.points) number = std::max(number, p.number);
         CogoPoint p;
-        p.number = number + 1;
+        p.number = PointNumbers(doc.points).next();
+        if (p.number == 0) return; // no number left for a new point
+        ed.pushUndo();
         p.easting = ed.viewCenter.x;
         p.northing = ed.viewCenter.y;
         doc.points.push_back(p);

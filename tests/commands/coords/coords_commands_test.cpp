@@ -84,7 +84,7 @@ TEST_F(CoordCommands, MapCordKindWords) {
 TEST_F(CoordCommands, DistTopoNeedsAZone) {
     ed->doc.utmZone = 0;
     line("DISTTOPO");
-    EXPECT_TRUE(printed("Defina o fuso UTM do desenho (comando UTM ou CONFIGURAR > Topografia)."));
+    EXPECT_TRUE(printed("Defina o fuso UTM do desenho (MAPCORD)."));
     EXPECT_EQ(running(), "");
 }
 

@@ -38,7 +38,7 @@ TEST_F(Exchange, KmlExportNeedsTheZone) {
     ed->doc.utmZone = 0;
     const TempFolder folder;
     kz::exportKmlFile(*ed, folder / "x.kmz");
-    EXPECT_EQ(lastLine(), "Erro: defina o fuso UTM do desenho (CONFIGURAR ou UTM)");
+    EXPECT_EQ(lastLine(), "Erro: defina o fuso UTM do desenho (MAPCORD)");
 }
 
 // IMPKML brings the whole file in one undo step; undoing it leaves the drawing as it was.

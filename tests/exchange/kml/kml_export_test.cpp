@@ -79,7 +79,7 @@ TEST(KmlExport, NeedsTheZoneAndDescribesTheSystem) {
     std::string error;
     const kztest::TempFolder folder;
     EXPECT_FALSE(kz::writeKML(doc, folder.text() + "/a.kml", error));
-    EXPECT_EQ(error, "defina o fuso UTM do desenho (CONFIGURAR ou UTM)");
+    EXPECT_EQ(error, "defina o fuso UTM do desenho (MAPCORD)");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.kml"));
     const std::string t = text(brasilia());
     EXPECT_NE(t.find("<description>Exportado do Gardelmoran 3D - SIRGAS 2000 / UTM 23S</description>"), std::string::npos);

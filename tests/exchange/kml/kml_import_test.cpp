@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/coords/utm_grs80.h"
+#include "core/coords/utm_range.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/zip/zip_archive.h"
@@ -115,6 +116,48 @@ TEST(KmlImport, RingsUnderThreePointsAndFailedConversionsAreDropped) {
     EXPECT_EQ(r.in.lineCount, 1);
     EXPECT_EQ(r.in.dropped, 2); // the ring and the latitude of 95 degrees
     EXPECT_EQ(firstOf(r.in, kz::EntPolyline)->vertices.size(), 2u);
+}
+
+// The zone's usable range holds for KML as for every import into the drawing's zone: a polygon
+// 45 degrees from the zone the first coordinate chose is left out and counted, not put km off its
+// place; the strip across the equator that a southern zone of Brazil is used in stays.
+TEST(KmlImport, CoordinatesBeyondTheZonesRangeAreLeftOutAndCounted) {
+    const struct Case {
+        const char* what;
+        int32_t zone; // 0: the drawing has none
+        bool south;
+        std::string body;
+        int32_t points, polygons, outOfZone;
+    } cases[] = {
+        {"a polygon 45 degrees off the zone chosen", 0, true,
+         placemark("<Point><coordinates>-45.5,-23.0</coordinates></Point>") +
+             placemark("<Polygon><outerBoundaryIs><LinearRing><coordinates>0,-23 1,-23 1,-22 0,-22 0,-23"
+                       "</coordinates></LinearRing></outerBoundaryIs></Polygon>"),
+         1, 0, 5},
+        {"Macapa and Oiapoque in zone 22 south", 22, true,
+         placemark("<Point><coordinates>-51.0694,0.0345</coordinates></Point>") +
+             placemark("<Point><coordinates>-51.5,4.4</coordinates></Point>"),
+         2, 0, 0},
+        {"a latitude of the wrong sign", 23, true,
+         placemark("<Point><coordinates>-46.6,-23.5</coordinates></Point>") +
+             placemark("<Point><coordinates>-46.6,23.5</coordinates></Point>"),
+         1, 0, 1},
+        {"just south of the equator in a northern zone", 22, false,
+         placemark("<Point><coordinates>-51.1,-0.0099</coordinates></Point>"), 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        kz::Document doc;
+        doc.utmZone = c.zone;
+        doc.utmSouth = c.south;
+        const Read r = readText(doc, c.body);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        EXPECT_EQ(r.in.pointCount, c.points) << c.what;
+        EXPECT_EQ(r.in.polygonCount, c.polygons) << c.what;
+        EXPECT_EQ(r.in.outOfZone, c.outOfZone) << c.what;
+        EXPECT_GE(r.in.dropped, c.outOfZone) << c.what;
+        for (const kz::CogoPoint& p : r.in.points)
+            EXPECT_TRUE(kz::withinUtmRange(p.easting, p.northing, r.in.south)) << c.what;
+    }
 }
 
 TEST(KmlImport, PointNumbersDescriptionsAndElevations) {

@@ -72,6 +72,25 @@ TEST(DxfBlocks, WhichAttributeSetsArePoints) {
     for (const auto& [attrs, point] : cases) EXPECT_EQ(dxfAttributesArePoint(attrs), point) << attrs[0].first;
 }
 
+// Once the drawing holds the largest number, marker inserts take the lowest free numbers; a
+// number an insert names and no point holds is kept, the largest included.
+TEST(DxfBlocks, PointNumbersPastTheLargest) {
+    Document doc;
+    for (int32_t n : {1, 2147483647}) {
+        CogoPoint p;
+        p.number = n;
+        doc.points.push_back(p);
+    }
+    const std::string ents = insertWith({{"NUMERO", "2147483647"}, {"COTA", "1"}}) + insertWith({{"ELEV", "100"}}) +
+        insertWith({{"NUMERO", "2147483646"}, {"COTA", "1"}}) + insertWith({{"PN", "P12A"}, {"Z", "2"}});
+    ASSERT_TRUE(readDxfText(doc, file(kMarco, ents)).ok);
+    ASSERT_EQ(doc.points.size(), 6u);
+    EXPECT_EQ(doc.points[2].number, 2);
+    EXPECT_EQ(doc.points[3].number, 3);
+    EXPECT_EQ(doc.points[4].number, 2147483646);
+    EXPECT_EQ(doc.points[5].number, 4);
+}
+
 TEST(DxfBlocks, PointNumbersStayUnique) {
     Document doc;
     CogoPoint seven;

@@ -282,37 +282,44 @@ TEST_F(PointFileTest, PointNumbersBeyond32BitsAreBadLines) {
                                    "-2147483649;100;200;5;pequeno\n"
                                    "99999999999999999999;100;200;5;enorme\n"
                                    "-2147483648;100;200;5;menor\n"
-                                   "0;100;200;5;sem numero livre\n");
+                                   "0;100;200;5;depois do maior\n");
     std::vector<kz::CogoPoint> pts;
     std::string msg;
-    ASSERT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), 2);
+    ASSERT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), 3);
     EXPECT_EQ(pts[0].number, 2147483647);
     EXPECT_EQ(pts[1].number, -2147483648);
+    EXPECT_EQ(pts[2].number, 1); // past the largest number, the lowest free one
     EXPECT_EQ(msg,
-              "AVISO: 4 linha(s) ignorada(s) por nao combinarem com o formato PNEZD "
+              "AVISO: 3 linha(s) ignorada(s) por nao combinarem com o formato PNEZD "
               "(primeira: linha 2: 2147483648;100;200;5;grande). Confira o formato.");
 }
 
 TEST_F(PointFileTest, FirstLineRefusedForItsNumberIsReportedNotTakenForAHeader) {
-    // The first line fits the format, so it is data; only its point number is refused.
+    // The first line fits the format, so it is data; only its point number is refused. A line
+    // without a number after a drawing that holds the largest one takes the lowest free number.
     struct Case {
         std::string first;
         int32_t existing; // number of a point already in the drawing, 0 for none
+        bool refused;
     } cases[] = {
-        {"2147483648;100;200;5;grande", 0},
-        {"-2147483649;100;200;5;pequeno", 0},
-        {"99999999999999999999;100;200;5;enorme", 0},
-        {"0;100;200;5;sem numero livre", 2147483647},
+        {"2147483648;100;200;5;grande", 0, true},
+        {"-2147483649;100;200;5;pequeno", 0, true},
+        {"99999999999999999999;100;200;5;enorme", 0, true},
+        {"0;100;200;5;depois do maior", 2147483647, false},
     };
     for (const Case& c : cases) {
         std::vector<kz::CogoPoint> pts;
         if (c.existing) pts.push_back(kz::CogoPoint{}), pts.back().number = c.existing;
         std::string msg;
         const std::string path = write(c.first + "\n7;1;2;3;ok\n");
-        EXPECT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), 1) << c.first;
-        EXPECT_EQ(msg,
-                  "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 1: " +
-                      c.first + "). Confira o formato.");
+        EXPECT_EQ(kz::readPointFile(path, "PNEZD", pts, msg), c.refused ? 1 : 2) << c.first;
+        if (c.refused) {
+            EXPECT_EQ(msg,
+                      "AVISO: 1 linha(s) ignorada(s) por nao combinarem com o formato PNEZD (primeira: linha 1: " +
+                          c.first + "). Confira o formato.");
+        } else {
+            EXPECT_EQ(pts[1].number, 1) << c.first;
+        }
     }
 }
 

@@ -263,7 +263,7 @@ TEST_F(Conversions, PtlOriginTexts) {
     EXPECT_EQ(kz::drawingCrs(ed->doc).kind, 0);
     ed->doc.utmZone = 0;
     line("PTL");
-    EXPECT_EQ(lastLine(), "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).");
+    EXPECT_EQ(lastLine(), "Defina antes o fuso UTM do desenho (MAPCORD, ou ao importar KML/SHP).");
 }
 
 TEST_F(Conversions, GeoidAgainstTheNumpyBilinearTable) {
@@ -324,7 +324,7 @@ TEST_F(Conversions, GeoidWithoutPointsOrZone) {
     ed->doc.utmZone = 0;
     line("ALTGEOIDE");
     line(model);
-    EXPECT_EQ(lastLine(), "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).");
+    EXPECT_EQ(lastLine(), "Defina antes o fuso UTM do desenho (MAPCORD, ou ao importar KML/SHP).");
     ed->doc.utmZone = 23;
     line("ALTGEOIDE");
     line(dir / "nao.asc");

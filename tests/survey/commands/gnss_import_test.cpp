@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,9 +167,46 @@ TEST_F(Gnss, PointsTheDrawingCannotPlaceAreLeftOut) {
     for (const kz::CogoPoint& p : ed->doc.points) EXPECT_TRUE(std::isfinite(p.easting) && std::isfinite(p.northing));
 }
 
+// The usable range of a zone covers the strip across the equator a Brazilian zone is used in
+// (Macapa, Oiapoque, the northern border): such points are kept where cs2cs puts them; beyond
+// 1,000 km on the zone's other side they are left out and counted (equator_cs2cs.txt, made by
+// the script beside it).
+TEST_F(Gnss, TheStripAcrossTheEquatorIsInTheZone) {
+    std::ifstream table(dataPath("gnss/equator_cs2cs.txt"));
+    ASSERT_TRUE(table) << "equator_cs2cs.txt";
+    int rows = 0;
+    for (std::string row; std::getline(table, row);) {
+        if (row.empty() || row[0] == '#') continue;
+        std::istringstream in(row);
+        int32_t zone = 0, keep = 0;
+        std::string hemisphere, lat, lon;
+        double e = 0, n = 0;
+        ASSERT_TRUE(in >> zone >> hemisphere >> lat >> lon >> keep >> e >> n) << row;
+        ed->doc = kz::Document();
+        ed->doc.utmZone = zone;
+        ed->doc.utmSouth = hemisphere == "S";
+        const size_t from = mark();
+        line("IMPGNSS");
+        line(writeFile(dir, "equador.csv", "Nome;Latitude;Longitude;h\nA;" + lat + ";" + lon + ";1\n"));
+        EXPECT_FALSE(running());
+        ASSERT_EQ(ed->doc.points.size(), size_t(keep)) << row;
+        if (keep) {
+            EXPECT_NEAR(ed->doc.points[0].easting, e, 1e-3) << row;
+            EXPECT_NEAR(ed->doc.points[0].northing, n, 1e-3) << row;
+        } else {
+            bool counted = false;
+            for (const std::string& l : since(from))
+                counted |= l.rfind("ATENCAO: 1 ponto(s) deixados de fora: fora da faixa util do fuso", 0) == 0;
+            EXPECT_TRUE(counted) << row;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 11);
+}
+
 TEST_F(Gnss, PointsOffTheZoneAndUnreadLinesAreCounted) {
     const std::string off = "ATENCAO: 1 ponto(s) deixados de fora: fora da faixa util do fuso 23S (E de -500000 a "
-                            "1500000 m, N de 0 a 10000000 m); confira a longitude e o fuso.";
+                            "1500000 m, N de 0 a 11000000 m); confira a longitude e o fuso.";
     struct Case {
         const char* what;
         std::string csv;
@@ -195,7 +233,7 @@ TEST_F(Gnss, PointsOffTheZoneAndUnreadLinesAreCounted) {
         line(writeFile(dir, "fora.csv", c.csv));
         EXPECT_FALSE(running());
         EXPECT_EQ(ed->doc.points.size(), c.imported);
-        for (const kz::CogoPoint& p : ed->doc.points) EXPECT_TRUE(kz::withinUtmRange(p.easting, p.northing));
+        for (const kz::CogoPoint& p : ed->doc.points) EXPECT_TRUE(kz::withinUtmRange(p.easting, p.northing, true));
         for (const std::string& text : c.said) EXPECT_TRUE(printedSince(from, text)) << text;
     }
 }

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
 #include "core/exchange/png/png_writer.h"
 #include "core/paint/null_painter.h"
 #include "core/survey/commands/monograph.h"
@@ -39,6 +42,56 @@ TEST(MonumentNumbers, ListsRangesAndLimits) {
     EXPECT_EQ(big[4998], 10);
     EXPECT_EQ(big[4999], 11);
     EXPECT_EQ(big[5000], 77);
+}
+
+// The coordinates heading names the drawing's own system; latitude and longitude are the SIRGAS
+// 2000 ones, as PROJ's cs2cs gives them (monograph_cs2cs.txt, made by the script beside it), and
+// the page says from which datum they were converted.
+TEST(MonumentCoordinates, NamedByTheDrawingsSystemAndConvertedToSirgas) {
+    std::ifstream table(dataPath("monograph/monograph_cs2cs.txt"));
+    ASSERT_TRUE(table) << "monograph_cs2cs.txt";
+    const char* titles[] = {"COORDENADAS (SIRGAS 2000 / UTM)", "COORDENADAS (SAD69 / UTM)",
+                            "COORDENADAS (Corrego Alegre / UTM)"};
+    int rows = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        int32_t datum = 0;
+        double e = 0, n = 0, lat = 0, lon = 0;
+        ASSERT_TRUE(in >> datum >> e >> n >> lat >> lon) << line;
+        kz::Document doc;
+        kz::CrsDef crs;
+        crs.datum = datum;
+        kz::setDrawingCrs(doc, crs);
+        kz::CogoPoint p;
+        p.easting = e;
+        p.northing = n;
+        p.elevation = 812.5;
+        const kz::MonumentCoordinates c = kz::monumentCoordinates(doc, p);
+        EXPECT_EQ(c.title, titles[datum]) << line;
+        ASSERT_TRUE(c.geographic) << line;
+        EXPECT_NEAR(c.lat, lat, 1e-8) << line; // about a millimetre
+        EXPECT_NEAR(c.lon, lon, 1e-8) << line;
+        ASSERT_GE(c.rows.size(), 4u);
+        const std::vector<std::string> latLong = {"Lat/long", "SIRGAS 2000", datum ? "Convertidas de" : "",
+                                                  datum ? kz::datumName(datum) : ""};
+        EXPECT_EQ(c.rows[1], latLong) << line;
+        EXPECT_EQ(c.rows[3][0], "Fuso / MC");
+        ++rows;
+    }
+    EXPECT_EQ(rows, 6);
+
+    // No georeference: plain E and N under the drawing's local system, no latitude.
+    kz::Document local;
+    local.utmZone = 0;
+    kz::CogoPoint p;
+    p.easting = 1000;
+    p.northing = 2000;
+    const kz::MonumentCoordinates c = kz::monumentCoordinates(local, p);
+    EXPECT_EQ(c.title, "COORDENADAS (sistema local)");
+    EXPECT_FALSE(c.geographic);
+    ASSERT_EQ(c.rows.size(), 2u);
+    EXPECT_EQ(c.rows[1][0], "Cota (m)");
 }
 
 TEST(MonumentPhoto, ShrunkByAWholeFactor) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawing_crs.h"
 #include "core/survey/commands/survey_report.h"
 #include "support/peer_table.h"
 #include "survey/commands/survey_files.h"
@@ -80,6 +82,34 @@ TEST_F(TraverseReport, VerdictFollowsTheClassChosen) {
         EXPECT_TRUE(has(pdf, kz::todayText()));
     }
     EXPECT_TRUE(ed->doc.points.empty()); // the drawing is not changed
+}
+
+// The "Sistema" line names the drawing's own system, its datum included: a SAD69 or Corrego
+// Alegre drawing is not reported as SIRGAS 2000.
+TEST_F(TraverseReport, SystemLineNamesTheDrawingsOwnSystem) {
+    const struct Case {
+        int32_t datum, zone, kind;
+        const char* named;
+    } cases[] = {
+        {1, 23, 0, "SAD69 / UTM fuso 23S (MC -45)"},
+        {2, 23, 0, "Corrego Alegre / UTM fuso 23S (MC -45)"},
+        {0, 22, 0, "SIRGAS 2000 / UTM fuso 22S (MC -51)"},
+        {0, 0, 9, "coordenadas do desenho"},
+    };
+    for (const Case& c : cases) {
+        kz::CrsDef crs;
+        crs.kind = c.kind;
+        crs.datum = c.datum;
+        crs.zone = c.zone;
+        crs.south = true;
+        kz::setDrawingCrs(ed->doc, crs);
+        const std::string pdf = run(openBook(), "T", "");
+        ASSERT_FALSE(pdf.empty()) << c.named;
+        EXPECT_TRUE(has(pdf, c.named)) << c.named;
+        if (c.datum != 0) {
+            EXPECT_FALSE(has(pdf, "SIRGAS")) << c.named;
+        }
+    }
 }
 
 TEST_F(TraverseReport, OpenTraverseHasTheSingleUncheckedRow) {

@@ -67,6 +67,22 @@ TEST(MemorialNeighbours, OneRuleForEveryLine) {
     EXPECT_EQ(kz::neighbourLines("\tA: B"), std::vector<std::string>{"B"});
 }
 
+// Blanks typed before a label must not hide it: the legal text gets the neighbour alone.
+TEST(MemorialNeighbours, LabelAfterLeadingBlanks) {
+    const struct {
+        const char* line;
+        const char* neighbour;
+    } cases[] = {
+        {"  ABCD-P-1-ABCD-P-2: Vizinho", "Vizinho"},
+        {"\t ABCD-M-10-ABCD-M-11: Rio Claro ", "Rio Claro"},
+        {"   V1-V2: Rua A", "Rua A"},
+        {" \tFrente: Estrada", "Estrada"},
+        {"   Lote 5", "Lote 5"},
+        {"  Um confrontante de nome longo: com dois pontos", "Um confrontante de nome longo: com dois pontos"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::neighbourLines(c.line), std::vector<std::string>{c.neighbour}) << c.line;
+}
+
 TEST(MemorialVertices, OrientationFirstVertexAndNeighbours) {
     kz::Document doc;
     const int32_t id = square(doc);

@@ -60,7 +60,64 @@ TEST_F(Sigef, RefusesADrawingWithoutZone) {
     ed->doc.utmZone = 0;
     line("PLANILHASIGEF");
     EXPECT_FALSE(running());
-    EXPECT_EQ(lastLine(), "Defina antes o fuso UTM do desenho (CONFIGURAR > Zona UTM, ou ao importar KML/SHP).");
+    EXPECT_EQ(lastLine(), "Defina antes o fuso UTM do desenho (MAPCORD, ou ao importar KML/SHP).");
+}
+
+// Codes the official sheet would not take are refused at their step, with the reason, before
+// anything is written; the step asks again and keeps the value it had.
+TEST_F(Sigef, RefusesCredentialTypeAndNumberTheOfficialSheetDoesNotTake) {
+    const struct Case {
+        int step; // 0 credential, 1 type, 2 first number
+        const char* typed;
+        const char* refusal; // empty: accepted
+    } cases[] = {
+        {0, "ABCDE", "Codigo do credenciado invalido (ABCDE): o SIGEF aceita o codigo dado pelo INCRA no "
+                     "credenciamento, 3 ou 4 letras ou algarismos (ex.: ABCD)."},
+        {0, "AB", "Codigo do credenciado invalido (AB): o SIGEF aceita o codigo dado pelo INCRA no credenciamento, 3 "
+                  "ou 4 letras ou algarismos (ex.: ABCD)."},
+        {0, "AB-1", "Codigo do credenciado invalido (AB-1): o SIGEF aceita o codigo dado pelo INCRA no "
+                    "credenciamento, 3 ou 4 letras ou algarismos (ex.: ABCD)."},
+        {0, "AB.C", "Codigo do credenciado invalido (AB.C): o SIGEF aceita o codigo dado pelo INCRA no "
+                    "credenciamento, 3 ou 4 letras ou algarismos (ex.: ABCD)."},
+        {0, "ab12", ""},
+        {0, "ABC", ""},
+        {1, "AB12", "Tipo de vertice invalido (AB12): use M (marco), P (ponto) ou V (virtual)."},
+        {1, "X", "Tipo de vertice invalido (X): use M (marco), P (ponto) ou V (virtual)."},
+        {1, "marco", "Tipo de vertice invalido (marco): use M (marco), P (ponto) ou V (virtual)."},
+        {1, "p", ""},
+        {2, "0", "Numero do primeiro vertice invalido: use um inteiro de 1 a 999999999."},
+        {2, "-3", "Numero do primeiro vertice invalido: use um inteiro de 1 a 999999999."},
+        {2, "5000000000", "Numero do primeiro vertice invalido: use um inteiro de 1 a 999999999."},
+        {2, "7,9", ""},
+    };
+    for (const Case& c : cases) {
+        const int32_t id = perimeter();
+        line("PLANILHASIGEF");
+        pick(id);
+        for (int k = 0; k < c.step; ++k) line("");
+        const std::string before = prompt();
+        const size_t from = mark();
+        line(c.typed);
+        if (*c.refusal) {
+            EXPECT_TRUE(printedSince(from, c.refusal)) << c.typed;
+            EXPECT_EQ(prompt(), before) << c.typed;
+        } else {
+            for (const std::string& l : since(from)) EXPECT_EQ(l.find("invalido"), std::string::npos) << l;
+            EXPECT_NE(prompt(), before) << c.typed;
+        }
+        ed->cancelCommand();
+        EXPECT_FALSE(running());
+    }
+}
+
+// The codes written follow the answers: credential upper-cased, type letter, numbers from the first.
+TEST_F(Sigef, CodesFromAcceptedAnswers) {
+    const int32_t id = perimeter();
+    const std::string out = dir / "codes.ods";
+    run(id, out, {" abc ", "p", "7,9", "", ""});
+    const OdsRows rows = odsSheets(readFile(out))["perimetro_1"];
+    ASSERT_EQ(rows.size(), 15u);
+    for (size_t j = 0; j < 4; ++j) EXPECT_EQ(rows[11 + j][0], "ABC-P-" + std::to_string(7 + j)) << j;
 }
 
 TEST_F(Sigef, PickAsksForAClosedPolyline) {
@@ -218,6 +275,44 @@ TEST_F(Sigef, NeighbourLinesReadAsTheMemorialReadsThem) {
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows[0].description, c.neighbour) << c.line;
     }
+}
+
+// A ring that passes one spot twice (two lobes touching at a vertex): every side keeps the
+// neighbour the memorial gives it, the side leaving the second visit included, whichever way the
+// ring is drawn and the memorial runs.
+TEST_F(Sigef, ARingThatVisitsAVertexTwiceKeepsEveryNeighbour) {
+    const std::vector<kz::Vec2> ring = {{kE, kN + 100}, {kE + 50, kN + 50}, {kE + 100, kN + 100},
+                                        {kE + 100, kN}, {kE + 50, kN + 50}, {kE, kN}};
+    for (const bool reversed : {false, true})
+        for (const bool clockwise : {true, false})
+            for (const int32_t first : {1, 2, 5}) {
+                const std::string what = std::string(reversed ? "reversed" : "as drawn") +
+                    (clockwise ? ", cw" : ", ccw") + ", first " + std::to_string(first);
+                kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+                for (const kz::Vec2& p : ring) e.vertices.push_back({p.x, p.y, 0});
+                if (reversed) std::reverse(e.vertices.begin(), e.vertices.end());
+                e.closed = true;
+                const int32_t id = ed->doc.addEntity(std::move(e)).id;
+                ed->doc.memorial.clockwise = clockwise;
+                ed->doc.memorial.firstVertex = first;
+                ed->doc.memorial.neighbours = "Lado A\nLado B\nLado C\nLado D\nLado E\nLado F";
+                size_t withGnss = 0;
+                const std::vector<kz::SigefVertex> rows = kz::survey::sigefVerticesOf(
+                    ed->doc, *ed->doc.findEntity(id), "M", "PG1", "LA1", 0.05, 0.1, withGnss);
+                ASSERT_EQ(rows.size(), 6u) << what;
+                const std::vector<kz::MemorialVertex> memorial = kz::memorialVertices(ed->doc, id);
+                const std::vector<size_t> places = kz::memorialRingPlaces(ed->doc, id);
+                ASSERT_EQ(places.size(), 6u) << what;
+                std::vector<std::string> want(6);
+                for (size_t k = 0; k < 6; ++k) {
+                    const size_t a = places[k], b = places[(k + 1) % 6];
+                    want[(a + 1) % 6 == b ? a : b] = memorial[k].neighbour;
+                }
+                for (size_t i = 0; i < 6; ++i) {
+                    EXPECT_FALSE(rows[i].description.empty()) << what << ", row " << i;
+                    EXPECT_EQ(rows[i].description, want[i]) << what << ", row " << i;
+                }
+            }
 }
 
 TEST_F(Sigef, VertexElevationsFromTheSurfaceUnlessAPointIsThere) {

@@ -45,6 +45,9 @@ TEST(SigefValidation, CleanParcelsAndNoParcelsWarnNothing) {
     EXPECT_TRUE(kz::validateSigef({parcel(cleanSquare())}).empty());
 }
 
+const std::string kOutOfForm = ": codigo fora do padrao do SIGEF (credenciado de 3 ou 4 letras ou algarismos, tipo M, "
+                               "P ou V e numero, ex.: ABCD-M-1).";
+
 TEST(SigefValidation, WarningsOfTheRules) {
     struct Case {
         const char* what;
@@ -62,6 +65,22 @@ TEST(SigefValidation, WarningsOfTheRules) {
         {"placeholder code",
          [](auto& p) { p[0].vertices[0].code = "XXXX-M-1"; },
          {"XXXX-M-1: troque XXXX pelo codigo do credenciado antes de enviar."}},
+        {"codes out of SIGEF's form",
+         [](auto& p) {
+             p[0].vertices[0].code = "ABCDE-M-1";
+             p[0].vertices[1].code = "ABCD-A-12";
+             p[0].vertices[2].code = "ABCD-M-0";
+             p[0].vertices[3].code = "AB-C-M-4";
+         },
+         {"ABCDE-M-1" + kOutOfForm, "ABCD-A-12" + kOutOfForm, "ABCD-M-0" + kOutOfForm, "AB-C-M-4" + kOutOfForm}},
+        {"a vertex repeating the place of another",
+         [](auto& p) {
+             kz::SigefVertex again = p[0].vertices[1];
+             again.code = "ABCD-M-5";
+             p[0].vertices.insert(p[0].vertices.begin() + 3, again);
+         },
+         {"Parcela 001: o vertice ABCD-M-5 repete a posicao do vertice ABCD-M-2 (o perimetro passa duas vezes pelo "
+          "mesmo ponto)."}},
         {"repeated across parcels",
          [](auto& p) {
              p.push_back(parcel(cleanSquare(), "002"));

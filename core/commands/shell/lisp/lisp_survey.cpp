@@ -10,6 +10,7 @@
 #include "core/commands/shell/lisp/lisp_editor_builtins.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_numbers.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/scripting/lisp/lisp.h"
@@ -60,9 +61,8 @@ void defineSurveyLispBuiltins(Lisp& lisp) {
     });
     lisp.defineBuiltin("PROXPONTO", [](Lisp& l, LispArgs&) -> LPtr {
         const Editor& ed = lispEditorOf(l, "PROXPONTO");
-        int64_t highest = 0;
-        for (const CogoPoint& p : ed.doc.points) highest = std::max<int64_t>(highest, p.number);
-        return lispInt(int32_t(std::min<int64_t>(highest + 1, INT32_MAX)));
+        const int32_t next = PointNumbers(ed.doc.points).next();
+        return next == 0 ? nullptr : lispInt(next);
     });
     lisp.defineBuiltin("COMPRIMENTO", [](Lisp& l, LispArgs& args) -> LPtr {
         const Entity* e = entityArg(l, args, "COMPRIMENTO");
