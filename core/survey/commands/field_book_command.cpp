@@ -1,7 +1,11 @@
 // CADERNETA: a total-station field book of any format read, its traverse adjusted with the
 // drawing's tolerances and drawn: station and side-shot COGO points, the traverse polyline and
 // its coordinate and closure tables, the report on the command line.
+#include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
@@ -23,6 +27,8 @@ struct FieldBookCommand : W {
     std::string path;
     FieldBook book;
     int compensation = 0;
+    TraverseResult result;
+    int32_t confirmStep = kFinish; // the question asked before a traverse outside its tolerance is drawn
 };
 
 int loadBook(FieldBookCommand& c, Editor& ed) {
@@ -47,12 +53,62 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
 
 std::string heightText(bool has, double h) { return has ? formatFixed(h, 3) : "-"; }
 
-int drawTraverse(FieldBookCommand& c, Editor& ed) {
-    const TraverseResult r = adjustTraverse(c.book, ed.traverseParams(c.compensation));
-    if (!r.ok) {
-        ed.print("Poligonal nao calculada: " + r.error + ".");
-        return kFinish;
+// Whether the drawing holds a COGO point named like the station (its number's decimal text,
+// or its whole description), a name no book's reading changes.
+bool namedInDrawing(const std::unordered_set<std::string>& descriptions, const PointNumbers& numbers,
+                    const std::string& name) {
+    if (descriptions.count(name)) return true;
+    // The decimal text of a number: digits with an optional minus, no leading zero.
+    if (name.empty() || name.size() > 11) return false;
+    const bool minus = name[0] == '-';
+    const std::string digits = minus ? name.substr(1) : name;
+    if (digits.empty() || (digits[0] == '0' && digits.size() > 1) || (minus && digits == "0")) return false;
+    int64_t v = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
     }
+    if (minus) v = -v;
+    return v >= INT32_MIN && v <= INT32_MAX && numbers.taken(int32_t(v));
+}
+
+// Whether a point of the drawing already stands at each station: one of the station's name, or
+// one within 5 mm of where the traverse puts it (the known point a station was fixed on, under
+// whatever name). One pass over the points, the stations found through a grid of 5 mm cells.
+std::vector<bool> stationsStanding(const Document& doc, const PointNumbers& numbers,
+                                   const std::vector<TraversePoint>& stations) {
+    constexpr double kReach = 0.005;
+    std::unordered_set<std::string> descriptions;
+    descriptions.reserve(doc.points.size() * 2 + 16);
+    for (const CogoPoint& p : doc.points) descriptions.insert(p.description);
+    const auto cell = [](double x, double y) -> std::optional<int64_t> {
+        const double cx = std::floor(x / kReach), cy = std::floor(y / kReach);
+        if (!(std::fabs(cx) < 1e9 && std::fabs(cy) < 1e9)) return std::nullopt; // beyond 5,000 km: no neighbour
+        return int64_t(cx) * 2000000000LL + int64_t(cy);
+    };
+    std::vector<bool> standing(stations.size(), false);
+    std::unordered_map<int64_t, std::vector<size_t>> cells;
+    for (size_t i = 0; i < stations.size(); ++i) {
+        standing[i] = namedInDrawing(descriptions, numbers, stations[i].name);
+        if (const auto c = cell(stations[i].east, stations[i].north)) cells[*c].push_back(i);
+    }
+    for (const CogoPoint& p : doc.points)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const auto c = cell(p.easting + dx * kReach, p.northing + dy * kReach);
+                const auto found = c ? cells.find(*c) : cells.end();
+                if (found == cells.end()) continue;
+                for (size_t i : found->second)
+                    if (std::hypot(p.easting - stations[i].east, p.northing - stations[i].north) <= kReach)
+                        standing[i] = true;
+            }
+    return standing;
+}
+
+bool withinTolerance(const TraverseResult& r) { return r.angularOk && r.linearOk && r.heightOk; }
+
+int drawTraverse(FieldBookCommand& c, Editor& ed) {
+    const TraverseResult& r = c.result;
     ed.pushUndo();
     Document& doc = ed.doc;
     doc.ensureLayer("LEV-POLIGONAL", 1);
@@ -61,26 +117,10 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
     const int32_t group = doc.addGroup("Poligonal " + stem, true);
     const size_t firstEntity = doc.entities.size();
 
+    // Every station the book surveys or fixes, the first included, is a point of the drawing,
+    // unless the drawing has it already.
     PointNumbers numbers(doc);
-    std::unordered_set<std::string> descriptions;
-    descriptions.reserve(doc.points.size() * 2 + 16);
-    for (const CogoPoint& p : doc.points) descriptions.insert(p.description);
-    auto inDrawing = [&](const std::string& name) {
-        if (descriptions.count(name)) return true;
-        // The decimal text of a number: digits with an optional minus, no leading zero.
-        if (name.empty() || name.size() > 11) return false;
-        const bool minus = name[0] == '-';
-        const std::string digits = minus ? name.substr(1) : name;
-        if (digits.empty() || (digits[0] == '0' && digits.size() > 1) || (minus && digits == "0")) return false;
-        int64_t v = 0;
-        for (char ch : digits) {
-            if (ch < '0' || ch > '9') return false;
-            v = v * 10 + (ch - '0');
-        }
-        if (minus) v = -v;
-        return v >= INT32_MIN && v <= INT32_MAX && numbers.taken(int32_t(v));
-    };
-
+    const std::vector<bool> standing = stationsStanding(doc, numbers, r.points);
     Box box;
     std::vector<Vec2> vertices;
     int created = 0;
@@ -88,8 +128,7 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
         const TraversePoint& s = r.points[i];
         vertices.push_back({s.east, s.north});
         box.add(Vec2{s.east, s.north});
-        if (i == 0 && c.book.findPoint(s.name)) continue;
-        if (inDrawing(s.name)) continue;
+        if (standing[i]) continue;
         ed.addSurveyPoint(s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name, &numbers);
         ++created;
     }
@@ -117,19 +156,30 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
     insertTable(ed, {corner.x, corner.y - 2.2 * h * double(rows.size() + 4)}, "FECHAMENTO", {"Resultado"}, closure,
                 {72}, h, "LEV-TABELAS");
 
-    for (const std::string& line : r.report) ed.print(line);
     ed.print(std::to_string(created) +
              " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");
     doc.meta["LEV:ULTIMA"] = r.report.empty() ? std::string() : r.report.front();
-    if (!r.angularOk || !r.linearOk)
-        ed.print("ATENCAO: fechamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta os limites conforme a classe da "
-                 "NBR 13133).");
     // The entities of this command without a group of their own join the traverse's group.
     for (size_t i = firstEntity; i < doc.entities.size(); ++i)
         if (doc.entities[i].group == 0) doc.entities[i].group = group;
     ed.markChanged(Change::Drawing);
     ed.zoomExtents();
     return kFinish;
+}
+
+// The traverse computed and reported; drawn at once when it closes within its tolerances, else
+// only once the user says so.
+int computeTraverse(FieldBookCommand& c, Editor& ed) {
+    c.result = adjustTraverse(c.book, ed.traverseParams(c.compensation));
+    if (!c.result.ok) {
+        ed.print("Poligonal nao calculada: " + c.result.error + ".");
+        return kFinish;
+    }
+    for (const std::string& line : c.result.report) ed.print(line);
+    if (withinTolerance(c.result)) return drawTraverse(c, ed);
+    ed.print("ATENCAO: fechamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta os limites conforme a classe da "
+             "NBR 13133).");
+    return c.confirmStep;
 }
 
 } // namespace
@@ -141,7 +191,10 @@ std::unique_ptr<Command> cFieldBook() {
               "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
               &self->path, [self](Editor& ed) { return loadBook(*self, ed); });
     addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation,
-           [self](Editor& ed) { return drawTraverse(*self, ed); });
+           [self](Editor& ed) { return computeTraverse(*self, ed); });
+    self->confirmStep =
+        addOutOfToleranceStep(self, "Fechamento fora da tolerancia: criar os pontos e a poligonal mesmo assim?",
+                              [self](Editor& ed) { return drawTraverse(*self, ed); });
     return c;
 }
 
