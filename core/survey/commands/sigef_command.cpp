@@ -164,7 +164,9 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
         v.sigmaHeight = sigmaV;
         // Height and precisions come from one and the same point.
         if (const CogoPoint* c = pointAt(doc, p)) {
-            z = c->elevation;
+            // The vertex's own surveyed height; a point without one (0, as the survey commands
+            // store a height nobody measured) leaves the vertex's or the surface's.
+            if (std::fabs(c->elevation) >= 1e-9) z = c->elevation;
             double se = 0, sn = 0, sh = 0;
             if (!pointSigmas(doc, c->number, se, sn, sh).empty()) {
                 v.sigmaLongitude = se;
