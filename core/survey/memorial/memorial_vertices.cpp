@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/document/model/document.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/survey/text/neighbour_lines.h"
 
 namespace kz {
@@ -46,7 +47,6 @@ std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polyli
     std::rotate(v.begin(), v.begin() + (k - 1), v.end());
 
     const std::vector<std::string> lines = neighbourLines(s.neighbours);
-    const Surface* terrain = doc.surfaces.empty() ? nullptr : &doc.surfaces.front();
     std::vector<MemorialVertex> out(n);
     for (size_t i = 0; i < n; ++i) {
         const Vec3& a = v[i];
@@ -55,12 +55,10 @@ std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polyli
         m.name = s.vertexPrefix + std::to_string(i + 1);
         m.e = a.x;
         m.n = a.y;
-        m.z = a.z;
+        m.z = vertexHeight(doc, {a.x, a.y}, a.z, pointAtVertex(doc, {a.x, a.y}));
         m.azimuth = azimuthOf(b.x - a.x, b.y - a.y);
         m.distance = std::hypot(a.x - b.x, a.y - b.y);
         if (i < lines.size()) m.neighbour = lines[i];
-        double z = 0;
-        if (terrain && terrain->elevationAt({a.x, a.y}, z)) m.z = z;
     }
     return out;
 }
