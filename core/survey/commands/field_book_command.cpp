@@ -1,9 +1,6 @@
 // CADERNETA: a total-station field book of any format read, its traverse adjusted with the
 // drawing's tolerances and drawn: station and side-shot COGO points, the traverse polyline and
 // its coordinate and closure tables, the report on the command line.
-#include <cmath>
-#include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "core/survey/commands/survey_points.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book_load.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/survey/traverse/traverse.h"
 #include "core/tables/insert_table.h"
 
@@ -73,35 +71,19 @@ bool namedInDrawing(const std::unordered_set<std::string>& descriptions, const P
 }
 
 // Whether a point of the drawing already stands at each station: one of the station's name, or
-// one within 5 mm of where the traverse puts it (the known point a station was fixed on, under
-// whatever name). One pass over the points, the stations found through a grid of 5 mm cells.
+// one where the traverse puts it (the known point a station was fixed on, under whatever name).
 std::vector<bool> stationsStanding(const Document& doc, const PointNumbers& numbers,
                                    const std::vector<TraversePoint>& stations) {
-    constexpr double kReach = 0.005;
     std::unordered_set<std::string> descriptions;
     descriptions.reserve(doc.points.size() * 2 + 16);
     for (const CogoPoint& p : doc.points) descriptions.insert(p.description);
-    const auto cell = [](double x, double y) -> std::optional<int64_t> {
-        const double cx = std::floor(x / kReach), cy = std::floor(y / kReach);
-        if (!(std::fabs(cx) < 1e9 && std::fabs(cy) < 1e9)) return std::nullopt; // beyond 5,000 km: no neighbour
-        return int64_t(cx) * 2000000000LL + int64_t(cy);
-    };
+    std::vector<Vec2> places;
+    places.reserve(stations.size());
+    for (const TraversePoint& s : stations) places.push_back({s.east, s.north});
+    const std::vector<const CogoPoint*> there = pointsAt(doc, places);
     std::vector<bool> standing(stations.size(), false);
-    std::unordered_map<int64_t, std::vector<size_t>> cells;
-    for (size_t i = 0; i < stations.size(); ++i) {
-        standing[i] = namedInDrawing(descriptions, numbers, stations[i].name);
-        if (const auto c = cell(stations[i].east, stations[i].north)) cells[*c].push_back(i);
-    }
-    for (const CogoPoint& p : doc.points)
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
-                const auto c = cell(p.easting + dx * kReach, p.northing + dy * kReach);
-                const auto found = c ? cells.find(*c) : cells.end();
-                if (found == cells.end()) continue;
-                for (size_t i : found->second)
-                    if (std::hypot(p.easting - stations[i].east, p.northing - stations[i].north) <= kReach)
-                        standing[i] = true;
-            }
+    for (size_t i = 0; i < stations.size(); ++i)
+        standing[i] = there[i] || namedInDrawing(descriptions, numbers, stations[i].name);
     return standing;
 }
 

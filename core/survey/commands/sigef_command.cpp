@@ -128,6 +128,7 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
     const std::vector<Vec2> ring = polygonRing(polyline);
     const std::vector<std::string> neighbours = neighboursOfRing(doc, polyline.id, ring);
     const double undulation = undulationToAdd(doc);
+    const std::vector<const CogoPoint*> standing = pointsAt(doc, ring);
     std::vector<SigefVertex> out;
     withGnss = 0;
     for (size_t i = 0; i < ring.size(); ++i) {
@@ -139,7 +140,7 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
             v.longitude = lon;
         }
         // Height and precisions come from one and the same point.
-        const CogoPoint* c = pointAtVertex(doc, p);
+        const CogoPoint* c = standing[i];
         const double z = vertexHeight(doc, p, i < polyline.vertices.size() ? polyline.vertices[i].z : 0, c);
         v.sigmaLongitude = v.sigmaLatitude = sigmaH;
         v.sigmaHeight = sigmaV;

@@ -47,6 +47,9 @@ std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polyli
     std::rotate(v.begin(), v.begin() + (k - 1), v.end());
 
     const std::vector<std::string> lines = neighbourLines(s.neighbours);
+    std::vector<Vec2> places(n);
+    for (size_t i = 0; i < n; ++i) places[i] = {v[i].x, v[i].y};
+    const std::vector<const CogoPoint*> standing = pointsAt(doc, places);
     std::vector<MemorialVertex> out(n);
     for (size_t i = 0; i < n; ++i) {
         const Vec3& a = v[i];
@@ -55,7 +58,7 @@ std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polyli
         m.name = s.vertexPrefix + std::to_string(i + 1);
         m.e = a.x;
         m.n = a.y;
-        m.z = vertexHeight(doc, {a.x, a.y}, a.z, pointAtVertex(doc, {a.x, a.y}));
+        m.z = vertexHeight(doc, places[i], a.z, standing[i]);
         m.azimuth = azimuthOf(b.x - a.x, b.y - a.y);
         m.distance = std::hypot(a.x - b.x, a.y - b.y);
         if (i < lines.size()) m.neighbour = lines[i];

@@ -355,7 +355,7 @@ TEST_F(FieldBookCommand, ControlInTheDrawingTiesTheTraverseFromEveryFormat) {
         ed->doc = kz::Document();
         int32_t number = 1;
         for (const kz::KnownPoint& k : given.knownPoints)
-            addPoint(number++, k.east, k.north, k.hasHeight ? k.height : 700, k.name);
+            addPoint(number++, k.east, k.north, k.hasHeight ? k.height : 700, k.name + " controle GNSS");
         const size_t from = mark();
         line("CADERNETA");
         line(data + "poligonal_desenho" + ext);
@@ -370,7 +370,7 @@ TEST_F(FieldBookCommand, ControlInTheDrawingTiesTheTraverseFromEveryFormat) {
         size_t stations = 0;
         for (const kz::TraversePoint& t : want.points) {
             const kz::CogoPoint* p = made(t.name + " EST " + t.name);
-            if (!p) continue; // A and B stand in the drawing
+            if (!p) continue; // A and B stand in the drawing, under descriptions longer than their names
             ++stations;
             EXPECT_NEAR(p->easting, t.east, 1e-6) << t.name;
             EXPECT_NEAR(p->northing, t.north, 1e-6) << t.name;
