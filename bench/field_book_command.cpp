@@ -44,7 +44,8 @@ void BM_FieldBookCommandSideShots(benchmark::State& state) {
         ed.undoStack.clear();
         state.ResumeTiming();
         ed.runCommandWith("CADERNETA", {path, "B"}, false);
-        if (ed.doc.points.size() != size_t(kDrawingPoints + kShots)) state.SkipWithError("side shots not drawn");
+        // The side shots and the station E1, which the book fixes.
+        if (ed.doc.points.size() != size_t(kDrawingPoints + kShots + 1)) state.SkipWithError("side shots not drawn");
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kShots);
 }

@@ -455,7 +455,8 @@ public:
     TraverseOptions traverseParams(int compensation) const;
     // ---- survey points, polylines and surfaces the survey commands add (core/survey/commands) ----
     // Appends every COGO point as a known point of the book under its number and under the first
-    // word of its description, each name the book lacks.
+    // word of its description, each name the book lacks; then marks the closing sight again
+    // (markClosingSight), so that a sight of control the drawing holds closes the traverse.
     void addDrawingPointsToFieldBook(FieldBook& book) const;
     // A new COGO point: a name that is a number 1..99,999,999 not taken becomes its number, else
     // 1 + the highest number with the name as the first word of the description. numbers, when

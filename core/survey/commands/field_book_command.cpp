@@ -2,6 +2,7 @@
 // drawing's tolerances and drawn: station and side-shot COGO points, the traverse polyline and
 // its coordinate and closure tables, the report on the command line.
 #include <unordered_set>
+#include <vector>
 
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
@@ -12,6 +13,7 @@
 #include "core/survey/commands/survey_points.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book_load.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/survey/traverse/traverse.h"
 #include "core/tables/insert_table.h"
 
@@ -23,6 +25,8 @@ struct FieldBookCommand : W {
     std::string path;
     FieldBook book;
     int compensation = 0;
+    TraverseResult result;
+    int32_t confirmStep = kFinish; // the question asked before a traverse outside its tolerance is drawn
 };
 
 int loadBook(FieldBookCommand& c, Editor& ed) {
@@ -47,12 +51,46 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
 
 std::string heightText(bool has, double h) { return has ? formatFixed(h, 3) : "-"; }
 
-int drawTraverse(FieldBookCommand& c, Editor& ed) {
-    const TraverseResult r = adjustTraverse(c.book, ed.traverseParams(c.compensation));
-    if (!r.ok) {
-        ed.print("Poligonal nao calculada: " + r.error + ".");
-        return kFinish;
+// Whether the drawing holds a COGO point named like the station (its number's decimal text,
+// or its whole description), a name no book's reading changes.
+bool namedInDrawing(const std::unordered_set<std::string>& descriptions, const PointNumbers& numbers,
+                    const std::string& name) {
+    if (descriptions.count(name)) return true;
+    // The decimal text of a number: digits with an optional minus, no leading zero.
+    if (name.empty() || name.size() > 11) return false;
+    const bool minus = name[0] == '-';
+    const std::string digits = minus ? name.substr(1) : name;
+    if (digits.empty() || (digits[0] == '0' && digits.size() > 1) || (minus && digits == "0")) return false;
+    int64_t v = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
     }
+    if (minus) v = -v;
+    return v >= INT32_MIN && v <= INT32_MAX && numbers.taken(int32_t(v));
+}
+
+// Whether a point of the drawing already stands at each station: one of the station's name, or
+// one where the traverse puts it (the known point a station was fixed on, under whatever name).
+std::vector<bool> stationsStanding(const Document& doc, const PointNumbers& numbers,
+                                   const std::vector<TraversePoint>& stations) {
+    std::unordered_set<std::string> descriptions;
+    descriptions.reserve(doc.points.size() * 2 + 16);
+    for (const CogoPoint& p : doc.points) descriptions.insert(p.description);
+    std::vector<Vec2> places;
+    places.reserve(stations.size());
+    for (const TraversePoint& s : stations) places.push_back({s.east, s.north});
+    const std::vector<const CogoPoint*> there = pointsAt(doc, places);
+    std::vector<bool> standing(stations.size(), false);
+    for (size_t i = 0; i < stations.size(); ++i)
+        standing[i] = there[i] || namedInDrawing(descriptions, numbers, stations[i].name);
+    return standing;
+}
+
+bool withinTolerance(const TraverseResult& r) { return r.angularOk && r.linearOk && r.heightOk; }
+
+int drawTraverse(FieldBookCommand& c, Editor& ed) {
+    const TraverseResult& r = c.result;
     ed.pushUndo();
     Document& doc = ed.doc;
     doc.ensureLayer("LEV-POLIGONAL", 1);
@@ -61,26 +99,10 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
     const int32_t group = doc.addGroup("Poligonal " + stem, true);
     const size_t firstEntity = doc.entities.size();
 
+    // Every station the book surveys or fixes, the first included, is a point of the drawing,
+    // unless the drawing has it already.
     PointNumbers numbers(doc);
-    std::unordered_set<std::string> descriptions;
-    descriptions.reserve(doc.points.size() * 2 + 16);
-    for (const CogoPoint& p : doc.points) descriptions.insert(p.description);
-    auto inDrawing = [&](const std::string& name) {
-        if (descriptions.count(name)) return true;
-        // The decimal text of a number: digits with an optional minus, no leading zero.
-        if (name.empty() || name.size() > 11) return false;
-        const bool minus = name[0] == '-';
-        const std::string digits = minus ? name.substr(1) : name;
-        if (digits.empty() || (digits[0] == '0' && digits.size() > 1) || (minus && digits == "0")) return false;
-        int64_t v = 0;
-        for (char ch : digits) {
-            if (ch < '0' || ch > '9') return false;
-            v = v * 10 + (ch - '0');
-        }
-        if (minus) v = -v;
-        return v >= INT32_MIN && v <= INT32_MAX && numbers.taken(int32_t(v));
-    };
-
+    const std::vector<bool> standing = stationsStanding(doc, numbers, r.points);
     Box box;
     std::vector<Vec2> vertices;
     int created = 0;
@@ -88,8 +110,7 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
         const TraversePoint& s = r.points[i];
         vertices.push_back({s.east, s.north});
         box.add(Vec2{s.east, s.north});
-        if (i == 0 && c.book.findPoint(s.name)) continue;
-        if (inDrawing(s.name)) continue;
+        if (standing[i]) continue;
         ed.addSurveyPoint(s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name, &numbers);
         ++created;
     }
@@ -117,19 +138,30 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
     insertTable(ed, {corner.x, corner.y - 2.2 * h * double(rows.size() + 4)}, "FECHAMENTO", {"Resultado"}, closure,
                 {72}, h, "LEV-TABELAS");
 
-    for (const std::string& line : r.report) ed.print(line);
     ed.print(std::to_string(created) +
              " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");
     doc.meta["LEV:ULTIMA"] = r.report.empty() ? std::string() : r.report.front();
-    if (!r.angularOk || !r.linearOk)
-        ed.print("ATENCAO: fechamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta os limites conforme a classe da "
-                 "NBR 13133).");
     // The entities of this command without a group of their own join the traverse's group.
     for (size_t i = firstEntity; i < doc.entities.size(); ++i)
         if (doc.entities[i].group == 0) doc.entities[i].group = group;
     ed.markChanged(Change::Drawing);
     ed.zoomExtents();
     return kFinish;
+}
+
+// The traverse computed and reported; drawn at once when it closes within its tolerances, else
+// only once the user says so.
+int computeTraverse(FieldBookCommand& c, Editor& ed) {
+    c.result = adjustTraverse(c.book, ed.traverseParams(c.compensation));
+    if (!c.result.ok) {
+        ed.print("Poligonal nao calculada: " + c.result.error + ".");
+        return kFinish;
+    }
+    for (const std::string& line : c.result.report) ed.print(line);
+    if (withinTolerance(c.result)) return drawTraverse(c, ed);
+    ed.print("ATENCAO: fechamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta os limites conforme a classe da "
+             "NBR 13133).");
+    return c.confirmStep;
 }
 
 } // namespace
@@ -141,7 +173,10 @@ std::unique_ptr<Command> cFieldBook() {
               "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
               &self->path, [self](Editor& ed) { return loadBook(*self, ed); });
     addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation,
-           [self](Editor& ed) { return drawTraverse(*self, ed); });
+           [self](Editor& ed) { return computeTraverse(*self, ed); });
+    self->confirmStep =
+        addOutOfToleranceStep(self, "Fechamento fora da tolerancia: criar os pontos e a poligonal mesmo assim?",
+                              [self](Editor& ed) { return drawTraverse(*self, ed); });
     return c;
 }
 

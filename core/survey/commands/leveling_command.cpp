@@ -29,6 +29,8 @@ struct LevelingCommand : W {
     std::vector<LevelLine> lines;
     double start = 0;
     double arrival = std::numeric_limits<double>::quiet_NaN();
+    LevelBook result;
+    int32_t confirmStep = kFinish; // the question asked before heights outside the tolerance are written
 };
 
 int loadNotebook(LevelingCommand& c, Editor& ed) {
@@ -49,16 +51,30 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
     return kNext;
 }
 
+int applyLevelling(LevelingCommand& c, Editor& ed);
+
+// The notebook adjusted and reported; its heights written at once when it closes within the
+// tolerance, else only once the user says so.
 int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
     c.arrival = std::numeric_limits<double>::quiet_NaN();
     double typedValue = 0;
     if (in.kind == kInputText && parseNum(in.text, typedValue) && std::isfinite(typedValue)) c.arrival = typedValue;
     const double k = ed.numSetting("LEV:NIVK", 12);
-    const LevelBook r = adjustLevelling(c.lines, c.start, c.arrival, k);
+    c.result = adjustLevelling(c.lines, c.start, c.arrival, k);
+    const LevelBook& r = c.result;
     if (!r.ok) {
         ed.print("Nivelamento nao calculado: " + r.error + ".");
         return kFinish;
     }
+    for (const std::string& line : r.report) ed.print(line);
+    if (r.withinTolerance) return applyLevelling(c, ed);
+    ed.print("ATENCAO: fechamento do nivelamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta o limite).");
+    return c.confirmStep;
+}
+
+// The adjusted heights written to their points, the tables drawn and the surfaces rebuilt.
+int applyLevelling(LevelingCommand& c, Editor& ed) {
+    const LevelBook& r = c.result;
     const Box extents = drawingExtents(ed.doc); // before the tables
     ed.pushUndo();
     Document& doc = ed.doc;
@@ -81,7 +97,6 @@ int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
     for (const std::string& line : r.report) closure.push_back({line});
     insertTable(ed, {corner.x, corner.y - 2.2 * h * double(rows.size() + 4)}, "FECHAMENTO DO NIVELAMENTO",
                 {"Resultado"}, closure, {72}, h, "LEV-TABELAS");
-    for (const std::string& line : r.report) ed.print(line);
     ed.print(std::to_string(updated) + " ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao).");
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
@@ -100,6 +115,8 @@ std::unique_ptr<Command> cLeveling() {
     self->addStep(
         kStepNumber, [] { return std::string("Cota conhecida da chegada (Enter = volta a RN ou nivelamento aberto)"); },
         [self](Editor& ed, const Input& in) -> int32_t { return computeLevelling(*self, ed, in); });
+    self->confirmStep = addOutOfToleranceStep(self, "Fechamento fora da tolerancia: gravar as cotas mesmo assim?",
+                                              [self](Editor& ed) { return applyLevelling(*self, ed); });
     return c;
 }
 

@@ -11,7 +11,6 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/sigef_text.h"
-#include "core/geometry/tin/surface.h"
 #include "core/host/host.h"
 #include "core/imagery/ortho_cache.h"
 #include "core/io/files/same_path.h"
@@ -19,6 +18,7 @@
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/survey/sigef/height_kind.h"
 #include "core/survey/sigef/sigef_records.h"
 #include "core/survey/sigef/sigef_sheet.h"
@@ -28,7 +28,6 @@ namespace kz::survey {
 
 namespace {
 
-constexpr double kPointReach = 0.005; // a COGO point this near a vertex is the vertex's point
 constexpr double kMaxFirstNumber = 999999999; // with a ring's vertices after it, still a 32-bit number
 
 struct SigefCommand : W {
@@ -41,20 +40,6 @@ struct SigefCommand : W {
     double firstNumber = 1.0;
     bool dialogs = false; // taken at the start: a command typed with "-" asks on the command line only
 };
-
-// The COGO point of a vertex: the nearest within 5 mm (the first of equally near ones).
-const CogoPoint* pointAt(const Document& doc, Vec2 p) {
-    const CogoPoint* best = nullptr;
-    double bestDistance = kPointReach;
-    for (const CogoPoint& c : doc.points) {
-        const double d = std::hypot(c.easting - p.x, c.northing - p.y);
-        if (d <= kPointReach && (!best || d < bestDistance)) {
-            best = &c;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
 
 // The memorial's neighbour of each side (its one reading of the neighbour lines), given to the
 // ring vertex that starts that side in ring order, whichever way the memorial runs: SIGEF's
@@ -140,7 +125,7 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
     const std::vector<Vec2> ring = polygonRing(polyline);
     const std::vector<std::string> neighbours = neighboursOfRing(doc, polyline.id, ring);
     const double undulation = undulationToAdd(doc);
-    const Surface* surface = doc.surfaces.empty() ? nullptr : &doc.surfaces.front();
+    const std::vector<const CogoPoint*> standing = pointsAt(doc, ring);
     std::vector<SigefVertex> out;
     withGnss = 0;
     for (size_t i = 0; i < ring.size(); ++i) {
@@ -151,17 +136,12 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
             v.latitude = lat;
             v.longitude = lon;
         }
-        const bool listed = i < polyline.vertices.size();
-        double z = listed ? polyline.vertices[i].z : 0;
-        if (surface && (!listed || std::fabs(z) < 1e-9)) {
-            double sz = 0;
-            if (surface->elevationAt(p, sz)) z = sz;
-        }
+        // Height and precisions come from one and the same point.
+        const CogoPoint* c = standing[i];
+        const double z = vertexHeight(doc, p, i < polyline.vertices.size() ? polyline.vertices[i].z : 0, c);
         v.sigmaLongitude = v.sigmaLatitude = sigmaH;
         v.sigmaHeight = sigmaV;
-        // Height and precisions come from one and the same point.
-        if (const CogoPoint* c = pointAt(doc, p)) {
-            z = c->elevation;
+        if (c) {
             double se = 0, sn = 0, sh = 0;
             if (!pointSigmas(doc, c->number, se, sn, sh).empty()) {
                 v.sigmaLongitude = se;

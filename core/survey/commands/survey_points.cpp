@@ -9,6 +9,7 @@
 #include "core/document/model/point_numbers.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/progress_meter.h"
+#include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
 
 namespace kz {
@@ -49,6 +50,8 @@ void Editor::addDrawingPointsToFieldBook(FieldBook& book) const {
             book.knownPoints.push_back(std::move(k));
         }
     }
+    // A sight of control the drawing holds closes the traverse as one the book gives would.
+    markClosingSight(book);
 }
 
 int32_t Editor::addSurveyPoint(const std::string& name, double easting, double northing, double elevation,

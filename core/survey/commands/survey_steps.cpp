@@ -55,6 +55,23 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
     command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
 }
 
+int32_t addOutOfToleranceStep(W* command, const std::string& question, std::function<int(Editor&)> apply) {
+    const int32_t index = int32_t(command->steps.size());
+    auto handler = [apply = std::move(apply)](Editor& editor, const Input& answer) -> int32_t {
+        static const std::vector<std::string> options = {"Nao", "Sim"};
+        const int chosen = typed(answer) ? matchOption(options, answer.text) : 0;
+        if (chosen < 0) {
+            editor.print("Opcao invalida.");
+            return kStay;
+        }
+        if (chosen == 1) return apply(editor);
+        editor.print("Nada foi alterado no desenho.");
+        return kFinish;
+    };
+    command->addStep(kStepNumber, [question] { return question + " [Nao/Sim] <Nao>"; }, std::move(handler));
+    return index;
+}
+
 void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then) {
     auto promptFn = [prompt, value] { return value->empty() ? prompt : prompt + " <" + *value + ">"; };
     auto handler = [value, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {

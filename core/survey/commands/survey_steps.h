@@ -35,6 +35,12 @@ void addCheckedTxt(W* command, const std::string& prompt, std::string* value,
 void addCheckedNum(W* command, const std::string& prompt, double* value,
                    std::function<const char*(double)> check);
 
+// The step that asks before a result outside its tolerance goes into the drawing:
+// "question [Nao/Sim] <Nao>". "Sim" runs apply and gives its result; Enter or "Nao" print
+// "Nada foi alterado no desenho." and end the command. Returns the step's index, for the
+// handler that found the result outside its tolerance to go to.
+int32_t addOutOfToleranceStep(W* command, const std::string& question, std::function<int(Editor&)> apply);
+
 // Save step, always the command's last: a typed path is taken as typed and the action runs;
 // Enter ends the command writing nothing. A path that names the open drawing or a file the
 // command reads (*readPath, when given) is refused with "Erro ao gravar " + path, nothing run.

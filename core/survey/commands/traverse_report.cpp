@@ -135,9 +135,11 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
                            noError ? std::string("sem erro") : "1:" + formatFixed(r.precision, 0),
                            "1:" + formatFixed(params.linearRatio, 0), verdict(r.linearOk)});
     }
+    // Without a tolerance (LEV:TRIGK 0) the height closure is measured but checked against nothing.
     if (r.heightTested)
         closure.push_back({"Erro de nivelamento trigonometrico", formatFixed(r.heightError * 1000, 1) + " mm",
-                           formatFixed(r.heightTolerance * 1000, 1) + " mm", verdict(r.heightOk)});
+                           params.trigK > 0 ? formatFixed(r.heightTolerance * 1000, 1) + " mm" : "nao definida",
+                           params.trigK > 0 ? verdict(r.heightOk) : "nao verificada"});
     if (closure.empty()) closure.push_back({"Poligonal aberta: sem verificacao", "-", "-", "-"});
     pdf.table({"Verificacao", "Obtido", "Tolerancia", "Situacao"}, closure, {80, 32, 32, 22}, 3.0,
               [&closure](int32_t row) {

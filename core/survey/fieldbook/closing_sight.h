@@ -13,7 +13,8 @@ namespace kz {
 // coordinates the book gives becomes the foresight. A closing sight needs a distance, except a
 // sight to a known point from a last station the book also gives coordinates of (an angle alone
 // then closes the azimuths). The backsight is the one the traverse takes: the first 'R' of the
-// run, else its first sight of the previous station, else its first sight.
+// run, else its first sight of the previous station, else its first sight. Known points added
+// later (the drawing's) call for marking again: a run that has its foresight keeps it.
 void markClosingSight(FieldBook& book);
 
 } // namespace kz

@@ -21,7 +21,8 @@ std::string_view detectFieldBookFormat(std::string_view path, std::string_view t
 // Reads the file at the UTF-8 path whole, detects its format and appends what its reader finds
 // to the book (callers pass an empty one; the CSV reader runs with packed degrees-minutes-seconds
 // angles), then marks the traverse's closing sight (markClosingSight), so that every format
-// closes the same way. True when the reader succeeded, error untouched. False with
+// closes the same way; the survey commands mark it again once the drawing's points are known
+// points too (Editor::addDrawingPointsToFieldBook). True when the reader succeeded, error untouched. False with
 // "path: formato de caderneta nao reconhecido (.ext); formatos lidos: GSI (.gsi), ..." for a
 // book of no format the program reads (the book untouched), "nao foi possivel ler " and the
 // path when the file cannot be read (the book untouched), the file reader's message when it is

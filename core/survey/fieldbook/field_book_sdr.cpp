@@ -7,6 +7,7 @@
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -81,7 +82,10 @@ private:
         }
         double instrument = 0;
         if (isStation && !number(field(4, false), instrument, "altura do instrumento invalida")) return false;
-        if (hasCoordinates) addKnown(std::move(p), name);
+        // Collectors write 0, 0 for a station whose coordinates nobody gave: it sets the station
+        // and fixes no point (taken as known, it would close an open traverse on the origin).
+        const bool placed = std::fabs(p.east) >= 1e-9 || std::fabs(p.north) >= 1e-9;
+        if (hasCoordinates && placed) addKnown(std::move(p), name);
         if (isStation) {
             station_ = name;
             instrumentHeight_ = instrument;

@@ -12,12 +12,13 @@
 namespace kz {
 
 // Reads the whole file text into the book (appending). A 02 record sets the station (a known
-// point too when it has both coordinates, also at 0, 0; without any it is a station of unknown
-// position), its instrument height, and makes the next observation its backsight ('R') unless a
+// point too when it has both coordinates and they are not both 0: without any, or at 0, 0 as
+// collectors write it, it is a station of unknown position), its instrument height, and makes the next observation its backsight ('R') unless a
 // 07 record names the backsight, after which only sights of that point are 'R'. A 07 record also
 // fixes the azimuth to a backsight whose coordinates the book does not hold. 09 records without
 // a target, a slope distance or a horizontal angle, or without any station, are counted in
-// skipped, and so are 02 and 08 records without a name or with one coordinate only; one without
+// skipped, and so are 02 and 08 records without a name or with one coordinate only (an 08 at
+// 0, 0 fixes no point either); one without
 // a zenith angle keeps its distance horizontal. The first point of a name wins. A field a record
 // uses that is there but is no finite number, or a packed angle with 60 minutes or seconds,
 // stops the reading with "linha N: " and what failed, keeping earlier records. False with

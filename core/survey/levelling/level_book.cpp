@@ -141,7 +141,12 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
                setups, h / 1000);
     book.report.push_back(line);
     if (book.tested) {
-        if (book.toleranceChecked) {
+        if (book.toleranceChecked && k <= 0) {
+            // No tolerance set: the closure is measured and checked against nothing.
+            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia nao definida (LEV:NIVK 0): nao verificado",
+                       book.closure * 1000);
+            book.report.push_back(line);
+        } else if (book.toleranceChecked) {
             formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia %.0f mm x raiz(%.3f km) = %.1f mm %s",
                        book.closure * 1000, k, book.lengthKm, book.tolerance * 1000,
                        book.withinTolerance ? "OK" : "FORA DA TOLERANCIA");

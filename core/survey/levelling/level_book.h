@@ -48,7 +48,8 @@ bool parseLevelBook(std::string_view text, std::vector<LevelLine>& lines, std::s
 // Heights of every point from the starting benchmark's height (the first line), the closure
 // against the arrival height (NaN when none) or against the start when the levelling returns to
 // it, tolerance (k / 1000) x sqrt(km) with k in mm, the error distributed by accumulated distance
-// (or per set-up without distances, when the tolerance cannot be checked) and the report lines.
+// (or per set-up without distances, when the tolerance cannot be checked) and the report lines
+// (k <= 0 sets no tolerance: every closure passes and the report says it was not checked).
 LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeight, double arrivalHeight, double k);
 
 } // namespace kz

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/document/model/document.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/survey/text/neighbour_lines.h"
 
 namespace kz {
@@ -65,7 +66,9 @@ std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polyli
     const MemorialSettings& s = doc.memorial;
 
     const std::vector<std::string> lines = neighbourLines(s.neighbours);
-    const Surface* terrain = doc.surfaces.empty() ? nullptr : &doc.surfaces.front();
+    std::vector<Vec2> places(n);
+    for (size_t i = 0; i < n; ++i) places[i] = {v[i].x, v[i].y};
+    const std::vector<const CogoPoint*> standing = pointsAt(doc, places);
     std::vector<MemorialVertex> out(n);
     for (size_t i = 0; i < n; ++i) {
         const Vec3& a = v[i];
@@ -74,12 +77,10 @@ std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polyli
         m.name = s.vertexPrefix + std::to_string(i + 1);
         m.e = a.x;
         m.n = a.y;
-        m.z = a.z;
+        m.z = vertexHeight(doc, places[i], a.z, standing[i]);
         m.azimuth = azimuthOf(b.x - a.x, b.y - a.y);
         m.distance = std::hypot(a.x - b.x, a.y - b.y);
         if (i < lines.size()) m.neighbour = lines[i];
-        double z = 0;
-        if (terrain && terrain->elevationAt({a.x, a.y}, z)) m.z = z;
     }
     return out;
 }

@@ -13,8 +13,8 @@ struct Document;
 // 1e-9 m dropped), turned to run clockwise (or counter-clockwise when the settings say so; a
 // zero area counts as clockwise), rotated so that the settings' first vertex (clamped to 1..n,
 // counted in that order) comes first, named with the prefix, each with the plane azimuth and
-// distance of its side and that side's neighbour line; where the document's first surface
-// covers a vertex, its height replaces the polyline's. Empty when the id names no polyline of
+// distance of its side and that side's neighbour line; its height is the vertex's own
+// (vertexHeight: its COGO point's, else the polyline's, else the first surface's). Empty when the id names no polyline of
 // three vertices or more (two may remain after dropping the duplicate: callers check).
 std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polylineId);
 

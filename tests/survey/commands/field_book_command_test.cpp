@@ -9,6 +9,8 @@
 #include "core/document/model/entity.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/survey/fieldbook/field_book.h"
+#include "core/survey/fieldbook/field_book_load.h"
+#include "core/survey/traverse/traverse.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
 #include "support/temp_folder.h"
@@ -60,17 +62,19 @@ TEST_F(FieldBookCommand, DrawsTheClosedTraverseItsPointsAndTables) {
     line("");
     EXPECT_FALSE(running());
     EXPECT_EQ(ed->undoStack.size(), undoBefore + 1);
-    // E1 is the book's known first station: no point. E2, E3, E4 come after the highest, 40.
-    const std::pair<int32_t, const char*> made[] = {{41, "E2 EST E2"}, {42, "E3 EST E3"}, {43, "E4 EST E4"},
-                                                    {44, "P1 poste"},  {5, "arvore"}};
+    // The stations, the book's known first one E1 included, come after the highest, 40.
+    const std::pair<int32_t, const char*> made[] = {{41, "E1 EST E1"}, {42, "E2 EST E2"}, {43, "E3 EST E3"},
+                                                    {44, "E4 EST E4"}, {45, "P1 poste"},  {5, "arvore"}};
     for (const auto& [number, description] : made) {
         const kz::CogoPoint* p = point(number);
         ASSERT_NE(p, nullptr) << number;
         EXPECT_EQ(p->description, description);
     }
-    EXPECT_EQ(ed->doc.points.size(), 6u);
-    EXPECT_NEAR(point(41)->easting, 1100, 1e-6);
-    EXPECT_NEAR(point(44)->northing, 1010, 1e-6);
+    EXPECT_EQ(ed->doc.points.size(), 7u);
+    EXPECT_NEAR(point(41)->easting, 1000, 1e-6);
+    EXPECT_NEAR(point(41)->elevation, 500, 1e-6);
+    EXPECT_NEAR(point(42)->easting, 1100, 1e-6);
+    EXPECT_NEAR(point(45)->northing, 1010, 1e-6);
     const kz::Entity* pl = polyline();
     ASSERT_NE(pl, nullptr);
     EXPECT_TRUE(pl->closed);
@@ -80,7 +84,7 @@ TEST_F(FieldBookCommand, DrawsTheClosedTraverseItsPointsAndTables) {
     EXPECT_EQ(ed->doc.findLayer("LEV-POLIGONAL")->color, 1);
     ASSERT_NE(ed->doc.findLayer("LEV-TABELAS"), nullptr);
     EXPECT_EQ(ed->doc.meta["LEV:ULTIMA"].rfind("POLIGONAL ", 0), 0u);
-    EXPECT_TRUE(printedSince(from, "5 ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL."));
+    EXPECT_TRUE(printedSince(from, "6 ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL."));
     bool group = false;
     for (const auto& [id, name] : ed->doc.groups) group = group || name == "Poligonal obra.v2";
     EXPECT_TRUE(group);
@@ -102,13 +106,14 @@ TEST_F(FieldBookCommand, DrawsTheClosedTraverseItsPointsAndTables) {
 TEST_F(FieldBookCommand, StationsNamedByTheDrawingMakeNoPoint) {
     const std::string path = write("b.csv", kSquare);
     addPoint(7, 1100, 1000, 0, "E2");    // whole description
-    addPoint(12, 500, 500, 0, "E3 pino"); // first word only: E3 is still made (under 13)
+    addPoint(12, 500, 500, 0, "E3 pino"); // first word only, elsewhere: E3 is still made (under 14)
     line("CADERNETA");
     line(path);
     line("T");
     EXPECT_FALSE(running());
-    EXPECT_EQ(point(13)->description, "E3 EST E3");
-    EXPECT_EQ(point(14)->description, "E4 EST E4");
+    EXPECT_EQ(point(13)->description, "E1 EST E1");
+    EXPECT_EQ(point(14)->description, "E3 EST E3");
+    EXPECT_EQ(point(15)->description, "E4 EST E4");
     for (const kz::CogoPoint& p : ed->doc.points) EXPECT_NE(p.description, "E2 EST E2");
 }
 
@@ -160,21 +165,22 @@ TEST_F(FieldBookCommand, NoTakenNumberOnceTheLargestIsTaken) {
     line(path);
     line("");
     EXPECT_FALSE(running());
-    EXPECT_TRUE(printedSince(from, "4 ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL."));
-    const std::pair<int32_t, const char*> made[] = {{3, "E2 EST E2"}, {4, "E3 EST E3"}, {6, "E4 EST E4"}, {7, "P1 poste"}};
+    EXPECT_TRUE(printedSince(from, "5 ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL."));
+    const std::pair<int32_t, const char*> made[] = {
+        {3, "E1 EST E1"}, {4, "E2 EST E2"}, {6, "E3 EST E3"}, {7, "E4 EST E4"}, {8, "P1 poste"}};
     for (const auto& [number, description] : made) {
         const kz::CogoPoint* p = point(number);
         ASSERT_NE(p, nullptr) << number;
         EXPECT_EQ(p->description, description);
     }
-    ASSERT_EQ(ed->doc.points.size(), 8u);
+    ASSERT_EQ(ed->doc.points.size(), 9u);
     std::vector<int32_t> numbers;
     for (const kz::CogoPoint& p : ed->doc.points) numbers.push_back(p.number);
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()); // no number twice
     // A name that spells a taken number takes the next free one as well.
-    EXPECT_EQ(ed->addSurveyPoint("3", 1, 2, 3, "x"), 8);
-    EXPECT_EQ(ed->addSurveyPoint("", 1, 2, 3, "y"), 9);
+    EXPECT_EQ(ed->addSurveyPoint("3", 1, 2, 3, "x"), 9);
+    EXPECT_EQ(ed->addSurveyPoint("", 1, 2, 3, "y"), 10);
 }
 
 TEST_F(FieldBookCommand, BadBooksPrintTheReaderErrorAndChangeNothing) {
@@ -243,8 +249,143 @@ TEST_F(FieldBookCommand, DialogHostOpensTheBook) {
     EXPECT_EQ(prompt().rfind("Compensacao", 0), 0u);
     line("B");
     EXPECT_FALSE(running());
-    EXPECT_EQ(ed->doc.points.size(), 5u);
+    EXPECT_EQ(ed->doc.points.size(), 6u);
     ed->host = nullptr;
+}
+
+struct StandingCase {
+    const char* name;
+    double e, n; // of a drawing point M1, 0 0 for none
+    bool firstMade;
+};
+
+TEST_F(FieldBookCommand, EveryStationIsAPointUnlessOneStandsThere) {
+    // E1 is fixed by the book at (1000, 1000), height 500.
+    const StandingCase cases[] = {
+        {"nothing there", 0, 0, true},
+        {"a point of another name at E1", 1000, 1000.004, false},
+        {"a point 6 mm away", 1000, 1000.006, true},
+    };
+    for (const StandingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc = kz::Document();
+        if (c.e != 0) addPoint(90, c.e, c.n, 0, "M1 marco");
+        line("CADERNETA");
+        line(write("e.csv", kSquare));
+        line("");
+        EXPECT_FALSE(running());
+        const kz::CogoPoint* first = nullptr;
+        for (const kz::CogoPoint& p : ed->doc.points)
+            if (p.description == "E1 EST E1") first = &p;
+        ASSERT_EQ(first != nullptr, c.firstMade);
+        if (first) {
+            EXPECT_NEAR(first->easting, 1000, 1e-9);
+            EXPECT_NEAR(first->northing, 1000, 1e-9);
+            EXPECT_NEAR(first->elevation, 500, 1e-9);
+        }
+        EXPECT_EQ(ed->doc.points.size(), (c.e != 0 ? 1u : 0u) + (c.firstMade ? 6u : 5u));
+    }
+    // Drawn twice, the traverse finds the stations it made standing where it puts them, under
+    // numbers that are not their names, and the side shots known by their names: nothing twice.
+    ed->doc = kz::Document();
+    for (int run = 0; run < 2; ++run) {
+        line("CADERNETA");
+        line(write("e.csv", kSquare));
+        line("");
+        EXPECT_FALSE(running());
+    }
+    EXPECT_EQ(ed->doc.points.size(), 6u);
+}
+
+struct ConfirmCase {
+    const char* answer;
+    bool drawn;
+    const char* said;
+};
+
+TEST_F(FieldBookCommand, ABookOutsideItsToleranceDrawsOnlyWhenTheUserSaysSo) {
+    // 5 cm of misclosure on 400 m: 1:8000, below the 1:10000 asked.
+    const ConfirmCase cases[] = {
+        {"", false, "Nada foi alterado no desenho."},
+        {"n", false, "Nada foi alterado no desenho."},
+        {"S", true, "6 ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL."},
+    };
+    for (const ConfirmCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ed->doc = kz::Document();
+        const size_t from = mark(), undo = ed->undoStack.size();
+        line("CADERNETA");
+        line(write("fora.csv", squareBook("100.05")));
+        line("");
+        EXPECT_TRUE(printedSince(from, "ATENCAO: fechamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta os limites "
+                                       "conforme a classe da NBR 13133)."));
+        bool verdict = false;
+        for (const std::string& l : since(from)) verdict = verdict || l.find("FORA DA TOLERANCIA") != std::string::npos;
+        EXPECT_TRUE(verdict);
+        ASSERT_TRUE(running());
+        EXPECT_EQ(prompt(), "Fechamento fora da tolerancia: criar os pontos e a poligonal mesmo assim? [Nao/Sim] <Nao>");
+        EXPECT_TRUE(ed->doc.points.empty());
+        line("talvez");
+        EXPECT_TRUE(running());
+        EXPECT_TRUE(printedSince(from, "Opcao invalida."));
+        line(c.answer);
+        EXPECT_FALSE(running());
+        EXPECT_TRUE(printedSince(from, c.said));
+        EXPECT_EQ(ed->doc.points.size(), c.drawn ? 6u : 0u);
+        EXPECT_EQ(polyline() != nullptr, c.drawn);
+        EXPECT_EQ(ed->undoStack.size(), undo + (c.drawn ? 1 : 0));
+        EXPECT_EQ(ed->doc.meta.count("LEV:ULTIMA"), c.drawn ? 1u : 0u);
+    }
+}
+
+// The tied traverse of the six-format fixtures with no point in the book and its control (R, A,
+// B, C) in the drawing: every format draws the stations and side shots the book with the same
+// control gives, the closing sight to C recognised in each.
+TEST_F(FieldBookCommand, ControlInTheDrawingTiesTheTraverseFromEveryFormat) {
+    const std::string data = std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/";
+    kz::FieldBook given;
+    std::string error;
+    ASSERT_TRUE(kz::loadFieldBook(data + "poligonal.csv", given, error)) << error;
+    const kz::TraverseResult want = kz::adjustTraverse(given, ed->traverseParams(0));
+    ASSERT_TRUE(want.ok) << want.error;
+    ASSERT_EQ(want.kind, 2);
+    ASSERT_TRUE(want.angularTested);
+    for (const char* ext : {".csv", ".jxl", ".gsi", ".sdr", ".raw", ".rw5"}) {
+        SCOPED_TRACE(ext);
+        ed->doc = kz::Document();
+        int32_t number = 1;
+        for (const kz::KnownPoint& k : given.knownPoints)
+            addPoint(number++, k.east, k.north, k.hasHeight ? k.height : 700, k.name + " controle GNSS");
+        const size_t from = mark();
+        line("CADERNETA");
+        line(data + "poligonal_desenho" + ext);
+        line("");
+        EXPECT_FALSE(running());
+        EXPECT_TRUE(printedSince(from, want.report.front())) << want.report.front();
+        const auto made = [&](const std::string& description) -> const kz::CogoPoint* {
+            for (const kz::CogoPoint& p : ed->doc.points)
+                if (p.description == description) return &p;
+            return nullptr;
+        };
+        size_t stations = 0;
+        for (const kz::TraversePoint& t : want.points) {
+            const kz::CogoPoint* p = made(t.name + " EST " + t.name);
+            if (!p) continue; // A and B stand in the drawing, under descriptions longer than their names
+            ++stations;
+            EXPECT_NEAR(p->easting, t.east, 1e-6) << t.name;
+            EXPECT_NEAR(p->northing, t.north, 1e-6) << t.name;
+            EXPECT_NEAR(p->elevation, t.height, 1e-6) << t.name;
+        }
+        EXPECT_EQ(stations, want.points.size() - 2);
+        for (const kz::RadiatedPoint& r : want.radiated) {
+            const kz::CogoPoint* p = made(r.name + " " + r.description);
+            ASSERT_NE(p, nullptr) << r.name;
+            EXPECT_NEAR(p->easting, r.east, 1e-6) << r.name;
+            EXPECT_NEAR(p->northing, r.north, 1e-6) << r.name;
+            EXPECT_NEAR(p->elevation, r.height, 1e-6) << r.name;
+        }
+        EXPECT_EQ(ed->doc.points.size(), 4 + stations + want.radiated.size());
+    }
 }
 
 } // namespace

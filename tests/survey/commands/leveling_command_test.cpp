@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,14 +83,15 @@ struct ArrivalCase {
     const char* book;
     const char* answer;
     const char* reportPrefix;
+    bool outside; // 0.5 m off the arrival: asked before anything is written, and answered Sim
 };
 
 TEST_F(Leveling, ArrivalAnswers) {
     const ArrivalCase cases[] = {
-        {kOpen, "", "Nivelamento aberto"},
-        {kOpen, "abc", "Nivelamento aberto"},
-        {kOpen, "100.2", "Erro de fechamento"},
-        {kLoop, "", "Erro de fechamento"},
+        {kOpen, "", "Nivelamento aberto", false},
+        {kOpen, "abc", "Nivelamento aberto", false},
+        {kOpen, "100.2", "Erro de fechamento", true},
+        {kLoop, "", "Erro de fechamento", false},
     };
     for (const ArrivalCase& c : cases) {
         const size_t from = mark();
@@ -97,11 +99,46 @@ TEST_F(Leveling, ArrivalAnswers) {
         line(writeFile(dir, "c.csv", c.book));
         line("100");
         line(c.answer);
+        EXPECT_EQ(running(), c.outside) << c.answer;
+        if (c.outside) line("Sim");
         EXPECT_FALSE(running());
         EXPECT_TRUE(printedPrefix(from, c.reportPrefix)) << c.answer;
         EXPECT_TRUE(printedSince(from, "0 ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao)."));
     }
     // A drawing without entities before the first run: the first table's title sits near (0, 0).
+}
+
+struct OutsideCase {
+    const char* answer;
+    bool written;
+};
+
+TEST_F(Leveling, ANotebookOutsideItsToleranceWritesOnlyWhenTheUserSaysSo) {
+    // The loop closes within 2 mm; 1 mm x raiz(0.15 km) allows 0.4 mm.
+    const OutsideCase cases[] = {{"", false}, {"nao", false}, {"s", true}};
+    for (const OutsideCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ed->doc = kz::Document();
+        ed->setNumSetting("LEV:NIVK", 1);
+        addCogoPoint(ed->doc, 100, 0, 0, 500, "RN");
+        addCogoPoint(ed->doc, 7, 10, 0, 0, "A");
+        const size_t from = mark(), undo = ed->undoStack.size();
+        line("NIVGEOMETRICO");
+        line(writeFile(dir, "fora.csv", kLoop));
+        line("");
+        line("");
+        EXPECT_TRUE(printedPrefix(from, "Erro de fechamento"));
+        EXPECT_TRUE(printedSince(from, "ATENCAO: fechamento do nivelamento fora da tolerancia (CONFIGLEVANTAMENTO "
+                                       "ajusta o limite)."));
+        ASSERT_TRUE(running());
+        EXPECT_EQ(prompt(), "Fechamento fora da tolerancia: gravar as cotas mesmo assim? [Nao/Sim] <Nao>");
+        line(c.answer);
+        EXPECT_FALSE(running());
+        EXPECT_EQ(printedSince(from, "Nada foi alterado no desenho."), !c.written);
+        EXPECT_EQ(ed->undoStack.size(), undo + (c.written ? 1 : 0));
+        EXPECT_EQ(std::fabs(ed->doc.points[1].elevation - 500.6) < 0.002, c.written);
+        EXPECT_EQ(ed->doc.entities.empty(), !c.written); // the tables
+    }
 }
 
 TEST_F(Leveling, EmptyDrawingPlacesTheTablesAtTheOrigin) {

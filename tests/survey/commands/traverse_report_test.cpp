@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,7 +8,11 @@
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/number_text.h"
 #include "core/survey/commands/survey_report.h"
+#include "core/survey/fieldbook/closing_sight.h"
+#include "core/survey/fieldbook/field_book_csv.h"
+#include "core/survey/traverse/traverse.h"
 #include "support/peer_table.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
@@ -128,6 +133,47 @@ TEST_F(TraverseReport, OpenTraverseHasTheSingleUncheckedRow) {
     EXPECT_TRUE(has(pdf, "ART/TRT 123"));
     EXPECT_TRUE(has(pdf, "Goiania, 1 de maio"));
     EXPECT_TRUE(has(pdf, "Fulano"));
+}
+
+struct LevellingRowCase {
+    double trigK; // LEV:TRIGK, mm x raiz(km)
+    const char* tolerance;
+    const char* verdict;
+};
+
+TEST_F(TraverseReport, TheTrigonometricLevellingRowSaysWhenNoCheckWasMade) {
+    // The closed traverse of the six-format fixtures misses its start height by some millimetres.
+    const std::string book = readFile(std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/fechada.csv");
+    kz::FieldBook parsed;
+    std::string error;
+    ASSERT_TRUE(kz::readFieldBookCsv(book, parsed, error, true)) << error;
+    kz::markClosingSight(parsed);
+    kz::TraverseOptions options;
+    options.trigK = 1000;
+    const kz::TraverseResult r = kz::adjustTraverse(parsed, options);
+    ASSERT_TRUE(r.heightTested);
+    ASSERT_GT(std::fabs(r.heightError), 0.0005);
+    const std::string error_mm = kz::formatFixed(r.heightError * 1000, 1) + " mm";
+    const std::string tolerance = kz::formatFixed(r.heightTolerance * 1000, 1) + " mm";
+    const LevellingRowCase cases[] = {
+        {0, "nao definida", "nao verificada"}, // no tolerance: measured, checked against nothing
+        {1000, tolerance.c_str(), "DENTRO"},
+        {0.1, nullptr, "FORA"},
+    };
+    for (const LevellingRowCase& c : cases) {
+        SCOPED_TRACE(c.trigK);
+        ed->setNumSetting("LEV:TRIGK", c.trigK);
+        const std::string pdf = run(book, "", "");
+        ASSERT_FALSE(pdf.empty());
+        const std::string t = texts(pdf);
+        const std::string row = "Erro de nivelamento trigonometrico " + error_mm + " ";
+        const size_t at = t.find(row);
+        ASSERT_NE(at, std::string::npos) << t;
+        const std::string rest = t.substr(at + row.size());
+        if (c.tolerance) EXPECT_EQ(rest.rfind(std::string(c.tolerance) + " " + c.verdict, 0), 0u) << rest.substr(0, 60);
+        else EXPECT_NE(rest.find(std::string(" mm ") + c.verdict), std::string::npos) << rest.substr(0, 60);
+        EXPECT_EQ(rest.rfind("0.0 mm DENTRO", 0), std::string::npos);
+    }
 }
 
 TEST_F(TraverseReport, FailuresWriteNothing) {

@@ -37,18 +37,17 @@ TEST(FieldBookSdr, Sdr33WithSixteenByteFieldsAndDmsAngles) {
                            {"E1", "E0", "", 0, dms(90, 0, 30), 100.005, 1.6, 2, 'R', false},
                            {"E1", "P3", "", dms(270, 0, 0), dms(91, 0, 0), 15, 1.6, 2, 'I', false},
                        });
-    // The station at exactly 0, 0 is a known point like any other.
-    ASSERT_EQ(book.knownPoints.size(), 3u);
-    EXPECT_EQ(book.knownPoints[0].name, "E0");
-    EXPECT_EQ(book.knownPoints[0].east, 0);
-    EXPECT_EQ(book.knownPoints[0].north, 0);
-    EXPECT_DOUBLE_EQ(book.knownPoints[0].height, 100);
-    EXPECT_EQ(book.knownPoints[1].name, "R");
-    EXPECT_DOUBLE_EQ(book.knownPoints[1].north, 100);
-    EXPECT_FALSE(book.knownPoints[1].hasHeight);
-    EXPECT_EQ(book.knownPoints[2].name, "E1");
-    EXPECT_DOUBLE_EQ(book.knownPoints[2].east, 10);
-    EXPECT_TRUE(book.azimuths.empty()); // both backsights are known points
+    // The station at exactly 0, 0 is a station of unknown position: no known point, so the
+    // azimuth its backsight record gives from E1 is kept.
+    ASSERT_EQ(book.knownPoints.size(), 2u);
+    EXPECT_EQ(book.knownPoints[0].name, "R");
+    EXPECT_DOUBLE_EQ(book.knownPoints[0].north, 100);
+    EXPECT_FALSE(book.knownPoints[0].hasHeight);
+    EXPECT_EQ(book.knownPoints[1].name, "E1");
+    EXPECT_DOUBLE_EQ(book.knownPoints[1].east, 10);
+    EXPECT_EQ(book.findPoint("E0"), nullptr);
+    ASSERT_EQ(book.azimuths.size(), 1u); // E0's backsight R is a known point
+    EXPECT_NEAR(book.azimuths.at("E1>E0"), kPi, 1e-15);
     EXPECT_EQ(book.skipped, 0);
 }
 
@@ -89,6 +88,12 @@ TEST(FieldBookSdr, RecordEdgeCases) {
          station + "07TP" + w("S") + w("B") + "\n" + "09F1" + w("S") + w("B") + w("10") + w("90") + w("0") + "\n", 1, 0,
          1, 'R', 0},
         {"a station without coordinates", "02TP" + w("S") + w("") + w("") + w("") + "1.5\n" + sight, 1, 0, 0, 'R', 0},
+        // Zeros are what collectors write for a station nobody gave coordinates to.
+        {"a station at 0, 0 fixes no point", "02TP" + w("S") + w("0.000") + w("0.000") + w("100") + "1.5\n" + sight, 1,
+         0, 0, 'R', 0},
+        {"08 at 0, 0 fixes no point", "08KI" + w("K") + w("0") + w("-0.0") + "\n" + station + sight, 1, 0, 1, 'R', 0},
+        {"one coordinate not 0 is a point", "08KI" + w("K") + w("0") + w("0.001") + "\n" + station + sight, 1, 0, 2,
+         'R', 0},
         {"one coordinate only is skipped", "02TP" + w("S") + w("1") + "\n" + sight, 1, 1, 0, 'I', 0},
         {"02 without a name", "02TP" + w("") + w("1") + w("2") + "\n" + station + sight, 1, 1, 1, 'R', 0},
         {"08 without coordinates", "08KI" + w("K") + "\n" + station + sight, 1, 1, 1, 'R', 0},
@@ -145,8 +150,9 @@ TEST(FieldBookSdr, BrokenFiles) {
         size_t observations, knownPoints;
         int skipped;
     } cases[] = {
-        {fixture("broken/distancia_ilegivel.sdr"), "linha 4: distancia invalida", 1, 1, 0},
-        {fixture("broken/angulo_60.sdr"), "linha 5: angulo horizontal invalido", 1, 1, 0},
+        // Their station E0 stands at 0, 0: no known point.
+        {fixture("broken/distancia_ilegivel.sdr"), "linha 4: distancia invalida", 1, 0, 0},
+        {fixture("broken/angulo_60.sdr"), "linha 5: angulo horizontal invalido", 1, 0, 0},
         {fixture("broken/sem_observacao.sdr"), kNone, 0, 2, 0},
         {fixture("broken/vazio.sdr"), kNone, 0, 0, 0},
         {station + sight + "09F1" + w("S") + w("T") + w("10") + w("9O") + w("0") + "\n",

@@ -82,8 +82,14 @@ TEST(LevelBook, ReturnToStartWithDistances) {
         "Erro de fechamento 10.0 mm; tolerancia 12 mm x raiz(0.140 km) = 4.5 mm FORA DA TOLERANCIA",
         "Erro distribuido proporcionalmente a distancia acumulada."};
     EXPECT_EQ(b.report, report);
-    // k = 0 accepts every closure.
-    EXPECT_TRUE(kz::adjustLevelling(lines, 100, kNaN, 0).withinTolerance);
+    // k = 0 sets no tolerance: every closure passes, and the report says no check was made
+    // instead of "tolerancia 0 mm ... = 0.0 mm OK".
+    for (const double k : {0.0, -5.0}) {
+        const kz::LevelBook none = kz::adjustLevelling(lines, 100, kNaN, k);
+        EXPECT_TRUE(none.withinTolerance) << k;
+        ASSERT_EQ(none.report.size(), 3u) << k;
+        EXPECT_EQ(none.report[1], "Erro de fechamento 10.0 mm; tolerancia nao definida (LEV:NIVK 0): nao verificado") << k;
+    }
 }
 
 TEST(LevelBook, WithoutDistancesSharesPerSetUpAndSaysTheToleranceIsUnchecked) {

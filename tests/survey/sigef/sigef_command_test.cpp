@@ -53,6 +53,15 @@ protected:
         line(out);
         EXPECT_FALSE(running());
     }
+    // A surface "TN" of two triangles over the box, level at z.
+    void flatSurface(double x0, double y0, double x1, double y1, double z) {
+        kz::Surface s;
+        s.name = "TN";
+        s.vertices = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+        s.triangles = {0, 1, 2, 0, 2, 3};
+        ed->doc.surfaces.push_back(s);
+        ed->doc.surfaces.back().buildBorder(); // the grid index heights are read through
+    }
     TempFolder dir;
 };
 
@@ -317,18 +326,81 @@ TEST_F(Sigef, ARingThatVisitsAVertexTwiceKeepsEveryNeighbour) {
 
 TEST_F(Sigef, VertexElevationsFromTheSurfaceUnlessAPointIsThere) {
     const int32_t id = perimeter();
-    kz::Surface s;
-    s.name = "TN";
-    s.vertices = {
-        {kE - 50, kN - 50, 700}, {kE + 200, kN - 50, 700}, {kE + 200, kN + 200, 700}, {kE - 50, kN + 200, 700}};
-    s.triangles = {0, 1, 2, 0, 2, 3};
-    ed->doc.surfaces.push_back(s);
-    ed->doc.surfaces.back().buildBorder();                              // the grid index heights are read through
+    flatSurface(kE - 50, kN - 50, kE + 200, kN + 200, 700);
     addCogoPoint(ed->doc, 3, kE + 100, kN + 100.006, 650, "6 mm away"); // not the vertex's point
     const std::string out = dir / "s.ods";
     run(id, out);
     const OdsRows rows = odsSheets(readFile(out))["perimetro_1"];
     for (size_t j = 11; j < 15; ++j) EXPECT_EQ(rows[j][5], "700,00") << j;
+}
+
+struct HeightCase {
+    const char* name;
+    double vertexZ;    // of the vertex at (kE + 100, kN + 100)
+    double pointZ;     // of a COGO point there; NaN for none
+    double pointShift; // its distance north of the vertex
+    double want;
+};
+
+TEST_F(Sigef, AVertexTakesItsOwnHeightWhenItHasOne) {
+    flatSurface(kE - 50, kN - 50, kE + 200, kN + 200, 700);
+    const double none = std::nan("");
+    const HeightCase cases[] = {
+        {"the surface", 0, none, 0, 700},
+        {"the vertex's own", 712.5, none, 0, 712.5},
+        {"the point's surveyed height", 0, 650, 0.004, 650},
+        {"the point's over the vertex's", 712.5, 650, 0, 650},
+        // A point stored without a height (0) is no height of the vertex.
+        {"a point without height", 0, 0, 0, 700},
+        {"a point without height on a vertex with one", 712.5, 0, 0, 712.5},
+        {"a point 6 mm away", 0, 650, 0.006, 700},
+    };
+    for (const HeightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc.points.clear();
+        kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+        e.closed = true;
+        e.vertices = {{kE, kN, 0}, {kE + 100, kN, 0}, {kE + 100, kN + 100, c.vertexZ}, {kE, kN + 120, 0}};
+        const int32_t id = ed->doc.addEntity(std::move(e)).id;
+        if (!std::isnan(c.pointZ)) addCogoPoint(ed->doc, 3, kE + 100, kN + 100 + c.pointShift, c.pointZ, "M3");
+        size_t withGnss = 0;
+        const std::vector<kz::SigefVertex> rows =
+            kz::survey::sigefVerticesOf(ed->doc, *ed->doc.findEntity(id), "M", "PG1", "LA1", 0.05, 0.1, withGnss);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_NEAR(rows[2].height, c.want, 1e-9);
+        EXPECT_NEAR(rows[0].height, 700, 1e-9);
+        // The memorial states the same altitude of the vertex.
+        size_t same = 0;
+        for (const kz::MemorialVertex& m : kz::memorialVertices(ed->doc, id))
+            if (m.e == kE + 100 && m.n == kN + 100) {
+                EXPECT_NEAR(m.z, c.want, 1e-9);
+                ++same;
+            }
+        EXPECT_EQ(same, 1u);
+    }
+}
+
+// The traverse's first station, fixed by the book at 500.000, becomes a point of the drawing, so
+// the SIGEF row and the memorial of that vertex of the traverse polyline state the surveyed
+// height, not the surface's 500.22 around it.
+TEST_F(Sigef, ATraverseStationKeepsItsSurveyedHeight) {
+    flatSurface(900, 900, 1200, 1200, 500.22);
+    line("CADERNETA");
+    line(writeFile(dir, "quadrado.csv", squareBook()));
+    line("");
+    EXPECT_FALSE(running());
+    const kz::Entity* traverse = nullptr;
+    for (const kz::Entity& e : ed->doc.entities)
+        if (e.type == kz::EntPolyline && e.layer == "LEV-POLIGONAL") traverse = &e;
+    ASSERT_NE(traverse, nullptr);
+    size_t withGnss = 0;
+    const std::vector<kz::SigefVertex> rows =
+        kz::survey::sigefVerticesOf(ed->doc, *traverse, "M", "PG1", "LA1", 0.05, 0.1, withGnss);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const kz::SigefVertex& v : rows) EXPECT_NEAR(v.height, 500, 1e-9); // every station surveyed at 500
+    const std::vector<kz::MemorialVertex> memorial = kz::memorialVertices(ed->doc, traverse->id);
+    ASSERT_EQ(memorial.size(), 4u);
+    for (const kz::MemorialVertex& m : memorial) EXPECT_NEAR(m.z, 500, 1e-9) << m.name; // and so says the memorial
 }
 
 TEST_F(Sigef, EllipsoidalDrawingsTakeTheElevationAsIs) {

@@ -130,4 +130,34 @@ TEST(TraverseFormats, SixFormatsGiveOneBookAndOneAdjustment) {
     }
 }
 
+// The tied traverse's sights with only its start known: B is a station of unknown position (the
+// SDR book writes it at 0, 0, 0, as collectors do), so nothing is closed and nothing is shared
+// out, whatever the format.
+TEST(TraverseFormats, AnOpenTraverseStaysOpenInEveryFormat) {
+    const kz::FieldBook csv = load("aberta.csv");
+    ASSERT_EQ(csv.knownPoints.size(), 2u);
+    const kz::TraverseResult want = kz::adjustTraverse(csv, kz::TraverseOptions{});
+    ASSERT_TRUE(want.ok) << want.error;
+    EXPECT_EQ(want.kind, 0);
+    EXPECT_FALSE(want.angularTested || want.linearTested || want.heightTested);
+    EXPECT_EQ(want.points.size(), 5u);
+    EXPECT_EQ(want.radiated.size(), 6u); // one side shot a station, and B's sight of C
+    EXPECT_EQ(want.report.front().rfind("POLIGONAL aberta (sem verificacao): 5 estacoes, 6 pontos irradiados", 0), 0u)
+        << want.report.front();
+    // Uncorrected, the open traverse lands within centimetres of the tied one's stations.
+    const kz::TraverseResult tied = kz::adjustTraverse(load("poligonal.csv"), kz::TraverseOptions{});
+    ASSERT_TRUE(tied.ok) << tied.error;
+    for (size_t i = 0; i < want.points.size(); ++i) {
+        EXPECT_EQ(want.points[i].name, tied.points[i].name);
+        EXPECT_NEAR(want.points[i].east, tied.points[i].east, 0.05);
+        EXPECT_NEAR(want.points[i].north, tied.points[i].north, 0.05);
+    }
+    for (const char* ext : {".jxl", ".gsi", ".sdr", ".raw", ".rw5"}) {
+        SCOPED_TRACE(ext);
+        const kz::FieldBook book = load(std::string("aberta") + ext);
+        expectSameBook(book, csv);
+        expectSameAdjustment(kz::adjustTraverse(book, kz::TraverseOptions{}), want);
+    }
+}
+
 } // namespace

@@ -14,11 +14,15 @@ Python, no code of the program:
 
 - poligonal.*: tied traverse A (backsight R) through T1, T2, T3 to B, which sights C; R, A, B
   and C known.
+- aberta.*: the same sights as an open traverse, only R and A known: B is a station of unknown
+  position, its sight of C a side shot.
+- poligonal_desenho.*: the same sights with no known point in the book: the test puts R, A, B
+  and C into the drawing.
 - fechada.*: closed traverse F1 (backsight R, then a sight of F4 for the angular closure)
   through F2, F3 and F4 back to F1; R and F1 known.
 
 Each as .csv (observation CSV), .jxl (JobXML), .gsi (GSI16), .sdr (SDR33, 16-byte fields,
-angles in DMS), .raw (Nikon RAW, NEZ order) and .rw5 (RW5 in metres).
+angles in DMS, stations of unknown position at 0, 0, 0), .raw (Nikon RAW, NEZ order) and .rw5 (RW5 in metres).
 """
 import math
 import random
@@ -208,7 +212,8 @@ def sdr():
     target = None
     for s, group in by_station():
         e, n, h = points[s]
-        coords = f("%.3f" % n) + f("%.3f" % e) + f("%.3f" % h) if s in known else f("") * 3
+        # A station nobody gave coordinates to is written at 0, 0, 0, as collectors write it.
+        coords = f("%.3f" % n) + f("%.3f" % e) + f("%.3f" % h) if s in known else f("0.000") * 3
         lines.append("02TP" + f(s) + coords + "%.3f" % group[0].hi)
         lines.append("07TP" + f(s) + f(group[0].target))
         for x in group:
@@ -262,6 +267,17 @@ def write_all():
 
 
 stem = "poligonal"
+write_all()
+
+# The same sights as an open traverse: only R and A known, so B is a station of unknown position
+# whose sight of C is a side shot.
+known = ["R", "A"]
+stem = "aberta"
+write_all()
+
+# The same tied traverse with no point in the book: its control (R, A, B and C) is in the drawing.
+known = []
+stem = "poligonal_desenho"
 write_all()
 
 # The closed traverse: the writers read the same globals, set afresh.
