@@ -90,10 +90,14 @@ TEST_F(LotCommands, OptionsAngleRemainderAndQuadra) {
     EXPECT_TRUE(summary);
 }
 
-TEST_F(LotCommands, AnyOtherRemainderLetterRedistributes) {
+TEST_F(LotCommands, ARemainderLetterOutsideTheOptionsIsRefused) {
     startLotear(squareBlock(), {0, 0}, {60, 0});
     const size_t from = mark();
-    answer({"F", "14", "O", "", "X", "", ""});
+    answer({"F", "14", "O", "", "X"});
+    EXPECT_EQ(lastLine(), "Opcao invalida.");
+    EXPECT_EQ(prompt(), "Sobra [Juntar/Criar/Redistribuir] <Juntar>");
+    EXPECT_TRUE(lotNames().empty());
+    answer({"R", "", ""});
     EXPECT_EQ(lotNames().size(), 4u);
     EXPECT_TRUE(printedSince(from, "4 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 900,00 m\xC2\xB2, lotes "
                                    "iguais (sobra redistribuida)."));
