@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
@@ -28,6 +30,16 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     editor.pushUndo();
     doc.ensureLayer(kLotDimLayer, 2);
     const double h = 0.6 * doc.labelHeight;
+    // The lots' names and areas: a side label that would cover one goes outside its side.
+    std::vector<Box> lotTexts;
+    for (const Entity& e : doc.entities.items())
+        if (e.type == EntText && e.layer == kLotTextLayer) lotTexts.push_back(entityExtents(e));
+    auto covers = [&lotTexts](const Entity& label) {
+        const Box b = entityExtents(label);
+        for (const Box& t : lotTexts)
+            if (t.valid() && b.intersects(t)) return true;
+        return false;
+    };
     int32_t count = 0;
     {
         GroupScope scope(doc, doc.addGroup("Cotas dos lotes", true));
@@ -45,13 +57,16 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                 if (theta > std::numbers::pi / 2 + 1e-9) theta -= std::numbers::pi;
                 else if (theta < -std::numbers::pi / 2) theta += std::numbers::pi;
                 const Vec2 inward = signedArea > 0 ? Vec2{-u.y, u.x} : Vec2{u.y, -u.x};
-                const Vec2 at{(p.x + q.x) / 2 + 0.9 * h * inward.x, (p.y + q.y) / 2 + 0.9 * h * inward.y};
+                Vec2 at{(p.x + q.x) / 2 + 0.9 * h * inward.x, (p.y + q.y) / 2 + 0.9 * h * inward.y};
                 double azimuth = std::fmod(std::atan2(q.x - p.x, q.y - p.y), 2 * std::numbers::pi);
                 if (azimuth < 0) azimuth += 2 * std::numbers::pi;
                 const std::string distance = commaFixed(length, 2), bearing = dmsText(azimuth, 0);
                 const std::string text = mode == kDimDistances ? distance
                     : mode == kDimAzimuths                     ? bearing
                                                                : distance + " - " + bearing;
+                // Outside the side, as far out as it takes to clear a text wider than the lot.
+                for (double out = 0.9; out < 12 && covers(centredText(kLotDimLayer, at, text, h, theta)); out += 1)
+                    at = {(p.x + q.x) / 2 - out * h * inward.x, (p.y + q.y) / 2 - out * h * inward.y};
                 addCentredText(editor, kLotDimLayer, at, text, h, theta);
                 ++count;
             }

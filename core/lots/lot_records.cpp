@@ -178,15 +178,19 @@ std::vector<int32_t> targetLots(const Editor& editor) {
     return ids;
 }
 
-void addCentredText(Editor& editor, const std::string& layer, Vec2 at, const std::string& text, double height,
-                    double rotation) {
+Entity centredText(const std::string& layer, Vec2 at, const std::string& text, double height, double rotation) {
     Entity e = makeEntity(EntText, layer);
     e.vertices = {{at.x, at.y, 0}};
     e.text = text;
     e.style = 21;
     e.height = height;
     e.rotation = rotation;
-    editor.doc.addEntity(std::move(e));
+    return e;
+}
+
+void addCentredText(Editor& editor, const std::string& layer, Vec2 at, const std::string& text, double height,
+                    double rotation) {
+    editor.doc.addEntity(centredText(layer, at, text, height, rotation));
 }
 
 } // namespace kz

@@ -86,7 +86,9 @@ void lotFrontDepth(const Document& doc, int32_t id, double& frontage, double& de
 // "COTA", in drawing order.
 std::vector<int32_t> targetLots(const Editor& editor);
 
-// A text of the middle-centre justification on the layer at the point, by layer colour.
+// A text of the middle-centre justification on the layer at the point, by layer colour; the
+// same added to the drawing.
+Entity centredText(const std::string& layer, Vec2 at, const std::string& text, double height, double rotation);
 void addCentredText(Editor& editor, const std::string& layer, Vec2 at, const std::string& text, double height,
                     double rotation);
 

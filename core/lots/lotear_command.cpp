@@ -230,11 +230,15 @@ std::unique_ptr<Command> cLotear() {
     c->addNum("Angulo das divisas com a frente (graus)", &self->params.angle);
     c->addStep(
         kStepNumber, [] { return std::string("Sobra [Juntar/Criar/Redistribuir] <Juntar>"); },
-        [self](Editor&, const Input& in) -> int32_t {
+        [self](Editor& ed, const Input& in) -> int32_t {
             const std::string letter = firstLetter(in);
-            self->params.remainder = letter.empty() || letter == "J" ? kJoinRemainder
-                : letter == "C"                                       ? kRemainderLot
-                                                                      : kRedistribute;
+            if (letter.empty() || letter == "J") self->params.remainder = kJoinRemainder;
+            else if (letter == "C") self->params.remainder = kRemainderLot;
+            else if (letter == "R") self->params.remainder = kRedistribute;
+            else {
+                ed.print("Opcao invalida.");
+                return kStay;
+            }
             return kNext;
         });
     c->addStep(

@@ -18,6 +18,9 @@ struct NormsState {
     std::map<int32_t, uint64_t> surfaceFingerprints;
     // The next check only records the fingerprints (after opening, undo, redo, a tab switch).
     bool fingerprintBaseline = true;
+    // The surfaces the alert shown is about, as they were when it was raised: once one of them
+    // is another (an undo took the change back) or gone, the alert goes.
+    std::map<int32_t, uint64_t> alertFingerprints;
 
     // Another drawing is shown (opened, or another tab made current): its findings and alert
     // start empty and its surfaces are taken as they are.
@@ -25,6 +28,7 @@ struct NormsState {
         verifyIssues.clear();
         alertText.clear();
         alertLevel = 0;
+        alertFingerprints.clear();
         fingerprintBaseline = true;
     }
 };

@@ -79,6 +79,19 @@ void Editor::stabilityAlert() {
     std::map<int32_t, uint64_t> now;
     for (const Surface& s : doc.surfaces)
         if (surfaceKind(s.name) == 1 && !s.triangles.empty()) now[s.id] = designSurfaceFingerprint(s);
+    if (!state.alertText.empty() && !state.alertFingerprints.empty()) {
+        bool standing = true;
+        for (const auto& [id, print] : state.alertFingerprints) {
+            const auto seen = now.find(id);
+            standing = standing && seen != now.end() && seen->second == print;
+        }
+        if (!standing) {
+            state.alertText.clear();
+            state.alertLevel = 0;
+            state.alertFingerprints.clear();
+            markChanged(Change::Display);
+        }
+    }
     std::vector<int32_t> changed;
     if (!state.fingerprintBaseline)
         for (const auto& [id, print] : now) {
@@ -112,9 +125,11 @@ void Editor::stabilityAlert() {
         }
     if (alert.empty()) return;
     state.alertLevel = highest;
+    state.alertFingerprints.clear();
+    for (int32_t id : changed) state.alertFingerprints[id] = state.surfaceFingerprints[id];
     state.alertText = std::string(highest >= 3 ? "RISCO DE INSTABILIDADE" : "ALERTA DE ESTABILIDADE") + " - " +
                       std::to_string(alert.size()) + " talude(s) fora do perfil " + profile.nome + ". " + message;
-    print("ALERTA: " + state.alertText);
+    print(state.alertText); // it names its level itself
     print("  Use VERIFICARPROJETO para ver todos os itens e marcar no desenho. Estimativa: confirme com analise "
           "geotecnica (NBR 11682).");
     mergeAlertFindings(state.verifyIssues, alert);

@@ -12,6 +12,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/group_ids.h"
+#include "core/document/text/accents.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -93,13 +94,16 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer) {
     TableSpec table;
-    table.title = title;
+    // A table made here is the program's: its title and headers in correct Portuguese (the user's
+    // later edits of them are kept as typed); its cells are data and stay as given.
+    table.title = accentuate(title);
     table.layer = layer;
     table.ownerKey = processState().tableOwnerKey;
     table.origin = origin;
     table.textHeight = textHeight > 0 && std::isfinite(textHeight) ? textHeight : kTableFallbackTextHeight;
     table.widths = widths;
-    table.headers = headers;
+    table.headers.reserve(headers.size());
+    for (const std::string& h : headers) table.headers.push_back(accentuate(h));
     table.rows = rows;
     const int32_t id = editor.doc.addGroup(groupName(title), true);
     drawTableEntities(editor, table, id);

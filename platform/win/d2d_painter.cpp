@@ -118,8 +118,11 @@ void D2DPainter::fillRect(double x, double y, double w, double h, uint32_t color
     current_->FillRectangle(&r, state_.brush);
 }
 
-void D2DPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t color) {
-    if (!state_.brush || points.size() < 3) return;
+void D2DPainter::fillPolygon(const std::vector<Vec2>& whole, uint32_t color) {
+    if (!state_.brush || whole.size() < 3) return;
+    std::vector<Vec2> cut;
+    const std::vector<Vec2>& points = screen::ringInBand(whole, width_, height_, cut);
+    if (points.size() < 3) return;
     const std::vector<Vec2>* ring = &points;
     ID2D1PathGeometry* path = state_.buildGeometry(&ring, 1, true, true, screen::kCoordLimit);
     if (!path) return;
@@ -130,9 +133,14 @@ void D2DPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t color) {
 
 void D2DPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
     if (!state_.brush || rings.empty()) return;
+    std::vector<std::vector<Vec2>> cuts(rings.size());
     std::vector<const std::vector<Vec2>*> list;
     list.reserve(rings.size());
-    for (const std::vector<Vec2>& ring : rings) list.push_back(&ring);
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const std::vector<Vec2>& ring = screen::ringInBand(rings[i], width_, height_, cuts[i]);
+        if (ring.size() >= 3) list.push_back(&ring);
+    }
+    if (list.empty()) return;
     ID2D1PathGeometry* path = state_.buildGeometry(list.data(), list.size(), true, true, screen::kCoordLimit);
     if (!path) return;
     useColor(color);

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/geometry/base/vec.h"
 #include "core/paint/band_clip.h"
 
 // Rules the GDI+ and the Direct2D screen painters share, so that both draw the same picture
@@ -48,6 +50,24 @@ inline bool textDrawable(const std::string& text, double x, double y, double siz
 }
 
 inline double clampCoord(double v) { return v < -kCoordLimit ? -kCoordLimit : (v > kCoordLimit ? kCoordLimit : v); }
+
+// A polygon ring as an engine is given it: the ring itself when every point lies inside the line
+// band, else the ring cut to the band, held in `cut`. Clamping each coordinate on its own would
+// move a far corner along one axis only and so turn the edges meeting there: a sliver with one
+// far point became a line across the whole view, a fill beside the paper a wedge over it. A point
+// that is not finite leaves nothing to draw.
+inline const std::vector<Vec2>& ringInBand(const std::vector<Vec2>& ring, double width, double height,
+                                           std::vector<Vec2>& cut) {
+    bool inside = true;
+    for (const Vec2& p : ring)
+        if (!insideLineBand(p.x, p.y, width, height)) {
+            inside = false;
+            break;
+        }
+    if (inside) return ring;
+    cut = clipRingToBand(ring, width, height);
+    return cut;
+}
 
 // A rectangle in device pixels: left, top, right, bottom.
 struct PixelRect {

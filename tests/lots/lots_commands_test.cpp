@@ -7,6 +7,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/lots/lot_plan.h"
 #include "core/lots/lot_records.h"
@@ -90,10 +91,14 @@ TEST_F(LotCommands, OptionsAngleRemainderAndQuadra) {
     EXPECT_TRUE(summary);
 }
 
-TEST_F(LotCommands, AnyOtherRemainderLetterRedistributes) {
+TEST_F(LotCommands, ARemainderLetterOutsideTheOptionsIsRefused) {
     startLotear(squareBlock(), {0, 0}, {60, 0});
     const size_t from = mark();
-    answer({"F", "14", "O", "", "X", "", ""});
+    answer({"F", "14", "O", "", "X"});
+    EXPECT_EQ(lastLine(), "Opcao invalida.");
+    EXPECT_EQ(prompt(), "Sobra [Juntar/Criar/Redistribuir] <Juntar>");
+    EXPECT_TRUE(lotNames().empty());
+    answer({"R", "", ""});
     EXPECT_EQ(lotNames().size(), 4u);
     EXPECT_TRUE(printedSince(from, "4 lote(s) na camada LOTES: total 3600,00 m\xC2\xB2, media 900,00 m\xC2\xB2, lotes "
                                    "iguais (sobra redistribuida)."));
@@ -324,6 +329,28 @@ TEST_F(LotCommands, ConfigLotesDialog) {
     EXPECT_EQ(ed->doc.meta["LOT:FMIN"], "0.000000");
     EXPECT_EQ(ed->doc.meta["LOT:PUBMIN"], "12.500000");
     EXPECT_TRUE(ed->modified);
+}
+
+// A narrow lot: the labels of its long sides would cover its name and area, so they go outside
+// those sides; no label covers a lot's text.
+TEST_F(LotCommands, SideLabelsKeepOffTheLotsNameAndArea) {
+    addLot({{0, 0}, {4, 0}, {4, 30}, {0, 30}});
+    const double h = ed->doc.labelHeight;
+    kz::addCentredText(*ed, kz::kLotTextLayer, {2, 15 + 0.75 * h}, "L01", h, 0);
+    kz::addCentredText(*ed, kz::kLotTextLayer, {2, 15 - 0.75 * h}, "120,00 m\xC2\xB2", 0.75 * h, 0);
+    line("COTARLOTES");
+    line("");
+    const auto labels = onLayer("LOTES-COTAS", kz::EntText);
+    ASSERT_EQ(labels.size(), 4u);
+    const auto texts = onLayer("LOTES-TEXTO", kz::EntText);
+    ASSERT_EQ(texts.size(), 2u);
+    size_t outside = 0;
+    for (const kz::Entity* label : labels) {
+        const kz::Box b = kz::entityExtents(*label);
+        for (const kz::Entity* t : texts) EXPECT_FALSE(b.intersects(kz::entityExtents(*t))) << label->text;
+        outside += label->vertices[0].x < 0 || label->vertices[0].x > 4;
+    }
+    EXPECT_EQ(outside, 2u);
 }
 
 TEST_F(LotCommands, SideLabelsInsideEachLot) {

@@ -24,7 +24,10 @@ protected:
     void rebuild(size_t index) { ed->doc.surfaces[index].buildBorder(); }
     size_t alerts() const {
         return size_t(std::count_if(ed->history.begin(), ed->history.end(),
-                                    [](const std::string& l) { return l.rfind("ALERTA: ", 0) == 0; }));
+                                    [](const std::string& l) {
+                                        return l.rfind("ALERTA DE ESTABILIDADE", 0) == 0 ||
+                                               l.rfind("RISCO DE INSTABILIDADE", 0) == 0;
+                                    }));
     }
     kz::NormsState& state() { return *ed->norms; }
 };
@@ -47,6 +50,22 @@ TEST_F(StabilityAlert, OpeningTakesTheBaselineAnEditAlerts) {
     ASSERT_EQ(state().verifyIssues.size(), 1u);
     ed->stabilityAlert(); // nothing changed since: the same alert is not raised twice
     EXPECT_EQ(alerts(), 1u);
+}
+
+// The alert names its level once ("ALERTA DE ESTABILIDADE - ..."), and goes when an undo takes
+// back the change it was raised for.
+TEST_F(StabilityAlert, TheAlertGoesWhenItsCauseIsUndone) {
+    addSteepDesign();
+    ed->stabilityAlert();
+    ed->pushUndo();
+    ed->doc.surfaces[0].vertices[7].z += 0.5;
+    rebuild(0);
+    ed->stabilityAlert();
+    ASSERT_FALSE(state().alertText.empty());
+    for (const std::string& l : ed->history) EXPECT_EQ(l.find("ALERTA: ALERTA"), std::string::npos) << l;
+    ed->undo();
+    ed->stabilityAlert();
+    EXPECT_TRUE(state().alertText.empty());
 }
 
 TEST_F(StabilityAlert, FingerprintBehaviour) {

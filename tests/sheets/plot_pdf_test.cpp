@@ -14,6 +14,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/paint/rgba.h"
 #include "core/sheets/plot/plot_pdf.h"
@@ -147,6 +148,32 @@ TEST_F(PlotPdf, TheDialogChoosesSheetsByOptionAndSetsASingleOne) {
     EXPECT_EQ(ed->doc.sheets[1].paperIndex, 4);
     ed->plotToPdf(plotDialog(*ed, 0, ""));
     EXPECT_EQ(ed->history.back(), "Informe o arquivo PDF.");
+}
+
+// With file dialogs at hand, the path typed in the form is the one plotted (Enter plots); the save
+// dialog is asked only when the form names no file.
+TEST_F(PlotPdf, ATypedPathPlotsWithoutAskingAgain) {
+    struct AskingHost : kz::Host {
+        int asked = 0;
+        std::string answer;
+        bool hasFileDialogs() override { return true; }
+        std::string saveFileDialog(const std::string&, const std::string&, const std::string&,
+                                   const std::string&) override {
+            ++asked;
+            return answer;
+        }
+    } host;
+    fixture();
+    ed->host = &host;
+    TempFolder folder;
+    const std::string path = folder / "digitado.pdf";
+    ed->plotToPdf(plotDialog(*ed, 0, path));
+    EXPECT_EQ(host.asked, 0);
+    EXPECT_EQ(ed->history.back(), "2 folha(s) plotada(s): " + path);
+    ed->plotToPdf(plotDialog(*ed, 0, "  "));
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(ed->history.back(), "Plotagem cancelada.");
+    ed->host = nullptr;
 }
 
 // The tables of the plotted files: the committed ones, or (GetParam() true) those the installed

@@ -14,6 +14,8 @@
 #include "core/sheets/commands/rotation.h"
 #include "core/sheets/commands/sheet_navigation.h"
 #include "core/sheets/commands/sheet_tool.h"
+#include "core/paint/null_painter.h"
+#include "core/paint/recording_painter.h"
 #include "core/sheets/plot/plot_dialog.h"
 #include "support/editor_session.h"
 
@@ -200,6 +202,29 @@ TEST_F(SheetCommands, PlotDialog) {
     ed->doc.filePath.clear();
     ed->openPlotDialog();
     EXPECT_EQ(ed->dialogs.back()->fields[1].value, "");
+}
+
+// The plot window's first frame shows at once with a word in the preview's place; the sheet is
+// drawn from the next frame on.
+TEST_F(SheetCommands, PlotDialogShowsBeforeItsPreviewIsReady) {
+    kz::Sheet s;
+    s.name = "F";
+    ed->doc.sheets = {s};
+    ed->openPlotDialog();
+    kz::Dialog& d = *ed->dialogs.back();
+    ASSERT_TRUE(d.panel);
+    kz::NullPainter metric;
+    size_t drawnFirst = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        kz::RecPainter p(metric);
+        d.panel(*ed, p, d, 0, 0, 600, 260, true);
+        bool waiting = false;
+        for (const kz::RecPainter::Op& op : p.ops())
+            waiting = waiting || (op.kind == kz::RecPainter::kText && op.text == "Preparando a pre-visualizacao...");
+        EXPECT_EQ(waiting, frame == 0) << frame;
+        if (frame == 0) drawnFirst = p.ops().size();
+        else EXPECT_GT(p.ops().size(), drawnFirst + 4);
+    }
 }
 
 } // namespace

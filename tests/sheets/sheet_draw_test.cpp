@@ -126,7 +126,7 @@ TEST_F(SheetDraw, LateralStripShowsTheOwnerWhenTheClientIsEmpty) {
     sheet.frameTemplate = 5;
     sheet.owner = "JOAO";
     const std::vector<Op> ops = draw(true);
-    EXPECT_NE(textOp(ops, "CLIENTE / PROPRIETARIO"), nullptr);
+    EXPECT_NE(textOp(ops, "CLIENTE / PROPRIET\xC3\x81RIO"), nullptr); // the program's caption, accented
     const Op* owner = textOp(ops, "JOAO");
     ASSERT_NE(owner, nullptr);
     EXPECT_NEAR(owner->a, (348 + 1.5) * k, 1e-6); // the strip starts at 413 - 65

@@ -122,7 +122,7 @@ TEST_F(StructCommands, TableIsDrawnOnTheGreenTextLayer) {
     ASSERT_EQ(tables.size(), 1u);
     kz::TableSpec t;
     ASSERT_TRUE(kz::storedTable(*ed, tables[0].id, t));
-    EXPECT_EQ(t.title, "ESTRUTURAS - PRE-DIMENSIONAMENTO");
+    EXPECT_EQ(t.title, "ESTRUTURAS - PR\xC3\x89-DIMENSIONAMENTO");
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[1][0], "P1");
     EXPECT_EQ(ed->doc.groups.at(tables[0].id), "Tabela ESTRUTURAS - PRE-DIMENSIONAMENTO");

@@ -1,5 +1,9 @@
 #include "core/commands/api/command_catalog.h"
 
+#include <unordered_set>
+
+#include "core/document/text/accents.h"
+
 namespace kz {
 
 namespace {
@@ -384,5 +388,29 @@ std::vector<CommandInfo> commandCatalog() {
         list.push_back({std::string(r.name), std::string(r.aliases), std::string(r.description)});
     return list;
 }
+
+namespace {
+
+// Command names and their aliases are words the user types: texts that name one show it as it is.
+bool isCommandWord(std::string_view word) {
+    static const std::unordered_set<std::string_view> words = [] {
+        std::unordered_set<std::string_view> set;
+        for (const CatalogRow& r : kRows) {
+            set.insert(r.name);
+            for (size_t i = 0; i < r.aliases.size();) {
+                size_t j = r.aliases.find(' ', i);
+                if (j == std::string_view::npos) j = r.aliases.size();
+                set.insert(r.aliases.substr(i, j - i));
+                i = j + 1;
+            }
+        }
+        return set;
+    }();
+    return words.count(word) != 0;
+}
+
+[[maybe_unused]] const bool kCommandWordsKept = (setAccentKeptWords(&isCommandWord), true);
+
+} // namespace
 
 } // namespace kz

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/document/text/number_text.h"
+#include "core/document/text/text.h"
+#include "core/host/host.h"
 #include "core/document/text/typed_values.h"
 
 namespace kz {
@@ -13,6 +15,25 @@ double Dialog::numberAt(size_t i, double fallback) const {
     if (i >= fields.size()) return fallback;
     double v = 0;
     return parseNum(fields[i].value, v) ? v : fallback;
+}
+
+int32_t Dialog::markBadNumbers() {
+    int32_t first = -1;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        DialogField& f = fields[i];
+        if (f.kind != DialogField::kNumber) continue;
+        double v = 0;
+        f.invalid = !f.value.empty() && !parseNum(f.value, v);
+        if (f.invalid && first < 0) first = int32_t(i);
+    }
+    return first;
+}
+
+std::string formOutputPath(Host* host, const DialogField* field, const std::string& title, const std::string& filter,
+                           const std::string& extension, const std::string& proposed) {
+    const std::string named = field ? trim(field->value) : std::string();
+    if (!named.empty() || !host || !host->hasFileDialogs()) return named;
+    return host->saveFileDialog(title, filter, extension, proposed);
 }
 
 int32_t Dialog::choiceAt(size_t i) const {

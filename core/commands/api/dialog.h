@@ -9,6 +9,7 @@
 namespace kz {
 
 class Editor;
+class Host;
 class Painter;
 
 // One field of a dialog. The value is always text: a number as typed or formatted, "1"/"0" for a
@@ -36,6 +37,7 @@ struct DialogField {
     bool picked = false;   // the save dialog gave the path
     bool masked = false;   // shown as one bullet per character
     bool raw = false;      // drawn without the interface's accent restoration
+    bool invalid = false;  // a number field whose text was refused at the last confirmation: drawn marked
 };
 
 // One of the program's own dialogs or popups, owned by the editor's dialog stack (the last one is
@@ -82,6 +84,9 @@ struct Dialog {
 
     // Field i read as a number; the fallback when i is no field or its text is no number.
     double numberAt(size_t i, double fallback) const;
+    // Marks every number field whose text is no number (an empty one is left to its command) and
+    // returns the first of them, -1 when all read.
+    int32_t markBadNumbers();
     // Position of field i's value among its options; 0 when it is not among them.
     int32_t choiceAt(size_t i) const;
 };
@@ -99,6 +104,11 @@ DialogField checkField(const std::string& label, bool on);
 DialogField headingField(const std::string& label);
 DialogField colorField(const std::string& label, int aci);
 DialogField infoField(const std::string& label, const std::string& value);
+
+// The file a form's output field names (blanks trimmed); only when it names none is the host's
+// save dialog asked, once, proposing `proposed`. Empty when nothing was named or the user cancelled.
+std::string formOutputPath(Host* host, const DialogField* field, const std::string& title, const std::string& filter,
+                           const std::string& extension, const std::string& proposed);
 
 // Option lists kept in static tables of C strings; a null entry throws std::logic_error.
 std::vector<std::string> stringList(const char* const* first, const char* const* last);

@@ -103,7 +103,7 @@ bool saveObjects(Editor& e, DocTab& source) {
     }
     source.selection.clear();
     source.modified = true;
-    e.modified = false;
+    e.markSaved();
     e.markChanged(Change::Shown);
     editorHooks().updateTitle(e);
     e.print(std::to_string(e.doc.entities.size()) + " objeto(s) devolvido(s) ao desenho no giro original.");
@@ -133,7 +133,7 @@ bool saveBlock(Editor& e, DocTab& source) {
     std::vector<Entity> own = copies;
     defineBlock(src, name, base, std::move(copies));
     source.modified = true;
-    e.modified = false;
+    e.markSaved();
     if (findBlock(e.doc, name)) defineBlock(e.doc, name, base, std::move(own));
     e.markChanged(Change::Shown);
     editorHooks().updateTitle(e);

@@ -29,7 +29,7 @@ bool Editor::saveDrawing(const std::string& path) {
         if (written) {
             deleteRecoveryCopy();
             doc.filePath = path;
-            modified = false;
+            markSaved();
         }
     }
     if (!written) {

@@ -21,6 +21,9 @@ void refreshPointTables(Editor& editor);
 // Cancels and frees the running command. From inside one of its own calls the object cannot go
 // yet: it waits in retiredCommands until no call into a command is in progress.
 void dropActiveCommand(Editor& editor);
+// Ends the running command as Escape does: its finisher keeps what it made (a polyline under
+// way), then it is cancelled and freed. True when the finisher added objects.
+bool finishActiveCommand(Editor& editor);
 // Takes the deferred call out and runs it once.
 void runDeferredCall(Editor& editor);
 // After an exception escaped an input handler: a standard exception (error non-null) is reported

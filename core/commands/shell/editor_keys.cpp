@@ -87,17 +87,7 @@ void escapeSequence(Editor& editor) {
         return;
     }
     if (editor.activeCommand) {
-        bool finished = false;
-        if (editor.activeCommand->onEsc) {
-            size_t before = editor.doc.entities.size();
-            std::function<void(Editor&)> finisher = editor.activeCommand->onEsc;
-            ++editor.commandDepth;
-            finisher(editor);
-            --editor.commandDepth;
-            finished = editor.doc.entities.size() > before;
-        }
-        dropActiveCommand(editor);
-        if (editor.commandDepth == 0) editor.retiredCommands.clear();
+        const bool finished = finishActiveCommand(editor);
         editor.print(finished ? "*Terminado (Esc)*" : "*Cancelado*");
         runDeferredCall(editor);
     }

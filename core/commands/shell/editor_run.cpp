@@ -117,6 +117,22 @@ void dropActiveCommand(Editor& editor) {
     if (editor.commandDepth > 0) editor.retiredCommands.push_back(std::move(command));
 }
 
+bool finishActiveCommand(Editor& editor) {
+    if (!editor.activeCommand) return false;
+    bool finished = false;
+    if (editor.activeCommand->onEsc) {
+        const size_t before = editor.doc.entities.size();
+        std::function<void(Editor&)> finisher = editor.activeCommand->onEsc;
+        ++editor.commandDepth;
+        finisher(editor);
+        --editor.commandDepth;
+        finished = editor.doc.entities.size() > before;
+    }
+    dropActiveCommand(editor);
+    if (editor.commandDepth == 0) editor.retiredCommands.clear();
+    return finished;
+}
+
 void runDeferredCall(Editor& editor) {
     if (!editor.deferredCall) return;
     std::function<void()> call = std::move(editor.deferredCall);
@@ -298,8 +314,10 @@ void Editor::runCommand(const std::string& line) {
         recentCommands.insert(recentCommands.begin(), name);
         if (recentCommands.size() > kRecentCommands) recentCommands.resize(kRecentCommands);
     }
+    // A command started inside another (a clipboard key, a ribbon button) ends that one as Escape
+    // does, so that what it made so far stays in the drawing.
     if (activeCommand) {
-        dropActiveCommand(*this);
+        finishActiveCommand(*this);
         runDeferredCall(*this);
     }
 

@@ -430,6 +430,8 @@ public:
     // Shown documentStamp too, Drawing marks the drawing modified as well, Checkpoint also counts
     // an undo checkpoint in revision. The title is left to the caller.
     void markChanged(Change what = Change::Drawing);
+    // The drawing now is what its file holds: not modified, and every undo or redo step differs.
+    void markSaved();
     bool documentReplaced = true; // watchers take the new state as their baseline
     // Records the document on the undo stack; called before every change, never after it.
     void pushUndo();

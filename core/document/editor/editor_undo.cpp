@@ -28,9 +28,12 @@ void exchange(Editor& ed, std::vector<UndoSnapshot>& from, std::vector<UndoSnaps
     if (to.size() == to.capacity()) to.reserve(std::max<size_t>(8, 2 * to.capacity()));
     pushSnapshot(to, std::move(current));
     ed.doc = std::move(restored);
+    // The drawing is modified whenever it differs from what was last saved or opened.
+    ed.modified = !from.back().asSaved;
     from.pop_back();
     ed.selection.clear();
     ed.documentReplaced = true;
+    editorHooks().updateTitle(ed);
 }
 
 } // namespace
@@ -79,8 +82,10 @@ void Editor::pushUndo() {
 }
 
 void Editor::pushUndo(std::vector<UndoSnapshot>& letGo) {
+    const bool wasSaved = !modified;
     markChanged(Change::Checkpoint);
     pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
+    undoStack.back().asSaved = wasSaved;
     keepUndoLimits(*this, letGo);
 }
 
@@ -89,6 +94,13 @@ void Editor::pushUndo(UndoSnapshot&& before) {
     markChanged(Change::Checkpoint);
     std::vector<UndoSnapshot> letGo;
     keepUndoLimits(*this, letGo);
+}
+
+void Editor::markSaved() {
+    modified = false;
+    // No step holds the saved drawing any more but the live one.
+    for (UndoSnapshot& s : undoStack) s.asSaved = false;
+    for (UndoSnapshot& s : redoStack) s.asSaved = false;
 }
 
 void Editor::undo() {

@@ -172,6 +172,7 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
         made.emplace(Document(doc));
     }
     UndoSnapshot& s = *made;
+    s.asSaved = !editor.modified;
 
     const EntityList& entities = doc.entities; // read only: marks no chunk
     const size_t n = entities.size();

@@ -27,6 +27,7 @@ struct UndoSnapshot {
     std::vector<std::shared_ptr<std::vector<Entity>>> entityChunks; // 256 entities each, the last the rest
     uint64_t estimatedBytes = 0;                                    // memory this snapshot added
     uint64_t serial = 0; // Editor::revision that pushUndo took it at; 0 for undo's and redo's own
+    bool asSaved = false; // holds the drawing as it was last saved or opened
 
     UndoSnapshot() = default;
     explicit UndoSnapshot(Document&& d) : document(std::move(d)) {}
@@ -41,7 +42,7 @@ struct UndoSnapshot {
 // to one of the three newest snapshots of either stack. Chunks that the entity list knows
 // unchanged since its previous snapshot are shared without being compared; the list then
 // records the blocks of this one. The drawing is left as it was, also when the copy runs out
-// of memory.
+// of memory. The snapshot is asSaved when the editor's drawing is not modified.
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
                               const std::vector<UndoSnapshot>& redoStack);
 

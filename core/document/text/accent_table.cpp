@@ -21,6 +21,7 @@ const AccentEntry kAccentWords[] = {
     {"pe", "pé"},
     {"pes", "pés"},
     {"area", "área"},
+    {"comecar", "começar"},
     {"areas", "áreas"},
     {"agua", "água"},
     {"aguas", "águas"},

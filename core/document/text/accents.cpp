@@ -55,7 +55,11 @@ AccentCache& accentCache() {
 }
 
 constexpr bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool isLetter(char c) { return isLower(c) || (c >= 'A' && c <= 'Z'); }
+constexpr bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool isLetter(char c) { return isLower(c) || isUpper(c); }
+
+// Installed once at start-up, before any text is drawn; read only afterwards.
+AccentKeptWordTest keptWordTest = nullptr;
 constexpr bool isHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // A neighbour that makes a letter run part of an identifier or a non-ASCII word.
 constexpr bool bindsWord(char c) { return c == '_' || (c >= '0' && c <= '9') || isHigh(c); }
@@ -83,12 +87,18 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 
 std::string accentWord(std::string_view w) {
     if (w.size() < 2) return std::string(w);
-    for (size_t i = 1; i < w.size(); ++i)
-        if (!isLower(w[i])) return std::string(w);
+    bool allUpper = true, restLower = true;
+    for (size_t i = 0; i < w.size(); ++i) {
+        allUpper = allUpper && isUpper(w[i]);
+        if (i > 0) restLower = restLower && isLower(w[i]);
+    }
+    if (allUpper && (w.size() < 3 || (keptWordTest && keptWordTest(w)))) return std::string(w);
+    if (!allUpper && !restLower) return std::string(w);
 
     std::string key(w);
-    const bool capital = key[0] >= 'A' && key[0] <= 'Z';
-    if (capital) key[0] = char(key[0] - 'A' + 'a');
+    for (char& c : key)
+        if (isUpper(c)) c = char(c - 'A' + 'a');
+    const bool capital = isUpper(w[0]) && !allUpper;
 
     std::string candidate;
     const WordMap& table = wordTable();
@@ -109,6 +119,7 @@ std::string accentWord(std::string_view w) {
         if (!applied) return std::string(w);
     }
 
+    if (allUpper) return upperUtf8(candidate);
     if (capital && !candidate.empty()) {
         const size_t firstLen = (isHigh(candidate[0]) && candidate.size() >= 2) ? 2 : 1;
         candidate.replace(0, firstLen, upperUtf8(candidate.substr(0, firstLen)));
@@ -118,13 +129,13 @@ std::string accentWord(std::string_view w) {
 
 std::string accentuate(const std::string& t) {
     if (!processState().accentsEnabled || processState().accentSuppressDepth >= 1 || t.empty()) return t;
-    bool anyLower = false;
+    bool anyLetter = false;
     for (char c : t)
-        if (isLower(c)) {
-            anyLower = true;
+        if (isLetter(c)) {
+            anyLetter = true;
             break;
         }
-    if (!anyLower) return t;
+    if (!anyLetter) return t;
 
     AccentCache& cache = accentCache();
     {
@@ -153,7 +164,11 @@ std::string accentuate(const std::string& t) {
             while (e < n && isLetter(t[e])) ++e;
             const std::string_view run(t.data() + i, e - i);
             const bool bound = (i > 0 && bindsWord(t[i - 1])) || (e < n && bindsWord(t[e]));
+            // The plural ending after a word in -ção: "seção(oes)" -> "seção(ões)".
+            const bool pluralMark = i > 0 && t[i - 1] == '(' && e < n && t[e] == ')';
             if (bound) out += run;
+            else if (pluralMark && run == "oes") out += "ões";
+            else if (pluralMark && run == "OES") out += "ÕES";
             else out += accentWord(run);
             i = e;
         } else if (isHigh(c)) {
@@ -172,6 +187,12 @@ std::string accentuate(const std::string& t) {
         cache.map.insert_or_assign(t, out);
     }
     return out;
+}
+
+void setAccentKeptWords(AccentKeptWordTest test) {
+    keptWordTest = test;
+    std::lock_guard<std::mutex> lock(accentCache().mutex);
+    accentCache().map.clear(); // texts cached before knew no kept words
 }
 
 size_t accentCacheSize() {

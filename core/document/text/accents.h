@@ -17,9 +17,16 @@ struct AccentSuppressScope {
     AccentSuppressScope& operator=(const AccentSuppressScope&) = delete;
 };
 
-// One word with its accents restored, or unchanged. Only a lower-case word, or one with just
-// its first letter upper-case, is changed; the capital is kept ("Area" -> "Área").
+// One word with its accents restored, or unchanged. A lower-case word, one with just its first
+// letter upper-case ("Area" -> "Área") and an all-capital word of three letters or more
+// ("DESCRICAO" -> "DESCRIÇÃO") are changed, keeping their case; a mixed-case word, a two-capital
+// abbreviation ("PE", "SO") and a name the kept-word test knows (a command name) are not.
 std::string accentWord(std::string_view word);
+
+// The test for all-capital words that are names and must be shown as they are (command names and
+// their aliases, which the user types): installed once by the layer that knows them.
+using AccentKeptWordTest = bool (*)(std::string_view upperWord);
+void setAccentKeptWords(AccentKeptWordTest test);
 
 // The text with accents restored word by word. Words touching "_", a digit or a non-ASCII byte
 // are left alone ("camada_area", "area2"). Results are cached (safe from any thread).

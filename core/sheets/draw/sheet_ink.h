@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/text/accents.h"
 #include "core/geometry/base/vec.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
@@ -63,6 +64,15 @@ struct SheetInk {
     void centred(double x, double y, const std::string& t, double size, bool bold = false,
                  uint32_t color = kSheetInk) const {
         text(x - width(t, size, bold) / 2, y, t, size, bold, color);
+    }
+    // A literal is the program's own caption: it is written in correct Portuguese (accents restored,
+    // capitals too), while texts of the drawing (std::string) are written as the user typed them.
+    void text(double x, double y, const char* t, double size, bool bold = false, uint32_t color = kSheetInk) const {
+        text(x, y, accentuate(t), size, bold, color);
+    }
+    double width(const char* t, double size, bool bold = false) const { return width(accentuate(t), size, bold); }
+    void centred(double x, double y, const char* t, double size, bool bold = false, uint32_t color = kSheetInk) const {
+        centred(x, y, accentuate(t), size, bold, color);
     }
     // A white box outlined with pen 0.5 (least 0.8); the pen returns to 0.25 (least 0.6).
     void titleBox(double x0, double y0, double x1, double y1) const {

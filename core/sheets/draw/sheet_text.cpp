@@ -45,7 +45,7 @@ void drawFittedLines(const SheetInk& ink, double x, double y, const std::string&
 
 void drawTitleCell(const SheetInk& ink, double x, double y, const std::string& caption, const std::string& value,
                    double size, double cellHeight, double cellWidth) {
-    ink.text(x + 1.5, y + 3, caption, 1.8);
+    ink.text(x + 1.5, y + 3, accentuate(caption), 1.8); // a caption is always the program's
     if (value.find('\n') == std::string::npos) ink.text(x + 1.5, y + 7.6, value, size);
     else drawFittedLines(ink, x + 1.5, y + 3.9, value, size, cellHeight - 4.6, cellWidth > 0 ? cellWidth - 3 : 0);
 }

@@ -3,6 +3,7 @@
 #include "core/sheets/plot/plot_dialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/paper_size.h"
+#include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
@@ -99,7 +101,16 @@ void Editor::openPlotDialog() {
         2);
     add(infoField("Penas", "NBR 8403: espessura pela cor (0,13 a 0,50 mm); monocromatico imprime tudo em preto"), 2);
     d->panelHeight = 260;
-    d->panel = [](Editor& ed, Painter& p, Dialog& dlg, double x, double y, double w, double h, bool) {
+    // The window shows at once: its first frame says the preview is on its way, and asks for the
+    // next, which draws it (a large drawing takes seconds).
+    auto framesShown = std::make_shared<int>(0);
+    d->panel = [framesShown](Editor& ed, Painter& p, Dialog& dlg, double x, double y, double w, double h, bool) {
+        if ((*framesShown)++ == 0) {
+            p.fillRect(x, y, w, h, rgba(44, 48, 56));
+            p.text(x + 8, y + 16, "Preparando a pre-visualizacao...", 11, 0, rgba(200, 205, 215));
+            if (ed.host) ed.host->repaint();
+            return;
+        }
         drawPreview(ed, p, dlg, x, y, w, h);
     };
     d->onOk = [](Editor& ed, Dialog& dlg) { ed.plotToPdf(dlg); };

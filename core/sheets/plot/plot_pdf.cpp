@@ -117,16 +117,10 @@ std::string Editor::outputPathBeside(const std::string& ext, const std::string& 
 
 void Editor::plotToPdf(const Dialog& d) {
     const DialogField* file = fieldLabelled(d, "Arquivo PDF");
-    std::string path = file ? file->value : std::string();
-    if (host && host->hasFileDialogs() && !(file && file->picked)) {
-        const std::string proposed = path.empty() ? outputPathBeside("pdf", "") : path;
-        path = host->saveFileDialog("Plotar em PDF - escolha a pasta e o nome", "PDF (*.pdf)|*.pdf", "pdf", proposed);
-        if (path.empty()) {
-            print("Plotagem cancelada.");
-            return;
-        }
-    } else if (path.empty()) {
-        print("Informe o arquivo PDF.");
+    const std::string path = formOutputPath(host, file, "Plotar em PDF - escolha a pasta e o nome", "PDF (*.pdf)|*.pdf",
+                                            "pdf", outputPathBeside("pdf", ""));
+    if (path.empty()) {
+        print(host && host->hasFileDialogs() ? "Plotagem cancelada." : "Informe o arquivo PDF.");
         return;
     }
     const std::vector<int32_t> sheets = chosenSheets(*this, optionIndex(fieldLabelled(d, "Folhas")));

@@ -168,14 +168,11 @@ void storeMemorialAnswers(int32_t polygonId, Editor& editor, const Dialog& dialo
     s.neighbours = neighbours;
     editor.markChanged(Change::Drawing);
 
-    std::string path = f[19].value;
-    if (editor.host && editor.host->hasFileDialogs() && !f[19].picked) {
-        path = editor.host->saveFileDialog("Salvar memorial (PDF) - escolha a pasta e o nome", "PDF (*.pdf)|*.pdf", "pdf",
-                                           path.empty() ? proposedPdf(editor.doc) : path);
-        if (path.empty()) {
-            editor.print("Memorial cancelado.");
-            return;
-        }
+    const std::string path = formOutputPath(editor.host, &f[19], "Salvar memorial (PDF) - escolha a pasta e o nome",
+                                            "PDF (*.pdf)|*.pdf", "pdf", proposedPdf(editor.doc));
+    if (path.empty() && editor.host && editor.host->hasFileDialogs()) { // without dialogs: only in the drawing
+        editor.print("Memorial cancelado.");
+        return;
     }
     auto check = [&](size_t i) { return i >= f.size() || f[i].value == "1"; };
     MemorialOutputs outputs;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/document/records/memorial_settings.h"
+#include "core/document/text/accents.h"
 #include "core/pdf/latin1.h"
 #include "core/pdf/pdf_painter.h"
 #include "core/pdf/pdf_table_row.h"
@@ -29,7 +30,7 @@ public:
         p.setPen(kBlack, 0.8, false);
         p.line(kLeft * kMm, 281 * kMm, (kLeft + kTextWidth) * kMm, 281 * kMm);
         p.text(kLeft * kMm, 286 * kMm, footer_, 3 * kMm, 0, 0xFF5A5A5Au);
-        const std::string label = "Pagina " + std::to_string(pages_.size() + 1);
+        const std::string label = accentuate("Pagina ") + std::to_string(pages_.size() + 1);
         const double w = p.textWidth(label, 3 * kMm);
         p.text((kLeft + kTextWidth) * kMm - w, 286 * kMm, label, 3 * kMm, 0, 0xFF5A5A5Au);
     }
@@ -142,7 +143,7 @@ std::vector<pdfw::PdfPage> memorialTextPages(const MemorialData& data, const Mem
     }
     p.cursor += 3;
     p.needs(8);
-    p.text(kLeft, p.cursor + 3.8, "DESCRICAO DO PERIMETRO", 3.8, true);
+    p.text(kLeft, p.cursor + 3.8, accentuate("DESCRICAO DO PERIMETRO"), 3.8, true);
     p.cursor += 7;
     p.paragraph(data.description, true);
     p.cursor += 2;
@@ -159,7 +160,7 @@ std::vector<pdfw::PdfPage> memorialTextPages(const MemorialData& data, const Mem
     p.cursor += 18;
     p.needs(16);
     p.signatureRule();
-    p.centred(p.cursor + 5, settings.technician.empty() ? std::string("Responsavel tecnico") : settings.technician, 3.4,
+    p.centred(p.cursor + 5, settings.technician.empty() ? accentuate("Responsavel tecnico") : settings.technician, 3.4,
               false);
     if (!settings.councilNumber.empty()) p.centred(p.cursor + 10, settings.councilNumber, 3.4, false);
     if (!settings.artTrt.empty()) p.centred(p.cursor + 15, "ART/TRT " + settings.artTrt, 3.4, false);
@@ -206,7 +207,7 @@ std::string memorialRtf(const MemorialData& data, const MemorialSettings& settin
         "\\margt1134\\margb1134\\fs22\n";
     out += "\\qc\\b\\fs28 " + rtfEscape(data.title) + "\\b0\\fs22\\par\\par\\ql\n";
     for (const auto& [label, value] : data.fields) out += "\\b " + rtfEscape(label) + ":\\b0  " + rtfEscape(value) + "\\par\n";
-    out += "\\par\\b DESCRICAO DO PERIMETRO\\b0\\par\\qj " + rtfEscape(data.description) + "\\par\\par " +
+    out += "\\par\\b " + rtfEscape(accentuate("DESCRICAO DO PERIMETRO")) + "\\b0\\par\\qj " + rtfEscape(data.description) + "\\par\\par " +
         rtfEscape(data.closing) + "\\par\\ql\\par\n";
     out += "\\b " + rtfEscape(data.tableTitle) + "\\b0\\par\n";
     double total = 0;
@@ -220,7 +221,7 @@ std::string memorialRtf(const MemorialData& data, const MemorialSettings& settin
     rtfTableRow(out, edges, edges.size(), data.columns, true);
     for (const std::vector<std::string>& r : data.rows) rtfTableRow(out, edges, edges.size(), r, false);
     out += "\\pard\\par " + rtfEscape(data.placeDate) + "\\par\\par\\par\\qc ____________________________________\\par ";
-    out += rtfEscape(settings.technician.empty() ? std::string("Responsavel tecnico") : settings.technician) + "\\par " +
+    out += rtfEscape(settings.technician.empty() ? accentuate("Responsavel tecnico") : settings.technician) + "\\par " +
         rtfEscape(settings.councilNumber) + "\\par " +
         rtfEscape(settings.artTrt.empty() ? std::string() : "ART/TRT " + settings.artTrt) + "\\par}\n";
     return out;

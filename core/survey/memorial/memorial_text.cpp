@@ -6,6 +6,7 @@
 #include "core/coords/local_geodetic.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/accents.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/sigef/height_kind.h"
@@ -93,7 +94,7 @@ PlaneSystem planeSystem(const Document& doc) {
 
 void memorialHeaderField(std::vector<std::pair<std::string, std::string>>& fields, const std::string& label,
                          const std::string& value) {
-    if (!value.empty()) fields.emplace_back(label, value);
+    if (!value.empty()) fields.emplace_back(accentuate(label), value); // the label is the program's, the value the user's
 }
 
 MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>& vertices) {
@@ -114,6 +115,7 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
     m.columns = {"Vertice", "E (m)", "N (m)", "Azimute", "Dist. (m)", "Confrontante"};
     m.columnWidths = {16, 30, 32, 26, 22, 44};
     m.title = "MEMORIAL DESCRITIVO";
+    for (std::string& c : m.columns) c = accentuate(c);
     m.area = memorialPlaneArea(vertices);
     m.perimeter = memorialPlanePerimeter(vertices);
 
@@ -135,7 +137,7 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
         }
     }
     const PlaneSystem plane = planeSystem(doc);
-    m.system = sigef ? "SIRGAS 2000 (SGL)" : drawingSystemName(doc);
+    m.system = accentuate(sigef ? std::string("SIRGAS 2000 (SGL)") : drawingSystemName(doc));
     m.tableTitle = "QUADRO DE COORDENADAS (" + m.system + ")";
     if (sigef) {
         const LocalGeodeticFigure sgl = toLocalGeodetic(r.geo);
@@ -147,7 +149,8 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
         }
         m.columns = {"Vertice", "Longitude", "Latitude", "Alt. h (m)", "Azimute", "Dist. (m)", "Confrontante"};
         m.columnWidths = {22, 27, 27, 17, 21, 18, 38};
-        m.tableTitle = "QUADRO DE VERTICES (SIRGAS 2000, coordenadas geodesicas; azimutes e distancias no SGL)";
+        for (std::string& c : m.columns) c = accentuate(c);
+        m.tableTitle = accentuate("QUADRO DE VERTICES (SIRGAS 2000, coordenadas geodesicas; azimutes e distancias no SGL)");
     }
 
     memorialHeaderField(m.fields, "Imovel", s.propertyName);
@@ -157,34 +160,34 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
     memorialHeaderField(m.fields, "Endereco", s.address);
     memorialHeaderField(m.fields, "Municipio/UF", s.municipality + (s.state.empty() ? std::string() : "/" + s.state));
     memorialHeaderField(m.fields, "Comarca", s.county);
-    m.fields.emplace_back("Area", s.model == 0 ? num(m.area, 2) + kSquareMetres
+    m.fields.emplace_back(accentuate("Area"), s.model == 0 ? num(m.area, 2) + kSquareMetres
                                                : num(m.area / 10000, 4) + " ha (" + num(m.area, 2) + kSquareMetres + ")");
-    m.fields.emplace_back("Perimetro", num(m.perimeter, 2) + " m");
-    m.fields.emplace_back("Sistema", sigef ? "SIRGAS 2000 - coordenadas geodesicas; calculos no Sistema Geodesico Local (SGL)"
-                                           : plane.header);
+    m.fields.emplace_back(accentuate("Perimetro"), num(m.perimeter, 2) + " m");
+    m.fields.emplace_back("Sistema", accentuate(sigef ? "SIRGAS 2000 - coordenadas geodesicas; calculos no Sistema Geodesico Local (SGL)"
+                                                      : plane.header));
 
     if (n > 0) {
         std::string& d = m.description;
         d.reserve(n * 200);
-        d = "Inicia-se a descricao deste perimetro no vertice " + vertices[0].name + ", de " +
+        d = accentuate("Inicia-se a descricao deste perimetro no vertice ") + vertices[0].name + ", de " +
             coordinatePhrase(vertices[0], 0, r);
         for (size_t i = 0; i < n; ++i) {
             const size_t j = (i + 1) % n;
             d += "; deste, segue";
             if (!vertices[i].neighbour.empty()) d += " confrontando com " + vertices[i].neighbour + ",";
-            d += " com azimute de " + memorialAzimuthText(azimuths[i]) + " e distancia de " + num(distances[i], 2) +
-                " m, ate o vertice " + vertices[j].name;
-            d += i + 1 < n ? ", de " + coordinatePhrase(vertices[j], j, r) : ", ponto inicial da descricao deste perimetro";
+            d += " com azimute de " + memorialAzimuthText(azimuths[i]) + accentuate(" e distancia de ") + num(distances[i], 2) +
+                accentuate(" m, ate o vertice ") + vertices[j].name;
+            d += i + 1 < n ? ", de " + coordinatePhrase(vertices[j], j, r) : accentuate(", ponto inicial da descricao deste perimetro");
         }
         d += ".";
     }
 
-    m.closing = sigef ? "Todas as coordenadas aqui descritas estao georreferenciadas ao Sistema Geodesico Brasileiro e "
+    m.closing = accentuate(sigef ? "Todas as coordenadas aqui descritas estao georreferenciadas ao Sistema Geodesico Brasileiro e "
                         "encontram-se representadas no Sistema Geodesico Local (SGL), com coordenadas geodesicas "
                         "referenciadas ao SIRGAS 2000 e altitudes elipsoidais (h). Todos os azimutes, distancias, area "
                         "e perimetro foram calculados no SGL, conforme o Manual Tecnico de Georreferenciamento de "
                         "Imoveis Rurais do INCRA."
-                      : plane.closing;
+                      : plane.closing);
 
     std::string place;
     if (!s.municipality.empty()) place = s.municipality + (s.state.empty() ? std::string() : "/" + s.state) + ", ";

@@ -7,6 +7,7 @@
 #include "core/document/model/document.h"
 #include "core/document/records/paper_size.h"
 #include "core/host/host.h"
+#include "core/host/progress_meter.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/same_path.h"
 #include "core/pdf/pdf_painter.h"
@@ -22,15 +23,6 @@ namespace kz {
 namespace {
 
 constexpr double kMm = 96.0 / 25.4;
-
-// The drawing's path less its extension + "_memorial.pdf"; "Desenho_memorial.pdf" unsaved.
-std::string pathBeside(const Document& doc) {
-    if (doc.filePath.empty()) return "Desenho_memorial.pdf";
-    const size_t slash = doc.filePath.find_last_of("/\\");
-    const size_t dot = doc.filePath.rfind('.');
-    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExt ? doc.filePath.substr(0, dot) : doc.filePath) + "_memorial.pdf";
-}
 
 bool writeFile(Editor& editor, const std::string& path, const std::string& bytes) {
     std::string error;
@@ -70,12 +62,19 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
         return;
     }
     std::string status;
-    std::string path = pdfPath;
-    if (path.empty() && editor.host && editor.dialogsAllowed())
-        path = editor.host->saveFileDialog("Salvar memorial (PDF)", "PDF (*.pdf)|*.pdf", "pdf", pathBeside(editor.doc));
+    // The file was asked for, once, by the form or the command line: an empty path writes only
+    // into the drawing.
+    const std::string& path = pdfPath;
     if (!path.empty()) {
+        // The plan page draws the whole sheet and takes seconds on a large drawing: the meter shows
+        // from the start then, instead of after the usual delay.
+        ProgressMeter progress(editor.host, outputs.planPage ? "Memorial: texto e planta" : "Memorial: texto",
+                               outputs.planPage ? 0 : 500);
+        progress.update(0.05);
         std::vector<pdfw::PdfPage> pages = memorialTextPages(data, editor.doc.memorial);
+        progress.update(0.2);
         if (outputs.planPage) pages.push_back(memorialPlanPage(editor, polygonId, vertices));
+        progress.update(0.8);
         if (writeFile(editor, path, pdfw::buildPdf(pages)))
             status += " PDF: " + path + (outputs.planPage ? " (texto + planta)" : "");
         if (outputs.rtf) {

@@ -367,6 +367,15 @@ bool layerAction(Editor& ed, Dialog& d, std::string_view id) {
     return true;
 }
 
+bool refuseBadNumbers(Editor& ed, Dialog& d) {
+    const int32_t bad = d.markBadNumbers();
+    if (bad < 0) return false;
+    const DialogField& f = d.fields[size_t(bad)];
+    if (!d.tabs.empty()) d.currentTab = f.tab;
+    ed.print("Valor invalido em \"" + f.label + "\": \"" + f.value + "\" nao e um numero.");
+    return true;
+}
+
 } // namespace
 
 bool Editor::dialogAction(const std::string& action) {
@@ -390,6 +399,9 @@ bool Editor::dialogAction(const std::string& action) {
         return true;
     }
     if (top.kind == 7 && tableWindowAction(*this, action)) return true;
+    // A number field holding no number keeps the dialog open, marked, instead of a default value
+    // being taken for what the user typed.
+    if ((id == "dlg:apply" || id == "dlg:ok") && refuseBadNumbers(*this, top)) return true;
     if (id == "dlg:apply") {
         if (top.onOk) {
             {

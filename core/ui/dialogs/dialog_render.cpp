@@ -3,6 +3,7 @@
 // Only the top dialog registers regions; everything registered before it is dropped, so the
 // stack is modal.
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/editor_hooks.h"
 #include "core/document/model/aci_color.h"
+#include "core/document/model/record_names.h"
 #include "core/document/text/accents.h"
 #include "core/document/text/text.h"
 #include "core/paint/painter.h"
@@ -196,6 +198,10 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
         const double bw = g.valueWidth - (f.kind == DialogField::kFile ? 38 : 0);
         const bool hasFocus = focused(ed, d, i, active);
         drawInputBox(p, g.valueX, fy + 5, bw, 26, hasFocus, active && inside(ed, g.valueX, fy + 5, bw, 26));
+        if (f.invalid) { // refused as no number: outlined in red until it is edited
+            p.setPen(pal.alertRed, 2, false);
+            p.polyline({{g.valueX, fy + 5}, {g.valueX + bw, fy + 5}, {g.valueX + bw, fy + 31}, {g.valueX, fy + 31}}, true);
+        }
         const std::string shown = shownValue(f);
         const double tw = p.textWidth(shown, 13);
         const double tx = tw > bw - 16 ? g.valueX + bw - 8 - tw : g.valueX + 8;
@@ -227,6 +233,8 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
                 const bool chosen = f.options[j] == f.value;
                 if (chosen) drawActiveFill(p, sx + 2, fy + 7, sw - 4, 22, 4);
                 else if (active && inside(ed, sx, fy + 5, sw, 26)) drawHoverFill(p, sx + 2, fy + 7, sw - 4, 22, 4);
+                std::optional<AccentSuppressScope> asStored; // a name of the drawing, as its text field shows it
+                if (f.raw || namesARecord(ed.doc, f.options[j])) asStored.emplace();
                 p.text(sx + (sw - tw) / 2, fy + 22.5, f.options[j], 11.5, 0,
                        chosen ? pal.textOnAccent : pal.textSecondary);
                 if (active) ed.addHit(sx, fy + 5, sw, 26, "dlg:ch:" + idx + ":" + std::to_string(j), "");
@@ -235,6 +243,8 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
         } else {
             drawDropDown(p, g.valueX, fy + 5, g.valueWidth, 26,
                          active && inside(ed, g.valueX, fy + 5, g.valueWidth, 26));
+            std::optional<AccentSuppressScope> asStored;
+            if (f.raw || namesARecord(ed.doc, f.value)) asStored.emplace();
             p.text(g.valueX + 10, fy + 23, fitChoice(p, f.value, g.valueWidth - 34), 12.5, 0, pal.text);
             chevron(p, g.valueX + g.valueWidth, fy);
             if (active) ed.addHit(g.valueX, fy + 5, g.valueWidth, 26, "dlg:dd:" + idx, f.hint);

@@ -196,11 +196,11 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
     if (!active) return;
     const double fy = y + h - 48;
     {
-        AccentSuppressScope verbatim; // the layer name appears as stored
-        p.text(x + 20, fy + 21,
-               std::to_string(count) + " camadas  |  atual: " + ed.doc.currentLayer +
-                   "   -   clique no nome selecionado para renomear",
-               11.5, 0, pal.textSecondary);
+        // The counts and hints are the program's; the layer name appears as stored.
+        const std::string before = accentuate(std::to_string(count) + (count == 1 ? " camada" : " camadas") + "  |  atual: ");
+        const std::string after = accentuate(std::string("   -   clique no nome selecionado para renomear"));
+        AccentSuppressScope verbatim;
+        p.text(x + 20, fy + 21, before + ed.doc.currentLayer + after, 11.5, 0, pal.textSecondary);
     }
     editorHooks().dialogButton(ed, p, x + d.width - 114, fy, 100, 32, "Fechar", "dlg:close", true, "Enter / Esc");
 }

@@ -71,6 +71,40 @@ double piece(Painter& p, double x, double y, const std::string& text, double siz
     return x + p.textWidth(text, size);
 }
 
+// The byte ranges of the rows a history line takes in `room` pixels: broken at blanks, a word wider
+// than the room cut between characters, the blanks at a break dropped.
+std::vector<std::pair<size_t, size_t>> historyRows(Painter& p, const std::string& line, double room, double size) {
+    std::vector<std::pair<size_t, size_t>> rows;
+    const size_t n = line.size();
+    auto width = [&](size_t a, size_t b) { return p.textWidth(line.substr(a, b - a), size); };
+    size_t start = 0;
+    while (start < n) {
+        if (!(room > 4 * size) || width(start, n) <= room) {
+            rows.emplace_back(start, n);
+            break;
+        }
+        size_t end = std::string::npos;
+        for (size_t b = line.find(' ', start + 1); b != std::string::npos; b = line.find(' ', b + 1)) {
+            if (width(start, b) > room) break;
+            end = b;
+        }
+        if (end == std::string::npos) { // one word wider than the room: as many characters as fit, one at least
+            end = start;
+            while (end < n) {
+                size_t next = end + 1;
+                while (next < n && (uint8_t(line[next]) & 0xC0) == 0x80) ++next;
+                if (end > start && width(start, next) > room) break;
+                end = next;
+            }
+        }
+        rows.emplace_back(start, end);
+        start = end;
+        while (start < n && line[start] == ' ') ++start;
+    }
+    if (rows.empty()) rows.emplace_back(0, 0);
+    return rows;
+}
+
 } // namespace
 
 void Editor::drawCommandLine(Painter& p) {
@@ -99,26 +133,39 @@ void Editor::drawCommandLine(Painter& p) {
     if (rows <= 6) p.polyline({{R - 26, T + 15}, {R - 21, T + 10}, {R - 16, T + 15}}, false);
     else p.polyline({{R - 26, T + 10}, {R - 21, T + 15}, {R - 16, T + 10}}, false);
 
-    // History: the shown lines sit at the bottom of their area.
+    // History: the shown rows sit at the bottom of their area; a line too long for the width goes
+    // on in further rows, so that every word of it can be read.
     const int64_t n = int64_t(history.size());
     const int64_t last = std::max<int64_t>(n - std::max<int32_t>(historyScroll, 0), 0);
-    const int64_t first = std::max<int64_t>(last - rows, 0);
+    const double room = W - 34 - 14 - 6;
+    struct Row {
+        int64_t line;
+        size_t from, to;
+    };
+    std::vector<Row> shown; // from the bottom up
+    for (int64_t k = last - 1; k >= 0 && int32_t(shown.size()) < rows; --k) {
+        const std::vector<std::pair<size_t, size_t>> parts = historyRows(p, history[size_t(k)], room, cmdFont);
+        for (size_t i = parts.size(); i-- > 0 && int32_t(shown.size()) < rows;)
+            shown.push_back({k, parts[i].first, parts[i].second});
+    }
+    std::reverse(shown.begin(), shown.end());
     p.pushClip(L, T + 1, W - 34, H - 32);
     const bool marked = historyTyped.size() == history.size();
-    for (int64_t k = first; k < last; ++k) {
-        const std::string& line = history[size_t(k)];
-        const double y = T + 6 + 0.72 * P + double(rows - (last - first) + (k - first)) * P;
-        const uint32_t color = historyColor(line, k == n - 1, framed, ui);
+    for (size_t j = 0; j < shown.size(); ++j) {
+        const Row& row = shown[j];
+        const std::string& line = history[size_t(row.line)];
+        const double y = T + 6 + 0.72 * P + double(size_t(rows) - shown.size() + j) * P;
+        const uint32_t color = historyColor(line, row.line == n - 1, framed, ui);
         // What the user typed is shown as typed: accents only in the program's own words.
-        const size_t typed = marked ? historyTyped[size_t(k)] : std::string::npos;
-        if (typed == std::string::npos || typed > line.size()) {
-            p.text(L + 14, y, line, cmdFont, 0, color);
-            continue;
-        }
-        const std::string head = line.substr(0, typed);
+        const size_t typed = marked ? std::min(historyTyped[size_t(row.line)], line.size()) : line.size();
+        const size_t cut = std::clamp(typed, row.from, row.to);
+        const std::string head = line.substr(row.from, cut - row.from);
         p.text(L + 14, y, head, cmdFont, 0, color);
-        AccentSuppressScope asTyped;
-        p.text(L + 14 + p.textWidth(head, cmdFont), y, line.substr(typed), cmdFont, 0, color);
+        if (cut < row.to) {
+            const double x = L + 14 + (head.empty() ? 0 : p.textWidth(head, cmdFont));
+            AccentSuppressScope asTyped;
+            p.text(x, y, line.substr(cut, row.to - cut), cmdFont, 0, color);
+        }
     }
     p.popClip();
 
@@ -143,7 +190,10 @@ void Editor::drawCommandLine(Painter& p) {
     p.line(L + 23, Y + 16, L + 28, Y + 16);
 
     // Prompt, its bracketed options clickable.
-    const std::string prompt = activeCommand ? activeCommand->prompt + ": " : std::string("Digite um comando: ");
+    // A command with no prompt yet (waiting on its file dialog) is named, never shown as a bare ":".
+    const std::string prompt = !activeCommand        ? std::string("Digite um comando: ")
+                               : activeCommand->prompt.empty() ? activeCommand->name + ": "
+                                                               : activeCommand->prompt + ": ";
     const uint32_t promptColor = activeCommand ? (framed ? rgba(0, 70, 170) : rgba(120, 190, 255)) : ui.textDim;
     const double baseline = Y + 16.5;
     double x = L + 36;

@@ -12,6 +12,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
 #include "core/paint/painter.h"
+#include "core/document/model/record_names.h"
 #include "core/paint/rgba.h"
 #include "core/ui/widgets/dialog_text.h"
 #include "core/ui/icons/icons.h"
@@ -117,7 +118,7 @@ void drawListPopup(Editor& ed, Painter& p, Dialog& d, bool active) {
         {
             // Names as stored; a field's options as the field shows them.
             std::optional<AccentSuppressScope> verbatim;
-            if (d.rawItems) verbatim.emplace();
+            if (d.rawItems || namesARecord(ed.doc, d.items[i])) verbatim.emplace();
             p.setBold(current);
             p.text(d.x + 14, iy + 17, elideText(p, d.items[i], 12.5, d.width - 24 - sb), 12.5, 0,
                    hot ? pal.textOnAccent : pal.text);

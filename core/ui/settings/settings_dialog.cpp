@@ -294,7 +294,7 @@ void buildFields(const Editor& ed, Dialog& d) {
     b.num("Salvamento automatico a cada (minutos, 0 = desligado)", "autosave",
           "Grava uma copia na pasta de recuperacao (tambem dos desenhos sem nome); o arquivo original nao e "
           "alterado");
-    b.check("Criar copia de seguranca .bak ao salvar", "backup");
+    b.check("Criar c\xC3\xB3pia de seguranca .bak ao salvar", "backup");
     b.choice("Versao do DXF exportado", dxfVersionOptions(), ed.dxfVersion > 0 ? 1 : 0);
 
     b.tab = 6;

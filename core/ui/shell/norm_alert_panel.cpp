@@ -7,6 +7,8 @@
 #include "core/document/editor/editor.h"
 #include "core/norms/norms_state.h"
 #include "core/paint/painter.h"
+#include "core/ui/space/space_tabs.h"
+#include "core/ui/view3d/view_cube.h"
 
 namespace kz {
 
@@ -57,24 +59,38 @@ std::string alertDisplayText(Painter& p, const std::string& text, double room) {
 void Editor::drawNormAlertPanel(Painter& p) {
     const std::string& alert = norms->alertText;
     if (alert.empty() || startScreenVisible()) return;
-    const double x = panel ? panelW + 12 : 42;
-    const double y = drawingArea().ymin + 10;
-    const double room = std::max(320.0, windowWidth - (panel ? panelW : 30) - 24 - (rightPanel ? 320 : 0));
+    // The banner keeps clear of what else floats over the drawing: below the sheet toolbar in
+    // paper space, left of the view cube in model space (below it where the room beside it is
+    // too small for the buttons and some text).
+    const Box area = drawingArea();
+    const double x = area.xmin + 12;
+    double y = area.ymin + 10, right = area.xmax - 12;
+    if (paperSpace.currentSheet >= 0) {
+        y = sheetToolbarBottom(*this, p) + 8;
+    } else {
+        const Box cube = viewCubeBox(*this);
+        if (cube.xmin - 8 - x >= 340 + 160) right = cube.xmin - 8;
+        else y = cube.ymax + 8;
+    }
+    const double room = std::max(360.0, right - x);
+    // The bar holds the sign and the text (from 40), then the buttons and the close box.
+    double fixed = 48 + 22 + 8;
+    for (const Button& b : kButtons) fixed += 16 + p.textWidth(b.label, 11) + 6;
     // The bisection runs only when the text or the room changed.
     static std::string cachedAlert, cachedText;
     static double cachedRoom = -1;
-    if (alert != cachedAlert || room != cachedRoom) {
+    if (alert != cachedAlert || room - fixed != cachedRoom) {
         cachedAlert = alert;
-        cachedRoom = room;
-        cachedText = alertDisplayText(p, alert, room - 340);
+        cachedRoom = room - fixed;
+        cachedText = alertDisplayText(p, alert, room - fixed);
     }
     p.setBold(true);
     const double t = p.textWidth(cachedText, 12);
     const bool red = norms->alertLevel >= 3;
     const uint32_t bar = red ? argb(240, 120, 24, 22) : argb(240, 112, 70, 10);
     const uint32_t ink = red ? argb(255, 255, 210, 205) : argb(255, 255, 232, 180);
-    fillRoundRect(p, x + 3, y + 4, 340 + t, 32, 7, argb(90, 0, 0, 0));
-    fillRoundRect(p, x, y, 340 + t, 32, 7, bar);
+    fillRoundRect(p, x + 3, y + 4, fixed + t - 3, 32, 7, argb(90, 0, 0, 0));
+    fillRoundRect(p, x, y, fixed + t, 32, 7, bar);
     p.fillPolygon({{x + 12, y + 25}, {x + 22, y + 7}, {x + 32, y + 25}}, ink);
     p.setPen(bar, 2, false);
     p.line(x + 22, y + 12, x + 22, y + 19);

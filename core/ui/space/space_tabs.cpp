@@ -1,5 +1,7 @@
 // The strip of space tabs under the drawing area ("Modelo", one per sheet, "+") and, while a
 // sheet is shown, the sheet toolbar at the top of the drawing area.
+#include "core/ui/space/space_tabs.h"
+
 #include <string>
 #include <vector>
 
@@ -91,7 +93,8 @@ bool shown(const Editor& ed, const Sheet& s, int32_t when) {
     }
 }
 
-void drawToolbar(Editor& ed, Painter& p, const Sheet& s) {
+// Lays the sheet toolbar out (and draws it when `draw`); the bottom of its last row.
+double layOutToolbar(Editor& ed, Painter& p, const Sheet& s, bool draw) {
     const UiPalette& ui = uiPalette();
     const double left = ed.panel ? ed.panelW : 30.0, right = ed.rightPanel ? ed.layout.rightPanelWidth : 30.0;
     double x = left + 10, y = ed.layout.topBandHeight + 10;
@@ -102,18 +105,26 @@ void drawToolbar(Editor& ed, Painter& p, const Sheet& s) {
             x = left + 10;
             y += 30;
         }
-        const bool lit = hot(ed, x, y, w, h);
-        if (!ui.framedStyle) fillRoundRect(p, x, y, w, h, 6, lit ? ui.hoverFill : rgba(30, 34, 41, 235));
-        else drawButtonFace(p, x, y, w, h, lit, false, false);
-        const uint32_t ink = ui.framedStyle ? ui.text : rgba(235, 238, 243);
-        drawIcon(p, b.icon, x + 7, y + 5, ink, ui.accent);
-        p.text(x + 28, y + 17.5, b.label, 11.5, 0, ink);
-        ed.addHit(x, y, w, h, b.action, b.tooltip);
+        if (draw) {
+            const bool lit = hot(ed, x, y, w, h);
+            if (!ui.framedStyle) fillRoundRect(p, x, y, w, h, 6, lit ? ui.hoverFill : rgba(30, 34, 41, 235));
+            else drawButtonFace(p, x, y, w, h, lit, false, false);
+            const uint32_t ink = ui.framedStyle ? ui.text : rgba(235, 238, 243);
+            drawIcon(p, b.icon, x + 7, y + 5, ink, ui.accent);
+            p.text(x + 28, y + 17.5, b.label, 11.5, 0, ink);
+            ed.addHit(x, y, w, h, b.action, b.tooltip);
+        }
         x += w + 6;
     }
+    return y + 26;
 }
 
 } // namespace
+
+double sheetToolbarBottom(Editor& editor, Painter& painter) {
+    const Sheet* s = shownSheet(editor);
+    return s ? layOutToolbar(editor, painter, *s, false) : editor.layout.topBandHeight;
+}
 
 void Editor::drawSpaceTabs(Painter& p) {
     std::vector<SpaceTab> strip;
@@ -129,7 +140,7 @@ void Editor::drawSpaceTabs(Painter& p) {
         drawTab(*this, p, x, y, w, t);
         x += w + 4;
     }
-    if (const Sheet* s = shownSheet(*this)) drawToolbar(*this, p, *s);
+    if (const Sheet* s = shownSheet(*this)) layOutToolbar(*this, p, *s, true);
 }
 
 } // namespace kz

@@ -124,9 +124,24 @@ void drawRotateButton(Editor& ed, Painter& p, double x, double y, double size, b
               anticlockwise ? "Girar a planta 15 graus (anti-horario)" : "Girar a planta 15 graus (horario)");
 }
 
+namespace {
+
+// The cube's centre; its ring and the letters on it reach 76 pixels right, the home button 86 up and left, the
+// rotation buttons and their readout 100 down.
+Vec2 cubeCentre(const Editor& ed) {
+    return {ed.windowWidth - (ed.rightPanel ? ed.layout.rightPanelWidth : 30.0) - 84, ed.layout.topBandHeight + 88};
+}
+
+} // namespace
+
+Box viewCubeBox(const Editor& editor) {
+    const Vec2 c = cubeCentre(editor);
+    return {c.x - 86, c.y - 86, c.x + 76, c.y + 100};
+}
+
 void Editor::drawViewCube(Painter& p) {
-    const double cy = layout.topBandHeight + 88;
-    const double cx = windowWidth - (rightPanel ? layout.rightPanelWidth : 30.0) - 84;
+    const double cy = cubeCentre(*this).y;
+    const double cx = cubeCentre(*this).x;
     const Vec2 centre{cx, cy};
     const bool plan = !view3dActive;
     const double yaw = plan ? planRotation : cam3dYaw, pitch = plan ? kPi / 2 : cam3dPitch;

@@ -44,6 +44,18 @@ std::vector<std::string> wrapText(Painter& painter, std::string_view text, doubl
     return lines;
 }
 
+std::vector<std::string> wrapTextLines(Painter& painter, std::string_view text, double maxWidth, double size,
+                                       size_t maxLines) {
+    std::vector<std::string> lines = wrapText(painter, text, maxWidth, size);
+    if (lines.size() <= maxLines) return lines;
+    lines.resize(maxLines);
+    if (maxLines == 0) return lines;
+    std::string& last = lines.back();
+    last += "...";
+    last = shortenToWidth(painter, std::move(last), maxWidth, size, "...", 1, 3);
+    return lines;
+}
+
 void orderByRank(std::vector<RankedMatch>& matches) {
     std::stable_sort(matches.begin(), matches.end(),
                      [](const RankedMatch& a, const RankedMatch& b) { return a.rank < b.rank; });

@@ -15,6 +15,10 @@ const char* entityTypeName(int32_t type);
 // Word wrap to a pixel width at a text size: runs of blanks collapse, a line feed ends a line
 // (an empty one too), and a word wider than the width stands alone on its line.
 std::vector<std::string> wrapText(Painter& painter, std::string_view text, double maxWidth, double size);
+// The same, kept to maxLines: when more would follow, the last line kept ends in "..." (shortened
+// to the width), so that a box too small for a text says that it goes on.
+std::vector<std::string> wrapTextLines(Painter& painter, std::string_view text, double maxWidth, double size,
+                                       size_t maxLines);
 
 // A ranked match of a search: a lower rank is better; index names the entry matched.
 struct RankedMatch {

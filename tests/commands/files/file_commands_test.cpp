@@ -103,6 +103,59 @@ TEST_F(FileCommands, SaveAndOpenRoundTripThroughTheEditor) {
     EXPECT_TRUE(ed->undoStack.empty());
 }
 
+// The drawing is modified whenever it differs from what was last saved or opened: an undo back
+// to the saved state clears the mark, an undo past it or a redo sets it.
+TEST_F(FileCommands, UndoAfterASaveMarksTheDrawingModified) {
+    host.answers = {at("planta")};
+    line("LINHA");
+    line("0,0");
+    line("10,0");
+    line("");
+    ASSERT_EQ(ed->doc.entities.size(), 1u);
+    line("SALVARCOMO");
+    ASSERT_FALSE(ed->modified);
+
+    line("U"); // the line goes: the drawing no longer matches its file
+    EXPECT_EQ(ed->doc.entities.size(), 0u);
+    EXPECT_TRUE(ed->modified);
+    EXPECT_EQ(host.title, std::string("Gardelmoran 3D - ") + at("planta.kzd") + " *");
+    line("REFAZER"); // back to what was saved
+    EXPECT_EQ(ed->doc.entities.size(), 1u);
+    EXPECT_FALSE(ed->modified);
+    EXPECT_EQ(host.title, std::string("Gardelmoran 3D - ") + at("planta.kzd"));
+
+    // A second line after the save, undone: the drawing is the saved one again; redone: modified.
+    line("LINHA");
+    line("0,5");
+    line("10,5");
+    line("");
+    EXPECT_TRUE(ed->modified);
+    line("U");
+    EXPECT_FALSE(ed->modified);
+    line("U");
+    EXPECT_TRUE(ed->modified);
+    line("REFAZER");
+    EXPECT_FALSE(ed->modified);
+    line("REFAZER");
+    EXPECT_TRUE(ed->modified);
+}
+
+// A clipboard key pressed while a polyline is under way ends PLINE as Escape does: the polyline
+// stays, and only then does the clipboard command start.
+TEST_F(FileCommands, ClipboardKeysInsideACommandKeepWhatItMade) {
+    for (kz::Key k : {kz::Key::CtrlC, kz::Key::CtrlShiftC, kz::Key::CtrlX, kz::Key::CtrlV, kz::Key::CtrlShiftV}) {
+        ed->doc.entities.clear();
+        line("PLINE");
+        line("0,0");
+        line("10,0");
+        ed->keyDown(k);
+        ed->keyDown(kz::Key::Esc);
+        ASSERT_EQ(ed->doc.entities.size(), 1u) << int(k);
+        EXPECT_EQ(ed->doc.entities.items()[0].vertices.size(), 2u) << int(k);
+        EXPECT_FALSE(ed->activeCommand) << int(k);
+    }
+}
+
 // A number no file can hold is written as 0, and saving says so instead of keeping it silent.
 TEST_F(FileCommands, SavingANumberThatIsNotFiniteWarns) {
     const int32_t id = addLine();

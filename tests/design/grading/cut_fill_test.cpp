@@ -157,7 +157,11 @@ TEST_F(CutFill, TheDialogOffersTheSurfacesThatAreNoMaps) {
 TEST_F(CutFill, OkMeasuresMapsAndRecordsTheDefinitionOnce) {
     addFlat("TN", 0, 0, 10, 10, 100);
     addFlat("PROJ", 0, 0, 10, 10, 102);
-    confirm("TN", "PROJ", "1,25", "abc");
+    confirm("TN", "PROJ", "1,25", "abc"); // a word is refused, the window stays open
+    EXPECT_EQ(lastLine(), "Valor invalido em \"Fator de aterro\": \"abc\" nao e um numero.");
+    ASSERT_NE(dialog(), nullptr);
+    ed->closeDialog();
+    confirm("TN", "PROJ", "1,25", ""); // an empty factor is 1
     EXPECT_EQ(lastLine(),
               "Mapa VOL-PROJ x TN: corte 0.0 m3, aterro 200.0 m3, liquido (corte - aterro) -200.0 m3. LEGENDA mostra as faixas.");
     ASSERT_EQ(ed->doc.volumeRows.size(), 1u);

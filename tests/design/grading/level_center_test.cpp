@@ -367,7 +367,7 @@ TEST_F(LevelCenter, AreasNumberedAfterTheLevelledSurfacesAndTabulated) {
     EXPECT_EQ(t.layer, "NIVELAMENTO");
     EXPECT_EQ(
         t.headers,
-        (std::vector<std::string>{"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}));
+        (std::vector<std::string>{"Superf\xC3\xAD" "cie", "\xC3\x81rea (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "L\xC3\xADquido"}));
     EXPECT_EQ(t.widths, (std::vector<double>{11, 9, 9, 9, 9, 9}));
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[2], (std::vector<std::string>{"TOTAL", "", "", "800.0", "0.0", "800.0"}));

@@ -71,7 +71,7 @@ TEST_F(VolumeTable, RowsTotalAndWhatCouldNotBeComputed) {
                         "\"SUMIU\" nao encontrada"));
     for (const char* t : {"QUADRO DE VOLUMES",
                           "Fator C/A",
-                          "Liquido (m3)",
+                          "L\xC3\xADquido (m3)",
                           "Guardado",
                           "PROJ",
                           "1.25 / 0.90",

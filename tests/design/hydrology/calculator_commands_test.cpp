@@ -148,8 +148,11 @@ TEST_F(Calculators, RationalCasesThroughTheDialog) {
          {"Tempo de concentracao (Kirpich): tc = 23.49 min (L = 1000.0 m, H = 10.00 m)",
           "Intensidade pela IDF: i = 42.57 mm/h (T = 10 anos, t = 23.49 min)",
           "METODO RACIONAL: C = 0.60, i = 42.57 mm/h, A = 1.0000 ha  ->  Q = 0.0710 m3/s (71.0 L/s)"}},
-        // A typed 2 minutes is raised to 5; a bad intensity text counts as 0, a bad area keeps 1.
+        // A word in a number field is refused: the window stays open and says which field.
         {{{0, "abc"}, {2, "x"}, {4, "1000"}, {7, "1"}, {9, "2"}},
+         {"Valor invalido em \"Area da bacia A (ha)\": \"abc\" nao e um numero."}},
+        // A typed 2 minutes is raised to 5; an empty intensity counts as 0, an empty area keeps 1.
+        {{{0, ""}, {2, ""}, {4, "1000"}, {7, "1"}, {9, "2"}},
          {"tc adotado = 5 min (minimo usual).", "Intensidade pela IDF: i = 200.00 mm/h (T = 10 anos, t = 5.00 min)",
           "METODO RACIONAL: C = 0.60, i = 200.00 mm/h, A = 1.0000 ha  ->  Q = 0.3333 m3/s (333.3 L/s)"}},
         // Over 200 ha: computed, with the warning.
@@ -164,8 +167,9 @@ TEST_F(Calculators, RationalCasesThroughTheDialog) {
         for (const auto& [i, v] : c.fields) top().fields[i].value = v;
         const size_t from = ed->history.size();
         ed->dialogAction("dlg:ok");
-        EXPECT_TRUE(ed->dialogs.empty());
+        EXPECT_EQ(ed->dialogs.empty(), c.lines.front().rfind("Valor invalido", 0) != 0);
         EXPECT_EQ(printedSince(from), c.lines);
+        ed->dialogs.clear();
     }
     // The intensity and the time are never stored as computed: the next run computes them again.
     EXPECT_EQ(kz::hydrologyCalculators().rational.intensity, 50);
@@ -238,7 +242,11 @@ TEST_F(Calculators, ManningDialogContractAndBounds) {
     top().fields[0].value = "Sarjeta triangular";
     top().fields[3].value = "0";
     top().fields[6].value = "0";
-    top().fields[5].value = "nada"; // keeps 0.5
+    top().fields[5].value = "nada"; // refused: the window stays
+    ed->dialogAction("dlg:ok");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_TRUE(top().fields[5].invalid);
+    top().fields[5].value = ""; // keeps 0.5
     const size_t from = ed->history.size();
     ed->dialogAction("dlg:ok");
     const std::vector<std::string> want = {

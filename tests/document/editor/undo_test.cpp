@@ -165,7 +165,7 @@ TEST_F(UndoTest, EmptyStacksSayNothingToDoAndChangeNothing) {
     EXPECT_GT(ed.documentStamp, stamp); // printing advances the stamps, the drawing is unchanged
 }
 
-TEST_F(UndoTest, PushMarksModifiedAndTitlesWhileUndoAndRedoLeaveTheFlag) {
+TEST_F(UndoTest, PushMarksModifiedAndUndoAndRedoSayWhetherTheDrawingDiffersFromTheSavedOne) {
     Editor ed;
     TitleHost host;
     ed.host = &host;
@@ -177,12 +177,19 @@ TEST_F(UndoTest, PushMarksModifiedAndTitlesWhileUndoAndRedoLeaveTheFlag) {
     EXPECT_EQ(ed.displayStamp, disp + 1);
     EXPECT_EQ(host.title, "Gardelmoran 3D - Desenho1 *");
 
-    ed.modified = false;
+    // Undo goes back to the drawing as it was made (not modified), redo to the changed one.
     ed.undo();
     EXPECT_FALSE(ed.modified);
-    ed.modified = true;
+    EXPECT_EQ(host.title, "Gardelmoran 3D - Desenho1");
     ed.redo();
     EXPECT_TRUE(ed.modified);
+    EXPECT_EQ(host.title, "Gardelmoran 3D - Desenho1 *");
+    // Once saved, every step differs from the drawing in the file.
+    ed.markSaved();
+    ed.undo();
+    EXPECT_TRUE(ed.modified);
+    ed.redo();
+    EXPECT_FALSE(ed.modified);
     EXPECT_EQ(ed.revision, revision + 1);
 
     ed.doc.filePath = "C:\\obras\\lote.kzd";

@@ -26,7 +26,7 @@ struct AccentState {
 };
 
 TEST(Accents, WordTableIsWellFormed) {
-    ASSERT_EQ(kz::detail::kAccentWordCount, 407u);
+    ASSERT_EQ(kz::detail::kAccentWordCount, 408u);
     std::set<std::string> keys;
     int selfMapped = 0;
     for (size_t i = 0; i < kz::detail::kAccentWordCount; ++i) {
@@ -51,6 +51,11 @@ TEST(Accents, AccentWordTableSpotChecksAndSuffixRules) {
         {"Area", "Área"},
         {"AREA", "AREA"},
         {"aRea", "aRea"},
+        {"DESCRICAO", "DESCRI\xC3\x87\xC3\x83O"},
+        {"PERIMETRO", "PER\xC3\x8DMETRO"},
+        {"NAO", "N\xC3\x83O"},
+        {"PE", "PE"}, // two capitals: an abbreviation (a state, a unit)
+        {"AReA", "AReA"},
         {"nao", "não"},
         {"Nao", "Não"},
         {"antihorario", "anti-horário"},
@@ -138,13 +143,13 @@ TEST(Accents, SwitchesTurnAccentuationOff) {
     EXPECT_EQ(kz::accentuate("Nova area"), "Nova área");
 }
 
-TEST(Accents, CacheSkipsCapitalTextsAndEmptiesPastItsLimit) {
+TEST(Accents, CacheSkipsTextsWithoutLettersAndEmptiesPastItsLimit) {
     AccentState keep;
     kz::processState().accentsEnabled = true;
     kz::processState().accentSuppressDepth = 0;
 
     const size_t before = kz::accentCacheSize();
-    EXPECT_EQ(kz::accentuate("SOMENTE MAIUSCULAS 12"), "SOMENTE MAIUSCULAS 12");
+    EXPECT_EQ(kz::accentuate("12 - 34 (5)"), "12 - 34 (5)");
     EXPECT_EQ(kz::accentCacheSize(), before);
 
     // Fill the cache to exactly 20001 entries with texts no other test uses.

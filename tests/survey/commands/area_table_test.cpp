@@ -42,9 +42,9 @@ TEST_F(AreaTable, SubdivisionWithATract) {
     const size_t from = mark();
     answer({"QUADROAREAS", "10,10"});
     const kz::TableSpec t = table();
-    EXPECT_EQ(t.title, "QUADRO DE AREAS");
+    EXPECT_EQ(t.title, "QUADRO DE \xC3\x81REAS");
     EXPECT_EQ(t.layer, "LEV-TABELAS");
-    EXPECT_EQ(t.headers, (std::vector<std::string>{"Discriminacao", "Quant.", "Area (m2)", "%"}));
+    EXPECT_EQ(t.headers, (std::vector<std::string>{"Discrimina\xC3\xA7\xC3\xA3o", "Quant.", "\xC3\x81rea (m2)", "%"}));
     const Rows expected = {
         {"Lotes", "2", "400,00", "40,00 %"},
         {"Sistema viario", "1", "200,00", "20,00 %"},

@@ -242,7 +242,7 @@ TEST_F(EarthworkCommands, BrucknerDrawsTheCorridorDiagramAndTable) {
     const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
     for (const char* t : {"C1  V=100 m3  DMT=15 m", "C2  V=100 m3  DMT=5 m", "0+0", "1+0", "2+0",
                           "DIAGRAMA DE BRUCKNER - corredor COR-7 (fh 1.00, escala vertical 1 m = 14 m3)",
-                          "DISTRIBUICAO DE TERRAPLENAGEM", "corte -> aterro (avante)", "aterro <- corte (re)", "1500",
+                          "DISTRIBUI\xC3\x87\xC3\x83O DE TERRAPLENAGEM", "corte -> aterro (avante)", "aterro <- corte (re)", "1500",
                           "Falta", "emprestimo", "corte 100.0 / aterro 200.0", "1+10.00"})
         EXPECT_TRUE(has(t)) << t;
 }
@@ -317,7 +317,7 @@ TEST_F(EarthworkCommands, ServiceNoteTableAndCsv) {
                           "A = aterro).");
     bool title = false;
     for (const kz::Entity& e : ed->doc.entities)
-        title = title || e.text == "NOTA DE SERVICO DE TERRAPLENAGEM - EIXO-1 (plataforma 2 x 4.50 m, i -2.0 %, corte "
+        title = title || e.text == "NOTA DE SERVI\xC3\x87O DE TERRAPLENAGEM - EIXO-1 (plataforma 2 x 4.50 m, i -2.0 %, corte "
                                    "1.00:1, aterro 1.50:1)";
     EXPECT_TRUE(title);
     EXPECT_GT(countOn("LEV-TABELAS"), 40u);

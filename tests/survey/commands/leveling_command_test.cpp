@@ -72,7 +72,7 @@ TEST_F(Leveling, UpdatesByNumberOrDescriptionAndDrawsTables) {
     EXPECT_FALSE(ed->doc.surfaces[0].vertices.empty()); // rebuilt from the three points
     bool title = false, closure = false;
     for (const kz::Entity& e : ed->doc.entities) {
-        title = title || (e.layer == "LEV-TABELAS" && e.text == "NIVELAMENTO GEOMETRICO - loop");
+        title = title || (e.layer == "LEV-TABELAS" && e.text == "NIVELAMENTO GEOM\xC3\x89TRICO - loop");
         closure = closure || (e.layer == "LEV-TABELAS" && e.text == "FECHAMENTO DO NIVELAMENTO");
     }
     EXPECT_TRUE(title);

@@ -10,6 +10,7 @@
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/accents.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
@@ -90,7 +91,7 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
         kz::drawCoordinateTable(*ed, rec, sheet, {10, 20}, 2, 5, 6, c.available);
         size_t vertexCells = 0;
         for (const Op* op : texts(rec))
-            if (op->text.rfind("V", 0) == 0 && op->text != "Vertice") ++vertexCells;
+            if (op->text.rfind("V", 0) == 0 && op->text != "V\xC3\xA9rtice") ++vertexCells;
         EXPECT_EQ(vertexCells, c.rows);
         const Op* note = textOp(rec, "... +");
         if (*c.note) {
@@ -129,9 +130,9 @@ TEST_F(SurveySession, EveryTableNamesTheDrawingsOwnSystem) {
     } cases[] = {
         {"SIRGAS 2000", 0, 0, 0, "SIRGAS 2000 / UTM", "QUADRO DE COORDENADAS - SIRGAS 2000 / UTM"},
         {"SAD69", 0, 1, 0, "SAD69 / UTM", "QUADRO DE COORDENADAS - SAD69 / UTM"},
-        {"Corrego Alegre, rural", 0, 2, 1, "Corrego Alegre / UTM", "QUADRO DE COORDENADAS - Corrego Alegre / UTM"},
+        {"Corrego Alegre, rural", 0, 2, 1, "C\xC3\xB3rrego Alegre / UTM", "QUADRO DE COORDENADAS - C\xC3\xB3rrego Alegre / UTM"},
         {"no georeference", 9, 0, 0, "sistema local", "QUADRO DE COORDENADAS - sistema local"},
-        {"SIGEF model", 0, 0, 2, "SIRGAS 2000 (SGL)", "QUADRO DE VERTICES - SIRGAS 2000 (SGL)"},
+        {"SIGEF model", 0, 0, 2, "SIRGAS 2000 (SGL)", "QUADRO DE V\xC3\x89RTICES - SIRGAS 2000 (SGL)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +174,8 @@ TEST_F(SurveySession, EveryTableNamesTheDrawingsOwnSystem) {
         std::string named;
         for (const auto& [label, value] : data.fields)
             if (label == "Sistema") named = value;
-        const std::string namedFirst = c.kind == 9 ? "Sistema local" : kz::datumName(c.datum);
+        // The datum's name in correct Portuguese ("C\xC3\xB3rrego Alegre"), as the memorial writes it.
+        const std::string namedFirst = c.kind == 9 ? "Sistema local" : kz::accentuate(kz::datumName(c.datum));
         EXPECT_EQ(named.rfind(namedFirst, 0), 0u) << named;
     }
 }
@@ -322,7 +324,7 @@ TEST_F(SurveySession, PlanPageIsTheSheetAsPlotted) {
         };
         auto showsPart = [&](const std::string& text) { return page.content.find(text) != std::string::npos; };
         EXPECT_TRUE(showsPart("(PLANTA DO IMOVEL")) << "title block";
-        EXPECT_EQ(shows("DATUM / PROJECAO"), c.frame == 4);
+        EXPECT_EQ(showsPart("(DATUM / PROJE"), c.frame == 4);
         EXPECT_EQ(shows("SAD69 / UTM"), c.frame == 4) << "the drawing's system in the title block";
         EXPECT_TRUE(shows("QUADRO DE COORDENADAS")) << "coordinate table";
         EXPECT_TRUE(showsPart("m   -   SAD69 / UTM) Tj"));
@@ -347,7 +349,7 @@ TEST(MemorialRtf, EscapesAndTable) {
     EXPECT_NE(rtf.find("\\cellx1969"), std::string::npos); // 16 / 78 x 9600, rounded
     EXPECT_NE(rtf.find("\\cellx9600"), std::string::npos);
     EXPECT_NE(rtf.find("\\pard\\intbl 2\\cell\\pard\\intbl \\cell\\row"), std::string::npos);
-    EXPECT_NE(rtf.find("Responsavel tecnico\\par \\par \\par}"), std::string::npos);
+    EXPECT_NE(rtf.find("Respons\\'e1vel t\\'e9cnico\\par \\par \\par}"), std::string::npos);
 }
 
 TEST(MemorialDialogParts, PreparedNeighbours) {
@@ -478,6 +480,33 @@ TEST_F(SurveySession, MemorialWithDialogsOpensTheFormAndCancelStoresNothing) {
     ed->dialogs.back()->onOk(*ed, *ed->dialogs.back());
     EXPECT_TRUE(printedSince(from, "Memorial cancelado."));
     ed->dialogs.clear();
+    ed->host = nullptr;
+}
+
+// The file named on the Saida tab is the one written: no second question for it. With its plan
+// page the memorial shows its progress from the start and ends it.
+TEST_F(SurveySession, MemorialAsksForItsFileOnlyWhenTheFormNamesNone) {
+    struct ProgressHost : DialogHost {
+        std::vector<int> percents;
+        void showProgress(const std::string&, int percent) override { percents.push_back(percent); }
+    };
+    TempFolder folder;
+    ProgressHost host;
+    ed->host = &host;
+    const int32_t id = addRing(ed->doc, 5, 40);
+    ed->selection = {id};
+    line("MEMORIAL");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    kz::Dialog& d = *ed->dialogs.back();
+    const std::string pdf = folder / "sitio.pdf";
+    d.fields[19].value = pdf; // typed, not browsed
+    for (size_t i = 20; i < d.fields.size(); ++i) d.fields[i].value.assign(1, i == 24 ? '1' : '0'); // 24: the plan page
+    ed->dialogAction("dlg:ok");
+    EXPECT_TRUE(host.titles.empty());
+    ASSERT_GE(host.percents.size(), 3u);
+    EXPECT_EQ(host.percents.front(), 5);
+    EXPECT_EQ(host.percents.back(), -1);
+    EXPECT_EQ(readWhole(folder.path() / "sitio.pdf").rfind("%PDF-1.4", 0), 0u);
     ed->host = nullptr;
 }
 

@@ -161,17 +161,17 @@ TEST(MemorialText, TheWorkedSquare) {
     EXPECT_EQ(m.error, "");
     const std::string az = kDeg + "00'00\"";
     EXPECT_EQ(m.description,
-              "Inicia-se a descricao deste perimetro no vertice V1, de coordenadas N 2.000,00 m e E 1.000,00 m; deste, "
-              "segue confrontando com Rua A, com azimute de 0" + az + " e distancia de 50,00 m, ate o vertice V2, de "
+              "Inicia-se a descri\xC3\xA7\xC3\xA3o deste per\xC3\xADmetro no v\xC3\xA9rtice V1, de coordenadas N 2.000,00 m e E 1.000,00 m; deste, "
+              "segue confrontando com Rua A, com azimute de 0" + az + " e dist\xC3\xA2ncia de 50,00 m, at\xC3\xA9 o v\xC3\xA9rtice V2, de "
               "coordenadas N 2.050,00 m e E 1.000,00 m; deste, segue confrontando com Lote 5, com azimute de 90" + az +
-              " e distancia de 50,00 m, ate o vertice V3, de coordenadas N 2.050,00 m e E 1.050,00 m; deste, segue com "
-              "azimute de 180" + az + " e distancia de 50,00 m, ate o vertice V4, de coordenadas N 2.000,00 m e E "
-              "1.050,00 m; deste, segue com azimute de 270" + az + " e distancia de 50,00 m, ate o vertice V1, ponto "
-              "inicial da descricao deste perimetro.");
+              " e dist\xC3\xA2ncia de 50,00 m, at\xC3\xA9 o v\xC3\xA9rtice V3, de coordenadas N 2.050,00 m e E 1.050,00 m; deste, segue com "
+              "azimute de 180" + az + " e dist\xC3\xA2ncia de 50,00 m, at\xC3\xA9 o v\xC3\xA9rtice V4, de coordenadas N 2.000,00 m e E "
+              "1.050,00 m; deste, segue com azimute de 270" + az + " e dist\xC3\xA2ncia de 50,00 m, at\xC3\xA9 o v\xC3\xA9rtice V1, ponto "
+              "inicial da descri\xC3\xA7\xC3\xA3o deste per\xC3\xADmetro.");
     EXPECT_EQ(m.title, "MEMORIAL DESCRITIVO");
     ASSERT_EQ(m.fields.size(), 3u); // all header texts empty
-    EXPECT_EQ(field(m, "Area"), "2.500,00 m\xC2\xB2");
-    EXPECT_EQ(field(m, "Perimetro"), "200,00 m");
+    EXPECT_EQ(field(m, "\xC3\x81rea"), "2.500,00 m\xC2\xB2");
+    EXPECT_EQ(field(m, "Per\xC3\xADmetro"), "200,00 m");
     // A drawing without a coordinate system is named for what it is, not zone 23.
     EXPECT_EQ(field(m, "Sistema"), "Sistema local do desenho (sem georreferenciamento)");
     EXPECT_EQ(m.placeDate, "____ de ______________ de ______.");
@@ -196,8 +196,8 @@ TEST(MemorialText, ModelsAndSystems) {
         {1, 24, 0, "0,2500 ha (2.500,00 m\xC2\xB2)", "SIRGAS 2000 - UTM fuso 24S, MC -39\xC2\xB0",
          "Meridiano Central -39\xC2\xB0 WGr, fuso 24,"},
         {0, 22, 1, "2.500,00 m\xC2\xB2", "SAD69 - UTM fuso 22S, MC -51\xC2\xB0", "tendo como Datum o SAD69,"},
-        {1, 23, 2, "0,2500 ha (2.500,00 m\xC2\xB2)", "Corrego Alegre - UTM fuso 23S, MC -45\xC2\xB0",
-         "tendo como Datum o Corrego Alegre,"},
+        {1, 23, 2, "0,2500 ha (2.500,00 m\xC2\xB2)", "C\xC3\xB3rrego Alegre - UTM fuso 23S, MC -45\xC2\xB0",
+         "tendo como Datum o C\xC3\xB3rrego Alegre,"},
     };
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.system);
@@ -211,7 +211,7 @@ TEST(MemorialText, ModelsAndSystems) {
         const int32_t id = addPolyline(doc, {{500000, 7000000, 0}, {500000, 7000050, 0}, {500050, 7000050, 0},
                                              {500050, 7000000, 0}});
         const auto m = kz::memorialText(doc, kz::memorialVertices(doc, id));
-        EXPECT_EQ(field(m, "Area"), c.area);
+        EXPECT_EQ(field(m, "\xC3\x81rea"), c.area);
         EXPECT_EQ(field(m, "Sistema"), c.system);
         EXPECT_NE(m.closing.find(c.closingPart), std::string::npos) << m.closing;
     }
@@ -225,8 +225,8 @@ TEST(MemorialText, HeaderPlaceAndDecimals) {
     doc.memorial.county = "Campinas";
     doc.memorial.coordDecimals = 7;
     auto m = kz::memorialText(doc, kz::memorialVertices(doc, id));
-    EXPECT_EQ(field(m, "Matricula"), " - 1o CRI");
-    EXPECT_EQ(field(m, "Municipio/UF"), "/SP");
+    EXPECT_EQ(field(m, "Matr\xC3\xAD" "cula"), " - 1o CRI");
+    EXPECT_EQ(field(m, "Munic\xC3\xADpio/UF"), "/SP");
     EXPECT_EQ(field(m, "Comarca"), "Campinas");
     EXPECT_EQ(m.placeDate, "____ de ______________ de ______."); // no municipality, no prefix
     EXPECT_EQ(m.rows[0][1], "1.000,0000");                        // 7 decimals read as 4
@@ -267,7 +267,7 @@ TEST(MemorialText, GeographicPhrasesAndTheSigefModel) {
     ASSERT_EQ(m.columns.size(), 7u);
     EXPECT_EQ(m.rows[0][3], "0,00"); // no geoid property: h is the elevation
     EXPECT_NEAR(m.area, 2500 / (0.9996 * 0.9996), 0.05) << m.area; // the grid area at the central meridian on the ground
-    EXPECT_NE(m.closing.find("Sistema Geodesico Local (SGL)"), std::string::npos);
+    EXPECT_NE(m.closing.find("Sistema Geod\xC3\xA9sico Local (SGL)"), std::string::npos);
     EXPECT_NE(m.description.find(" e Altitude 0,00 m"), std::string::npos);
     doc.meta["GEOIDE:NMEDIO"] = "-5.25 m";
     m = kz::memorialText(doc, kz::memorialVertices(doc, id));

@@ -95,7 +95,7 @@ TEST_P(MemorialTools, TextPagesAndThePlanPage) {
     std::string first;
     for (const std::string& l : section(table_, "text1")) first += l + "\n";
     for (const char* s : {"MEMORIAL DESCRITIVO", "S\xC3\xADtio Boa Vista", "Jos\xC3\xA9 da Concei\xC3\xA7\xC3\xA3o",
-                          "DESCRICAO DO PERIMETRO", "Rua A", "Pagina 1", "Maria Souza"})
+                          "DESCRI\xC3\x87\xC3\x83O DO PER\xC3\x8DMETRO", "Rua A", "P\xC3\xA1gina 1", "Maria Souza"})
         EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
     std::string plan;
     for (const std::string& l : section(table_, "text" + std::to_string(pages))) plan += l + "\n";

@@ -62,6 +62,29 @@ TEST(DialogRecord, DefaultsBuildersAndReaders) {
     EXPECT_THROW(stringList(names, names + 2), std::logic_error);
 }
 
+// A word typed in a number field ("dez") keeps the form open with the field marked, on Enter and on
+// OK alike; a number then confirms it.
+TEST(DialogStack, ANonNumberInANumberFieldKeepsTheFormOpenAndMarksTheField) {
+    auto ed = panelEditor();
+    std::vector<std::string> log;
+    ed->pushDialog(sampleForm(log));
+    for (char c : std::string("dez")) ed->charTyped(uint32_t(c));
+    ed->keyDown(Key::Enter);
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->dialogs.back()->fields[0].value, "dez");
+    EXPECT_TRUE(ed->dialogs.back()->fields[0].invalid);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(ed->history.back(), "Valor invalido em \"Altura\": \"dez\" nao e um numero.");
+    ed->dialogAction("dlg:apply");
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+
+    ed->dialogs.back()->fields[0].value = "10";
+    ed->dialogAction("dlg:ok");
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"ok abc"}));
+}
+
 TEST(DialogStack, OkAndCancelRunTheirCallbacksInOrder) {
     auto ed = panelEditor();
     std::vector<std::string> log;

@@ -102,7 +102,7 @@ TEST_F(InsertDialog, OkStoresTheSettingsAndLeavesTheUserAtTheInsertionPoint) {
     };
     const Case cases[] = {
         {"2", "3", "45", 2, 3, 45},
-        {"0", "-2", "abc", 1, 0, 0},
+        {"0", "-2", "abc", 1, 0, 0}, // a word is refused: the form stays open, its field marked
         {"x", "1,5", "12,5", 1, 1.5, 12.5},
         {"-1", "0", "-90", -1, 0, -90},
     };
@@ -116,6 +116,13 @@ TEST_F(InsertDialog, OkStoresTheSettingsAndLeavesTheUserAtTheInsertionPoint) {
         d.fields[3].value = c.rotation;
         d.fields[4].value = "0";
         ed->dialogAction("dlg:ok");
+        if (!ed->dialogs.empty()) {
+            const bool refused = c.rotation == "abc" || c.scaleX == "x";
+            EXPECT_TRUE(refused);
+            EXPECT_TRUE(top(*ed).fields[c.rotation == "abc" ? 3 : 1].invalid);
+            ed->dialogs.clear();
+            continue;
+        }
         EXPECT_TRUE(ed->dialogs.empty());
         EXPECT_DOUBLE_EQ(ed->blockInsert->scaleX, c.x);
         EXPECT_DOUBLE_EQ(ed->blockInsert->scaleY, c.y);

@@ -94,7 +94,8 @@ TEST(LinetypeDialog, WithNothingSelectedTheChosenLayerTakesTheLinetype) {
     };
     const Case cases[] = {
         {"0", 3, true, "CONTINUOUS", "Camada MURO: tipo de linha CONTINUOUS."}, // 0 keeps the scale
-        {"abc", 3, false, "", nullptr},                                         // so does a word
+        {"abc", 3, false, "BORDER",                                             // a word is refused
+         "Valor invalido em \"Escala global (LTSCALE)\": \"abc\" nao e um numero."},
         {"1,5", 1.5, false, "", nullptr},
     };
     for (const Case& c : cases) {

@@ -135,7 +135,7 @@ TEST(PointTypeDialog, SizesTakeTheRangeOfTheirUnit) {
         {2, false, "150", "Unidades", 150, "Pontos CAD: X, tamanho 150 unid.."},
         {2, false, "9999999999", "Unidades", 9999999999, "Pontos CAD: X, tamanho 9999999999 unid.."},
         {2, false, "1e10", "Unidades", 2, "Pontos CAD: X, tamanho 1e10 unid.."},
-        {500, true, "abc", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."}, // the kept size too
+        {500, true, "abc", "% da tela", 500, "Valor invalido em \"Tamanho\": \"abc\" nao e um numero."}, // refused
     };
     for (const Case& c : cases) {
         auto ed = panelEditor();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace kz::test {
@@ -31,6 +32,53 @@ TEST_F(CommandLineTest, FewLinesSitAtTheBottomOfTheHistory) {
         EXPECT_DOUBLE_EQ(op->b, T + 6 + 0.72 * P + (8 - 5 + k) * P) << k;
         EXPECT_DOUBLE_EQ(op->a, 30 + 14);
     }
+}
+
+// A line wider than the history goes on in further rows, broken at blanks: every word is drawn and
+// no row runs past the history's right edge; the rows of the older lines move up.
+TEST_F(CommandLineTest, LongLinesWrapIntoFurtherRows) {
+    auto ed = panelEditor();
+    ed->windowWidth = 500;
+    ed->cmdRows = 8;
+    ed->fitCommandRows();
+    std::string longLine = "Comandos desta familia:";
+    for (const char* w : {"PLINE", "LINHA", "CIRCULO", "ARCO", "RETANGULO", "POLIGONO", "ELIPSE", "SPLINE", "TEXTO",
+                          "MTEXTO", "HACHURA", "COTA", "ESTILOPL"})
+        longLine += std::string(" ") + w;
+    ed->print("antes");
+    ed->print(longLine);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    const double L = 30, R = 500 - 30, P = ed->cmdFont + 4.5;
+    std::string joined;
+    std::vector<double> baselines;
+    for (const RecPainter::Op& op : p.ops()) {
+        // The history's rows start at its left inset; the prompt and the hints start elsewhere.
+        if (op.kind != RecPainter::kText || op.a != L + 14 || op.text == "antes") continue;
+        EXPECT_LE(op.a + metric.textWidth(op.text, ed->cmdFont), R - 34) << op.text;
+        joined += (joined.empty() ? "" : " ") + op.text;
+        baselines.push_back(op.b);
+    }
+    EXPECT_GE(baselines.size(), 2u);
+    EXPECT_NE(joined.find(longLine), std::string::npos) << joined;
+    const RecPainter::Op* before = findText(p, "antes");
+    ASSERT_NE(before, nullptr);
+    EXPECT_DOUBLE_EQ(before->b, baselines.front() - P);
+    EXPECT_DOUBLE_EQ(before->a, L + 14);
+}
+
+// A command waiting on its file dialog has no prompt yet: the line names it instead of a bare ":".
+TEST_F(CommandLineTest, ACommandWithoutAPromptYetIsNamed) {
+    auto ed = panelEditor();
+    auto cmd = std::make_unique<WaitingCommand>();
+    cmd->name = "ABRIR";
+    ed->activeCommand = std::move(cmd);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    EXPECT_NE(findText(p, "ABRIR: "), nullptr);
+    EXPECT_EQ(findText(p, ": "), nullptr);
 }
 
 TEST_F(CommandLineTest, ScrolledHistoryShowsItsNoteAndEndsEarlier) {

@@ -1,7 +1,9 @@
+#include "core/commands/api/command_catalog.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/accents.h"
+#include "core/document/text/text.h"
 #include "core/host/process_state.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/recording_painter.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +63,84 @@ TEST_F(Accents, TheHistoryShowsWhatWasTypedAsTyped) {
     EXPECT_DOUBLE_EQ(typed->a, head->a + metric.textWidth("Comando: ", ed->cmdFont));
     EXPECT_EQ(ed->history.back(), "Texto: Estao");
     EXPECT_EQ(ed->historyTyped.size(), ed->history.size());
+}
+
+// One rule for the program's words, capitals included: an all-capital word gets its accents as a
+// lower-case one does, a plural ending after "-ção" too; command names and their aliases, which
+// the user types, and two-letter abbreviations stay as they are.
+TEST_F(Accents, CapitalsGetTheirAccentsCommandNamesStay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"COMECAR", "COME\xC3\x87" "AR"},
+        {"DESCRICAO DO PERIMETRO", "DESCRI\xC3\x87\xC3\x83O DO PER\xC3\x8DMETRO"},
+        {"RESPONSAVEL TECNICO", "RESPONS\xC3\x81VEL T\xC3\x89" "CNICO"},
+        {"TITULO", "T\xC3\x8DTULO"},
+        {"COR-1: 2 secao(oes)", "COR-1: 2 se\xC3\xA7\xC3\xA3o(\xC3\xB5" "es)"},
+        {"QUADRO DE AREAS", "QUADRO DE \xC3\x81REAS"},
+        {"Use SUPERFICIE para criar a superficie", "Use SUPERFICIE para criar a superf\xC3\xAD" "cie"},
+        {"Recife/PE", "Recife/PE"},
+        {"AREA_VERDE", "AREA_VERDE"},
+        {"Mixed AreA", "Mixed AreA"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(accentuate(in), out) << in;
+}
+
+// Over every text table of the program: no command name or alias is ever changed, in a catalog
+// description or alone; every word of the accent table gets its accents in capitals as well.
+TEST_F(Accents, EveryTextTableFollowsTheOneRule) {
+    for (const CatalogRow& row : catalogRows()) {
+        const std::string name(row.name);
+        EXPECT_EQ(accentuate(name), name);
+        EXPECT_EQ(accentuate("Use " + name + " antes"), "Use " + name + " antes");
+        std::string alias;
+        for (char c : std::string(row.aliases) + " ") {
+            if (c != ' ') {
+                alias += c;
+                continue;
+            }
+            if (!alias.empty()) {
+                EXPECT_EQ(accentuate(alias), alias) << row.name;
+            }
+            alias.clear();
+        }
+        const std::string described = accentuate(std::string(row.description));
+        for (const CatalogRow& other : catalogRows()) {
+            const std::string word(other.name);
+            const std::string d(row.description);
+            for (size_t at = d.find(word); at != std::string::npos; at = d.find(word, at + 1)) {
+                const bool whole = (at == 0 || !std::isalnum(uint8_t(d[at - 1]))) &&
+                                   (at + word.size() == d.size() || !std::isalnum(uint8_t(d[at + word.size()])));
+                if (whole) {
+                    EXPECT_NE(described.find(word), std::string::npos) << row.name << ": " << word;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < detail::kAccentWordCount; ++i) {
+        const std::string plain = detail::kAccentWords[i].plain;
+        std::string upper = plain;
+        for (char& c : upper) c = char(std::toupper(uint8_t(c)));
+        if (plain.size() < 3 || findCatalogRow(upper) || resolveAlias(upper) != upper) continue;
+        EXPECT_EQ(accentWord(upper), upperUtf8(detail::kAccentWords[i].accented)) << plain;
+    }
+}
+
+// A choice that lists the drawing's own names (styles, surfaces, layers) shows them as stored, as
+// their text fields do; the program's own options still get their accents.
+TEST_F(Accents, ChoicesShowTheDrawingsNamesAsStored) {
+    auto ed = panelEditor();
+    ed->doc.surfaceStyles.emplace_back();
+    ed->doc.surfaceStyles.back().name = "Padrao";
+    auto d = std::make_unique<Dialog>();
+    d->title = "Teste";
+    d->fields.push_back(choiceField("Estilo", {"Padrao", "Curvas"}, "Padrao"));
+    d->fields.push_back(choiceField("Lista", {"Padrao", "Curvas", "Triangulos", "Cotas", "Bordas"}, "Padrao"));
+    d->fields.push_back(choiceField("Modo", {"Area", "Perimetro"}, "Area"));
+    ed->pushDialog(std::move(d));
+    FreshPainter p;
+    ed->paint(p);
+    EXPECT_TRUE(drew(p, "Padrao"));
+    EXPECT_FALSE(drew(p, "Padr\xC3\xA3o"));
+    EXPECT_TRUE(drew(p, "\xC3\x81rea"));
 }
 
 // The group titles of the right-click menu keep their accents when upper-cased.

@@ -5,9 +5,11 @@
 
 #include "core/document/editor/editor.h"
 #include "core/norms/norms_state.h"
+#include "core/paint/recorded_extents.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/shell/norm_alert_panel.h"
 #include "core/ui/startscreen/start_screen_state.h"
+#include "core/ui/view3d/view_cube.h"
 #include "support/editor_session.h"
 
 namespace {
@@ -134,6 +136,47 @@ TEST_F(AlertPanel, Actions) {
                             [](const std::string& l) { return l.rfind("VERIFICARPROJETO (", 0) == 0; }));
     EXPECT_FALSE(kz::normAlertAction(*ed, "alert:other"));
     EXPECT_TRUE(ed->uiAction("alert:close"));
+}
+
+// On a 1366 x 768 screen with both panels open the banner, its buttons and its close box lie clear
+// of the view cube (a click on "Normas" or the close box never lands on the cube), and every call
+// of the cube stays inside the box the banner keeps out of. A long alert text ends in "...".
+TEST_F(AlertPanel, TheBannerKeepsClearOfTheViewCube) {
+    ed->windowWidth = 1366;
+    ed->windowHeight = 768;
+    ed->panel = true;
+    ed->rightPanel = true;
+    ed->startScreen->dismissed = true;
+    ed->norms->alertLevel = 2;
+    ed->norms->alertText = "ALERTA DE ESTABILIDADE - 3 talude(s) fora do perfil DNIT Classe II - ondulado. COR-1: talude "
+                           "de corte 1:0,8 mais ingreme que o limite 1:1,5 do perfil";
+    const kz::Box cube = kz::viewCubeBox(*ed);
+    const kz::RecPainter banner = draw();
+    std::vector<kz::Box> boxes;
+    kz::recordedExtents(banner.ops(), measure, boxes);
+    ASSERT_FALSE(boxes.empty());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].valid()) {
+            EXPECT_FALSE(boxes[i].intersects(cube)) << i;
+        }
+    for (const auto& h : ed->hitRegions) EXPECT_LE(h.x + h.w, cube.xmin) << h.action;
+    bool dots = false;
+    for (const auto& op : banner.ops())
+        dots = dots || (op.kind == kz::RecPainter::kText && op.text.size() > 3 && op.text.substr(op.text.size() - 3) == "...");
+    EXPECT_TRUE(dots);
+
+    kz::RecPainter cubeCalls(measure);
+    ed->drawViewCube(cubeCalls);
+    kz::recordedExtents(cubeCalls.ops(), measure, boxes);
+    kz::Box reach = cube;
+    reach.xmin -= 10, reach.ymin -= 10, reach.xmax += 10, reach.ymax += 10; // pen and smoothing growth
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].valid()) {
+            EXPECT_GE(boxes[i].xmin, reach.xmin) << i;
+            EXPECT_LE(boxes[i].xmax, reach.xmax) << i;
+            EXPECT_GE(boxes[i].ymin, reach.ymin) << i;
+            EXPECT_LE(boxes[i].ymax, reach.ymax) << i;
+        }
 }
 
 } // namespace

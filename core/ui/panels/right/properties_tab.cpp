@@ -82,12 +82,17 @@ const std::vector<PropertyRow>& cachedProperties(const Editor& ed) {
 
 } // namespace
 
+// The band at the panel's bottom that says more rows follow below it.
+constexpr double kMoreBand = 22;
+
 void drawPropertiesTab(Editor& ed, Painter& p, double x, double w, double yc) {
     const UiPalette& pal = uiPalette();
     const double bottom = ed.windowHeight - ed.layout.statusBarHeight;
     const double cx = x + 10, cw = w - 20;
-    p.pushClip(x + 1, yc, w - 2, bottom - yc);
-    ed.hitClip = {x + 1, yc, x + w - 1, bottom};
+    // Under the band of rows that follow nothing is clicked (the limits are the last frame's).
+    const bool more = ed.layout.rightPanelScroll + 0.5 < ed.layout.rightPanelScrollLimit;
+    p.pushClip(x + 1, yc, w - 2, bottom - yc - (more ? kMoreBand : 0));
+    ed.hitClip = {x + 1, yc, x + w - 1, bottom - (more ? kMoreBand : 0)};
     double y = yc + 10 - ed.layout.rightPanelScroll;
     double bx = cx;
     bool inButtons = false;
@@ -144,10 +149,20 @@ void drawPropertiesTab(Editor& ed, Painter& p, double x, double w, double yc) {
         }
     }
     if (inButtons) y += 36;
+    // Scrolled to the end, the band is gone and the last row sits 10 px above the bottom.
     ed.layout.rightPanelScrollLimit = std::max(0.0, y + ed.layout.rightPanelScroll - bottom + 10);
     ed.layout.rightPanelScroll = std::min(ed.layout.rightPanelScrollLimit, ed.layout.rightPanelScroll);
     p.popClip();
     ed.hitClip = Box{};
+    // Rows cut by the panel's bottom: a band says that more follows and where it is brought up.
+    if (ed.layout.rightPanelScroll + 0.5 < ed.layout.rightPanelScrollLimit) {
+        const double top = bottom - kMoreBand;
+        p.fillRect(x + 1, top, w - 2, kMoreBand, pal.panelHeaderFill);
+        p.fillRect(x + 1, top, w - 2, 1, pal.rule);
+        p.setPen(pal.textSecondary, 1.5, false);
+        p.polyline({{cx + 4, top + 9}, {cx + 8, top + 13}, {cx + 12, top + 9}}, false);
+        p.text(cx + 20, top + 15, "mais abaixo - role com o mouse", 10.5, 0, pal.textSecondary);
+    }
 }
 
 } // namespace kz

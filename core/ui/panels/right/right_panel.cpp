@@ -54,7 +54,7 @@ double runningCard(Editor& ed, Painter& p, double cx, double cw, double ct) {
     const std::vector<std::string> lines = wrapText(p, prompt, cw - 24, 12);
     const std::vector<std::string> options = promptOptions(prompt);
     const double nl = double(lines.size());
-    const double hc = 16 * nl + 86 + (options.empty() ? 0 : 34);
+    const double hc = 16 * nl + 86 + (options.empty() ? 0 : 34) + 10; // the buttons clear of the border
     if (framed) {
         fillRoundRect(p, cx, ct, cw, hc, 4, paletteRgb(118, 160, 210));
         fillGradient(p, cx + 1, ct + 1, cw - 2, hc - 2, paletteRgb(250, 252, 255), paletteRgb(220, 233, 250));
@@ -95,8 +95,13 @@ double runningCard(Editor& ed, Painter& p, double cx, double cw, double ct) {
         fillRoundRect(p, ax, yb, bw, 28, 5, hotA ? paletteRgb(70, 160, 245) : pal.accent);
         fillRoundRect(p, bx, yb, bw, 28, 5, hotB ? paletteRgb(180, 70, 60) : paletteRgb(60, 66, 78));
     }
-    centredText(p, ax, bw, yb + 18.5, "Confirmar  (Enter)", 12, framed ? pal.text : kWhite);
-    centredText(p, bx, bw, yb + 18.5, "Cancelar  (Esc)", 12, pal.text);
+    // The key in brackets goes where the button is too narrow for it.
+    auto label = [&p, bw](const char* word, const char* key) {
+        const std::string full = std::string(word) + "  (" + key + ")";
+        return p.textWidth(full, 12) <= bw - 8 ? full : std::string(word);
+    };
+    centredText(p, ax, bw, yb + 18.5, label("Confirmar", "Enter"), 12, framed ? pal.text : kWhite);
+    centredText(p, bx, bw, yb + 18.5, label("Cancelar", "Esc"), 12, pal.text);
     ed.addHit(ax, yb, bw, 28, "rp:enter", "");
     ed.addHit(bx, yb, bw, 28, "rp:esc", "");
     return ct + hc;
@@ -200,17 +205,21 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
     p.setBold(false);
     const std::string tip = commandTooltip(s);
     const size_t ob = tip.find('('), oe = tip.find(')');
-    if (ob != std::string::npos && oe != std::string::npos && oe > ob)
-        p.text(cx + 24 + sw + 12, yr + 43, "atalhos: " + tip.substr(ob + 1, oe - ob - 1), 10.5, 0, pal.green);
+    if (ob != std::string::npos && oe != std::string::npos && oe > ob) {
+        const double ax = cx + 24 + sw + 12;
+        const std::string shortcuts = "atalhos: " + tip.substr(ob + 1, oe - ob - 1);
+        p.text(ax, yr + 43, shortenToWidth(p, shortcuts, cx + cw - ax, 10.5, "...", 1, 3), 10.5, 0, pal.green);
+    }
     double yd = yr + 62;
-    for (const std::string& line : wrapText(p, afterDash(tip), cw, 12)) {
+    // The description in two lines at most, then how the command is used as far as the buttons
+    // leave room; a text cut short ends in "...".
+    const std::vector<std::string> about = wrapTextLines(p, afterDash(tip), cw, 12, 2);
+    for (const std::string& line : about) {
         p.text(cx, yd, line, 12, 0, pal.text);
         yd += 15;
-        if (yd > yr + 80) break;
     }
-    // How the command is used, under its description, as far as the buttons leave room.
-    for (const std::string& line : wrapText(p, commandHint(s), cw, 11.5)) {
-        if (yd > yr + 132) break;
+    const size_t hintRows = yd > yr + 132 ? 0 : size_t((yr + 132 - yd) / 14.5) + 1;
+    for (const std::string& line : wrapTextLines(p, commandHint(s), cw, 11.5, hintRows)) {
         p.text(cx, yd, line, 11.5, 0, pal.textSecondary);
         yd += 14.5;
     }

@@ -319,6 +319,48 @@ TEST_F(RightPanelTest, ALispRoutineAskingShowsTheCommandItRuns) {
     EXPECT_NE(findHit(*ed, "rp:run:MEUTRECHO"), nullptr);
 }
 
+// The running command's card on a 1366 x 768 screen, with and without option chips: the two
+// buttons lie inside the card clear of its border, and each label inside its button.
+TEST_F(RightPanelTest, TheRunningCardHoldsItsButtonsAndTheirLabels) {
+    for (const char* prompt : {"Primeiro ponto", "Proximo ponto [Fechar/Desfazer]"}) {
+        auto ed = openPanel();
+        ed->windowWidth = 1366;
+        ed->windowHeight = 768;
+        ed->fitCommandRows();
+        auto cmd = std::make_unique<WaitingCommand>();
+        cmd->name = "PLINE";
+        cmd->prompt = prompt;
+        ed->activeCommand = std::move(cmd);
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->drawRightPanel(p);
+        const RecPainter::Op* head = findText(p, "EM EXECUÇÃO");
+        ASSERT_NE(head, nullptr);
+        const double cardX = head->a - 24, cardTop = head->b - 19;
+        Box card;
+        for (const RecPainter::Op& op : p.ops()) {
+            if (op.kind != RecPainter::kFillPolygon || op.points.empty()) continue;
+            Box b;
+            for (Vec2 q : op.points) b.add(q);
+            if (std::abs(b.xmin - cardX) < 1 && std::abs(b.ymin - cardTop) < 1 && b.ymax - b.ymin > 60) card = b;
+        }
+        ASSERT_TRUE(card.valid()) << prompt;
+        for (const char* action : {"rp:enter", "rp:esc"}) {
+            const HitRegion* button = findHit(*ed, action);
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(button->x, card.xmin + 4) << prompt;
+            EXPECT_LE(button->x + button->w, card.xmax - 4) << prompt;
+            EXPECT_LE(button->y + button->h, card.ymax - 4) << prompt << " " << action;
+            bool labelInside = false;
+            for (const RecPainter::Op& op : p.ops())
+                if (op.kind == RecPainter::kText && (op.text.rfind("Confirmar", 0) == 0 || op.text.rfind("Cancelar", 0) == 0) &&
+                    op.a >= button->x && op.a <= button->x + button->w)
+                    labelInside = op.a + metric.textWidth(op.text, 12) <= button->x + button->w;
+            EXPECT_TRUE(labelInside) << prompt << " " << action;
+        }
+    }
+}
+
 TEST_F(RightPanelTest, ChipsThatDoNotFitAreCutWithoutMovingTheButtons) {
     const auto confirmTop = [](const std::string& prompt, size_t& chips) {
         auto ed = openPanel();
@@ -375,7 +417,19 @@ TEST_F(RightPanelTest, TallContentScrollsAndAnOversizedOffsetIsReducedInTheSameF
     ed->drawRightPanel(p);
     const double limit = ed->layout.rightPanelScrollLimit;
     ASSERT_GT(limit, 0);
-    // The bottom of the content lies 10 px above the status bar once scrolled to the end.
+    // Rows cut by the bottom: the next frame says that more follows, below the last row shown.
+    ed->hitRegions.clear();
+    RecPainter cut(metric);
+    ed->drawRightPanel(cut);
+    const RecPainter::Op* more = findText(cut, "mais abaixo - role com o mouse");
+    ASSERT_NE(more, nullptr);
+    EXPECT_GT(more->b, ed->windowHeight - ed->layout.statusBarHeight - 22);
+    for (const HitRegion& h : ed->hitRegions)
+        if (h.action.rfind("rp:", 0) == 0) {
+            EXPECT_LE(h.y, ed->windowHeight - ed->layout.statusBarHeight - 22) << h.action;
+        }
+    // The bottom of the content lies 10 px above the status bar once scrolled to the end, where
+    // nothing more follows.
     ed->layout.rightPanelScroll = limit + 500;
     ed->hitRegions.clear();
     RecPainter scrolled(metric);
@@ -384,6 +438,7 @@ TEST_F(RightPanelTest, TallContentScrollsAndAnOversizedOffsetIsReducedInTheSameF
     ed->hitRegions.clear();
     RecPainter atEnd(metric);
     ed->drawRightPanel(atEnd);
+    EXPECT_EQ(findText(atEnd, "mais abaixo - role com o mouse"), nullptr);
     const HitRegion* clear = findHit(*ed, "rp:selclear");
     ASSERT_NE(clear, nullptr);
     EXPECT_NEAR(clear->y + 26 + 8 + 10, ed->windowHeight - ed->layout.statusBarHeight, 1e-9);
