@@ -32,6 +32,17 @@ public:
     std::string saveFileDialog(const std::string& t, const std::string&, const std::string&) override {
         return answer(t);
     }
+    // The filter of a dialog of kinds, the kind selected when it opened, and the one to leave
+    // selected (0: as it opened).
+    std::string kindFilter;
+    int kindOffered = 0, kindChosen = 0;
+    std::string saveFileDialogOfKind(const std::string& t, const std::string& filter, const std::string&,
+                                     int& kind) override {
+        kindFilter = filter;
+        kindOffered = kind;
+        if (kindChosen > 0) kind = kindChosen;
+        return answer(t);
+    }
     void setTitle(const std::string& t) override { title = t; }
     void setClipboardText(const std::string& t) override { clipboard = t; }
     std::string clipboardText() override { return clipboard; }
@@ -150,6 +161,32 @@ TEST_F(FileCommands, TypedNamesGetTheirExtension) {
         EXPECT_EQ(prompt(), "Caminho do arquivo");
         line(at(row.typed));
         EXPECT_TRUE(printed(std::string("Gravado: ") + at(row.written)));
+    }
+}
+
+// EXPDXF's dialog offers R12 and R2000, the setting's version selected; the one left selected
+// is written, and the setting stays as it was.
+TEST_F(FileCommands, ExportDxfOffersBothVersionsTheSettingsFirst) {
+    addLine();
+    const struct {
+        int32_t setting;
+        int chosen; // 0: the dialog's selection kept
+        int offered;
+        const char* version;
+    } rows[] = {{0, 0, 1, "AC1009"}, {1, 0, 2, "AC1015"}, {0, 2, 1, "AC1015"}, {1, 1, 2, "AC1009"}};
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(n);
+        ed->dxfVersion = row.setting;
+        host.kindChosen = row.chosen;
+        const std::string path = at("exportado" + std::to_string(n++) + ".dxf");
+        host.answers = {path};
+        line("EXPDXF");
+        EXPECT_EQ(host.kindFilter, "DXF R12 (*.dxf)|*.dxf|DXF R2000 (*.dxf)|*.dxf");
+        EXPECT_EQ(host.kindOffered, row.offered);
+        EXPECT_TRUE(printed("Gravado: " + path));
+        EXPECT_NE(slurp(path).find(row.version), std::string::npos) << slurp(path).substr(0, 200);
+        EXPECT_EQ(ed->dxfVersion, row.setting);
     }
 }
 
