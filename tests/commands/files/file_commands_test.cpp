@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/shell_fixture.h"
+#include "core/commands/blocks/block_table.h"
 #include "core/commands/files/file_commands.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
@@ -235,6 +236,35 @@ TEST_F(FileCommands, OpeningADxfSaysHowManyObjectsOutsideItsSectionsWereLeftOut)
     EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; 2 objeto(s) fora de uma secao ficaram de fora.");
     kz::importDxfInto(*ed, at("solto.dxf"));
     EXPECT_EQ(lastLine(), "1 entidades importadas; 2 objeto(s) fora de uma secao ficaram de fora.");
+}
+
+// A file cut off inside its ENTITIES section (a copy or a download stopped half-way) opens with
+// what it holds and says that it ended early, where and in which section; so do the import, the
+// sheet template and the block made of a file.
+TEST_F(FileCommands, ADxfCutOffSaysItEndedEarly) {
+    {
+        std::ofstream f(at("cortado.dxf"), std::ios::binary);
+        f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n5\n0\nLINE\n11\n7\n";
+    }
+    const std::string note = "; o arquivo termina antes do fim, na linha 12 dentro da secao ENTITIES (sem ENDSEC nem "
+                             "EOF): pode estar truncado, e so foi lido o que vem antes";
+    EXPECT_TRUE(ed->openDrawing(at("cortado.dxf")));
+    EXPECT_EQ(lastLine(), "DXF importado: 2 entidades" + note + ".");
+    EXPECT_EQ(ed->doc.entities.size(), 2u);
+    kz::importDxfInto(*ed, at("cortado.dxf"));
+    EXPECT_EQ(lastLine(), "2 entidades importadas" + note + ".");
+    EXPECT_EQ(ed->doc.entities.size(), 4u);
+    // Cut right after an ENDSEC: only the EOF is missing.
+    {
+        std::ofstream f(at("sem_eof.dxf"), std::ios::binary);
+        f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n5\n0\nENDSEC\n";
+    }
+    EXPECT_TRUE(ed->openDrawing(at("sem_eof.dxf")));
+    EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; o arquivo termina na linha 10 sem EOF: pode estar truncado.");
+    EXPECT_EQ(kz::insertFileAsBlock(*ed, at("cortado.dxf")), "cortado");
+    bool said = false;
+    for (const std::string& line : ed->history) said = said || line == "Aviso: " + at("cortado.dxf") + ": " + note.substr(2);
+    EXPECT_TRUE(said);
 }
 
 TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {
