@@ -183,6 +183,20 @@ TEST(DmsText, HugeAndNonFiniteAngles) {
     const std::string huge = kz::dmsText(1e300, 2);
     EXPECT_LE(huge.size(), 63u);
     EXPECT_EQ(huge.substr(0, 3), "572");
+    // Where even the count of units of the last decimal passes the range of a double, the
+    // degrees are still written as digits: no minute made of a value that is no number.
+    const struct {
+        double radians;
+        int decimals;
+        const char* start;
+    } beyond[] = {{1e303, 2, "572957795130823"}, {-1e305, 0, "-572957795130823"}, {1e300, 9, "572957795130823"},
+                  {9e305, 1, "515662015617740"}};
+    for (const auto& c : beyond) {
+        const std::string text = kz::dmsText(c.radians, c.decimals);
+        EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.radians << ": " << text;
+        EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos) << c.radians << ": " << text;
+        EXPECT_LE(text.size(), 63u);
+    }
 }
 
 TEST(FmtG6, WritesAsPercentPointSixG) {
