@@ -56,6 +56,8 @@ std::string fmtNumTrim(double value, int decimals) {
     return text;
 }
 
+std::string wholeNumberText(double value) { return formatFixed(std::round(value) + 0.0, 0); }
+
 std::string formatDms(double a) {
     const double degrees = a * 180.0 / kPi;
     // No angle text for these, nor for an angle whose degrees pass the range of a double.

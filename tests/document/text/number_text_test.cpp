@@ -199,6 +199,21 @@ TEST(DmsText, HugeAndNonFiniteAngles) {
     }
 }
 
+// Whole numbers (station counts) written from any double: the same digits a conversion to a
+// 64-bit integer gives within its range, and past it no conversion at all.
+TEST(WholeNumberText, AnyDoubleWithoutAConversionToAnInteger) {
+    struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {12.4, "12"},     {12.5, "13"},  {-2.5, "-3"},  {-0.3, "0"},   {-0.0, "0"},
+        {0, "0"},         {9.3e18, "9300000000000000000"}, {-1e19, "-10000000000000000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},  {std::numeric_limits<double>::infinity(), "inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::wholeNumberText(c.value), c.text) << c.value;
+    EXPECT_EQ(kz::wholeNumberText(1e300).substr(0, 4), "1000");
+}
+
 TEST(FmtG6, WritesAsPercentPointSixG) {
     struct {
         double value;
