@@ -40,6 +40,14 @@ void ecefToGeodetic(const Ellipsoid& el, const Ecef& p, double& lat, double& lon
     const double e2 = el.e2();
     const double rho = std::hypot(p.x, p.y);
     const double lam = std::atan2(p.y, p.x);
+    if (rho < 1e-9) {
+        // On the polar axis the iteration divides zero by zero: the point is at a pole (the
+        // north one for the centre of the earth, as PROJ gives it), its height along the axis.
+        lat = p.z < 0 ? -90.0 : 90.0;
+        lon = lam / kDeg;
+        h = std::fabs(p.z) - el.a * std::sqrt(1 - e2);
+        return;
+    }
     double phi = std::atan2(p.z, rho * (1 - e2));
     for (int pass = 0; pass < 10; ++pass) {
         const double s = std::sin(phi);

@@ -34,6 +34,13 @@ public:
                                        const std::string& defaultExt, const std::string& /*proposedPath*/) {
         return saveFileDialog(title, filter, defaultExt);
     }
+    // A save dialog whose filter lists several kinds of one extension ("DXF R12", "DXF R2000"):
+    // `kind` names the filter selected when it opens (1 for the first) and receives the one the
+    // user left selected. A platform that cannot tell leaves it as it was given.
+    virtual std::string saveFileDialogOfKind(const std::string& title, const std::string& filter,
+                                             const std::string& defaultExt, int& /*kind*/) {
+        return saveFileDialog(title, filter, defaultExt);
+    }
     virtual void repaint() {}
     // Progress of a long piece of work that runs on the interface thread: percent 0..100 while
     // it runs (called again only when the figure changes), a negative percent when it is over.

@@ -56,7 +56,7 @@ ProposedSave splitProposedPath(const std::string& proposedPath) {
 
 std::string WinHost::runFileDialog(bool save, const std::string& title, const std::string& filter,
                                    const std::string& defaultExt, const std::wstring& folder,
-                                   const std::wstring& name) {
+                                   const std::wstring& name, int* kind) {
     const std::wstring filterList = dialogFilter(filter);
     const std::wstring wideTitle = toWide(title);
     const std::wstring extension = toWide(defaultExt);
@@ -67,7 +67,7 @@ std::string WinHost::runFileDialog(bool save, const std::string& title, const st
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner();
     dialog.lpstrFilter = filterList.c_str();
-    dialog.nFilterIndex = 1;
+    dialog.nFilterIndex = kind && *kind >= 1 ? DWORD(*kind) : 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = kPathBuffer;
     dialog.lpstrTitle = wideTitle.c_str();
@@ -82,6 +82,7 @@ std::string WinHost::runFileDialog(bool save, const std::string& title, const st
         chosen = GetOpenFileNameW(&dialog);
     }
     if (!chosen) return {};
+    if (kind) *kind = int(dialog.nFilterIndex);
     path.back() = L'\0';
     return toUtf8(path.data());
 }
@@ -99,6 +100,11 @@ std::string WinHost::saveFileDialog(const std::string& title, const std::string&
                                     const std::string& proposedPath) {
     const ProposedSave proposal = splitProposedPath(proposedPath);
     return runFileDialog(true, title, filter, defaultExt, proposal.folder, proposal.name);
+}
+
+std::string WinHost::saveFileDialogOfKind(const std::string& title, const std::string& filter,
+                                          const std::string& defaultExt, int& kind) {
+    return runFileDialog(true, title, filter, defaultExt, L"", L"", &kind);
 }
 
 // A frame of each window, not a repaint of all of it: each frame finds what changed and draws

@@ -25,6 +25,8 @@ public:
                                const std::string& defaultExt) override;
     std::string saveFileDialog(const std::string& title, const std::string& filter, const std::string& defaultExt,
                                const std::string& proposedPath) override;
+    std::string saveFileDialogOfKind(const std::string& title, const std::string& filter, const std::string& defaultExt,
+                                     int& kind) override;
     void repaint() override;
     // Shown in the title bar, with the wait cursor, while the work runs on the UI thread; the
     // title the window had comes back at the end.
@@ -68,7 +70,8 @@ private:
     bool onUiThread() const { return uiThread != 0 && GetCurrentThreadId() == uiThread; }
     HWND owner() const { return onUiThread() ? mainWindow : nullptr; }
     std::string runFileDialog(bool save, const std::string& title, const std::string& filter,
-                              const std::string& defaultExt, const std::wstring& folder, const std::wstring& name);
+                              const std::string& defaultExt, const std::wstring& folder, const std::wstring& name,
+                              int* kind = nullptr);
 
     std::mutex mutex_;
     std::wstring pendingTitle_;

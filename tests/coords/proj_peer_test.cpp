@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/coords/crs_def.h"
+#include "core/coords/ellipsoid.h"
 #include "core/coords/transverse_mercator.h"
 #include "core/coords/utm_grs80.h"
 #include "support/peer_table.h"
@@ -85,6 +86,40 @@ void checkRows(const PeerTable& table, const std::string& source) {
         SCOPED_TRACE(source + ": " + row);
         checkRow(row);
     }
+}
+
+// Geocentric to geodetic beside PROJ's cart inverse (tests/data/proj/cart.txt): on the polar
+// axis, where an iteration on the latitude divides zero by zero, the point is a pole.
+void checkCartRows(const PeerTable& table, const std::string& source) {
+    ASSERT_TRUE(table.found) << source;
+    EXPECT_GE(table.lines.size(), 40u) << source;
+    for (const std::string& row : table.lines) {
+        SCOPED_TRACE(source + ": " + row);
+        std::istringstream in(row);
+        std::string kind;
+        int datum = 0;
+        kz::Ecef p;
+        double lonRef = 0, latRef = 0, hRef = 0;
+        ASSERT_TRUE(in >> kind >> datum >> p.x >> p.y >> p.z >> lonRef >> latRef >> hRef);
+        ASSERT_EQ(kind, "CART");
+        double lat = 0, lon = 0, h = 0;
+        kz::ecefToGeodetic(kz::ellipsoidOf(datum), p, lat, lon, h);
+        EXPECT_NEAR(lat, latRef, 1e-9);
+        EXPECT_NEAR(lon, lonRef, 1e-9);
+        EXPECT_NEAR(h, hRef, 1e-4);
+    }
+}
+
+TEST(ProjPeer, GeocentricToGeodeticOnAndOffThePolarAxis) {
+    checkCartRows(readPeerTable(dataPath("proj/cart.txt")), "committed table");
+#ifndef _WIN32
+    if (!haveTool("cct") || !haveTool("python3")) GTEST_SKIP() << "cct (proj-bin) not installed";
+    const TempFolder folder;
+    const ToolRun made =
+        runTool("python3 " + quoted(dataPath("proj/make_tables.py").string()) + " " + quoted(folder.text()) + " cart");
+    ASSERT_EQ(made.status, 0) << made.out;
+    checkCartRows(readPeerTable(folder.path() / "cart.txt"), "cct now");
+#endif
 }
 
 TEST(ProjPeer, TheCommittedTableOfCs2cs) {

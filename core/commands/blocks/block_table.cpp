@@ -13,6 +13,7 @@
 #include "core/document/model/entity_fields.h"
 #include "core/document/text/text.h"
 #include "core/io/dxf/dxf_read.h"
+#include "core/io/dxf/dxf_read_notes.h"
 #include "core/io/native/kzd_disk.h"
 
 namespace kz {
@@ -130,6 +131,7 @@ std::string insertFileAsBlock(Editor& editor, const std::string& path) {
         editor.print("; " + error);
         return {};
     }
+    if (const std::string end = dxfEndNote(file); !end.empty()) editor.print("Aviso: " + path + ": " + end.substr(2));
     if (file.entities.empty()) {
         editor.print("O arquivo nao tem entidades CAD para virar bloco.");
         return {};

@@ -24,6 +24,17 @@ constexpr const char* kOpenFilter =
     "LandXML (*.xml)|*.xml";
 constexpr const char* kSaveFilter = "Gardelmoran 3D (*.kzd)|*.kzd|DXF R12 (*.dxf)|*.dxf";
 
+// The two versions the DXF writer makes, in the order of the setting's values (0 R12, 1 R2000).
+constexpr const char* kDxfExportFilter = "DXF R12 (*.dxf)|*.dxf|DXF R2000 (*.dxf)|*.dxf";
+
+// An export in the version asked for, the setting left as it is for the next one.
+void exportDxf(Editor& ed, const std::string& path, int32_t version) {
+    const int32_t setting = ed.dxfVersion;
+    ed.dxfVersion = version > 0 ? 1 : 0;
+    ed.saveDrawing(withExtension(path, {".DXF"}, ".dxf"));
+    ed.dxfVersion = setting;
+}
+
 void saveAsDrawing(Editor& ed, const std::string& path) {
     ed.saveDrawing(withExtension(path, {".KZD", ".DXF"}, ".kzd"));
 }
@@ -42,8 +53,8 @@ const FileCommandRow kPathCommands[] = {
     {"ABRIR", "Abrir desenho", kOpenFilter, false, "", [](Editor& ed, const std::string& p) { ed.openDrawing(p); }},
     {"IMPDXF", "Importar DXF/DWG", "DXF / DWG (*.dxf;*.dwg)|*.dxf;*.dwg|DXF (*.dxf)|*.dxf|DWG (*.dwg)|*.dwg", false, "",
      [](Editor& ed, const std::string& p) { importDxfInto(ed, p); }},
-    {"EXPDXF", "Exportar DXF", "DXF R12 (*.dxf)|*.dxf", true, "dxf",
-     [](Editor& ed, const std::string& p) { ed.saveDrawing(withExtension(p, {".DXF"}, ".dxf")); }},
+    {"EXPDXF", "Exportar DXF", kDxfExportFilter, true, "dxf",
+     [](Editor& ed, const std::string& p) { exportDxf(ed, p, ed.dxfVersion); }},
     {"EXPPONTOS", "Exportar pontos", "Texto (*.txt;*.csv)|*.txt;*.csv", true, "txt",
      [](Editor& ed, const std::string& p) {
          if (writePointFile(p, ed.doc.points))
@@ -133,6 +144,16 @@ std::unique_ptr<Command> cFile(const std::string& name) {
             return false;
         }
         if (!ed.dialogsAllowed()) return true;
+        if (name == "EXPDXF") {
+            // Both versions offered, the setting's selected; the one left selected is written.
+            int kind = ed.dxfVersion > 0 ? 2 : 1;
+            const std::string path = ed.host->saveFileDialogOfKind("Exportar DXF", kDxfExportFilter, "dxf", kind);
+            if (!path.empty()) {
+                exportDxf(ed, path, kind == 2 ? 1 : 0);
+                return false;
+            }
+            return !ed.host->hasFileDialogs();
+        }
         const std::string path = askPath(*ed.host, name);
         if (!path.empty()) {
             runFileAction(ed, name, path);

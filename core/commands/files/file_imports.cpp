@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/io/dxf/dxf_read.h"
+#include "core/io/dxf/dxf_read_notes.h"
 #include "core/io/styles/style_file.h"
 
 namespace kz {
@@ -39,15 +40,7 @@ void importDxfInto(Editor& ed, const std::string& path) {
     if (const size_t n = doc.points.size() - pointsBefore) message += ", " + std::to_string(n) + " pontos COGO";
     if (const size_t n = doc.surfaces.size() - surfacesBefore)
         message += ", " + std::to_string(n) + " superficie(s) TIN";
-    if (doc.skippedPaperObjects)
-        message += "; " + std::to_string(doc.skippedPaperObjects) + " objeto(s) do espaco do papel ficaram de fora";
-    if (doc.discardedInvalidObjects)
-        message += "; " + std::to_string(doc.discardedInvalidObjects) +
-            " objeto(s) com coordenadas invalidas foram descartados";
-    if (doc.skippedInvisibleObjects)
-        message += "; " + std::to_string(doc.skippedInvisibleObjects) + " objeto(s) invisivel(is) ficaram de fora";
-    if (doc.skippedOutsideObjects)
-        message += "; " + std::to_string(doc.skippedOutsideObjects) + " objeto(s) fora de uma secao ficaram de fora";
+    message += dxfReadNotes(doc);
     ed.print(message + ".");
     ed.zoomExtents();
 }

@@ -13,6 +13,7 @@
 #include "core/exchange/exchange_readers.h"
 #include "core/host/host.h"
 #include "core/io/dxf/dxf_read.h"
+#include "core/io/dxf/dxf_read_notes.h"
 #include "core/io/native/kzd_disk.h"
 
 namespace kz {
@@ -126,18 +127,7 @@ bool Editor::openDrawing(const std::string& path) {
         if (fresh.importedPointCount > 0)
             message += ", " + std::to_string(fresh.importedPointCount) + " pontos COGO reconhecidos";
         if (!fresh.surfaces.empty()) message += ", " + std::to_string(fresh.surfaces.size()) + " superficie(s) TIN";
-        if (fresh.skippedPaperObjects > 0)
-            message += "; " + std::to_string(fresh.skippedPaperObjects) +
-                " objeto(s) do espaco do papel (folhas/carimbo) ficaram de fora";
-        if (fresh.discardedInvalidObjects > 0)
-            message += "; " + std::to_string(fresh.discardedInvalidObjects) +
-                " objeto(s) com coordenadas invalidas foram descartados";
-        if (fresh.skippedInvisibleObjects > 0)
-            message +=
-                "; " + std::to_string(fresh.skippedInvisibleObjects) + " objeto(s) invisivel(is) ficaram de fora";
-        if (fresh.skippedOutsideObjects > 0)
-            message +=
-                "; " + std::to_string(fresh.skippedOutsideObjects) + " objeto(s) fora de uma secao ficaram de fora";
+        message += dxfReadNotes(fresh);
         message += ".";
     }
     install(*this, fresh, false);

@@ -56,6 +56,8 @@ std::string fmtNumTrim(double value, int decimals) {
     return text;
 }
 
+std::string wholeNumberText(double value) { return formatFixed(std::round(value) + 0.0, 0); }
+
 std::string formatDms(double a) {
     const double degrees = a * 180.0 / kPi;
     // No angle text for these, nor for an angle whose degrees pass the range of a double.
@@ -124,9 +126,13 @@ std::string dmsText(double a, int decimals) {
             sec += f;
         }
     } else {
-        // Past the exact range the seconds are below a unit's precision anyway.
-        const double whole = std::floor(t / unitsPerSecond / 3600.0);
-        const double s = t / unitsPerSecond - whole * 3600.0;
+        // Past the exact range the seconds are below a unit's precision anyway. Where even the
+        // count of units passes the range of a double (an angle of some 1e300 degrees), the
+        // degrees are all there is to write: split, the count would give a minute that is not a
+        // number, and no int holds that.
+        const bool counted = std::isfinite(t);
+        const double whole = counted ? std::floor(t / unitsPerSecond / 3600.0) : std::floor(degrees);
+        const double s = counted ? t / unitsPerSecond - whole * 3600.0 : 0.0;
         minutes = int(std::clamp(std::floor(s / 60.0), 0.0, 59.0));
         d = formatFixed(whole, 0);
         sec = formatFixed(std::max(0.0, s - minutes * 60.0), n);

@@ -17,6 +17,12 @@ void appendFixed(std::string& out, double value, int decimals);
 // point removed ("12.5", "100"). The minus stays when only zeros are left: -0.0001 with 3 reads "-0".
 std::string fmtNumTrim(double value, int decimals);
 
+// The value rounded to a whole number (halves away from zero) as its digits, for any finite
+// double and without a negative zero ("12", "-3", "0"); "nan", "inf" or "-inf" otherwise. Where a
+// count such as a station number is written, a conversion of the rounded value to an integer
+// type would be undefined past that type's range.
+std::string wholeNumberText(double value);
+
 // Degrees, minutes and tenths of seconds of an angle in radians: 12d30'00.0" for 12.5 degrees.
 // Seconds that would print as 60.0 carry into the minutes, minutes 60 into the degrees. An angle
 // whose degrees are no finite double (beyond about 3e306 radians) reads "inf", "-inf" or "nan".

@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/platform_records.h"
 #include "core/document/view/draw_entity.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/paint/painter.h"
@@ -81,7 +82,7 @@ void drawStations(const Editor& ed, Painter& p, const Alignment& al) {
         if (!labels) continue;
         Vec2 at;
         if (!al.pointAtStation(st, -1.3 * tick, at)) continue;
-        std::string text = numbered ? std::to_string(int64_t(std::round(st / I))) : stationTextShort(st);
+        std::string text = numbered ? wholeNumberText(st / I) : stationTextShort(st);
         Vec2 s = ed.worldToScreen(at);
         p.text(s.x, s.y, text, size, dir + kHalfPi + ed.planRotation, 0xFFB4FF96u);
     }

@@ -102,6 +102,27 @@ struct Conversion {
     }
 };
 
+// What is wrong with the part starts of a shape of `count` points (empty when they are sound):
+// the first part starts at point 0 and every other one after the one before it, before the end.
+// A first start past 0 would leave the points before it in no ring, and starts out of order
+// would give rings of points that are not theirs: such a shape is damaged, not read in part.
+std::string partStartsFault(std::string_view c, int64_t parts, int64_t count) {
+    if (parts == 0) return "indice de parte invalido: " + std::to_string(count) + " pontos em nenhuma parte";
+    int64_t previous = -1;
+    for (int64_t part = 0; part < parts; ++part) {
+        const int64_t first = i32Little(c, 44 + 4 * size_t(part));
+        const std::string which = "a parte " + std::to_string(part + 1) + " comeca no ponto " + std::to_string(first);
+        if (part == 0 && first != 0) return "indice de parte invalido: " + which + ", nao no 0";
+        if (first <= previous)
+            return "indice de parte invalido: " + which + ", nao depois da parte " + std::to_string(part) + " (ponto " +
+                std::to_string(previous) + ")";
+        if (first >= count)
+            return "indice de parte invalido: " + which + ", alem dos " + std::to_string(count) + " pontos";
+        previous = first;
+    }
+    return {};
+}
+
 } // namespace
 
 DbfEncoding dbfEncodingOf(std::string_view cpg) {
@@ -313,17 +334,15 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             if (parts < 0 || count < 0) return fail("contagem negativa");
             if ((c.size() - 44) / 4 < uint64_t(parts) || (c.size() - 44 - 4 * size_t(parts)) / 16 < uint64_t(count))
                 return fail("partes ou pontos fora do registro");
-            if (parts == 0 || count == 0) ++out.emptyCount;
+            if (count == 0) ++out.emptyCount;
             const size_t xyAt = 44 + 4 * size_t(parts), zAt = xyAt + 16 * size_t(count) + 16;
             const bool z = (type == kShapePolylineZ || type == kShapePolygonZ) && zAt + 8 * size_t(count) <= c.size();
             const bool closed = type == kShapePolygon || type == kShapePolygonZ || type == kShapePolygonM;
-            int64_t previous = 0;
-            for (int64_t part = 0; part < parts; ++part) {
+            if (count > 0)
+                if (const std::string wrong = partStartsFault(c, parts, count); !wrong.empty()) return fail(wrong);
+            for (int64_t part = 0; part < parts && count > 0; ++part) {
                 const int64_t first = i32Little(c, 44 + 4 * size_t(part));
                 const int64_t last = part + 1 < parts ? i32Little(c, 44 + 4 * size_t(part + 1)) : count;
-                if (first < previous || first > count || last < first || last > count)
-                    return fail("indice de parte fora dos pontos");
-                previous = first;
                 Entity e = makeEntity(EntPolyline, out.layer);
                 e.closed = closed;
                 e.vertices.reserve(size_t(last - first));

@@ -166,4 +166,14 @@ uint64_t tiffStripRows(double rowsPerStrip, uint64_t height, size_t strips, doub
     return 0;
 }
 
+uint64_t tiffBlockReadBytes(double offset, double count, uint64_t fileSize, uint64_t expected, bool uncompressed) {
+    if (!(count >= 1) || !(offset >= 0) || offset >= double(fileSize)) return 0;
+    const uint64_t at = uint64_t(offset);
+    if (at >= fileSize) return 0;
+    uint64_t n = fileSize - at;
+    if (count < double(n)) n = uint64_t(count);
+    if (uncompressed && n > expected) n = expected;
+    return n;
+}
+
 } // namespace kz

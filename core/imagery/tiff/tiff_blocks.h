@@ -36,6 +36,13 @@ void packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, std::vect
 void undoHorizontalPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowPixels, int samples,
                              int bytesPerSample, bool bigEndian);
 
+// How many bytes of a block to read at `offset`: the directory's byte count, held to what the
+// file holds after the offset (a count declared past the end of the file keeps the bytes that are
+// there: the decoder then says whether they hold the block) and, for uncompressed data, to the
+// `expected` bytes the block covers. 0 when there is nothing to read: a count below 1, an offset
+// that is negative, not a number or at or past the end of the file.
+uint64_t tiffBlockReadBytes(double offset, double count, uint64_t fileSize, uint64_t expected, bool uncompressed);
+
 // The rows of each strip. RowsPerStrip (`rowsPerStrip`, the image height when absent) at or above
 // the height says one strip, yet a file rewritten from one strip may still list several (libtiff
 // chops a large strip into pieces and a later tool may write them with RowsPerStrip 2^32 - 1):

@@ -106,9 +106,53 @@ Geo readGeo(const TiffDirectory& dir) {
     return g;
 }
 
+// CIE L*a*b* to sRGB as libtiff's RGBA interface (and so GDAL) converts it: the white point of
+// the file (D50 when it gives none), the sRGB display's matrix and its gamma table.
+struct LabToRgb {
+    float white[3] = {0, 0, 0};
+    std::vector<float> gun; // colour value for luminosity steps of (100 - 1) / 1500
+};
+
+constexpr int kLabSteps = 1500;
+
+LabToRgb labToRgb(float whiteX, float whiteY) {
+    LabToRgb c;
+    c.white[1] = 100.0F;
+    c.white[0] = whiteX / whiteY * c.white[1];
+    c.white[2] = (1.0F - whiteX - whiteY) / whiteY * c.white[1];
+    c.gun.resize(kLabSteps + 1);
+    const double gamma = 1.0 / double(2.4F);
+    for (int i = 0; i <= kLabSteps; ++i) c.gun[size_t(i)] = 255.0F * float(std::pow(double(i) / kLabSteps, gamma));
+    return c;
+}
+
+void labPixel(const LabToRgb& c, int lightness, int a, int b, uint32_t rgb[3]) {
+    const float L = float(lightness * 257) * 100.0F / 65535.0F;
+    float Y, cby;
+    if (L < 8.856F) {
+        Y = L * c.white[1] / 903.292F;
+        cby = 7.787F * (Y / c.white[1]) + 16.0F / 116.0F;
+    } else {
+        cby = (L + 16.0F) / 116.0F;
+        Y = c.white[1] * cby * cby * cby;
+    }
+    float t = float(a) / 500.0F + cby;
+    const float X = t < 0.2069F ? c.white[0] * (t - 0.13793F) / 7.787F : c.white[0] * t * t * t;
+    t = cby - float(b) / 200.0F;
+    const float Z = t < 0.2069F ? c.white[2] * (t - 0.13793F) / 7.787F : c.white[2] * t * t * t;
+    static const float m[3][3] = {{3.2410F, -1.5374F, -0.4986F}, {-0.9692F, 1.8760F, 0.0416F}, {0.0556F, -0.2040F, 1.0570F}};
+    const float step = (100.0F - 1.0F) / float(kLabSteps);
+    for (int k = 0; k < 3; ++k) {
+        const float lum = std::min(std::max(m[k][0] * X + m[k][1] * Y + m[k][2] * Z, 1.0F), 100.0F);
+        const int i = std::min(kLabSteps, int((lum - 1.0F) / step));
+        rgb[k] = uint32_t(double(c.gun[size_t(i)]) + 0.5);
+    }
+}
+
 struct Layout {
     uint64_t width = 0, height = 0;
     int samples = 1, bits = 8, photometric = 1;
+    LabToRgb lab;
     uint32_t compression = 1;
     int predictor = 1;
     bool tiled = false;
@@ -118,6 +162,55 @@ struct Layout {
     bool hasNodata = false;
     int nodata = 0;
 };
+
+// The photometric interpretations shown are grey, RGB, palette, YCbCr (in JPEG), CMYK and CIE
+// L*a*b*, the last two converted to RGB; every other one is refused by name rather than shown as
+// the raw numbers of another colour space.
+bool checkPhotometric(const TiffDirectory& dir, Layout& L, std::string& error) {
+    const auto refuse = [&](const std::string& what) {
+        error = "TIFF " + what + " (PhotometricInterpretation=" + std::to_string(L.photometric) + ") nao suportado";
+        return false;
+    };
+    switch (L.photometric) {
+    case 0:
+    case 1:
+    case 2:
+    case 6: return true;
+    case 3:
+        L.colorMap = tiffTagValues(dir, 320);
+        if (L.colorMap.size() < 3 || L.colorMap.size() % 3 != 0) return refuse("de paleta sem mapa de cores");
+        return true;
+    case 4: return refuse("de mascara de transparencia");
+    case 5: {
+        // Separated inks are CMYK unless InkSet says otherwise.
+        const double inks = tiffTagNumber(dir, 332, 1);
+        if (inks != 1) return refuse("de tintas separadas que nao sao CMYK (InkSet=" + std::to_string(tagInteger(inks)) + ")");
+        if (L.samples < 4) return refuse("CMYK com menos de 4 amostras");
+        if (L.compression == TiffJpeg) return refuse("CMYK em JPEG");
+        return true;
+    }
+    case 8: {
+        if (L.samples < 3 || L.bits != 8) return refuse("CIE L*a*b* que nao e de 3 amostras de 8 bits");
+        if (L.compression == TiffJpeg) return refuse("CIE L*a*b* em JPEG");
+        const std::vector<double> white = tiffTagValues(dir, 318);
+        float x = 96.4250F / (96.4250F + 100.0F + 82.4680F), y = 100.0F / (96.4250F + 100.0F + 82.4680F);
+        if (white.size() >= 2) {
+            x = float(white[0]);
+            y = float(white[1]);
+        }
+        if (!(y > 0) || !std::isfinite(x) || !std::isfinite(y)) return refuse("CIE L*a*b* com ponto branco invalido");
+        L.lab = labToRgb(x, y);
+        return true;
+    }
+    case 9: return refuse("ICC L*a*b*");
+    case 10: return refuse("ITU L*a*b*");
+    case 32803: return refuse("CFA (matriz de filtros de cor)");
+    case 32844: return refuse("LogL");
+    case 32845: return refuse("LogLuv");
+    case 34892: return refuse("LinearRaw");
+    default: return refuse("com interpretacao fotometrica desconhecida");
+    }
+}
 
 bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
     const double w = tiffTagNumber(dir, 256, 0), h = tiffTagNumber(dir, 257, 0);
@@ -164,6 +257,7 @@ bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
         error = "TIFF YCbCr sem JPEG nao suportado";
         return false;
     }
+    if (!checkPhotometric(dir, L, error)) return false;
     // As libtiff, only the LZW and Deflate codecs undo a predictor; one they do not know would
     // leave the samples transformed.
     if (c == TiffLzw || c == TiffDeflate || c == TiffDeflateOld) {
@@ -216,7 +310,6 @@ bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
         error = "TIFF incompleto (faltam blocos)";
         return false;
     }
-    L.colorMap = tiffTagValues(dir, 320);
     L.extra = tiffTagValues(dir, 338);
     L.jpegTables = tiffTagBytes(dir, 347);
     const std::vector<uint8_t> nodata = tiffTagBytes(dir, 42113);
@@ -246,6 +339,18 @@ uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, 
         r = uint32_t(tagInteger(L.colorMap[i], 0) & 0xFFFF) >> 8;
         g = uint32_t(tagInteger(L.colorMap[n + i], 0) & 0xFFFF) >> 8;
         b = uint32_t(tagInteger(L.colorMap[2 * n + i], 0) & 0xFFFF) >> 8;
+    } else if (photometric == 5 && samples >= 4) {
+        // CMYK as libtiff's RGBA interface turns it into RGB; no alpha.
+        const uint32_t k = 255 - high(3);
+        r = k * (255 - high(0)) / 255;
+        g = k * (255 - high(1)) / 255;
+        b = k * (255 - high(2)) / 255;
+    } else if (photometric == 8 && samples >= 3) {
+        uint32_t rgb[3];
+        labPixel(L.lab, p[0], int(int8_t(p[1])), int(int8_t(p[2])), rgb);
+        r = rgb[0];
+        g = rgb[1];
+        b = rgb[2];
     } else if (samples >= 3) {
         r = high(0);
         g = high(1);
@@ -281,6 +386,7 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
     const int bps = L.bits / 8;
     std::vector<uint8_t> packed, block;
     std::string jpegStream;
+    uint64_t lost = 0; // sampled blocks left transparent, wholly or in part
     for (uint64_t by = 0; by < L.down; ++by) {
         const uint64_t y0 = by * L.blockHeight, y1 = std::min(y0 + L.blockHeight, L.height);
         const uint64_t firstRow = (y0 + step - 1) / step * step;
@@ -290,13 +396,19 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
             const uint64_t firstCol = (x0 + step - 1) / step * step;
             if (firstCol >= x1) continue;
             const uint64_t index = by * L.across + bx;
-            if (index >= L.counts.size()) continue;
-            const double count = L.counts[size_t(index)], offset = L.offsets[size_t(index)];
-            if (!(count >= 1) || !(offset >= 0) || offset + count > double(source.size())) continue;
-            if (!source.read(uint64_t(offset), uint64_t(count), packed)) continue;
             const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
             int samples = L.samples, bits = L.bits, photometric = L.photometric;
             uint64_t rowBytes = L.blockWidth * uint64_t(samples) * uint64_t(bps);
+            // A block with no bytes, or whose bytes are not in the file, stays transparent and is
+            // counted; one whose count runs past the end of the file is read from what is there.
+            const uint64_t n = index < L.counts.size()
+                ? tiffBlockReadBytes(L.offsets[size_t(index)], L.counts[size_t(index)], source.size(), rows * rowBytes,
+                                     L.compression == TiffNone)
+                : 0;
+            if (n == 0 || !source.read(uint64_t(L.offsets[size_t(index)]), n, packed)) {
+                ++lost;
+                continue;
+            }
             // The rows and columns of the block its data really hold: the rest stays transparent.
             uint64_t haveRows = rows, haveCols = L.blockWidth;
             if (L.compression == TiffJpeg) {
@@ -336,6 +448,7 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
                 haveRows = std::min<uint64_t>(rows, block.size() / rowBytes);
                 if (L.predictor == 2) undoHorizontalPredictor(block, haveRows, L.blockWidth, samples, bps, dir.bigEndian);
             }
+            if (haveRows < std::min(rows, y1 - y0) || haveCols < x1 - x0) ++lost;
             const uint64_t pixelBytes = uint64_t(samples) * uint64_t(bits / 8);
             const uint64_t yEnd = std::min(y1, y0 + haveRows), xEnd = std::min(x1, x0 + haveCols);
             for (uint64_t y = firstRow; y < yEnd; y += step)
@@ -361,6 +474,8 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
     image.datum = g.datum;
     image.info = info;
     if (!g.placed) image.info += " | sem tags GeoTIFF";
+    if (lost > 0)
+        image.info += " | " + std::to_string(lost) + " bloco(s) sem dados ou incompleto(s) no arquivo ficaram transparentes";
     return true;
 }
 

@@ -255,7 +255,11 @@ bool DxfObjectReader::advance() {
     object_.line = pairs_.line();
     hasPending_ = false;
     // Each pair is read straight into its place in the object.
+    // An embedded object (group 101, "Embedded Object") runs to the end of its entity and holds
+    // groups of its own (another insertion point, height, angle): the entity's own groups end
+    // there, whatever entity type carries it.
     std::vector<DxfPair>& list = object_.pairs;
+    bool embedded = false;
     for (;;) {
         list.emplace_back();
         if (!pairs_.next(list.back())) {
@@ -268,6 +272,8 @@ bool DxfObjectReader::advance() {
             hasPending_ = true;
             break;
         }
+        if (list.back().code == 101) embedded = true;
+        if (embedded) list.pop_back();
     }
     return !pairs_.failed();
 }

@@ -46,6 +46,8 @@ public:
     const std::string& error() const { return error_; }
     // Line of the last code line read, counting from 1.
     int64_t line() const { return codeLine_; }
+    // Lines read so far: at the end of the input, how many lines it has.
+    int64_t linesRead() const { return lineNo_; }
     const std::string& name() const { return name_; }
     void setCodepage(DxfCodepage cp) { codepage_ = cp; }
 

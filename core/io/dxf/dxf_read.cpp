@@ -1,5 +1,6 @@
 #include "core/io/dxf/dxf_read.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,7 +84,17 @@ public:
 
     void run(DxfStage& st) {
         st_ = &st;
-        while (r_.advance()) step();
+        bool sawEof = false;
+        while (r_.advance()) {
+            if (section_.empty() && r_.current().type == "EOF") sawEof = true;
+            step();
+        }
+        // A file cut off (a copy or a download stopped half-way) just ends: what was read stays,
+        // and the reader says where the file ended.
+        if (!sawEof && !r_.pairs().failed()) {
+            st.counts.endedInSection = section_;
+            st.counts.endedAtLine = std::max<int64_t>(1, r_.pairs().linesRead());
+        }
     }
 
 private:
@@ -392,6 +403,8 @@ void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* co
     doc.discardedInvalidObjects = c.discarded;
     doc.skippedInvisibleObjects = c.invisible;
     doc.skippedOutsideObjects = c.outside;
+    doc.dxfEndedAtLine = c.endedAtLine;
+    doc.dxfEndedInSection = c.endedInSection;
     doc.importedSurfaceCount = surfaces;
 }
 

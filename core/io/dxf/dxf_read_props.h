@@ -79,6 +79,10 @@ struct DxfCounts {
     int32_t cogo = 0;      // COGO points made from block attributes
     int32_t invisible = 0; // invisible objects left out
     int32_t outside = 0;   // objects outside every section (a damaged file), left out
+    // A file that ends before its EOF object: the section it ended in (empty when every section
+    // was closed) and the line it ended at; 0 when the file was whole.
+    std::string endedInSection;
+    int64_t endedAtLine = 0;
 };
 
 // Adds e to the drawing when dxfEntityOk, else counts it as discarded.

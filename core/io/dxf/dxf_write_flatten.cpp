@@ -159,7 +159,7 @@ struct Flattener {
             if (!al.pointAtStation(l, -c, a, &theta) || !al.pointAtStation(l, c, b)) continue;
             line(layer, a, b);
             if (!al.pointAtStation(l, -1.3 * c, at)) continue;
-            text(layer, std::to_string(std::llround(l / d)), toVec3(at), c, theta + kHalfPi);
+            text(layer, wholeNumberText(l / d), toVec3(at), c, theta + kHalfPi);
         }
     }
 

@@ -20,6 +20,7 @@
 #include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/io/dxf/dxf_read.h"
+#include "core/io/dxf/dxf_read_notes.h"
 #include "core/io/native/kzd_disk.h"
 #include "core/sheets/draw/view_borrow.h"
 
@@ -278,6 +279,7 @@ bool Editor::importSheetTemplate(int32_t sheetIndex, const std::string& path, bo
     if (format >= 0) report += ", formato " + paperName(format) + (landscape ? " paisagem" : " retrato");
     else if (corner) report += ", posicionado no canto inferior direito";
     if (tookViews) report += ", " + std::to_string(layoutViews.size()) + " janela(s) viraram vistas";
+    report += dxfEndNote(tpl);
     print(report + ". FOLHATEXTOS edita os textos.");
     return true;
 }

@@ -32,6 +32,7 @@ struct Layout {
     uint64_t rowBytes = 0; // of one block row (packed rows start on a byte)
     uint32_t compression = 1;
     int predictor = 1; // as applied: 1 unless the compression is LZW or Deflate
+    std::string planeNote; // said after a layout message when the bands are stored apart
 };
 
 bool fail(std::string& error, const std::string& name, const std::string& what) {
@@ -120,6 +121,17 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
     const int64_t spp = tagInteger(tiffTagNumber(dir, 277, 1), 0);
     if (spp < 1 || spp > 64) return fail(error, name, "tipo de pixel nao suportado (SamplesPerPixel)");
     L.samples = int(spp);
+    // Bands stored one after another (PlanarConfiguration 2): the first band's blocks come first
+    // and hold one sample per pixel; the other bands are not read.
+    const int64_t planar = tagInteger(tiffTagNumber(dir, 284, 1), 0);
+    if (planar != 1 && planar != 2)
+        return fail(error, name, "TIFF com PlanarConfiguration " + std::to_string(planar) + " invalido");
+    size_t planes = 1;
+    if (planar == 2 && L.samples > 1) {
+        planes = size_t(L.samples);
+        L.samples = 1;
+        L.planeNote = " (PlanarConfiguration=2: bandas separadas)";
+    }
     // As libtiff, only the LZW and Deflate codecs undo a predictor; one they do not know, or one
     // that does not fit the samples, would leave the heights transformed.
     const int64_t predictor = tagInteger(tiffTagNumber(dir, 317, 1), 0);
@@ -148,9 +160,10 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
         const double rows = tiffTagNumber(dir, 278, double(info.height));
         if (!(rows >= 1)) return fail(error, name, "TIFF sem blocos/faixas de dados");
         const uint64_t rowBits = uint64_t(info.width) * uint64_t(L.samples) * uint64_t(L.bits);
-        bh = double(tiffStripRows(rows, uint64_t(info.height), L.offsets.size(), L.counts.empty() ? 0 : L.counts[0],
-                                  (rowBits + 7) / 8, c == TiffNone));
-        if (bh == 0 && !L.offsets.empty()) return fail(error, name, "TIFF com RowsPerStrip incoerente com as faixas");
+        bh = double(tiffStripRows(rows, uint64_t(info.height), L.offsets.size() / planes,
+                                  L.counts.empty() ? 0 : L.counts[0], (rowBits + 7) / 8, c == TiffNone));
+        if (bh == 0 && !L.offsets.empty())
+            return fail(error, name, "TIFF com RowsPerStrip incoerente com as faixas" + L.planeNote);
     }
     if (L.offsets.empty() || L.counts.size() != L.offsets.size() || !(bw >= 1) || !(bh >= 1) || bw > 1048576 ||
         bh > double(INT32_MAX))
@@ -163,7 +176,8 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
     L.across = (uint64_t(info.width) + L.blockWidth - 1) / L.blockWidth;
     L.down = (uint64_t(info.height) + L.blockHeight - 1) / L.blockHeight;
     // Every block of the image must be listed: one left out would leave its cells to guesswork.
-    if (L.offsets.size() < L.across * L.down) return fail(error, name, "TIFF incompleto (faltam blocos)");
+    if (L.offsets.size() < L.across * L.down * planes)
+        return fail(error, name, "TIFF incompleto (faltam blocos)" + L.planeNote);
     return true;
 }
 
@@ -263,8 +277,14 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
                 std::string& failure = failures[bx];
                 const uint64_t index = L.tiled ? by * L.across + bx : by;
                 const double offset = L.offsets[size_t(index)], count = L.counts[size_t(index)];
-                if (!(offset >= 0) || !(count >= 0) || offset + count > double(source.size())) {
-                    failure = "TIFF truncado (bloco " + std::to_string(index) + ")";
+                const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
+                const uint64_t expected = rows * rowBytes;
+                // A count declared past the end of the file is read from the bytes there are; the
+                // decoded size below says whether they hold the block.
+                const uint64_t present =
+                    tiffBlockReadBytes(offset, count, source.size(), expected, L.compression == TiffNone);
+                if (present == 0) {
+                    failure = "TIFF truncado (bloco " + std::to_string(index) + ")" + L.planeNote;
                     return;
                 }
                 if (bandRows == 0) continue; // checked, not decoded: none of its rows is sampled
@@ -274,14 +294,12 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
                 bool got;
                 {
                     const std::lock_guard<std::mutex> lock(reading);
-                    got = source.read(uint64_t(offset), uint64_t(count), packed);
+                    got = source.read(uint64_t(offset), present, packed);
                 }
                 if (!got) {
-                    failure = "TIFF truncado (bloco " + std::to_string(index) + ")";
+                    failure = "TIFF truncado (bloco " + std::to_string(index) + ")" + L.planeNote;
                     return;
                 }
-                const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
-                const uint64_t expected = rows * rowBytes;
                 std::string why;
                 if ((L.compression == TiffDeflate || L.compression == TiffDeflateOld) && packed.size() < 2) {
                     failure = "falha ao descompactar (Deflate)";
@@ -294,7 +312,7 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
                 // A block that holds fewer rows than it covers has lost the rest: no height is made up.
                 if (block.size() < expected) {
                     failure = "TIFF truncado (bloco " + std::to_string(index) + ": " + std::to_string(block.size()) +
-                              " de " + std::to_string(expected) + " bytes)";
+                              " de " + std::to_string(expected) + " bytes)" + L.planeNote;
                     return;
                 }
                 if (L.predictor == 2 && L.blockWidth > 1)

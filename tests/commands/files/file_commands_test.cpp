@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/shell_fixture.h"
+#include "core/commands/blocks/block_table.h"
 #include "core/commands/files/file_commands.h"
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
@@ -30,6 +31,17 @@ public:
     bool hasFileDialogs() override { return dialogs; }
     std::string openFileDialog(const std::string& t, const std::string&) override { return answer(t); }
     std::string saveFileDialog(const std::string& t, const std::string&, const std::string&) override {
+        return answer(t);
+    }
+    // The filter of a dialog of kinds, the kind selected when it opened, and the one to leave
+    // selected (0: as it opened).
+    std::string kindFilter;
+    int kindOffered = 0, kindChosen = 0;
+    std::string saveFileDialogOfKind(const std::string& t, const std::string& filter, const std::string&,
+                                     int& kind) override {
+        kindFilter = filter;
+        kindOffered = kind;
+        if (kindChosen > 0) kind = kindChosen;
         return answer(t);
     }
     void setTitle(const std::string& t) override { title = t; }
@@ -206,6 +218,32 @@ TEST_F(FileCommands, TypedNamesGetTheirExtension) {
     }
 }
 
+// EXPDXF's dialog offers R12 and R2000, the setting's version selected; the one left selected
+// is written, and the setting stays as it was.
+TEST_F(FileCommands, ExportDxfOffersBothVersionsTheSettingsFirst) {
+    addLine();
+    const struct {
+        int32_t setting;
+        int chosen; // 0: the dialog's selection kept
+        int offered;
+        const char* version;
+    } rows[] = {{0, 0, 1, "AC1009"}, {1, 0, 2, "AC1015"}, {0, 2, 1, "AC1015"}, {1, 1, 2, "AC1009"}};
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(n);
+        ed->dxfVersion = row.setting;
+        host.kindChosen = row.chosen;
+        const std::string path = at("exportado" + std::to_string(n++) + ".dxf");
+        host.answers = {path};
+        line("EXPDXF");
+        EXPECT_EQ(host.kindFilter, "DXF R12 (*.dxf)|*.dxf|DXF R2000 (*.dxf)|*.dxf");
+        EXPECT_EQ(host.kindOffered, row.offered);
+        EXPECT_TRUE(printed("Gravado: " + path));
+        EXPECT_NE(slurp(path).find(row.version), std::string::npos) << slurp(path).substr(0, 200);
+        EXPECT_EQ(ed->dxfVersion, row.setting);
+    }
+}
+
 TEST_F(FileCommands, AFailedWriteKeepsTheModifiedFlagAndPrintsNoGravado) {
     addLine();
     ed->modified = true;
@@ -251,6 +289,35 @@ TEST_F(FileCommands, OpeningADxfSaysHowManyObjectsOutsideItsSectionsWereLeftOut)
     EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; 2 objeto(s) fora de uma secao ficaram de fora.");
     kz::importDxfInto(*ed, at("solto.dxf"));
     EXPECT_EQ(lastLine(), "1 entidades importadas; 2 objeto(s) fora de uma secao ficaram de fora.");
+}
+
+// A file cut off inside its ENTITIES section (a copy or a download stopped half-way) opens with
+// what it holds and says that it ended early, where and in which section; so do the import, the
+// sheet template and the block made of a file.
+TEST_F(FileCommands, ADxfCutOffSaysItEndedEarly) {
+    {
+        std::ofstream f(at("cortado.dxf"), std::ios::binary);
+        f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n5\n0\nLINE\n11\n7\n";
+    }
+    const std::string note = "; o arquivo termina antes do fim, na linha 12 dentro da secao ENTITIES (sem ENDSEC nem "
+                             "EOF): pode estar truncado, e so foi lido o que vem antes";
+    EXPECT_TRUE(ed->openDrawing(at("cortado.dxf")));
+    EXPECT_EQ(lastLine(), "DXF importado: 2 entidades" + note + ".");
+    EXPECT_EQ(ed->doc.entities.size(), 2u);
+    kz::importDxfInto(*ed, at("cortado.dxf"));
+    EXPECT_EQ(lastLine(), "2 entidades importadas" + note + ".");
+    EXPECT_EQ(ed->doc.entities.size(), 4u);
+    // Cut right after an ENDSEC: only the EOF is missing.
+    {
+        std::ofstream f(at("sem_eof.dxf"), std::ios::binary);
+        f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n5\n0\nENDSEC\n";
+    }
+    EXPECT_TRUE(ed->openDrawing(at("sem_eof.dxf")));
+    EXPECT_EQ(lastLine(), "DXF importado: 1 entidades; o arquivo termina na linha 10 sem EOF: pode estar truncado.");
+    EXPECT_EQ(kz::insertFileAsBlock(*ed, at("cortado.dxf")), "cortado");
+    bool said = false;
+    for (const std::string& line : ed->history) said = said || line == "Aviso: " + at("cortado.dxf") + ": " + note.substr(2);
+    EXPECT_TRUE(said);
 }
 
 TEST_F(FileCommands, DwgGoesThroughTheHostConverter) {

@@ -2,8 +2,9 @@
 """Writes the tables of coordinates PROJ's cs2cs gives for the points the coordinate tests
 check (tests/coords/proj_peer_test.cpp, tests/commands/coords/reproject_test.cpp):
 
-  python3 make_tables.py FOLDER [NAME...]   writes FOLDER/proj_peer.txt and FOLDER/reproject.txt,
-                                           or only the tables named (proj_peer, reproject)
+  python3 make_tables.py FOLDER [NAME...]   writes FOLDER/proj_peer.txt, FOLDER/reproject.txt and
+                                           FOLDER/cart.txt, or only the tables named (proj_peer,
+                                           reproject, cart)
 
 Rows (one per point; degrees as cs2cs printed them with 12 decimals, grid coordinates to the
 micrometre):
@@ -14,6 +15,9 @@ micrometre):
   EPSG code lon lat e n                            the national projections
   IBGE lon lat e n                                 the IBGE Albers preset
   REPROJECT from to x y x2 y2                      grid to grid between EPSG codes
+  CART datum x y z lon lat h                       geocentric to geodetic (cct -I +proj=cart) on
+                                                   the datum's ellipsoid: poles, the axis, the
+                                                   centre and a few points off it (cart.txt)
 Datums: 0 SIRGAS 2000, 1 SAD69, 2 Corrego Alegre, 3 WGS 84, with the IBGE translations."""
 import subprocess
 import sys
@@ -105,6 +109,31 @@ def reproject():
     return rows
 
 
+def cart():
+    # The polar axis at the ellipsoid's minor semi-axis, above and below it, the centre of the
+    # earth, a hair off the axis, and ordinary points for comparison.
+    rows = ["# cct -d 12 -I +proj=cart +ellps=E; " + version(), "# CART datum x y z lon lat h"]
+    ellipsoids = {0: "GRS80", 1: "aust_SA", 2: "intl", 3: "WGS84"}
+    for datum, ellps in ellipsoids.items():
+        b = float(subprocess.run(["cct", "-d", "12", "+proj=cart", "+ellps=" + ellps], input="0 90 0\n",
+                                 capture_output=True, text=True, check=True).stdout.split()[2])
+        # Two surveyed places (heights of 800 m and 120 m), in geocentric coordinates by cct itself.
+        places = subprocess.run(["cct", "-d", "4", "+proj=cart", "+ellps=" + ellps], input="-46 -23 800\n-60 -3 120\n",
+                                capture_output=True, text=True, check=True).stdout.split("\n")
+        ordinary = [tuple(float(v) for v in line.split()[:3]) for line in places if line.strip()]
+        pts = [(0.0, 0.0, b), (0.0, 0.0, -b), (0.0, 0.0, b + 10.0), (0.0, 0.0, -b - 1000.0), (0.0, 0.0, 1000.0),
+               (0.0, 0.0, 0.0), (1e-12, 0.0, b), (0.0, -1e-12, -b), (1e-3, 1e-3, b)] + ordinary
+        text = "".join("%r %r %r\n" % p for p in pts)
+        out = subprocess.run(["cct", "-d", "12", "-I", "+proj=cart", "+ellps=" + ellps], input=text,
+                             capture_output=True, text=True, check=True)
+        got = [line.split()[:3] for line in out.stdout.splitlines() if line.strip()]
+        if len(got) != len(pts):
+            sys.exit("cct answered %d of %d points" % (len(got), len(pts)))
+        for p, g in zip(pts, got):
+            rows.append("CART %d %r %r %r %s %s %s" % (datum, p[0], p[1], p[2], g[0], g[1], g[2]))
+    return rows
+
+
 def version():
     out = subprocess.run(["cs2cs"], capture_output=True, text=True)
     return (out.stderr or out.stdout).splitlines()[0].strip()
@@ -113,7 +142,7 @@ def version():
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    tables = {"proj_peer": proj_peer, "reproject": reproject}
+    tables = {"proj_peer": proj_peer, "reproject": reproject, "cart": cart}
     for name in sys.argv[2:] or list(tables):
         if name not in tables:
             sys.exit(__doc__)

@@ -183,6 +183,35 @@ TEST(DmsText, HugeAndNonFiniteAngles) {
     const std::string huge = kz::dmsText(1e300, 2);
     EXPECT_LE(huge.size(), 63u);
     EXPECT_EQ(huge.substr(0, 3), "572");
+    // Where even the count of units of the last decimal passes the range of a double, the
+    // degrees are still written as digits: no minute made of a value that is no number.
+    const struct {
+        double radians;
+        int decimals;
+        const char* start;
+    } beyond[] = {{1e303, 2, "572957795130823"}, {-1e305, 0, "-572957795130823"}, {1e300, 9, "572957795130823"},
+                  {9e305, 1, "515662015617740"}};
+    for (const auto& c : beyond) {
+        const std::string text = kz::dmsText(c.radians, c.decimals);
+        EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.radians << ": " << text;
+        EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos) << c.radians << ": " << text;
+        EXPECT_LE(text.size(), 63u);
+    }
+}
+
+// Whole numbers (station counts) written from any double: the same digits a conversion to a
+// 64-bit integer gives within its range, and past it no conversion at all.
+TEST(WholeNumberText, AnyDoubleWithoutAConversionToAnInteger) {
+    struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {12.4, "12"},     {12.5, "13"},  {-2.5, "-3"},  {-0.3, "0"},   {-0.0, "0"},
+        {0, "0"},         {9.3e18, "9300000000000000000"}, {-1e19, "-10000000000000000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},  {std::numeric_limits<double>::infinity(), "inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::wholeNumberText(c.value), c.text) << c.value;
+    EXPECT_EQ(kz::wholeNumberText(1e300).substr(0, 4), "1000");
 }
 
 TEST(FmtG6, WritesAsPercentPointSixG) {

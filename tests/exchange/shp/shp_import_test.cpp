@@ -168,7 +168,8 @@ TEST(ShpImport, DamagedFilesAreRefusedWithTheirRecord) {
         {withInt(shp, 104, 1000000, true), "", "x.shp: registro 1: comprimento fora do arquivo"},
         {withInt(shp, 108 + 36, 1000, false), "", "x.shp: registro 1: partes ou pontos fora do registro"},
         {withInt(shp, 108 + 40, -1, false), "", "x.shp: registro 1: contagem negativa"},
-        {withInt(shp, 108 + 44, 7, false), "", "x.shp: registro 1: indice de parte fora dos pontos"},
+        {withInt(shp, 108 + 44, 7, false), "",
+         "x.shp: registro 1: indice de parte invalido: a parte 1 comeca no ponto 7, nao no 0"},
         {withInt(shp, 108, 0, false), "", "x.shp: nenhuma geometria suportada no shapefile"},
         {shp, withInt(dbf, 4, 5, false), "x.dbf: registro 2: fora do arquivo"},
         {shp, dbf.substr(0, 20), "x.dbf: cabecalho incompleto"},
@@ -181,6 +182,71 @@ TEST(ShpImport, DamagedFilesAreRefusedWithTheirRecord) {
         EXPECT_FALSE(kz::parseShp(doc, "pasta/x.shp", c.shp, c.dbf, "", "", read, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Part starts: the first at point 0, each after the one before, all before the last point. A
+// shape whose starts break that is damaged, and the file is refused naming the record and the
+// part. Where ogrinfo is installed, GDAL calls the same files corrupted, but for a first start
+// past 0: that one it reads without the points before it, saying only that a ring is not closed.
+// Those points are in the file, so the import refuses it rather than lose them.
+TEST(ShpImport, DamagedPartStartsAreRefusedAsGdalRefusesThem) {
+    TempFolder folder;
+    std::vector<kz::ShpRecord> records(1);
+    records[0].parts = {{{0, 0}, {0, 30}, {30, 30}, {30, 0}, {0, 0}},
+                        {{10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}},
+                        {{40, 0}, {40, 5}, {45, 5}, {45, 0}, {40, 0}}};
+    std::string error;
+    const std::string base = (folder.path() / "tres").string();
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePolygon, records, {}, "", error)) << error;
+    const std::string shp = readWhole(base + ".shp"), shx = readWhole(base + ".shx");
+    ASSERT_EQ(shp[108 + 36], 3); // three parts of 15 points
+    ASSERT_EQ(shp[108 + 40], 15);
+    const auto withStarts = [&shp](std::vector<int32_t> starts) {
+        std::string b = shp;
+        for (size_t i = 0; i < starts.size(); ++i)
+            for (int k = 0; k < 4; ++k) b[108 + 44 + 4 * i + size_t(k)] = char((uint32_t(starts[i]) >> (8 * k)) & 0xFF);
+        return b;
+    };
+    const std::string prefix = "x.shp: registro 1: indice de parte invalido: ";
+    const char* corrupted = "Corrupted .shp file";
+    struct Case {
+        const char* what;
+        std::string shp;
+        std::string error;
+        const char* gdalSays;
+    } cases[] = {
+        {"GDAL's buggymultipoly2: starts 5, 5, 10", readWhole(dataPath("shp/broken/buggymultipoly2.shp")),
+         prefix + "a parte 1 comeca no ponto 5, nao no 0", corrupted},
+        {"first start past 0", withStarts({1, 5, 10}), prefix + "a parte 1 comeca no ponto 1, nao no 0",
+         "Non closed ring detected"},
+        {"a start repeated", withStarts({0, 5, 5}), prefix + "a parte 3 comeca no ponto 5, nao depois da parte 2 (ponto 5)",
+         corrupted},
+        {"starts falling", withStarts({0, 10, 5}), prefix + "a parte 3 comeca no ponto 5, nao depois da parte 2 (ponto 10)",
+         corrupted},
+        {"a start at the point count", withStarts({0, 5, 15}), prefix + "a parte 3 comeca no ponto 15, alem dos 15 pontos",
+         corrupted},
+        {"a negative start", withStarts({0, -1, 10}), prefix + "a parte 2 comeca no ponto -1, nao depois da parte 1 (ponto 0)",
+         corrupted},
+    };
+    const bool gdal = haveTool("ogrinfo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kz::Document doc;
+        kz::ShpImport read;
+        EXPECT_FALSE(kz::parseShp(doc, "pasta/x.shp", c.shp, "", "", "", read, error));
+        EXPECT_EQ(error, c.error);
+        if (!gdal) continue;
+        const std::string damaged = (folder.path() / "x").string();
+        std::ofstream(damaged + ".shp", std::ios::binary) << c.shp;
+        std::ofstream(damaged + ".shx", std::ios::binary) << (c.shp.size() == shp.size() ? shx : readWhole(dataPath("shp/broken/buggymultipoly2.shx")));
+        const ToolRun run = runTool("ogrinfo -ro -al -q " + quoted(damaged + ".shp"));
+        EXPECT_NE(run.out.find(c.gdalSays), std::string::npos) << run.out;
+    }
+    // The sound starts read all three rings.
+    kz::Document doc;
+    kz::ShpImport read;
+    ASSERT_TRUE(kz::parseShp(doc, "pasta/x.shp", shp, "", "", "", read, error)) << error;
+    EXPECT_EQ(read.polygonCount, 3);
 }
 
 // Empty shapes (a point with NaN coordinates as some writers store an empty one, a null shape)

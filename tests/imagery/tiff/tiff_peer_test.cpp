@@ -43,6 +43,9 @@ const Case kCases[] = {
     {"img_rgb_jpeg_height37", ""},
     {"img_grey12", "TIFF com 12 bits por amostra (suportado: 8 ou 16)"},
     {"img_grey32", "TIFF com 32 bits por amostra (suportado: 8 ou 16)"},
+    {"img_cmyk_none_strips", ""},
+    {"img_cmyk_lzw_tiles", ""},
+    {"img_cielab_deflate", ""},
 };
 
 void expectTheTable(const std::filesystem::path& folder) {

@@ -362,3 +362,105 @@ TEST(TiffReader, InstalledGdalListgeoAndTiffdumpGiveTheCommittedTables) {
     }
 #endif
 }
+
+// Every photometric interpretation is shown as the colours it stands for or refused by name:
+// CMYK and CIE L*a*b* are converted to RGB as libtiff's RGBA interface (and so GDAL) converts
+// them, never shown as the raw numbers of another colour space.
+TEST(TiffReader, PhotometricInterpretationsConvertedOrRefused) {
+    // Two pixels of four inks: C 184, M 113, Y 255, K 11 (GDAL: 67 135 0) and all inks off.
+    TiffBuilder cmyk = rgb3x2();
+    cmyk.data = std::string("\xB8\x71\xFF\x0B\0\0\0\0", 8);
+    cmyk.set(256, {2});
+    cmyk.set(257, {1});
+    cmyk.set(258, {8, 8, 8, 8}, 3);
+    cmyk.set(277, {4}, 3);
+    cmyk.set(262, {5}, 3);
+    cmyk.set(279, {8});
+    Read r = read(cmyk.bytes());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(pixel(r.image, 0, 0), 0xFF438700u);
+    EXPECT_EQ(pixel(r.image, 1, 0), 0xFFFFFFFFu) << "no ink is white, and the fourth sample is no alpha";
+    cmyk.set(332, {1}, 3); // InkSet CMYK said outright
+    EXPECT_TRUE(read(cmyk.bytes()).ok);
+
+    // One L*a*b* pixel of GDAL's cielab.tif: L 248, a -62, b 122 (GDAL: 188 255 0).
+    TiffBuilder lab = rgb3x2();
+    lab.data = std::string("\xF8\xC2\x7A", 3);
+    lab.set(256, {1});
+    lab.set(257, {1});
+    lab.set(262, {8}, 3);
+    lab.set(279, {3});
+    r = read(lab.bytes());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(pixel(r.image, 0, 0), 0xFFBCFF00u);
+
+    struct Case {
+        const char* what;
+        void (*change)(TiffBuilder&);
+        std::string error;
+    };
+    const Case refused[] = {
+        {"mask", [](TiffBuilder& b) { b.set(262, {4}, 3); },
+         "TIFF de mascara de transparencia (PhotometricInterpretation=4) nao suportado"},
+        {"ICC Lab", [](TiffBuilder& b) { b.set(262, {9}, 3); }, "TIFF ICC L*a*b* (PhotometricInterpretation=9) nao suportado"},
+        {"ITU Lab", [](TiffBuilder& b) { b.set(262, {10}, 3); }, "TIFF ITU L*a*b* (PhotometricInterpretation=10) nao suportado"},
+        {"CFA", [](TiffBuilder& b) { b.set(262, {32803}, 3); },
+         "TIFF CFA (matriz de filtros de cor) (PhotometricInterpretation=32803) nao suportado"},
+        {"LogL", [](TiffBuilder& b) { b.set(262, {32844}, 3); }, "TIFF LogL (PhotometricInterpretation=32844) nao suportado"},
+        {"LogLuv", [](TiffBuilder& b) { b.set(262, {32845}, 3); },
+         "TIFF LogLuv (PhotometricInterpretation=32845) nao suportado"},
+        {"LinearRaw", [](TiffBuilder& b) { b.set(262, {34892}, 3); },
+         "TIFF LinearRaw (PhotometricInterpretation=34892) nao suportado"},
+        {"unknown", [](TiffBuilder& b) { b.set(262, {7}, 3); },
+         "TIFF com interpretacao fotometrica desconhecida (PhotometricInterpretation=7) nao suportado"},
+        {"palette without its map", [](TiffBuilder& b) { b.set(262, {3}, 3); },
+         "TIFF de paleta sem mapa de cores (PhotometricInterpretation=3) nao suportado"},
+        {"inks not CMYK", [](TiffBuilder& b) { b.set(262, {5}, 3); b.set(332, {2}, 3); },
+         "TIFF de tintas separadas que nao sao CMYK (InkSet=2) (PhotometricInterpretation=5) nao suportado"},
+        {"CMYK of three samples", [](TiffBuilder& b) { b.set(262, {5}, 3); },
+         "TIFF CMYK com menos de 4 amostras (PhotometricInterpretation=5) nao suportado"},
+        {"CMYK in JPEG", [](TiffBuilder& b) { b.set(262, {5}, 3); b.set(277, {4}, 3); b.set(259, {7}, 3); },
+         "TIFF CMYK em JPEG (PhotometricInterpretation=5) nao suportado"},
+        {"Lab of 16 bits", [](TiffBuilder& b) { b.set(262, {8}, 3); b.set(258, {16, 16, 16}, 3); },
+         "TIFF CIE L*a*b* que nao e de 3 amostras de 8 bits (PhotometricInterpretation=8) nao suportado"},
+    };
+    for (const Case& c : refused) {
+        TiffBuilder b = rgb3x2();
+        c.change(b);
+        const Read got = read(b.bytes());
+        EXPECT_FALSE(got.ok) << c.what;
+        EXPECT_EQ(got.error, c.error) << c.what;
+    }
+}
+
+// A block whose byte count runs past the end of the file is read from the bytes there are when
+// they hold it, as GDAL's excessive-memory-TIFFFillTile.tif needs; blocks left transparent
+// (no bytes, bytes outside the file, fewer rows than the block covers) are counted and said.
+TEST(TiffReader, OverDeclaredCountsAndLostBlocksAreSaid) {
+    struct Case {
+        const char* what;
+        void (*change)(TiffBuilder&);
+        bool firstRowShown, secondRowShown;
+        std::string note;
+    };
+    const std::string lost = " | 1 bloco(s) sem dados ou incompleto(s) no arquivo ficaram transparentes";
+    const Case cases[] = {
+        {"whole", [](TiffBuilder&) {}, true, true, ""},
+        {"count past the end, bytes all there", [](TiffBuilder& b) { b.set(279, {268435456}); }, true, true, ""},
+        {"count past the end, one row there", [](TiffBuilder& b) { b.set(279, {268435456}); b.data.resize(9); }, true,
+         false, lost},
+        {"one row only", [](TiffBuilder& b) { b.set(279, {9}); }, true, false, lost},
+        {"no bytes", [](TiffBuilder& b) { b.set(279, {0}); }, false, false, lost},
+        {"offset past the end", [](TiffBuilder& b) { b.set(273, {1u << 20}); }, false, false, lost},
+        {"no counts", [](TiffBuilder& b) { b.tags.erase(279); }, false, false, lost},
+    };
+    for (const Case& c : cases) {
+        TiffBuilder b = rgb3x2();
+        c.change(b);
+        const Read r = read(b.bytes());
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        EXPECT_EQ(r.image.info, "3 x 2 px | sem tags GeoTIFF" + c.note) << c.what;
+        EXPECT_EQ(pixel(r.image, 0, 0), c.firstRowShown ? 0xFFFF0000u : 0u) << c.what;
+        EXPECT_EQ(pixel(r.image, 2, 1), c.secondRowShown ? 0xFFFFFFFFu : 0u) << c.what;
+    }
+}

@@ -1,6 +1,10 @@
 // Damaged copies of real files (tests/data/dxf/README.md says how each was made).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "io/dxf/dxf_test_support.h"
 
 namespace kz {
@@ -71,6 +75,47 @@ TEST(DxfBrokenText, ASectionWithoutItsOpenerReadsAsTheIntactFile) {
     EXPECT_EQ(damaged.entities.size(), intact.entities.size());
     EXPECT_EQ(damaged.points.size(), intact.points.size());
     EXPECT_EQ(damaged.skippedOutsideObjects, 0);
+}
+
+// A file that ends before its EOF says where it ended and in which section; a whole one says
+// nothing. What was read before the end stays.
+TEST(DxfBrokenText, AFileCutOffSaysWhereItEnded) {
+    const std::string good = std::string(KZ_TEST_DATA) + "/dxf/good/";
+    struct Case {
+        std::string path;
+        const char* section; // nullptr: the file is whole
+    } cases[] = {
+        {broken("truncated_late.dxf"), "ENTITIES"},
+        {broken("missing_eof.dxf"), "ENTITIES"},
+        {broken("truncated_after_code.dxf"), "ENTITIES"},
+        {broken("objects_outside_sections.dxf"), nullptr},
+        {good + "r12_entities.dxf", nullptr},
+        {good + "r2018_entities.dxf", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Document doc;
+        std::string error;
+        int read[1] = {0};
+        ASSERT_TRUE(readDXF(doc, c.path, error, read, 0, nullptr)) << error;
+        if (!c.section) {
+            EXPECT_EQ(doc.dxfEndedAtLine, 0);
+            continue;
+        }
+        EXPECT_EQ(doc.dxfEndedInSection, c.section);
+        // The line it ended at is the file's last.
+        const std::string bytes = test::fileText(c.path);
+        int64_t lines = int64_t(std::count(bytes.begin(), bytes.end(), '\n'));
+        if (!bytes.empty() && bytes.back() != '\n') ++lines;
+        EXPECT_EQ(doc.dxfEndedAtLine, lines);
+    }
+    // Cut after an ENDSEC: no section open, only the EOF missing.
+    Document doc;
+    const auto r = test::readDxfText(doc, test::dxfSection("ENTITIES", "0\nLINE\n11\n5\n"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(doc.dxfEndedAtLine, 10);
+    EXPECT_EQ(doc.dxfEndedInSection, "");
 }
 
 TEST(DxfBrokenText, Windows1252Text) {

@@ -110,6 +110,62 @@ TEST(DxfEntities, MTextLinesCodesAndPlacement) {
     EXPECT_EQ(readBody({{0, "MTEXT"}, {40, "2.5"}, {1, "aa bb cc"}}).size(), 1u);
 }
 
+// An embedded object (group 101 "Embedded Object", written after an MTEXT's own groups by newer
+// versions) runs to the end of its entity with groups of its own: they are not the entity's, on
+// any entity type. The MTEXT is GDAL's text.dxf's, which ogrinfo reads at (1, 2, 3), 45 degrees,
+// size 10.
+TEST(DxfEntities, EmbeddedObjectGroupsAreNotTheEntitys) {
+    const std::vector<std::pair<int, std::string>> embedded = {
+        {101, "Embedded Object"}, {70, "1"},   {10, "1.0"}, {20, "0.0"},  {30, "0.0"}, {11, "100000.0"},
+        {21, "2000000.0"},        {31, "0.0"}, {40, "100.0"}, {41, "0.0"}, {42, "78.28"}, {50, "87.1"},
+        {71, "2"},                {8, "OUTRA"}, {62, "3"}};
+    const auto with = [&embedded](std::vector<std::pair<int, std::string>> own) {
+        own.insert(own.end(), embedded.begin(), embedded.end());
+        return own;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> pairs;
+        int32_t type;
+        Vec3 first;
+        double size; // height or radius
+        double rotationDegrees;
+        size_t vertices;
+    } cases[] = {
+        {"GDAL's text.dxf MTEXT",
+         with({{0, "MTEXT"}, {8, "0"}, {10, "1.0"}, {20, "2.0"}, {30, "3.0"}, {40, "10.0"}, {1, "abc"}, {50, "45.0"},
+               {62, "1"}}),
+         EntText, {1, 2, 3}, 10, 45, 1},
+        {"TEXT", with({{0, "TEXT"}, {8, "0"}, {10, "4"}, {20, "5"}, {40, "2"}, {1, "t"}, {50, "30"}, {62, "1"}}), EntText,
+         {4, 5, 0}, 2, 30, 1},
+        {"LINE", with({{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "3"}, {62, "1"}}), EntLine, {1, 1, 0},
+         0, 0, 2},
+        {"CIRCLE", with({{0, "CIRCLE"}, {8, "0"}, {10, "7"}, {20, "8"}, {40, "4"}, {62, "1"}}), EntCircle, {7, 8, 0}, 4,
+         0, 1},
+        {"LWPOLYLINE", with({{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "0"}, {62, "1"}}),
+         EntPolyline, {0, 0, 0}, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto e = readBody(c.pairs);
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_EQ(e[0].type, c.type);
+        ASSERT_EQ(e[0].vertices.size(), c.vertices);
+        EXPECT_NEAR(e[0].vertices[0].x, c.first.x, 1e-12);
+        EXPECT_NEAR(e[0].vertices[0].y, c.first.y, 1e-12);
+        EXPECT_NEAR(e[0].vertices[0].z, c.first.z, 1e-12);
+        if (c.type == EntText) {
+            EXPECT_NEAR(e[0].height, c.size, 1e-12);
+            EXPECT_NEAR(e[0].rotation, c.rotationDegrees * kPi / 180, 1e-12);
+        }
+        if (c.type == EntCircle) {
+            EXPECT_NEAR(e[0].radius, c.size, 1e-12);
+        }
+        EXPECT_EQ(e[0].layer, "0");
+        EXPECT_EQ(e[0].color, 1);
+    }
+}
+
 TEST(DxfEntities, LightweightPolylineBulges) {
     auto e = readBody({{0, "LWPOLYLINE"},
                        {70, "1"},

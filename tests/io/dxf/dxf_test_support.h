@@ -1,4 +1,6 @@
 #pragma once
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,13 @@ inline DxfRead readDxfText(Document& doc, const std::string& text, int mode = 0)
     r.ok = readDXFBytes(doc, text, "teste.dxf", r.error, counters, mode, &r.views);
     r.added = counters[0];
     return r;
+}
+
+inline std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 inline size_t countType(const Document& doc, int type) {

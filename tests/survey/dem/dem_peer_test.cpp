@@ -47,6 +47,8 @@ const Case kCases[] = {
     {"dem_f32_rows_one_8strips", ""},
     {"dem_f32_lzw_rows_one_8strips", ""},
     {"dem_f32_one_strip_rows_max", ""},
+    {"dem_f32_planar2_strips", ""},
+    {"dem_i16_planar2_lzw_tiles", ""},
 };
 
 void expectTheTable(const std::filesystem::path& folder) {

@@ -173,3 +173,72 @@ TEST(DemReader, TilesSideBySideAsInTurn) {
     }
     kz::maxWorkThreads() = saved;
 }
+
+// Bands stored apart (PlanarConfiguration 2): the heights are the first band's blocks, and a
+// layout that does not fit says it is such a file. A byte count past the end of the file reads
+// the bytes there are when they hold the block (GDAL's excessive-memory-TIFFFillTile.tif), and
+// is truncation when they do not.
+TEST(DemReader, PlanarBandsAndOverDeclaredCounts) {
+    const std::string planar = kztest::readWhole(kztest::dataPath("tiff/peer/dem_f32_planar2_strips.tif"));
+    kz::MemoryTiffSource source(planar);
+    kz::TiffDirectory dir;
+    std::string why;
+    ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
+    ASSERT_EQ(kz::tiffTagNumber(dir, 284, 1), 2);
+    ASSERT_EQ(dir.entries.at(277).type, 3); // SamplesPerPixel, a SHORT in its entry
+    ASSERT_EQ(dir.entries.at(284).type, 3);
+    const auto withShort = [](std::string b, uint64_t at, uint16_t v) {
+        b[size_t(at)] = char(v & 0xFF);
+        b[size_t(at) + 1] = char(v >> 8);
+        return b;
+    };
+    const std::vector<double> offsets = kz::tiffTagValues(dir, 273), counts = kz::tiffTagValues(dir, 279);
+    ASSERT_EQ(offsets.size(), 10u); // two bands of five strips
+    const std::string note = " (PlanarConfiguration=2: bandas separadas)";
+    // Value i of a SHORT or LONG list, little-endian.
+    const auto withValue = [&dir](std::string b, uint16_t tag, size_t i, uint32_t v) {
+        const kz::TiffEntry e = dir.entries.at(tag);
+        const size_t size = e.type == 3 ? 2 : 4;
+        for (size_t k = 0; k < size; ++k) b[size_t(e.offset) + i * size + k] = char((v >> (8 * k)) & 0xFF);
+        return b;
+    };
+    const uint32_t fewer = uint32_t(counts[4]) - 4;
+    const std::string strip4Short = withValue(planar, 279, 4, fewer);
+    const std::string strip4Beyond = withValue(planar, 273, 4, uint32_t(planar.size()));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"three bands listed, two stored", withShort(planar, dir.entries.at(277).offset, 3),
+         "mdt.tif: TIFF incompleto (faltam blocos)" + note},
+        {"no such planar configuration", withShort(planar, dir.entries.at(284).offset, 3),
+         "mdt.tif: TIFF com PlanarConfiguration 3 invalido"},
+        {"a strip four bytes short", strip4Short,
+         "mdt.tif: TIFF truncado (bloco 4: " + std::to_string(fewer) + " de " + std::to_string(uint32_t(counts[4])) +
+             " bytes)" + note},
+        {"a strip past the end", strip4Beyond, "mdt.tif: TIFF truncado (bloco 4)" + note},
+    };
+    for (const auto& k : cases) {
+        std::vector<kz::Vec3> none;
+        kz::DemInfo info;
+        std::string error;
+        EXPECT_FALSE(kz::parseGeoTiffDem(k.bytes, "mdt.tif", 1, none, info, error)) << k.what;
+        EXPECT_EQ(error, k.error) << k.what;
+    }
+
+    // Four 16 x 16 tiles each said to be 256 MiB long, each with its 256 bytes in the file.
+    const std::string excessive =
+        kztest::readWhole(kztest::dataPath("tiff/gdal/excessive-memory-TIFFFillTile.tif"));
+    std::vector<kz::Vec3> points;
+    kz::DemInfo info;
+    std::string error;
+    ASSERT_TRUE(kz::parseGeoTiffDem(excessive, "mdt.tif", 1, points, info, error)) << error;
+    ASSERT_EQ(points.size(), 400u);
+    EXPECT_EQ(points[0].z, 107);  // GDAL's value of pixel (0, 0)
+    EXPECT_EQ(points[19].z, 148); // and of (19, 0), in the second tile
+    EXPECT_EQ(points[16 * 20].z, 189); // (0, 16): the byte the third tile holds, which GDAL refuses
+    // Cut inside its last tile, the file no longer holds the tile: truncated.
+    EXPECT_FALSE(kz::parseGeoTiffDem(excessive.substr(0, excessive.size() - 10), "mdt.tif", 1, points, info, error));
+    EXPECT_EQ(error, "mdt.tif: TIFF truncado (bloco 3: 246 de 256 bytes)");
+}

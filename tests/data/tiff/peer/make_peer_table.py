@@ -15,7 +15,11 @@ Tools: gdal_translate, gdalbuildvrt and gdallocationinfo (gdal-bin), tiffcp and 
   img_*  a picture of 1, 3 or 4 bands (the fourth alpha, transparent on its first ten columns)
          of 8 or 16 bits, the same layouts, JPEG in RGB, RGBA, YCbCr and grey, a JPEG whose last
          strip tiffset made taller than the rows left (ImageLength 37 of 40), strips rewritten by
-         tiffcp, and samples of 12 and 32 bits, which the image reader refuses.
+         tiffcp, and samples of 12 and 32 bits, which the image reader refuses; CMYK (in strips and
+         LZW tiles) and CIE L*a*b*, which GDAL shows as RGB with an alpha of 255 (the table keeps
+         the three colours of L*a*b*);
+  dem_*  also two bands stored one after the other (INTERLEAVE=BAND, PlanarConfiguration 2) in
+         strips and in LZW tiles, of which the table keeps the first, the heights.
 
 FOLDER/peer_table.txt, lines after the "#" comments:
 
@@ -51,10 +55,10 @@ def translate(out, src, *options):
     run("gdal_translate", "-q", "-a_srs", "EPSG:31983", *options, src, out)
 
 
-def values(path):
-    """What gdallocationinfo reads at PIXELS: per pixel the list of band values, [] where it reads
-    nothing there, None where the pixel lies off the picture."""
-    stdin = "".join("%d %d\n" % p for p in PIXELS)
+def values(path, pixels=PIXELS):
+    """What gdallocationinfo reads at the pixels: per pixel the list of band values, [] where it
+    reads nothing there, None where the pixel lies off the picture."""
+    stdin = "".join("%d %d\n" % p for p in pixels)
     done = subprocess.run(["gdallocationinfo", path], input=stdin, capture_output=True, text=True)
     out = {}
     at = None
@@ -68,7 +72,7 @@ def values(path):
             out[at].append(line[len("Value: "):])
         elif line.startswith("Location is off this file") and at is not None:
             out[at] = None
-    return [out.get(p, []) for p in PIXELS]
+    return [out.get(p, []) for p in pixels]
 
 
 def main():
@@ -85,6 +89,7 @@ def main():
     grid("alpha.asc", lambda c, r: "%d" % (0 if c < 10 else 255))
     run("gdalbuildvrt", "-q", "-separate", "rgb.vrt", "red.asc", "green.asc", "blue.asc")
     run("gdalbuildvrt", "-q", "-separate", "rgba.vrt", "red.asc", "green.asc", "blue.asc", "alpha.asc")
+    run("gdalbuildvrt", "-q", "-separate", "height_red.vrt", "height.asc", "red.asc")
 
     made = []  # (name, bands, tolerance, source or None)
 
@@ -138,6 +143,15 @@ def main():
     tif("img_grey_jpeg", "red.asc", 1, "-ot", "Byte", *jpeg, "-co", "BLOCKYSIZE=8", tolerance=8)
     tif("img_grey12", "red.asc", 1, "-ot", "UInt16", "-scale", "0", "255", "0", "4095", "-co", "NBITS=12")
     tif("img_grey32", "red.asc", 1, "-ot", "UInt32")
+    # Inks and L*a*b*: GDAL shows both as RGB (and an alpha of 255), as libtiff converts them.
+    tif("img_cmyk_none_strips", "rgba.vrt", 4, "-ot", "Byte", "-co", "PHOTOMETRIC=CMYK", "-co", "BLOCKYSIZE=8")
+    tif("img_cmyk_lzw_tiles", "rgba.vrt", 4, "-ot", "Byte", "-co", "PHOTOMETRIC=CMYK", *lzw, *tiles)
+    tif("img_cielab_deflate", "rgb.vrt", 3, "-ot", "Byte", "-co", "PHOTOMETRIC=CIELAB", *deflate)
+    # Elevation models whose second band is stored after the first (INTERLEAVE=BAND): the
+    # heights are the first band.
+    tif("dem_f32_planar2_strips", "height_red.vrt", 1, "-ot", "Float32", "-co", "INTERLEAVE=BAND", "-co",
+        "BLOCKYSIZE=8")
+    tif("dem_i16_planar2_lzw_tiles", "height_red.vrt", 1, "-ot", "Int16", "-co", "INTERLEAVE=BAND", *lzw, *tiles)
 
     def rewrite(name, source, bands, *commands, tolerance=0):
         """name.tif made from source.tif by libtiff's tools; `commands` are argument lists where
@@ -197,11 +211,13 @@ def main():
             for (x, y), here, v in zip(PIXELS, read[name], read[of]):
                 if here is None:
                     continue  # off the picture
-                lines.append("%s %s %d %d %s" % (kind, name, x, y, " ".join(v) if len(v) == bands else "refused"))
+                # The first `bands` values: GDAL adds an alpha band to L*a*b* and shows a
+                # second band of a model that only its first is read of.
+                lines.append("%s %s %d %d %s" % (kind, name, x, y, " ".join(v[:bands]) if len(v) >= bands else "refused"))
     for name, bands, tolerance, source in made:
         if name.startswith("src_"):
             os.remove(name + ".tif")
-    for name in ("height.asc", "red.asc", "green.asc", "blue.asc", "alpha.asc", "rgb.vrt", "rgba.vrt"):
+    for name in ("height.asc", "red.asc", "green.asc", "blue.asc", "alpha.asc", "rgb.vrt", "rgba.vrt", "height_red.vrt"):
         os.remove(name)
     for name in os.listdir("."):
         if name.endswith(".aux.xml") or name.endswith(".prj"):
