@@ -43,6 +43,18 @@ std::string emptyShapesText(int32_t count) {
     return count > 0 ? ", " + std::to_string(count) + " forma(s) vazia(s) ignorada(s)" : std::string();
 }
 
+namespace {
+
+// Coordinates an import left out for lying beyond the zone's usable range.
+void printOutOfZone(Editor& ed, int32_t outOfZone, const ExchangeImportResult& stats) {
+    if (outOfZone > 0)
+        ed.print("Aviso: " + std::to_string(outOfZone) + " coordenada(s) deixada(s) de fora: fora da faixa util do fuso " +
+                 std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (" + utmRangeText(stats.south) +
+                 "); confira o fuso do desenho.");
+}
+
+} // namespace
+
 // The KML file is read whole first: a refused file leaves neither a change nor an empty undo step.
 void importKmlFile(Editor& ed, const std::string& path) {
     KmlImport read;
@@ -62,10 +74,7 @@ void importKmlFile(Editor& ed, const std::string& path) {
     applyKml(ed.doc, std::move(read));
     ed.markChanged();
     ed.print(importSummary(path, stats, ed.doc));
-    if (outOfZone > 0)
-        ed.print("Aviso: " + std::to_string(outOfZone) + " coordenada(s) deixada(s) de fora: fora da faixa util do fuso " +
-                 std::to_string(stats.zone) + (stats.south ? "S" : "N") + " (" + utmRangeText(stats.south) +
-                 "); confira o fuso do desenho.");
+    printOutOfZone(ed, outOfZone, stats);
     if (dropped > 0)
         ed.print("Aviso: " + std::to_string(dropped) +
                  " coordenada(s) ou anel(is) descartado(s) (conversao impossivel ou anel com menos de 3 pontos).");
@@ -85,6 +94,7 @@ void importShpFile(Editor& ed, const std::string& path) {
     stats.polygons = read.polygonCount;
     stats.empty = read.emptyCount;
     const std::string note = read.encodingNote;
+    const int32_t outOfZone = read.outOfZone;
     ed.pushUndo();
     applyShp(ed.doc, std::move(read));
     stats.zone = ed.doc.utmZone;
@@ -92,6 +102,7 @@ void importShpFile(Editor& ed, const std::string& path) {
     ed.markChanged();
     if (!note.empty()) ed.print("Aviso: " + note + ".");
     ed.print(importSummary(path, stats, ed.doc));
+    printOutOfZone(ed, outOfZone, stats);
     ed.zoomExtents();
 }
 

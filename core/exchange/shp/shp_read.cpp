@@ -6,6 +6,7 @@
 
 #include "core/coords/prj_text.h"
 #include "core/coords/utm_grs80.h"
+#include "core/coords/utm_range.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/point_numbers.h"
 #include "core/document/text/text.h"
@@ -82,6 +83,9 @@ struct Conversion {
     CrsDef from;
     int32_t zone = 0;
     bool south = true;
+
+    // The points land in a UTM zone (south its hemisphere): the zone's usable range holds.
+    bool utm = false;
 
     bool apply(double x, double y, double& e, double& n) const {
         e = x;
@@ -230,11 +234,15 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             conversion.zone = out.zone;
             conversion.south = out.south;
         }
+        conversion.utm = conversion.mode == Conversion::GeoToUtm || drawingCrs(doc).kind == 0;
+        conversion.south = out.south;
     } else if (CrsDef file; !prj.empty() && crsFromWkt(std::string(prj), file)) {
         if (isGeoreferenced(doc)) {
             if (!drawingCrs(doc).sameAs(file)) {
                 conversion.mode = Conversion::Reproject;
                 conversion.from = file;
+                conversion.utm = drawingCrs(doc).kind == 0;
+                conversion.south = doc.utmSouth;
                 out.reprojected = true;
             }
         } else {
@@ -275,8 +283,15 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
                     attributeZ = z;
             }
         }
+        // 0: converted; 1: no coordinate (the file is damaged); 2: beyond the zone's usable range,
+        // left out and counted.
         auto convert = [&](double x, double y, double& e, double& n) {
-            return std::isfinite(x) && std::isfinite(y) && conversion.apply(x, y, e, n);
+            if (!std::isfinite(x) || !std::isfinite(y) || !conversion.apply(x, y, e, n)) return 1;
+            if (conversion.utm && !withinUtmRange(e, n, conversion.south)) {
+                ++out.outOfZone;
+                return 2;
+            }
+            return 0;
         };
         const int32_t type = i32Little(c, 0);
         switch (type) {
@@ -290,7 +305,9 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
                 break;
             }
             CogoPoint p;
-            if (!convert(f64(c, 4), f64(c, 12), p.easting, p.northing)) return fail("coordenada invalida");
+            const int converted = convert(f64(c, 4), f64(c, 12), p.easting, p.northing);
+            if (converted == 1) return fail("coordenada invalida");
+            if (converted == 2) break;
             p.elevation = type == kShapePointZ ? f64(c, 20) : attributeZ;
             if (!inCoordinateRange(p.elevation)) return fail("cota invalida");
             p.number = numbers.take();
@@ -311,8 +328,9 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             const bool hasZ = type == kShapeMultiPointZ && zAt + 8 * size_t(count) <= c.size();
             for (int64_t k = 0; k < count; ++k) {
                 CogoPoint p;
-                if (!convert(f64(c, 40 + 16 * size_t(k)), f64(c, 48 + 16 * size_t(k)), p.easting, p.northing))
-                    return fail("coordenada invalida");
+                const int converted = convert(f64(c, 40 + 16 * size_t(k)), f64(c, 48 + 16 * size_t(k)), p.easting, p.northing);
+                if (converted == 1) return fail("coordenada invalida");
+                if (converted == 2) continue;
                 p.elevation = hasZ ? f64(c, zAt + 8 * size_t(k)) : attributeZ;
                 if (!inCoordinateRange(p.elevation)) return fail("cota invalida");
                 p.number = numbers.take();
@@ -348,8 +366,9 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
                 e.vertices.reserve(size_t(last - first));
                 for (int64_t k = first; k < last; ++k) {
                     Vec3 v;
-                    if (!convert(f64(c, xyAt + 16 * size_t(k)), f64(c, xyAt + 16 * size_t(k) + 8), v.x, v.y))
-                        return fail("coordenada invalida");
+                    const int converted = convert(f64(c, xyAt + 16 * size_t(k)), f64(c, xyAt + 16 * size_t(k) + 8), v.x, v.y);
+                    if (converted == 1) return fail("coordenada invalida");
+                    if (converted == 2) continue;
                     v.z = z ? f64(c, zAt + 8 * size_t(k)) : attributeZ;
                     if (!inCoordinateRange(v.z)) return fail("cota invalida");
                     e.vertices.push_back(v);
@@ -368,7 +387,9 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
         }
     }
     if (out.pointCount + out.lineCount + out.polygonCount == 0) {
-        error = name + ": nenhuma geometria suportada no shapefile";
+        error = out.outOfZone > 0 ? name + ": todas as coordenadas fora da faixa util do fuso " + std::to_string(out.zone) +
+                (out.south ? "S" : "N") + " (" + utmRangeText(out.south) + ")"
+                                  : name + ": nenhuma geometria suportada no shapefile";
         return false;
     }
     return true;

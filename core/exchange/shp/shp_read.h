@@ -49,6 +49,7 @@ struct ShpImport {
     bool reprojected = false;
     int32_t pointCount = 0, lineCount = 0, polygonCount = 0;
     int32_t emptyCount = 0;   // empty shapes skipped
+    int32_t outOfZone = 0;    // points and vertices left out: beyond the zone's usable range (withinUtmRange)
     std::string encodingNote; // which text encoding the .dbf was read in, when it was a guess
 };
 

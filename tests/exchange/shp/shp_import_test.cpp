@@ -131,6 +131,50 @@ TEST(ShpImport, GeographicPointsSetTheZoneOrFollowTheDrawings) {
     EXPECT_GT(read.points[0].easting, 700000);
 }
 
+// Geographic points projected into the drawing's zone keep to the zone's usable range, the strip
+// across the equator a southern zone of Brazil really uses included; the rest are left out and
+// counted, and a file with nothing inside says so.
+TEST(ShpImport, PointsBeyondTheZonesRangeAreLeftOutAndCounted) {
+    TempFolder folder;
+    const std::string wgs = "GEOGCS[\"GCS_SIRGAS_2000\",DATUM[\"D_SIRGAS_2000\",SPHEROID[\"GRS_1980\",6378137.0,"
+                            "298.257222101]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+    const struct {
+        double lon, lat;
+        bool kept;
+    } places[] = {
+        {-47.9, -15.8, true}, // Brasilia
+        {-45.1, 1.1, true},   // 1.1 degrees north of the equator, in the strip
+        {-45.0, 4.5, true},   // near the country's northern border
+        {-2.9, -15.8, false}, // 42 degrees east of the central meridian
+        {-45.0, 40.0, false}, // far into the other hemisphere
+    };
+    std::vector<kz::ShpRecord> points;
+    for (const auto& p : places) {
+        kz::ShpRecord r;
+        r.point = {p.lon, p.lat};
+        points.push_back(r);
+    }
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefileSet((folder.path() / "faixa").string(), kz::kShapePoint, points, {}, wgs, error));
+    kz::Document zone23;
+    zone23.utmZone = 23;
+    zone23.utmSouth = true;
+    kz::ShpImport read;
+    ASSERT_TRUE(kz::parseShpFile(zone23, (folder.path() / "faixa.shp").string(), read, error)) << error;
+    int32_t kept = 0;
+    for (const auto& p : places) kept += p.kept;
+    EXPECT_EQ(read.pointCount, kept);
+    EXPECT_EQ(read.outOfZone, int32_t(std::size(places)) - kept);
+    for (const kz::CogoPoint& p : read.points) EXPECT_LT(p.easting, 1500000) << p.number;
+
+    std::vector<kz::ShpRecord> far(1);
+    far[0].point = {-2.9, -15.8};
+    ASSERT_TRUE(kz::writeShapefileSet((folder.path() / "longe").string(), kz::kShapePoint, far, {}, wgs, error));
+    kz::ShpImport none;
+    EXPECT_FALSE(kz::parseShpFile(zone23, (folder.path() / "longe.shp").string(), none, error));
+    EXPECT_NE(error.find("fora da faixa util do fuso 23S"), std::string::npos) << error;
+}
+
 TEST(ShpImport, ProjectedDataIsReprojectedIntoAnotherZone) {
     TempFolder folder;
     kz::CrsDef zone23;
