@@ -128,12 +128,32 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
         t = 1;
         out.push_back(i);
     };
+    // Without a rotation a cell's square falls on a known block of at most 2 x 2 pixels: once they
+    // are all taken no further point of the cell can take one, so its points are not read.
+    const bool square = ed.planRotation == 0;
+    auto full = [&](int32_t col, int32_t row) {
+        const Vec2 a = ed.worldToScreen({grid.originX + col * grid.cell, grid.originY + row * grid.cell});
+        const Vec2 b = ed.worldToScreen({grid.originX + (col + 1) * grid.cell, grid.originY + (row + 1) * grid.cell});
+        const double x0 = std::max(std::floor(std::min(a.x, b.x) - 1e-6), 0.0);
+        const double x1 = std::min(std::floor(std::max(a.x, b.x) + 1e-6), width - 1.0);
+        const double y0 = std::max(std::floor(std::min(a.y, b.y) - 1e-6), 0.0);
+        const double y1 = std::min(std::floor(std::max(a.y, b.y) + 1e-6), height - 1.0);
+        for (double y = y0; y <= y1; ++y)
+            for (double x = x0; x <= x1; ++x)
+                if (!taken[size_t(x) + size_t(y) * size_t(width)]) return false;
+        return true;
+    };
     if (someHidden) doc.beginPointCache();
     const int32_t c0 = grid.cellX(view.xmin), c1 = grid.cellX(view.xmax);
     const int32_t r0 = grid.cellY(view.ymin), r1 = grid.cellY(view.ymax);
     for (int32_t r = r0; r <= r1; ++r)
-        for (size_t c = size_t(c0) + size_t(r) * size_t(grid.columns), end = c + size_t(c1 - c0) + 1; c < end; ++c)
-            for (int32_t k = grid.cellStart[c]; k < grid.cellStart[c + 1]; ++k) consider(grid.cellItems[size_t(k)]);
+        for (int32_t col = c0; col <= c1; ++col) {
+            const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
+            for (int32_t k = grid.cellStart[c]; k < grid.cellStart[c + 1]; ++k) {
+                if (square && full(col, r)) break;
+                consider(grid.cellItems[size_t(k)]);
+            }
+        }
     for (int32_t i : grid.oversize) consider(i);
     for (int32_t i : grid.moved) consider(i);
     if (someHidden) doc.endPointCache();
