@@ -149,6 +149,11 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
     for (int32_t r = r0; r <= r1; ++r)
         for (int32_t col = c0; col <= c1; ++col) {
             const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
+            // The boxes lie in point order, the cells list them scattered: ask for those a few
+            // cells ahead while this one is looked at.
+            if (col + 8 <= c1)
+                for (int32_t k = grid.cellStart[c + 8]; k < grid.cellStart[c + 9]; ++k)
+                    __builtin_prefetch(&grid.boxes[size_t(grid.cellItems[size_t(k)])]);
             for (int32_t k = grid.cellStart[c]; k < grid.cellStart[c + 1]; ++k) {
                 if (square && full(col, r)) break;
                 consider(grid.cellItems[size_t(k)]);
@@ -186,7 +191,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // The group and style cache walks every point of the drawing: worth it only for many.
     bool cached = found.size() * 32 > doc.points.size();
     if (cached) doc.beginPointCache();
-    for (int32_t i : found) {
+    for (size_t f = 0; f < found.size(); ++f) {
+        const int32_t i = found[f];
+        if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
         const CogoPoint& pt = doc.points[size_t(i)];
         if (!view.contains({pt.easting, pt.northing})) continue;
         const PointGroup* g = doc.groupOfPoint(pt);
