@@ -3,7 +3,9 @@
 // by side with libxml2's streaming parser over the same file (`xmllint --stream --noout`, Debian
 // libxml2-utils; without it its run reports that it was skipped). The import should take under
 // 4 s and no longer than xmllint, with a heap peak under twice the file plus the surface it
-// makes; the export under 2 s.
+// makes; the export under 2 s. A third file names its points "pt-" and a scattered 8-digit number
+// and lists its faces in shuffled order: its import should take at most 1.2 x the first file's and
+// no longer than xmllint over it (BM_ImportLayouts prints both in one run).
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_files.h"
@@ -13,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -35,10 +40,15 @@ const fs::path& benchDir() {
     return dir;
 }
 
+// How a file names its points and orders its faces.
+enum Layout { Numbers = 0, TextIds = 1, Scattered = 2 };
+
 // A 1 km x 1 km survey grid with centimetre jitter over rolling ground, two faces per cell; point
-// ids as the usual numbers 1..n, or as texts ("pt-0000017", as some programs write them).
-std::string makeTerrainFile(bool textIds) {
-    const fs::path p = benchDir() / (textIds ? "terreno_1m_ids_texto.xml" : "terreno_1m.xml");
+// ids as the usual numbers 1..n, as texts ("pt-0000017", as some programs write them), or as
+// unrelated texts ("pt-" and a scattered 8-digit number) with the faces in shuffled order.
+std::string makeTerrainFile(Layout layout) {
+    static const char* const names[] = {"terreno_1m.xml", "terreno_1m_ids_texto.xml", "terreno_1m_ids_espalhados.xml"};
+    const fs::path p = benchDir() / names[layout];
     std::ofstream out(p, std::ios::binary);
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> jitter(-0.01, 0.01);
@@ -50,7 +60,9 @@ std::string makeTerrainFile(bool textIds) {
     char line[160];
     char a[16], b[16], c[16], d[16];
     const auto idText = [&](char* to, int id) {
-        std::snprintf(to, 16, textIds ? "pt-%07d" : "%d", id);
+        // 7919 is prime to 10^8, so the scattered numbers are all different.
+        if (layout == Scattered) std::snprintf(to, 16, "pt-%08lld", (id * 7919LL + 4321) % 100000000);
+        else std::snprintf(to, 16, layout == TextIds ? "pt-%07d" : "%d", id);
         return to;
     };
     const auto flush = [&] {
@@ -69,33 +81,77 @@ std::string makeTerrainFile(bool textIds) {
             flush();
         }
     block += "        </Pnts>\n        <Faces>\n";
+    std::vector<int> cells;
     for (int i = 0; i + 1 < kSide; ++i)
         for (int j = 0; j + 1 < kSide; ++j) {
-            const int ia = i * kSide + j + 1, ib = ia + 1, ic = ia + kSide, id = ic + 1;
-            idText(a, ia), idText(b, ib), idText(c, ic), idText(d, id);
-            std::snprintf(line, sizeof line, "          <F>%s %s %s</F>\n          <F>%s %s %s</F>\n", a, b, d, a, d,
-                          c);
-            block += line;
-            flush();
+            cells.push_back(2 * (i * kSide + j));
+            cells.push_back(2 * (i * kSide + j) + 1);
         }
+    if (layout == Scattered) std::shuffle(cells.begin(), cells.end(), rng);
+    for (const int f : cells) {
+        const int ia = f / 2 + 1, ib = ia + 1, ic = ia + kSide, id = ic + 1;
+        idText(a, ia), idText(b, ib), idText(c, ic), idText(d, id);
+        if (f % 2 == 0) std::snprintf(line, sizeof line, "          <F>%s %s %s</F>\n", a, b, d);
+        else std::snprintf(line, sizeof line, "          <F>%s %s %s</F>\n", a, d, c);
+        block += line;
+        flush();
+    }
     block += "        </Faces>\n      </Definition>\n    </Surface>\n  </Surfaces>\n</LandXML>\n";
     out << block;
     return utf8(p);
 }
 
-const std::string& terrainFile(bool textIds = false) {
-    static const std::string numbers = makeTerrainFile(false), texts = makeTerrainFile(true);
-    return textIds ? texts : numbers;
+const std::string& terrainFile(int layout = Numbers) {
+    static const std::string files[] = {makeTerrainFile(Numbers), makeTerrainFile(TextIds), makeTerrainFile(Scattered)};
+    return files[layout];
 }
 
-int64_t fileBytes(bool textIds = false) {
-    const std::string& path = terrainFile(textIds);
+int64_t fileBytes(int layout = Numbers) {
+    const std::string& path = terrainFile(layout);
     return int64_t(fs::file_size(fs::path(std::u8string(path.begin(), path.end()))));
 }
 
-// Argument 0: numeric point ids; 1: text ids, which should cost no more.
+double secondsOf(const std::function<bool()>& run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!run()) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool importOnce(int layout) {
+    kz::Document doc;
+    int32_t surfaces = 0, points = 0;
+    std::string error;
+    return kz::readLandXML(doc, terrainFile(layout), surfaces, points, error) && surfaces == 1 &&
+        doc.surfaces[0].vertices.size() == size_t(kSide) * kSide && doc.surfaces[0].triangles.size() > 0;
+}
+
+// Argument: the layout. Each pass imports that file, the file of numbered ids in order (the
+// sequential case) and runs xmllint over the file, one after the other; the counters are the
+// best of the passes.
+void BM_ImportLayouts(benchmark::State& state) {
+    const int layout = int(state.range(0));
+    const bool xmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
+    const std::string command = "xmllint --stream --noout '" + terrainFile(layout) + "'";
+    double mine = 1e9, sequential = 1e9, peer = 1e9;
+    for (auto _ : state) {
+        mine = std::min(mine, secondsOf([&] { return importOnce(layout); }));
+        sequential = std::min(sequential, secondsOf([&] { return importOnce(Numbers); }));
+        if (xmllint) peer = std::min(peer, secondsOf([&] { return std::system(command.c_str()) == 0; }));
+    }
+    if (mine < 0 || sequential < 0) state.SkipWithError("import");
+    state.counters["import_s"] = mine;
+    state.counters["sequential_s"] = sequential;
+    state.counters["over_sequential"] = mine / sequential; // target at most 1.2
+    if (xmllint) {
+        state.counters["xmllint_s"] = peer;
+        state.counters["over_xmllint"] = mine / peer; // target at most 1
+    }
+}
+
+// Argument 0: numeric point ids; 1: text ids, which should cost no more; 2: scattered ids, faces
+// shuffled.
 void BM_ImportLandXml(benchmark::State& state) {
-    const bool textIds = state.range(0) != 0;
+    const int textIds = int(state.range(0));
     const std::string& path = terrainFile(textIds);
     double peakRatio = 0, peakMb = 0, keptMb = 0;
     for (auto _ : state) {
@@ -121,7 +177,7 @@ void BM_ImportLandXml(benchmark::State& state) {
 }
 
 void BM_XmllintStream(benchmark::State& state) {
-    const bool textIds = state.range(0) != 0;
+    const int textIds = int(state.range(0));
     const std::string& path = terrainFile(textIds);
     if (std::system("xmllint --version >/dev/null 2>&1") != 0) {
         state.SkipWithError("xmllint is not installed (Debian package libxml2-utils)");
@@ -150,8 +206,9 @@ void BM_ExportLandXml(benchmark::State& state) {
     state.counters["written_MB"] = double(fs::file_size(fs::path(std::u8string(out.begin(), out.end())))) / 1e6;
 }
 
-BENCHMARK(BM_ImportLandXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_XmllintStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportLayouts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportLandXml)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_XmllintStream)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ExportLandXml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -2,7 +2,9 @@
 // memory following the cells: the records are read from the file in blocks), the same cloud
 // refused at 1 m under IMPLAS's limit of 3,000,000 grid points (the reading stops once the grid
 // passes it), and a GNSS point CSV of 1,000,000 lines (target: under 1 s). Each LAS case prints
-// its wall and processor seconds beside its target and the load average.
+// its wall and processor seconds beside its target and the load average. The same count along a
+// diagonal corridor (30 km x 30 m, so that its cells fill a sliver of the header's rectangle) is
+// thinned at 1 m beside the rectangle cloud in one run: it should take at most 1.5 x as long.
 #include "core/survey/gnss/gnss_csv.h"
 #include "core/survey/pointcloud/las_reader.h"
 
@@ -12,7 +14,9 @@
 
 #include "bench/bench_files.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -36,11 +40,12 @@ const fs::path& benchDir() {
 
 template <class T> void putLe(char* at, T v) { std::memcpy(at, &v, sizeof v); }
 
-// 50 million points over 2.5 km x 2 km at 1 cm, about ten a square metre, a fifth of them
-// ground; written once and kept between runs.
-const std::string& cloudFile() {
-    static const std::string path = [] {
-        const fs::path p = benchDir() / "nuvem_50m_f6.las";
+// 50 million points at 1 cm, a fifth of them ground: over 2.5 km x 2 km (about ten a square
+// metre), or along the diagonal of a 21.2 km square within 15 m of it (a corridor 30 km long, as
+// a road or power line survey flies it). Written once and kept between runs.
+const std::string& cloudFile(bool corridor = false) {
+    static const auto make = [](bool along) {
+        const fs::path p = benchDir() / (along ? "nuvem_50m_f6_corredor.las" : "nuvem_50m_f6.las");
         const uint64_t size = 375 + kCloudPoints * 30;
         std::error_code ec;
         if (fs::exists(p, ec) && fs::file_size(p, ec) == size) return utf8(p);
@@ -58,7 +63,9 @@ const std::string& cloudFile() {
             putLe<double>(h + 131 + 8 * a, scale[a]);
             putLe<double>(h + 155 + 8 * a, offset[a]);
         }
-        const double bounds[6] = {302500, 300000, 7402000, 7400000, 900, 700};
+        const double side = 30000 / std::sqrt(2.0);
+        const double bounds[6] = {along ? 300000 + side : 302500, 300000, along ? 7400000 + side : 7402000,
+                                  7400000, 900, 700};
         for (int k = 0; k < 6; ++k) putLe<double>(h + 179 + 8 * k, bounds[k]);
         putLe<uint64_t>(h + 247, kCloudPoints);
         out.write(h, sizeof h);
@@ -72,8 +79,15 @@ const std::string& cloudFile() {
                 state ^= state >> 7;
                 state ^= state << 17;
                 char* r = block.data() + i * 30;
-                putLe<int32_t>(r, int32_t(state % 250000));
-                putLe<int32_t>(r + 4, int32_t((state >> 20) % 200000));
+                int32_t x = int32_t(state % 250000), y = int32_t((state >> 20) % 200000);
+                if (along) {
+                    // t along the diagonal, u across it, in centimetres.
+                    const double t = double(state % 3000000), u = double((state >> 24) % 3000) - 1500;
+                    x = int32_t(std::clamp((t - u) / std::sqrt(2.0), 0.0, side * 100));
+                    y = int32_t(std::clamp((t + u) / std::sqrt(2.0), 0.0, side * 100));
+                }
+                putLe<int32_t>(r, x);
+                putLe<int32_t>(r + 4, y);
                 putLe<int32_t>(r + 8, int32_t(70000 + (state >> 40) % 20000));
                 r[14] = 0x11;
                 r[16] = char((state >> 60) % 5 == 0 ? 2 : 1);
@@ -82,8 +96,9 @@ const std::string& cloudFile() {
             done += n;
         }
         return utf8(p);
-    }();
-    return path;
+    };
+    static const std::string paths[2] = {make(false), make(true)};
+    return paths[corridor ? 1 : 0];
 }
 
 const std::string& gnssText() {
@@ -155,6 +170,35 @@ BENCHMARK(BM_LasGridPastTheLimitMean1m)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_LasGridPastTheLimitGround1m(benchmark::State& state) { thinCloud(state, true, false, 3000000, true, 0); }
 BENCHMARK(BM_LasGridPastTheLimitGround1m)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The corridor and the rectangle cloud of the same count, thinned at 1 m by the mean one after the
+// other in each pass; the best of the passes.
+void BM_LasCorridorBesideRectangle(benchmark::State& state) {
+    const std::string &rectangle = cloudFile(false), &corridor = cloudFile(true);
+    double along = 1e9, filled = 1e9;
+    size_t cells = 0;
+    auto seconds = [&](const std::string& path) {
+        std::vector<kz::Vec3> points;
+        kz::LasInfo info;
+        std::string error;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!kz::loadLas(path, 1.0, false, true, points, info, error, UINT64_MAX)) state.SkipWithError(error.c_str());
+        cells = points.size();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        along = std::min(along, seconds(corridor));
+        filled = std::min(filled, seconds(rectangle));
+    }
+    seconds(corridor);
+    state.counters["corridor_s"] = along;
+    state.counters["rectangle_s"] = filled;
+    state.counters["corridor_over_rectangle"] = along / filled;
+    state.counters["target_ratio"] = 1.5;
+    state.counters["corridor_cells"] = double(cells);
+    state.counters["load1"] = loadAverage();
+}
+BENCHMARK(BM_LasCorridorBesideRectangle)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_GnssCsvMillionLines(benchmark::State& state) {
     const std::string& text = gnssText();

@@ -15,6 +15,7 @@
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/spatial_index_check.h"
 
 namespace kz {
 
@@ -96,12 +97,80 @@ int firstFreePlace(LabelGrid& grid, const Vec2 (&places)[4], double w, double h)
     return -1;
 }
 
+// When the point index's cells are no larger than a pixel, the points denser than the screen:
+// of the points in view (and in no hidden group), the first found on each pixel (the index's
+// cells in order, then the moved points), so that a frame costs the pixels it shows and not the
+// points the drawing holds. False, out untouched, when the cells are larger.
+bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
+    ensureSpatialIndex(ed);
+    const SpatialIndex& grid = ed.pickIndex->pointGrid;
+    Document& doc = ed.doc;
+    const bool someHidden =
+        std::any_of(doc.pointGroups.begin(), doc.pointGroups.end(), [](const PointGroup& g) { return !g.visible; });
+    if (grid.columns <= 0 || !(grid.cell * ed.viewScale <= 1) || !view.valid()) return false;
+    const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
+    if (width <= 0 || height <= 0) return false;
+    thread_local std::vector<uint8_t> taken;
+    taken.assign(size_t(width) * size_t(height), 0);
+    out.clear();
+    auto consider = [&](int32_t i) {
+        const Box& b = grid.boxes[size_t(i)];
+        const Vec2 at{b.xmin, b.ymin};
+        if (!view.contains(at)) return;
+        if (someHidden) {
+            const PointGroup* g = doc.groupOfPoint(doc.points[size_t(i)]);
+            if (g && !g->visible) return;
+        }
+        const Vec2 q = ed.worldToScreen(at);
+        if (!(q.x >= 0 && q.y >= 0 && q.x < width && q.y < height)) return;
+        uint8_t& t = taken[size_t(q.x) + size_t(q.y) * size_t(width)];
+        if (t) return;
+        t = 1;
+        out.push_back(i);
+    };
+    // Without a rotation a cell's square falls on a known block of at most 2 x 2 pixels: once they
+    // are all taken no further point of the cell can take one, so its points are not read.
+    const bool square = ed.planRotation == 0;
+    auto full = [&](int32_t col, int32_t row) {
+        const Vec2 a = ed.worldToScreen({grid.originX + col * grid.cell, grid.originY + row * grid.cell});
+        const Vec2 b = ed.worldToScreen({grid.originX + (col + 1) * grid.cell, grid.originY + (row + 1) * grid.cell});
+        const double x0 = std::max(std::floor(std::min(a.x, b.x) - 1e-6), 0.0);
+        const double x1 = std::min(std::floor(std::max(a.x, b.x) + 1e-6), width - 1.0);
+        const double y0 = std::max(std::floor(std::min(a.y, b.y) - 1e-6), 0.0);
+        const double y1 = std::min(std::floor(std::max(a.y, b.y) + 1e-6), height - 1.0);
+        for (double y = y0; y <= y1; ++y)
+            for (double x = x0; x <= x1; ++x)
+                if (!taken[size_t(x) + size_t(y) * size_t(width)]) return false;
+        return true;
+    };
+    if (someHidden) doc.beginPointCache();
+    const int32_t c0 = grid.cellX(view.xmin), c1 = grid.cellX(view.xmax);
+    const int32_t r0 = grid.cellY(view.ymin), r1 = grid.cellY(view.ymax);
+    for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t col = c0; col <= c1; ++col) {
+            const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
+            // The boxes lie in point order, the cells list them scattered: ask for those a few
+            // cells ahead while this one is looked at.
+            if (col + 8 <= c1)
+                for (int32_t k = grid.cellStart[c + 8]; k < grid.cellStart[c + 9]; ++k)
+                    __builtin_prefetch(&grid.boxes[size_t(grid.cellItems[size_t(k)])]);
+            for (int32_t k = grid.cellStart[c]; k < grid.cellStart[c + 1]; ++k) {
+                if (square && full(col, r)) break;
+                consider(grid.cellItems[size_t(k)]);
+            }
+        }
+    for (int32_t i : grid.oversize) consider(i);
+    for (int32_t i : grid.moved) consider(i);
+    if (someHidden) doc.endPointCache();
+    return true;
+}
+
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
     double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
     double defaultSize = doc.labelHeight * af * scale;
     thread_local std::vector<int32_t> found;
-    ed.queryPointRect(view, found);
+    if (!onePerPixel(ed, view, found)) ed.queryPointRect(view, found);
     bool mainView = !ed.viewAnchored && !ed.projAnchored;
     if (mainView) {
         ed.pickIndex->pointLabelBoxes.clear();
@@ -122,7 +191,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // The group and style cache walks every point of the drawing: worth it only for many.
     bool cached = found.size() * 32 > doc.points.size();
     if (cached) doc.beginPointCache();
-    for (int32_t i : found) {
+    for (size_t f = 0; f < found.size(); ++f) {
+        const int32_t i = found[f];
+        if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
         const CogoPoint& pt = doc.points[size_t(i)];
         if (!view.contains({pt.easting, pt.northing})) continue;
         const PointGroup* g = doc.groupOfPoint(pt);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/document/model/surface_style.h"
@@ -100,9 +101,148 @@ struct Projector {
     }
 };
 
+// The world box of the raster pixels x0..x1, y0..y1, widened by a pixel on every side.
+Box windowWorldBox(const PlanRasterTransform& t, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    Box b;
+    for (double x : {x0 - 1.0, x1 + 2.0})
+        for (double y : {y0 - 1.0, y1 + 2.0}) b.add(planRasterWorld(t, {x, y}));
+    return b;
+}
+
+// The triangles listed in the grid cells the box meets, ascending (a triangle is listed in every
+// cell its box touches, so none that meets the box is missed). False without a grid index, or
+// when the box covers so much of it that looking at every triangle is as quick.
+bool trianglesMeeting(const Surface& s, const Box& box, ElevationMap& map) {
+    const size_t count = s.triangles.size() / 3;
+    if (s.gridColumns <= 0 || s.gridRows <= 0 || !(s.gridCell > 0) ||
+        s.gridCells.size() != size_t(s.gridColumns) * size_t(s.gridRows) || !box.valid())
+        return false;
+    auto cellOf = [&](double v, double origin, int32_t n) {
+        const double c = std::floor((v - origin) / s.gridCell);
+        return static_cast<int32_t>(std::clamp(c, 0.0, double(n - 1)));
+    };
+    const int32_t c0 = cellOf(box.xmin, s.gridOriginX, s.gridColumns), c1 = cellOf(box.xmax, s.gridOriginX, s.gridColumns);
+    const int32_t r0 = cellOf(box.ymin, s.gridOriginY, s.gridRows), r1 = cellOf(box.ymax, s.gridOriginY, s.gridRows);
+    if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > 0.5 * double(s.gridColumns) * double(s.gridRows)) return false;
+    std::vector<uint64_t>& bits = map.triangleBits;
+    if (bits.size() != (count + 63) / 64) bits.assign((count + 63) / 64, 0);
+    size_t lowest = bits.size(), highest = 0;
+    for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t c = c0; c <= c1; ++c)
+            for (const int32_t t : s.gridCells[size_t(r) * size_t(s.gridColumns) + size_t(c)]) {
+                if (t < 0 || size_t(t) >= count) continue;
+                const size_t word = size_t(t) >> 6;
+                bits[word] |= uint64_t{1} << (t & 63);
+                lowest = std::min(lowest, word);
+                highest = std::max(highest, word);
+            }
+    map.candidates.clear();
+    for (size_t word = lowest; word <= highest && word < bits.size(); ++word) {
+        uint64_t v = bits[word];
+        bits[word] = 0;
+        while (v) {
+            map.candidates.push_back(static_cast<int32_t>(word * 64 + size_t(__builtin_ctzll(v))));
+            v &= v - 1;
+        }
+    }
+    return true;
+}
+
+// Paints the pixels x0..x1, y0..y1 of the map's image for the view afresh: the triangles the grid
+// index lists there when it helps, else all of them, with their corners projected first.
+void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapView& view, int32_t x0, int32_t y0,
+                 int32_t x1, int32_t y1) {
+    const size_t nv = surface.vertices.size();
+    if (map.positions.size() != nv) sizeBuffer(map.positions, nv);
+    const Projector project(view.transform);
+    Vec2* pos = map.positions.data();
+    const bool some = trianglesMeeting(surface, windowWorldBox(view.transform, x0, y0, x1, y1), map);
+    // A few triangles: their corners on this thread (neighbours share them, so threads would
+    // write the same places); many: every vertex, side by side.
+    if (some && map.candidates.size() * 12 < nv) {
+        const int32_t* tri = surface.triangles.data();
+        for (const int32_t t : map.candidates)
+            for (size_t k = 0; k < 3; ++k) {
+                const int32_t v = tri[3 * size_t(t) + k];
+                if (v >= 0 && size_t(v) < nv) pos[v] = project(surface.vertices[size_t(v)].xy());
+            }
+    } else {
+        splitRanges(nv, 65536, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) pos[i] = project(surface.vertices[i].xy());
+        });
+    }
+    ElevationRaster r;
+    r.width = view.width;
+    r.height = view.height;
+    r.scheme = view.scheme;
+    r.bands = view.bands;
+    r.alpha = view.alpha;
+    r.positions = &map.positions;
+    r.parameters = &map.parameters;
+    r.shades = &map.shades;
+    r.triangles = &surface.triangles;
+    r.only = some ? &map.candidates : nullptr;
+    const bool whole = x0 == 0 && y0 == 0 && x1 == view.width - 1 && y1 == view.height - 1;
+    if (!whole) {
+        r.x0 = x0;
+        r.y0 = y0;
+        r.x1 = x1;
+        r.y1 = y1;
+    }
+    rasterizeElevation(r, map.pixels, map.raster);
+}
+
+// A pan of whole raster pixels: the image moves by them and only the strips it uncovers are
+// painted. False (nothing done) for any other change of the view, or a pan of half the image
+// or more.
+bool shiftImage(ElevationMap& map, const Surface& surface, const ElevationMapView& view) {
+    ElevationMapView same = view;
+    same.transform.centre = map.view.transform.centre;
+    if (!(same == map.view) || map.pixels.size() != size_t(view.width) * size_t(view.height)) return false;
+    const Vec2 at = map.view.transform.centre;
+    const Vec2 d = planRasterPoint(view.transform, at) - planRasterPoint(map.view.transform, at);
+    const double rx = std::round(d.x), ry = std::round(d.y);
+    if (!(std::fabs(d.x - rx) < 1e-6 && std::fabs(d.y - ry) < 1e-6)) return false;
+    const int32_t w = view.width, h = view.height;
+    if (!(std::fabs(rx) * 2 < w && std::fabs(ry) * 2 < h)) return false;
+    const int32_t dx = static_cast<int32_t>(rx), dy = static_cast<int32_t>(ry);
+    // new(x, y) = old(x - dx, y - dy); rows are taken in the order that reads each before it is
+    // overwritten.
+    uint32_t* px = map.pixels.data();
+    const size_t width = size_t(w), keep = size_t(w - std::abs(dx));
+    auto moveRow = [&](int32_t y) {
+        uint32_t* to = px + size_t(y) * width;
+        const uint32_t* from = px + size_t(y - dy) * width;
+        if (dx >= 0) std::memmove(to + dx, from, keep * sizeof(uint32_t));
+        else std::memmove(to, from - dx, keep * sizeof(uint32_t));
+    };
+    if (dy > 0)
+        for (int32_t y = h - 1; y >= dy; --y) moveRow(y);
+    else
+        for (int32_t y = 0; y < h + dy; ++y) moveRow(y);
+    const int32_t keptTop = std::max(dy, 0), keptBottom = std::min(h, h + dy) - 1;
+    if (dy > 0) paintWindow(map, surface, view, 0, 0, w - 1, dy - 1);
+    if (dy < 0) paintWindow(map, surface, view, 0, h + dy, w - 1, h - 1);
+    if (dx > 0 && keptTop <= keptBottom) paintWindow(map, surface, view, 0, keptTop, dx - 1, keptBottom);
+    if (dx < 0 && keptTop <= keptBottom) paintWindow(map, surface, view, w + dx, keptTop, w - 1, keptBottom);
+    return true;
+}
+
 } // namespace
 
 Vec2 planRasterPoint(const PlanRasterTransform& transform, Vec2 world) { return Projector(transform)(world); }
+
+Vec2 planRasterWorld(const PlanRasterTransform& t, Vec2 raster) {
+    const double sx = raster.x / t.deviceScale + t.origin.x, sy = raster.y / t.deviceScale + t.origin.y;
+    double dx = sx - t.anchor.x, dy = t.anchor.y - sy;
+    if (!(t.rotation == 0)) {
+        const double c = std::cos(t.rotation), s = std::sin(t.rotation);
+        const double ux = dx * c + dy * s, uy = -dx * s + dy * c;
+        dx = ux;
+        dy = uy;
+    }
+    return {t.centre.x + dx / t.scale, t.centre.y + dy / t.scale};
+}
 
 uint64_t surfaceContentHash(const Surface& s) {
     Fnv64 h;
@@ -128,7 +268,8 @@ size_t ElevationMapCache::heldBytes() const {
     size_t bytes = 0;
     for (const ElevationMap& m : maps)
         bytes += m.parameters.capacity() * sizeof(float) + m.shades.capacity() * sizeof(float) +
-            m.pixels.capacity() * sizeof(uint32_t) + m.positions.capacity() * sizeof(Vec2) + m.raster.heldBytes();
+            m.pixels.capacity() * sizeof(uint32_t) + m.positions.capacity() * sizeof(Vec2) + m.raster.heldBytes() +
+            m.candidates.capacity() * sizeof(int32_t) + m.triangleBits.capacity() * sizeof(uint64_t);
     return bytes;
 }
 
@@ -178,24 +319,13 @@ const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, Elevat
         map.imageValid = false;
     }
     if (map.imageValid && map.view == view) return map.pixels;
-
-    sizeBuffer(map.positions, nv);
-    const Projector project(view.transform);
-    Vec2* pos = map.positions.data();
-    splitRanges(nv, 65536, [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) pos[i] = project(surface.vertices[i].xy());
-    });
-    ElevationRaster r;
-    r.width = view.width;
-    r.height = view.height;
-    r.scheme = view.scheme;
-    r.bands = view.bands;
-    r.alpha = view.alpha;
-    r.positions = &map.positions;
-    r.parameters = &map.parameters;
-    r.shades = &map.shades;
-    r.triangles = &surface.triangles;
-    rasterizeElevation(r, map.pixels, map.raster);
+    if (map.imageValid && shiftImage(map, surface, view)) {
+        ++cache.imageShifts;
+        map.view = view;
+        return map.pixels;
+    }
+    sizeBuffer(map.pixels, size_t(std::max(view.width, 0)) * size_t(std::max(view.height, 0)));
+    paintWindow(map, surface, view, 0, 0, view.width - 1, view.height - 1);
     ++cache.imageBuilds;
     map.view = view;
     map.imageValid = true;

@@ -62,9 +62,13 @@ struct ElevationMap {
     ElevationMapView view;
     std::vector<uint32_t> pixels; // 0xAARRGGBB, view.width x view.height
 
-    // Work space of a rebuild, kept for the next one.
+    // Work space of a rebuild, kept for the next one: the vertices' raster positions (only those
+    // of the triangles painted last are current), the triangles a window meets (ascending) and
+    // one bit per triangle to gather them.
     std::vector<Vec2> positions;
     ElevationRasterWork raster;
+    std::vector<int32_t> candidates;
+    std::vector<uint64_t> triangleBits;
 
     bool drawnThisPass = false;
 };
@@ -74,6 +78,7 @@ struct ElevationMapCache {
     std::vector<ElevationMap> maps;
     // How often each stage ran; the tests and the benchmark read them.
     uint64_t contentChecks = 0, shadingBuilds = 0, imageBuilds = 0;
+    uint64_t imageShifts = 0; // images moved by a pan, with only the uncovered strips painted
 
     // The map of this surface record, made empty when there is none.
     ElevationMap& mapOf(const Surface& surface);
@@ -90,11 +95,15 @@ struct ElevationMapCache {
 uint64_t surfaceContentHash(const Surface& surface);
 
 // Brings the map up to date for the surface and the view and returns its pixels; documentStamp
-// is the drawing's stamp (Editor::documentStamp).
+// is the drawing's stamp (Editor::documentStamp). A view that differs from the last only by a
+// pan of whole raster pixels (less than half the image) moves the image and paints the strips
+// it uncovered; a view that shows a small part of the surface paints only the triangles its
+// grid index lists there. Either way the pixels are those of a rebuild from nothing.
 const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
                                                 const ElevationMapView& view, uint64_t documentStamp);
 
-// The raster position of a world point.
+// The raster position of a world point, and the world point of a raster position.
 Vec2 planRasterPoint(const PlanRasterTransform& transform, Vec2 world);
+Vec2 planRasterWorld(const PlanRasterTransform& transform, Vec2 raster);
 
 } // namespace kz

@@ -60,6 +60,11 @@ struct Inputs {
     size_t vertices, triangles;
 };
 
+// The pixels a call paints: columns x0..x1, rows y0..y1.
+struct Window {
+    int32_t x0, y0, x1, y1;
+};
+
 // One triangle's vertices ordered for a positive area; false when it has a bad index or no area.
 bool orderedCorners(const Inputs& in, size_t t, int32_t idx[3], Vec2 p[3], double& area2) {
     for (int k = 0; k < 3; ++k) {
@@ -81,31 +86,31 @@ bool orderedCorners(const Inputs& in, size_t t, int32_t idx[3], Vec2 p[3], doubl
 // Rows whose pixel centres lie within the triangle's box (a centre outside the box is never
 // inside the triangle); empty when there are none. Limits are applied before the conversion to
 // integers, so far-off or huge coordinates stay well defined.
-bool rowsOf(const Inputs& in, size_t t, int32_t width, int32_t height, TriangleRows& out) {
+bool rowsOf(const Inputs& in, size_t t, const Window& win, TriangleRows& out) {
     const int32_t* idx = in.tri + 3 * t;
     for (int k = 0; k < 3; ++k)
         if (idx[k] < 0 || static_cast<size_t>(idx[k]) >= in.vertices) return false;
     const Vec2 a = in.pos[idx[0]], b = in.pos[idx[1]], c = in.pos[idx[2]];
     const double ymin = std::min({a.y, b.y, c.y}), ymax = std::max({a.y, b.y, c.y});
     const double xmin = std::min({a.x, b.x, c.x}), xmax = std::max({a.x, b.x, c.x});
-    if (!(ymax >= 0 && xmax >= 0 && ymin <= height && xmin <= width)) return false;
-    if (ceilInt(std::max(xmin - 0.5, 0.0)) > floorInt(std::min(xmax - 0.5, width - 1.0))) return false;
+    if (!(ymax >= win.y0 && xmax >= win.x0 && ymin <= win.y1 + 1.0 && xmin <= win.x1 + 1.0)) return false;
+    if (ceilInt(std::max(xmin - 0.5, double(win.x0))) > floorInt(std::min(xmax - 0.5, double(win.x1)))) return false;
     out.triangle = static_cast<int32_t>(t);
-    out.first = ceilInt(std::max(ymin - 0.5, 0.0));
-    out.last = floorInt(std::min(ymax - 0.5, height - 1.0));
+    out.first = ceilInt(std::max(ymin - 0.5, double(win.y0)));
+    out.last = floorInt(std::min(ymax - 0.5, double(win.y1)));
     return out.first <= out.last;
 }
 
 // Paints rows from..to (inclusive) of triangle t.
-void paintTriangle(const ElevationRaster& r, const Inputs& in, size_t t, int32_t from, int32_t to, uint32_t alpha,
-                   uint32_t* pixels) {
+void paintTriangle(const ElevationRaster& r, const Inputs& in, size_t t, int32_t from, int32_t to, const Window& win,
+                   uint32_t alpha, uint32_t* pixels) {
     int32_t idx[3];
     Vec2 p[3];
     double area2 = 0;
     if (!orderedCorners(in, t, idx, p, area2)) return;
     const double xmin = std::min({p[0].x, p[1].x, p[2].x}), xmax = std::max({p[0].x, p[1].x, p[2].x});
-    const int first = ceilInt(std::max(xmin - 0.5, 0.0));
-    const int last = floorInt(std::min(xmax - 0.5, r.width - 1.0));
+    const int first = ceilInt(std::max(xmin - 0.5, double(win.x0)));
+    const int last = floorInt(std::min(xmax - 0.5, double(win.x1)));
     // e0 weighs p0: the edge opposite it is p1 -> p2.
     const Edge e0(p[1], p[2]), e1(p[2], p[0]), e2(p[0], p[1]);
     bool ready = false, flat = false;
@@ -153,11 +158,22 @@ void paintTriangle(const ElevationRaster& r, const Inputs& in, size_t t, int32_t
 
 void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels, ElevationRasterWork& work) {
     const size_t w = static_cast<size_t>(std::max(r.width, 0)), h = static_cast<size_t>(std::max(r.height, 0));
-    sizeBuffer(pixels, w * h);
+    const bool windowed = r.x0 <= r.x1;
+    if (windowed && pixels.size() != w * h) return;
+    if (!windowed) sizeBuffer(pixels, w * h);
+    const Window win = windowed ? Window{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, r.width - 1),
+                                         std::min(r.y1, r.height - 1)}
+                                : Window{0, 0, r.width - 1, r.height - 1};
+    if (win.x0 > win.x1 || win.y0 > win.y1) return;
+    uint32_t* out = pixels.data();
+    auto clearRows = [&](size_t row0, size_t row1) {
+        for (size_t row = row0; row < row1; ++row)
+            std::fill(out + row * w + size_t(win.x0), out + row * w + size_t(win.x1) + 1, 0u);
+    };
     // Triangle numbers are kept as int32, as the surfaces hold their indices.
     if (w == 0 || h == 0 || !r.positions || !r.parameters || !r.shades || !r.triangles ||
         r.triangles->size() / 3 > static_cast<size_t>(INT32_MAX)) {
-        std::fill(pixels.begin(), pixels.end(), 0u);
+        clearRows(size_t(win.y0), size_t(win.y1) + 1);
         work.blocks.clear();
         return;
     }
@@ -168,52 +184,60 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                     std::min({r.positions->size(), r.parameters->size(), r.shades->size()}),
                     r.triangles->size() / 3};
     const uint32_t alpha = std::min(r.alpha, 255u);
+    // The k-th triangle looked at: all in order, or those of the list given.
+    const int32_t* only = r.only ? r.only->data() : nullptr;
+    const size_t looked = r.only ? r.only->size() : in.triangles;
 
     // Tiles go to the threads in turn, so a surface covering part of the view still keeps them
     // all busy. The triangles are sorted out block by block into one list per thread, in
     // triangle order; a list keeps its memory for the next call unless it holds far more than
     // it needs now.
-    const int32_t tiles = (r.height + kElevationTileRows - 1) / kElevationTileRows;
-    const bool large = w * h + in.triangles >= (size_t{1} << 17);
+    const size_t rows = size_t(win.y1 - win.y0) + 1, cols = size_t(win.x1 - win.x0) + 1;
+    const int32_t tileFirst = win.y0 / kElevationTileRows, tileLast = win.y1 / kElevationTileRows;
+    const int32_t tiles = tileLast - tileFirst + 1;
+    const bool large = rows * cols + looked >= (size_t{1} << 17);
     const size_t slots = large ? std::min<size_t>(workThreads(), static_cast<size_t>(tiles)) : 1;
-    const size_t blockCount = (in.triangles + kElevationBlockTriangles - 1) / kElevationBlockTriangles;
+    const size_t blockCount = (looked + kElevationBlockTriangles - 1) / kElevationBlockTriangles;
+    auto slotOf = [&](int32_t tile) { return static_cast<size_t>(tile - tileFirst) % slots; };
     sizeBuffer(work.blocks, blockCount * slots);
     splitRanges(blockCount, 1, [&](size_t from, size_t to) {
         for (size_t b = from; b < to; ++b) {
             std::vector<TriangleRows>* lists = work.blocks.data() + b * slots;
             for (size_t k = 0; k < slots; ++k) lists[k].clear();
-            const size_t end = std::min(in.triangles, (b + 1) * kElevationBlockTriangles);
+            const size_t end = std::min(looked, (b + 1) * kElevationBlockTriangles);
             TriangleRows c;
-            for (size_t t = b * kElevationBlockTriangles; t < end; ++t) {
-                if (!rowsOf(in, t, r.width, r.height, c)) continue;
+            for (size_t i = b * kElevationBlockTriangles; i < end; ++i) {
+                const size_t t = only ? static_cast<size_t>(only[i]) : i;
+                if (t >= in.triangles || !rowsOf(in, t, win, c)) continue;
                 const int32_t t0 = c.first / kElevationTileRows, t1 = c.last / kElevationTileRows;
                 if (slots == 1 || t0 == t1) {
-                    lists[static_cast<size_t>(t0) % slots].push_back(c);
+                    lists[slotOf(t0)].push_back(c);
                     continue;
                 }
                 // A triangle over several tiles goes once to each thread that owns one of them.
                 const int32_t span = std::min<int32_t>(t1 - t0 + 1, static_cast<int32_t>(slots));
-                for (int32_t tile = t0; tile < t0 + span; ++tile) lists[static_cast<size_t>(tile) % slots].push_back(c);
+                for (int32_t tile = t0; tile < t0 + span; ++tile) lists[slotOf(tile)].push_back(c);
             }
             for (size_t k = 0; k < slots; ++k)
                 if (lists[k].capacity() > lists[k].size() + lists[k].size() / 4 + 1024) lists[k].shrink_to_fit();
         }
     });
 
-    uint32_t* out = pixels.data();
     splitRanges(slots, 1, [&](size_t firstSlot, size_t lastSlot) {
         for (size_t slot = firstSlot; slot < lastSlot; ++slot) {
             for (size_t tile = slot; tile < static_cast<size_t>(tiles); tile += slots) {
-                const size_t row0 = tile * kElevationTileRows, row1 = std::min(h, row0 + kElevationTileRows);
-                std::memset(out + row0 * w, 0, (row1 - row0) * w * sizeof(uint32_t));
+                const size_t row0 = std::max<size_t>((tile + size_t(tileFirst)) * kElevationTileRows, size_t(win.y0));
+                const size_t row1 = std::min<size_t>((tile + size_t(tileFirst) + 1) * kElevationTileRows,
+                                                     size_t(win.y1) + 1);
+                clearRows(row0, row1);
             }
             for (size_t b = 0; b < blockCount; ++b)
                 for (const TriangleRows& tr : work.blocks[b * slots + slot])
                     for (int32_t tile = tr.first / kElevationTileRows; tile <= tr.last / kElevationTileRows; ++tile) {
-                        if (static_cast<size_t>(tile) % slots != slot) continue;
+                        if (slotOf(tile) != slot) continue;
                         const int32_t from = std::max(tr.first, tile * kElevationTileRows);
                         const int32_t to = std::min(tr.last, tile * kElevationTileRows + kElevationTileRows - 1);
-                        paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, alpha, out);
+                        paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, win, alpha, out);
                     }
         }
     });

@@ -17,6 +17,12 @@ struct ElevationRaster {
     const std::vector<float>* parameters = nullptr;
     const std::vector<float>* shades = nullptr;
     const std::vector<int32_t>* triangles = nullptr;
+    // When given, only these triangles (ascending) are painted: the others meet no pixel of the
+    // window. Their corners' positions must be set; the rest of positions may hold anything.
+    const std::vector<int32_t>* only = nullptr;
+    // When set (x0 <= x1), only the pixels of columns x0..x1 and rows y0..y1 are cleared and
+    // painted, the rest of the pixels are kept (they must already be width x height).
+    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
 
 // A triangle that may paint a pixel, with the rows it may touch.

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,7 +93,51 @@ private:
     std::vector<int32_t> values_;
 };
 
-// Number -> point index: numbers near the count in a flat table, scattered ones in a hash.
+// Scattered numbers -> point index, open addressing over one flat array of pairs: a lookup
+// touches one slot in the common case, where a node-based map takes two dependent misses.
+class SparseNumbers {
+public:
+    void set(uint64_t v, int32_t index) {
+        if ((used_ + 1) * 2 > slots_.size()) grow();
+        Slot& slot = slots_[seek(slots_, v)];
+        if (slot.key == kEmpty) {
+            slot.key = v;
+            ++used_;
+        }
+        slot.value = index;
+    }
+    int32_t find(uint64_t v) const {
+        if (slots_.empty()) return -1;
+        const Slot& slot = slots_[seek(slots_, v)];
+        return slot.key == kEmpty ? -1 : slot.value;
+    }
+
+private:
+    // Numbers have at most 18 digits, so this one is never a key.
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    struct Slot {
+        uint64_t key = kEmpty;
+        int32_t value = -1;
+    };
+    // The slot holding v, or the empty one where it would go.
+    static size_t seek(const std::vector<Slot>& slots, uint64_t v) {
+        const size_t mask = slots.size() - 1;
+        uint64_t h = v * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        for (size_t at = size_t(h) & mask;; at = (at + 1) & mask)
+            if (slots[at].key == v || slots[at].key == kEmpty) return at;
+    }
+    void grow() {
+        std::vector<Slot> slots(std::max<size_t>(1024, slots_.size() * 2));
+        for (const Slot& s : slots_)
+            if (s.key != kEmpty) slots[seek(slots, s.key)] = s;
+        slots_.swap(slots);
+    }
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+};
+
+// Number -> point index: numbers near the count in a flat table, scattered ones in a flat hash.
 class NumberIds {
 public:
     void set(uint64_t v, int32_t index) {
@@ -102,18 +145,18 @@ public:
             if (v >= dense_.size()) dense_.resize(std::max<size_t>(size_t(v) + 1, dense_.size() * 2), -1);
             dense_[size_t(v)] = index;
         } else {
-            sparse_[v] = index;
+            sparse_.set(v, index);
         }
     }
+    // A number taken into the hash before the flat table grew over it is still found there.
     int32_t find(uint64_t v) const {
-        if (v < dense_.size()) return dense_[size_t(v)];
-        const auto it = sparse_.find(v);
-        return it == sparse_.end() ? -1 : it->second;
+        if (v < dense_.size() && dense_[size_t(v)] >= 0) return dense_[size_t(v)];
+        return sparse_.find(v);
     }
 
 private:
     std::vector<int32_t> dense_;
-    std::unordered_map<uint64_t, int32_t> sparse_;
+    SparseNumbers sparse_;
 };
 
 // Point id text -> index in the surface's point list; a repeated id takes the later point.

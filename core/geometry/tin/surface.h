@@ -136,6 +136,11 @@ struct SurfHeavy {
     double gridCell = 1.0;
     int32_t gridColumns = 0; // 0: no index, every height query fails
     int32_t gridRows = 0;
+    // The vertices' plan bounds as the last grid index build found them, over this many
+    // vertices: pointsBounds answers from them while the index stands and the count holds, so
+    // that a frame or a pick does not go through every vertex.
+    Box keptBounds;
+    size_t keptBoundsVertices = 0;
 };
 
 // A triangulated irregular network of the terrain or of a design, with its definition,
@@ -220,8 +225,10 @@ inline void continueChangeCount(Surface& fresh, const Surface& old) {
 bool pointInPolygon(const std::vector<Vec2>& polygon, Vec2 p);
 
 // Bounding box of the surface's vertices (also those no triangle uses) with finite x and y;
-// empty box without any.
+// empty box without any. Kept by the grid index build (every edit of the mesh ends with one);
+// vertexBounds always goes through the vertices.
 Box pointsBounds(const Surface& s);
+Box vertexBounds(const std::vector<Vec3>& vertices);
 
 // Cut, fill and counted plan area between s and other (or the level when other is null),
 // sampled at the centres of square cells of side cell. A cell that would need more than

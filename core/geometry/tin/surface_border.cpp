@@ -85,7 +85,9 @@ void buildGridIndex(Surface& s) {
     gridCells.clear();
     const size_t count = triangles.size() / 3;
     const size_t nv = vertices.size();
-    const Box box = pointsBounds(s);
+    const Box box = vertexBounds(vertices);
+    s.keptBounds = box;
+    s.keptBoundsVertices = nv;
     const double dx = box.xmax - box.xmin, dy = box.ymax - box.ymin;
     if (nv == 0 || count == 0 || !box.valid() || !std::isfinite(dx) || !std::isfinite(dy)) {
         gridColumns = gridRows = 0;

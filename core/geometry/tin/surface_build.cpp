@@ -17,6 +17,7 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     // The shares below are rough weights of the steps on large point sets.
     const auto stop = [&](double done) { return poll && poll(done); };
     if (stop(0)) return false;
+    keptBounds = Box{};
     size_t entryCount = vertices.size();
     if (constrainedBreaklines) densifyStep = 0;
     std::vector<VertexPair> edges = appendBreaklines(vertices, lines, densifyStep);

@@ -82,11 +82,16 @@ bool Surface::elevationAt(Vec2 p, double& z, int32_t& hint) const {
     return true;
 }
 
-Box pointsBounds(const Surface& s) {
+Box vertexBounds(const std::vector<Vec3>& vertices) {
     Box b;
-    for (const Vec3& v : s.vertices)
+    for (const Vec3& v : vertices)
         if (std::isfinite(v.x) && std::isfinite(v.y)) b.add(v.xy());
     return b;
+}
+
+Box pointsBounds(const Surface& s) {
+    if (s.gridColumns > 0 && s.keptBoundsVertices == s.vertices.size() && s.keptBounds.valid()) return s.keptBounds;
+    return vertexBounds(s.vertices);
 }
 
 } // namespace kz

@@ -1,5 +1,6 @@
 #include "core/survey/dem/dem_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -260,21 +261,40 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
     // The sampled rows of one row of blocks, as values, before they go out west to east.
     std::vector<float> band;
     info.outOfRange = 0;
-    // The blocks of a row of blocks are decoded side by side, each by one thread into its own
-    // columns of the band; the file is read under a lock. A block that fails keeps its message,
-    // and the first failing block in file order is the one reported, as one reading them in
-    // turn would.
+    // The blocks of a few rows of blocks (a strip is a row of one block) are decoded side by
+    // side, each by one thread into its own columns and rows of the band; the file is read under
+    // a lock. A block that fails keeps its message, and the first failing block in file order is
+    // the one reported, as one reading them in turn would.
     std::mutex reading;
-    std::vector<std::string> failures(size_t(L.across));
-    for (uint64_t by = 0; by < L.down; ++by) {
-        const uint64_t y0 = by * L.blockHeight, y1 = std::min(y0 + L.blockHeight, H);
-        const uint64_t first = (y0 + n - 1) / n * n;
-        const uint64_t bandRows = first < y1 ? (y1 - 1 - first) / n + 1 : 0;
-        band.assign(size_t(bandRows * cols), std::numeric_limits<float>::quiet_NaN());
+    const uint64_t across = L.across;
+    const uint64_t group = std::max<uint64_t>(1, (2 * uint64_t(workThreads()) + across - 1) / across);
+    std::vector<std::string> failures;
+    // Per row of blocks of the group: its first sampled row, how many it samples, where they
+    // start in the band.
+    std::vector<uint64_t> firstRow, bandRows, bandAt;
+    for (uint64_t g0 = 0; g0 < L.down; g0 += group) {
+        const uint64_t g1 = std::min(g0 + group, L.down);
+        firstRow.assign(size_t(g1 - g0), 0);
+        bandRows.assign(size_t(g1 - g0), 0);
+        bandAt.assign(size_t(g1 - g0), 0);
+        uint64_t total = 0;
+        for (uint64_t by = g0; by < g1; ++by) {
+            const uint64_t y0 = by * L.blockHeight, y1 = std::min(y0 + L.blockHeight, H);
+            const uint64_t first = (y0 + n - 1) / n * n;
+            firstRow[size_t(by - g0)] = first;
+            bandRows[size_t(by - g0)] = first < y1 ? (y1 - 1 - first) / n + 1 : 0;
+            bandAt[size_t(by - g0)] = total;
+            total += bandRows[size_t(by - g0)];
+        }
+        band.assign(size_t(total * cols), std::numeric_limits<float>::quiet_NaN());
         const auto decodeBlocks = [&](size_t from, size_t to) {
             std::vector<uint8_t> packed, block, scratch;
-            for (size_t bx = from; bx < to; ++bx) {
-                std::string& failure = failures[bx];
+            for (size_t job = from; job < to; ++job) {
+                const uint64_t by = g0 + job / across, bx = job % across;
+                const uint64_t y0 = by * L.blockHeight, y1 = std::min(y0 + L.blockHeight, H);
+                const uint64_t first = firstRow[size_t(by - g0)], rowsHere = bandRows[size_t(by - g0)];
+                float* bandHere = band.data() + bandAt[size_t(by - g0)] * cols;
+                std::string& failure = failures[job];
                 const uint64_t index = L.tiled ? by * L.across + bx : by;
                 const double offset = L.offsets[size_t(index)], count = L.counts[size_t(index)];
                 const uint64_t rows = L.tiled ? L.blockHeight : y1 - y0;
@@ -287,7 +307,7 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
                     failure = "TIFF truncado (bloco " + std::to_string(index) + ")" + L.planeNote;
                     return;
                 }
-                if (bandRows == 0) continue; // checked, not decoded: none of its rows is sampled
+                if (rowsHere == 0) continue; // checked, not decoded: none of its rows is sampled
                 const uint64_t x0 = bx * L.blockWidth;
                 const uint64_t firstCol = (x0 + n - 1) / n * n;
                 if (firstCol >= std::min(x0 + L.blockWidth, W)) continue;
@@ -318,34 +338,36 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
                 if (L.predictor == 2 && L.blockWidth > 1)
                     undoHorizontalPredictor(block, rows, L.blockWidth, L.samples, L.bytes, dir.bigEndian);
                 const uint64_t x1 = std::min(x0 + L.blockWidth, W);
-                for (uint64_t k = 0; k < bandRows; ++k) {
+                for (uint64_t k = 0; k < rowsHere; ++k) {
                     const uint64_t y = first + k * n;
                     uint8_t* row = block.data() + (y - y0) * rowBytes;
                     // The floating-point predictor works within a row: only the sampled ones are undone.
                     if (L.predictor == 3 && rowBytes >= 2) undoFloatPredictor(row, rowBytes, L.bytes, scratch);
                     for (uint64_t x = firstCol; x < x1; x += n)
-                        band[size_t(k * cols + x / n)] = sampleValue(row, x - x0, L, info.sampleFormat, dir.bigEndian);
+                        bandHere[size_t(k * cols + x / n)] = sampleValue(row, x - x0, L, info.sampleFormat, dir.bigEndian);
                 }
             }
         };
-        std::fill(failures.begin(), failures.end(), std::string());
-        splitRanges(size_t(L.across), 1, decodeBlocks);
+        failures.assign(size_t((g1 - g0) * across), std::string());
+        splitRanges(failures.size(), 1, decodeBlocks);
         for (const std::string& failure : failures)
             if (!failure.empty()) return fail(error, name, failure);
-        for (uint64_t k = 0; k < bandRows; ++k) {
-            const uint64_t y = first + k * n;
-            for (uint64_t c = 0; c < cols; ++c) {
-                const float v = band[size_t(k * cols + c)];
-                if (std::isnan(v)) continue;
-                if (info.hasNoData && std::fabs(double(v) - info.noData) < 1e-6) continue;
-                if (v < -1000.0f || v > 10000.0f) {
-                    ++info.outOfRange;
-                    continue;
+        for (uint64_t by = g0; by < g1; ++by)
+            for (uint64_t k = 0; k < bandRows[size_t(by - g0)]; ++k) {
+                const uint64_t y = firstRow[size_t(by - g0)] + k * n;
+                const float* line = band.data() + (bandAt[size_t(by - g0)] + k) * cols;
+                for (uint64_t c = 0; c < cols; ++c) {
+                    const float v = line[c];
+                    if (std::isnan(v)) continue;
+                    if (info.hasNoData && std::fabs(double(v) - info.noData) < 1e-6) continue;
+                    if (v < -1000.0f || v > 10000.0f) {
+                        ++info.outOfRange;
+                        continue;
+                    }
+                    out.push_back({info.originX + (double(c * n) + 0.5) * info.pixelSizeX,
+                                   info.originY - (double(y) + 0.5) * info.pixelSizeY, double(v)});
                 }
-                out.push_back({info.originX + (double(c * n) + 0.5) * info.pixelSizeX,
-                               info.originY - (double(y) + 0.5) * info.pixelSizeY, double(v)});
             }
-        }
     }
     if (out.empty()) {
         return fail(error, name, info.outOfRange > 0 ? "o MDT nao tem valores validos (" + std::to_string(info.outOfRange) +

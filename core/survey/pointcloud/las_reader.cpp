@@ -125,72 +125,70 @@ struct Cell {
 
 // Cells outside the header's rectangle, or all of them when that rectangle is no help: open
 // addressing over the exact (cx, cy) pair, so distinct cells never merge; the table grows with
-// the cells only.
+// the cells only. Each slot holds its key and its cell, so a point costs one memory access in the
+// common case.
 class CellTable {
 public:
     explicit CellTable(uint64_t expected) {
         size_t size = 1024;
-        const uint64_t want = std::min<uint64_t>(expected, 4000000) * 2;
+        // A slot is a cell: the table starts at a modest size and grows with the cells found.
+        const uint64_t want = std::min<uint64_t>(expected, 262144) * 2;
         while (size < want) size *= 2;
-        slots_.assign(size, kEmpty);
+        slots_.assign(size, Keyed{});
     }
 
     void prefetch(int64_t cx, int64_t cy) const { kzPrefetch(&slots_[hash(cx, cy) & (slots_.size() - 1)]); }
 
     Cell& find(int64_t cx, int64_t cy) {
-        size_t mask = slots_.size() - 1;
-        size_t i = hash(cx, cy) & mask;
-        for (;;) {
-            const uint32_t at = slots_[i];
-            if (at == kEmpty) break;
-            Keyed& k = cells_[at];
-            if (k.cx == cx && k.cy == cy) return k.cell;
-            i = (i + 1) & mask;
-        }
-        if ((cells_.size() + 1) * 2 > slots_.size()) {
+        size_t i = seek(slots_, cx, cy);
+        if (slots_[i].cell.n != 0) return slots_[i].cell;
+        if ((used_ + 1) * 2 > slots_.size()) {
             grow();
-            mask = slots_.size() - 1;
-            i = hash(cx, cy) & mask;
-            while (slots_[i] != kEmpty) i = (i + 1) & mask;
+            i = seek(slots_, cx, cy);
         }
-        slots_[i] = uint32_t(cells_.size());
-        cells_.push_back({cx, cy, {0, 0, 0, 0}});
-        return cells_.back().cell;
+        // A cell is taken when its first point goes in (n becomes 1), which the caller does at once.
+        ++used_;
+        slots_[i].cx = cx;
+        slots_[i].cy = cy;
+        return slots_[i].cell;
     }
 
     template <class Visit> void each(Visit&& visit) const {
-        for (const Keyed& k : cells_) visit(k.cell);
+        for (const Keyed& k : slots_)
+            if (k.cell.n) visit(k.cell);
     }
 
     void clear() {
-        std::fill(slots_.begin(), slots_.end(), kEmpty);
-        cells_.clear();
+        std::fill(slots_.begin(), slots_.end(), Keyed{});
+        used_ = 0;
     }
 
 private:
     struct Keyed {
-        int64_t cx, cy;
-        Cell cell;
+        int64_t cx = 0, cy = 0;
+        Cell cell{0, 0, 0, 0}; // n 0: the slot is free
     };
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
     static size_t hash(int64_t cx, int64_t cy) {
         uint64_t h = uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ (uint64_t(cy) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
         return size_t(h);
     }
+    // The slot holding the cell, or the free one where it would go.
+    static size_t seek(const std::vector<Keyed>& slots, int64_t cx, int64_t cy) {
+        const size_t mask = slots.size() - 1;
+        size_t i = hash(cx, cy) & mask;
+        while (slots[i].cell.n != 0 && !(slots[i].cx == cx && slots[i].cy == cy)) i = (i + 1) & mask;
+        return i;
+    }
     void grow() {
-        std::vector<uint32_t> bigger(slots_.size() * 2, kEmpty);
-        const size_t mask = bigger.size() - 1;
-        for (uint32_t k = 0; k < cells_.size(); ++k) {
-            size_t i = hash(cells_[k].cx, cells_[k].cy) & mask;
-            while (bigger[i] != kEmpty) i = (i + 1) & mask;
-            bigger[i] = k;
-        }
+        std::vector<Keyed> bigger(slots_.size() * 2);
+        for (const Keyed& k : slots_)
+            if (k.cell.n) bigger[seek(bigger, k.cx, k.cy)] = k;
         slots_.swap(bigger);
     }
 
-    std::vector<uint32_t> slots_;
-    std::vector<Keyed> cells_;
+    std::vector<Keyed> slots_;
+    size_t used_ = 0;
 };
 
 // The cells of a cloud. Those inside the rectangle of the header's bounds sit in one array
@@ -201,11 +199,11 @@ private:
 // goes to the table.
 class CellGrid {
 public:
-    CellGrid(const LasInfo& info, double cellSize, uint64_t records) : table_(records) {
+    CellGrid(const LasInfo& info, double cellSize, uint64_t records)
+        : table_(fitsArray(info, cellSize, records) ? 0 : records) {
         const double spanX = std::floor((info.maxX - info.minX) / cellSize);
         const double spanY = std::floor((info.maxY - info.minY) / cellSize);
-        const double cells = (spanX + 1) * (spanY + 1);
-        if (spanX >= 0 && spanY >= 0 && cells <= double(kMaxArrayCells) && cells <= 2.0 * double(records)) {
+        if (fitsArray(info, cellSize, records)) {
             columns_ = int64_t(spanX) + 1;
             rows_ = int64_t(spanY) + 1;
             array_.assign(size_t(columns_ * rows_), Cell{0, 0, 0, 0});
@@ -237,6 +235,12 @@ public:
 
 private:
     static constexpr uint64_t kMaxArrayCells = uint64_t(1) << 25; // 1 GiB of cells
+    static bool fitsArray(const LasInfo& info, double cellSize, uint64_t records) {
+        const double spanX = std::floor((info.maxX - info.minX) / cellSize);
+        const double spanY = std::floor((info.maxY - info.minY) / cellSize);
+        const double cells = (spanX + 1) * (spanY + 1);
+        return spanX >= 0 && spanY >= 0 && cells <= double(kMaxArrayCells) && cells <= 2.0 * double(records);
+    }
     int64_t columns_ = 0, rows_ = 0;
     std::vector<Cell> array_;
     CellTable table_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document/model/block_insert.h"
@@ -111,6 +115,64 @@ TEST_F(Scene, SmallLabelsGroupsAndStyles) {
     EXPECT_EQ(scene().size(), 3u); // marker only
     ed.doc.pointGroups[0].visible = false;
     EXPECT_TRUE(scene().empty());
+}
+
+// A cloud denser than the screen gets one mark on each pixel a point of it falls on, and the
+// marks follow a point moved and a group hidden, as drawn afresh from every point.
+TEST_F(Scene, DenseCloudOneMarkPerPixel) {
+    ed.doc.labelHeight = 0.3; // dots
+    ed.viewScale = 10;
+    uint32_t seed = 88172645u;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return (seed % 100000) / 100000.0;
+    };
+    for (int i = 0; i < 40000; ++i) ed.doc.points.push_back({i + 1, 10 * next() - 5, 10 * next() - 5, 0, "", 0});
+    PointGroup hidden;
+    hidden.name = "ESCONDIDO";
+    hidden.numberRanges = "1-20000";
+    ed.doc.pointGroups.push_back(hidden);
+    // The pixels of every shown point, and those the marks of a frame cover.
+    auto expected = [&] {
+        std::set<std::pair<int, int>> pixels;
+        const Box view = ed.viewRect();
+        for (const CogoPoint& p : ed.doc.points) {
+            const PointGroup* g = ed.doc.groupOfPoint(p);
+            if ((g && !g->visible) || !view.contains({p.easting, p.northing})) continue;
+            const Vec2 q = ed.worldToScreen({p.easting, p.northing});
+            pixels.insert({int(std::floor(q.x)), int(std::floor(q.y))});
+        }
+        return pixels;
+    };
+    // Keeps the pixel under the middle of each mark (a dot is a 2.2-pixel square from 1 pixel
+    // above and left of its point).
+    struct Marks : NullPainter {
+        void fillRect(double x, double y, double, double, uint32_t) override {
+            pixels.push_back({int(std::floor(x + 1)), int(std::floor(y + 1))});
+        }
+        std::vector<std::pair<int, int>> pixels;
+    };
+    auto marked = [&] {
+        Marks m;
+        ed.drawScene(m);
+        const std::set<std::pair<int, int>> pixels(m.pixels.begin(), m.pixels.end());
+        EXPECT_EQ(m.pixels.size(), pixels.size()); // one mark per pixel
+        return pixels;
+    };
+    const std::set<std::pair<int, int>> all = expected();
+    EXPECT_LT(all.size(), 20000u); // denser than the screen
+    EXPECT_EQ(marked(), all);
+    ed.doc.points[5].easting = 7;
+    ed.doc.points[5].northing = 3.05;
+    ed.markChanged();
+    EXPECT_EQ(marked(), expected());
+    ed.doc.pointGroups[0].visible = false;
+    ed.markChanged();
+    const std::set<std::pair<int, int>> fewer = expected();
+    EXPECT_LT(fewer.size(), all.size());
+    EXPECT_EQ(marked(), fewer);
 }
 
 TEST_F(Scene, DeclutterKeepsLabelsApart) {

@@ -56,6 +56,7 @@ public:
     ElevationMapCacheTest() {
         test::plainLayout(ed);
         ed.doc.surfaces.push_back(rippledGrid(41));
+        surface().buildBorder(); // with its grid index, which a view of part of it paints from
         ed.viewCenter = {20, 20};
         ed.viewScale = 12;
         style().colorScheme = 0;
@@ -82,37 +83,58 @@ public:
     ImagePainter painter;
 };
 
+// Every change of what the image is made of, one after the other; after each the image equals
+// the one a cache that never saw the drawing makes, and the frame after it reuses everything.
 TEST_F(ElevationMapCacheTest, SameStampReusesAndEveryInputRebuildsWhatDependsOnIt) {
     struct Row {
         const char* change;
         std::function<void(ElevationMapCacheTest&)> apply;
-        int content, shading, image; // stages run by the next frame
+        int content, shading, image, shift; // stages run by the next frame
     } rows[] = {
-        {"nothing", [](ElevationMapCacheTest&) {}, 0, 0, 0},
-        {"an unrelated drawing change", [](ElevationMapCacheTest& t) { ++t.ed.documentStamp; }, 1, 0, 0},
-        {"pan", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 0.5; }, 0, 0, 1},
-        {"zoom", [](ElevationMapCacheTest& t) { t.ed.viewScale *= 1.25; }, 0, 0, 1},
-        {"plan rotation", [](ElevationMapCacheTest& t) { t.ed.planRotation = 0.3; }, 0, 0, 1},
-        {"window size", [](ElevationMapCacheTest& t) { t.ed.windowWidth -= 40; }, 0, 0, 1},
-        {"device scale", [](ElevationMapCacheTest& t) { t.painter.deviceScale = 2; }, 0, 0, 1},
+        {"nothing", [](ElevationMapCacheTest&) {}, 0, 0, 0, 0},
+        {"an unrelated drawing change", [](ElevationMapCacheTest& t) { ++t.ed.documentStamp; }, 1, 0, 0, 0},
+        {"pan of whole pixels", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 0.5; }, 0, 0, 0, 1},
+        {"pan up and left", [](ElevationMapCacheTest& t) { t.ed.viewCenter += Vec2{-1.25, 0.75}; }, 0, 0, 0, 1},
+        {"pan of part of a pixel", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 0.04; }, 0, 0, 1, 0},
+        {"pan of more than half the view", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 50; }, 0, 0, 1, 0},
+        {"pan back", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x -= 50; }, 0, 0, 1, 0},
+        {"zoom", [](ElevationMapCacheTest& t) { t.ed.viewScale *= 1.25; }, 0, 0, 1, 0},
+        {"zoom in on part of the surface", [](ElevationMapCacheTest& t) { t.ed.viewScale *= 8; }, 0, 0, 1, 0},
+        {"pan there", [](ElevationMapCacheTest& t) { t.ed.viewCenter += Vec2{2.5, -1.5}; }, 0, 0, 0, 1},
+        {"surface edit there",
+         [](ElevationMapCacheTest& t) {
+             t.ed.pushUndo();
+             t.surface().vertices[size_t(20 * 41 + 21)].z += 9;
+             t.surface().buildBorder();
+             t.ed.markChanged();
+         },
+         1, 1, 1, 0},
+        {"undo", [](ElevationMapCacheTest& t) { t.ed.undo(); }, 1, 1, 1, 0},
+        {"zoom out", [](ElevationMapCacheTest& t) { t.ed.viewScale /= 10; }, 0, 0, 1, 0},
+        {"plan rotation", [](ElevationMapCacheTest& t) { t.ed.planRotation = 0.3; }, 0, 0, 1, 0},
+        {"pan when rotated", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 0.9; }, 0, 0, 1, 0},
+        {"rotation back", [](ElevationMapCacheTest& t) { t.ed.planRotation = 0; }, 0, 0, 1, 0},
+        {"window size", [](ElevationMapCacheTest& t) { t.ed.windowWidth -= 40; }, 0, 0, 1, 0},
+        {"device scale", [](ElevationMapCacheTest& t) { t.painter.deviceScale = 2; }, 0, 0, 1, 0},
+        {"pan at device scale 2", [](ElevationMapCacheTest& t) { t.ed.viewCenter.y -= 2; }, 0, 0, 0, 1},
         {"surface height",
          [](ElevationMapCacheTest& t) {
              t.surface().vertices[100].z += 3;
              ++t.ed.documentStamp;
          },
-         1, 1, 1},
+         1, 1, 1, 0},
         {"surface triangles",
          [](ElevationMapCacheTest& t) {
              std::swap(t.surface().triangles[0], t.surface().triangles[1]);
              ++t.ed.documentStamp;
          },
-         1, 1, 1},
-        {"height ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = 4; }, 0, 0, 1},
-        {"slope ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = kSlopeRamp; }, 0, 1, 1},
-        {"bands", [](ElevationMapCacheTest& t) { t.style().elevationBands = 6; }, 0, 0, 1},
-        {"opacity", [](ElevationMapCacheTest& t) { t.style().elevationMapOpacity = 0.5; }, 0, 0, 1},
-        {"shading", [](ElevationMapCacheTest& t) { t.style().reliefShading = 2; }, 0, 1, 1},
-        {"3D exaggeration", [](ElevationMapCacheTest& t) { t.ed.cam3dExaggeration = 2.5; }, 0, 1, 1},
+         1, 1, 1, 0},
+        {"height ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = 4; }, 0, 0, 1, 0},
+        {"slope ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = kSlopeRamp; }, 0, 1, 1, 0},
+        {"bands", [](ElevationMapCacheTest& t) { t.style().elevationBands = 6; }, 0, 0, 1, 0},
+        {"opacity", [](ElevationMapCacheTest& t) { t.style().elevationMapOpacity = 0.5; }, 0, 0, 1, 0},
+        {"shading", [](ElevationMapCacheTest& t) { t.style().reliefShading = 2; }, 0, 1, 1, 0},
+        {"3D exaggeration", [](ElevationMapCacheTest& t) { t.ed.cam3dExaggeration = 2.5; }, 0, 1, 1, 0},
     };
     draw();
     ASSERT_TRUE(ed.elevationMaps);
@@ -120,16 +142,35 @@ TEST_F(ElevationMapCacheTest, SameStampReusesAndEveryInputRebuildsWhatDependsOnI
     for (const Row& r : rows) {
         r.apply(*this);
         const uint64_t c0 = cache().contentChecks, s0 = cache().shadingBuilds, i0 = cache().imageBuilds;
+        const uint64_t m0 = cache().imageShifts;
         draw();
         EXPECT_EQ(cache().contentChecks - c0, uint64_t(r.content)) << r.change;
         EXPECT_EQ(cache().shadingBuilds - s0, uint64_t(r.shading)) << r.change;
         EXPECT_EQ(cache().imageBuilds - i0, uint64_t(r.image)) << r.change;
+        EXPECT_EQ(cache().imageShifts - m0, uint64_t(r.shift)) << r.change;
         EXPECT_EQ(painter.last, coldImage()) << r.change;
         // The frame after it reuses everything.
-        const uint64_t i1 = cache().imageBuilds, c1 = cache().contentChecks;
+        const uint64_t i1 = cache().imageBuilds, c1 = cache().contentChecks, m1 = cache().imageShifts;
         draw();
         EXPECT_EQ(cache().imageBuilds, i1) << r.change;
+        EXPECT_EQ(cache().imageShifts, m1) << r.change;
         EXPECT_EQ(cache().contentChecks, c1) << r.change;
+    }
+}
+
+// The image of a view over part of the surface, painted from the triangles its grid index lists
+// there, equals the one painted from every triangle (a surface without an index).
+TEST_F(ElevationMapCacheTest, PartOfTheSurfaceFromTheGridIndexEqualsAllTriangles) {
+    ed.viewScale = 120;
+    for (Vec2 centre : {Vec2{20, 20}, Vec2{0.3, 39.7}, Vec2{41, 5}}) {
+        ed.viewCenter = centre;
+        draw();
+        const std::vector<uint32_t> indexed = painter.last;
+        Surface& s = surface();
+        const int32_t columns = s.gridColumns;
+        s.gridColumns = 0;
+        EXPECT_EQ(coldImage(), indexed) << centre.x;
+        s.gridColumns = columns;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -119,6 +120,39 @@ TEST(LandXmlImport, TextIdsOfEveryShapeNameTheirOwnPoints) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want) << cases[t].face;
+    }
+}
+
+// A scattered id taken before the ids near the count grew their flat table over it still names
+// its point, written as a plain number or with a prefix.
+TEST(LandXmlImport, ScatteredIdBelowLaterIdsNamesItsPoint) {
+    for (const std::string prefix : {"", "pt-"}) {
+        auto id = [&](int v) {
+            if (prefix.empty()) return std::to_string(v);
+            char b[32];
+            std::snprintf(b, sizeof b, "%s%08d", prefix.c_str(), v);
+            return std::string(b);
+        };
+        const int n = 20000;
+        std::string pnts;
+        for (int k = 0; k < n; ++k) {
+            const int v = k == 0 ? 100000 : k == n - 1 ? 100001 : k;
+            pnts += "<P id=\"" + id(v) + "\">" + std::to_string(k / 200) + " " + std::to_string(k % 200) + " 1</P>";
+        }
+        const std::string faces = "<F>" + id(100000) + " " + id(1) + " " + id(200) + "</F><F>" + id(100001) + " " +
+            id(n - 2) + " " + id(n - 201) + "</F>";
+        Document doc;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(import(doc,
+                           "<Surfaces><Surface name=\"S\"><Definition><Pnts>" + pnts + "</Pnts><Faces>" + faces +
+                               "</Faces></Definition></Surface></Surfaces>",
+                           nullptr, &notes))
+            << prefix;
+        const kz::Surface& s = doc.surfaces.at(0);
+        ASSERT_EQ(s.triangles.size(), 6u) << prefix;
+        std::vector<int> first = {s.triangles[0], s.triangles[1], s.triangles[2]};
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, (std::vector<int>{0, 1, 200})) << prefix;
     }
 }
 

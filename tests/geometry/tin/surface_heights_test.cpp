@@ -188,3 +188,36 @@ TEST(SurfaceBorder, OuterBorderRunsCounterClockwiseHolesClockwise) {
     for (const auto& [a, b] : s.borderEdges) twiceArea += cross(s.vertices[a].xy(), s.vertices[b].xy());
     EXPECT_DOUBLE_EQ(twiceArea / 2, 96.0);
 }
+
+// The bounds kept with the surface follow every change of its vertices that the code makes (a
+// build, an edit ending in a new border and grid index, vertices added since, a copy as undo
+// restores one) as they are worked out afresh from the vertices.
+TEST(SurfaceBounds, KeptBoundsFollowEveryChange) {
+    auto same = [](const Box& a, const Box& b) {
+        return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
+    };
+    Surface s = fixtureSurface();
+    struct Row {
+        const char* change;
+        void (*apply)(Surface&);
+        bool kept; // answered from the kept bounds
+    } rows[] = {
+        {"built", [](Surface&) {}, true},
+        {"vertex moved out, border rebuilt",
+         [](Surface& x) {
+             x.vertices[3].x += 1000;
+             x.buildBorder();
+         },
+         true},
+        {"vertex added since", [](Surface& x) { x.vertices.push_back({-500, -700, 1}); }, false},
+        {"rebuilt", [](Surface& x) { x.build({}, 0); }, true},
+        {"copied", [](Surface& x) { x = Surface(x); }, true},
+        {"emptied", [](Surface& x) { x.vertices.clear(); }, false},
+    };
+    for (const Row& r : rows) {
+        r.apply(s);
+        EXPECT_TRUE(same(pointsBounds(s), vertexBounds(s.vertices))) << r.change;
+        EXPECT_EQ(s.gridColumns > 0 && s.keptBoundsVertices == s.vertices.size() && s.keptBounds.valid(), r.kept)
+            << r.change;
+    }
+}

@@ -124,51 +124,61 @@ TEST(DemReader, DamagedFilesNameTheFile) {
 
 // The tiles of a row are decoded side by side: the points are the same on any number of threads,
 // and of two damaged tiles the first in file order is the one reported, as when read in turn.
+// Tiles, and strips (several at a time), decoded side by side give what one thread gives, and a
+// damaged file reports its first damaged block in file order.
 TEST(DemReader, TilesSideBySideAsInTurn) {
     const unsigned saved = kz::maxWorkThreads();
-    const std::string whole = kztest::readWhole(kztest::dataPath("dem/good/f32_lzw_p3_tiled.tif"));
-    kz::MemoryTiffSource source(whole);
-    kz::TiffDirectory dir;
-    std::string why;
-    ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
-    const std::vector<double> offsets = kz::tiffTagValues(dir, 324), counts = kz::tiffTagValues(dir, 325);
-    ASSERT_GE(offsets.size(), 4u); // two rows of two tiles
-    const kz::TiffEntry at = dir.entries.at(324);
-    ASSERT_EQ(at.type, 4); // LONG offsets
-    // Tile 0 made an invalid LZW stream (a first code past the table), tile 1 pointed past the end.
-    std::string damaged = whole;
-    damaged[size_t(offsets[0])] = char(0x80);
-    damaged[size_t(offsets[0]) + 1] = char(0x7F);
-    damaged[size_t(offsets[0]) + 2] = char(0xFF);
-    std::string pastEnd = whole;
-    const uint32_t beyond = uint32_t(whole.size());
-    std::memcpy(&pastEnd[size_t(at.offset) + 4], &beyond, 4);
-    std::string both = damaged;
-    std::memcpy(&both[size_t(at.offset) + 4], &beyond, 4);
-    std::vector<kz::Vec3> reference;
-    for (const unsigned threads : {1u, 2u, 7u}) {
-        kz::maxWorkThreads() = threads;
-        std::vector<kz::Vec3> points;
-        kz::DemInfo info;
-        std::string error;
-        ASSERT_TRUE(kz::parseGeoTiffDem(whole, "mdt.tif", 1, points, info, error)) << error;
-        if (reference.empty()) reference = points;
-        EXPECT_EQ(points, reference) << threads;
-        const struct {
-            const std::string& bytes;
-            const char* error;
-        } cases[] = {
-            {damaged, "mdt.tif: falha no LZW"},
-            {pastEnd, "mdt.tif: TIFF truncado (bloco 1)"},
-            {both, "mdt.tif: falha no LZW"},
-        };
-        for (const auto& c : cases) {
-            std::vector<kz::Vec3> none = {{1, 2, 3}};
-            kz::DemInfo i;
-            std::string e;
-            EXPECT_FALSE(kz::parseGeoTiffDem(c.bytes, "mdt.tif", 1, none, i, e));
-            EXPECT_EQ(e, c.error) << threads;
-            EXPECT_EQ(none.size(), 1u);
+    const struct {
+        const char* file;
+        uint16_t offsetsTag, countsTag;
+    } files[] = {{"dem/good/f32_lzw_p3_tiled.tif", 324, 325}, {"dem/good/f32_big_lzw.tif", 273, 279}};
+    for (const auto& [file, offsetsTag, countsTag] : files) {
+        const std::string whole = kztest::readWhole(kztest::dataPath(file));
+        kz::MemoryTiffSource source(whole);
+        kz::TiffDirectory dir;
+        std::string why;
+        ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
+        const std::vector<double> offsets = kz::tiffTagValues(dir, offsetsTag);
+        ASSERT_GE(offsets.size(), 4u) << file; // two rows of two tiles, or five strips
+        ASSERT_EQ(kz::tiffTagValues(dir, countsTag).size(), offsets.size()) << file;
+        const kz::TiffEntry at = dir.entries.at(offsetsTag);
+        ASSERT_EQ(at.type, 4) << file; // LONG offsets
+        // Block 0 made an invalid LZW stream (a first code past the table), block 1 pointed past the end.
+        std::string damaged = whole;
+        damaged[size_t(offsets[0])] = char(0x80);
+        damaged[size_t(offsets[0]) + 1] = char(0x7F);
+        damaged[size_t(offsets[0]) + 2] = char(0xFF);
+        const uint32_t size = uint32_t(whole.size());
+        const uint32_t beyond = dir.bigEndian ? __builtin_bswap32(size) : size;
+        std::string pastEnd = whole;
+        std::memcpy(&pastEnd[size_t(at.offset) + 4], &beyond, 4);
+        std::string both = damaged;
+        std::memcpy(&both[size_t(at.offset) + 4], &beyond, 4);
+        std::vector<kz::Vec3> reference;
+        for (const unsigned threads : {1u, 2u, 7u}) {
+            kz::maxWorkThreads() = threads;
+            std::vector<kz::Vec3> points;
+            kz::DemInfo info;
+            std::string error;
+            ASSERT_TRUE(kz::parseGeoTiffDem(whole, "mdt.tif", 1, points, info, error)) << error;
+            if (reference.empty()) reference = points;
+            EXPECT_EQ(points, reference) << file << " " << threads;
+            const struct {
+                const std::string& bytes;
+                const char* error;
+            } cases[] = {
+                {damaged, "mdt.tif: falha no LZW"},
+                {pastEnd, "mdt.tif: TIFF truncado (bloco 1)"},
+                {both, "mdt.tif: falha no LZW"},
+            };
+            for (const auto& c : cases) {
+                std::vector<kz::Vec3> none = {{1, 2, 3}};
+                kz::DemInfo i;
+                std::string e;
+                EXPECT_FALSE(kz::parseGeoTiffDem(c.bytes, "mdt.tif", 1, none, i, e));
+                EXPECT_EQ(e, c.error) << file << " " << threads;
+                EXPECT_EQ(none.size(), 1u);
+            }
         }
     }
     kz::maxWorkThreads() = saved;
