@@ -167,6 +167,17 @@ inline double idleCpuPercent(double ms) {
     return 100.0 * (processCpuMs() - cpu0) / (nowMs() - t0);
 }
 
+// Pumps the window's messages for ms with nothing else happening, after printing "look: what",
+// so that a screenshot can be taken from outside.
+inline void holdFor(const char* what, double ms = 6000) {
+    std::printf("look: %s\n", what);
+    std::fflush(stdout);
+    for (const double t0 = nowMs(); nowMs() - t0 < ms;) {
+        pump();
+        Sleep(20);
+    }
+}
+
 inline void row(const char* painter, const char* event, const Figures& f) {
     std::printf("%-10s %-28s %8.2f %8.2f %8.2f %9.0f   %d %d %d %d %d\n", painter, event, f.cpuPerEvent, f.median,
                 f.p90, f.area, f.panels[0], f.panels[1], f.panels[2], f.panels[3], f.panels[4]);

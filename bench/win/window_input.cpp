@@ -76,15 +76,6 @@ void fillOtherDrawing(kz::Document& doc) {
     }
 }
 
-// Pumps the window's messages for a while, so that a screenshot can be taken from outside.
-void holdFor(const char* what) {
-    std::printf("look: %s\n", what);
-    std::fflush(stdout);
-    for (const double t0 = kzbench::nowMs(); kzbench::nowMs() - t0 < 8000;) {
-        kzbench::pump();
-        Sleep(20);
-    }
-}
 
 void send(HWND window, UINT message, WPARAM w, LPARAM l) { SendMessageW(window, message, w, l); }
 
@@ -176,7 +167,7 @@ int main(int argc, char** argv) {
             ed.openDrawing(other);
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
-            holdFor((std::string(name) + " before ABRIR").c_str());
+            holdFor((std::string(name) + " before ABRIR").c_str(), 8000);
             if (!ed.openDrawing(path)) std::printf("the drawing did not open\n");
             std::printf("%s: %zu entities\n", name, ed.doc.entities.size());
             // The frame a handled input asks for: one pixel, the frame finds what changed.
@@ -185,7 +176,7 @@ int main(int argc, char** argv) {
             UpdateWindow(window);
             pump();
             UpdateWindow(window);
-            holdFor((std::string(name) + " after ABRIR").c_str());
+            holdFor((std::string(name) + " after ABRIR").c_str(), 8000);
             continue;
         }
         // The first frame as the user sees it: the file is read through the program's open path,

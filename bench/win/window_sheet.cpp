@@ -129,16 +129,6 @@ void sheetCases(kz::Editor& ed, HWND window, const char* name) {
     ed.enterSpace(-1);
 }
 
-// Holds the window still for a screenshot taken from outside, after saying so.
-void holdFor(const char* what) {
-    std::printf("look: %s\n", what);
-    std::fflush(stdout);
-    for (const double t0 = kzbench::nowMs(); kzbench::nowMs() - t0 < 6000;) {
-        kzbench::pump();
-        Sleep(20);
-    }
-}
-
 // A lighter sheet for a look: drawn afresh with a view selected, then from the stored image once
 // the window is uncovered, then afresh again after a change; the three pictures are the same.
 void lookAtSheet(kz::Editor& ed, HWND window, const char* name) {
@@ -150,12 +140,12 @@ void lookAtSheet(kz::Editor& ed, HWND window, const char* name) {
     SendMessageW(window, WM_LBUTTONUP, 0, p);
     double cpu = 0;
     std::printf("%s: drawn afresh in %.0f ms\n", name, frameOnce(window, cpu));
-    holdFor("afresh");
+    kzbench::holdFor("afresh");
     std::printf("%s: uncovered, from the stored image, in %.0f ms\n", name, frameOnce(window, cpu));
-    holdFor("stored");
+    kzbench::holdFor("stored");
     ed.markChanged(kz::Change::Shown);
     std::printf("%s: drawn afresh after a change in %.0f ms\n", name, frameOnce(window, cpu));
-    holdFor("changed");
+    kzbench::holdFor("changed");
     ed.paperSpace.selectedView = -1;
     ed.enterSpace(-1);
 }
