@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
         if (only != "sheet") underlayCases(ed, window, name);
         if (only != "underlay") sheetCases(ed, window, name);
     }
-    std::printf("\n%-58s %10s %10s\n", "target (processor ms per event)", "figure", "target");
+    std::printf("\n%-58s %10s %10s\n", "target (ms per event)", "figure", "target");
     for (const Target& t : targets)
         std::printf("%-58s %10.1f %10.0f  %s\n", t.what.c_str(), t.figure, t.limit, t.figure < t.limit ? "met" : "MISSED");
 
