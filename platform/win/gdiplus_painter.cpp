@@ -199,7 +199,9 @@ void GdipPainter::segments(const std::vector<Vec2>& ends) {
         figures = 0;
     };
     for (size_t i = 1; i < ends.size(); i += 2) {
-        double x1 = ends[i - 1].x, y1 = ends[i - 1].y, x2 = ends[i].x, y2 = ends[i].y;
+        Vec2 a = ends[i - 1], b = ends[i];
+        screen::speckEnds(a, b);
+        double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
         if (!screen::clipSegment(x1, y1, x2, y2, width_, height_)) continue;
         if (!path && gp::GdipCreatePath(Gdiplus::FillModeAlternate, &path) != Gdiplus::Ok) return;
         gp::GdipStartPathFigure(path);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/paint/short_lines.h"
+#include "platform/win/screen_rules.h"
 
 namespace kz {
 namespace {
 
-// A line shorter than a pixel becomes the level unit line across the middle of the pixel that
-// holds its middle; a longer one, or one without length, stays as it is.
-TEST(ShortLines, SpecksMarkThePixelOfTheLinesMiddle) {
+// A line shorter than a pixel becomes the level unit line across the pixel that holds its
+// middle; a longer one, or one without length, stays as it is.
+TEST(ScreenSpeck, MarksThePixelOfTheLinesMiddle) {
     struct Case {
         Vec2 a, b, wantA, wantB;
     } const cases[] = {
@@ -19,7 +19,7 @@ TEST(ShortLines, SpecksMarkThePixelOfTheLinesMiddle) {
     };
     for (const Case& c : cases) {
         Vec2 a = c.a, b = c.b;
-        speckEnds(a, b);
+        screen::speckEnds(a, b);
         EXPECT_DOUBLE_EQ(a.x, c.wantA.x);
         EXPECT_DOUBLE_EQ(a.y, c.wantA.y);
         EXPECT_DOUBLE_EQ(b.x, c.wantB.x);
