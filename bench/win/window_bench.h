@@ -119,16 +119,18 @@ struct BenchShell {
 
 struct Figures {
     double cpuPerEvent = 0, median = 0, p90 = 0;
-    double area = 0;    // pixels drawn per frame
-    int panels[5] = {}; // frames that drew each panel again
-    double viewMedian = 0; // wall-clock median of drawing the model view itself, when each event draws it
+    double area = 0;           // pixels drawn per frame
+    int panels[5] = {};        // frames that drew each panel again
+    double viewMedian = 0;     // wall-clock median of drawing the model view itself, when each event draws it
+    double underlayMedian = 0; // of that, the wall-clock median of its base-map underlay alone
 };
 
 // Sends count events, each followed by the paint it asks for.
 inline Figures measure(kz::Editor& ed, HWND window, int count, const std::function<void(int)>& send) {
-    std::vector<double> wall, view;
+    std::vector<double> wall, view, underlay;
     wall.reserve(size_t(count));
     view.reserve(size_t(count));
+    underlay.reserve(size_t(count));
     Figures f;
     const double cpu0 = threadCpuMs();
     for (int i = 0; i < count; ++i) {
@@ -138,6 +140,7 @@ inline Figures measure(kz::Editor& ed, HWND window, int count, const std::functi
         wall.push_back(nowMs() - t0);
         view.push_back(ed.frameState.lastMs);
         const kz::ScreenMemo& memo = kz::screenMemo(ed);
+        underlay.push_back(memo.underlayMs);
         f.area += memo.drawnArea / count;
         for (int k = 0; k < 5; ++k)
             if (memo.panelsDrawn & (1u << k)) ++f.panels[k];
@@ -148,6 +151,8 @@ inline Figures measure(kz::Editor& ed, HWND window, int count, const std::functi
     f.p90 = wall[wall.size() * 9 / 10];
     std::sort(view.begin(), view.end());
     f.viewMedian = view[view.size() / 2];
+    std::sort(underlay.begin(), underlay.end());
+    f.underlayMedian = underlay[underlay.size() / 2];
     return f;
 }
 
@@ -160,6 +165,17 @@ inline double idleCpuPercent(double ms) {
         pump();
     }
     return 100.0 * (processCpuMs() - cpu0) / (nowMs() - t0);
+}
+
+// Pumps the window's messages for ms with nothing else happening, after printing "look: what",
+// so that a screenshot can be taken from outside.
+inline void holdFor(const char* what, double ms = 6000) {
+    std::printf("look: %s\n", what);
+    std::fflush(stdout);
+    for (const double t0 = nowMs(); nowMs() - t0 < ms;) {
+        pump();
+        Sleep(20);
+    }
 }
 
 inline void row(const char* painter, const char* event, const Figures& f) {

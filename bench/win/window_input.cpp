@@ -50,17 +50,32 @@ void fillDrawing(kz::Document& doc) {
 }
 
 // The drawing saved once into the temporary folder, for the open path to read.
-std::string savedDrawing() {
+std::string savedDrawing(const wchar_t* name = L"kz_bench_window_1m.kzd",
+                         const std::function<void(kz::Document&)>& fill = fillDrawing) {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
-    const std::wstring wide = std::wstring(folder) + L"kz_bench_window_1m.kzd";
+    const std::wstring wide = std::wstring(folder) + name;
     const std::string path = kz::toUtf8(wide);
     kz::Document doc;
-    fillDrawing(doc);
+    fill(doc);
     std::string error;
     if (!kz::saveKZD(doc, path, error)) std::printf("%s\n", error.c_str());
     return path;
 }
+
+// Another drawing for the window to show before the large one is opened over it: 20,000 longer
+// lines across a wider square.
+void fillOtherDrawing(kz::Document& doc) {
+    doc.ensureLayer("OUTRO", 3);
+    for (int i = 0; i < 20000; ++i) {
+        kz::Entity e = kz::makeEntity(kz::EntLine, "OUTRO");
+        const double x = 499000 + double(i % 200) * 25.0, y = 7399000 + double(i / 200) * 25.0;
+        e.vertices = {{x, y, 0}, {x + 20, y - 12, 0}};
+        e.id = doc.nextId++;
+        doc.pushEntity(std::move(e));
+    }
+}
+
 
 void send(HWND window, UINT message, WPARAM w, LPARAM l) { SendMessageW(window, message, w, l); }
 
@@ -105,6 +120,7 @@ void click(HWND w, LPARAM at) {
 
 } // namespace
 
+// "look" opens the drawing over another one for a screenshot (see above) and measures nothing.
 // "quick" zooms in eight times after the first frame, so that the frames the events ask for
 // again (a settings tab that redraws the view behind it, say) draw a sixty-fourth of the lines;
 // the first-frame figures stay those of the whole drawing. Any other argument names what to run:
@@ -113,11 +129,12 @@ void click(HWND w, LPARAM at) {
 int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
-    bool quick = false;
+    bool quick = false, look = false;
     std::vector<std::string> painters, commands;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "quick") quick = true;
+        else if (a == "look") look = true;
         else if (a == "GDI+" || a == "Direct2D") painters.push_back(a);
         else commands.push_back(a);
     }
@@ -143,6 +160,25 @@ int main(int argc, char** argv) {
         ed.placavideo = direct2d;
         const char* name = direct2d ? "Direct2D" : "GDI+";
         if (!chosen(painters, name)) continue;
+        // "look": the window shows another drawing first, and the large one is opened over it
+        // through the path ABRIR takes, then held on the screen for a screenshot.
+        if (look) {
+            static const std::string other = savedDrawing(L"kz_bench_window_other.kzd", fillOtherDrawing);
+            ed.openDrawing(other);
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
+            holdFor((std::string(name) + " before ABRIR").c_str(), 8000);
+            if (!ed.openDrawing(path)) std::printf("the drawing did not open\n");
+            std::printf("%s: %zu entities\n", name, ed.doc.entities.size());
+            // The frame a handled input asks for: one pixel, the frame finds what changed.
+            RECT corner{0, 0, 1, 1};
+            InvalidateRect(window, &corner, FALSE);
+            UpdateWindow(window);
+            pump();
+            UpdateWindow(window);
+            holdFor((std::string(name) + " after ABRIR").c_str(), 8000);
+            continue;
+        }
         // The first frame as the user sees it: the file is read through the program's open path,
         // then the window paints.
         const double read0 = nowMs(), readCpu0 = threadCpuMs();
@@ -266,6 +302,7 @@ int main(int argc, char** argv) {
         KillTimer(window, kTickTimer);
     }
 
-    DeleteFileW(toWide(path).c_str());
+    // A look leaves both drawings in the temporary folder, for the program itself to open.
+    if (!look) DeleteFileW(toWide(path).c_str());
     return 0;
 }

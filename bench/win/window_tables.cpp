@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         for (const Entity& e : static_cast<const Document&>(ed.doc).entities)
             found = found || (e.type == EntText && e.text == shown);
         std::printf("%-10s target < 100 ms per edit: %.1f ms (%s); the table shows E %s: %s\n", name, sum.cpuPerEvent,
-                    sum.cpuPerEvent < 100 ? "met" : "NOT met", shown.c_str(), found ? "yes" : "NO");
+                    sum.cpuPerEvent < 100 ? "met" : "MISSED", shown.c_str(), found ? "yes" : "NO");
     }
 
     return 0;

@@ -76,7 +76,9 @@ void D2DPainter::segments(const std::vector<Vec2>& ends) {
         }
         size_t figures = 0;
         for (; i < ends.size() && figures < kPerGeometry; i += 2) {
-            double x1 = ends[i - 1].x, y1 = ends[i - 1].y, x2 = ends[i].x, y2 = ends[i].y;
+            Vec2 a = ends[i - 1], b = ends[i];
+            screen::speckEnds(a, b);
+            double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
             if (!screen::clipSegment(x1, y1, x2, y2, width_, height_)) continue;
             sink->BeginFigure(D2D1::Point2F(float(x1), float(y1)), D2D1_FIGURE_BEGIN_HOLLOW);
             sink->AddLine(D2D1::Point2F(float(x2), float(y2)));

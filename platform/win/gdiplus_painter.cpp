@@ -2,6 +2,8 @@
 
 #include "platform/win/text_convert.h"
 
+#include "core/geometry/base/split_ranges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -13,6 +15,8 @@ namespace gp = Gdiplus::DllExports;
 using screen::PixelRect;
 
 namespace {
+
+constexpr size_t kBlendRowsPerThread = 128; // rows of a blended picture each thread takes at least
 
 // The part of a polygon inside a rectangle, one side of it at a time. The cut may leave edges
 // along the rectangle's sides; under the even-odd rule they fill nothing more inside it.
@@ -195,7 +199,9 @@ void GdipPainter::segments(const std::vector<Vec2>& ends) {
         figures = 0;
     };
     for (size_t i = 1; i < ends.size(); i += 2) {
-        double x1 = ends[i - 1].x, y1 = ends[i - 1].y, x2 = ends[i].x, y2 = ends[i].y;
+        Vec2 a = ends[i - 1], b = ends[i];
+        screen::speckEnds(a, b);
+        double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
         if (!screen::clipSegment(x1, y1, x2, y2, width_, height_)) continue;
         if (!path && gp::GdipCreatePath(Gdiplus::FillModeAlternate, &path) != Gdiplus::Ok) return;
         gp::GdipStartPathFigure(path);
@@ -477,32 +483,37 @@ bool GdipPainter::blendInPlace(const uint32_t* pixels, int width, int height, do
     gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
     // The surface holds premultiplied pixels, the image straight ones; x / 255 as (x + 1 + (x >> 8)) >> 8.
     auto div255 = [](uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
-    for (int r = r0; r < r1; ++r) {
-        uint32_t* out = surface->pixels + size_t(r) * size_t(pixelWidth_);
-        const uint32_t* in = pixels + size_t(r - y0) * size_t(width) - size_t(x0);
-        for (int c = c0; c < c1; ++c) {
-            const uint32_t s = in[c], a = s >> 24;
-            if (a == 0) continue;
-            if (a == 255) {
-                out[c] = s;
-                continue;
+    // Rows are independent: a view-sized picture (the base-map underlay) is blended in bands of
+    // rows side by side.
+    if (r1 <= r0 || c1 <= c0) return true;
+    splitRanges(size_t(r1 - r0), kBlendRowsPerThread, [&](size_t first, size_t last) {
+        for (int r = r0 + int(first); r < r0 + int(last); ++r) {
+            uint32_t* out = surface->pixels + size_t(r) * size_t(pixelWidth_);
+            const uint32_t* in = pixels + size_t(r - y0) * size_t(width) - size_t(x0);
+            for (int c = c0; c < c1; ++c) {
+                const uint32_t s = in[c], a = s >> 24;
+                if (a == 0) continue;
+                if (a == 255) {
+                    out[c] = s;
+                    continue;
+                }
+                const uint32_t d = out[c], keep = 255 - a;
+                if ((d >> 24) == 255) {
+                    // Over an opaque pixel (the view's background under a base map, as a rule) the
+                    // result is opaque: red and blue go together in one product, the same sums as below.
+                    uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * keep + 0x007F007Fu;
+                    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                    out[c] = 0xFF000000u | rb | (div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * keep + 127) << 8);
+                    continue;
+                }
+                const uint32_t ra = a + div255((d >> 24) * keep);
+                const uint32_t rr = div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * keep + 127);
+                const uint32_t rg = div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * keep + 127);
+                const uint32_t rb = div255((s & 255) * a + (d & 255) * keep + 127);
+                out[c] = (ra << 24) | (rr << 16) | (rg << 8) | rb;
             }
-            const uint32_t d = out[c], keep = 255 - a;
-            if ((d >> 24) == 255) {
-                // Over an opaque pixel (the view's background under a base map, as a rule) the
-                // result is opaque: red and blue go together in one product, the same sums as below.
-                uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * keep + 0x007F007Fu;
-                rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                out[c] = 0xFF000000u | rb | (div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * keep + 127) << 8);
-                continue;
-            }
-            const uint32_t ra = a + div255((d >> 24) * keep);
-            const uint32_t rr = div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * keep + 127);
-            const uint32_t rg = div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * keep + 127);
-            const uint32_t rb = div255((s & 255) * a + (d & 255) * keep + 127);
-            out[c] = (ra << 24) | (rr << 16) | (rg << 8) | rb;
         }
-    }
+    });
     return true;
 }
 

@@ -333,6 +333,14 @@ LRESULT repaint(HWND window) {
     return 0;
 }
 
+// A key asks for a frame too, and the floating windows follow the editor's dialogs at once: a
+// dialog the key closed (Esc) leaves the screen now, not after the main window's next frame,
+// which on a slow engine comes seconds later, behind the keys typed next.
+LRESULT keyHandled(HWND window) {
+    syncAuxWindows();
+    return repaint(window);
+}
+
 double logical(int v) { return v / shell.displayScale; }
 int xOf(LPARAM lParam) { return GET_X_LPARAM(lParam); }
 int yOf(LPARAM lParam) { return GET_Y_LPARAM(lParam); }
@@ -398,21 +406,21 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const bool ctrl = keys::ctrlShortcut(held(VK_CONTROL), held(VK_MENU));
             if (const int code = keyCode(UINT(wParam), ctrl, held(VK_SHIFT))) {
                 ed->keyDown(Key(code));
-                return repaint(window);
+                return keyHandled(window);
             }
         }
         break;
     case WM_SYSKEYDOWN:
         if (ed && wParam == VK_F10) {
             ed->keyDown(Key::F10);
-            return repaint(window);
+            return keyHandled(window);
         }
         break;
     case WM_CHAR: {
         const WPARAM c = wParam;
         if (!ed || c > 0xFFFF || !keys::typedText(uint32_t(c), held(VK_CONTROL), held(VK_MENU))) return 0;
         ed->charTyped(uint32_t(c));
-        return repaint(window);
+        return keyHandled(window);
     }
     case WM_TIMER:
         if (wParam == kTickTimer && ed && ed->tick()) return repaint(window);

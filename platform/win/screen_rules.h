@@ -11,6 +11,25 @@
 // and key their font and width tables alike. Plain C++; nothing here needs a Windows header.
 namespace kz::screen {
 
+// A line shorter than this (logical pixels) among the separate lines of one call (Painter::segments,
+// which a run of lines too short to show their order comes in) is stroked as a speck: a level
+// line one pixel long through the middle of the pixel that holds the line's middle, which marks
+// exactly that pixel. The screen
+// engines under Wine draw a line much shorter than a pixel only where it happens to cross a
+// pixel's centre, so a dense drawing at its extents showed rectangles and bands without its
+// lines, in a pattern the zoom set; a unit line at a slant may still miss every centre.
+constexpr double kSpeckPx = 1.0;
+
+// The ends of the speck of a line shorter than kSpeckPx; the same line when it is that long or
+// has no length.
+inline void speckEnds(Vec2& a, Vec2& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || length >= kSpeckPx) return;
+    const double x = std::floor(0.5 * (a.x + b.x)), y = std::floor(0.5 * (a.y + b.y)) + 0.5;
+    a = {x, y};
+    b = {x + 1, y};
+}
+
 // The band drawing is clipped to, shared with the PDF painter.
 using kz::clipSegment;
 using kz::insideLineBand;

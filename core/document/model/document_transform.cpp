@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/group_remap.h"
 #include "core/document/model/group_ids.h"
+#include "core/document/model/id_places.h"
 #include "core/document/model/id_set.h"
 #include "core/document/model/point_numbers.h"
 
@@ -159,7 +160,17 @@ bool objectsKeepFinite(const Document& d, const std::vector<Xform>& steps, const
 bool Document::transformKeepsFinite(const std::vector<int32_t>& ids, const std::vector<Xform>& steps) const {
     if (ids.empty()) return true;
     const IdSet set(ids);
-    return objectsKeepFinite(*this, steps, [&set](int32_t id) { return set.has(id); });
+    const IdPlaces at = idPlaces(*this, ids);
+    Entity scratch;
+    for (size_t i : at.entities)
+        if (!stepsKeepFinite(entities.items()[i], steps, scratch)) return false;
+    for (size_t i : at.points)
+        if (!stepsKeepFinite(Vec2{points[i].easting, points[i].northing}, steps)) return false;
+    for (const Surface& s : surfaces)
+        if (set.has(s.id) && !stepsKeepFinite(s, steps)) return false;
+    for (const Alignment& a : alignments)
+        if (set.has(a.id) && !stepsKeepFinite(a, steps)) return false;
+    return true;
 }
 
 bool Document::transformKeepsFinite(const std::vector<Xform>& steps) const {
@@ -178,15 +189,14 @@ void Document::eraseObjects(const std::vector<int32_t>& ids) {
 void Document::transformObjects(const std::vector<int32_t>& ids, const Xform& x) {
     if (ids.empty()) return;
     const IdSet set(ids);
-    const std::vector<Entity>& view = entities.items();
-    for (size_t i = 0; i < view.size(); ++i)
-        if (set.has(view[i].id)) x.applyTo(entities[i]);
-    for (CogoPoint& p : points)
-        if (set.has(p.id)) {
-            Vec2 q = x.apply({p.easting, p.northing});
-            p.easting = q.x;
-            p.northing = q.y;
-        }
+    const IdPlaces at = idPlaces(*this, ids);
+    for (size_t i : at.entities) x.applyTo(entities[i]);
+    for (size_t i : at.points) {
+        CogoPoint& p = points[i];
+        Vec2 q = x.apply({p.easting, p.northing});
+        p.easting = q.x;
+        p.northing = q.y;
+    }
     for (Alignment& a : alignments)
         if (set.has(a.id)) transformAlignment(a, x);
     for (Surface& s : surfaces)
@@ -199,11 +209,9 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
     const IdSet set(ids);
     // Where each listed entity and COGO point sits, in id order.
     std::vector<std::pair<int32_t, size_t>> at, pointAt;
-    const std::vector<Entity>& view = entities.items();
-    for (size_t i = 0; i < view.size(); ++i)
-        if (set.has(view[i].id)) at.push_back({view[i].id, i});
-    for (size_t i = 0; i < points.size(); ++i)
-        if (set.has(points[i].id)) pointAt.push_back({points[i].id, i});
+    const IdPlaces places = idPlaces(*this, ids);
+    for (size_t i : places.entities) at.push_back({entities.items()[i].id, i});
+    for (size_t i : places.points) pointAt.push_back({points[i].id, i});
     std::sort(at.begin(), at.end());
     std::sort(pointAt.begin(), pointAt.end());
     std::vector<int32_t> others; // surfaces and alignments, few: copied one by one

@@ -127,6 +127,7 @@ void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
     if (w <= 0 || h <= 0) return;
     if (p.beginViewCache(ed.viewHash())) return;
     const double started = steadyMs();
+    screenMemo(ed).underlayMs = 0;
     p.clear(background);
     if (ed.paperSpace.currentSheet >= 0) {
         paintShownSheet(ed, p);
@@ -134,7 +135,9 @@ void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
         ed.draw3dMainView(p);
     } else {
         p.pushClip(area.xmin, area.ymin, w, h);
+        const double underlay0 = steadyMs();
         ed.drawBaseMap(p, area.xmin, area.ymin, w, h);
+        screenMemo(ed).underlayMs = steadyMs() - underlay0;
         ed.drawGrid(p);
         ed.drawScene(p);
         drawEntities(ed, p);

@@ -44,6 +44,8 @@ struct ScreenMemo {
     double drawnArea = 0;
     bool drewAll = false;
     uint32_t panelsDrawn = 0;
+    // Milliseconds the last drawing of the model view spent on its base-map underlay.
+    double underlayMs = 0;
 };
 
 // Stamp of a list of drawing calls.

@@ -1,10 +1,13 @@
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
+#include "core/paint/short_lines.h"
 #include "screen_rig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 #include <numbers>
 
 namespace kz::test {
@@ -277,6 +280,45 @@ TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
         p.textWidth("chave unica 1", 12.07); // 97: a new entry
         EXPECT_EQ(text.widths.size(), before + 2);
     }));
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// Lines far shorter than a pixel, as a dense drawing at its extents sends them through the
+// gathering of short lines: each leaves a mark wherever on the pixel grid it falls, on both
+// engines (under Wine each drew such a line only where it crossed a pixel's centre).
+TEST(ScreenSpecks, EveryShortLineLeavesAMark) {
+    for (const bool direct2d : {false, true}) {
+        std::unique_ptr<ScreenRig> rig;
+        if (direct2d) rig = std::make_unique<D2DRig>();
+        else rig = std::make_unique<GdipRig>();
+        if (!rig->unavailable().empty()) continue;
+        SCOPED_TRACE(rig->name());
+        const int size = 64;
+        rig->resize(size, size);
+        // Sixteen phases across a pixel in x and in y, one segment 0.34 x 0.2 pixels in each cell of 4 x 4.
+        ShortLines lines;
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16; ++i) {
+                const double x = 4 * i + 1.5 + i / 16.0, y = 4 * j + 1.5 + j / 16.0;
+                lines.add(0xFFFFFFFFu, 1.0, {x, y}, {x + 0.34, y + 0.2});
+            }
+        ASSERT_TRUE(rig->frame([&](Painter& p) {
+            p.clear(0xFF000000u);
+            lines.draw(p);
+        }));
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16; ++i) {
+                uint32_t sum = 0;
+                for (int y = 4 * j; y < 4 * j + 4; ++y)
+                    for (int x = 4 * i; x < 4 * i + 4; ++x) sum += rig->rgb(x, y) & 0xFF;
+                EXPECT_GT(sum, 40u) << "phase " << i << ", " << j;
+            }
+    }
 }
 
 } // namespace

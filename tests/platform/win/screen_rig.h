@@ -35,12 +35,19 @@ public:
         if (screen_.backBuffer.ensure(width, height)) screen_.invalidate();
     }
     bool frame(const std::function<void(Painter&)>& draw) override {
-        return paintGdipFrame(screen_.backBuffer, testText(), scale, &screen_, draw, nullptr);
+        screen_.exposed = Box{};
+        screen_.drawn.clear();
+        const bool drawn = paintGdipFrame(screen_.backBuffer, testText(), scale, &screen_, draw, nullptr);
+        // As the main window does: the next frame may draw again only what changed.
+        if (keepFrames) screen_.frameKept = drawn && !screen_.paintFailed;
+        return drawn;
     }
     uint32_t rgb(int x, int y) override {
         return screen_.backBuffer.pixels[size_t(y) * size_t(screen_.backBuffer.width) + size_t(x)] & 0xFFFFFFu;
     }
     GdipScreen& screen() { return screen_; }
+    // Frames kept on the target, as the main window keeps them (off: every frame drawn whole).
+    bool keepFrames = false;
 
 private:
     GdipScreen screen_;

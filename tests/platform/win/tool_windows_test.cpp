@@ -162,5 +162,27 @@ TEST_F(ToolWindowShell, KeysTypedInAToolWindowReachTheCommandLine) {
     EXPECT_EQ(editor->commandText, "LI");
 }
 
+// Esc typed while a dialog shows in its floating window (the keys reach the window that has the
+// focus) closes it, and its window leaves the screen with the key, before any frame is painted:
+// on a slow engine the main window's next frame comes seconds after the keys typed next.
+TEST_F(ToolWindowShell, EscClosesTheFloatingDialogAndHidesItsWindowAtOnce) {
+    editor->host = &winHost;
+    editor->startPage = false;
+    for (const char* command : {"CONFIGURAR", "CAMADA"}) {
+        SCOPED_TRACE(command);
+        editor->runCommand(command);
+        ASSERT_FALSE(editor->dialogs.empty());
+        ASSERT_TRUE(editor->formInWindow());
+        syncAuxWindows(); // as after the frame that showed it
+        HWND tool = toolWindow(kToolDialog).window;
+        ASSERT_TRUE(tool);
+        ASSERT_TRUE(IsWindowVisible(tool));
+        SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(editor->dialogs.empty());
+        EXPECT_FALSE(IsWindowVisible(tool)) << "no frame was painted";
+    }
+    editor->host = nullptr;
+}
+
 } // namespace
 } // namespace kz::test
