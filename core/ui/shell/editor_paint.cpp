@@ -34,7 +34,6 @@
 #include "core/ui/shell/measuring_painter.h"
 #include "core/ui/shell/screen_memo.h"
 #include "core/ui/shell/tooltip.h"
-#include "core/ui/shell/view_aids_shown.h"
 #include "core/ui/startscreen/start_screen.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/document/view/viewer3d_state.h"
@@ -186,7 +185,7 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     // The start screen covers the empty drawing: the view cube, which would peek out beside it
     // with its tooltips over the screen, waits until it is gone.
     o.mark();
-    if (viewAidsShown(ed, area)) drawViewAids(ed, o.rec, area);
+    if (model && !ed.startScreenVisible()) drawViewAids(ed, o.rec, area);
     o.mark();
     if (model) ed.drawBaseMapCredits(o.rec);
     o.mark();

@@ -1,9 +1,7 @@
-// Fills the hooks of the interface shell: clicks and actions, the palette, the clean screen, the tabs, the command dialogs and the view cube's box while it is shown, which lower layers call
+// Fills the hooks of the interface shell: clicks and actions, the palette, the clean screen, the tabs and the command dialogs, which lower layers call
 // through core/document/editor/editor_hooks.h.
 #include "core/document/editor/editor.h"
 #include "core/document/editor/editor_hooks.h"
-#include "core/ui/shell/view_aids_shown.h"
-#include "core/ui/view3d/view_cube.h"
 
 namespace kz {
 
@@ -17,8 +15,6 @@ const HookInstaller installed([](EditorHooks& h) {
     h.toggleCleanScreen.install([](Editor& e) { e.toggleCleanScreen(); });
     h.paletteTypeChar.install([](Editor& e, uint32_t unit) { return e.paletteTypeChar(unit); });
     h.closeTab.install([](Editor& e, int32_t tab, bool force) { return e.closeTab(tab, force); });
-    h.viewCubeBox.install(
-        [](const Editor& e) { return viewAidsShown(e, e.drawingArea()) ? viewCubeBox(e) : Box{}; });
 });
 
 } // namespace kz

@@ -160,9 +160,15 @@ TEST_F(ViewCube, FifteenDegreeStepsTable) {
     }
 }
 
-// Zoom extents keeps the drawing off the view cube: a wide drawing that would pass under it is
-// fitted beside it; one that stays clear of it is fitted as before (0.92 of the area).
+// Zoom extents keeps the drawing off the view cube the frame shows: a wide drawing that would pass
+// under it is fitted beside it; one that stays clear of it, or any drawing while no frame has shown
+// the cube, is fitted as before (0.92 of the area).
 TEST_F(ViewCube, ZoomExtentsKeepsTheDrawingOffTheCube) {
+    ed.doc.addEntity(test::line({0, 0}, {200, 100}));
+    ed.hitRegions.clear();
+    ed.zoomExtents(); // no frame drew the cube
+    EXPECT_NEAR(ed.viewScale, 0.92 * 1000 / 200, 1e-9);
+    draw();
     struct Case {
         Vec2 a, b;
         double scale; // 0: moved off the cube, at a smaller scale than the plain fit
