@@ -40,7 +40,7 @@ void PdfReport::newPage() {
     p.line(marginLeft, b + 4 * kMm, pageWidth - marginRight, b + 4 * kMm);
     const double size = 2.8 * kMm;
     p.text(marginLeft, b + 9 * kMm, footer, size, 0, kFooterGrey);
-    const std::string label = "Pagina " + std::to_string(pages.size() + 1);
+    const std::string label = (ownText ? ownText("Pagina ") : std::string("Pagina ")) + std::to_string(pages.size() + 1);
     const double w = p.textWidth(label, size);
     p.text(pageWidth - marginRight - w, b + 9 * kMm, label, size, 0, kFooterGrey);
 }

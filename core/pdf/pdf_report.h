@@ -58,6 +58,9 @@ public:
     double marginTop = 68.03149606299213;   // 18 mm: the cursor of every new page
     double marginBottom = 68.03149606299213; // 18 mm
     std::string footer;
+    // The report's own words (its "Pagina" label) are shown through this when set: the builder
+    // above installs the program's text rule; the writer itself knows no language.
+    std::string (*ownText)(const std::string&) = nullptr;
     std::vector<pdfw::PdfPage> pages;
     std::unique_ptr<pdfw::PdfPainter> painter; // the open page; none before the first block and after save
     double y = 0;                              // top of the next block on the open page, px

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
 #include "core/host/process_state.h"
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/sheets/draw/sheet_draw.h"
+#include "core/sheets/space/sheet_geometry.h"
+#include "core/tables/insert_table.h"
 
 namespace {
 
@@ -209,6 +213,70 @@ TEST(SheetViewRules, AnnotativeFactorAndCulling) {
     EXPECT_EQ(still.text, 1.2);
     EXPECT_TRUE(still.hatches);
     EXPECT_EQ(kz::sheetCulling(false, 0, 5).text, 1.2);
+}
+
+// The arrow's top point, paper mm, from its black half (tip, then 4.5 mm right and 16 mm down).
+std::optional<kz::Vec2> arrowTip(const std::vector<Op>& ops) {
+    for (const Op& op : ops)
+        if (op.kind == kz::RecPainter::kFillPolygon && op.points.size() == 3 &&
+            std::fabs(op.points[1].x - op.points[0].x - 4.5 * k) < 1e-6 &&
+            std::fabs(op.points[1].y - op.points[0].y - 16 * k) < 1e-6)
+            return kz::Vec2{op.points[0].x / k, op.points[0].y / k};
+    return std::nullopt;
+}
+
+// A drawn table standing where the north arrow goes: the arrow moves off it, and stays where it
+// was with nothing there.
+TEST_F(SheetDraw, NorthArrowKeepsOffTheDrawnTablesOfThePlan) {
+    sheet.scale = 1000;
+    const std::optional<kz::Vec2> usual = arrowTip(draw(true));
+    ASSERT_TRUE(usual);
+    const kz::Box view = kz::mainViewRect(sheet);
+    EXPECT_NEAR(usual->x, view.xmax - 16, 1e-9);
+    // Paper mm to model metres at 1:1000 around the main plan's centre (0, 0).
+    const double cx = (view.xmin + view.xmax) / 2, cy = (view.ymin + view.ymax) / 2;
+    const kz::Vec2 corner{usual->x - 30 - cx, cy - (usual->y - 4)};
+    kz::insertTable(*ed, corner, "POLIGONAL - campo", {"Estacao", "Azimute", "Distancia (m)"},
+                    {{"E1", "", ""}, {"E2", "90 00 00", "100.000"}, {"E3", "180 00 00", "100.000"}}, {8, 8, 8}, 2,
+                    "LEV-TABELAS");
+    kz::Box table;
+    for (const kz::Entity& e : ed->doc.entities) table.add(kz::entityExtents(e));
+    ASSERT_TRUE(table.valid());
+    const kz::Box paper{cx + table.xmin, cy - table.ymax, cx + table.xmax, cy - table.ymin};
+    ASSERT_TRUE(paper.intersects(kz::northArrowBox(*usual))); // the case: the table is under the usual place
+    const std::optional<kz::Vec2> moved = arrowTip(draw(true));
+    ASSERT_TRUE(moved);
+    const kz::Box arrow = kz::northArrowBox(*moved);
+    EXPECT_FALSE(paper.intersects(arrow));
+    EXPECT_GE(arrow.xmin, view.xmin);
+    EXPECT_LE(arrow.xmax, view.xmax);
+    EXPECT_GE(arrow.ymin, view.ymin);
+    EXPECT_LE(arrow.ymax, view.ymax);
+}
+
+TEST(NorthArrowPlace, NearestFreePlaceInsideTheView) {
+    const kz::Box view{25, 7, 413, 290};
+    const kz::Vec2 usual{397, 15};
+    struct Case {
+        std::vector<kz::Box> taken;
+        kz::Vec2 expected;
+    } cases[] = {
+        {{}, usual},
+        {{{100, 100, 120, 120}}, usual},                    // away from it
+        {{{390, 0, 420, 30}}, {384, 15}},                   // under it: the nearest free place, to the left
+        {{{300, 7, 413, 20}}, {397, 27}},                   // a wide band on top: below it
+        {{{25, 7, 413, 290}}, usual},                       // no free place: where it always was
+        {{{0, 0, 0, 0}, kz::Box{}}, usual},                 // a box out of the view, an invalid one
+    };
+    for (const Case& c : cases) {
+        const kz::Vec2 p = kz::northArrowPlace(view, 0, c.taken);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-9) << c.taken.size();
+        EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.taken.size();
+        for (const kz::Box& t : c.taken)
+            if (t.valid() && !(t.xmin <= view.xmin && t.xmax >= view.xmax)) {
+                EXPECT_FALSE(t.intersects(kz::northArrowBox(p)));
+            }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/host/host.h"
 #include "core/io/files/atomic_write.h"
@@ -71,19 +72,36 @@ CsvBeside csvBeside(const std::string& csv) {
 std::vector<std::string> observations(const DrnNetwork& net) {
     std::vector<std::string> out = net.messages;
     for (const DrnReach& r : net.reaches) {
-        if (!r.resize.empty()) out.push_back(r.label + ": secao aumentada " + r.resize + ".");
+        if (!r.resize.empty()) out.push_back(r.label + accentuate(": secao aumentada ") + r.resize + ".");
         for (const std::string& p : r.problems) out.push_back(r.label + ": " + p + ".");
     }
     return out;
 }
 
-// The memorial's pages, laid out from the computed network.
+// The program's own words of a table of the memorial shown accented: the header and the columns
+// the program fills with its words (the CSV beside keeps them plain for the sheets that read it).
+std::vector<std::string> accented(std::vector<std::string> cells) {
+    for (std::string& c : cells) c = accentuate(c);
+    return cells;
+}
+std::vector<DrnRow> accentedColumn(std::vector<DrnRow> rows, size_t column) {
+    for (DrnRow& row : rows)
+        if (column < row.size()) row[column] = accentuate(row[column]);
+    return rows;
+}
+
+// The memorial's pages, laid out from the computed network. The program's phrases are shown
+// accented; reach and box labels, the property and the notes' labels as they are.
 void layOut(PdfReport& report, const Document& doc, const DrnNetwork& net) {
     const DrnConfig& k = net.config;
-    report.title("MEMORIAL DE CALCULO - REDE DE DRENAGEM", 5);
-    if (!doc.memorial.propertyName.empty()) report.keyValue("Obra / imovel", doc.memorial.propertyName, 46);
-    report.section("1. CRITERIOS");
-    const auto plain = [&report](const std::string& text) { report.paragraph(text, 3.1, false, false, kBlack); };
+    report.ownText = accentuate;
+    report.title(accentuate("MEMORIAL DE CALCULO - REDE DE DRENAGEM"), 5);
+    if (!doc.memorial.propertyName.empty())
+        report.keyValue(accentuate("Obra / imovel"), doc.memorial.propertyName, 46);
+    report.section(accentuate("1. CRITERIOS"));
+    const auto plain = [&report](const std::string& text) {
+        report.paragraph(accentuate(text), 3.1, false, false, kBlack);
+    };
     plain("Vazao: metodo racional, Q = C . i . A / 360 (A em ha, i em mm/h), com areas e tempos acumulados de "
           "montante para jusante.");
     plain("Chuva (IDF): i = " + formatFixed(k.K, 2) + " . T^" + formatFixed(k.a, 3) + " / (t + " +
@@ -95,26 +113,26 @@ void layOut(PdfReport& report, const Document& doc, const DrnNetwork& net) {
     plain("Limites: declividade minima " + fmtComma(k.Smin, 2) + "%, velocidade minima " + fmtComma(k.vmin, 2) +
           " m/s, velocidade maxima pelo revestimento, recobrimento minimo " + fmtComma(k.cov, 2) +
           " m, diametro minimo " + fmtComma(k.Dmin, 2) + " m.");
-    report.paragraph("Resultado: " + drnNetworkSummary(net) + ".", 3.1, true, false, kBlack);
+    report.paragraph(accentuate("Resultado: " + drnNetworkSummary(net) + "."), 3.1, true, false, kBlack);
 
     report.section("2. TRECHOS");
     const std::vector<DrnRow> rows = drnCalcRows(net);
-    const std::vector<std::string> headers(drnCalcColumns.begin(), drnCalcColumns.end());
+    const std::vector<std::string> headers = accented({drnCalcColumns.begin(), drnCalcColumns.end()});
     // Cells wrap in their columns: every row of the PDF says all that its CSV row says.
     report.table(
-        headers, rows, {9, 17, 7, 7, 8, 9, 7, 8, 8, 8, 7, 7, 9, 10, 10, 11}, 2.0,
+        headers, accentedColumn(rows, drnCalcColumns.size() - 1), {9, 17, 7, 7, 8, 9, 7, 8, 8, 8, 7, 7, 9, 10, 10, 11}, 2.0,
         [&rows](int32_t row) { return rows[size_t(row)].back() == "NAO ATENDE" ? kRed : kBlack; }, true);
     const std::vector<DrnRow> boxes = drnBoxRows(net);
     if (!boxes.empty()) {
-        report.section("3. CAIXAS E POCOS");
-        report.table(drnBoxColumns, boxes, {12, 30, 12, 14, 14, 12, 20, 22}, 2.6, {}, true);
+        report.section(accentuate("3. CAIXAS E POCOS"));
+        report.table(accented(drnBoxColumns), accentedColumn(boxes, 1), {12, 30, 12, 14, 14, 12, 20, 22}, 2.6, {}, true);
     }
-    report.section("4. OBSERVACOES");
+    report.section(accentuate("4. OBSERVACOES"));
     const std::vector<std::string> notes = observations(net);
-    if (notes.empty()) report.paragraph("Todos os trechos atendem aos criterios adotados.", 3.3, false, true, kBlack);
+    if (notes.empty()) report.paragraph(accentuate("Todos os trechos atendem aos criterios adotados."), 3.3, false, true, kBlack);
     for (const std::string& note : notes) report.paragraph("- " + note, 3, false, false, kBlack);
-    report.paragraph("Valores de n e de velocidade maxima conforme o revestimento (Manual de Drenagem de Rodovias, "
-                     "DNIT IPR-724). A IDF e os limites devem seguir a norma do orgao local.",
+    report.paragraph(accentuate("Valores de n e de velocidade maxima conforme o revestimento (Manual de Drenagem de "
+                                "Rodovias, DNIT IPR-724). A IDF e os limites devem seguir a norma do orgao local."),
                      2.8, false, true, kGrey);
 }
 
@@ -131,7 +149,7 @@ bool writeDrainageMemorial(Editor& ed, const std::string& path, bool replaceCsv)
     ed.pushUndo();
     DrnNetwork net;
     recalcDrainageNetwork(ed.doc, net);
-    PdfReport report("Gardelmoran 3D - Memorial de calculo da drenagem");
+    PdfReport report(accentuate("Gardelmoran 3D - Memorial de calculo da drenagem"));
     layOut(report, ed.doc, net);
     if (!report.save(path)) {
         ed.print("Erro ao gravar " + path);

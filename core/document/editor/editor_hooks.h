@@ -95,6 +95,9 @@ struct EditorHooks {
     Hook<bool(Editor&, const std::string&)> uiAction;
     Hook<bool(const Editor&)> viewer3dInOwnWindow;
     Hook<bool(Editor&, ViewerMouseEvent, MouseButton, double, double, bool, double)> viewer3dMouse;
+    // The screen box of what floats over the model view's corner (the view cube) when the last
+    // frame showed it, else not valid: zoom extents keeps the drawing off it.
+    Hook<Box(const Editor&)> viewCubeBox;
     Hook<uint32_t(const Editor&)> drawingBackground;
     Hook<uint32_t(Editor&)> applyUiTheme;
     Hook<bool(Editor&, const std::string&)> openCommandDialog;

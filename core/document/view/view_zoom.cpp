@@ -5,6 +5,7 @@
 
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/view/spatial_index_check.h"
@@ -27,6 +28,36 @@ const std::vector<Box>* pieceBoxes(const Entity& e) {
     const std::vector<Box>* boxes = nullptr;
     insertEntitiesCached(e, &boxes);
     return boxes && !boxes->empty() ? boxes : nullptr;
+}
+
+// After a fit of the box, the drawing kept off what floats over the view's corner (the view
+// cube, given by the layer that draws it): when the fitted box would pass under it, the fit is
+// made again, smaller, into the larger of the two parts of the area beside or below it.
+void keepOffFloating(Editor& ed, const Box& world, const Box& floating) {
+    const Box area = ed.drawingArea();
+    if (!floating.valid() || !floating.intersects(area)) return;
+    Box shown;
+    for (Vec2 k : {Vec2{world.xmin, world.ymin}, Vec2{world.xmax, world.ymin}, Vec2{world.xmax, world.ymax},
+                   Vec2{world.xmin, world.ymax}})
+        shown.add(ed.worldToScreen(k));
+    if (!shown.intersects(floating)) return;
+    const double w = std::max(shown.xmax - shown.xmin, 1e-9), h = std::max(shown.ymax - shown.ymin, 1e-9);
+    const Box beside{area.xmin, area.ymin, std::max(area.xmin, floating.xmin), area.ymax};
+    const Box below{area.xmin, std::min(area.ymax, floating.ymax), area.xmax, area.ymax};
+    auto factor = [w, h](const Box& room) {
+        return 0.96 * std::min((room.xmax - room.xmin) / w, (room.ymax - room.ymin) / h);
+    };
+    const bool besideWins = factor(beside) >= factor(below);
+    const Box& room = besideWins ? beside : below;
+    const double f = std::min(1.0, factor(room));
+    if (!(f > 0)) return;
+    // The box's centre goes to the room's centre at the new scale.
+    const Vec2 from = centreOf(shown), to = centreOf(room);
+    const Vec2 worldCentre = ed.screenToWorld(from);
+    ed.viewScale = std::max(ed.viewScale * f, 1e-6);
+    ed.viewCenter = worldCentre;
+    const Vec2 a = ed.worldToScreen(worldCentre);
+    ed.viewCenter = ed.screenToWorld({a.x - (to.x - a.x), a.y - (to.y - a.y)});
 }
 
 bool finitePoint(const CogoPoint& p) { return std::fabs(p.easting) <= 1e300 && std::fabs(p.northing) <= 1e300; }
@@ -73,6 +104,7 @@ void Editor::zoomExtents() {
         return;
     }
     zoomWindow({b.xmin, b.ymin}, {b.xmax, b.ymax});
+    keepOffFloating(*this, b, editorHooks().viewCubeBox(*this));
 }
 
 void Editor::zoomMainRegion(bool quiet) {

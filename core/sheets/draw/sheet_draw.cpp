@@ -4,6 +4,8 @@
 // through here.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/document/model/aci_color.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/records/paper_size.h"
 #include "core/document/text/number_text.h"
 #include "core/document/view/draw_entity.h"
@@ -145,9 +148,37 @@ void drawPaperEntities(Editor& ed, ColorMapPainter& mapped, const Sheet& s, cons
     }
 }
 
-void northArrow(const SheetInk& ink, const Sheet& s, double R, const Box& f) {
+// The paper boxes of the drawn tables the main plan shows (their visible entities), which the
+// north arrow keeps off.
+std::vector<Box> mainPlanTableBoxes(const Document& doc, const Sheet& s) {
+    std::map<int32_t, Box> model;
+    const std::string prefix(kTableKeyPrefix);
+    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it)
+        model[int32_t(std::atoi(it->first.c_str() + prefix.size()))];
+    model.erase(0);
+    if (model.empty()) return {};
+    const bool hidesMemorial = s.perimeterId != 0;
+    for (const Entity& e : doc.entities) {
+        if (e.group == 0 || !doc.isVisible(e) || (hidesMemorial && e.layer == "MEMORIAL")) continue;
+        if (auto m = model.find(e.group); m != model.end()) m->second.add(entityExtents(e));
+    }
+    const Box view = mainViewRect(s);
+    const Vec2 c{(view.xmin + view.xmax) / 2, (view.ymin + view.ymax) / 2};
+    const double f = 1000.0 / std::max(s.scale, 1);
+    std::vector<Box> out;
+    for (const auto& [id, b] : model) {
+        if (!b.valid()) continue;
+        const Box paper{c.x + (b.xmin - s.mainCenter.x) * f, c.y - (b.ymax - s.mainCenter.y) * f,
+                        c.x + (b.xmax - s.mainCenter.x) * f, c.y - (b.ymin - s.mainCenter.y) * f};
+        if (paper.intersects(view)) out.push_back(paper);
+    }
+    return out;
+}
+
+void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, const std::vector<Box>& taken) {
     const double lower = s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0;
-    const double bx = R - 16, by = f.ymin + 8 + lower;
+    const Vec2 place = northArrowPlace(view, lower, taken);
+    const double bx = place.x, by = place.y;
     ink.polygon({{bx, by}, {bx + 4.5, by + 16}, {bx, by + 11.52}}, kSheetInk);
     const std::vector<Vec2> mirrored{{bx, by}, {bx - 4.5, by + 16}, {bx, by + 11.52}};
     ink.polygon(mirrored, kSheetWhite);
@@ -208,12 +239,20 @@ void Editor::drawSheet(Painter& painter, const Sheet& s, Vec2 origin, double k, 
     }
     ink.pen(0.25, 0.6);
     drawTitleBlock(ink, s, doc, f, R, texts);
+    std::vector<Box> taken;
     if (s.perimeterId != 0)
-        drawCoordinateTable(*this, painter, s, origin, k, f.xmin + 4,
-                            f.ymin + 4 + (s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0), f.ymax - f.ymin - 60);
+        taken.push_back(drawCoordinateTable(*this, painter, s, origin, k, f.xmin + 4,
+                                            f.ymin + 4 + (s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0),
+                                            f.ymax - f.ymin - 60));
     drawViews(context, ink, output);
     drawPaperEntities(*this, mapped, s, ink);
-    if (s.northArrow && s.mainPlan) northArrow(ink, s, R, f);
+    if (s.northArrow && s.mainPlan) {
+        // Nothing covers the arrow, and it covers nothing: the coordinate table and the drawn
+        // tables of the plan keep it off.
+        const std::vector<Box> tables = mainPlanTableBoxes(doc, s);
+        taken.insert(taken.end(), tables.begin(), tables.end());
+        northArrow(ink, s, mainViewRect(s), taken);
+    }
     if (s.graphicScale && s.mainPlan) graphicScale(ink, s, f, texts.scale);
 }
 

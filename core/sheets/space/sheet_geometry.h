@@ -30,6 +30,14 @@ double niceLength(double v);
 // the inverse of how the view turns the model onto the paper.
 Vec2 paperDeltaToModel(Vec2 paperDelta, double scale, double rotation);
 
+// The box (paper mm) the main plan's north arrow takes with its "N" above it, the arrow's top
+// point at place.
+Box northArrowBox(Vec2 place);
+// Where the main plan's north arrow stands: its usual place (16 mm in from the view's right
+// edge, 8 mm + lower down from its top) when its box meets none of taken, else the nearest place
+// on a 1 mm grid inside the view whose box meets none; the usual place when there is none.
+Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken);
+
 // "1:N" texts of the drawing's standard scales (Document::annotationScales) in list order, then "1:" and scale when the list
 // lacks it.
 std::vector<std::string> scaleChoices(const Document& doc, int32_t scale);

@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/host/host.h"
 #include "core/imagery/ortho_cache.h"
@@ -174,8 +175,9 @@ MonumentCoordinates monumentCoordinates(const Document& doc, const CogoPoint& p)
     const bool converted = crs.datum == 1 || crs.datum == 2;
     out.rows.push_back({"Lat/long", "SIRGAS 2000", converted ? "Convertidas de" : "",
                         converted ? datumName(crs.datum) : ""});
-    out.rows.push_back({"Latitude", out.geographic ? latLonText(out.lat, false) : "(sem conversao)", "Longitude",
-                        out.geographic ? latLonText(out.lon, true) : "(sem conversao)"});
+    const std::string none = accentuate("(sem conversao)");
+    out.rows.push_back({"Latitude", out.geographic ? latLonText(out.lat, false) : none, "Longitude",
+                        out.geographic ? latLonText(out.lon, true) : none});
     if (crs.kind == 0)
         out.rows.push_back({"Fuso / MC",
                             std::to_string(crs.zone) + (crs.south ? " S" : " N") + "  /  " +
@@ -246,7 +248,10 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         return;
     }
     const MemorialSettings& m = ed.doc.memorial;
+    // The report's own words are shown accented; the property, the monuments' descriptions and the
+    // typed access text as they are.
     PdfReport pdf("Gardelmoran 3D - Monografia de marcos" + (m.propertyName.empty() ? "" : " - " + m.propertyName));
+    pdf.ownText = accentuate;
     const bool folder = isFolder(c.photo);
     size_t photos = 0;
     for (size_t i = 0; i < monuments.size(); ++i) {
@@ -255,12 +260,12 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         pdf.title("MONOGRAFIA DE MARCO", 5);
         pdf.paragraph("Marco " + std::to_string(p.number) + (p.description.empty() ? "" : " - " + p.description), 4.2,
                       true, false, 0xFF000000u);
-        pdf.section("IDENTIFICACAO");
+        pdf.section(accentuate("IDENTIFICACAO"));
         pdf.keyValue("Tipo", c.kind, 46);
-        if (!m.propertyName.empty()) pdf.keyValue("Imovel", m.propertyName, 46);
-        if (!m.owner.empty()) pdf.keyValue("Proprietario", m.owner, 46);
+        if (!m.propertyName.empty()) pdf.keyValue(accentuate("Imovel"), m.propertyName, 46);
+        if (!m.owner.empty()) pdf.keyValue(accentuate("Proprietario"), m.owner, 46);
         if (!m.municipality.empty())
-            pdf.keyValue("Municipio / UF", m.municipality + (m.state.empty() ? "" : " / " + m.state), 46);
+            pdf.keyValue(accentuate("Municipio / UF"), m.municipality + (m.state.empty() ? "" : " / " + m.state), 46);
         pdf.keyValue("Data", m.placeAndDate.empty() ? todayText() : m.placeAndDate, 46);
         const MonumentCoordinates coordinates = monumentCoordinates(ed.doc, p);
         pdf.section(coordinates.title);
@@ -277,10 +282,10 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
             drawMonumentSketch(painter, x, y, w, h, hasPhoto, ed, p, photo);
         });
         if (!c.access.empty()) {
-            pdf.section("DESCRICAO E ACESSO");
+            pdf.section(accentuate("DESCRICAO E ACESSO"));
             pdf.paragraph(c.access, 3.2, false, true, 0xFF000000u);
         }
-        pdf.signature(m.technician.empty() ? "Responsavel tecnico" : m.technician, m.councilNumber,
+        pdf.signature(m.technician.empty() ? accentuate("Responsavel tecnico") : m.technician, m.councilNumber,
                       m.artTrt.empty() ? std::string() : "ART/TRT " + m.artTrt);
     }
     if (!pdf.save(c.out)) {

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/host/host.h"
 #include "core/io/files/atomic_write.h"
@@ -83,7 +84,7 @@ std::string orDash(bool has, double v) { return has ? formatFixed(v, 3) : "-"; }
 void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& bookPath, const std::string& format,
                          int compensation, int klass, const std::string& pdfPath) {
     TraverseOptions params = ed.traverseParams(compensation);
-    std::string toleranceText = "valores do desenho (CONFIGLEVANTAMENTO)";
+    std::string toleranceText = accentuate("valores do desenho (CONFIGLEVANTAMENTO)");
     const auto& classes = surveyClasses();
     if (klass >= 1 && size_t(klass) <= classes.size()) {
         const SurveyClass& k = classes[size_t(klass) - 1];
@@ -99,71 +100,74 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
     const Document& doc = ed.doc;
     const MemorialSettings& m = doc.memorial;
     const std::string stem = fileStem(bookPath);
-    PdfReport pdf("Gardelmoran 3D - Relatorio da poligonal - " + stem);
-    pdf.title("RELATORIO DE AJUSTAMENTO DA POLIGONAL", 5);
+    // The report's own words are shown accented; names, codes and the user's texts as they are.
+    PdfReport pdf(accentuate("Gardelmoran 3D - Relatorio da poligonal - ") + stem);
+    pdf.ownText = accentuate;
+    pdf.title(accentuate("RELATORIO DE AJUSTAMENTO DA POLIGONAL"), 5);
     const double col = 46;
     pdf.keyValue("Caderneta", stem + "  (" + format + ")", col);
-    if (!m.propertyName.empty()) pdf.keyValue("Imovel / obra", m.propertyName, col);
-    if (!m.owner.empty()) pdf.keyValue("Proprietario", m.owner, col);
-    pdf.keyValue("Sistema", isGeoreferenced(doc) ? drawingCrsText(doc) : "coordenadas do desenho", col);
+    if (!m.propertyName.empty()) pdf.keyValue(accentuate("Imovel / obra"), m.propertyName, col);
+    if (!m.owner.empty()) pdf.keyValue(accentuate("Proprietario"), m.owner, col);
+    pdf.keyValue("Sistema", isGeoreferenced(doc) ? drawingCrsText(doc) : accentuate("coordenadas do desenho"), col);
     pdf.keyValue("Tipo de poligonal",
-                 r.kind == 1   ? "Fechada (retorna a partida)"
-                 : r.kind == 2 ? "Enquadrada (apoiada em pontos conhecidos)"
-                               : "Aberta (sem verificacao de fechamento)",
+                 accentuate(r.kind == 1   ? "Fechada (retorna a partida)"
+                            : r.kind == 2 ? "Enquadrada (apoiada em pontos conhecidos)"
+                                          : "Aberta (sem verificacao de fechamento)"),
                  col);
-    pdf.keyValue("Compensacao",
-                 compensation != 0 ? "Transito (proporcional as coordenadas)" : "Bowditch (proporcional as distancias)",
+    pdf.keyValue(accentuate("Compensacao"),
+                 accentuate(compensation != 0 ? "Transito (proporcional as coordenadas)"
+                                              : "Bowditch (proporcional as distancias)"),
                  col);
-    pdf.keyValue("Classe / tolerancias", toleranceText, col);
+    pdf.keyValue(accentuate("Classe / tolerancias"), toleranceText, col);
     pdf.keyValue("",
                  "angular " + formatFixed(params.angularK, 1) + "\" x raiz(n);  linear 1:" +
                      formatFixed(params.linearRatio, 0),
                  col);
     pdf.keyValue("Data", m.placeAndDate.empty() ? todayText() : m.placeAndDate, col);
 
-    pdf.section("RESULTADO DO FECHAMENTO");
+    pdf.section(accentuate("RESULTADO DO FECHAMENTO"));
     std::vector<std::vector<std::string>> closure;
     auto verdict = [](bool ok) { return std::string(ok ? "DENTRO" : "FORA"); };
     if (r.angularTested)
-        closure.push_back({"Erro angular", dmsText(std::fabs(r.angularError), 1), dmsText(r.angularTolerance, 1),
+        closure.push_back({accentuate("Erro angular"), dmsText(std::fabs(r.angularError), 1), dmsText(r.angularTolerance, 1),
                            verdict(r.angularOk)});
     if (r.linearTested) {
         closure.push_back({"Erro linear (fE " + formatFixed(r.closureE, 3) + " / fN " + formatFixed(r.closureN, 3) + ")",
                            formatFixed(r.closureTotal, 3) + " m", "-", ""});
         const bool noError = r.closureTotal < 1e-6 || r.precision > 10000000;
-        closure.push_back({"Precisao relativa (perimetro " + formatFixed(r.perimeter, 2) + " m)",
-                           noError ? std::string("sem erro") : "1:" + formatFixed(r.precision, 0),
+        closure.push_back({accentuate("Precisao relativa (perimetro ") + formatFixed(r.perimeter, 2) + " m)",
+                           noError ? accentuate("sem erro") : "1:" + formatFixed(r.precision, 0),
                            "1:" + formatFixed(params.linearRatio, 0), verdict(r.linearOk)});
     }
     // Without a tolerance (LEV:TRIGK 0) the height closure is measured but checked against nothing.
     if (r.heightTested)
-        closure.push_back({"Erro de nivelamento trigonometrico", formatFixed(r.heightError * 1000, 1) + " mm",
-                           params.trigK > 0 ? formatFixed(r.heightTolerance * 1000, 1) + " mm" : "nao definida",
-                           params.trigK > 0 ? verdict(r.heightOk) : "nao verificada"});
-    if (closure.empty()) closure.push_back({"Poligonal aberta: sem verificacao", "-", "-", "-"});
-    pdf.table({"Verificacao", "Obtido", "Tolerancia", "Situacao"}, closure, {80, 32, 32, 22}, 3.0,
+        closure.push_back({accentuate("Erro de nivelamento trigonometrico"), formatFixed(r.heightError * 1000, 1) + " mm",
+                           params.trigK > 0 ? formatFixed(r.heightTolerance * 1000, 1) + " mm" : accentuate("nao definida"),
+                           params.trigK > 0 ? verdict(r.heightOk) : accentuate("nao verificada")});
+    if (closure.empty()) closure.push_back({accentuate("Poligonal aberta: sem verificacao"), "-", "-", "-"});
+    pdf.table({accentuate("Verificacao"), "Obtido", accentuate("Tolerancia"), accentuate("Situacao")}, closure, {80, 32, 32, 22}, 3.0,
               [&closure](int32_t row) {
                   return row >= 0 && size_t(row) < closure.size() && closure[size_t(row)][3] == "FORA" ? kRed : kBlack;
               });
     const bool good = r.angularOk && r.linearOk && r.heightOk;
-    if (good) pdf.paragraph("Conclusao: a poligonal atende as tolerancias adotadas.", 3.4, true, false, kGreen);
+    if (good) pdf.paragraph(accentuate("Conclusao: a poligonal atende as tolerancias adotadas."), 3.4, true, false, kGreen);
     else
-        pdf.paragraph("Conclusao: a poligonal NAO atende as tolerancias adotadas; verifique as observacoes de campo antes "
-                      "de usar as coordenadas.",
+        pdf.paragraph(accentuate("Conclusao: a poligonal NAO atende as tolerancias adotadas; verifique as observacoes "
+                                 "de campo antes de usar as coordenadas."),
                       3.4, true, false, kRed);
     for (const std::string& line : r.report) pdf.paragraph(line, 3.0, false, false, 0xFF3C3C3Cu);
 
-    pdf.section("OBSERVACOES DE CAMPO");
+    pdf.section(accentuate("OBSERVACOES DE CAMPO"));
     std::vector<std::vector<std::string>> obs;
     obs.reserve(book.observations.size());
     for (const Observation& o : book.observations)
         obs.push_back({o.station, o.target, std::string(1, o.kind), dmsText(o.hz, 0),
                        o.distanceIsHorizontal ? std::string("-") : dmsText(o.zenith, 0), formatFixed(o.distance, 3),
                        formatFixed(o.instrumentHeight, 3), formatFixed(o.targetHeight, 3), o.description});
-    pdf.table({"Estacao", "Visado", "Tipo", "Hz", "Zenital", "Dist. (m)", "AI", "AP", "Codigo"}, obs,
+    pdf.table({accentuate("Estacao"), "Visado", "Tipo", "Hz", "Zenital", "Dist. (m)", "AI", "AP", accentuate("Codigo")}, obs,
               {16, 16, 8, 22, 22, 18, 11, 11, 20}, 2.6);
 
-    pdf.section("COORDENADAS COMPENSADAS DAS ESTACOES");
+    pdf.section(accentuate("COORDENADAS COMPENSADAS DAS ESTACOES"));
     std::vector<std::vector<std::string>> stations;
     for (size_t i = 0; i < r.points.size(); ++i) {
         const TraversePoint& s = r.points[i];
@@ -171,7 +175,7 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
                             i == 0 ? std::string() : formatFixed(s.distance, 3), formatFixed(s.east, 3),
                             formatFixed(s.north, 3), orDash(s.hasHeight, s.height)});
     }
-    pdf.table({"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, stations, {18, 26, 22, 30, 32, 20},
+    pdf.table({accentuate("Estacao"), "Azimute", accentuate("Distancia (m)"), "E (m)", "N (m)", "Cota (m)"}, stations, {18, 26, 22, 30, 32, 20},
               2.8);
     if (!r.radiated.empty()) {
         pdf.section("PONTOS IRRADIADOS");
@@ -179,12 +183,12 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
         for (const RadiatedPoint& p : r.radiated)
             shots.push_back({p.name, p.station, p.description, formatFixed(p.east, 3), formatFixed(p.north, 3),
                              orDash(p.hasHeight, p.height)});
-        pdf.table({"Ponto", "Estacao", "Codigo", "E (m)", "N (m)", "Cota (m)"}, shots, {18, 18, 30, 30, 32, 20}, 2.8);
+        pdf.table({"Ponto", accentuate("Estacao"), accentuate("Codigo"), "E (m)", "N (m)", "Cota (m)"}, shots, {18, 18, 30, 30, 32, 20}, 2.8);
     }
-    pdf.paragraph("Tolerancias conforme a classe adotada da ABNT NBR 13133 (confira os valores na edicao vigente da "
-                  "norma). Calculos no plano de projecao do desenho.",
+    pdf.paragraph(accentuate("Tolerancias conforme a classe adotada da ABNT NBR 13133 (confira os valores na edicao "
+                             "vigente da norma). Calculos no plano de projecao do desenho."),
                   2.8, false, true, 0xFF505050u);
-    pdf.signature(m.technician.empty() ? "Responsavel tecnico" : m.technician, m.councilNumber,
+    pdf.signature(m.technician.empty() ? accentuate("Responsavel tecnico") : m.technician, m.councilNumber,
                   m.artTrt.empty() ? std::string() : "ART/TRT " + m.artTrt);
     if (!pdf.save(pdfPath)) {
         ed.print("Erro ao gravar " + pdfPath);

@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/volume_row.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/csv_text.h"
 #include "core/document/text/number_text.h"
 #include "core/host/host.h"
@@ -62,7 +63,7 @@ void addMapPage(Editor& ed, PdfReport& pdf, const VolumeRow& v) {
     pdf.newPage();
     pdf.section("MAPA DE CORTE E ATERRO - " + v.name);
     pdf.keyValue("Corte / aterro",
-                 formatComma(v.cut, 1) + " m3  /  " + formatComma(v.fill, 1) + " m3   (area " + formatComma(v.area, 1) +
+                 formatComma(v.cut, 1) + " m3  /  " + formatComma(v.fill, 1) + " m3   (" + accentuate("area ") + formatComma(v.area, 1) +
                      " m2)",
                  46);
     pdf.keyValue("Maior corte / aterro",
@@ -73,19 +74,24 @@ void addMapPage(Editor& ed, PdfReport& pdf, const VolumeRow& v) {
     pdf.figure(150, [&](pdfw::PdfPainter& painter, double x, double y, double w, double h) {
         drawCutFillMap(painter, x, y, w, h, map, greatest);
     });
-    pdf.paragraph("Azul = corte (projeto abaixo do terreno); vermelho = aterro (projeto acima do terreno). Cores em 5 "
-                  "classes iguais ate a maior altura.",
+    pdf.paragraph(accentuate("Azul = corte (projeto abaixo do terreno); vermelho = aterro (projeto acima do "
+                             "terreno). Cores em 5 classes iguais ate a maior altura."),
                   2.8, false, true, 0xFF464646u);
 }
 
 void writeVolumeReport(Editor& ed, const std::string& path) {
     const MemorialSettings& m = ed.doc.memorial;
-    PdfReport pdf("Gardelmoran 3D - Relatorio de volumes de corte e aterro");
-    pdf.title("RELATORIO DE VOLUMES DE CORTE E ATERRO", 5);
-    if (!m.propertyName.empty()) pdf.keyValue("Obra / imovel", m.propertyName, 46);
+    // The report's own words are shown accented; names and the user's texts as they are (the CSV
+    // beside keeps its plain header for the spreadsheets that read it).
+    PdfReport pdf(accentuate("Gardelmoran 3D - Relatorio de volumes de corte e aterro"));
+    pdf.ownText = accentuate;
+    pdf.title(accentuate("RELATORIO DE VOLUMES DE CORTE E ATERRO"), 5);
+    if (!m.propertyName.empty()) pdf.keyValue(accentuate("Obra / imovel"), m.propertyName, 46);
     pdf.keyValue("Data", m.placeAndDate.empty() ? todayText() : m.placeAndDate, 46);
-    pdf.keyValue("Calculo",
-                 "prismas entre as superficies (TIN x TIN ou TIN x cota), fatores de empolamento/contracao aplicados", 46);
+    pdf.keyValue(accentuate("Calculo"),
+                 accentuate("prismas entre as superficies (TIN x TIN ou TIN x cota), fatores de empolamento/contracao "
+                            "aplicados"),
+                 46);
 
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> failed;
@@ -111,12 +117,15 @@ void writeVolumeReport(Editor& ed, const std::string& path) {
     }
     rows.push_back({"TOTAL", "", "", formatComma(area, 1), formatComma(cut, 1), formatComma(fill, 1),
                     formatComma(netVolume(cut, fill), 1), ""});
-    pdf.section("RESUMO POR PLATAFORMA / AREA");
-    pdf.table({"Nome", "Terreno", "Projeto", "Area (m2)", "Corte (m3)", "Aterro (m3)", "Liquido (m3)", "Fatores C/A"},
+    // "AREA" is also a command name, which the rule keeps as typed: the heading spells its word.
+    pdf.section(accentuate("RESUMO POR PLATAFORMA / ") + "\xC3\x81REA");
+    pdf.table({"Nome", "Terreno", "Projeto", accentuate("Area (m2)"), "Corte (m3)", "Aterro (m3)", accentuate("Liquido (m3)"),
+               "Fatores C/A"},
               rows, {30, 18, 22, 18, 18, 18, 20, 16}, 2.6);
     const double net = netVolume(cut, fill);
-    pdf.paragraph(std::string("Liquido ") + kNetVolumeSign + " = " + formatComma(net, 1) + " m3: " +
-                      (net >= 0 ? "saldo positivo, sobra material (bota-fora)." : "saldo negativo, falta material (emprestimo)."),
+    pdf.paragraph(accentuate(std::string("Liquido ") + kNetVolumeSign) + " = " + formatComma(net, 1) + " m3: " +
+                      accentuate(net >= 0 ? "saldo positivo, sobra material (bota-fora)."
+                                          : "saldo negativo, falta material (emprestimo)."),
                   3.2, true, false, 0xFF000000u);
     for (const VolumeRow& v : ed.doc.volumeRows)
         if (v.valid) addMapPage(ed, pdf, v);

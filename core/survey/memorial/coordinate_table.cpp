@@ -21,12 +21,12 @@ constexpr double kWidth = 87, kTitleBand = 7, kRow = 4.2, kSummary = 10;
 
 } // namespace
 
-void drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Vec2 origin, double k, double x, double y,
-                         double maxHeight) {
+Box drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Vec2 origin, double k, double x, double y,
+                        double maxHeight) {
     const std::vector<MemorialVertex> vertices = memorialVertices(editor.doc, sheet.perimeterId);
-    if (vertices.size() < 3) return;
+    if (vertices.size() < 3) return {};
     const MemorialData data = memorialText(editor.doc, vertices);
-    if (!data.error.empty()) return; // geodetic coordinates asked of a drawing without georeference
+    if (!data.error.empty()) return {}; // geodetic coordinates asked of a drawing without georeference
     const int model = editor.doc.memorial.model;
     const size_t n = vertices.size();
     auto at = [&](double px, double py) { return Vec2{origin.x + k * px, origin.y + k * py}; };
@@ -83,6 +83,7 @@ void drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, V
     text(x + 2, top + 3.5, area, 2.2, true);
     text(x + 2, top + 7.5, "Perimetro: " + memorialNumberText(data.perimeter, 2) + " m   -   " + data.system, 2.2,
          false);
+    return {x, y, x + kWidth, y + frameHeight};
 }
 
 } // namespace kz

@@ -13,6 +13,8 @@
 #include "core/design/drainage/drn_reach_pick.h"
 #include "core/design/drainage/drn_table_rows.h"
 #include "core/design/drainage/drn_vocabulary.h"
+#include "core/document/text/accents.h"
+#include "core/pdf/latin1.h"
 #include "core/host/host.h"
 #include "tests/design/drainage/drainage_fixture.h"
 #include "tests/support/peer_table.h"
@@ -384,12 +386,19 @@ TEST_F(DrainageOutputs, MemorialWritesPdfAndCsv) {
     }
     if (haveTool("pdftotext")) {
         const kztest::ToolRun text = runTool("pdftotext -layout '" + pdf + "' -");
-        for (const char* s : {"MEMORIAL DE CALCULO - REDE DE DRENAGEM", "1. CRITERIOS", "2. TRECHOS",
-                              "3. CAIXAS E POCOS", "4. OBSERVACOES",
+        // The memorial's own words accented, capitals included; the CSV beside keeps its plain header.
+        for (const char* s : {"MEMORIAL DE CÁLCULO - REDE DE DRENAGEM", "1. CRITÉRIOS", "2. TRECHOS",
+                              "4. OBSERVAÇÕES",
                               "Chuva (IDF): i = 5726.64 . T^0.159 / (t + 41.00)^1.041, com T = 10 anos."})
             EXPECT_NE(text.out.find(s), std::string::npos) << s;
+        EXPECT_NE(text.out.find(kz::accentuate("3. CAIXAS E POCOS")), std::string::npos);
+        EXPECT_EQ(text.out.find("CALCULO"), std::string::npos);
+        // Every cell the sheet holds is in the PDF: the labels as they are, the status in words.
         for (const kz::DrnRow& row : rows)
-            for (const std::string& cell : row) EXPECT_NE(text.out.find(cell), std::string::npos) << cell;
+            for (size_t c = 0; c < row.size(); ++c) {
+                const std::string cell = c + 1 == row.size() ? kz::accentuate(row[c]) : row[c];
+                EXPECT_NE(text.out.find(cell), std::string::npos) << cell;
+            }
     }
     if (haveTool("python3")) {
         const kztest::ToolRun fields = runTool(
@@ -539,9 +548,11 @@ TEST_F(DrainageOutputs, MemorialCellsWrapInsteadOfBeingCut) {
     ASSERT_EQ(rows.size(), 2u);
     bool longSection = false;
     for (const kz::DrnRow& row : rows)
-        for (const std::string& cell : row) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            const std::string& cell = row[c];
             longSection = longSection || cell.rfind("VALETA TRAP. ", 0) == 0;
-            std::istringstream split(cell);
+            // The status is the program's words, shown accented (the page holds WinAnsi bytes).
+            std::istringstream split(c + 1 == row.size() ? kz::utf8ToLatin1(kz::accentuate(cell)) : cell);
             for (std::string w; split >> w;) EXPECT_TRUE(words.count(w)) << w << " of " << cell;
         }
     EXPECT_TRUE(longSection);

@@ -107,14 +107,16 @@ TEST_F(EarthworkCommands, VolumeReportWritesPdfAndCsv) {
     EXPECT_EQ(check.status, 0) << check.out;
     const ToolRun text = runTool("pdftotext -layout " + quoted(pdf) + " -");
     ASSERT_EQ(text.status, 0);
-    for (const char* s : {"RELATORIO DE VOLUMES DE CORTE E ATERRO", "RESUMO POR PLATAFORMA / AREA",
-                          "Liquido (corte - aterro) = -112800,0 m3: saldo negativo, falta material (emprestimo).",
+    // The report's own words accented, capitals included; the volumes' names as the user typed them.
+    for (const char* s : {"RELATÓRIO DE VOLUMES DE CORTE E ATERRO", "RESUMO POR PLATAFORMA / ÁREA",
+                          "Líquido (corte - aterro) = -112800,0 m3: saldo negativo, falta material (empréstimo).",
                           "MAPA DE CORTE E ATERRO - Plato A",
                           "MAPA DE CORTE E ATERRO - =Soma;x", "Maior corte / aterro", "Altura (m)",
-                          "corte 2,00 a 1,60", "Pagina 3"})
+                          "corte 2,00 a 1,60", "Página 3"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
     EXPECT_EQ(text.out.find("MAPA DE CORTE E ATERRO - Sem base"), std::string::npos);
-    EXPECT_EQ(text.out.find("Pagina 4"), std::string::npos);
+    EXPECT_EQ(text.out.find("Página 4"), std::string::npos);
+    EXPECT_EQ(text.out.find("RELATORIO"), std::string::npos);
 #endif
 }
 
@@ -166,8 +168,8 @@ TEST_F(EarthworkCommands, VolumeReportBalanceOfZeroAndAllFailing) {
 #ifndef _WIN32
     if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
     const ToolRun text = runTool("pdftotext " + quoted(pdf) + " -");
-    EXPECT_NE(text.out.find("Liquido (corte - aterro) = 0,0 m3: saldo positivo, sobra material (bota-fora)."), std::string::npos) << text.out;
-    EXPECT_EQ(text.out.find("Pagina 2"), std::string::npos);
+    EXPECT_NE(text.out.find("Líquido (corte - aterro) = 0,0 m3: saldo positivo, sobra material (bota-fora)."), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("Página 2"), std::string::npos);
 #endif
 }
 

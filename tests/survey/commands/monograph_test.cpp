@@ -178,6 +178,30 @@ TEST_F(Monograph, FolderPhotosServeEveryMonumentAndASingleFileTheFirst) {
     EXPECT_EQ(lastLine(), "Monografia gravada: " + out + " (1 marco(s), 0 com foto).");
 }
 
+// The monograph's own headings and labels are accented, capitals included; the property, the
+// owner and the typed access text, written without accents, stay as they were typed.
+TEST_F(Monograph, OwnWordsAccentedUserTextsAsTyped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "poppler is not reachable under Wine";
+#else
+    if (!haveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+    ed->doc.memorial.propertyName = "SITIO SAO JOSE";
+    ed->doc.memorial.owner = "Joao da Conceicao";
+    ed->doc.memorial.municipality = "Sao Paulo";
+    const std::string out = dir / "marco.pdf";
+    line("MONOGRAFIA");
+    answer({"5", "", "Estrada vicinal ate a porteira", "", out});
+    ASSERT_EQ(lastLine(), "Monografia gravada: " + out + " (1 marco(s), 0 com foto).");
+    const ToolRun text = runTool("pdftotext -layout " + quoted(out) + " -");
+    ASSERT_EQ(text.status, 0);
+    for (const char* s : {"IDENTIFICAÇÃO", "DESCRIÇÃO E ACESSO", "Imóvel", "Proprietário", "Município / UF",
+                          "Responsável técnico", "Página 1", "SITIO SAO JOSE", "Joao da Conceicao", "Sao Paulo",
+                          "Estrada vicinal ate a porteira"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+    for (const char* s : {"IDENTIFICACAO", "Pagina", "Responsavel"}) EXPECT_EQ(text.out.find(s), std::string::npos) << s;
+#endif
+}
+
 TEST_F(Monograph, DialogPathAndFailedWrite) {
     DialogHost host;
     ed->host = &host;

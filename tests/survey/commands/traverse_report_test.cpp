@@ -8,6 +8,7 @@
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/survey/commands/survey_report.h"
 #include "core/survey/fieldbook/closing_sight.h"
@@ -36,7 +37,8 @@ protected:
         EXPECT_FALSE(running());
         return std::filesystem::exists(pdf) ? readFile(pdf) : std::string();
     }
-    // The page texts in drawing order, unescaped, one blank between two text objects.
+    // The page texts in drawing order, unescaped and back in UTF-8 (the page holds WinAnsi bytes),
+    // one blank between two text objects.
     static std::string texts(const std::string& pdf) {
         std::string out;
         for (size_t at = pdf.find(" Tm ("); at != std::string::npos; at = pdf.find(" Tm (", at)) {
@@ -44,7 +46,13 @@ protected:
             if (!out.empty()) out += ' ';
             for (; at < pdf.size() && pdf[at] != ')'; ++at) {
                 if (pdf[at] == '\\') ++at;
-                out += pdf[at];
+                const auto byte = static_cast<unsigned char>(pdf[at]);
+                if (byte < 0x80) {
+                    out += char(byte);
+                } else {
+                    out += char(0xC0 | (byte >> 6));
+                    out += char(0x80 | (byte & 0x3F));
+                }
             }
         }
         return out;
@@ -77,13 +85,13 @@ TEST_F(TraverseReport, VerdictFollowsTheClassChosen) {
         EXPECT_TRUE(printedSince(from, "Relatorio da poligonal gravado: " + (dir / "rel.pdf") +
                                            (c.within ? " (dentro das tolerancias)." : " (FORA das tolerancias).")))
             << c.klass;
-        EXPECT_TRUE(has(pdf, c.tolerance)) << c.klass;
+        EXPECT_TRUE(has(pdf, kz::accentuate(c.tolerance))) << c.klass;
         EXPECT_EQ(has(pdf, " FORA "), !c.within) << c.klass; // the verdict cell of a failed row
-        EXPECT_TRUE(has(pdf, "RELATORIO DE AJUSTAMENTO DA POLIGONAL"));
+        EXPECT_TRUE(has(pdf, kz::accentuate("RELATORIO DE AJUSTAMENTO DA POLIGONAL")));
         EXPECT_TRUE(has(pdf, "campo.final  (CSV)"));
         EXPECT_TRUE(has(pdf, "PONTOS IRRADIADOS"));
-        EXPECT_TRUE(has(pdf, "coordenadas do desenho"));
-        EXPECT_TRUE(has(pdf, "Responsavel tecnico"));
+        EXPECT_TRUE(has(pdf, kz::accentuate("coordenadas do desenho")));
+        EXPECT_TRUE(has(pdf, kz::accentuate("Responsavel tecnico")));
         EXPECT_TRUE(has(pdf, kz::todayText()));
     }
     EXPECT_TRUE(ed->doc.points.empty()); // the drawing is not changed
@@ -124,12 +132,12 @@ TEST_F(TraverseReport, OpenTraverseHasTheSingleUncheckedRow) {
     ed->doc.memorial.placeAndDate = "Goiania, 1 de maio";
     const std::string pdf = run(openBook(), "T", "");
     ASSERT_FALSE(pdf.empty());
-    EXPECT_TRUE(has(pdf, "Poligonal aberta: sem verificacao"));
-    EXPECT_TRUE(has(pdf, "Aberta (sem verificacao de fechamento)"));
-    EXPECT_TRUE(has(pdf, "a poligonal atende as tolerancias"));
+    EXPECT_TRUE(has(pdf, kz::accentuate("Poligonal aberta: sem verificacao")));
+    EXPECT_TRUE(has(pdf, kz::accentuate("Aberta (sem verificacao de fechamento)")));
+    EXPECT_TRUE(has(pdf, kz::accentuate("a poligonal atende as tolerancias")));
     EXPECT_FALSE(has(pdf, "PONTOS IRRADIADOS"));
     EXPECT_TRUE(has(pdf, "SIRGAS 2000 / UTM fuso 23S"));
-    EXPECT_TRUE(has(pdf, "Transito"));
+    EXPECT_TRUE(has(pdf, kz::accentuate("Transito")));
     EXPECT_TRUE(has(pdf, "ART/TRT 123"));
     EXPECT_TRUE(has(pdf, "Goiania, 1 de maio"));
     EXPECT_TRUE(has(pdf, "Fulano"));
@@ -156,7 +164,7 @@ TEST_F(TraverseReport, TheTrigonometricLevellingRowSaysWhenNoCheckWasMade) {
     const std::string error_mm = kz::formatFixed(r.heightError * 1000, 1) + " mm";
     const std::string tolerance = kz::formatFixed(r.heightTolerance * 1000, 1) + " mm";
     const LevellingRowCase cases[] = {
-        {0, "nao definida", "nao verificada"}, // no tolerance: measured, checked against nothing
+        {0, "não definida", "não verificada"}, // no tolerance: measured, checked against nothing
         {1000, tolerance.c_str(), "DENTRO"},
         {0.1, nullptr, "FORA"},
     };
@@ -166,7 +174,7 @@ TEST_F(TraverseReport, TheTrigonometricLevellingRowSaysWhenNoCheckWasMade) {
         const std::string pdf = run(book, "", "");
         ASSERT_FALSE(pdf.empty());
         const std::string t = texts(pdf);
-        const std::string row = "Erro de nivelamento trigonometrico " + error_mm + " ";
+        const std::string row = "Erro de nivelamento trigonométrico " + error_mm + " ";
         const size_t at = t.find(row);
         ASSERT_NE(at, std::string::npos) << t;
         const std::string rest = t.substr(at + row.size());
@@ -226,14 +234,22 @@ TEST_F(TraverseReport, PeerToolsReadTheReport) {
 #else
     for (const char* t : {"qpdf", "pdftotext"})
         if (!haveTool(t)) GTEST_SKIP() << t << " not installed";
+    // The user's texts, written without accents, stay as they were typed.
+    ed->doc.memorial.propertyName = "SITIO SAO JOSE";
+    ed->doc.memorial.owner = "Joao da Conceicao";
     ASSERT_FALSE(run(squareBook("100.05"), "", "").empty());
     const ToolRun check = runTool("qpdf --check " + quoted(dir / "rel.pdf"));
     EXPECT_EQ(check.status, 0) << check.out;
     const ToolRun text = runTool("pdftotext -layout " + quoted(dir / "rel.pdf") + " -");
     ASSERT_EQ(text.status, 0);
-    for (const char* s : {"RELATORIO DE AJUSTAMENTO DA POLIGONAL", "RESULTADO DO FECHAMENTO", "FORA",
-                          "OBSERVACOES DE CAMPO", "COORDENADAS COMPENSADAS DAS ESTACOES", "PONTOS IRRADIADOS",
-                          "Conclusao: a poligonal NAO atende", "Responsavel tecnico", "poste", "Pagina 1"})
+    // The report's own words accented, capitals included; the book's codes as they were typed.
+    for (const char* s : {"RELATÓRIO DE AJUSTAMENTO DA POLIGONAL", "RESULTADO DO FECHAMENTO", "FORA",
+                          "OBSERVAÇÕES DE CAMPO", "COORDENADAS COMPENSADAS DAS ESTAÇÕES",
+                          "PONTOS IRRADIADOS", "Conclusão: a poligonal NÃO atende",
+                          "Responsável técnico", "poste", "Página 1"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+    for (const char* s : {"RELATORIO", "Pagina", "Conclusao"}) EXPECT_EQ(text.out.find(s), std::string::npos) << s;
+    for (const char* s : {"Imóvel / obra", "Proprietário", "SITIO SAO JOSE", "Joao da Conceicao"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s;
 #endif
 }

@@ -1,6 +1,7 @@
 // Where a form's parts land: headings inside the border, the "more below" chevron clear of the
 // fields, in every look.
 #include "core/commands/api/dialog.h"
+#include "core/commands/settings/module_services.h"
 #include "core/design/drainage/drn_dialogs.h"
 #include "core/document/editor/editor.h"
 #include "core/host/host.h"
@@ -51,6 +52,55 @@ TEST_F(DialogBounds, LongHeadingsEndInsideTheBorder) {
         }
         EXPECT_TRUE(heading) << visual;
     }
+}
+
+// On a 1366 x 768 screen the notes of NORMAS and ESTILOCOTA's "No papel" fit their row: a note
+// too long for one line goes on in a second one inside the dialog, and what is still left ends
+// in "..."; every word shown is the note's own, in order.
+TEST_F(DialogBounds, LongNotesWrapInsideTheirRowOrEndInDots) {
+    const std::string longNote = "Texto 2.50 mm no papel em 1:500 (muda junto com a escala de anotacao e nas vistas "
+                                 "anotativas), e mais um texto longo que ainda passa do que a segunda linha comporta "
+                                 "neste dialogo estreito";
+    const std::string shortNote = "Texto 2.50 mm no papel";
+    for (const std::string& note : {longNote, shortNote})
+        for (const char* which : {"ESTILOCOTA", "NORMAS"}) {
+            auto ed = panelEditor();
+            ed->windowWidth = 1366;
+            ed->windowHeight = 768;
+            if (std::string(which) == "NORMAS") openNormsDialog(*ed);
+            else openDimStyleDialog(*ed, "");
+            ASSERT_FALSE(ed->dialogs.empty()) << which;
+            Dialog& d = *ed->dialogs.back();
+            d.currentTab = 0;
+            size_t info = d.fields.size();
+            for (size_t i = 0; i < d.fields.size() && info == d.fields.size(); ++i)
+                if (d.fields[i].kind == DialogField::kInfo && d.fields[i].tab == 0) info = i;
+            ASSERT_LT(info, d.fields.size()) << which;
+            d.fields[info].value = note;
+            FixedMetric metric;
+            RecPainter p(metric);
+            ed->drawDialogs(p);
+            std::vector<const RecPainter::Op*> shown;
+            for (const RecPainter::Op& op : p.ops())
+                if (op.kind == RecPainter::kText && op.text.size() >= 8) {
+                    const bool dots = endsWith(op.text, "...");
+                    if (note.find(op.text.substr(0, op.text.size() - (dots ? 3 : 0))) != std::string::npos)
+                        shown.push_back(&op);
+                }
+            ASSERT_FALSE(shown.empty()) << which;
+            std::string joined;
+            for (const RecPainter::Op* op : shown) {
+                EXPECT_LE(op->a + metric.textWidth(op->text, op->c), d.x + d.width - 8 + 1e-9) << which << " " << op->text;
+                joined += (joined.empty() ? "" : " ") + op->text;
+            }
+            if (note == shortNote) {
+                EXPECT_EQ(joined, shortNote) << which;
+                continue;
+            }
+            ASSERT_TRUE(endsWith(joined, "...")) << which << " " << joined;
+            EXPECT_EQ(note.rfind(joined.substr(0, joined.size() - 3), 0), 0u) << which << " " << joined;
+            EXPECT_EQ(shown.size(), 2u) << which << " " << joined; // a second line, not one line cut short
+        }
 }
 
 // With rows left below, the chevron sits in its own strip under the scrolled rows, never over a

@@ -160,4 +160,38 @@ TEST_F(ViewCube, FifteenDegreeStepsTable) {
     }
 }
 
+// Zoom extents keeps the drawing off the view cube the frame shows: a wide drawing that would pass
+// under it is fitted beside it; one that stays clear of it, or any drawing while no frame has shown
+// the cube, is fitted as before (0.92 of the area).
+TEST_F(ViewCube, ZoomExtentsKeepsTheDrawingOffTheCube) {
+    ed.doc.addEntity(test::line({0, 0}, {200, 100}));
+    ed.hitRegions.clear();
+    ed.zoomExtents(); // no frame drew the cube
+    EXPECT_NEAR(ed.viewScale, 0.92 * 1000 / 200, 1e-9);
+    draw();
+    struct Case {
+        Vec2 a, b;
+        double scale; // 0: moved off the cube, at a smaller scale than the plain fit
+    } cases[] = {
+        {{0, 0}, {100, 100}, 0.92 * 600 / 100},
+        {{0, 0}, {200, 100}, 0},
+        {{-50, 0}, {50, 400}, 0.92 * 600 / 400},
+    };
+    for (const Case& c : cases) {
+        ed.doc.entities.clear();
+        ed.doc.addEntity(test::line(c.a, c.b));
+        ed.zoomExtents();
+        const Box cube = viewCubeBox(ed), area = ed.drawingArea();
+        Box shown;
+        shown.add(ed.worldToScreen(c.a));
+        shown.add(ed.worldToScreen(c.b));
+        EXPECT_FALSE(shown.intersects(cube)) << c.b.x;
+        EXPECT_TRUE(shown.xmin >= area.xmin && shown.xmax <= area.xmax && shown.ymin >= area.ymin &&
+                    shown.ymax <= area.ymax)
+            << c.b.x;
+        if (c.scale > 0) EXPECT_NEAR(ed.viewScale, c.scale, 1e-9) << c.b.x;
+        else EXPECT_LT(ed.viewScale, 0.92 * 1000 / 200) << c.b.x;
+    }
+}
+
 } // namespace
