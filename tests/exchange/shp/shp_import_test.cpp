@@ -272,7 +272,11 @@ TEST(ShpImport, DamagedPartStartsAreRefusedAsGdalRefusesThem) {
         {"a negative start", withStarts({0, -1, 10}), prefix + "a parte 2 comeca no ponto -1, nao depois da parte 1 (ponto 0)",
          corrupted},
     };
+#ifdef _WIN32
+    const bool gdal = false; // ogrinfo is not reachable under Wine; the messages stand for it
+#else
     const bool gdal = haveTool("ogrinfo");
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kz::Document doc;
@@ -280,11 +284,13 @@ TEST(ShpImport, DamagedPartStartsAreRefusedAsGdalRefusesThem) {
         EXPECT_FALSE(kz::parseShp(doc, "pasta/x.shp", c.shp, "", "", "", read, error));
         EXPECT_EQ(error, c.error);
         if (!gdal) continue;
+#ifndef _WIN32
         const std::string damaged = (folder.path() / "x").string();
         std::ofstream(damaged + ".shp", std::ios::binary) << c.shp;
         std::ofstream(damaged + ".shx", std::ios::binary) << (c.shp.size() == shp.size() ? shx : readWhole(dataPath("shp/broken/buggymultipoly2.shx")));
         const ToolRun run = runTool("ogrinfo -ro -al -q " + quoted(damaged + ".shp"));
         EXPECT_NE(run.out.find(c.gdalSays), std::string::npos) << run.out;
+#endif
     }
     // The sound starts read all three rings.
     kz::Document doc;
