@@ -1,15 +1,21 @@
 // The same points (a million, and ten million) triangulated by this program on 1, 4 and 8
-// threads and by CGAL's 2D Delaunay triangulation, side by side. CGAL is a benchmark-only comparison, used when Debian's
+// threads and by CGAL's 2D Delaunay triangulation, side by side; and the surface terrain with
+// breaklines, whose surface this program builds beside CGAL's constrained Delaunay
+// triangulation of the same points and breakline edges. CGAL is a benchmark-only comparison, used when Debian's
 // libcgal-dev is installed (header-only here: GMP is switched off, so nothing more is
 // linked); without it the benchmark reports that it was skipped.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "bench/breakline_terrain.h"
 #include "bench/tin_bench_support.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
 
 #if __has_include(<CGAL/Delaunay_triangulation_2.h>)
 #define CGAL_DISABLE_GMP 1
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #define KZ_HAVE_CGAL 1
@@ -98,6 +104,96 @@ void BM_Cgal(benchmark::State& state) {
 #endif
 }
 
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Arguments: points of the surface terrain, breaklines of 200 edges, thread limit. Once each,
+// in one run: the surface built with the breaklines and without them, this program's
+// triangulation with the breakline edges made in it (the surface's first steps alone), and
+// CGAL's constrained Delaunay triangulation of the same points and edges. The aims: the
+// surface with breaklines within 1.5 times the one without, and under CGAL's.
+void BM_Constrained(benchmark::State& state) {
+    const unsigned saved = maxWorkThreads();
+    maxWorkThreads() = static_cast<unsigned>(state.range(2));
+    const Surface source = terrain(static_cast<size_t>(state.range(0)));
+    const auto lines = breaklines(static_cast<int>(state.range(1)));
+    std::vector<Vec2> plan;
+    plan.reserve(source.vertices.size() + lines.size() * 201);
+    for (const Vec3& v : source.vertices) plan.push_back(v.xy());
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    for (const auto& line : lines)
+        for (size_t j = 0; j < line.size(); ++j) {
+            if (j > 0) edges.push_back({static_cast<int32_t>(plan.size() - 1), static_cast<int32_t>(plan.size())});
+            plan.push_back(line[j].xy());
+        }
+    double surface = 0, plain = 0, ours = 0, cgal = 0;
+    int32_t notInserted = 0, notMade = 0;
+    size_t cgalTriangles = 0;
+    for (auto _ : state) {
+        {
+            Surface s = source;
+            const auto t0 = std::chrono::steady_clock::now();
+            s.build(lines, 0);
+            surface = secondsSince(t0);
+            notInserted = s.breaklinesNotInserted;
+        }
+        {
+            Surface s = source;
+            const auto t0 = std::chrono::steady_clock::now();
+            s.build({}, 0);
+            plain = secondsSince(t0);
+        }
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto tris = triangulate(plan);
+            notMade = enforceEdges(plan, tris, edges);
+            ours = secondsSince(t0);
+            benchmark::DoNotOptimize(tris.data());
+        }
+#ifdef KZ_HAVE_CGAL
+        {
+            using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+            using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
+            std::vector<Kernel::Point_2> loose, ends;
+            loose.reserve(source.vertices.size());
+            for (const Vec3& v : source.vertices) loose.emplace_back(v.x, v.y);
+            std::vector<std::pair<std::size_t, std::size_t>> segments;
+            for (const auto& line : lines)
+                for (size_t j = 0; j < line.size(); ++j) {
+                    if (j > 0) segments.push_back({ends.size() - 1, ends.size()});
+                    ends.emplace_back(line[j].x, line[j].y);
+                }
+            const auto t0 = std::chrono::steady_clock::now();
+            Cdt cdt;
+            cdt.insert(loose.begin(), loose.end());
+            cdt.insert_constraints(ends.begin(), ends.end(), segments.begin(), segments.end());
+            cgal = secondsSince(t0);
+            cgalTriangles = cdt.number_of_faces();
+        }
+#endif
+    }
+    maxWorkThreads() = saved;
+    state.counters["points"] = static_cast<double>(source.vertices.size());
+    state.counters["breakline_edges"] = static_cast<double>(edges.size());
+    state.counters["threads"] = static_cast<double>(state.range(2));
+    state.counters["not_inserted"] = notInserted;
+    state.counters["not_made"] = notMade;
+    state.counters["surface_s"] = surface;
+    state.counters["surface_no_breaklines_s"] = plain;
+    state.counters["with_over_without"] = surface / plain;
+    state.counters["with_over_without_aim"] = 1.5;
+    state.counters["triangulation_and_edges_s"] = ours;
+#ifdef KZ_HAVE_CGAL
+    state.counters["cgal_constrained_s"] = cgal;
+    state.counters["cgal_triangles"] = static_cast<double>(cgalTriangles);
+    state.counters["surface_over_cgal"] = surface / cgal; // aim: below 1
+    state.counters["triangulation_and_edges_over_cgal"] = ours / cgal;
+#else
+    state.SkipWithError("CGAL is not installed (Debian package libcgal-dev)");
+#endif
+}
+
 // Arguments: point set (0 uniform, 1 jittered lattice, 2 clustered), number of points, and
 // for ours the thread limit. Each set's CGAL run follows ours on the same cached points.
 void registerSet(int kind, int64_t n, int iterations) {
@@ -115,6 +211,13 @@ void registerSet(int kind, int64_t n, int iterations) {
 const bool registered = [] {
     for (int kind : {0, 1, 2}) registerSet(kind, 1000000, 0);
     for (int kind : {0, 1, 2}) registerSet(kind, 10000000, 1);
+    // The surface terrain with 100,000 breakline edges on 8 threads (the million first):
+    // --benchmark_filter=BM_Constrained/10000000/.
+    for (int64_t n : {int64_t{1000000}, int64_t{10000000}})
+        benchmark::RegisterBenchmark("BM_Constrained", BM_Constrained)
+            ->Args({n, 500, 8})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     return true;
 }();
 

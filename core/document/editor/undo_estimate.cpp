@@ -56,7 +56,7 @@ uint64_t entityBytes(const Entity& e) {
 uint64_t snapshotBytes(const SurfHeavy& h) {
     uint64_t n = list(h.vertices) + list(h.triangles) + list(h.contourLabels) + list(h.borderEdges);
     for (const Contour& c : h.contours) n += sizeof(Contour) + list(c.points) + list(c.chunkBoxes);
-    for (const auto& cell : h.gridCells) n += sizeof(cell) + list(cell);
+    n += list(h.gridCells.start) + list(h.gridCells.items);
     return n;
 }
 

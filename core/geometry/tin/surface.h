@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
+#include "core/geometry/tin/triangle_cells.h"
 
 namespace kz {
 
@@ -130,7 +133,7 @@ struct SurfHeavy {
     std::vector<Contour> contours;
     std::vector<ContourLabel> contourLabels;
     std::vector<std::pair<int32_t, int32_t>> borderEdges;
-    std::vector<std::vector<int32_t>> gridCells; // row-major, triangle indices ascending
+    TriangleCells gridCells; // row-major, triangle indices ascending in each cell
     double gridOriginX = 0.0;
     double gridOriginY = 0.0;
     double gridCell = 1.0;
@@ -199,7 +202,7 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
 
     // The triangles of p's grid cell, nullptr outside the grid (truncation toward zero: up to one
     // cell left of or below the origin still maps to the first column or row).
-    const std::vector<int32_t>* gridCellAt(Vec2 p) const;
+    std::optional<std::span<const int32_t>> gridCellAt(Vec2 p) const;
     // The three vertex indices of triangle t; false for an index outside the lists.
     bool triangleCorners(int32_t t, size_t& a, size_t& b, size_t& c) const;
     // Index of the first triangle of p's grid cell that holds p (edges and corners included),

@@ -81,7 +81,7 @@ void buildGridIndex(Surface& s) {
     double& gridCell = s.gridCell;
     double& gridOriginX = s.gridOriginX;
     double& gridOriginY = s.gridOriginY;
-    std::vector<std::vector<int32_t>>& gridCells = s.gridCells;
+    TriangleCells& gridCells = s.gridCells;
     gridCells.clear();
     const size_t count = triangles.size() / 3;
     const size_t nv = vertices.size();
@@ -139,8 +139,11 @@ void buildGridIndex(Surface& s) {
 
     // Bands of whole rows, shared out by their entries, each filled by one thread going
     // through its triangles in index order: each cell lists its triangles ascending however
-    // the rows were shared out. Every cell list is allocated once, at its final size.
-    gridCells.resize(cells);
+    // the rows were shared out. All cells share one list; the entries of row r start at
+    // rowStart[r], so each band numbers its own cells' places.
+    gridCells.start.resize(cells + 1);
+    gridCells.start[cells] = rowStart[rows];
+    gridCells.items.resize(rowStart[rows]);
     const size_t columns = static_cast<size_t>(gridColumns);
     splitWeighted(rowStart, kEntriesPerThread, [&](size_t r0, size_t r1) {
         const size_t base = r0 * columns;
@@ -170,10 +173,17 @@ void buildGridIndex(Surface& s) {
                     for (size_t c = k.c0; c <= k.c1; ++c) visit(r * columns + c - base, t);
             }
         };
-        std::vector<int32_t> sizes((r1 - r0) * columns, 0);
-        forEachCell([&](size_t cell, size_t) { ++sizes[cell]; });
-        for (size_t c = 0; c < sizes.size(); ++c) gridCells[base + c].reserve(static_cast<size_t>(sizes[c]));
-        forEachCell([&](size_t cell, size_t t) { gridCells[base + cell].push_back(static_cast<int32_t>(t)); });
+        // Each cell's size, then its place: the next free entry of each cell.
+        std::vector<size_t> next((r1 - r0) * columns, 0);
+        forEachCell([&](size_t cell, size_t) { ++next[cell]; });
+        size_t at = rowStart[r0];
+        for (size_t c = 0; c < next.size(); ++c) {
+            gridCells.start[base + c] = at;
+            at += next[c];
+            next[c] = gridCells.start[base + c];
+        }
+        int32_t* const items = gridCells.items.data();
+        forEachCell([&](size_t cell, size_t t) { items[next[cell]++] = static_cast<int32_t>(t); });
     });
 }
 

@@ -6,7 +6,7 @@ namespace kz {
 
 int32_t Surface::triangleAt(Vec2 p) const {
     // The same cells elevationAt looks in.
-    const std::vector<int32_t>* cell = gridCellAt(p);
+    const auto cell = gridCellAt(p);
     if (!cell) return -1;
     for (const int32_t t : *cell) {
         size_t ia = 0, ib = 0, ic = 0;

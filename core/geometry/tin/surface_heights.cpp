@@ -4,14 +4,15 @@
 
 namespace kz {
 
-const std::vector<int32_t>* Surface::gridCellAt(Vec2 p) const {
-    if (gridColumns <= 0 || gridRows <= 0) return nullptr;
+std::optional<std::span<const int32_t>> Surface::gridCellAt(Vec2 p) const {
+    if (gridColumns <= 0 || gridRows <= 0) return std::nullopt;
     const double fc = (p.x - gridOriginX) / gridCell;
     const double fr = (p.y - gridOriginY) / gridCell;
-    if (!(fc > -1 && fc < gridColumns && fr > -1 && fr < gridRows)) return nullptr;
+    if (!(fc > -1 && fc < gridColumns && fr > -1 && fr < gridRows)) return std::nullopt;
     const size_t cell = static_cast<size_t>(static_cast<int32_t>(fr)) * static_cast<size_t>(gridColumns) +
         static_cast<size_t>(static_cast<int32_t>(fc));
-    return cell < gridCells.size() ? &gridCells[cell] : nullptr;
+    if (cell >= gridCells.size()) return std::nullopt;
+    return gridCells[cell];
 }
 
 bool Surface::triangleCorners(int32_t t, size_t& a, size_t& b, size_t& c) const {
@@ -47,7 +48,7 @@ bool weightsIn(const Surface& s, int32_t t, Vec2 p, Weights& w) {
 
 // The first triangle of the cell that holds p (edges and corners included) with a finite height
 // there, -1 when none does.
-int32_t answeringTriangle(const Surface& s, const std::vector<int32_t>& cell, Vec2 p, double& z) {
+int32_t answeringTriangle(const Surface& s, std::span<const int32_t> cell, Vec2 p, double& z) {
     for (const int32_t t : cell) {
         Weights w;
         if (!weightsIn(s, t, p, w)) continue;
@@ -63,12 +64,12 @@ int32_t answeringTriangle(const Surface& s, const std::vector<int32_t>& cell, Ve
 } // namespace
 
 bool Surface::elevationAt(Vec2 p, double& z) const {
-    const std::vector<int32_t>* cell = gridCellAt(p);
+    const auto cell = gridCellAt(p);
     return cell && answeringTriangle(*this, *cell, p, z) >= 0;
 }
 
 bool Surface::elevationAt(Vec2 p, double& z, int32_t& hint) const {
-    const std::vector<int32_t>* cell = gridCellAt(p);
+    const auto cell = gridCellAt(p);
     if (!cell) return false;
     Weights w;
     if (hint >= 0 && weightsIn(*this, hint, p, w) && w.l1 >= kHintMargin && w.l2 >= kHintMargin &&

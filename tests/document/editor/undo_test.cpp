@@ -286,7 +286,7 @@ TEST_F(UndoTest, HeavyComparisonLooksAtTheDataThatDefinesTheSurface) {
         {"grid origin", [](Surface& x) { x.gridOriginX += 1; }, false},
         {"grid rows", [](Surface& x) { x.gridRows += 1; }, false},
         {"contour box", [](Surface& x) { x.contours[0].minX -= 5; }, true},
-        {"grid cell list", [](Surface& x) { x.gridCells[0].push_back(7); }, true},
+        {"grid cell list", [](Surface& x) { x.gridCells.items.push_back(7); }, true},
         {"display switch", [](Surface& x) { x.showTriangles = !x.showTriangles; }, true},
     };
     ASSERT_FALSE(s.contours.empty());

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <thread>
 
+#include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/surface_build_steps.h"
 #include "geometry/surface_test_fixture.h"
 
 using namespace kz;
@@ -161,7 +165,10 @@ TEST(SurfaceBorder, GridSizesAndCellLists) {
     EXPECT_EQ(s.gridRows, 71);
     EXPECT_NEAR(s.gridCell, 100.0 / 71 + 1e-9, 1e-15);
     ASSERT_EQ(s.gridCells.size(), 71u * 71u);
-    for (const auto& cell : s.gridCells) EXPECT_TRUE(std::is_sorted(cell.begin(), cell.end()));
+    for (size_t c = 0; c < s.gridCells.size(); ++c) {
+        const auto cell = s.gridCells[c];
+        EXPECT_TRUE(std::is_sorted(cell.begin(), cell.end()));
+    }
 
     // A long strip hits the cap of 2000 cells per axis.
     Surface strip;
@@ -220,4 +227,43 @@ TEST(SurfaceBounds, KeptBoundsFollowEveryChange) {
         EXPECT_EQ(s.gridColumns > 0 && s.keptBoundsVertices == s.vertices.size() && s.keptBounds.valid(), r.kept)
             << r.change;
     }
+}
+
+// Each cell lists exactly the triangles whose box meets it, ascending, also when the rows are
+// filled side by side and with triangles naming a missing vertex (in no cell).
+TEST(SurfaceBorder, CellListsHoldTheTrianglesWhoseBoxesMeetThem) {
+    Surface s;
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> u(0, 300);
+    for (int i = 0; i < 200000; ++i) s.vertices.push_back({u(rng), u(rng), 0});
+    s.build({}, 0);
+    s.triangles.insert(s.triangles.end(), {0, 1, static_cast<int32_t>(s.vertices.size()) + 5});
+    const unsigned saved = maxWorkThreads();
+    for (unsigned threads : {1u, 6u}) {
+        maxWorkThreads() = threads;
+        buildGridIndex(s);
+        const size_t cells = static_cast<size_t>(s.gridColumns) * static_cast<size_t>(s.gridRows);
+        ASSERT_EQ(s.gridCells.size(), cells);
+        std::vector<std::vector<int32_t>> expected(cells);
+        for (size_t t = 0; t + 1 < s.triangles.size() / 3; ++t) {
+            Box b;
+            for (int k = 0; k < 3; ++k) b.add(s.vertices[static_cast<size_t>(s.triangles[3 * t + k])].xy());
+            const int32_t c0 = cellIndex((b.xmin - s.gridOriginX) / s.gridCell, s.gridColumns);
+            const int32_t c1 = cellIndex((b.xmax - s.gridOriginX) / s.gridCell, s.gridColumns);
+            const int32_t r0 = cellIndex((b.ymin - s.gridOriginY) / s.gridCell, s.gridRows);
+            const int32_t r1 = cellIndex((b.ymax - s.gridOriginY) / s.gridCell, s.gridRows);
+            for (int32_t r = r0; r <= r1; ++r)
+                for (int32_t c = c0; c <= c1; ++c)
+                    expected[static_cast<size_t>(r) * static_cast<size_t>(s.gridColumns) + static_cast<size_t>(c)]
+                        .push_back(static_cast<int32_t>(t));
+        }
+        size_t differing = 0;
+        for (size_t c = 0; c < cells; ++c) {
+            const auto cell = s.gridCells[c];
+            differing += !std::equal(cell.begin(), cell.end(), expected[c].begin(), expected[c].end());
+        }
+        EXPECT_EQ(differing, 0u) << threads;
+        EXPECT_EQ(s.gridCells.start.back(), s.gridCells.items.size()) << threads;
+    }
+    maxWorkThreads() = saved;
 }

@@ -74,7 +74,7 @@ bool terrainRangeUnder(const Surface& terrain, const std::vector<Vec2>& outline,
         const double n = parts >= 1 ? std::min(parts, kMaxEdgeSamples) : 1;
         triangles.clear();
         for (double k = 0; k <= n; ++k)
-            if (const std::vector<int32_t>* cell = terrain.gridCellAt(a + (b - a) * (k / n)))
+            if (const auto cell = terrain.gridCellAt(a + (b - a) * (k / n)))
                 triangles.insert(triangles.end(), cell->begin(), cell->end());
         std::sort(triangles.begin(), triangles.end());
         triangles.erase(std::unique(triangles.begin(), triangles.end()), triangles.end());
