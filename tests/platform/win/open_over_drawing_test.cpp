@@ -122,7 +122,12 @@ TEST_P(OpenOverDrawing, FrameAfterTheOpenEqualsTheFrameDrawnAfresh) {
         // An editor that never drew the drawing before keeps nothing of it either.
         Editor other;
         prepare(other, width, height);
+        // It shows the first drawing once before the open, as a window does before anything can be
+        // typed: what the frame showed (the view cube, say) steers where the open's zoom puts it.
         ASSERT_TRUE(other.openDrawing(before));
+        auto shown = makeRig(GetParam());
+        shown->resize(width, height);
+        ASSERT_TRUE(shown->frame([&](Painter& p) { other.paint(p); }));
         ASSERT_TRUE(other.openDrawing(opened));
         auto third = makeRig(GetParam());
         third->resize(width, height);
