@@ -253,16 +253,16 @@ void refreshCorridorTables(Editor& editor, const Corridor& c) {
     std::vector<std::vector<std::string>> rows;
     bool made = false;
     for (const TableEntry& t : listTables(editor)) {
-        TableSpec spec;
-        if (!storedTable(editor, t.id, spec) || spec.ownerKey != owner) continue;
+        TableSpec stored;
+        if (!storedTable(editor, t.id, stored) || stored.ownerKey != owner) continue;
         if (!made) {
             rows = corridorVolumeRows(c, corridorStationInterval(editor.doc, c));
             made = true;
         }
-        if (spec.rows == rows) continue;
-        if (updateTableCells(editor, t.id, spec, rows)) continue;
-        spec.rows = rows;
-        updateTable(editor, t.id, &spec);
+        if (stored.rows == rows) continue;
+        if (updateTableCells(editor, t.id, stored, rows)) continue;
+        stored.rows = rows;
+        updateTable(editor, t.id, &stored);
     }
 }
 

@@ -179,8 +179,8 @@ TEST_F(TerrainEditFollow, DrawnSectionsAndVolumeTablesFollowAPointEdit) {
         ed->paint(painter);
         auto corridorTable = [&] {
             for (const kz::TableEntry& t : kz::listTables(*ed)) {
-                kz::TableSpec spec;
-                if (kz::storedTable(*ed, t.id, spec) && spec.title == "VOLUMES DO CORREDOR COR-1") return spec.rows;
+                kz::TableSpec stored;
+                if (kz::storedTable(*ed, t.id, stored) && stored.title == "VOLUMES DO CORREDOR COR-1") return stored.rows;
             }
             return std::vector<std::vector<std::string>>{};
         };

@@ -168,9 +168,9 @@ TEST_F(PlatformBuild, TheNetVolumeIsCutMinusFillInEveryOutput) {
         EXPECT_TRUE(said) << "the build's message";
         bool inTable = false;
         for (const TableEntry& t : listTables(*ed)) {
-            TableSpec spec;
-            ASSERT_TRUE(storedTable(*ed, t.id, spec));
-            for (const std::vector<std::string>& r : spec.rows)
+            TableSpec stored;
+            ASSERT_TRUE(storedTable(*ed, t.id, stored));
+            for (const std::vector<std::string>& r : stored.rows)
                 if (r.size() >= 2 && r[0] == "Liquido (corte - aterro)") {
                     EXPECT_EQ(r[1], net + " m3");
                     inTable = true;
