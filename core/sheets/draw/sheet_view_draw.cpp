@@ -193,7 +193,8 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     // A drawing never given an annotation scale (1:1, the new drawing's) has its sizes taken as
     // meant for the scale each annotative view shows, so its labels and markers keep their
     // paper size instead of growing by the view's scale.
-    if (v.annotative && doc.annotationScale == 1) ed.doc.annotationScale = scale;
+    const bool standsIn = v.annotative && doc.annotationScale == 1;
+    if (standsIn) ed.doc.annotationScale = scale;
     const double viewFactor = annotativeFactor(v.annotative, scale, doc.annotationScale, v.textFactor);
     ed.paperSpace.annotationFactor = viewFactor;
     Box window;
@@ -211,7 +212,13 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
 
     const SheetCulling cull = sheetCulling(c.output, ed.paperSpace.viewChangeMs, steadyMs());
     const bool annotative = v.annotative && doc.annotationScale >= 1;
-    const std::map<int32_t, double> references = annotative ? annotationReferences(doc) : std::map<int32_t, double>{};
+    std::map<int32_t, double> references = annotative ? annotationReferences(doc) : std::map<int32_t, double>{};
+    // A group's reference scale is its texts' height over the label height times the annotation
+    // scale it was drawn under: for such a drawing that was 1:1, which the view's scale stands
+    // for here as well. Taken as it was, every text of a profile or section drawn by a command
+    // grew by the view's scale (2000 times at 1:2000: letters as large as the sheet).
+    if (standsIn)
+        for (auto& entry : references) entry.second *= scale;
     const bool hidesMemorial = c.sheet.perimeterId != 0;
     std::vector<int32_t> found;
     ed.queryRect(window, found);
