@@ -100,8 +100,13 @@ void D2DPainter::polyline(const std::vector<Vec2>& points, bool closed) {
     for (size_t i = 0; inside && i < points.size(); ++i)
         inside = screen::insideLineBand(points[i].x, points[i].y, width_, height_);
     if (inside) {
-        const std::vector<Vec2>* ring = &points;
-        ID2D1PathGeometry* path = state_.buildGeometry(&ring, 1, closeIt, false, screen::kCoordLimit);
+        const screen::StrokeFigures stroke = screen::strokeFigures(points, closeIt);
+        if (stroke.figures.empty()) return;
+        std::vector<const std::vector<Vec2>*> list;
+        list.reserve(stroke.figures.size());
+        for (const std::vector<Vec2>& figure : stroke.figures) list.push_back(&figure);
+        ID2D1PathGeometry* path =
+            state_.buildGeometry(list.data(), list.size(), stroke.closed, false, screen::kCoordLimit);
         if (!path) return;
         useColor(pen_);
         current_->DrawGeometry(path, state_.brush, penWidth_, dashed_ ? state_.dashStyle : nullptr);

@@ -321,5 +321,48 @@ TEST(ScreenSpecks, EveryShortLineLeavesAMark) {
     }
 }
 
+// A polyline that runs straight through a vertex or turns back on itself draws its segments and
+// nothing past them: under Wine, Direct2D capped such a join with a bar 25 pixels long beyond the
+// vertex, strokes that crossed the view where the drawing has none.
+TEST(ScreenStrokes, CollinearJoinsDrawNothingPastTheLine) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"straight through", {{10, 40}, {30, 40}, {34, 40}, {34, 70}}, false},
+        {"back on itself", {{10, 40}, {34, 40}, {20, 40}, {20, 70}}, false},
+        {"a slanted run", {{10, 70}, {16, 64}, {22, 58}, {28, 52}}, false},
+        {"a ring with a mid-side vertex", {{10, 40}, {22, 40}, {34, 40}, {34, 70}, {10, 70}}, true},
+        {"repeated points", {{10, 40}, {34, 40}, {34, 40}, {34, 70}}, false},
+    };
+    for (const bool direct2d : {false, true}) {
+        std::unique_ptr<ScreenRig> rig = makeRig(direct2d);
+        if (!rig->unavailable().empty()) continue;
+        SCOPED_TRACE(rig->name());
+        rig->resize(120, 120);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(rig->frame([&](Painter& p) {
+                p.clear(kWhite);
+                p.setPen(0xFF000000u, 2, false);
+                p.polyline(c.points, c.closed);
+            }));
+            Box box;
+            for (const Vec2& q : c.points) box.add(q);
+            int inside = 0, beyond = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    if (channelGap(rig->rgb(x, y), 0xFFFFFF) <= 100) continue;
+                    const bool onLine = x >= box.xmin - 3 && x <= box.xmax + 3 && y >= box.ymin - 3 && y <= box.ymax + 3;
+                    ++(onLine ? inside : beyond);
+                }
+            EXPECT_GT(inside, 20);
+            EXPECT_EQ(beyond, 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace kz::test
