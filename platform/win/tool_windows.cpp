@@ -126,7 +126,9 @@ void measure(int kind, Box& rect) {
     rect = {std::min(0.0, lw), std::min(0.0, lh), std::max(0.0, lw), std::max(0.0, lh)};
     GdipSurface temporary;
     temporary.ensure(w, h);
+    if (shell.editor) shell.editor->toolWindows->measuring = true;
     paintAuxWindow(kind, temporary, w, h);
+    if (shell.editor) shell.editor->toolWindows->measuring = false;
     // The frame remembered is now the temporary one's: the window draws its next one whole.
     toolWindow(kind).kept = false;
 }

@@ -17,6 +17,7 @@
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/sheets/plot/plot_dialog.h"
+#include "core/ui/popups/tool_windows_state.h"
 #include "support/editor_session.h"
 
 namespace {
@@ -205,25 +206,40 @@ TEST_F(SheetCommands, PlotDialog) {
 }
 
 // The plot window's first frame shows at once with a word in the preview's place; the sheet is
-// drawn from the next frame on.
+// drawn from the next frame on. The frame that only measures the floating window, before it is
+// shown, leaves the panel to the first frame shown: it took the word's place, and under Wine the
+// window appeared seconds later with its preview.
 TEST_F(SheetCommands, PlotDialogShowsBeforeItsPreviewIsReady) {
     kz::Sheet s;
     s.name = "F";
     ed->doc.sheets = {s};
     ed->openPlotDialog();
-    kz::Dialog& d = *ed->dialogs.back();
-    ASSERT_TRUE(d.panel);
+    ASSERT_FALSE(ed->dialogs.empty());
     kz::NullPainter metric;
     size_t drawnFirst = 0;
-    for (int frame = 0; frame < 2; ++frame) {
+    struct Frame {
+        bool measuring, waiting;
+    };
+    int index = 0;
+    for (const Frame& f : {Frame{true, false}, Frame{false, true}, Frame{false, false}}) {
+        SCOPED_TRACE(index++);
         kz::RecPainter p(metric);
-        d.panel(*ed, p, d, 0, 0, 600, 260, true);
+        ed->toolWindows->measuring = f.measuring;
+        ed->drawDialogs(p);
+        ed->toolWindows->measuring = false;
         bool waiting = false;
-        for (const kz::RecPainter::Op& op : p.ops())
+        size_t sheetOps = 0;
+        for (const kz::RecPainter::Op& op : p.ops()) {
             waiting = waiting || (op.kind == kz::RecPainter::kText && op.text == "Preparando a pre-visualizacao...");
-        EXPECT_EQ(waiting, frame == 0) << frame;
-        if (frame == 0) drawnFirst = p.ops().size();
-        else EXPECT_GT(p.ops().size(), drawnFirst + 4);
+            sheetOps += op.kind == kz::RecPainter::kText && op.text.rfind("F  -  ", 0) == 0;
+        }
+        EXPECT_EQ(waiting, f.waiting);
+        EXPECT_EQ(sheetOps, !f.measuring && !f.waiting ? 1u : 0u); // the preview's caption
+        if (f.waiting) {
+            drawnFirst = p.ops().size();
+        } else if (!f.measuring) {
+            EXPECT_GT(p.ops().size(), drawnFirst + 4);
+        }
     }
 }
 

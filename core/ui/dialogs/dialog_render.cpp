@@ -591,7 +591,9 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
             p.polyline({{cx - 6, b + 3}, {cx, b + 8}, {cx + 6, b + 3}}, false);
         }
     }
-    if (d.panel && d.panelHeight > 0) {
+    // A frame that only finds a floating window's size shows nothing of it: a panel (a preview
+    // taking seconds, or one that says so on its first frame) waits for the frame that is shown.
+    if (d.panel && d.panelHeight > 0 && !ed.toolWindows->measuring) {
         auto call = d.panel;
         call(ed, p, d, d.x + 20, g.contentTop + g.rows * g.rowHeight + 6, d.width - 40, d.panelHeight - 12, active);
     }

@@ -17,6 +17,7 @@ struct ToolWindowsState {
     std::vector<HitRegion> dialogHits, popupHits; // regions of each tool window's last drawing
     bool mouseInDialog = false, mouseInPopup = false;
     int32_t drawTarget = 0; // while drawing: 0 main window, 1 dialog window, 2 popup window
+    bool measuring = false; // the frame only finds the window's size: nothing of it is shown
     PatchedFrameMemo dialogFrame, popupFrame; // what each window's last frame drew
 };
 
