@@ -31,12 +31,15 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     editor.pushUndo();
     doc.ensureLayer(kLotDimLayer, 2);
     const double h = 0.6 * doc.labelHeight;
-    // What a side label keeps off: the lots' names and areas, and the labels placed before it.
+    // What a side label keeps off, with a gap of a third of its height (glyphs pass the estimated
+    // boxes: a comma below the baseline, a "²" above): the lots' names and areas, and the labels
+    // placed before it.
     std::vector<Box> taken;
     for (const Entity& e : doc.entities.items())
         if (e.type == EntText && e.layer == kLotTextLayer) taken.push_back(entityExtents(e));
-    auto covers = [&taken](const Entity& label) {
-        const Box b = entityExtents(label);
+    auto covers = [&taken, gap = h / 3](const Entity& label) {
+        Box b = entityExtents(label);
+        b.xmin -= gap, b.ymin -= gap, b.xmax += gap, b.ymax += gap;
         for (const Box& t : taken)
             if (t.valid() && b.intersects(t)) return true;
         return false;
@@ -56,7 +59,7 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                 const Vec2 u = unitDirection(p, q);
                 double theta = std::atan2(u.y, u.x);
                 if (theta > std::numbers::pi / 2 + 1e-9) theta -= std::numbers::pi;
-                else if (theta < -std::numbers::pi / 2) theta += std::numbers::pi;
+                else if (theta <= -std::numbers::pi / 2 + 1e-9) theta += std::numbers::pi; // upwards, never down
                 const Vec2 inward = signedArea > 0 ? Vec2{-u.y, u.x} : Vec2{u.y, -u.x};
                 Vec2 at{(p.x + q.x) / 2 + 0.9 * h * inward.x, (p.y + q.y) / 2 + 0.9 * h * inward.y};
                 double azimuth = std::fmod(std::atan2(q.x - p.x, q.y - p.y), 2 * std::numbers::pi);

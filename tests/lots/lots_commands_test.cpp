@@ -2,6 +2,7 @@
 // that offers dialogs.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -398,7 +399,13 @@ TEST_F(LotCommands, NarrowLotsKeepTheirTextsInsideAndClear) {
     ASSERT_EQ(labels.size(), 40u);
     const auto after = onLayer("LOTES-TEXTO", kz::EntText);
     for (size_t i = 0; i < labels.size(); ++i) {
-        const kz::Box b = kz::entityExtents(*labels[i]);
+        // Read from the left or from below, every one the same way up.
+        EXPECT_GT(labels[i]->rotation, -std::numbers::pi / 2 + 1e-9) << i;
+        EXPECT_LT(labels[i]->rotation, std::numbers::pi / 2 + 1e-9) << i;
+        // A gap beside the lot's texts: the glyphs of both run a little past their estimated boxes.
+        kz::Box b = kz::entityExtents(*labels[i]);
+        const double gap = labels[i]->height / 4;
+        b.xmin -= gap, b.ymin -= gap, b.xmax += gap, b.ymax += gap;
         for (const kz::Entity* t : after) EXPECT_FALSE(b.intersects(kz::entityExtents(*t))) << i << " " << t->text;
         for (size_t j = i + 1; j < labels.size(); ++j) EXPECT_FALSE(b.intersects(kz::entityExtents(*labels[j]))) << i;
     }
