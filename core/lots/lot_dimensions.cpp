@@ -31,13 +31,13 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     editor.pushUndo();
     doc.ensureLayer(kLotDimLayer, 2);
     const double h = 0.6 * doc.labelHeight;
-    // What a side label keeps off, with a gap of a third of its height (glyphs pass the estimated
+    // What a side label keeps off, with a gap of a quarter of its height (glyphs pass the estimated
     // boxes: a comma below the baseline, a "²" above): the lots' names and areas, and the labels
     // placed before it.
     std::vector<Box> taken;
     for (const Entity& e : doc.entities.items())
         if (e.type == EntText && e.layer == kLotTextLayer) taken.push_back(entityExtents(e));
-    auto covers = [&taken, gap = h / 3](const Entity& label) {
+    auto covers = [&taken, gap = h / 4](const Entity& label) {
         Box b = entityExtents(label);
         b.xmin -= gap, b.ymin -= gap, b.xmax += gap, b.ymax += gap;
         for (const Box& t : taken)
