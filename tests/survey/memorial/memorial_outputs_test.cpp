@@ -79,9 +79,9 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
     kz::CrsDef crs;
     kz::setDrawingCrs(ed->doc, crs);
     const TableCase cases[] = {
-        {3, 200, 0, 3, "", " m2", " / UTM"},
-        {12, 40, 1, 5, "... +7 vertices (ver memorial)", " ha)", " / UTM"},
-        {12, 10, 2, 1, "... +11 vertices (ver memorial)", " ha)", " (SGL)"},
+        {3, 200, 0, 3, "", " m\xC2\xB2", " / UTM"},
+        {12, 40, 1, 5, "... +7 v\xC3\xA9rtices (ver memorial)", " ha)", " / UTM"},
+        {12, 10, 2, 1, "... +11 v\xC3\xA9rtices (ver memorial)", " ha)", " (SGL)"},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.vertices);
@@ -102,8 +102,9 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
         } else {
             EXPECT_EQ(note, nullptr);
         }
-        const Op* area = textOp(rec, "Area: ");
-        const Op* perimeter = textOp(rec, "Perimetro: ");
+        // In correct Portuguese, as the memorial's own text ("Área", "Perímetro", "m²").
+        const Op* area = textOp(rec, "\xC3\x81rea: ");
+        const Op* perimeter = textOp(rec, "Per\xC3\xADmetro: ");
         ASSERT_NE(area, nullptr);
         ASSERT_NE(perimeter, nullptr);
         EXPECT_EQ(area->text.substr(area->text.size() - std::string(c.areaEnd).size()), c.areaEnd);
@@ -154,7 +155,7 @@ TEST_F(SurveySession, EveryTableNamesTheDrawingsOwnSystem) {
         kz::NullPainter measure;
         kz::RecPainter rec(measure);
         kz::drawCoordinateTable(*ed, rec, sheet, {0, 0}, 1, 0, 0, 200);
-        const Op* perimeter = textOp(rec, "Perimetro: ");
+        const Op* perimeter = textOp(rec, "Per\xC3\xADmetro: ");
         ASSERT_NE(perimeter, nullptr);
         const std::string end = std::string("   -   ") + c.system;
         ASSERT_GE(perimeter->text.size(), end.size());
