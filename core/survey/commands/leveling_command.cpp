@@ -13,10 +13,10 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
 #include "core/io/files/atomic_write.h"
+#include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/levelling/level_book.h"
-#include "core/tables/insert_table.h"
 
 namespace kz::survey {
 
@@ -90,19 +90,9 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     for (const LevelPoint& lp : r.points) rows.push_back({lp.name, formatFixed(lp.height, 4)});
     doc.ensureLayer("LEV-TABELAS", 7);
     const double h = doc.labelHeight;
-    std::vector<std::vector<std::string>> closure;
-    for (const std::string& line : r.report) closure.push_back({line});
-    const std::vector<double> widths{14, 16}, closureWidths{72};
-    Vec2 corner = extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0};
-    Vec2 below{corner.x, corner.y - 2.2 * h * double(rows.size() + 4)};
-    // Off the tables already there (a traverse's beside the same points).
-    Box block = tableBox(corner, widths, rows.size(), h, true);
-    block.add(tableBox(below, closureWidths, closure.size(), h, true));
-    const Vec2 shift = freeTableShift(ed, block, 3 * h);
-    corner = corner + shift, below = below + shift;
-    insertTable(ed, corner, "NIVELAMENTO GEOMETRICO - " + fileStem(c.path), {"Ponto", "Cota compensada (m)"}, rows,
-                widths, h, "LEV-TABELAS");
-    insertTable(ed, below, "FECHAMENTO DO NIVELAMENTO", {"Resultado"}, closure, closureWidths, h, "LEV-TABELAS");
+    insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0},
+                           "NIVELAMENTO GEOMETRICO - " + fileStem(c.path), {"Ponto", "Cota compensada (m)"}, rows,
+                           {14, 16}, "FECHAMENTO DO NIVELAMENTO", r.report);
     ed.print(std::to_string(updated) + " ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao).");
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
