@@ -1,5 +1,6 @@
 #include "core/lots/lot_dimensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -30,13 +31,16 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     editor.pushUndo();
     doc.ensureLayer(kLotDimLayer, 2);
     const double h = 0.6 * doc.labelHeight;
-    // The lots' names and areas: a side label that would cover one goes outside its side.
-    std::vector<Box> lotTexts;
+    // What a side label keeps off, with a gap of a quarter of its height (glyphs pass the estimated
+    // boxes: a comma below the baseline, a "²" above): the lots' names and areas, and the labels
+    // placed before it.
+    std::vector<Box> taken;
     for (const Entity& e : doc.entities.items())
-        if (e.type == EntText && e.layer == kLotTextLayer) lotTexts.push_back(entityExtents(e));
-    auto covers = [&lotTexts](const Entity& label) {
-        const Box b = entityExtents(label);
-        for (const Box& t : lotTexts)
+        if (e.type == EntText && e.layer == kLotTextLayer) taken.push_back(entityExtents(e));
+    auto covers = [&taken, gap = h / 4](const Entity& label) {
+        Box b = entityExtents(label);
+        b.xmin -= gap, b.ymin -= gap, b.xmax += gap, b.ymax += gap;
+        for (const Box& t : taken)
             if (t.valid() && b.intersects(t)) return true;
         return false;
     };
@@ -55,7 +59,7 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                 const Vec2 u = unitDirection(p, q);
                 double theta = std::atan2(u.y, u.x);
                 if (theta > std::numbers::pi / 2 + 1e-9) theta -= std::numbers::pi;
-                else if (theta < -std::numbers::pi / 2) theta += std::numbers::pi;
+                else if (theta <= -std::numbers::pi / 2 + 1e-9) theta += std::numbers::pi; // upwards, never down
                 const Vec2 inward = signedArea > 0 ? Vec2{-u.y, u.x} : Vec2{u.y, -u.x};
                 Vec2 at{(p.x + q.x) / 2 + 0.9 * h * inward.x, (p.y + q.y) / 2 + 0.9 * h * inward.y};
                 double azimuth = std::fmod(std::atan2(q.x - p.x, q.y - p.y), 2 * std::numbers::pi);
@@ -64,10 +68,23 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                 const std::string text = mode == kDimDistances ? distance
                     : mode == kDimAzimuths                     ? bearing
                                                                : distance + " - " + bearing;
-                // Outside the side, as far out as it takes to clear a text wider than the lot.
-                for (double out = 0.9; out < 12 && covers(centredText(kLotDimLayer, at, text, h, theta)); out += 1)
-                    at = {(p.x + q.x) / 2 - out * h * inward.x, (p.y + q.y) / 2 - out * h * inward.y};
-                addCentredText(editor, kLotDimLayer, at, text, h, theta);
+                // Inside beside its side, at the middle or slid along it off what is there; else
+                // outside the side, as far out as it takes; else at the middle after all.
+                const Vec2 mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
+                const double run = 0.8 * h * double(text.size());
+                std::vector<Vec2> places = {at};
+                for (double s = 0.5 * h; s + run / 2 <= length / 2 - 0.5 * h; s += 0.5 * h)
+                    for (double sign : {-1.0, 1.0})
+                        places.push_back({at.x + sign * s * u.x, at.y + sign * s * u.y});
+                for (double out = 0.9; out < 12; out += 1)
+                    places.push_back({mid.x - out * h * inward.x, mid.y - out * h * inward.y});
+                const auto clear = std::find_if(places.begin(), places.end(), [&](Vec2 place) {
+                    return !covers(centredText(kLotDimLayer, place, text, h, theta));
+                });
+                if (clear != places.end()) at = *clear;
+                Entity label = centredText(kLotDimLayer, at, text, h, theta);
+                taken.push_back(entityExtents(label));
+                doc.addEntity(std::move(label));
                 ++count;
             }
         }

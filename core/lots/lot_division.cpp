@@ -1,11 +1,15 @@
 #include "core/lots/lot_division.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/model/text_place.h"
+#include "core/geometry/tin/surface.h"
 #include "core/lots/lot_geometry.h"
 #include "core/lots/lot_records.h"
 #include "core/lots/lot_table.h"
@@ -25,6 +29,40 @@ std::string lotName(const std::string& prefix, int64_t number) {
         name.resize(cut);
     }
     return name;
+}
+
+// The lot's name above its area, both level, about the ring's interior point. In a lot too narrow
+// for them level (a 6 m frontage holds no "360,00 m²") they run along its longest side instead,
+// when more of them fits inside that way, so that they stay off the neighbours' names and areas.
+std::vector<Entity> lotLabels(const std::vector<Vec2>& ring, const std::string& name, const std::string& area,
+                              double h) {
+    const Vec2 p = interiorPoint(ring);
+    auto labels = [&](double theta) {
+        const Vec2 up{-std::sin(theta) * 0.75 * h, std::cos(theta) * 0.75 * h};
+        return std::vector<Entity>{centredText(kLotTextLayer, {p.x + up.x, p.y + up.y}, name, h, theta),
+                                   centredText(kLotTextLayer, {p.x - up.x, p.y - up.y}, area, 0.75 * h, theta)};
+    };
+    auto cornersInside = [&ring](const std::vector<Entity>& texts) {
+        size_t n = 0;
+        for (const Entity& t : texts)
+            for (Vec2 corner : textOutline(t)) n += pointInPolygon(ring, corner) ? 1 : 0;
+        return n;
+    };
+    std::vector<Entity> level = labels(0);
+    const size_t levelInside = cornersInside(level);
+    if (levelInside == 8) return level;
+    double longest = 0, theta = 0;
+    for (size_t i = 0, n = ring.size(); i < n; ++i) {
+        const Vec2 a = ring[i], b = ring[(i + 1) % n];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length > longest) longest = length, theta = std::atan2(b.y - a.y, b.x - a.x);
+    }
+    // Read from the left or from below, never upside down.
+    if (theta > std::numbers::pi / 2 + 1e-9) theta -= std::numbers::pi;
+    else if (theta <= -std::numbers::pi / 2 + 1e-9) theta += std::numbers::pi;
+    if (std::fabs(theta) < 1e-9) return level;
+    std::vector<Entity> along = labels(theta);
+    return cornersInside(along) > levelInside ? along : level;
 }
 
 // What the division did with the block's remainder, as the summary says it; names are those of
@@ -102,10 +140,8 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
                 ++below;
             }
             doc.meta[lotRecordKey(id)] = lotRecordText(quadra, name, frontage, depth, ring);
-            const Vec2 p = interiorPoint(ring);
-            addCentredText(editor, kLotTextLayer, {p.x, p.y + 0.75 * h}, name, h, 0);
-            addCentredText(editor, kLotTextLayer, {p.x, p.y - 0.75 * h}, commaFixed(area, 2) + " m\xC2\xB2", 0.75 * h,
-                           0);
+            for (Entity& label : lotLabels(ring, name, commaFixed(area, 2) + " m\xC2\xB2", h))
+                doc.addEntity(std::move(label));
             total += area;
         }
     }

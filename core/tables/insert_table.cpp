@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,6 +89,37 @@ int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableI
     }
     pen.line(x0 + width, y0, x0 + width, y);
     return pen.made;
+}
+
+Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double h, bool titled) {
+    double width = 0;
+    for (double w : widths) width += w * h;
+    const double R = 2.2 * h, height = (titled ? 1.2 * R : 0) + R * double(rows + 1);
+    return {origin.x, origin.y - height, origin.x + width, origin.y};
+}
+
+Vec2 freeTableShift(const Editor& editor, const Box& block, double gap) {
+    const Document& doc = editor.doc;
+    std::map<int32_t, Box> tables;
+    const std::string prefix(kTableKeyPrefix);
+    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it)
+        tables[int32_t(std::atoi(it->first.c_str() + prefix.size()))];
+    tables.erase(0);
+    if (tables.empty() || !block.valid()) return {0, 0};
+    for (const Entity& e : doc.entities)
+        if (e.group != 0)
+            if (auto t = tables.find(e.group); t != tables.end()) t->second.add(entityExtents(e));
+    Vec2 shift{0, 0};
+    // Each move goes below one table, so there are at most as many moves as tables.
+    for (size_t moves = 0; moves <= tables.size(); ++moves) {
+        const Box at{block.xmin + shift.x, block.ymin + shift.y, block.xmax + shift.x, block.ymax + shift.y};
+        double lowest = 1e300;
+        for (const auto& [id, b] : tables)
+            if (b.valid() && b.intersects(at)) lowest = std::min(lowest, b.ymin);
+        if (lowest == 1e300) break;
+        shift.y = lowest - gap - block.ymax;
+    }
+    return shift;
 }
 
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,

@@ -34,6 +34,16 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer);
 
+// The box a table drawn by insertTable from `origin` takes: the widths times h across; down, the
+// title band when it has a title and one row of 2.2 h for the header and for each of `rows`.
+Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double h, bool titled);
+
+// Where tables the program places by itself (beside what a command drew) go so that they cover
+// none of the tables already drawn: `block` (the box they take together) as it is when it is
+// free, else moved down below every drawn table it would cover, `gap` under it, until it is free.
+// Returns how far to move them. A table placed where the user clicked is not moved.
+Vec2 freeTableShift(const Editor& editor, const Box& block, double gap);
+
 // Redraws a stored table, as `table` when given, else as stored: at the top-left corner of its
 // lines where any are left (a table the user moved stays where it is), else at the definition's
 // origin; every entity of its group is replaced, the group entered again when it was removed,

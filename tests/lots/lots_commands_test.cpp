@@ -2,12 +2,16 @@
 // that offers dialogs.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/text_place.h"
+#include "core/geometry/tin/surface.h"
+#include "core/lots/lot_geometry.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/lots/lot_plan.h"
 #include "core/lots/lot_records.h"
@@ -331,26 +335,80 @@ TEST_F(LotCommands, ConfigLotesDialog) {
     EXPECT_TRUE(ed->modified);
 }
 
-// A narrow lot: the labels of its long sides would cover its name and area, so they go outside
-// those sides; no label covers a lot's text.
+// A narrow lot whose name and area run wider than the lot. The labels of its long sides keep off
+// them: along a long side they slide beside it, inside the lot; a side too short for that puts its
+// label outside. No label covers a lot's text or another label.
 TEST_F(LotCommands, SideLabelsKeepOffTheLotsNameAndArea) {
-    addLot({{0, 0}, {4, 0}, {4, 30}, {0, 30}});
-    const double h = ed->doc.labelHeight;
-    kz::addCentredText(*ed, kz::kLotTextLayer, {2, 15 + 0.75 * h}, "L01", h, 0);
-    kz::addCentredText(*ed, kz::kLotTextLayer, {2, 15 - 0.75 * h}, "120,00 m\xC2\xB2", 0.75 * h, 0);
+    struct Case {
+        double depth;
+        size_t outside; // labels of the long sides put outside the lot
+    };
+    for (const Case c : {Case{30, 0}, Case{8, 2}}) {
+        ed->doc.entities.clear();
+        addLot({{0, 0}, {4, 0}, {4, c.depth}, {0, c.depth}});
+        const double h = ed->doc.labelHeight, mid = c.depth / 2;
+        kz::addCentredText(*ed, kz::kLotTextLayer, {2, mid + 0.75 * h}, "L01", h, 0);
+        kz::addCentredText(*ed, kz::kLotTextLayer, {2, mid - 0.75 * h}, "120,00 m\xC2\xB2", 0.75 * h, 0);
+        ed->selection.clear();
+        line("COTARLOTES");
+        line("");
+        const auto labels = onLayer("LOTES-COTAS", kz::EntText);
+        ASSERT_EQ(labels.size(), 4u) << c.depth;
+        const auto texts = onLayer("LOTES-TEXTO", kz::EntText);
+        ASSERT_EQ(texts.size(), 2u);
+        size_t outside = 0;
+        for (const kz::Entity* label : labels) {
+            const kz::Box b = kz::entityExtents(*label);
+            for (const kz::Entity* t : texts) EXPECT_FALSE(b.intersects(kz::entityExtents(*t))) << label->text;
+            for (const kz::Entity* other : labels) {
+                if (other != label) {
+                    EXPECT_FALSE(b.intersects(kz::entityExtents(*other))) << label->text;
+                }
+            }
+            outside += label->vertices[0].x < 0 || label->vertices[0].x > 4;
+        }
+        EXPECT_EQ(outside, c.outside) << c.depth;
+    }
+}
+
+// Lots of 6 m by 60 m: their names and areas run along them, each inside its own lot, and the side
+// labels COTARLOTES adds cover none of them nor each other.
+TEST_F(LotCommands, NarrowLotsKeepTheirTextsInsideAndClear) {
+    startLotear(squareBlock(), {0, 0}, {60, 0});
+    answer({"", "360", ""});
+    const auto lots = onLayer("LOTES", kz::EntPolyline);
+    ASSERT_EQ(lots.size(), 10u);
+    const auto texts = onLayer("LOTES-TEXTO", kz::EntText);
+    ASSERT_EQ(texts.size(), 20u);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const kz::Entity& lot = *lots[k / 2];
+        const std::vector<kz::Vec2> ring = kz::polylineRing(lot);
+        for (kz::Vec2 corner : kz::textOutline(*texts[k]))
+            EXPECT_TRUE(kz::pointInPolygon(ring, corner)) << texts[k]->text << " " << corner.x << "," << corner.y;
+        for (size_t j = 0; j < texts.size(); ++j) {
+            if (j / 2 != k / 2) {
+                EXPECT_FALSE(kz::entityExtents(*texts[k]).intersects(kz::entityExtents(*texts[j])))
+                    << texts[k]->text << " " << texts[j]->text;
+            }
+        }
+    }
+    ed->selection.clear();
     line("COTARLOTES");
     line("");
     const auto labels = onLayer("LOTES-COTAS", kz::EntText);
-    ASSERT_EQ(labels.size(), 4u);
-    const auto texts = onLayer("LOTES-TEXTO", kz::EntText);
-    ASSERT_EQ(texts.size(), 2u);
-    size_t outside = 0;
-    for (const kz::Entity* label : labels) {
-        const kz::Box b = kz::entityExtents(*label);
-        for (const kz::Entity* t : texts) EXPECT_FALSE(b.intersects(kz::entityExtents(*t))) << label->text;
-        outside += label->vertices[0].x < 0 || label->vertices[0].x > 4;
+    ASSERT_EQ(labels.size(), 40u);
+    const auto after = onLayer("LOTES-TEXTO", kz::EntText);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        // Read from the left or from below, every one the same way up.
+        EXPECT_GT(labels[i]->rotation, -std::numbers::pi / 2 + 1e-9) << i;
+        EXPECT_LT(labels[i]->rotation, std::numbers::pi / 2 + 1e-9) << i;
+        // A gap beside the lot's texts: the glyphs of both run a little past their estimated boxes.
+        kz::Box b = kz::entityExtents(*labels[i]);
+        const double gap = labels[i]->height / 4;
+        b.xmin -= gap, b.ymin -= gap, b.xmax += gap, b.ymax += gap;
+        for (const kz::Entity* t : after) EXPECT_FALSE(b.intersects(kz::entityExtents(*t))) << i << " " << t->text;
+        for (size_t j = i + 1; j < labels.size(); ++j) EXPECT_FALSE(b.intersects(kz::entityExtents(*labels[j]))) << i;
     }
-    EXPECT_EQ(outside, 2u);
 }
 
 TEST_F(LotCommands, SideLabelsInsideEachLot) {

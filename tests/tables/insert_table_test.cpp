@@ -215,3 +215,44 @@ TEST_F(StoredTables, TheSelectedTableIsThatOfTheSmallestSelectedId) {
 }
 
 } // namespace
+
+namespace {
+
+// The box a table takes is the one its entities fill.
+TEST_F(Tables, TableBoxIsWhereItsEntitiesLie) {
+    for (const bool titled : {true, false}) {
+        ed.doc.entities.clear();
+        const int32_t id = kz::insertTable(ed, {10, 50}, titled ? "T" : "", {"A", "B"}, {{"x", "y"}, {"z", "w"}},
+                                           {10, 5}, 1, "");
+        kz::Box lines;
+        for (const kz::Entity& e : std::as_const(ed.doc).entities)
+            if (e.group == id && e.type == kz::EntLine)
+                for (const kz::Vec3& v : e.vertices) lines.add(v.xy());
+        const kz::Box b = kz::tableBox({10, 50}, {10, 5}, 2, 1, titled);
+        EXPECT_NEAR(b.xmin, lines.xmin, 1e-9) << titled;
+        EXPECT_NEAR(b.xmax, lines.xmax, 1e-9) << titled;
+        EXPECT_NEAR(b.ymin, lines.ymin, 1e-9) << titled;
+        EXPECT_NEAR(b.ymax, lines.ymax, 1e-9) << titled;
+    }
+}
+
+// A table the program places by itself goes below the drawn tables it would cover, and stays
+// where it was asked when nothing is there.
+TEST_F(Tables, FreeTableShiftGoesBelowTheTablesItWouldCover) {
+    const kz::Box block{0, -20, 30, 0};
+    EXPECT_EQ(kz::freeTableShift(ed, block, 2).y, 0); // no table at all
+    kz::insertTable(ed, {100, 0}, "LONGE", {"A"}, {{"1"}}, {10}, 1, "");
+    EXPECT_EQ(kz::freeTableShift(ed, block, 2).y, 0); // a table elsewhere
+    const kz::Box first = kz::tableBox({5, 0}, {10}, 3, 1, true);
+    kz::insertTable(ed, {5, 0}, "PRIMEIRA", {"A"}, {{"1"}, {"2"}, {"3"}}, {10}, 1, "");
+    kz::Vec2 shift = kz::freeTableShift(ed, block, 2);
+    EXPECT_EQ(shift.x, 0);
+    EXPECT_LE(block.ymax + shift.y, first.ymin - 2 + 1e-9);
+    // A second table just below the first: the block goes below both.
+    const kz::Box second = kz::tableBox({5, first.ymin - 1}, {10}, 1, 1, true);
+    kz::insertTable(ed, {5, first.ymin - 1}, "SEGUNDA", {"A"}, {{"1"}}, {10}, 1, "");
+    shift = kz::freeTableShift(ed, block, 2);
+    EXPECT_NEAR(block.ymax + shift.y, second.ymin - 2, 1e-6);
+}
+
+} // namespace

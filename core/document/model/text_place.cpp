@@ -54,18 +54,19 @@ std::vector<Entity> splitTextLines(const Entity& e) {
     return out;
 }
 
+std::vector<Vec2> textOutline(const Entity& e) {
+    const double w = 0.8 * e.height * double(e.text.empty() ? 1 : e.text.size());
+    const Vec2 s = textBaseline(e, w);
+    const Vec2 along = Vec2{std::cos(e.rotation), std::sin(e.rotation)} * w;
+    const Vec2 up = Vec2{-std::sin(e.rotation), std::cos(e.rotation)} * e.height;
+    return {s, s + along, s + along + up, s + up};
+}
+
 namespace {
 
 Box singleLineBox(const Entity& e) {
-    double w = 0.8 * e.height * double(e.text.empty() ? 1 : e.text.size());
-    Vec2 s = textBaseline(e, w);
-    Vec2 along = Vec2{std::cos(e.rotation), std::sin(e.rotation)} * w;
-    Vec2 up = Vec2{-std::sin(e.rotation), std::cos(e.rotation)} * e.height;
     Box b;
-    b.add(s);
-    b.add(s + along);
-    b.add(s + up);
-    b.add(s + along + up);
+    for (Vec2 corner : textOutline(e)) b.add(corner);
     return b;
 }
 

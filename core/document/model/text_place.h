@@ -23,4 +23,8 @@ std::vector<Entity> splitTextLines(const Entity& text);
 // the union of the line boxes (the alignment point alone when that is empty).
 Box textExtents(const Entity& text);
 
+// The four corners of a one-line text's estimated rectangle (the width of textExtents), turned
+// with the text: start of the baseline, its end, then the top of the end and of the start.
+std::vector<Vec2> textOutline(const Entity& text);
+
 } // namespace kz

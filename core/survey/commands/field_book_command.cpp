@@ -9,13 +9,13 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
+#include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_points.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book_load.h"
 #include "core/survey/memorial/vertex_height.h"
 #include "core/survey/traverse/traverse.h"
-#include "core/tables/insert_table.h"
 
 namespace kz::survey {
 
@@ -130,13 +130,9 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
                         formatFixed(s.north, 3), heightText(s.hasHeight, s.height)});
     }
     const double h = doc.labelHeight;
-    const Vec2 corner = box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0};
-    insertTable(ed, corner, "POLIGONAL - " + stem, {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"},
-                rows, {12, 12, 11, 13, 14, 10}, h, "LEV-TABELAS");
-    std::vector<std::vector<std::string>> closure;
-    for (const std::string& line : r.report) closure.push_back({line});
-    insertTable(ed, {corner.x, corner.y - 2.2 * h * double(rows.size() + 4)}, "FECHAMENTO", {"Resultado"}, closure,
-                {72}, h, "LEV-TABELAS");
+    insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, "POLIGONAL - " + stem,
+                           {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, rows,
+                           {12, 12, 11, 13, 14, 10}, "FECHAMENTO", r.report);
 
     ed.print(std::to_string(created) +
              " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");

@@ -114,11 +114,14 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         maxN = std::max(maxN, n);
     }
     const double h = ed.doc.labelHeight;
-    const Vec2 corner = imported > 0 ? Vec2{maxE + 8 * h, maxN} : Vec2{0, 0};
-    if (imported > 0)
+    const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
+    Vec2 corner = imported > 0 ? Vec2{maxE + 8 * h, maxN} : Vec2{0, 0};
+    if (imported > 0) {
+        corner = corner + freeTableShift(ed, tableBox(corner, widths, rows.size(), h, true), 3 * h);
         insertTable(ed, corner, "PONTOS GNSS - " + fileStem(path),
                     {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
-                    {8, 13, 14, 10, 7, 7, 7, 9, 12}, h, "LEV-TABELAS");
+                    widths, h, "LEV-TABELAS");
+    }
     ed.markChanged();
     ed.print(std::to_string(imported) + " ponto(s) GNSS importados (" + drawingSystemZoneName(ed.doc) + "), " +
              std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");

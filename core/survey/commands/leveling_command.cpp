@@ -13,10 +13,10 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
 #include "core/io/files/atomic_write.h"
+#include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/levelling/level_book.h"
-#include "core/tables/insert_table.h"
 
 namespace kz::survey {
 
@@ -90,13 +90,9 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     for (const LevelPoint& lp : r.points) rows.push_back({lp.name, formatFixed(lp.height, 4)});
     doc.ensureLayer("LEV-TABELAS", 7);
     const double h = doc.labelHeight;
-    const Vec2 corner = extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0};
-    insertTable(ed, corner, "NIVELAMENTO GEOMETRICO - " + fileStem(c.path), {"Ponto", "Cota compensada (m)"}, rows,
-                {14, 16}, h, "LEV-TABELAS");
-    std::vector<std::vector<std::string>> closure;
-    for (const std::string& line : r.report) closure.push_back({line});
-    insertTable(ed, {corner.x, corner.y - 2.2 * h * double(rows.size() + 4)}, "FECHAMENTO DO NIVELAMENTO",
-                {"Resultado"}, closure, {72}, h, "LEV-TABELAS");
+    insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0},
+                           "NIVELAMENTO GEOMETRICO - " + fileStem(c.path), {"Ponto", "Cota compensada (m)"}, rows,
+                           {14, 16}, "FECHAMENTO DO NIVELAMENTO", r.report);
     ed.print(std::to_string(updated) + " ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao).");
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);

@@ -6,6 +6,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/paint/painter.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/survey/memorial/memorial_text.h"
@@ -74,15 +75,16 @@ Box drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Ve
         top += kRow;
     }
     if (shown < n) {
-        text(x + 1, top + 3, "... +" + std::to_string(n - shown) + " vertices (ver memorial)", 2.0, false);
+        text(x + 1, top + 3, accentuate("... +" + std::to_string(n - shown) + " vertices (ver memorial)"), 2.0, false);
         top += kRow;
     }
     rule(top);
-    std::string area = "Area: " + memorialNumberText(data.area, 2) + " m2";
+    // The same words and unit as the memorial's text beside it ("Área", "m²").
+    std::string area = accentuate("Area: ") + memorialNumberText(data.area, 2) + " m\xC2\xB2";
     if (model == 1 || model == 2) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";
     text(x + 2, top + 3.5, area, 2.2, true);
-    text(x + 2, top + 7.5, "Perimetro: " + memorialNumberText(data.perimeter, 2) + " m   -   " + data.system, 2.2,
-         false);
+    text(x + 2, top + 7.5, accentuate("Perimetro: ") + memorialNumberText(data.perimeter, 2) + " m   -   " + data.system,
+         2.2, false);
     return {x, y, x + kWidth, y + frameHeight};
 }
 

@@ -146,13 +146,19 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
     const bool sigef = editor.doc.memorial.model == 2;
     const std::vector<double> widths =
         sigef ? std::vector<double>{9, 13, 13, 8, 9, 8, 18} : std::vector<double>{6, 11, 12, 9, 8, 18};
-    insertTable(editor, {x0, b.maxN}, (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
+    const double rows = double(data.rows.size());
+    const Vec2 corner{x0, b.maxN}, below{x0, b.maxN - (rows + 3) * 2.2 * h - 3 * h};
+    const std::vector<double> summaryWidths{18, 14};
+    // Off the tables already beside the perimeter (a traverse's, a former memorial's).
+    Box block = tableBox(corner, widths, data.rows.size(), h, true);
+    block.add(tableBox(below, summaryWidths, 1, h, false));
+    const Vec2 shift = freeTableShift(editor, block, 3 * h);
+    insertTable(editor, corner + shift, (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
                 data.columns, data.rows, widths, h, kLayer);
     std::string area = memorialNumberText(data.area, 2) + " m2";
     if (editor.doc.memorial.model == 1 || sigef) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";
-    const double rows = double(data.rows.size());
-    insertTable(editor, {x0, b.maxN - (rows + 3) * 2.2 * h - 3 * h}, "", {"Area", "Perimetro"},
-                {{area, memorialNumberText(data.perimeter, 2) + " m"}}, {18, 14}, h, kLayer);
+    insertTable(editor, below + shift, "", {"Area", "Perimetro"},
+                {{area, memorialNumberText(data.perimeter, 2) + " m"}}, summaryWidths, h, kLayer);
     editor.markChanged(Change::Drawing);
 }
 

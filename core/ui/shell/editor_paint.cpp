@@ -175,16 +175,17 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
     const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
     DarkPainter chrome(o.rec, uiPalette().blackChrome);
     DarkPainter overlay(o.rec, false);
-    // The stability alert floats over the drawing, under the status text and everything after it.
-    o.mark();
-    ed.drawNormAlertPanel(overlay);
-    o.mark();
-    ed.statusText(chrome);
     const bool model = ed.paperSpace.currentSheet < 0 && w > 0 && h > 0;
     o.mark();
     if (model) drawObjectMarks(ed, o.rec, area);
     if (ed.paperSpace.currentSheet >= 0 && w > 0 && h > 0) drawSheetViewMarks(ed, o.rec);
     if (model && !ed.view3dActive) ed.drawVpMaxBar(chrome);
+    // The stability alert floats over the drawing and the marks on its objects (a highlighted
+    // object never crosses its text and buttons), under the status text and everything after it.
+    o.mark();
+    ed.drawNormAlertPanel(overlay);
+    o.mark();
+    ed.statusText(chrome);
     // The start screen covers the empty drawing: the view cube, which would peek out beside it
     // with its tooltips over the screen, waits until it is gone.
     o.mark();

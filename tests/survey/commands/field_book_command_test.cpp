@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
+#include "core/document/model/extents.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/survey/fieldbook/field_book.h"
 #include "core/survey/fieldbook/field_book_load.h"
@@ -49,6 +52,25 @@ protected:
     }
     TempFolder dir;
 };
+
+// The same book read twice: the second traverse's tables go below the first's, covering none.
+TEST_F(FieldBookCommand, ASecondBooksTablesKeepOffTheFirstsTables) {
+    const std::string path = write("obra.csv", kSquare);
+    for (int i = 0; i < 2; ++i) {
+        line("CADERNETA");
+        line(path);
+        line("");
+        ASSERT_FALSE(running());
+    }
+    std::map<int32_t, kz::Box> tables;
+    for (const kz::Entity& e : ed->doc.entities)
+        if (e.layer == "LEV-TABELAS" && e.group != 0 && ed->doc.meta.count("TABELA:" + std::to_string(e.group)))
+            tables[e.group].add(kz::entityExtents(e));
+    ASSERT_EQ(tables.size(), 4u); // two traverse tables, two closure tables
+    for (auto a = tables.begin(); a != tables.end(); ++a)
+        for (auto b = std::next(a); b != tables.end(); ++b)
+            EXPECT_FALSE(a->second.intersects(b->second)) << a->first << " " << b->first;
+}
 
 TEST_F(FieldBookCommand, DrawsTheClosedTraverseItsPointsAndTables) {
     const std::string path = write("obra.v2.csv", kSquare);

@@ -10,6 +10,7 @@
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/extents.h"
 #include "core/document/text/accents.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/null_painter.h"
@@ -23,6 +24,7 @@
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/memorial/memorial_write.h"
+#include "core/tables/insert_table.h"
 #include "survey/commands/survey_session.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
@@ -77,9 +79,9 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
     kz::CrsDef crs;
     kz::setDrawingCrs(ed->doc, crs);
     const TableCase cases[] = {
-        {3, 200, 0, 3, "", " m2", " / UTM"},
-        {12, 40, 1, 5, "... +7 vertices (ver memorial)", " ha)", " / UTM"},
-        {12, 10, 2, 1, "... +11 vertices (ver memorial)", " ha)", " (SGL)"},
+        {3, 200, 0, 3, "", " m\xC2\xB2", " / UTM"},
+        {12, 40, 1, 5, "... +7 v\xC3\xA9rtices (ver memorial)", " ha)", " / UTM"},
+        {12, 10, 2, 1, "... +11 v\xC3\xA9rtices (ver memorial)", " ha)", " (SGL)"},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.vertices);
@@ -100,8 +102,9 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
         } else {
             EXPECT_EQ(note, nullptr);
         }
-        const Op* area = textOp(rec, "Area: ");
-        const Op* perimeter = textOp(rec, "Perimetro: ");
+        // In correct Portuguese, as the memorial's own text ("Área", "Perímetro", "m²").
+        const Op* area = textOp(rec, "\xC3\x81rea: ");
+        const Op* perimeter = textOp(rec, "Per\xC3\xADmetro: ");
         ASSERT_NE(area, nullptr);
         ASSERT_NE(perimeter, nullptr);
         EXPECT_EQ(area->text.substr(area->text.size() - std::string(c.areaEnd).size()), c.areaEnd);
@@ -152,7 +155,7 @@ TEST_F(SurveySession, EveryTableNamesTheDrawingsOwnSystem) {
         kz::NullPainter measure;
         kz::RecPainter rec(measure);
         kz::drawCoordinateTable(*ed, rec, sheet, {0, 0}, 1, 0, 0, 200);
-        const Op* perimeter = textOp(rec, "Perimetro: ");
+        const Op* perimeter = textOp(rec, "Per\xC3\xADmetro: ");
         ASSERT_NE(perimeter, nullptr);
         const std::string end = std::string("   -   ") + c.system;
         ASSERT_GE(perimeter->text.size(), end.size());
@@ -178,6 +181,31 @@ TEST_F(SurveySession, EveryTableNamesTheDrawingsOwnSystem) {
         const std::string namedFirst = c.kind == 9 ? "Sistema local" : kz::accentuate(kz::datumName(c.datum));
         EXPECT_EQ(named.rfind(namedFirst, 0), 0u) << named;
     }
+}
+
+// A traverse's tables already stand beside the parcel, where the memorial's go: the memorial's
+// tables go below them, covering none.
+TEST_F(SurveySession, MemorialTablesKeepOffTheTablesBesideTheParcel) {
+    const int32_t ring = addRing(ed->doc, 5, 100);
+    const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+    const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
+    ASSERT_TRUE(data.error.empty()) << data.error;
+    const double h = ed->doc.labelHeight;
+    const kz::Box parcel = kz::entityExtents(*ed->doc.findEntity(ring));
+    const int32_t traverse = kz::insertTable(*ed, {parcel.xmax + 8 * h, parcel.ymax}, "POLIGONAL - campo",
+                                             {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"},
+                                             {{"E1", "", "", "1", "2", "3"}, {"E2", "90", "10", "1", "2", "3"}},
+                                             {12, 12, 11, 13, 14, 10}, h, "LEV-TABELAS");
+    kz::insertMemorialTables(*ed, vertices, data);
+    kz::Box held, memorial;
+    for (const kz::Entity& e : std::as_const(ed->doc).entities) {
+        if (e.group == traverse) held.add(kz::entityExtents(e));
+        else if (e.layer == "MEMORIAL" && e.group != 0) memorial.add(kz::entityExtents(e));
+    }
+    ASSERT_TRUE(held.valid());
+    ASSERT_TRUE(memorial.valid());
+    EXPECT_FALSE(memorial.intersects(held));
+    EXPECT_GT(memorial.xmin, parcel.xmax); // still beside the parcel
 }
 
 TEST_F(SurveySession, CoordinateTablePenWidthsAtBothScales) {

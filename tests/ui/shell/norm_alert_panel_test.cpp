@@ -4,12 +4,15 @@
 #include <string>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/entity.h"
 #include "core/norms/norms_state.h"
 #include "core/paint/recorded_extents.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/shell/norm_alert_panel.h"
 #include "core/ui/startscreen/start_screen_state.h"
 #include "core/ui/view3d/view_cube.h"
+#include "paint/log_painter.h"
 #include "support/editor_session.h"
 
 namespace {
@@ -177,6 +180,43 @@ TEST_F(AlertPanel, TheBannerKeepsClearOfTheViewCube) {
             EXPECT_GE(boxes[i].ymin, reach.ymin) << i;
             EXPECT_LE(boxes[i].ymax, reach.ymax) << i;
         }
+}
+
+// The banner floats over everything the drawing shows, the marks on objects too: an object under
+// the mouse is highlighted under the banner, never across its text and buttons.
+TEST_F(AlertPanel, TheBannerIsDrawnOverTheHoveredObject) {
+    ed->windowWidth = 1366;
+    ed->windowHeight = 768;
+    ed->startScreen->dismissed = true;
+    ed->norms->alertLevel = 2;
+    ed->norms->alertText = "ALERTA DE ESTABILIDADE - 1 talude(s) fora do perfil";
+    ed->viewCenter = {0, 0};
+    ed->viewScale = 1;
+    const kz::Box area = ed->drawingArea();
+    // A line across the banner, under the mouse.
+    const kz::Vec2 a = ed->screenToWorld({area.xmin + 5, area.ymin + 26});
+    const kz::Vec2 b = ed->screenToWorld({area.xmax - 5, area.ymin + 26});
+    kz::Entity line = kz::makeEntity(kz::EntLine, "0");
+    line.vertices = {{a.x, a.y, 0}, {b.x, b.y, 0}};
+    ed->hoverId = ed->doc.addEntity(std::move(line)).id;
+    ed->cursorScreen = {area.xmin + 100, area.ymin + 26};
+    // Nothing kept from a former frame: everything is drawn.
+    struct AllDrawn : kz::test::LogPainter {
+        bool beginViewCache(uint64_t) override { return false; }
+        bool beginSlotCache(int, uint64_t, double, double, double, double) override { return false; }
+    } p;
+    ed->paint(p);
+    const std::string hoverPen = "setPen " + std::to_string(0x78FFC882u);
+    size_t hover = p.calls.size(), banner = p.calls.size();
+    for (size_t i = 0; i < p.calls.size(); ++i) {
+        if (p.calls[i].rfind(hoverPen, 0) == 0) hover = i;
+        if (banner == p.calls.size() && p.calls[i].rfind("text ", 0) == 0 &&
+            p.calls[i].find(" ALERTA DE ") != std::string::npos)
+            banner = i;
+    }
+    ASSERT_LT(hover, p.calls.size()) << "the hovered line is highlighted";
+    ASSERT_LT(banner, p.calls.size()) << "the banner is drawn";
+    EXPECT_LT(hover, banner);
 }
 
 } // namespace
