@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ inline constexpr double kTableFallbackTextHeight = 1.5;
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer);
+
+// The rows with the cells of the given columns, which the program fills with its own words (a
+// status, a kind, a material, the label of a total), in correct Portuguese; the other cells
+// (names, codes, figures) as they are. For a drawn table or a report; a CSV keeps them plain.
+std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<std::string>> rows,
+                                                       std::initializer_list<size_t> columns);
 
 // Redraws a stored table, as `table` when given, else as stored: at the top-left corner of its
 // lines where any are left (a table the user moved stays where it is), else at the definition's

@@ -439,6 +439,29 @@ TEST_F(DrainageOutputs, MemorialWritesPdfAndCsv) {
 #endif
 }
 
+// The memorial's notes read as the command line's: the calculation's own words in correct
+// Portuguese, the reach's name as the user typed it, even one that reads like such a word.
+TEST_F(DrainageOutputs, MemorialNotesAreInCorrectPortugueseWithNamesAsTyped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "poppler is not reachable under Wine";
+#else
+    if (!kztest::haveTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
+    ed->doc.meta["DRN:T:" + std::to_string(a)] = "t=6;A=0;nm=Secao norte";
+    kztest::TempFolder folder;
+    const std::string pdf = folder / "rede.pdf";
+    line("DRENRELATORIO");
+    line(pdf);
+    const kztest::ToolRun text = kztest::runTool("pdftotext -layout '" + pdf + "' -");
+    ASSERT_EQ(text.status, 0);
+    for (const char* s : {"4. OBSERVAÇÕES", "Secao norte: sem vazão: informe a área de contribuição (DRENTRECHO).",
+                          "3. CAIXAS E POÇOS"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+    for (const char* s : {"Seção norte", "sem vazao", "POCOS"}) EXPECT_EQ(text.out.find(s), std::string::npos) << s;
+    // The sheet beside keeps the name as typed too.
+    EXPECT_NE(readAll(folder / "rede.csv").find("Secao norte;"), std::string::npos);
+#endif
+}
+
 TEST_F(DrainageOutputs, MemorialBadPaths) {
     kztest::TempFolder folder;
     // A folder that does not exist: the PDF is not written, nor the CSV.

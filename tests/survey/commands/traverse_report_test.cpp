@@ -248,7 +248,13 @@ TEST_F(TraverseReport, PeerToolsReadTheReport) {
                           "PONTOS IRRADIADOS", "Conclusão: a poligonal NÃO atende",
                           "Responsável técnico", "poste", "Página 1"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
-    for (const char* s : {"RELATORIO", "Pagina", "Conclusao"}) EXPECT_EQ(text.out.find(s), std::string::npos) << s;
+    // The adjustment's own lines too: the program's words accented, figures as computed.
+    for (const char* s : {"POLIGONAL fechada: 4 estações, 2 pontos irradiados, perímetro", "precisão 1:",
+                          "Erro de nivelamento trigonométrico: 0.000 m (distribuído pela distância)",
+                          "FORA DA TOLERÂNCIA", "Compensação: Bowditch (proporcional as distâncias)"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+    for (const char* s : {"RELATORIO", "Pagina", "Conclusao", "estacoes", "trigonometrico", "TOLERANCIA", "Compensacao"})
+        EXPECT_EQ(text.out.find(s), std::string::npos) << s;
     for (const char* s : {"Imóvel / obra", "Proprietário", "SITIO SAO JOSE", "Joao da Conceicao"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s;
 #endif
