@@ -13,6 +13,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/text.h"
 #include "core/tables/insert_table.h"
 
@@ -33,6 +34,7 @@ Box lastGroupExtents(const Document& doc) {
     return box;
 }
 
+// The legend names the program's kinds of section and box in correct Portuguese, capitals too.
 void drawLegend(Document& doc, const DrnNetwork& net, Vec2 L, double X) {
     const int32_t group = doc.addGroup("Legenda da drenagem", true);
     GroupScope scope(doc, group);
@@ -47,13 +49,13 @@ void drawLegend(Document& doc, const DrnNetwork& net, Vec2 L, double X) {
         ensureSectionLayer(doc, t);
         const DrnPen line{&doc, drnSectionLayer(t), 256};
         line.polyline({{L.x, y}, {L.x + 6 * X, y}}, false);
-        text.text({L.x + 7 * X, y}, upperAscii(drnSectionName(t)), 0.8 * X, kDrnLeftMiddle, 0);
+        text.text({L.x + 7 * X, y}, accentuate(upperAscii(drnSectionName(t))), 0.8 * X, kDrnLeftMiddle, 0);
         y -= 2 * X;
     }
     const DrnPen symbol{&doc, "DRN-CAIXA", 30};
     for (int32_t kind : kinds) {
         symbol.nodeSymbol(kind, {L.x + 3 * X, y}, 0.6 * X);
-        text.text({L.x + 7 * X, y}, upperAscii(drnNodeTypeName(kind)), 0.8 * X, kDrnLeftMiddle, 0);
+        text.text({L.x + 7 * X, y}, accentuate(upperAscii(drnNodeTypeName(kind))), 0.8 * X, kDrnLeftMiddle, 0);
         y -= 2 * X;
     }
     const DrnPen arrow{&doc, "DRN-SETA", 5};

@@ -159,7 +159,7 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
                        book.closure * 1000);
             book.report.push_back(accentuate(line));
         }
-        book.report.push_back(accentuate(h > 0 ? "Erro distribuido proporcionalmente a distancia acumulada."
+        book.report.push_back(accentuate(h > 0 ? "Erro distribuido proporcionalmente à distancia acumulada."
                                                : "Sem distancias: erro distribuido por lance."));
     } else {
         book.report.push_back(

@@ -453,7 +453,7 @@ private:
                 formatFixed(r_.closureTotal, 3) + " m  precisao " + precision + " (minimo 1:" +
                 formatFixed(options_.linearRatio, 0) + ")" + verdict(r_.linearOk));
             own(std::string("Compensacao: ") +
-                (options_.method == 1 ? "metodo do transito" : "Bowditch (proporcional as distancias)"));
+                (options_.method == 1 ? "metodo do transito" : "Bowditch (proporcional às distancias)"));
         }
         if (r_.heightTested) {
             const std::string tolerance = options_.trigK > 0

@@ -273,6 +273,17 @@ TEST_F(DrainageOutputs, TablesAndLegend) {
     ASSERT_NE(text("LEGENDA:"), nullptr);
     ASSERT_NE(text("SENTIDO DO ESCOAMENTO"), nullptr);
     ASSERT_NE(text("TUBO CIRCULAR"), nullptr);
+    // The program's words of the tables and the legend in correct Portuguese, capitals too.
+    EXPECT_NE(text("PLANILHA DE CÁLCULO DA DRENAGEM (método racional + Manning)"), nullptr);
+    EXPECT_NE(text("CAIXAS E POÇOS"), nullptr);
+    bool well = false;
+    for (const kz::Entity& e : ed->doc.entities.items()) {
+        if (e.type != kz::EntText) continue;
+        well = well || e.text.find("POÇO DE VISITA") != std::string::npos;
+        for (const char* plain : {"POCO", "Poco", "CALCULO", "LANCAMENTO", "Lancamento", "JUNCAO", "Juncao"})
+            EXPECT_EQ(e.text.find(plain), std::string::npos) << e.text;
+    }
+    EXPECT_TRUE(well); // the material list's and the legend's wells
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
 

@@ -80,7 +80,7 @@ TEST(LevelBook, ReturnToStartWithDistances) {
     const std::vector<std::string> report = {
         "NIVELAMENTO geométrico: 3 pontos, 2 lances, 0.140 km",
         "Erro de fechamento 10.0 mm; tolerância 12 mm x raiz(0.140 km) = 4.5 mm FORA DA TOLERÂNCIA",
-        "Erro distribuído proporcionalmente a distância acumulada."};
+        "Erro distribuído proporcionalmente à distância acumulada."};
     EXPECT_EQ(b.report, report);
     // k = 0 sets no tolerance: every closure passes, and the report says no check was made
     // instead of "tolerancia 0 mm ... = 0.0 mm OK".

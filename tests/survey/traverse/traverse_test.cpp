@@ -395,7 +395,7 @@ TEST(Traverse, ReportLinesInOrder) {
     EXPECT_EQ(r.report[2],
               "Erro linear: fE -0.008  fN 0.000  total 0.008 m  precisão 1:" +
                   kz::formatFixed(std::floor(r.precision), 0) + " (mínimo 1:10000)  OK");
-    EXPECT_EQ(r.report[3], "Compensação: Bowditch (proporcional as distâncias)");
+    EXPECT_EQ(r.report[3], "Compensação: Bowditch (proporcional às distâncias)");
     EXPECT_EQ(r.report[4], "Erro de nivelamento trigonométrico: 0.000 m (distribuído pela distância)");
 }
 
