@@ -210,6 +210,12 @@ TEST_F(ViewCube, EveryZoomToABoxKeepsItOffTheCube) {
     p.easting = 100;
     p.northing = 50;
     ed.doc.points.push_back(p);
+    // The table window on a tab, its first row chosen, zoomed to.
+    const auto tableZoom = [this](int32_t tab) {
+        ed.openTableWindow(tab);
+        ed.dialogs.back()->selected = 0;
+        ed.tableAction("tb:zoom");
+    };
     const struct Case {
         const char* what;
         std::function<void()> zoom;
@@ -218,20 +224,8 @@ TEST_F(ViewCube, EveryZoomToABoxKeepsItOffTheCube) {
         {"window", [&] { ed.zoomWindow({0, 0}, {200, 100}); }, {0, 0, 200, 100}},
         {"Toolspace", [&] { toolspaceAction(ed, "zal:0"); }, {0, 0, 200, 100}},
         {"box", [&] { ed.zoomToBox(0, 0, 200, 100); }, {0, 0, 200, 100}},
-        {"alignments table",
-         [&] {
-             ed.openTableWindow(4);
-             ed.dialogs.back()->selected = 0;
-             ed.tableAction("tb:zoom");
-         },
-         {0, 0, 200, 100}},
-        {"points table",
-         [&] {
-             ed.openTableWindow(0);
-             ed.dialogs.back()->selected = 0;
-             ed.tableAction("tb:zoom");
-         },
-         {90, 40, 110, 60}},
+        {"alignments table", [&] { tableZoom(4); }, {0, 0, 200, 100}},
+        {"points table", [&] { tableZoom(0); }, {90, 40, 110, 60}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
