@@ -159,9 +159,9 @@ bool writeDrainageMemorial(Editor& ed, const std::string& path, bool replaceCsv)
     if (beside == CsvBeside::Unopenable) {
         csvNote = " (planilha .csv nao gravada: " + csv + " nao pode ser aberta).";
     } else if (beside == CsvBeside::ReadOnly) {
-        csvNote = " (a planilha " + csv + " e somente leitura e foi mantida).";
+        csvNote = " (a planilha " + csv + " é somente leitura e foi mantida).";
     } else if (beside == CsvBeside::Foreign && !replaceCsv) {
-        csvNote = " (a planilha " + csv + " ja existia e foi mantida: nao e uma planilha deste memorial).";
+        csvNote = " (a planilha " + csv + " ja existia e foi mantida: nao é uma planilha deste memorial).";
     } else {
         std::string error;
         if (writeFileAtomically(csv, drnCalcCsv(net), error))

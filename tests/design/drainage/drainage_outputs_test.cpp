@@ -509,9 +509,9 @@ TEST_F(DrainageOutputs, MemorialReplacesOnlyItsOwnSheet) {
     };
     const Case cases[] = {
         {"someone else's sheet", "Conta;Valor\n1;2\n", false,
-         "ja existia e foi mantida: nao e uma planilha deste memorial"},
-        {"read-only", "Conta;Valor\n1;2\n", true, "e somente leitura e foi mantida"},
-        {"a sheet of ours, read-only", nullptr, true, "e somente leitura e foi mantida"},
+         "ja existia e foi mantida: nao é uma planilha deste memorial"},
+        {"read-only", "Conta;Valor\n1;2\n", true, "é somente leitura e foi mantida"},
+        {"a sheet of ours, read-only", nullptr, true, "é somente leitura e foi mantida"},
         {"a folder", nullptr, false, "planilha .csv nao gravada: "},
     };
     int n = 0;
