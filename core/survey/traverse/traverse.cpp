@@ -246,7 +246,7 @@ private:
             const KnownPoint* own = known(groups_[j].name);
             if (!own || back.target == groups_[j].name)
                 return fail("a re da estacao " + name(j) + " (" + back.target +
-                            ") nao e a estacao anterior e a estacao nao tem coordenadas para se orientar");
+                            ") nao é a estacao anterior e a estacao nao tem coordenadas para se orientar");
             if (!finitePoint(*own)) return failPoint(*own);
             if (!finitePoint(*sighted)) return failPoint(*sighted);
             orientation_[j] = azimuthFrom(*own, *sighted) - back.hz;

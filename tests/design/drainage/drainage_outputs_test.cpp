@@ -234,13 +234,13 @@ TEST_F(DrainageOutputs, ProfileOfTheLongestPath) {
 TEST_F(DrainageOutputs, ProfilePickAndStartChecks) {
     line("DRENPERFIL");
     click({500, 500});
-    EXPECT_TRUE(printed("Isto nao e um trecho de drenagem."));
+    EXPECT_TRUE(printed("Isto nao é um trecho de drenagem."));
     click({60, 0.4});
     EXPECT_EQ(prompt(), "Ponto de insercao do perfil (canto inferior esquerdo)");
     // The reach goes away before the corner is given: the start is checked again.
     ed->doc.meta.erase("DRN:T:" + std::to_string(b));
     click({0, -100});
-    EXPECT_EQ(ed->history.back(), "Isto nao e um trecho de drenagem.");
+    EXPECT_EQ(ed->history.back(), "Isto nao é um trecho de drenagem.");
     EXPECT_TRUE(ed->undoStack.empty());
 
     ed->doc.meta.clear();

@@ -218,7 +218,7 @@ TEST(Traverse, BacksightToAnotherKnownPointOrientsOnCoordinates) {
     r = u.adjust();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error,
-              "a re da estacao B (R2) nao e a estacao anterior e a estacao nao tem coordenadas para se orientar");
+              "a re da estacao B (R2) nao é a estacao anterior e a estacao nao tem coordenadas para se orientar");
 
     // A traverse that ends on a known station does not accept it either.
     Book t = b;
