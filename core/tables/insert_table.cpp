@@ -122,6 +122,14 @@ Vec2 freeTableShift(const Editor& editor, const Box& block, double gap) {
     return shift;
 }
 
+std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<std::string>> rows,
+                                                       std::initializer_list<size_t> columns) {
+    for (std::vector<std::string>& row : rows)
+        for (size_t column : columns)
+            if (column < row.size()) row[column] = accentuate(row[column]);
+    return rows;
+}
+
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double
 // free, else moved down below every drawn table it would cover, `gap` under it, until it is free.
 // Returns how far to move them. A table placed where the user clicked is not moved.
 Vec2 freeTableShift(const Editor& editor, const Box& block, double gap);
+
+// The rows with the cells of the given columns, which the program fills with its own words (a
+// status, a kind, a material, the label of a total), in correct Portuguese; the other cells
+// (names, codes, figures) as they are. For a drawn table or a report; a CSV keeps them plain.
+std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<std::string>> rows,
+                                                       std::initializer_list<size_t> columns);
 
 // Redraws a stored table, as `table` when given, else as stored: at the top-left corner of its
 // lines where any are left (a table the user moved stays where it is), else at the definition's

@@ -10,6 +10,7 @@
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
 #include "core/document/records/volume_row.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/host/process_state.h"
@@ -223,7 +224,7 @@ std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& c, doub
     rows.push_back({"TOTAL", "", "", formatFixed(c.cutVolume, 1), formatFixed(c.fillVolume, 1),
                     formatFixed(netVolume(c.cutVolume, c.fillVolume), 1), c.cutVolume >= c.fillVolume ? "(sobra)" : "(falta)"});
     if (c.surfacingThickness + c.baseThickness + c.subbaseThickness > 0) {
-        rows.push_back({"PAVIMENTO", "area (m2)", formatFixed(c.pavementArea, 1), "", "", "", ""});
+        rows.push_back({"PAVIMENTO", accentuate("area (m2)"), formatFixed(c.pavementArea, 1), "", "", "", ""});
         const struct {
             const char* name;
             double thickness, volume;

@@ -92,13 +92,13 @@ void assembleDrainageNetwork(DrnNetwork& net, const Surface* terrain) {
     for (size_t i = 0; i < net.reaches.size(); ++i) {
         DrnReach& r = net.reaches[i];
         if (r.nodeUp == r.nodeDown) {
-            r.problems.push_back("trecho com as duas pontas no mesmo no");
+            r.problems.push_back("trecho com as duas pontas no mesmo nó");
             continue;
         }
         net.nodes[size_t(r.nodeDown)].inReaches.push_back(int32_t(i));
         DrnNode& up = net.nodes[size_t(r.nodeUp)];
         if (up.outReach >= 0)
-            net.messages.push_back("Aviso: um no tem mais de uma saida; a agua deve seguir por um trecho so para "
+            net.messages.push_back("Aviso: um nó tem mais de uma saida; a agua deve seguir por um trecho so para "
                                    "jusante (confira o sentido dos trechos).");
         else up.outReach = int32_t(i);
     }

@@ -7,6 +7,7 @@
 
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/geometry/tin/surface.h"
 
 namespace kz {
@@ -286,7 +287,7 @@ void drainageCalc(DrnNetwork& net, const Surface* terrain) {
     assembleDrainageNetwork(net, terrain);
     const std::vector<int32_t> order = calculationOrder(net);
     if (order.size() < net.reaches.size())
-        net.messages.push_back("Aviso: ha trechos em ciclo (a agua voltaria ao mesmo ponto); confira o sentido dos "
+        net.messages.push_back("Aviso: há trechos em ciclo (a agua voltaria ao mesmo ponto); confira o sentido dos "
                                "trechos.");
 
     net.relativeLevels = !net.reaches.empty();
@@ -332,6 +333,11 @@ void drainageCalc(DrnNetwork& net, const Surface* terrain) {
     if (net.relativeLevels)
         net.messages.push_back("Sem superficie de terreno nem cotas nos trechos: cotas de fundo relativas (inicio em "
                                "100,00).");
+    // What the calculation says is the program's own text (figures, command names, no labels):
+    // in correct Portuguese wherever it is shown, the memorial's PDF as the command line.
+    for (DrnReach& r : net.reaches)
+        for (std::string& p : r.problems) p = accentuate(p);
+    for (std::string& m : net.messages) m = accentuate(m);
 }
 
 void recalcDrainageNetwork(Document& doc, DrnNetwork& net) {

@@ -8,6 +8,7 @@
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_positions.h"
+#include "core/document/text/accents.h"
 
 namespace kz {
 
@@ -101,8 +102,9 @@ std::vector<std::string> saveDrainageNetwork(Document& doc, const DrnNetwork& ne
     std::vector<std::string> dropped;
     for (const DrnNode& n : net.unplacedNodes)
         if (n.t != 0 || n.s > 0 || !n.nm.empty())
-            dropped.push_back("Aviso: caixa " + nodeWho(n) + " sem ponta de trecho a menos de " +
-                              fmtComma(net.config.snap, 2) + " m: seu tipo, tamanho e nome foram descartados.");
+            dropped.push_back(accentuate("Aviso: caixa ") + nodeWho(n) +
+                              accentuate(" sem ponta de trecho a menos de " + fmtComma(net.config.snap, 2) +
+                                         " m: seu tipo, tamanho e nome foram descartados."));
     return dropped;
 }
 

@@ -19,6 +19,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/utf8_path.h"
 #include "core/pdf/pdf_report.h"
+#include "core/tables/insert_table.h"
 
 namespace kz {
 
@@ -78,16 +79,11 @@ std::vector<std::string> observations(const DrnNetwork& net) {
     return out;
 }
 
-// The program's own words of a table of the memorial shown accented: the header and the columns
-// the program fills with its words (the CSV beside keeps them plain for the sheets that read it).
+// The program's own words of a table header of the memorial shown accented (the CSV beside keeps
+// them plain for the sheets that read it).
 std::vector<std::string> accented(std::vector<std::string> cells) {
     for (std::string& c : cells) c = accentuate(c);
     return cells;
-}
-std::vector<DrnRow> accentedColumn(std::vector<DrnRow> rows, size_t column) {
-    for (DrnRow& row : rows)
-        if (column < row.size()) row[column] = accentuate(row[column]);
-    return rows;
 }
 
 // The memorial's pages, laid out from the computed network. The program's phrases are shown
@@ -120,12 +116,14 @@ void layOut(PdfReport& report, const Document& doc, const DrnNetwork& net) {
     const std::vector<std::string> headers = accented({drnCalcColumns.begin(), drnCalcColumns.end()});
     // Cells wrap in their columns: every row of the PDF says all that its CSV row says.
     report.table(
-        headers, accentedColumn(rows, drnCalcColumns.size() - 1), {9, 17, 7, 7, 8, 9, 7, 8, 8, 8, 7, 7, 9, 10, 10, 11}, 2.0,
+        headers, ownWordsAccented(rows, {drnCalcColumns.size() - 1}),
+        {9, 17, 7, 7, 8, 9, 7, 8, 8, 8, 7, 7, 9, 10, 10, 11}, 2.0,
         [&rows](int32_t row) { return rows[size_t(row)].back() == "NAO ATENDE" ? kRed : kBlack; }, true);
     const std::vector<DrnRow> boxes = drnBoxRows(net);
     if (!boxes.empty()) {
         report.section(accentuate("3. CAIXAS E POCOS"));
-        report.table(accented(drnBoxColumns), accentedColumn(boxes, 1), {12, 30, 12, 14, 14, 12, 20, 22}, 2.6, {}, true);
+        report.table(accented(drnBoxColumns), ownWordsAccented(boxes, {1}), {12, 30, 12, 14, 14, 12, 20, 22}, 2.6, {},
+                     true);
     }
     report.section(accentuate("4. OBSERVACOES"));
     const std::vector<std::string> notes = observations(net);
@@ -161,9 +159,9 @@ bool writeDrainageMemorial(Editor& ed, const std::string& path, bool replaceCsv)
     if (beside == CsvBeside::Unopenable) {
         csvNote = " (planilha .csv nao gravada: " + csv + " nao pode ser aberta).";
     } else if (beside == CsvBeside::ReadOnly) {
-        csvNote = " (a planilha " + csv + " e somente leitura e foi mantida).";
+        csvNote = " (a planilha " + csv + " é somente leitura e foi mantida).";
     } else if (beside == CsvBeside::Foreign && !replaceCsv) {
-        csvNote = " (a planilha " + csv + " ja existia e foi mantida: nao e uma planilha deste memorial).";
+        csvNote = " (a planilha " + csv + " ja existia e foi mantida: nao é uma planilha deste memorial).";
     } else {
         std::string error;
         if (writeFileAtomically(csv, drnCalcCsv(net), error))

@@ -13,6 +13,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/text.h"
 #include "core/tables/insert_table.h"
 
@@ -33,6 +34,7 @@ Box lastGroupExtents(const Document& doc) {
     return box;
 }
 
+// The legend names the program's kinds of section and box in correct Portuguese, capitals too.
 void drawLegend(Document& doc, const DrnNetwork& net, Vec2 L, double X) {
     const int32_t group = doc.addGroup("Legenda da drenagem", true);
     GroupScope scope(doc, group);
@@ -47,13 +49,13 @@ void drawLegend(Document& doc, const DrnNetwork& net, Vec2 L, double X) {
         ensureSectionLayer(doc, t);
         const DrnPen line{&doc, drnSectionLayer(t), 256};
         line.polyline({{L.x, y}, {L.x + 6 * X, y}}, false);
-        text.text({L.x + 7 * X, y}, upperAscii(drnSectionName(t)), 0.8 * X, kDrnLeftMiddle, 0);
+        text.text({L.x + 7 * X, y}, accentuate(upperAscii(drnSectionName(t))), 0.8 * X, kDrnLeftMiddle, 0);
         y -= 2 * X;
     }
     const DrnPen symbol{&doc, "DRN-CAIXA", 30};
     for (int32_t kind : kinds) {
         symbol.nodeSymbol(kind, {L.x + 3 * X, y}, 0.6 * X);
-        text.text({L.x + 7 * X, y}, upperAscii(drnNodeTypeName(kind)), 0.8 * X, kDrnLeftMiddle, 0);
+        text.text({L.x + 7 * X, y}, accentuate(upperAscii(drnNodeTypeName(kind))), 0.8 * X, kDrnLeftMiddle, 0);
         y -= 2 * X;
     }
     const DrnPen arrow{&doc, "DRN-SETA", 5};
@@ -83,22 +85,24 @@ void insertDrainageTables(Editor& ed, Vec2 P) {
 
     const std::vector<DrnRow> calc = drnCalcRows(net);
     const std::vector<std::string> calcHeaders(drnCalcColumns.begin(), drnCalcColumns.end());
-    insertTable(ed, P, "PLANILHA DE CALCULO DA DRENAGEM (metodo racional + Manning)", calcHeaders, calc,
+    // The program's words of the cells in correct Portuguese, as the memorial shows them.
+    insertTable(ed, P, "PLANILHA DE CALCULO DA DRENAGEM (metodo racional + Manning)", calcHeaders,
+                ownWordsAccented(calc, {calcHeaders.size() - 1}),
                 {6, 19, 6, 6, 7, 10, 7, 8, 7, 8, 6, 7, 9, 8, 8, 10}, X, "TABELAS");
     Box box = lastGroupExtents(doc);
     const double y1 = box.valid() ? box.ymin - 3 * X : P.y - double(calc.size() + 3) * 4 * X;
 
     const std::vector<DrnRow> boxes = drnBoxRows(net);
     if (!boxes.empty())
-        insertTable(ed, {P.x, y1}, "CAIXAS E POCOS", drnBoxColumns, boxes, {6, 19, 7, 8, 8, 8, 11, 12}, X,
-                    "TABELAS");
+        insertTable(ed, {P.x, y1}, "CAIXAS E POCOS", drnBoxColumns, ownWordsAccented(boxes, {1}),
+                    {6, 19, 7, 8, 8, 8, 11, 12}, X, "TABELAS");
     box = lastGroupExtents(doc);
     const double y2 = box.valid() ? box.ymin - 3 * X : y1 - double(boxes.size() + 3) * 4 * X;
 
     const std::vector<DrnRow> material = drnMaterialRows(net);
     if (!material.empty())
-        insertTable(ed, {P.x, y2}, "LISTA DE MATERIAL", {"QUANT.", "UNID.", "MATERIAL"}, material, {7, 5, 36}, X,
-                    "TABELAS");
+        insertTable(ed, {P.x, y2}, "LISTA DE MATERIAL", {"QUANT.", "UNID.", "MATERIAL"}, ownWordsAccented(material, {2}),
+                    {7, 5, 36}, X, "TABELAS");
     box = lastGroupExtents(doc);
     const Vec2 L = box.valid() ? Vec2{box.xmax + 4 * X, y2 - 0.5 * X} : Vec2{P.x + 60 * X, y2};
     drawLegend(doc, net, L, X);

@@ -86,6 +86,9 @@ void Editor::zoomWindow(Vec2 a, Vec2 b) {
     // A NaN scale (a window with NaN corners) falls to the smallest.
     viewScale = !(scale >= 1e-6) ? 1e-6 : std::min(scale, 1e7);
     viewCenter = centre;
+    // Every fit of a box into the view (zoom extents, a window, the zooms to an object of the
+    // Toolspace, the tables and the dialogs) keeps it off the view cube while the cube is shown.
+    keepOffFloating(*this, box, editorHooks().viewCubeBox(*this));
 }
 
 void Editor::zoomExtents() {
@@ -104,7 +107,6 @@ void Editor::zoomExtents() {
         return;
     }
     zoomWindow({b.xmin, b.ymin}, {b.xmax, b.ymax});
-    keepOffFloating(*this, b, editorHooks().viewCubeBox(*this));
 }
 
 void Editor::zoomMainRegion(bool quiet) {

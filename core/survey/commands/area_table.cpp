@@ -97,8 +97,9 @@ int32_t placeAreaTable(Editor& ed, Vec2 at) {
     }
     ed.pushUndo();
     ed.doc.ensureLayer("LEV-TABELAS", 7);
-    insertTable(ed, at, "QUADRO DE AREAS", {"Discriminacao", "Quant.", "Area (m2)", "%"}, rows, {22, 7, 13, 9},
-                ed.doc.labelHeight, "LEV-TABELAS");
+    // The rows' labels are the program's classes and words: shown in correct Portuguese.
+    insertTable(ed, at, "QUADRO DE AREAS", {"Discriminacao", "Quant.", "Area (m2)", "%"}, ownWordsAccented(rows, {0}),
+                {22, 7, 13, 9}, ed.doc.labelHeight, "LEV-TABELAS");
     ed.markChanged();
 
     double P = 0;

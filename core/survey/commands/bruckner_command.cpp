@@ -129,7 +129,8 @@ void drawDiagram(BrucknerCommand& c, Editor& ed, Vec2 p) {
                     formatFixed(std::fabs(mh.netBalance), 1), "", ""});
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     insertTable(ed, {p.x + L + 8 * h, yt}, "DISTRIBUICAO DE TERRAPLENAGEM",
-                {"Trecho", "De", "Ate", "Sentido", "Volume (m3)", "Momento (m3.m)", "DMT (m)"}, rows,
+                {"Trecho", "De", "Ate", "Sentido", "Volume (m3)", "Momento (m3.m)", "DMT (m)"},
+                ownWordsAccented(rows, {0, 3}),
                 {7, 10, 10, 22, 11, 13, 9}, h, "LEV-TABELAS");
     for (size_t i = from; i < ed.doc.entities.size(); ++i)
         if (ed.doc.entities[i].group == 0) ed.doc.entities[i].group = group;

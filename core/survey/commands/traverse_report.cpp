@@ -110,13 +110,13 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
     if (!m.owner.empty()) pdf.keyValue(accentuate("Proprietario"), m.owner, col);
     pdf.keyValue("Sistema", isGeoreferenced(doc) ? drawingCrsText(doc) : accentuate("coordenadas do desenho"), col);
     pdf.keyValue("Tipo de poligonal",
-                 accentuate(r.kind == 1   ? "Fechada (retorna a partida)"
+                 accentuate(r.kind == 1   ? "Fechada (retorna à partida)"
                             : r.kind == 2 ? "Enquadrada (apoiada em pontos conhecidos)"
                                           : "Aberta (sem verificacao de fechamento)"),
                  col);
     pdf.keyValue(accentuate("Compensacao"),
-                 accentuate(compensation != 0 ? "Transito (proporcional as coordenadas)"
-                                              : "Bowditch (proporcional as distancias)"),
+                 accentuate(compensation != 0 ? "Transito (proporcional às coordenadas)"
+                                              : "Bowditch (proporcional às distancias)"),
                  col);
     pdf.keyValue(accentuate("Classe / tolerancias"), toleranceText, col);
     pdf.keyValue("",
@@ -150,9 +150,9 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
                   return row >= 0 && size_t(row) < closure.size() && closure[size_t(row)][3] == "FORA" ? kRed : kBlack;
               });
     const bool good = r.angularOk && r.linearOk && r.heightOk;
-    if (good) pdf.paragraph(accentuate("Conclusao: a poligonal atende as tolerancias adotadas."), 3.4, true, false, kGreen);
+    if (good) pdf.paragraph(accentuate("Conclusao: a poligonal atende às tolerancias adotadas."), 3.4, true, false, kGreen);
     else
-        pdf.paragraph(accentuate("Conclusao: a poligonal NAO atende as tolerancias adotadas; verifique as observacoes "
+        pdf.paragraph(accentuate("Conclusao: a poligonal NAO atende às tolerancias adotadas; verifique as observacoes "
                                  "de campo antes de usar as coordenadas."),
                       3.4, true, false, kRed);
     for (const std::string& line : r.report) pdf.paragraph(line, 3.0, false, false, 0xFF3C3C3Cu);

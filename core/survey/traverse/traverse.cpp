@@ -1,5 +1,6 @@
 #include "core/survey/traverse/traverse.h"
 
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/survey/traverse/name_index.h"
@@ -245,12 +246,14 @@ private:
             const KnownPoint* own = known(groups_[j].name);
             if (!own || back.target == groups_[j].name)
                 return fail("a re da estacao " + name(j) + " (" + back.target +
-                            ") nao e a estacao anterior e a estacao nao tem coordenadas para se orientar");
+                            ") nao é a estacao anterior e a estacao nao tem coordenadas para se orientar");
             if (!finitePoint(*own)) return failPoint(*own);
             if (!finitePoint(*sighted)) return failPoint(*sighted);
             orientation_[j] = azimuthFrom(*own, *sighted) - back.hz;
-            warnings_.push_back("Aviso: a re da estacao " + name(j) + " nao e a estacao anterior; orientada pelas " +
-                                "coordenadas de " + name(j) + " e " + back.target + ".");
+            // The report's own words accented; the station names as the book gives them.
+            warnings_.push_back(accentuate("Aviso: a re da estacao ") + name(j) +
+                                accentuate(" nao é a estacao anterior; orientada pelas coordenadas de ") +
+                                name(j) + " e " + back.target + ".");
             return true;
         }
         return fail("a re da estacao " + name(j) + " deveria ser " + name(i) +
@@ -430,32 +433,34 @@ private:
 
     static const char* verdict(bool ok) { return ok ? "  OK" : "  FORA DA TOLERANCIA"; }
 
+    // The report's lines in correct Portuguese: they hold only the program's words and figures
+    // (the one line naming stations is built with the names as they are).
     bool writeReport() {
         const char* kindText = r_.kind == 1 ? "fechada" : r_.kind == 2 ? "enquadrada" : "aberta (sem verificacao)";
         auto& lines = r_.report;
-        lines.push_back(std::string("POLIGONAL ") + kindText + ": " + decimal(r_.points.size()) + " estacoes, " +
-                        decimal(r_.radiated.size()) + " pontos irradiados, perimetro " + formatFixed(r_.perimeter, 3) +
-                        " m");
+        const auto own = [&lines](const std::string& line) { lines.push_back(accentuate(line)); };
+        own(std::string("POLIGONAL ") + kindText + ": " + decimal(r_.points.size()) + " estacoes, " +
+            decimal(r_.radiated.size()) + " pontos irradiados, perimetro " + formatFixed(r_.perimeter, 3) + " m");
         for (std::string& w : warnings_) lines.push_back(std::move(w));
         if (r_.angularTested)
-            lines.push_back("Erro angular: " + dmsText(r_.angularError, 1) + " em " + decimal(size_t(r_.angleCount)) +
-                            " angulos; tolerancia " + formatFixed(options_.angularK, 0) +
-                            "\" x raiz(n) = " + dmsText(r_.angularTolerance, 1) + verdict(r_.angularOk));
+            own("Erro angular: " + dmsText(r_.angularError, 1) + " em " + decimal(size_t(r_.angleCount)) +
+                " angulos; tolerancia " + formatFixed(options_.angularK, 0) + "\" x raiz(n) = " +
+                dmsText(r_.angularTolerance, 1) + verdict(r_.angularOk));
         if (r_.linearTested) {
             const std::string precision =
                 r_.precision < 1e11 ? "1:" + formatFixed(std::floor(r_.precision), 0) : std::string("sem erro");
-            lines.push_back("Erro linear: fE " + formatFixed(r_.closureE, 3) + "  fN " + formatFixed(r_.closureN, 3) +
-                            "  total " + formatFixed(r_.closureTotal, 3) + " m  precisao " + precision +
-                            " (minimo 1:" + formatFixed(options_.linearRatio, 0) + ")" + verdict(r_.linearOk));
-            lines.push_back(std::string("Compensacao: ") +
-                            (options_.method == 1 ? "metodo do transito" : "Bowditch (proporcional as distancias)"));
+            own("Erro linear: fE " + formatFixed(r_.closureE, 3) + "  fN " + formatFixed(r_.closureN, 3) + "  total " +
+                formatFixed(r_.closureTotal, 3) + " m  precisao " + precision + " (minimo 1:" +
+                formatFixed(options_.linearRatio, 0) + ")" + verdict(r_.linearOk));
+            own(std::string("Compensacao: ") +
+                (options_.method == 1 ? "metodo do transito" : "Bowditch (proporcional às distancias)"));
         }
         if (r_.heightTested) {
             const std::string tolerance = options_.trigK > 0
                 ? "  tolerancia " + formatFixed(r_.heightTolerance, 3) + verdict(r_.heightOk)
                 : std::string();
-            lines.push_back("Erro de nivelamento trigonometrico: " + formatFixed(r_.heightError, 3) + " m" + tolerance +
-                            " (distribuido pela distancia)");
+            own("Erro de nivelamento trigonometrico: " + formatFixed(r_.heightError, 3) + " m" + tolerance +
+                " (distribuido pela distancia)");
         }
         r_.ok = true;
         return true;

@@ -18,7 +18,6 @@
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/widgets/dialog_text.h"
-#include "core/ui/widgets/panel_text.h"
 #include "core/document/editor/inline_edit_state.h"
 #include "core/ui/icons/icons.h"
 #include "core/ui/layers/layer_views.h"
@@ -315,23 +314,10 @@ void drawField(Editor& ed, Painter& p, Dialog& d, size_t i, double fy, const For
         break;
     }
     case DialogField::kInfo: {
-        // A note too long for its row goes on in a second, smaller line; what is still left ends
-        // the second line in "...". Measured as drawn: a raw value is not accented.
-        const auto note = [&] {
-            if (p.textWidth(f.value, 12.5) <= g.valueWidth) {
-                p.text(g.valueX, fy + 23, f.value, 12.5, 0, pal.text);
-                return;
-            }
-            const std::vector<std::string> lines = wrapTextLines(p, f.value, g.valueWidth, 11, 2);
-            if (lines.size() < 2) {
-                p.text(g.valueX, fy + 23, elideText(p, lines.empty() ? f.value : lines[0], 12.5, g.valueWidth), 12.5,
-                       0, pal.text);
-                return;
-            }
-            for (size_t k = 0; k < lines.size(); ++k)
-                p.text(g.valueX, fy + rh / 2 - 1 + 13 * double(k), elideText(p, lines[k], 11, g.valueWidth), 11, 0,
-                       pal.text);
-        };
+        // A note too long for its row is shown as a long label is: smaller, on a second line
+        // where one is not enough, what is still left ending in "...". Measured as drawn: a raw
+        // value is not accented.
+        const auto note = [&] { drawLabelWrapped(p, f.value, g.valueX, fy, rh, g.valueWidth, 12.5, pal.text); };
         if (f.raw) {
             AccentSuppressScope verbatim;
             note();

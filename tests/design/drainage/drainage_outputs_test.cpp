@@ -234,13 +234,13 @@ TEST_F(DrainageOutputs, ProfileOfTheLongestPath) {
 TEST_F(DrainageOutputs, ProfilePickAndStartChecks) {
     line("DRENPERFIL");
     click({500, 500});
-    EXPECT_TRUE(printed("Isto nao e um trecho de drenagem."));
+    EXPECT_TRUE(printed("Isto nao é um trecho de drenagem."));
     click({60, 0.4});
     EXPECT_EQ(prompt(), "Ponto de insercao do perfil (canto inferior esquerdo)");
     // The reach goes away before the corner is given: the start is checked again.
     ed->doc.meta.erase("DRN:T:" + std::to_string(b));
     click({0, -100});
-    EXPECT_EQ(ed->history.back(), "Isto nao e um trecho de drenagem.");
+    EXPECT_EQ(ed->history.back(), "Isto nao é um trecho de drenagem.");
     EXPECT_TRUE(ed->undoStack.empty());
 
     ed->doc.meta.clear();
@@ -273,6 +273,17 @@ TEST_F(DrainageOutputs, TablesAndLegend) {
     ASSERT_NE(text("LEGENDA:"), nullptr);
     ASSERT_NE(text("SENTIDO DO ESCOAMENTO"), nullptr);
     ASSERT_NE(text("TUBO CIRCULAR"), nullptr);
+    // The program's words of the tables and the legend in correct Portuguese, capitals too.
+    EXPECT_NE(text("PLANILHA DE CÁLCULO DA DRENAGEM (método racional + Manning)"), nullptr);
+    EXPECT_NE(text("CAIXAS E POÇOS"), nullptr);
+    bool well = false;
+    for (const kz::Entity& e : ed->doc.entities.items()) {
+        if (e.type != kz::EntText) continue;
+        well = well || e.text.find("POÇO DE VISITA") != std::string::npos;
+        for (const char* plain : {"POCO", "Poco", "CALCULO", "LANCAMENTO", "Lancamento", "JUNCAO", "Juncao"})
+            EXPECT_EQ(e.text.find(plain), std::string::npos) << e.text;
+    }
+    EXPECT_TRUE(well); // the material list's and the legend's wells
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
 
@@ -439,6 +450,29 @@ TEST_F(DrainageOutputs, MemorialWritesPdfAndCsv) {
 #endif
 }
 
+// The memorial's notes read as the command line's: the calculation's own words in correct
+// Portuguese, the reach's name as the user typed it, even one that reads like such a word.
+TEST_F(DrainageOutputs, MemorialNotesAreInCorrectPortugueseWithNamesAsTyped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "poppler is not reachable under Wine";
+#else
+    if (!kztest::haveTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
+    ed->doc.meta["DRN:T:" + std::to_string(a)] = "t=6;A=0;nm=Secao norte";
+    kztest::TempFolder folder;
+    const std::string pdf = folder / "rede.pdf";
+    line("DRENRELATORIO");
+    line(pdf);
+    const kztest::ToolRun text = kztest::runTool("pdftotext -layout '" + pdf + "' -");
+    ASSERT_EQ(text.status, 0);
+    for (const char* s : {"4. OBSERVAÇÕES", "Secao norte: sem vazão: informe a área de contribuição (DRENTRECHO).",
+                          "3. CAIXAS E POÇOS"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+    for (const char* s : {"Seção norte", "sem vazao", "POCOS"}) EXPECT_EQ(text.out.find(s), std::string::npos) << s;
+    // The sheet beside keeps the name as typed too.
+    EXPECT_NE(readAll(folder / "rede.csv").find("Secao norte;"), std::string::npos);
+#endif
+}
+
 TEST_F(DrainageOutputs, MemorialBadPaths) {
     kztest::TempFolder folder;
     // A folder that does not exist: the PDF is not written, nor the CSV.
@@ -475,9 +509,9 @@ TEST_F(DrainageOutputs, MemorialReplacesOnlyItsOwnSheet) {
     };
     const Case cases[] = {
         {"someone else's sheet", "Conta;Valor\n1;2\n", false,
-         "ja existia e foi mantida: nao e uma planilha deste memorial"},
-        {"read-only", "Conta;Valor\n1;2\n", true, "e somente leitura e foi mantida"},
-        {"a sheet of ours, read-only", nullptr, true, "e somente leitura e foi mantida"},
+         "ja existia e foi mantida: nao é uma planilha deste memorial"},
+        {"read-only", "Conta;Valor\n1;2\n", true, "é somente leitura e foi mantida"},
+        {"a sheet of ours, read-only", nullptr, true, "é somente leitura e foi mantida"},
         {"a folder", nullptr, false, "planilha .csv nao gravada: "},
     };
     int n = 0;

@@ -88,7 +88,7 @@ TEST_F(DrnCalc, RelativeDatum) {
     EXPECT_NEAR(labelled(net, "T-02").invertDown, 99.4, 1e-9);
     ASSERT_EQ(net.messages.size(), 1u);
     EXPECT_EQ(net.messages[0],
-              "Sem superficie de terreno nem cotas nos trechos: cotas de fundo relativas (inicio em "
+              "Sem superfície de terreno nem cotas nos trechos: cotas de fundo relativas (início em "
               "100,00).");
     expectPeer(net, "cota_relativa", "T-01");
     expectPeer(net, "cota_relativa", "T-02");
@@ -110,7 +110,7 @@ TEST_F(DrnCalc, TwoOutlets) {
     const DrnNetwork net = compute();
     ASSERT_EQ(net.messages.size(), 1u);
     EXPECT_EQ(net.messages[0],
-              "Aviso: um no tem mais de uma saida; a agua deve seguir por um trecho so para jusante "
+              "Aviso: um nó tem mais de uma saída; a água deve seguir por um trecho só para jusante "
               "(confira o sentido dos trechos).");
     for (const char* label : {"T-01", "T-02", "T-03"}) expectPeer(net, "duas_saidas", label);
 }
@@ -136,7 +136,7 @@ TEST_F(DrnCalc, PipeSizing) {
     EXPECT_EQ(big.resize, "TUBO D30 -> TUBO D200");
     EXPECT_FALSE(big.ok);
     bool insufficient = false;
-    for (const std::string& p : big.problems) insufficient = insufficient || p.rfind("secao insuficiente: Q ", 0) == 0;
+    for (const std::string& p : big.problems) insufficient = insufficient || p.rfind("seção insuficiente: Q ", 0) == 0;
     EXPECT_TRUE(insufficient);
 }
 
@@ -152,7 +152,7 @@ TEST_F(DrnCalc, OpenSectionsAndGutters) {
     EXPECT_DOUBLE_EQ(gutter.h, 0.15);
     EXPECT_TRUE(gutter.resize.empty());
     EXPECT_FALSE(gutter.ok);
-    EXPECT_EQ(gutter.problems.front(), "sarjeta nao comporta (largura 1,88 m): prever boca de lobo e passar para tubo");
+    EXPECT_EQ(gutter.problems.front(), "sarjeta não comporta (largura 1,88 m): prever boca de lobo e passar para tubo");
 }
 
 TEST_F(DrnCalc, AFlowAtCapacityIsAccepted) {
@@ -180,7 +180,7 @@ TEST_F(DrnCalc, ACycleIsAProblemOfItsReaches) {
     const DrnNetwork net = compute();
     ASSERT_EQ(net.messages.size(), 1u);
     EXPECT_EQ(net.messages[0],
-              "Aviso: ha trechos em ciclo (a agua voltaria ao mesmo ponto); confira o sentido dos "
+              "Aviso: há trechos em ciclo (a água voltaria ao mesmo ponto); confira o sentido dos "
               "trechos.");
     EXPECT_EQ(net.problemCount, 2);
     for (size_t i = 0; i < 2; ++i) {
@@ -190,7 +190,7 @@ TEST_F(DrnCalc, ACycleIsAProblemOfItsReaches) {
         EXPECT_EQ(r.flow, 0);
         ASSERT_EQ(r.problems.size(), 1u);
         EXPECT_EQ(r.problems[0],
-                  "fora do calculo: trecho em ciclo ou abaixo de um ciclo (confira o sentido dos "
+                  "fora do cálculo: trecho em ciclo ou abaixo de um ciclo (confira o sentido dos "
                   "trechos)");
     }
     EXPECT_EQ(net.reaches[2].label, "T-01");
@@ -210,8 +210,8 @@ TEST_F(DrnCalc, ValuesThatAreNotFiniteFailTheirReach) {
     EXPECT_TRUE(std::isnan(sum.flow));
     for (const DrnReach& r : net.reaches) {
         EXPECT_FALSE(r.ok) << r.label;
-        const std::string problem = "calculo sem valor finito (vazao, lamina ou velocidade): confira area, C, vazao "
-                                    "extra, dimensoes e cotas (DRENTRECHO)";
+        const std::string problem = "cálculo sem valor finito (vazão, lâmina ou velocidade): confira área, C, vazão "
+                                    "extra, dimensões e cotas (DRENTRECHO)";
         EXPECT_NE(std::find(r.problems.begin(), r.problems.end(), problem), r.problems.end()) << r.label;
     }
 }
@@ -222,7 +222,7 @@ TEST_F(DrnCalc, AReachWhoseEndsMeet) {
     const DrnNetwork net = compute();
     const DrnReach& r = net.reaches[0];
     const std::vector<std::string> expected = {
-        "trecho com as duas pontas no mesmo no", "sem vazao: informe a area de contribuicao (DRENTRECHO)",
+        "trecho com as duas pontas no mesmo nó", "sem vazão: informe a área de contribuição (DRENTRECHO)",
         "comprimento nulo", "declividade nula ou negativa (0,00%): confira o sentido ou as cotas"};
     EXPECT_EQ(r.problems, expected);
     EXPECT_FALSE(r.ok);
@@ -315,14 +315,14 @@ TEST_F(DrnCalc, ChecksOfSlopeVelocityCoverAndSpacing) {
     EXPECT_NEAR(pipe.slope, 0.005, 1e-12);
     ASSERT_EQ(pipe.problems.size(), 2u);
     EXPECT_LT(pipe.velocity, 0.6);
-    EXPECT_EQ(pipe.problems[0], "velocidade " + kz::fmtComma(pipe.velocity, 2) + " m/s abaixo da minima (deposicao)");
-    EXPECT_EQ(pipe.problems[1], "trecho de 120,0 m sem caixa (maximo 80 m): divida com DRENDIVIDIR");
+    EXPECT_EQ(pipe.problems[0], "velocidade " + kz::fmtComma(pipe.velocity, 2) + " m/s abaixo da mínima (deposição)");
+    EXPECT_EQ(pipe.problems[1], "trecho de 120,0 m sem caixa (máximo 80 m): divida com DRENDIVIDIR");
     EXPECT_TRUE(pipe.ok); // neither takes the reach out of service
     const DrnReach& steep = labelled(net, "T-02");
     EXPECT_FALSE(steep.ok);
     ASSERT_EQ(steep.problems.size(), 1u);
     EXPECT_EQ(steep.problems[0].substr(0, 11), "velocidade ");
-    EXPECT_NE(steep.problems[0].find("acima da maxima do revestimento (4,5 m/s)"), std::string::npos);
+    EXPECT_NE(steep.problems[0].find("acima da máxima do revestimento (4,5 m/s)"), std::string::npos);
 }
 
 } // namespace

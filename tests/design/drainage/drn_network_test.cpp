@@ -106,7 +106,7 @@ TEST_F(DrainageDoc, ClosedAndReversedReaches) {
     EXPECT_DOUBLE_EQ(r.length, 40);
     EXPECT_EQ(r.nodeUp, r.nodeDown);
     ASSERT_GE(r.problems.size(), 1u);
-    EXPECT_EQ(r.problems[0], "trecho com as duas pontas no mesmo no");
+    EXPECT_EQ(r.problems[0], "trecho com as duas pontas no mesmo nó");
     const kz::DrnReach& b = reachOf(net, back);
     EXPECT_EQ(b.points.front(), (kz::Vec3{140, 30, 3}));
     EXPECT_DOUBLE_EQ(b.length, 70);

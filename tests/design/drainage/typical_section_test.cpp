@@ -171,7 +171,7 @@ TEST_F(DrainageSections, WholeNetworkAndOneReach) {
 TEST_F(DrainageSections, PickAwayFromReaches) {
     line("DRENSECAO");
     click({300, 300});
-    EXPECT_EQ(ed->history.back(), "Isto nao e um trecho de drenagem.");
+    EXPECT_EQ(ed->history.back(), "Isto nao é um trecho de drenagem.");
     EXPECT_EQ(prompt(), "Selecione um trecho (Enter = todas as secoes e caixas usadas na rede)");
 }
 

@@ -26,7 +26,7 @@ struct AccentState {
 };
 
 TEST(Accents, WordTableIsWellFormed) {
-    ASSERT_EQ(kz::detail::kAccentWordCount, 408u);
+    ASSERT_EQ(kz::detail::kAccentWordCount, 410u);
     std::set<std::string> keys;
     int selfMapped = 0;
     for (size_t i = 0; i < kz::detail::kAccentWordCount; ++i) {

@@ -47,10 +47,10 @@ TEST_F(AreaTable, SubdivisionWithATract) {
     EXPECT_EQ(t.headers, (std::vector<std::string>{"Discrimina\xC3\xA7\xC3\xA3o", "Quant.", "\xC3\x81rea (m2)", "%"}));
     const Rows expected = {
         {"Lotes", "2", "400,00", "40,00 %"},
-        {"Sistema viario", "1", "200,00", "20,00 %"},
+        {"Sistema viário", "1", "200,00", "20,00 %"},
         {"Soma", "", "600,00", "60,00 %"},
         {"Gleba", "1", "1000,00", "100,00 %"},
-        {"Diferenca (gleba - soma)", "", "400,00", "40,00 %"},
+        {"Diferença (gleba - soma)", "", "400,00", "40,00 %"},
     };
     EXPECT_EQ(t.rows, expected);
     EXPECT_TRUE(printedSince(from, "ATENCAO: areas publicas (viario + verde + institucional) = 20,00 % da gleba, abaixo "
@@ -70,7 +70,7 @@ TEST_F(AreaTable, WithoutATractSharesAreOfTheSumAndTheMinimumIsTheDrawings) {
     answer({"QUADROAREAS", "0,0"});
     const Rows expected = {
         {"Lotes", "1", "200,00", "50,00 %"},
-        {"Area verde", "1", "100,00", "25,00 %"},
+        {"Área verde", "1", "100,00", "25,00 %"},
         {"APP", "1", "100,00", "25,00 %"},
         {"Soma", "", "400,00", "100,00 %"},
     };

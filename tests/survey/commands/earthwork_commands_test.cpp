@@ -244,8 +244,8 @@ TEST_F(EarthworkCommands, BrucknerDrawsTheCorridorDiagramAndTable) {
     const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
     for (const char* t : {"C1  V=100 m3  DMT=15 m", "C2  V=100 m3  DMT=5 m", "0+0", "1+0", "2+0",
                           "DIAGRAMA DE BRUCKNER - corredor COR-7 (fh 1.00, escala vertical 1 m = 14 m3)",
-                          "DISTRIBUI\xC3\x87\xC3\x83O DE TERRAPLENAGEM", "corte -> aterro (avante)", "aterro <- corte (re)", "1500",
-                          "Falta", "emprestimo", "corte 100.0 / aterro 200.0", "1+10.00"})
+                          "DISTRIBUI\xC3\x87\xC3\x83O DE TERRAPLENAGEM", "corte -> aterro (avante)", "aterro <- corte (ré)", "1500",
+                          "Falta", "empréstimo", "corte 100.0 / aterro 200.0", "1+10.00"})
         EXPECT_TRUE(has(t)) << t;
 }
 

@@ -236,7 +236,7 @@ TEST_F(FieldBookCommand, AClosedTraverseClosesFromEveryFormat) {
         EXPECT_FALSE(running());
         bool title = false, angular = false, linear = false;
         for (const std::string& l : since(from)) {
-            title = title || l.rfind("POLIGONAL fechada: 4 estacoes, 4 pontos irradiados", 0) == 0;
+            title = title || l.rfind("POLIGONAL fechada: 4 estações, 4 pontos irradiados", 0) == 0;
             angular = angular || l.rfind("Erro angular: ", 0) == 0;
             linear = linear || l.rfind("Erro linear: ", 0) == 0;
         }
@@ -342,7 +342,7 @@ TEST_F(FieldBookCommand, ABookOutsideItsToleranceDrawsOnlyWhenTheUserSaysSo) {
         EXPECT_TRUE(printedSince(from, "ATENCAO: fechamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta os limites "
                                        "conforme a classe da NBR 13133)."));
         bool verdict = false;
-        for (const std::string& l : since(from)) verdict = verdict || l.find("FORA DA TOLERANCIA") != std::string::npos;
+        for (const std::string& l : since(from)) verdict = verdict || l.find("FORA DA TOLERÂNCIA") != std::string::npos;
         EXPECT_TRUE(verdict);
         ASSERT_TRUE(running());
         EXPECT_EQ(prompt(), "Fechamento fora da tolerancia: criar os pontos e a poligonal mesmo assim? [Nao/Sim] <Nao>");

@@ -134,7 +134,7 @@ TEST_F(TraverseReport, OpenTraverseHasTheSingleUncheckedRow) {
     ASSERT_FALSE(pdf.empty());
     EXPECT_TRUE(has(pdf, kz::accentuate("Poligonal aberta: sem verificacao")));
     EXPECT_TRUE(has(pdf, kz::accentuate("Aberta (sem verificacao de fechamento)")));
-    EXPECT_TRUE(has(pdf, kz::accentuate("a poligonal atende as tolerancias")));
+    EXPECT_TRUE(has(pdf, kz::accentuate("a poligonal atende às tolerancias")));
     EXPECT_FALSE(has(pdf, "PONTOS IRRADIADOS"));
     EXPECT_TRUE(has(pdf, "SIRGAS 2000 / UTM fuso 23S"));
     EXPECT_TRUE(has(pdf, kz::accentuate("Transito")));
@@ -248,7 +248,13 @@ TEST_F(TraverseReport, PeerToolsReadTheReport) {
                           "PONTOS IRRADIADOS", "Conclusão: a poligonal NÃO atende",
                           "Responsável técnico", "poste", "Página 1"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
-    for (const char* s : {"RELATORIO", "Pagina", "Conclusao"}) EXPECT_EQ(text.out.find(s), std::string::npos) << s;
+    // The adjustment's own lines too: the program's words accented, figures as computed.
+    for (const char* s : {"POLIGONAL fechada: 4 estações, 2 pontos irradiados, perímetro", "precisão 1:",
+                          "Erro de nivelamento trigonométrico: 0.000 m (distribuído pela distância)",
+                          "FORA DA TOLERÂNCIA", "Compensação: Bowditch (proporcional às distâncias)"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+    for (const char* s : {"RELATORIO", "Pagina", "Conclusao", "estacoes", "trigonometrico", "TOLERANCIA", "Compensacao"})
+        EXPECT_EQ(text.out.find(s), std::string::npos) << s;
     for (const char* s : {"Imóvel / obra", "Proprietário", "SITIO SAO JOSE", "Joao da Conceicao"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s;
 #endif

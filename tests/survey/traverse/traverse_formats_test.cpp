@@ -92,9 +92,9 @@ struct Survey {
 
 constexpr Survey kSurveys[] = {
     // From A on R to the known B, whose sight of the known C closes the azimuths.
-    {"poligonal", 15, 4, 2, 5, 5, true, "POLIGONAL enquadrada: 5 estacoes, 5 pontos irradiados"},
+    {"poligonal", 15, 4, 2, 5, 5, true, "POLIGONAL enquadrada: 5 estações, 5 pontos irradiados"},
     // F1 on the outside R, through F2, F3 and F4, whose last sight goes back to F1.
-    {"fechada", 13, 2, 1, 4, 4, true, "POLIGONAL fechada: 4 estacoes, 4 pontos irradiados"},
+    {"fechada", 13, 2, 1, 4, 4, true, "POLIGONAL fechada: 4 estações, 4 pontos irradiados"},
 };
 
 TEST(TraverseFormats, SixFormatsGiveOneBookAndOneAdjustment) {
@@ -142,7 +142,7 @@ TEST(TraverseFormats, AnOpenTraverseStaysOpenInEveryFormat) {
     EXPECT_FALSE(want.angularTested || want.linearTested || want.heightTested);
     EXPECT_EQ(want.points.size(), 5u);
     EXPECT_EQ(want.radiated.size(), 6u); // one side shot a station, and B's sight of C
-    EXPECT_EQ(want.report.front().rfind("POLIGONAL aberta (sem verificacao): 5 estacoes, 6 pontos irradiados", 0), 0u)
+    EXPECT_EQ(want.report.front().rfind("POLIGONAL aberta (sem verificação): 5 estações, 6 pontos irradiados", 0), 0u)
         << want.report.front();
     // Uncorrected, the open traverse lands within centimetres of the tied one's stations.
     const kz::TraverseResult tied = kz::adjustTraverse(load("poligonal.csv"), kz::TraverseOptions{});

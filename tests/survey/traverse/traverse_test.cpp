@@ -67,7 +67,7 @@ TEST(Traverse, OneStationToAKnownPointIsTiedOnThatPoint) {
     EXPECT_TRUE(r.linearTested);
     EXPECT_FALSE(r.angularTested);
     EXPECT_NEAR(r.closureE, -0.01, 1e-12);
-    EXPECT_EQ(r.report[0], "POLIGONAL enquadrada: 2 estacoes, 0 pontos irradiados, perimetro 50.000 m");
+    EXPECT_EQ(r.report[0], "POLIGONAL enquadrada: 2 estações, 0 pontos irradiados, perímetro 50.000 m");
 }
 
 TEST(Traverse, TwoStationsAreNeverClosed) {
@@ -153,7 +153,7 @@ TEST(Traverse, OpenTraverseLastStationSights) {
     // B is oriented looking back at A (azimuth 270 at reading 0): reading 180 is east.
     EXPECT_NEAR(r.radiated[0].east, 110, 1e-9);
     EXPECT_NEAR(r.radiated[0].north, 0, 1e-9);
-    EXPECT_EQ(r.report[0], "POLIGONAL aberta (sem verificacao): 2 estacoes, 1 pontos irradiados, perimetro 100.000 m");
+    EXPECT_EQ(r.report[0], "POLIGONAL aberta (sem verificação): 2 estações, 1 pontos irradiados, perímetro 100.000 m");
 
     // Without a 'V' every sight but the backsight is a side shot, unless it aims at a traverse
     // station or a known point.
@@ -174,6 +174,21 @@ TEST(Traverse, OpenTraverseLastStationSights) {
     EXPECT_EQ(r.radiated[1].name, "P1");
 }
 
+// The warning's own words are in correct Portuguese; the stations it names are written as the
+// book gives them, even when a name reads like a word the program would accent.
+TEST(Traverse, TheBacksightWarningNamesStationsAsTheBookGivesThem) {
+    Book b;
+    b.pc("A", 0, 0).pc("R", 0, 100).pc("Estacao", 100, 0).pc("Area", 300, 0);
+    b.see("A", "R", 0, 100, 'R').see("A", "Estacao", 90, 100, 'V');
+    b.see("Estacao", "Area", 10, 200, 'R').see("Estacao", "C", 100, 50, 'V');
+    b.see("C", "Estacao", 0, 50, 'R');
+    const auto r = b.adjust();
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_GE(r.report.size(), 2u);
+    EXPECT_EQ(r.report[1], "Aviso: a ré da estação Estacao não é a estação anterior; orientada pelas coordenadas de "
+                           "Estacao e Area.");
+}
+
 TEST(Traverse, BacksightToAnotherKnownPointOrientsOnCoordinates) {
     // B backsights the known R2 due east of it, not A: its orientation comes from B and R2.
     Book b;
@@ -184,7 +199,7 @@ TEST(Traverse, BacksightToAnotherKnownPointOrientsOnCoordinates) {
     auto r = b.adjust();
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_GE(r.report.size(), 2u);
-    EXPECT_EQ(r.report[1], "Aviso: a re da estacao B nao e a estacao anterior; orientada pelas coordenadas de B e R2.");
+    EXPECT_EQ(r.report[1], "Aviso: a ré da estação B não é a estação anterior; orientada pelas coordenadas de B e R2.");
     // Reading 10 is east, so 100 is south and 190 west.
     const auto* c = pointNamed(r, "C");
     ASSERT_NE(c, nullptr);
@@ -203,7 +218,7 @@ TEST(Traverse, BacksightToAnotherKnownPointOrientsOnCoordinates) {
     r = u.adjust();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error,
-              "a re da estacao B (R2) nao e a estacao anterior e a estacao nao tem coordenadas para se orientar");
+              "a re da estacao B (R2) nao é a estacao anterior e a estacao nao tem coordenadas para se orientar");
 
     // A traverse that ends on a known station does not accept it either.
     Book t = b;
@@ -241,7 +256,7 @@ TEST(Traverse, ClosureWithoutErrorAndTransitFallback) {
     EXPECT_TRUE(result.linearOk);
     EXPECT_EQ(result.report[1],
               "Erro linear: fE 0.000  fN " + kz::formatFixed(result.closureN, 3) +
-                  "  total 0.000 m  precisao sem erro (minimo 1:1000000000000)  OK");
+                  "  total 0.000 m  precisão sem erro (mínimo 1:1000000000000)  OK");
 
     // All legs north-south: the transit rule has no easting sum and falls back to Bowditch.
     Book ns;
@@ -255,7 +270,7 @@ TEST(Traverse, ClosureWithoutErrorAndTransitFallback) {
     ASSERT_NE(pointNamed(result, "B"), nullptr);
     EXPECT_NEAR(pointNamed(result, "B")->east, 0.002, 1e-12);
     EXPECT_NEAR(pointNamed(result, "B")->north, 100.005, 1e-9);
-    EXPECT_EQ(result.report.back(), "Compensacao: metodo do transito");
+    EXPECT_EQ(result.report.back(), "Compensação: método do trânsito");
 }
 
 TEST(Traverse, HeightClosureWithAndWithoutTolerance) {
@@ -272,15 +287,15 @@ TEST(Traverse, HeightClosureWithAndWithoutTolerance) {
     EXPECT_TRUE(r.heightOk);
     EXPECT_NEAR(pointNamed(r, "B")->height, 101, 1e-9);
     EXPECT_EQ(r.report.back(),
-              "Erro de nivelamento trigonometrico: " + kz::formatFixed(r.heightError, 3) +
-                  " m (distribuido pela distancia)");
+              "Erro de nivelamento trigonométrico: " + kz::formatFixed(r.heightError, 3) +
+                  " m (distribuído pela distância)");
     o.trigK = 10; // 10 mm x sqrt(0.1 km) = 3.2 mm
     r = b.adjust(o);
     EXPECT_NEAR(r.heightTolerance, 0.01 * std::sqrt(r.perimeter / 1000), 1e-15);
     EXPECT_FALSE(r.heightOk);
     EXPECT_EQ(r.report.back(),
-              "Erro de nivelamento trigonometrico: -0.127 m  tolerancia 0.003  FORA DA TOLERANCIA "
-              "(distribuido pela distancia)");
+              "Erro de nivelamento trigonométrico: -0.127 m  tolerância 0.003  FORA DA TOLERÂNCIA "
+              "(distribuído pela distância)");
     o.useHeights = false;
     EXPECT_FALSE(b.adjust(o).heightTested);
 }
@@ -317,7 +332,7 @@ TEST(Traverse, AngularErrorIsWrappedAndReported) {
     ASSERT_TRUE(r.angularTested);
     EXPECT_NEAR(r.angularError, -dms(0, 0, 10), 1e-12);
     EXPECT_EQ(r.angleCount, 2);
-    EXPECT_EQ(r.report[1], "Erro angular: -0°00'10.0\" em 2 angulos; tolerancia 20\" x raiz(n) = 0°00'28.3\"  OK");
+    EXPECT_EQ(r.report[1], "Erro angular: -0°00'10.0\" em 2 ângulos; tolerância 20\" x raiz(n) = 0°00'28.3\"  OK");
     // Corrected by 5" per angle: the first leg turns by +5".
     EXPECT_NEAR(r.points[1].azimuth, deg(90) + dms(0, 0, 5), 1e-12);
 }
@@ -375,13 +390,13 @@ TEST(Traverse, ReportLinesInOrder) {
     const auto r = b.adjust();
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.report.size(), 5u);
-    EXPECT_EQ(r.report[0], "POLIGONAL enquadrada: 2 estacoes, 1 pontos irradiados, perimetro 100.000 m");
+    EXPECT_EQ(r.report[0], "POLIGONAL enquadrada: 2 estações, 1 pontos irradiados, perímetro 100.000 m");
     EXPECT_EQ(r.report[1].substr(0, 14), "Erro angular: ");
     EXPECT_EQ(r.report[2],
-              "Erro linear: fE -0.008  fN 0.000  total 0.008 m  precisao 1:" +
-                  kz::formatFixed(std::floor(r.precision), 0) + " (minimo 1:10000)  OK");
-    EXPECT_EQ(r.report[3], "Compensacao: Bowditch (proporcional as distancias)");
-    EXPECT_EQ(r.report[4], "Erro de nivelamento trigonometrico: 0.000 m (distribuido pela distancia)");
+              "Erro linear: fE -0.008  fN 0.000  total 0.008 m  precisão 1:" +
+                  kz::formatFixed(std::floor(r.precision), 0) + " (mínimo 1:10000)  OK");
+    EXPECT_EQ(r.report[3], "Compensação: Bowditch (proporcional às distâncias)");
+    EXPECT_EQ(r.report[4], "Erro de nivelamento trigonométrico: 0.000 m (distribuído pela distância)");
 }
 
 } // namespace

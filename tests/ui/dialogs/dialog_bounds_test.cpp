@@ -103,6 +103,45 @@ TEST_F(DialogBounds, LongNotesWrapInsideTheirRowOrEndInDots) {
         }
 }
 
+// Text widths of half the size per byte from size 12 up, and of a fifth below it: a screen font
+// whose smaller size is narrower than the larger size's width scaled.
+class NarrowSmallMetric : public NullPainter {
+public:
+    double textWidth(const std::string& t, double size) override {
+        return (size >= 12 ? 0.5 : 0.2) * size * double(t.size());
+    }
+};
+
+// NORMAS' note, too wide for its row at the row's size but not at the smaller one, is shown
+// whole in one smaller line: never one line at the larger size cut short in "...", as a real
+// screen font once showed it. A label too long for its room is shown the same way.
+TEST_F(DialogBounds, ANoteThatFitsSmallerIsShownWholeInOneLine) {
+    auto ed = panelEditor();
+    ed->windowWidth = 1366;
+    ed->windowHeight = 768;
+    openNormsDialog(*ed);
+    ASSERT_FALSE(ed->dialogs.empty());
+    Dialog& d = *ed->dialogs.back();
+    d.currentTab = 0;
+    std::string note;
+    for (const DialogField& f : d.fields)
+        if (f.kind == DialogField::kInfo && f.tab == 0 && note.empty()) note = f.value;
+    ASSERT_FALSE(note.empty());
+    NarrowSmallMetric metric;
+    RecPainter p(metric);
+    ed->drawDialogs(p);
+    std::vector<const RecPainter::Op*> shown;
+    for (const RecPainter::Op& op : p.ops())
+        if (op.kind == RecPainter::kText && op.text.rfind("Valores de", 0) == 0) shown.push_back(&op);
+    ASSERT_EQ(shown.size(), 1u);
+    // Too wide at the row's size for the room from where it starts to the dialog's edge.
+    ASSERT_GT(shown[0]->a + metric.textWidth(note, 12.5), d.x + d.width);
+    EXPECT_EQ(shown[0]->text, note);
+    EXPECT_LT(shown[0]->c, 12.5);
+    EXPECT_FALSE(endsWith(shown[0]->text, "...")) << shown[0]->text;
+    EXPECT_LE(shown[0]->a + metric.textWidth(shown[0]->text, shown[0]->c), d.x + d.width - 8 + 1e-9);
+}
+
 // With rows left below, the chevron sits in its own strip under the scrolled rows, never over a
 // field; scrolled to the end it is gone and the last row shows whole.
 TEST_F(DialogBounds, TheScrollChevronNeverCoversAField) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
+#include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/paint/recording_painter.h"
+#include "core/ui/toolspace/toolspace_actions.h"
 #include "core/ui/view3d/view_cube.h"
 #include "document/draw_test_support.h"
 
@@ -191,6 +194,58 @@ TEST_F(ViewCube, ZoomExtentsKeepsTheDrawingOffTheCube) {
             << c.b.x;
         if (c.scale > 0) EXPECT_NEAR(ed.viewScale, c.scale, 1e-9) << c.b.x;
         else EXPECT_LT(ed.viewScale, 0.92 * 1000 / 200) << c.b.x;
+    }
+}
+
+// Every other fit of a box into the view keeps off the cube as zoom extents does: a zoom window,
+// the Toolspace's zoom to an alignment, the tables' zoom to a row, the zoom to a box of the 3D
+// view's callers. A box the plain fit leaves clear of the cube (one point's) keeps the plain fit.
+TEST_F(ViewCube, EveryZoomToABoxKeepsItOffTheCube) {
+    Alignment axis;
+    axis.name = "EIXO";
+    axis.pis = {{0, 0}, {200, 100}};
+    ed.doc.alignments.push_back(axis);
+    CogoPoint p;
+    p.number = 1;
+    p.easting = 100;
+    p.northing = 50;
+    ed.doc.points.push_back(p);
+    // The table window on a tab, its first row chosen, zoomed to.
+    const auto tableZoom = [this](int32_t tab) {
+        ed.openTableWindow(tab);
+        ed.dialogs.back()->selected = 0;
+        ed.tableAction("tb:zoom");
+    };
+    const struct Case {
+        const char* what;
+        std::function<void()> zoom;
+        Box target; // what must be shown clear of the cube
+    } cases[] = {
+        {"window", [&] { ed.zoomWindow({0, 0}, {200, 100}); }, {0, 0, 200, 100}},
+        {"Toolspace", [&] { toolspaceAction(ed, "zal:0"); }, {0, 0, 200, 100}},
+        {"box", [&] { ed.zoomToBox(0, 0, 200, 100); }, {0, 0, 200, 100}},
+        {"alignments table", [&] { tableZoom(4); }, {0, 0, 200, 100}},
+        {"points table", [&] { tableZoom(0); }, {90, 40, 110, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed.viewCenter = {0, 0};
+        ed.viewScale = 1;
+        ed.hitRegions.clear();
+        c.zoom(); // no frame drew the cube: the plain fit
+        const double plain = ed.viewScale;
+        draw();
+        c.zoom();
+        ASSERT_TRUE(ed.dialogs.empty());
+        const Box cube = viewCubeBox(ed), area = ed.drawingArea();
+        Box shown;
+        shown.add(ed.worldToScreen({c.target.xmin, c.target.ymin}));
+        shown.add(ed.worldToScreen({c.target.xmax, c.target.ymax}));
+        EXPECT_FALSE(shown.intersects(cube));
+        EXPECT_TRUE(shown.xmin >= area.xmin && shown.xmax <= area.xmax && shown.ymin >= area.ymin &&
+                    shown.ymax <= area.ymax);
+        if (c.target.xmax - c.target.xmin > 100) EXPECT_LT(ed.viewScale, plain);
+        else EXPECT_DOUBLE_EQ(ed.viewScale, plain);
     }
 }
 

@@ -57,6 +57,37 @@ TEST(PanelText, ShortDescriptionsAreNeverCut) {
     EXPECT_EQ(shortenToWidth(m, "abcdefghij", 1000, 10, "...", 5, 4), "abcdefghij");
 }
 
+// A label wider than its room comes back inside it, the start of the label and then its marker,
+// whatever the step: a step shorter than the marker once made the label longer instead (the
+// right panel's "atalhos:" line ran past the screen's edge). A label that already ends in the
+// marker (the last line of a wrap) keeps one marker.
+TEST(PanelText, ALabelCutShortFitsItsRoomAndEndsInItsMarker) {
+    FixedMetric m; // 5 pixels per byte at size 10
+    const std::string shortcuts = "atalhos: DS DSETTINGS CONFIG OPCOES OPTIONS OP";
+    const struct Case {
+        std::string text, marker;
+        size_t step, minBytes;
+        double room;
+        const char* shown;
+    } cases[] = {
+        {shortcuts, "...", 1, 3, 157, "atalhos: DS DSETTINGS CONFIG..."},
+        {shortcuts, "..", 1, 2, 157, "atalhos: DS DSETTINGS CONFIG .."},
+        {shortcuts, "..", 2, 2, 157, "atalhos: DS DSETTINGS CONFIG.."},
+        {shortcuts, "...", 3, 3, 157, "atalhos: DS DSETTINGS CONFIG..."},
+        {shortcuts, "..", 4, 6, 157, "atalhos: DS DSETTINGS CONF.."},
+        {shortcuts, "...", 5, 4, 157, "atalhos: DS DSETTINGS CONF..."},
+        {"uma linha que continua...", "...", 1, 3, 80, "uma linha que..."},
+        {shortcuts, "...", 1, 3, 10, "..."},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = shortenToWidth(m, c.text, c.room, 10, c.marker, c.step, c.minBytes);
+        EXPECT_EQ(shown, c.shown) << c.step << " " << c.marker;
+        if (shown.size() > c.minBytes + 1) {
+            EXPECT_LE(m.textWidth(shown, 10), c.room) << shown;
+        }
+    }
+}
+
 // Whatever the text, room, step and marker, a shortened valid UTF-8 label stays valid UTF-8.
 TEST(PanelText, ShorteningNeverSplitsACharacter) {
     FixedMetric m;
