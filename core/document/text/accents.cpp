@@ -83,6 +83,16 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+// Whether the word at `at` follows "nao" and one blank. A lone "e" is "and" almost everywhere,
+// and so is left alone; after "nao" it can only be the verb ("nao e um numero": "não é").
+bool afterNegation(std::string_view t, size_t at) {
+    if (at < 4 || t[at - 1] != ' ') return false;
+    std::string word(t.substr(at - 4, 3));
+    for (char& c : word)
+        if (isUpper(c)) c = char(c - 'A' + 'a');
+    return word == "nao" && (at == 4 || !isLetter(t[at - 5])) && (at + 1 >= t.size() || !isLetter(t[at + 1]));
+}
+
 } // namespace
 
 std::string accentWord(std::string_view w) {
@@ -167,6 +177,7 @@ std::string accentuate(const std::string& t) {
             // The plural ending after a word in -ção: "seção(oes)" -> "seção(ões)".
             const bool pluralMark = i > 0 && t[i - 1] == '(' && e < n && t[e] == ')';
             if (bound) out += run;
+            else if (afterNegation(t, i) && (run == "e" || run == "E")) out += run == "e" ? "é" : "É";
             else if (pluralMark && run == "oes") out += "ões";
             else if (pluralMark && run == "OES") out += "ÕES";
             else out += accentWord(run);
