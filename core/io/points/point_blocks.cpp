@@ -4,6 +4,7 @@
 #include "core/io/files/utf8_path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -26,6 +27,11 @@ struct Piece {
     int64_t lines = 0;
     Rejections rejections; // line numbers counted from 1 within the piece
     bool longLine = false; // a line of kMaxLine bytes or more: left to the line-by-line read
+    // The piece's effect on the highest number h before it, h -> max(h + automatic, reach): each
+    // point without a number takes h + 1, each other one raises h to its number.
+    static constexpr int64_t kNoReach = std::numeric_limits<int64_t>::min() / 4;
+    int64_t automatic = 0;
+    int64_t reach = kNoReach;
 
     void read(std::string_view format, char separator, size_t keep) {
         points.clear();
@@ -33,6 +39,8 @@ struct Piece {
         rejections = Rejections{};
         rejections.keep = keep;
         longLine = false;
+        automatic = 0;
+        reach = kNoReach;
         LineScratch scratch;
         for (const char* at = begin; at < end; ++lines) {
             const char* nl = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
@@ -46,7 +54,15 @@ struct Piece {
             CogoPoint& p = points.emplace_back();
             bool dataLine = false;
             const LineKind kind = readLine(line, format, separator, scratch, p, dataLine);
-            if (kind == LineKind::Point) continue;
+            if (kind == LineKind::Point) {
+                if (p.number == 0) {
+                    ++automatic;
+                    ++reach;
+                } else {
+                    reach = std::max<int64_t>(reach, p.number);
+                }
+                continue;
+            }
             points.pop_back();
             if (kind == LineKind::Rejected) rejections.add(lines + 1, line, !(startsFile && lines == 0) || dataLine);
         }
@@ -129,37 +145,48 @@ bool readBlocks(const std::string& path, std::string_view format, int32_t highes
             const size_t count = std::max<size_t>(1, rangeCount(cut - start, kPieceBytes));
             cutPieces(text + start, text + cut, pieces, count);
             pieces[0].startsFile = lineNo == 1; // no line read yet
-            splitRanges(count, 1, [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k) pieces[k].read(format, separator, rejections.keep);
+            // Room for every line of the block, made by the calling thread while the others read
+            // pieces: growing the list touches its memory a first time, which costs about as much
+            // as reading the lines.
+            const size_t at = points.size();
+            const size_t lines = size_t(std::count(text + start, text + cut, '\n')) + (text[cut - 1] != '\n');
+            if (at + lines >= kMaxPoints) return giveUp();
+            std::atomic<size_t> nextPiece{0};
+            splitRanges(std::max<size_t>(1, rangeCount(count + 1, 1)), 1, [&](size_t from, size_t) {
+                if (from == 0) points.resize(at + lines);
+                for (size_t k; (k = nextPiece.fetch_add(1)) < count;) pieces[k].read(format, separator, rejections.keep);
             });
-            // Numbers in file order, then the pieces' points at their places in the list.
-            size_t total = 0;
+            // Where each piece's points go, and the highest number before each: automatic
+            // numbers are given in file order as the pieces' points are put in place.
+            std::vector<size_t> place(count + 1, at);
+            std::vector<int64_t> highestBefore(count);
+            int64_t h = highest;
             for (size_t k = 0; k < count; ++k) {
-                Piece& piece = pieces[k];
+                const Piece& piece = pieces[k];
                 if (piece.longLine) return giveUp();
-                for (CogoPoint& p : piece.points) {
-                    if (p.number == 0) {
-                        if (highest == std::numeric_limits<int32_t>::max()) return giveUp();
-                        p.number = highest + 1;
-                    }
-                    highest = std::max(highest, p.number);
-                }
                 for (const auto& [line, shown] : piece.rejections.named)
                     if (rejections.named.size() < rejections.keep) rejections.named.emplace_back(lineNo + line - 1, shown);
                 rejections.count += piece.rejections.count;
                 lineNo += piece.lines;
-                total += piece.points.size();
+                place[k + 1] = place[k] + piece.points.size();
+                highestBefore[k] = h;
+                h = std::max(h + piece.automatic, piece.reach);
             }
-            const size_t at = points.size();
-            if (at + total >= kMaxPoints) return giveUp();
-            points.resize(at + total);
-            std::vector<size_t> place(count + 1, at);
-            for (size_t k = 0; k < count; ++k) place[k + 1] = place[k] + pieces[k].points.size();
+            // A number past 32 bits to give: the line-by-line read looks for a free one.
+            if (h > std::numeric_limits<int32_t>::max()) return giveUp();
+            highest = static_cast<int32_t>(h);
             splitRanges(count, 1, [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k)
-                    std::move(pieces[k].points.begin(), pieces[k].points.end(),
-                              points.begin() + std::ptrdiff_t(place[k]));
+                for (size_t k = from; k < to; ++k) {
+                    int64_t hk = highestBefore[k];
+                    auto out = points.begin() + std::ptrdiff_t(place[k]);
+                    for (CogoPoint& p : pieces[k].points) {
+                        if (p.number == 0) p.number = static_cast<int32_t>(hk + 1);
+                        hk = std::max<int64_t>(hk, p.number);
+                        *out++ = std::move(p);
+                    }
+                }
             });
+            points.resize(place[count]); // the lines that gave no point
         }
         carried = end - cut;
         if (carried >= kMaxLine) return giveUp();

@@ -465,6 +465,7 @@ TEST_F(PointFileTest, BlocksReadSideBySideAsLineByLine) {
         else if (kind < 13) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;\xE1rvore\n", i, n, e, z); // Latin-1
         else if (kind < 15) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;\"Cerca; divisa\"\n", i, n, e, z);
         else if (kind < 16) std::snprintf(buf, sizeof buf, "0;%.3f;%.3f;%.3f;zero\n", n, e, z);
+        else if (kind < 18) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;alto\n", 400000 + 2 * i, n, e, z);
         else std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;TN\n", i, n, e, z);
         content += buf;
     }
