@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/document/text/text.h"
 #include "core/geometry/tin/delaunay.h"
 
@@ -200,8 +201,18 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
         old.sourceStamp = surfaceSourceStamp(old);
         return true;
     }
-    if (!s.build(s.breaklines, step, poll)) return false;
-    s.sourceStamp = surfaceSourceStamp(s);
+    // The stamp reads only the drawing and the surface's definition and options, which the build
+    // leaves alone: it is taken beside the build, which keeps the calling thread (it polls).
+    bool built = false;
+    uint64_t stamp = 0;
+    splitRanges(2, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (k == 0) built = s.build(s.breaklines, step, poll);
+            else stamp = surfaceSourceStamp(s);
+        }
+    });
+    if (!built) return false;
+    s.sourceStamp = stamp;
     continueChangeCount(s, old);
     old = std::move(s);
     return true;
@@ -217,9 +228,9 @@ int32_t Editor::refreshSurfaces() {
             s.sourceStamp = stamp;
             continue;
         }
-        rebuildSurface(s);
+        // Styled first: the rebuild draws the contours with the style's settings.
         doc.applySurfaceStyle(s);
-        s.buildContours();
+        rebuildSurface(s);
         ++count;
     }
     if (count > 0) {

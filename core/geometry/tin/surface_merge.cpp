@@ -90,6 +90,9 @@ public:
         const uint64_t h = mix(bx, by);
         return (words_[h & mask_] & bits(h)) == bits(h);
     }
+    // Asks for the word of block (bx, by) ahead of its use: the points come in no spatial order,
+    // so nearly every question is a cache miss.
+    void prefetch(int64_t bx, int64_t by) const { __builtin_prefetch(&words_[mix(bx, by) & mask_]); }
 
 private:
     static uint64_t mix(int64_t bx, int64_t by) {
@@ -198,13 +201,21 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     const std::unique_ptr<uint8_t[]> alone(new uint8_t[n]);
     {
         BlockBits occupied(n), shared(n);
+        constexpr size_t kAhead = 16;
         forChunks([&](size_t, size_t first, size_t last) {
-            for (size_t i = first; i < last; ++i)
+            for (size_t i = first; i < last; ++i) {
+                if (i + kAhead < last) occupied.prefetch(cells[2 * (i + kAhead)] >> 2, cells[2 * (i + kAhead) + 1] >> 2);
                 if (occupied.setShared(cells[2 * i] >> 2, cells[2 * i + 1] >> 2))
                     shared.setShared(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
+            }
         });
         forChunks([&](size_t, size_t first, size_t last) {
             for (size_t i = first; i < last; ++i) {
+                if (i + kAhead < last) {
+                    const int64_t ax = cells[2 * (i + kAhead)], ay = cells[2 * (i + kAhead) + 1];
+                    shared.prefetch(ax >> 2, ay >> 2);
+                    forNearBlocks(ax, ay, [&](int64_t bx, int64_t by) { occupied.prefetch(bx, by); });
+                }
                 const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
                 alone[i] = 1;
                 if (shared.test(cx >> 2, cy >> 2)) {
