@@ -152,7 +152,8 @@ bool readBlocks(const std::string& path, std::string_view format, int32_t highes
             const size_t lines = size_t(std::count(text + start, text + cut, '\n')) + (text[cut - 1] != '\n');
             if (at + lines >= kMaxPoints) return giveUp();
             std::atomic<size_t> nextPiece{0};
-            splitRanges(std::max<size_t>(1, rangeCount(count + 1, 1)), 1, [&](size_t from, size_t) {
+            const size_t threads = count > 1 ? std::max<size_t>(1, rangeCount(count + 1, 1)) : 1;
+            splitRanges(threads, 1, [&](size_t from, size_t) {
                 if (from == 0) points.resize(at + lines);
                 for (size_t k; (k = nextPiece.fetch_add(1)) < count;) pieces[k].read(format, separator, rejections.keep);
             });
