@@ -43,6 +43,7 @@ void BM_ImportPointsThenSurface(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * lines);
     state.counters["import_s"] = importS;
     state.counters["surface_s"] = surfaceS;
+    state.counters["pair_s"] = importS + surfaceS;
     // Ten million lines read and made a surface: the aim is 5 s for the pair.
     if (lines == 10000000) {
         state.counters["aim_s"] = 5.0;

@@ -76,7 +76,6 @@ int32_t buildSurface(Editor& e, const std::string& name) {
         e.print("Pontos insuficientes (minimo 3).");
         return kFinish;
     }
-    s.buildContours();
 
     e.pushUndo();
     std::vector<Surface>& list = e.doc.surfaces;

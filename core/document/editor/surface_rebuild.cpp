@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/document/text/text.h"
 #include "core/geometry/tin/delaunay.h"
 
@@ -137,12 +138,14 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
     if (!old.fromPoints) return false;
     Surface s = freshRecord(old);
 
-    // Source points through the filters; positions in the drawing's point list kept beside them.
+    // Source points through the filters; positions in the drawing's point list kept beside them
+    // when outliers are looked for (they name the points discarded).
     const PointGroup* group = surfaceSourceGroup(doc, s.pointGroup);
     std::vector<int32_t> position;
     // Sized once for every point: a large drawing's list is not copied over as it grows.
     s.vertices.reserve(doc.points.size());
-    position.reserve(doc.points.size());
+    const bool lookForOutliers = s.outlierK > 0;
+    if (lookForOutliers) position.reserve(doc.points.size());
     for (size_t i = 0; i < doc.points.size(); ++i) {
         const CogoPoint& p = doc.points[i];
         if (!inSource(group, p)) continue;
@@ -153,12 +156,12 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
             continue;
         }
         s.vertices.push_back({p.easting, p.northing, z});
-        position.push_back(int32_t(i));
+        if (lookForOutliers) position.push_back(int32_t(i));
     }
     // A group or the filters may keep few of them; the surface holds its vertices for long.
     if (s.vertices.capacity() > 2 * s.vertices.size()) s.vertices.shrink_to_fit();
 
-    if (s.outlierK > 0 && s.vertices.size() >= 8) {
+    if (lookForOutliers && s.vertices.size() >= 8) {
         std::vector<int32_t> outliers = elevationOutliers(s.vertices, s.outlierK, s.outlierMinDiff);
         if (!outliers.empty()) {
             std::vector<uint8_t> drop(s.vertices.size(), 0);
@@ -200,8 +203,18 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
         old.sourceStamp = surfaceSourceStamp(old);
         return true;
     }
-    if (!s.build(s.breaklines, step, poll)) return false;
-    s.sourceStamp = surfaceSourceStamp(s);
+    // The stamp reads only the drawing and the surface's definition and options, which the build
+    // leaves alone: it is taken beside the build, which keeps the calling thread (it polls).
+    bool built = false;
+    uint64_t stamp = 0;
+    splitRanges(2, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (k == 0) built = s.build(s.breaklines, step, poll);
+            else stamp = surfaceSourceStamp(s);
+        }
+    });
+    if (!built) return false;
+    s.sourceStamp = stamp;
     continueChangeCount(s, old);
     old = std::move(s);
     return true;
@@ -217,9 +230,9 @@ int32_t Editor::refreshSurfaces() {
             s.sourceStamp = stamp;
             continue;
         }
-        rebuildSurface(s);
+        // Styled first: the rebuild draws the contours with the style's settings.
         doc.applySurfaceStyle(s);
-        s.buildContours();
+        rebuildSurface(s);
         ++count;
     }
     if (count > 0) {

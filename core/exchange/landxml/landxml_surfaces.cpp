@@ -426,15 +426,16 @@ bool readSurfaces(ReadState& st) {
             st.skipped("superficie com menos de tres pontos ignorada", st.offsetOf(tag));
             return true;
         }
+        // Styled first: a build draws the contours with the style's settings.
+        st.doc.applySurfaceStyle(s);
         if (s.triangles.empty()) {
             const std::vector<std::vector<Vec3>> lines = s.breaklines;
             s.build(lines, 0);
         } else {
             s.vertexCount = uint32_t(s.vertices.size());
             s.buildBorder();
+            s.buildContours();
         }
-        st.doc.applySurfaceStyle(s);
-        s.buildContours();
         st.out.surfaces.push_back(std::move(s));
         return true;
     });

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 #include "core/geometry/base/split_ranges.h"
@@ -110,19 +111,24 @@ void buildGridIndex(Surface& s) {
 
     // Each triangle's block of cells, kept from the first pass for the cell passes (at most
     // 2001 cells per axis fit 16 bits); invalid triangles get an empty block. The first pass
-    // also counts the entries of every row, so that the rows can be shared out by work.
+    // also counts the entries of every row, so that the rows can be shared out by work. The
+    // blocks are left unset until that pass writes every one of them side by side: filling
+    // them first would touch their memory on one thread.
     struct Block {
         uint16_t c0, c1, r0, r1;
     };
     const size_t rows = static_cast<size_t>(gridRows);
-    std::vector<Block> blocks(count, Block{1, 0, 1, 0});
+    const std::unique_ptr<Block[]> blocks(new Block[count]);
     std::vector<size_t> rowStart(rows + 1, 0);
     std::mutex rowMutex;
     splitRanges(count, kTrianglesPerThread, [&](size_t first, size_t last) {
         std::vector<size_t> rowEntries(rows, 0);
         for (size_t t = first; t < last; ++t) {
             if (t + 16 < last) prefetchCorners(vertices, &triangles[3 * (t + 16)]);
-            if (!validTriangle(triangles, t, nv)) continue;
+            if (!validTriangle(triangles, t, nv)) {
+                blocks[t] = Block{1, 0, 1, 0};
+                continue;
+            }
             Box b;
             for (int k = 0; k < 3; ++k) b.add(vertices[triangles[3 * t + k]].xy());
             Block& k = blocks[t];

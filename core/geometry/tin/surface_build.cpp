@@ -68,10 +68,15 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     if (!manifold) neighbour = triangleNeighbours(triangles, vertices.size());
     borderFromNeighbours(*this, neighbour);
     std::vector<int32_t>().swap(neighbour);
-    buildGridIndex(*this);
-    if (stop(0.9)) return false;
-    buildContours();
-    return true;
+    // The grid index and the contours only read the finished mesh, each writing members of its
+    // own: they are made side by side.
+    splitRanges(2, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (k == 0) buildGridIndex(*this);
+            else buildContours();
+        }
+    });
+    return !stop(0.9);
 }
 
 } // namespace kz

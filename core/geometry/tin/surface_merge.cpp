@@ -90,6 +90,9 @@ public:
         const uint64_t h = mix(bx, by);
         return (words_[h & mask_] & bits(h)) == bits(h);
     }
+    // Asks for the word of block (bx, by) ahead of its use: the points come in no spatial order,
+    // so nearly every question is a cache miss.
+    void prefetch(int64_t bx, int64_t by) const { __builtin_prefetch(&words_[mix(bx, by) & mask_]); }
 
 private:
     static uint64_t mix(int64_t bx, int64_t by) {
@@ -182,14 +185,10 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     if (maxAbs > 0 && !(maxAbs * inv <= 4e18)) inv = 4e18 / maxAbs;
     if (!std::isfinite(inv)) inv = 4e18;
 
-    // Left unset until the passes side by side write them, so that each thread touches its own pages first.
-    const std::unique_ptr<int64_t[]> cells(new int64_t[2 * n]);
-    forChunks([&](size_t, size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) {
-            cells[2 * i] = cellNumber(vertices[i].x * inv);
-            cells[2 * i + 1] = cellNumber(vertices[i].y * inv);
-        }
-    });
+    // A point's cell is worked out again where it is needed: a table of them for millions of
+    // points costs more to fill, page in and give back than the few operations it saves.
+    const auto cellX = [&](size_t i) { return cellNumber(vertices[i].x * inv); };
+    const auto cellY = [&](size_t i) { return cellNumber(vertices[i].y * inv); };
     // Most points have no other point within the tolerance: they are kept and need not
     // enter the cell lists, which only ever serve to find matches. A point is alone when
     // no other point's block is near its cell: `occupied` holds every point's block,
@@ -198,14 +197,22 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     const std::unique_ptr<uint8_t[]> alone(new uint8_t[n]);
     {
         BlockBits occupied(n), shared(n);
+        constexpr size_t kAhead = 16;
         forChunks([&](size_t, size_t first, size_t last) {
-            for (size_t i = first; i < last; ++i)
-                if (occupied.setShared(cells[2 * i] >> 2, cells[2 * i + 1] >> 2))
-                    shared.setShared(cells[2 * i] >> 2, cells[2 * i + 1] >> 2);
+            for (size_t i = first; i < last; ++i) {
+                if (i + kAhead < last) occupied.prefetch(cellX(i + kAhead) >> 2, cellY(i + kAhead) >> 2);
+                const int64_t bx = cellX(i) >> 2, by = cellY(i) >> 2;
+                if (occupied.setShared(bx, by)) shared.setShared(bx, by);
+            }
         });
         forChunks([&](size_t, size_t first, size_t last) {
             for (size_t i = first; i < last; ++i) {
-                const int64_t cx = cells[2 * i], cy = cells[2 * i + 1];
+                if (i + kAhead < last) {
+                    const int64_t ax = cellX(i + kAhead), ay = cellY(i + kAhead);
+                    shared.prefetch(ax >> 2, ay >> 2);
+                    forNearBlocks(ax, ay, [&](int64_t bx, int64_t by) { occupied.prefetch(bx, by); });
+                }
+                const int64_t cx = cellX(i), cy = cellY(i);
                 alone[i] = 1;
                 if (shared.test(cx >> 2, cy >> 2)) {
                     alone[i] = 0;
@@ -247,7 +254,7 @@ int32_t mergeDuplicates(std::vector<Vec3>& vertices, std::vector<VertexPair>& ed
     for (size_t j = 0; j < busyCount; ++j) {
         const size_t i = static_cast<size_t>(busy[j]);
         const Vec3 p = vertices[i];
-        const int64_t icx = cells[2 * i], icy = cells[2 * i + 1];
+        const int64_t icx = cellX(i), icy = cellY(i);
         const uint64_t cx = static_cast<uint64_t>(icx), cy = static_cast<uint64_t>(icy);
         int32_t match = -1;
         if (near.test(icx >> 2, icy >> 2))

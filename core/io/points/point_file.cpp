@@ -4,12 +4,10 @@
 #include "core/document/model/point_numbers.h"
 #include "core/document/text/text.h"
 #include "core/document/text/number_text.h"
-#include "core/geometry/base/coordinate_range.h"
-#include "core/io/files/plain_decimal.h"
 #include "core/io/files/utf8_path.h"
+#include "core/io/points/point_lines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,11 +21,13 @@ namespace kz {
 
 namespace {
 
+using pointlines::columnNumber;
+using pointlines::kMaxLine;
+using pointlines::kSampleChars;
+using pointlines::splitColumns;
+
 constexpr size_t kChunk = size_t(1) << 20;
-// A longer "line" is no point record (a binary or damaged file); it is rejected, not buffered.
-constexpr size_t kMaxLine = size_t(1) << 20;
 constexpr size_t kDetectSamples = 5000;
-constexpr size_t kSampleChars = 60;
 // Detection reads a file of up to kDetectWhole bytes whole; of a larger one its first kDetectHead
 // bytes and kDetectWindows windows of kDetectWindow bytes spread evenly over the rest, which tell
 // the columns apart as well as the whole file does while costing a fixed time.
@@ -35,66 +35,6 @@ constexpr size_t kDetectWhole = size_t(4) << 20;
 constexpr size_t kDetectHead = size_t(2) << 20;
 constexpr size_t kDetectWindows = 16;
 constexpr size_t kDetectWindow = size_t(64) << 10;
-
-constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool isColumnTrim(char c) { return c == ' ' || c == '\t' || c == '"'; }
-
-std::string_view trimColumn(std::string_view c) {
-    while (!c.empty() && isColumnTrim(c.front())) c.remove_prefix(1);
-    while (!c.empty() && isColumnTrim(c.back())) c.remove_suffix(1);
-    return c;
-}
-
-bool fullColumnNumber(std::string_view c, double& value);
-
-// pointColumnNumber, its common case ([-]digits[,digits]) here where it can be inlined.
-[[gnu::always_inline]] inline bool columnNumber(std::string_view c, double& value) {
-    if (!c.empty() && c.front() != '+') {
-        const char* const end = c.data() + c.size();
-        double plain;
-        if (plainDecimalPrefix(c.data(), end, true, plain) == end) {
-            value = plain;
-            return true;
-        }
-    }
-    return fullColumnNumber(c, value);
-}
-
-// How many of the first five columns are numbers when the line is cut at `sep` (' ': blank runs).
-int leadingNumbers(std::string_view line, char sep) {
-    int numbers = 0, columns = 0;
-    size_t i = 0;
-    const size_t n = line.size();
-    while (i <= n && columns < 5) {
-        if (sep == ' ') {
-            while (i < n && isBlank(line[i])) ++i;
-            if (i >= n) break;
-        }
-        size_t e = i;
-        while (e < n && (sep == ' ' ? !isBlank(line[e]) : line[e] != sep)) ++e;
-        double v;
-        if (columnNumber(trimColumn(line.substr(i, e - i)), v)) ++numbers;
-        ++columns;
-        i = e + 1;
-    }
-    return numbers;
-}
-
-char chooseSeparator(std::string_view line) {
-    if (line.find(';') != std::string_view::npos) return ';';
-    if (line.find('\t') != std::string_view::npos) return '\t';
-    const auto commas = std::count(line.begin(), line.end(), ',');
-    if (commas >= 3) {
-        // "1 7412345,678 312456,789 812,345" has three commas too: they are decimal commas when
-        // blank columns read more numbers than comma columns do.
-        if (line.find(' ') != std::string_view::npos && leadingNumbers(line, ' ') > leadingNumbers(line, ','))
-            return ' ';
-        return ',';
-    }
-    // "x,y,z" (two commas, no blank): split at blanks it would be one column and never a point.
-    if (commas == 2 && line.find_first_of(" \t") == std::string_view::npos) return ',';
-    return ' ';
-}
 
 // Reads a file line by line in large blocks; lines are views valid until the next call.
 class LineSource {
@@ -264,120 +204,6 @@ private:
     size_t pos_ = 0;
 };
 
-// Texts read from files become valid UTF-8 (old exports are Latin-1).
-std::string textOf(std::string_view s) { return ensureUtf8(s); }
-
-// The same into a text kept, reusing its storage: a well-formed text is copied once.
-void assignText(std::string& to, std::string_view s) {
-    if (isWellFormedUtf8(s)) to.assign(s);
-    else to = ensureUtf8(s);
-}
-
-// The first `count` characters of a UTF-8 text.
-std::string firstChars(const std::string& s, size_t count) {
-    size_t i = 0, chars = 0;
-    while (i < s.size() && chars < count) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-        ++chars;
-    }
-    return s.substr(0, i);
-}
-
-// Columns of one line as views of the line or of `scratch` (quoted columns with "" escapes);
-// scratch is reserved to the line's length first, so the views stay valid.
-void splitColumns(std::string_view line, char& separator, std::vector<std::string_view>& columns,
-                  std::string& scratch) {
-    columns.clear();
-    scratch.clear();
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (separator == 0) separator = chooseSeparator(line);
-    const size_t n = line.size();
-    if (separator == ' ') {
-        size_t i = 0;
-        while (true) {
-            while (i < n && isBlank(line[i])) ++i;
-            if (i >= n) break;
-            size_t e = i;
-            while (e < n && !isBlank(line[e])) ++e;
-            const std::string_view c = trimColumn(line.substr(i, e - i));
-            // A column of quotes alone trims to nothing; blank separation makes no empty column.
-            if (!c.empty()) columns.push_back(c);
-            i = e;
-        }
-        return;
-    }
-    const char sep = separator;
-    {
-        // One pass while the line holds no quote: every separator ends a column, as below.
-        size_t start = 0, k = 0;
-        for (; k < n; ++k) {
-            const char ch = line[k];
-            if (ch == sep) {
-                columns.push_back(trimColumn(line.substr(start, k - start)));
-                start = k + 1;
-            } else if (ch == '"') {
-                break;
-            }
-        }
-        if (k == n) {
-            columns.push_back(trimColumn(line.substr(start)));
-            return;
-        }
-        columns.clear(); // a quote: the columns are made again below
-    }
-    scratch.reserve(n);
-    const auto blank = [sep](char c) { return c != sep && isBlank(c); };
-    size_t i = 0;
-    while (true) {
-        // A quoted column ("Poste; luz", "Muro ""novo""") keeps its separators and quotes.
-        size_t q = i;
-        while (q < n && blank(line[q])) ++q;
-        if (q < n && line[q] == '"') {
-            size_t k = q + 1;
-            bool escaped = false, closed = false;
-            while (k < n) {
-                if (line[k] == '"') {
-                    if (k + 1 < n && line[k + 1] == '"') {
-                        escaped = true;
-                        k += 2;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                ++k;
-            }
-            size_t after = k + 1;
-            while (closed && after < n && blank(line[after])) ++after;
-            if (closed && (after == n || line[after] == sep)) {
-                std::string_view inner = line.substr(q + 1, k - q - 1);
-                if (escaped) {
-                    const size_t at = scratch.size();
-                    for (size_t j = 0; j < inner.size(); ++j) {
-                        scratch += inner[j];
-                        if (inner[j] == '"') ++j; // "" stands for one quote
-                    }
-                    inner = std::string_view(scratch).substr(at);
-                }
-                while (!inner.empty() && isBlank(inner.front())) inner.remove_prefix(1);
-                while (!inner.empty() && isBlank(inner.back())) inner.remove_suffix(1);
-                columns.push_back(inner);
-                if (after == n) break;
-                i = after + 1;
-                continue;
-            }
-        }
-        // Otherwise every separator ends a column (an unclosed quote is trimmed like a blank).
-        const size_t e = line.find(sep, i);
-        if (e == std::string_view::npos) {
-            columns.push_back(trimColumn(line.substr(i)));
-            break;
-        }
-        columns.push_back(trimColumn(line.substr(i, e - i)));
-        i = e + 1;
-    }
-}
 
 struct Detection {
     std::string format = "PNEZD";
@@ -467,68 +293,6 @@ Detection detectFrom(Lines& src) {
     return d;
 }
 
-// Walks the format letters and the columns together; false when the line does not fit.
-// badNumber is set when the columns fit but the point number does not fit 32 bits: such a
-// line is a data line, never a header.
-// `joined` is scratch for a description of several columns.
-bool parsePointLine(std::string_view format, const std::vector<std::string_view>& cols, CogoPoint& p, bool& numbered,
-                    bool& badNumber, std::string& joined) {
-    numbered = false;
-    badNumber = false;
-    for (size_t k = 0; k < format.size(); ++k) {
-        const char letter = format[k];
-        if (k >= cols.size()) return letter == 'D';
-        const std::string_view c = cols[k];
-        double v = 0;
-        switch (letter) {
-        case 'P':
-            if (columnNumber(c, v)) {
-                const double t = std::trunc(v);
-                // A number beyond 32 bits is an error of this line, never a wrapped value.
-                if (t < double(std::numeric_limits<int32_t>::min()) ||
-                    t > double(std::numeric_limits<int32_t>::max())) {
-                    badNumber = true; // the other columns are still read, to tell data from a header
-                    p.number = 0;
-                } else {
-                    p.number = static_cast<int32_t>(t);
-                }
-                numbered = p.number != 0;
-            } else {
-                p.number = 0;
-                numbered = false;
-                assignText(p.description, c);
-            }
-            break;
-        case 'E':
-        case 'N':
-        case 'Z':
-            // A coordinate beyond the program's range is damage, not a point.
-            if (!columnNumber(c, v) || !inCoordinateRange(v)) return false;
-            (letter == 'E' ? p.easting : letter == 'N' ? p.northing : p.elevation) = v;
-            break;
-        case 'D': {
-            // The last columns joined by blanks; one column (the common case) is taken as it is.
-            std::string_view kept = c;
-            if (k + 1 < cols.size()) {
-                joined.clear();
-                for (size_t j = k; j < cols.size(); ++j) {
-                    if (j > k) joined += ' ';
-                    joined += cols[j];
-                }
-                kept = joined;
-            }
-            // Empty trailing columns ("desc;;;" from spreadsheets) leave no trailing spaces.
-            while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
-            while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
-            assignText(p.description, kept);
-            return k + 1 == format.size() || format[k + 1] == 'D';
-        }
-        default: break;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<std::string> splitPointLine(std::string_view line, char& separator) {
@@ -538,42 +302,6 @@ std::vector<std::string> splitPointLine(std::string_view line, char& separator) 
     return std::vector<std::string>(views.begin(), views.end());
 }
 
-namespace {
-
-// pointColumnNumber of any column: a leading "+", an exponent, a long mantissa, an empty column.
-[[gnu::noinline]] bool fullColumnNumber(std::string_view c, double& value) {
-    if (c.empty()) return false;
-    // The C conversion accepts a leading "+"; from_chars does not.
-    if (c.front() == '+') {
-        c.remove_prefix(1);
-        if (c.empty() || c.front() == '+' || c.front() == '-') return false;
-    }
-    const char* const end = c.data() + c.size();
-    double plain = 0;
-    if (plainDecimalPrefix(c.data(), end, true, plain) == end) {
-        value = plain;
-        return true;
-    }
-    char small[64];
-    std::string big;
-    char* text = small;
-    if (c.size() > sizeof small) {
-        big.assign(c);
-        text = big.data();
-    } else {
-        std::memcpy(small, c.data(), c.size());
-    }
-    for (size_t i = 0; i < c.size(); ++i)
-        if (text[i] == ',') text[i] = '.'; // decimal comma, only where a number is read
-    double v = 0;
-    const auto r = std::from_chars(text, text + c.size(), v, std::chars_format::general);
-    // Infinity, NaN and out-of-range texts are no coordinates.
-    if (r.ec != std::errc() || r.ptr != text + c.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
-} // namespace
 
 bool pointColumnNumber(std::string_view c, double& value) { return columnNumber(c, value); }
 
@@ -591,6 +319,50 @@ int32_t readPointFile(const std::string& path, const std::string& format, std::v
 }
 
 namespace {
+
+// The read a line at a time, for files the side-by-side read leaves to it; lineNo follows the
+// line read.
+void readLineByLine(LineSource& src, std::string_view format,
+                    const std::vector<CogoPoint>& numberAfter, std::vector<CogoPoint>& points,
+                    pointlines::Rejections& rejections, int64_t& lineNo) {
+    constexpr int64_t kMaxNumber = std::numeric_limits<int32_t>::max();
+    PointNumbers numbers(numberAfter);
+    lineNo = 1;
+    char sep = 0;
+    pointlines::LineScratch scratch;
+    std::string_view line;
+    bool overlong;
+    CogoPoint spare; // read into when the list is full
+    for (; src.next(line, overlong); ++lineNo) {
+        bool ok = false;
+        bool dataLine = false; // fits the format, refused only for its point number
+        // Read in place at the end of the list, dropped again when the line is no point.
+        const bool room = points.size() < size_t(kMaxNumber);
+        if (!room) spare = CogoPoint{};
+        CogoPoint& p = room ? points.emplace_back() : spare;
+        if (!overlong) {
+            const pointlines::LineKind kind = pointlines::readLine(line, format, sep, scratch, p, dataLine);
+            if (kind == pointlines::LineKind::Blank) {
+                if (room) points.pop_back();
+                continue;
+            }
+            ok = kind == pointlines::LineKind::Point;
+            if (ok && p.number == 0) {
+                p.number = numbers.next();
+                if (p.number == 0) ok = false; // no 32-bit number left to give
+            }
+        }
+        if (!ok) {
+            if (room) points.pop_back();
+            // A first line that does not fit the format is taken for a header and shown
+            // only with other rejections; one that fits is data and reported like any.
+            rejections.add(lineNo, line, lineNo != 1 || dataLine);
+            continue;
+        }
+        if (!room) break;
+        numbers.add(p.number);
+    }
+}
 
 // readPointFile without its guard against running out of memory; lineNo follows the line read.
 int32_t readPoints(const std::string& path, const std::string& formatIn, std::vector<CogoPoint>& points,
@@ -616,9 +388,7 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         else format = "PNEZD";
     }
 
-    constexpr int64_t kMaxNumber = std::numeric_limits<int32_t>::max();
-    PointNumbers numbers(options.numberAfter ? *options.numberAfter : points);
-
+    const std::vector<CogoPoint>& numberAfter = options.numberAfter ? *options.numberAfter : points;
     const size_t before = points.size();
     // Room for the points the file seems to hold, so the list is not copied as it grows; an
     // estimate the memory cannot hold is left to the growth.
@@ -627,58 +397,19 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    int64_t rejected = 0;
-    std::string sample;
+    // The lines named in the warning and in the caller's list: as many as the list has room for.
+    pointlines::Rejections rejections;
+    const size_t listRoom = options.skippedLines && options.skippedLines->size() < options.maxSkippedLines
+        ? options.maxSkippedLines - options.skippedLines->size()
+        : 0;
+    rejections.keep = std::max<size_t>(1, listRoom);
     lineNo = 1;
     try {
-        char sep = 0;
-        std::vector<std::string_view> cols;
-        std::string scratch, joined;
-        std::string_view line;
-        bool overlong;
-        CogoPoint spare; // read into when the list is full
-        for (; src.next(line, overlong); ++lineNo) {
-            bool ok = false;
-            bool numbered = false;
-            bool dataLine = false; // fits the format, refused only for its point number
-            // Read in place at the end of the list, dropped again when the line is no point.
-            const bool room = points.size() < size_t(kMaxNumber);
-            if (!room) spare = CogoPoint{};
-            CogoPoint& p = room ? points.emplace_back() : spare;
-            if (!overlong) {
-                splitColumns(line, sep, cols, scratch);
-                if (cols.size() < 2) {
-                    if (room) points.pop_back();
-                    continue;
-                }
-                bool badNumber = false;
-                ok = parsePointLine(format, cols, p, numbered, badNumber, joined);
-                dataLine = ok;
-                if (badNumber) ok = false;
-                if (ok && !numbered) {
-                    p.number = numbers.next();
-                    if (p.number == 0) ok = false; // no 32-bit number left to give
-                }
-            }
-            if (!ok) {
-                if (room) points.pop_back();
-                ++rejected;
-                // A first line that does not fit the format is taken for a header and shown
-                // only with other rejections; one that fits is data and reported like any.
-                const bool listMore = options.skippedLines && options.skippedLines->size() < options.maxSkippedLines;
-                if ((sample.empty() || listMore) && (lineNo != 1 || dataLine)) {
-                    std::string_view shown = line;
-                    if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
-                    std::string text =
-                        "linha " + std::to_string(lineNo) + ": " + firstChars(textOf(shown), kSampleChars);
-                    if (listMore) options.skippedLines->push_back(text);
-                    if (sample.empty()) sample = std::move(text);
-                }
-                continue;
-            }
-            if (!room) break;
-            numbers.add(p.number);
-        }
+        // Automatic numbers follow the highest number in use (numbers below 1 never lower it).
+        int32_t highest = 0;
+        for (const CogoPoint& p : numberAfter) highest = std::max(highest, p.number);
+        if (!pointlines::readBlocks(path, format, highest, points, rejections, lineNo))
+            readLineByLine(src, format, numberAfter, points, rejections, lineNo);
         // An estimate far above what the file held gives its room back.
         if (points.capacity() - points.size() > points.size() / 2 + 4096) points.shrink_to_fit();
     } catch (...) {
@@ -686,6 +417,14 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         throw;
     }
 
+    std::string sample;
+    for (size_t i = 0; i < rejections.named.size(); ++i) {
+        const auto& [number, shown] = rejections.named[i];
+        std::string text = "linha " + std::to_string(number) + ": " + shown;
+        if (i < listRoom) options.skippedLines->push_back(text);
+        if (i == 0) sample = std::move(text);
+    }
+    const int64_t rejected = rejections.count;
     const size_t added = points.size() - before;
     if (options.skippedCount) *options.skippedCount = rejected;
     if (added == 0) {

@@ -109,7 +109,6 @@ bool Editor::buildPointSurface(const std::string& name, std::vector<Vec3> points
         print(kSurfaceCancelledText);
         return false;
     }
-    s.buildContours();
     out = std::move(s);
     return true;
 }

@@ -164,18 +164,20 @@ void confirm(Editor& e, Dialog& d, int32_t index) {
     // triangulation option changed, and keeps its breaklines; the point filters act on COGO points.
     const bool rebuild = s.fromPoints ? triangulationDiffers(before, after) || filtersDiffer(before, after)
                                       : triangulationDiffers(before, after);
+    // Styled first: a rebuild draws the contours with the style's settings; without one only the
+    // contours follow the style.
     e.doc.applySurfaceStyle(s);
     if (rebuild) {
         if (s.fromPoints) e.rebuildSurface(s);
         else s.build(s.breaklines, 0.0);
-        e.doc.applySurfaceStyle(s);
         std::string msg = "Triangulacao recalculada: " + std::to_string(s.triangles.size() / 3) + " triangulos";
         if (s.outliersDiscarded != 0)
             msg += ", " + std::to_string(s.outliersDiscarded) + " pontos discrepantes descartados";
         if (s.excludedByFilters != 0) msg += ", " + std::to_string(s.excludedByFilters) + " excluidos pelos filtros";
         e.print(msg + ".");
+    } else {
+        s.buildContours();
     }
-    s.buildContours();
     e.markChanged(Change::Shown);
     e.print("Superficie " + s.name + " - estilo " + s.styleName + ".");
 }

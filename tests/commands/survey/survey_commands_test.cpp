@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -6,7 +8,10 @@
 #include <vector>
 
 #include "core/commands/survey/survey_commands.h"
+#include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/surface.h"
 #include "tests/commands/command_session.h"
 #include "support/temp_folder.h"
 
@@ -106,6 +111,74 @@ TEST_F(Survey, ImportReportsEachSkippedLineAndGoesOn) {
     ASSERT_EQ(ed->doc.points.size(), 3u);
     EXPECT_EQ(ed->doc.points[1].number, 41);
     EXPECT_EQ(ed->doc.points[2].number, 42);
+}
+
+// IMPPONTOS and SUPERFICIE on a file of two read blocks give the same points, warning, triangles
+// and contours on one thread as on eight, and the contours the command leaves are those a fresh
+// pass makes with the surface's style.
+TEST(SurveyThreads, ImportAndSurfaceAreTheSameOnOneThreadAsOnMany) {
+    std::string text;
+    char buf[128];
+    uint32_t r = 12345;
+    auto next = [&] { return r = r * 1664525u + 1013904223u; };
+    for (int i = 1; i <= 250000; ++i) {
+        const double n = 7412000 + (next() >> 8) % 500000 / 1000.0, e = 312000 + (next() >> 8) % 500000 / 1000.0;
+        const double z = 800 + 20 * std::sin(e / 37.0) * std::cos(n / 29.0);
+        if (i % 61001 == 0) std::snprintf(buf, sizeof buf, "%d;%.3f;x%.3f;%.3f;ruim\n", i, n, e, z);
+        else std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;TN\n", i, n, e, z);
+        text += buf;
+    }
+    const TempFile file("campo.txt", text);
+    struct Result {
+        std::vector<kz::CogoPoint> points;
+        std::vector<std::string> history;
+        kz::Surface surface;
+    };
+    const auto run = [&](unsigned threads) {
+        const unsigned saved = kz::maxWorkThreads();
+        kz::maxWorkThreads() = threads;
+        kz::Editor ed;
+        for (const char* typed : {"-IMPPONTOS", file.path.c_str(), "PNEZD", "SUPERFICIE", "", "", ""}) {
+            ed.commandText = typed;
+            ed.enterLine();
+        }
+        kz::maxWorkThreads() = saved;
+        Result out;
+        out.points = ed.doc.points;
+        out.history.assign(ed.history.begin(), ed.history.end());
+        if (!ed.doc.surfaces.empty()) out.surface = ed.doc.surfaces.front();
+        return out;
+    };
+    const Result one = run(1), many = run(8);
+    ASSERT_EQ(one.points.size(), 250000u - 4);
+    ASSERT_EQ(many.points.size(), one.points.size());
+    for (size_t i = 0; i < one.points.size(); ++i) {
+        const kz::CogoPoint &a = one.points[i], &b = many.points[i];
+        ASSERT_TRUE(a.number == b.number && a.easting == b.easting && a.northing == b.northing &&
+                    a.elevation == b.elevation && a.description == b.description && a.id == b.id)
+            << i;
+    }
+    EXPECT_EQ(one.history, many.history);
+    bool warned = false;
+    for (const std::string& l : one.history) warned = warned || l.find("(primeira: linha 61001: ") != std::string::npos;
+    EXPECT_TRUE(warned);
+    ASSERT_GT(one.surface.triangles.size(), 3 * 400000u);
+    EXPECT_TRUE(one.surface.triangles == many.surface.triangles);
+    ASSERT_GT(one.surface.contours.size(), 100u);
+    const auto same = [](const std::vector<kz::Contour>& a, const std::vector<kz::Contour>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].level != b[i].level || a[i].major != b[i].major || a[i].points.size() != b[i].points.size() ||
+                !std::equal(a[i].points.begin(), a[i].points.end(), b[i].points.begin(),
+                            [](kz::Vec2 p, kz::Vec2 q) { return p.x == q.x && p.y == q.y; }))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(one.surface.contours, many.surface.contours));
+    kz::Surface fresh = many.surface;
+    fresh.buildContours();
+    EXPECT_TRUE(same(fresh.contours, many.surface.contours));
+    EXPECT_EQ(fresh.contourLabels.size(), many.surface.contourLabels.size());
 }
 
 TEST_F(Survey, CogoPointsNumberAfterTheHighest) {

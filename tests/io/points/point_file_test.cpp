@@ -13,6 +13,8 @@
 #include <vector>
 #include "support/temp_folder.h"
 
+#include "core/geometry/base/split_ranges.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -437,6 +439,86 @@ TEST_F(PointFileTest, LongFilesAcrossReadBlocks) {
     EXPECT_EQ(msg, "antes");
     for (int i = 0; i < 60000; ++i) ASSERT_EQ(pts[size_t(i)].number, i + 1);
     EXPECT_EQ(pts.back().description, "descricao 60000");
+}
+
+// Blocks of a file read side by side give what the file read line by line gives: the same points
+// with the same numbers, and the same lines named first, on any number of threads. A line of a
+// megabyte at the end of a copy sends that copy through the line-by-line read, the reference.
+TEST_F(PointFileTest, BlocksReadSideBySideAsLineByLine) {
+    std::mt19937 rng(7);
+    std::string content = "PONTO;NORTE;ESTE;COTA;DESC\r\n"; // a heading: not named
+    char buf[160];
+    // About 11 MB: two read blocks, each cut into pieces at line ends.
+    for (int i = 1; i <= 260000; ++i) {
+        // Rare lines that do not fit, so that those named lie all over the file; the other kinds
+        // are common.
+        const unsigned bad = rng() % 100000, kind = rng() % 1000;
+        const double n = 7412000 + (rng() % 1000000) / 1000.0, e = 312000 + (rng() % 1000000) / 1000.0;
+        const double z = 800 + (rng() % 100000) / 1000.0;
+        if (bad < 2) std::snprintf(buf, sizeof buf, "%d;74x%.3f;%.3f;%.3f;ruim\n", i, n, e, z); // damaged
+        else if (bad < 3) std::snprintf(buf, sizeof buf, "99999999999;%.3f;%.3f;%.3f;longo\n", n, e, z);
+        else if (bad < 4) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f\n", i, n, e); // no elevation
+        else if (kind < 3) std::snprintf(buf, sizeof buf, "\n");
+        else if (kind < 7) std::snprintf(buf, sizeof buf, ";%.3f;%.3f;%.3f;sem numero\n", n, e, z);
+        else if (kind < 9) std::snprintf(buf, sizeof buf, "A-%d;%.3f;%.3f;%.3f\n", i, n, e, z); // a name
+        else if (kind < 11) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;CRLF\r\n", i, n, e, z);
+        else if (kind < 13) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;\xE1rvore\n", i, n, e, z); // Latin-1
+        else if (kind < 15) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;\"Cerca; divisa\"\n", i, n, e, z);
+        else if (kind < 16) std::snprintf(buf, sizeof buf, "0;%.3f;%.3f;%.3f;zero\n", n, e, z);
+        else if (kind < 18) std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;alto\n", 400000 + 2 * i, n, e, z);
+        else std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;TN\n", i, n, e, z);
+        content += buf;
+    }
+    content.pop_back(); // the last line without its line end
+    const std::string sideBySide = write(content, u8"blocos.txt");
+    const std::string lineByLine = write(content + "\n" + std::string(size_t(3) << 19, '9'), u8"linhas.txt");
+
+    struct Read {
+        std::vector<kz::CogoPoint> points;
+        std::vector<std::string> named;
+        int64_t skipped = 0;
+        std::string message;
+        int32_t count = 0;
+    };
+    // Points in the drawing already: automatic numbers follow theirs.
+    std::vector<kz::CogoPoint> drawing(3);
+    drawing[1].number = 400000;
+    const auto read = [&](const std::string& path, unsigned threads) {
+        const unsigned saved = kz::maxWorkThreads();
+        kz::maxWorkThreads() = threads;
+        Read r;
+        kz::PointFileOptions options;
+        options.numberAfter = &drawing;
+        options.skippedLines = &r.named;
+        options.skippedCount = &r.skipped;
+        options.maxSkippedLines = 50; // all of them
+        r.count = kz::readPointFile(path, "PNEZD", r.points, r.message, options);
+        kz::maxWorkThreads() = saved;
+        return r;
+    };
+    const Read reference = read(lineByLine, 8);
+    ASSERT_GT(reference.count, 200000);
+    // Named lines from the first read block to the second, and the long last line.
+    std::vector<std::string> named = reference.named;
+    ASSERT_GE(named.size(), 5u);
+    EXPECT_EQ(named.back().rfind("linha 260002: 999", 0), 0u);
+    named.pop_back();
+    EXPECT_LT(std::stoi(named.front().substr(6)), 40000);
+    EXPECT_GT(std::stoi(named.back().substr(6)), 210000);
+    for (unsigned threads : {1u, 3u, 8u}) {
+        const Read r = read(sideBySide, threads);
+        ASSERT_EQ(r.count, reference.count) << threads;
+        ASSERT_EQ(r.points.size(), reference.points.size());
+        for (size_t i = 0; i < r.points.size(); ++i) {
+            const kz::CogoPoint &a = r.points[i], &b = reference.points[i];
+            ASSERT_TRUE(a.number == b.number && a.easting == b.easting && a.northing == b.northing &&
+                        a.elevation == b.elevation && a.description == b.description && a.id == b.id)
+                << threads << " threads, point " << i;
+        }
+        EXPECT_EQ(r.named, named) << threads;
+        EXPECT_EQ(r.skipped + 1, reference.skipped) << threads; // the reference's long last line
+        EXPECT_EQ(r.message, read(sideBySide, 1).message) << threads;
+    }
 }
 
 // A file of many megabytes is told by a sample of its lines: a heading and UTM east-first

@@ -212,11 +212,11 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
             for (const Vec3& p : slopes.toe) clip.push_back(p.xy());
         }
     }
-    surface.build({}, 0);
+    // Styled first: the build draws the contours with the style's settings.
     surface.styleName = doc.findSurfaceStyle("Curvas 0.25 / 1") ? "Curvas 0.25 / 1" : "Padrao";
     doc.applySurfaceStyle(surface);
     surface.showElevationColours = false;
-    surface.buildContours();
+    surface.build({}, 0);
 
     Surface modified;
     if (params.modifiedTerrain) {

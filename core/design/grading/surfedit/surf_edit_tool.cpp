@@ -39,15 +39,15 @@ void dropBreaklineVertices(Surface& s) {
     std::erase_if(s.vertices, [&](const Vec3& v) { return std::binary_search(keys.begin(), keys.end(), key(v)); });
 }
 
+// Styled first: the build draws the contours with the style's settings.
 void rebuild(Editor& e, Surface& s) {
+    e.doc.applySurfaceStyle(s);
     if (s.fromPoints) {
         e.rebuildSurface(s);
     } else {
         dropBreaklineVertices(s);
         s.build(s.breaklines, 0);
     }
-    e.doc.applySurfaceStyle(s);
-    s.buildContours();
 }
 
 struct SurfEditCommand : W {
