@@ -3,6 +3,9 @@
 #include "platform/win/main_window.h"
 #include "platform/win/tool_windows.h"
 #include "platform/win/win_host.h"
+#include "core/document/view/viewer3d_state.h"
+#include "core/ui/popups/tool_windows_state.h"
+#include "gdiplus_session.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,55 @@ TEST_F(ToolWindowShell, EscClosesTheFloatingDialogAndHidesItsWindowAtOnce) {
         SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
         EXPECT_TRUE(editor->dialogs.empty());
         EXPECT_FALSE(IsWindowVisible(tool)) << "no frame was painted";
+    }
+    editor->host = nullptr;
+}
+
+// A floating window whose leave message never came (the pointer jumped, a message was lost)
+// gives the pointer up at the main window's next move: it shows no hover where the main
+// window's pointer would lie in its coordinates, and is drawn as if the pointer had never been
+// over it, pixel for pixel.
+TEST_F(ToolWindowShell, AMoveOverTheMainWindowTakesThePointerFromTheFloatingWindows) {
+    testText(); // GDI+ started
+    editor->host = &winHost;
+    editor->startPage = false;
+    for (const char* command : {"CONFIGURAR", "CAMADA"}) {
+        SCOPED_TRACE(command);
+        editor->runCommand(command);
+        ASSERT_TRUE(editor->formInWindow());
+        syncAuxWindows();
+        HWND tool = toolWindow(kToolDialog).window;
+        ASSERT_TRUE(tool);
+        RECT client{};
+        GetClientRect(tool, &client);
+        const int w = client.right, h = client.bottom;
+        const auto frame = [&] {
+            GdipSurface surface;
+            surface.ensure(w, h);
+            paintAuxWindow(kToolDialog, surface, w, h);
+            return std::vector<uint32_t>(surface.pixels, surface.pixels + size_t(w) * size_t(h));
+        };
+        const std::vector<uint32_t> untouched = frame();
+        // Over the dialog's rows, then over the main window at the same main-window point.
+        const Box& at = editor->toolWindows->dialogRect;
+        bool hovered = false;
+        for (int y = 60; y < h - 20 && !hovered; y += 12) {
+            SendMessageW(tool, WM_MOUSEMOVE, 0, MAKELPARAM(w / 2, y));
+            hovered = frame() != untouched;
+            if (!hovered) continue;
+            EXPECT_TRUE(editor->toolWindows->mouseInDialog);
+            editor->viewer3d->mouseInWindow = true;
+            editor->toolWindows->mouseInPopup = true;
+            SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(int(at.xmin) + w / 2, int(at.ymin) + y));
+            EXPECT_FALSE(editor->toolWindows->mouseInDialog);
+            EXPECT_FALSE(editor->toolWindows->mouseInPopup);
+            EXPECT_FALSE(editor->viewer3d->mouseInWindow);
+            EXPECT_TRUE(frame() == untouched) << "the frame of a dialog the pointer never reached";
+        }
+        EXPECT_TRUE(hovered) << "some row of the dialog shows the pointer over it";
+        SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+        SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+        ASSERT_TRUE(editor->dialogs.empty());
     }
     editor->host = nullptr;
 }
