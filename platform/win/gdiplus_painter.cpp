@@ -48,6 +48,8 @@ std::vector<Vec2> cutPolygon(const std::vector<Vec2>& points, const Box& r) {
 
 } // namespace
 
+bool gdipDirectFills = true;
+
 // ---- text resources --------------------------------------------------------
 
 bool GdipText::attach(Gdiplus::GpFontFamily* interfaceFamily) {
@@ -161,6 +163,8 @@ void GdipPainter::finish() {
 void GdipPainter::clear(uint32_t color) {
     if (!graphics_) return;
     if (damageActive_ && cacheMode_ == kNone) {
+        if (fillWholePixels(damageClip_.X, damageClip_.Y, damageClip_.Width, damageClip_.Height, color | 0xFF000000u))
+            return;
         Gdiplus::GpSolidFill* brush = nullptr;
         if (gp::GdipCreateSolidFill(screen::toArgb(color) | 0xFF000000u, &brush) != Gdiplus::Ok) return;
         gp::GdipFillRectangle(graphics_, brush, damageClip_.X, damageClip_.Y, damageClip_.Width, damageClip_.Height);
@@ -267,8 +271,50 @@ std::vector<Vec2> GdipPainter::cutToClip(const std::vector<Vec2>& points) const 
     return cutPolygon(points, cut);
 }
 
+GdipSurface* GdipPainter::drawnSurface() const {
+    GdipSurface* surface = &target_;
+    if (cacheMode_ == kView) surface = screen_ ? &screen_->view : nullptr;
+    else if (cacheMode_ == kChrome || cacheMode_ == kPanel) surface = screen_ ? &screen_->ui : nullptr;
+    if (!surface || !surface->pixels || surface->width != pixelWidth_ || surface->height != pixelHeight_) return nullptr;
+    return surface;
+}
+
+// GDI+ sets up every fill at great cost (under Wine a region is built and walked for each), and
+// the interface is made of many small opaque rectangles on whole pixels; those need no engine.
+bool GdipPainter::fillWholePixels(double x, double y, double w, double h, uint32_t color) {
+    if (!gdipDirectFills || (color >> 24) != 255 || !(w > 0) || !(h > 0)) return false;
+    screen::PixelRect r;
+    if (!screen::wholePixels(x, y, w, h, scale_, r)) return false;
+    GdipSurface* surface = drawnSurface();
+    if (!surface) return false;
+    // Every clip of this painter is one rectangle (or none): its bounds are the clip. One that
+    // cuts the fill must do so on pixel edges too.
+    Gdiplus::RectF clip{};
+    if (gp::GdipGetClipBounds(graphics_, &clip) != Gdiplus::Ok) return false;
+    const double cl = double(clip.X) * scale_, ct = double(clip.Y) * scale_;
+    const double cr = double(clip.X + clip.Width) * scale_, cb = double(clip.Y + clip.Height) * scale_;
+    constexpr double kSlack = 1e-3;
+    const bool inside = r.left >= cl - kSlack && r.top >= ct - kSlack && r.right <= cr + kSlack && r.bottom <= cb + kSlack;
+    if (!inside) {
+        const auto onEdge = [](double v) { return std::fabs(v - std::round(v)) <= kSlack || std::fabs(v) > 1e9; };
+        if (!onEdge(cl) || !onEdge(ct) || !onEdge(cr) || !onEdge(cb)) return false;
+        const auto edge = [](double v) { return int(std::clamp(std::round(v), -1e9, 1e9)); };
+        r = screen::intersect(r, {edge(cl), edge(ct), edge(cr), edge(cb)});
+    }
+    r = screen::intersect(r, {0, 0, pixelWidth_, pixelHeight_});
+    if (r.right <= r.left || r.bottom <= r.top) return true;
+    gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+    const uint32_t argb = screen::toArgb(color) | 0xFF000000u;
+    for (int row = r.top; row < r.bottom; ++row) {
+        uint32_t* line = surface->pixels + size_t(row) * size_t(pixelWidth_);
+        std::fill(line + r.left, line + r.right, argb);
+    }
+    return true;
+}
+
 void GdipPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
     if (!graphics_) return;
+    if (fillWholePixels(x, y, w, h, color)) return;
     // GDI+ under Wine pays for the whole rectangle however little of it the clip lets through:
     // the window's background filled again for one field cost a frame several milliseconds.
     Box cut;

@@ -138,6 +138,11 @@ private:
     std::vector<Vec2> cutToClip(const std::vector<Vec2>& points) const;
     void strokeSegment(double x1, double y1, double x2, double y2);
     bool blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w, double h);
+    // The surface this painter's drawing lands on now: the target, or the cache image open.
+    GdipSurface* drawnSurface() const;
+    // An opaque fill of whole device pixels written straight into the surface; false when the
+    // fill is left to GDI+ (it cuts pixels, is translucent, or a clip cuts pixels of it).
+    bool fillWholePixels(double x, double y, double w, double h, uint32_t color);
 
     GdipSurface& target_;
     GdipText& text_;
@@ -161,6 +166,10 @@ private:
     screen::PixelRect damage_{};
     Gdiplus::RectF damageClip_{};
 };
+
+// Opaque rectangles on whole device pixels are written straight into the surface (on by
+// default); off, GDI+ fills every one, for tests to compare the two pixel for pixel.
+extern bool gdipDirectFills;
 
 using PaintRoutine = std::function<void(Painter&)>;
 using PrintRoutine = std::function<void(const std::string&)>;

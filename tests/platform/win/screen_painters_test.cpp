@@ -172,6 +172,81 @@ TEST(ScreenDamage, ShapesCutToTheDamageDrawTheSamePixelsInIt) {
     }
 }
 
+// Opaque rectangles on whole device pixels are written into the surface without GDI+: the same
+// pixels as GDI+ fills, at every scale, for rectangles on and off pixel edges, translucent ones,
+// under clips on and off pixel edges, inside damage rectangles, and into the view and panel
+// images.
+void fillScene(Painter& p, double scale) {
+    p.clear(kWhite);
+    uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    // Coordinates on whole device pixels for about half of the rectangles, else on quarters.
+    const auto coord = [&](int range) {
+        if (next(2) == 0) return double(next(range * 4)) / 4.0;
+        return double(next(int(range * scale))) / scale;
+    };
+    const uint32_t colours[] = {kRed, kGreen, kBlue, kGray, 0xFF336699u, 0x80FF0000u, 0x40000000u, kYellow};
+    for (int i = 0; i < 160; ++i) {
+        if (i % 20 == 0) {
+            // Clips on pixel edges and off them; then none.
+            if (next(3) == 0) p.popClip();
+            else p.pushClip(coord(kW / 2), coord(kH / 2), coord(kW / 2) + 10, coord(kH / 2) + 10);
+        }
+        const double x = coord(kW), y = coord(kH);
+        p.fillRect(x, y, coord(kW / 3), coord(kH / 3), colours[next(8)]);
+    }
+    p.popClip();
+}
+
+TEST(ScreenFill, OpaqueWholePixelRectanglesGiveTheEnginesPixels) {
+    for (const double scale : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(scale);
+        GdipRig direct, engine;
+        if (!direct.unavailable().empty()) GTEST_SKIP() << direct.unavailable();
+        direct.scale = engine.scale = scale;
+        const int w = int(kW * scale), h = int(kH * scale);
+        direct.resize(w, h);
+        engine.resize(w, h);
+        const auto frames = [&](GdipRig& rig) {
+            // Whole, then damage rectangles on and off pixel edges, then the view and a panel image
+            // drawn anew and shown.
+            EXPECT_TRUE(rig.frame([&](Painter& p) { fillScene(p, scale); }));
+            EXPECT_TRUE(rig.frame([&](Painter& p) {
+                p.beginDamage(10.5, 12.25, 90, 70);
+                fillScene(p, scale);
+                p.endDamage();
+                p.beginDamage(120, 40, 100, 100);
+                fillScene(p, scale);
+                p.endDamage();
+            }));
+            EXPECT_TRUE(rig.frame([&](Painter& p) {
+                p.setCacheRect(20, 20, 150, 100);
+                if (!p.beginViewCache(7)) {
+                    fillScene(p, scale);
+                    p.endViewCache();
+                }
+                if (!p.beginSlotCache(1, 9, 175, 10, 60, 140)) {
+                    fillScene(p, scale);
+                    p.endSlotCache();
+                }
+            }));
+        };
+        gdipDirectFills = false;
+        frames(engine);
+        gdipDirectFills = true;
+        frames(direct);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (direct.rgb(x, y) != engine.rgb(x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+    gdipDirectFills = true;
+}
+
 class ScreenPainters : public ::testing::TestWithParam<double> {};
 
 TEST_P(ScreenPainters, RecordedSceneGivesTheSamePictureOnBothEngines) {
