@@ -1,6 +1,7 @@
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/paint/short_lines.h"
+#include "core/paint/painter.h"
 #include "screen_rig.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,22 @@ void fillScene(Painter& p, double scale) {
         return double(next(int(range * scale))) / scale;
     };
     const uint32_t colours[] = {kRed, kGreen, kBlue, kGray, 0xFF336699u, 0x80FF0000u, 0x40000000u, kYellow};
+    // Gradients of overlapping rows (each row 0.6 taller than its step, as the interface draws
+    // them), some with a side off the pixel edges; a dialog's frame of translucent shadows and
+    // rounded shapes under opaque insides; a line and a text between fills.
+    for (int g = 0; g < 4; ++g) {
+        const double gx = g == 0 ? 0 : 3 + 50 * g + (g % 2) * 0.37, gy = 5 + 31 * g, gw = 40 + g * 7.3, gh = 17;
+        for (int i = 0; i < 12; ++i)
+            p.fillRect(gx, gy + i * (gh / 12), gw, gh / 12 + 0.6, rgba(uint8_t(200 - 9 * i), uint8_t(220 - 5 * i), 250));
+    }
+    fillRoundRect(p, 60.5, 70, 120, 60, 8, 0x40000000u);
+    fillRoundRect(p, 58, 68, 120, 60, 7, rgba(70, 92, 125));
+    fillRoundRect(p, 59, 69, 118, 58, 6, rgba(187, 208, 234));
+    p.setPen(kBlack, 1.5, false);
+    p.line(62, 72, 170, 120);
+    p.fillRect(66, 76, 104, 44, rgba(240, 240, 240));
+    p.text(70, 100, "Teste", 12, 0, kBlack);
+    p.fillRect(0.5, 140.25, 30, 10.5, kRed);
     for (int i = 0; i < 160; ++i) {
         if (i % 20 == 0) {
             // Clips on pixel edges and off them; then none.
