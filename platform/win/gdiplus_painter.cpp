@@ -389,6 +389,15 @@ bool GdipPainter::fillSplit(double x, double y, double w, double h, uint32_t col
     // A cut side near 0 would not subtract exactly.
     if ((fx != cx0 && fx < 1) || (fy != cy0 && fy < 1)) return false;
     if (!(cx1 > cx0) || !(cy1 > cy0)) return false;
+    // Strips along one pair of sides at most, within the clip: the next row of a gradient covers
+    // the strip under this one, but strips at the ends of each row would each cost a GDI+ call
+    // where the rectangle whole cost one.
+    const screen::PixelRect c = clipPixels();
+    const bool leftOut = fx == cx0 || int(cx0) <= c.left || int(std::floor(fx)) >= c.right;
+    const bool rightOut = fr == cx1 || int(cx1) >= c.right || int(std::ceil(fr)) <= c.left;
+    const bool topOut = fy == cy0 || int(cy0) <= c.top || int(std::floor(fy)) >= c.bottom;
+    const bool bottomOut = fb == cy1 || int(cy1) >= c.bottom || int(std::ceil(fb)) <= c.top;
+    if (!(leftOut && rightOut) && !(topOut && bottomOut)) return false;
     if (!fillWholePixels(cx0, cy0, double(cx1) - cx0, double(cy1) - cy0, color)) return false;
     // The strips share the rectangle's own cut sides and meet the whole part on pixel edges, so
     // each pixel gets what the one rectangle gave it. Their far sides come out exact: a float

@@ -236,5 +236,73 @@ TEST_F(ToolWindowShell, AMoveOverTheMainWindowTakesThePointerFromTheFloatingWind
     editor->host = nullptr;
 }
 
+// The floating dialog's window draws again only what changed since its last frame; each such
+// frame equals the frame drawn afresh, pixel for pixel, through every turn of a settings tab
+// (most of the window changes: what changed is taken from the first to the last call that
+// differs), the pointer moving over it, and typing into a field.
+TEST_F(ToolWindowShell, AFloatingDialogsFrameDrawnInPartEqualsTheFrameDrawnAfresh) {
+    testText();
+    editor->host = &winHost;
+    editor->startPage = false;
+    for (const char* command : {"CONFIGURAR", "CAMADA"}) {
+        SCOPED_TRACE(command);
+        editor->runCommand(command);
+        ASSERT_TRUE(editor->formInWindow());
+        syncAuxWindows();
+        HWND tool = toolWindow(kToolDialog).window;
+        ASSERT_TRUE(tool);
+        RECT client{};
+        GetClientRect(tool, &client);
+        const int w = client.right, h = client.bottom;
+        GdipSurface kept;
+        kept.ensure(w, h);
+        paintAuxWindow(kToolDialog, kept, w, h, false);
+        int steps = 0;
+        const auto compare = [&](const std::string& what) {
+            paintAuxWindow(kToolDialog, kept, w, h, true);
+            GdipSurface fresh;
+            fresh.ensure(w, h);
+            paintAuxWindow(kToolDialog, fresh, w, h, false);
+            int differing = 0;
+            for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
+                if (kept.pixels[i] != fresh.pixels[i]) ++differing;
+            EXPECT_EQ(differing, 0) << what;
+            // The frame drawn afresh is remembered as the last one; the kept surface holds it too.
+            paintAuxWindow(kToolDialog, kept, w, h, false);
+            ++steps;
+        };
+        Dialog& d = *editor->dialogs.back();
+        for (size_t t = 0; t < d.tabs.size(); ++t) {
+            editor->dialogAction("dlg:tab:" + std::to_string(t));
+            compare("tab " + std::to_string(t));
+            editor->dialogAction("dlg:tab:" + std::to_string((t + 3) % d.tabs.size()));
+            compare("tab " + std::to_string((t + 3) % d.tabs.size()) + " after " + std::to_string(t));
+        }
+        for (int y = 50; y < h - 20; y += 61) {
+            SendMessageW(tool, WM_MOUSEMOVE, 0, MAKELPARAM(w / 3 + y % 97, y));
+            compare("pointer at " + std::to_string(y));
+        }
+        for (const HitRegion& hit : editor->toolWindows->dialogHits)
+            if (hit.action.rfind("dlg:f:", 0) == 0) {
+                const Box& at = editor->toolWindows->dialogRect;
+                const LPARAM point = MAKELPARAM(int(hit.x + hit.w / 2 - at.xmin), int(hit.y + hit.h / 2 - at.ymin));
+                SendMessageW(tool, WM_LBUTTONDOWN, MK_LBUTTON, point);
+                SendMessageW(tool, WM_LBUTTONUP, 0, point);
+                compare("field clicked");
+                for (const wchar_t c : {L'1', L'2'}) {
+                    SendMessageW(tool, WM_CHAR, c, 0);
+                    compare("digit typed");
+                }
+                SendMessageW(tool, WM_KEYDOWN, VK_BACK, 0);
+                compare("Backspace");
+                break;
+            }
+        EXPECT_GE(steps, 5);
+        for (int k = 0; k < 3 && !editor->dialogs.empty(); ++k) SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+        ASSERT_TRUE(editor->dialogs.empty());
+    }
+    editor->host = nullptr;
+}
+
 } // namespace
 } // namespace kz::test
