@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kz::test {
@@ -118,6 +120,35 @@ protected:
         winHost.mainWindow = nullptr;
         shell.displayScale = savedScale;
     }
+    // Each of CONFIGURAR and CAMADA opened in its floating window, as after the frame that
+    // showed it, drawn through GDI+ as the shell draws it; body gets the window and its client
+    // size; Esc closes the dialog afterwards.
+    void forEachFloatingDialog(const std::function<void(HWND, int, int)>& body) {
+        testText(); // GDI+ started
+        editor->host = &winHost;
+        editor->startPage = false;
+        for (const char* command : {"CONFIGURAR", "CAMADA"}) {
+            SCOPED_TRACE(command);
+            editor->runCommand(command);
+            ASSERT_TRUE(editor->formInWindow());
+            syncAuxWindows();
+            HWND tool = toolWindow(kToolDialog).window;
+            ASSERT_TRUE(tool);
+            RECT client{};
+            GetClientRect(tool, &client);
+            body(tool, client.right, client.bottom);
+            for (int k = 0; k < 3 && !editor->dialogs.empty(); ++k) SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+            ASSERT_TRUE(editor->dialogs.empty());
+        }
+        editor->host = nullptr;
+    }
+    // The dialog window's frame drawn afresh into a new buffer of w x h pixels.
+    static std::vector<uint32_t> freshFrame(int w, int h) {
+        GdipSurface surface;
+        surface.ensure(w, h);
+        paintAuxWindow(kToolDialog, surface, w, h);
+        return std::vector<uint32_t>(surface.pixels, surface.pixels + size_t(w) * size_t(h));
+    }
     std::unique_ptr<Editor> editor;
     HWND main = nullptr;
     double savedScale = 1;
@@ -192,32 +223,14 @@ TEST_F(ToolWindowShell, EscClosesTheFloatingDialogAndHidesItsWindowAtOnce) {
 // window's pointer would lie in its coordinates, and is drawn as if the pointer had never been
 // over it, pixel for pixel.
 TEST_F(ToolWindowShell, AMoveOverTheMainWindowTakesThePointerFromTheFloatingWindows) {
-    testText(); // GDI+ started
-    editor->host = &winHost;
-    editor->startPage = false;
-    for (const char* command : {"CONFIGURAR", "CAMADA"}) {
-        SCOPED_TRACE(command);
-        editor->runCommand(command);
-        ASSERT_TRUE(editor->formInWindow());
-        syncAuxWindows();
-        HWND tool = toolWindow(kToolDialog).window;
-        ASSERT_TRUE(tool);
-        RECT client{};
-        GetClientRect(tool, &client);
-        const int w = client.right, h = client.bottom;
-        const auto frame = [&] {
-            GdipSurface surface;
-            surface.ensure(w, h);
-            paintAuxWindow(kToolDialog, surface, w, h);
-            return std::vector<uint32_t>(surface.pixels, surface.pixels + size_t(w) * size_t(h));
-        };
-        const std::vector<uint32_t> untouched = frame();
+    forEachFloatingDialog([&](HWND tool, int w, int h) {
+        const std::vector<uint32_t> untouched = freshFrame(w, h);
         // Over the dialog's rows, then over the main window at the same main-window point.
         const Box& at = editor->toolWindows->dialogRect;
         bool hovered = false;
         for (int y = 60; y < h - 20 && !hovered; y += 12) {
             SendMessageW(tool, WM_MOUSEMOVE, 0, MAKELPARAM(w / 2, y));
-            hovered = frame() != untouched;
+            hovered = freshFrame(w, h) != untouched;
             if (!hovered) continue;
             EXPECT_TRUE(editor->toolWindows->mouseInDialog);
             editor->viewer3d->mouseInWindow = true;
@@ -226,14 +239,10 @@ TEST_F(ToolWindowShell, AMoveOverTheMainWindowTakesThePointerFromTheFloatingWind
             EXPECT_FALSE(editor->toolWindows->mouseInDialog);
             EXPECT_FALSE(editor->toolWindows->mouseInPopup);
             EXPECT_FALSE(editor->viewer3d->mouseInWindow);
-            EXPECT_TRUE(frame() == untouched) << "the frame of a dialog the pointer never reached";
+            EXPECT_TRUE(freshFrame(w, h) == untouched) << "the frame of a dialog the pointer never reached";
         }
         EXPECT_TRUE(hovered) << "some row of the dialog shows the pointer over it";
-        SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
-        SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
-        ASSERT_TRUE(editor->dialogs.empty());
-    }
-    editor->host = nullptr;
+    });
 }
 
 // The floating dialog's window draws again only what changed since its last frame; each such
@@ -241,31 +250,17 @@ TEST_F(ToolWindowShell, AMoveOverTheMainWindowTakesThePointerFromTheFloatingWind
 // (most of the window changes: what changed is taken from the first to the last call that
 // differs), the pointer moving over it, and typing into a field.
 TEST_F(ToolWindowShell, AFloatingDialogsFrameDrawnInPartEqualsTheFrameDrawnAfresh) {
-    testText();
-    editor->host = &winHost;
-    editor->startPage = false;
-    for (const char* command : {"CONFIGURAR", "CAMADA"}) {
-        SCOPED_TRACE(command);
-        editor->runCommand(command);
-        ASSERT_TRUE(editor->formInWindow());
-        syncAuxWindows();
-        HWND tool = toolWindow(kToolDialog).window;
-        ASSERT_TRUE(tool);
-        RECT client{};
-        GetClientRect(tool, &client);
-        const int w = client.right, h = client.bottom;
+    forEachFloatingDialog([&](HWND tool, int w, int h) {
         GdipSurface kept;
         kept.ensure(w, h);
         paintAuxWindow(kToolDialog, kept, w, h, false);
         int steps = 0;
         const auto compare = [&](const std::string& what) {
             paintAuxWindow(kToolDialog, kept, w, h, true);
-            GdipSurface fresh;
-            fresh.ensure(w, h);
-            paintAuxWindow(kToolDialog, fresh, w, h, false);
+            const std::vector<uint32_t> fresh = freshFrame(w, h);
             int differing = 0;
-            for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
-                if (kept.pixels[i] != fresh.pixels[i]) ++differing;
+            for (size_t i = 0; i < fresh.size(); ++i)
+                if (kept.pixels[i] != fresh[i]) ++differing;
             EXPECT_EQ(differing, 0) << what;
             // The frame drawn afresh is remembered as the last one; the kept surface holds it too.
             paintAuxWindow(kToolDialog, kept, w, h, false);
@@ -298,10 +293,7 @@ TEST_F(ToolWindowShell, AFloatingDialogsFrameDrawnInPartEqualsTheFrameDrawnAfres
                 break;
             }
         EXPECT_GE(steps, 5);
-        for (int k = 0; k < 3 && !editor->dialogs.empty(); ++k) SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
-        ASSERT_TRUE(editor->dialogs.empty());
-    }
-    editor->host = nullptr;
+    });
 }
 
 } // namespace
