@@ -27,8 +27,13 @@ void drawPatchedFrame(Painter& target, double width, double height, bool kept, P
     const Box whole{0, 0, width, height};
     DamageList damage(whole);
     std::vector<Box> changed;
-    if (kept && memo.valid && memo.width == width && memo.height == height &&
-        changedCalls(memo.calls, calls, kMaxEdits, changed)) {
+    if (kept && memo.valid && memo.width == width && memo.height == height) {
+        // Past the edit search's limit (a settings tab turned), what lies between the first and
+        // the last call that differ: the window's frame and what stayed around it are not drawn.
+        if (!changedCalls(memo.calls, calls, kMaxEdits, changed)) {
+            changed.clear();
+            changedSpan(memo.calls, calls, changed);
+        }
         for (const Box& b : changed) damage.add(b);
     } else {
         damage.add(whole);

@@ -19,7 +19,8 @@ struct PatchedFrameMemo {
 // One frame of a window of width x height (interface pixels) whose whole content `draw` paints
 // (its background first). The calls are recorded (text measured by target) and compared with the
 // memo's: on a surface that kept the last frame (kept) and was of the same size, only the
-// rectangles where calls were added or left out are drawn, each inside beginDamage/endDamage with
+// rectangles where calls were added or left out (or, past the edit search's limit, those of every
+// call between the common head and tail) are drawn, each inside beginDamage/endDamage with
 // the calls that reach it; else the whole window. The rectangles drawn go to `drawn` (none when
 // nothing changed); the memo then describes this frame.
 void drawPatchedFrame(Painter& target, double width, double height, bool kept, PatchedFrameMemo& memo,

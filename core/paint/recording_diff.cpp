@@ -51,17 +51,36 @@ void drawnCalls(const std::vector<RecPainter::Op>& ops, const std::vector<Box>& 
     }
 }
 
-bool changedCalls(const DrawnCalls& before, const DrawnCalls& after, size_t maxEdits, std::vector<Box>& out) {
-    const std::vector<uint64_t>& a = before.stamps;
-    const std::vector<uint64_t>& b = after.stamps;
-    // Common head and tail first: most changes sit in one place.
-    size_t head = 0;
+namespace {
+
+// The length of the common head and where the common tail starts in each list.
+void commonEnds(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b, size_t& head, size_t& tailA,
+                size_t& tailB) {
+    head = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-    size_t tailA = a.size(), tailB = b.size();
+    tailA = a.size();
+    tailB = b.size();
     while (tailA > head && tailB > head && a[tailA - 1] == b[tailB - 1]) {
         --tailA;
         --tailB;
     }
+}
+
+} // namespace
+
+void changedSpan(const DrawnCalls& before, const DrawnCalls& after, std::vector<Box>& out) {
+    size_t head = 0, tailA = 0, tailB = 0;
+    commonEnds(before.stamps, after.stamps, head, tailA, tailB);
+    for (size_t i = head; i < tailA && i < before.boxes.size(); ++i) out.push_back(before.boxes[i]);
+    for (size_t i = head; i < tailB && i < after.boxes.size(); ++i) out.push_back(after.boxes[i]);
+}
+
+bool changedCalls(const DrawnCalls& before, const DrawnCalls& after, size_t maxEdits, std::vector<Box>& out) {
+    const std::vector<uint64_t>& a = before.stamps;
+    const std::vector<uint64_t>& b = after.stamps;
+    // Common head and tail first: most changes sit in one place.
+    size_t head = 0, tailA = 0, tailB = 0;
+    commonEnds(a, b, head, tailA, tailB);
     const long n = long(tailA - head), m = long(tailB - head);
     if (n == 0 && m == 0) return true;
     const long limit = long(std::min(maxEdits, size_t(n + m)));

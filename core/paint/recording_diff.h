@@ -25,4 +25,9 @@ void drawnCalls(const std::vector<RecPainter::Op>& ops, const std::vector<Box>& 
 // than maxEdits calls differ: then everything the lists cover is taken as changed.
 bool changedCalls(const DrawnCalls& before, const DrawnCalls& after, size_t maxEdits, std::vector<Box>& out);
 
+// The boxes of every call between the longest common head and tail of the two lists, old and new:
+// all that can differ when changedCalls gave up. Calls in the common head and tail are the same
+// calls in the same order, so outside these boxes both lists leave the same pixels.
+void changedSpan(const DrawnCalls& before, const DrawnCalls& after, std::vector<Box>& out);
+
 } // namespace kz

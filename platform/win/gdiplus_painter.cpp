@@ -48,6 +48,8 @@ std::vector<Vec2> cutPolygon(const std::vector<Vec2>& points, const Box& r) {
 
 } // namespace
 
+bool gdipDirectFills = true;
+
 // ---- text resources --------------------------------------------------------
 
 bool GdipText::attach(Gdiplus::GpFontFamily* interfaceFamily) {
@@ -151,6 +153,7 @@ GdipPainter::~GdipPainter() {
 }
 
 void GdipPainter::finish() {
+    drawHeld();
     if (damageActive_) endDamage();
     if (cacheMode_ == kView) endViewCache();
     else if (cacheMode_ == kChrome) endCache2();
@@ -161,12 +164,16 @@ void GdipPainter::finish() {
 void GdipPainter::clear(uint32_t color) {
     if (!graphics_) return;
     if (damageActive_ && cacheMode_ == kNone) {
+        if (fillWholePixels(damageClip_.X, damageClip_.Y, damageClip_.Width, damageClip_.Height, color | 0xFF000000u))
+            return;
+        drawHeld();
         Gdiplus::GpSolidFill* brush = nullptr;
         if (gp::GdipCreateSolidFill(screen::toArgb(color) | 0xFF000000u, &brush) != Gdiplus::Ok) return;
         gp::GdipFillRectangle(graphics_, brush, damageClip_.X, damageClip_.Y, damageClip_.Width, damageClip_.Height);
         gp::GdipDeleteBrush(brush);
         return;
     }
+    drawHeld();
     gp::GdipGraphicsClear(graphics_, screen::toArgb(color));
 }
 
@@ -178,6 +185,7 @@ void GdipPainter::setPen(uint32_t color, double width, bool dashed) {
 }
 
 void GdipPainter::strokeSegment(double x1, double y1, double x2, double y2) {
+    drawHeld();
     if (!graphics_ || !pen_) return;
     if (!screen::clipSegment(x1, y1, x2, y2, width_, height_)) return;
     gp::GdipDrawLine(graphics_, pen_, float(x1), float(y1), float(x2), float(y2));
@@ -188,6 +196,7 @@ void GdipPainter::line(double x1, double y1, double x2, double y2) { strokeSegme
 // One path of many open figures: GDI+ sets up every drawing call at great cost (a clip makes it
 // several times more), a figure of a path costs little.
 void GdipPainter::segments(const std::vector<Vec2>& ends) {
+    drawHeld();
     if (!graphics_ || !pen_ || ends.size() < 2) return;
     constexpr size_t kPerPath = 1024;
     Gdiplus::GpPath* path = nullptr;
@@ -212,6 +221,7 @@ void GdipPainter::segments(const std::vector<Vec2>& ends) {
 }
 
 void GdipPainter::polyline(const std::vector<Vec2>& points, bool closed) {
+    drawHeld();
     if (!graphics_ || !pen_ || points.size() < 2) return;
     const bool closeIt = closed && points.size() >= 3;
     bool inside = true;
@@ -267,8 +277,152 @@ std::vector<Vec2> GdipPainter::cutToClip(const std::vector<Vec2>& points) const 
     return cutPolygon(points, cut);
 }
 
+GdipSurface* GdipPainter::drawnSurface() const {
+    GdipSurface* surface = &target_;
+    if (cacheMode_ == kView) surface = screen_ ? &screen_->view : nullptr;
+    else if (cacheMode_ == kChrome || cacheMode_ == kPanel) surface = screen_ ? &screen_->ui : nullptr;
+    if (!surface || !surface->pixels || surface->width != pixelWidth_ || surface->height != pixelHeight_) return nullptr;
+    return surface;
+}
+
+// GDI+ sets up every fill at great cost (under Wine a region is built and walked for each), and
+// the interface is made of many small opaque rectangles on whole pixels; those need no engine.
+bool GdipPainter::fillWholePixels(double x, double y, double w, double h, uint32_t color) {
+    if (!gdipDirectFills || (color >> 24) != 255 || !(w > 0) || !(h > 0)) return false;
+    screen::PixelRect r;
+    if (!screen::wholePixels(x, y, w, h, scale_, r)) return false;
+    GdipSurface* surface = drawnSurface();
+    if (!surface) return false;
+    // Every clip of this painter is one rectangle (or none): its bounds are the clip. One that
+    // cuts the fill must do so on pixel edges too.
+    Gdiplus::RectF clip{};
+    if (gp::GdipGetClipBounds(graphics_, &clip) != Gdiplus::Ok) return false;
+    const double cl = double(clip.X) * scale_, ct = double(clip.Y) * scale_;
+    const double cr = double(clip.X + clip.Width) * scale_, cb = double(clip.Y + clip.Height) * scale_;
+    constexpr double kSlack = 1e-3;
+    const bool inside = r.left >= cl - kSlack && r.top >= ct - kSlack && r.right <= cr + kSlack && r.bottom <= cb + kSlack;
+    if (!inside) {
+        const auto onEdge = [](double v) { return std::fabs(v - std::round(v)) <= kSlack || std::fabs(v) > 1e9; };
+        if (!onEdge(cl) || !onEdge(ct) || !onEdge(cr) || !onEdge(cb)) return false;
+        const auto edge = [](double v) { return int(std::clamp(std::round(v), -1e9, 1e9)); };
+        r = screen::intersect(r, {edge(cl), edge(ct), edge(cr), edge(cb)});
+    }
+    r = screen::intersect(r, {0, 0, pixelWidth_, pixelHeight_});
+    if (r.right <= r.left || r.bottom <= r.top) return true;
+    // Held fills this one covers would be drawn over; one it reaches in part goes first.
+    const auto within = [&r](const screen::PixelRect& a) {
+        return a.left >= r.left && a.top >= r.top && a.right <= r.right && a.bottom <= r.bottom;
+    };
+    const auto meets = [&r](const screen::PixelRect& a) {
+        return a.left < r.right && r.left < a.right && a.top < r.bottom && r.top < a.bottom;
+    };
+    held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const HeldFill& f) { return within(f.reach); }),
+                held_.end());
+    for (const HeldFill& f : held_)
+        if (meets(f.reach)) {
+            drawHeld();
+            break;
+        }
+    gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+    const uint32_t argb = screen::toArgb(color) | 0xFF000000u;
+    for (int row = r.top; row < r.bottom; ++row) {
+        uint32_t* line = surface->pixels + size_t(row) * size_t(pixelWidth_);
+        std::fill(line + r.left, line + r.right, argb);
+    }
+    return true;
+}
+
+screen::PixelRect GdipPainter::clipPixels() const {
+    screen::PixelRect all{0, 0, pixelWidth_, pixelHeight_};
+    Gdiplus::RectF clip{};
+    if (!graphics_ || gp::GdipGetClipBounds(graphics_, &clip) != Gdiplus::Ok) return all;
+    // A side on a pixel edge (as float bounds give it back) is that edge; one off an edge lets
+    // the pixel it cuts through.
+    const auto at = [this](double v, bool up) {
+        const double d = std::clamp(v * scale_, -1e9, 1e9);
+        if (std::fabs(d - std::round(d)) <= 1e-3) return int(std::round(d));
+        return int(up ? std::ceil(d) : std::floor(d));
+    };
+    return screen::intersect(all, {at(clip.X, false), at(clip.Y, false), at(double(clip.X) + clip.Width, true),
+                                   at(double(clip.Y) + clip.Height, true)});
+}
+
+void GdipPainter::hold(HeldFill&& fill, screen::PixelRect reach) {
+    reach = screen::intersect(reach, clipPixels());
+    if (reach.right <= reach.left || reach.bottom <= reach.top) return; // the clip lets nothing through
+    if (held_.size() >= 64) drawHeld();
+    fill.reach = reach;
+    held_.push_back(std::move(fill));
+}
+
+void GdipPainter::drawFill(const HeldFill& fill) {
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (gp::GdipCreateSolidFill(fill.argb, &brush) != Gdiplus::Ok) return;
+    if (fill.polygon)
+        gp::GdipFillPolygon(graphics_, brush, fill.points.data(), INT(fill.points.size()), Gdiplus::FillModeAlternate);
+    else gp::GdipFillRectangle(graphics_, brush, fill.x, fill.y, fill.w, fill.h);
+    gp::GdipDeleteBrush(brush);
+}
+
+void GdipPainter::drawHeld() {
+    if (held_.empty()) return;
+    std::vector<HeldFill> fills;
+    fills.swap(held_);
+    if (graphics_)
+        for (const HeldFill& f : fills) drawFill(f);
+}
+
+bool GdipPainter::fillSplit(double x, double y, double w, double h, uint32_t color) {
+    if (!gdipDirectFills || (color >> 24) != 255 || scale_ != 1.0 || !(w > 0) || !(h > 0)) return false;
+    // The edges as GDI+ takes them: single precision, the far sides as sums.
+    const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);
+    const float fr = fx + fw, fb = fy + fh;
+    // A side on a pixel edge, or clearly off one: a side a hair off an edge stays with GDI+.
+    const auto clean = [](float v) {
+        const double d = std::fabs(double(v) - std::round(double(v)));
+        return d == 0 || d > 1e-3;
+    };
+    if (!clean(fx) || !clean(fy) || !clean(fr) || !clean(fb) || !(fx >= 0) || !(fy >= 0) || !(fr < 1e6f) ||
+        !(fb < 1e6f))
+        return false;
+    const float cx0 = std::ceil(fx), cy0 = std::ceil(fy), cx1 = std::floor(fr), cy1 = std::floor(fb);
+    // A cut side near 0 would not subtract exactly.
+    if ((fx != cx0 && fx < 1) || (fy != cy0 && fy < 1)) return false;
+    if (!(cx1 > cx0) || !(cy1 > cy0)) return false;
+    // Strips along one pair of sides at most, within the clip: the next row of a gradient covers
+    // the strip under this one, but strips at the ends of each row would each cost a GDI+ call
+    // where the rectangle whole cost one.
+    const screen::PixelRect c = clipPixels();
+    const bool leftOut = fx == cx0 || int(cx0) <= c.left || int(std::floor(fx)) >= c.right;
+    const bool rightOut = fr == cx1 || int(cx1) >= c.right || int(std::ceil(fr)) <= c.left;
+    const bool topOut = fy == cy0 || int(cy0) <= c.top || int(std::floor(fy)) >= c.bottom;
+    const bool bottomOut = fb == cy1 || int(cy1) >= c.bottom || int(std::ceil(fb)) <= c.top;
+    if (!(leftOut && rightOut) && !(topOut && bottomOut)) return false;
+    if (!fillWholePixels(cx0, cy0, double(cx1) - cx0, double(cy1) - cy0, color)) return false;
+    // The strips share the rectangle's own cut sides and meet the whole part on pixel edges, so
+    // each pixel gets what the one rectangle gave it. Their far sides come out exact: a float
+    // less a float within a factor of two of it is exact (both at least 1).
+    const uint32_t argb = screen::toArgb(color);
+    const auto strip = [&](float sx, float sy, float sw, float sh) {
+        HeldFill f;
+        f.x = sx;
+        f.y = sy;
+        f.w = sw;
+        f.h = sh;
+        f.argb = argb;
+        hold(std::move(f), screen::coveringPixels(sx, sy, double(sx + sw) - sx, double(sy + sh) - sy, 1.0));
+    };
+    if (fy != cy0) strip(fx, fy, fw, cy0 - fy);
+    if (fb != cy1) strip(fx, cy1, fw, fb - cy1);
+    if (fx != cx0) strip(fx, cy0, cx0 - fx, cy1 - cy0);
+    if (fr != cx1) strip(cx1, cy0, fr - cx1, cy1 - cy0);
+    return true;
+}
+
 void GdipPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
     if (!graphics_) return;
+    if (fillWholePixels(x, y, w, h, color) || fillSplit(x, y, w, h, color)) return;
+    if (!gdipDirectFills) drawHeld();
     // GDI+ under Wine pays for the whole rectangle however little of it the clip lets through:
     // the window's background filled again for one field cost a frame several milliseconds.
     Box cut;
@@ -281,10 +435,17 @@ void GdipPainter::fillRect(double x, double y, double w, double h, uint32_t colo
         w = right - left;
         h = bottom - top;
     }
-    Gdiplus::GpSolidFill* brush = nullptr;
-    if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) != Gdiplus::Ok) return;
-    gp::GdipFillRectangle(graphics_, brush, float(x), float(y), float(w), float(h));
-    gp::GdipDeleteBrush(brush);
+    HeldFill f;
+    f.x = float(x);
+    f.y = float(y);
+    f.w = float(w);
+    f.h = float(h);
+    f.argb = screen::toArgb(color);
+    if (!gdipDirectFills || !(w > 0) || !(h > 0)) {
+        drawFill(f);
+        return;
+    }
+    hold(std::move(f), screen::coveringPixels(x, y, w, h, scale_));
 }
 
 void GdipPainter::fillPolygon(const std::vector<Vec2>& whole, uint32_t color) {
@@ -292,17 +453,29 @@ void GdipPainter::fillPolygon(const std::vector<Vec2>& whole, uint32_t color) {
     // Only what reaches the clip, as for a rectangle.
     const std::vector<Vec2> points = cutToClip(whole);
     if (points.size() < 3) return;
-    std::vector<Gdiplus::PointF> pts;
-    pts.reserve(points.size());
-    for (const Vec2& p : points)
-        pts.push_back(Gdiplus::PointF(float(screen::clampCoord(p.x)), float(screen::clampCoord(p.y))));
-    Gdiplus::GpSolidFill* brush = nullptr;
-    if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) != Gdiplus::Ok) return;
-    gp::GdipFillPolygon(graphics_, brush, pts.data(), INT(pts.size()), Gdiplus::FillModeAlternate);
-    gp::GdipDeleteBrush(brush);
+    HeldFill f;
+    f.polygon = true;
+    f.argb = screen::toArgb(color);
+    f.points.reserve(points.size());
+    Box bounds;
+    for (const Vec2& p : points) {
+        f.points.push_back(Gdiplus::PointF(float(screen::clampCoord(p.x)), float(screen::clampCoord(p.y))));
+        bounds.add(Vec2{f.points.back().X, f.points.back().Y});
+    }
+    if (!gdipDirectFills) {
+        drawHeld();
+        drawFill(f);
+        return;
+    }
+    // A smoothed edge may reach a pixel beyond the outline's bounds.
+    screen::PixelRect reach =
+        screen::coveringPixels(bounds.xmin, bounds.ymin, bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin, scale_);
+    reach = {reach.left - 1, reach.top - 1, reach.right + 1, reach.bottom + 1};
+    hold(std::move(f), reach);
 }
 
 void GdipPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
+    drawHeld();
     if (!graphics_) return;
     Gdiplus::GpPath* path = nullptr;
     if (gp::GdipCreatePath(Gdiplus::FillModeAlternate, &path) != Gdiplus::Ok) return;
@@ -324,6 +497,7 @@ void GdipPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rin
 }
 
 void GdipPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
+    drawHeld();
     if (!graphics_ || !text_.format || !screen::textDrawable(text, x, y, size, width_, height_)) return;
     const std::wstring wide = toWide(text);
     Gdiplus::GpFont* font = text_.font(screen::fontKey(size, bold_));
@@ -373,6 +547,7 @@ bool GdipPainter::baseClip(Gdiplus::RectF& clip) const {
 }
 
 void GdipPainter::pushClip(double x, double y, double w, double h) {
+    drawHeld();
     if (!graphics_) return;
     float l = float(x), t = float(y), r = float(x + std::max(0.0, w)), b = float(y + std::max(0.0, h));
     Gdiplus::RectF base;
@@ -394,6 +569,7 @@ void GdipPainter::pushClip(double x, double y, double w, double h) {
 }
 
 void GdipPainter::popClip() {
+    drawHeld();
     if (!graphics_) return;
     Gdiplus::RectF base;
     if (baseClip(base))
@@ -408,6 +584,7 @@ bool GdipPainter::keptFrame(Box& mustDraw) {
 }
 
 void GdipPainter::beginDamage(double x, double y, double w, double h) {
+    drawHeld();
     if (!graphics_ || cacheMode_ != kNone) return;
     const PixelRect whole{0, 0, pixelWidth_, pixelHeight_};
     damage_ = screen::intersect(screen::coveringPixels(x, y, w, h, scale_), whole);
@@ -423,6 +600,7 @@ void GdipPainter::beginDamage(double x, double y, double w, double h) {
 }
 
 void GdipPainter::endDamage() {
+    drawHeld();
     if (!damageActive_) return;
     if (cacheMode_ == kView) endViewCache();
     else if (cacheMode_ == kChrome) endCache2();
@@ -443,6 +621,7 @@ void GdipPainter::copyToTarget(const GdipSurface& from, int left, int top, int r
 }
 
 bool GdipPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
+    drawHeld();
     if (!pixels || width <= 0 || height <= 0) return true;
     if (!graphics_) return false;
     if (blendInPlace(pixels, width, height, x, y, w, h)) return true;
@@ -518,6 +697,7 @@ bool GdipPainter::blendInPlace(const uint32_t* pixels, int width, int height, do
 }
 
 void GdipPainter::setAntialias(bool on) {
+    drawHeld();
     if (graphics_)
         gp::GdipSetSmoothingMode(graphics_, on ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeHighSpeed);
 }
@@ -534,6 +714,7 @@ std::string GdipPainter::backendName() {
 }
 
 bool GdipPainter::openCache(GdipSurface& surface, CacheMode mode, uint64_t stamp) {
+    drawHeld();
     if (!surface.bitmap || !graphics_) return false;
     Gdiplus::GpGraphics* cache = makeScreenGraphics(surface.bitmap, scale_);
     if (!cache) return false;
@@ -545,6 +726,7 @@ bool GdipPainter::openCache(GdipSurface& surface, CacheMode mode, uint64_t stamp
 }
 
 void GdipPainter::closeCache() {
+    drawHeld();
     gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
     gp::GdipDeleteGraphics(graphics_);
     graphics_ = savedGraphics_;
@@ -554,6 +736,7 @@ void GdipPainter::closeCache() {
 }
 
 bool GdipPainter::beginViewCache(uint64_t stamp) {
+    drawHeld();
     if (!supportsCache() || !graphics_) return false;
     if (cacheMode_ != kNone) {
         if (cacheMode_ == kView) screen_->viewValid = false;
@@ -587,6 +770,7 @@ void GdipPainter::copyChrome(const GdipSurface& from) {
 }
 
 bool GdipPainter::beginCache2(uint64_t stamp) {
+    drawHeld();
     if (!supportsCache() || !graphics_) return false;
     if (cacheMode_ != kNone) {
         if (cacheMode_ == kChrome) screen_->chromeValid = false;
@@ -614,6 +798,7 @@ void GdipPainter::endCache2() {
 }
 
 bool GdipPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, double w, double h) {
+    drawHeld();
     if (!supportsCache() || !graphics_ || cacheMode_ != kNone) return false;
     if (index < 0 || index > 4) return false;
     const bool remade = screen_->ui.ensure(pixelWidth_, pixelHeight_);
@@ -637,6 +822,7 @@ bool GdipPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, 
 }
 
 bool GdipPainter::beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) {
+    drawHeld();
     if (!supportsCache() || !graphics_ || cacheMode_ != kNone || index < 0 || index > 4) return false;
     if (!screen_->panelValid[index] || screen_->ui.width != pixelWidth_ || screen_->ui.height != pixelHeight_)
         return false;
@@ -670,6 +856,7 @@ void GdipPainter::endSlotCache() {
 }
 
 bool GdipPainter::blitCachedView(double factor, double dx, double dy, uint32_t background) {
+    drawHeld();
     if (!screen_ || !graphics_ || !screen_->viewValid || !screen_->view.pixels || cacheMode_ != kNone ||
         screen_->view.width != pixelWidth_ || screen_->view.height != pixelHeight_ || !target_.pixels ||
         !(factor > 0.000001))

@@ -138,6 +138,31 @@ private:
     std::vector<Vec2> cutToClip(const std::vector<Vec2>& points) const;
     void strokeSegment(double x1, double y1, double x2, double y2);
     bool blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w, double h);
+    // The surface this painter's drawing lands on now: the target, or the cache image open.
+    GdipSurface* drawnSurface() const;
+    // An opaque fill of whole device pixels written straight into the surface; false when the
+    // fill is left to GDI+ (it cuts pixels, is translucent, or a clip cuts pixels of it).
+    bool fillWholePixels(double x, double y, double w, double h, uint32_t color);
+    // An opaque rectangle that cuts pixels only along its sides, at scale 1: its whole pixels
+    // written straight, the strips along the cut sides left to GDI+ with the same edges. False
+    // when it cannot be split so.
+    bool fillSplit(double x, double y, double w, double h, uint32_t color);
+    // The device pixels the clip lets through (the surface when there is none).
+    screen::PixelRect clipPixels() const;
+    // A fill for GDI+ held back until the next call that is not an opaque whole-pixel fill: one
+    // such fill that covers every pixel the held fill could reach leaves it out (it would be
+    // drawn over), one that reaches part of them draws the held fills first.
+    struct HeldFill {
+        bool polygon = false;
+        float x = 0, y = 0, w = 0, h = 0;
+        std::vector<Gdiplus::PointF> points;
+        uint32_t argb = 0;
+        screen::PixelRect reach{}; // device pixels it may change
+    };
+    void hold(HeldFill&& fill, screen::PixelRect reach);
+    // Draws the held fills, in order.
+    void drawHeld();
+    void drawFill(const HeldFill& fill);
 
     GdipSurface& target_;
     GdipText& text_;
@@ -160,7 +185,12 @@ private:
     bool damageActive_ = false;
     screen::PixelRect damage_{};
     Gdiplus::RectF damageClip_{};
+    std::vector<HeldFill> held_;
 };
+
+// Opaque rectangles on whole device pixels are written straight into the surface (on by
+// default); off, GDI+ fills every one, for tests to compare the two pixel for pixel.
+extern bool gdipDirectFills;
 
 using PaintRoutine = std::function<void(Painter&)>;
 using PrintRoutine = std::function<void(const std::string&)>;

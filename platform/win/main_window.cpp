@@ -427,6 +427,7 @@ LRESULT mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE:
         if (ed) {
+            pointerInMainWindow();
             ed->mouseMove(logical(xOf(lParam)), logical(yOf(lParam)));
             if (GetCapture() == window || ed->mouseDrag.panning) updateCursor();
         }

@@ -168,6 +168,21 @@ inline PixelRect coveringPixels(double x, double y, double w, double h, double s
             int(std::ceil((y + h) * scale))};
 }
 
+// The device pixels of a rectangle whose four sides fall on pixel edges (within a millionth of a
+// pixel), false for one that cuts pixels: only a whole-pixel rectangle covers each of its pixels
+// completely, so that any engine, smoothing or not, fills them with the colour itself.
+inline bool wholePixels(double x, double y, double w, double h, double scale, PixelRect& out) {
+    const double e[4] = {x * scale, y * scale, (x + w) * scale, (y + h) * scale};
+    long long r[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::fabs(e[i]) < 1e9)) return false;
+        r[i] = std::llround(e[i]);
+        if (std::fabs(e[i] - double(r[i])) > 1e-6) return false;
+    }
+    out = {int(r[0]), int(r[1]), int(r[2]), int(r[3])};
+    return true;
+}
+
 // Intersection of two pixel rectangles; empty ones keep right <= left or bottom <= top.
 inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,

@@ -369,6 +369,16 @@ void auxWindowMouse(int kind, ToolWindowMouseEvent event, MouseButton button, do
     syncAuxWindows();
 }
 
+void pointerInMainWindow() {
+    Editor* ed = shell.editor;
+    if (!ed) return;
+    // A floating window that still believed it had the pointer would show hover where the main
+    // window's pointer lies in its coordinates, and draw itself again on every move.
+    ed->toolWindows->mouseInDialog = false;
+    ed->toolWindows->mouseInPopup = false;
+    ed->viewer3d->mouseInWindow = false;
+}
+
 LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSKEYDOWN) {
         // The keyboard works as in the main window, with its recovery from a failed handler.

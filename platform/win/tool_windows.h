@@ -42,6 +42,9 @@ LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // event 0 move, 1 down, 2 up, 3 wheel, 9 leave; x, y in logical pixels of the tool window.
 void auxWindowMouse(int kind, ToolWindowMouseEvent event, MouseButton button, double x, double y, bool shift = false,
                     double wheel = 0);
+// The main window had a mouse move: the pointer is over it (or it holds the capture), so no
+// floating window has it, whether or not that window's leave message came.
+void pointerInMainWindow();
 // Back buffers of the tool windows, before GDI+ shuts down.
 void releaseToolWindows();
 

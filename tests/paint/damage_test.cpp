@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -119,6 +121,29 @@ TEST(RecordingDiff, OnlyTheCallsThatChangedAreDamaged) {
     changed.clear();
     EXPECT_FALSE(changedCalls(hovered, hoveredElsewhere, 2, changed));
     EXPECT_TRUE(changed.empty());
+
+    // What lies between the first and the last call that differ, old and new: buttons 3 to 7,
+    // nothing before or after them.
+    changedSpan(hovered, hoveredElsewhere, changed);
+    ASSERT_FALSE(changed.empty());
+    for (const Box& b : changed) EXPECT_TRUE(b.xmin >= 150 - 6 && b.xmax <= 390 + 6) << b.xmin << " " << b.xmax;
+    double left = 1e9, right = -1e9;
+    for (const Box& b : changed) {
+        left = std::min(left, b.xmin);
+        right = std::max(right, b.xmax);
+    }
+    EXPECT_LE(left, 150);
+    EXPECT_GE(right, 385);
+    changed.clear();
+    changedSpan(plain, plain, changed);
+    EXPECT_TRUE(changed.empty()) << "nothing differs";
+    // A list that only grew: the calls added.
+    DrawnCalls longer = plain;
+    longer.stamps.push_back(1);
+    longer.boxes.push_back(Box{600, 0, 620, 20});
+    changedSpan(plain, longer, changed);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], (Box{600, 0, 620, 20}));
 }
 
 } // namespace

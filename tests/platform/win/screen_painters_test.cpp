@@ -1,6 +1,7 @@
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/paint/short_lines.h"
+#include "core/paint/painter.h"
 #include "screen_rig.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,97 @@ TEST(ScreenDamage, ShapesCutToTheDamageDrawTheSamePixelsInIt) {
             EXPECT_EQ(gap, 0) << r[0] << "," << r[1];
         }
     }
+}
+
+// Opaque rectangles on whole device pixels are written into the surface without GDI+: the same
+// pixels as GDI+ fills, at every scale, for rectangles on and off pixel edges, translucent ones,
+// under clips on and off pixel edges, inside damage rectangles, and into the view and panel
+// images.
+void fillScene(Painter& p, double scale) {
+    p.clear(kWhite);
+    uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    // Coordinates on whole device pixels for about half of the rectangles, else on quarters.
+    const auto coord = [&](int range) {
+        if (next(2) == 0) return double(next(range * 4)) / 4.0;
+        return double(next(int(range * scale))) / scale;
+    };
+    const uint32_t colours[] = {kRed, kGreen, kBlue, kGray, 0xFF336699u, 0x80FF0000u, 0x40000000u, kYellow};
+    // Gradients of overlapping rows (each row 0.6 taller than its step, as the interface draws
+    // them), some with a side off the pixel edges; a dialog's frame of translucent shadows and
+    // rounded shapes under opaque insides; a line and a text between fills.
+    for (int g = 0; g < 4; ++g) {
+        const double gx = g == 0 ? 0 : 3 + 50 * g + (g % 2) * 0.37, gy = 5 + 31 * g, gw = 40 + g * 7.3, gh = 17;
+        for (int i = 0; i < 12; ++i)
+            p.fillRect(gx, gy + i * (gh / 12), gw, gh / 12 + 0.6, rgba(uint8_t(200 - 9 * i), uint8_t(220 - 5 * i), 250));
+    }
+    fillRoundRect(p, 60.5, 70, 120, 60, 8, 0x40000000u);
+    fillRoundRect(p, 58, 68, 120, 60, 7, rgba(70, 92, 125));
+    fillRoundRect(p, 59, 69, 118, 58, 6, rgba(187, 208, 234));
+    p.setPen(kBlack, 1.5, false);
+    p.line(62, 72, 170, 120);
+    p.fillRect(66, 76, 104, 44, rgba(240, 240, 240));
+    p.text(70, 100, "Teste", 12, 0, kBlack);
+    p.fillRect(0.5, 140.25, 30, 10.5, kRed);
+    for (int i = 0; i < 160; ++i) {
+        if (i % 20 == 0) {
+            // Clips on pixel edges and off them; then none.
+            if (next(3) == 0) p.popClip();
+            else p.pushClip(coord(kW / 2), coord(kH / 2), coord(kW / 2) + 10, coord(kH / 2) + 10);
+        }
+        const double x = coord(kW), y = coord(kH);
+        p.fillRect(x, y, coord(kW / 3), coord(kH / 3), colours[next(8)]);
+    }
+    p.popClip();
+}
+
+TEST(ScreenFill, OpaqueWholePixelRectanglesGiveTheEnginesPixels) {
+    for (const double scale : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(scale);
+        GdipRig direct, engine;
+        if (!direct.unavailable().empty()) GTEST_SKIP() << direct.unavailable();
+        direct.scale = engine.scale = scale;
+        const int w = int(kW * scale), h = int(kH * scale);
+        direct.resize(w, h);
+        engine.resize(w, h);
+        const auto frames = [&](GdipRig& rig) {
+            // Whole, then damage rectangles on and off pixel edges, then the view and a panel image
+            // drawn anew and shown.
+            EXPECT_TRUE(rig.frame([&](Painter& p) { fillScene(p, scale); }));
+            EXPECT_TRUE(rig.frame([&](Painter& p) {
+                p.beginDamage(10.5, 12.25, 90, 70);
+                fillScene(p, scale);
+                p.endDamage();
+                p.beginDamage(120, 40, 100, 100);
+                fillScene(p, scale);
+                p.endDamage();
+            }));
+            EXPECT_TRUE(rig.frame([&](Painter& p) {
+                p.setCacheRect(20, 20, 150, 100);
+                if (!p.beginViewCache(7)) {
+                    fillScene(p, scale);
+                    p.endViewCache();
+                }
+                if (!p.beginSlotCache(1, 9, 175, 10, 60, 140)) {
+                    fillScene(p, scale);
+                    p.endSlotCache();
+                }
+            }));
+        };
+        gdipDirectFills = false;
+        frames(engine);
+        gdipDirectFills = true;
+        frames(direct);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (direct.rgb(x, y) != engine.rgb(x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+    gdipDirectFills = true;
 }
 
 class ScreenPainters : public ::testing::TestWithParam<double> {};

@@ -3,10 +3,15 @@
 #include "platform/win/main_window.h"
 #include "platform/win/tool_windows.h"
 #include "platform/win/win_host.h"
+#include "core/document/view/viewer3d_state.h"
+#include "core/ui/popups/tool_windows_state.h"
+#include "gdiplus_session.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kz::test {
@@ -115,6 +120,35 @@ protected:
         winHost.mainWindow = nullptr;
         shell.displayScale = savedScale;
     }
+    // Each of CONFIGURAR and CAMADA opened in its floating window, as after the frame that
+    // showed it, drawn through GDI+ as the shell draws it; body gets the window and its client
+    // size; Esc closes the dialog afterwards.
+    void forEachFloatingDialog(const std::function<void(HWND, int, int)>& body) {
+        testText(); // GDI+ started
+        editor->host = &winHost;
+        editor->startPage = false;
+        for (const char* command : {"CONFIGURAR", "CAMADA"}) {
+            SCOPED_TRACE(command);
+            editor->runCommand(command);
+            ASSERT_TRUE(editor->formInWindow());
+            syncAuxWindows();
+            HWND tool = toolWindow(kToolDialog).window;
+            ASSERT_TRUE(tool);
+            RECT client{};
+            GetClientRect(tool, &client);
+            body(tool, client.right, client.bottom);
+            for (int k = 0; k < 3 && !editor->dialogs.empty(); ++k) SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+            ASSERT_TRUE(editor->dialogs.empty());
+        }
+        editor->host = nullptr;
+    }
+    // The dialog window's frame drawn afresh into a new buffer of w x h pixels.
+    static std::vector<uint32_t> freshFrame(int w, int h) {
+        GdipSurface surface;
+        surface.ensure(w, h);
+        paintAuxWindow(kToolDialog, surface, w, h);
+        return std::vector<uint32_t>(surface.pixels, surface.pixels + size_t(w) * size_t(h));
+    }
     std::unique_ptr<Editor> editor;
     HWND main = nullptr;
     double savedScale = 1;
@@ -182,6 +216,84 @@ TEST_F(ToolWindowShell, EscClosesTheFloatingDialogAndHidesItsWindowAtOnce) {
         EXPECT_FALSE(IsWindowVisible(tool)) << "no frame was painted";
     }
     editor->host = nullptr;
+}
+
+// A floating window whose leave message never came (the pointer jumped, a message was lost)
+// gives the pointer up at the main window's next move: it shows no hover where the main
+// window's pointer would lie in its coordinates, and is drawn as if the pointer had never been
+// over it, pixel for pixel.
+TEST_F(ToolWindowShell, AMoveOverTheMainWindowTakesThePointerFromTheFloatingWindows) {
+    forEachFloatingDialog([&](HWND tool, int w, int h) {
+        const std::vector<uint32_t> untouched = freshFrame(w, h);
+        // Over the dialog's rows, then over the main window at the same main-window point.
+        const Box& at = editor->toolWindows->dialogRect;
+        bool hovered = false;
+        for (int y = 60; y < h - 20 && !hovered; y += 12) {
+            SendMessageW(tool, WM_MOUSEMOVE, 0, MAKELPARAM(w / 2, y));
+            hovered = freshFrame(w, h) != untouched;
+            if (!hovered) continue;
+            EXPECT_TRUE(editor->toolWindows->mouseInDialog);
+            editor->viewer3d->mouseInWindow = true;
+            editor->toolWindows->mouseInPopup = true;
+            SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(int(at.xmin) + w / 2, int(at.ymin) + y));
+            EXPECT_FALSE(editor->toolWindows->mouseInDialog);
+            EXPECT_FALSE(editor->toolWindows->mouseInPopup);
+            EXPECT_FALSE(editor->viewer3d->mouseInWindow);
+            EXPECT_TRUE(freshFrame(w, h) == untouched) << "the frame of a dialog the pointer never reached";
+        }
+        EXPECT_TRUE(hovered) << "some row of the dialog shows the pointer over it";
+    });
+}
+
+// The floating dialog's window draws again only what changed since its last frame; each such
+// frame equals the frame drawn afresh, pixel for pixel, through every turn of a settings tab
+// (most of the window changes: what changed is taken from the first to the last call that
+// differs), the pointer moving over it, and typing into a field.
+TEST_F(ToolWindowShell, AFloatingDialogsFrameDrawnInPartEqualsTheFrameDrawnAfresh) {
+    forEachFloatingDialog([&](HWND tool, int w, int h) {
+        GdipSurface kept;
+        kept.ensure(w, h);
+        paintAuxWindow(kToolDialog, kept, w, h, false);
+        int steps = 0;
+        const auto compare = [&](const std::string& what) {
+            paintAuxWindow(kToolDialog, kept, w, h, true);
+            const std::vector<uint32_t> fresh = freshFrame(w, h);
+            int differing = 0;
+            for (size_t i = 0; i < fresh.size(); ++i)
+                if (kept.pixels[i] != fresh[i]) ++differing;
+            EXPECT_EQ(differing, 0) << what;
+            // The frame drawn afresh is remembered as the last one; the kept surface holds it too.
+            paintAuxWindow(kToolDialog, kept, w, h, false);
+            ++steps;
+        };
+        Dialog& d = *editor->dialogs.back();
+        for (size_t t = 0; t < d.tabs.size(); ++t) {
+            editor->dialogAction("dlg:tab:" + std::to_string(t));
+            compare("tab " + std::to_string(t));
+            editor->dialogAction("dlg:tab:" + std::to_string((t + 3) % d.tabs.size()));
+            compare("tab " + std::to_string((t + 3) % d.tabs.size()) + " after " + std::to_string(t));
+        }
+        for (int y = 50; y < h - 20; y += 61) {
+            SendMessageW(tool, WM_MOUSEMOVE, 0, MAKELPARAM(w / 3 + y % 97, y));
+            compare("pointer at " + std::to_string(y));
+        }
+        for (const HitRegion& hit : editor->toolWindows->dialogHits)
+            if (hit.action.rfind("dlg:f:", 0) == 0) {
+                const Box& at = editor->toolWindows->dialogRect;
+                const LPARAM point = MAKELPARAM(int(hit.x + hit.w / 2 - at.xmin), int(hit.y + hit.h / 2 - at.ymin));
+                SendMessageW(tool, WM_LBUTTONDOWN, MK_LBUTTON, point);
+                SendMessageW(tool, WM_LBUTTONUP, 0, point);
+                compare("field clicked");
+                for (const wchar_t c : {L'1', L'2'}) {
+                    SendMessageW(tool, WM_CHAR, c, 0);
+                    compare("digit typed");
+                }
+                SendMessageW(tool, WM_KEYDOWN, VK_BACK, 0);
+                compare("Backspace");
+                break;
+            }
+        EXPECT_GE(steps, 5);
+    });
 }
 
 } // namespace
