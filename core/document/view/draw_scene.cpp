@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/document/model/aci_color.h"
 #include "core/document/view/draw_alignment.h"
 #include "core/document/view/draw_entity.h"
+#include "core/document/view/dense_point_marks.h"
 #include "core/document/view/draw_surface.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/editor/editor.h"
@@ -97,71 +99,163 @@ int firstFreePlace(LabelGrid& grid, const Vec2 (&places)[4], double w, double h)
     return -1;
 }
 
-// When the point index's cells are no larger than a pixel, the points denser than the screen:
-// of the points in view (and in no hidden group), the first found on each pixel (the index's
-// cells in order, then the moved points), so that a frame costs the pixels it shows and not the
-// points the drawing holds. False, out untouched, when the cells are larger.
-bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
-    ensureSpatialIndex(ed);
+// Finds the marks of the pixels x0..x1, y0..y1 (their owners -1): of the points in view (and in
+// no hidden group), the first found on each pixel, the index's cells in order, then the moved
+// points. The pixels outside the window part count as taken.
+void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m, int32_t x0, int32_t y0,
+                    int32_t x1, int32_t y1) {
     const SpatialIndex& grid = ed.pickIndex->pointGrid;
     Document& doc = ed.doc;
-    const bool someHidden =
-        std::any_of(doc.pointGroups.begin(), doc.pointGroups.end(), [](const PointGroup& g) { return !g.visible; });
-    if (grid.columns <= 0 || !(grid.cell * ed.viewScale <= 1) || !view.valid()) return false;
-    const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
-    if (width <= 0 || height <= 0) return false;
-    thread_local std::vector<uint8_t> taken;
-    taken.assign(size_t(width) * size_t(height), 0);
-    out.clear();
+    const size_t width = size_t(m.width);
+    int32_t* owner = m.owner.data();
+    // True when the point took its pixel.
     auto consider = [&](int32_t i) {
         const Box& b = grid.boxes[size_t(i)];
         const Vec2 at{b.xmin, b.ymin};
-        if (!view.contains(at)) return;
+        if (!view.contains(at)) return false;
+        const Vec2 q = ed.worldToScreen(at);
+        if (!(q.x >= x0 && q.y >= y0 && q.x < x1 + 1.0 && q.y < y1 + 1.0)) return false;
+        int32_t& o = owner[size_t(q.x) + size_t(q.y) * width];
+        if (o >= 0) return false;
         if (someHidden) {
             const PointGroup* g = doc.groupOfPoint(doc.points[size_t(i)]);
-            if (g && !g->visible) return;
+            if (g && !g->visible) return false;
         }
-        const Vec2 q = ed.worldToScreen(at);
-        if (!(q.x >= 0 && q.y >= 0 && q.x < width && q.y < height)) return;
-        uint8_t& t = taken[size_t(q.x) + size_t(q.y) * size_t(width)];
-        if (t) return;
-        t = 1;
-        out.push_back(i);
+        o = i;
+        return true;
     };
-    // Without a rotation a cell's square falls on a known block of at most 2 x 2 pixels: once they
-    // are all taken no further point of the cell can take one, so its points are not read.
+    // Without a rotation a cell's square falls on a known block of at most 2 x 2 pixels: once
+    // those of the part are all taken no further point of the cell can take one, so its points
+    // are not read.
     const bool square = ed.planRotation == 0;
     auto full = [&](int32_t col, int32_t row) {
         const Vec2 a = ed.worldToScreen({grid.originX + col * grid.cell, grid.originY + row * grid.cell});
         const Vec2 b = ed.worldToScreen({grid.originX + (col + 1) * grid.cell, grid.originY + (row + 1) * grid.cell});
-        const double x0 = std::max(std::floor(std::min(a.x, b.x) - 1e-6), 0.0);
-        const double x1 = std::min(std::floor(std::max(a.x, b.x) + 1e-6), width - 1.0);
-        const double y0 = std::max(std::floor(std::min(a.y, b.y) - 1e-6), 0.0);
-        const double y1 = std::min(std::floor(std::max(a.y, b.y) + 1e-6), height - 1.0);
-        for (double y = y0; y <= y1; ++y)
-            for (double x = x0; x <= x1; ++x)
-                if (!taken[size_t(x) + size_t(y) * size_t(width)]) return false;
+        const double bx0 = std::max(std::floor(std::min(a.x, b.x) - 1e-6), double(x0));
+        const double bx1 = std::min(std::floor(std::max(a.x, b.x) + 1e-6), double(x1));
+        const double by0 = std::max(std::floor(std::min(a.y, b.y) - 1e-6), double(y0));
+        const double by1 = std::min(std::floor(std::max(a.y, b.y) + 1e-6), double(y1));
+        for (double y = by0; y <= by1; ++y)
+            for (double x = bx0; x <= bx1; ++x)
+                if (owner[size_t(x) + size_t(y) * width] < 0) return false;
         return true;
     };
-    if (someHidden) doc.beginPointCache();
-    const int32_t c0 = grid.cellX(view.xmin), c1 = grid.cellX(view.xmax);
-    const int32_t r0 = grid.cellY(view.ymin), r1 = grid.cellY(view.ymax);
-    for (int32_t r = r0; r <= r1; ++r)
-        for (int32_t col = c0; col <= c1; ++col) {
-            const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
-            // The boxes lie in point order, the cells list them scattered: ask for those a few
-            // cells ahead while this one is looked at.
-            if (col + 8 <= c1)
-                for (int32_t k = grid.cellStart[c + 8]; k < grid.cellStart[c + 9]; ++k)
-                    __builtin_prefetch(&grid.boxes[size_t(grid.cellItems[size_t(k)])]);
-            for (int32_t k = grid.cellStart[c]; k < grid.cellStart[c + 1]; ++k) {
-                if (square && full(col, r)) break;
-                consider(grid.cellItems[size_t(k)]);
+    // The cells under the part, a pixel wider on every side, within the view.
+    Box part;
+    for (double x : {x0 - 1.0, x1 + 2.0})
+        for (double y : {y0 - 1.0, y1 + 2.0}) part.add(ed.screenToWorld({x, y}));
+    part = {std::max(part.xmin, view.xmin), std::max(part.ymin, view.ymin), std::min(part.xmax, view.xmax),
+            std::min(part.ymax, view.ymax)};
+    if (part.valid()) {
+        const int32_t c0 = grid.cellX(part.xmin), c1 = grid.cellX(part.xmax);
+        const int32_t r0 = grid.cellY(part.ymin), r1 = grid.cellY(part.ymax);
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t col = c0; col <= c1; ++col) {
+                const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
+                // The boxes lie in point order, the cells list them scattered: ask for those a few
+                // cells ahead while this one is looked at.
+                if (col + 8 <= c1)
+                    for (int32_t k = grid.cellStart[c + 8]; k < grid.cellStart[c + 9]; ++k)
+                        __builtin_prefetch(&grid.boxes[size_t(grid.cellItems[size_t(k)])]);
+                const int32_t from = grid.cellStart[c], to = grid.cellStart[c + 1];
+                if (from == to || (square && full(col, r))) continue;
+                for (int32_t k = from; k < to; ++k) {
+                    const int32_t i = grid.cellItems[size_t(k)];
+                    if (consider(i) && square && k + 1 < to && full(col, r)) break;
+                }
             }
-        }
+    }
     for (int32_t i : grid.oversize) consider(i);
     for (int32_t i : grid.moved) consider(i);
+}
+
+// Moves the marks by a pan of whole pixels and finds those of the strips it uncovered. False,
+// nothing done, for any other change of the view or a pan of the whole window.
+bool shiftDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m) {
+    const Vec2 d = ed.worldToScreen(m.origin);
+    const double rx = std::round(d.x), ry = std::round(d.y);
+    if (!(std::fabs(d.x - rx) < 1e-6 && std::fabs(d.y - ry) < 1e-6)) return false;
+    const int32_t w = m.width, h = m.height;
+    if (!(std::fabs(rx) < w && std::fabs(ry) < h)) return false;
+    const int32_t dx = int32_t(rx), dy = int32_t(ry);
+    int32_t* px = m.owner.data();
+    const size_t width = size_t(w), keep = size_t(w - std::abs(dx));
+    // new(x, y) = old(x - dx, y - dy), rows in the order that reads each before it is written.
+    auto moveRow = [&](int32_t y) {
+        int32_t* to = px + size_t(y) * width;
+        const int32_t* from = px + size_t(y - dy) * width;
+        if (dx >= 0) std::memmove(to + dx, from, keep * sizeof(int32_t));
+        else std::memmove(to, from - dx, keep * sizeof(int32_t));
+        if (dx > 0) std::fill(to, to + dx, -1);
+        if (dx < 0) std::fill(to + keep, to + width, -1);
+    };
+    if (dy > 0)
+        for (int32_t y = h - 1; y >= dy; --y) moveRow(y);
+    else
+        for (int32_t y = 0; y < h + dy; ++y) moveRow(y);
+    if (dy > 0) std::fill(px, px + size_t(dy) * width, -1);
+    if (dy < 0) std::fill(px + size_t(h + dy) * width, px + size_t(h) * width, -1);
+    const int32_t keptTop = std::max(dy, 0), keptBottom = std::min(h, h + dy) - 1;
+    if (dy > 0) findDenseMarks(ed, view, someHidden, m, 0, 0, w - 1, dy - 1);
+    if (dy < 0) findDenseMarks(ed, view, someHidden, m, 0, h + dy, w - 1, h - 1);
+    if (dx > 0 && keptTop <= keptBottom) findDenseMarks(ed, view, someHidden, m, 0, keptTop, dx - 1, keptBottom);
+    if (dx < 0 && keptTop <= keptBottom) findDenseMarks(ed, view, someHidden, m, w + dx, keptTop, w - 1, keptBottom);
+    return true;
+}
+
+// When the point index's cells are no larger than a pixel, the points denser than the screen:
+// one mark on each pixel a shown point in view falls on (findDenseMarks), listed pixel by pixel,
+// so that a frame costs the pixels it shows and not the points the drawing holds; the main view
+// keeps them for the next frame. False, out untouched, when the cells are larger.
+bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
+    ensureSpatialIndex(ed);
+    const SpatialIndex& grid = ed.pickIndex->pointGrid;
+    Document& doc = ed.doc;
+    if (grid.columns <= 0 || !(grid.cell * ed.viewScale <= 1) || !view.valid()) return false;
+    const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
+    if (width <= 0 || height <= 0) return false;
+    uint64_t shown = 1469598103934665603ull;
+    bool someHidden = false;
+    for (const PointGroup& g : doc.pointGroups) {
+        shown = (shown ^ uint64_t(g.visible ? 2 : 1)) * 1099511628211ull;
+        someHidden = someHidden || !g.visible;
+    }
+    const bool mainView = !ed.viewAnchored && !ed.projAnchored;
+    thread_local DensePointMarks local;
+    DensePointMarks& m = mainView ? ed.pickIndex->densePoints : local;
+    const Box area = ed.drawingArea();
+    const bool same = mainView && m.valid && m.width == width && m.height == height && m.scale == ed.viewScale &&
+        m.rotation == ed.planRotation && m.areaLeft == area.xmin && m.areaRight == area.xmax &&
+        m.change == doc.changeStamp && doc.changeStamp != 0 && m.shown == shown && m.points == doc.points.size() &&
+        m.moved == grid.moved.size() && m.oversize == grid.oversize.size() && m.boxes == grid.boxes.data() &&
+        m.items == grid.cellItems.data();
+    if (someHidden) doc.beginPointCache(doc.changeStamp);
+    if (same && shiftDenseMarks(ed, view, someHidden, m)) {
+        ++m.shifts;
+    } else {
+        m.owner.assign(size_t(width) * size_t(height), -1);
+        m.width = width;
+        m.height = height;
+        findDenseMarks(ed, view, someHidden, m, 0, 0, width - 1, height - 1);
+        ++m.builds;
+    }
     if (someHidden) doc.endPointCache();
+    m.scale = ed.viewScale;
+    m.rotation = ed.planRotation;
+    m.areaLeft = area.xmin;
+    m.areaRight = area.xmax;
+    m.origin = ed.screenToWorld({0, 0});
+    m.change = doc.changeStamp;
+    m.shown = shown;
+    m.points = doc.points.size();
+    m.moved = grid.moved.size();
+    m.oversize = grid.oversize.size();
+    m.boxes = grid.boxes.data();
+    m.items = grid.cellItems.data();
+    m.valid = mainView;
+    out.clear();
+    for (const int32_t i : m.owner)
+        if (i >= 0) out.push_back(i);
     return true;
 }
 
@@ -190,7 +284,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
 
     // The group and style cache walks every point of the drawing: worth it only for many.
     bool cached = found.size() * 32 > doc.points.size();
-    if (cached) doc.beginPointCache();
+    if (cached) doc.beginPointCache(doc.changeStamp);
     for (size_t f = 0; f < found.size(); ++f) {
         const int32_t i = found[f];
         if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
