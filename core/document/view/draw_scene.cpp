@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/raster_shift.h"
 #include "core/document/view/spatial_index_check.h"
 
 namespace kz {
@@ -172,34 +173,16 @@ void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMark
 // Moves the marks by a pan of whole pixels and finds those of the strips it uncovered. False,
 // nothing done, for any other change of the view or a pan of the whole window.
 bool shiftDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m) {
-    const Vec2 d = ed.worldToScreen(m.origin);
-    const double rx = std::round(d.x), ry = std::round(d.y);
-    if (!(std::fabs(d.x - rx) < 1e-6 && std::fabs(d.y - ry) < 1e-6)) return false;
-    const int32_t w = m.width, h = m.height;
-    if (!(std::fabs(rx) < w && std::fabs(ry) < h)) return false;
-    const int32_t dx = int32_t(rx), dy = int32_t(ry);
-    int32_t* px = m.owner.data();
-    const size_t width = size_t(w), keep = size_t(w - std::abs(dx));
-    // new(x, y) = old(x - dx, y - dy), rows in the order that reads each before it is written.
-    auto moveRow = [&](int32_t y) {
-        int32_t* to = px + size_t(y) * width;
-        const int32_t* from = px + size_t(y - dy) * width;
-        if (dx >= 0) std::memmove(to + dx, from, keep * sizeof(int32_t));
-        else std::memmove(to, from - dx, keep * sizeof(int32_t));
-        if (dx > 0) std::fill(to, to + dx, -1);
-        if (dx < 0) std::fill(to + keep, to + width, -1);
-    };
-    if (dy > 0)
-        for (int32_t y = h - 1; y >= dy; --y) moveRow(y);
-    else
-        for (int32_t y = 0; y < h + dy; ++y) moveRow(y);
-    if (dy > 0) std::fill(px, px + size_t(dy) * width, -1);
-    if (dy < 0) std::fill(px + size_t(h + dy) * width, px + size_t(h) * width, -1);
-    const int32_t keptTop = std::max(dy, 0), keptBottom = std::min(h, h + dy) - 1;
-    if (dy > 0) findDenseMarks(ed, view, someHidden, m, 0, 0, w - 1, dy - 1);
-    if (dy < 0) findDenseMarks(ed, view, someHidden, m, 0, h + dy, w - 1, h - 1);
-    if (dx > 0 && keptTop <= keptBottom) findDenseMarks(ed, view, someHidden, m, 0, keptTop, dx - 1, keptBottom);
-    if (dx < 0 && keptTop <= keptBottom) findDenseMarks(ed, view, someHidden, m, w + dx, keptTop, w - 1, keptBottom);
+    int32_t dx = 0, dy = 0;
+    if (!wholePixels(ed.worldToScreen(m.origin), dx, dy) || !(std::abs(dx) < m.width && std::abs(dy) < m.height))
+        return false;
+    shiftRaster(m.owner.data(), m.width, m.height, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        for (int32_t y = y0; y <= y1; ++y) {
+            int32_t* row = m.owner.data() + size_t(y) * size_t(m.width);
+            std::fill(row + x0, row + x1 + 1, -1);
+        }
+        findDenseMarks(ed, view, someHidden, m, x0, y0, x1, y1);
+    });
     return true;
 }
 

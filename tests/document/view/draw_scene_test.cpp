@@ -53,6 +53,17 @@ bool boxesOverlap(const Box& a, const Box& b) {
     return a.xmin + 1 < b.xmax - 1 && b.xmin + 1 < a.xmax - 1 && a.ymin + 1 < b.ymax - 1 && b.ymin + 1 < a.ymax - 1;
 }
 
+// Numbers in [0, 1) in steps of 1e-5 from a xorshift sequence: the same cloud on every run.
+struct Scatter {
+    uint32_t seed;
+    double operator()() {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return (seed % 100000) / 100000.0;
+    }
+};
+
 } // namespace
 
 TEST(LabelGrid, ClaimsAndEdges) {
@@ -124,13 +135,7 @@ TEST_F(Scene, SmallLabelsGroupsAndStyles) {
 TEST_F(Scene, DenseCloudOneMarkPerPixel) {
     ed.doc.labelHeight = 0.3; // dots
     ed.viewScale = 10;
-    uint32_t seed = 88172645u;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return (seed % 100000) / 100000.0;
-    };
+    Scatter next{88172645u};
     for (int i = 0; i < 40000; ++i) ed.doc.points.push_back({i + 1, 10 * next() - 5, 10 * next() - 5, 0, "", 0});
     PointGroup hidden;
     hidden.name = "ESCONDIDO";
@@ -183,13 +188,7 @@ TEST_F(Scene, DenseCloudOneMarkPerPixel) {
 TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
     ed.doc.labelHeight = 0.3; // dots
     ed.viewScale = 10;
-    uint32_t seed = 2463534242u;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return (seed % 100000) / 100000.0;
-    };
+    Scatter next{2463534242u};
     for (int i = 0; i < 40000; ++i)
         ed.doc.points.push_back({i + 1, 10 * next() - 5, 10 * next() - 5, 0, "", ed.doc.nextId++});
     PointGroup some;
