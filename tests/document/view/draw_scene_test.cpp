@@ -184,7 +184,8 @@ TEST_F(Scene, DenseCloudOneMarkPerPixel) {
 
 // The main view keeps the dense marks of its last frame: a pan of whole pixels moves them and
 // looks only at the uncovered strips, every other change finds them all again, and after each
-// step the frame's marks (and their order) equal those found afresh.
+// step the frame's marks (and their order), one by one or as one image, equal those found
+// afresh.
 TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
     ed.doc.labelHeight = 0.3; // dots
     ed.viewScale = 10;
@@ -195,14 +196,29 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
     some.name = "ALGUNS";
     some.numberRanges = "1-5000";
     ed.doc.pointGroups.insert(ed.doc.pointGroups.begin(), some);
+    // The dots one by one, or as the image of the window when the painter takes images.
     struct Marks : NullPainter {
         void fillRect(double x, double y, double, double, uint32_t c) override {
             marks.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(c));
         }
+        bool image(const uint32_t* pixels, int width, int height, double, double, double, double) override {
+            if (!images) return false;
+            marks.push_back("image " + std::to_string(width) + "x" + std::to_string(height));
+            size_t dots = 0;
+            for (int i = 0; i < width * height; ++i) {
+                dots += pixels[i] != 0;
+                if (pixels[i]) marks.push_back(std::to_string(i) + " " + std::to_string(pixels[i]));
+            }
+            EXPECT_GT(dots, 0u);
+            return true;
+        }
+        bool images = false;
         std::vector<std::string> marks;
     };
+    bool images = false;
     auto frame = [&] {
         Marks m;
+        m.images = images;
         ed.drawScene(m);
         return m.marks;
     };
@@ -243,16 +259,22 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
         {"group shown, nothing told", [](Editor& e) { e.doc.pointGroups[0].visible = true; }, false},
         {"window size", [](Editor& e) { e.windowWidth -= 30; }, false},
     };
-    std::vector<std::string> last = frame();
-    ASSERT_FALSE(last.empty());
-    for (const Step& st : steps) {
-        SCOPED_TRACE(st.change);
-        st.apply(ed);
-        const uint64_t shifts = kept.shifts, builds = kept.builds;
-        const std::vector<std::string> now = frame();
-        EXPECT_EQ(kept.shifts - shifts, st.shift ? 1u : 0u);
-        EXPECT_EQ(kept.builds - builds, st.shift ? 0u : 1u);
-        EXPECT_EQ(now, afresh());
+    for (const bool asImage : {false, true}) {
+        SCOPED_TRACE(asImage ? "as an image" : "one by one");
+        images = asImage;
+        const std::vector<std::string> first = frame();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first.front().rfind("image ", 0) == 0, asImage);
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.change);
+            st.apply(ed);
+            const uint64_t shifts = kept.shifts, builds = kept.builds;
+            const std::vector<std::string> now = frame();
+            EXPECT_EQ(kept.shifts - shifts, st.shift ? 1u : 0u);
+            EXPECT_EQ(kept.builds - builds, st.shift ? 0u : 1u);
+            EXPECT_EQ(now, afresh());
+        }
+        ed.windowWidth += 30;
     }
 }
 
