@@ -263,8 +263,10 @@ void drawDenseDots(const Editor& ed, Painter& p, const std::vector<DenseDot>& do
     for (const DenseDot& d : dots) {
         const uint32_t argb =
             (d.color & 0xFF00FF00u) | (d.color & 0xFFu) << 16 | (d.color >> 16 & 0xFFu); // to 0xAARRGGBB
-        const int32_t x0 = std::max(int32_t(std::ceil(d.x - 1.5)), 0), x1 = std::min(int32_t(std::floor(d.x + 0.7)), width - 1);
-        const int32_t y0 = std::max(int32_t(std::ceil(d.y - 1.5)), 0), y1 = std::min(int32_t(std::floor(d.y + 0.7)), height - 1);
+        const int32_t x0 = int32_t(std::clamp(std::ceil(d.x - 1.5), 0.0, double(width)));
+        const int32_t x1 = int32_t(std::clamp(std::floor(d.x + 0.7), -1.0, width - 1.0));
+        const int32_t y0 = int32_t(std::clamp(std::ceil(d.y - 1.5), 0.0, double(height)));
+        const int32_t y1 = int32_t(std::clamp(std::floor(d.y + 0.7), -1.0, height - 1.0));
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x) image[size_t(x) + size_t(y) * size_t(width)] = argb;
     }
@@ -292,8 +294,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     LabelGrid& grid = labelGrid();
     if (ed.declutter) {
         grid.reset(ed.windowWidth, ed.windowHeight);
-        for (int32_t i : found) {
-            const CogoPoint& pt = doc.points[size_t(i)];
+        for (size_t f = 0; f < found.size(); ++f) {
+            if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
+            const CogoPoint& pt = doc.points[size_t(found[f])];
             if (!view.contains({pt.easting, pt.northing})) continue;
             Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
             grid.claim(q.x - 1.5, q.y - 1.5, q.x + 1.5, q.y + 1.5, true);
@@ -305,7 +308,15 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     if (cached) doc.beginPointCache(doc.changeStamp);
     for (size_t f = 0; f < found.size(); ++f) {
         const int32_t i = found[f];
-        if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
+        if (f + 8 < found.size()) {
+            // The points and their cache entries lie scattered: asked for a few points ahead.
+            const size_t ahead = size_t(found[f + 8]);
+            __builtin_prefetch(&doc.points[ahead]);
+            if (cached && ahead < doc.pointGroupCache.size() && ahead < doc.pointStyleCache.size()) {
+                __builtin_prefetch(&doc.pointGroupCache[ahead]);
+                __builtin_prefetch(&doc.pointStyleCache[ahead]);
+            }
+        }
         const CogoPoint& pt = doc.points[size_t(i)];
         if (!view.contains({pt.easting, pt.northing})) continue;
         const PointGroup* g = doc.groupOfPoint(pt);
