@@ -281,8 +281,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     thread_local std::vector<int32_t> found;
     const bool dense = onePerPixel(ed, view, found);
     if (!dense) ed.queryPointRect(view, found);
-    // The dots of a dense cloud go to the painter as one image when it takes images (one call
-    // instead of one per pixel marked), else one by one.
+    // The dots of a dense cloud in the main view go to the painter as one image when it takes
+    // images (one call instead of one per pixel marked), else one by one; sheet views, which are
+    // printed too, keep them as squares.
     thread_local std::vector<DenseDot> dots;
     dots.clear();
     bool mainView = !ed.viewAnchored && !ed.projAnchored;
@@ -329,7 +330,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size
         if (s < 4) {
             if (defaultSize >= 9 || st.sizeUnit != 0) drawPointSymbol(p, st.marker, x, y, m, color);
-            else if (dense) dots.push_back({x, y, (color & 0x00FFFFFFu) | 0xC8000000u});
+            else if (dense && mainView) dots.push_back({x, y, (color & 0x00FFFFFFu) | 0xC8000000u});
             else p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
             continue;
         }
