@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/field_points.h"
+#include "bench/point_surface_drawing.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/io/files/utf8_path.h"
@@ -43,39 +43,14 @@ public:
     size_t points = 0, marks = 0, pixels = 0;
 };
 
-void type(kz::Editor& ed, const std::string& text) {
-    ed.commandText = text;
-    ed.enterLine();
-}
-
 double since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The drawing of `lines` imported points and their surface, saved once beside the field file.
-std::string savedDrawing(int lines) {
-    namespace fs = std::filesystem;
-    const fs::path p = kzbench::benchFolder("open_drawing") / ("pontos_" + std::to_string(lines) + ".kzd");
-    if (fs::exists(p)) return kzbench::utf8(p);
-    kz::Editor ed;
-    type(ed, "-IMPPONTOS");
-    type(ed, kzbench::fieldPointFile(lines));
-    type(ed, "PNEZD");
-    type(ed, "SUPERFICIE");
-    type(ed, "");
-    type(ed, "");
-    type(ed, "");
-    std::string error;
-    if (ed.doc.points.size() != size_t(lines) || ed.doc.surfaces.empty() ||
-        !kz::saveKZD(ed.doc, kzbench::utf8(p), error))
-        return {};
-    return kzbench::utf8(p);
 }
 
 // Argument: points of the drawing.
 void BM_OpenDrawingFirstFrame(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
-    const std::string path = savedDrawing(lines);
+    const std::string path = kzbench::pointSurfaceDrawing(lines);
     if (path.empty()) {
         state.SkipWithError("the drawing could not be made");
         return;
@@ -130,7 +105,7 @@ double frameMs(kz::Editor& ed, CountingPainter& p) {
 // peer: a frame that costs what the drawing holds).
 void BM_LaterFrames(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
-    const std::string path = savedDrawing(lines);
+    const std::string path = kzbench::pointSurfaceDrawing(lines);
     if (path.empty()) {
         state.SkipWithError("the drawing could not be made");
         return;

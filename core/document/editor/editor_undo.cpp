@@ -42,6 +42,7 @@ void Editor::markChanged(Change what) {
     ++displayStamp;
     if (what == Change::Display) return;
     ++documentStamp;
+    doc.noteChanged();
     if (what == Change::Shown) return;
     modified = true;
     if (what == Change::Checkpoint) ++revision;

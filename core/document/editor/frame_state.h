@@ -9,6 +9,9 @@ struct FrameState {
     uint64_t counter = 0;            // frames painted
     bool selectionWasEmpty = true;   // on the previous frame
     uint64_t paintedFingerprint = 0; // docFingerprint the last frame saw
+    // The drawing's change stamp at which the surfaces made from points were last found to
+    // follow them; 0 none. While it stays their sources are not read again.
+    uint64_t surfacesFollowAt = 0;
     bool fastDraw = false;           // pan and zoom show the stored image
     double fastDrawMs = 0;           // when fast drawing began
     double lastMs = 0;               // how long the last frame took

@@ -58,6 +58,8 @@ struct Document {
     std::vector<PointGroup> pointGroups; // order significant
     int32_t pointCacheDepth = 0;         // open point-lookup cache scopes
     uint64_t pointCacheStamp = 0;
+    uint64_t pointCacheChange = 0; // changeStamp the cache was last found current at; 0 none
+    uint64_t pointCacheTables = 0; // the groups and styles then
     std::vector<int32_t> pointGroupCache; // per point: index into pointGroups or -1
     std::vector<int32_t> pointStyleCache; // per point: index into pointStyles or -1
     std::vector<Sheet> sheets;
@@ -169,7 +171,17 @@ struct Document {
     // cache; groups, styles, currentPointStyle and point numbers and descriptions must
     // not change inside it. Scopes nest.
     void beginPointCache();
+    // The same for a caller that tells every change through noteChanged: while changeStamp is
+    // what it was when the cache was last found current (and the groups and styles are as they
+    // were then), the cache is kept without reading every point's number and description again.
+    void beginPointCache(uint64_t change);
     void endPointCache();
+    // A change stamp unique in the process: a new value on every change of the drawing (the
+    // Editor gives one on each change it is told of), never one another drawing or another state
+    // of this one had; 0 while nothing was told. Copies and undo steps carry the value of the
+    // state they hold. Caches made from the drawing keep the value they were made at.
+    uint64_t changeStamp = 0;
+    void noteChanged();
     void movePointToGroup(int32_t number, const std::string& groupName);
 };
 

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 
 #include "core/document/model/document.h"
@@ -17,7 +18,8 @@ int64_t indexInPoints(const std::vector<CogoPoint>& points, const CogoPoint& p) 
     return &p - base;
 }
 
-uint64_t pointCacheHash(const Document& d) {
+// The groups and styles the answers come from: a few records, read on every check.
+uint64_t pointTablesHash(const Document& d) {
     Fnv64 h;
     for (const PointGroup& g : d.pointGroups) {
         h.str(g.name);
@@ -33,6 +35,12 @@ uint64_t pointCacheHash(const Document& d) {
     }
     h.str(d.currentPointStyle);
     h.u64(d.points.size());
+    return h.value;
+}
+
+uint64_t pointCacheHash(const Document& d) {
+    Fnv64 h;
+    h.u64(pointTablesHash(d));
     for (const CogoPoint& p : d.points) {
         h.i64(p.number);
         h.str(p.description);
@@ -80,10 +88,22 @@ const PointStyle& Document::pointStyleOf(const CogoPoint& p) const {
     return fallback();
 }
 
-void Document::beginPointCache() {
+void Document::beginPointCache() { beginPointCache(0); }
+
+void Document::beginPointCache(uint64_t change) {
     if (pointCacheDepth++ > 0) return;
+    // The points' numbers and descriptions are read again only after a change was told; the
+    // groups and styles every time.
+    const uint64_t tables = pointTablesHash(*this);
+    if (change != 0 && change == pointCacheChange && tables == pointCacheTables &&
+        pointGroupCache.size() == points.size() && pointStyleCache.size() == points.size())
+        return;
     uint64_t stamp = pointCacheHash(*this);
-    if (stamp == pointCacheStamp && pointGroupCache.size() == points.size()) return;
+    if (stamp == pointCacheStamp && pointGroupCache.size() == points.size()) {
+        pointCacheChange = change;
+        pointCacheTables = tables;
+        return;
+    }
     pointCacheDepth = 0;
     pointGroupCache.assign(points.size(), -1);
     pointStyleCache.assign(points.size(), -1);
@@ -96,7 +116,14 @@ void Document::beginPointCache() {
         pointStyleCache[i] = inTable ? int32_t(s - base) : -1;
     }
     pointCacheStamp = stamp;
+    pointCacheChange = change;
+    pointCacheTables = tables;
     pointCacheDepth = 1;
+}
+
+void Document::noteChanged() {
+    static std::atomic<uint64_t> next{0};
+    changeStamp = ++next;
 }
 
 void Document::endPointCache() {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/document/model/aci_color.h"
 #include "core/document/view/draw_alignment.h"
 #include "core/document/view/draw_entity.h"
+#include "core/document/view/dense_point_marks.h"
 #include "core/document/view/draw_surface.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/editor/editor.h"
@@ -15,6 +17,7 @@
 #include "core/document/text/number_text.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/raster_shift.h"
 #include "core/document/view/spatial_index_check.h"
 
 namespace kz {
@@ -97,72 +100,178 @@ int firstFreePlace(LabelGrid& grid, const Vec2 (&places)[4], double w, double h)
     return -1;
 }
 
-// When the point index's cells are no larger than a pixel, the points denser than the screen:
-// of the points in view (and in no hidden group), the first found on each pixel (the index's
-// cells in order, then the moved points), so that a frame costs the pixels it shows and not the
-// points the drawing holds. False, out untouched, when the cells are larger.
-bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
-    ensureSpatialIndex(ed);
+// Finds the marks of the pixels x0..x1, y0..y1 (their owners -1): of the points in view (and in
+// no hidden group), the first found on each pixel, the index's cells in order, then the moved
+// points. The pixels outside the window part count as taken.
+void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m, int32_t x0, int32_t y0,
+                    int32_t x1, int32_t y1) {
     const SpatialIndex& grid = ed.pickIndex->pointGrid;
     Document& doc = ed.doc;
-    const bool someHidden =
-        std::any_of(doc.pointGroups.begin(), doc.pointGroups.end(), [](const PointGroup& g) { return !g.visible; });
-    if (grid.columns <= 0 || !(grid.cell * ed.viewScale <= 1) || !view.valid()) return false;
-    const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
-    if (width <= 0 || height <= 0) return false;
-    thread_local std::vector<uint8_t> taken;
-    taken.assign(size_t(width) * size_t(height), 0);
-    out.clear();
+    const size_t width = size_t(m.width);
+    int32_t* owner = m.owner.data();
+    // True when the point took its pixel.
     auto consider = [&](int32_t i) {
         const Box& b = grid.boxes[size_t(i)];
         const Vec2 at{b.xmin, b.ymin};
-        if (!view.contains(at)) return;
+        if (!view.contains(at)) return false;
+        const Vec2 q = ed.worldToScreen(at);
+        if (!(q.x >= x0 && q.y >= y0 && q.x < x1 + 1.0 && q.y < y1 + 1.0)) return false;
+        int32_t& o = owner[size_t(q.x) + size_t(q.y) * width];
+        if (o >= 0) return false;
         if (someHidden) {
             const PointGroup* g = doc.groupOfPoint(doc.points[size_t(i)]);
-            if (g && !g->visible) return;
+            if (g && !g->visible) return false;
         }
-        const Vec2 q = ed.worldToScreen(at);
-        if (!(q.x >= 0 && q.y >= 0 && q.x < width && q.y < height)) return;
-        uint8_t& t = taken[size_t(q.x) + size_t(q.y) * size_t(width)];
-        if (t) return;
-        t = 1;
-        out.push_back(i);
+        o = i;
+        return true;
     };
-    // Without a rotation a cell's square falls on a known block of at most 2 x 2 pixels: once they
-    // are all taken no further point of the cell can take one, so its points are not read.
+    // Without a rotation a cell's square falls on a known block of at most 2 x 2 pixels: once
+    // those of the part are all taken no further point of the cell can take one, so its points
+    // are not read.
     const bool square = ed.planRotation == 0;
     auto full = [&](int32_t col, int32_t row) {
         const Vec2 a = ed.worldToScreen({grid.originX + col * grid.cell, grid.originY + row * grid.cell});
         const Vec2 b = ed.worldToScreen({grid.originX + (col + 1) * grid.cell, grid.originY + (row + 1) * grid.cell});
-        const double x0 = std::max(std::floor(std::min(a.x, b.x) - 1e-6), 0.0);
-        const double x1 = std::min(std::floor(std::max(a.x, b.x) + 1e-6), width - 1.0);
-        const double y0 = std::max(std::floor(std::min(a.y, b.y) - 1e-6), 0.0);
-        const double y1 = std::min(std::floor(std::max(a.y, b.y) + 1e-6), height - 1.0);
-        for (double y = y0; y <= y1; ++y)
-            for (double x = x0; x <= x1; ++x)
-                if (!taken[size_t(x) + size_t(y) * size_t(width)]) return false;
+        const double bx0 = std::max(std::floor(std::min(a.x, b.x) - 1e-6), double(x0));
+        const double bx1 = std::min(std::floor(std::max(a.x, b.x) + 1e-6), double(x1));
+        const double by0 = std::max(std::floor(std::min(a.y, b.y) - 1e-6), double(y0));
+        const double by1 = std::min(std::floor(std::max(a.y, b.y) + 1e-6), double(y1));
+        for (double y = by0; y <= by1; ++y)
+            for (double x = bx0; x <= bx1; ++x)
+                if (owner[size_t(x) + size_t(y) * width] < 0) return false;
         return true;
     };
-    if (someHidden) doc.beginPointCache();
-    const int32_t c0 = grid.cellX(view.xmin), c1 = grid.cellX(view.xmax);
-    const int32_t r0 = grid.cellY(view.ymin), r1 = grid.cellY(view.ymax);
-    for (int32_t r = r0; r <= r1; ++r)
-        for (int32_t col = c0; col <= c1; ++col) {
-            const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
-            // The boxes lie in point order, the cells list them scattered: ask for those a few
-            // cells ahead while this one is looked at.
-            if (col + 8 <= c1)
-                for (int32_t k = grid.cellStart[c + 8]; k < grid.cellStart[c + 9]; ++k)
-                    __builtin_prefetch(&grid.boxes[size_t(grid.cellItems[size_t(k)])]);
-            for (int32_t k = grid.cellStart[c]; k < grid.cellStart[c + 1]; ++k) {
-                if (square && full(col, r)) break;
-                consider(grid.cellItems[size_t(k)]);
+    // The cells under the part, a pixel wider on every side, within the view.
+    Box part;
+    for (double x : {x0 - 1.0, x1 + 2.0})
+        for (double y : {y0 - 1.0, y1 + 2.0}) part.add(ed.screenToWorld({x, y}));
+    part = {std::max(part.xmin, view.xmin), std::max(part.ymin, view.ymin), std::min(part.xmax, view.xmax),
+            std::min(part.ymax, view.ymax)};
+    if (part.valid()) {
+        const int32_t c0 = grid.cellX(part.xmin), c1 = grid.cellX(part.xmax);
+        const int32_t r0 = grid.cellY(part.ymin), r1 = grid.cellY(part.ymax);
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t col = c0; col <= c1; ++col) {
+                const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
+                // The boxes lie in point order, the cells list them scattered: ask for those a few
+                // cells ahead while this one is looked at.
+                if (col + 8 <= c1)
+                    for (int32_t k = grid.cellStart[c + 8]; k < grid.cellStart[c + 9]; ++k)
+                        __builtin_prefetch(&grid.boxes[size_t(grid.cellItems[size_t(k)])]);
+                const int32_t from = grid.cellStart[c], to = grid.cellStart[c + 1];
+                if (from == to || (square && full(col, r))) continue;
+                for (int32_t k = from; k < to; ++k) {
+                    const int32_t i = grid.cellItems[size_t(k)];
+                    if (consider(i) && square && k + 1 < to && full(col, r)) break;
+                }
             }
-        }
+    }
     for (int32_t i : grid.oversize) consider(i);
     for (int32_t i : grid.moved) consider(i);
-    if (someHidden) doc.endPointCache();
+}
+
+// Moves the marks by a pan of whole pixels and finds those of the strips it uncovered. False,
+// nothing done, for any other change of the view or a pan of the whole window.
+bool shiftDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m) {
+    int32_t dx = 0, dy = 0;
+    if (!wholePixels(ed.worldToScreen(m.origin), dx, dy) || !(std::abs(dx) < m.width && std::abs(dy) < m.height))
+        return false;
+    shiftRaster(m.owner.data(), m.width, m.height, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        for (int32_t y = y0; y <= y1; ++y) {
+            int32_t* row = m.owner.data() + size_t(y) * size_t(m.width);
+            std::fill(row + x0, row + x1 + 1, -1);
+        }
+        findDenseMarks(ed, view, someHidden, m, x0, y0, x1, y1);
+    });
     return true;
+}
+
+// When the point index's cells are no larger than a pixel, the points denser than the screen:
+// one mark on each pixel a shown point in view falls on (findDenseMarks), listed pixel by pixel,
+// so that a frame costs the pixels it shows and not the points the drawing holds; the main view
+// keeps them for the next frame. False, out untouched, when the cells are larger.
+bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
+    ensureSpatialIndex(ed);
+    const SpatialIndex& grid = ed.pickIndex->pointGrid;
+    Document& doc = ed.doc;
+    if (grid.columns <= 0 || !(grid.cell * ed.viewScale <= 1) || !view.valid()) return false;
+    const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
+    if (width <= 0 || height <= 0) return false;
+    uint64_t shown = 1469598103934665603ull;
+    bool someHidden = false;
+    for (const PointGroup& g : doc.pointGroups) {
+        shown = (shown ^ uint64_t(g.visible ? 2 : 1)) * 1099511628211ull;
+        someHidden = someHidden || !g.visible;
+    }
+    const bool mainView = !ed.viewAnchored && !ed.projAnchored;
+    thread_local DensePointMarks local;
+    DensePointMarks& m = mainView ? ed.pickIndex->densePoints : local;
+    const Box area = ed.drawingArea();
+    const bool same = mainView && m.valid && m.width == width && m.height == height && m.scale == ed.viewScale &&
+        m.rotation == ed.planRotation && m.areaLeft == area.xmin && m.areaRight == area.xmax &&
+        m.change == doc.changeStamp && doc.changeStamp != 0 && m.shown == shown && m.points == doc.points.size() &&
+        m.moved == grid.moved.size() && m.oversize == grid.oversize.size() && m.boxes == grid.boxes.data() &&
+        m.items == grid.cellItems.data();
+    if (someHidden) doc.beginPointCache(doc.changeStamp);
+    if (same && shiftDenseMarks(ed, view, someHidden, m)) {
+        ++m.shifts;
+    } else {
+        m.owner.assign(size_t(width) * size_t(height), -1);
+        m.width = width;
+        m.height = height;
+        findDenseMarks(ed, view, someHidden, m, 0, 0, width - 1, height - 1);
+        ++m.builds;
+    }
+    if (someHidden) doc.endPointCache();
+    m.scale = ed.viewScale;
+    m.rotation = ed.planRotation;
+    m.areaLeft = area.xmin;
+    m.areaRight = area.xmax;
+    m.origin = ed.screenToWorld({0, 0});
+    m.change = doc.changeStamp;
+    m.shown = shown;
+    m.points = doc.points.size();
+    m.moved = grid.moved.size();
+    m.oversize = grid.oversize.size();
+    m.boxes = grid.boxes.data();
+    m.items = grid.cellItems.data();
+    m.valid = mainView;
+    out.clear();
+    for (const int32_t i : m.owner)
+        if (i >= 0) out.push_back(i);
+    return true;
+}
+
+struct DenseDot {
+    double x, y;
+    uint32_t color; // 0xAABBGGRR
+};
+
+// A dot is the 2.2-pixel square from a pixel above and left of its point; in the image it takes
+// the pixels whose centres the square holds. The image is the window's, pixel for pixel; a
+// painter that takes no images gets the squares.
+void drawDenseDots(const Editor& ed, Painter& p, const std::vector<DenseDot>& dots) {
+    const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
+    // An image is worth it for a few dots per thousand pixels and more (a screen painter spends
+    // on each call what it spends on hundreds of pixels of an image).
+    if (dots.size() * 256 < size_t(std::max(width, 0)) * size_t(std::max(height, 0))) {
+        for (const DenseDot& d : dots) p.fillRect(d.x - 1, d.y - 1, 2.2, 2.2, d.color);
+        return;
+    }
+    thread_local std::vector<uint32_t> image;
+    image.assign(size_t(width) * size_t(height), 0);
+    for (const DenseDot& d : dots) {
+        const uint32_t argb =
+            (d.color & 0xFF00FF00u) | (d.color & 0xFFu) << 16 | (d.color >> 16 & 0xFFu); // to 0xAARRGGBB
+        const int32_t x0 = int32_t(std::clamp(std::ceil(d.x - 1.5), 0.0, double(width)));
+        const int32_t x1 = int32_t(std::clamp(std::floor(d.x + 0.7), -1.0, width - 1.0));
+        const int32_t y0 = int32_t(std::clamp(std::ceil(d.y - 1.5), 0.0, double(height)));
+        const int32_t y1 = int32_t(std::clamp(std::floor(d.y + 0.7), -1.0, height - 1.0));
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x) image[size_t(x) + size_t(y) * size_t(width)] = argb;
+    }
+    if (p.image(image.data(), width, height, 0, 0, width, height)) return;
+    for (const DenseDot& d : dots) p.fillRect(d.x - 1, d.y - 1, 2.2, 2.2, d.color);
 }
 
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
@@ -170,7 +279,13 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
     double defaultSize = doc.labelHeight * af * scale;
     thread_local std::vector<int32_t> found;
-    if (!onePerPixel(ed, view, found)) ed.queryPointRect(view, found);
+    const bool dense = onePerPixel(ed, view, found);
+    if (!dense) ed.queryPointRect(view, found);
+    // The dots of a dense cloud in the main view go to the painter as one image when it takes
+    // images (one call instead of one per pixel marked), else one by one; sheet views, which are
+    // printed too, keep them as squares.
+    thread_local std::vector<DenseDot> dots;
+    dots.clear();
     bool mainView = !ed.viewAnchored && !ed.projAnchored;
     if (mainView) {
         ed.pickIndex->pointLabelBoxes.clear();
@@ -180,8 +295,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     LabelGrid& grid = labelGrid();
     if (ed.declutter) {
         grid.reset(ed.windowWidth, ed.windowHeight);
-        for (int32_t i : found) {
-            const CogoPoint& pt = doc.points[size_t(i)];
+        for (size_t f = 0; f < found.size(); ++f) {
+            if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
+            const CogoPoint& pt = doc.points[size_t(found[f])];
             if (!view.contains({pt.easting, pt.northing})) continue;
             Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
             grid.claim(q.x - 1.5, q.y - 1.5, q.x + 1.5, q.y + 1.5, true);
@@ -190,10 +306,18 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
 
     // The group and style cache walks every point of the drawing: worth it only for many.
     bool cached = found.size() * 32 > doc.points.size();
-    if (cached) doc.beginPointCache();
+    if (cached) doc.beginPointCache(doc.changeStamp);
     for (size_t f = 0; f < found.size(); ++f) {
         const int32_t i = found[f];
-        if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
+        if (f + 8 < found.size()) {
+            // The points and their cache entries lie scattered: asked for a few points ahead.
+            const size_t ahead = size_t(found[f + 8]);
+            __builtin_prefetch(&doc.points[ahead]);
+            if (cached && ahead < doc.pointGroupCache.size() && ahead < doc.pointStyleCache.size()) {
+                __builtin_prefetch(&doc.pointGroupCache[ahead]);
+                __builtin_prefetch(&doc.pointStyleCache[ahead]);
+            }
+        }
         const CogoPoint& pt = doc.points[size_t(i)];
         if (!view.contains({pt.easting, pt.northing})) continue;
         const PointGroup* g = doc.groupOfPoint(pt);
@@ -206,6 +330,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size
         if (s < 4) {
             if (defaultSize >= 9 || st.sizeUnit != 0) drawPointSymbol(p, st.marker, x, y, m, color);
+            else if (dense && mainView) dots.push_back({x, y, (color & 0x00FFFFFFu) | 0xC8000000u});
             else p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
             continue;
         }
@@ -243,6 +368,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         if (mainView && stored.xmax > stored.xmin) ed.pickIndex->pointLabelBoxes[i] = stored;
     }
     if (cached) doc.endPointCache();
+    drawDenseDots(ed, p, dots);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "core/document/model/surface_style.h"
 #include "core/document/view/elevation_ramp.h"
+#include "core/document/view/raster_shift.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
@@ -200,31 +201,13 @@ bool shiftImage(ElevationMap& map, const Surface& surface, const ElevationMapVie
     same.transform.centre = map.view.transform.centre;
     if (!(same == map.view) || map.pixels.size() != size_t(view.width) * size_t(view.height)) return false;
     const Vec2 at = map.view.transform.centre;
-    const Vec2 d = planRasterPoint(view.transform, at) - planRasterPoint(map.view.transform, at);
-    const double rx = std::round(d.x), ry = std::round(d.y);
-    if (!(std::fabs(d.x - rx) < 1e-6 && std::fabs(d.y - ry) < 1e-6)) return false;
+    int32_t dx = 0, dy = 0;
+    if (!wholePixels(planRasterPoint(view.transform, at) - planRasterPoint(map.view.transform, at), dx, dy)) return false;
     const int32_t w = view.width, h = view.height;
-    if (!(std::fabs(rx) * 2 < w && std::fabs(ry) * 2 < h)) return false;
-    const int32_t dx = static_cast<int32_t>(rx), dy = static_cast<int32_t>(ry);
-    // new(x, y) = old(x - dx, y - dy); rows are taken in the order that reads each before it is
-    // overwritten.
-    uint32_t* px = map.pixels.data();
-    const size_t width = size_t(w), keep = size_t(w - std::abs(dx));
-    auto moveRow = [&](int32_t y) {
-        uint32_t* to = px + size_t(y) * width;
-        const uint32_t* from = px + size_t(y - dy) * width;
-        if (dx >= 0) std::memmove(to + dx, from, keep * sizeof(uint32_t));
-        else std::memmove(to, from - dx, keep * sizeof(uint32_t));
-    };
-    if (dy > 0)
-        for (int32_t y = h - 1; y >= dy; --y) moveRow(y);
-    else
-        for (int32_t y = 0; y < h + dy; ++y) moveRow(y);
-    const int32_t keptTop = std::max(dy, 0), keptBottom = std::min(h, h + dy) - 1;
-    if (dy > 0) paintWindow(map, surface, view, 0, 0, w - 1, dy - 1);
-    if (dy < 0) paintWindow(map, surface, view, 0, h + dy, w - 1, h - 1);
-    if (dx > 0 && keptTop <= keptBottom) paintWindow(map, surface, view, 0, keptTop, dx - 1, keptBottom);
-    if (dx < 0 && keptTop <= keptBottom) paintWindow(map, surface, view, w + dx, keptTop, w - 1, keptBottom);
+    if (!(std::abs(dx) * 2 < w && std::abs(dy) * 2 < h)) return false;
+    shiftRaster(map.pixels.data(), w, h, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        paintWindow(map, surface, view, x0, y0, x1, y1);
+    });
     return true;
 }
 

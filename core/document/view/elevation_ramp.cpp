@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/document/model/surface_style.h"
 #include "core/document/view/elevation_raster.h"
@@ -121,27 +123,79 @@ void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, dou
     const size_t nv = s.vertices.size(), nt = s.triangles.size() / 3;
     sizeBuffer(parameters, nv);
     sizeBuffer(shades, nv);
+    if (nv == 0) return;
     const bool bySlope = style.colorScheme == kSlopeRamp;
     const int32_t* tri = s.triangles.data();
     const Vec3* vert = s.vertices.data();
-    // Each thread owns a run of vertices and adds the normals of the triangles around them in
-    // triangle order, so every sum comes out as a single thread would have made it.
-    splitRanges(nv, 65536, [&](size_t from, size_t to) {
-        std::vector<Vec3> sums(to - from);
-        auto mine = [&](int32_t i) { return static_cast<size_t>(i) >= from && static_cast<size_t>(i) < to; };
-        for (size_t t = 0; t < nt; ++t) {
-            const int32_t i0 = tri[3 * t], i1 = tri[3 * t + 1], i2 = tri[3 * t + 2];
-            if (!(mine(i0) || mine(i1) || mine(i2))) continue;
-            if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
-            const Vec3 n = upNormal(vert[i0], vert[i1], vert[i2]);
-            for (int32_t i : {i0, i1, i2})
-                if (mine(i)) sums[static_cast<size_t>(i) - from] = sums[static_cast<size_t>(i) - from] + n;
+    auto valid = [&](size_t t) {
+        const int32_t i0 = tri[3 * t], i1 = tri[3 * t + 1], i2 = tri[3 * t + 2];
+        return i0 >= 0 && i1 >= 0 && i2 >= 0 && static_cast<size_t>(std::max({i0, i1, i2})) < nv;
+    };
+    // The vertices in runs; each triangle is listed, in triangle order, under every run one of
+    // its corners lies in (listed by blocks of triangles side by side, each block's entries at
+    // a place counted first). Each run then adds the normals of its own list, so every sum comes
+    // out in triangle order as a single thread would have made it, and no thread reads the
+    // triangles of another's vertices.
+    constexpr size_t kRunVertices = 65536, kBlockTriangles = 65536;
+    const size_t runs = std::clamp<size_t>(nv / kRunVertices, 1, 256), runSize = (nv + runs - 1) / runs;
+    const size_t blocks = (nt + kBlockTriangles - 1) / kBlockTriangles;
+    auto runsOf = [&](size_t t, size_t* out) {
+        size_t n = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t r = static_cast<size_t>(tri[3 * t + k]) / runSize;
+            if (std::find(out, out + n, r) == out + n) out[n++] = r;
         }
-        for (size_t i = from; i < to; ++i) {
-            const Vec3& sum = sums[i - from];
-            const double t = bySlope ? slopeParameter(sum) : std::clamp((vert[i].z - zmin) / zrange, 0.0, 1.0);
-            parameters[i] = static_cast<float>(std::isnan(t) ? 0.0 : t);
-            shades[i] = static_cast<float>(hillShade(sum, style.reliefShading, zfactor));
+        return n;
+    };
+    std::vector<uint32_t> counts(blocks * runs, 0);
+    splitRanges(blocks, 1, [&](size_t from, size_t to) {
+        size_t r[3];
+        for (size_t b = from; b < to; ++b)
+            for (size_t t = b * kBlockTriangles, end = std::min(nt, t + kBlockTriangles); t < end; ++t) {
+                if (!valid(t)) continue;
+                for (size_t k = 0, n = runsOf(t, r); k < n; ++k) ++counts[b * runs + r[k]];
+            }
+    });
+    // Where each block's entries of each run begin: runs one after another, blocks in order.
+    std::vector<size_t> runStart(runs + 1, 0), at(blocks * runs);
+    size_t total = 0;
+    for (size_t r = 0; r < runs; ++r) {
+        runStart[r] = total;
+        for (size_t b = 0; b < blocks; ++b) {
+            at[b * runs + r] = total;
+            total += counts[b * runs + r];
+        }
+    }
+    runStart[runs] = total;
+    std::vector<int32_t> listed(total);
+    splitRanges(blocks, 1, [&](size_t from, size_t to) {
+        size_t r[3];
+        for (size_t b = from; b < to; ++b)
+            for (size_t t = b * kBlockTriangles, end = std::min(nt, t + kBlockTriangles); t < end; ++t) {
+                if (!valid(t)) continue;
+                for (size_t k = 0, n = runsOf(t, r); k < n; ++k) listed[at[b * runs + r[k]]++] = static_cast<int32_t>(t);
+            }
+    });
+    splitRanges(runs, 1, [&](size_t fromRun, size_t toRun) {
+        std::vector<Vec3> sums;
+        for (size_t run = fromRun; run < toRun; ++run) {
+            const size_t from = run * runSize, to = std::min(nv, from + runSize);
+            if (from >= to) continue;
+            sums.assign(to - from, Vec3{});
+            auto mine = [&](int32_t i) { return static_cast<size_t>(i) >= from && static_cast<size_t>(i) < to; };
+            for (size_t k = runStart[run]; k < runStart[run + 1]; ++k) {
+                const size_t t = static_cast<size_t>(listed[k]);
+                const int32_t i0 = tri[3 * t], i1 = tri[3 * t + 1], i2 = tri[3 * t + 2];
+                const Vec3 n = upNormal(vert[i0], vert[i1], vert[i2]);
+                for (int32_t i : {i0, i1, i2})
+                    if (mine(i)) sums[static_cast<size_t>(i) - from] = sums[static_cast<size_t>(i) - from] + n;
+            }
+            for (size_t i = from; i < to; ++i) {
+                const Vec3& sum = sums[i - from];
+                const double t = bySlope ? slopeParameter(sum) : std::clamp((vert[i].z - zmin) / zrange, 0.0, 1.0);
+                parameters[i] = static_cast<float>(std::isnan(t) ? 0.0 : t);
+                shades[i] = static_cast<float>(hillShade(sum, style.reliefShading, zfactor));
+            }
         }
     });
 }

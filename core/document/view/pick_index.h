@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "core/document/view/dense_point_marks.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
 
@@ -24,6 +25,7 @@ struct PickIndex {
     std::unordered_map<int32_t, Box> pointLabelBoxes; // point index -> label box, screen pixels
     double pointLabelScale = 0;                       // view the label boxes were drawn for
     Vec2 pointLabelCenter;
+    DensePointMarks densePoints; // of the main view
 };
 
 } // namespace kz

@@ -350,8 +350,13 @@ void Editor::paint(Painter& p) {
     // Surfaces made from points follow them before the frame shows them, and the profiles and
     // corridors drawn from them follow those; never from inside a step a command is still handling, whose changes
     // are not finished. The autosave copy then takes what they made.
-    if (!(activeCommand && commandDepth > 0)) {
-        refreshSurfaces();
+    // Their sources are read only when the drawing told of a change since they were last found
+    // current (or its counts or undo history moved without one).
+    const bool followed = !(activeCommand && commandDepth > 0);
+    if (followed) {
+        if (doc.changeStamp == 0 || doc.changeStamp != frameState.surfacesFollowAt ||
+            docFingerprint() != frameState.paintedFingerprint)
+            refreshSurfaces();
         refreshProfiles();
         autoUpdateCorridors();
     }
@@ -363,6 +368,7 @@ void Editor::paint(Painter& p) {
         frameState.paintedFingerprint = fingerprint;
         markChanged(Change::Shown);
     }
+    if (followed) frameState.surfacesFollowAt = doc.changeStamp;
     const std::string engine = p.backendName();
     if (engine != frameState.engine) {
         frameState.engine = engine;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/document/model/block_insert.h"
+#include "core/document/view/dense_point_marks.h"
 #include "core/document/view/draw_scene.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -50,6 +52,17 @@ bool boxesOverlap(const Box& a, const Box& b) {
     // Neighbouring labels may share their one-pixel border.
     return a.xmin + 1 < b.xmax - 1 && b.xmin + 1 < a.xmax - 1 && a.ymin + 1 < b.ymax - 1 && b.ymin + 1 < a.ymax - 1;
 }
+
+// Numbers in [0, 1) in steps of 1e-5 from a xorshift sequence: the same cloud on every run.
+struct Scatter {
+    uint32_t seed;
+    double operator()() {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return (seed % 100000) / 100000.0;
+    }
+};
 
 } // namespace
 
@@ -122,13 +135,7 @@ TEST_F(Scene, SmallLabelsGroupsAndStyles) {
 TEST_F(Scene, DenseCloudOneMarkPerPixel) {
     ed.doc.labelHeight = 0.3; // dots
     ed.viewScale = 10;
-    uint32_t seed = 88172645u;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return (seed % 100000) / 100000.0;
-    };
+    Scatter next{88172645u};
     for (int i = 0; i < 40000; ++i) ed.doc.points.push_back({i + 1, 10 * next() - 5, 10 * next() - 5, 0, "", 0});
     PointGroup hidden;
     hidden.name = "ESCONDIDO";
@@ -173,6 +180,192 @@ TEST_F(Scene, DenseCloudOneMarkPerPixel) {
     const std::set<std::pair<int, int>> fewer = expected();
     EXPECT_LT(fewer.size(), all.size());
     EXPECT_EQ(marked(), fewer);
+}
+
+// The main view keeps the dense marks of its last frame: a pan of whole pixels moves them and
+// looks only at the uncovered strips, every other change finds them all again, and after each
+// step the frame's marks (and their order), one by one or as one image, equal those found
+// afresh.
+TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
+    ed.doc.labelHeight = 0.3; // dots
+    ed.viewScale = 10;
+    Scatter next{2463534242u};
+    for (int i = 0; i < 40000; ++i)
+        ed.doc.points.push_back({i + 1, 10 * next() - 5, 10 * next() - 5, 0, "", ed.doc.nextId++});
+    PointGroup some;
+    some.name = "ALGUNS";
+    some.numberRanges = "1-5000";
+    ed.doc.pointGroups.insert(ed.doc.pointGroups.begin(), some);
+    // The dots one by one, or as the image of the window when the painter takes images.
+    struct Marks : NullPainter {
+        void fillRect(double x, double y, double, double, uint32_t c) override {
+            marks.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(c));
+        }
+        bool image(const uint32_t* pixels, int width, int height, double, double, double, double) override {
+            if (!images) return false;
+            marks.push_back("image " + std::to_string(width) + "x" + std::to_string(height));
+            size_t dots = 0;
+            for (int i = 0; i < width * height; ++i) {
+                dots += pixels[i] != 0;
+                if (pixels[i]) marks.push_back(std::to_string(i) + " " + std::to_string(pixels[i]));
+            }
+            EXPECT_GT(dots, 0u);
+            return true;
+        }
+        bool images = false;
+        std::vector<std::string> marks;
+    };
+    bool images = false;
+    auto frame = [&] {
+        Marks m;
+        m.images = images;
+        ed.drawScene(m);
+        return m.marks;
+    };
+    const DensePointMarks& kept = ed.pickIndex->densePoints;
+    auto afresh = [&] {
+        ed.pickIndex->densePoints.valid = false;
+        return frame();
+    };
+    struct Step {
+        const char* change;
+        std::function<void(Editor&)> apply;
+        bool shift; // the marks are moved, not found again
+    };
+    const Step steps[] = {
+        {"nothing", [](Editor&) {}, true},
+        {"pan of whole pixels", [](Editor& e) { e.viewCenter += Vec2{3, -2} / e.viewScale; }, true},
+        {"pan up and left", [](Editor& e) { e.viewCenter += Vec2{-41, 17} / e.viewScale; }, true},
+        {"pan of part of a pixel", [](Editor& e) { e.viewCenter.x += 0.35 / e.viewScale; }, false},
+        {"pan of more than the window", [](Editor& e) { e.viewCenter.x += 5000 / e.viewScale; }, false},
+        {"pan back", [](Editor& e) { e.viewCenter.x -= 5000 / e.viewScale; }, false},
+        {"zoom", [](Editor& e) { e.viewScale *= 0.8; }, false},
+        {"point moved by a command",
+         [](Editor& e) {
+             e.selection = {e.doc.points[7].id};
+             e.setPropertyValue("pt:x", "3.5");
+         },
+         false},
+        {"pan after it", [](Editor& e) { e.viewCenter += Vec2{-6, 4} / e.viewScale; }, true},
+        {"undo", [](Editor& e) { e.undo(); }, false},
+        {"redo", [](Editor& e) { e.redo(); }, false},
+        {"group hidden",
+         [](Editor& e) {
+             e.doc.pointGroups[0].visible = false;
+             e.markChanged();
+         },
+         false},
+        {"pan with the group hidden", [](Editor& e) { e.viewCenter += Vec2{9, 1} / e.viewScale; }, true},
+        {"group shown, nothing told", [](Editor& e) { e.doc.pointGroups[0].visible = true; }, false},
+        {"window size", [](Editor& e) { e.windowWidth -= 30; }, false},
+    };
+    for (const bool asImage : {false, true}) {
+        SCOPED_TRACE(asImage ? "as an image" : "one by one");
+        images = asImage;
+        const std::vector<std::string> first = frame();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first.front().rfind("image ", 0) == 0, asImage);
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.change);
+            st.apply(ed);
+            const uint64_t shifts = kept.shifts, builds = kept.builds;
+            const std::vector<std::string> now = frame();
+            EXPECT_EQ(kept.shifts - shifts, st.shift ? 1u : 0u);
+            EXPECT_EQ(kept.builds - builds, st.shift ? 0u : 1u);
+            EXPECT_EQ(now, afresh());
+        }
+        ed.windowWidth += 30;
+    }
+}
+
+// The group and style of each point come from a cache kept while the drawing tells of no change:
+// after every kind of change of what they are made of (a description edited, its undo and redo,
+// a point moved by a command, a style and a group changed) the frame equals one drawn with the
+// cache dropped, and the edit shows.
+TEST_F(Scene, PointStylesFollowEveryChangeAsDrawnAfresh) {
+    ed.doc.labelHeight = 0.3; // dots, no labels
+    ed.viewScale = 10;
+    for (int i = 0; i < 400; ++i)
+        ed.doc.points.push_back(
+            {i + 1, (i % 20) * 0.5 - 5, (i / 20) * 0.5 - 5, 0, i % 3 ? "TN" : "CERCA", ed.doc.nextId++});
+    ed.doc.addPointStyle("Cerca", 0, 7, 1, false, false, false, "CERCA*");
+    PointGroup fence;
+    fence.name = "CERCAS";
+    fence.numberRanges = "1-40";
+    fence.styleName = "Cerca";
+    ed.doc.pointGroups.insert(ed.doc.pointGroups.begin(), fence);
+    struct Marks : NullPainter {
+        void fillRect(double x, double y, double w, double h, uint32_t c) override {
+            marks.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+                            std::to_string(h) + " " + std::to_string(c));
+        }
+        std::vector<std::string> marks;
+    };
+    auto frame = [&] {
+        Marks m;
+        ed.drawScene(m);
+        return m.marks;
+    };
+    auto afresh = [&] {
+        ed.doc.pointGroupCache.clear();
+        ed.doc.pointStyleCache.clear();
+        ed.doc.pointCacheChange = 0;
+        ed.doc.pointCacheStamp = 0;
+        ed.doc.pointCacheTables = 0;
+        return frame();
+    };
+    struct Step {
+        const char* change;
+        std::function<void(Editor&)> apply;
+        bool shows; // the frame differs from the one before
+    };
+    const Step steps[] = {
+        {"nothing", [](Editor&) {}, false},
+        {"description edited",
+         [](Editor& e) {
+             e.selection = {e.doc.points[100].id};
+             e.setPropertyValue("pt:desc", "CERCA");
+         },
+         true},
+        {"undo", [](Editor& e) { e.undo(); }, true},
+        {"redo", [](Editor& e) { e.redo(); }, true},
+        {"point moved by a command",
+         [](Editor& e) {
+             e.selection = {e.doc.points[100].id};
+             e.setPropertyValue("pt:x", "4.2");
+         },
+         true},
+        {"style colour",
+         [](Editor& e) {
+             e.doc.findPointStyle("Cerca")->markerColor = 3;
+             e.markChanged();
+         },
+         true},
+        {"group numbers",
+         [](Editor& e) {
+             e.doc.pointGroups[0].numberRanges = "1-80";
+             e.markChanged();
+         },
+         true},
+        {"point renumbered",
+         [](Editor& e) {
+             e.selection = {e.doc.points[300].id};
+             e.setPropertyValue("pt:num", "5000");
+         },
+         false},
+        {"undo of the renumbering", [](Editor& e) { e.undo(); }, false},
+    };
+    std::vector<std::string> last = frame();
+    ASSERT_FALSE(last.empty());
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.change);
+        st.apply(ed);
+        const std::vector<std::string> now = frame();
+        EXPECT_EQ(now != last, st.shows);
+        EXPECT_EQ(now, afresh());
+        EXPECT_EQ(frame(), now); // and the next frame from the cache again
+        last = now;
+    }
 }
 
 TEST_F(Scene, DeclutterKeepsLabelsApart) {

@@ -186,7 +186,7 @@ TEST(EditorPaint, SurfacesFollowTheirPointsBeforeTheFrameIsDrawn) {
     ed.windowHeight = 800;
     int32_t number = 1;
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) ed.doc.points.push_back({number++, c * 10.0, r * 10.0, 100, "TN", 0});
+        for (int c = 0; c < 3; ++c) ed.doc.points.push_back({number++, c * 10.0, r * 10.0, 100, "TN", ed.doc.nextId++});
     Surface s;
     s.name = "TN";
     s.fromPoints = true;
@@ -200,20 +200,83 @@ TEST(EditorPaint, SurfacesFollowTheirPointsBeforeTheFrameIsDrawn) {
     ed.paint(p);
     ASSERT_EQ(heightAtCentre(), 100);
 
-    ed.doc.points[4].elevation = 110;
+    // Through the properties, as the user edits a point: the change is told and undoable.
+    ed.selection = {ed.doc.points[4].id};
+    ed.setPropertyValue("pt:z", "110");
+    ASSERT_EQ(ed.doc.points[4].elevation, 110);
     ed.paint(p);
     EXPECT_EQ(heightAtCentre(), 110);
     EXPECT_EQ(std::count(ed.history.begin(), ed.history.end(), "1 superficie(s) atualizada(s) automaticamente."), 1);
 
     ed.activeCommand = std::make_unique<Waiting>();
     ed.commandDepth = 1; // a frame painted from inside a step
-    ed.doc.points[4].elevation = 120;
+    ed.setPropertyValue("pt:z", "120");
+    ASSERT_EQ(ed.doc.points[4].elevation, 120);
     ed.paint(p);
     EXPECT_EQ(heightAtCentre(), 110);
     ed.commandDepth = 0; // the command waits for its next answer
     ed.paint(p);
     EXPECT_EQ(heightAtCentre(), 120);
     ed.activeCommand.reset();
+}
+
+// The surface's sources are read again only when the drawing tells of a change; every kind of
+// change that moves a point (an edit, its undo and redo, a point added without a word) reaches
+// the surface before the next frame, which then equals the surface built afresh from the points.
+TEST(EditorPaint, SurfacesFollowEveryToldChangeOfTheirPoints) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    int32_t number = 1;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) ed.doc.points.push_back({number++, c * 10.0, r * 10.0, 100.0 + c + r, "TN", ed.doc.nextId++});
+    Surface s;
+    s.name = "TN";
+    s.fromPoints = true;
+    ed.doc.surfaces.push_back(s);
+    ed.rebuildSurface(ed.doc.surfaces[0]);
+    DrawingPainter p;
+    ed.paint(p);
+    auto sameAsAfresh = [&](const char* what) {
+        Surface fresh = ed.doc.surfaces[0];
+        ed.rebuildSurface(fresh);
+        EXPECT_EQ(ed.doc.surfaces[0].vertices.size(), fresh.vertices.size()) << what;
+        for (const Vec2 at : {Vec2{5, 5}, Vec2{11, 11}, Vec2{15, 15}, Vec2{25, 12}}) {
+            double z = 0, zf = 0;
+            ASSERT_TRUE(ed.doc.surfaces[0].elevationAt(at, z)) << what;
+            ASSERT_TRUE(fresh.elevationAt(at, zf)) << what;
+            EXPECT_DOUBLE_EQ(z, zf) << what;
+        }
+    };
+    auto centre = [&] {
+        double z = -1;
+        return ed.doc.surfaces[0].elevationAt({11, 11}, z) ? z : -1.0;
+    };
+    const double before = centre();
+    ed.selection = {ed.doc.points[5].id};
+    ed.setPropertyValue("pt:z", "130");
+    ed.paint(p);
+    sameAsAfresh("edit");
+    const double edited = centre();
+    EXPECT_NE(edited, before);
+    ed.paint(p); // nothing changed: the same surface
+    EXPECT_EQ(centre(), edited);
+    ed.undo();
+    ed.paint(p);
+    sameAsAfresh("undo");
+    EXPECT_EQ(centre(), before);
+    ed.redo();
+    ed.paint(p);
+    sameAsAfresh("redo");
+    EXPECT_EQ(centre(), edited);
+    ed.setPropertyValue("pt:x", "12");
+    ed.paint(p);
+    sameAsAfresh("point moved");
+    // A point added from outside any command, with no change told: the counts show it.
+    ed.doc.points.push_back({number++, 16, 16, 150, "TN", ed.doc.nextId++});
+    ed.paint(p);
+    sameAsAfresh("point added");
+    EXPECT_EQ(ed.doc.surfaces[0].vertices.size(), 17u);
 }
 
 TEST(EditorPaint, EngineNameIsPrintedWhenItChanges) {

@@ -162,7 +162,12 @@ TEST_F(SheetFrameReuse, OnlyChangesOfWhatTheSheetShowsDrawItAgain) {
              x.keyDown(Key::Enter);
          },
          true},
-        {"a point of the surface raised", [](Editor& x) { x.doc.points[12].elevation = 130; }, true},
+        {"a point of the surface raised",
+         [](Editor& x) {
+             x.doc.points[12].elevation = 130;
+             x.markChanged(); // as every edit tells it
+         },
+         true},
         {"the view activated",
          [this](Editor& x) {
              x.paperSpace.activeView = 0;
