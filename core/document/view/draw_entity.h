@@ -32,6 +32,10 @@ void fillGradient(Painter& painter, double x, double y, double width, double hei
 // with a 1.6-pixel centre, 6 triangle with the same centre, any other a circle with a 1.4 h
 // upright cross.
 void drawPointSymbol(Painter& painter, int32_t kind, double x, double y, double size, uint32_t color);
+// The lines of a marker made of lines only (the two crosses), appended to `ends` in pairs, as
+// drawPointSymbol draws them with a 1.2 px pen; false, and nothing appended, for any other kind.
+// Many points' markers of one colour then go to the painter in one call.
+bool pointSymbolLines(int32_t kind, double x, double y, double size, std::vector<Vec2>& ends);
 
 // The world polyline of a line, polyline, circle or arc that its linetype pattern is laid
 // along: circles and arcs in truncate(radius x scale x 0.5) chords, 24..720.

@@ -88,13 +88,30 @@ void fillGradient(Painter& p, double x, double y, double width, double height, u
     }
 }
 
+bool pointSymbolLines(int32_t kind, double x, double y, double size, std::vector<Vec2>& ends) {
+    const double h = size / 2;
+    if (kind == 1) {
+        ends.insert(ends.end(), {{x - h, y - h}, {x + h, y + h}, {x - h, y + h}, {x + h, y - h}});
+        return true;
+    }
+    if (kind == 2) {
+        ends.insert(ends.end(), {{x - h, y}, {x + h, y}, {x, y - h}, {x, y + h}});
+        return true;
+    }
+    return false;
+}
+
 void drawPointSymbol(Painter& p, int32_t kind, double x, double y, double size, uint32_t color) {
     p.setPen(color, 1.2, false);
     double h = size / 2;
+    thread_local std::vector<Vec2> ends;
+    ends.clear();
+    if (pointSymbolLines(kind, x, y, size, ends)) {
+        for (size_t i = 1; i < ends.size(); i += 2) p.line(ends[i - 1].x, ends[i - 1].y, ends[i].x, ends[i].y);
+        return;
+    }
     switch (kind) {
     case 0: p.fillRect(x - 1.6, y - 1.6, 3.2, 3.2, color); break;
-    case 1: diagonalCross(p, x, y, h); break;
-    case 2: uprightCross(p, x, y, h); break;
     case 3: circle(p, x, y, h); break;
     case 4:
         circle(p, x, y, h);

@@ -304,6 +304,29 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         }
     }
 
+    // Markers made of lines go to the painter gathered, one call for each run of one colour: a
+    // screen painter sets up every call at a cost far above a short line's own (tens of seconds
+    // for the 375,000 crosses of a close view of a ten-million-point drawing). The run ends
+    // before anything else is drawn, so what lies over what is as when each is drawn alone.
+    thread_local std::vector<Vec2> crossEnds;
+    crossEnds.clear();
+    uint32_t crossColor = 0;
+    auto drawCrosses = [&] {
+        if (crossEnds.empty()) return;
+        p.setPen(crossColor, 1.2, false);
+        p.segments(crossEnds);
+        crossEnds.clear();
+    };
+    auto symbol = [&](int32_t kind, double x, double y, double size, uint32_t color) {
+        if (!crossEnds.empty() && color != crossColor) drawCrosses();
+        if (pointSymbolLines(kind, x, y, size, crossEnds)) {
+            crossColor = color;
+            return;
+        }
+        drawCrosses();
+        drawPointSymbol(p, kind, x, y, size, color);
+    };
+
     // The group and style cache walks every point of the drawing: worth it only for many.
     bool cached = found.size() * 32 > doc.points.size();
     if (cached) doc.beginPointCache(doc.changeStamp);
@@ -329,13 +352,19 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
         double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size
         if (s < 4) {
-            if (defaultSize >= 9 || st.sizeUnit != 0) drawPointSymbol(p, st.marker, x, y, m, color);
-            else if (dense && mainView) dots.push_back({x, y, (color & 0x00FFFFFFu) | 0xC8000000u});
-            else p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
+            if (defaultSize >= 9 || st.sizeUnit != 0) {
+                symbol(st.marker, x, y, m, color);
+            } else if (dense && mainView) {
+                dots.push_back({x, y, (color & 0x00FFFFFFu) | 0xC8000000u});
+            } else {
+                drawCrosses();
+                p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
+            }
             continue;
         }
-        drawPointSymbol(p, st.marker, x, y, m, color);
+        symbol(st.marker, x, y, m, color);
         if (s < 6 || (g && !g->showLabels)) continue;
+        drawCrosses();
 
         LabelLines lines = labelLines(pt, st, s);
         double W = lines.width, H = lines.height;
@@ -367,6 +396,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         }
         if (mainView && stored.xmax > stored.xmin) ed.pickIndex->pointLabelBoxes[i] = stored;
     }
+    drawCrosses();
     if (cached) doc.endPointCache();
     drawDenseDots(ed, p, dots);
 }

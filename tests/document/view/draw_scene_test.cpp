@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/document/model/aci_color.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/view/dense_point_marks.h"
+#include "core/document/view/draw_entity.h"
 #include "core/document/view/draw_scene.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -412,4 +414,79 @@ TEST_F(Scene, HighlightsAndTransformedSelection) {
     ed.selection = {ed.doc.points[1].id};
     ed.drawSelectedObjects(sel);
     EXPECT_EQ(describe(sel)[0], "pen AAFFA050 2.5");
+}
+
+namespace {
+
+// Records the scene, and each call that hands the painter many lines at once.
+class GatheringPainter : public RecPainter {
+public:
+    using RecPainter::RecPainter;
+    void segments(const std::vector<Vec2>& ends) override {
+        ++calls;
+        RecPainter::segments(ends);
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+// Crosses of many points go to the painter gathered, one call for a run of one colour; what is
+// drawn, and in what order, is what each point drawn alone gives.
+TEST_F(Scene, CrossesOfManyPointsAreGatheredAsEachDrawnAlone) {
+    ed.declutter = false;
+    ed.doc.labelHeight = 5; // markers, no labels
+    PointStyle plus = *ed.doc.findPointStyle(ed.doc.currentPointStyle);
+    plus.name = "MAIS";
+    plus.marker = 2;
+    plus.markerColor = 5;
+    ed.doc.pointStyles.push_back(plus);
+    PointGroup g;
+    g.name = "G";
+    g.numberRanges = "11-20";
+    g.styleName = "MAIS";
+    ed.doc.pointGroups.push_back(g);
+    for (int i = 0; i < 40; ++i) ed.doc.points.push_back({i + 1, double(i % 8) * 9 - 36, double(i / 8) * 9 - 18, 0, "", 0});
+    struct Case {
+        const char* what;
+        double labelHeight;
+        int gathered;
+    };
+    for (const Case& c : {Case{"markers alone: three runs of one colour", 5, 3},
+                          Case{"markers with their labels: a run ends at each label", 10, 40}}) {
+        ed.doc.labelHeight = c.labelHeight;
+        GatheringPainter r(measure);
+        ed.drawScene(r);
+        std::vector<std::string> lines;
+        for (const std::string& d : describe(r))
+            if (d.rfind("text", 0) != 0) lines.push_back(d);
+        std::vector<std::string> expected;
+        std::string pen;
+        for (const CogoPoint& pt : ed.doc.points) {
+            const PointStyle& st = ed.doc.pointStyleOf(pt);
+            RecPainter one(measure);
+            const Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
+            drawPointSymbol(one, st.marker, q.x, q.y, ed.pointMarkerPx(st),
+                            st.markerColor != 0 ? aciColor(st.markerColor) : 0xFF00DCFFu);
+            for (const std::string& d : describe(one)) {
+                if (d.rfind("pen", 0) == 0) {
+                    if (d == pen) continue; // the same pen again draws nothing new
+                    pen = d;
+                }
+                expected.push_back(d);
+            }
+        }
+        if (c.gathered == 40) {
+            // With labels each marker sets its pen again after the label before it.
+            std::vector<std::string> noPens, expectedNoPens;
+            for (const std::string& d : lines)
+                if (d.rfind("pen", 0) != 0) noPens.push_back(d);
+            for (const std::string& d : expected)
+                if (d.rfind("pen", 0) != 0) expectedNoPens.push_back(d);
+            EXPECT_EQ(noPens, expectedNoPens) << c.what;
+        } else {
+            EXPECT_EQ(lines, expected) << c.what;
+        }
+        EXPECT_EQ(r.calls, c.gathered) << c.what;
+    }
 }
