@@ -274,6 +274,57 @@ void drawDenseDots(const Editor& ed, Painter& p, const std::vector<DenseDot>& do
     for (const DenseDot& d : dots) p.fillRect(d.x - 1, d.y - 1, 2.2, 2.2, d.color);
 }
 
+// The crosses of a run of points, their lines in pairs of ends, the colour of each line.
+struct MarkerLines {
+    std::vector<Vec2> ends;
+    std::vector<uint32_t> colors; // 0xAABBGGRR, one a line
+
+    void clear() {
+        ends.clear();
+        colors.clear();
+    }
+    bool add(int32_t kind, double x, double y, double size, uint32_t color) {
+        if (!pointSymbolLines(kind, x, y, size, ends)) return false;
+        colors.resize(ends.size() / 2, color);
+        return true;
+    }
+    void draw(Painter& p, bool mainView, double windowWidth, double windowHeight) {
+        if (colors.empty()) return;
+        const int32_t width = int32_t(std::ceil(std::max(windowWidth, 0.0)));
+        const int32_t height = int32_t(std::ceil(std::max(windowHeight, 0.0)));
+        // As for dense dots: an image is worth it from a few lines per thousand pixels.
+        if (!(mainView && colors.size() * 256 >= size_t(width) * size_t(height) && asImage(p, width, height))) {
+            uint32_t pen = 0;
+            for (size_t k = 0; k < colors.size(); ++k) {
+                if (k == 0 || colors[k] != pen) p.setPen(pen = colors[k], 1.2, false);
+                p.line(ends[2 * k].x, ends[2 * k].y, ends[2 * k + 1].x, ends[2 * k + 1].y);
+            }
+        }
+        clear();
+    }
+    // Each line takes the pixels its centre line passes through, one a step along its longer
+    // direction, in the order the lines came.
+    bool asImage(Painter& p, int32_t width, int32_t height) const {
+        thread_local std::vector<uint32_t> image;
+        image.assign(size_t(width) * size_t(height), 0);
+        for (size_t k = 0; k < colors.size(); ++k) {
+            const uint32_t c = colors[k];
+            const uint32_t argb = (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu); // to 0xAARRGGBB
+            const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y, far = std::max(std::fabs(dx), std::fabs(dy));
+            if (!std::isfinite(far) || far > 4096) continue; // a marker is at most 400 px
+            const int32_t steps = int32_t(std::ceil(far));
+            for (int32_t t = 0; t <= steps; ++t) {
+                const double f = steps > 0 ? double(t) / steps : 0.0;
+                const double x = std::floor(a.x + f * dx), y = std::floor(a.y + f * dy);
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                image[size_t(x) + size_t(y) * size_t(width)] = argb;
+            }
+        }
+        return p.image(image.data(), width, height, 0, 0, width, height);
+    }
+};
+
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
     double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
@@ -304,25 +355,17 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         }
     }
 
-    // Markers made of lines go to the painter gathered, one call for each run of one colour: a
-    // screen painter sets up every call at a cost far above a short line's own (tens of seconds
-    // for the 375,000 crosses of a close view of a ten-million-point drawing). The run ends
-    // before anything else is drawn, so what lies over what is as when each is drawn alone.
-    thread_local std::vector<Vec2> crossEnds;
-    crossEnds.clear();
-    uint32_t crossColor = 0;
-    auto drawCrosses = [&] {
-        if (crossEnds.empty()) return;
-        p.setPen(crossColor, 1.2, false);
-        p.segments(crossEnds);
-        crossEnds.clear();
-    };
+    // Markers made of lines (the crosses) are gathered while nothing else is drawn between them.
+    // A screen painter sets up every call at a cost far above a short line's own: tens of seconds
+    // for the 375,000 crosses of a close view of a ten-million-point drawing. So a run of many in
+    // the main view goes to the painter as one image of the window, each line its pixels in the
+    // order drawn; a short run, a sheet view (printed too) or a painter that takes no images gets
+    // the lines as each marker alone draws them. The run ends before anything else is drawn.
+    thread_local MarkerLines crosses;
+    crosses.clear();
+    auto drawCrosses = [&] { crosses.draw(p, mainView, ed.windowWidth, ed.windowHeight); };
     auto symbol = [&](int32_t kind, double x, double y, double size, uint32_t color) {
-        if (!crossEnds.empty() && color != crossColor) drawCrosses();
-        if (pointSymbolLines(kind, x, y, size, crossEnds)) {
-            crossColor = color;
-            return;
-        }
+        if (crosses.add(kind, x, y, size, color)) return;
         drawCrosses();
         drawPointSymbol(p, kind, x, y, size, color);
     };

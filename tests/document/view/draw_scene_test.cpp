@@ -418,24 +418,30 @@ TEST_F(Scene, HighlightsAndTransformedSelection) {
 
 namespace {
 
-// Records the scene, and each call that hands the painter many lines at once.
-class GatheringPainter : public RecPainter {
+// Keeps the last image the scene hands over, and counts the lines.
+class MarkerImagePainter : public RecPainter {
 public:
     using RecPainter::RecPainter;
-    void segments(const std::vector<Vec2>& ends) override {
-        ++calls;
-        RecPainter::segments(ends);
+    bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override {
+        ++images;
+        last.assign(pixels, pixels + size_t(width) * size_t(height));
+        imageWidth = width;
+        return RecPainter::image(pixels, width, height, x, y, w, h);
     }
-    int calls = 0;
+    void line(double x1, double y1, double x2, double y2) override {
+        ++lines;
+        RecPainter::line(x1, y1, x2, y2);
+    }
+    int images = 0, lines = 0, imageWidth = 0;
+    std::vector<uint32_t> last;
 };
 
 } // namespace
 
-// Crosses of many points go to the painter gathered, one call for a run of one colour; what is
-// drawn, and in what order, is what each point drawn alone gives.
-TEST_F(Scene, CrossesOfManyPointsAreGatheredAsEachDrawnAlone) {
+// The crosses of a few points are drawn as each marker alone draws them, in the same order; those
+// of many points in the main view become one image of the window, with the pixels of each line.
+TEST_F(Scene, CrossesOfManyPointsBecomeOneImageAFewAreDrawnAsEachAlone) {
     ed.declutter = false;
-    ed.doc.labelHeight = 5; // markers, no labels
     PointStyle plus = *ed.doc.findPointStyle(ed.doc.currentPointStyle);
     plus.name = "MAIS";
     plus.marker = 2;
@@ -447,46 +453,70 @@ TEST_F(Scene, CrossesOfManyPointsAreGatheredAsEachDrawnAlone) {
     g.styleName = "MAIS";
     ed.doc.pointGroups.push_back(g);
     for (int i = 0; i < 40; ++i) ed.doc.points.push_back({i + 1, double(i % 8) * 9 - 36, double(i / 8) * 9 - 18, 0, "", 0});
-    struct Case {
-        const char* what;
-        double labelHeight;
-        int gathered;
+    auto markerColor = [&](const PointStyle& st) { return st.markerColor != 0 ? aciColor(st.markerColor) : 0xFF00DCFFu; };
+    auto withoutPens = [](const std::vector<std::string>& calls) {
+        std::vector<std::string> out;
+        for (const std::string& d : calls)
+            if (d.rfind("pen", 0) != 0 && d.rfind("text", 0) != 0) out.push_back(d);
+        return out;
     };
-    for (const Case& c : {Case{"markers alone: three runs of one colour", 5, 3},
-                          Case{"markers with their labels: a run ends at each label", 10, 40}}) {
-        ed.doc.labelHeight = c.labelHeight;
-        GatheringPainter r(measure);
+
+    for (double labelHeight : {5.0, 10.0}) { // markers alone; markers with their labels
+        SCOPED_TRACE(labelHeight);
+        ed.doc.labelHeight = labelHeight;
+        MarkerImagePainter r(measure);
         ed.drawScene(r);
-        std::vector<std::string> lines;
-        for (const std::string& d : describe(r))
-            if (d.rfind("text", 0) != 0) lines.push_back(d);
         std::vector<std::string> expected;
-        std::string pen;
         for (const CogoPoint& pt : ed.doc.points) {
             const PointStyle& st = ed.doc.pointStyleOf(pt);
             RecPainter one(measure);
             const Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
-            drawPointSymbol(one, st.marker, q.x, q.y, ed.pointMarkerPx(st),
-                            st.markerColor != 0 ? aciColor(st.markerColor) : 0xFF00DCFFu);
-            for (const std::string& d : describe(one)) {
-                if (d.rfind("pen", 0) == 0) {
-                    if (d == pen) continue; // the same pen again draws nothing new
-                    pen = d;
-                }
-                expected.push_back(d);
-            }
+            drawPointSymbol(one, st.marker, q.x, q.y, ed.pointMarkerPx(st), markerColor(st));
+            for (const std::string& d : describe(one)) expected.push_back(d);
         }
-        if (c.gathered == 40) {
-            // With labels each marker sets its pen again after the label before it.
-            std::vector<std::string> noPens, expectedNoPens;
-            for (const std::string& d : lines)
-                if (d.rfind("pen", 0) != 0) noPens.push_back(d);
-            for (const std::string& d : expected)
-                if (d.rfind("pen", 0) != 0) expectedNoPens.push_back(d);
-            EXPECT_EQ(noPens, expectedNoPens) << c.what;
-        } else {
-            EXPECT_EQ(lines, expected) << c.what;
-        }
-        EXPECT_EQ(r.calls, c.gathered) << c.what;
+        EXPECT_EQ(withoutPens(describe(r)), withoutPens(expected));
+        EXPECT_EQ(r.images, 0);
     }
+
+    // Many: a 100 x 50 grid of points 2 m apart fills the window with crosses.
+    ed.doc.points.clear();
+    ed.doc.labelHeight = 5;
+    for (int i = 0; i < 5000; ++i)
+        ed.doc.points.push_back({i + 1, double(i % 100) * 2 - 100, double(i / 100) * 2 - 50, 0, "", 0});
+    MarkerImagePainter r(measure);
+    ed.drawScene(r);
+    ASSERT_EQ(r.images, 1);
+    EXPECT_EQ(r.lines, 0);
+    bool blue = false;
+    const auto argb = [](uint32_t c) { return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu); };
+    std::set<size_t> ours;
+    for (const CogoPoint& pt : ed.doc.points) {
+        const PointStyle& st = ed.doc.pointStyleOf(pt);
+        const Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
+        const double h = ed.pointMarkerPx(st) / 2;
+        const size_t centre = size_t(std::floor(q.x)) + size_t(std::floor(q.y)) * size_t(r.imageWidth);
+        ASSERT_LT(centre, r.last.size());
+        EXPECT_NE(r.last[centre], 0u) << pt.number; // neighbours' lines may cross it
+        if (pt.number == 5000) {
+            EXPECT_EQ(r.last[centre], argb(markerColor(st))); // drawn last
+        }
+        for (int y = int(std::floor(q.y - h)); y <= int(std::floor(q.y + h)); ++y)
+            for (int x = int(std::floor(q.x - h)); x <= int(std::floor(q.x + h)); ++x) ours.insert(size_t(x) + size_t(y) * size_t(r.imageWidth));
+    }
+    for (size_t k = 0; k < r.last.size(); ++k)
+        blue = blue || r.last[k] == argb(aciColor(5));
+    EXPECT_TRUE(blue) << "the second style's crosses";
+    for (size_t k = 0; k < r.last.size(); ++k)
+        if (r.last[k] != 0) {
+            EXPECT_EQ(ours.count(k), 1u) << "pixel " << k << " lies off every marker";
+        }
+
+    // A sheet view, printed too, keeps the lines.
+    ed.viewAnchored = true;
+    ed.viewAnchor = {530, 400};
+    ed.anchoredViewBox = {-100, -50, 100, 50};
+    MarkerImagePainter sheet(measure);
+    ed.drawScene(sheet);
+    EXPECT_EQ(sheet.images, 0);
+    EXPECT_GT(sheet.lines, 0);
 }
