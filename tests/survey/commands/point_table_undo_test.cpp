@@ -4,9 +4,10 @@
 // must be the one a deep copy took, to the byte, and answer the same index queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,14 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/survey/commands/point_table.h"
-#include "core/tables/insert_table.h"
+#include "bench/point_tables_scene.h"
 #include "tests/survey/commands/survey_session.h"
 
 namespace kztest {
 namespace {
 
-constexpr int kTables = 3;
-constexpr int kPerTable = 2000; // 6000 points: two point chunks; each definition far above the shared size
+constexpr int kTables = kzbench::kPointTables;
+constexpr int kPerTable = 600; // 6000 points: two point chunks; each definition far above the shared size
 
 // Everything an edit under the tables may change, and what the index answers.
 struct Picture {
@@ -32,42 +33,24 @@ struct Picture {
 const kz::Box kRects[] = {
     {-1e9, -1e9, 1e9, 1e9},                  // everything
     {300000, 7400000, 300003, 7400010},      // the first points
-    {300700, 7399000, 301500, 7401300},      // points of the second table
+    {300222, 7399000, 300444, 7401300},      // points of the second table
     {-5, -60, 60, 5},                        // the top of the first table
     {240, -400, 330, -100},                  // rows of the third table
-    {300001.7, 7400001.2, 300002.0, 7400001.4}, // near one point, where it is and where it goes
+    {300001.7, 7400006.4, 300002.2, 7400006.6}, // near one point, where it is and where it goes
 };
 
 class PointTableUndo : public SurveySession {
 protected:
     void SetUp() override {
         SurveySession::SetUp();
+        // The scene of the benchmarks of an edit under ten live tables, at 600 points a table.
+        kzbench::fillPointTables(*ed, kPerTable, [](int t) { return kz::Vec2{120.0 * t, 0.0}; });
         kz::installPointTableRefresh();
-        kz::Document& doc = ed->doc;
-        for (int i = 1; i <= kTables * kPerTable; ++i) {
-            kz::CogoPoint p;
-            p.number = i;
-            p.easting = 300000 + i * 0.37;
-            p.northing = 7400000 + (i % 97) * 1.3;
-            p.elevation = 700 + (i % 13) * 0.1;
-            p.description = i % 3 ? "TN" : "MURO";
-            doc.points.push_back(p);
-        }
-        for (int t = 0; t < kTables; ++t) {
-            kz::PointGroup g;
-            g.name = "G" + std::to_string(t);
-            g.numberRanges = std::to_string(t * kPerTable + 1) + "-" + std::to_string((t + 1) * kPerTable);
-            doc.pointGroups.push_back(g);
-            std::vector<std::vector<std::string>> rows;
-            const std::string hash = kz::pointTableRows(*ed, g.name, 3, rows);
-            const int32_t id = kz::insertTable(*ed, {120.0 * t, 0.0}, "TABELA DE PONTOS - " + g.name,
-                                               {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows,
-                                               {7, 13, 14, 10, 18}, 1.5, "TABELAS");
-            doc.meta["PTAB:" + std::to_string(id)] = g.name + "|3|" + hash;
-            tables.push_back(id);
-        }
-        doc.assignIds();
-        kz::refreshLivePointTables(*ed);
+        for (const auto& [key, value] : ed->doc.meta)
+            if (key.rfind("PTAB:", 0) == 0) tables.push_back(std::atoi(key.c_str() + 5));
+        ASSERT_EQ(tables.size(), size_t(kTables));
+        // Sorted by id, which follows the groups' order.
+        std::sort(tables.begin(), tables.end());
         ASSERT_GT(ed->doc.points.size(), kz::kUndoPointChunkSize);
         ASSERT_GT(ed->doc.meta.at("TABELA:" + std::to_string(tables[0])).size(), kz::kUndoSharedPropertyBytes);
     }
@@ -211,7 +194,7 @@ TEST_F(PointTableUndo, AnEditOfOnePointSharesTheRestWithTheStepBefore) {
         EXPECT_EQ(now.largeProperties[k].first, after.largeProperties[k].first);
         copied += now.largeProperties[k].second != after.largeProperties[k].second;
     }
-    EXPECT_EQ(copied, 1); // the third table's definition
+    EXPECT_EQ(copied, 1); // the definition of the table of that point
     EXPECT_TRUE(now.document.points.empty());
     for (const auto& [key, value] : now.largeProperties) EXPECT_TRUE(now.document.meta.at(key).empty()) << key;
     // The estimate counts what was copied: one chunk of points and one definition, not all.
