@@ -22,6 +22,7 @@ constexpr size_t kChunksPerThread = 128;        // entity chunks, at least, per 
 constexpr size_t kBytesPiece = size_t(1) << 20; // surface data compared in pieces of 1 MiB
 constexpr size_t kPiecesPerThread = 4;
 constexpr size_t kPointChunksPerThread = 16; // point chunks, at least, per thread
+constexpr size_t kPropertyBytesForThreads = size_t(16) << 20; // large properties compared on threads from here
 
 template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     if (a.size() != b.size()) return false;
@@ -212,7 +213,10 @@ uint64_t shareProperties(const std::map<std::string, std::string>& meta, const s
     for (const auto& entry : meta)
         if (isLarge(entry.second)) large.push_back(&entry);
     out.assign(large.size(), LargeProperty{});
-    splitRanges(large.size(), 1, [&](size_t from, size_t to) {
+    // A few megabytes compare faster on this thread than threads start.
+    size_t total = 0;
+    for (const auto* entry : large) total += entry->second.size();
+    splitRanges(large.size(), total < kPropertyBytesForThreads ? large.size() : 1, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             const auto& [key, value] = *large[i];
             if (const auto* a = propertyOf(undoStack, key); propertyHolds(a, value)) out[i].second = *a;
