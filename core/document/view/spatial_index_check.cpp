@@ -195,6 +195,10 @@ void ensureSpatialIndex(Editor& ed) {
     Document& doc = ed.doc;
     PickIndex& pi = *ed.pickIndex;
     const bool stampMoved = ed.documentStamp != pi.indexSeenChange;
+    // Built grids look again only at the entities reached for writing since their last check
+    // (the list marks every such chunk, reported or not): the throttled check of an unreported
+    // change then costs what was written, not a pass over millions of boxes. A new list, other
+    // styles or blocks, or another count still look at every entity.
     bool everything = true;
     if (pi.entityGrid.built && pi.pointGrid.built && pi.entityGrid.boxes.size() == doc.entities.size() &&
         pi.pointGrid.boxes.size() == doc.points.size()) {
@@ -202,9 +206,8 @@ void ensureSpatialIndex(Editor& ed) {
             ++pi.indexCalls;
             if ((pi.indexCalls & 31u) != 0) return;
             if (steadyMs() - pi.indexCheckMs < std::max(250.0, 50.0 * pi.indexCheckAvgMs)) return;
-        } else {
-            everything = false;
         }
+        everything = false;
     }
 
     const double start = steadyMs();
@@ -222,8 +225,8 @@ void ensureSpatialIndex(Editor& ed) {
     checkEntities(ed, entityStylesFingerprint(ed, deep), everything);
     checkPoints(ed);
 
-    // The throttle follows the cost of looking at every box.
-    if (everything) {
+    // The throttle follows the cost of an unreported check.
+    if (!stampMoved) {
         const double now = steadyMs();
         pi.indexCheckMs = now;
         pi.indexCheckAvgMs = 0.5 * pi.indexCheckAvgMs + 0.5 * (now - start);

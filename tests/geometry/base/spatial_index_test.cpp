@@ -331,6 +331,21 @@ TEST_F(EditorIndex, AnEditOfOneEntityAmongManyAnswersAsAFullBuild) {
     EXPECT_TRUE(pts.empty());
 }
 
+// A write nobody reported, in a far chunk of a large list, is found by the throttled check from
+// the list's marks and answers as a grid built afresh; so is a second one after it.
+TEST_F(EditorIndex, TheThrottledCheckFindsUnreportedWritesFromTheMarks) {
+    for (int i = 0; i < 3000; ++i) ed.doc.addEntity(test::line({i * 10.0, 0}, {i * 10.0 + 4, 2}));
+    EXPECT_EQ(find({25000, -1, 25001, 1}), builtOver(ed, {25000, -1, 25001, 1}));
+    for (const int k : {2500, 17}) {
+        ed.doc.entities[size_t(k)].vertices = {{-500, -500, 0}, {-498, -498, 0}};
+        gClock += 300;
+        for (int i = 0; i < 32; ++i) find({0, 0, 1, 1});
+        EXPECT_EQ(find({-499, -499, -499, -499}), builtOver(ed, {-499, -499, -499, -499})) << k;
+        EXPECT_EQ(find({k * 10.0 + 1, 0, k * 10.0 + 2, 1}), builtOver(ed, {k * 10.0 + 1, 0, k * 10.0 + 2, 1})) << k;
+    }
+    EXPECT_EQ(find({-499, -499, -499, -499}), (std::vector<int32_t>{17, 2500}));
+}
+
 // Enough COGO points that their boxes are compared on several threads: moves of a few points, in
 // every part of the list, one far outside the grid, answer as a grid built afresh.
 TEST_F(EditorIndex, MovesOfAFewPointsAmongManyAnswerAsAFullBuild) {
