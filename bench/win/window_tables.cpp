@@ -8,7 +8,9 @@
 //
 // Run under Wine with a display (bench/win/run.sh starts a private Xvfb); prints one table row
 // per painter: processor time per edit on this thread, and the wall-clock median and 90th
-// percentile, then the target beside the figure.
+// percentile, then how much of an edit is the model view's own redraw and the processor time of
+// every thread (the undo step and the tables' refresh share passes over the points out), then the
+// target beside the figure.
 #include "core/document/editor/editor.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
         // Each edit is typed as the user would, with the point selected: "MOVER", the base point
         // and the displacement; only the last Enter, which moves the point, and its paint count.
         Figures sum;
-        std::vector<double> medians;
+        std::vector<double> medians, views;
+        double processCpu = 0; // every thread: the undo step and the refresh share out their passes
         for (int i = 0; i < kEdits; ++i) {
             ed.selection = {pointId};
             typeText(window, "MOVER");
@@ -99,7 +102,10 @@ int main(int argc, char** argv) {
             enter(window);
             typeText(window, "@0.25,0");
             UpdateWindow(window);
+            const double process0 = processCpuMs();
             const Figures f = measure(ed, window, 1, [&](int) { enter(window); });
+            processCpu += (processCpuMs() - process0) / kEdits;
+            views.push_back(f.viewMedian);
             sum.cpuPerEvent += f.cpuPerEvent / kEdits;
             sum.area += f.area / kEdits;
             for (int k = 0; k < 5; ++k) sum.panels[k] += f.panels[k];
@@ -109,6 +115,10 @@ int main(int argc, char** argv) {
         sum.median = medians[medians.size() / 2];
         sum.p90 = medians[medians.size() * 9 / 10];
         row(name, "point edit under 10 tables", sum);
+        std::sort(views.begin(), views.end());
+        std::printf("%-10s of each edit: the model view drawn again %.1f ms (median), processor time of every "
+                    "thread %.1f ms\n",
+                    name, views[views.size() / 2], processCpu);
         // The table shows where the point now is.
         const std::string shown = formatFixed(ed.doc.points[4].easting, 3);
         bool found = false;

@@ -97,10 +97,63 @@ std::string tableSpecToText(const TableSpec& table) {
     out += kRecord;
     joined(out, table.headers, kUnit, [&](const std::string& h) { out += tableSafeText(h); });
     out += kRecord;
-    joined(out, table.rows, kGroup, [&](const std::vector<std::string>& row) {
-        joined(out, row, kUnit, [&](const std::string& cell) { out += tableSafeText(cell); });
-    });
+    joined(out, table.rows, kGroup, [&](const std::vector<std::string>& row) { out += tableRowText(row); });
     return out;
+}
+
+std::string tableRowText(const std::vector<std::string>& row) {
+    std::string out;
+    joined(out, row, kUnit, [&](const std::string& cell) { out += tableSafeText(cell); });
+    return out;
+}
+
+std::vector<size_t> tableRowStarts(const std::string& text, size_t rows) {
+    std::vector<size_t> starts;
+    if (rows == 0) return starts;
+    size_t at = 0;
+    for (int field = 0; field < 7; ++field) {
+        at = text.find(kRecord, at);
+        if (at == std::string::npos) return starts;
+        ++at;
+    }
+    starts.reserve(rows);
+    starts.push_back(at);
+    for (size_t i = at; i < text.size() && starts.size() < rows; ++i)
+        if (text[i] == kGroup) starts.push_back(i + 1);
+    if (starts.size() < rows) starts.clear();
+    return starts;
+}
+
+void replaceTableRows(std::string& text, std::vector<size_t>& starts,
+                      const std::vector<std::pair<size_t, std::string>>& changes) {
+    if (changes.empty()) return;
+    // A row ends where the next begins, less its separator; the last at the end of the text.
+    const auto rowEnd = [&](size_t r) { return r + 1 < starts.size() ? starts[r + 1] - 1 : text.size(); };
+    // Rows that keep their length (a coordinate that moved a little) are written in place.
+    bool sameLengths = true;
+    for (const auto& [row, rowText] : changes) sameLengths = sameLengths && rowEnd(row) - starts[row] == rowText.size();
+    if (sameLengths) {
+        for (const auto& [row, rowText] : changes) text.replace(starts[row], rowText.size(), rowText);
+        return;
+    }
+    size_t grown = text.size();
+    for (const auto& change : changes) grown += change.second.size();
+    std::string out;
+    out.reserve(grown);
+    size_t copied = 0; // text before this offset is in out
+    size_t next = 0;   // rows before this index have their new starts
+    for (const auto& [row, rowText] : changes) {
+        const size_t from = starts[row], to = rowEnd(row);
+        const std::ptrdiff_t shift = std::ptrdiff_t(out.size()) - std::ptrdiff_t(copied);
+        for (; next <= row; ++next) starts[next] = size_t(std::ptrdiff_t(starts[next]) + shift);
+        out.append(text, copied, from - copied);
+        out += rowText;
+        copied = to;
+    }
+    const std::ptrdiff_t shift = std::ptrdiff_t(out.size()) - std::ptrdiff_t(copied);
+    for (; next < starts.size(); ++next) starts[next] = size_t(std::ptrdiff_t(starts[next]) + shift);
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
 }
 
 } // namespace kz

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -29,6 +31,20 @@ std::string tableSafeText(std::string text);
 // the rows (cells joined by 0x1F, rows by 0x1D). Texts are cleaned by tableSafeText; numbers
 // carry "." as the decimal point. Nothing before the first field or after the last.
 std::string tableSpecToText(const TableSpec& table);
+
+// One row of that text form: its cells cleaned and joined by 0x1F.
+std::string tableRowText(const std::vector<std::string>& row);
+
+// Where each of the first `rows` rows starts in a text form made by tableSpecToText; empty when
+// the text holds fewer rows (or none are asked for).
+std::vector<size_t> tableRowStarts(const std::string& text, size_t rows);
+
+// A text form whose rows start at `starts` (tableRowStarts) with some rows written anew: each
+// change is a row index, ascending and each once, and that row's new text (tableRowText). The
+// rows are overwritten in place when each keeps its length, else the text is rebuilt in one
+// pass, whatever the number of changes, and `starts` follow; the rows not named keep their bytes.
+void replaceTableRows(std::string& text, std::vector<size_t>& starts,
+                      const std::vector<std::pair<size_t, std::string>>& changes);
 
 // The pieces of the text between separators, in order; never empty: an empty text is one empty
 // piece, and a separator at either end or two in a row give empty pieces.

@@ -118,3 +118,45 @@ TEST(TableDefinition, HeadersAndRowsAreCutOrPaddedToTheColumns) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows of a text form written anew in place or shifted, against the text written whole.
+TEST(TableDefinition, RowsWrittenAnewGiveTheTextWrittenWhole) {
+    const kz::TableSpec base = sample();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, std::vector<std::string>>> rows; // ascending
+    };
+    const Case cases[] = {
+        {"the same lengths", {{0, {"7", "x|y"}}, {2, {"9", "linha\rquebrad"}}}},
+        {"longer", {{0, {"100", "a|b"}}}},
+        {"shorter and emptied", {{2, {"", ""}}}},
+        {"every row", {{0, {"", "z"}}, {1, {"22", "vinte e dois"}}, {2, {"3", "c"}}}},
+        {"the last longer, the first shorter", {{0, {"", ""}}, {2, {"33333", "trinta mil"}}}},
+        {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = kz::tableSpecToText(base);
+        std::vector<size_t> starts = kz::tableRowStarts(text, base.rows.size());
+        ASSERT_EQ(starts.size(), 3u);
+        kz::TableSpec want = base;
+        std::vector<std::pair<size_t, std::string>> changes;
+        for (const auto& [row, cells] : c.rows) {
+            want.rows[row] = cells;
+            changes.emplace_back(row, kz::tableRowText(cells));
+        }
+        kz::replaceTableRows(text, starts, changes);
+        EXPECT_EQ(text, kz::tableSpecToText(want));
+        EXPECT_EQ(starts, kz::tableRowStarts(text, want.rows.size()));
+    }
+    // Asking for more rows than the text holds, or for none, finds no starts.
+    const std::string text = kz::tableSpecToText(base);
+    EXPECT_TRUE(kz::tableRowStarts(text, 4).empty());
+    EXPECT_TRUE(kz::tableRowStarts(text, 0).empty());
+    EXPECT_TRUE(kz::tableRowStarts("sem campos", 1).empty());
+    EXPECT_EQ(kz::tableRowStarts(text, 2).size(), 2u);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@ namespace {
 constexpr size_t kChunksPerThread = 128;        // entity chunks, at least, per thread
 constexpr size_t kBytesPiece = size_t(1) << 20; // surface data compared in pieces of 1 MiB
 constexpr size_t kPiecesPerThread = 4;
+constexpr size_t kPointChunksPerThread = 16; // point chunks, at least, per thread
+constexpr size_t kPropertyBytesForThreads = size_t(16) << 20; // large properties compared on threads from here
 
 template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     if (a.size() != b.size()) return false;
@@ -63,19 +66,38 @@ bool sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
-// The heavy members of every surface and the model entities, moved out of a document for
-// as long as it is copied and put back however the copy ends.
+bool isLarge(const std::string& value) { return value.size() >= kUndoSharedPropertyBytes; }
+
+// The heavy members of every surface, the model entities, the COGO points with their lookup
+// caches and the values of the large properties, moved out of a document for as long as it is
+// copied and put back however the copy ends. The copy holds the large properties' keys with
+// empty values and empty point caches, which the next lookup scope builds again.
 class HeavyAside {
 public:
     explicit HeavyAside(Document& d) : doc_(d) {
-        heavy_.reserve(d.surfaces.size()); // the only step that may throw, before anything moves
+        // The only steps that may throw, before anything moves.
+        heavy_.reserve(d.surfaces.size());
+        size_t large = 0;
+        for (const auto& [key, value] : d.meta) large += isLarge(value) ? 1 : 0;
+        properties_.reserve(large);
         entities_ = std::move(d.entities); // the change tracking moves along and back
         for (Surface& s : d.surfaces) heavy_.push_back(takeHeavy(s));
+        points_ = std::move(d.points);
+        groupCache_ = std::move(d.pointGroupCache);
+        styleCache_ = std::move(d.pointStyleCache);
+        cacheStamp_ = std::exchange(d.pointCacheStamp, 0);
+        for (auto& [key, value] : d.meta)
+            if (isLarge(value)) properties_.emplace_back(&value, std::exchange(value, std::string()));
     }
     ~HeavyAside() {
         doc_.entities = std::move(entities_);
         size_t n = std::min(heavy_.size(), doc_.surfaces.size());
         for (size_t i = 0; i < n; ++i) putHeavy(doc_.surfaces[i], heavy_[i]);
+        doc_.points = std::move(points_);
+        doc_.pointGroupCache = std::move(groupCache_);
+        doc_.pointStyleCache = std::move(styleCache_);
+        doc_.pointCacheStamp = cacheStamp_;
+        for (auto& [place, value] : properties_) *place = std::move(value);
     }
     HeavyAside(const HeavyAside&) = delete;
     HeavyAside& operator=(const HeavyAside&) = delete;
@@ -87,6 +109,10 @@ private:
     Document& doc_;
     EntityList entities_;
     std::vector<SurfHeavy> heavy_;
+    std::vector<CogoPoint> points_;
+    std::vector<int32_t> groupCache_, styleCache_;
+    uint64_t cacheStamp_ = 0;
+    std::vector<std::pair<std::string*, std::string>> properties_;
 };
 
 std::shared_ptr<SurfHeavy> copyHeavy(const Surface& s) { return std::make_shared<SurfHeavy>(s.heavy()); }
@@ -123,7 +149,97 @@ const std::shared_ptr<SurfHeavy>* findHeavy(const Surface& s, const std::vector<
     return nullptr;
 }
 
+using PointChunk = std::shared_ptr<std::vector<CogoPoint>>;
+using LargeProperty = std::pair<std::string, std::shared_ptr<std::string>>;
+
+const PointChunk* pointChunkOf(const std::vector<UndoSnapshot>& stack, size_t i) {
+    if (stack.empty() || i >= stack.back().pointChunks.size()) return nullptr;
+    return &stack.back().pointChunks[i];
+}
+
+bool pointChunkHolds(const PointChunk* chunk, const CogoPoint* first, size_t count) {
+    if (!chunk || !*chunk || (*chunk)->size() != count) return false;
+    const CogoPoint* kept = (*chunk)->data();
+    for (size_t k = 0; k < count; ++k)
+        if (!cogoPointsEqual(kept[k], first[k])) return false;
+    return true;
+}
+
+// The points in chunks, each shared with the newest snapshot of the undo side, else of the redo
+// side, when it holds the same points at the same index; returns the bytes of the chunks copied.
+uint64_t sharePoints(const std::vector<CogoPoint>& points, const std::vector<UndoSnapshot>& undoStack,
+                     const std::vector<UndoSnapshot>& redoStack, std::vector<PointChunk>& out) {
+    const size_t n = points.size();
+    const size_t chunks = (n + kUndoPointChunkSize - 1) / kUndoPointChunkSize;
+    out.assign(chunks, nullptr);
+    splitRanges(chunks, kPointChunksPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const size_t first = i * kUndoPointChunkSize, count = std::min(kUndoPointChunkSize, n - first);
+            const CogoPoint* live = points.data() + first;
+            if (const PointChunk* a = pointChunkOf(undoStack, i); pointChunkHolds(a, live, count)) out[i] = *a;
+            else if (const PointChunk* b = pointChunkOf(redoStack, i); pointChunkHolds(b, live, count)) out[i] = *b;
+        }
+    });
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < chunks; ++i) {
+        if (out[i]) continue;
+        const size_t first = i * kUndoPointChunkSize, count = std::min(kUndoPointChunkSize, n - first);
+        out[i] = std::make_shared<std::vector<CogoPoint>>(points.begin() + std::ptrdiff_t(first),
+                                                          points.begin() + std::ptrdiff_t(first + count));
+        bytes += count * sizeof(CogoPoint);
+        for (const CogoPoint& p : *out[i]) bytes += p.description.capacity();
+    }
+    return bytes;
+}
+
+const std::shared_ptr<std::string>* propertyOf(const std::vector<UndoSnapshot>& stack, const std::string& key) {
+    if (stack.empty()) return nullptr;
+    const std::vector<LargeProperty>& kept = stack.back().largeProperties;
+    const auto at = std::lower_bound(kept.begin(), kept.end(), key,
+                                     [](const LargeProperty& p, const std::string& k) { return p.first < k; });
+    return at != kept.end() && at->first == key ? &at->second : nullptr;
+}
+
+bool propertyHolds(const std::shared_ptr<std::string>* kept, const std::string& value) {
+    return kept && *kept && (*kept)->size() == value.size() &&
+        std::memcmp((*kept)->data(), value.data(), value.size()) == 0;
+}
+
+// The values of the large properties, in key order, each shared with the same key's of the
+// newest snapshot of the undo side, else of the redo side, when equal; returns the bytes copied.
+uint64_t shareProperties(const std::map<std::string, std::string>& meta, const std::vector<UndoSnapshot>& undoStack,
+                         const std::vector<UndoSnapshot>& redoStack, std::vector<LargeProperty>& out) {
+    std::vector<const std::pair<const std::string, std::string>*> large;
+    for (const auto& entry : meta)
+        if (isLarge(entry.second)) large.push_back(&entry);
+    out.assign(large.size(), LargeProperty{});
+    // A few megabytes compare faster on this thread than threads start.
+    size_t total = 0;
+    for (const auto* entry : large) total += entry->second.size();
+    splitRanges(large.size(), total < kPropertyBytesForThreads ? large.size() : 1, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const auto& [key, value] = *large[i];
+            if (const auto* a = propertyOf(undoStack, key); propertyHolds(a, value)) out[i].second = *a;
+            else if (const auto* b = propertyOf(redoStack, key); propertyHolds(b, value)) out[i].second = *b;
+        }
+    });
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < large.size(); ++i) {
+        out[i].first = large[i]->first;
+        if (out[i].second) continue;
+        out[i].second = std::make_shared<std::string>(large[i]->second);
+        bytes += out[i].second->capacity();
+    }
+    return bytes;
+}
+
 } // namespace
+
+bool cogoPointsEqual(const CogoPoint& a, const CogoPoint& b) {
+    return a.number == b.number && a.id == b.id && std::memcmp(&a.easting, &b.easting, sizeof(double)) == 0 &&
+        std::memcmp(&a.northing, &b.northing, sizeof(double)) == 0 &&
+        std::memcmp(&a.elevation, &b.elevation, sizeof(double)) == 0 && sameText(a.description, b.description);
+}
 
 bool entitiesEqual(const Entity& a, const Entity& b) {
     // Cheap fields first; the texts and lists of equal entities are compared inline, since the
@@ -232,6 +348,9 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
         }
     }
 
+    s.estimatedBytes += sharePoints(doc.points, undoStack, redoStack, s.pointChunks);
+    s.estimatedBytes += shareProperties(doc.meta, undoStack, redoStack, s.largeProperties);
+
     // Everything else of the document is copied whole into every snapshot.
     s.estimatedBytes += documentRestBytes(s.document) + 4096;
     doc.entities.recordCheckpoint(std::move(recorded));
@@ -248,6 +367,14 @@ Document restoreSnapshot(const UndoSnapshot& s) {
     d.entities.reserve(total);
     for (const auto& c : s.entityChunks)
         if (c) d.entities.insert(d.entities.cend(), c->begin(), c->end());
+    total = d.points.size();
+    for (const auto& c : s.pointChunks)
+        if (c) total += c->size();
+    d.points.reserve(total);
+    for (const auto& c : s.pointChunks)
+        if (c) d.points.insert(d.points.end(), c->begin(), c->end());
+    for (const auto& [key, value] : s.largeProperties)
+        if (value) d.meta[key] = *value;
     size_t n = std::min(s.surfaceHeavy.size(), d.surfaces.size());
     for (size_t j = 0; j < n; ++j) {
         const SurfHeavy* h = s.surfaceHeavy[j].get();

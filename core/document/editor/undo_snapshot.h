@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,14 +18,25 @@ class Editor;
 inline constexpr size_t kUndoMaxSnapshots = 50;
 // Surface blocks are looked for among this many newest snapshots of each stack.
 inline constexpr size_t kUndoSurfaceSearchDepth = 3;
+// COGO points per shared chunk of a snapshot.
+inline constexpr size_t kUndoPointChunkSize = 4096;
+// Drawing properties of at least this many bytes (a drawn table's definition, say) are held
+// apart and shared between snapshots while they do not change.
+inline constexpr size_t kUndoSharedPropertyBytes = 4096;
 
-// One undo or redo step: the document without its entities and without its surfaces' heavy
-// data, plus the entities in shared chunks of 256 and one shared heavy block per surface.
+// One undo or redo step: the document without its entities, its COGO points, its large
+// properties' values and its surfaces' heavy data, plus the entities in shared chunks of 256,
+// the points in shared chunks of kUndoPointChunkSize, each large property's value shared and
+// one shared heavy block per surface. A drawing of a million points under tables of as many rows
+// then records an edit of one point in what the edit changed, not in a copy of everything.
 // Moved, never copied.
 struct UndoSnapshot {
     Document document;
     std::vector<std::shared_ptr<SurfHeavy>> surfaceHeavy;           // one per surface of document
     std::vector<std::shared_ptr<std::vector<Entity>>> entityChunks; // 256 entities each, the last the rest
+    std::vector<std::shared_ptr<std::vector<CogoPoint>>> pointChunks; // appended to document.points
+    // Key ascending: the values of the properties that document holds empty under these keys.
+    std::vector<std::pair<std::string, std::shared_ptr<std::string>>> largeProperties;
     uint64_t estimatedBytes = 0;                                    // memory this snapshot added
     uint64_t serial = 0; // Editor::revision that pushUndo took it at; 0 for undo's and redo's own
     bool asSaved = false; // holds the drawing as it was last saved or opened
@@ -37,9 +49,10 @@ struct UndoSnapshot {
     UndoSnapshot& operator=(const UndoSnapshot&) = delete;
 };
 
-// A snapshot of the editor's document that shares every chunk equal to the one at the same
-// index of the newest snapshot of undoStack (else of redoStack), and every surface block equal
-// to one of the three newest snapshots of either stack. Chunks that the entity list knows
+// A snapshot of the editor's document that shares every chunk (of entities or of points) equal
+// to the one at the same index of the newest snapshot of undoStack (else of redoStack), every
+// large property's value equal to the same key's there, and every surface block equal to one of
+// the three newest snapshots of either stack. Chunks that the entity list knows
 // unchanged since its previous snapshot are shared without being compared; the list then
 // records the blocks of this one. The drawing is left as it was, also when the copy runs out
 // of memory. The snapshot is asSaved when the editor's drawing is not modified.
@@ -54,6 +67,9 @@ void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot);
 // Every member compared: numbers by numeric equality (NaN never equal), texts by content,
 // vertex and loop lists by length and bytes.
 bool entitiesEqual(const Entity& a, const Entity& b);
+
+// Every member compared, the coordinates bit for bit: a shared chunk gives back the very values.
+bool cogoPointsEqual(const CogoPoint& a, const CogoPoint& b);
 
 // True when the block holds the surface's current heavy data (the data that follows from it,
 // such as contour boxes and grid cell lists, is not compared).

@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/base/fnv_hash.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/document/view/spatial_index_check.h"
 #include "core/host/process_state.h"
 #include "core/document/view/pick_index.h"
@@ -18,6 +19,8 @@ namespace kz {
 namespace {
 
 using Fingerprint = FnvWords;
+
+constexpr size_t kPointsPerThread = 131072; // point boxes compared, at least, per thread
 
 void mixPoints(Fingerprint& h, const std::vector<Vec3>& vs) {
     for (const Vec3& v : vs) {
@@ -159,7 +162,9 @@ void checkEntities(Editor& ed, uint64_t styles, bool everything) {
     if (rebuild) buildAgain(grid);
 }
 
-// The COGO points keep no marks; their boxes are few words each and are all compared.
+// The COGO points keep no marks; their boxes are few words each and are all compared, on several
+// threads, so that an edit of a few points among a million costs a read of them and the update of
+// those few.
 void checkPoints(Editor& ed) {
     SpatialIndex& grid = ed.pickIndex->pointGrid;
     const std::vector<CogoPoint>& points = ed.doc.points;
@@ -170,8 +175,17 @@ void checkPoints(Editor& ed) {
         grid.build(std::move(boxes));
         return;
     }
+    const size_t ranges = std::max<size_t>(1, rangeCount(points.size(), kPointsPerThread));
+    const size_t per = (points.size() + ranges - 1) / ranges;
+    std::vector<std::vector<size_t>> moved(ranges);
+    splitRanges(ranges, 1, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r)
+            for (size_t i = r * per, end = std::min(points.size(), i + per); i < end; ++i)
+                if (!sameBox(grid.boxes[i], pointBox(points[i]))) moved[r].push_back(i);
+    });
     bool rebuild = false;
-    for (size_t i = 0; i < points.size(); ++i) refit(grid, i, pointBox(points[i]), rebuild);
+    for (const std::vector<size_t>& list : moved)
+        for (size_t i : list) refit(grid, i, pointBox(points[i]), rebuild);
     if (rebuild) buildAgain(grid);
 }
 
@@ -181,6 +195,10 @@ void ensureSpatialIndex(Editor& ed) {
     Document& doc = ed.doc;
     PickIndex& pi = *ed.pickIndex;
     const bool stampMoved = ed.documentStamp != pi.indexSeenChange;
+    // Built grids look again only at the entities reached for writing since their last check
+    // (the list marks every such chunk, reported or not): the throttled check of an unreported
+    // change then costs what was written, not a pass over millions of boxes. A new list, other
+    // styles or blocks, or another count still look at every entity.
     bool everything = true;
     if (pi.entityGrid.built && pi.pointGrid.built && pi.entityGrid.boxes.size() == doc.entities.size() &&
         pi.pointGrid.boxes.size() == doc.points.size()) {
@@ -188,9 +206,8 @@ void ensureSpatialIndex(Editor& ed) {
             ++pi.indexCalls;
             if ((pi.indexCalls & 31u) != 0) return;
             if (steadyMs() - pi.indexCheckMs < std::max(250.0, 50.0 * pi.indexCheckAvgMs)) return;
-        } else {
-            everything = false;
         }
+        everything = false;
     }
 
     const double start = steadyMs();
@@ -208,8 +225,8 @@ void ensureSpatialIndex(Editor& ed) {
     checkEntities(ed, entityStylesFingerprint(ed, deep), everything);
     checkPoints(ed);
 
-    // The throttle follows the cost of looking at every box.
-    if (everything) {
+    // The throttle follows the cost of an unreported check.
+    if (!stampMoved) {
         const double now = steadyMs();
         pi.indexCheckMs = now;
         pi.indexCheckAvgMs = 0.5 * pi.indexCheckAvgMs + 0.5 * (now - start);

@@ -16,6 +16,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/group_ids.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/host/process_state.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/tables/insert_table.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr uint64_t kPrime = 0x100000001B3ull;
 constexpr size_t kColumns = 5;
+constexpr size_t kPointsPerThread = 65536; // points fingerprinted, at least, per thread
 
 // What the last refresh knew of one live table. members and rowOf always hold; when `known`,
 // so do the rest: its definition with the rows as drawn, the text that stores it, and the ids of
@@ -39,8 +41,9 @@ struct LiveTable {
     std::string group, hash; // of the "PTAB:" entry the rest was learnt with
     int decimals = 0;
     TableSpec definition;
-    std::string stored;           // the "TABELA:" text
-    std::vector<int32_t> cellIds; // rows x kColumns
+    std::string stored;              // the "TABELA:" text
+    std::vector<size_t> rowStarts;   // where each row's text starts in it
+    std::vector<int32_t> cellIds;    // rows x kColumns
 };
 
 // What the last refresh saw: the drawing and its stamp, a fingerprint of every point and of the
@@ -50,7 +53,7 @@ struct PointTableMemo {
     const Document* doc = nullptr;
     uint64_t stamp = 0;
     uint64_t groups = 0;
-    std::vector<uint64_t> points;
+    std::vector<uint64_t> points, spare; // spare: the buffer the next refresh fills
     std::map<std::string, LiveTable> tables;
     bool valid = false;
 };
@@ -171,6 +174,8 @@ void learnTable(const Document& doc, LiveTable& t, const std::string& stored,
     if (!tableSpecFromText(stored.substr(0, at), definition) || definition.widths.size() != kColumns) return;
     definition.rows = std::move(rows);
     if (tableSpecToText(definition) != stored) return;
+    std::vector<size_t> starts = tableRowStarts(stored, definition.rows.size());
+    if (starts.size() != definition.rows.size()) return;
     const auto drawn = [](const std::vector<std::string>& row, size_t j) { return j < row.size() && !row[j].empty(); };
     size_t k = definition.title.empty() ? 0 : 1;
     for (size_t j = 0; j < kColumns; ++j) k += drawn(definition.headers, j) ? 1 : 0;
@@ -186,6 +191,7 @@ void learnTable(const Document& doc, LiveTable& t, const std::string& stored,
     if (k != texts.size()) return;
     t.definition = std::move(definition);
     t.stored = stored;
+    t.rowStarts = std::move(starts);
     t.cellIds = std::move(ids);
     t.known = true;
 }
@@ -240,8 +246,15 @@ bool editKnownTable(Editor& editor, LiveTable& t, int32_t id, std::string& entry
     }
     if (writes.empty()) return true; // the same texts: the entry's hash stays what it is
     for (const Write& w : writes) doc.findEntity(t.cellIds[w.row * kColumns + w.column])->text = w.text;
-    for (auto& [row, texts] : rows) t.definition.rows[row] = std::move(texts);
-    t.stored = tableSpecToText(t.definition);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Only the rows that changed are written again into the stored definition.
+    std::vector<std::pair<size_t, std::string>> texts;
+    texts.reserve(rows.size());
+    for (auto& [row, cells] : rows) {
+        if (cells != t.definition.rows[row]) texts.emplace_back(row, tableRowText(cells));
+        t.definition.rows[row] = std::move(cells);
+    }
+    replaceTableRows(t.stored, t.rowStarts, texts);
     doc.meta[definitionText->first] = t.stored;
     t.hash = rowsHash(t.definition.rows.begin(), t.definition.rows.end());
     entry = group + "|" + std::to_string(decimals) + "|" + t.hash;
@@ -268,8 +281,11 @@ void refreshLivePointTables(Editor& editor) {
     if (sameDoc && memo.stamp == editor.documentStamp) return;
 
     // The points that changed since the last refresh; every point when the list or the groups did.
-    std::vector<uint64_t> points(doc.points.size());
-    for (size_t i = 0; i < points.size(); ++i) points[i] = pointFingerprint(view.points[i]);
+    std::vector<uint64_t> points = std::move(memo.spare);
+    points.resize(doc.points.size());
+    splitRanges(points.size(), kPointsPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) points[i] = pointFingerprint(view.points[i]);
+    });
     const uint64_t groupsNow = groupsFingerprint(doc);
     const bool piecewise = sameDoc && memo.groups == groupsNow && memo.points.size() == points.size();
     std::vector<int32_t> changed;
@@ -375,6 +391,7 @@ void refreshLivePointTables(Editor& editor) {
     }
     memo.doc = &doc;
     memo.points.swap(points);
+    memo.spare = std::move(points);
     memo.groups = groupsNow;
     memo.tables.swap(kept);
     memo.stamp = editor.documentStamp;

@@ -352,15 +352,16 @@ TEST_F(UndoTest, TheStackKeepsFiftySnapshots) {
     EXPECT_EQ(ed.undoStack.back().entityChunks[0]->at(0).vertices[0].x, 50);
 }
 
-TEST_F(UndoTest, TheEstimateCountsTheWholeCopiedDocument) {
+TEST_F(UndoTest, TheEstimateCountsWhatEachSnapshotCopied) {
     Editor ed;
     ed.pushUndo();
     const uint64_t plain = ed.undoStack.back().estimatedBytes;
 
     struct Case {
         const char* what;
-        uint64_t bytes; // at least what the change adds to every snapshot
+        uint64_t bytes; // at least what the change adds to every snapshot, or to the first alone
         void (*change)(Document&);
+        bool shared = false; // the next snapshot shares it with the first instead of copying it
     };
     const Case cases[] = {
         {"block entities", 100000 * sizeof(Vec3),
@@ -390,11 +391,17 @@ TEST_F(UndoTest, TheEstimateCountsTheWholeCopiedDocument) {
         {"point descriptions", 1000 * (sizeof(CogoPoint) + 200),
          [](Document& d) {
              for (int i = 0; i < 1000; ++i) d.points.push_back({i, 0, 0, 0, std::string(200, 'd'), 0});
-         }},
+         },
+         true},
         {"properties", 100 * 1000,
          [](Document& d) {
              for (int i = 0; i < 100; ++i) d.meta[std::to_string(1000 + i)] = std::string(1000, 'v');
          }},
+        {"large properties", 20 * kUndoSharedPropertyBytes,
+         [](Document& d) {
+             for (int i = 0; i < 20; ++i) d.meta[std::to_string(1000 + i)] = std::string(kUndoSharedPropertyBytes, 'v');
+         },
+         true},
         {"corridors", 1000 * sizeof(Corridor), [](Document& d) { d.corridors.resize(1000); }},
     };
     for (const Case& c : cases) {
@@ -402,8 +409,9 @@ TEST_F(UndoTest, TheEstimateCountsTheWholeCopiedDocument) {
         c.change(e.doc);
         e.pushUndo();
         EXPECT_GE(e.undoStack.back().estimatedBytes, plain + c.bytes) << c.what;
-        e.pushUndo(); // copied again, not shared
-        EXPECT_GE(e.undoStack.back().estimatedBytes, plain + c.bytes) << c.what;
+        e.pushUndo();
+        if (c.shared) EXPECT_LT(e.undoStack.back().estimatedBytes, plain + c.bytes) << c.what;
+        else EXPECT_GE(e.undoStack.back().estimatedBytes, plain + c.bytes) << c.what; // copied again
     }
 }
 
@@ -444,6 +452,103 @@ TEST_F(UndoTest, RestoreReassemblesChunksAndSkipsMissingSurfaceBlocks) {
     EXPECT_TRUE(d.surfaces[0].vertices.empty());
     EXPECT_EQ(d.surfaces[1].vertices.size(), 1u);
     EXPECT_EQ(d.surfaces[1].gridCell, 4);
+}
+
+TEST_F(UndoTest, RestoreAppendsPointChunksAndPutsBackLargeProperties) {
+    UndoSnapshot s;
+    s.document.points.push_back({1, 1, 1, 1, "A", 5}); // a snapshot made whole keeps its own points
+    s.pointChunks.push_back(std::make_shared<std::vector<CogoPoint>>(2, CogoPoint{2, 2, 2, 2, "B", 6}));
+    s.pointChunks.push_back(nullptr);
+    s.pointChunks.push_back(std::make_shared<std::vector<CogoPoint>>(1, CogoPoint{3, 3, 3, 3, "C", 7}));
+    s.document.meta["TABELA:9"] = "";
+    s.document.meta["pequena"] = "fica";
+    s.largeProperties.emplace_back("TABELA:9", std::make_shared<std::string>(5000, 't'));
+    const Document d = restoreSnapshot(s);
+    ASSERT_EQ(d.points.size(), 4u);
+    EXPECT_EQ(d.points[0].description, "A");
+    EXPECT_EQ(d.points[2].number, 2);
+    EXPECT_EQ(d.points[3].description, "C");
+    EXPECT_EQ(d.meta.at("TABELA:9"), std::string(5000, 't'));
+    EXPECT_EQ(d.meta.at("pequena"), "fica");
+    EXPECT_EQ(d.meta.size(), 2u);
+}
+
+// Points in chunks of kUndoPointChunkSize: a later snapshot shares each chunk whose points are
+// bit for bit the same (a zero's sign and a NaN's bits count) and copies the others; a property
+// of the shared size is held once while it does not change.
+TEST_F(UndoTest, PointsAndLargePropertiesAreSharedWhileTheyStayTheSame) {
+    Editor ed;
+    const size_t n = 2 * kUndoPointChunkSize + 10;
+    for (size_t i = 0; i < n; ++i) ed.doc.points.push_back({int32_t(i), double(i), 0, 0, "P", int32_t(i + 1)});
+    ed.doc.meta["grande"] = std::string(kUndoSharedPropertyBytes, 'g');
+    ed.doc.meta["outra"] = std::string(kUndoSharedPropertyBytes + 1, 'o');
+    ed.doc.meta["pequena"] = "p";
+    ed.pushUndo();
+    struct Case {
+        const char* what;
+        void (*change)(Document&);
+        std::vector<bool> chunksShared;
+        bool largeShared;
+    };
+    const Case cases[] = {
+        {"nothing", [](Document&) {}, {true, true, true}, true},
+        {"an easting in the middle chunk", [](Document& d) { d.points[kUndoPointChunkSize + 3].easting += 1; },
+         {true, false, true}, true},
+        {"zero's sign", [](Document& d) { d.points[1].northing = -0.0; }, {false, true, true}, true},
+        {"a description in the last chunk", [](Document& d) { d.points.back().description = "Q"; },
+         {true, true, false}, true},
+        {"a point appended", [](Document& d) { d.points.push_back({-1, 0, 0, 0, "", 0}); }, {true, true, false}, true},
+        {"a point erased at the front",
+         [](Document& d) { d.points.erase(d.points.begin()); }, {false, false, false}, true},
+        {"one byte of a large property", [](Document& d) { d.meta["grande"][7] = 'h'; }, {true, true, true}, false},
+        {"a small property", [](Document& d) { d.meta["pequena"] = "q"; }, {true, true, true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(ed.doc);
+        ed.pushUndo();
+        const UndoSnapshot &a = ed.undoStack[ed.undoStack.size() - 2], &b = ed.undoStack.back();
+        ASSERT_EQ(b.pointChunks.size(), c.chunksShared.size());
+        for (size_t i = 0; i < c.chunksShared.size(); ++i)
+            EXPECT_EQ(b.pointChunks[i] == a.pointChunks[i], bool(c.chunksShared[i])) << "chunk " << i;
+        ASSERT_EQ(b.largeProperties.size(), 2u);
+        EXPECT_EQ(b.largeProperties[0].first, "grande");
+        EXPECT_EQ(b.largeProperties[0].second == a.largeProperties[0].second, c.largeShared);
+        EXPECT_EQ(b.largeProperties[1].second, a.largeProperties[1].second); // "outra" never changes
+        EXPECT_EQ(b.document.meta.at("pequena"), ed.doc.meta.at("pequena"));
+        // What the snapshot holds is the drawing as it was.
+        const Document back = restoreSnapshot(b);
+        ASSERT_EQ(back.points.size(), ed.doc.points.size());
+        for (size_t i = 0; i < back.points.size(); ++i)
+            ASSERT_TRUE(cogoPointsEqual(back.points[i], ed.doc.points[i])) << i;
+        EXPECT_EQ(back.meta, ed.doc.meta);
+    }
+    // The drawing keeps its points and properties whole through every push.
+    EXPECT_EQ(ed.doc.meta.at("outra").size(), kUndoSharedPropertyBytes + 1);
+    EXPECT_EQ(ed.doc.points.size(), n);
+}
+
+TEST_F(UndoTest, PointEqualityComparesEveryMemberBitForBit) {
+    const CogoPoint p{7, 1.5, 2.5, 3.5, "MURO", 12};
+    EXPECT_TRUE(cogoPointsEqual(p, p));
+    const double nan = std::nan("");
+    CogoPoint q = p;
+    q.elevation = nan;
+    EXPECT_TRUE(cogoPointsEqual(q, q)); // the same bits give back the same value
+    const std::vector<void (*)(CogoPoint&)> changes = {
+        [](CogoPoint& x) { x.number = 8; },         [](CogoPoint& x) { x.easting = 1.5000001; },
+        [](CogoPoint& x) { x.northing = -2.5; },    [](CogoPoint& x) { x.elevation = 0; },
+        [](CogoPoint& x) { x.description = "MUR"; }, [](CogoPoint& x) { x.id = 13; },
+    };
+    for (size_t k = 0; k < changes.size(); ++k) {
+        CogoPoint r = p;
+        changes[k](r);
+        EXPECT_FALSE(cogoPointsEqual(p, r)) << k;
+    }
+    CogoPoint zero = p, negative = p;
+    zero.easting = 0.0;
+    negative.easting = -0.0;
+    EXPECT_FALSE(cogoPointsEqual(zero, negative));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/document/model/extents.h"
 #include "core/document/input/picking.h"
 #include "core/geometry/base/spatial_index.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/host/process_state.h"
 #include "document/draw_test_support.h"
 
@@ -328,6 +329,62 @@ TEST_F(EditorIndex, AnEditOfOneEntityAmongManyAnswersAsAFullBuild) {
     EXPECT_EQ(pts, (std::vector<int32_t>{0}));
     ed.queryPointRect({4, 4, 6, 6}, pts);
     EXPECT_TRUE(pts.empty());
+}
+
+// A write nobody reported, in a far chunk of a large list, is found by the throttled check from
+// the list's marks and answers as a grid built afresh; so is a second one after it.
+TEST_F(EditorIndex, TheThrottledCheckFindsUnreportedWritesFromTheMarks) {
+    for (int i = 0; i < 3000; ++i) ed.doc.addEntity(test::line({i * 10.0, 0}, {i * 10.0 + 4, 2}));
+    EXPECT_EQ(find({25000, -1, 25001, 1}), builtOver(ed, {25000, -1, 25001, 1}));
+    for (const int k : {2500, 17}) {
+        ed.doc.entities[size_t(k)].vertices = {{-500, -500, 0}, {-498, -498, 0}};
+        gClock += 300;
+        for (int i = 0; i < 32; ++i) find({0, 0, 1, 1});
+        EXPECT_EQ(find({-499, -499, -499, -499}), builtOver(ed, {-499, -499, -499, -499})) << k;
+        EXPECT_EQ(find({k * 10.0 + 1, 0, k * 10.0 + 2, 1}), builtOver(ed, {k * 10.0 + 1, 0, k * 10.0 + 2, 1})) << k;
+    }
+    EXPECT_EQ(find({-499, -499, -499, -499}), (std::vector<int32_t>{17, 2500}));
+}
+
+// Enough COGO points that their boxes are compared on several threads: moves of a few points, in
+// every part of the list, one far outside the grid, answer as a grid built afresh.
+TEST_F(EditorIndex, MovesOfAFewPointsAmongManyAnswerAsAFullBuild) {
+    const unsigned threads = maxWorkThreads();
+    maxWorkThreads() = 4;
+    for (int i = 0; i < 400000; ++i) ed.doc.points.push_back({i, (i % 1000) * 1.0, (i / 1000) * 1.0, 0, "", 0});
+    ed.doc.assignIds();
+    const auto same = [&](const char* what) {
+        std::vector<Box> boxes;
+        for (const CogoPoint& p : ed.doc.points) boxes.push_back({p.easting, p.northing, p.easting, p.northing});
+        SpatialIndex fresh;
+        fresh.build(std::move(boxes));
+        Lcg rnd{5};
+        std::vector<int32_t> out, want;
+        for (int q = 0; q < 60; ++q) {
+            const double x = rnd.next() * 1100 - 50, y = rnd.next() * 450 - 25, w = rnd.next() * 6;
+            const Box r{x, y, x + w, y + w};
+            ed.queryPointRect(r, out);
+            fresh.query(r, want);
+            ASSERT_EQ(out, want) << what << " " << q;
+        }
+        for (const CogoPoint& p : ed.doc.points) {
+            if (p.number % 97 != 0 && p.number != 7 && p.number != 250001 && p.number != 399999) continue;
+            const Box r{p.easting, p.northing, p.easting, p.northing};
+            ed.queryPointRect(r, out);
+            fresh.query(r, want);
+            ASSERT_EQ(out, want) << what << " point " << p.number;
+        }
+    };
+    same("built");
+    ed.doc.points[7].easting += 0.5;
+    ed.doc.points[250001].northing -= 3;
+    ed.doc.points[399999].easting = 20;
+    ed.markChanged();
+    same("three moved");
+    ed.doc.points[123456].easting = 1e6; // outside the grid: built again
+    ed.markChanged();
+    same("one far away");
+    maxWorkThreads() = threads;
 }
 
 // The check reads the drawing without reaching it for writing: the next undo step still trusts
