@@ -36,11 +36,13 @@ class CountingPainter : public kz::NullPainter {
 public:
     void polyline(const std::vector<kz::Vec2>& p, bool) override { points += p.size(); }
     void fillRect(double, double, double, double, uint32_t) override { ++marks; }
+    void line(double, double, double, double) override { ++lines; }
+    void text(double, double, const std::string&, double, double, uint32_t) override { ++texts; }
     bool image(const uint32_t*, int width, int height, double, double, double, double) override {
         pixels += size_t(width) * size_t(height);
         return true;
     }
-    size_t points = 0, marks = 0, pixels = 0;
+    size_t points = 0, marks = 0, pixels = 0, lines = 0, texts = 0;
 };
 
 double since(std::chrono::steady_clock::time_point t0) {
@@ -146,8 +148,8 @@ void BM_LaterFrames(benchmark::State& state) {
             ed.markChanged(kz::Change::Display);
             const double fresh = frameMs(ed, q);
             ed.viewCenter = centre;
-            std::printf("%-8s frame %8.1f ms  afresh %8.1f ms  aim %.0f ms  (marks %zu, contour points %zu)\n",
-                        st.name, ms, fresh, kFrameAimMs, p.marks, p.points);
+            std::printf("%-8s frame %8.1f ms  afresh %8.1f ms  aim %.0f ms  (marks %zu, lines %zu, texts %zu, contour points %zu)\n",
+                        st.name, ms, fresh, kFrameAimMs, p.marks, p.lines, p.texts, p.points);
             worst = std::max(worst, ms);
             worstFresh = std::max(worstFresh, fresh);
         }
