@@ -61,4 +61,11 @@ inline bool clipSegment(double& x1, double& y1, double& x2, double& y2, double w
 // not finite leave the ring empty.
 std::vector<Vec2> clipRingToBand(const std::vector<Vec2>& ring, double width, double height);
 
+// The parts of a stroked polyline (closed: with its closing side) inside the same band, each a
+// run of joined points: a side crossing the band's edge is cut there, one lying wholly outside
+// (or with an end that is not finite) leaves a gap. An engine strokes each run in one call; a
+// contour running far past a close view, drawn one side a call, cost a screen painter a minute.
+std::vector<std::vector<Vec2>> polylineInBand(const std::vector<Vec2>& points, bool closed, double width,
+                                              double height);
+
 } // namespace kz

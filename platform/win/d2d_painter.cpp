@@ -101,21 +101,30 @@ void D2DPainter::polyline(const std::vector<Vec2>& points, bool closed) {
         inside = screen::insideLineBand(points[i].x, points[i].y, width_, height_);
     if (inside) {
         const screen::StrokeFigures stroke = screen::strokeFigures(points, closeIt);
-        if (stroke.figures.empty()) return;
-        std::vector<const std::vector<Vec2>*> list;
-        list.reserve(stroke.figures.size());
-        for (const std::vector<Vec2>& figure : stroke.figures) list.push_back(&figure);
-        ID2D1PathGeometry* path =
-            state_.buildGeometry(list.data(), list.size(), stroke.closed, false, screen::kCoordLimit);
-        if (!path) return;
-        useColor(pen_);
-        current_->DrawGeometry(path, state_.brush, penWidth_, dashed_ ? state_.dashStyle : nullptr);
-        path->Release();
+        strokeFigureList(stroke.figures, stroke.closed);
         return;
     }
-    for (size_t i = 1; i < points.size(); ++i)
-        strokeSegment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-    if (closeIt) strokeSegment(points.back().x, points.back().y, points.front().x, points.front().y);
+    if (points.size() == 2) {
+        strokeSegment(points[0].x, points[0].y, points[1].x, points[1].y);
+        return;
+    }
+    // Partly outside the band: the runs inside it, each as open figures, in one geometry.
+    std::vector<std::vector<Vec2>> figures;
+    for (const std::vector<Vec2>& run : polylineInBand(points, closeIt, width_, height_))
+        for (std::vector<Vec2>& figure : screen::strokeFigures(run, false).figures) figures.push_back(std::move(figure));
+    strokeFigureList(figures, false);
+}
+
+void D2DPainter::strokeFigureList(const std::vector<std::vector<Vec2>>& figures, bool closed) {
+    if (figures.empty()) return;
+    std::vector<const std::vector<Vec2>*> list;
+    list.reserve(figures.size());
+    for (const std::vector<Vec2>& figure : figures) list.push_back(&figure);
+    ID2D1PathGeometry* path = state_.buildGeometry(list.data(), list.size(), closed, false, screen::kCoordLimit);
+    if (!path) return;
+    useColor(pen_);
+    current_->DrawGeometry(path, state_.brush, penWidth_, dashed_ ? state_.dashStyle : nullptr);
+    path->Release();
 }
 
 void D2DPainter::fillRect(double x, double y, double w, double h, uint32_t color) {

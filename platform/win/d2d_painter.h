@@ -59,6 +59,8 @@ private:
     enum CacheMode { kNone = 0, kView = 1, kPanel = 2 };
 
     void useColor(uint32_t color);
+    // Strokes the figures with the pen in one geometry (closed: one figure, closed).
+    void strokeFigureList(const std::vector<std::vector<Vec2>>& figures, bool closed);
     void useColor(const D2D1_COLOR_F& color);
     void strokeSegment(double x1, double y1, double x2, double y2);
     void popPushedClip();

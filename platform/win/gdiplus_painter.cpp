@@ -238,9 +238,12 @@ void GdipPainter::polyline(const std::vector<Vec2>& points, bool closed) {
         else gp::GdipDrawLines(graphics_, pen_, pts.data(), INT(pts.size()));
         return;
     }
-    for (size_t i = 1; i < points.size(); ++i)
-        strokeSegment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-    if (closeIt) strokeSegment(points.back().x, points.back().y, points.front().x, points.front().y);
+    std::vector<Gdiplus::PointF> pts;
+    for (const std::vector<Vec2>& run : polylineInBand(points, closeIt, width_, height_)) {
+        pts.clear();
+        for (const Vec2& p : run) pts.push_back(Gdiplus::PointF(float(p.x), float(p.y)));
+        gp::GdipDrawLines(graphics_, pen_, pts.data(), INT(pts.size()));
+    }
 }
 
 bool GdipPainter::cutBox(Box& cut) const {

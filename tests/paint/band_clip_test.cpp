@@ -66,3 +66,51 @@ TEST(BandClip, EvenOddCoverIsKeptInsideTheBand) {
     EXPECT_GT(covered, 300);   // arms, cut by the band
     EXPECT_GT(uncovered, 300); // the hole in the middle and the gaps between the arms
 }
+
+// A polyline partly outside the band: its runs inside, joined where the polyline runs on inside,
+// cut at the band's edge, with gaps where it runs outside; together they draw exactly the sides
+// (or parts of sides) each drawn alone with clipSegment would.
+TEST(BandClip, PolylinesPartlyOutsideTheBandGiveTheirRunsInside) {
+    const double W = 1000, H = 800, far = 1e6;
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+        bool closed;
+        size_t runs;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"inside: one run", {{0, 0}, {500, 400}, {900, 100}}, false, 1},
+        {"leaves and comes back: two runs", {{0, 0}, {500, 400}, {far, 400}, {600, 300}, {700, 200}}, false, 2},
+        {"starts far away", {{-far, 0}, {100, 100}, {200, 100}}, false, 1},
+        {"wholly outside", {{-far, 0}, {-far, 100}}, false, 0},
+        {"crosses the view from far to far", {{-far, 400}, {far, 400}}, false, 1},
+        {"a point not finite leaves a gap", {{0, 0}, {100, 0}, {nan, 5}, {200, 0}, {300, 0}}, false, 2},
+        {"closed ring with a far corner", {{0, 0}, {500, 0}, {far, far}, {0, 500}}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto runs = kz::polylineInBand(c.points, c.closed, W, H);
+        EXPECT_EQ(runs.size(), c.runs);
+        std::vector<Vec2> fromRuns, alone;
+        for (const auto& run : runs) {
+            ASSERT_GE(run.size(), 2u);
+            for (size_t i = 1; i < run.size(); ++i) {
+                fromRuns.push_back(run[i - 1]);
+                fromRuns.push_back(run[i]);
+            }
+        }
+        const size_t n = c.points.size(), sides = c.closed ? n : n - 1;
+        for (size_t i = 0; i < sides; ++i) {
+            double x1 = c.points[i].x, y1 = c.points[i].y, x2 = c.points[(i + 1) % n].x, y2 = c.points[(i + 1) % n].y;
+            if (!kz::clipSegment(x1, y1, x2, y2, W, H)) continue;
+            alone.push_back({x1, y1});
+            alone.push_back({x2, y2});
+        }
+        ASSERT_EQ(fromRuns.size(), alone.size());
+        for (size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_NEAR(fromRuns[i].x, alone[i].x, 1e-6) << i;
+            EXPECT_NEAR(fromRuns[i].y, alone[i].y, 1e-6) << i;
+        }
+    }
+}
