@@ -6,6 +6,7 @@ set -u
 exe="$1"
 shot="${2:-$PWD/smoke-window.png}"
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/wait_window.sh"
 export WINEPREFIX="${KZ_WINEPREFIX:-$root/build/wineprefix}"
 
 xvfb_pid=""; app_pid=""
@@ -48,15 +49,7 @@ printf 'startPage=0\n' >"$config"
 "$root/tools/wine.sh" "$exe" >/dev/null 2>&1 &
 app_pid=$!
 
-window=""
-deadline=$((SECONDS + 60))
-while [ -z "$window" ]; do
-    window=$(xdotool search --onlyvisible --name '^Gardelmoran 3D - Desenho1$' 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the program ended before showing its window"; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "smoke: no window titled \"Gardelmoran 3D - Desenho1\" within 60 s"; exit 1; }
-    sleep 0.5
-done
+window=$(wait_window '^Gardelmoran 3D - Desenho1$' "$app_pid" 60 smoke) || exit 1
 
 # Probe pixels across the middle of the drawing area, clear of the side panels and the view
 # cube in its top right corner: all must show graphite (30, 34, 41). The first frames may not be

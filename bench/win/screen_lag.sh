@@ -12,6 +12,7 @@
 # Ends everything it started; the run's config.ini is put back as it was.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/wait_window.sh"
 exe="${1:-$root/build/win/Gardelmoran3D.exe}"
 keys="${2:-20}"
 command="${3:-}"
@@ -68,15 +69,7 @@ for painter in GDI+ Direct2D; do
         "$root/tools/wine.sh" "$exe" >/dev/null 2>&1 &
     fi
     app_pid=$!
-    window=""
-    deadline=$((SECONDS + 90))
-    while [ -z "$window" ]; do
-        window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1)
-        [ -n "$window" ] && break
-        kill -0 "$app_pid" 2>/dev/null || { echo "screen_lag: the program ended before showing its window"; exit 1; }
-        [ "$SECONDS" -lt "$deadline" ] || { echo "screen_lag: no window within 90 s"; exit 1; }
-        sleep 0.5
-    done
+    window=$(wait_window "$title" "$app_pid" 90 screen_lag) || exit 1
     # The pointer rests over the drawing, the keyboard goes to the window, the first frames end.
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window" 2>/dev/null
