@@ -148,8 +148,8 @@ void BM_LaterFrames(benchmark::State& state) {
             ed.markChanged(kz::Change::Display);
             const double fresh = frameMs(ed, q);
             ed.viewCenter = centre;
-            std::printf("%-8s frame %8.1f ms  afresh %8.1f ms  aim %.0f ms  (marks %zu, lines %zu, texts %zu, contour points %zu)\n",
-                        st.name, ms, fresh, kFrameAimMs, p.marks, p.lines, p.texts, p.points);
+            std::printf("%-8s frame %8.1f ms  afresh %8.1f ms  aim %.0f ms  (marks %zu, lines %zu, texts %zu, widths %d, image pixels %zu, contour points %zu)\n",
+                        st.name, ms, fresh, kFrameAimMs, p.marks, p.lines, p.texts, p.calls, p.pixels, p.points);
             worst = std::max(worst, ms);
             worstFresh = std::max(worstFresh, fresh);
         }

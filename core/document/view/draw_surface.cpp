@@ -67,9 +67,12 @@ void drawPlainContour(const Editor& ed, Painter& p, const Contour& c, const Box&
     flush();
 }
 
-// Pieces whose middle lies strictly inside a gap are left out; the rest is drawn unthinned.
+// Pieces whose middle lies strictly inside a gap are left out; the rest is drawn unthinned, but
+// culled as a plain contour is: runs break where a chunk lies outside the view. A labelled contour
+// of a large surface drawn whole, thousands of pixels past a close view, cost a screen painter
+// most of a minute a frame.
 void drawGappedContour(const Editor& ed, Painter& p, const Contour& c, const std::vector<Gap>& gaps,
-                       std::vector<Vec2>& run) {
+                       const Box& view, std::vector<Vec2>& run) {
     run.clear();
     auto flush = [&] {
         if (run.size() >= 2) p.polyline(run, false);
@@ -81,6 +84,11 @@ void drawGappedContour(const Editor& ed, Painter& p, const Contour& c, const std
         Vec2 a = c.points[i - 1], b = c.points[i];
         double len = distance(a, b);
         if (!(len > 0)) continue;
+        if (const size_t k = (i - 1) / kChunk; k < c.chunkBoxes.size() && !meets(view, c.chunkBoxes[k])) {
+            flush();
+            along += len;
+            continue;
+        }
         cuts.assign({0.0, 1.0});
         for (const Gap& g : gaps) {
             for (double end : {g.first, g.second}) {
@@ -204,7 +212,7 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
             first = false;
             lastMajor = c.major;
         }
-        if (!gaps.empty() && !gaps[i].empty()) drawGappedContour(ed, p, c, gaps[i], run);
+        if (!gaps.empty() && !gaps[i].empty()) drawGappedContour(ed, p, c, gaps[i], view, run);
         else drawPlainContour(ed, p, c, view, run);
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,47 @@ TEST_F(SurfaceDisplay, LabelsCutGapsInTheirContours) {
     ASSERT_GE(wide.size(), 3u);
     EXPECT_EQ(wide[1], "open 530,350 556,350");
     EXPECT_EQ(wide[3], "text 572.5,345 '100' 10 0 FF64AAE6");
+}
+
+// A labelled contour running far past the view is drawn, like a plain one, only where its chunks
+// meet the view; the gap at its label is cut as before.
+TEST_F(SurfaceDisplay, ALabelledContourIsCulledLikeAPlainOne) {
+    Surface& s = addSurface();
+    s.showContours = true;
+    s.minorInterval = 1;
+    s.majorInterval = 5;
+    Contour c;
+    c.level = 50;
+    c.major = true;
+    for (int x = -20000; x <= 20000; ++x) c.points.push_back({double(x), 50});
+    s.contours = {c};
+    s.contourLabels = {ContourLabel{50, 50, 100, 0, 0, 20050}};
+    style().labelMajorContours = true;
+    ed.doc.labelHeight = 10;
+    RecPainter r(measure);
+    ed.drawScene(r);
+    size_t points = 0;
+    double left = 1e300, right = -1e300;
+    for (const RecPainter::Op& op : r.ops())
+        if (op.kind == RecPainter::kPolyline) {
+            points += op.points.size();
+            for (const Vec2& q : op.points) {
+                left = std::min(left, q.x);
+                right = std::max(right, q.x);
+            }
+        }
+    // The view is about 1060 units wide; its chunks of 128 segments reach a chunk past each side.
+    EXPECT_LT(points, 1600u);
+    EXPECT_GT(left, -1000);
+    EXPECT_LT(right, 2200);
+    // The gap: 12 units each side of the label's 50, as for a short contour.
+    bool gapLeft = false, gapRight = false;
+    for (const std::string& d : describe(r)) {
+        gapLeft = gapLeft || d.find(" 568,350") != std::string::npos;
+        gapRight = gapRight || d.rfind("open 592,350", 0) == 0;
+    }
+    EXPECT_TRUE(gapLeft);
+    EXPECT_TRUE(gapRight);
 }
 
 TEST_F(SurfaceDisplay, HiddenLayerStillShowsTheStylesPointsUpToTheLabelCap) {
