@@ -127,9 +127,11 @@ void BM_Constrained(benchmark::State& state) {
             if (j > 0) edges.push_back({static_cast<int32_t>(plan.size() - 1), static_cast<int32_t>(plan.size())});
             plan.push_back(line[j].xy());
         }
-    double surface = 0, plain = 0, ours = 0, cgal = 0;
+    double surface = 0, plain = 0, ours = 0;
     int32_t notInserted = 0, notMade = 0;
-    size_t cgalTriangles = 0;
+    // Filled only where CGAL is installed.
+    [[maybe_unused]] double cgal = 0;
+    [[maybe_unused]] size_t cgalTriangles = 0;
     for (auto _ : state) {
         {
             Surface s = source;
