@@ -21,11 +21,17 @@ namespace kz {
 namespace {
 
 // Level of detail: something under 1.2 pixels becomes one small square at its centre.
-bool drawnAsDot(const Editor& ed, Painter& p, const Box& b, uint32_t color) {
+bool dotAt(const Editor& ed, const Box& b, Vec2& centre) {
     if (!b.valid()) return false;
     if (std::max(b.xmax - b.xmin, b.ymax - b.ymin) * ed.viewScale >= 1.2) return false;
-    Vec2 c = ed.worldToScreen({(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2});
-    p.fillRect(c.x - 0.5, c.y - 0.5, 1.2, 1.2, color);
+    centre = ed.worldToScreen({(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2});
+    return true;
+}
+
+bool drawnAsDot(const Editor& ed, Painter& p, const Box& b, uint32_t color) {
+    Vec2 c;
+    if (!dotAt(ed, b, c)) return false;
+    p.fillRect(c.x - 0.5, c.y - 0.5, kEntityDotPx, kEntityDotPx, color);
     return true;
 }
 
@@ -223,6 +229,21 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
     case EntInsert: drawInsert(ed, p, e, color, width); break;
     default: break;
     }
+}
+
+bool entityDot(const Editor& ed, const Entity& e, Vec2& corner, double& side) {
+    if (e.type == EntInsert) {
+        if (!insertDrawnAsDot(ed, e, corner)) return false;
+        side = kInsertDotPx;
+        return true;
+    }
+    // A polyline with a linetype may be drawn dashed first, whatever its size.
+    if (e.type != EntText && (e.type != EntPolyline || ed.doc.linetypeOf(e) != nullptr)) return false;
+    Vec2 c;
+    if (!dotAt(ed, entityExtents(e), c)) return false;
+    corner = {c.x - 0.5, c.y - 0.5};
+    side = kEntityDotPx;
+    return true;
 }
 
 bool shortLine(const Editor& ed, const Entity& e, Vec2& a, Vec2& b) {

@@ -57,14 +57,22 @@ double span(const Box& b) { return std::max(b.xmax - b.xmin, b.ymax - b.ymin); }
 
 } // namespace
 
+bool insertDrawnAsDot(const Editor& ed, const Entity& insert, Vec2& corner) {
+    const Box ext = entityExtents(insert);
+    if (!ext.valid() || !(span(ext) * ed.viewScale < 1.5)) return false;
+    const Vec2 c = ed.worldToScreen({(ext.xmin + ext.xmax) / 2, (ext.ymin + ext.ymax) / 2});
+    corner = {c.x - 0.7, c.y - 0.7};
+    return true;
+}
+
 void drawInsert(const Editor& ed, Painter& p, const Entity& insert, uint32_t color, double width) {
     double scale = ed.viewScale;
-    Box ext = entityExtents(insert);
-    if (ext.valid() && span(ext) * scale < 1.5) {
-        Vec2 c = ed.worldToScreen({(ext.xmin + ext.xmax) / 2, (ext.ymin + ext.ymax) / 2});
-        p.fillRect(c.x - 0.7, c.y - 0.7, 1.5, 1.5, color);
+    Vec2 corner;
+    if (insertDrawnAsDot(ed, insert, corner)) {
+        p.fillRect(corner.x, corner.y, kInsertDotPx, kInsertDotPx, color);
         return;
     }
+    Box ext = entityExtents(insert);
     bool highlight = width >= 3.0;
     bool symbolScaling = ed.paperSpace.annotationFactor != 1.0 && ext.valid() && span(ext) * scale < 60;
 

@@ -15,6 +15,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/paint/dot_run.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/view/raster_shift.h"
@@ -242,38 +243,6 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
     return true;
 }
 
-struct DenseDot {
-    double x, y;
-    uint32_t color; // 0xAABBGGRR
-};
-
-// A dot is the 2.2-pixel square from a pixel above and left of its point; in the image it takes
-// the pixels whose centres the square holds. The image is the window's, pixel for pixel; a
-// painter that takes no images gets the squares.
-void drawDenseDots(const Editor& ed, Painter& p, const std::vector<DenseDot>& dots) {
-    const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
-    // An image is worth it for a few dots per thousand pixels and more (a screen painter spends
-    // on each call what it spends on hundreds of pixels of an image).
-    if (dots.size() * 256 < size_t(std::max(width, 0)) * size_t(std::max(height, 0))) {
-        for (const DenseDot& d : dots) p.fillRect(d.x - 1, d.y - 1, 2.2, 2.2, d.color);
-        return;
-    }
-    thread_local std::vector<uint32_t> image;
-    image.assign(size_t(width) * size_t(height), 0);
-    for (const DenseDot& d : dots) {
-        const uint32_t argb =
-            (d.color & 0xFF00FF00u) | (d.color & 0xFFu) << 16 | (d.color >> 16 & 0xFFu); // to 0xAARRGGBB
-        const int32_t x0 = int32_t(std::clamp(std::ceil(d.x - 1.5), 0.0, double(width)));
-        const int32_t x1 = int32_t(std::clamp(std::floor(d.x + 0.7), -1.0, width - 1.0));
-        const int32_t y0 = int32_t(std::clamp(std::ceil(d.y - 1.5), 0.0, double(height)));
-        const int32_t y1 = int32_t(std::clamp(std::floor(d.y + 0.7), -1.0, height - 1.0));
-        for (int32_t y = y0; y <= y1; ++y)
-            for (int32_t x = x0; x <= x1; ++x) image[size_t(x) + size_t(y) * size_t(width)] = argb;
-    }
-    if (p.image(image.data(), width, height, 0, 0, width, height)) return;
-    for (const DenseDot& d : dots) p.fillRect(d.x - 1, d.y - 1, 2.2, 2.2, d.color);
-}
-
 // The crosses of a run of points, their lines in pairs of ends, the colour of each line.
 struct MarkerLines {
     std::vector<Vec2> ends;
@@ -332,11 +301,10 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     thread_local std::vector<int32_t> found;
     const bool dense = onePerPixel(ed, view, found);
     if (!dense) ed.queryPointRect(view, found);
-    // The dots of a dense cloud in the main view go to the painter as one image when it takes
-    // images (one call instead of one per pixel marked), else one by one; sheet views, which are
-    // printed too, keep them as squares.
-    thread_local std::vector<DenseDot> dots;
-    dots.clear();
+    // The dots of the main view go to the painter in one run (one image when many); sheet views,
+    // which are printed too, keep them as squares drawn one by one.
+    thread_local DotRun dots;
+    dots.dots.clear();
     bool mainView = !ed.viewAnchored && !ed.projAnchored;
     if (mainView) {
         ed.pickIndex->pointLabelBoxes.clear();
@@ -397,8 +365,8 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         if (s < 4) {
             if (defaultSize >= 9 || st.sizeUnit != 0) {
                 symbol(st.marker, x, y, m, color);
-            } else if (dense && mainView) {
-                dots.push_back({x, y, (color & 0x00FFFFFFu) | 0xC8000000u});
+            } else if (mainView) {
+                dots.add(x - 1, y - 1, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
             } else {
                 drawCrosses();
                 p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
@@ -441,7 +409,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     }
     drawCrosses();
     if (cached) doc.endPointCache();
-    drawDenseDots(ed, p, dots);
+    dots.draw(p, ed.windowWidth, ed.windowHeight, mainView);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/tin/surface.h"
+#include "core/paint/dot_run.h"
 #include "core/paint/painter.h"
 
 namespace kz {
@@ -233,15 +234,32 @@ void drawSurfacePoints(const Editor& ed, Painter& p, const Surface& s, const Box
     const SurfaceStyle& st = ed.doc.surfaceStyleOf(s);
     if (!st.showVertexElevations || !meets(view, pointsBounds(s))) return;
     double sp = ed.doc.labelHeight * 0.8 * ed.viewScale;
+    // The main view's marks go in one run, the labels over them; a sheet view, printed too,
+    // draws each mark and its label in turn.
+    const bool mainView = !ed.viewAnchored && !ed.projAnchored;
+    thread_local DotRun marks;
+    marks.dots.clear();
     int32_t labelled = 0;
+    auto label = [&](const Vec3& v, Vec2 q) {
+        p.text(q.x + 3, q.y - sp - 1, formatFixed(v.z, st.vertexElevationDecimals), sp, 0, 0xFF96E1FFu);
+        ++labelled;
+    };
     for (const Vec3& v : s.vertices) {
         if (!view.contains(v.xy())) continue;
         Vec2 q = ed.worldToScreen(v.xy());
-        p.fillRect(q.x - 1.5, q.y - 1.5, 3.0, 3.0, 0xFF3CC8FFu);
-        if (sp >= 6 && labelled < 5999) {
-            p.text(q.x + 3, q.y - sp - 1, formatFixed(v.z, st.vertexElevationDecimals), sp, 0, 0xFF96E1FFu);
-            ++labelled;
+        if (mainView) {
+            marks.add(q.x - 1.5, q.y - 1.5, 3.0, 0xFF3CC8FFu);
+            continue;
         }
+        p.fillRect(q.x - 1.5, q.y - 1.5, 3.0, 3.0, 0xFF3CC8FFu);
+        if (sp >= 6 && labelled < 5999) label(v, q);
+    }
+    if (!mainView) return;
+    marks.draw(p, ed.windowWidth, ed.windowHeight, true);
+    if (sp < 6) return;
+    for (const Vec3& v : s.vertices) {
+        if (labelled >= 5999) break;
+        if (view.contains(v.xy())) label(v, ed.worldToScreen(v.xy()));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
 #include "core/paint/damage_list.h"
+#include "core/paint/dot_run.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/recorded_extents.h"
 #include "core/paint/recording_diff.h"
@@ -51,7 +52,15 @@ bool hiddenLayer(const std::string& layer) { return layer.rfind("VE-3D-", 0) == 
 void drawEntities(Editor& ed, Painter& p) {
     std::vector<int32_t> found;
     ed.queryRect(ed.viewRect(), found);
+    // Objects too small on the screen for their order to be seen go in runs, lines and dots
+    // apart, each run in one call or image; anything else drawn ends both.
     ShortLines shortLines;
+    thread_local DotRun dots;
+    dots.dots.clear();
+    auto endRuns = [&] {
+        shortLines.draw(p);
+        dots.draw(p, ed.windowWidth, ed.windowHeight, true);
+    };
     for (int32_t index : found) {
         if (index < 0 || size_t(index) >= ed.doc.entities.size()) continue;
         const Entity& e = std::as_const(ed.doc.entities)[size_t(index)];
@@ -62,11 +71,16 @@ void drawEntities(Editor& ed, Painter& p) {
             shortLines.add(aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e), a, b);
             continue;
         }
-        shortLines.draw(p);
+        double side = 0;
+        if (!selected && entityDot(ed, e, a, side)) {
+            dots.add(a.x, a.y, side, aciColor(ed.doc.colorOf(e)));
+            continue;
+        }
+        endRuns();
         if (selected) drawEntity(ed, p, e, kSelectedUnderlay, 4.0);
         drawEntity(ed, p, e, aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e));
     }
-    shortLines.draw(p);
+    endRuns();
 }
 
 void drawHover(Editor& ed, Painter& p) {

@@ -184,6 +184,53 @@ TEST_F(Scene, DenseCloudOneMarkPerPixel) {
     EXPECT_EQ(marked(), fewer);
 }
 
+// Points less dense than the screen but many: in the main view their dots go to the painter as
+// one image of the window holding each point's square (a screen painter pays for every call),
+// and as the squares one by one when the painter takes no images; a sheet view, printed too,
+// gets the squares.
+TEST_F(Scene, ManyDotsOfASparseCloudGoAsOneImage) {
+    ed.doc.labelHeight = 0.3; // dots
+    ed.viewScale = 1;
+    for (int i = 0; i < 6000; ++i)
+        ed.doc.points.push_back({i + 1, -300 + 5.3 * (i % 100), -150 + 5.1 * (i / 100), 0, "", 0});
+    struct Marks : NullPainter {
+        void fillRect(double x, double y, double w, double h, uint32_t) override {
+            // The pixels whose centres the square holds, its left and top sides included.
+            for (int r = int(std::ceil(y - 0.5)); r < int(std::ceil(y + h - 0.5)); ++r)
+                for (int c = int(std::ceil(x - 0.5)); c < int(std::ceil(x + w - 0.5)); ++c) pixels.insert({c, r});
+            ++rects;
+        }
+        bool image(const uint32_t* px, int width, int height, double, double, double, double) override {
+            if (!images) return false;
+            ++taken;
+            for (int i = 0; i < width * height; ++i)
+                if (px[i]) pixels.insert({i % width, i / width});
+            return true;
+        }
+        bool images = true;
+        size_t rects = 0, taken = 0;
+        std::set<std::pair<int, int>> pixels;
+    };
+    Marks asImage, oneByOne;
+    oneByOne.images = false;
+    ed.drawScene(asImage);
+    ed.drawScene(oneByOne);
+    EXPECT_FALSE(ed.pickIndex->densePoints.valid) << "not a cloud denser than the screen";
+    EXPECT_EQ(asImage.taken, 1u);
+    EXPECT_EQ(asImage.rects, 0u);
+    EXPECT_EQ(oneByOne.rects, 6000u);
+    EXPECT_EQ(asImage.pixels, oneByOne.pixels);
+    EXPECT_GE(asImage.pixels.size(), 6000u * 4) << "each dot two pixels by two or more";
+
+    ed.viewAnchored = true;
+    ed.viewAnchor = {530, 400};
+    ed.anchoredViewBox = {-400, -300, 400, 300};
+    Marks sheet;
+    ed.drawScene(sheet);
+    EXPECT_EQ(sheet.taken, 0u);
+    EXPECT_EQ(sheet.rects, 6000u);
+}
+
 // The main view keeps the dense marks of its last frame: a pan of whole pixels moves them and
 // looks only at the uncovered strips, every other change finds them all again, and after each
 // step the frame's marks (and their order), one by one or as one image, equal those found

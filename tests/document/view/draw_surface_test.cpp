@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -160,10 +161,30 @@ TEST_F(SurfaceDisplay, HiddenLayerStillShowsTheStylesPointsUpToTheLabelCap) {
     ed.doc.labelHeight = 10; // 8-pixel elevations
     RecPainter r(measure);
     ed.drawScene(r);
-    EXPECT_EQ(test::countKind(r, RecPainter::kFillRect), 10000u);
+    // The main view's marks go as one image of the window, the labels over them.
+    ASSERT_EQ(test::countKind(r, RecPainter::kImage), 1u);
+    EXPECT_EQ(test::countKind(r, RecPainter::kFillRect), 0u);
     EXPECT_EQ(test::countKind(r, RecPainter::kText), 5999u);
     EXPECT_EQ(test::countKind(r, RecPainter::kPolyline), 0u);
+    const RecPainter::Op& marks = r.ops()[0];
+    ASSERT_EQ(marks.kind, RecPainter::kImage);
     EXPECT_EQ(describe(r.ops()[1]), "text 333,591 '1.0' 8 0 FF96E1FF");
+    // Each vertex in the window a 3 x 3 mark of its own (the vertices stand 4 units apart).
+    const int32_t w = marks.pixelWidth, h = marks.pixelHeight;
+    size_t inWindow = 0, marked = 0;
+    bool whole = true;
+    for (const Vec3& v : s.vertices) {
+        const Vec2 q = ed.worldToScreen(v.xy());
+        const int32_t x0 = int32_t(std::ceil(q.x - 2)), y0 = int32_t(std::ceil(q.y - 2));
+        if (x0 < 0 || y0 < 0 || x0 + 3 > w || y0 + 3 > h) continue;
+        ++inWindow;
+        for (int32_t y = y0; y < y0 + 3; ++y)
+            for (int32_t x = x0; x < x0 + 3; ++x) whole = whole && (*marks.pixels)[size_t(y) * w + x] == 0xFFFFC83Cu;
+    }
+    for (uint32_t px : *marks.pixels) marked += px != 0;
+    EXPECT_GT(inWindow, 5999u);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(marked, inWindow * 9);
 }
 
 TEST(ContourBoxes, ChunksShareTheirEndPoints) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,83 @@ TEST(EditorPaint, ShortLinesReachThePainterTogetherByPen) {
     EXPECT_EQ(drawn,
               (std::vector<std::string>{a + " segments", b + " segments", "line", a + " segments", b + " segments"}));
     EXPECT_EQ(ends, 400u);
+}
+
+// Objects smaller than a pixel on the screen become dots, which reach the painter in runs as one
+// image of the window each (a run that an object of visible size ends); a selected one is still
+// drawn alone, and so is a short run.
+TEST(EditorPaint, TinyObjectsReachThePainterAsImagesInRuns) {
+    Editor ed;
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.fitCommandRows();
+    ed.viewCenter = {0, 0};
+    ed.viewScale = 10;
+    ed.doc.ensureLayer("A", 1);
+    const Box area = ed.drawingArea();
+    ASSERT_GT(area.ymax - area.ymin, 400);
+    auto tiny = [&](int i, EntityType type) {
+        Entity e;
+        e.type = type;
+        e.layer = "A";
+        // 3 pixels apart, each run in a block of its own inside the drawing area.
+        const Vec2 at = ed.screenToWorld(
+            {area.xmin + 20 + 3 * (i % 80), area.ymin + 20 + 3 * ((i / 80) % 50) + 170 * (i / 4000)});
+        const double x = at.x, y = at.y;
+        if (type == EntPolyline) e.vertices = {{x, y, 0}, {x + 0.05, y + 0.03, 0}, {x + 0.02, y + 0.06, 0}};
+        else {
+            e.vertices = {{x, y, 0}};
+            e.text.assign(1, 't');
+            e.height = 0.05;
+        }
+        return ed.doc.addEntity(e).id;
+    };
+    for (int i = 0; i < 8000; ++i) {
+        if (i == 4000) ed.doc.addEntity(lineOn("A", 30));
+        tiny(i, i % 3 ? EntPolyline : EntText);
+    }
+    ed.selection = {tiny(8000, EntPolyline)};
+    for (int i = 0; i < 10; ++i) tiny(8001 + i, EntPolyline);
+    struct Dots : DrawingPainter {
+        bool image(const uint32_t* px, int w, int h, double x, double y, double dw, double dh) override {
+            size_t marked = 0;
+            for (int i = 0; i < w * h; ++i) marked += px[i] == (0xFF000000u | ((aciColor(1) & 0xFFu) << 16) |
+                                                               (aciColor(1) & 0xFF00u) | ((aciColor(1) >> 16) & 0xFFu));
+            std::ostringstream o;
+            o << "image " << marked << ' ' << w << ' ' << h << ' ' << x << ' ' << y << ' ' << dw << ' ' << dh;
+            calls.push_back(o.str());
+            return true;
+        }
+    } p;
+    ed.paint(p);
+
+    const size_t begin = indexOf(p.calls, "beginViewCache");
+    const size_t end = indexOf(p.calls, "endViewCache", begin);
+    std::vector<std::string> drawn;
+    for (size_t i = begin; i < end; ++i) {
+        const std::string& c = p.calls[i];
+        if (c.rfind("image ", 0) == 0) drawn.push_back(c);
+        if (c.rfind("line ", 0) == 0) drawn.push_back("line");
+        if (c.rfind("fillRect ", 0) == 0) drawn.push_back("fillRect");
+    }
+    // Two runs around the line, the selected one twice (its underlay and itself), the last ten.
+    ASSERT_EQ(drawn.size(), 3u + 2u + 10u);
+    // Each dot of a run a pixel of its own or more.
+    for (const size_t run : {size_t(0), size_t(2)}) {
+        std::istringstream image(drawn[run]);
+        std::string kind;
+        size_t marked = 0;
+        int w = 0, h = 0, x = -1, y = -1;
+        image >> kind >> marked >> w >> h >> x >> y;
+        EXPECT_EQ(kind, "image") << drawn[run];
+        EXPECT_GE(marked, 4000u) << drawn[run];
+        EXPECT_EQ(w, 1200);
+        EXPECT_EQ(h, 800);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+    }
+    EXPECT_EQ(drawn[1], "line");
+    for (size_t i = 3; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], "fillRect");
 }
 
 // While the autosave writer reads the drawing's entities, frames and the pointer only read them:
