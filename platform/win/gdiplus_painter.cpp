@@ -173,6 +173,9 @@ void GdipPainter::clear(uint32_t color) {
         gp::GdipDeleteBrush(brush);
         return;
     }
+    // An opaque clear of the view's image or the back buffer is a fill of its memory: GDI+ under
+    // Wine takes several milliseconds a frame for the window's pixels.
+    if ((color >> 24) == 255 && fillWholePixels(0, 0, width_, height_, color)) return;
     drawHeld();
     gp::GdipGraphicsClear(graphics_, screen::toArgb(color));
 }

@@ -211,6 +211,8 @@ void fillScene(Painter& p, double scale) {
             // Clips on pixel edges and off them; then none.
             if (next(3) == 0) p.popClip();
             else p.pushClip(coord(kW / 2), coord(kH / 2), coord(kW / 2) + 10, coord(kH / 2) + 10);
+            // A clear fills what the clip lets through, or the whole target.
+            if (i == 60) p.clear(0xFF605040u);
         }
         const double x = coord(kW), y = coord(kH);
         p.fillRect(x, y, coord(kW / 3), coord(kH / 3), colours[next(8)]);
