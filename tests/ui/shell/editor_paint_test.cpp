@@ -64,6 +64,15 @@ Entity lineOn(const std::string& layer, double x) {
     return e;
 }
 
+// A 1200 x 800 window with the drawing's origin in the middle at 10 pixels a unit.
+void windowAtScale10(Editor& ed) {
+    ed.windowWidth = 1200;
+    ed.windowHeight = 800;
+    ed.fitCommandRows();
+    ed.viewCenter = {0, 0};
+    ed.viewScale = 10;
+}
+
 TEST(EditorPaint, StoredViewIsOfferedAndTheCommandLineDrawnOverIt) {
     Editor ed;
     ed.windowWidth = 1200;
@@ -93,11 +102,7 @@ TEST(EditorPaint, StoredViewIsOfferedAndTheCommandLineDrawnOverIt) {
 
 TEST(EditorPaint, DrawingIsDrawnIntoTheViewCacheWithoutHiddenLayers) {
     Editor ed;
-    ed.windowWidth = 1200;
-    ed.windowHeight = 800;
-    ed.fitCommandRows();
-    ed.viewCenter = {0, 0};
-    ed.viewScale = 10;
+    windowAtScale10(ed);
     ed.doc.ensureLayer("VE-3D-MALHA", 1);
     ed.doc.ensureLayer("DESLIGADA", 2).on = false;
     ed.doc.addEntity(lineOn("0", 1));
@@ -120,11 +125,7 @@ TEST(EditorPaint, DrawingIsDrawnIntoTheViewCacheWithoutHiddenLayers) {
 // that a line of visible length ends; every short line's ends are there.
 TEST(EditorPaint, ShortLinesReachThePainterTogetherByPen) {
     Editor ed;
-    ed.windowWidth = 1200;
-    ed.windowHeight = 800;
-    ed.fitCommandRows();
-    ed.viewCenter = {0, 0};
-    ed.viewScale = 10;
+    windowAtScale10(ed);
     ed.doc.ensureLayer("A", 1);
     ed.doc.ensureLayer("B", 3);
     for (int i = 0; i < 200; ++i) {
@@ -159,11 +160,7 @@ TEST(EditorPaint, ShortLinesReachThePainterTogetherByPen) {
 // drawn alone, and so is a short run.
 TEST(EditorPaint, TinyObjectsReachThePainterAsImagesInRuns) {
     Editor ed;
-    ed.windowWidth = 1200;
-    ed.windowHeight = 800;
-    ed.fitCommandRows();
-    ed.viewCenter = {0, 0};
-    ed.viewScale = 10;
+    windowAtScale10(ed);
     ed.doc.ensureLayer("A", 1);
     const Box area = ed.drawingArea();
     ASSERT_GT(area.ymax - area.ymin, 400);
@@ -235,11 +232,7 @@ TEST(EditorPaint, TinyObjectsReachThePainterAsImagesInRuns) {
 // nothing of the drawing is copied on the interface thread.
 TEST(EditorPaint, FramesCopyNothingOfWhatTheAutosaveWriterReads) {
     Editor ed;
-    ed.windowWidth = 1200;
-    ed.windowHeight = 800;
-    ed.fitCommandRows();
-    ed.viewCenter = {0, 0};
-    ed.viewScale = 10;
+    windowAtScale10(ed);
     for (int i = 0; i < 2000; ++i) ed.doc.addEntity(lineOn(i % 2 ? "0" : "B", double(i % 40)));
     ed.modified = true;
     DrawingPainter p;
