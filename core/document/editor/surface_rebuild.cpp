@@ -19,6 +19,22 @@ namespace {
 
 bool inSource(const PointGroup* group, const CogoPoint& p) { return !group || group->contains(p); }
 
+// The drawing's points are passed through a surface's filters side by side in pieces of at
+// least this many.
+constexpr size_t kSourcePointsPerThread = size_t(1) << 18;
+
+enum class SourceUse { Outside, Filtered, Kept };
+
+// What a build of s makes of a COGO point: outside its group, dropped by its filters, or kept.
+SourceUse sourceUse(const Surface& s, const PointGroup* group, const CogoPoint& p) {
+    if (!inSource(group, p)) return SourceUse::Outside;
+    const double z = p.elevation;
+    if ((s.ignoreZeroElevation && std::fabs(z) < 1e-9) || z < s.minAcceptedZ || z > s.maxAcceptedZ ||
+        (!s.excludeDescriptions.empty() && matchPatterns(s.excludeDescriptions, p.description)))
+        return SourceUse::Filtered;
+    return SourceUse::Kept;
+}
+
 // Element count/2 of the sorted values: the upper middle for an even count.
 double upperMedian(std::vector<double>& v) {
     auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
@@ -139,27 +155,42 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
     Surface s = freshRecord(old);
 
     // Source points through the filters; positions in the drawing's point list kept beside them
-    // when outliers are looked for (they name the points discarded).
+    // when outliers are looked for (they name the points discarded). Fixed pieces side by side:
+    // each counts what it keeps, then writes it at its place, so the list is in point order
+    // whatever the thread count, and sized once.
     const PointGroup* group = surfaceSourceGroup(doc, s.pointGroup);
-    std::vector<int32_t> position;
-    // Sized once for every point: a large drawing's list is not copied over as it grows.
-    s.vertices.reserve(doc.points.size());
     const bool lookForOutliers = s.outlierK > 0;
-    if (lookForOutliers) position.reserve(doc.points.size());
-    for (size_t i = 0; i < doc.points.size(); ++i) {
-        const CogoPoint& p = doc.points[i];
-        if (!inSource(group, p)) continue;
-        const double z = p.elevation;
-        if ((s.ignoreZeroElevation && std::fabs(z) < 1e-9) || z < s.minAcceptedZ || z > s.maxAcceptedZ ||
-            (!s.excludeDescriptions.empty() && matchPatterns(s.excludeDescriptions, p.description))) {
-            ++s.excludedByFilters;
-            continue;
-        }
-        s.vertices.push_back({p.easting, p.northing, z});
-        if (lookForOutliers) position.push_back(int32_t(i));
+    const std::vector<CogoPoint>& points = doc.points;
+    const size_t pieces = std::max<size_t>(1, rangeCount(points.size(), kSourcePointsPerThread));
+    std::vector<size_t> keptBefore(pieces + 1, 0), filtered(pieces, 0);
+    const auto eachPiece = [&](const auto& visit) {
+        splitRanges(pieces, 1, [&](size_t from, size_t to) {
+            for (size_t c = from; c < to; ++c)
+                for (size_t i = points.size() * c / pieces, end = points.size() * (c + 1) / pieces; i < end; ++i)
+                    if (const SourceUse use = sourceUse(s, group, points[i]); use != SourceUse::Outside)
+                        visit(c, i, use);
+        });
+    };
+    eachPiece([&](size_t c, size_t, SourceUse use) {
+        if (use == SourceUse::Kept) ++keptBefore[c + 1];
+        else ++filtered[c];
+    });
+    for (size_t c = 0; c < pieces; ++c) {
+        keptBefore[c + 1] += keptBefore[c];
+        s.excludedByFilters += int32_t(filtered[c]);
     }
-    // A group or the filters may keep few of them; the surface holds its vertices for long.
-    if (s.vertices.capacity() > 2 * s.vertices.size()) s.vertices.shrink_to_fit();
+    size_t lineVertices = 0;
+    for (const auto& line : s.sourceLines) lineVertices += line.size();
+    s.vertices.reserve(keptBefore[pieces] + lineVertices);
+    s.vertices.resize(keptBefore[pieces]);
+    std::vector<int32_t> position(lookForOutliers ? keptBefore[pieces] : 0);
+    std::vector<size_t> next(keptBefore.begin(), keptBefore.end() - 1);
+    eachPiece([&](size_t c, size_t i, SourceUse use) {
+        if (use != SourceUse::Kept) return;
+        const CogoPoint& p = points[i];
+        if (lookForOutliers) position[next[c]] = int32_t(i);
+        s.vertices[next[c]++] = {p.easting, p.northing, p.elevation};
+    });
 
     if (lookForOutliers && s.vertices.size() >= 8) {
         std::vector<int32_t> outliers = elevationOutliers(s.vertices, s.outlierK, s.outlierMinDiff);

@@ -13,7 +13,7 @@ constexpr uint64_t kMapNode = 32;
 
 uint64_t text(const std::string& s) { return s.capacity(); }
 
-template <class T> uint64_t list(const std::vector<T>& v) { return uint64_t(v.capacity()) * sizeof(T); }
+template <class T, class A> uint64_t list(const std::vector<T, A>& v) { return uint64_t(v.capacity()) * sizeof(T); }
 
 template <class T> uint64_t nested(const std::vector<std::vector<T>>& v) {
     uint64_t n = list(v);

@@ -166,29 +166,32 @@ bool pointChunkHolds(const PointChunk* chunk, const CogoPoint* first, size_t cou
 }
 
 // The points in chunks, each shared with the newest snapshot of the undo side, else of the redo
-// side, when it holds the same points at the same index; returns the bytes of the chunks copied.
+// side, when it holds the same points at the same index, else copied; returns the bytes of the
+// chunks copied. The chunks are compared and copied side by side: the copy of a freshly imported
+// list of millions of points is bound by memory, which one thread alone does not fill.
 uint64_t sharePoints(const std::vector<CogoPoint>& points, const std::vector<UndoSnapshot>& undoStack,
                      const std::vector<UndoSnapshot>& redoStack, std::vector<PointChunk>& out) {
     const size_t n = points.size();
     const size_t chunks = (n + kUndoPointChunkSize - 1) / kUndoPointChunkSize;
     out.assign(chunks, nullptr);
+    std::vector<uint64_t> copied(chunks, 0);
     splitRanges(chunks, kPointChunksPerThread, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             const size_t first = i * kUndoPointChunkSize, count = std::min(kUndoPointChunkSize, n - first);
             const CogoPoint* live = points.data() + first;
-            if (const PointChunk* a = pointChunkOf(undoStack, i); pointChunkHolds(a, live, count)) out[i] = *a;
-            else if (const PointChunk* b = pointChunkOf(redoStack, i); pointChunkHolds(b, live, count)) out[i] = *b;
+            if (const PointChunk* a = pointChunkOf(undoStack, i); pointChunkHolds(a, live, count)) {
+                out[i] = *a;
+            } else if (const PointChunk* b = pointChunkOf(redoStack, i); pointChunkHolds(b, live, count)) {
+                out[i] = *b;
+            } else {
+                out[i] = std::make_shared<std::vector<CogoPoint>>(live, live + count);
+                copied[i] = count * sizeof(CogoPoint);
+                for (const CogoPoint& p : *out[i]) copied[i] += p.description.capacity();
+            }
         }
     });
     uint64_t bytes = 0;
-    for (size_t i = 0; i < chunks; ++i) {
-        if (out[i]) continue;
-        const size_t first = i * kUndoPointChunkSize, count = std::min(kUndoPointChunkSize, n - first);
-        out[i] = std::make_shared<std::vector<CogoPoint>>(points.begin() + std::ptrdiff_t(first),
-                                                          points.begin() + std::ptrdiff_t(first + count));
-        bytes += count * sizeof(CogoPoint);
-        for (const CogoPoint& p : *out[i]) bytes += p.description.capacity();
-    }
+    for (uint64_t b : copied) bytes += b;
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/document/model/group_ids.h"
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
@@ -27,6 +28,26 @@ template <class V> void eraseId(V& items, int32_t id) {
     if (first == view.end()) return;
     const auto from = items.begin() + (first - view.begin());
     items.erase(std::remove_if(from, items.end(), same), items.end());
+}
+
+// The points are looked through side by side in pieces of at least this many.
+constexpr size_t kPointsPerThread = size_t(1) << 18;
+
+// Index of the first point without an id, or the point count. Looked for side by side: every
+// command step asks (through the snap pass) and the points of a large drawing all have theirs.
+size_t firstPointWithoutId(const std::vector<CogoPoint>& points) {
+    const size_t n = points.size();
+    const size_t pieces = std::max<size_t>(1, rangeCount(n, kPointsPerThread));
+    std::vector<size_t> first(pieces, n);
+    splitRanges(pieces, 1, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c)
+            for (size_t i = n * c / pieces, end = n * (c + 1) / pieces; i < end; ++i)
+                if (points[i].id == 0) {
+                    first[c] = i;
+                    break;
+                }
+    });
+    return *std::min_element(first.begin(), first.end());
 }
 
 } // namespace
@@ -80,8 +101,8 @@ int32_t Document::kindOfId(int32_t id) const {
 }
 
 void Document::assignIds() {
-    for (CogoPoint& p : points)
-        if (p.id == 0) p.id = nextId++;
+    for (size_t i = firstPointWithoutId(points); i < points.size(); ++i)
+        if (points[i].id == 0) points[i].id = nextId++;
     for (Surface& s : surfaces)
         if (s.id == 0) s.id = nextId++;
     for (Alignment& a : alignments)

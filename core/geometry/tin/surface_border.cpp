@@ -146,7 +146,13 @@ void buildGridIndex(Surface& s) {
     // Bands of whole rows, shared out by their entries, each filled by one thread going
     // through its triangles in index order: each cell lists its triangles ascending however
     // the rows were shared out. All cells share one list; the entries of row r start at
-    // rowStart[r], so each band numbers its own cells' places.
+    // rowStart[r], so each band numbers its own cells' places. The list and the cell starts
+    // are left unset until the bands write them (a band covers every cell of its rows); with no
+    // entry at all no band runs, and every cell starts at 0.
+    if (rowStart[rows] == 0) {
+        gridCells.start.assign(cells + 1, 0);
+        return;
+    }
     gridCells.start.resize(cells + 1);
     gridCells.start[cells] = rowStart[rows];
     gridCells.items.resize(rowStart[rows]);

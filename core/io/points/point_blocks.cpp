@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -17,6 +18,21 @@ namespace {
 // into pieces of at least kPieceBytes, read side by side.
 constexpr size_t kBlockBytes = size_t(8) << 20;
 constexpr size_t kPieceBytes = size_t(256) << 10;
+
+// The line feeds in from..to. Counted in runs of 4096 bytes into a 32-bit sum, which the
+// compiler turns into wide compares: std::count's 64-bit sum per byte reads a block a third as
+// fast, on the thread that also grows the point list while the others read the lines.
+size_t lineFeeds(const char* from, const char* to) {
+    constexpr size_t kRun = 4096;
+    size_t n = 0;
+    for (; size_t(to - from) >= kRun; from += kRun) {
+        uint32_t run = 0;
+        for (size_t i = 0; i < kRun; ++i) run += from[i] == '\n';
+        n += run;
+    }
+    for (; from < to; ++from) n += *from == '\n';
+    return n;
+}
 
 // One piece of a block: whole lines, read by one thread into a list of its own.
 struct Piece {
@@ -145,18 +161,22 @@ bool readBlocks(const std::string& path, std::string_view format, int32_t highes
             const size_t count = std::max<size_t>(1, rangeCount(cut - start, kPieceBytes));
             cutPieces(text + start, text + cut, pieces, count);
             pieces[0].startsFile = lineNo == 1; // no line read yet
-            // Room for every line of the block, made by the calling thread while the others read
-            // pieces: growing the list touches its memory a first time, which costs about as much
-            // as reading the lines.
+            // Room for every line of the block, counted and made by the calling thread while the
+            // others read pieces: growing the list touches its memory a first time, which costs
+            // about as much as reading the lines, and counting them a block at a time a fifth.
             const size_t at = points.size();
-            const size_t lines = size_t(std::count(text + start, text + cut, '\n')) + (text[cut - 1] != '\n');
-            if (at + lines >= kMaxPoints) return giveUp();
+            bool tooMany = false;
             std::atomic<size_t> nextPiece{0};
             const size_t threads = count > 1 ? std::max<size_t>(1, rangeCount(count + 1, 1)) : 1;
             splitRanges(threads, 1, [&](size_t from, size_t) {
-                if (from == 0) points.resize(at + lines);
+                if (from == 0) {
+                    const size_t lines = lineFeeds(text + start, text + cut) + (text[cut - 1] != '\n');
+                    tooMany = at + lines >= kMaxPoints;
+                    if (!tooMany) points.resize(at + lines);
+                }
                 for (size_t k; (k = nextPiece.fetch_add(1)) < count;) pieces[k].read(format, separator, rejections.keep);
             });
+            if (tooMany) return giveUp();
             // Where each piece's points go, and the highest number before each: automatic
             // numbers are given in file order as the pieces' points are put in place.
             std::vector<size_t> place(count + 1, at);

@@ -9,6 +9,7 @@
 
 #include "core/commands/survey/survey_commands.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
@@ -179,6 +180,78 @@ TEST(SurveyThreads, ImportAndSurfaceAreTheSameOnOneThreadAsOnMany) {
     fresh.buildContours();
     EXPECT_TRUE(same(fresh.contours, many.surface.contours));
     EXPECT_EQ(fresh.contourLabels.size(), many.surface.contourLabels.size());
+}
+
+// Undo of SUPERFICIE after IMPPONTOS gives back the drawing of the import exactly (the points,
+// their ids included, bit for bit; no surface), redo the surface exactly (its vertices,
+// triangles, contours and grid index), and a second undo the drawing before the import. The
+// file is long enough for the snapshots to copy and share their point chunks on several
+// threads.
+TEST(SurveyUndo, UndoAndRedoOfASurfaceGiveBackEachDrawingExactly) {
+    std::string text;
+    char buf[128];
+    uint32_t r = 777;
+    auto next = [&] { return r = r * 1664525u + 1013904223u; };
+    for (int i = 1; i <= 140000; ++i) {
+        const double n = 7412000 + (next() >> 8) % 400000 / 1000.0, e = 312000 + (next() >> 8) % 400000 / 1000.0;
+        const double z = 800 + 15 * std::sin(e / 23.0) * std::cos(n / 19.0);
+        std::snprintf(buf, sizeof buf, "%d;%.3f;%.3f;%.3f;%s\n", i, n, e, z, i % 3 ? "TN" : "CERCA");
+        text += buf;
+    }
+    const TempFile file("campo.txt", text);
+    kz::Editor ed;
+    const auto type = [&](const std::vector<std::string>& lines) {
+        for (const std::string& l : lines) {
+            ed.commandText = l;
+            ed.enterLine();
+        }
+    };
+    const auto samePoints = [](const std::vector<kz::CogoPoint>& a, const std::vector<kz::CogoPoint>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!kz::cogoPointsEqual(a[i], b[i])) return false;
+        return true;
+    };
+    const auto sameSurface = [](const kz::Surface& a, const kz::Surface& b) {
+        if (!(a.name == b.name && a.id == b.id && a.vertices == b.vertices && a.triangles == b.triangles &&
+              a.borderEdges == b.borderEdges && a.gridCells == b.gridCells && a.gridColumns == b.gridColumns &&
+              a.gridRows == b.gridRows && a.contours.size() == b.contours.size()))
+            return false;
+        for (size_t i = 0; i < a.contours.size(); ++i)
+            if (!(a.contours[i].level == b.contours[i].level && a.contours[i].major == b.contours[i].major &&
+                  a.contours[i].points == b.contours[i].points))
+                return false;
+        return true;
+    };
+
+    type({"-IMPPONTOS", file.path, "PNEZD"});
+    ASSERT_EQ(ed.doc.points.size(), 140000u);
+    ASSERT_TRUE(ed.doc.surfaces.empty());
+    const std::vector<kz::CogoPoint> imported = ed.doc.points;
+    type({"SUPERFICIE", "", "", ""});
+    ASSERT_EQ(ed.doc.surfaces.size(), 1u);
+    const kz::Surface made = ed.doc.surfaces.front();
+    const std::vector<kz::CogoPoint> afterSurface = ed.doc.points;
+    ASSERT_GT(made.triangles.size(), 3 * 200000u);
+    ASSERT_GT(made.contours.size(), 50u);
+    ASSERT_GT(made.gridCells.items.size(), made.triangles.size() / 3);
+
+    type({"U"});
+    EXPECT_TRUE(ed.doc.surfaces.empty());
+    EXPECT_TRUE(samePoints(ed.doc.points, imported));
+    type({"REFAZER"});
+    ASSERT_EQ(ed.doc.surfaces.size(), 1u);
+    EXPECT_TRUE(sameSurface(ed.doc.surfaces.front(), made));
+    EXPECT_TRUE(samePoints(ed.doc.points, afterSurface));
+    type({"U"});
+    EXPECT_TRUE(ed.doc.surfaces.empty());
+    EXPECT_TRUE(samePoints(ed.doc.points, imported));
+    type({"U"});
+    EXPECT_TRUE(ed.doc.points.empty());
+    type({"REFAZER", "REFAZER"});
+    ASSERT_EQ(ed.doc.surfaces.size(), 1u);
+    EXPECT_TRUE(sameSurface(ed.doc.surfaces.front(), made));
+    EXPECT_TRUE(samePoints(ed.doc.points, afterSurface));
 }
 
 TEST_F(Survey, CogoPointsNumberAfterTheHighest) {
