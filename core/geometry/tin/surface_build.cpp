@@ -47,8 +47,7 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
     if (constrainedBreaklines && !edges.empty()) {
         if (neighbour.size() == triangles.size())
             breaklinesNotInserted = enforceEdges(plan, triangles, neighbour, edges);
-        else
-            breaklinesNotInserted = enforceEdges(plan, triangles, edges, &flipped);
+        else breaklinesNotInserted = enforceEdges(plan, triangles, edges, &flipped);
     }
     if (constrainedBreaklines) breaklinesNotInserted += edgesLost;
     std::vector<Vec2>().swap(plan);

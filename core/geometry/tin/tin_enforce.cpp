@@ -3,294 +3,17 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 
-#include "core/geometry/base/robust_predicates.h"
 #include "core/geometry/tin/delaunay.h"
-#include "core/geometry/tin/tin_adjacency.h"
 #include "core/geometry/tin/first_use_numbering.h"
 #include "core/geometry/base/split_ranges.h"
-#include "core/geometry/tin/tin_edge_table.h"
-#include "core/geometry/tin/tin_triangle_grid.h"
-#include "core/geometry/tin/zone_order.h"
+#include "core/geometry/tin/tin_enforcer.h"
 
 namespace kz {
+
+namespace enforce_detail {
+
 namespace {
-
-using Edge = std::pair<int32_t, int32_t>;
-
-// Up to this many candidates an edge's pair of triangles is found by scanning them.
-constexpr size_t kScanCandidates = 48;
-// Up to this many crossing edges of one edge are told apart by searching a list.
-constexpr size_t kListedKeys = 32;
-// Fewer edges than this are made in order, never side by side.
-constexpr size_t kSideBySideEdges = 64;
-
-// Working copy of the mesh, renumbered for locality. Triangles are stored in the order of
-// the index cells they start in and vertices in order of first use by them, so that the
-// few dozen triangles one breakline edge touches lie close together in memory whatever
-// the caller's numbering. Only equality of vertex numbers matters to the method, and the
-// order of triangles enters only through `order` (the caller's index), which candidates
-// are sorted by; the result is written back in the caller's numbering.
-//
-// The edge map of the method (edge key -> the one or two triangles having the edge) is
-// only ever read for edges of the candidate triangles of the edge being made: every edge
-// that crosses ab lies in two triangles that meet ab, and flips only exchange vertices
-// between candidates. So it is built per edge from the candidates, in triangle order, in
-// a table that stays in cache; what persists between edges is the triangle list and the
-// spatial index of the triangles' boxes, kept current across every flip. (For a mesh with
-// an edge in more than two triangles the first two are taken, as a whole map would.)
-class Enforcer {
-public:
-    Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges);
-    // Works on the caller's triangles and their neighbours in place (see InPlace below).
-    Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, std::vector<int32_t>& neighbour,
-             const std::vector<Edge>& edges);
-    // In place: whether every edge's ends are vertices of the mesh (the walk starts from them).
-    bool walkable() const { return walkable_; }
-    // In place: whether a walk met a mesh it cannot follow; the work must then be undone.
-    bool lost() const { return lost_.load(std::memory_order_relaxed); }
-    // In place: puts back every triangle and neighbour the work changed.
-    void undo();
-
-    int32_t run(std::vector<Edge>& list);
-    // How the edges of list may be made side by side on `threads` threads; false when they
-    // had better be made one by one.
-    struct Plan;
-    bool plan(const std::vector<Edge>& list, unsigned threads, Plan& out) const;
-    // Makes the edges of list as run would, side by side; false when it had to give up, which
-    // leaves the mesh part made: the work must then start again from the caller's mesh.
-    bool runSideBySide(const std::vector<Edge>& list, const Plan& plan, int32_t& failed);
-    // Writes the working triangles back into the caller's; changed, when given, gets the caller
-    // indices of those whose corners differ, ascending.
-    void writeBack(std::vector<int32_t>* changed) const;
-
-    // Internal number of caller vertex v, or `invalid` when v is no vertex.
-    int32_t vertexIn(int32_t v, int32_t invalid) const {
-        if (nb_) return v >= 0 && static_cast<size_t>(v) < pCount_ ? v : invalid;
-        return v >= 0 && static_cast<size_t>(v) < inner_.size() ? inner_[v] : invalid;
-    }
-
-private:
-    // Work space of one thread.
-    struct Scratch {
-        EdgeTable map;
-        EdgeSet queued;
-        std::vector<uint64_t> queuedKeys;
-        std::vector<uint64_t> keyed; // (caller index, internal index) of the candidates
-        std::vector<int32_t> candidates;
-        std::vector<int32_t> local; // the candidates' corners, side by side
-        std::vector<uint64_t> bits; // the candidates' corner bits, kept with local
-        std::vector<int32_t> moved; // candidates flipped while making the edge (positions)
-        std::vector<uint8_t> isMoved;
-        std::vector<Edge> queue;
-        std::vector<Edge> pieces; // an edge and the pieces it splits into, next last
-        // In place: the triangles across the flipped ones' outer edges, and the rows as they
-        // were before this run first changed them.
-        struct Outside {
-            int32_t across, owner; // the triangle beyond (or -1), the flipped one that had the edge
-        };
-        std::vector<Outside> outside;
-        EdgeTable edges;
-        struct Back {
-            int32_t across, owner, now; // the triangle beyond, the one it named, the one now
-            int entry = -1;
-        };
-        std::vector<Back> back;
-        struct Row {
-            int32_t t, corners[3], across[3];
-            bool whole; // corners and neighbours, or the neighbours alone
-        };
-        std::vector<Row> undo;
-        std::vector<int32_t> ranked; // vertices on the edge already ranked
-    };
-    // What a step made side by side with others may touch: boxes within xmin .. xmax, and
-    // triangles that stay on levels up to `level` of the index.
-    struct Reach {
-        double xmin, xmax;
-        int32_t level;
-    };
-    enum class Step { kMade, kNotMade, kBeyondReach };
-    enum class Walk { kExists, kFound, kBeyondReach, kLost };
-
-    void renumber(const std::vector<int32_t>& tris, size_t vertexCount);
-    // Caller index of internal triangle t.
-    int32_t callerOf(int32_t t) const { return nb_ ? t : order_[static_cast<size_t>(t)]; }
-    Box box(int32_t t) const {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        Box b;
-        b.add(p_[c[0]]);
-        b.add(p_[c[1]]);
-        b.add(p_[c[2]]);
-        return b;
-    }
-    // Candidate (by position) of the pair in which the edge runs from `from` to `to`, and
-    // its third vertex.
-    static bool directed(const Scratch& w, const EdgeTable::Slot& s, int32_t from, int32_t to, int32_t& t,
-                         int32_t& third) {
-        for (int32_t cand : {s.a, s.b}) {
-            if (cand < 0) continue;
-            const int32_t* c = &w.local[3 * static_cast<size_t>(cand)];
-            for (int k = 0; k < 3; ++k)
-                if (c[k] == from && c[(k + 1) % 3] == to) {
-                    t = cand;
-                    third = c[(k + 2) % 3];
-                    return true;
-                }
-        }
-        return false;
-    }
-    // One of 64 bits per vertex; a triangle's bits are those of its corners.
-    static uint64_t vertexBit(int32_t v) { return uint64_t{1} << (static_cast<uint32_t>(v) & 63); }
-    static uint64_t cornerBits(const int32_t* c) { return vertexBit(c[0]) | vertexBit(c[1]) | vertexBit(c[2]); }
-    static void rename(EdgeTable::Slot* s, int32_t from, int32_t to) {
-        if (!s) return;
-        if (s->a == from) s->a = to;
-        else if (s->b == from) s->b = to;
-    }
-    void gatherCandidates(Scratch& w, const Box& q) const;
-    // In place: the candidates that matter, found by walking the mesh from a to b.
-    Walk walkCandidates(Scratch& w, int32_t a, int32_t b, const Reach* reach);
-    template <class F> Walk aroundVertex(int32_t v, int32_t start, const Reach* reach, F&& each);
-    bool within(int32_t t, const Reach* reach) const {
-        if (!reach) return true;
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        for (int k = 0; k < 3; ++k) {
-            const double x = p_[c[k]].x;
-            if (!(x >= reach->xmin && x <= reach->xmax)) return false;
-        }
-        return true;
-    }
-    // In place: the vertex lying on ab that the candidates in caller order would meet first, or
-    // -1; kBeyondReach when telling needs triangles beyond reach.
-    Step splitVertex(Scratch& w, int32_t a, int32_t b, const Box& q, const Reach* reach, int32_t& found);
-    void commitInPlace(Scratch& w);
-    void keepRow(Scratch& w, int32_t t);
-    void keepAcross(Scratch& w, int32_t t);
-    // In place: a triangle at every vertex the edges name (walkable_ false when one has none).
-    void findVertices(const std::vector<Edge>& edges);
-    // The first two candidates (by position) having the edge {p, q}; false when none has it.
-    static bool scanPair(const Scratch& w, int32_t p, int32_t q, EdgeTable::Slot& pair) {
-        pair.a = pair.b = -1;
-        const int32_t n = static_cast<int32_t>(w.candidates.size());
-        const uint64_t need = vertexBit(p) | vertexBit(q);
-        for (int32_t i = 0; i < n; ++i) {
-            // Only a triangle with both ends can have the edge; most fail on their bits.
-            if ((w.bits[static_cast<size_t>(i)] & need) != need) continue;
-            const int32_t* c = &w.local[3 * static_cast<size_t>(i)];
-            const bool both = ((c[0] == p) | (c[1] == p) | (c[2] == p)) & ((c[0] == q) | (c[1] == q) | (c[2] == q));
-            if (!both) continue;
-            for (int k = 0; k < 3; ++k) {
-                const int32_t u = c[k], v = c[(k + 1) % 3];
-                if ((u == p && v == q) || (u == q && v == p)) {
-                    if (pair.a < 0) pair.a = i;
-                    else {
-                        pair.b = i;
-                        return true;
-                    }
-                }
-            }
-        }
-        return pair.a >= 0;
-    }
-    Step enforceOne(Scratch& w, int32_t a, int32_t b, std::vector<Edge>& list, const Reach* reach);
-    // Whether the flipped candidates, before and after, stay within reach.
-    bool movesWithin(const Scratch& w, const Reach& reach) const;
-    // True the first time key is offered for the edge being made: a short list is searched
-    // directly, a longer one through a set.
-    static bool firstQueued(Scratch& w, uint64_t key) {
-        if (w.queuedKeys.size() < kListedKeys) {
-            for (uint64_t k : w.queuedKeys)
-                if (k == key) return false;
-            w.queuedKeys.push_back(key);
-            if (w.queuedKeys.size() == kListedKeys)
-                for (uint64_t k : w.queuedKeys) w.queued.insert(k);
-            return true;
-        }
-        if (!w.queued.insert(key)) return false;
-        w.queuedKeys.push_back(key);
-        return true;
-    }
-    // The enforced edges; while edges are made side by side several threads share them.
-    bool isFixed(uint64_t key) const { return shared_ ? fixed_.containsShared(key) : fixed_.contains(key); }
-    bool onFixed(int32_t v) const { return testBit(onFixed_, v); }
-    // False when the shared set is too full to take the edge.
-    bool fix(int32_t a, int32_t b, uint64_t key) {
-        if (shared_) {
-            if (!fixed_.insertShared(key)) return false;
-        } else {
-            fixed_.insert(key);
-        }
-        for (int32_t v : {a, b}) setBit(onFixed_, v);
-        return true;
-    }
-    // Flags of vertices or triangles one bit each, so that they stay in cache whatever the
-    // numbering; threads may set bits side by side.
-    static bool testBit(const std::vector<uint64_t>& bits, int32_t i) {
-        const uint64_t w = std::atomic_ref<uint64_t>(const_cast<uint64_t&>(bits[static_cast<size_t>(i) >> 6]))
-                               .load(std::memory_order_relaxed);
-        return w >> (i & 63) & 1;
-    }
-    // Whether the bit was set already.
-    static bool setBit(std::vector<uint64_t>& bits, int32_t i) {
-        const uint64_t bit = uint64_t{1} << (i & 63);
-        std::atomic_ref<uint64_t> w(bits[static_cast<size_t>(i) >> 6]);
-        if (w.load(std::memory_order_relaxed) & bit) return true;
-        return w.fetch_or(bit, std::memory_order_relaxed) & bit;
-    }
-    static std::vector<uint64_t> bitsFor(size_t count) { return std::vector<uint64_t>((count + 63) / 64, 0); }
-
-    std::vector<int32_t>& out_;  // the caller's triangles
-    std::vector<Vec2> ownP_;     // vertices, internal numbering (working copy)
-    const Vec2* p_ = nullptr;    // the vertices worked on: ownP_ or the caller's
-    size_t pCount_ = 0;
-    std::vector<int32_t> outer_; // internal vertex -> caller vertex
-    std::vector<int32_t> inner_; // caller vertex -> internal vertex
-    std::vector<int32_t> ownTri_; // triangles, internal numbering and order (working copy)
-    int32_t* tri_ = nullptr;      // the triangles worked on: ownTri_ or the caller's
-    std::vector<int32_t> order_;  // internal triangle -> caller triangle index
-    TriangleGrid grid_;
-    // In place: the caller's neighbours (null for the working copy), a triangle at each vertex
-    // an edge names (kept current through the flips), and which rows undo() would put back.
-    int32_t* nb_ = nullptr;
-    std::unique_ptr<int32_t[]> at_;
-    std::vector<uint64_t> kept_, keptAcross_; // per triangle: row kept whole, neighbours alone
-    std::vector<uint64_t> named_; // per vertex: an end of an edge to be made, whose at_ is kept
-    const std::vector<Edge>* namedBy_ = nullptr;
-    bool walkable_ = false;
-    std::atomic<bool> lost_{false};
-    // In place: the left of the mesh, the least reach of a step (a few triangles' side) and
-    // the width of the mesh in those.
-    double zoneOrigin_ = 0, zoneSide_ = 1, zoneColumns_ = 1;
-    EdgeSet fixed_;
-    std::vector<uint64_t> onFixed_; // per vertex: an end of an enforced edge (spares lookups)
-    bool shared_ = false;          // fixed_ shared by threads
-    std::vector<Scratch> scratch_; // per thread
-};
-
-// Edges made side by side: the index level whose columns are the zones, the margin by which
-// a step may reach beyond its edge's box, and each edge's zones (none for an edge that
-// names no vertex; all for one that must run alone).
-struct Enforcer::Plan {
-    int32_t level = 0;
-    int32_t zones = 0;
-    double margin = 0;
-    unsigned threads = 1;
-    std::vector<ZoneSpan> spans;
-
-    // Whether edge i runs alone: all zones are its, so nothing runs beside it.
-    bool alone(size_t i) const { return spans[i].first == 0 && spans[i].last == zones - 1; }
-};
-
-// Larger extent of the box of edge ab.
-inline double extentOf(Vec2 a, Vec2 b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)); }
-
-// The x-range a step making edge ab may touch: its box, widened by the plan's margin or by
-// twice its own extent when that is more.
-inline std::pair<double, double> reachOf(const Enforcer::Plan& plan, Vec2 a, Vec2 b) {
-    const double margin = std::max(plan.margin, 2 * extentOf(a, b));
-    return {std::min(a.x, b.x) - margin, std::max(a.x, b.x) + margin};
-}
 
 // The mesh passes below read vertices in the caller's triangle order, which may be any;
 // asking for them a few triangles ahead hides most of the memory latency.
@@ -298,11 +21,6 @@ inline void prefetchCorners(const std::vector<Vec2>& pts, const int32_t* c, int3
     for (int k = 0; k < 3; ++k)
         if (c[k] >= 0 && c[k] < n) __builtin_prefetch(&pts[c[k]]);
 }
-
-// The per-triangle and per-vertex passes over a whole mesh touch each item alone, so they
-// are split into contiguous ranges run side by side; the result does not depend on how many
-// threads there are.
-constexpr size_t kItemsPerThread = size_t(1) << 17;
 
 Box finiteBounds(const std::vector<Vec2>& pts) {
     Box b;
@@ -381,6 +99,8 @@ private:
     std::vector<uint64_t> bits_;
 };
 
+} // namespace
+
 Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges)
     : out_(tris), grid_(finiteBounds(pts), static_cast<int32_t>(tris.size() / 3)), scratch_(1) {
     const int32_t n = static_cast<int32_t>(pts.size());
@@ -410,7 +130,8 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
     splitRanges(count, kItemsPerThread, [&](size_t first, size_t last) {
         for (size_t t = first; t < last; ++t)
             if (cellOf[t] >= 0)
-                std::atomic_ref<int32_t>(start[static_cast<size_t>(cellOf[t]) + 1]).fetch_add(1, std::memory_order_relaxed);
+                std::atomic_ref<int32_t>(start[static_cast<size_t>(cellOf[t]) + 1])
+                    .fetch_add(1, std::memory_order_relaxed);
     });
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     order_.resize(static_cast<size_t>(start.back()));
@@ -458,62 +179,6 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
     grid_.load(
         start, [&](int32_t t) { return box(t); },
         [](size_t cells, const auto& work) { splitRanges(cells, kItemsPerThread * 2, work); });
-}
-
-Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, std::vector<int32_t>& neighbour,
-                   const std::vector<Edge>& edges)
-    : out_(tris), p_(pts.data()), pCount_(pts.size()), tri_(tris.data()), grid_(Box{}, 0), nb_(neighbour.data()),
-      namedBy_(&edges), scratch_(1) {
-    const size_t count = tris.size() / 3;
-    // The columns edges are made side by side in span the mesh; a step reaches at least a few
-    // triangles' side beyond its edge, as on the index's finest level.
-    const size_t pieces = std::max<size_t>(1, rangeCount(pCount_, kItemsPerThread));
-    std::vector<Box> boxes(pieces);
-    splitRanges(pieces, 1, [&](size_t from, size_t to) {
-        for (size_t c = from; c < to; ++c)
-            for (size_t i = pCount_ * c / pieces, end = pCount_ * (c + 1) / pieces; i < end; ++i)
-                if (std::isfinite(pts[i].x) && std::isfinite(pts[i].y)) boxes[c].add(pts[i]);
-    });
-    Box bounds;
-    for (const Box& b : boxes) bounds.add(b);
-    if (bounds.valid()) {
-        const double dx = bounds.xmax - bounds.xmin, dy = bounds.ymax - bounds.ymin;
-        const double side = 5 * std::sqrt(std::max(dx * dy, 1e-300) / static_cast<double>(std::max<size_t>(count, 1)));
-        if (side > 0 && std::isfinite(side) && std::isfinite(dx)) {
-            zoneOrigin_ = bounds.xmin;
-            zoneSide_ = side;
-            zoneColumns_ = dx / side;
-        }
-    }
-    kept_ = bitsFor(count);
-    keptAcross_ = bitsFor(count);
-    onFixed_ = bitsFor(pCount_);
-    at_.reset(new int32_t[std::max<size_t>(pCount_, 1)]);
-    findVertices(edges);
-}
-
-void Enforcer::findVertices(const std::vector<Edge>& edges) {
-    const int32_t n = static_cast<int32_t>(pCount_);
-    named_ = bitsFor(pCount_);
-    for (const Edge& e : edges)
-        for (int32_t v : {e.first, e.second})
-            if (v >= 0 && v < n) {
-                setBit(named_, v);
-                at_[static_cast<size_t>(v)] = -1;
-            }
-    const size_t count = out_.size() / 3;
-    splitRanges(count, kItemsPerThread, [&](size_t first, size_t last) {
-        for (size_t t = first; t < last; ++t)
-            for (int k = 0; k < 3; ++k) {
-                const int32_t v = tri_[3 * t + static_cast<size_t>(k)];
-                if (v >= 0 && v < n && testBit(named_, v))
-                    std::atomic_ref<int32_t>(at_[static_cast<size_t>(v)]).store(static_cast<int32_t>(t), std::memory_order_relaxed);
-            }
-    });
-    walkable_ = true;
-    for (const Edge& e : edges)
-        for (int32_t v : {e.first, e.second})
-            if (v >= 0 && v < n && e.first != e.second && at_[static_cast<size_t>(v)] < 0) walkable_ = false;
 }
 
 // Vertices are numbered in order of first use by the working triangles; vertices no
@@ -615,281 +280,6 @@ void Enforcer::gatherCandidates(Scratch& w, const Box& q) const {
         w.local.insert(w.local.end(), c, c + 3);
         w.bits.push_back(cornerBits(c));
     }
-}
-
-// In place the candidates are found by walking the mesh along ab through the neighbours: the
-// triangles around a, those ab passes through (and those around each vertex it passes
-// through), and those around b, in caller order. They are the candidates that matter: the
-// edges crossing ab are theirs, a flip for ab only exchanges diagonals among the triangles ab
-// passes through, and a vertex on ab is a corner of one of them; every other candidate of the
-// box test has no edge crossing ab and takes part in no flip, so the method goes as over all.
-// Orientation signs are exact here, as the box test is: the walk must take the one path.
-template <class F>
-Enforcer::Walk Enforcer::aroundVertex(int32_t v, int32_t start, const Reach* reach, F&& each) {
-    const size_t limit = out_.size() / 3 + 1;
-    size_t steps = 0;
-    auto cornerOf = [&](int32_t t) {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        return c[0] == v ? 0 : c[1] == v ? 1 : c[2] == v ? 2 : -1;
-    };
-    // Clockwise across the edge leaving v; at the border, counter-clockwise from the start.
-    for (int32_t t = start;;) {
-        if (++steps > limit) return Walk::kLost;
-        // A triangle is read whole only within reach: one beyond may be another step's. Its
-        // neighbours are asked for beside its corners, which the test waits for.
-        __builtin_prefetch(&nb_[3 * static_cast<size_t>(t)]);
-        if (!within(t, reach)) return Walk::kBeyondReach;
-        const int k = cornerOf(t);
-        if (k < 0) return Walk::kLost;
-        each(t, k);
-        const int32_t next = nb_[3 * static_cast<size_t>(t) + static_cast<size_t>(k)];
-        if (next == start) return Walk::kFound;
-        if (next < 0) break;
-        t = next;
-    }
-    for (int32_t t = start;;) {
-        const int k = cornerOf(t);
-        const int32_t next = nb_[3 * static_cast<size_t>(t) + static_cast<size_t>((k + 2) % 3)];
-        if (next < 0) return Walk::kFound;
-        if (next == start || ++steps > limit) return Walk::kLost;
-        t = next;
-        __builtin_prefetch(&nb_[3 * static_cast<size_t>(t)]);
-        if (!within(t, reach)) return Walk::kBeyondReach;
-        const int kt = cornerOf(t);
-        if (kt < 0) return Walk::kLost;
-        each(t, kt);
-    }
-}
-
-Enforcer::Walk Enforcer::walkCandidates(Scratch& w, int32_t a, int32_t b, const Reach* reach) {
-    w.keyed.clear();
-    const Vec2 pa = p_[a], pb = p_[b], ab = pb - pa;
-    auto side = [&](int32_t v) { return orientSign(pa, pb, p_[v]); };
-    const size_t limit = out_.size() / 3 + 1;
-    size_t steps = 0;
-    int32_t v = a, at = at_[static_cast<size_t>(a)];
-    int32_t reached = -1; // a triangle at b
-    while (reached < 0) {
-        // Around v (a, or a vertex ab passes through): where ab goes on from it. In a
-        // counter-clockwise triangle (v, u, x) it leaves across ux when u lies right of ab and
-        // x left; it runs along vu when u lies on it ahead.
-        int32_t exitT = -1, exitK = 0, nextV = -1, nextT = -1, atB = -1;
-        const Walk around = aroundVertex(v, at, reach, [&](int32_t t, int k) {
-            w.keyed.push_back(static_cast<uint32_t>(t));
-            const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-            const int32_t u = c[(k + 1) % 3], x = c[(k + 2) % 3];
-            if (u == b || x == b) {
-                atB = t;
-                return;
-            }
-            const int su = side(u), sx = side(x);
-            if (su < 0 && sx > 0) exitT = t, exitK = (k + 1) % 3;
-            if (su == 0 && dot(p_[u] - p_[v], ab) > 0) nextV = u, nextT = t;
-            if (sx == 0 && dot(p_[x] - p_[v], ab) > 0) nextV = x, nextT = t;
-        });
-        if (around != Walk::kFound) return around;
-        if (atB >= 0) {
-            if (v == a) return Walk::kExists;
-            reached = atB;
-            break;
-        }
-        if (nextV >= 0) {
-            v = nextV, at = nextT;
-            continue;
-        }
-        if (exitT < 0) return Walk::kLost;
-        // Through the triangles ab crosses: out of each across the edge whose first corner
-        // lies right of ab and second left, until b or a vertex on ab.
-        for (int32_t t = nb_[3 * static_cast<size_t>(exitT) + static_cast<size_t>(exitK)];;) {
-            if (t < 0 || ++steps > limit) return Walk::kLost;
-            __builtin_prefetch(&nb_[3 * static_cast<size_t>(t)]);
-            if (!within(t, reach)) return Walk::kBeyondReach;
-            w.keyed.push_back(static_cast<uint32_t>(t));
-            const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-            if (c[0] == b || c[1] == b || c[2] == b) {
-                reached = t;
-                break;
-            }
-            const int s3[3] = {side(c[0]), side(c[1]), side(c[2])};
-            const int on = s3[0] == 0 ? 0 : s3[1] == 0 ? 1 : s3[2] == 0 ? 2 : -1;
-            if (on >= 0) {
-                v = c[on], at = t;
-                break;
-            }
-            int k = 0;
-            while (k < 3 && !(s3[k] < 0 && s3[(k + 1) % 3] > 0)) ++k;
-            if (k == 3) return Walk::kLost;
-            t = nb_[3 * static_cast<size_t>(t) + static_cast<size_t>(k)];
-        }
-    }
-    const Walk around = aroundVertex(b, reached, reach, [&](int32_t t, int) { w.keyed.push_back(static_cast<uint32_t>(t)); });
-    if (around != Walk::kFound) return around;
-    std::sort(w.keyed.begin(), w.keyed.end());
-    w.keyed.erase(std::unique(w.keyed.begin(), w.keyed.end()), w.keyed.end());
-    w.candidates.clear();
-    w.local.clear();
-    w.bits.clear();
-    for (uint64_t k : w.keyed) {
-        const int32_t t = static_cast<int32_t>(k);
-        w.candidates.push_back(t);
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        w.local.insert(w.local.end(), c, c + 3);
-        w.bits.push_back(cornerBits(c));
-    }
-    return Walk::kFound;
-}
-
-Enforcer::Step Enforcer::splitVertex(Scratch& w, int32_t a, int32_t b, const Box& q, const Reach* reach,
-                                     int32_t& found) {
-    found = -1;
-    const Vec2 pa = p_[a], ab = p_[b] - pa;
-    const double L2 = dot(ab, ab), L = std::sqrt(L2);
-    const double tol = L > 1 ? 1e-6 * L : 1e-6;
-    // The box test meets a vertex first at its least (triangle, corner) among the triangles
-    // around it whose boxes meet ab's: those are all walked round.
-    uint64_t best = ~0ull;
-    w.ranked.clear();
-    for (size_t i = 0; i < w.candidates.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            const int32_t v = w.local[3 * i + static_cast<size_t>(k)];
-            if (v == a || v == b) continue;
-            const Vec2 av = p_[v] - pa;
-            const double off = std::fabs(cross(av, ab));
-            if (off >= 2 * tol * L) continue;
-            const double s = dot(av, ab) / L2;
-            if (!(s > 1e-9 && s < 0.999999999 && off / L < tol)) continue;
-            if (std::find(w.ranked.begin(), w.ranked.end(), v) != w.ranked.end()) continue;
-            w.ranked.push_back(v);
-            const Walk around = aroundVertex(v, w.candidates[i], reach, [&](int32_t t, int kt) {
-                if (!box(t).intersects(q)) return;
-                const uint64_t rank = static_cast<uint64_t>(t) << 2 | static_cast<uint64_t>(kt);
-                if (rank < best) best = rank, found = v;
-            });
-            if (around == Walk::kBeyondReach) return Step::kBeyondReach;
-            if (around == Walk::kLost) {
-                lost_.store(true, std::memory_order_relaxed);
-                return Step::kBeyondReach;
-            }
-        }
-    if (found >= 0) {
-        setBit(named_, found);
-        at_[static_cast<size_t>(found)] = static_cast<int32_t>(best >> 2);
-    }
-    return Step::kMade;
-}
-
-void Enforcer::keepRow(Scratch& w, int32_t t) {
-    if (setBit(kept_, t)) return;
-    Scratch::Row r{t, {}, {}, true};
-    std::copy_n(&tri_[3 * static_cast<size_t>(t)], 3, r.corners);
-    std::copy_n(&nb_[3 * static_cast<size_t>(t)], 3, r.across);
-    w.undo.push_back(r);
-}
-
-// A row whose neighbours alone change keeps them alone (its corners are not read); a row kept
-// whole later keeps neighbours changed since, so undo() puts the ones kept alone back last.
-void Enforcer::keepAcross(Scratch& w, int32_t t) {
-    if (testBit(kept_, t) || setBit(keptAcross_, t)) return;
-    Scratch::Row r{t, {}, {}, false};
-    std::copy_n(&nb_[3 * static_cast<size_t>(t)], 3, r.across);
-    w.undo.push_back(r);
-}
-
-// The flipped triangles are written into the caller's mesh, with their neighbours: the other
-// candidate having the edge, else the triangle that was across it before (the outer edges of
-// the flipped ones stay), which then points back.
-void Enforcer::commitInPlace(Scratch& w) {
-    if (w.moved.empty()) return;
-    // The candidates' edges as they are now: the one or two candidates having each. An edge a
-    // flipped triangle had that only one candidate has now has the triangle beyond (or the
-    // border) it had before, recorded as -2 - (its place in outside).
-    w.edges.reset(w.candidates.size() * 3);
-    for (size_t i = 0; i < w.candidates.size(); ++i) {
-        const int32_t* c = &w.local[3 * i];
-        for (int k = 0; k < 3; ++k) {
-            EdgeTable::Slot& sl = w.edges.insert(edgeKey(c[k], c[(k + 1) % 3]));
-            if (sl.a < 0) sl.a = static_cast<int32_t>(i);
-            else sl.b = static_cast<int32_t>(i);
-        }
-    }
-    w.outside.clear();
-    for (int32_t j : w.moved) {
-        const int32_t t = w.candidates[static_cast<size_t>(j)];
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        for (int k = 0; k < 3; ++k) {
-            EdgeTable::Slot* sl = w.edges.find(edgeKey(c[k], c[(k + 1) % 3]));
-            if (!sl || sl->b != -1) continue;
-            sl->b = -2 - static_cast<int32_t>(w.outside.size());
-            w.outside.push_back({nb_[3 * static_cast<size_t>(t) + static_cast<size_t>(k)], t});
-        }
-    }
-    for (int32_t j : w.moved) keepRow(w, w.candidates[static_cast<size_t>(j)]);
-    for (int32_t j : w.moved)
-        std::copy_n(&w.local[3 * static_cast<size_t>(j)], 3,
-                    &tri_[3 * static_cast<size_t>(w.candidates[static_cast<size_t>(j)])]);
-    w.back.clear();
-    for (int32_t j : w.moved) {
-        const int32_t t = w.candidates[static_cast<size_t>(j)];
-        const int32_t* c = &w.local[3 * static_cast<size_t>(j)];
-        for (int k = 0; k < 3; ++k) {
-            const int32_t u = c[k], x = c[(k + 1) % 3];
-            const EdgeTable::Slot* sl = w.edges.find(edgeKey(u, x));
-            const int32_t partner = sl->a == j ? sl->b : sl->a;
-            int32_t& across = nb_[3 * static_cast<size_t>(t) + static_cast<size_t>(k)];
-            if (partner >= 0) {
-                const int32_t other = w.candidates[static_cast<size_t>(partner)];
-                across = other;
-                // A flipped one has its own row written; one kept may point at another.
-                if (w.isMoved[static_cast<size_t>(partner)]) continue;
-                keepRow(w, other);
-                const int32_t* oc = &tri_[3 * static_cast<size_t>(other)];
-                for (int kk = 0; kk < 3; ++kk)
-                    if (oc[kk] == x && oc[(kk + 1) % 3] == u)
-                        nb_[3 * static_cast<size_t>(other) + static_cast<size_t>(kk)] = t;
-                continue;
-            }
-            if (partner == -1) {
-                lost_.store(true, std::memory_order_relaxed);
-                continue;
-            }
-            const Scratch::Outside& o = w.outside[static_cast<size_t>(-2 - partner)];
-            across = o.across;
-            // Pointed back to once all are known: its row is read for the entry that names
-            // the triangle which had the edge, and one triangle may be beside two.
-            if (o.across >= 0 && o.owner != t) {
-                __builtin_prefetch(&nb_[3 * static_cast<size_t>(o.across)]);
-                w.back.push_back({o.across, o.owner, t});
-            }
-        }
-        // Only the vertices walks start from need a triangle at them.
-        for (int k = 0; k < 3; ++k)
-            if (testBit(named_, c[k])) at_[static_cast<size_t>(c[k])] = t;
-    }
-    for (Scratch::Back& b : w.back) {
-        keepAcross(w, b.across);
-        const int32_t* n = &nb_[3 * static_cast<size_t>(b.across)];
-        b.entry = n[0] == b.owner ? 0 : n[1] == b.owner ? 1 : n[2] == b.owner ? 2 : -1;
-        if (b.entry < 0) lost_.store(true, std::memory_order_relaxed);
-    }
-    for (const Scratch::Back& b : w.back)
-        if (b.entry >= 0) nb_[3 * static_cast<size_t>(b.across) + static_cast<size_t>(b.entry)] = b.now;
-}
-
-void Enforcer::undo() {
-    for (bool whole : {true, false})
-        for (Scratch& w : scratch_)
-            for (const Scratch::Row& r : w.undo) {
-                if (r.whole != whole) continue;
-                if (whole) std::copy_n(r.corners, 3, &tri_[3 * static_cast<size_t>(r.t)]);
-                std::copy_n(r.across, 3, &nb_[3 * static_cast<size_t>(r.t)]);
-            }
-    for (Scratch& w : scratch_) w.undo.clear();
-    std::fill(kept_.begin(), kept_.end(), uint64_t{0});
-    std::fill(keptAcross_.begin(), keptAcross_.end(), uint64_t{0});
-    std::fill(onFixed_.begin(), onFixed_.end(), uint64_t{0});
-    fixed_.reset(16);
-    lost_.store(false, std::memory_order_relaxed);
-    findVertices(*namedBy_);
 }
 
 bool Enforcer::movesWithin(const Scratch& w, const Reach& reach) const {
@@ -1211,7 +601,11 @@ bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, in
     return whole;
 }
 
-} // namespace
+} // namespace enforce_detail
+
+using enforce_detail::Edge;
+using enforce_detail::Enforcer;
+using enforce_detail::kSideBySideEdges;
 
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges,
                      std::vector<int32_t>* changed) {
@@ -1241,38 +635,6 @@ int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& tria
         return failed;
     }
     return 0; // not reached: the second pass always finishes
-}
-
-int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<int32_t>& neighbour,
-                     std::vector<Edge> edges) {
-    if (edges.empty()) return 0;
-    if (neighbour.size() == triangles.size()) {
-        const unsigned threads = edges.size() < kSideBySideEdges ? 1u : workThreads();
-        Enforcer enforcer(points, triangles, neighbour, edges);
-        for (bool sideBySide : {true, false}) {
-            if (!enforcer.walkable()) break;
-            std::vector<Edge> list = edges;
-            for (Edge& e : list) {
-                const bool same = e.first == e.second;
-                e.first = enforcer.vertexIn(e.first, -1);
-                e.second = same ? e.first : enforcer.vertexIn(e.second, -2);
-            }
-            int32_t failed = 0;
-            Enforcer::Plan plan;
-            const bool whole = sideBySide && enforcer.plan(list, threads, plan) ? enforcer.runSideBySide(list, plan, failed)
-                                                                                 : (failed = enforcer.run(list), true);
-            if (whole && !enforcer.lost()) return failed;
-            // Given up side by side, the work is undone and made again one by one; a mesh the
-            // walk cannot follow goes to the working copy.
-            const bool lost = enforcer.lost();
-            enforcer.undo();
-            if (lost) break;
-        }
-    }
-    std::vector<int32_t> changed;
-    const int32_t failed = enforceEdges(points, triangles, std::move(edges), &changed);
-    if (neighbour.size() != triangles.size() || !updateNeighbours(triangles, changed, neighbour)) neighbour.clear();
-    return failed;
 }
 
 } // namespace kz

@@ -413,8 +413,9 @@ TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
         for (unsigned threads : {8u, 3u}) {
             maxWorkThreads() = threads;
             for (bool apart : {false, true})
-                expectSameAsPlain(stripCase(threads, gap, apart), std::string(gap ? "gap" : "strip") + " on " +
-                                                                      std::to_string(threads) + (apart ? " apart" : ""));
+                expectSameAsPlain(stripCase(threads, gap, apart),
+                                  std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads) +
+                                      (apart ? " apart" : ""));
         }
     maxWorkThreads() = saved;
 }
