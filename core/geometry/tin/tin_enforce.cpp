@@ -478,7 +478,7 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
         }
         const Edge e = list.back();
         list.pop_back();
-        ++taken;
+        scratch_[0].item = taken++;
         if (e.first == e.second) continue;
         if (e.first < 0 || e.second < 0) {
             ++failed;
@@ -577,6 +577,7 @@ bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, in
             return true;
         }
         Scratch& w = scratch_[worker];
+        w.item = static_cast<int32_t>(i);
         const Vec2 a = p_[e.first], b = p_[e.second];
         const auto [xmin, xmax] = reachOf(plan, a, b);
         const Reach reach{xmin, xmax, plan.level};

@@ -38,8 +38,6 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, std
             zoneColumns_ = dx / side;
         }
     }
-    kept_ = bitsFor(count);
-    keptAcross_ = bitsFor(count);
     onFixed_ = bitsFor(pCount_);
     at_.reset(new int32_t[std::max<size_t>(pCount_, 1)]);
     findVertices(edges);
@@ -232,19 +230,8 @@ Enforcer::Step Enforcer::splitVertex(Scratch& w, int32_t a, int32_t b, const Box
 }
 
 void Enforcer::keepRow(Scratch& w, int32_t t) {
-    if (setBit(kept_, t)) return;
-    Scratch::Row r{t, {}, {}, true};
+    Scratch::Row r{w.item, t, {}};
     std::copy_n(&tri_[3 * static_cast<size_t>(t)], 3, r.corners);
-    std::copy_n(&nb_[3 * static_cast<size_t>(t)], 3, r.across);
-    w.undo.push_back(r);
-}
-
-// A row whose neighbours alone change keeps them alone (its corners are not read); a row kept
-// whole later keeps neighbours changed since, so undo() puts the ones kept alone back last.
-void Enforcer::keepAcross(Scratch& w, int32_t t) {
-    if (testBit(kept_, t) || setBit(keptAcross_, t)) return;
-    Scratch::Row r{t, {}, {}, false};
-    std::copy_n(&nb_[3 * static_cast<size_t>(t)], 3, r.across);
     w.undo.push_back(r);
 }
 
@@ -294,7 +281,6 @@ void Enforcer::commitInPlace(Scratch& w) {
                 across = other;
                 // A flipped one has its own row written; one kept may point at another.
                 if (w.isMoved[static_cast<size_t>(partner)]) continue;
-                keepRow(w, other);
                 const int32_t* oc = &tri_[3 * static_cast<size_t>(other)];
                 for (int kk = 0; kk < 3; ++kk)
                     if (oc[kk] == x && oc[(kk + 1) % 3] == u)
@@ -318,27 +304,32 @@ void Enforcer::commitInPlace(Scratch& w) {
         for (int k = 0; k < 3; ++k)
             if (testBit(named_, c[k])) at_[static_cast<size_t>(c[k])] = t;
     }
+    // A triangle beyond lies partly out of reach: a step beside may change another of its
+    // neighbours meanwhile (never this one, whose edge is within reach), hence atomic access.
+    auto neighbourOf = [&](int32_t t, int k) {
+        return std::atomic_ref<int32_t>(nb_[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]);
+    };
     for (Scratch::Back& b : w.back) {
-        keepAcross(w, b.across);
-        const int32_t* n = &nb_[3 * static_cast<size_t>(b.across)];
-        b.entry = n[0] == b.owner ? 0 : n[1] == b.owner ? 1 : n[2] == b.owner ? 2 : -1;
+        for (int k = 0; k < 3 && b.entry < 0; ++k)
+            if (neighbourOf(b.across, k).load(std::memory_order_relaxed) == b.owner) b.entry = k;
         if (b.entry < 0) lost_.store(true, std::memory_order_relaxed);
     }
     for (const Scratch::Back& b : w.back)
-        if (b.entry >= 0) nb_[3 * static_cast<size_t>(b.across) + static_cast<size_t>(b.entry)] = b.now;
+        if (b.entry >= 0) neighbourOf(b.across, b.entry).store(b.now, std::memory_order_relaxed);
 }
 
 void Enforcer::undo() {
-    for (bool whole : {true, false})
-        for (Scratch& w : scratch_)
-            for (const Scratch::Row& r : w.undo) {
-                if (r.whole != whole) continue;
-                if (whole) std::copy_n(r.corners, 3, &tri_[3 * static_cast<size_t>(r.t)]);
-                std::copy_n(r.across, 3, &nb_[3 * static_cast<size_t>(r.t)]);
-            }
+    // Latest first: the rows of later items, and within an item (one thread's) the later ones.
+    std::vector<const Scratch::Row*> rows;
+    for (const Scratch& w : scratch_)
+        for (const Scratch::Row& r : w.undo) rows.push_back(&r);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Scratch::Row* l, const Scratch::Row* r) { return l->item < r->item; });
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+        std::copy_n((*r)->corners, 3, &tri_[3 * static_cast<size_t>((*r)->t)]);
     for (Scratch& w : scratch_) w.undo.clear();
-    std::fill(kept_.begin(), kept_.end(), uint64_t{0});
-    std::fill(keptAcross_.begin(), keptAcross_.end(), uint64_t{0});
+    const std::vector<int32_t> neighbour = triangleNeighbours(out_, pCount_);
+    std::copy(neighbour.begin(), neighbour.end(), nb_);
     std::fill(onFixed_.begin(), onFixed_.end(), uint64_t{0});
     fixed_.reset(16);
     lost_.store(false, std::memory_order_relaxed);

@@ -58,7 +58,7 @@ public:
     bool walkable() const { return walkable_; }
     // In place: whether a walk met a mesh it cannot follow; the work must then be undone.
     bool lost() const { return lost_.load(std::memory_order_relaxed); }
-    // In place: puts back every triangle and neighbour the work changed.
+    // In place: puts back every triangle the work changed, and matches the neighbours again.
     void undo();
 
     int32_t run(std::vector<Edge>& list);
@@ -106,11 +106,14 @@ private:
             int entry = -1;
         };
         std::vector<Back> back;
+        // The corners of the triangles a step flipped, as they were, in the order of the
+        // flips, with the step's item: steps that flip one triangle run in item order,
+        // whatever the threads. (The neighbours are matched afresh after an undo.)
         struct Row {
-            int32_t t, corners[3], across[3];
-            bool whole; // corners and neighbours, or the neighbours alone
+            int32_t item, t, corners[3];
         };
         std::vector<Row> undo;
+        int32_t item = 0;            // of the step being made
         std::vector<int32_t> ranked; // vertices on the edge already ranked
     };
     // What a step made side by side with others may touch: boxes within xmin .. xmax, and
@@ -175,7 +178,6 @@ private:
     Step splitVertex(Scratch& w, int32_t a, int32_t b, const Box& q, const Reach* reach, int32_t& found);
     void commitInPlace(Scratch& w);
     void keepRow(Scratch& w, int32_t t);
-    void keepAcross(Scratch& w, int32_t t);
     // In place: a triangle at every vertex the edges name (walkable_ false when one has none).
     void findVertices(const std::vector<Edge>& edges);
     // The first two candidates (by position) having the edge {p, q}; false when none has it.
@@ -263,8 +265,7 @@ private:
     // an edge names (kept current through the flips), and which rows undo() would put back.
     int32_t* nb_ = nullptr;
     std::unique_ptr<int32_t[]> at_;
-    std::vector<uint64_t> kept_, keptAcross_; // per triangle: row kept whole, neighbours alone
-    std::vector<uint64_t> named_;             // per vertex: an end of an edge to be made, whose at_ is kept
+    std::vector<uint64_t> named_; // per vertex: an end of an edge to be made, whose at_ is kept
     const std::vector<Edge>* namedBy_ = nullptr;
     bool walkable_ = false;
     std::atomic<bool> lost_{false};
