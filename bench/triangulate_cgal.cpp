@@ -110,7 +110,8 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
 
 // Arguments: points of the surface terrain, breaklines of 200 edges, thread limit. Once each,
 // in one run: the surface built with the breaklines and without them, this program's
-// triangulation with the breakline edges made in it (the surface's first steps alone), and
+// triangulation with the breakline edges made in it in place, its neighbours kept (the
+// surface's first steps alone), and
 // CGAL's constrained Delaunay triangulation of the same points and edges. The aims: the
 // surface with breaklines within 1.5 times the one without, and under CGAL's.
 void BM_Constrained(benchmark::State& state) {
@@ -148,8 +149,9 @@ void BM_Constrained(benchmark::State& state) {
         }
         {
             const auto t0 = std::chrono::steady_clock::now();
-            auto tris = triangulate(plan);
-            notMade = enforceEdges(plan, tris, edges);
+            std::vector<int32_t> neighbours;
+            auto tris = triangulate(plan, {}, neighbours);
+            notMade = enforceEdges(plan, tris, neighbours, edges);
             ours = secondsSince(t0);
             benchmark::DoNotOptimize(tris.data());
         }

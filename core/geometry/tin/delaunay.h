@@ -50,6 +50,15 @@ inline constexpr size_t kTriangulationBlockPoints = size_t{1} << 18;
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles,
                      std::vector<std::pair<int32_t, int32_t>> edges, std::vector<int32_t>* changed = nullptr);
 
+// The same result, worked on the mesh in place: `neighbour` is triangleNeighbours of the
+// triangles, which must make a manifold mesh of counter-clockwise triangles naming only given
+// vertices (as triangulate makes them), and is kept up to date through the flips. Each edge is
+// found by walking the mesh from its first end, with no copy of it. A mesh the walk cannot take
+// (an edge ending at a vertex no triangle uses, say) has its edges made as above and its
+// neighbours matched again; `neighbour` comes back empty when they no longer make a manifold mesh.
+int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<int32_t>& neighbour,
+                     std::vector<std::pair<int32_t, int32_t>> edges);
+
 // Edges enforceEdges takes from its list at most; the rest count as not made.
 inline constexpr int32_t kEnforceEdgeBudget = 200000;
 

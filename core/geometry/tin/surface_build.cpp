@@ -36,15 +36,19 @@ bool Surface::build(const std::vector<std::vector<Vec3>>& lines, double densifyS
         for (size_t i = from; i < to; ++i) plan[i] = vertices[i].xy();
     });
     bool stopped = false;
-    // The neighbours come with the triangulation; the few triangles the breaklines flip are
-    // matched again afterwards.
+    // The neighbours come with the triangulation, and the breaklines are made on the mesh in
+    // place with them kept current.
     std::vector<int32_t> neighbour;
     triangles = triangulate(plan, [&](double done) { return stopped = stop(0.1 + 0.5 * done); }, neighbour);
     if (stopped || stop(0.6)) return false;
     breaklinesNotInserted = 0;
+    // Without neighbours from the triangulation the flipped triangles are matched again.
     std::vector<int32_t> flipped;
-    if (constrainedBreaklines && !edges.empty())
-        breaklinesNotInserted = enforceEdges(plan, triangles, edges, &flipped);
+    if (constrainedBreaklines && !edges.empty()) {
+        if (neighbour.size() == triangles.size())
+            breaklinesNotInserted = enforceEdges(plan, triangles, neighbour, edges);
+        else breaklinesNotInserted = enforceEdges(plan, triangles, edges, &flipped);
+    }
     if (constrainedBreaklines) breaklinesNotInserted += edgesLost;
     std::vector<Vec2>().swap(plan);
     if (stop(0.7)) return false;

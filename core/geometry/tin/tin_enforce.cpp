@@ -2,215 +2,18 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/first_use_numbering.h"
 #include "core/geometry/base/split_ranges.h"
-#include "core/geometry/tin/tin_edge_table.h"
-#include "core/geometry/tin/tin_triangle_grid.h"
-#include "core/geometry/tin/zone_order.h"
+#include "core/geometry/tin/tin_enforcer.h"
 
 namespace kz {
 
+namespace enforce_detail {
+
 namespace {
-
-using Edge = std::pair<int32_t, int32_t>;
-
-// Up to this many candidates an edge's pair of triangles is found by scanning them.
-constexpr size_t kScanCandidates = 48;
-// Up to this many crossing edges of one edge are told apart by searching a list.
-constexpr size_t kListedKeys = 32;
-// Fewer edges than this are made in order, never side by side.
-constexpr size_t kSideBySideEdges = 64;
-
-// Working copy of the mesh, renumbered for locality. Triangles are stored in the order of
-// the index cells they start in and vertices in order of first use by them, so that the
-// few dozen triangles one breakline edge touches lie close together in memory whatever
-// the caller's numbering. Only equality of vertex numbers matters to the method, and the
-// order of triangles enters only through `order` (the caller's index), which candidates
-// are sorted by; the result is written back in the caller's numbering.
-//
-// The edge map of the method (edge key -> the one or two triangles having the edge) is
-// only ever read for edges of the candidate triangles of the edge being made: every edge
-// that crosses ab lies in two triangles that meet ab, and flips only exchange vertices
-// between candidates. So it is built per edge from the candidates, in triangle order, in
-// a table that stays in cache; what persists between edges is the triangle list and the
-// spatial index of the triangles' boxes, kept current across every flip. (For a mesh with
-// an edge in more than two triangles the first two are taken, as a whole map would.)
-class Enforcer {
-public:
-    Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges);
-
-    int32_t run(std::vector<Edge>& list);
-    // How the edges of list may be made side by side on `threads` threads; false when they
-    // had better be made one by one.
-    struct Plan;
-    bool plan(const std::vector<Edge>& list, unsigned threads, Plan& out) const;
-    // Makes the edges of list as run would, side by side; false when it had to give up, which
-    // leaves the mesh part made: the work must then start again from the caller's mesh.
-    bool runSideBySide(const std::vector<Edge>& list, const Plan& plan, int32_t& failed);
-    // Writes the working triangles back into the caller's; changed, when given, gets the caller
-    // indices of those whose corners differ, ascending.
-    void writeBack(std::vector<int32_t>* changed) const;
-
-    // Internal number of caller vertex v, or `invalid` when v is no vertex.
-    int32_t vertexIn(int32_t v, int32_t invalid) const {
-        return v >= 0 && static_cast<size_t>(v) < inner_.size() ? inner_[v] : invalid;
-    }
-
-private:
-    // Work space of one thread.
-    struct Scratch {
-        EdgeTable map;
-        EdgeSet queued;
-        std::vector<uint64_t> queuedKeys;
-        std::vector<uint64_t> keyed; // (caller index, internal index) of the candidates
-        std::vector<int32_t> candidates;
-        std::vector<int32_t> local; // the candidates' corners, side by side
-        std::vector<uint64_t> bits; // the candidates' corner bits, kept with local
-        std::vector<int32_t> moved; // candidates flipped while making the edge (positions)
-        std::vector<uint8_t> isMoved;
-        std::vector<Edge> queue;
-        std::vector<Edge> pieces; // an edge and the pieces it splits into, next last
-    };
-    // What a step made side by side with others may touch: boxes within xmin .. xmax, and
-    // triangles that stay on levels up to `level` of the index.
-    struct Reach {
-        double xmin, xmax;
-        int32_t level;
-    };
-    enum class Step { kMade, kNotMade, kBeyondReach };
-
-    void renumber(const std::vector<int32_t>& tris, size_t vertexCount);
-    Box box(int32_t t) const {
-        const int32_t* c = &tri_[3 * static_cast<size_t>(t)];
-        Box b;
-        b.add(p_[c[0]]);
-        b.add(p_[c[1]]);
-        b.add(p_[c[2]]);
-        return b;
-    }
-    // Candidate (by position) of the pair in which the edge runs from `from` to `to`, and
-    // its third vertex.
-    static bool directed(const Scratch& w, const EdgeTable::Slot& s, int32_t from, int32_t to, int32_t& t,
-                         int32_t& third) {
-        for (int32_t cand : {s.a, s.b}) {
-            if (cand < 0) continue;
-            const int32_t* c = &w.local[3 * static_cast<size_t>(cand)];
-            for (int k = 0; k < 3; ++k)
-                if (c[k] == from && c[(k + 1) % 3] == to) {
-                    t = cand;
-                    third = c[(k + 2) % 3];
-                    return true;
-                }
-        }
-        return false;
-    }
-    // One of 64 bits per vertex; a triangle's bits are those of its corners.
-    static uint64_t vertexBit(int32_t v) { return uint64_t{1} << (static_cast<uint32_t>(v) & 63); }
-    static uint64_t cornerBits(const int32_t* c) { return vertexBit(c[0]) | vertexBit(c[1]) | vertexBit(c[2]); }
-    static void rename(EdgeTable::Slot* s, int32_t from, int32_t to) {
-        if (!s) return;
-        if (s->a == from) s->a = to;
-        else if (s->b == from) s->b = to;
-    }
-    void gatherCandidates(Scratch& w, const Box& q) const;
-    // The first two candidates (by position) having the edge {p, q}; false when none has it.
-    static bool scanPair(const Scratch& w, int32_t p, int32_t q, EdgeTable::Slot& pair) {
-        pair.a = pair.b = -1;
-        const int32_t n = static_cast<int32_t>(w.candidates.size());
-        const uint64_t need = vertexBit(p) | vertexBit(q);
-        for (int32_t i = 0; i < n; ++i) {
-            // Only a triangle with both ends can have the edge; most fail on their bits.
-            if ((w.bits[static_cast<size_t>(i)] & need) != need) continue;
-            const int32_t* c = &w.local[3 * static_cast<size_t>(i)];
-            const bool both = ((c[0] == p) | (c[1] == p) | (c[2] == p)) & ((c[0] == q) | (c[1] == q) | (c[2] == q));
-            if (!both) continue;
-            for (int k = 0; k < 3; ++k) {
-                const int32_t u = c[k], v = c[(k + 1) % 3];
-                if ((u == p && v == q) || (u == q && v == p)) {
-                    if (pair.a < 0) pair.a = i;
-                    else {
-                        pair.b = i;
-                        return true;
-                    }
-                }
-            }
-        }
-        return pair.a >= 0;
-    }
-    Step enforceOne(Scratch& w, int32_t a, int32_t b, std::vector<Edge>& list, const Reach* reach);
-    // Whether the flipped candidates, before and after, stay within reach.
-    bool movesWithin(const Scratch& w, const Reach& reach) const;
-    // True the first time key is offered for the edge being made: a short list is searched
-    // directly, a longer one through a set.
-    static bool firstQueued(Scratch& w, uint64_t key) {
-        if (w.queuedKeys.size() < kListedKeys) {
-            for (uint64_t k : w.queuedKeys)
-                if (k == key) return false;
-            w.queuedKeys.push_back(key);
-            if (w.queuedKeys.size() == kListedKeys)
-                for (uint64_t k : w.queuedKeys) w.queued.insert(k);
-            return true;
-        }
-        if (!w.queued.insert(key)) return false;
-        w.queuedKeys.push_back(key);
-        return true;
-    }
-    // The enforced edges; while edges are made side by side several threads share them.
-    bool isFixed(uint64_t key) const { return shared_ ? fixed_.containsShared(key) : fixed_.contains(key); }
-    bool onFixed(int32_t v) const {
-        return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(onFixed_[static_cast<size_t>(v)]))
-            .load(std::memory_order_relaxed);
-    }
-    // False when the shared set is too full to take the edge.
-    bool fix(int32_t a, int32_t b, uint64_t key) {
-        if (shared_) {
-            if (!fixed_.insertShared(key)) return false;
-        } else {
-            fixed_.insert(key);
-        }
-        for (int32_t v : {a, b})
-            std::atomic_ref<uint8_t>(onFixed_[static_cast<size_t>(v)]).store(1, std::memory_order_relaxed);
-        return true;
-    }
-
-    std::vector<int32_t>& out_;  // the caller's triangles
-    std::vector<Vec2> p_;        // vertices, internal numbering
-    std::vector<int32_t> outer_; // internal vertex -> caller vertex
-    std::vector<int32_t> inner_; // caller vertex -> internal vertex
-    std::vector<int32_t> tri_;   // triangles, internal numbering and order
-    std::vector<int32_t> order_; // internal triangle -> caller triangle index
-    TriangleGrid grid_;
-    EdgeSet fixed_;
-    std::vector<uint8_t> onFixed_; // per vertex: an end of an enforced edge (spares lookups)
-    bool shared_ = false;          // fixed_ shared by threads
-    std::vector<Scratch> scratch_; // per thread
-};
-
-// Edges made side by side: the index level whose columns are the zones, the margin by which
-// a step may reach beyond its edge's box, and each edge's zones (none for an edge that
-// names no vertex; all for one that must run alone).
-struct Enforcer::Plan {
-    int32_t level = 0;
-    int32_t zones = 0;
-    double margin = 0;
-    unsigned threads = 1;
-    std::vector<ZoneSpan> spans;
-
-    // Whether edge i runs alone: all zones are its, so nothing runs beside it.
-    bool alone(size_t i) const { return spans[i].first == 0 && spans[i].last == zones - 1; }
-};
-
-// Larger extent of the box of edge ab.
-inline double extentOf(Vec2 a, Vec2 b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)); }
-
-// The x-range a step making edge ab may touch: its box, widened by the plan's margin or by
-// twice its own extent when that is more.
-inline std::pair<double, double> reachOf(const Enforcer::Plan& plan, Vec2 a, Vec2 b) {
-    const double margin = std::max(plan.margin, 2 * extentOf(a, b));
-    return {std::min(a.x, b.x) - margin, std::max(a.x, b.x) + margin};
-}
 
 // The mesh passes below read vertices in the caller's triangle order, which may be any;
 // asking for them a few triangles ahead hides most of the memory latency.
@@ -218,11 +21,6 @@ inline void prefetchCorners(const std::vector<Vec2>& pts, const int32_t* c, int3
     for (int k = 0; k < 3; ++k)
         if (c[k] >= 0 && c[k] < n) __builtin_prefetch(&pts[c[k]]);
 }
-
-// The per-triangle and per-vertex passes over a whole mesh touch each item alone, so they
-// are split into contiguous ranges run side by side; the result does not depend on how many
-// threads there are.
-constexpr size_t kItemsPerThread = size_t(1) << 17;
 
 Box finiteBounds(const std::vector<Vec2>& pts) {
     Box b;
@@ -301,6 +99,8 @@ private:
     std::vector<uint64_t> bits_;
 };
 
+} // namespace
+
 Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, const std::vector<Edge>& edges)
     : out_(tris), grid_(finiteBounds(pts), static_cast<int32_t>(tris.size() / 3)), scratch_(1) {
     const int32_t n = static_cast<int32_t>(pts.size());
@@ -330,7 +130,8 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
     splitRanges(count, kItemsPerThread, [&](size_t first, size_t last) {
         for (size_t t = first; t < last; ++t)
             if (cellOf[t] >= 0)
-                std::atomic_ref<int32_t>(start[static_cast<size_t>(cellOf[t]) + 1]).fetch_add(1, std::memory_order_relaxed);
+                std::atomic_ref<int32_t>(start[static_cast<size_t>(cellOf[t]) + 1])
+                    .fetch_add(1, std::memory_order_relaxed);
     });
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     order_.resize(static_cast<size_t>(start.back()));
@@ -365,14 +166,16 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
         });
 
     renumber(tris, pts.size());
-    onFixed_.assign(outer_.size(), 0);
-    p_.resize(outer_.size());
+    onFixed_ = bitsFor(outer_.size());
+    ownP_.resize(outer_.size());
     splitRanges(outer_.size(), kItemsPerThread, [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) {
             if (i + 16 < last) __builtin_prefetch(&pts[outer_[i + 16]]);
-            p_[i] = pts[outer_[i]];
+            ownP_[i] = pts[outer_[i]];
         }
     });
+    p_ = ownP_.data();
+    pCount_ = ownP_.size();
     grid_.load(
         start, [&](int32_t t) { return box(t); },
         [](size_t cells, const auto& work) { splitRanges(cells, kItemsPerThread * 2, work); });
@@ -382,7 +185,8 @@ Enforcer::Enforcer(const std::vector<Vec2>& pts, std::vector<int32_t>& tris, con
 // triangle uses follow in the caller's order.
 void Enforcer::renumber(const std::vector<int32_t>& tris, size_t vertexCount) {
     const size_t n = vertexCount;
-    tri_.resize(order_.size() * 3);
+    ownTri_.resize(order_.size() * 3);
+    tri_ = ownTri_.data();
     splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             if (i + 16 < to) __builtin_prefetch(&tris[3 * static_cast<size_t>(order_[i + 16])]);
@@ -390,7 +194,7 @@ void Enforcer::renumber(const std::vector<int32_t>& tris, size_t vertexCount) {
         }
     });
     FirstUseNumbering numbering = numberByFirstUse(
-        tri_.size(), n, [&](size_t q) { return tri_[q]; }, 3 * kItemsPerThread);
+        ownTri_.size(), n, [&](size_t q) { return tri_[q]; }, 3 * kItemsPerThread);
     inner_ = std::move(numbering.number);
     outer_ = std::move(numbering.vertex);
     splitRanges(order_.size(), kItemsPerThread, [&](size_t from, size_t to) {
@@ -496,19 +300,36 @@ Enforcer::Step Enforcer::enforceOne(Scratch& w, int32_t a, int32_t b, std::vecto
     q.add(p_[a]);
     q.add(p_[b]);
     if (reach && !(q.xmin >= reach->xmin && q.xmax <= reach->xmax)) return Step::kBeyondReach;
-    gatherCandidates(w, q);
-    // Every triangle having the edge {a, b} has a box holding a and b: a candidate.
     EdgeTable::Slot pair;
-    if (scanPair(w, a, b, pair)) return fix(a, b, key) ? Step::kMade : Step::kBeyondReach;
     const Vec2 pa = p_[a], pb = p_[b];
     const Vec2 ab = pb - pa;
     const double L2 = dot(ab, ab);
     const double L = std::sqrt(L2);
+    if (nb_) {
+        if (L == 0) return Step::kMade; // (on the copy, after the existence test: the same answer)
+        switch (walkCandidates(w, a, b, reach)) {
+        case Walk::kExists: return fix(a, b, key) ? Step::kMade : Step::kBeyondReach;
+        case Walk::kFound: break;
+        case Walk::kBeyondReach: return Step::kBeyondReach;
+        case Walk::kLost: lost_.store(true, std::memory_order_relaxed); return Step::kBeyondReach;
+        }
+        int32_t v = -1;
+        if (splitVertex(w, a, b, q, reach, v) == Step::kBeyondReach) return Step::kBeyondReach;
+        if (v >= 0) {
+            list.push_back({a, v});
+            list.push_back({v, b});
+            return Step::kMade;
+        }
+    } else {
+        gatherCandidates(w, q);
+        // Every triangle having the edge {a, b} has a box holding a and b: a candidate.
+        if (scanPair(w, a, b, pair)) return fix(a, b, key) ? Step::kMade : Step::kBeyondReach;
+    }
     if (L == 0) return Step::kMade;
 
     // A vertex lying on ab splits it; the halves are taken next, (v, b) first.
     const double tol = L > 1 ? 1e-6 * L : 1e-6;
-    for (size_t i = 0; i < w.candidates.size(); ++i) {
+    for (size_t i = 0; i < (nb_ ? 0 : w.candidates.size()); ++i) {
         const int32_t* c = &w.local[3 * i];
         for (int k = 0; k < 3; ++k) {
             const int32_t v = c[k];
@@ -628,11 +449,15 @@ Enforcer::Step Enforcer::enforceOne(Scratch& w, int32_t a, int32_t b, std::vecto
     }
 
     // Each flipped triangle is written and moved in the index once, after the last flip.
-    if (reach && !movesWithin(w, *reach)) return Step::kBeyondReach;
-    for (int32_t t : w.moved) {
-        const int32_t c = w.candidates[t];
-        std::copy_n(&w.local[3 * static_cast<size_t>(t)], 3, &tri_[3 * static_cast<size_t>(c)]);
-        grid_.place(c, box(c));
+    if (nb_) {
+        commitInPlace(w);
+    } else {
+        if (reach && !movesWithin(w, *reach)) return Step::kBeyondReach;
+        for (int32_t t : w.moved) {
+            const int32_t c = w.candidates[t];
+            std::copy_n(&w.local[3 * static_cast<size_t>(t)], 3, &tri_[3 * static_cast<size_t>(c)]);
+            grid_.place(c, box(c));
+        }
     }
     if (useMap ? w.map.find(key) != nullptr : scanPair(w, a, b, pair))
         return fix(a, b, key) ? Step::kMade : Step::kBeyondReach;
@@ -653,13 +478,14 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
         }
         const Edge e = list.back();
         list.pop_back();
-        ++taken;
+        scratch_[0].item = taken++;
         if (e.first == e.second) continue;
         if (e.first < 0 || e.second < 0) {
             ++failed;
             continue;
         }
         if (enforceOne(scratch_[0], e.first, e.second, list, nullptr) == Step::kNotMade) ++failed;
+        if (lost()) break;
     }
     return failed;
 }
@@ -675,7 +501,7 @@ int32_t Enforcer::run(std::vector<Edge>& list) {
 bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) const {
     if (threads < 2 || list.size() < kSideBySideEdges || list.size() > static_cast<size_t>(kEnforceEdgeBudget))
         return false;
-    const int32_t n = static_cast<int32_t>(p_.size());
+    const int32_t n = static_cast<int32_t>(pCount_);
     auto valid = [&](const Edge& e) {
         return e.first != e.second && e.first >= 0 && e.second >= 0 && e.first < n && e.second < n;
     };
@@ -691,27 +517,45 @@ bool Enforcer::plan(const std::vector<Edge>& list, unsigned threads, Plan& out) 
     // one too long for the level runs alone. A level of few columns leaves little to share.
     const size_t cut = extents.size() - 1 - extents.size() / 20;
     std::nth_element(extents.begin(), extents.begin() + static_cast<std::ptrdiff_t>(cut), extents.end());
-    const double reach = std::max(extents[cut], grid_.finestSide());
+    // In place the zones are plain columns (a step checks every triangle it reads against its
+    // reach); on the working copy, the columns of an index level.
+    const double reach = std::max(extents[cut], nb_ ? zoneSide_ : grid_.finestSide());
     int32_t level = 0;
-    while (level + 1 < grid_.levels() && !(0.999 * grid_.levelSide(level) >= 1.5 * reach)) ++level;
-    if (level + 1 >= grid_.levels()) return false;
-    const int32_t zones = grid_.column(level, HUGE_VAL) + 1;
+    double side = 0;
+    int32_t zones = 0;
+    if (nb_) {
+        side = 1.5 * reach / 0.999;
+        const double columns = (zoneSide_ * zoneColumns_) / side + 1;
+        if (!(columns < 1e9)) return false;
+        zones = static_cast<int32_t>(columns);
+        level = std::numeric_limits<int32_t>::max();
+    } else {
+        while (level + 1 < grid_.levels() && !(0.999 * grid_.levelSide(level) >= 1.5 * reach)) ++level;
+        if (level + 1 >= grid_.levels()) return false;
+        zones = grid_.column(level, HUGE_VAL) + 1;
+        side = grid_.levelSide(level);
+    }
     if (zones < 4 * static_cast<int32_t>(threads)) return false;
+    auto column = [&](double x) {
+        if (!nb_) return grid_.column(level, x);
+        const double c = (x - zoneOrigin_) / side;
+        if (!(c > 0)) return 0;
+        return c >= zones - 1 ? zones - 1 : static_cast<int32_t>(c);
+    };
     out.level = level;
     out.zones = zones;
     out.margin = 2 * reach;
     out.threads = threads;
     out.spans.assign(list.size(), ZoneSpan{});
-    const double side = grid_.levelSide(level);
     for (size_t i = 0; i < list.size(); ++i) {
         const Edge& e = list[i];
         if (!valid(e)) continue;
         const Vec2 a = p_[e.first], b = p_[e.second];
         const auto [x0, x1] = reachOf(out, a, b);
         ZoneSpan& z = out.spans[i];
-        // A query reads cells up to one side left of its box.
-        z.first = grid_.column(level, x0 - 2 * side);
-        z.last = grid_.column(level, x1);
+        // An index query reads cells up to one side left of its box.
+        z.first = column(nb_ ? x0 : x0 - 2 * side);
+        z.last = column(x1);
         if (!(1.5 * extentOf(a, b) <= 0.999 * side && std::isfinite(a.y) && std::isfinite(b.y)) ||
             z.last - z.first + 1 > zones / 4)
             z = {0, zones - 1};
@@ -733,6 +577,7 @@ bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, in
             return true;
         }
         Scratch& w = scratch_[worker];
+        w.item = static_cast<int32_t>(i);
         const Vec2 a = p_[e.first], b = p_[e.second];
         const auto [xmin, xmax] = reachOf(plan, a, b);
         const Reach reach{xmin, xmax, plan.level};
@@ -757,7 +602,11 @@ bool Enforcer::runSideBySide(const std::vector<Edge>& list, const Plan& plan, in
     return whole;
 }
 
-} // namespace
+} // namespace enforce_detail
+
+using enforce_detail::Edge;
+using enforce_detail::Enforcer;
+using enforce_detail::kSideBySideEdges;
 
 int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& triangles, std::vector<Edge> edges,
                      std::vector<int32_t>* changed) {

@@ -190,8 +190,13 @@ void expectSameAsPlain(const Case& c, const std::string& what) {
     bool manifold = true;
     std::vector<int32_t> neighbour = triangleNeighbours(c.tris, c.pts.size(), &manifold);
     if (!manifold) return;
+    std::vector<int32_t> inPlace = c.tris, inPlaceNeighbour = neighbour;
     ASSERT_TRUE(updateNeighbours(fast, changed, neighbour)) << what;
     EXPECT_TRUE(neighbour == triangleNeighbours(fast, c.pts.size())) << what;
+    // Made in place on the mesh and its neighbours: the same triangles, and the neighbours kept.
+    EXPECT_EQ(enforceEdges(c.pts, inPlace, inPlaceNeighbour, c.edges), plainFailed) << what << " in place";
+    EXPECT_TRUE(inPlace == plain) << what << " in place";
+    EXPECT_TRUE(inPlaceNeighbour == neighbour) << what << " in place";
 }
 
 void shuffleTriangles(std::vector<int32_t>& tris, std::mt19937& rng) {
@@ -312,6 +317,13 @@ TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
     EXPECT_EQ(failedOne, failedMany);
     EXPECT_TRUE(one == many);
     EXPECT_FALSE(one == mesh); // the breaklines really changed the mesh
+    // In place on the mesh and its neighbours, side by side: the same, the neighbours kept.
+    std::vector<int32_t> inPlace = mesh, neighbour = triangleNeighbours(mesh, pts.size());
+    maxWorkThreads() = 8;
+    EXPECT_EQ(enforceEdges(pts, inPlace, neighbour, edges), failedOne);
+    maxWorkThreads() = saved;
+    EXPECT_TRUE(inPlace == one);
+    EXPECT_TRUE(neighbour == triangleNeighbours(one, pts.size()));
 
     // The same triangles in shuffled order: every index cell is then filled from several
     // threads at once, out of order, and the result must still be the one of one thread.
@@ -341,8 +353,10 @@ namespace {
 // short edges along it, diagonals through lattice points (made of pieces), edges across the
 // polylines (not made), and long edges that run alone. With a gap in the points, short
 // edges reaching into it meet long thin triangles beyond any step's reach: the work is then
-// given up and done again one by one.
-Case stripCase(unsigned seed, bool withGap) {
+// given up and done again one by one. With endsApart the diagonals start and end 1e-7 off
+// their lattice points instead of on them (a vertex no triangle uses, which the walk in place
+// cannot start from), still passing within the tolerance of them.
+Case stripCase(unsigned seed, bool withGap, bool endsApart = false) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> jitter(-0.2, 0.2);
     auto inGap = [&](double x) { return withGap && x > 120 && x < 135; };
@@ -370,7 +384,8 @@ Case stripCase(unsigned seed, bool withGap) {
     // Diagonals through lattice points (x + y a multiple of 5 lies exactly on its lattice
     // point): every vertex on them splits the edge.
     for (int k = 0; k < 6; ++k) {
-        const Vec2 a{20.0 + 40 * k, 10}, b{23.0 + 40 * k, 13};
+        const double apart = endsApart ? 1e-7 : 0;
+        const Vec2 a{20.0 + 40 * k + apart, 10}, b{23.0 + 40 * k, 13 - apart};
         c.edges.push_back({add(a), add(b)});
     }
     // Across the polylines: not made once those are in.
@@ -397,8 +412,10 @@ TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
     for (bool gap : {false, true})
         for (unsigned threads : {8u, 3u}) {
             maxWorkThreads() = threads;
-            expectSameAsPlain(stripCase(threads, gap),
-                              std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads));
+            for (bool apart : {false, true})
+                expectSameAsPlain(stripCase(threads, gap, apart),
+                                  std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads) +
+                                      (apart ? " apart" : ""));
         }
     maxWorkThreads() = saved;
 }
