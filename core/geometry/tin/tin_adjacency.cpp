@@ -13,6 +13,58 @@ namespace {
 // Passes over the triangles run side by side in ranges of at least this many.
 constexpr size_t kTrianglesPerThread = size_t(1) << 17;
 
+// Whether most triangles share a corner with one of the few listed just before them, as in a
+// mesh made or written in any spatial order; a sample of them is asked.
+bool listedLocally(const std::vector<int32_t>& triangles) {
+    constexpr size_t kBefore = 8, kSamples = 1024;
+    const size_t count = triangles.size() / 3;
+    size_t asked = 0, near = 0;
+    for (size_t t = kBefore; t < count; t += count / kSamples + 1) {
+        bool shares = false;
+        for (size_t b = t - kBefore; b < t && !shares; ++b)
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) shares = shares || triangles[3 * t + i] == triangles[3 * b + j];
+        ++asked;
+        near += shares;
+    }
+    return 2 * near >= asked;
+}
+
+// The triangles ordered by their lowest vertex (those naming a missing vertex last): order[i]
+// is the i-th one's index, walked[3i..3i+2] its corners. Neighbouring triangles then come near
+// each other when the vertices are numbered in any spatial order, as points in a file are.
+void byLowestVertex(const std::vector<int32_t>& triangles, size_t vertexCount, std::vector<int32_t>& order,
+                    std::vector<int32_t>& walked) {
+    const size_t count = triangles.size() / 3;
+    auto lowest = [&](size_t t) {
+        int32_t low = triangles[3 * t];
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = triangles[3 * t + k];
+            valid = valid && v >= 0 && static_cast<size_t>(v) < vertexCount;
+            low = std::min(low, v);
+        }
+        return valid ? static_cast<size_t>(low) : vertexCount;
+    };
+    std::vector<uint32_t> start(vertexCount + 2, 0);
+    splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t)
+            std::atomic_ref<uint32_t>(start[lowest(t) + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
+    for (size_t v = 0; v + 1 < start.size(); ++v) start[v + 1] += start[v];
+    // The order among triangles of one lowest vertex changes nothing: the matching below puts
+    // each bucket back in triangle order.
+    order.resize(count);
+    walked.resize(3 * count);
+    splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t) {
+            const uint32_t at = std::atomic_ref<uint32_t>(start[lowest(t)]).fetch_add(1, std::memory_order_relaxed);
+            order[at] = static_cast<int32_t>(t);
+            std::copy_n(&triangles[3 * t], 3, &walked[3 * size_t{at}]);
+        }
+    });
+}
+
 } // namespace
 
 // Edges are bucketed by their lower vertex (a counting sort) and matched inside each
@@ -21,9 +73,18 @@ constexpr size_t kTrianglesPerThread = size_t(1) << 17;
 // use their vertices, so that neighbouring triangles fill neighbouring buckets whatever
 // the vertex numbering. The passes run side by side; a bucket filled out of order is put
 // back in triangle order before matching, so the result does not depend on the threads.
-std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, size_t vertexCount, bool* manifold) {
-    const size_t count = triangles.size() / 3, corners = count * 3;
+std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& listed, size_t vertexCount, bool* manifold) {
+    const size_t count = listed.size() / 3, corners = count * 3;
     std::vector<int32_t> across(corners, -1);
+    // Triangles listed in no spatial order would scatter every pass below over the whole mesh:
+    // they are walked by their lowest vertex instead. Walk position t is then triangle order[t];
+    // the entries keep the listed corners, so the matching is the same.
+    std::vector<int32_t> order, walked;
+    if (!listedLocally(listed)) byLowestVertex(listed, vertexCount, order, walked);
+    const std::vector<int32_t>& triangles = order.empty() ? listed : walked;
+    auto listedCorner = [&](size_t t, int k) {
+        return static_cast<int32_t>(3 * (order.empty() ? t : static_cast<size_t>(order[t])) + static_cast<size_t>(k));
+    };
     // A triangle naming a missing vertex takes no part.
     std::vector<uint8_t> valid(count);
     splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
@@ -95,7 +156,7 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
     for (size_t v = 0; v < ranked; ++v) start[v + 1] += start[v];
     struct Entry {
         int32_t upper;  // the edge's higher vertex
-        int32_t corner; // 3t + k
+        int32_t corner; // 3t + k, t as listed
     };
     std::vector<Entry> entries(start[ranked]);
     {
@@ -107,7 +168,7 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
                     const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
                     const uint32_t at =
                         std::atomic_ref<uint32_t>(fill[bucket[3 * t + k]]).fetch_add(1, std::memory_order_relaxed);
-                    entries[at] = {std::max(a, b), static_cast<int32_t>(3 * t + k)};
+                    entries[at] = {std::max(a, b), listedCorner(t, k)};
                 }
             }
         });
