@@ -13,58 +13,6 @@ namespace {
 // Passes over the triangles run side by side in ranges of at least this many.
 constexpr size_t kTrianglesPerThread = size_t(1) << 17;
 
-// Whether most triangles share a corner with one of the few listed just before them, as in a
-// mesh made or written in any spatial order; a sample of them is asked.
-bool listedLocally(const std::vector<int32_t>& triangles) {
-    constexpr size_t kBefore = 8, kSamples = 1024;
-    const size_t count = triangles.size() / 3;
-    size_t asked = 0, near = 0;
-    for (size_t t = kBefore; t < count; t += count / kSamples + 1) {
-        bool shares = false;
-        for (size_t b = t - kBefore; b < t && !shares; ++b)
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) shares = shares || triangles[3 * t + i] == triangles[3 * b + j];
-        ++asked;
-        near += shares;
-    }
-    return 2 * near >= asked;
-}
-
-// The triangles ordered by their lowest vertex (those naming a missing vertex last): order[i]
-// is the i-th one's index, walked[3i..3i+2] its corners. Neighbouring triangles then come near
-// each other when the vertices are numbered in any spatial order, as points in a file are.
-void byLowestVertex(const std::vector<int32_t>& triangles, size_t vertexCount, std::vector<int32_t>& order,
-                    std::vector<int32_t>& walked) {
-    const size_t count = triangles.size() / 3;
-    auto lowest = [&](size_t t) {
-        int32_t low = triangles[3 * t];
-        bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            const int32_t v = triangles[3 * t + k];
-            valid = valid && v >= 0 && static_cast<size_t>(v) < vertexCount;
-            low = std::min(low, v);
-        }
-        return valid ? static_cast<size_t>(low) : vertexCount;
-    };
-    std::vector<uint32_t> start(vertexCount + 2, 0);
-    splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
-        for (size_t t = from; t < to; ++t)
-            std::atomic_ref<uint32_t>(start[lowest(t) + 1]).fetch_add(1, std::memory_order_relaxed);
-    });
-    for (size_t v = 0; v + 1 < start.size(); ++v) start[v + 1] += start[v];
-    // The order among triangles of one lowest vertex changes nothing: the matching below puts
-    // each bucket back in triangle order.
-    order.resize(count);
-    walked.resize(3 * count);
-    splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
-        for (size_t t = from; t < to; ++t) {
-            const uint32_t at = std::atomic_ref<uint32_t>(start[lowest(t)]).fetch_add(1, std::memory_order_relaxed);
-            order[at] = static_cast<int32_t>(t);
-            std::copy_n(&triangles[3 * t], 3, &walked[3 * size_t{at}]);
-        }
-    });
-}
-
 } // namespace
 
 // Edges are bucketed by their lower vertex (a counting sort) and matched inside each
@@ -73,18 +21,9 @@ void byLowestVertex(const std::vector<int32_t>& triangles, size_t vertexCount, s
 // use their vertices, so that neighbouring triangles fill neighbouring buckets whatever
 // the vertex numbering. The passes run side by side; a bucket filled out of order is put
 // back in triangle order before matching, so the result does not depend on the threads.
-std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& listed, size_t vertexCount, bool* manifold) {
-    const size_t count = listed.size() / 3, corners = count * 3;
+std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, size_t vertexCount, bool* manifold) {
+    const size_t count = triangles.size() / 3, corners = count * 3;
     std::vector<int32_t> across(corners, -1);
-    // Triangles listed in no spatial order would scatter every pass below over the whole mesh:
-    // they are walked by their lowest vertex instead. Walk position t is then triangle order[t];
-    // the entries keep the listed corners, so the matching is the same.
-    std::vector<int32_t> order, walked;
-    if (!listedLocally(listed)) byLowestVertex(listed, vertexCount, order, walked);
-    const std::vector<int32_t>& triangles = order.empty() ? listed : walked;
-    auto listedCorner = [&](size_t t, int k) {
-        return static_cast<int32_t>(3 * (order.empty() ? t : static_cast<size_t>(order[t])) + static_cast<size_t>(k));
-    };
     // A triangle naming a missing vertex takes no part.
     std::vector<uint8_t> valid(count);
     splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
@@ -142,8 +81,21 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& listed, size
     // Each corner's bucket, looked up once.
     std::vector<uint32_t> bucket(corners);
     std::vector<uint32_t> start(ranked + 1, 0);
+    // The counters below are shared, and each update waits for its line: when the triangles'
+    // order scatters them, the lines are asked for some triangles ahead (their vertices' numbers
+    // further ahead still), so that the misses overlap.
+    auto numberOf = [&](int32_t v) -> const int32_t* {
+        return claimed ? &claim[static_cast<size_t>(v)] : &rank.number[static_cast<size_t>(v)];
+    };
     splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
         for (size_t t = from; t < to; ++t) {
+            if (t + 16 < to && valid[t + 16])
+                for (int k = 0; k < 3; ++k) __builtin_prefetch(numberOf(triangles[3 * (t + 16) + k]));
+            if (t + 8 < to && valid[t + 8])
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t a = triangles[3 * (t + 8) + k], b = triangles[3 * (t + 8) + (k + 1) % 3];
+                    __builtin_prefetch(&start[bucketOf(std::min(a, b)) + 1], 1);
+                }
             if (!valid[t]) continue;
             for (int k = 0; k < 3; ++k) {
                 const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
@@ -156,19 +108,27 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& listed, size
     for (size_t v = 0; v < ranked; ++v) start[v + 1] += start[v];
     struct Entry {
         int32_t upper;  // the edge's higher vertex
-        int32_t corner; // 3t + k, t as listed
+        int32_t corner; // 3t + k
     };
     std::vector<Entry> entries(start[ranked]);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
             for (size_t t = from; t < to; ++t) {
+                if (t + 16 < to)
+                    for (int k = 0; k < 3; ++k) __builtin_prefetch(&fill[bucket[3 * (t + 16) + k]], 1);
+                if (t + 8 < to)
+                    for (int k = 0; k < 3; ++k) {
+                        const uint32_t next =
+                            std::atomic_ref<uint32_t>(fill[bucket[3 * (t + 8) + k]]).load(std::memory_order_relaxed);
+                        if (next < entries.size()) __builtin_prefetch(&entries[next], 1);
+                    }
                 if (!valid[t]) continue;
                 for (int k = 0; k < 3; ++k) {
                     const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
                     const uint32_t at =
                         std::atomic_ref<uint32_t>(fill[bucket[3 * t + k]]).fetch_add(1, std::memory_order_relaxed);
-                    entries[at] = {std::max(a, b), listedCorner(t, k)};
+                    entries[at] = {std::max(a, b), static_cast<int32_t>(3 * t + k)};
                 }
             }
         });
@@ -178,6 +138,10 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& listed, size
     splitRanges(ranked, kTrianglesPerThread, [&](size_t from, size_t to) {
         bool rangePlain = true;
         for (size_t v = from; v < to; ++v) {
+            // The links a few buckets ahead, scattered the same way.
+            if (v + 8 < to)
+                for (uint32_t i = start[v + 8]; i < start[v + 9]; ++i)
+                    __builtin_prefetch(&across[static_cast<size_t>(entries[i].corner)], 1);
             const uint32_t end = start[v + 1];
             // Triangle order within the bucket (a few entries: insertion sort).
             for (uint32_t i = start[v] + 1; i < end; ++i) {

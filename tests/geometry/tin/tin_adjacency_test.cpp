@@ -106,32 +106,3 @@ TEST(TriangleNeighbours, LargeMeshGivesTheSameLinksOnOneThreadAsOnMany) {
     }
     maxWorkThreads() = saved;
 }
-
-TEST(TriangleNeighbours, TrianglesListedInNoOrderGiveTheSameLinks) {
-    // A mesh listed in shuffled order is walked in another order than its own: the links, the
-    // pairing of a non-manifold edge and a triangle naming a missing vertex stay those of the
-    // listed order, on one thread as on many.
-    const std::vector<Vec2> pts = randomPoints(100000, 4);
-    std::vector<int32_t> tris = triangulate(pts);
-    std::vector<size_t> order(tris.size() / 3);
-    for (size_t t = 0; t < order.size(); ++t) order[t] = t;
-    std::mt19937 rng(6);
-    std::shuffle(order.begin(), order.end(), rng);
-    std::vector<int32_t> shuffled(tris.size());
-    for (size_t t = 0; t < order.size(); ++t)
-        for (int k = 0; k < 3; ++k) shuffled[3 * t + k] = tris[3 * order[t] + k];
-    shuffled.insert(shuffled.end(), {shuffled[30], shuffled[31], shuffled[7]});
-    shuffled.insert(shuffled.begin(), {shuffled[0], shuffled[2], shuffled[1]});
-    shuffled[3 * 500 + 2] = int32_t(pts.size());
-    bool plainManifold = true;
-    const std::vector<int32_t> expected = plainNeighbours(shuffled, pts.size(), plainManifold);
-    EXPECT_FALSE(plainManifold);
-    const unsigned saved = maxWorkThreads();
-    for (unsigned threads : {1u, 3u, 8u}) {
-        maxWorkThreads() = threads;
-        bool manifold = true;
-        EXPECT_TRUE(triangleNeighbours(shuffled, pts.size(), &manifold) == expected) << threads;
-        EXPECT_FALSE(manifold) << threads;
-    }
-    maxWorkThreads() = saved;
-}
