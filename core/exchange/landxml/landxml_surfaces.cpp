@@ -171,7 +171,8 @@ bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& i
     std::vector<std::string_view> idOf(n);
     std::vector<uint8_t> good(n, 0);
     if (takeSideBySide(content, base, starts, "P", [&](std::span<const Taken> block) {
-            for (const Taken& t : block) good[t.k] = parsePoint(t.tag, t.content, st.factor, s.vertices[t.k], idOf[t.k]);
+            for (const Taken& t : block)
+                good[t.k] = parsePoint(t.tag, t.content, st.factor, s.vertices[t.k], idOf[t.k]);
         })) {
         size_t kept = 0;
         for (size_t k = 0; k < n; ++k) {
