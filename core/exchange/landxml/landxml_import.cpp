@@ -10,6 +10,7 @@
 #include "core/document/text/text.h"
 #include "core/exchange/landxml/landxml_read_state.h"
 #include "core/exchange/text/xml_scan.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/io/files/atomic_write.h"
 
 namespace kz {
@@ -47,6 +48,32 @@ void indexName(TagIndex& index, const char* s, size_t n, size_t at) {
         }
 }
 
+// The text is indexed side by side in pieces of at least this many bytes.
+constexpr size_t kBytesPerThread = size_t(1) << 22;
+
+// Indexes the start tags whose "<" lies in s[from, to) (of n bytes) as prepareText indexes a text
+// that names no prefix: nothing moves, so every tag is where it stands. False at the first name
+// with a prefix, which the text must lose first.
+bool indexUnprefixed(const char* s, size_t n, size_t from, size_t to, TagIndex& index) {
+    for (size_t at = from; at < to;) {
+        const void* found = std::memchr(s + at, '<', to - at);
+        if (!found) break;
+        const size_t lt = size_t(static_cast<const char*>(found) - s);
+        at = lt + 1;
+        size_t read = lt + 1;
+        const bool closing = read < n && s[read] == '/';
+        if (closing) ++read;
+        size_t end = read;
+        while (end < n && isPrefixByte(s[end])) ++end;
+        if (end > read && end < n && s[end] == ':') return false;
+        if (closing) continue;
+        end = read;
+        while (end < n && !endsName(s[end])) ++end;
+        indexName(index, s + read, end - read, lt);
+    }
+    return true;
+}
+
 // The tag from `at` up to the next ">" (or the end).
 std::string_view tagAt(std::string_view text, size_t at) {
     const size_t gt = text.find('>', at);
@@ -71,8 +98,32 @@ void readCoordinateSystem(std::string_view text, const TagIndex& index, LandXmlI
 } // namespace
 
 TagIndex prepareText(std::string& text) {
-    TagIndex index;
     const size_t n = text.size();
+    // Most files name no prefix: then the pieces of the text are indexed side by side and their
+    // lists joined in order. A piece that meets a prefix sends the whole text the one-pass way.
+    const size_t pieces = std::max<size_t>(1, rangeCount(n, kBytesPerThread));
+    std::vector<TagIndex> part(pieces);
+    std::vector<uint8_t> plain(pieces, 0);
+    splitRanges(pieces, 1, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c)
+            plain[c] = indexUnprefixed(text.data(), n, n * c / pieces, n * (c + 1) / pieces, part[c]);
+    });
+    if (std::all_of(plain.begin(), plain.end(), [](uint8_t p) { return p != 0; })) {
+        TagIndex index;
+        for (int k = 0; k < TagIndex::Count; ++k) {
+            size_t total = 0;
+            for (const TagIndex& p : part) total += p.starts[k].size();
+            index.starts[k].reserve(total);
+            for (const TagIndex& p : part)
+                index.starts[k].insert(index.starts[k].end(), p.starts[k].begin(), p.starts[k].end());
+        }
+        for (const TagIndex& p : part) {
+            index.imperial = std::min(index.imperial, p.imperial);
+            index.coordinateSystem = std::min(index.coordinateSystem, p.coordinateSystem);
+        }
+        return index;
+    }
+    TagIndex index;
     char* s = text.data();
     size_t read = 0, write = 0;
     while (read < n) {

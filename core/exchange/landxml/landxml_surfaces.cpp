@@ -1,9 +1,7 @@
-// LandXML surfaces: points by id, faces naming those ids, breaklines and boundaries. Ids are
-// matched as texts; ids written as plain decimal numbers (the usual 1..n) are matched as numbers
-// through a flat table, so a surface of millions of points costs no string per point.
+// LandXML surfaces: points by id (landxml_point_ids.h), faces naming those ids, breaklines and
+// boundaries.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,8 +9,8 @@
 #include <vector>
 
 #include "core/document/text/text.h"
-#include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/split_ranges.h"
+#include "core/exchange/landxml/landxml_point_ids.h"
 #include "core/exchange/landxml/landxml_read_state.h"
 #include "core/exchange/text/xml_scan.h"
 
@@ -21,204 +19,6 @@ namespace kz::landxml {
 namespace {
 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The number a text names when it is the canonical decimal form of one (no sign, blank or leading
-// zero, at most 18 digits): equal texts and equal numbers are then the same thing.
-bool canonicalNumber(std::string_view s, uint64_t& value) {
-    if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
-    uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + uint64_t(c - '0');
-    }
-    value = v;
-    return true;
-}
-
-// Text id -> point index, open addressing over flat arrays: a million ids cost three flat
-// vectors instead of a node each, and a lookup touches one slot and one key in the common case.
-class TextIds {
-public:
-    void set(std::string_view id, int32_t index) {
-        if ((keys_.size() + 1) * 2 > slots_.size()) grow();
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = hash(id) & mask;; at = (at + 1) & mask) {
-            const int32_t k = slots_[at];
-            if (k < 0) {
-                slots_[at] = int32_t(keys_.size());
-                keys_.push_back(id);
-                values_.push_back(index);
-                return;
-            }
-            if (keys_[size_t(k)] == id) {
-                values_[size_t(k)] = index;
-                return;
-            }
-        }
-    }
-    int32_t find(std::string_view id) const {
-        if (slots_.empty()) return -1;
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = hash(id) & mask;; at = (at + 1) & mask) {
-            const int32_t k = slots_[at];
-            if (k < 0) return -1;
-            if (keys_[size_t(k)] == id) return values_[size_t(k)];
-        }
-    }
-
-private:
-    // FNV over 8-byte words, then a finaliser: ids that differ only in their last digits differ in
-    // the high bytes of a word, which the low bits of a plain FNV step never see.
-    static size_t hash(std::string_view id) {
-        FnvWords f;
-        f.str(id);
-        uint64_t h = f.value;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 33;
-        return size_t(h);
-    }
-    void grow() {
-        std::vector<int32_t> slots(std::max<size_t>(1024, slots_.size() * 2), -1);
-        const size_t mask = slots.size() - 1;
-        for (size_t k = 0; k < keys_.size(); ++k) {
-            size_t at = hash(keys_[k]) & mask;
-            while (slots[at] >= 0) at = (at + 1) & mask;
-            slots[at] = int32_t(k);
-        }
-        slots_.swap(slots);
-    }
-    std::vector<int32_t> slots_;
-    std::vector<std::string_view> keys_;
-    std::vector<int32_t> values_;
-};
-
-// Scattered numbers -> point index, open addressing over one flat array of pairs: a lookup
-// touches one slot in the common case, where a node-based map takes two dependent misses.
-class SparseNumbers {
-public:
-    void set(uint64_t v, int32_t index) {
-        if ((used_ + 1) * 2 > slots_.size()) grow();
-        Slot& slot = slots_[seek(slots_, v)];
-        if (slot.key == kEmpty) {
-            slot.key = v;
-            ++used_;
-        }
-        slot.value = index;
-    }
-    int32_t find(uint64_t v) const {
-        if (slots_.empty()) return -1;
-        const Slot& slot = slots_[seek(slots_, v)];
-        return slot.key == kEmpty ? -1 : slot.value;
-    }
-
-private:
-    // Numbers have at most 18 digits, so this one is never a key.
-    static constexpr uint64_t kEmpty = ~uint64_t{0};
-    struct Slot {
-        uint64_t key = kEmpty;
-        int32_t value = -1;
-    };
-    // The slot holding v, or the empty one where it would go.
-    static size_t seek(const std::vector<Slot>& slots, uint64_t v) {
-        const size_t mask = slots.size() - 1;
-        uint64_t h = v * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-        for (size_t at = size_t(h) & mask;; at = (at + 1) & mask)
-            if (slots[at].key == v || slots[at].key == kEmpty) return at;
-    }
-    void grow() {
-        std::vector<Slot> slots(std::max<size_t>(1024, slots_.size() * 2));
-        for (const Slot& s : slots_)
-            if (s.key != kEmpty) slots[seek(slots, s.key)] = s;
-        slots_.swap(slots);
-    }
-    std::vector<Slot> slots_;
-    size_t used_ = 0;
-};
-
-// Number -> point index: numbers near the count in a flat table, scattered ones in a flat hash.
-class NumberIds {
-public:
-    void set(uint64_t v, int32_t index) {
-        if (v < dense_.size() || v < 2 * uint64_t(index) + 65536) {
-            if (v >= dense_.size()) dense_.resize(std::max<size_t>(size_t(v) + 1, dense_.size() * 2), -1);
-            dense_[size_t(v)] = index;
-        } else {
-            sparse_.set(v, index);
-        }
-    }
-    // A number taken into the hash before the flat table grew over it is still found there.
-    int32_t find(uint64_t v) const {
-        if (v < dense_.size() && dense_[size_t(v)] >= 0) return dense_[size_t(v)];
-        return sparse_.find(v);
-    }
-
-private:
-    std::vector<int32_t> dense_;
-    SparseNumbers sparse_;
-};
-
-// Point id text -> index in the surface's point list; a repeated id takes the later point.
-// Plain decimal ids are matched as numbers. So are text ids of one shape, a fixed prefix and a
-// fixed number of digits ("pt-0000017"), as programs that write texts number their points: the
-// first text id seen fixes the shape, and a text of that shape is the same id exactly when its
-// digits are the same number. Other texts go through a hash of their bytes.
-class PointIds {
-public:
-    void add(std::string_view id, int32_t index) {
-        uint64_t v = 0;
-        if (canonicalNumber(id, v)) {
-            numbers_.set(v, index);
-            return;
-        }
-        fixShape(id);
-        if (ofShape(id, v)) shaped_.set(v, index);
-        else texts_.set(id, index);
-    }
-    // The id text kept alive for the map when it had to be decoded.
-    void addDecoded(std::string id, int32_t index) {
-        owned_.push_back(std::move(id));
-        add(owned_.back(), index);
-    }
-    int32_t find(std::string_view id) const {
-        uint64_t v = 0;
-        if (canonicalNumber(id, v)) return numbers_.find(v);
-        if (ofShape(id, v)) return shaped_.find(v);
-        return texts_.find(id);
-    }
-
-private:
-    void fixShape(std::string_view id) {
-        if (shapeFixed_) return;
-        shapeFixed_ = true;
-        size_t digits = 0;
-        while (digits < id.size() && digits < 18 && id[id.size() - 1 - digits] >= '0' &&
-               id[id.size() - 1 - digits] <= '9')
-            ++digits;
-        if (digits == 0) return;
-        prefix_ = std::string(id.substr(0, id.size() - digits));
-        digits_ = digits;
-    }
-    bool ofShape(std::string_view id, uint64_t& value) const {
-        if (digits_ == 0 || id.size() != prefix_.size() + digits_ || id.substr(0, prefix_.size()) != prefix_)
-            return false;
-        uint64_t v = 0;
-        for (char c : id.substr(prefix_.size())) {
-            if (c < '0' || c > '9') return false;
-            v = v * 10 + uint64_t(c - '0');
-        }
-        value = v;
-        return true;
-    }
-
-    NumberIds numbers_, shaped_;
-    TextIds texts_;
-    bool shapeFixed_ = false;
-    std::string prefix_;
-    size_t digits_ = 0;
-    std::deque<std::string> owned_;
-};
 
 // The first `count` blank-separated tokens of a face; false when there are fewer.
 bool faceTokens(std::string_view s, std::string_view* tokens, int count) {
@@ -234,25 +34,41 @@ bool faceTokens(std::string_view s, std::string_view* tokens, int count) {
 }
 
 // Points and faces come by the million and each is read alone, so they are read side by side,
-// in runs of at least this many.
+// in runs of at least this many, and handed on in blocks of up to kBlock, so that the lookups of
+// a block's faces are asked of the memory together.
 constexpr size_t kElementsPerThread = size_t(1) << 15;
+constexpr size_t kBlock = 32;
+
+// An element taken whole: the k-th of its walk, its start tag and its content.
+struct Taken {
+    size_t k;
+    std::string_view tag, content;
+};
 
 // Takes the elements of one name starting at `starts` (offsets into the text; `within` begins at
-// `base`) side by side and calls each(k, startTag, content) for the k-th. The result is the
-// sequential walk's when every element can be taken whole and none starts inside the one before,
-// as in any file a program wrote; false otherwise, and the caller then walks them one by one,
-// which finds and reports the same thing as it would have.
+// `base`) side by side and calls each(block) for blocks of the ones taken whole, in order within
+// each run. The result is the sequential walk's when every element can be taken whole and none
+// starts inside the one before, as in any file a program wrote; false otherwise, and the caller
+// then walks them one by one, which finds and reports the same thing as it would have.
 template <class Each> bool takeSideBySide(std::string_view within, size_t base, std::span<const uint32_t> starts,
                                           std::string_view name, const Each& each) {
     const size_t n = starts.size();
     std::vector<uint32_t> ends(n, 0); // relative to within; 0 when the element could not be taken
     splitRanges(n, kElementsPerThread, [&](size_t from, size_t to) {
-        std::string_view tag, content;
+        Taken block[kBlock];
+        size_t m = 0;
         for (size_t k = from; k < to; ++k) {
             size_t end = 0;
-            if (!takeElement(within, starts[k] - base, name, end, tag, content)) continue;
-            ends[k] = uint32_t(end);
-            each(k, tag, content);
+            Taken& t = block[m];
+            if (takeElement(within, starts[k] - base, name, end, t.tag, t.content)) {
+                ends[k] = uint32_t(end);
+                t.k = k;
+                ++m;
+            }
+            if (m == kBlock || (k + 1 == to && m > 0)) {
+                each(std::span<const Taken>(block, m));
+                m = 0;
+            }
         }
     });
     for (size_t k = 0; k < n; ++k)
@@ -270,9 +86,9 @@ bool parsePoint(std::string_view tag, std::string_view body, double f, Vec3& poi
     return true;
 }
 
-void enterId(PointIds& ids, std::string_view id, int32_t index) {
-    if (id.find('&') == std::string_view::npos) ids.add(id, index);
-    else ids.addDecoded(xmlText(id), index);
+// The id as the tables hold it: decoded (and kept) when it has an XML reference.
+std::string_view plainId(PointIds& ids, std::string_view id) {
+    return id.find('&') == std::string_view::npos ? id : ids.keep(xmlText(id));
 }
 
 enum FaceResult : uint8_t { FaceTaken, FaceInvisible, FaceShort, FaceMissing, FaceRepeated };
@@ -286,23 +102,64 @@ const char* faceNote(uint8_t r) {
     }
 }
 
-// One F: its three point indices, counter-clockwise in plan.
-FaceResult parseFace(std::string_view tag, std::string_view body, const PointIds& ids, const std::vector<Vec3>& v,
-                     int32_t* c) {
-    std::string_view invisible;
-    if (rawTagAttribute(tag, "i", invisible) && invisible == "1") return FaceInvisible;
-    std::string_view token[3];
-    if (!faceTokens(body, token, 3)) return FaceShort;
-    for (int k = 0; k < 3; ++k) {
-        const std::string decoded = token[k].find('&') == std::string_view::npos ? std::string() : xmlText(token[k]);
-        c[k] = ids.find(decoded.empty() ? token[k] : std::string_view(decoded));
-        if (c[k] < 0) return FaceMissing;
+// A block of F: result[k] for each, and for a face taken its three point indices, counter-
+// clockwise in plan, at corners[3k]. In three rounds over the block (tokens and keys, the ids'
+// slots, the points), each asking for what the next one reads, so that the misses of a block's
+// faces overlap: faces in shuffled order find their ids and points anywhere in memory.
+void parseFaces(std::span<const Taken> block, const PointIds& ids, const std::vector<Vec3>& v, uint8_t* result,
+                int32_t* corners) {
+    std::string_view token[kBlock][3];
+    PointIds::Key key[kBlock][3];
+    bool pending[kBlock];
+    for (size_t i = 0; i < block.size(); ++i) {
+        const Taken& t = block[i];
+        int32_t* const c = corners + 3 * t.k;
+        pending[i] = false;
+        std::string_view invisible;
+        if (rawTagAttribute(t.tag, "i", invisible) && invisible == "1") {
+            result[t.k] = FaceInvisible;
+            continue;
+        }
+        if (!faceTokens(t.content, token[i], 3)) {
+            result[t.k] = FaceShort;
+            continue;
+        }
+        pending[i] = true;
+        for (int j = 0; j < 3; ++j) {
+            if (token[i][j].find('&') != std::string_view::npos) {
+                c[j] = ids.find(xmlText(token[i][j]));
+                continue;
+            }
+            c[j] = -2; // looked up in the next round
+            key[i][j] = ids.keyOf(token[i][j]);
+            ids.prefetch(key[i][j]);
+        }
     }
-    // A face naming one point twice has no area and no place in a triangulation.
-    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return FaceRepeated;
-    const Vec3 &a = v[size_t(c[0])], &b = v[size_t(c[1])], &p = v[size_t(c[2])];
-    if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0) std::swap(c[1], c[2]);
-    return FaceTaken;
+    for (size_t i = 0; i < block.size(); ++i) {
+        if (!pending[i]) continue;
+        const Taken& t = block[i];
+        int32_t* const c = corners + 3 * t.k;
+        for (int j = 0; j < 3; ++j)
+            if (c[j] == -2) c[j] = ids.find(token[i][j], key[i][j]);
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0) {
+            result[t.k] = FaceMissing;
+            pending[i] = false;
+        } else if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
+            // A face naming one point twice has no area and no place in a triangulation.
+            result[t.k] = FaceRepeated;
+            pending[i] = false;
+        } else {
+            for (int j = 0; j < 3; ++j) __builtin_prefetch(&v[size_t(c[j])]);
+        }
+    }
+    for (size_t i = 0; i < block.size(); ++i) {
+        if (!pending[i]) continue;
+        const Taken& t = block[i];
+        int32_t* const c = corners + 3 * t.k;
+        const Vec3 &a = v[size_t(c[0])], &b = v[size_t(c[1])], &p = v[size_t(c[2])];
+        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0) std::swap(c[1], c[2]);
+        result[t.k] = FaceTaken;
+    }
 }
 
 bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& ids) {
@@ -313,8 +170,9 @@ bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& i
     s.vertices.assign(n, Vec3{});
     std::vector<std::string_view> idOf(n);
     std::vector<uint8_t> good(n, 0);
-    if (takeSideBySide(content, base, starts, "P", [&](size_t k, std::string_view tag, std::string_view body) {
-            good[k] = parsePoint(tag, body, st.factor, s.vertices[k], idOf[k]);
+    if (takeSideBySide(content, base, starts, "P", [&](std::span<const Taken> block) {
+            for (const Taken& t : block)
+                good[t.k] = parsePoint(t.tag, t.content, st.factor, s.vertices[t.k], idOf[t.k]);
         })) {
         size_t kept = 0;
         for (size_t k = 0; k < n; ++k) {
@@ -323,10 +181,11 @@ bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& i
                 continue;
             }
             s.vertices[kept] = s.vertices[k];
-            enterId(ids, idOf[k], int32_t(kept));
+            idOf[kept] = plainId(ids, idOf[k]);
             ++kept;
         }
         s.vertices.resize(kept);
+        ids.addAll(std::span<const std::string_view>(idOf.data(), kept));
         return true;
     }
     s.vertices.clear();
@@ -338,7 +197,7 @@ bool readPoints(ReadState& st, std::string_view content, Surface& s, PointIds& i
             return true;
         }
         s.vertices.push_back(p);
-        enterId(ids, id, int32_t(s.vertices.size() - 1));
+        ids.add(plainId(ids, id), int32_t(s.vertices.size() - 1));
         return true;
     });
 }
@@ -349,8 +208,8 @@ bool readFaces(ReadState& st, std::string_view content, Surface& s, const PointI
     const size_t n = starts.size();
     s.triangles.assign(3 * n, 0);
     std::vector<uint8_t> result(n, FaceShort);
-    if (takeSideBySide(content, base, starts, "F", [&](size_t k, std::string_view tag, std::string_view body) {
-            result[k] = parseFace(tag, body, ids, s.vertices, &s.triangles[3 * k]);
+    if (takeSideBySide(content, base, starts, "F", [&](std::span<const Taken> block) {
+            parseFaces(block, ids, s.vertices, result.data(), s.triangles.data());
         })) {
         size_t kept = 0;
         for (size_t k = 0; k < n; ++k) {
@@ -366,8 +225,10 @@ bool readFaces(ReadState& st, std::string_view content, Surface& s, const PointI
     }
     s.triangles.clear();
     return st.walk(content, TagIndex::F, [&](std::string_view tag, std::string_view body) {
+        const Taken one{0, tag, body};
+        uint8_t r = FaceShort;
         int32_t c[3];
-        const FaceResult r = parseFace(tag, body, ids, s.vertices, c);
+        parseFaces(std::span<const Taken>(&one, 1), ids, s.vertices, &r, c);
         if (r == FaceTaken) s.triangles.insert(s.triangles.end(), {c[0], c[1], c[2]});
         else if (const char* note = faceNote(r)) st.skipped(note, st.offsetOf(tag));
         return true;

@@ -183,7 +183,13 @@ void traceLevel(const std::vector<Vec3>& vertices, const std::vector<int32_t>& t
                 size_t n, double G, bool major, LevelChains& chains, std::vector<int32_t>& path,
                 std::vector<Contour>& out) {
     chains.reset(n);
+    // A level's triangles lie anywhere in the lists when the mesh came in shuffled order: their
+    // corners are asked for some triangles ahead, and their points a few ahead.
     for (size_t b = 0; b < n; ++b) {
+        if (b + 16 < n) __builtin_prefetch(&triangles[3 * static_cast<size_t>(bucket[b + 16])]);
+        if (b + 8 < n)
+            for (int k = 0; k < 3; ++k)
+                __builtin_prefetch(&vertices[triangles[3 * static_cast<size_t>(bucket[b + 8]) + size_t(k)]]);
         const size_t t = static_cast<size_t>(bucket[b]);
         int32_t found[2];
         int nfound = 0;

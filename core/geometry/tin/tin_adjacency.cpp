@@ -81,8 +81,21 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
     // Each corner's bucket, looked up once.
     std::vector<uint32_t> bucket(corners);
     std::vector<uint32_t> start(ranked + 1, 0);
+    // The counters below are shared, and each update waits for its line: when the triangles'
+    // order scatters them, the lines are asked for some triangles ahead (their vertices' numbers
+    // further ahead still), so that the misses overlap.
+    auto numberOf = [&](int32_t v) -> const int32_t* {
+        return claimed ? &claim[static_cast<size_t>(v)] : &rank.number[static_cast<size_t>(v)];
+    };
     splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
         for (size_t t = from; t < to; ++t) {
+            if (t + 16 < to && valid[t + 16])
+                for (int k = 0; k < 3; ++k) __builtin_prefetch(numberOf(triangles[3 * (t + 16) + k]));
+            if (t + 8 < to && valid[t + 8])
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t a = triangles[3 * (t + 8) + k], b = triangles[3 * (t + 8) + (k + 1) % 3];
+                    __builtin_prefetch(&start[bucketOf(std::min(a, b)) + 1], 1);
+                }
             if (!valid[t]) continue;
             for (int k = 0; k < 3; ++k) {
                 const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
@@ -102,6 +115,14 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         splitRanges(count, kTrianglesPerThread, [&](size_t from, size_t to) {
             for (size_t t = from; t < to; ++t) {
+                if (t + 16 < to)
+                    for (int k = 0; k < 3; ++k) __builtin_prefetch(&fill[bucket[3 * (t + 16) + k]], 1);
+                if (t + 8 < to)
+                    for (int k = 0; k < 3; ++k) {
+                        const uint32_t next =
+                            std::atomic_ref<uint32_t>(fill[bucket[3 * (t + 8) + k]]).load(std::memory_order_relaxed);
+                        if (next < entries.size()) __builtin_prefetch(&entries[next], 1);
+                    }
                 if (!valid[t]) continue;
                 for (int k = 0; k < 3; ++k) {
                     const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3];
@@ -117,6 +138,10 @@ std::vector<int32_t> triangleNeighbours(const std::vector<int32_t>& triangles, s
     splitRanges(ranked, kTrianglesPerThread, [&](size_t from, size_t to) {
         bool rangePlain = true;
         for (size_t v = from; v < to; ++v) {
+            // The links a few buckets ahead, scattered the same way.
+            if (v + 8 < to)
+                for (uint32_t i = start[v + 8]; i < start[v + 9]; ++i)
+                    __builtin_prefetch(&across[static_cast<size_t>(entries[i].corner)], 1);
             const uint32_t end = start[v + 1];
             // Triangle order within the bucket (a few entries: insertion sort).
             for (uint32_t i = start[v] + 1; i < end; ++i) {

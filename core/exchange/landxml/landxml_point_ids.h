@@ -1,0 +1,361 @@
+#pragma once
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/geometry/base/fnv_hash.h"
+#include "core/geometry/base/split_ranges.h"
+
+// A LandXML surface's point ids -> the points' indices. Ids are matched as texts; ids written as
+// plain decimal numbers (the usual 1..n) are matched as numbers through a flat table, so a surface
+// of millions of points costs no string per point. Every table is flat and open-addressed, and an
+// id's key (its number, or its text's hash) can be worked out apart from the lookup: a reader
+// taking a million faces works out keys ahead and asks the memory for their slots before it
+// looks, instead of waiting on one miss after another.
+namespace kz::landxml {
+
+// The number a text names when it is the canonical decimal form of one (no sign, blank or leading
+// zero, at most 18 digits): equal texts and equal numbers are then the same thing.
+inline bool canonicalNumber(std::string_view s, uint64_t& value) {
+    if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    value = v;
+    return true;
+}
+
+// Text id -> point index, open addressing over flat arrays: a million ids cost three flat
+// vectors instead of a node each, and a lookup touches one slot and one key in the common case.
+// `hash` is always hashOf(id).
+class TextIds {
+public:
+    // FNV over 8-byte words, then a finaliser: ids that differ only in their last digits differ in
+    // the high bytes of a word, which the low bits of a plain FNV step never see.
+    static uint64_t hashOf(std::string_view id) {
+        FnvWords f;
+        f.str(id);
+        uint64_t h = f.value;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return h;
+    }
+    // Room for count ids at most half full, made in one step.
+    void reserve(size_t count) {
+        keys_.reserve(count);
+        values_.reserve(count);
+        size_t size = std::max<size_t>(1024, slots_.size());
+        while (count * 2 > size) size *= 2;
+        if (size != slots_.size()) rehash(size);
+    }
+    void set(std::string_view id, uint64_t hash, int32_t index) {
+        if ((keys_.size() + 1) * 2 > slots_.size()) rehash(std::max<size_t>(1024, slots_.size() * 2));
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = size_t(hash) & mask;; at = (at + 1) & mask) {
+            const int32_t k = slots_[at];
+            if (k < 0) {
+                slots_[at] = int32_t(keys_.size());
+                keys_.push_back(id);
+                values_.push_back(index);
+                return;
+            }
+            if (keys_[size_t(k)] == id) {
+                values_[size_t(k)] = index;
+                return;
+            }
+        }
+    }
+    int32_t find(std::string_view id, uint64_t hash) const {
+        if (slots_.empty()) return -1;
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = size_t(hash) & mask;; at = (at + 1) & mask) {
+            const int32_t k = slots_[at];
+            if (k < 0) return -1;
+            if (keys_[size_t(k)] == id) return values_[size_t(k)];
+        }
+    }
+    void prefetch(uint64_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[size_t(hash) & (slots_.size() - 1)]);
+    }
+
+private:
+    void rehash(size_t size) {
+        std::vector<int32_t> slots(size, -1);
+        const size_t mask = slots.size() - 1;
+        for (size_t k = 0; k < keys_.size(); ++k) {
+            size_t at = size_t(hashOf(keys_[k])) & mask;
+            while (slots[at] >= 0) at = (at + 1) & mask;
+            slots[at] = int32_t(k);
+        }
+        slots_.swap(slots);
+    }
+    std::vector<int32_t> slots_;
+    std::vector<std::string_view> keys_;
+    std::vector<int32_t> values_;
+};
+
+// Scattered numbers -> point index, open addressing over one flat array of pairs: a lookup
+// touches one slot in the common case, where a node-based map takes two dependent misses. Key is
+// the stored number's type; its largest value is never a key (numbers have at most 18 digits, and
+// NumberIds keeps that one out of a 32-bit table), so it marks an empty slot.
+template <class Key> class SparseNumbers {
+public:
+    size_t size() const { return used_; }
+    // Room for count numbers at most half full, made in one step.
+    void reserve(size_t count) {
+        size_t size = std::max<size_t>(1024, slots_.size());
+        while (count * 2 > size) size *= 2;
+        if (size != slots_.size()) rehash(size);
+    }
+    void set(uint64_t v, int32_t index) {
+        if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(1024, slots_.size() * 2));
+        Slot& slot = slots_[seek(slots_, v)];
+        if (slot.key == kEmpty) {
+            slot.key = Key(v);
+            ++used_;
+        }
+        slot.value = index;
+    }
+    int32_t find(uint64_t v) const {
+        if (slots_.empty()) return -1;
+        const Slot& slot = slots_[seek(slots_, v)];
+        return slot.key == kEmpty ? -1 : slot.value;
+    }
+    void prefetch(uint64_t v) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[home(v) & (slots_.size() - 1)]);
+    }
+    // set(v, k) for every k of 0..n-1 that pick(k, v) names, side by side, into a table
+    // reserved for them. The slots a key lands in depend on the threads, what find answers does
+    // not: each key is claimed once, and its value is the largest index, the later point's.
+    template <class Pick> void setSideBySide(size_t n, const Pick& pick) {
+        std::atomic<size_t> added{0};
+        const size_t mask = slots_.size() - 1;
+        splitRanges(n, kEntriesPerThread, [&](size_t from, size_t to) {
+            size_t mine = 0;
+            for (size_t k = from; k < to; ++k) {
+                uint64_t v = 0;
+                if (!pick(k, v)) continue;
+                const int32_t index = int32_t(k);
+                for (size_t at = home(v) & mask;; at = (at + 1) & mask) {
+                    std::atomic_ref<Key> key(slots_[at].key);
+                    Key seen = key.load(std::memory_order_relaxed);
+                    if (seen == kEmpty && key.compare_exchange_strong(seen, Key(v), std::memory_order_relaxed)) {
+                        seen = Key(v);
+                        ++mine;
+                    }
+                    if (seen != v) continue;
+                    std::atomic_ref<int32_t> value(slots_[at].value);
+                    int32_t was = value.load(std::memory_order_relaxed);
+                    while (was < index && !value.compare_exchange_weak(was, index, std::memory_order_relaxed)) {}
+                    break;
+                }
+            }
+            added.fetch_add(mine, std::memory_order_relaxed);
+        });
+        used_ += added.load();
+    }
+
+private:
+    static constexpr size_t kEntriesPerThread = size_t(1) << 15;
+    static constexpr Key kEmpty = ~Key{0};
+    struct Slot {
+        Key key = kEmpty;
+        int32_t value = -1;
+    };
+    static size_t home(uint64_t v) {
+        uint64_t h = v * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        return size_t(h);
+    }
+    // The slot holding v, or the empty one where it would go.
+    static size_t seek(const std::vector<Slot>& slots, uint64_t v) {
+        const size_t mask = slots.size() - 1;
+        for (size_t at = home(v) & mask;; at = (at + 1) & mask)
+            if (slots[at].key == v || slots[at].key == kEmpty) return at;
+    }
+    void rehash(size_t size) {
+        std::vector<Slot> slots(size);
+        for (const Slot& s : slots_)
+            if (s.key != kEmpty) slots[seek(slots, s.key)] = s;
+        slots_.swap(slots);
+    }
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+};
+
+// Number -> point index: numbers near the count in a flat table, scattered ones in a flat hash,
+// of 8-byte slots for those below 2^32 - 1 (half the memory a million random lookups go through).
+class NumberIds {
+public:
+    // Whether v, entered as the index-th point, goes to the flat table.
+    bool dense(uint64_t v, int32_t index) const { return v < dense_.size() || v < 2 * uint64_t(index) + 65536; }
+    void set(uint64_t v, int32_t index) {
+        if (dense(v, index)) {
+            if (v >= dense_.size()) dense_.resize(std::max<size_t>(size_t(v) + 1, dense_.size() * 2), -1);
+            dense_[size_t(v)] = index;
+        } else if (v < kNarrow) {
+            narrow_.set(v, index);
+        } else {
+            wide_.set(v, index);
+        }
+    }
+    // A number taken into a hash before the flat table grew over it is still found there.
+    int32_t find(uint64_t v) const {
+        if (v < dense_.size() && dense_[size_t(v)] >= 0) return dense_[size_t(v)];
+        return v < kNarrow ? narrow_.find(v) : wide_.find(v);
+    }
+    void prefetch(uint64_t v) const {
+        if (v < dense_.size()) __builtin_prefetch(&dense_[size_t(v)]);
+        else if (v < kNarrow) narrow_.prefetch(v);
+        else wide_.prefetch(v);
+    }
+    // set(v, k) for every k of 0..n-1 that valueOf(k, v) names, in order: the flat table filled
+    // as set would fill it, then the numbers set would have hashed entered side by side.
+    template <class ValueOf> void setAll(size_t n, const ValueOf& valueOf) {
+        std::vector<uint8_t> hashed(n, 0);
+        size_t narrow = 0, wide = 0;
+        for (size_t k = 0; k < n; ++k) {
+            uint64_t v = 0;
+            if (!valueOf(k, v)) continue;
+            if (dense(v, int32_t(k))) {
+                set(v, int32_t(k));
+            } else {
+                hashed[k] = v < kNarrow ? 1 : 2;
+                ++(v < kNarrow ? narrow : wide);
+            }
+        }
+        if (narrow) {
+            narrow_.reserve(narrow_.size() + narrow);
+            narrow_.setSideBySide(n, [&](size_t k, uint64_t& v) { return hashed[k] == 1 && valueOf(k, v); });
+        }
+        if (wide) {
+            wide_.reserve(wide_.size() + wide);
+            wide_.setSideBySide(n, [&](size_t k, uint64_t& v) { return hashed[k] == 2 && valueOf(k, v); });
+        }
+    }
+
+private:
+    static constexpr uint64_t kNarrow = 0xFFFFFFFFull;
+    std::vector<int32_t> dense_;
+    SparseNumbers<uint32_t> narrow_;
+    SparseNumbers<uint64_t> wide_;
+};
+
+// Point id text -> index in the surface's point list; a repeated id takes the later point.
+// Plain decimal ids are matched as numbers. So are text ids of one shape, a fixed prefix and a
+// fixed number of digits ("pt-0000017"), as programs that write texts number their points: the
+// first text id seen fixes the shape, and a text of that shape is the same id exactly when its
+// digits are the same number. Other texts go through a hash of their bytes.
+class PointIds {
+public:
+    // How many entries ahead a bulk pass asks for the slot it will need.
+    static constexpr size_t kAhead = 64;
+    // How an id is looked up: the table and the number or hash it is found by there.
+    struct Key {
+        enum Table : uint8_t { Number, Shaped, Text } table = Number;
+        uint64_t value = 0;
+    };
+
+    Key keyOf(std::string_view id) const {
+        uint64_t v = 0;
+        if (canonicalNumber(id, v)) return {Key::Number, v};
+        if (ofShape(id, v)) return {Key::Shaped, v};
+        return {Key::Text, TextIds::hashOf(id)};
+    }
+    void add(std::string_view id, int32_t index) {
+        uint64_t v = 0;
+        if (!canonicalNumber(id, v)) fixShape(id);
+        set(id, keyOf(id), index);
+    }
+    // A decoded id text kept alive for the tables: the view to enter it by.
+    std::string_view keep(std::string id) {
+        owned_.push_back(std::move(id));
+        return owned_.back();
+    }
+    // The same as add(ids[k], k) for every k in order: the keys worked out side by side, the
+    // tables sized once, numbers hashed side by side and texts each asking for its slot a few
+    // points ahead of its entry.
+    void addAll(std::span<const std::string_view> ids) {
+        for (const std::string_view id : ids) {
+            uint64_t v = 0;
+            if (!canonicalNumber(id, v)) {
+                fixShape(id);
+                break;
+            }
+        }
+        std::vector<Key> keys(ids.size());
+        splitRanges(ids.size(), kIdsPerThread, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) keys[k] = keyOf(ids[k]);
+        });
+        for (const Key::Table t : {Key::Number, Key::Shaped})
+            (t == Key::Number ? numbers_ : shaped_).setAll(keys.size(), [&](size_t k, uint64_t& v) {
+                v = keys[k].value;
+                return keys[k].table == t;
+            });
+        size_t texts = 0;
+        for (const Key& key : keys) texts += key.table == Key::Text;
+        if (texts == 0) return;
+        texts_.reserve(texts);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (k + kAhead < keys.size() && keys[k + kAhead].table == Key::Text) prefetch(keys[k + kAhead]);
+            if (keys[k].table == Key::Text) texts_.set(ids[k], keys[k].value, int32_t(k));
+        }
+    }
+    int32_t find(std::string_view id) const { return find(id, keyOf(id)); }
+    int32_t find(std::string_view id, const Key& key) const {
+        return key.table == Key::Text ? texts_.find(id, key.value) : table(key.table).find(key.value);
+    }
+    void prefetch(const Key& key) const {
+        if (key.table == Key::Text) texts_.prefetch(key.value);
+        else table(key.table).prefetch(key.value);
+    }
+
+private:
+    static constexpr size_t kIdsPerThread = size_t(1) << 15;
+    const NumberIds& table(Key::Table t) const { return t == Key::Number ? numbers_ : shaped_; }
+    void set(std::string_view id, const Key& key, int32_t index) {
+        if (key.table == Key::Text) texts_.set(id, key.value, index);
+        else (key.table == Key::Number ? numbers_ : shaped_).set(key.value, index);
+    }
+    void fixShape(std::string_view id) {
+        if (shapeFixed_) return;
+        shapeFixed_ = true;
+        size_t digits = 0;
+        while (digits < id.size() && digits < 18 && id[id.size() - 1 - digits] >= '0' &&
+               id[id.size() - 1 - digits] <= '9')
+            ++digits;
+        if (digits == 0) return;
+        prefix_ = std::string(id.substr(0, id.size() - digits));
+        digits_ = digits;
+    }
+    bool ofShape(std::string_view id, uint64_t& value) const {
+        if (digits_ == 0 || id.size() != prefix_.size() + digits_ || id.substr(0, prefix_.size()) != prefix_)
+            return false;
+        uint64_t v = 0;
+        for (char c : id.substr(prefix_.size())) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + uint64_t(c - '0');
+        }
+        value = v;
+        return true;
+    }
+
+    NumberIds numbers_, shaped_;
+    TextIds texts_;
+    bool shapeFixed_ = false;
+    std::string prefix_;
+    size_t digits_ = 0;
+    std::deque<std::string> owned_;
+};
+
+} // namespace kz::landxml
