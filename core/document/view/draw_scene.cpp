@@ -19,6 +19,7 @@
 #include "core/document/view/pick_index.h"
 #include "core/document/view/raster_shift.h"
 #include "core/document/view/spatial_index_check.h"
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
@@ -274,6 +275,12 @@ void drawDenseDots(const Editor& ed, Painter& p, const std::vector<DenseDot>& do
     for (const DenseDot& d : dots) p.fillRect(d.x - 1, d.y - 1, 2.2, 2.2, d.color);
 }
 
+// A line of a marker sorted out for the band of rows it falls in.
+struct BandLine {
+    Vec2 a, b;
+    uint32_t argb;
+};
+
 // The crosses of a run of points, their lines in pairs of ends, the colour of each line.
 struct MarkerLines {
     std::vector<Vec2> ends;
@@ -303,27 +310,111 @@ struct MarkerLines {
         clear();
     }
     // Each line takes the pixels its centre line passes through, one a step along its longer
-    // direction, in the order the lines came.
+    // direction, in the order the lines came. Side by side: blocks of lines are sorted out into
+    // bands of rows (each line, with its colour, under every band its steps may reach), then each
+    // band paints the lines of every block in order writing only its own rows, so every pixel
+    // ends as the last line over it left it, as on one thread.
     bool asImage(Painter& p, int32_t width, int32_t height) const {
         thread_local std::vector<uint32_t> image;
         image.assign(size_t(width) * size_t(height), 0);
-        for (size_t k = 0; k < colors.size(); ++k) {
-            const uint32_t c = colors[k];
-            const uint32_t argb = (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu); // to 0xAARRGGBB
-            const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
-            const double dx = b.x - a.x, dy = b.y - a.y, far = std::max(std::fabs(dx), std::fabs(dy));
-            if (!std::isfinite(far) || far > 4096) continue; // a marker is at most 400 px
-            const int32_t steps = int32_t(std::ceil(far));
-            for (int32_t t = 0; t <= steps; ++t) {
-                const double f = steps > 0 ? double(t) / steps : 0.0;
-                const double x = std::floor(a.x + f * dx), y = std::floor(a.y + f * dy);
-                if (x < 0 || y < 0 || x >= width || y >= height) continue;
-                image[size_t(x) + size_t(y) * size_t(width)] = argb;
+        uint32_t* pixels = image.data();
+        constexpr int32_t kBandRows = 16;
+        constexpr size_t kBlockLines = 32768;
+        const size_t bands = size_t(height + kBandRows - 1) / kBandRows;
+        const size_t blocks = (colors.size() + kBlockLines - 1) / kBlockLines;
+        thread_local std::vector<std::vector<BandLine>> sorted;
+        std::vector<std::vector<BandLine>>& lists = sorted; // the helper threads use this thread's
+        if (lists.size() < blocks * bands) lists.resize(blocks * bands);
+        splitRanges(blocks, 1, [&](size_t firstBlock, size_t lastBlock) {
+            for (size_t block = firstBlock; block < lastBlock; ++block) {
+                std::vector<BandLine>* mine = lists.data() + block * bands;
+                for (size_t b = 0; b < bands; ++b) mine[b].clear();
+                for (size_t k = block * kBlockLines, end = std::min(colors.size(), k + kBlockLines); k < end; ++k) {
+                    const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
+                    const double far = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+                    if (!std::isfinite(a.x + a.y + b.x + b.y) || far > 4096) continue; // a marker is at most 400 px
+                    // The rows the steps can reach, one more each way.
+                    const double lo = std::max(std::floor(std::min(a.y, b.y)) - 1, 0.0);
+                    const double hi = std::min(std::floor(std::max(a.y, b.y)) + 1, height - 1.0);
+                    if (lo > hi) continue;
+                    const uint32_t c = colors[k];
+                    const BandLine line{a, b, (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu)}; // to 0xAARRGGBB
+                    for (size_t band = size_t(lo) / kBandRows; band <= size_t(hi) / kBandRows; ++band)
+                        mine[band].push_back(line);
+                }
             }
-        }
+        });
+        splitRanges(bands, 1, [&](size_t firstBand, size_t lastBand) {
+            for (size_t band = firstBand; band < lastBand; ++band) {
+                const double top = double(band * kBandRows), bottom = std::min(top + kBandRows, double(height));
+                for (size_t block = 0; block < blocks; ++block)
+                    for (const BandLine& l : lists[block * bands + band]) {
+                        const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, far = std::max(std::fabs(dx), std::fabs(dy));
+                        const int32_t steps = int32_t(std::ceil(far));
+                        for (int32_t t = 0; t <= steps; ++t) {
+                            const double f = steps > 0 ? double(t) / steps : 0.0;
+                            const double x = std::floor(l.a.x + f * dx), y = std::floor(l.a.y + f * dy);
+                            if (x < 0 || y < top || x >= width || y >= bottom) continue;
+                            pixels[size_t(x) + size_t(y) * size_t(width)] = l.argb;
+                        }
+                    }
+            }
+        });
         return p.image(image.data(), width, height, 0, 0, width, height);
     }
 };
+
+// What the frame needs of a point found in view, looked up ahead of the drawing.
+struct PointLook {
+    const CogoPoint* point;
+    const PointGroup* group;
+    const PointStyle* style; // null: not shown (outside the view or in a hidden group)
+    Vec2 at;                 // on the screen, when in view
+    bool inView;
+};
+
+// The points' groups, styles and screen places; many side by side (the points, their cache
+// entries and their styles lie scattered, hundreds of thousands in a close view of a large
+// drawing), while the point cache is open and nothing writes the drawing.
+void lookUpPoints(const Editor& ed, const std::vector<int32_t>& found, const Box& view, bool manyAtOnce,
+                  std::vector<PointLook>& out) {
+    const Document& doc = ed.doc;
+    out.resize(found.size());
+    splitRanges(found.size(), manyAtOnce ? 16384 : found.size() + 1, [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f) {
+            if (f + 8 < to) {
+                const size_t ahead = size_t(found[f + 8]);
+                __builtin_prefetch(&doc.points[ahead]);
+                if (ahead < doc.pointGroupCache.size() && ahead < doc.pointStyleCache.size()) {
+                    __builtin_prefetch(&doc.pointGroupCache[ahead]);
+                    __builtin_prefetch(&doc.pointStyleCache[ahead]);
+                }
+            }
+            const CogoPoint& pt = doc.points[size_t(found[f])];
+            PointLook& l = out[f];
+            l.point = &pt;
+            l.group = nullptr;
+            l.style = nullptr;
+            l.inView = view.contains({pt.easting, pt.northing});
+            if (!l.inView) continue;
+            l.at = ed.worldToScreen({pt.easting, pt.northing});
+            l.group = doc.groupOfPoint(pt);
+            if (l.group && !l.group->visible) continue;
+            l.style = &doc.pointStyleOf(pt);
+        }
+    });
+}
+
+// False when no style can give a label at this scale (labels start at 6 pixels): the frame then
+// needs no free places for them.
+bool labelsPossible(const Document& doc, double af, double scale, double defaultSize) {
+    auto possible = [&](const PointStyle& st) {
+        const double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize; // as drawPoints sizes it
+        return !(s < 6);
+    };
+    if (doc.pointStyles.empty()) return possible(defaultPointStyle());
+    return std::any_of(doc.pointStyles.begin(), doc.pointStyles.end(), possible);
+}
 
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
@@ -343,16 +434,17 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         ed.pickIndex->pointLabelScale = scale;
         ed.pickIndex->pointLabelCenter = ed.viewCenter;
     }
+    // The group and style cache walks every point of the drawing: worth it only for many.
+    bool cached = found.size() * 32 > doc.points.size();
+    if (cached) doc.beginPointCache(doc.changeStamp);
+    thread_local std::vector<PointLook> looks;
+    lookUpPoints(ed, found, view, cached, looks);
+    // Every point in view, shown or not, keeps labels off its own place.
     LabelGrid& grid = labelGrid();
-    if (ed.declutter) {
+    if (ed.declutter && labelsPossible(doc, af, scale, defaultSize)) {
         grid.reset(ed.windowWidth, ed.windowHeight);
-        for (size_t f = 0; f < found.size(); ++f) {
-            if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
-            const CogoPoint& pt = doc.points[size_t(found[f])];
-            if (!view.contains({pt.easting, pt.northing})) continue;
-            Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
-            grid.claim(q.x - 1.5, q.y - 1.5, q.x + 1.5, q.y + 1.5, true);
-        }
+        for (const PointLook& l : looks)
+            if (l.inView) grid.claim(l.at.x - 1.5, l.at.y - 1.5, l.at.x + 1.5, l.at.y + 1.5, true);
     }
 
     // Markers made of lines (the crosses) are gathered while nothing else is drawn between them.
@@ -370,27 +462,14 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         drawPointSymbol(p, kind, x, y, size, color);
     };
 
-    // The group and style cache walks every point of the drawing: worth it only for many.
-    bool cached = found.size() * 32 > doc.points.size();
-    if (cached) doc.beginPointCache(doc.changeStamp);
     for (size_t f = 0; f < found.size(); ++f) {
         const int32_t i = found[f];
-        if (f + 8 < found.size()) {
-            // The points and their cache entries lie scattered: asked for a few points ahead.
-            const size_t ahead = size_t(found[f + 8]);
-            __builtin_prefetch(&doc.points[ahead]);
-            if (cached && ahead < doc.pointGroupCache.size() && ahead < doc.pointStyleCache.size()) {
-                __builtin_prefetch(&doc.pointGroupCache[ahead]);
-                __builtin_prefetch(&doc.pointStyleCache[ahead]);
-            }
-        }
-        const CogoPoint& pt = doc.points[size_t(i)];
-        if (!view.contains({pt.easting, pt.northing})) continue;
-        const PointGroup* g = doc.groupOfPoint(pt);
-        if (g && !g->visible) continue;
-        const PointStyle& st = doc.pointStyleOf(pt);
-        Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
-        double x = q.x, y = q.y;
+        const PointLook& look = looks[f];
+        if (!look.style) continue;
+        const CogoPoint& pt = *look.point;
+        const PointGroup* g = look.group;
+        const PointStyle& st = *look.style;
+        double x = look.at.x, y = look.at.y;
         uint32_t color = colorOr(st.markerColor, 0xFF00DCFFu);
         double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
         double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size

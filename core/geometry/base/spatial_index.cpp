@@ -1,7 +1,10 @@
 #include "core/geometry/base/spatial_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
@@ -40,6 +43,7 @@ void SpatialIndex::build(std::vector<Box> items) {
     built = true;
     marks.assign(boxes.size(), 0);
     stamp = 0;
+    found.clear();
 
     Box all;
     int64_t n = 0;
@@ -119,6 +123,66 @@ bool SpatialIndex::update(int32_t i, const Box& b) {
 void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
     out.clear();
     if (columns == 0 || !r.valid()) return;
+    // A rectangle wholly beside the grid finds no cell item; the clamped range would
+    // otherwise visit the border cells for nothing.
+    bool beside = r.xmax < originX || r.ymax < originY || r.xmin > originX + double(columns) * cell ||
+        r.ymin > originY + double(rows) * cell;
+    int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    if (!beside) {
+        x0 = cellX(r.xmin);
+        x1 = cellX(r.xmax);
+        y0 = cellY(r.ymin);
+        y1 = cellY(r.ymax);
+    }
+    size_t listed = 0;
+    for (int32_t row = y0; row <= y1; ++row) {
+        const size_t k = size_t(row) * size_t(columns);
+        listed += size_t(cellStart[k + size_t(x1) + 1] - cellStart[k + size_t(x0)]);
+    }
+    // Many items met: a bit each, read back in order, instead of a stamp each and a sort (a close
+    // view of ten million points meets hundreds of thousands); the rows of cells side by side.
+    if (listed >= 4096 && listed * 16 >= boxes.size()) {
+        if (found.size() != (boxes.size() + 63) / 64) found.assign((boxes.size() + 63) / 64, 0);
+        std::atomic<size_t> lowest{found.size()}, highest{0};
+        auto visitRows = [&](size_t fromRow, size_t toRow) {
+            size_t low = found.size(), high = 0;
+            auto visit = [&](int32_t i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid() || !b.intersects(r)) return;
+                const size_t word = size_t(i) >> 6;
+                std::atomic_ref<uint64_t>(found[word]).fetch_or(uint64_t{1} << (i & 63), std::memory_order_relaxed);
+                low = std::min(low, word);
+                high = std::max(high, word);
+            };
+            for (size_t row = fromRow; row < toRow; ++row) {
+                const size_t k = (size_t(y0) + row) * size_t(columns);
+                const int32_t from = cellStart[k + size_t(x0)], to = cellStart[k + size_t(x1) + 1];
+                for (int32_t j = from; j < to; ++j) {
+                    // The boxes lie in item order, the cells list them scattered: asked for ahead.
+                    if (j + 16 < to) __builtin_prefetch(&boxes[size_t(cellItems[size_t(j) + 16])]);
+                    visit(cellItems[size_t(j)]);
+                }
+            }
+            if (fromRow == 0) {
+                for (int32_t i : oversize) visit(i);
+                for (int32_t i : moved) visit(i);
+            }
+            for (size_t seen = lowest.load(); low < seen && !lowest.compare_exchange_weak(seen, low);) {}
+            for (size_t seen = highest.load(); high > seen && !highest.compare_exchange_weak(seen, high);) {}
+        };
+        const size_t rowCount = y1 >= y0 ? size_t(y1 - y0) + 1 : 0;
+        if (rowCount == 0) visitRows(0, 0);
+        else splitRanges(rowCount, std::max<size_t>(1, rowCount * 65536 / std::max<size_t>(listed, 1)), visitRows);
+        for (size_t word = lowest.load(); word <= highest.load() && word < found.size(); ++word) {
+            uint64_t v = found[word];
+            found[word] = 0;
+            while (v) {
+                out.push_back(int32_t(word * 64 + size_t(__builtin_ctzll(v))));
+                v &= v - 1;
+            }
+        }
+        return;
+    }
     if (++stamp == 0) {
         std::fill(marks.begin(), marks.end(), 0u);
         stamp = 1;
@@ -130,18 +194,11 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         const Box& b = boxes[size_t(i)];
         if (b.valid() && b.intersects(r)) out.push_back(i);
     };
-    // A rectangle wholly beside the grid finds no cell item; the clamped range would
-    // otherwise visit the border cells for nothing.
-    bool beside = r.xmax < originX || r.ymax < originY || r.xmin > originX + double(columns) * cell ||
-        r.ymin > originY + double(rows) * cell;
-    if (!beside) {
-        int32_t x0 = cellX(r.xmin), x1 = cellX(r.xmax), y0 = cellY(r.ymin), y1 = cellY(r.ymax);
-        for (int32_t row = y0; row <= y1; ++row)
-            for (int32_t c = x0; c <= x1; ++c) {
-                size_t k = size_t(c) + size_t(row) * size_t(columns);
-                for (int32_t j = cellStart[k]; j < cellStart[k + 1]; ++j) visit(cellItems[size_t(j)]);
-            }
-    }
+    for (int32_t row = y0; row <= y1; ++row)
+        for (int32_t c = x0; c <= x1; ++c) {
+            size_t k = size_t(c) + size_t(row) * size_t(columns);
+            for (int32_t j = cellStart[k]; j < cellStart[k + 1]; ++j) visit(cellItems[size_t(j)]);
+        }
     for (int32_t i : oversize) visit(i);
     for (int32_t i : moved) visit(i);
     std::sort(out.begin(), out.end());

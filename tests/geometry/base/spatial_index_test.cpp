@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/document/model/block_insert.h"
@@ -185,6 +187,48 @@ TEST(SpatialIndex, UpdatedBoxesAnswerAsABuildWould) {
     empty.build({Box{}});
     EXPECT_FALSE(empty.update(0, {1, 1, 2, 2}));
     EXPECT_TRUE(empty.update(0, Box{}));
+}
+
+// A query that meets many items gathers them by one bit each instead of a stamp each and a sort:
+// the same items, ascending, once, with items in several cells, oversize, moved, emptied and moved
+// beside the grid, on any number of threads.
+TEST(SpatialIndex, LargeQueriesAnswerAsSmallOnesDo) {
+    Lcg rnd{11};
+    std::vector<Box> boxes;
+    for (int i = 0; i < 60000; ++i) {
+        const double x = rnd.next() * 1000, y = rnd.next() * 1000;
+        const double w = i % 3 == 0 ? rnd.next() * 20 : 0; // points and boxes over several cells
+        boxes.push_back({x, y, x + w, y + w * 0.7});
+    }
+    boxes[5] = Box{};
+    boxes[6] = {-20, -20, 1020, 1020}; // oversize
+    SpatialIndex g;
+    g.build(boxes);
+    ASSERT_EQ(g.oversize, (std::vector<int32_t>{6}));
+    const std::pair<int32_t, Box> edits[] = {
+        {10, {500, 500, 500, 500}}, {11, Box{}}, {12, {3000, 3000, 3001, 3001}}, {5, {1, 1, 2, 2}}, {13, {200, 200, 260, 230}}};
+    const unsigned threads = maxWorkThreads();
+    std::vector<int32_t> out;
+    for (int round = 0; round <= int(std::size(edits)); ++round) {
+        if (round > 0) {
+            const auto& [item, box] = edits[round - 1];
+            ASSERT_TRUE(g.update(item, box));
+            boxes[size_t(item)] = box;
+        }
+        for (unsigned n : {1u, 4u, 16u}) {
+            maxWorkThreads() = n;
+            for (const Box& r : {Box{0, 0, 1000, 1000}, Box{100, 150, 700, 420}, Box{499.5, 0, 900, 999},
+                                 Box{-100, -100, 2999, 2999}, Box{-50, 400, 1200, 400.5}}) {
+                g.query(r, out);
+                ASSERT_EQ(out, bruteForce(boxes, r)) << round << " " << n;
+            }
+            // A small query after a large one: nothing of the large one is left over.
+            g.query({1, 1, 2, 2}, out);
+            ASSERT_EQ(out, bruteForce(boxes, {1, 1, 2, 2}));
+        }
+    }
+    maxWorkThreads() = threads;
+    EXPECT_GT(bruteForce(boxes, {0, 0, 1000, 1000}).size(), 4096u); // the large path was taken
 }
 
 class EditorIndex : public ::testing::Test {
