@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/document/model/aci_color.h"
@@ -220,7 +222,11 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
         m.owner.assign(size_t(width) * size_t(height), -1);
         m.width = width;
         m.height = height;
-        findDenseMarks(ed, view, someHidden, m, 0, 0, width - 1, height - 1);
+        // Bands of rows side by side: each pixel still takes the first point the cells under it
+        // give in order, as the whole window's search finds it (a pan's strips rely on the same).
+        splitRanges(size_t(height), 64, [&](size_t firstRow, size_t lastRow) {
+            findDenseMarks(ed, view, someHidden, m, 0, int32_t(firstRow), width - 1, int32_t(lastRow) - 1);
+        });
         ++m.builds;
     }
     if (someHidden) doc.endPointCache();
@@ -290,7 +296,12 @@ struct MarkerLines {
         ends.clear();
         colors.clear();
     }
+    size_t expected = 0; // markers the frame may give: the first growth makes room for all
     bool add(int32_t kind, double x, double y, double size, uint32_t color) {
+        if (ends.size() + 4 > ends.capacity()) {
+            ends.reserve(std::max(2 * ends.capacity(), 4 * expected));
+            colors.reserve(ends.capacity() / 2);
+        }
         if (!pointSymbolLines(kind, x, y, size, ends)) return false;
         colors.resize(ends.size() / 2, color);
         return true;
@@ -344,6 +355,14 @@ struct MarkerLines {
                 }
             }
         });
+        // The step fractions t / steps of short lines, divided once (the same values).
+        constexpr int32_t kTabled = 32;
+        static const std::vector<double> fractions = [] {
+            std::vector<double> f(size_t(kTabled + 1) * size_t(kTabled + 1), 0.0);
+            for (int32_t steps = 1; steps <= kTabled; ++steps)
+                for (int32_t t = 0; t <= steps; ++t) f[size_t(steps) * size_t(kTabled + 1) + size_t(t)] = double(t) / steps;
+            return f;
+        }();
         splitRanges(bands, 1, [&](size_t firstBand, size_t lastBand) {
             for (size_t band = firstBand; band < lastBand; ++band) {
                 const double top = double(band * kBandRows), bottom = std::min(top + kBandRows, double(height));
@@ -351,8 +370,9 @@ struct MarkerLines {
                     for (const BandLine& l : lists[block * bands + band]) {
                         const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, far = std::max(std::fabs(dx), std::fabs(dy));
                         const int32_t steps = int32_t(std::ceil(far));
+                        const double* tabled = steps <= kTabled ? &fractions[size_t(steps) * size_t(kTabled + 1)] : nullptr;
                         for (int32_t t = 0; t <= steps; ++t) {
-                            const double f = steps > 0 ? double(t) / steps : 0.0;
+                            const double f = tabled ? tabled[t] : double(t) / steps;
                             const double x = std::floor(l.a.x + f * dx), y = std::floor(l.a.y + f * dy);
                             if (x < 0 || y < top || x >= width || y >= bottom) continue;
                             pixels[size_t(x) + size_t(y) * size_t(width)] = l.argb;
@@ -455,6 +475,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // the lines as each marker alone draws them. The run ends before anything else is drawn.
     thread_local MarkerLines crosses;
     crosses.clear();
+    crosses.expected = found.size();
     auto drawCrosses = [&] { crosses.draw(p, mainView, ed.windowWidth, ed.windowHeight); };
     auto symbol = [&](int32_t kind, double x, double y, double size, uint32_t color) {
         if (crosses.add(kind, x, y, size, color)) return;
@@ -546,10 +567,32 @@ bool LabelGrid::claim(double x0, double y0, double x1, double y1, bool mark) {
 
 void Editor::drawScene(Painter& p) {
     Box view = viewRect();
+    // A point grid to be made whole (the first frame of a large drawing) is made on a helper
+    // thread while the surfaces draw: they use neither the points nor the grid.
+    std::thread indexer;
+    if (!doc.points.empty() && !doc.surfaces.empty() && pointGridMissing(*this)) {
+        try {
+            indexer = std::thread([this] {
+                try {
+                    buildPointGrid(*this);
+                    pickIndex->pointGridFresh = true;
+                } catch (const std::exception&) { // no memory: the check before the points makes it
+                    pickIndex->pointGrid = SpatialIndex{};
+                }
+            });
+        } catch (const std::exception&) { // no thread: the check makes it
+        }
+    }
     // The elevation maps of surfaces this pass no longer draws give their memory back.
     const bool mapPass = elevationMaps && !viewAnchored;
     if (mapPass) elevationMaps->beginPass();
-    for (Surface& s : doc.surfaces) drawSurface(*this, p, s, view);
+    try {
+        for (Surface& s : doc.surfaces) drawSurface(*this, p, s, view);
+    } catch (...) {
+        if (indexer.joinable()) indexer.join();
+        throw;
+    }
+    if (indexer.joinable()) indexer.join();
     if (mapPass) elevationMaps->endPass();
     for (const Surface& s : doc.surfaces) drawSurfacePoints(*this, p, s, view);
     drawPoints(*this, p, view);

@@ -41,16 +41,38 @@ void SpatialIndex::build(std::vector<Box> items) {
     extent = Box{};
     columns = rows = 0;
     built = true;
-    marks.assign(boxes.size(), 0);
+    marks.clear(); // made by the first query that needs them
     stamp = 0;
     found.clear();
 
+    // The items in a few runs side by side (each run counting into its own copy of the cells, so
+    // at most as many runs as the items fill copies); a cell lists the items of the first run,
+    // then those of the next, so ascending as one pass would.
+    const int32_t count = int32_t(boxes.size());
+    const size_t runs = std::clamp<size_t>(std::min<size_t>(rangeCount(boxes.size(), 262144), 8), 1, 8);
+    auto runItems = [&](size_t run, int32_t& first, int32_t& last) {
+        first = int32_t(size_t(count) * run / runs);
+        last = int32_t(size_t(count) * (run + 1) / runs);
+    };
+    std::vector<Box> runAll(runs);
+    std::vector<int64_t> runValid(runs, 0);
+    splitRanges(runs, 1, [&](size_t fromRun, size_t toRun) {
+        for (size_t run = fromRun; run < toRun; ++run) {
+            int32_t first, last;
+            runItems(run, first, last);
+            for (int32_t i = first; i < last; ++i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid()) continue;
+                runAll[run].add(b);
+                ++runValid[run];
+            }
+        }
+    });
     Box all;
     int64_t n = 0;
-    for (const Box& b : boxes) {
-        if (!b.valid()) continue;
-        all.add(b);
-        ++n;
+    for (size_t run = 0; run < runs; ++run) {
+        if (runValid[run] > 0) all.add(runAll[run]);
+        n += runValid[run];
     }
     if (n == 0) return;
     extent = all;
@@ -66,8 +88,8 @@ void SpatialIndex::build(std::vector<Box> items) {
 
     // Two passes over the boxes: count the items of each cell, then place them, so that the
     // grid is two flat arrays whatever the number of cells.
-    size_t cellTotal = size_t(columns) * size_t(rows);
-    cellStart.assign(cellTotal + 1, 0);
+    const size_t cellTotal = size_t(columns) * size_t(rows);
+    const size_t counted = std::clamp<size_t>(std::min(runs, boxes.size() / cellTotal), 1, runs);
     auto range = [&](const Box& b, int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) {
         x0 = cellX(b.xmin);
         x1 = cellX(b.xmax);
@@ -75,29 +97,59 @@ void SpatialIndex::build(std::vector<Box> items) {
         y1 = cellY(b.ymax);
         return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1);
     };
-    int32_t count = int32_t(boxes.size());
-    for (int32_t i = 0; i < count; ++i) {
-        const Box& b = boxes[size_t(i)];
-        if (!b.valid()) continue;
-        int32_t x0, x1, y0, y1;
-        if (range(b, x0, x1, y0, y1) > kOversizeCells) continue;
-        for (int32_t r = y0; r <= y1; ++r)
-            for (int32_t c = x0; c <= x1; ++c) ++cellStart[size_t(c) + size_t(r) * size_t(columns) + 1];
-    }
-    for (size_t k = 0; k < cellTotal; ++k) cellStart[k + 1] += cellStart[k];
-    cellItems.resize(size_t(cellStart[cellTotal]));
-    std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
-    for (int32_t i = 0; i < count; ++i) {
-        const Box& b = boxes[size_t(i)];
-        if (!b.valid()) continue;
-        int32_t x0, x1, y0, y1;
-        if (range(b, x0, x1, y0, y1) > kOversizeCells) {
-            oversize.push_back(i);
-            continue;
+    // Per run of items, per cell: the count, then where the run's items of the cell go.
+    std::vector<int32_t> place(counted * cellTotal, 0);
+    auto countedItems = [&](size_t run, int32_t& first, int32_t& last) {
+        first = int32_t(size_t(count) * run / counted);
+        last = int32_t(size_t(count) * (run + 1) / counted);
+    };
+    splitRanges(counted, 1, [&](size_t fromRun, size_t toRun) {
+        for (size_t run = fromRun; run < toRun; ++run) {
+            int32_t first, last;
+            countedItems(run, first, last);
+            int32_t* mine = place.data() + run * cellTotal;
+            for (int32_t i = first; i < last; ++i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid()) continue;
+                int32_t x0, x1, y0, y1;
+                if (range(b, x0, x1, y0, y1) > kOversizeCells) continue;
+                for (int32_t r = y0; r <= y1; ++r)
+                    for (int32_t c = x0; c <= x1; ++c) ++mine[size_t(c) + size_t(r) * size_t(columns)];
+            }
         }
-        for (int32_t r = y0; r <= y1; ++r)
-            for (int32_t c = x0; c <= x1; ++c) cellItems[size_t(fill[size_t(c) + size_t(r) * size_t(columns)]++)] = i;
+    });
+    cellStart.assign(cellTotal + 1, 0);
+    int32_t total = 0;
+    for (size_t k = 0; k < cellTotal; ++k) {
+        cellStart[k] = total;
+        for (size_t run = 0; run < counted; ++run) {
+            const int32_t inCell = place[run * cellTotal + k];
+            place[run * cellTotal + k] = total;
+            total += inCell;
+        }
     }
+    cellStart[cellTotal] = total;
+    cellItems.resize(size_t(total));
+    std::vector<std::vector<int32_t>> runOversize(counted);
+    splitRanges(counted, 1, [&](size_t fromRun, size_t toRun) {
+        for (size_t run = fromRun; run < toRun; ++run) {
+            int32_t first, last;
+            countedItems(run, first, last);
+            int32_t* mine = place.data() + run * cellTotal;
+            for (int32_t i = first; i < last; ++i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid()) continue;
+                int32_t x0, x1, y0, y1;
+                if (range(b, x0, x1, y0, y1) > kOversizeCells) {
+                    runOversize[run].push_back(i);
+                    continue;
+                }
+                for (int32_t r = y0; r <= y1; ++r)
+                    for (int32_t c = x0; c <= x1; ++c) cellItems[size_t(mine[size_t(c) + size_t(r) * size_t(columns)]++)] = i;
+            }
+        }
+    });
+    for (const std::vector<int32_t>& list : runOversize) oversize.insert(oversize.end(), list.begin(), list.end());
 }
 
 bool SpatialIndex::update(int32_t i, const Box& b) {
@@ -183,6 +235,7 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         }
         return;
     }
+    if (marks.size() != boxes.size()) marks.assign(boxes.size(), 0); // no mark equals a stamp
     if (++stamp == 0) {
         std::fill(marks.begin(), marks.end(), 0u);
         stamp = 1;

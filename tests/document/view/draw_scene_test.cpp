@@ -279,6 +279,16 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
         }
         ed.windowWidth += 30;
     }
+    // Found in bands of rows side by side, the marks and their order are those of one thread
+    // searching the whole window.
+    const unsigned threads = maxWorkThreads();
+    maxWorkThreads() = 1;
+    const std::vector<std::string> one = afresh();
+    for (unsigned n : {3u, 16u}) {
+        maxWorkThreads() = n;
+        EXPECT_EQ(afresh(), one) << n << " threads";
+    }
+    maxWorkThreads() = threads;
 }
 
 // The group and style of each point come from a cache kept while the drawing tells of no change:

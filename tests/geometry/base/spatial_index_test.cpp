@@ -14,6 +14,8 @@
 #include "core/document/model/extents.h"
 #include "core/document/input/picking.h"
 #include "core/geometry/base/spatial_index.h"
+#include "core/document/view/pick_index.h"
+#include "core/paint/null_painter.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/host/process_state.h"
 #include "document/draw_test_support.h"
@@ -231,6 +233,40 @@ TEST(SpatialIndex, LargeQueriesAnswerAsSmallOnesDo) {
     EXPECT_GT(bruteForce(boxes, {0, 0, 1000, 1000}).size(), 4096u); // the large path was taken
 }
 
+// A build over many boxes counts and places them in runs side by side: the cells list the same
+// items in the same order as a build on one thread.
+TEST(SpatialIndex, ABuildSideBySideListsWhatOneThreadLists) {
+    Lcg rnd{5};
+    std::vector<Box> boxes;
+    for (int i = 0; i < 1100000; ++i) {
+        const double x = rnd.next() * 3000, y = rnd.next() * 2000;
+        const double w = i % 7 == 0 ? rnd.next() * 6 : 0;
+        boxes.push_back({x, y, x + w, y + w});
+    }
+    boxes[3] = Box{};
+    boxes[700000] = {-5, -5, 3005, 2005}; // oversize, late in the list
+    boxes[9] = {0, 0, 2000, 1500};        // and early
+    const unsigned threads = maxWorkThreads();
+    maxWorkThreads() = 1;
+    SpatialIndex one;
+    one.build(boxes);
+    maxWorkThreads() = 8;
+    SpatialIndex many;
+    many.build(boxes);
+    maxWorkThreads() = threads;
+    EXPECT_EQ(many.columns, one.columns);
+    EXPECT_EQ(many.rows, one.rows);
+    EXPECT_EQ(many.cell, one.cell);
+    EXPECT_EQ(many.extent.xmin, one.extent.xmin);
+    EXPECT_EQ(many.extent.ymax, one.extent.ymax);
+    EXPECT_TRUE(many.cellStart == one.cellStart);
+    EXPECT_TRUE(many.cellItems == one.cellItems);
+    EXPECT_EQ(many.oversize, (std::vector<int32_t>{9, 700000}));
+    std::vector<int32_t> out;
+    many.query({100, 100, 130, 120}, out);
+    EXPECT_EQ(out, bruteForce(boxes, {100, 100, 130, 120}));
+}
+
 class EditorIndex : public ::testing::Test {
 protected:
     EditorIndex() {
@@ -429,6 +465,36 @@ TEST_F(EditorIndex, MovesOfAFewPointsAmongManyAnswerAsAFullBuild) {
     ed.markChanged();
     same("one far away");
     maxWorkThreads() = threads;
+}
+
+// The first frame of a drawing with a surface makes the point grid on a helper thread while the
+// surfaces draw: it answers as a grid built over the points, the check after it takes it as
+// current once only, and a point moved later without telling is still found by a throttled check.
+TEST_F(EditorIndex, AGridMadeBesideTheSurfacesAnswersAsABuildAndIsCheckedLater) {
+    for (int i = 0; i < 50000; ++i) ed.doc.points.push_back({i, (i % 500) * 1.0, (i / 500) * 1.0, 0, "", 0});
+    ed.doc.surfaces.emplace_back();
+    ed.markChanged();
+    NullPainter p;
+    ed.drawScene(p);
+    EXPECT_TRUE(ed.pickIndex->pointGrid.built);
+    EXPECT_FALSE(ed.pickIndex->pointGridFresh);
+    auto points = [&](const Box& r) {
+        std::vector<int32_t> out;
+        ed.queryPointRect(r, out);
+        return out;
+    };
+    auto boxes = [&] {
+        std::vector<Box> b;
+        for (const CogoPoint& pt : ed.doc.points) b.push_back({pt.easting, pt.northing, pt.easting, pt.northing});
+        return b;
+    };
+    for (const Box& r : {Box{10, 10, 12, 11}, Box{0, 0, 499, 99}, Box{250.5, 40, 251, 41}})
+        EXPECT_EQ(points(r), bruteForce(boxes(), r));
+    ed.doc.points[1234].easting = 900; // not told
+    gClock += 300;
+    for (int i = 0; i < 32; ++i) points({0, 0, 1, 1});
+    EXPECT_EQ(points({899, 0, 901, 5}), (std::vector<int32_t>{1234}));
+    EXPECT_EQ(points({0, 0, 499, 99}), bruteForce(boxes(), {0, 0, 499, 99}));
 }
 
 // The check reads the drawing without reaching it for writing: the next undo step still trusts
