@@ -225,13 +225,18 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         const size_t rowCount = y1 >= y0 ? size_t(y1 - y0) + 1 : 0;
         if (rowCount == 0) visitRows(0, 0);
         else splitRanges(rowCount, std::max<size_t>(1, rowCount * 65536 / std::max<size_t>(listed, 1)), visitRows);
-        for (size_t word = lowest.load(); word <= highest.load() && word < found.size(); ++word) {
-            uint64_t v = found[word];
-            found[word] = 0;
-            while (v) {
-                out.push_back(int32_t(word * 64 + size_t(__builtin_ctzll(v))));
-                v &= v - 1;
+        try {
+            for (size_t word = lowest.load(); word <= highest.load() && word < found.size(); ++word) {
+                uint64_t v = found[word];
+                found[word] = 0;
+                while (v) {
+                    out.push_back(int32_t(word * 64 + size_t(__builtin_ctzll(v))));
+                    v &= v - 1;
+                }
             }
+        } catch (...) { // no memory for the answer: the bits are left clear for the next query
+            std::fill(found.begin(), found.end(), uint64_t{0});
+            throw;
         }
         return;
     }
