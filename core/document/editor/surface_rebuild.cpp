@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -114,12 +115,25 @@ std::vector<int32_t> elevationOutliers(const std::vector<Vec3>& points, double k
 uint64_t Editor::surfaceSourceStamp(const Surface& s) const {
     Fnv64 h; // texts go in without length prefixes in this stamp
     const PointGroup* group = surfaceSourceGroup(doc, s.pointGroup);
-    for (const CogoPoint& p : doc.points) {
-        if (!inSource(group, p)) continue;
-        h.f64(p.easting);
-        h.f64(p.northing);
-        h.f64(p.elevation);
-    }
+    // The points in blocks side by side, each block's value joined in order (the same on any
+    // number of threads): a drawing of ten million points is read on every frame after a change.
+    constexpr size_t kBlock = 65536;
+    const size_t blocks = (doc.points.size() + kBlock - 1) / kBlock;
+    std::vector<uint64_t> parts(blocks);
+    splitRanges(blocks, 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            Fnv64 part;
+            for (size_t i = b * kBlock, end = std::min(doc.points.size(), i + kBlock); i < end; ++i) {
+                const CogoPoint& p = doc.points[i];
+                if (!inSource(group, p)) continue;
+                part.f64(p.easting);
+                part.f64(p.northing);
+                part.f64(p.elevation);
+            }
+            parts[b] = part.value;
+        }
+    });
+    for (uint64_t v : parts) h.u64(v);
     for (const auto& line : s.breaklines)
         for (const Vec3& v : line) {
             h.f64(v.x);

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "core/document/model/document.h"
 #include "core/geometry/base/fnv_hash.h"
+#include "core/geometry/base/split_ranges.h"
 #include "core/document/text/number_ranges.h"
 #include "core/document/text/text.h"
 
@@ -38,13 +41,26 @@ uint64_t pointTablesHash(const Document& d) {
     return h.value;
 }
 
+constexpr size_t kPointBlock = 65536; // points hashed or looked up, at least, per thread
+
+// The tables and every point's number and description; blocks of points side by side, joined in
+// order (the value does not depend on how many threads).
 uint64_t pointCacheHash(const Document& d) {
+    const size_t blocks = (d.points.size() + kPointBlock - 1) / kPointBlock;
+    std::vector<uint64_t> parts(blocks);
+    splitRanges(blocks, 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            Fnv64 h;
+            for (size_t i = b * kPointBlock, end = std::min(d.points.size(), i + kPointBlock); i < end; ++i) {
+                h.i64(d.points[i].number);
+                h.str(d.points[i].description);
+            }
+            parts[b] = h.value;
+        }
+    });
     Fnv64 h;
     h.u64(pointTablesHash(d));
-    for (const CogoPoint& p : d.points) {
-        h.i64(p.number);
-        h.str(p.description);
-    }
+    for (uint64_t v : parts) h.u64(v);
     return h.value;
 }
 
@@ -107,14 +123,17 @@ void Document::beginPointCache(uint64_t change) {
     pointCacheDepth = 0;
     pointGroupCache.assign(points.size(), -1);
     pointStyleCache.assign(points.size(), -1);
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (const PointGroup* g = groupOfPoint(points[i])) pointGroupCache[i] = int32_t(g - pointGroups.data());
-        const PointStyle* s = &pointStyleOf(points[i]);
-        std::less<const PointStyle*> before;
-        const PointStyle* base = pointStyles.data();
-        bool inTable = !pointStyles.empty() && !before(s, base) && before(s, base + pointStyles.size());
-        pointStyleCache[i] = inTable ? int32_t(s - base) : -1;
-    }
+    // Each point's answers alone, side by side: the lookups only read the drawing.
+    splitRanges(points.size(), kPointBlock, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (const PointGroup* g = groupOfPoint(points[i])) pointGroupCache[i] = int32_t(g - pointGroups.data());
+            const PointStyle* s = &pointStyleOf(points[i]);
+            std::less<const PointStyle*> before;
+            const PointStyle* base = pointStyles.data();
+            bool inTable = !pointStyles.empty() && !before(s, base) && before(s, base + pointStyles.size());
+            pointStyleCache[i] = inTable ? int32_t(s - base) : -1;
+        }
+    });
     pointCacheStamp = stamp;
     pointCacheChange = change;
     pointCacheTables = tables;

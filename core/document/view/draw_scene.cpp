@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/document/model/aci_color.h"
@@ -20,6 +22,7 @@
 #include "core/document/view/pick_index.h"
 #include "core/document/view/raster_shift.h"
 #include "core/document/view/spatial_index_check.h"
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
@@ -220,7 +223,11 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
         m.owner.assign(size_t(width) * size_t(height), -1);
         m.width = width;
         m.height = height;
-        findDenseMarks(ed, view, someHidden, m, 0, 0, width - 1, height - 1);
+        // Bands of rows side by side: each pixel still takes the first point the cells under it
+        // give in order, as the whole window's search finds it (a pan's strips rely on the same).
+        splitRanges(size_t(height), 64, [&](size_t firstRow, size_t lastRow) {
+            findDenseMarks(ed, view, someHidden, m, 0, int32_t(firstRow), width - 1, int32_t(lastRow) - 1);
+        });
         ++m.builds;
     }
     if (someHidden) doc.endPointCache();
@@ -243,6 +250,12 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
     return true;
 }
 
+// A line of a marker sorted out for the band of rows it falls in.
+struct BandLine {
+    Vec2 a, b;
+    uint32_t argb;
+};
+
 // The crosses of a run of points, their lines in pairs of ends, the colour of each line.
 struct MarkerLines {
     std::vector<Vec2> ends;
@@ -252,7 +265,12 @@ struct MarkerLines {
         ends.clear();
         colors.clear();
     }
+    size_t expected = 0; // markers the frame may give: the first growth makes room for all
     bool add(int32_t kind, double x, double y, double size, uint32_t color) {
+        if (ends.size() + 4 > ends.capacity()) {
+            ends.reserve(std::max(2 * ends.capacity(), 4 * expected));
+            colors.reserve(ends.capacity() / 2);
+        }
         if (!pointSymbolLines(kind, x, y, size, ends)) return false;
         colors.resize(ends.size() / 2, color);
         return true;
@@ -272,27 +290,120 @@ struct MarkerLines {
         clear();
     }
     // Each line takes the pixels its centre line passes through, one a step along its longer
-    // direction, in the order the lines came.
+    // direction, in the order the lines came. Side by side: blocks of lines are sorted out into
+    // bands of rows (each line, with its colour, under every band its steps may reach), then each
+    // band paints the lines of every block in order writing only its own rows, so every pixel
+    // ends as the last line over it left it, as on one thread.
     bool asImage(Painter& p, int32_t width, int32_t height) const {
         thread_local std::vector<uint32_t> image;
         image.assign(size_t(width) * size_t(height), 0);
-        for (size_t k = 0; k < colors.size(); ++k) {
-            const uint32_t c = colors[k];
-            const uint32_t argb = (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu); // to 0xAARRGGBB
-            const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
-            const double dx = b.x - a.x, dy = b.y - a.y, far = std::max(std::fabs(dx), std::fabs(dy));
-            if (!std::isfinite(far) || far > 4096) continue; // a marker is at most 400 px
-            const int32_t steps = int32_t(std::ceil(far));
-            for (int32_t t = 0; t <= steps; ++t) {
-                const double f = steps > 0 ? double(t) / steps : 0.0;
-                const double x = std::floor(a.x + f * dx), y = std::floor(a.y + f * dy);
-                if (x < 0 || y < 0 || x >= width || y >= height) continue;
-                image[size_t(x) + size_t(y) * size_t(width)] = argb;
+        uint32_t* pixels = image.data();
+        constexpr int32_t kBandRows = 16;
+        constexpr size_t kBlockLines = 32768;
+        const size_t bands = size_t(height + kBandRows - 1) / kBandRows;
+        const size_t blocks = (colors.size() + kBlockLines - 1) / kBlockLines;
+        thread_local std::vector<std::vector<BandLine>> sorted;
+        std::vector<std::vector<BandLine>>& lists = sorted; // the helper threads use this thread's
+        if (lists.size() < blocks * bands) lists.resize(blocks * bands);
+        splitRanges(blocks, 1, [&](size_t firstBlock, size_t lastBlock) {
+            for (size_t block = firstBlock; block < lastBlock; ++block) {
+                std::vector<BandLine>* mine = lists.data() + block * bands;
+                for (size_t b = 0; b < bands; ++b) mine[b].clear();
+                for (size_t k = block * kBlockLines, end = std::min(colors.size(), k + kBlockLines); k < end; ++k) {
+                    const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
+                    const double far = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+                    if (!std::isfinite(a.x + a.y + b.x + b.y) || far > 4096) continue; // a marker is at most 400 px
+                    // The rows the steps can reach, one more each way.
+                    const double lo = std::max(std::floor(std::min(a.y, b.y)) - 1, 0.0);
+                    const double hi = std::min(std::floor(std::max(a.y, b.y)) + 1, height - 1.0);
+                    if (lo > hi) continue;
+                    const uint32_t c = colors[k];
+                    const BandLine line{a, b, (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu)}; // to 0xAARRGGBB
+                    for (size_t band = size_t(lo) / kBandRows; band <= size_t(hi) / kBandRows; ++band)
+                        mine[band].push_back(line);
+                }
             }
-        }
+        });
+        // The step fractions t / steps of short lines, divided once (the same values).
+        constexpr int32_t kTabled = 32;
+        static const std::vector<double> fractions = [] {
+            std::vector<double> f(size_t(kTabled + 1) * size_t(kTabled + 1), 0.0);
+            for (int32_t steps = 1; steps <= kTabled; ++steps)
+                for (int32_t t = 0; t <= steps; ++t) f[size_t(steps) * size_t(kTabled + 1) + size_t(t)] = double(t) / steps;
+            return f;
+        }();
+        splitRanges(bands, 1, [&](size_t firstBand, size_t lastBand) {
+            for (size_t band = firstBand; band < lastBand; ++band) {
+                const double top = double(band * kBandRows), bottom = std::min(top + kBandRows, double(height));
+                for (size_t block = 0; block < blocks; ++block)
+                    for (const BandLine& l : lists[block * bands + band]) {
+                        const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, far = std::max(std::fabs(dx), std::fabs(dy));
+                        const int32_t steps = int32_t(std::ceil(far));
+                        const double* tabled = steps <= kTabled ? &fractions[size_t(steps) * size_t(kTabled + 1)] : nullptr;
+                        for (int32_t t = 0; t <= steps; ++t) {
+                            const double f = tabled ? tabled[t] : double(t) / steps;
+                            const double x = std::floor(l.a.x + f * dx), y = std::floor(l.a.y + f * dy);
+                            if (x < 0 || y < top || x >= width || y >= bottom) continue;
+                            pixels[size_t(x) + size_t(y) * size_t(width)] = l.argb;
+                        }
+                    }
+            }
+        });
         return p.image(image.data(), width, height, 0, 0, width, height);
     }
 };
+
+// What the frame needs of a point found in view, looked up ahead of the drawing.
+struct PointLook {
+    const CogoPoint* point;
+    const PointGroup* group;
+    const PointStyle* style; // null: not shown (outside the view or in a hidden group)
+    Vec2 at;                 // on the screen, when in view
+    bool inView;
+};
+
+// The points' groups, styles and screen places; many side by side (the points, their cache
+// entries and their styles lie scattered, hundreds of thousands in a close view of a large
+// drawing), while the point cache is open and nothing writes the drawing.
+void lookUpPoints(const Editor& ed, const std::vector<int32_t>& found, const Box& view, bool manyAtOnce,
+                  std::vector<PointLook>& out) {
+    const Document& doc = ed.doc;
+    out.resize(found.size());
+    splitRanges(found.size(), manyAtOnce ? 16384 : found.size() + 1, [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f) {
+            if (f + 8 < to) {
+                const size_t ahead = size_t(found[f + 8]);
+                __builtin_prefetch(&doc.points[ahead]);
+                if (ahead < doc.pointGroupCache.size() && ahead < doc.pointStyleCache.size()) {
+                    __builtin_prefetch(&doc.pointGroupCache[ahead]);
+                    __builtin_prefetch(&doc.pointStyleCache[ahead]);
+                }
+            }
+            const CogoPoint& pt = doc.points[size_t(found[f])];
+            PointLook& l = out[f];
+            l.point = &pt;
+            l.group = nullptr;
+            l.style = nullptr;
+            l.inView = view.contains({pt.easting, pt.northing});
+            if (!l.inView) continue;
+            l.at = ed.worldToScreen({pt.easting, pt.northing});
+            l.group = doc.groupOfPoint(pt);
+            if (l.group && !l.group->visible) continue;
+            l.style = &doc.pointStyleOf(pt);
+        }
+    });
+}
+
+// False when no style can give a label at this scale (labels start at 6 pixels): the frame then
+// needs no free places for them.
+bool labelsPossible(const Document& doc, double af, double scale, double defaultSize) {
+    auto possible = [&](const PointStyle& st) {
+        const double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize; // as drawPoints sizes it
+        return !(s < 6);
+    };
+    if (doc.pointStyles.empty()) return possible(defaultPointStyle());
+    return std::any_of(doc.pointStyles.begin(), doc.pointStyles.end(), possible);
+}
 
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
@@ -311,16 +422,17 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         ed.pickIndex->pointLabelScale = scale;
         ed.pickIndex->pointLabelCenter = ed.viewCenter;
     }
+    // The group and style cache walks every point of the drawing: worth it only for many.
+    bool cached = found.size() * 32 > doc.points.size();
+    if (cached) doc.beginPointCache(doc.changeStamp);
+    thread_local std::vector<PointLook> looks;
+    lookUpPoints(ed, found, view, cached, looks);
+    // Every point in view, shown or not, keeps labels off its own place.
     LabelGrid& grid = labelGrid();
-    if (ed.declutter) {
+    if (ed.declutter && labelsPossible(doc, af, scale, defaultSize)) {
         grid.reset(ed.windowWidth, ed.windowHeight);
-        for (size_t f = 0; f < found.size(); ++f) {
-            if (f + 8 < found.size()) __builtin_prefetch(&doc.points[size_t(found[f + 8])]);
-            const CogoPoint& pt = doc.points[size_t(found[f])];
-            if (!view.contains({pt.easting, pt.northing})) continue;
-            Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
-            grid.claim(q.x - 1.5, q.y - 1.5, q.x + 1.5, q.y + 1.5, true);
-        }
+        for (const PointLook& l : looks)
+            if (l.inView) grid.claim(l.at.x - 1.5, l.at.y - 1.5, l.at.x + 1.5, l.at.y + 1.5, true);
     }
 
     // Markers made of lines (the crosses) are gathered while nothing else is drawn between them.
@@ -331,6 +443,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // the lines as each marker alone draws them. The run ends before anything else is drawn.
     thread_local MarkerLines crosses;
     crosses.clear();
+    crosses.expected = found.size();
     auto drawCrosses = [&] { crosses.draw(p, mainView, ed.windowWidth, ed.windowHeight); };
     auto symbol = [&](int32_t kind, double x, double y, double size, uint32_t color) {
         if (crosses.add(kind, x, y, size, color)) return;
@@ -338,27 +451,14 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         drawPointSymbol(p, kind, x, y, size, color);
     };
 
-    // The group and style cache walks every point of the drawing: worth it only for many.
-    bool cached = found.size() * 32 > doc.points.size();
-    if (cached) doc.beginPointCache(doc.changeStamp);
     for (size_t f = 0; f < found.size(); ++f) {
         const int32_t i = found[f];
-        if (f + 8 < found.size()) {
-            // The points and their cache entries lie scattered: asked for a few points ahead.
-            const size_t ahead = size_t(found[f + 8]);
-            __builtin_prefetch(&doc.points[ahead]);
-            if (cached && ahead < doc.pointGroupCache.size() && ahead < doc.pointStyleCache.size()) {
-                __builtin_prefetch(&doc.pointGroupCache[ahead]);
-                __builtin_prefetch(&doc.pointStyleCache[ahead]);
-            }
-        }
-        const CogoPoint& pt = doc.points[size_t(i)];
-        if (!view.contains({pt.easting, pt.northing})) continue;
-        const PointGroup* g = doc.groupOfPoint(pt);
-        if (g && !g->visible) continue;
-        const PointStyle& st = doc.pointStyleOf(pt);
-        Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
-        double x = q.x, y = q.y;
+        const PointLook& look = looks[f];
+        if (!look.style) continue;
+        const CogoPoint& pt = *look.point;
+        const PointGroup* g = look.group;
+        const PointStyle& st = *look.style;
+        double x = look.at.x, y = look.at.y;
         uint32_t color = colorOr(st.markerColor, 0xFF00DCFFu);
         double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
         double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size
@@ -435,10 +535,32 @@ bool LabelGrid::claim(double x0, double y0, double x1, double y1, bool mark) {
 
 void Editor::drawScene(Painter& p) {
     Box view = viewRect();
+    // A point grid to be made whole (the first frame of a large drawing) is made on a helper
+    // thread while the surfaces draw: they use neither the points nor the grid.
+    std::thread indexer;
+    if (!doc.points.empty() && !doc.surfaces.empty() && pointGridMissing(*this)) {
+        try {
+            indexer = std::thread([this] {
+                try {
+                    buildPointGrid(*this);
+                    pickIndex->pointGridFresh = true;
+                } catch (const std::exception&) { // no memory: the check before the points makes it
+                    pickIndex->pointGrid = SpatialIndex{};
+                }
+            });
+        } catch (const std::exception&) { // no thread: the check makes it
+        }
+    }
     // The elevation maps of surfaces this pass no longer draws give their memory back.
     const bool mapPass = elevationMaps && !viewAnchored;
     if (mapPass) elevationMaps->beginPass();
-    for (Surface& s : doc.surfaces) drawSurface(*this, p, s, view);
+    try {
+        for (Surface& s : doc.surfaces) drawSurface(*this, p, s, view);
+    } catch (...) {
+        if (indexer.joinable()) indexer.join();
+        throw;
+    }
+    if (indexer.joinable()) indexer.join();
     if (mapPass) elevationMaps->endPass();
     for (const Surface& s : doc.surfaces) drawSurfacePoints(*this, p, s, view);
     drawPoints(*this, p, view);

@@ -161,12 +161,25 @@ void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapVi
     // A few triangles: their corners on this thread (neighbours share them, so threads would
     // write the same places); many: every vertex, side by side.
     if (some && map.candidates.size() * 12 < nv) {
+        // Their corners marked one bit each, then projected by runs of vertices side by side, each
+        // vertex once.
         const int32_t* tri = surface.triangles.data();
+        std::vector<uint64_t>& bits = map.vertexBits;
+        if (bits.size() != (nv + 63) / 64) bits.assign((nv + 63) / 64, 0);
         for (const int32_t t : map.candidates)
             for (size_t k = 0; k < 3; ++k) {
                 const int32_t v = tri[3 * size_t(t) + k];
-                if (v >= 0 && size_t(v) < nv) pos[v] = project(surface.vertices[size_t(v)].xy());
+                if (v >= 0 && size_t(v) < nv) bits[size_t(v) >> 6] |= uint64_t{1} << (v & 63);
             }
+        splitRanges(bits.size(), 4096, [&](size_t from, size_t to) {
+            for (size_t word = from; word < to; ++word) {
+                for (uint64_t b = bits[word]; b; b &= b - 1) {
+                    const size_t v = word * 64 + size_t(__builtin_ctzll(b));
+                    pos[v] = project(surface.vertices[v].xy());
+                }
+                bits[word] = 0;
+            }
+        });
     } else {
         splitRanges(nv, 65536, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) pos[i] = project(surface.vertices[i].xy());
@@ -252,7 +265,8 @@ size_t ElevationMapCache::heldBytes() const {
     for (const ElevationMap& m : maps)
         bytes += m.parameters.capacity() * sizeof(float) + m.shades.capacity() * sizeof(float) +
             m.pixels.capacity() * sizeof(uint32_t) + m.positions.capacity() * sizeof(Vec2) + m.raster.heldBytes() +
-            m.candidates.capacity() * sizeof(int32_t) + m.triangleBits.capacity() * sizeof(uint64_t);
+            m.candidates.capacity() * sizeof(int32_t) + m.triangleBits.capacity() * sizeof(uint64_t) +
+            m.vertexBits.capacity() * sizeof(uint64_t);
     return bytes;
 }
 

@@ -63,12 +63,14 @@ struct ElevationMap {
     std::vector<uint32_t> pixels; // 0xAARRGGBB, view.width x view.height
 
     // Work space of a rebuild, kept for the next one: the vertices' raster positions (only those
-    // of the triangles painted last are current), the triangles a window meets (ascending) and
-    // one bit per triangle to gather them.
+    // of the triangles painted last are current), the triangles a window meets (ascending), one
+    // bit per triangle to gather them and one bit per vertex to project their corners once (all
+    // clear between rebuilds).
     std::vector<Vec2> positions;
     ElevationRasterWork raster;
     std::vector<int32_t> candidates;
     std::vector<uint64_t> triangleBits;
+    std::vector<uint64_t> vertexBits;
 
     bool drawnThisPass = false;
 };

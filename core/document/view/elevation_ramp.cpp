@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/document/model/surface_style.h"
@@ -176,6 +177,19 @@ void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, dou
                 for (size_t k = 0, n = runsOf(t, r); k < n; ++k) listed[at[b * runs + r[k]]++] = static_cast<int32_t>(t);
             }
     });
+    // Each triangle's normal once, in triangle order (its corners lie scattered; a run would read
+    // them again for every run the triangle is listed under). Left unset where a triangle is not
+    // valid: no run lists it.
+    const auto normals = std::make_unique_for_overwrite<double[]>(3 * nt);
+    splitRanges(blocks, 1, [&](size_t from, size_t to) {
+        for (size_t t = from * kBlockTriangles, end = std::min(nt, to * kBlockTriangles); t < end; ++t) {
+            if (!valid(t)) continue;
+            const Vec3 n = upNormal(vert[tri[3 * t]], vert[tri[3 * t + 1]], vert[tri[3 * t + 2]]);
+            normals[3 * t] = n.x;
+            normals[3 * t + 1] = n.y;
+            normals[3 * t + 2] = n.z;
+        }
+    });
     splitRanges(runs, 1, [&](size_t fromRun, size_t toRun) {
         std::vector<Vec3> sums;
         for (size_t run = fromRun; run < toRun; ++run) {
@@ -186,7 +200,7 @@ void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, dou
             for (size_t k = runStart[run]; k < runStart[run + 1]; ++k) {
                 const size_t t = static_cast<size_t>(listed[k]);
                 const int32_t i0 = tri[3 * t], i1 = tri[3 * t + 1], i2 = tri[3 * t + 2];
-                const Vec3 n = upNormal(vert[i0], vert[i1], vert[i2]);
+                const Vec3 n{normals[3 * t], normals[3 * t + 1], normals[3 * t + 2]};
                 for (int32_t i : {i0, i1, i2})
                     if (mine(i)) sums[static_cast<size_t>(i) - from] = sums[static_cast<size_t>(i) - from] + n;
             }

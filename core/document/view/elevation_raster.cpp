@@ -94,7 +94,9 @@ bool rowsOf(const Inputs& in, size_t t, const Window& win, TriangleRows& out) {
     const double ymin = std::min({a.y, b.y, c.y}), ymax = std::max({a.y, b.y, c.y});
     const double xmin = std::min({a.x, b.x, c.x}), xmax = std::max({a.x, b.x, c.x});
     if (!(ymax >= win.y0 && xmax >= win.x0 && ymin <= win.y1 + 1.0 && xmin <= win.x1 + 1.0)) return false;
-    if (ceilInt(std::max(xmin - 0.5, double(win.x0))) > floorInt(std::min(xmax - 0.5, double(win.x1)))) return false;
+    out.firstColumn = ceilInt(std::max(xmin - 0.5, double(win.x0)));
+    out.lastColumn = floorInt(std::min(xmax - 0.5, double(win.x1)));
+    if (out.firstColumn > out.lastColumn) return false;
     out.triangle = static_cast<int32_t>(t);
     out.first = ceilInt(std::max(ymin - 0.5, double(win.y0)));
     out.last = floorInt(std::min(ymax - 0.5, double(win.y1)));
@@ -194,11 +196,26 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
     // it needs now.
     const size_t rows = size_t(win.y1 - win.y0) + 1, cols = size_t(win.x1 - win.x0) + 1;
     const int32_t tileFirst = win.y0 / kElevationTileRows, tileLast = win.y1 / kElevationTileRows;
-    const int32_t tiles = tileLast - tileFirst + 1;
+    const int32_t rowTiles = tileLast - tileFirst + 1;
     const bool large = rows * cols + looked >= (size_t{1} << 17);
+    // Parts of at least 64 columns, so many that every thread has a tile.
+    const int32_t parts = large && size_t(rowTiles) < workThreads()
+        ? static_cast<int32_t>(std::clamp<size_t>(workThreads() / size_t(rowTiles), 1, std::max<size_t>(cols / 64, 1)))
+        : 1;
+    const int32_t tiles = rowTiles * parts;
     const size_t slots = large ? std::min<size_t>(workThreads(), static_cast<size_t>(tiles)) : 1;
     const size_t blockCount = (looked + kElevationBlockTriangles - 1) / kElevationBlockTriangles;
-    auto slotOf = [&](int32_t tile) { return static_cast<size_t>(tile - tileFirst) % slots; };
+    // Tile (row tile, part) is number rowTile * parts + part; the columns of a part.
+    auto slotOf = [&](int32_t rowTile, int32_t part) {
+        return static_cast<size_t>((rowTile - tileFirst) * parts + part) % slots;
+    };
+    auto partStart = [&](int32_t part) { return win.x0 + static_cast<int32_t>(cols * size_t(part) / size_t(parts)); };
+    auto partOf = [&](int32_t column) {
+        int32_t part = static_cast<int32_t>(size_t(column - win.x0) * size_t(parts) / cols);
+        while (part + 1 < parts && partStart(part + 1) <= column) ++part;
+        while (part > 0 && partStart(part) > column) --part;
+        return part;
+    };
     sizeBuffer(work.blocks, blockCount * slots);
     splitRanges(blockCount, 1, [&](size_t from, size_t to) {
         for (size_t b = from; b < to; ++b) {
@@ -210,13 +227,20 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                 const size_t t = only ? static_cast<size_t>(only[i]) : i;
                 if (t >= in.triangles || !rowsOf(in, t, win, c)) continue;
                 const int32_t t0 = c.first / kElevationTileRows, t1 = c.last / kElevationTileRows;
-                if (slots == 1 || t0 == t1) {
-                    lists[slotOf(t0)].push_back(c);
+                const int32_t k0 = parts == 1 ? 0 : partOf(c.firstColumn), k1 = parts == 1 ? 0 : partOf(c.lastColumn);
+                if (slots == 1 || (t0 == t1 && k0 == k1)) {
+                    lists[slotOf(t0, k0)].push_back(c);
                     continue;
                 }
                 // A triangle over several tiles goes once to each thread that owns one of them.
-                const int32_t span = std::min<int32_t>(t1 - t0 + 1, static_cast<int32_t>(slots));
-                for (int32_t tile = t0; tile < t0 + span; ++tile) lists[slotOf(tile)].push_back(c);
+                int32_t given = 0;
+                for (int32_t tile = t0; tile <= t1 && size_t(given) < slots; ++tile)
+                    for (int32_t part = k0; part <= k1 && size_t(given) < slots; ++part) {
+                        std::vector<TriangleRows>& list = lists[slotOf(tile, part)];
+                        if (!list.empty() && list.back().triangle == c.triangle) continue;
+                        list.push_back(c);
+                        ++given;
+                    }
             }
             for (size_t k = 0; k < slots; ++k)
                 if (lists[k].capacity() > lists[k].size() + lists[k].size() / 4 + 1024) lists[k].shrink_to_fit();
@@ -225,20 +249,28 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
 
     splitRanges(slots, 1, [&](size_t firstSlot, size_t lastSlot) {
         for (size_t slot = firstSlot; slot < lastSlot; ++slot) {
-            for (size_t tile = slot; tile < static_cast<size_t>(tiles); tile += slots) {
-                const size_t row0 = std::max<size_t>((tile + size_t(tileFirst)) * kElevationTileRows, size_t(win.y0));
-                const size_t row1 = std::min<size_t>((tile + size_t(tileFirst) + 1) * kElevationTileRows,
-                                                     size_t(win.y1) + 1);
-                clearRows(row0, row1);
-            }
+            for (int32_t tile = tileFirst; tile <= tileLast; ++tile)
+                for (int32_t part = 0; part < parts; ++part) {
+                    if (slotOf(tile, part) != slot) continue;
+                    const size_t row0 = std::max<size_t>(size_t(tile) * kElevationTileRows, size_t(win.y0));
+                    const size_t row1 = std::min<size_t>(size_t(tile + 1) * kElevationTileRows, size_t(win.y1) + 1);
+                    const size_t col1 = part + 1 < parts ? size_t(partStart(part + 1)) : size_t(win.x1) + 1;
+                    for (size_t row = row0; row < row1; ++row)
+                        std::fill(out + row * w + size_t(partStart(part)), out + row * w + col1, 0u);
+                }
             for (size_t b = 0; b < blockCount; ++b)
-                for (const TriangleRows& tr : work.blocks[b * slots + slot])
-                    for (int32_t tile = tr.first / kElevationTileRows; tile <= tr.last / kElevationTileRows; ++tile) {
-                        if (slotOf(tile) != slot) continue;
-                        const int32_t from = std::max(tr.first, tile * kElevationTileRows);
-                        const int32_t to = std::min(tr.last, tile * kElevationTileRows + kElevationTileRows - 1);
-                        paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, win, alpha, out);
-                    }
+                for (const TriangleRows& tr : work.blocks[b * slots + slot]) {
+                    const int32_t k0 = parts == 1 ? 0 : partOf(tr.firstColumn), k1 = parts == 1 ? 0 : partOf(tr.lastColumn);
+                    for (int32_t tile = tr.first / kElevationTileRows; tile <= tr.last / kElevationTileRows; ++tile)
+                        for (int32_t part = k0; part <= k1; ++part) {
+                            if (slotOf(tile, part) != slot) continue;
+                            const int32_t from = std::max(tr.first, tile * kElevationTileRows);
+                            const int32_t to = std::min(tr.last, tile * kElevationTileRows + kElevationTileRows - 1);
+                            const Window cut{partStart(part), win.y0,
+                                             part + 1 < parts ? partStart(part + 1) - 1 : win.x1, win.y1};
+                            paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, cut, alpha, out);
+                        }
+                }
         }
     });
 }

@@ -25,10 +25,11 @@ struct ElevationRaster {
     int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
 
-// A triangle that may paint a pixel, with the rows it may touch.
+// A triangle that may paint a pixel, with the rows and columns it may touch.
 struct TriangleRows {
     int32_t triangle = 0;
     int32_t first = 0, last = -1;
+    int32_t firstColumn = 0, lastColumn = -1;
 };
 
 // Triangles taken per block when the candidates are sorted out side by side.
@@ -43,7 +44,8 @@ struct ElevationRasterWork {
 };
 
 // Rows of one tile: the raster is painted in horizontal tiles of this height, dealt out to the
-// work threads in turn.
+// work threads in turn; a window of fewer tiles than threads (a pan's strip along the rows) cuts
+// them across into parts of columns as well.
 inline constexpr int32_t kElevationTileRows = 32;
 
 // Paints the triangles into pixels (0xAARRGGBB, width x height, cleared first). A pixel belongs

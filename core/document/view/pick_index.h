@@ -14,6 +14,7 @@ namespace kz {
 struct PickIndex {
     SpatialIndex entityGrid; // item i is entity i
     SpatialIndex pointGrid;  // item i is COGO point i
+    bool pointGridFresh = false; // made whole by a frame's helper thread and not yet checked
     uint64_t entityGridHash = 0;  // dimension styles and block table the entity boxes were made with
     uint64_t entityListName = 0;  // EntityList::trackingName() of the list the entity boxes are of
     uint64_t entityMark = 0;      // the list's reader mark at the last check

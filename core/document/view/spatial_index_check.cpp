@@ -165,16 +165,14 @@ void checkEntities(Editor& ed, uint64_t styles, bool everything) {
 // The COGO points keep no marks; their boxes are few words each and are all compared, on several
 // threads, so that an edit of a few points among a million costs a read of them and the update of
 // those few.
-void checkPoints(Editor& ed) {
+void checkPoints(Editor& ed, bool fresh) {
     SpatialIndex& grid = ed.pickIndex->pointGrid;
     const std::vector<CogoPoint>& points = ed.doc.points;
-    if (!grid.built || grid.boxes.size() != points.size()) {
-        std::vector<Box> boxes;
-        boxes.reserve(points.size());
-        for (const CogoPoint& p : points) boxes.push_back(pointBox(p));
-        grid.build(std::move(boxes));
+    if (pointGridMissing(ed)) {
+        buildPointGrid(ed);
         return;
     }
+    if (fresh) return; // made just now from the points as they are: nothing to compare
     const size_t ranges = std::max<size_t>(1, rangeCount(points.size(), kPointsPerThread));
     const size_t per = (points.size() + ranges - 1) / ranges;
     std::vector<std::vector<size_t>> moved(ranges);
@@ -191,10 +189,26 @@ void checkPoints(Editor& ed) {
 
 } // namespace
 
+bool pointGridMissing(const Editor& ed) {
+    const SpatialIndex& grid = ed.pickIndex->pointGrid;
+    return !grid.built || grid.boxes.size() != ed.doc.points.size();
+}
+
+void buildPointGrid(Editor& ed) {
+    const std::vector<CogoPoint>& points = ed.doc.points;
+    std::vector<Box> boxes(points.size());
+    splitRanges(points.size(), kPointsPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) boxes[i] = pointBox(points[i]);
+    });
+    ed.pickIndex->pointGrid.build(std::move(boxes));
+}
+
 void ensureSpatialIndex(Editor& ed) {
     Document& doc = ed.doc;
     PickIndex& pi = *ed.pickIndex;
     const bool stampMoved = ed.documentStamp != pi.indexSeenChange;
+    // A grid a frame's helper made counts as checked by this check only.
+    const bool fresh = std::exchange(pi.pointGridFresh, false);
     // Built grids look again only at the entities reached for writing since their last check
     // (the list marks every such chunk, reported or not): the throttled check of an unreported
     // change then costs what was written, not a pass over millions of boxes. A new list, other
@@ -223,7 +237,7 @@ void ensureSpatialIndex(Editor& ed) {
     processState().blockStamp = deep;
 
     checkEntities(ed, entityStylesFingerprint(ed, deep), everything);
-    checkPoints(ed);
+    checkPoints(ed, fresh);
 
     // The throttle follows the cost of an unreported check.
     if (!stampMoved) {

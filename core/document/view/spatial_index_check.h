@@ -13,4 +13,11 @@ class Editor;
 // reports a change every box is looked at now and then (throttled by what that costs).
 void ensureSpatialIndex(Editor& editor);
 
+// True when the COGO point grid must be made whole: none yet, or another count of points.
+bool pointGridMissing(const Editor& editor);
+// Makes the COGO point grid whole from the points. It reads only the points and writes only the
+// grid, so a frame may run it on a helper thread while it draws what uses neither; the check after
+// it then takes the grid as current.
+void buildPointGrid(Editor& editor);
+
 } // namespace kz

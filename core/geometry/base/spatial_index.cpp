@@ -1,7 +1,10 @@
 #include "core/geometry/base/spatial_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
@@ -38,15 +41,38 @@ void SpatialIndex::build(std::vector<Box> items) {
     extent = Box{};
     columns = rows = 0;
     built = true;
-    marks.assign(boxes.size(), 0);
+    marks.clear(); // made by the first query that needs them
     stamp = 0;
+    found.clear();
 
+    // The items in a few runs side by side (each run counting into its own copy of the cells, so
+    // at most as many runs as the items fill copies); a cell lists the items of the first run,
+    // then those of the next, so ascending as one pass would.
+    const int32_t count = int32_t(boxes.size());
+    const size_t runs = std::clamp<size_t>(std::min<size_t>(rangeCount(boxes.size(), 262144), 8), 1, 8);
+    auto runItems = [&](size_t run, int32_t& first, int32_t& last) {
+        first = int32_t(size_t(count) * run / runs);
+        last = int32_t(size_t(count) * (run + 1) / runs);
+    };
+    std::vector<Box> runAll(runs);
+    std::vector<int64_t> runValid(runs, 0);
+    splitRanges(runs, 1, [&](size_t fromRun, size_t toRun) {
+        for (size_t run = fromRun; run < toRun; ++run) {
+            int32_t first, last;
+            runItems(run, first, last);
+            for (int32_t i = first; i < last; ++i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid()) continue;
+                runAll[run].add(b);
+                ++runValid[run];
+            }
+        }
+    });
     Box all;
     int64_t n = 0;
-    for (const Box& b : boxes) {
-        if (!b.valid()) continue;
-        all.add(b);
-        ++n;
+    for (size_t run = 0; run < runs; ++run) {
+        if (runValid[run] > 0) all.add(runAll[run]);
+        n += runValid[run];
     }
     if (n == 0) return;
     extent = all;
@@ -62,8 +88,8 @@ void SpatialIndex::build(std::vector<Box> items) {
 
     // Two passes over the boxes: count the items of each cell, then place them, so that the
     // grid is two flat arrays whatever the number of cells.
-    size_t cellTotal = size_t(columns) * size_t(rows);
-    cellStart.assign(cellTotal + 1, 0);
+    const size_t cellTotal = size_t(columns) * size_t(rows);
+    const size_t counted = std::clamp<size_t>(std::min(runs, boxes.size() / cellTotal), 1, runs);
     auto range = [&](const Box& b, int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) {
         x0 = cellX(b.xmin);
         x1 = cellX(b.xmax);
@@ -71,29 +97,59 @@ void SpatialIndex::build(std::vector<Box> items) {
         y1 = cellY(b.ymax);
         return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1);
     };
-    int32_t count = int32_t(boxes.size());
-    for (int32_t i = 0; i < count; ++i) {
-        const Box& b = boxes[size_t(i)];
-        if (!b.valid()) continue;
-        int32_t x0, x1, y0, y1;
-        if (range(b, x0, x1, y0, y1) > kOversizeCells) continue;
-        for (int32_t r = y0; r <= y1; ++r)
-            for (int32_t c = x0; c <= x1; ++c) ++cellStart[size_t(c) + size_t(r) * size_t(columns) + 1];
-    }
-    for (size_t k = 0; k < cellTotal; ++k) cellStart[k + 1] += cellStart[k];
-    cellItems.resize(size_t(cellStart[cellTotal]));
-    std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
-    for (int32_t i = 0; i < count; ++i) {
-        const Box& b = boxes[size_t(i)];
-        if (!b.valid()) continue;
-        int32_t x0, x1, y0, y1;
-        if (range(b, x0, x1, y0, y1) > kOversizeCells) {
-            oversize.push_back(i);
-            continue;
+    // Per run of items, per cell: the count, then where the run's items of the cell go.
+    std::vector<int32_t> place(counted * cellTotal, 0);
+    auto countedItems = [&](size_t run, int32_t& first, int32_t& last) {
+        first = int32_t(size_t(count) * run / counted);
+        last = int32_t(size_t(count) * (run + 1) / counted);
+    };
+    splitRanges(counted, 1, [&](size_t fromRun, size_t toRun) {
+        for (size_t run = fromRun; run < toRun; ++run) {
+            int32_t first, last;
+            countedItems(run, first, last);
+            int32_t* mine = place.data() + run * cellTotal;
+            for (int32_t i = first; i < last; ++i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid()) continue;
+                int32_t x0, x1, y0, y1;
+                if (range(b, x0, x1, y0, y1) > kOversizeCells) continue;
+                for (int32_t r = y0; r <= y1; ++r)
+                    for (int32_t c = x0; c <= x1; ++c) ++mine[size_t(c) + size_t(r) * size_t(columns)];
+            }
         }
-        for (int32_t r = y0; r <= y1; ++r)
-            for (int32_t c = x0; c <= x1; ++c) cellItems[size_t(fill[size_t(c) + size_t(r) * size_t(columns)]++)] = i;
+    });
+    cellStart.assign(cellTotal + 1, 0);
+    int32_t total = 0;
+    for (size_t k = 0; k < cellTotal; ++k) {
+        cellStart[k] = total;
+        for (size_t run = 0; run < counted; ++run) {
+            const int32_t inCell = place[run * cellTotal + k];
+            place[run * cellTotal + k] = total;
+            total += inCell;
+        }
     }
+    cellStart[cellTotal] = total;
+    cellItems.resize(size_t(total));
+    std::vector<std::vector<int32_t>> runOversize(counted);
+    splitRanges(counted, 1, [&](size_t fromRun, size_t toRun) {
+        for (size_t run = fromRun; run < toRun; ++run) {
+            int32_t first, last;
+            countedItems(run, first, last);
+            int32_t* mine = place.data() + run * cellTotal;
+            for (int32_t i = first; i < last; ++i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid()) continue;
+                int32_t x0, x1, y0, y1;
+                if (range(b, x0, x1, y0, y1) > kOversizeCells) {
+                    runOversize[run].push_back(i);
+                    continue;
+                }
+                for (int32_t r = y0; r <= y1; ++r)
+                    for (int32_t c = x0; c <= x1; ++c) cellItems[size_t(mine[size_t(c) + size_t(r) * size_t(columns)]++)] = i;
+            }
+        }
+    });
+    for (const std::vector<int32_t>& list : runOversize) oversize.insert(oversize.end(), list.begin(), list.end());
 }
 
 bool SpatialIndex::update(int32_t i, const Box& b) {
@@ -119,6 +175,72 @@ bool SpatialIndex::update(int32_t i, const Box& b) {
 void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
     out.clear();
     if (columns == 0 || !r.valid()) return;
+    // A rectangle wholly beside the grid finds no cell item; the clamped range would
+    // otherwise visit the border cells for nothing.
+    bool beside = r.xmax < originX || r.ymax < originY || r.xmin > originX + double(columns) * cell ||
+        r.ymin > originY + double(rows) * cell;
+    int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    if (!beside) {
+        x0 = cellX(r.xmin);
+        x1 = cellX(r.xmax);
+        y0 = cellY(r.ymin);
+        y1 = cellY(r.ymax);
+    }
+    size_t listed = 0;
+    for (int32_t row = y0; row <= y1; ++row) {
+        const size_t k = size_t(row) * size_t(columns);
+        listed += size_t(cellStart[k + size_t(x1) + 1] - cellStart[k + size_t(x0)]);
+    }
+    // Many items met: a bit each, read back in order, instead of a stamp each and a sort (a close
+    // view of ten million points meets hundreds of thousands); the rows of cells side by side.
+    if (listed >= 4096 && listed * 16 >= boxes.size()) {
+        if (found.size() != (boxes.size() + 63) / 64) found.assign((boxes.size() + 63) / 64, 0);
+        std::atomic<size_t> lowest{found.size()}, highest{0};
+        auto visitRows = [&](size_t fromRow, size_t toRow) {
+            size_t low = found.size(), high = 0;
+            auto visit = [&](int32_t i) {
+                const Box& b = boxes[size_t(i)];
+                if (!b.valid() || !b.intersects(r)) return;
+                const size_t word = size_t(i) >> 6;
+                std::atomic_ref<uint64_t>(found[word]).fetch_or(uint64_t{1} << (i & 63), std::memory_order_relaxed);
+                low = std::min(low, word);
+                high = std::max(high, word);
+            };
+            for (size_t row = fromRow; row < toRow; ++row) {
+                const size_t k = (size_t(y0) + row) * size_t(columns);
+                const int32_t from = cellStart[k + size_t(x0)], to = cellStart[k + size_t(x1) + 1];
+                for (int32_t j = from; j < to; ++j) {
+                    // The boxes lie in item order, the cells list them scattered: asked for ahead.
+                    if (j + 16 < to) __builtin_prefetch(&boxes[size_t(cellItems[size_t(j) + 16])]);
+                    visit(cellItems[size_t(j)]);
+                }
+            }
+            if (fromRow == 0) {
+                for (int32_t i : oversize) visit(i);
+                for (int32_t i : moved) visit(i);
+            }
+            for (size_t seen = lowest.load(); low < seen && !lowest.compare_exchange_weak(seen, low);) {}
+            for (size_t seen = highest.load(); high > seen && !highest.compare_exchange_weak(seen, high);) {}
+        };
+        const size_t rowCount = y1 >= y0 ? size_t(y1 - y0) + 1 : 0;
+        if (rowCount == 0) visitRows(0, 0);
+        else splitRanges(rowCount, std::max<size_t>(1, rowCount * 65536 / std::max<size_t>(listed, 1)), visitRows);
+        try {
+            for (size_t word = lowest.load(); word <= highest.load() && word < found.size(); ++word) {
+                uint64_t v = found[word];
+                found[word] = 0;
+                while (v) {
+                    out.push_back(int32_t(word * 64 + size_t(__builtin_ctzll(v))));
+                    v &= v - 1;
+                }
+            }
+        } catch (...) { // no memory for the answer: the bits are left clear for the next query
+            std::fill(found.begin(), found.end(), uint64_t{0});
+            throw;
+        }
+        return;
+    }
+    if (marks.size() != boxes.size()) marks.assign(boxes.size(), 0); // no mark equals a stamp
     if (++stamp == 0) {
         std::fill(marks.begin(), marks.end(), 0u);
         stamp = 1;
@@ -130,18 +252,11 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         const Box& b = boxes[size_t(i)];
         if (b.valid() && b.intersects(r)) out.push_back(i);
     };
-    // A rectangle wholly beside the grid finds no cell item; the clamped range would
-    // otherwise visit the border cells for nothing.
-    bool beside = r.xmax < originX || r.ymax < originY || r.xmin > originX + double(columns) * cell ||
-        r.ymin > originY + double(rows) * cell;
-    if (!beside) {
-        int32_t x0 = cellX(r.xmin), x1 = cellX(r.xmax), y0 = cellY(r.ymin), y1 = cellY(r.ymax);
-        for (int32_t row = y0; row <= y1; ++row)
-            for (int32_t c = x0; c <= x1; ++c) {
-                size_t k = size_t(c) + size_t(row) * size_t(columns);
-                for (int32_t j = cellStart[k]; j < cellStart[k + 1]; ++j) visit(cellItems[size_t(j)]);
-            }
-    }
+    for (int32_t row = y0; row <= y1; ++row)
+        for (int32_t c = x0; c <= x1; ++c) {
+            size_t k = size_t(c) + size_t(row) * size_t(columns);
+            for (int32_t j = cellStart[k]; j < cellStart[k + 1]; ++j) visit(cellItems[size_t(j)]);
+        }
     for (int32_t i : oversize) visit(i);
     for (int32_t i : moved) visit(i);
     std::sort(out.begin(), out.end());

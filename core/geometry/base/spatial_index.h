@@ -9,7 +9,8 @@ namespace kz {
 // A uniform grid over a vector of boxes. Each cell lists the boxes that touch it (held as one
 // flat item array with a start offset per cell); boxes that touch more than 256 cells go to the
 // oversize list, which every query tests. A query reports each item once, ascending, without
-// clearing a visited set: every box remembers the stamp of the last query that saw it.
+// clearing a visited set: every box remembers the stamp of the last query that saw it, or, for a
+// query that meets a large share of the items, one bit per item, read back in item order.
 struct SpatialIndex {
     double originX = 0, originY = 0; // minimum corner of the valid boxes
     double cell = 1;                 // side of a square cell
@@ -25,6 +26,7 @@ struct SpatialIndex {
     bool built = false;
     std::vector<uint32_t> marks;
     uint32_t stamp = 0;
+    std::vector<uint64_t> found; // one bit per item, all clear between queries
 
     // Takes the boxes over; invalid boxes stay items but are never found.
     void build(std::vector<Box> items);

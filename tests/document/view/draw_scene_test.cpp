@@ -17,6 +17,7 @@
 #include "core/document/model/document.h"
 #include "core/paint/recording_painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/geometry/base/split_ranges.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -325,6 +326,16 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
         }
         ed.windowWidth += 30;
     }
+    // Found in bands of rows side by side, the marks and their order are those of one thread
+    // searching the whole window.
+    const unsigned threads = maxWorkThreads();
+    maxWorkThreads() = 1;
+    const std::vector<std::string> one = afresh();
+    for (unsigned n : {3u, 16u}) {
+        maxWorkThreads() = n;
+        EXPECT_EQ(afresh(), one) << n << " threads";
+    }
+    maxWorkThreads() = threads;
 }
 
 // The group and style of each point come from a cache kept while the drawing tells of no change:
@@ -557,6 +568,37 @@ TEST_F(Scene, CrossesOfManyPointsBecomeOneImageAFewAreDrawnAsEachAlone) {
         if (r.last[k] != 0) {
             EXPECT_EQ(ours.count(k), 1u) << "pixel " << k << " lies off every marker";
         }
+
+    // Painted side by side in bands of rows, the image is that of one thread drawing the lines in
+    // order, each line its steps: the same for any number of threads, neighbours' lines crossing.
+    std::vector<uint32_t> expected(r.last.size(), 0);
+    for (const CogoPoint& pt : ed.doc.points) {
+        const PointStyle& st = ed.doc.pointStyleOf(pt);
+        const Vec2 q = ed.worldToScreen({pt.easting, pt.northing});
+        std::vector<Vec2> ends;
+        ASSERT_TRUE(pointSymbolLines(st.marker, q.x, q.y, ed.pointMarkerPx(st), ends));
+        for (size_t k = 0; k + 1 < ends.size(); k += 2) {
+            const Vec2 a = ends[k], b = ends[k + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
+            for (int t = 0; t <= steps; ++t) {
+                const double f = steps > 0 ? double(t) / steps : 0.0;
+                const double x = std::floor(a.x + f * dx), y = std::floor(a.y + f * dy);
+                const double h = double(r.last.size() / size_t(r.imageWidth));
+                if (x < 0 || y < 0 || x >= r.imageWidth || y >= h) continue;
+                expected[size_t(x) + size_t(y) * size_t(r.imageWidth)] = argb(markerColor(st));
+            }
+        }
+    }
+    EXPECT_TRUE(r.last == expected);
+    const unsigned threads = maxWorkThreads();
+    for (unsigned n : {1u, 3u, 16u}) {
+        maxWorkThreads() = n;
+        MarkerImagePainter again(measure);
+        ed.drawScene(again);
+        EXPECT_TRUE(again.last == expected) << n << " threads";
+    }
+    maxWorkThreads() = threads;
 
     // A sheet view, printed too, keeps the lines.
     ed.viewAnchored = true;

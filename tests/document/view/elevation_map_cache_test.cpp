@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -299,6 +300,28 @@ TEST(ElevationRasterThreads, TiledResultEqualsOneThread) {
         EXPECT_EQ(many, one) << threads;
         rasterizeElevation(r, many, work); // the kept work space gives the same again
         EXPECT_EQ(many, one) << threads;
+    }
+    // Windows of fewer tiles than threads (strips a pan uncovers) are cut into parts of columns
+    // as well: inside the window the pixels are those of the whole raster, outside they are kept.
+    for (const auto& [x0, y0, x1, y1] : {std::array<int32_t, 4>{0, 37, 599, 70}, std::array<int32_t, 4>{13, 390, 587, 399},
+                                         std::array<int32_t, 4>{0, 0, 83, 399}, std::array<int32_t, 4>{200, 5, 400, 9}}) {
+        ElevationRaster part = r;
+        part.x0 = x0;
+        part.y0 = y0;
+        part.x1 = x1;
+        part.y1 = y1;
+        for (unsigned threads : {1u, 3u, 8u, 16u}) {
+            processState().maxWorkThreads = threads;
+            std::vector<uint32_t> kept(one.size(), 7u);
+            ElevationRasterWork work;
+            rasterizeElevation(part, kept, work);
+            for (int32_t row = 0; row < r.height; ++row)
+                for (int32_t col = 0; col < r.width; ++col) {
+                    const size_t i = size_t(row) * size_t(r.width) + size_t(col);
+                    const bool inside = col >= x0 && col <= x1 && row >= y0 && row <= y1;
+                    ASSERT_EQ(kept[i], inside ? one[i] : 7u) << threads << " threads, pixel " << col << " " << row;
+                }
+        }
     }
     resetProcessState();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/document/model/block_insert.h"
@@ -12,6 +14,8 @@
 #include "core/document/model/extents.h"
 #include "core/document/input/picking.h"
 #include "core/geometry/base/spatial_index.h"
+#include "core/document/view/pick_index.h"
+#include "core/paint/null_painter.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/host/process_state.h"
 #include "document/draw_test_support.h"
@@ -185,6 +189,82 @@ TEST(SpatialIndex, UpdatedBoxesAnswerAsABuildWould) {
     empty.build({Box{}});
     EXPECT_FALSE(empty.update(0, {1, 1, 2, 2}));
     EXPECT_TRUE(empty.update(0, Box{}));
+}
+
+// A query that meets many items gathers them by one bit each instead of a stamp each and a sort:
+// the same items, ascending, once, with items in several cells, oversize, moved, emptied and moved
+// beside the grid, on any number of threads.
+TEST(SpatialIndex, LargeQueriesAnswerAsSmallOnesDo) {
+    Lcg rnd{11};
+    std::vector<Box> boxes;
+    for (int i = 0; i < 60000; ++i) {
+        const double x = rnd.next() * 1000, y = rnd.next() * 1000;
+        const double w = i % 3 == 0 ? rnd.next() * 20 : 0; // points and boxes over several cells
+        boxes.push_back({x, y, x + w, y + w * 0.7});
+    }
+    boxes[5] = Box{};
+    boxes[6] = {-20, -20, 1020, 1020}; // oversize
+    SpatialIndex g;
+    g.build(boxes);
+    ASSERT_EQ(g.oversize, (std::vector<int32_t>{6}));
+    const std::pair<int32_t, Box> edits[] = {
+        {10, {500, 500, 500, 500}}, {11, Box{}}, {12, {3000, 3000, 3001, 3001}}, {5, {1, 1, 2, 2}}, {13, {200, 200, 260, 230}}};
+    const unsigned threads = maxWorkThreads();
+    std::vector<int32_t> out;
+    for (int round = 0; round <= int(std::size(edits)); ++round) {
+        if (round > 0) {
+            const auto& [item, box] = edits[round - 1];
+            ASSERT_TRUE(g.update(item, box));
+            boxes[size_t(item)] = box;
+        }
+        for (unsigned n : {1u, 4u, 16u}) {
+            maxWorkThreads() = n;
+            for (const Box& r : {Box{0, 0, 1000, 1000}, Box{100, 150, 700, 420}, Box{499.5, 0, 900, 999},
+                                 Box{-100, -100, 2999, 2999}, Box{-50, 400, 1200, 400.5}}) {
+                g.query(r, out);
+                ASSERT_EQ(out, bruteForce(boxes, r)) << round << " " << n;
+            }
+            // A small query after a large one: nothing of the large one is left over.
+            g.query({1, 1, 2, 2}, out);
+            ASSERT_EQ(out, bruteForce(boxes, {1, 1, 2, 2}));
+        }
+    }
+    maxWorkThreads() = threads;
+    EXPECT_GT(bruteForce(boxes, {0, 0, 1000, 1000}).size(), 4096u); // the large path was taken
+}
+
+// A build over many boxes counts and places them in runs side by side: the cells list the same
+// items in the same order as a build on one thread.
+TEST(SpatialIndex, ABuildSideBySideListsWhatOneThreadLists) {
+    Lcg rnd{5};
+    std::vector<Box> boxes;
+    for (int i = 0; i < 1100000; ++i) {
+        const double x = rnd.next() * 3000, y = rnd.next() * 2000;
+        const double w = i % 7 == 0 ? rnd.next() * 6 : 0;
+        boxes.push_back({x, y, x + w, y + w});
+    }
+    boxes[3] = Box{};
+    boxes[700000] = {-5, -5, 3005, 2005}; // oversize, late in the list
+    boxes[9] = {0, 0, 2000, 1500};        // and early
+    const unsigned threads = maxWorkThreads();
+    maxWorkThreads() = 1;
+    SpatialIndex one;
+    one.build(boxes);
+    maxWorkThreads() = 8;
+    SpatialIndex many;
+    many.build(boxes);
+    maxWorkThreads() = threads;
+    EXPECT_EQ(many.columns, one.columns);
+    EXPECT_EQ(many.rows, one.rows);
+    EXPECT_EQ(many.cell, one.cell);
+    EXPECT_EQ(many.extent.xmin, one.extent.xmin);
+    EXPECT_EQ(many.extent.ymax, one.extent.ymax);
+    EXPECT_TRUE(many.cellStart == one.cellStart);
+    EXPECT_TRUE(many.cellItems == one.cellItems);
+    EXPECT_EQ(many.oversize, (std::vector<int32_t>{9, 700000}));
+    std::vector<int32_t> out;
+    many.query({100, 100, 130, 120}, out);
+    EXPECT_EQ(out, bruteForce(boxes, {100, 100, 130, 120}));
 }
 
 class EditorIndex : public ::testing::Test {
@@ -385,6 +465,36 @@ TEST_F(EditorIndex, MovesOfAFewPointsAmongManyAnswerAsAFullBuild) {
     ed.markChanged();
     same("one far away");
     maxWorkThreads() = threads;
+}
+
+// The first frame of a drawing with a surface makes the point grid on a helper thread while the
+// surfaces draw: it answers as a grid built over the points, the check after it takes it as
+// current once only, and a point moved later without telling is still found by a throttled check.
+TEST_F(EditorIndex, AGridMadeBesideTheSurfacesAnswersAsABuildAndIsCheckedLater) {
+    for (int i = 0; i < 50000; ++i) ed.doc.points.push_back({i, (i % 500) * 1.0, (i / 500) * 1.0, 0, "", 0});
+    ed.doc.surfaces.emplace_back();
+    ed.markChanged();
+    NullPainter p;
+    ed.drawScene(p);
+    EXPECT_TRUE(ed.pickIndex->pointGrid.built);
+    EXPECT_FALSE(ed.pickIndex->pointGridFresh);
+    auto points = [&](const Box& r) {
+        std::vector<int32_t> out;
+        ed.queryPointRect(r, out);
+        return out;
+    };
+    auto boxes = [&] {
+        std::vector<Box> b;
+        for (const CogoPoint& pt : ed.doc.points) b.push_back({pt.easting, pt.northing, pt.easting, pt.northing});
+        return b;
+    };
+    for (const Box& r : {Box{10, 10, 12, 11}, Box{0, 0, 499, 99}, Box{250.5, 40, 251, 41}})
+        EXPECT_EQ(points(r), bruteForce(boxes(), r));
+    ed.doc.points[1234].easting = 900; // not told
+    gClock += 300;
+    for (int i = 0; i < 32; ++i) points({0, 0, 1, 1});
+    EXPECT_EQ(points({899, 0, 901, 5}), (std::vector<int32_t>{1234}));
+    EXPECT_EQ(points({0, 0, 499, 99}), bruteForce(boxes(), {0, 0, 499, 99}));
 }
 
 // The check reads the drawing without reaching it for writing: the next undo step still trusts
