@@ -175,6 +175,9 @@ struct Document {
     // what it was when the cache was last found current (and the groups and styles are as they
     // were then), the cache is kept without reading every point's number and description again.
     void beginPointCache(uint64_t change);
+    // True when beginPointCache(change) would keep the cache as it is, reading no point: worth
+    // opening then for however few points.
+    bool pointCacheCurrent(uint64_t change) const;
     void endPointCache();
     // A change stamp unique in the process: a new value on every change of the drawing (the
     // Editor gives one on each change it is told of), never one another drawing or another state

@@ -106,14 +106,17 @@ const PointStyle& Document::pointStyleOf(const CogoPoint& p) const {
 
 void Document::beginPointCache() { beginPointCache(0); }
 
+bool Document::pointCacheCurrent(uint64_t change) const {
+    return change != 0 && change == pointCacheChange && pointGroupCache.size() == points.size() &&
+        pointStyleCache.size() == points.size() && pointTablesHash(*this) == pointCacheTables;
+}
+
 void Document::beginPointCache(uint64_t change) {
     if (pointCacheDepth++ > 0) return;
     // The points' numbers and descriptions are read again only after a change was told; the
     // groups and styles every time.
+    if (pointCacheCurrent(change)) return;
     const uint64_t tables = pointTablesHash(*this);
-    if (change != 0 && change == pointCacheChange && tables == pointCacheTables &&
-        pointGroupCache.size() == points.size() && pointStyleCache.size() == points.size())
-        return;
     uint64_t stamp = pointCacheHash(*this);
     if (stamp == pointCacheStamp && pointGroupCache.size() == points.size()) {
         pointCacheChange = change;

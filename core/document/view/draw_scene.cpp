@@ -364,12 +364,12 @@ struct PointLook {
 
 // The points' groups, styles and screen places; many side by side (the points, their cache
 // entries and their styles lie scattered, hundreds of thousands in a close view of a large
-// drawing), while the point cache is open and nothing writes the drawing.
-void lookUpPoints(const Editor& ed, const std::vector<int32_t>& found, const Box& view, bool manyAtOnce,
-                  std::vector<PointLook>& out) {
+// drawing), while nothing writes the drawing. The lookups only read it, through the point cache
+// or, without one, the groups' and styles' own rules.
+void lookUpPoints(const Editor& ed, const std::vector<int32_t>& found, const Box& view, std::vector<PointLook>& out) {
     const Document& doc = ed.doc;
     out.resize(found.size());
-    splitRanges(found.size(), manyAtOnce ? 16384 : found.size() + 1, [&](size_t from, size_t to) {
+    splitRanges(found.size(), 16384, [&](size_t from, size_t to) {
         for (size_t f = from; f < to; ++f) {
             if (f + 8 < to) {
                 const size_t ahead = size_t(found[f + 8]);
@@ -422,11 +422,12 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         ed.pickIndex->pointLabelScale = scale;
         ed.pickIndex->pointLabelCenter = ed.viewCenter;
     }
-    // The group and style cache walks every point of the drawing: worth it only for many.
-    bool cached = found.size() * 32 > doc.points.size();
+    // The group and style cache walks every point of the drawing when it is not current: worth
+    // making only for many; one kept from an earlier frame serves however few.
+    bool cached = found.size() * 32 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
     if (cached) doc.beginPointCache(doc.changeStamp);
     thread_local std::vector<PointLook> looks;
-    lookUpPoints(ed, found, view, cached, looks);
+    lookUpPoints(ed, found, view, looks);
     // Every point in view, shown or not, keeps labels off its own place.
     LabelGrid& grid = labelGrid();
     if (ed.declutter && labelsPossible(doc, af, scale, defaultSize)) {

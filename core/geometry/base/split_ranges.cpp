@@ -1,9 +1,98 @@
 #include "core/geometry/base/split_ranges.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "core/host/process_state.h"
 
 namespace kz {
 
 unsigned& maxWorkThreads() { return processState().maxWorkThreads; }
+
+namespace {
+
+// The helper threads splitRanges keeps, and the one pass they work on at a time.
+struct KeptThreads {
+    std::atomic<bool> taken{false}; // a caller owns the helpers for its pass
+    std::mutex lock;
+    std::condition_variable wake, ended;
+    size_t started = 0; // helper threads running
+    uint64_t pass = 0;  // counts the passes, so that a helper sees a new one
+    void (*part)(const void*, size_t) = nullptr;
+    const void* context = nullptr;
+    size_t parts = 0, next = 0, running = 0; // parts of the pass; the next not yet taken; not yet ended
+
+    // Takes and runs parts until none is left; the lock is held on entry and on return.
+    void work(std::unique_lock<std::mutex>& held) {
+        while (next < parts) {
+            const size_t k = next++;
+            const auto run = part;
+            const void* of = context;
+            held.unlock();
+            run(of, k);
+            held.lock();
+            if (--running == 0) ended.notify_all();
+        }
+    }
+};
+
+thread_local bool onKeptThread = false;
+
+KeptThreads& keptThreads() {
+    // Never destroyed: its helpers wait on it until the program ends.
+    static KeptThreads* kept = new KeptThreads;
+    return *kept;
+}
+
+void helper(KeptThreads& kept) {
+    onKeptThread = true;
+    std::unique_lock<std::mutex> held(kept.lock);
+    uint64_t seen = kept.pass;
+    for (;;) {
+        kept.wake.wait(held, [&] { return kept.pass != seen; });
+        seen = kept.pass;
+        kept.work(held);
+    }
+}
+
+} // namespace
+
+bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const void* context) {
+    if (onKeptThread || parts < 2) return false;
+    KeptThreads& kept = keptThreads();
+    if (kept.taken.exchange(true, std::memory_order_acquire)) return false;
+    {
+        std::unique_lock<std::mutex> held(kept.lock);
+        // Helpers for every part but the caller's; a thread that cannot be started leaves its
+        // parts to those that run (the caller among them).
+        while (kept.started + 1 < parts) {
+            try {
+                std::thread(helper, std::ref(kept)).detach();
+                ++kept.started;
+            } catch (const std::exception&) {
+                break;
+            }
+        }
+        kept.part = part;
+        kept.context = context;
+        kept.parts = parts;
+        kept.next = 1; // part 0 is the caller's
+        kept.running = parts - 1;
+        ++kept.pass;
+    }
+    kept.wake.notify_all();
+    part(context, 0);
+    {
+        std::unique_lock<std::mutex> held(kept.lock);
+        kept.work(held);
+        kept.ended.wait(held, [&] { return kept.running == 0; });
+        kept.part = nullptr;
+        kept.context = nullptr;
+        kept.parts = kept.next = 0;
+    }
+    kept.taken.store(false, std::memory_order_release);
+    return true;
+}
 
 } // namespace kz

@@ -22,11 +22,19 @@ inline size_t rangeCount(size_t count, size_t perThread) {
     return most <= 1 ? most : std::min<size_t>(workThreads(), most);
 }
 
+// Runs part(k) for k = 1 .. parts - 1 on the kept helper threads while the caller runs part(0),
+// and returns when every part has ended; part must not throw. False, nothing run, when the
+// helpers are taken (a pass running on another thread, or this call made from inside a pass):
+// the caller then starts threads of its own. A thread is started once and kept for later
+// passes: under Wine each start costs about a millisecond, and a frame makes many short passes.
+bool runOnKeptThreads(size_t parts, void (*part)(const void* context, size_t k), const void* context);
+
 // Runs work(first, last) over contiguous ranges of 0..count side by side, one range per thread
-// while each gets at least perThread items. Ranges left over when a thread cannot be started run
-// on the calling thread, so the work is always done whole. An exception thrown by work (memory
-// running out, say) waits for every range to end and is then thrown again on the calling thread,
-// the first range's first; it never ends the program from a helper thread.
+// while each gets at least perThread items; the calling thread takes the first range. Ranges left
+// over when a thread cannot be started run on the calling thread, so the work is always done
+// whole. An exception thrown by work (memory running out, say) waits for every range to end and
+// is then thrown again on the calling thread, the first range's first; it never ends the program
+// from a helper thread.
 template <class Work> void splitRanges(size_t count, size_t perThread, const Work& work) {
     const size_t parts = rangeCount(count, perThread);
     if (parts <= 1) {
@@ -41,6 +49,20 @@ template <class Work> void splitRanges(size_t count, size_t perThread, const Wor
             failed[part] = std::current_exception();
         }
     };
+    using Run = decltype(run);
+    struct Pass {
+        const Run& range;
+        size_t count, parts;
+    } pass{run, count, parts};
+    const auto onePart = [](const void* context, size_t k) {
+        const Pass& p = *static_cast<const Pass*>(context);
+        p.range(k, p.count * k / p.parts, p.count * (k + 1) / p.parts);
+    };
+    if (runOnKeptThreads(parts, onePart, &pass)) {
+        for (const std::exception_ptr& e : failed)
+            if (e) std::rethrow_exception(e);
+        return;
+    }
     std::vector<std::thread> helpers;
     helpers.reserve(parts - 1);
     size_t started = 0;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <new>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "core/host/process_state.h"
 
@@ -48,6 +50,38 @@ TEST_F(SplitRanges, AnExceptionInAnyRangeReachesTheCaller) {
         EXPECT_TRUE(caught) << failing;
         EXPECT_EQ(done.load(), 400 - (400 * (failing + 1) / parts - 400 * failing / parts)) << failing;
     }
+}
+
+// The helper threads are kept from pass to pass; passes inside a pass, and passes from several
+// threads at once, start threads of their own and still do every item once; the caller takes the
+// first range itself.
+TEST_F(SplitRanges, PassesInsidePassesAndFromSeveralThreadsDoEveryItemOnce) {
+    maxWorkThreads() = 8;
+    constexpr size_t kOuter = 64, kInner = 500;
+    auto nested = [] {
+        std::vector<std::atomic<int>> seen(kOuter * kInner);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> firstOnCaller{false};
+        splitRanges(kOuter, 4, [&](size_t first, size_t last) {
+            if (first == 0 && std::this_thread::get_id() == caller) firstOnCaller = true;
+            for (size_t o = first; o < last; ++o)
+                splitRanges(kInner, 50, [&](size_t a, size_t b) {
+                    for (size_t i = a; i < b; ++i) ++seen[o * kInner + i];
+                });
+        });
+        size_t wrong = 0;
+        for (const std::atomic<int>& n : seen) wrong += n.load() != 1;
+        return wrong == 0 && firstOnCaller.load();
+    };
+    for (int round = 0; round < 5; ++round) EXPECT_TRUE(nested()) << round;
+    std::vector<std::thread> callers;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back([&] {
+            for (int round = 0; round < 3; ++round) good += nested() ? 1 : 0;
+        });
+    for (std::thread& t : callers) t.join();
+    EXPECT_EQ(good.load(), 12);
 }
 
 } // namespace
