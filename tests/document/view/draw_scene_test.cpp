@@ -284,8 +284,16 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
     };
     const Step steps[] = {
         {"nothing", [](Editor&) {}, true},
-        {"pan of whole pixels", [](Editor& e) { e.viewCenter += Vec2{3, -2} / e.viewScale; }, true},
-        {"pan up and left", [](Editor& e) { e.viewCenter += Vec2{-41, 17} / e.viewScale; }, true},
+        {"pan of whole pixels",
+         [](Editor& e) {
+             e.viewCenter += Vec2{3, -2} / e.viewScale;
+         },
+         true},
+        {"pan up and left",
+         [](Editor& e) {
+             e.viewCenter += Vec2{-41, 17} / e.viewScale;
+         },
+         true},
         {"pan of part of a pixel", [](Editor& e) { e.viewCenter.x += 0.35 / e.viewScale; }, false},
         {"pan of more than the window", [](Editor& e) { e.viewCenter.x += 5000 / e.viewScale; }, false},
         {"pan back", [](Editor& e) { e.viewCenter.x -= 5000 / e.viewScale; }, false},
@@ -296,7 +304,11 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
              e.setPropertyValue("pt:x", "3.5");
          },
          false},
-        {"pan after it", [](Editor& e) { e.viewCenter += Vec2{-6, 4} / e.viewScale; }, true},
+        {"pan after it",
+         [](Editor& e) {
+             e.viewCenter += Vec2{-6, 4} / e.viewScale;
+         },
+         true},
         {"undo", [](Editor& e) { e.undo(); }, false},
         {"redo", [](Editor& e) { e.redo(); }, false},
         {"group hidden",
@@ -305,7 +317,11 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
              e.markChanged();
          },
          false},
-        {"pan with the group hidden", [](Editor& e) { e.viewCenter += Vec2{9, 1} / e.viewScale; }, true},
+        {"pan with the group hidden",
+         [](Editor& e) {
+             e.viewCenter += Vec2{9, 1} / e.viewScale;
+         },
+         true},
         {"group shown, nothing told", [](Editor& e) { e.doc.pointGroups[0].visible = true; }, false},
         {"window size", [](Editor& e) { e.windowWidth -= 30; }, false},
     };
@@ -428,6 +444,83 @@ TEST_F(Scene, PointStylesFollowEveryChangeAsDrawnAfresh) {
     }
 }
 
+// A close view of a few of many points uses the cache a frame of many kept, while it holds: after
+// each change, told or not, the close frame equals one drawn with the cache dropped.
+TEST_F(Scene, AFewPointsInViewUseTheKeptCacheOnlyWhileItHolds) {
+    ed.doc.labelHeight = 0.3; // dots, no labels
+    for (int i = 0; i < 400; ++i)
+        ed.doc.points.push_back(
+            {i + 1, (i % 20) * 0.5 - 5, (i / 20) * 0.5 - 5, 0, i % 3 ? "TN" : "CERCA", ed.doc.nextId++});
+    for (int i = 0; i < 13000; ++i) // far off: the close view holds under one point in 32
+        ed.doc.points.push_back({1000 + i, 100 + (i % 130) * 6.0, (i / 130) * 6.0 - 300, 0, "TN", ed.doc.nextId++});
+    ed.doc.addPointStyle("Cerca", 0, 7, 1, false, false, false, "CERCA*");
+    struct Marks : NullPainter {
+        void fillRect(double x, double y, double w, double h, uint32_t c) override {
+            marks.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+                            std::to_string(h) + " " + std::to_string(c));
+        }
+        bool image(const uint32_t* px, int width, int height, double, double, double, double) override {
+            for (int i = 0; i < width * height; ++i)
+                if (px[i]) marks.push_back(std::to_string(i) + " " + std::to_string(px[i]));
+            return true;
+        }
+        std::vector<std::string> marks;
+    };
+    auto frame = [&](double scale, Vec2 centre) {
+        ed.viewScale = scale;
+        ed.viewCenter = centre;
+        Marks m;
+        ed.drawScene(m);
+        return m.marks;
+    };
+    auto close = [&] { return frame(10, {0, 0}); };
+    auto afresh = [&] {
+        ed.doc.pointGroupCache.clear();
+        ed.doc.pointStyleCache.clear();
+        ed.doc.pointCacheChange = 0;
+        ed.doc.pointCacheStamp = 0;
+        ed.doc.pointCacheTables = 0;
+        return close();
+    };
+    struct Step {
+        const char* change;
+        std::function<void(Editor&)> apply;
+        bool told; // through the editor's change stamp
+    };
+    const Step steps[] = {
+        {"nothing", [](Editor&) {}, true},
+        {"description edited",
+         [](Editor& e) {
+             e.selection = {e.doc.points[100].id};
+             e.setPropertyValue("pt:desc", "CERCA");
+         },
+         true},
+        {"undo", [](Editor& e) { e.undo(); }, true},
+        {"style colour",
+         [](Editor& e) {
+             e.doc.findPointStyle("Cerca")->markerColor = 3;
+             e.markChanged();
+         },
+         true},
+        {"style keys, nothing told", [](Editor& e) { e.doc.findPointStyle("Cerca")->descriptionKeys = "TN*"; }, false},
+    };
+    std::vector<std::string> last = afresh();
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.change);
+        // A frame of them all makes the cache, before the change and after a told one; then the
+        // close view.
+        frame(0.5, {500, 0});
+        st.apply(ed);
+        if (st.told) frame(0.5, {500, 0});
+        EXPECT_EQ(ed.doc.pointCacheCurrent(ed.doc.changeStamp), st.told);
+        const std::vector<std::string> now = close();
+        EXPECT_FALSE(now.empty());
+        EXPECT_EQ(now, afresh());
+        EXPECT_EQ(now != last, std::string(st.change) != "nothing") << "the change shows";
+        last = now;
+    }
+}
+
 TEST_F(Scene, DeclutterKeepsLabelsApart) {
     for (int i = 0; i < 100; ++i)
         ed.doc.points.push_back({100 + i, (i % 10) * 22.0 - 100, (i / 10) * 22.0 - 100, 5, "", 0});
@@ -510,8 +603,11 @@ TEST_F(Scene, CrossesOfManyPointsBecomeOneImageAFewAreDrawnAsEachAlone) {
     g.numberRanges = "11-20";
     g.styleName = "MAIS";
     ed.doc.pointGroups.push_back(g);
-    for (int i = 0; i < 40; ++i) ed.doc.points.push_back({i + 1, double(i % 8) * 9 - 36, double(i / 8) * 9 - 18, 0, "", 0});
-    auto markerColor = [&](const PointStyle& st) { return st.markerColor != 0 ? aciColor(st.markerColor) : 0xFF00DCFFu; };
+    for (int i = 0; i < 40; ++i)
+        ed.doc.points.push_back({i + 1, double(i % 8) * 9 - 36, double(i / 8) * 9 - 18, 0, "", 0});
+    auto markerColor = [&](const PointStyle& st) {
+        return st.markerColor != 0 ? aciColor(st.markerColor) : 0xFF00DCFFu;
+    };
     auto withoutPens = [](const std::vector<std::string>& calls) {
         std::vector<std::string> out;
         for (const std::string& d : calls)
@@ -559,10 +655,10 @@ TEST_F(Scene, CrossesOfManyPointsBecomeOneImageAFewAreDrawnAsEachAlone) {
             EXPECT_EQ(r.last[centre], argb(markerColor(st))); // drawn last
         }
         for (int y = int(std::floor(q.y - h)); y <= int(std::floor(q.y + h)); ++y)
-            for (int x = int(std::floor(q.x - h)); x <= int(std::floor(q.x + h)); ++x) ours.insert(size_t(x) + size_t(y) * size_t(r.imageWidth));
+            for (int x = int(std::floor(q.x - h)); x <= int(std::floor(q.x + h)); ++x)
+                ours.insert(size_t(x) + size_t(y) * size_t(r.imageWidth));
     }
-    for (size_t k = 0; k < r.last.size(); ++k)
-        blue = blue || r.last[k] == argb(aciColor(5));
+    for (size_t k = 0; k < r.last.size(); ++k) blue = blue || r.last[k] == argb(aciColor(5));
     EXPECT_TRUE(blue) << "the second style's crosses";
     for (size_t k = 0; k < r.last.size(); ++k)
         if (r.last[k] != 0) {
