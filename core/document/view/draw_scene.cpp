@@ -391,15 +391,18 @@ struct MarkerLines {
     }
     // The run's lines in order as asImage paints them, into the pixels x0..x1, y0..y1 of an
     // image width pixels wide, writing no others.
+    // Bands of rows side by side, each going through every line and writing only its own rows.
     void paintPart(uint32_t* pixels, int32_t width, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-        for (size_t k = 0; k < colors.size(); ++k) {
-            const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
-            if (!drawableLine(a, b)) continue;
-            if (std::max(a.x, b.x) < x0 - 1 || std::min(a.x, b.x) >= x1 + 2 || std::max(a.y, b.y) < y0 - 1 ||
-                std::min(a.y, b.y) >= y1 + 2)
-                continue;
-            paintLine(pixels, width, {a, b, toArgb(colors[k])}, x0, y0, x1 + 1.0, y1 + 1.0);
-        }
+        splitRanges(size_t(y1 - y0 + 1), 8, [&](size_t first, size_t last) {
+            const double top = double(y0) + double(first), bottom = double(y0) + double(last);
+            for (size_t k = 0; k < colors.size(); ++k) {
+                const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
+                if (std::max(a.x, b.x) < x0 - 1 || std::min(a.x, b.x) >= x1 + 2 || std::max(a.y, b.y) < top - 1 ||
+                    std::min(a.y, b.y) >= bottom + 1 || !drawableLine(a, b))
+                    continue;
+                paintLine(pixels, width, {a, b, toArgb(colors[k])}, x0, top, x1 + 1.0, bottom);
+            }
+        });
     }
 };
 
@@ -575,18 +578,26 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
     auto redraw = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         alone = alone && redrawMarks(ed, view, cached, af, defaultSize, k, x0, y0, x1, y1);
     };
-    shiftRaster(k.pixels.data(), w, h, dx, dy, redraw);
-    // Points came in or went out within the pan of the view's edges: their markers reach a
-    // little further in (and what the pan moved out of the view lies there too). Every point
-    // that came in is among them.
+    // Points came in or went out within the pan of the view's edges (the window's top and bottom,
+    // the drawing area's sides): their markers reach a little further, and what the pan moved out
+    // of the view lies there too. Every point that came in is among them. The uncovered strips
+    // are drawn with them where they meet.
     const int32_t margin = int32_t(std::ceil(k.reach)) + 2;
-    const int32_t ex = std::abs(dx) + margin, ey = std::abs(dy) + margin;
-    redraw(0, 0, w - 1, ey - 1);
-    redraw(0, h - ey, w - 1, h - 1);
-    for (const double edge : {key.areaLeft, key.areaRight}) {
-        const int32_t c = int32_t(std::clamp(std::floor(edge), -1e6, 1e6));
-        redraw(c - ex, ey, c + ex, h - ey - 1);
-    }
+    const int32_t top = std::max(dy, 0) + margin, bottom = h + std::min(dy, 0) - margin;
+    int32_t left0 = int32_t(std::clamp(std::floor(key.areaLeft), -1e6, 1e6)) + std::min(dx, 0) - margin;
+    int32_t left1 = int32_t(std::clamp(std::floor(key.areaLeft), -1e6, 1e6)) + std::max(dx, 0) + margin;
+    int32_t right0 = int32_t(std::clamp(std::floor(key.areaRight), -1e6, 1e6)) + std::min(dx, 0) - margin;
+    int32_t right1 = int32_t(std::clamp(std::floor(key.areaRight), -1e6, 1e6)) + std::max(dx, 0) + margin;
+    shiftRaster(k.pixels.data(), w, h, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        if (y1 < top || y0 >= bottom) return; // within the rows drawn again whole
+        if (x0 == 0 && x1 + 1 >= left0) left0 = std::min(left0, 0);
+        else if (x1 == w - 1 && x0 <= right1 + 1) right1 = std::max(right1, w - 1);
+        else redraw(x0, std::max(y0, top), x1, std::min(y1, bottom - 1));
+    });
+    redraw(0, 0, w - 1, top - 1);
+    redraw(0, bottom, w - 1, h - 1);
+    redraw(left0, top, left1, bottom - 1);
+    redraw(right0, top, right1, bottom - 1);
     if (!alone) {
         k.valid = false;
         return false;
