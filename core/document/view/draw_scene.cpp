@@ -479,34 +479,23 @@ double markerReach(const Editor& ed, double af, double scale, double defaultSize
     return reach;
 }
 
-// The marker lines of the shown points in a but not in b (the view before and after a pan).
-size_t linesBetween(Editor& ed, const Box& a, const Box& b) {
-    const Box parts[4] = {{a.xmin, a.ymin, std::min(a.xmax, b.xmin), a.ymax},
-                          {std::max(a.xmin, b.xmax), a.ymin, a.xmax, a.ymax},
-                          {a.xmin, a.ymin, a.xmax, std::min(a.ymax, b.ymin)},
-                          {a.xmin, std::max(a.ymin, b.ymax), a.xmax, a.ymax}};
-    thread_local std::vector<int32_t> found;
-    thread_local std::vector<Vec2> ends;
-    const Document& doc = ed.doc;
-    size_t lines = 0;
-    for (int k = 0; k < 4; ++k) {
-        if (!parts[k].valid()) continue;
-        ed.queryPointRect(parts[k], found);
-        for (const int32_t i : found) {
-            const CogoPoint& pt = doc.points[size_t(i)];
-            const Vec2 at{pt.easting, pt.northing};
-            if (!a.contains(at) || b.contains(at)) continue;
-            bool before = false; // counted with an earlier part
-            for (int j = 0; j < k; ++j) before = before || (parts[j].valid() && parts[j].contains(at));
-            if (before) continue;
-            const PointGroup* g = doc.groupOfPoint(pt);
-            if (g && !g->visible) continue;
-            ends.clear();
-            pointSymbolLines(doc.pointStyleOf(pt).marker, 0, 0, 1, ends);
-            lines += ends.size() / 2;
+// At least the marker lines of the shown points in a, given those of b (lines, at most perPoint a
+// point): every point the index lists in the cells under a's part outside b counted as gone.
+size_t linesAtLeast(const SpatialIndex& grid, const Box& a, const Box& b, size_t lines, size_t perPoint) {
+    const Box parts[4] = {{b.xmin, b.ymin, std::min(b.xmax, a.xmin), b.ymax},
+                          {std::max(b.xmin, a.xmax), b.ymin, b.xmax, b.ymax},
+                          {b.xmin, b.ymin, b.xmax, std::min(b.ymax, a.ymin)},
+                          {b.xmin, std::max(b.ymin, a.ymax), b.xmax, b.ymax}};
+    size_t gone = grid.oversize.size() + grid.moved.size();
+    for (const Box& r : parts) {
+        if (!r.valid()) continue;
+        const int32_t x0 = grid.cellX(r.xmin), x1 = grid.cellX(r.xmax), y0 = grid.cellY(r.ymin), y1 = grid.cellY(r.ymax);
+        for (int32_t row = y0; row <= y1; ++row) {
+            const size_t k = size_t(row) * size_t(grid.columns);
+            gone += size_t(grid.cellStart[k + size_t(x1) + 1] - grid.cellStart[k + size_t(x0)]);
         }
     }
-    return lines;
+    return lines - std::min(lines, gone * perPoint);
 }
 
 // Draws the pixels x0..x1, y0..y1 of the kept image again: the markers of the shown points in
@@ -571,9 +560,17 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
             if (open) doc.endPointCache();
         }
     } close{doc, cached};
-    // The lines decide, as in a frame drawn afresh, whether the run is worth an image.
-    const size_t lines = k.lines + linesBetween(ed, view, k.view) - linesBetween(ed, k.view, view);
-    if (!MarkerLines::imageWorth(lines, w, h)) return false;
+    // The lines decide, as in a frame drawn afresh, whether the run is worth an image: enough
+    // are left when at least enough are.
+    size_t perPoint = 0;
+    thread_local std::vector<Vec2> ends;
+    for (const PointStyle& st : doc.pointStyles.empty() ? std::vector<PointStyle>{defaultPointStyle()} : doc.pointStyles) {
+        ends.clear();
+        pointSymbolLines(st.marker, 0, 0, 1, ends);
+        perPoint = std::max(perPoint, ends.size() / 2);
+    }
+    const size_t lines = linesAtLeast(ed.pickIndex->pointGrid, view, k.view, k.lines, perPoint);
+    if (!MarkerLines::imageWorth(lines, w, h)) return false; // a frame drawn afresh counts them
     bool alone = true;
     auto redraw = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         alone = alone && redrawMarks(ed, view, cached, af, defaultSize, k, x0, y0, x1, y1);

@@ -19,7 +19,7 @@ struct PointMarkImage {
     double annotation = 0, labelSize = 0; // the annotation factor and default label size then
     Vec2 origin;                          // the world point at pixel (0, 0)
     Box view;                             // Editor::viewRect then
-    size_t lines = 0;                     // the marker lines of the shown points in view
+    size_t lines = 0; // at least the marker lines of the shown points in view (a pan may only bound them)
     double reach = 0; // how far from its point a marker's pixels can lie, in pixels
     bool valid = false;
     // How often the image was drawn all again and moved by a pan; the tests read them.
