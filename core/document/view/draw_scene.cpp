@@ -210,7 +210,8 @@ void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMark
 // nothing done, for any other change of the view or a pan of the whole window.
 bool shiftDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m) {
     int32_t dx = 0, dy = 0;
-    if (!wholePixels(ed.worldToScreen(m.origin), dx, dy) || !(std::abs(dx) < m.key.width && std::abs(dy) < m.key.height))
+    if (!wholePixels(ed.worldToScreen(m.origin), dx, dy) ||
+        !(std::abs(dx) < m.key.width && std::abs(dy) < m.key.height))
         return false;
     shiftRaster(m.owner.data(), m.key.width, m.key.height, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         for (int32_t y = y0; y <= y1; ++y) {
@@ -384,7 +385,8 @@ struct MarkerLines {
             for (size_t band = firstBand; band < lastBand; ++band) {
                 const double top = double(band * kBandRows), bottom = std::min(top + kBandRows, double(height));
                 for (size_t block = 0; block < blocks; ++block)
-                    for (const BandLine& l : lists[block * bands + band]) paintLine(pixels, width, l, 0, top, width, bottom);
+                    for (const BandLine& l : lists[block * bands + band])
+                        paintLine(pixels, width, l, 0, top, width, bottom);
             }
         });
         return p.image(image.data(), width, height, 0, 0, width, height);
@@ -489,7 +491,8 @@ size_t linesAtLeast(const SpatialIndex& grid, const Box& a, const Box& b, size_t
     size_t gone = grid.oversize.size() + grid.moved.size();
     for (const Box& r : parts) {
         if (!r.valid()) continue;
-        const int32_t x0 = grid.cellX(r.xmin), x1 = grid.cellX(r.xmax), y0 = grid.cellY(r.ymin), y1 = grid.cellY(r.ymax);
+        const int32_t x0 = grid.cellX(r.xmin), x1 = grid.cellX(r.xmax), y0 = grid.cellY(r.ymin),
+                      y1 = grid.cellY(r.ymax);
         for (int32_t row = y0; row <= y1; ++row) {
             const size_t k = size_t(row) * size_t(grid.columns);
             gone += size_t(grid.cellStart[k + size_t(x1) + 1] - grid.cellStart[k + size_t(x0)]);
@@ -564,7 +567,8 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
     // are left when at least enough are.
     size_t perPoint = 0;
     thread_local std::vector<Vec2> ends;
-    for (const PointStyle& st : doc.pointStyles.empty() ? std::vector<PointStyle>{defaultPointStyle()} : doc.pointStyles) {
+    for (const PointStyle& st :
+         doc.pointStyles.empty() ? std::vector<PointStyle>{defaultPointStyle()} : doc.pointStyles) {
         ends.clear();
         pointSymbolLines(st.marker, 0, 0, 1, ends);
         perPoint = std::max(perPoint, ends.size() / 2);
