@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/point_surface_drawing.h"
+#include "core/document/view/pick_index.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/io/files/utf8_path.h"
@@ -145,6 +146,7 @@ void BM_LaterFrames(benchmark::State& state) {
             const double ms = frameMs(ed, p);
             const kz::Vec2 centre = ed.viewCenter;
             ed.elevationMaps.reset();
+            ed.pickIndex->pointMarks.valid = false; // the peer draws the markers afresh too
             ed.markChanged(kz::Change::Display);
             const double fresh = frameMs(ed, q);
             ed.viewCenter = centre;

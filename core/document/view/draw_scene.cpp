@@ -20,6 +20,7 @@
 #include "core/paint/dot_run.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/point_mark_image.h"
 #include "core/document/view/raster_shift.h"
 #include "core/document/view/spatial_index_check.h"
 #include "core/geometry/base/split_ranges.h"
@@ -104,6 +105,37 @@ int firstFreePlace(LabelGrid& grid, const Vec2 (&places)[4], double w, double h)
     return -1;
 }
 
+// Which groups are hidden, as a hash; someHidden tells whether any is.
+uint64_t shownGroups(const Document& doc, bool& someHidden) {
+    uint64_t shown = 1469598103934665603ull;
+    someHidden = false;
+    for (const PointGroup& g : doc.pointGroups) {
+        shown = (shown ^ uint64_t(g.visible ? 2 : 1)) * 1099511628211ull;
+        someHidden = someHidden || !g.visible;
+    }
+    return shown;
+}
+
+PointViewKey viewKey(const Editor& ed, int32_t width, int32_t height, uint64_t shown) {
+    const SpatialIndex& grid = ed.pickIndex->pointGrid;
+    const Box area = ed.drawingArea();
+    PointViewKey k;
+    k.width = width;
+    k.height = height;
+    k.scale = ed.viewScale;
+    k.rotation = ed.planRotation;
+    k.areaLeft = area.xmin;
+    k.areaRight = area.xmax;
+    k.change = ed.doc.changeStamp;
+    k.shown = shown;
+    k.points = ed.doc.points.size();
+    k.moved = grid.moved.size();
+    k.oversize = grid.oversize.size();
+    k.boxes = grid.boxes.data();
+    k.items = grid.cellItems.data();
+    return k;
+}
+
 // Finds the marks of the pixels x0..x1, y0..y1 (their owners -1): of the points in view (and in
 // no hidden group), the first found on each pixel, the index's cells in order, then the moved
 // points. The pixels outside the window part count as taken.
@@ -111,7 +143,7 @@ void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMark
                     int32_t x1, int32_t y1) {
     const SpatialIndex& grid = ed.pickIndex->pointGrid;
     Document& doc = ed.doc;
-    const size_t width = size_t(m.width);
+    const size_t width = size_t(m.key.width);
     int32_t* owner = m.owner.data();
     // True when the point took its pixel.
     auto consider = [&](int32_t i) {
@@ -178,11 +210,12 @@ void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMark
 // nothing done, for any other change of the view or a pan of the whole window.
 bool shiftDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m) {
     int32_t dx = 0, dy = 0;
-    if (!wholePixels(ed.worldToScreen(m.origin), dx, dy) || !(std::abs(dx) < m.width && std::abs(dy) < m.height))
+    if (!wholePixels(ed.worldToScreen(m.origin), dx, dy) ||
+        !(std::abs(dx) < m.key.width && std::abs(dy) < m.key.height))
         return false;
-    shiftRaster(m.owner.data(), m.width, m.height, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    shiftRaster(m.owner.data(), m.key.width, m.key.height, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         for (int32_t y = y0; y <= y1; ++y) {
-            int32_t* row = m.owner.data() + size_t(y) * size_t(m.width);
+            int32_t* row = m.owner.data() + size_t(y) * size_t(m.key.width);
             std::fill(row + x0, row + x1 + 1, -1);
         }
         findDenseMarks(ed, view, someHidden, m, x0, y0, x1, y1);
@@ -201,28 +234,20 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
     if (grid.columns <= 0 || !(grid.cell * ed.viewScale <= 1) || !view.valid()) return false;
     const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
     if (width <= 0 || height <= 0) return false;
-    uint64_t shown = 1469598103934665603ull;
     bool someHidden = false;
-    for (const PointGroup& g : doc.pointGroups) {
-        shown = (shown ^ uint64_t(g.visible ? 2 : 1)) * 1099511628211ull;
-        someHidden = someHidden || !g.visible;
-    }
+    const uint64_t shown = shownGroups(doc, someHidden);
     const bool mainView = !ed.viewAnchored && !ed.projAnchored;
     thread_local DensePointMarks local;
     DensePointMarks& m = mainView ? ed.pickIndex->densePoints : local;
-    const Box area = ed.drawingArea();
-    const bool same = mainView && m.valid && m.width == width && m.height == height && m.scale == ed.viewScale &&
-        m.rotation == ed.planRotation && m.areaLeft == area.xmin && m.areaRight == area.xmax &&
-        m.change == doc.changeStamp && doc.changeStamp != 0 && m.shown == shown && m.points == doc.points.size() &&
-        m.moved == grid.moved.size() && m.oversize == grid.oversize.size() && m.boxes == grid.boxes.data() &&
-        m.items == grid.cellItems.data();
+    const PointViewKey key = viewKey(ed, width, height, shown);
+    const bool same = mainView && m.valid && m.key == key && key.change != 0;
     if (someHidden) doc.beginPointCache(doc.changeStamp);
     if (same && shiftDenseMarks(ed, view, someHidden, m)) {
         ++m.shifts;
     } else {
         m.owner.assign(size_t(width) * size_t(height), -1);
-        m.width = width;
-        m.height = height;
+        m.key.width = width;
+        m.key.height = height;
         // Bands of rows side by side: each pixel still takes the first point the cells under it
         // give in order, as the whole window's search finds it (a pan's strips rely on the same).
         splitRanges(size_t(height), 64, [&](size_t firstRow, size_t lastRow) {
@@ -231,18 +256,8 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
         ++m.builds;
     }
     if (someHidden) doc.endPointCache();
-    m.scale = ed.viewScale;
-    m.rotation = ed.planRotation;
-    m.areaLeft = area.xmin;
-    m.areaRight = area.xmax;
+    m.key = key;
     m.origin = ed.screenToWorld({0, 0});
-    m.change = doc.changeStamp;
-    m.shown = shown;
-    m.points = doc.points.size();
-    m.moved = grid.moved.size();
-    m.oversize = grid.oversize.size();
-    m.boxes = grid.boxes.data();
-    m.items = grid.cellItems.data();
     m.valid = mainView;
     out.clear();
     for (const int32_t i : m.owner)
@@ -256,10 +271,48 @@ struct BandLine {
     uint32_t argb;
 };
 
+// False for a line no marker gives (a marker is at most 400 px): the image leaves it out.
+bool drawableLine(Vec2 a, Vec2 b) {
+    const double far = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    return std::isfinite(a.x + a.y + b.x + b.y) && far <= 4096;
+}
+
+uint32_t toArgb(uint32_t c) { return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu); }
+
+// Writes the pixels of a line of the image (width pixels a row) that lie in columns left..right - 1
+// and rows top..bottom - 1: those its centre line passes through, one a step along its longer
+// direction.
+void paintLine(uint32_t* pixels, int32_t width, const BandLine& l, double left, double top, double right,
+               double bottom) {
+    // The step fractions t / steps of short lines, divided once (the same values).
+    constexpr int32_t kTabled = 32;
+    static const std::vector<double> fractions = [] {
+        std::vector<double> f(size_t(kTabled + 1) * size_t(kTabled + 1), 0.0);
+        for (int32_t steps = 1; steps <= kTabled; ++steps)
+            for (int32_t t = 0; t <= steps; ++t) f[size_t(steps) * size_t(kTabled + 1) + size_t(t)] = double(t) / steps;
+        return f;
+    }();
+    const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, far = std::max(std::fabs(dx), std::fabs(dy));
+    // A marker of whole pixels spans them give or take the rounding of where it lies: its steps
+    // must not depend on that (a cross would change its shape as the view pans).
+    const int32_t steps = int32_t(std::ceil(far - 1e-9));
+    const double* tabled = steps <= kTabled ? &fractions[size_t(steps) * size_t(kTabled + 1)] : nullptr;
+    for (int32_t t = 0; t <= steps; ++t) {
+        const double f = tabled ? tabled[t] : double(t) / steps;
+        const double x = std::floor(l.a.x + f * dx), y = std::floor(l.a.y + f * dy);
+        if (x < left || y < top || x >= right || y >= bottom) continue;
+        pixels[size_t(x) + size_t(y) * size_t(width)] = l.argb;
+    }
+}
+
 // The crosses of a run of points, their lines in pairs of ends, the colour of each line.
 struct MarkerLines {
     std::vector<Vec2> ends;
     std::vector<uint32_t> colors; // 0xAABBGGRR, one a line
+    // Where the image of a long run is made (the main view keeps it for the next frame); null:
+    // an image of this thread's own.
+    std::vector<uint32_t>* keep = nullptr;
+    bool drawnAsImage = false; // the last run went to the painter as one image
 
     void clear() {
         ends.clear();
@@ -275,12 +328,17 @@ struct MarkerLines {
         colors.resize(ends.size() / 2, color);
         return true;
     }
+    // As for dense dots: an image is worth it from a few lines per thousand pixels.
+    static bool imageWorth(size_t lines, int32_t width, int32_t height) {
+        return lines * 256 >= size_t(width) * size_t(height);
+    }
     void draw(Painter& p, bool mainView, double windowWidth, double windowHeight) {
+        drawnAsImage = false;
         if (colors.empty()) return;
         const int32_t width = int32_t(std::ceil(std::max(windowWidth, 0.0)));
         const int32_t height = int32_t(std::ceil(std::max(windowHeight, 0.0)));
-        // As for dense dots: an image is worth it from a few lines per thousand pixels.
-        if (!(mainView && colors.size() * 256 >= size_t(width) * size_t(height) && asImage(p, width, height))) {
+        drawnAsImage = mainView && imageWorth(colors.size(), width, height) && asImage(p, width, height);
+        if (!drawnAsImage) {
             uint32_t pen = 0;
             for (size_t k = 0; k < colors.size(); ++k) {
                 if (k == 0 || colors[k] != pen) p.setPen(pen = colors[k], 1.2, false);
@@ -289,13 +347,14 @@ struct MarkerLines {
         }
         clear();
     }
-    // Each line takes the pixels its centre line passes through, one a step along its longer
-    // direction, in the order the lines came. Side by side: blocks of lines are sorted out into
-    // bands of rows (each line, with its colour, under every band its steps may reach), then each
-    // band paints the lines of every block in order writing only its own rows, so every pixel
-    // ends as the last line over it left it, as on one thread.
+    // Each line takes the pixels its centre line passes through (paintLine), in the order the
+    // lines came. Side by side: blocks of lines are sorted out into bands of rows (each line, with
+    // its colour, under every band its steps may reach), then each band paints the lines of every
+    // block in order writing only its own rows, so every pixel ends as the last line over it left
+    // it, as on one thread.
     bool asImage(Painter& p, int32_t width, int32_t height) const {
-        thread_local std::vector<uint32_t> image;
+        thread_local std::vector<uint32_t> own;
+        std::vector<uint32_t>& image = keep ? *keep : own;
         image.assign(size_t(width) * size_t(height), 0);
         uint32_t* pixels = image.data();
         constexpr int32_t kBandRows = 16;
@@ -311,45 +370,41 @@ struct MarkerLines {
                 for (size_t b = 0; b < bands; ++b) mine[b].clear();
                 for (size_t k = block * kBlockLines, end = std::min(colors.size(), k + kBlockLines); k < end; ++k) {
                     const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
-                    const double far = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-                    if (!std::isfinite(a.x + a.y + b.x + b.y) || far > 4096) continue; // a marker is at most 400 px
+                    if (!drawableLine(a, b)) continue;
                     // The rows the steps can reach, one more each way.
                     const double lo = std::max(std::floor(std::min(a.y, b.y)) - 1, 0.0);
                     const double hi = std::min(std::floor(std::max(a.y, b.y)) + 1, height - 1.0);
                     if (lo > hi) continue;
-                    const uint32_t c = colors[k];
-                    const BandLine line{a, b, (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu)}; // to 0xAARRGGBB
+                    const BandLine line{a, b, toArgb(colors[k])};
                     for (size_t band = size_t(lo) / kBandRows; band <= size_t(hi) / kBandRows; ++band)
                         mine[band].push_back(line);
                 }
             }
         });
-        // The step fractions t / steps of short lines, divided once (the same values).
-        constexpr int32_t kTabled = 32;
-        static const std::vector<double> fractions = [] {
-            std::vector<double> f(size_t(kTabled + 1) * size_t(kTabled + 1), 0.0);
-            for (int32_t steps = 1; steps <= kTabled; ++steps)
-                for (int32_t t = 0; t <= steps; ++t) f[size_t(steps) * size_t(kTabled + 1) + size_t(t)] = double(t) / steps;
-            return f;
-        }();
         splitRanges(bands, 1, [&](size_t firstBand, size_t lastBand) {
             for (size_t band = firstBand; band < lastBand; ++band) {
                 const double top = double(band * kBandRows), bottom = std::min(top + kBandRows, double(height));
                 for (size_t block = 0; block < blocks; ++block)
-                    for (const BandLine& l : lists[block * bands + band]) {
-                        const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, far = std::max(std::fabs(dx), std::fabs(dy));
-                        const int32_t steps = int32_t(std::ceil(far));
-                        const double* tabled = steps <= kTabled ? &fractions[size_t(steps) * size_t(kTabled + 1)] : nullptr;
-                        for (int32_t t = 0; t <= steps; ++t) {
-                            const double f = tabled ? tabled[t] : double(t) / steps;
-                            const double x = std::floor(l.a.x + f * dx), y = std::floor(l.a.y + f * dy);
-                            if (x < 0 || y < top || x >= width || y >= bottom) continue;
-                            pixels[size_t(x) + size_t(y) * size_t(width)] = l.argb;
-                        }
-                    }
+                    for (const BandLine& l : lists[block * bands + band])
+                        paintLine(pixels, width, l, 0, top, width, bottom);
             }
         });
         return p.image(image.data(), width, height, 0, 0, width, height);
+    }
+    // The run's lines in order as asImage paints them, into the pixels x0..x1, y0..y1 of an
+    // image width pixels wide, writing no others.
+    // Bands of rows side by side, each going through every line and writing only its own rows.
+    void paintPart(uint32_t* pixels, int32_t width, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        splitRanges(size_t(y1 - y0 + 1), 8, [&](size_t first, size_t last) {
+            const double top = double(y0) + double(first), bottom = double(y0) + double(last);
+            for (size_t k = 0; k < colors.size(); ++k) {
+                const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
+                if (std::max(a.x, b.x) < x0 - 1 || std::min(a.x, b.x) >= x1 + 2 || std::max(a.y, b.y) < top - 1 ||
+                    std::min(a.y, b.y) >= bottom + 1 || !drawableLine(a, b))
+                    continue;
+                paintLine(pixels, width, {a, b, toArgb(colors[k])}, x0, top, x1 + 1.0, bottom);
+            }
+        });
     }
 };
 
@@ -396,19 +451,197 @@ void lookUpPoints(const Editor& ed, const std::vector<int32_t>& found, const Box
 
 // False when no style can give a label at this scale (labels start at 6 pixels): the frame then
 // needs no free places for them.
+double labelSize(const PointStyle& st, double af, double scale, double defaultSize) {
+    return st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
+}
+
 bool labelsPossible(const Document& doc, double af, double scale, double defaultSize) {
-    auto possible = [&](const PointStyle& st) {
-        const double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize; // as drawPoints sizes it
-        return !(s < 6);
-    };
+    auto possible = [&](const PointStyle& st) { return !(labelSize(st, af, scale, defaultSize) < 6); };
     if (doc.pointStyles.empty()) return possible(defaultPointStyle());
     return std::any_of(doc.pointStyles.begin(), doc.pointStyles.end(), possible);
+}
+
+uint32_t markerColor(const PointStyle& st) { return colorOr(st.markerColor, 0xFF00DCFFu); }
+
+// True when a point of this style draws no label and no dot in this view, only its marker (as
+// drawPoints sorts them; whether the marker is made of lines MarkerLines::add tells).
+bool markerAlone(const PointStyle& st, double af, double scale, double defaultSize) {
+    const double s = labelSize(st, af, scale, defaultSize);
+    return s < 6 && !(s < 4 && !(defaultSize >= 9 || st.sizeUnit != 0));
+}
+
+// How far from its point the pixels of a marker drawn alone can lie, for any style of the drawing.
+double markerReach(const Editor& ed, double af, double scale, double defaultSize) {
+    double reach = 0;
+    auto add = [&](const PointStyle& st) {
+        if (markerAlone(st, af, scale, defaultSize)) reach = std::max(reach, ed.pointMarkerPx(st) / 2 + 2);
+    };
+    if (ed.doc.pointStyles.empty()) add(defaultPointStyle());
+    for (const PointStyle& st : ed.doc.pointStyles) add(st);
+    return reach;
+}
+
+// At least the marker lines of the shown points in a, given those of b (lines, at most perPoint a
+// point): every point the index lists in the cells under a's part outside b counted as gone.
+size_t linesAtLeast(const SpatialIndex& grid, const Box& a, const Box& b, size_t lines, size_t perPoint) {
+    const Box parts[4] = {{b.xmin, b.ymin, std::min(b.xmax, a.xmin), b.ymax},
+                          {std::max(b.xmin, a.xmax), b.ymin, b.xmax, b.ymax},
+                          {b.xmin, b.ymin, b.xmax, std::min(b.ymax, a.ymin)},
+                          {b.xmin, std::max(b.ymin, a.ymax), b.xmax, b.ymax}};
+    size_t gone = grid.oversize.size() + grid.moved.size();
+    for (const Box& r : parts) {
+        if (!r.valid()) continue;
+        const int32_t x0 = grid.cellX(r.xmin), x1 = grid.cellX(r.xmax), y0 = grid.cellY(r.ymin),
+                      y1 = grid.cellY(r.ymax);
+        for (int32_t row = y0; row <= y1; ++row) {
+            const size_t k = size_t(row) * size_t(grid.columns);
+            gone += size_t(grid.cellStart[k + size_t(x1) + 1] - grid.cellStart[k + size_t(x0)]);
+        }
+    }
+    return lines - std::min(lines, gone * perPoint);
+}
+
+// Draws the pixels x0..x1, y0..y1 of the kept image again: the markers of the shown points in
+// view that reach them, in the order a frame drawn afresh gives them (the point index answers in
+// point order), each writing only there.
+// False, the image left unfinished, when a point there draws more than its marker of lines.
+bool redrawMarks(Editor& ed, const Box& view, double af, double defaultSize, PointMarkImage& k, int32_t x0, int32_t y0,
+                 int32_t x1, int32_t y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, k.key.width - 1);
+    y1 = std::min(y1, k.key.height - 1);
+    if (x0 > x1 || y0 > y1) return true;
+    for (int32_t y = y0; y <= y1; ++y) {
+        uint32_t* row = k.pixels.data() + size_t(y) * size_t(k.key.width);
+        std::fill(row + x0, row + x1 + 1, 0u);
+    }
+    Box q;
+    for (double x : {x0 - k.reach, x1 + 1 + k.reach})
+        for (double y : {y0 - k.reach, y1 + 1 + k.reach}) q.add(ed.screenToWorld({x, y}));
+    q = {std::max(q.xmin, view.xmin), std::max(q.ymin, view.ymin), std::min(q.xmax, view.xmax),
+         std::min(q.ymax, view.ymax)};
+    if (!q.valid()) return true;
+    thread_local std::vector<int32_t> found;
+    thread_local std::vector<PointLook> looks;
+    thread_local MarkerLines part;
+    ed.queryPointRect(q, found);
+    lookUpPoints(ed, found, view, looks);
+    part.clear();
+    for (const PointLook& l : looks) {
+        if (!l.style) continue;
+        const PointStyle& st = *l.style;
+        if (!markerAlone(st, af, k.key.scale, defaultSize) ||
+            !part.add(st.marker, l.at.x, l.at.y, ed.pointMarkerPx(st), markerColor(st))) {
+            part.clear();
+            return false;
+        }
+    }
+    part.paintPart(k.pixels.data(), k.key.width, x0, y0, x1, y1);
+    part.clear();
+    return true;
+}
+
+// The markers of the main view from the image kept of its last frame, moved by a pan of whole
+// pixels: the strips the pan uncovered and the view's edges, where points came in or went out,
+// are drawn again. False, nothing drawn, when the frame is to be drawn afresh.
+bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const PointViewKey& key, double af,
+               double defaultSize, double reach) {
+    if (!k.valid || !(k.key == key) || key.change == 0 || k.annotation != af || k.labelSize != defaultSize ||
+        k.reach != reach)
+        return false;
+    const int32_t w = key.width, h = key.height;
+    int32_t dx = 0, dy = 0;
+    if (!wholePixels(ed.worldToScreen(k.origin), dx, dy) || !(std::abs(dx) < w && std::abs(dy) < h)) return false;
+    Document& doc = ed.doc;
+    // As the frame that drew it (two lines a point), or a cache still current.
+    const bool cached = k.lines * 16 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
+    if (cached) doc.beginPointCache(doc.changeStamp);
+    struct Close {
+        Document& doc;
+        bool open;
+        ~Close() {
+            if (open) doc.endPointCache();
+        }
+    } close{doc, cached};
+    // The lines decide, as in a frame drawn afresh, whether the run is worth an image: enough
+    // are left when at least enough are.
+    size_t perPoint = 0;
+    thread_local std::vector<Vec2> ends;
+    for (const PointStyle& st :
+         doc.pointStyles.empty() ? std::vector<PointStyle>{defaultPointStyle()} : doc.pointStyles) {
+        ends.clear();
+        pointSymbolLines(st.marker, 0, 0, 1, ends);
+        perPoint = std::max(perPoint, ends.size() / 2);
+    }
+    const size_t lines = linesAtLeast(ed.pickIndex->pointGrid, view, k.view, k.lines, perPoint);
+    if (!MarkerLines::imageWorth(lines, w, h)) return false; // a frame drawn afresh counts them
+    bool alone = true;
+    auto redraw = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        alone = alone && redrawMarks(ed, view, af, defaultSize, k, x0, y0, x1, y1);
+    };
+    // Points came in or went out within the pan of the view's edges (the window's top and bottom,
+    // the drawing area's sides): their markers reach a little further, and what the pan moved out
+    // of the view lies there too. Every point that came in is among them. The uncovered strips
+    // are drawn with them where they meet.
+    const int32_t margin = int32_t(std::ceil(k.reach)) + 2;
+    const int32_t top = std::max(dy, 0) + margin, bottom = h + std::min(dy, 0) - margin;
+    int32_t left0 = int32_t(std::clamp(std::floor(key.areaLeft), -1e6, 1e6)) + std::min(dx, 0) - margin;
+    int32_t left1 = int32_t(std::clamp(std::floor(key.areaLeft), -1e6, 1e6)) + std::max(dx, 0) + margin;
+    int32_t right0 = int32_t(std::clamp(std::floor(key.areaRight), -1e6, 1e6)) + std::min(dx, 0) - margin;
+    int32_t right1 = int32_t(std::clamp(std::floor(key.areaRight), -1e6, 1e6)) + std::max(dx, 0) + margin;
+    shiftRaster(k.pixels.data(), w, h, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        if (y1 < top || y0 >= bottom) return; // within the rows drawn again whole
+        if (x0 == 0 && x1 + 1 >= left0) left0 = std::min(left0, 0);
+        else if (x1 == w - 1 && x0 <= right1 + 1) right1 = std::max(right1, w - 1);
+        else redraw(x0, std::max(y0, top), x1, std::min(y1, bottom - 1));
+    });
+    redraw(0, 0, w - 1, top - 1);
+    redraw(0, bottom, w - 1, h - 1);
+    redraw(left0, top, left1, bottom - 1);
+    redraw(right0, top, right1, bottom - 1);
+    if (!alone) {
+        k.valid = false;
+        return false;
+    }
+    if (!p.image(k.pixels.data(), w, h, 0, 0, w, h)) {
+        k.valid = false;
+        return false;
+    }
+    k.origin = ed.screenToWorld({0, 0});
+    k.view = view;
+    k.lines = lines;
+    ++k.shifts;
+    return true;
 }
 
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
     double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
     double defaultSize = doc.labelHeight * af * scale;
+    bool mainView = !ed.viewAnchored && !ed.projAnchored;
+    if (mainView) {
+        ed.pickIndex->pointLabelBoxes.clear();
+        ed.pickIndex->pointLabelScale = scale;
+        ed.pickIndex->pointLabelCenter = ed.viewCenter;
+    }
+    // A main view whose points all draw as lines in one run (crosses, no labels), their cells
+    // larger than a pixel, keeps the run's image: a pan of whole pixels moves it and draws only
+    // what it uncovered. Unrotated, the view is the drawing area's own rectangle.
+    ensureSpatialIndex(ed);
+    const SpatialIndex& index = ed.pickIndex->pointGrid;
+    const double reach = markerReach(ed, af, scale, defaultSize);
+    const bool keep = mainView && ed.planRotation == 0 && index.columns > 0 && !(index.cell * scale <= 1) &&
+        view.valid() && reach > 0;
+    PointMarkImage& kept = ed.pickIndex->pointMarks;
+    PointViewKey key;
+    if (keep) {
+        bool someHidden = false;
+        key = viewKey(ed, int32_t(std::ceil(std::max(ed.windowWidth, 0.0))),
+                      int32_t(std::ceil(std::max(ed.windowHeight, 0.0))), shownGroups(doc, someHidden));
+        if (keptMarks(ed, p, view, kept, key, af, defaultSize, reach)) return;
+    }
+    kept.valid = false;
     thread_local std::vector<int32_t> found;
     const bool dense = onePerPixel(ed, view, found);
     if (!dense) ed.queryPointRect(view, found);
@@ -416,12 +649,6 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // which are printed too, keep them as squares drawn one by one.
     thread_local DotRun dots;
     dots.dots.clear();
-    bool mainView = !ed.viewAnchored && !ed.projAnchored;
-    if (mainView) {
-        ed.pickIndex->pointLabelBoxes.clear();
-        ed.pickIndex->pointLabelScale = scale;
-        ed.pickIndex->pointLabelCenter = ed.viewCenter;
-    }
     // The group and style cache walks every point of the drawing when it is not current: worth
     // making only for many; one kept from an earlier frame serves however few.
     bool cached = found.size() * 32 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
@@ -445,9 +672,11 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     thread_local MarkerLines crosses;
     crosses.clear();
     crosses.expected = found.size();
+    crosses.keep = keep && !dense ? &kept.pixels : nullptr;
     auto drawCrosses = [&] { crosses.draw(p, mainView, ed.windowWidth, ed.windowHeight); };
     auto symbol = [&](int32_t kind, double x, double y, double size, uint32_t color) {
         if (crosses.add(kind, x, y, size, color)) return;
+        crosses.keep = nullptr; // more than lines: the image is not kept
         drawCrosses();
         drawPointSymbol(p, kind, x, y, size, color);
     };
@@ -459,9 +688,10 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         const CogoPoint& pt = *look.point;
         const PointGroup* g = look.group;
         const PointStyle& st = *look.style;
+        if (crosses.keep && !markerAlone(st, af, scale, defaultSize)) crosses.keep = nullptr;
         double x = look.at.x, y = look.at.y;
-        uint32_t color = colorOr(st.markerColor, 0xFF00DCFFu);
-        double s = st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
+        uint32_t color = markerColor(st);
+        double s = labelSize(st, af, scale, defaultSize);
         double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size
         if (s < 4) {
             if (defaultSize >= 9 || st.sizeUnit != 0) {
@@ -508,9 +738,22 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         }
         if (mainView && stored.xmax > stored.xmin) ed.pickIndex->pointLabelBoxes[i] = stored;
     }
+    const size_t lines = crosses.colors.size();
     drawCrosses();
     if (cached) doc.endPointCache();
     dots.draw(p, ed.windowWidth, ed.windowHeight, mainView);
+    if (crosses.keep && crosses.drawnAsImage && dots.empty()) {
+        kept.key = key;
+        kept.annotation = af;
+        kept.labelSize = defaultSize;
+        kept.reach = reach;
+        kept.origin = ed.screenToWorld({0, 0});
+        kept.view = view;
+        kept.lines = lines;
+        kept.valid = true;
+        ++kept.builds;
+    }
+    crosses.keep = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/document/view/dense_point_marks.h"
+#include "core/document/view/point_mark_image.h"
 #include "core/geometry/base/spatial_index.h"
 #include "core/geometry/base/vec.h"
 
@@ -27,6 +28,7 @@ struct PickIndex {
     double pointLabelScale = 0;                       // view the label boxes were drawn for
     Vec2 pointLabelCenter;
     DensePointMarks densePoints; // of the main view
+    PointMarkImage pointMarks;   // of the main view
 };
 
 } // namespace kz

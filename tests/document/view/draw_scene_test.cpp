@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "core/document/model/document.h"
 #include "core/paint/recording_painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/point_mark_image.h"
 #include "core/geometry/base/split_ranges.h"
 #include "document/draw_test_support.h"
 
@@ -295,8 +297,8 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
          },
          true},
         {"pan of part of a pixel", [](Editor& e) { e.viewCenter.x += 0.35 / e.viewScale; }, false},
-        {"pan of more than the window", [](Editor& e) { e.viewCenter.x += 5000 / e.viewScale; }, false},
-        {"pan back", [](Editor& e) { e.viewCenter.x -= 5000 / e.viewScale; }, false},
+        {"pan of more than the window", [](Editor& e) { e.viewCenter.x += 1100 / e.viewScale; }, false},
+        {"pan back", [](Editor& e) { e.viewCenter.x -= 1100 / e.viewScale; }, false},
         {"zoom", [](Editor& e) { e.viewScale *= 0.8; }, false},
         {"point moved by a command",
          [](Editor& e) {
@@ -352,6 +354,121 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
         EXPECT_EQ(afresh(), one) << n << " threads";
     }
     maxWorkThreads() = threads;
+}
+
+// The main view keeps the image of its point markers when they are lines alone (crosses, no
+// labels): after each kind of change (a pan of whole pixels each way, of part of a pixel, past the
+// window, a zoom, a point moved by a command, undo, redo, a group hidden, a marker colour, the
+// window's size) the frame equals one drawn with the image dropped, and whole-pixel pans move
+// the image instead of drawing it all again.
+TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
+    ed.doc.labelHeight = 0.5; // 5-pixel labels: crosses, no labels
+    ed.viewScale = 10;
+    std::mt19937_64 random(20261229);
+    std::uniform_real_distribution<double> along(-130, 130);
+    for (int i = 0; i < 60000; ++i) {
+        const double x = along(random), y = along(random);
+        ed.doc.points.push_back({i + 1, x, y, 0, i % 3 ? "TN" : "CERCA", ed.doc.nextId++});
+    }
+    ed.doc.addPointStyle("Terreno", 1, 7, 2, true, true, false, "TN");
+    ed.doc.addPointStyle("Cerca", 2, 9, 4, true, false, false, "CERCA*");
+    PointGroup some;
+    some.name = "ALGUNS";
+    some.numberRanges = "1-5000";
+    ed.doc.pointGroups.insert(ed.doc.pointGroups.begin(), some);
+    ed.markChanged();
+    struct Marks : NullPainter {
+        void line(double x0, double y0, double x1, double y1) override {
+            lines.push_back(std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " +
+                            std::to_string(y1));
+        }
+        bool image(const uint32_t* px, int width, int height, double, double, double, double) override {
+            ++images;
+            pixels.assign(px, px + size_t(width) * size_t(height));
+            return true;
+        }
+        int images = 0;
+        std::vector<uint32_t> pixels;
+        std::vector<std::string> lines;
+    };
+    auto frame = [&] {
+        Marks m;
+        ed.drawScene(m);
+        return m;
+    };
+    const PointMarkImage& kept = ed.pickIndex->pointMarks;
+    auto afresh = [&] {
+        ed.pickIndex->pointMarks.valid = false;
+        return frame();
+    };
+    struct Step {
+        const char* change;
+        std::function<void(Editor&)> apply;
+        bool shift; // the image is moved, not drawn all again
+    };
+    const Step steps[] = {
+        {"nothing", [](Editor&) {}, true},
+        {"pan right and down", [](Editor& e) { e.viewCenter += Vec2{-3, -2} / e.viewScale; }, true},
+        {"pan up and left", [](Editor& e) { e.viewCenter += Vec2{41, 17} / e.viewScale; }, true},
+        {"pan right only", [](Editor& e) { e.viewCenter.x -= 60 / e.viewScale; }, true},
+        {"pan down only", [](Editor& e) { e.viewCenter.y += 25 / e.viewScale; }, true},
+        {"pan of part of a pixel", [](Editor& e) { e.viewCenter.x += 0.35 / e.viewScale; }, false},
+        {"pan of more than the window", [](Editor& e) { e.viewCenter.x += 1100 / e.viewScale; }, false},
+        {"pan back", [](Editor& e) { e.viewCenter.x -= 1100 / e.viewScale; }, false},
+        {"zoom", [](Editor& e) { e.viewScale *= 0.8; }, false},
+        {"point moved by a command",
+         [](Editor& e) {
+             e.selection = {e.doc.points[7000].id};
+             e.setPropertyValue("pt:x", "3.5");
+         },
+         false},
+        {"pan after it", [](Editor& e) { e.viewCenter += Vec2{-6, 4} / e.viewScale; }, true},
+        {"undo", [](Editor& e) { e.undo(); }, false},
+        {"redo", [](Editor& e) { e.redo(); }, false},
+        {"group hidden",
+         [](Editor& e) {
+             e.doc.pointGroups[0].visible = false;
+             e.markChanged();
+         },
+         false},
+        {"pan with the group hidden", [](Editor& e) { e.viewCenter += Vec2{9, 1} / e.viewScale; }, true},
+        {"marker colour",
+         [](Editor& e) {
+             e.doc.pointStyles[0].markerColor = 5;
+             e.markChanged();
+         },
+         false},
+        {"window size", [](Editor& e) { e.windowWidth -= 30; }, false},
+        {"pan in the smaller window", [](Editor& e) { e.viewCenter += Vec2{-14, -30} / e.viewScale; }, true},
+    };
+    const Marks first = frame();
+    ASSERT_EQ(first.images, 1);
+    EXPECT_TRUE(first.lines.empty());
+    EXPECT_TRUE(kept.valid);
+    std::set<uint32_t> colours(first.pixels.begin(), first.pixels.end());
+    EXPECT_GE(colours.size(), 3u) << "the background and both markers' colours";
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.change);
+        st.apply(ed);
+        const uint64_t shifts = kept.shifts, builds = kept.builds;
+        const Marks now = frame();
+        EXPECT_EQ(kept.shifts - shifts, st.shift ? 1u : 0u);
+        EXPECT_EQ(kept.builds - builds, st.shift ? 0u : 1u);
+        const Marks fresh = afresh();
+        ASSERT_EQ(now.images, 1);
+        ASSERT_EQ(fresh.images, 1);
+        EXPECT_TRUE(now.pixels == fresh.pixels);
+        EXPECT_TRUE(now.lines.empty());
+    }
+    // Labels big enough to show: no image is kept, and the frame is today's.
+    ed.viewScale = 30;
+    frame();
+    EXPECT_FALSE(kept.valid);
+    ed.viewCenter.x += 2 / ed.viewScale;
+    const uint64_t shifts = kept.shifts;
+    frame();
+    EXPECT_EQ(kept.shifts, shifts);
+    EXPECT_FALSE(kept.valid);
 }
 
 // The group and style of each point come from a cache kept while the drawing tells of no change:
