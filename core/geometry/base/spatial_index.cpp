@@ -99,25 +99,29 @@ void SpatialIndex::build(std::vector<Box> items) {
     };
     // Per run of items, per cell: the count, then where the run's items of the cell go.
     std::vector<int32_t> place(counted * cellTotal, 0);
-    auto countedItems = [&](size_t run, int32_t& first, int32_t& last) {
-        first = int32_t(size_t(count) * run / counted);
-        last = int32_t(size_t(count) * (run + 1) / counted);
-    };
-    splitRanges(counted, 1, [&](size_t fromRun, size_t toRun) {
-        for (size_t run = fromRun; run < toRun; ++run) {
-            int32_t first, last;
-            countedItems(run, first, last);
-            int32_t* mine = place.data() + run * cellTotal;
-            for (int32_t i = first; i < last; ++i) {
-                const Box& b = boxes[size_t(i)];
-                if (!b.valid()) continue;
-                int32_t x0, x1, y0, y1;
-                if (range(b, x0, x1, y0, y1) > kOversizeCells) continue;
-                for (int32_t r = y0; r <= y1; ++r)
-                    for (int32_t c = x0; c <= x1; ++c) ++mine[size_t(c) + size_t(r) * size_t(columns)];
+    // Each run of items side by side: inCell(place entry of the cell, item) for every cell of
+    // each valid item, oversize(run, item) for an item over too many cells.
+    auto eachRun = [&](const auto& inCell, const auto& oversized) {
+        splitRanges(counted, 1, [&](size_t fromRun, size_t toRun) {
+            for (size_t run = fromRun; run < toRun; ++run) {
+                const int32_t first = int32_t(size_t(count) * run / counted);
+                const int32_t last = int32_t(size_t(count) * (run + 1) / counted);
+                int32_t* mine = place.data() + run * cellTotal;
+                for (int32_t i = first; i < last; ++i) {
+                    const Box& b = boxes[size_t(i)];
+                    if (!b.valid()) continue;
+                    int32_t x0, x1, y0, y1;
+                    if (range(b, x0, x1, y0, y1) > kOversizeCells) {
+                        oversized(run, i);
+                        continue;
+                    }
+                    for (int32_t r = y0; r <= y1; ++r)
+                        for (int32_t c = x0; c <= x1; ++c) inCell(mine[size_t(c) + size_t(r) * size_t(columns)], i);
+                }
             }
-        }
-    });
+        });
+    };
+    eachRun([](int32_t& inCell, int32_t) { ++inCell; }, [](size_t, int32_t) {});
     cellStart.assign(cellTotal + 1, 0);
     int32_t total = 0;
     for (size_t k = 0; k < cellTotal; ++k) {
@@ -131,24 +135,8 @@ void SpatialIndex::build(std::vector<Box> items) {
     cellStart[cellTotal] = total;
     cellItems.resize(size_t(total));
     std::vector<std::vector<int32_t>> runOversize(counted);
-    splitRanges(counted, 1, [&](size_t fromRun, size_t toRun) {
-        for (size_t run = fromRun; run < toRun; ++run) {
-            int32_t first, last;
-            countedItems(run, first, last);
-            int32_t* mine = place.data() + run * cellTotal;
-            for (int32_t i = first; i < last; ++i) {
-                const Box& b = boxes[size_t(i)];
-                if (!b.valid()) continue;
-                int32_t x0, x1, y0, y1;
-                if (range(b, x0, x1, y0, y1) > kOversizeCells) {
-                    runOversize[run].push_back(i);
-                    continue;
-                }
-                for (int32_t r = y0; r <= y1; ++r)
-                    for (int32_t c = x0; c <= x1; ++c) cellItems[size_t(mine[size_t(c) + size_t(r) * size_t(columns)]++)] = i;
-            }
-        }
-    });
+    eachRun([&](int32_t& at, int32_t i) { cellItems[size_t(at++)] = i; },
+            [&](size_t run, int32_t i) { runOversize[run].push_back(i); });
     for (const std::vector<int32_t>& list : runOversize) oversize.insert(oversize.end(), list.begin(), list.end());
 }
 

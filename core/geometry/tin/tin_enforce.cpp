@@ -616,14 +616,7 @@ int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& tria
     const unsigned threads = edges.size() < kSideBySideEdges ? 1u : workThreads();
     for (bool sideBySide : {true, false}) {
         Enforcer enforcer(points, triangles, edges);
-        // Into the internal numbering; a pair naming no vertex keeps its two ends apart
-        // (-1, -2) unless they were equal, so that it still counts as not made.
-        std::vector<Edge> list = edges;
-        for (Edge& e : list) {
-            const bool same = e.first == e.second;
-            e.first = enforcer.vertexIn(e.first, -1);
-            e.second = same ? e.first : enforcer.vertexIn(e.second, -2);
-        }
+        std::vector<Edge> list = enforcer.internalEdges(edges);
         int32_t failed = 0;
         Enforcer::Plan plan;
         if (sideBySide && enforcer.plan(list, threads, plan)) {

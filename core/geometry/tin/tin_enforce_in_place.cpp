@@ -350,12 +350,7 @@ int32_t enforceEdges(const std::vector<Vec2>& points, std::vector<int32_t>& tria
         Enforcer enforcer(points, triangles, neighbour, edges);
         for (bool sideBySide : {true, false}) {
             if (!enforcer.walkable()) break;
-            std::vector<Edge> list = edges;
-            for (Edge& e : list) {
-                const bool same = e.first == e.second;
-                e.first = enforcer.vertexIn(e.first, -1);
-                e.second = same ? e.first : enforcer.vertexIn(e.second, -2);
-            }
+            std::vector<Edge> list = enforcer.internalEdges(edges);
             int32_t failed = 0;
             Enforcer::Plan plan;
             const bool whole = sideBySide && enforcer.plan(list, threads, plan)

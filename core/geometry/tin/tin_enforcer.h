@@ -79,6 +79,16 @@ public:
         if (nb_) return v >= 0 && static_cast<size_t>(v) < pCount_ ? v : invalid;
         return v >= 0 && static_cast<size_t>(v) < inner_.size() ? inner_[v] : invalid;
     }
+    // The caller's edges in the internal numbering; a pair naming no vertex keeps its two ends
+    // apart (-1, -2) unless they were equal, so that it still counts as not made.
+    std::vector<Edge> internalEdges(std::vector<Edge> list) const {
+        for (Edge& e : list) {
+            const bool same = e.first == e.second;
+            e.first = vertexIn(e.first, -1);
+            e.second = same ? e.first : vertexIn(e.second, -2);
+        }
+        return list;
+    }
 
 private:
     // Work space of one thread.

@@ -36,6 +36,15 @@ protected:
     }
     ~Scene() override { resetBlockCaches(); }
 
+    // The point group and style cache forgotten: the next frame looks every point up afresh.
+    void dropPointCache() {
+        ed.doc.pointGroupCache.clear();
+        ed.doc.pointStyleCache.clear();
+        ed.doc.pointCacheChange = 0;
+        ed.doc.pointCacheStamp = 0;
+        ed.doc.pointCacheTables = 0;
+    }
+
     std::vector<std::string> scene() {
         RecPainter r(measure);
         ed.drawScene(r);
@@ -408,8 +417,16 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
     };
     const Step steps[] = {
         {"nothing", [](Editor&) {}, true},
-        {"pan right and down", [](Editor& e) { e.viewCenter += Vec2{-3, -2} / e.viewScale; }, true},
-        {"pan up and left", [](Editor& e) { e.viewCenter += Vec2{41, 17} / e.viewScale; }, true},
+        {"pan right and down",
+         [](Editor& e) {
+             e.viewCenter += Vec2{-3, -2} / e.viewScale;
+         },
+         true},
+        {"pan up and left",
+         [](Editor& e) {
+             e.viewCenter += Vec2{41, 17} / e.viewScale;
+         },
+         true},
         {"pan right only", [](Editor& e) { e.viewCenter.x -= 60 / e.viewScale; }, true},
         {"pan down only", [](Editor& e) { e.viewCenter.y += 25 / e.viewScale; }, true},
         {"pan of part of a pixel", [](Editor& e) { e.viewCenter.x += 0.35 / e.viewScale; }, false},
@@ -422,7 +439,11 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
              e.setPropertyValue("pt:x", "3.5");
          },
          false},
-        {"pan after it", [](Editor& e) { e.viewCenter += Vec2{-6, 4} / e.viewScale; }, true},
+        {"pan after it",
+         [](Editor& e) {
+             e.viewCenter += Vec2{-6, 4} / e.viewScale;
+         },
+         true},
         {"undo", [](Editor& e) { e.undo(); }, false},
         {"redo", [](Editor& e) { e.redo(); }, false},
         {"group hidden",
@@ -431,7 +452,11 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
              e.markChanged();
          },
          false},
-        {"pan with the group hidden", [](Editor& e) { e.viewCenter += Vec2{9, 1} / e.viewScale; }, true},
+        {"pan with the group hidden",
+         [](Editor& e) {
+             e.viewCenter += Vec2{9, 1} / e.viewScale;
+         },
+         true},
         {"marker colour",
          [](Editor& e) {
              e.doc.pointStyles[0].markerColor = 5;
@@ -439,7 +464,11 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
          },
          false},
         {"window size", [](Editor& e) { e.windowWidth -= 30; }, false},
-        {"pan in the smaller window", [](Editor& e) { e.viewCenter += Vec2{-14, -30} / e.viewScale; }, true},
+        {"pan in the smaller window",
+         [](Editor& e) {
+             e.viewCenter += Vec2{-14, -30} / e.viewScale;
+         },
+         true},
     };
     const Marks first = frame();
     ASSERT_EQ(first.images, 1);
@@ -500,11 +529,7 @@ TEST_F(Scene, PointStylesFollowEveryChangeAsDrawnAfresh) {
         return m.marks;
     };
     auto afresh = [&] {
-        ed.doc.pointGroupCache.clear();
-        ed.doc.pointStyleCache.clear();
-        ed.doc.pointCacheChange = 0;
-        ed.doc.pointCacheStamp = 0;
-        ed.doc.pointCacheTables = 0;
+        dropPointCache();
         return frame();
     };
     struct Step {
@@ -592,11 +617,7 @@ TEST_F(Scene, AFewPointsInViewUseTheKeptCacheOnlyWhileItHolds) {
     };
     auto close = [&] { return frame(10, {0, 0}); };
     auto afresh = [&] {
-        ed.doc.pointGroupCache.clear();
-        ed.doc.pointStyleCache.clear();
-        ed.doc.pointCacheChange = 0;
-        ed.doc.pointCacheStamp = 0;
-        ed.doc.pointCacheTables = 0;
+        dropPointCache();
         return close();
     };
     struct Step {
