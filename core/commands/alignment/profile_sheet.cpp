@@ -488,7 +488,7 @@ bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 bas
     Alignment& done = doc.alignments[size_t(index)];
     eraseIds(doc, old);
     setOwnedObjects(doc, kProfileOwnerKind, done.id, fresh);
-    recordDrawn(doc, alignmentOwnerKey(kProfileOwnerKind, done.id), fresh, base);
+    recordDrawn(doc, alignmentOwnerKey(kProfileOwnerKind, done.id), fresh, base, done.name);
     watchAnchor(doc, done, fresh);
     done.profileStamp = editor.profileSignature(done, surface);
     return true;
@@ -512,7 +512,7 @@ ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const 
     std::vector<int32_t> fresh;
     if (!drawProfileSheet(editor, index, surface, work.base, exaggeration, fresh)) return ProfileRedraw::NoRange;
     std::vector<DrawnPlace> places;
-    if (!carryUserWork(doc, work, fresh, places)) {
+    if (!carryUserWork(doc, work, fresh, places, doc.alignments[size_t(index)].name)) {
         doc.alignments[size_t(index)] = before;
         doc.groups = groups;
         if (!annoKey.empty()) {

@@ -145,7 +145,8 @@ const char* sheetCommand(bool volume) { return volume ? "VOLUME" : "SECOES"; }
 bool keepSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume, const std::vector<int32_t>& fresh,
                const UserWork* work) {
     std::vector<DrawnPlace> places;
-    if (work && !carryUserWork(e.doc, *work, fresh, places)) return false;
+    const std::string& name = e.doc.alignments[size_t(index)].name;
+    if (work && !carryUserWork(e.doc, *work, fresh, places, name)) return false;
     const int32_t owner = e.doc.alignments[size_t(index)].id;
     const std::string key = alignmentOwnerKey(sheetKind(volume), owner);
     eraseOwnedObjects(e.doc, sheetKind(volume), owner);
@@ -157,7 +158,7 @@ bool keepSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume
         recordDrawn(e.doc, key, places, def.base, work->scale, work->angle);
     } else {
         setOwnedObjects(e.doc, sheetKind(volume), owner, fresh);
-        recordDrawn(e.doc, key, fresh, def.base);
+        recordDrawn(e.doc, key, fresh, def.base, name);
     }
     e.doc.meta[alignmentOwnerKey(sheetDefKind(volume), owner)] = sectionSheetDefText(def);
     const int32_t s = followedSheetSurface(e, def.surfaceId);

@@ -45,7 +45,7 @@ DrawnFollowerInstaller::DrawnFollowerInstaller(const char* keyPrefix, DrawnFollo
 
 FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, Vec2 base,
                                    const std::function<bool(Vec2, std::vector<int32_t>&, std::string&)>& draw,
-                                   std::string& why) {
+                                   std::string& why, std::string_view named) {
     const UserWork work = readUserWork(std::as_const(e.doc), key, base);
     if (!work.standing) return FollowResult::Forgotten;
     if (!work.carried) {
@@ -55,7 +55,7 @@ FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, Vec2 base,
     std::vector<int32_t> fresh;
     if (!draw(work.base, fresh, why)) return FollowResult::NotCarried;
     std::vector<DrawnPlace> places;
-    if (!carryUserWork(e.doc, work, fresh, places)) {
+    if (!carryUserWork(e.doc, work, fresh, places, named)) {
         why = kErasedFromChanged;
         return FollowResult::NotCarried;
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -33,9 +34,10 @@ int32_t followDrawnSources(Editor& editor);
 // carried), `draw` draws the drawing anew at the base where the user moved it and gives its
 // objects in drawing order (false: NotCarried, with its reason), what the user did is carried over
 // to them (NotCarried when it cannot be, the fresh objects erased again), and the old objects are
-// erased and the fresh ones recorded under the key.
+// erased and the fresh ones recorded under the key. `named`: the name of its source its layers
+// and titles carry (carryUserWork), the one it was recorded with when the drawing was made.
 FollowResult redrawKeepingUserWork(Editor& editor, const std::string& ownerKey, Vec2 base,
                                    const std::function<bool(Vec2, std::vector<int32_t>&, std::string&)>& draw,
-                                   std::string& why);
+                                   std::string& why, std::string_view named = {});
 
 } // namespace kz

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "core/document/model/document.h"
@@ -54,9 +55,15 @@ struct Footprint {
 
 uint32_t fold(uint64_t h) { return uint32_t(h ^ (h >> 32)); }
 
-// The text with each run of figures left out but the number of its decimals: the same label of
-// another station, another area or another height is the same kind of object, a level's "99.5"
-// and a band's "100.00" are not.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordChar(char c) {
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (static_cast<unsigned char>(c) & 0x80);
+}
+
+// The text with each run of figures left out but the number of its decimals, its sign with it:
+// the same label of another station, another area or another height is the same kind of object,
+// also where an edit turns a fill into a cut ("1.20" and "-0.80"), a level's "99.5" and a band's
+// "100.00" are not. A sign stands before figures and after no word ("E 0+020" is a station).
 void hashShape(Fnv64& h, const std::string& text) {
     bool digits = false, decimals = false;
     int run = 0;
@@ -69,11 +76,14 @@ void hashShape(Fnv64& h, const std::string& text) {
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c >= '0' && c <= '9') {
+        if (isDigit(c)) {
             digits = true;
             ++run;
             continue;
         }
+        if ((c == '-' || c == '+') && !digits && i + 1 < text.size() && isDigit(text[i + 1]) &&
+            (i == 0 || !isWordChar(text[i - 1])))
+            continue;
         const bool point = (c == '.' || c == ',') && digits && !decimals && i + 1 < text.size() && text[i + 1] >= '0' &&
             text[i + 1] <= '9';
         endRun();
@@ -83,13 +93,38 @@ void hashShape(Fnv64& h, const std::string& text) {
     endRun();
 }
 
+// The text with the name of what the drawing is drawn from (its alignment's) put by a mark
+// wherever it stands as a word of its own (a layer's "PRF-EIXO-1-TXT", a title's "PERFIL
+// LONGITUDINAL - EIXO-1"): that source renamed, its drawing is still the same kinds of objects. A
+// word is not inside another ("EIXO-10", "EIXO-1.5" are not "EIXO-1"); a name without a letter
+// could be a figure of a label and is left alone.
+std::string withoutName(const std::string& text, std::string_view name) {
+    if (std::none_of(name.begin(), name.end(), [](char c) { return isWordChar(c) && !isDigit(c); }) ||
+        text.find(name) == std::string::npos)
+        return text;
+    auto numberGoesOn = [&text](size_t i) {
+        return i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1]);
+    };
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if (at < from || (at > 0 && isWordChar(text[at - 1])) ||
+            (end < text.size() && (isWordChar(text[end]) || numberGoesOn(end))))
+            continue;
+        out.append(text, from, at - from).append(1, '\x01');
+        from = end;
+    }
+    return out.append(text, from, std::string::npos);
+}
+
 // Of a drawing as its command draws it, before any turn: the type, the layer, the text's shape
 // and, for a text, its height and angle, which tell a label's role (a band's values stand on end).
-uint32_t kindOf(const Entity& e) {
+uint32_t kindOf(const Entity& e, std::string_view name) {
     Fnv64 h;
     h.i64(e.type);
-    h.str(e.layer);
-    hashShape(h, e.text);
+    h.str(withoutName(e.layer, name));
+    hashShape(h, withoutName(e.text, name));
     if (e.type == EntText) {
         h.i64(std::llround(e.height * 1e6));
         h.i64(std::llround(std::remainder(e.rotation, 2 * kPi) * 1e6));
@@ -97,13 +132,13 @@ uint32_t kindOf(const Entity& e) {
     return fold(h.value);
 }
 
-uint32_t textOf(const Entity& e) {
+uint32_t textOf(const Entity& e, std::string_view name) {
     Fnv64 h;
-    h.str(e.text);
+    h.str(withoutName(e.text, name));
     return fold(h.value);
 }
 
-DrawnPlace placeOf(const Entity& e) { return {e.id, kindOf(e), textOf(e)}; }
+DrawnPlace placeOf(const Entity& e, std::string_view name) { return {e.id, kindOf(e, name), textOf(e, name)}; }
 
 // Everything a move, rotation or scale leaves exactly as it is.
 uint32_t attributesOf(const Entity& e) {
@@ -450,7 +485,7 @@ bool matchErased(const std::vector<DrawnPlace>& recorded, const std::vector<Draw
 } // namespace
 
 bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_t>& fresh,
-                   std::vector<DrawnPlace>& places) {
+                   std::vector<DrawnPlace>& places, std::string_view named) {
     places.clear();
     places.reserve(fresh.size());
     std::map<uint32_t, std::vector<size_t>> freshOfKind, recordedOfKind;
@@ -458,9 +493,10 @@ bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_
     for (int32_t id : fresh) {
         const Entity* e = std::as_const(doc).findEntity(id);
         if (!e) continue;
-        freshOfKind[kindOf(*e)].push_back(places.size());
-        textKinds[kindOf(*e)] = e->type == EntText && !e->text.empty();
-        places.push_back(placeOf(*e));
+        const DrawnPlace place = placeOf(*e, named);
+        freshOfKind[place.kind].push_back(places.size());
+        textKinds[place.kind] = e->type == EntText && !e->text.empty();
+        places.push_back(place);
     }
     for (size_t i = 0; i < work.places.size(); ++i) recordedOfKind[work.places[i].kind].push_back(i);
     std::vector<size_t> doomed;
@@ -517,11 +553,12 @@ void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<D
     doc.meta.erase(staleKey(ownerKey));
 }
 
-void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<int32_t>& ids, Vec2 base) {
+void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<int32_t>& ids, Vec2 base,
+                 std::string_view named) {
     std::vector<DrawnPlace> places;
     places.reserve(ids.size());
     for (const Entity* e : entitiesOf(doc, ids))
-        if (e) places.push_back(placeOf(*e));
+        if (e) places.push_back(placeOf(*e, named));
     recordDrawn(doc, ownerKey, places, base, 1, 0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -63,16 +64,19 @@ UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 bas
 // the objects matched to the erased ones erased (all of the kind when the user erased all of it).
 // `places` is the fresh drawing as recordDrawn takes it. False when a kind the user thinned cannot
 // be matched (another number of objects, and not texts found again): then the fresh objects are
-// erased again and nothing else changed.
+// erased again and nothing else changed. `named` is the name of what the drawing is drawn from
+// that its layers and titles carry (its alignment's), the same given to recordDrawn: left out of
+// the kinds, so that the drawing of a source renamed is matched to its record.
 bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_t>& fresh,
-                   std::vector<DrawnPlace>& places);
+                   std::vector<DrawnPlace>& places, std::string_view named = {});
 
 // Records how the objects of `places` (0 ids: erased by the user) are drawn now, with the base
 // and turn they were drawn with, and clears an out-of-date mark. The ids form is a drawing just
 // made by its command: every object there, no turn.
 void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<DrawnPlace>& places, Vec2 base,
                  double scale, double angle);
-void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<int32_t>& ids, Vec2 base);
+void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<int32_t>& ids, Vec2 base,
+                 std::string_view named = {});
 
 // Marks the drawing out of date with the reason; the refresh then leaves it alone until its
 // command draws it again. True when it was not marked before (the caller tells the user once).

@@ -133,6 +133,13 @@ DrawnSourcesRecord sourcesOf(const Document& doc, const BrucknerDef& d) {
     return r;
 }
 
+// The name its title carries: its corridor's or its alignment's.
+std::string sourceName(const Document& doc, const BrucknerDef& d) {
+    if (!d.corridor.empty()) return d.corridor;
+    const Alignment* a = doc.findAlignment(d.alignment);
+    return a ? a->name : std::string();
+}
+
 std::string segmentName(size_t i) {
     std::string name = "C";
     name += std::to_string(i + 1);
@@ -249,7 +256,7 @@ void placeDiagram(BrucknerCommand& c, Editor& ed, Vec2 p) {
     // Drawn with what it was drawn from, so that it is drawn again when that changes.
     const std::string key = kBrucknerKey + std::to_string(group);
     setOwnedObjectIds(ed.doc, key, ids);
-    recordDrawn(ed.doc, key, ids, p);
+    recordDrawn(ed.doc, key, ids, p, sourceName(ed.doc, d));
     ed.doc.meta[kBrucknerDefKey + std::to_string(group)] = defText(d);
     recordSources(ed.doc, key, sourcesOf(ed.doc, d));
     ed.markChanged(Change::Drawing);
@@ -287,7 +294,7 @@ FollowResult followDiagram(Editor& ed, const std::string& key, std::string& why)
             reason = "os volumes têm uma só estaca";
             return false;
         },
-        why);
+        why, sourceName(ed.doc, d));
     if (result == FollowResult::NotCarried && table != 0) dropTable(ed.doc, table);
     if (result != FollowResult::Drawn) return result;
     if (d.table != 0) dropTable(ed.doc, d.table);

@@ -160,7 +160,7 @@ int drawNote(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     const std::string key = kNoteKey + std::to_string(d.table);
     const std::vector<int32_t> ids = groupEntities(ed.doc, d.table);
     setOwnedObjectIds(ed.doc, key, ids);
-    recordDrawn(ed.doc, key, ids, in.point);
+    recordDrawn(ed.doc, key, ids, in.point, a.name);
     ed.doc.meta[kNoteDefKey + std::to_string(d.table)] = defText(d);
     recordSources(ed.doc, key, sourcesOf(a, d));
     ed.markChanged(Change::Drawing);
@@ -186,6 +186,7 @@ FollowResult followNote(Editor& ed, const std::string& key, std::string& why) {
         return FollowResult::NotCarried;
     }
     const std::vector<ServiceNoteRow> rows = stationRows(*surface, *a, d.params, d.interval);
+    const std::string name = a->name; // its title's
     int32_t table = 0;
     const FollowResult result = redrawKeepingUserWork(
         ed, key, d.base,
@@ -199,7 +200,7 @@ FollowResult followNote(Editor& ed, const std::string& key, std::string& why) {
             ids = groupEntities(ed.doc, table);
             return true;
         },
-        why);
+        why, name);
     if (result == FollowResult::NotCarried && table != 0) dropTable(ed.doc, table);
     if (result != FollowResult::Drawn) return result;
     dropTable(ed.doc, d.table);

@@ -7,6 +7,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/lineweight.h"
+#include "core/document/model/source_names.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -103,9 +104,15 @@ GridTab surfacesTab(Editor& ed) {
         if (i >= e->doc.surfaces.size()) return {};
         double v = 0;
         switch (c) {
-        case 0:
-            if (text.empty()) return {};
-            return [e, i, text] { e->doc.surfaces[i].name = text; };
+        case 0: {
+            if (text == e->doc.surfaces[i].name) return {};
+            const std::string refused = surfaceNameRefusal(e->doc, i, text);
+            if (!refused.empty()) {
+                e->print(refused);
+                return {};
+            }
+            return [e, i, text] { renameSurface(e->doc, i, text); };
+        }
         case 1:
             if (!e->doc.findSurfaceStyle(text)) return {};
             return [e, i, text] {
@@ -167,9 +174,15 @@ GridTab alignmentsTab(Editor& ed) {
         if (i >= e->doc.alignments.size()) return {};
         double v = 0;
         switch (c) {
-        case 0:
-            if (text.empty()) return {};
-            return [e, i, text] { e->doc.alignments[i].name = text; };
+        case 0: {
+            if (text == e->doc.alignments[i].name) return {};
+            const std::string refused = alignmentNameRefusal(e->doc, i, text);
+            if (!refused.empty()) {
+                e->print(refused);
+                return {};
+            }
+            return [e, i, text] { renameAlignment(e->doc, i, text); };
+        }
         case 2:
             if (!cellNumber(text, v) || !inCoordinateRange(v)) return {};
             return [e, i, v] {

@@ -27,6 +27,15 @@ struct Seen {
     double height = 0, rotation = 0;
 };
 
+class DrawnOutputUserWork;
+
+// What the user does to an output before the edit.
+struct UserAction {
+    const char* what;
+    bool turns;
+    std::function<void(DrawnOutputUserWork&, const std::string&)> act;
+};
+
 class DrawnOutputUserWork : public TerrainSite {
 public:
     // The three outputs of the site's alignment; the profile is drawn by site().
@@ -80,8 +89,10 @@ public:
         }
         return out;
     }
-    // Equal to the micrometre and the angle's tenth figure; the first differences are reported.
-    static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
+    // Equal to the micrometre (or the tolerance given) and the angle's tenth figure; the first
+    // differences are reported.
+    static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what,
+                           double tolerance = 1e-6) {
         SCOPED_TRACE(what);
         ASSERT_EQ(got.size(), want.size());
         int reported = 0;
@@ -90,7 +101,8 @@ public:
             bool same = a.type == b.type && a.layer == b.layer && a.text == b.text &&
                 a.points.size() == b.points.size() && std::fabs(a.height - b.height) <= 1e-9 &&
                 std::fabs(std::remainder(a.rotation - b.rotation, 2 * kz::kPi)) <= 1e-9;
-            for (size_t k = 0; same && k < a.points.size(); ++k) same = kz::distance(a.points[k], b.points[k]) <= 1e-6;
+            for (size_t k = 0; same && k < a.points.size(); ++k)
+                same = kz::distance(a.points[k], b.points[k]) <= tolerance;
             if (same) continue;
             ++reported;
             ADD_FAILURE() << "object " << i << ": " << a.layer << " '" << a.text << "' "
@@ -139,18 +151,52 @@ public:
         kz::NullPainter painter;
         ed->paint(painter);
     }
+    // Each output given each action, then a point edit: the refresh draws what a fresh run after
+    // the edit given the same action draws, or, for a turn the output cannot carry, leaves it as
+    // it was and says so.
+    void followsAsAFreshRun(const std::vector<UserAction>& actions) {
+        for (const Output& o : outputs())
+            for (const UserAction& a : actions) {
+                SCOPED_TRACE(std::string(o.what) + ", " + a.what);
+                freshSite();
+                if (HasFatalFailure()) return;
+                if (std::string(o.layers) != "PRF-") o.draw(*this);
+                paint();
+                const std::string layers = prefix(o);
+                a.act(*this, layers);
+                if (HasFatalFailure()) return;
+                paint();
+                const std::vector<Seen> userMade = seen(layers);
+                ed->history.clear();
+                // Within the profile's grid and bands: every output keeps its number of objects.
+                editPoint(100, 0, "100.4");
+                const std::vector<Seen> refreshed = seen(layers);
+
+                if (a.turns && !o.turnsCarried) {
+                    // Not carried: left as it was and said, naming the command.
+                    expectSame(refreshed, userMade, "left as it was");
+                    EXPECT_TRUE(printedPart("Desenho desatualizado: perfil do eixo")) << lastLine();
+                    EXPECT_TRUE(printedPart("Para desenhá-lo de novo: PERFIL."));
+                    continue;
+                }
+                EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+                if (std::string(o.layers) == "PRF-" && std::string(a.what) == "moved") {
+                    // The grade, painted live from the profile's origin, goes with the sheet.
+                    EXPECT_EQ(ed->doc.alignments[0].profileOrigin.x, 5000);
+                    EXPECT_EQ(ed->doc.alignments[0].profileOrigin.y, 300);
+                }
+                // A fresh run after the edit, given the same treatment, draws what the refresh shows.
+                o.draw(*this);
+                a.act(*this, layers);
+                if (HasFatalFailure()) return;
+                expectSame(refreshed, seen(layers), "against a fresh run placed where the user put it");
+            }
+    }
     bool printedPart(const std::string& part) const {
         for (const std::string& l : ed->history)
             if (l.find(part) != std::string::npos) return true;
         return false;
     }
-};
-
-// What the user does to an output before the edit.
-struct UserAction {
-    const char* what;
-    bool turns;
-    std::function<void(DrawnOutputUserWork&, const std::string&)> act;
 };
 
 TEST_F(DrawnOutputUserWork, AMovedTurnedOrPartlyErasedOutputKeepsItThroughARefresh) {
@@ -176,42 +222,296 @@ TEST_F(DrawnOutputUserWork, AMovedTurnedOrPartlyErasedOutputKeepsItThroughARefre
              t.erasePart(p);
          }},
     };
-    for (const Output& o : outputs())
-        for (const UserAction& a : actions) {
-            SCOPED_TRACE(std::string(o.what) + ", " + a.what);
+    followsAsAFreshRun(actions);
+}
+
+// Next to those: a drawing moved to survey coordinates and turned there about a point far away,
+// one moved by a few hundredths of a millimetre, one moved twice with part erased between.
+TEST_F(DrawnOutputUserWork, ASurveySizedTurnATinyMoveAndTwoMovesAreCarried) {
+    const std::vector<UserAction> actions = {
+        {"moved to survey coordinates and turned about a far point", true,
+         [](DrawnOutputUserWork& t, const std::string& p) {
+             t.transform(p, {"MOVER", "0,0", "700000,7500000"});
+             t.transform(p, {"RO", "690000,7490000", "30"});
+         }},
+        {"moved by three hundredths of a millimetre", false,
+         [](DrawnOutputUserWork& t, const std::string& p) {
+             t.transform(p, {"MOVER", "0,0", "0.00003,-0.00002"});
+         }},
+        {"moved, part erased, moved again", false,
+         [](DrawnOutputUserWork& t, const std::string& p) {
+             t.transform(p, {"MOVER", "0,0", "5000,0"});
+             t.erasePart(p);
+             t.transform(p, {"MOVER", "0,0", "0,-2500"});
+         }},
+    };
+    followsAsAFreshRun(actions);
+}
+
+// A move smaller than a drawing file keeps is no move: the output follows where it was drawn, to
+// within that move, and nothing is marked.
+TEST_F(DrawnOutputUserWork, AMoveBelowTheToleranceIsNone) {
+    for (const Output& o : outputs()) {
+        SCOPED_TRACE(o.what);
+        freshSite();
+        if (HasFatalFailure()) return;
+        if (std::string(o.layers) != "PRF-") o.draw(*this);
+        paint();
+        const std::string layers = prefix(o);
+        transform(layers, {"MOVER", "0,0", "0.000004,0"});
+        paint();
+        ed->history.clear();
+        editPoint(100, 0, "100.4");
+        EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+        const std::vector<Seen> refreshed = seen(layers);
+        o.draw(*this);
+        expectSame(refreshed, seen(layers), "against a fresh run", 1e-5);
+    }
+}
+
+// A mirror is no move: the output mirrored in place is left as it was and marked; mirrored as a
+// copy beside it, the copy is the user's and stays, and the output follows.
+TEST_F(DrawnOutputUserWork, AMirroredOutputIsLeftAsItWasAndAMirroredCopyStays) {
+    for (const Output& o : outputs()) {
+        for (const bool inPlace : {true, false}) {
+            SCOPED_TRACE(std::string(o.what) + (inPlace ? ", mirrored in place" : ", mirrored as a copy"));
             freshSite();
             if (HasFatalFailure()) return;
             if (std::string(o.layers) != "PRF-") o.draw(*this);
             paint();
             const std::string layers = prefix(o);
-            a.act(*this, layers);
-            if (HasFatalFailure()) return;
+            const std::vector<int32_t> original = idsOn(layers);
+            transform(layers, {"ESPELHAR", "-1000,0", "-1000,10", inPlace ? "S" : "N"});
             paint();
             const std::vector<Seen> userMade = seen(layers);
+            std::vector<int32_t> copy;
+            for (int32_t id : idsOn(layers))
+                if (std::find(original.begin(), original.end(), id) == original.end()) copy.push_back(id);
             ed->history.clear();
-            // Within the profile's grid and bands: every output keeps its number of objects.
             editPoint(100, 0, "100.4");
-            const std::vector<Seen> refreshed = seen(layers);
-
-            if (a.turns && !o.turnsCarried) {
-                // Not carried: left as it was and said, naming the command.
-                expectSame(refreshed, userMade, "left as it was");
-                EXPECT_TRUE(printedPart("Desenho desatualizado: perfil do eixo")) << lastLine();
-                EXPECT_TRUE(printedPart("Para desenhá-lo de novo: PERFIL."));
+            if (inPlace) {
+                expectSame(seen(layers), userMade, "left as it was");
+                EXPECT_TRUE(printedPart("Desenho desatualizado:")) << lastLine();
+                EXPECT_TRUE(printedPart(std::string("Para desenhá-lo de novo: ") + o.command + "."));
                 continue;
             }
             EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
-            if (std::string(o.layers) == "PRF-" && std::string(a.what) == "moved") {
-                // The grade, painted live from the profile's origin, goes with the sheet.
-                EXPECT_EQ(ed->doc.alignments[0].profileOrigin.x, 5000);
-                EXPECT_EQ(ed->doc.alignments[0].profileOrigin.y, 300);
-            }
-            // A fresh run after the edit, given the same treatment, draws what the refresh shows.
+            const std::vector<Seen> refreshed = seen(layers);
+            ASSERT_EQ(refreshed.size(), userMade.size());
+            // The copy, drawn first, stays as the user made it.
+            expectSame(std::vector<Seen>(refreshed.begin(), refreshed.begin() + std::ptrdiff_t(copy.size())),
+                       std::vector<Seen>(userMade.begin() + std::ptrdiff_t(original.size()), userMade.end()),
+                       "the mirrored copy as the user made it");
             o.draw(*this);
-            a.act(*this, layers);
-            if (HasFatalFailure()) return;
-            expectSame(refreshed, seen(layers), "against a fresh run placed where the user put it");
+            expectSame(refreshed, seen(layers), "against a fresh run beside the copy");
         }
+    }
+}
+
+// A copy of the whole output (COPIAR) is the user's: it stays as it was copied, and the output
+// follows; erased whole afterwards, the output is forgotten and the copy still stays.
+TEST_F(DrawnOutputUserWork, ACopiedOutputStaysAndTheOutputFollows) {
+    for (const Output& o : outputs()) {
+        SCOPED_TRACE(o.what);
+        freshSite();
+        if (HasFatalFailure()) return;
+        if (std::string(o.layers) != "PRF-") o.draw(*this);
+        paint();
+        const std::string layers = prefix(o);
+        const std::vector<int32_t> original = idsOn(layers);
+        transform(layers, {"COPIAR", "0,0", "0,-2000", ""});
+        paint();
+        std::vector<int32_t> copy;
+        for (int32_t id : idsOn(layers))
+            if (std::find(original.begin(), original.end(), id) == original.end()) copy.push_back(id);
+        ASSERT_EQ(copy.size(), original.size());
+        auto seenOf = [&](const std::vector<int32_t>& ids) {
+            std::vector<Seen> out;
+            for (const Seen& s : seen(layers)) out.push_back(s);
+            std::vector<Seen> picked;
+            const std::vector<int32_t> all = idsOn(layers);
+            for (size_t i = 0; i < all.size(); ++i)
+                if (std::find(ids.begin(), ids.end(), all[i]) != ids.end()) picked.push_back(out[i]);
+            return picked;
+        };
+        const std::vector<Seen> copied = seenOf(copy);
+        ed->history.clear();
+        editPoint(100, 0, "100.4");
+        EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+        expectSame(seenOf(copy), copied, "the copy as it was copied");
+        const std::vector<Seen> refreshed = seen(layers);
+        o.draw(*this);
+        expectSame(refreshed, seen(layers), "against a fresh run beside the copy");
+
+        // The output erased whole: the copy stays through the next edit.
+        std::vector<int32_t> owned;
+        for (int32_t id : idsOn(layers))
+            if (std::find(copy.begin(), copy.end(), id) == copy.end()) owned.push_back(id);
+        ed->selection = {owned.begin(), owned.end()};
+        line("APAGAR");
+        paint();
+        editPoint(100, 0, "101");
+        EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+        expectSame(seen(layers), copied, "the copy alone");
+    }
+}
+
+// The profile's values of cut and fill change sign with the terrain: a value the user erased
+// stays erased when an edit turns fill into cut there, and the profile follows.
+TEST_F(DrawnOutputUserWork, AnErasedValueStaysErasedWhenItsSignTurns) {
+    const Output profile = outputs().front();
+    auto eraseValueAt100 = [this](const std::string& layers) {
+        // The lowest of the values standing on end at station 100: the cut and fill band's.
+        const kz::Alignment& al = ed->doc.alignments[0];
+        const double x = al.profileOrigin.x + (100 - al.startStation + al.profileExtendBefore) * al.profileHScale;
+        int32_t lowest = 0;
+        double y = 1e300;
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.layer == layers + "TXT" && e.type == kz::EntText && !e.vertices.empty() &&
+                std::fabs(std::remainder(e.rotation - kz::kPi / 2, 2 * kz::kPi)) < 1e-9 &&
+                std::fabs(e.vertices[0].x - x) < 2 * e.height && e.vertices[0].y < y) {
+                y = e.vertices[0].y;
+                lowest = e.id;
+            }
+        ASSERT_NE(lowest, 0);
+        ed->selection = {lowest};
+        line("APAGAR");
+    };
+    freshSite();
+    if (HasFatalFailure()) return;
+    const std::string layers = prefix(profile);
+    eraseValueAt100(layers);
+    if (HasFatalFailure()) return;
+    paint();
+    ed->history.clear();
+    editPoint(100, 0, "103");
+    EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+    const std::vector<Seen> refreshed = seen(layers);
+    profile.draw(*this);
+    eraseValueAt100(layers);
+    expectSame(refreshed, seen(layers), "against a fresh run with the same value erased");
+}
+
+// The terrain or the alignment renamed is the same source: the corridor on them and every output
+// made from them follow the next edit where the user put them, what the user erased erased, as a
+// fresh run after the rename given the same treatment draws them.
+TEST_F(DrawnOutputUserWork, OutputsFollowTheirSourcesRenamed) {
+    for (const char* renamed : {"surface", "alignment"}) {
+        SCOPED_TRACE(std::string(renamed) + " renamed");
+        const std::vector<Output> all = outputs();
+        auto rename = [&] {
+            if (std::string(renamed) == "surface") {
+                ed->selection = {ed->doc.surfaces[0].id};
+                ed->setPropertyValue("sf:name", "TERRENO");
+                ASSERT_EQ(ed->doc.surfaces[0].name, "TERRENO");
+            } else {
+                ed->selection = {ed->doc.alignments[0].id};
+                ed->setPropertyValue("al:name", "EIXO-A");
+                ASSERT_EQ(ed->doc.alignments[0].name, "EIXO-A");
+            }
+            ed->selection.clear();
+            paint();
+        };
+        auto treat = [&] {
+            for (const Output& o : all) {
+                transform(prefix(o), {"MOVER", "0,0", "5000,0"});
+                erasePart(prefix(o));
+            }
+        };
+        // The edit, then a fresh run after the rename, given the same treatment.
+        freshSite();
+        if (HasFatalFailure()) return;
+        editPoint(100, 0, "100.4");
+        rename();
+        for (const Output& o : all) o.draw(*this);
+        paint();
+        treat();
+        if (HasFatalFailure()) return;
+        std::vector<std::vector<Seen>> want;
+        for (const Output& o : all) want.push_back(seen(prefix(o)));
+        const double wantFill = ed->doc.corridors[0].fillVolume;
+
+        freshSite();
+        if (HasFatalFailure()) return;
+        for (const Output& o : all)
+            if (std::string(o.layers) != "PRF-") o.draw(*this);
+        paint();
+        treat();
+        if (HasFatalFailure()) return;
+        paint();
+        rename();
+        ed->history.clear();
+        editPoint(100, 0, "100.4");
+        EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+        EXPECT_EQ(ed->doc.corridors[0].fillVolume, wantFill) << "the corridor follows its renamed source";
+        for (size_t i = 0; i < all.size(); ++i) expectSame(seen(prefix(all[i])), want[i], all[i].what);
+    }
+}
+
+// An output in the first of two drawing tabs follows an edit there whichever tab is shown when it
+// is looked at, and an edit in the other tab leaves it alone.
+TEST_F(DrawnOutputUserWork, AnOutputFollowsInItsOwnTab) {
+    const Output sections = outputs()[1];
+    freshSite();
+    if (HasFatalFailure()) return;
+    sections.draw(*this);
+    paint();
+    const std::string layers = prefix(sections);
+    transform(layers, {"MOVER", "0,0", "5000,0"});
+    erasePart(layers);
+    if (HasFatalFailure()) return;
+    paint();
+    const std::vector<Seen> userMade = seen(layers);
+    line("NOVAABA");
+    ASSERT_EQ(ed->tabStrip.current, 1);
+    answer({"LINHA", "0,0", "10,10", ""});
+    paint();
+    ed->switchTab(0);
+    paint();
+    expectSame(seen(layers), userMade, "an edit in the other tab leaves it alone");
+    ed->history.clear();
+    ed->selection = {ed->doc.points[pointAt(100, 0)].id};
+    ed->setPropertyValue("pt:z", "100.4");
+    ed->selection.clear();
+    ed->switchTab(1);
+    paint();
+    ed->switchTab(0);
+    paint();
+    EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+    const std::vector<Seen> refreshed = seen(layers);
+    sections.draw(*this);
+    transform(layers, {"MOVER", "0,0", "5000,0"});
+    erasePart(layers);
+    expectSame(refreshed, seen(layers), "against a fresh run placed where the user put it");
+}
+
+// The alignment erased and the erase undone: its outputs follow it again, not marked.
+TEST_F(DrawnOutputUserWork, AnAlignmentErasedAndBroughtBackIsFollowedAgain) {
+    freshSite();
+    if (HasFatalFailure()) return;
+    for (const Output& o : outputs())
+        if (std::string(o.layers) != "PRF-") o.draw(*this);
+    paint();
+    for (const Output& o : outputs()) transform(prefix(o), {"MOVER", "0,0", "5000,0"});
+    ed->doc.corridors.clear(); // the corridor would keep the alignment
+    ed->history.clear();
+    ed->selection = {ed->doc.alignments[0].id};
+    line("APAGAR");
+    paint();
+    ASSERT_TRUE(ed->doc.alignments.empty());
+    ed->undo();
+    paint();
+    ASSERT_EQ(ed->doc.alignments.size(), 1u);
+    ed->history.clear();
+    editPoint(100, 0, "100.4");
+    EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+    for (const Output& o : outputs()) {
+        SCOPED_TRACE(o.what);
+        const std::vector<Seen> refreshed = seen(prefix(o));
+        o.draw(*this);
+        transform(prefix(o), {"MOVER", "0,0", "5000,0"});
+        expectSame(refreshed, seen(prefix(o)), "against a fresh run placed where the user put it");
+    }
 }
 
 // Undo takes the refresh back with the edit, redo brings both again, and the drawing saved and

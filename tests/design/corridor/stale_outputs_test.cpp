@@ -134,15 +134,22 @@ public:
         d->fields[kz::grading::kFormSummaryTable].value = "1";
         d->onOk(*ed, *d);
     }
-    void cutFillMap() {
+    // The map of the corridor over the terrain, named by the terrain's name as it is then.
+    void cutFillMap(const std::string& terrain = "TN") {
         ed->openCutFillMapDialog();
         ASSERT_FALSE(ed->dialogs.empty());
         std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
         ed->dialogs.pop_back();
-        d->fields[0].value = "TN";
+        d->fields[0].value = terrain;
         d->fields[1].value = "COR-1";
         d->onOk(*ed, *d);
-        ASSERT_TRUE(ed->doc.findSurfaceByName("VOL-COR-1 x TN"));
+        ASSERT_TRUE(ed->doc.findSurfaceByName("VOL-COR-1 x " + terrain));
+    }
+    // The map, whatever the terrain was called when it was made.
+    const kz::Surface* mapSurface() const {
+        for (const kz::Surface& s : ed->doc.surfaces)
+            if (s.name.rfind("VOL-COR-1 x ", 0) == 0) return &s;
+        return nullptr;
     }
     struct Map {
         std::vector<kz::Vec3> vertices;
@@ -151,7 +158,7 @@ public:
     };
     Map map() const {
         Map m;
-        if (const kz::Surface* s = ed->doc.findSurfaceByName("VOL-COR-1 x TN")) {
+        if (const kz::Surface* s = mapSurface()) {
             m.vertices = s->vertices;
             m.triangles = s->showTriangles;
             for (const kz::Vec3& v : s->vertices) {
@@ -160,7 +167,7 @@ public:
             }
         }
         for (const kz::VolumeRow& r : ed->doc.volumeRows)
-            if (r.name == "COR-1 x TN") {
+            if (r.name.rfind("COR-1 x ", 0) == 0) {
                 m.cut = r.cut;
                 m.fill = r.fill;
             }
@@ -245,6 +252,112 @@ TEST_F(StaleOutputs, BrucknerAndServiceNoteFollowWhereTheUserPutThem) {
         editPoint(100, 20, "101");
         EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
         expectSame(seenOf(drawn()), wantAfterTwo, "after reopening, against a fresh run placed where the user put it");
+    }
+}
+
+// Two mass-haul diagrams of the corridor side by side, each moved its own way and one partly
+// erased: after a point edit each follows where the user put it, as a fresh run of the two given
+// the same treatment draws them; undo takes both back.
+TEST_F(StaleOutputs, TwoDiagramsSideBySideFollowEachWhereTheUserPutIt) {
+    // The diagrams' objects, in the order they were first drawn.
+    auto diagrams = [&] {
+        std::vector<std::vector<int32_t>> out;
+        for (const std::string& key : keys("owner.BRK.")) out.push_back(kz::ownedObjectIds(ed->doc, key));
+        std::sort(out.begin(), out.end(), [](const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+            return a.empty() || (!b.empty() && a.front() < b.front());
+        });
+        return out;
+    };
+    auto drawAndTreat = [&] {
+        typeLines({"BRUCKNER", "", "300,-600"});
+        typeLines({"BRUCKNER", "", "300,-900"});
+        paint();
+        const std::vector<std::vector<int32_t>> two = diagrams();
+        ASSERT_EQ(two.size(), 2u);
+        treat(two[0]);
+        ed->selection = {two[1].begin(), two[1].end()};
+        answer({"MOVER", "0,0", "-2000,-700"});
+        ed->selection = {two[1].begin(), two[1].end()};
+        answer({"RO", "-1700,-1600", "90"});
+        paint();
+    };
+    freshSite();
+    if (HasFatalFailure()) return;
+    editPoint(100, 20, "103");
+    drawAndTreat();
+    if (HasFatalFailure()) return;
+    std::vector<std::vector<Seen>> want;
+    for (const std::vector<int32_t>& ids : diagrams()) want.push_back(seenOf(ids));
+
+    freshSite();
+    drawAndTreat();
+    if (HasFatalFailure()) return;
+    std::vector<std::vector<Seen>> userMade;
+    for (const std::vector<int32_t>& ids : diagrams()) userMade.push_back(seenOf(ids));
+    ed->history.clear();
+    editPoint(100, 20, "103");
+    EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
+    std::vector<std::vector<int32_t>> two = diagrams();
+    ASSERT_EQ(two.size(), 2u);
+    expectSame(seenOf(two[0]), want[0], "the first, moved and partly erased");
+    expectSame(seenOf(two[1]), want[1], "the second, moved and turned");
+    ed->undo();
+    paint();
+    two = diagrams();
+    ASSERT_EQ(two.size(), 2u);
+    expectSame(seenOf(two[0]), userMade[0], "the first, undone");
+    expectSame(seenOf(two[1]), userMade[1], "the second, undone");
+}
+
+// The alignment renamed, or the terrain: the service note, moved and partly erased, follows the
+// next edit where the user put it as a fresh run after the rename draws it, its title naming the
+// new name, what the user erased erased; the cut and fill map follows its renamed terrain.
+TEST_F(StaleOutputs, AServiceNoteAndAMapFollowTheirSourcesRenamed) {
+    for (const char* renamed : {"alignment", "surface"}) {
+        SCOPED_TRACE(std::string(renamed) + " renamed");
+        auto rename = [&] {
+            if (std::string(renamed) == "surface") {
+                ed->selection = {ed->doc.findSurfaceByName("TN")->id};
+                ed->setPropertyValue("sf:name", "TERRENO");
+            } else {
+                ed->selection = {ed->doc.alignments[0].id};
+                ed->setPropertyValue("al:name", "EIXO-A");
+            }
+            ed->selection.clear();
+            paint();
+        };
+        auto note = [&] {
+            std::vector<int32_t> ids;
+            for (const kz::Entity& e : ed->doc.entities.items())
+                if (e.layer == "LEV-TABELAS") ids.push_back(e.id);
+            return ids;
+        };
+        auto drawAndTreat = [&] {
+            typeLines({"NOTASERVICO", "", "", "", "", "", "", "300,-600", ""});
+            cutFillMap(ed->doc.findSurfaceByName("TN") ? "TN" : "TERRENO");
+            paint();
+            treat(note());
+            paint();
+        };
+        freshSite();
+        if (HasFatalFailure()) return;
+        editPoint(100, 20, "103");
+        rename();
+        drawAndTreat();
+        if (HasFatalFailure()) return;
+        const std::vector<Seen> want = seenOf(note());
+        const Map wantMap = map();
+
+        freshSite();
+        drawAndTreat();
+        if (HasFatalFailure()) return;
+        rename();
+        ed->history.clear();
+        editPoint(100, 20, "103");
+        EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
+        expectSame(seenOf(note()), want, "against a fresh run after the rename");
+        EXPECT_EQ(map().vertices, wantMap.vertices);
+        EXPECT_EQ(map().cut, wantMap.cut);
     }
 }
 

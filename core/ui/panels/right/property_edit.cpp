@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/hatch/pattern_library.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/source_names.h"
 #include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -100,19 +101,32 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
         } else if (prefix == "sf:") {
             // A name tells one surface from the others: it is given to one surface at a time.
             const std::vector<size_t> ids = selectedIn(*this, doc.surfaces);
-            if (ids.size() != 1 || sub != "name" || value.empty()) return;
+            if (ids.size() != 1 || sub != "name" || value.empty() || doc.surfaces[ids[0]].name == value) return;
+            const std::string refused = surfaceNameRefusal(doc, ids[0], value);
+            if (!refused.empty()) {
+                print(refused);
+                return;
+            }
             pushUndo();
-            for (size_t i : ids) doc.surfaces[i].name = value;
+            renameSurface(doc, ids[0], value);
         } else if (prefix == "al:") {
             const std::vector<size_t> ids = selectedIn(*this, doc.alignments);
             if ((sub == "sta0" || sub == "tick") && valid && !inRange) return outOfRange();
             const bool ok =
                 (sub == "name" && !value.empty()) || (sub == "sta0" && valid) || (sub == "tick" && valid && n > 0);
             if (ids.empty() || !ok || (sub == "name" && ids.size() != 1)) return;
+            if (sub == "name") {
+                if (doc.alignments[ids[0]].name == value) return;
+                const std::string refused = alignmentNameRefusal(doc, ids[0], value);
+                if (!refused.empty()) {
+                    print(refused);
+                    return;
+                }
+            }
             pushUndo();
             for (size_t i : ids) {
                 Alignment* a = &doc.alignments[i];
-                if (sub == "name") a->name = value;
+                if (sub == "name") renameAlignment(doc, i, value);
                 else if (sub == "tick") a->stationInterval = n;
                 else {
                     a->startStation = n;
