@@ -9,6 +9,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
+#include "core/document/editor/run_checkpoint.h"
 #include "core/host/host.h"
 #include "core/io/files/atomic_write.h"
 #include "core/paint/painter.h"
@@ -31,7 +32,10 @@ uint32_t rgb(int r, int g, int b) { return 0xFF000000u | (uint32_t(r) << 16) | (
 
 int32_t languageOf(const std::string& value) { return value.rfind("Python", 0) == 0 ? 1 : 0; }
 
+// The code and the routine it defines and runs are one run of the assistant: one undo step for
+// all they draw, whatever the code draws as it is read.
 void runLisp(Editor& ed, const std::string& code) {
+    RunCheckpoint step(ed, RunCheckpoint::InnerSteps::Routine);
     const std::vector<std::string> before = lispCommandNames(ed);
     ed.lispEval(code);
     std::vector<std::string> added;

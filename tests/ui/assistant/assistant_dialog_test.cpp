@@ -138,6 +138,24 @@ TEST_F(Assistant, TheRoutineItRunsIsOneUndoStep) {
     }
 }
 
+// Code that draws as it is read and defines the routine it then runs is one run of the assistant:
+// one undo step for all it drew, the user's history below it.
+TEST_F(Assistant, CodeThatDrawsAndDefinesTheRoutineItRunsIsOneUndoStep) {
+    ed->osnap = false;
+    for (int i = 0; i < 3; ++i)
+        for (const std::string& a : {std::string("LINHA"), "0," + std::to_string(i), "5," + std::to_string(i), std::string()})
+            line(a);
+    ASSERT_EQ(ed->undoStack.size(), 3u);
+    state().code = "(command \"LINHA\" '(0 0) '(9 9) \"\")\n"
+                   "(defun c:desenha () (repeat 4 (command \"LINHA\" '(0 0) '(1 1) \"\")) (princ))";
+    state().language = 0;
+    ed->assistantAction("run");
+    ASSERT_EQ(ed->doc.entities.size(), 8u);
+    EXPECT_EQ(ed->undoStack.size(), 4u) << "one step for the run";
+    line("DESFAZER");
+    EXPECT_EQ(ed->doc.entities.size(), 3u) << "one undo takes the whole run back";
+}
+
 TEST_F(Assistant, SaveReportsWhereOrWhyNot) {
     const TempFolder folder;
     state().code = "(princ)";
