@@ -187,6 +187,28 @@ TEST_F(FileCommands, ClipboardKeysInsideACommandEndItAndStartNothing) {
     }
 }
 
+// A dialog open over a running command takes the clipboard keys itself (its field's text): the
+// command goes on, and the dialog stays open.
+TEST_F(FileCommands, ClipboardKeysInADialogGoToTheDialog) {
+    const kz::Key keys[] = {kz::Key::CtrlC, kz::Key::CtrlX, kz::Key::CtrlV, kz::Key::CtrlZ};
+    for (kz::Key k : keys) {
+        SCOPED_TRACE(int(k));
+        ed->doc.entities.clear();
+        line("PLINE");
+        line("0,0");
+        ed->openAssistant();
+        ASSERT_FALSE(ed->dialogs.empty());
+        ed->keyDown(k);
+        EXPECT_FALSE(ed->dialogs.empty()) << "the dialog stays";
+        ASSERT_TRUE(ed->activeCommand) << "the command goes on";
+        while (!ed->dialogs.empty()) ed->closeDialog();
+        line("10,0");
+        line("");
+        ASSERT_EQ(ed->doc.entities.size(), 1u);
+        EXPECT_EQ(ed->doc.entities.items()[0].vertices.size(), 2u);
+    }
+}
+
 // A number no file can hold is written as 0, and saving says so instead of keeping it silent.
 TEST_F(FileCommands, SavingANumberThatIsNotFiniteWarns) {
     const int32_t id = addLine();

@@ -48,8 +48,9 @@ TEST_F(CorridorDialog, NeedsAnAlignmentAndASurface) {
     addAlignment("EIXO-1", {{0, 0}, {200, 0}}, {});
     ed->openCorridorDialog(-1);
     EXPECT_FALSE(top());
-    EXPECT_EQ(lastLine(), "O corredor precisa de um alinhamento e de uma superficie de terreno (o greide pode ser "
-                          "criado automaticamente).");
+    EXPECT_EQ(lastLine(),
+              "O corredor precisa de um alinhamento e de uma superficie de terreno (o greide pode ser "
+              "criado automaticamente).");
 }
 
 // The field list is the contract with the reader: index, tab, label and first value.
@@ -106,9 +107,9 @@ TEST_F(CorridorDialog, ModelFillsTheTemplateFields) {
     set(18, "So a direita");
     set(1, "Via urbana com calcada");
     top()->onChange(*ed, *top(), 1);
-    const char* expected[][2] = {{"10", "3.50"},  {"11", "-2.00"}, {"12", "0.00"}, {"13", "0.00"},
-                                 {"15", "2.00"},  {"16", "2.00"},  {"17", "0.15"}, {"19", "1.00"},
-                                 {"20", "1.50"},  {"21", "0.00"},  {"22", "0.00"}};
+    const char* expected[][2] = {{"10", "3.50"}, {"11", "-2.00"}, {"12", "0.00"}, {"13", "0.00"},
+                                 {"15", "2.00"}, {"16", "2.00"},  {"17", "0.15"}, {"19", "1.00"},
+                                 {"20", "1.50"}, {"21", "0.00"},  {"22", "0.00"}};
     for (auto& [i, v] : expected) EXPECT_EQ(top()->fields[size_t(std::stoi(i))].value, v) << i;
     EXPECT_EQ(top()->fields[18].value, "So a direita");
     EXPECT_EQ(top()->subtitle,
@@ -119,18 +120,18 @@ TEST_F(CorridorDialog, ModelFillsTheTemplateFields) {
 TEST_F(CorridorDialog, ConfirmReadsTheFieldsBackAndBuilds) {
     site();
     ed->openCorridorDialog(-1);
-    set(0, "");        // keeps the generated name
-    set(9, "0.2");     // at least 0.5
+    set(0, "");    // keeps the generated name
+    set(9, "0.2"); // at least 0.5
     set(10, "4");
-    set(12, "x");      // unreadable: 0
-    set(19, "1:2");    // a ratio
-    set(20, "-1");     // refused: the shown slope stays
-    set(27, "25");     // at most 16
+    set(12, "x");   // unreadable: 0
+    set(19, "1:2"); // a ratio
+    set(20, "-1");  // refused: the shown slope stays
+    set(27, "25");  // at most 16
     set(47, "0.05");
-    set(30, "120");    // start and end swapped
+    set(30, "120"); // start and end swapped
     set(31, "80");
     set(32, "Secao personalizada atual");
-    set(33, "50");     // shorter than 0.01: dropped
+    set(33, "50"); // shorter than 0.01: dropped
     set(34, "50.005");
     set(35, "Ciclovia / passeio");
     confirm();
@@ -253,14 +254,14 @@ void expectSameDefinition(const kz::Corridor& a, const kz::Corridor& b) {
     EXPECT_EQ(a.alignmentName, b.alignmentName);
     EXPECT_EQ(a.surfaceName, b.surfaceName);
     EXPECT_EQ(a.presetName, b.presetName);
-    const double av[] = {a.laneWidth,     a.laneCrossfall,   a.shoulderWidth,      a.shoulderCrossfall, a.ditchDepth,
-                         a.ditchBottomWidth, a.cutSlope,     a.fillSlope,          a.sectionInterval,   a.stripWidth,
-                         a.stripCrossfall, a.curbHeight,      a.designSpeed,        a.maxSuperelevation, a.benchHeight,
-                         a.benchWidth,     a.surfacingThickness, a.baseThickness,   a.subbaseThickness};
-    const double bv[] = {b.laneWidth,     b.laneCrossfall,   b.shoulderWidth,      b.shoulderCrossfall, b.ditchDepth,
-                         b.ditchBottomWidth, b.cutSlope,     b.fillSlope,          b.sectionInterval,   b.stripWidth,
-                         b.stripCrossfall, b.curbHeight,      b.designSpeed,        b.maxSuperelevation, b.benchHeight,
-                         b.benchWidth,     b.surfacingThickness, b.baseThickness,   b.subbaseThickness};
+    const double av[] = {a.laneWidth,        a.laneCrossfall,      a.shoulderWidth, a.shoulderCrossfall, a.ditchDepth,
+                         a.ditchBottomWidth, a.cutSlope,           a.fillSlope,     a.sectionInterval,   a.stripWidth,
+                         a.stripCrossfall,   a.curbHeight,         a.designSpeed,   a.maxSuperelevation, a.benchHeight,
+                         a.benchWidth,       a.surfacingThickness, a.baseThickness, a.subbaseThickness};
+    const double bv[] = {b.laneWidth,        b.laneCrossfall,      b.shoulderWidth, b.shoulderCrossfall, b.ditchDepth,
+                         b.ditchBottomWidth, b.cutSlope,           b.fillSlope,     b.sectionInterval,   b.stripWidth,
+                         b.stripCrossfall,   b.curbHeight,         b.designSpeed,   b.maxSuperelevation, b.benchHeight,
+                         b.benchWidth,       b.surfacingThickness, b.baseThickness, b.subbaseThickness};
     for (size_t i = 0; i < std::size(av); ++i) EXPECT_EQ(av[i], bv[i]) << "value " << i;
     EXPECT_EQ(a.stripSides, b.stripSides);
     EXPECT_EQ(a.benchSides, b.benchSides);
@@ -270,12 +271,12 @@ void expectSameDefinition(const kz::Corridor& a, const kz::Corridor& b) {
     for (size_t k = 0; k < a.regions.size(); ++k) {
         const kz::CorridorRegion &r = a.regions[k], &q = b.regions[k];
         EXPECT_EQ(r.presetName, q.presetName) << "region " << k;
-        const double rv[] = {r.startStation, r.endStation, r.laneWidth, r.laneCrossfall, r.shoulderWidth,
-                             r.shoulderCrossfall, r.stripWidth, r.stripCrossfall, r.curbHeight, r.cutSlope,
-                             r.fillSlope, r.ditchDepth, r.ditchBottomWidth};
-        const double qv[] = {q.startStation, q.endStation, q.laneWidth, q.laneCrossfall, q.shoulderWidth,
-                             q.shoulderCrossfall, q.stripWidth, q.stripCrossfall, q.curbHeight, q.cutSlope,
-                             q.fillSlope, q.ditchDepth, q.ditchBottomWidth};
+        const double rv[] = {r.startStation,      r.endStation, r.laneWidth,       r.laneCrossfall, r.shoulderWidth,
+                             r.shoulderCrossfall, r.stripWidth, r.stripCrossfall,  r.curbHeight,    r.cutSlope,
+                             r.fillSlope,         r.ditchDepth, r.ditchBottomWidth};
+        const double qv[] = {q.startStation,      q.endStation, q.laneWidth,       q.laneCrossfall, q.shoulderWidth,
+                             q.shoulderCrossfall, q.stripWidth, q.stripCrossfall,  q.curbHeight,    q.cutSlope,
+                             q.fillSlope,         q.ditchDepth, q.ditchBottomWidth};
         for (size_t i = 0; i < std::size(rv); ++i) EXPECT_EQ(rv[i], qv[i]) << "region " << k << " value " << i;
         EXPECT_EQ(r.stripSides, q.stripSides) << "region " << k;
     }
@@ -396,7 +397,7 @@ TEST_F(CorridorDialog, ApplyFindsItsCorridorByName) {
     site();
     addCorridor("A", "EIXO-1", "TN");
     addCorridor("B", "EIXO-1", "TN");
-    ed->openCorridorDialog(1); // B
+    ed->openCorridorDialog(1);                          // B
     ed->doc.corridors.erase(ed->doc.corridors.begin()); // A goes while the dialog is open
     set(10, "4");
     confirm();

@@ -61,9 +61,9 @@ TEST_F(CorridorPeer, SectionAreasAgreeWithShapely) {
     if (runTool(std::string(debianPython()) + " -c 'import shapely'").status != 0) return;
     TempFolder folder;
     const std::filesystem::path fresh = folder.path() / "sections_shapely.tsv";
-    const ToolRun run = runTool(std::string(debianPython()) + " " +
-                                quoted(dataPath("corridor/sections_shapely.py").string()) + " " +
-                                quoted(fresh.string()));
+    const ToolRun run =
+        runTool(std::string(debianPython()) + " " + quoted(dataPath("corridor/sections_shapely.py").string()) + " " +
+                quoted(fresh.string()));
     ASSERT_EQ(run.status, 0) << run.out;
     check(rows(readPeerTable(fresh)));
     keepFreshTable(fresh, "corridor/sections_shapely.tsv");

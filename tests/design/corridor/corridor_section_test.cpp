@@ -46,8 +46,7 @@ TEST_F(CorridorSection_, FillCutAndDitchOnFlatGround) {
         double daylight, shoulderZ, fill, cut;
     };
     const Case cases[] = {
-        {"fill 1 m", 101, 0, 4.5 + 0.88 * 1.5, 100.88, 2 * ((1 + 0.93) / 2 * 3.5 + 0.905 + 0.5808),
-         0},
+        {"fill 1 m", 101, 0, 4.5 + 0.88 * 1.5, 100.88, 2 * ((1 + 0.93) / 2 * 3.5 + 0.905 + 0.5808), 0},
         {"cut 1 m", 99, 0, 4.5 + 1.12, 98.88, 0, 2 * ((1 + 1.07) / 2 * 3.5 + 1.095 + 0.6272)},
         {"cut with ditch", 99, 0.5, 5.5 + 1.62, 98.88, 0,
          2 * ((1 + 1.07) / 2 * 3.5 + 1.095 + (1.12 + 1.62) / 2 * 0.5 + 1.62 * 0.5 + 1.62 * 1.62 / 2)},
@@ -199,9 +198,9 @@ TEST_F(CorridorSection_, FailsOffTheGradeOrTheTerrain) {
     addAlignment("EIXO-1", {{0, 0}, {300, 0}}, {{20, 108}, {300, 108}});
     kz::Corridor c;
     CorridorSection s;
-    EXPECT_FALSE(section(c, 10, s));     // before the first PVI
-    EXPECT_FALSE(section(c, 50, s));     // the 8 m fill runs off the 10 m half-width terrain
-    c.fillSlope = 0.05;                  // steep enough to meet it
+    EXPECT_FALSE(section(c, 10, s)); // before the first PVI
+    EXPECT_FALSE(section(c, 50, s)); // the 8 m fill runs off the 10 m half-width terrain
+    c.fillSlope = 0.05;              // steep enough to meet it
     EXPECT_TRUE(section(c, 50, s));
 }
 

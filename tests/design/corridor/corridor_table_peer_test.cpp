@@ -84,10 +84,11 @@ TEST_F(CorridorTablePeer, TheInstalledEzdxf) {
                                 table = folder.path() / "volume_table.ezdxf.txt";
     std::ofstream(dxfPath, std::ios::binary) << dxf;
     std::ofstream(csvPath, std::ios::binary) << rows;
-    const kztest::ToolRun run = kztest::runTool(
-        std::string(kztest::debianPython()) + " " +
-        kztest::quoted(kztest::dataPath("corridor/make_volume_table_peer.py").string()) + " " +
-        kztest::quoted(dxfPath.string()) + " " + kztest::quoted(csvPath.string()) + " " + kztest::quoted(table.string()));
+    const kztest::ToolRun run =
+        kztest::runTool(std::string(kztest::debianPython()) + " " +
+                        kztest::quoted(kztest::dataPath("corridor/make_volume_table_peer.py").string()) + " " +
+                        kztest::quoted(dxfPath.string()) + " " + kztest::quoted(csvPath.string()) + " " +
+                        kztest::quoted(table.string()));
     ASSERT_EQ(run.status, 0) << run.out;
     check(kztest::readPeerTable(table), stations);
     if (kztest::writePeerTables()) {

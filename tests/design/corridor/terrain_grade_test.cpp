@@ -105,8 +105,9 @@ TEST_F(TerrainGrade, CommandEqualToTheTerrain) {
         SCOPED_TRACE(answer);
         ed->doc.alignments[0].pvis.clear();
         line(std::string("GREIDEAUTO ") + answer);
-        EXPECT_EQ(lastLine(), "Greide de EIXO-1 igual ao terreno: 6 PVIs (um a cada 20 m). Ajuste na planilha (LRELEV) "
-                              "ou no perfil.");
+        EXPECT_EQ(lastLine(),
+                  "Greide de EIXO-1 igual ao terreno: 6 PVIs (um a cada 20 m). Ajuste na planilha (LRELEV) "
+                  "ou no perfil.");
         EXPECT_EQ(ed->doc.alignments[0].pvis.size(), 6u);
         EXPECT_FALSE(ed->activeCommand);
     }
@@ -123,7 +124,8 @@ TEST_F(TerrainGrade, CommandAutomaticWithRampZeroUsesTheLeast) {
     EXPECT_EQ(lastLine().rfind("Greide automatico em EIXO-1: 11 PVIs, rampa maxima ", 0), 0u) << lastLine();
     double steepest = 0;
     const auto& p = ed->doc.alignments[0].pvis;
-    for (size_t i = 1; i < p.size(); ++i) steepest = std::max(steepest, std::fabs(p[i].elevation - p[i - 1].elevation) / 10);
+    for (size_t i = 1; i < p.size(); ++i)
+        steepest = std::max(steepest, std::fabs(p[i].elevation - p[i - 1].elevation) / 10);
     EXPECT_LE(steepest, 0.0005 + 1e-9);
 }
 

@@ -316,6 +316,52 @@ TEST_F(Bridge, ALispRoutineInsideAReplayIsOneStepOfIt) {
     EXPECT_EQ(ed->undoStack.size(), 4u);
 }
 
+// A replay that closes the tab it works in: what it did in a tab closed is gone with the tab, the
+// drawing shown then is met afresh (its history is the floor there), and the user's history of the
+// tab it returns to is whole. Closing a changed drawing, the host's question is answered Discard.
+TEST_F(Bridge, AReplayThatClosesItsTabKeepsTheHistoryOfTheOthers) {
+    struct DiscardingHost : LoopbackHost {
+        int askChoice(const std::string&, const std::string&, const std::vector<std::string>&) override { return 1; }
+    } discarding;
+    discarding.folder = host.folder;
+    struct Case {
+        const char* what;
+        std::string script;
+        size_t tabs, entities, steps; // when the replay ends, in the tab shown
+        size_t undone, refused;       // "Desfeito." and "Nada para desfazer." printed by the replay
+    };
+    const std::string lines2 = "for i in range(2):\n    qb.cmd('LINHA', qb.pt(i, 0), qb.pt(i, 5), '')\n";
+    const std::string undo3 = "for i in range(3):\n    qb.cmd('DESFAZER')\n";
+    const Case cases[] = {
+        {"a new tab drawn in and closed, then undo in the first", "import qb\nqb.cmd('NOVAABA')\n" + lines2 +
+             "qb.cmd('FECHARABA')\n" + undo3,
+         1, 10, 10, 0, 3},
+        {"lines in the first, a new tab closed, a line and undo in the first",
+         "import qb\n" + lines2 + "qb.cmd('NOVAABA')\nqb.cmd('FECHARABA')\nqb.cmd('LINHA', '0,9', '9,9', '')\n" + undo3 +
+             "qb.cmd('DESFAZER')\n",
+         1, 10, 11, 3, 1},
+        {"its only tab closed, a line in the new drawing and undo", "import qb\n" + lines2 +
+             "qb.cmd('FECHARABA')\nqb.cmd('LINHA', '0,9', '9,9', '')\n" + undo3,
+         1, 0, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshEditorWithHistory(10);
+        ed->host = &discarding;
+        const size_t from = ed->history.size();
+        ASSERT_TRUE(kz::runPythonBridge(*ed, c.script));
+        EXPECT_EQ(ed->tabStrip.tabs.size(), c.tabs);
+        EXPECT_EQ(printedCount("Desfeito.", from), c.undone);
+        EXPECT_EQ(printedCount("Nada para desfazer.", from), c.refused);
+        EXPECT_EQ(ed->doc.entities.size(), c.entities);
+        EXPECT_EQ(ed->undoStack.size(), c.steps);
+        EXPECT_TRUE(ed->gatheringRuns.empty());
+        const size_t steps = ed->undoStack.size();
+        for (size_t i = 0; i < steps; ++i) ed->undo();
+        EXPECT_EQ(ed->doc.entities.size(), 0u) << "every step undoes";
+    }
+}
+
 TEST_F(Bridge, AScriptThatEndsWithACodeAndPrintsNothingIsReportedByItsCode) {
     struct Case {
         const char* script;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/commands/api/key.h"
 #include "core/document/editor/doc_tab.h"
 #include "support/temp_folder.h"
 #include "tests/commands/shell/lisp/lisp_drawing_fixture.h"
@@ -140,6 +141,81 @@ TEST_F(LispUndo, ARoutineThatChangesNothingLeavesTheHistoryAsItWas) {
         EXPECT_EQ(entities(), 3u);
         TearDown();
     }
+}
+
+// A routine that fails half way keeps what it drew until then as its one step: one DESFAZER
+// takes it back, and the user's drawing stays whole below it.
+TEST_F(LispUndo, ARoutineThatFailsHalfWayIsOneStep) {
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(kWays[way]);
+        SetUp();
+        userLines(10);
+        run(Way(way), lines(3) + " (funcao-que-nao-existe) " + lines(2));
+        EXPECT_EQ(entities(), 13u) << "what it drew before the error stays";
+        EXPECT_EQ(undoSteps(), 11u) << "one step for the routine";
+        EXPECT_FALSE(ed->activeCommand);
+        line("DESFAZER");
+        EXPECT_EQ(entities(), 10u);
+        for (int i = 0; i < 10; ++i) line("DESFAZER");
+        EXPECT_EQ(entities(), 0u);
+        TearDown();
+    }
+}
+
+// A routine waiting for a point and ended there, by Escape or by a clipboard key, keeps what it
+// drew as one step, starts nothing, and the next line typed is a command again; a routine that
+// fails after the point is one step too.
+TEST_F(LispUndo, ARoutineEndedWhileItWaitsIsOneStep) {
+    struct Case {
+        const char* what;
+        kz::Key key; // Enter: the point is given, then the routine fails
+    } cases[] = {{"Escape", kz::Key::Esc},
+                 {"Ctrl+C", kz::Key::CtrlC},
+                 {"Ctrl+X", kz::Key::CtrlX},
+                 {"Ctrl+V", kz::Key::CtrlV},
+                 {"Ctrl+Z", kz::Key::CtrlZ},
+                 {"error after the point", kz::Key::Enter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        userLines(10);
+        eval("(defun c:espera () " + lines(2) +
+             " (setq p (getpoint \"Ponto\")) (command \"LINHA\" p '(5 5) \"\") (funcao-que-nao-existe) (princ))");
+        line("ESPERA");
+        ASSERT_TRUE(ed->activeCommand) << "the routine waits for its point";
+        if (c.key == kz::Key::Enter) line("3,3");
+        else ed->keyDown(c.key);
+        EXPECT_FALSE(ed->activeCommand) << "nothing started: " << prompt();
+        const size_t drawn = c.key == kz::Key::Enter ? 13 : 12;
+        EXPECT_EQ(entities(), drawn);
+        EXPECT_EQ(undoSteps(), 11u) << "one step for the routine";
+        line("LINHA");
+        EXPECT_TRUE(ed->activeCommand && ed->activeCommand->name == "LINHA") << "the next line is a command";
+        ed->keyDown(kz::Key::Esc);
+        line("DESFAZER");
+        EXPECT_EQ(entities(), 10u);
+        TearDown();
+    }
+}
+
+// At the step cap, in a second tab with its own full history: the routine's DESFAZER stops at what
+// it found there, one step takes it back, and the first tab's history is untouched.
+TEST_F(LispUndo, ARoutineAtTheStepCapInAnotherTab) {
+    userLines(kz::kUndoMaxSnapshots);
+    line("NOVAABA");
+    ASSERT_EQ(ed->tabStrip.current, 1);
+    userLines(kz::kUndoMaxSnapshots);
+    const size_t from = mark();
+    run(Way::Expression, lines(60) + " " + undos(70));
+    EXPECT_EQ(count("Desfeito.", from), kz::kUndoMaxSnapshots);
+    EXPECT_EQ(count("Nada para desfazer.", from), 70 - kz::kUndoMaxSnapshots);
+    EXPECT_EQ(entities(), kz::kUndoMaxSnapshots + 10);
+    EXPECT_EQ(undoSteps(), kz::kUndoMaxSnapshots);
+    line("DESFAZER");
+    EXPECT_EQ(entities(), kz::kUndoMaxSnapshots) << "the user's lines of this tab";
+    ed->switchTab(0);
+    EXPECT_EQ(entities(), kz::kUndoMaxSnapshots);
+    EXPECT_EQ(undoSteps(), kz::kUndoMaxSnapshots);
 }
 
 } // namespace
