@@ -141,12 +141,23 @@ void Editor::pushUndo(UndoSnapshot&& before) {
 }
 
 void Editor::pushUndo(DocTab& stored, UndoSnapshot&& before) {
+    // A routine writing into a drawing that is not shown (a block saved back to the drawing it
+    // came from) gathers its writes there into one step, as it does in the live drawing: the
+    // first write's step is the routine's own there.
+    std::vector<UndoSnapshot> redo = std::move(stored.redoStack);
+    stored.redoStack.clear();
     pushSnapshot(stored.undoStack, std::move(before));
+    stored.undoStack.back().serial = ++revision;
     size_t floor = 0;
     for (const RunCheckpoint* run : gatheringRuns)
         floor = std::max(floor, run->undoFloorIn(stored.undoStack, stored.number));
     std::vector<UndoSnapshot> letGo;
     keepUndoLimits(*this, stored.undoStack, stored.redoStack, floor, letGo);
+    const size_t letGoAt = std::min(floor, stored.undoStack.size() - 1);
+    for (RunCheckpoint* run : gatheringRuns)
+        if (run->takesStepIn(stored.number, stored.undoStack, redo, stored.modified, stored.undoStack.back().serial,
+                             std::move(letGo), letGoAt))
+            letGo.clear();
 }
 
 void Editor::markSaved() {

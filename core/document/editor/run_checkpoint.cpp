@@ -126,6 +126,27 @@ void RunCheckpoint::tookStepHere(std::vector<UndoSnapshot>&& letGo, size_t letGo
     h.letGoAt = letGoAt;
 }
 
+bool RunCheckpoint::takesStepIn(int32_t tab, const std::vector<UndoSnapshot>& stack, std::vector<UndoSnapshot>& redo,
+                                bool modified, uint64_t serial, std::vector<UndoSnapshot>&& letGo, size_t letGoAt) {
+    Held* held = nullptr;
+    for (Held& h : held_)
+        if (h.tab == tab) held = &h;
+    // Its own step there still stands below the new one: the new one is gathered into it.
+    if (held && indexOf(stack, held->serial) >= 0) return false;
+    if (!held) held = &held_.emplace_back();
+    *held = Held();
+    held->tab = tab;
+    held->found = stack.size() - 1;
+    held->redoFound = redo.size();
+    held->wasModified = modified;
+    held->redo = std::move(redo);
+    redo.clear();
+    held->serial = serial;
+    held->letGo = std::move(letGo);
+    held->letGoAt = letGoAt;
+    return true;
+}
+
 void RunCheckpoint::forget(int32_t tab) {
     held_.erase(std::remove_if(held_.begin(), held_.end(), [tab](const Held& h) { return h.tab == tab; }), held_.end());
 }

@@ -62,6 +62,11 @@ public:
     bool takesStepHere();
     // Its own step was pushed there, letting go what the limits let go at the given depth.
     void tookStepHere(std::vector<UndoSnapshot>&& letGo, size_t letGoAt);
+    // A step was just pushed (serial) onto a drawing that is not shown, whose redo list is
+    // given: the run that has no own step there yet takes that step as its own, setting the
+    // redo list and modified flag aside as for the live drawing. True when it took it.
+    bool takesStepIn(int32_t tab, const std::vector<UndoSnapshot>& stack, std::vector<UndoSnapshot>& redo,
+                     bool modified, uint64_t serial, std::vector<UndoSnapshot>&& letGo, size_t letGoAt);
     // An outer run gathered this one's steps in that tab into its own: meet it afresh.
     void forget(int32_t tab);
 

@@ -8,6 +8,7 @@
 
 #include "core/commands/api/key.h"
 #include "core/document/editor/doc_tab.h"
+#include "core/document/model/block_insert.h"
 #include "support/temp_folder.h"
 #include "tests/commands/shell/lisp/lisp_drawing_fixture.h"
 
@@ -169,12 +170,8 @@ TEST_F(LispUndo, ARoutineEndedWhileItWaitsIsOneStep) {
     struct Case {
         const char* what;
         kz::Key key; // Enter: the point is given, then the routine fails
-    } cases[] = {{"Escape", kz::Key::Esc},
-                 {"Ctrl+C", kz::Key::CtrlC},
-                 {"Ctrl+X", kz::Key::CtrlX},
-                 {"Ctrl+V", kz::Key::CtrlV},
-                 {"Ctrl+Z", kz::Key::CtrlZ},
-                 {"error after the point", kz::Key::Enter}};
+    } cases[] = {{"Escape", kz::Key::Esc},   {"Ctrl+C", kz::Key::CtrlC}, {"Ctrl+X", kz::Key::CtrlX},
+                 {"Ctrl+V", kz::Key::CtrlV}, {"Ctrl+Z", kz::Key::CtrlZ}, {"error after the point", kz::Key::Enter}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
@@ -216,6 +213,32 @@ TEST_F(LispUndo, ARoutineAtTheStepCapInAnotherTab) {
     ed->switchTab(0);
     EXPECT_EQ(entities(), kz::kUndoMaxSnapshots);
     EXPECT_EQ(undoSteps(), kz::kUndoMaxSnapshots);
+}
+
+// A routine in the block editor that saves the block twice writes into the drawing the block
+// came from twice: one step there for the whole routine, as in the tab it runs in.
+TEST_F(LispUndo, ARoutineThatSavesABlockTwiceIsOneStepInItsDrawing) {
+    userLines(3);
+    kz::Entity leg = kz::makeEntity(kz::EntLine, "0");
+    leg.vertices = {{0, 0, 0}, {5, 0, 0}};
+    ed->selection = {ed->doc.addEntity(leg).id};
+    answer({"BLOCO", "A", "0,0"});
+    ed->selection.clear();
+    const size_t sourceSteps = undoSteps();
+    answer({"EDITARBLOCO", "A"});
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
+    ASSERT_EQ(ed->tabStrip.current, 1);
+    run(Way::Expression,
+        "(command \"LINHA\" '(0 0) '(0 5) \"\") (command \"SALVARBLOCO\") "
+        "(command \"LINHA\" '(0 5) '(5 5) \"\") (command \"SALVARBLOCO\")");
+    const kz::DocTab& source = ed->tabStrip.tabs[0];
+    ASSERT_NE(kz::findBlock(source.document, "A"), nullptr);
+    EXPECT_EQ(kz::findBlock(source.document, "A")->entities.size(), 3u);
+    EXPECT_EQ(source.undoStack.size(), sourceSteps + 1) << "one step in the drawing the block came from";
+    ed->switchTab(0);
+    line("DESFAZER");
+    ASSERT_NE(kz::findBlock(ed->doc, "A"), nullptr);
+    EXPECT_EQ(kz::findBlock(ed->doc, "A")->entities.size(), 1u) << "one undo takes the routine's saves back";
 }
 
 } // namespace
