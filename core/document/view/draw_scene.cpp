@@ -679,7 +679,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         grid.reset(ed.windowWidth, ed.windowHeight);
         for (const PointLook& l : looks)
             if (l.inView) grid.claim(l.at.x - 1.5, l.at.y - 1.5, l.at.x + 1.5, l.at.y + 1.5, true);
-        claimDrawnTexts(ed, grid, view, af);
+        if (!looks.empty()) claimDrawnTexts(ed, grid, view, af);
     }
 
     // Markers made of lines (the crosses) are gathered while nothing else is drawn between them.

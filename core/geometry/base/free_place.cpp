@@ -109,26 +109,23 @@ double TakenBoxes::sharedArea(const Box& b) const {
     return area;
 }
 
-Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePlaceSearch& search) {
-    if (!box.valid()) return {0, 0};
-    const double gap = std::isfinite(search.gap) ? std::max(search.gap, 0.0) : 0;
+namespace {
+
+struct Found {
+    bool free = false;
+    bool any = false;
+    Vec2 shift;
+};
+
+// The search inside one room: the nearest free place, else the least covered.
+Found searchRoom(const std::vector<Box>& taken, const Box& box, const Box& room, double gap, double step, Vec2 prefer) {
+    Found out;
     const Box grown = grownBox(box, gap);
-    if (std::none_of(taken.begin(), taken.end(), [&grown](const Box& t) { return t.valid() && t.intersects(grown); }))
-        return {0, 0};
-    // Where the box may go: inside `within`, else round what is taken with a box's room beyond it,
-    // where a place is always free.
-    Box room = search.within;
-    if (!room.valid()) {
-        Box all = grown;
-        for (const Box& t : taken) all.add(t);
-        const double w = grown.xmax - grown.xmin, h = grown.ymax - grown.ymin;
-        room = {all.xmin - w - gap, all.ymin - h - gap, all.xmax + w + gap, all.ymax + h + gap};
-    }
     if (!(room.xmax - room.xmin >= box.xmax - box.xmin) || !(room.ymax - room.ymin >= box.ymax - box.ymin) ||
         !std::isfinite(room.xmax - room.xmin) || !std::isfinite(room.ymax - room.ymin))
-        return {0, 0};
+        return out;
     Field f;
-    f.s = search.step > 0 && std::isfinite(search.step) ? search.step : 1;
+    f.s = step;
     const Box field = grownBox(room, gap);
     const double cells = (field.xmax - field.xmin) / f.s * ((field.ymax - field.ymin) / f.s);
     if (cells > kMaxCells) f.s *= std::ceil(std::sqrt(cells / kMaxCells) * 1.0001);
@@ -143,7 +140,7 @@ Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePla
     const int64_t iMax = int64_t(std::floor((room.xmax - box.xmax) / f.s + 1e-9));
     const int64_t jMin = int64_t(std::ceil((room.ymin - box.ymin) / f.s - 1e-9));
     const int64_t jMax = int64_t(std::floor((room.ymax - box.ymax) / f.s + 1e-9));
-    if (iMin > iMax || jMin > jMax) return {0, 0};
+    if (iMin > iMax || jMin > jMax) return out;
     const int64_t reach = std::max({std::abs(iMin), std::abs(iMax), std::abs(jMin), std::abs(jMax)});
 
     struct Best {
@@ -162,7 +159,7 @@ Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePla
         if (i < iMin || i > iMax || j < jMin || j > jMax) return;
         const int32_t count = f.count(c0 + i, c1 + i, r0 + j, r1 + j);
         const double dx = double(i) * f.s, dy = double(j) * f.s, d2 = dx * dx + dy * dy;
-        const double lean = dx * search.prefer.x + dy * search.prefer.y;
+        const double lean = dx * prefer.x + dy * prefer.y;
         if (count == 0 && better(free, 0, d2, lean)) free = {0, d2, lean, i, j};
         if (better(least, count, d2, lean)) least = {count, d2, lean, i, j};
     };
@@ -183,8 +180,40 @@ Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePla
         }
     }
     const Best& chosen = free.count == 0 ? free : least;
-    if (chosen.count == INT32_MAX) return {0, 0};
-    return {double(chosen.i) * f.s, double(chosen.j) * f.s};
+    if (chosen.count == INT32_MAX) return out;
+    out.any = true;
+    out.free = free.count == 0;
+    out.shift = {double(chosen.i) * f.s, double(chosen.j) * f.s};
+    return out;
+}
+
+} // namespace
+
+Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePlaceSearch& search) {
+    if (!box.valid()) return {0, 0};
+    const double gap = std::isfinite(search.gap) ? std::max(search.gap, 0.0) : 0;
+    const double step = search.step > 0 && std::isfinite(search.step) ? search.step : 1;
+    const Box grown = grownBox(box, gap);
+    if (std::none_of(taken.begin(), taken.end(), [&grown](const Box& t) { return t.valid() && t.intersects(grown); }))
+        return {0, 0};
+    if (search.within.valid()) return searchRoom(taken, box, search.within, gap, step, search.prefer).shift;
+    // Unbounded: rooms growing about the box, so that a far outlier among what is taken does not
+    // coarsen the search near it, up to one round everything taken with a box's room beyond it,
+    // where a place is always free.
+    Box all = grown;
+    for (const Box& t : taken)
+        if (t.valid()) all.add(t);
+    const double w = grown.xmax - grown.xmin + 2 * step, h = grown.ymax - grown.ymin + 2 * step;
+    const Box last{all.xmin - w - gap, all.ymin - h - gap, all.xmax + w + gap, all.ymax + h + gap};
+    Found found;
+    for (double reach = 4 * std::max({w, h, step});; reach *= 4) {
+        const Box room{std::max(grown.xmin - reach, last.xmin), std::max(grown.ymin - reach, last.ymin),
+                       std::min(grown.xmax + reach, last.xmax), std::min(grown.ymax + reach, last.ymax)};
+        const bool whole = room == last;
+        found = searchRoom(taken, box, room, gap, step, search.prefer);
+        if (found.free || whole || !std::isfinite(reach)) break;
+    }
+    return found.shift;
 }
 
 size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap) {

@@ -147,34 +147,40 @@ void drawPaperEntities(Editor& ed, ColorMapPainter& mapped, const Sheet& s, cons
     }
 }
 
-// The paper boxes (mm) of what the sheet has drawn so far, noted in device units.
-std::vector<Box> paperBoxes(const std::vector<Box>& device, const SheetInk& ink) {
-    std::vector<Box> out;
-    out.reserve(device.size());
-    const double k = ink.k > 0 ? ink.k : 1;
-    for (const Box& b : device)
-        out.push_back({(b.xmin - ink.origin.x) / k, (b.ymin - ink.origin.y) / k, (b.xmax - ink.origin.x) / k,
-                       (b.ymax - ink.origin.y) / k});
-    return out;
-}
+// The paper boxes (mm) of what the sheet has drawn so far, from what its painter noted in device
+// units: each note turned once, as it comes.
+struct DrawnOnSheet {
+    const std::vector<Box>& device;
+    const SheetInk& ink;
+    std::vector<Box> paper;
+
+    const std::vector<Box>& sofar() {
+        const double k = ink.k > 0 ? ink.k : 1;
+        for (size_t i = paper.size(); i < device.size(); ++i) {
+            const Box& b = device[i];
+            paper.push_back({(b.xmin - ink.origin.x) / k, (b.ymin - ink.origin.y) / k, (b.xmax - ink.origin.x) / k,
+                             (b.ymax - ink.origin.y) / k});
+        }
+        return paper;
+    }
+};
 
 // Where something the sheet places by itself on the main plan goes: `box` (paper mm) where it is
 // when it covers nothing drawn, else the nearest free place a millimetre inside the plan.
-Vec2 freeOnPlan(const std::vector<Box>& drawn, const SheetInk& ink, const Box& plan, const Box& box, double gap,
-                Vec2 prefer) {
+Vec2 freeOnPlan(DrawnOnSheet& drawn, const Box& plan, const Box& box, double gap, Vec2 prefer) {
     FreePlaceSearch search;
     search.step = 1;
     search.gap = gap;
     search.within = {plan.xmin + 1, plan.ymin + 1, plan.xmax - 1, plan.ymax - 1};
     search.prefer = prefer;
     if (!search.within.valid()) return {0, 0};
-    return freePlaceShift(paperBoxes(drawn, ink), box, search);
+    return freePlaceShift(drawn.sofar(), box, search);
 }
 
 double lowerBand(const Sheet& s) { return s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0; }
 
-void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, const std::vector<Box>& drawn) {
-    const Vec2 place = northArrowPlace(view, lowerBand(s), paperBoxes(drawn, ink));
+void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, DrawnOnSheet& drawn) {
+    const Vec2 place = northArrowPlace(view, lowerBand(s), drawn.sofar());
     const double bx = place.x, by = place.y;
     ink.polygon({{bx, by}, {bx + 4.5, by + 16}, {bx, by + 11.52}}, kSheetInk);
     const std::vector<Vec2> mirrored{{bx, by}, {bx - 4.5, by + 16}, {bx, by + 11.52}};
@@ -186,12 +192,12 @@ void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, const std:
 
 // The bar's left end where it is usually drawn, and the paper box the bar takes with its texts.
 struct ScaleBar {
-    double metres = 0, b = 0, x = 0, y = 0;
+    double metres = 0, b = 0, x = 0, y = 0, titleWidth = 0;
     std::string length, title;
-    Box box() const { return {x - 3, y - 3.5, x + std::max(b + 6, 2.4 * 0.62 * double(title.size())), y + 7}; }
+    Box box() const { return {x - 3, y - 3.5, x + std::max(b + 6, titleWidth), y + 7}; }
 };
 
-ScaleBar scaleBar(const Sheet& s, const Box& f, const std::string& scaleText) {
+ScaleBar scaleBar(const SheetInk& ink, const Sheet& s, const Box& f, const std::string& scaleText) {
     ScaleBar bar;
     const double m = 1000.0 / std::max(s.scale, 1);
     bar.metres = niceLength(60 / m);
@@ -200,6 +206,7 @@ ScaleBar scaleBar(const Sheet& s, const Box& f, const std::string& scaleText) {
     bar.y = f.ymax - 12 - lowerBand(s);
     bar.length = formatFixed(bar.metres, bar.metres < 1 ? 2 : 0) + " m";
     bar.title = "ESCALA " + scaleText;
+    bar.titleWidth = ink.width(bar.title, 2.4, true);
     return bar;
 }
 
@@ -265,18 +272,19 @@ void Editor::drawSheet(Painter& target, const Sheet& s, Vec2 origin, double k, b
     drawViews(context, ink, output);
     drawPaperEntities(*this, mapped, s, ink);
     // Placed last, each off everything drawn before it, the one placed before it included.
+    DrawnOnSheet sofar{drawn, ink, {}};
     if (s.perimeterId != 0) {
         const double x = f.xmin + 4, y = f.ymin + 4 + lowerBand(s), room = f.ymax - f.ymin - 60;
         const Box usual = coordinateTableBox(*this, s, x, y, room);
         if (usual.valid()) {
-            const Vec2 d = freeOnPlan(drawn, ink, plan, usual, 1, {0, 1});
+            const Vec2 d = freeOnPlan(sofar, plan, usual, 1, {0, 1});
             drawCoordinateTable(*this, painter, s, origin, k, x + d.x, y + d.y, room);
         }
     }
-    if (s.northArrow && s.mainPlan) northArrow(ink, s, plan, drawn);
+    if (s.northArrow && s.mainPlan) northArrow(ink, s, plan, sofar);
     if (s.graphicScale && s.mainPlan) {
-        ScaleBar bar = scaleBar(s, f, texts.scale);
-        const Vec2 d = freeOnPlan(drawn, ink, plan, bar.box(), 1, {0, -1});
+        ScaleBar bar = scaleBar(ink, s, f, texts.scale);
+        const Vec2 d = freeOnPlan(sofar, plan, bar.box(), 1, {0, -1});
         bar.x += d.x;
         bar.y += d.y;
         graphicScale(ink, bar);
