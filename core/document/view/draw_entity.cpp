@@ -98,16 +98,19 @@ void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
     p.polyline(pts, false);
 }
 
+// A text's em height on the screen (or the page) in the editor's current view.
+double textEmPx(const Editor& ed, const Entity& e) {
+    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * 1.4;
+}
+
 void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
     if (e.text.find('\n') != std::string::npos) {
         for (const Entity& line : splitTextLines(e)) drawEntity(ed, p, line, color, width);
         return;
     }
-    if (e.vertices.empty()) return;
+    if (e.vertices.empty() || textLeftOut(ed, e)) return;
     double scale = ed.viewScale;
-    double size = e.height * ed.paperSpace.annotationFactor * scale * 1.4;
-    // Too small to read: left out, or on a page kept as the text; never a mark standing for it.
-    if (!smallTextDrawn(size, ed.paperSpace.plotOutput)) return;
+    double size = textEmPx(ed, e);
     Vec2 anchor = ed.worldToScreen(e.vertices[0].xy());
     if (e.style != 0) {
         double w = p.textWidth(e.text, size) / std::max(scale, 1e-9);
@@ -223,6 +226,11 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
     case EntInsert: drawInsert(ed, p, e, color, width); break;
     default: break;
     }
+}
+
+// Too small to read: left out, or on a page kept as the text; never a mark standing for it.
+bool textLeftOut(const Editor& ed, const Entity& e) {
+    return e.type == EntText && !smallTextDrawn(textEmPx(ed, e), ed.paperSpace.plotOutput);
 }
 
 bool entityDot(const Editor& ed, const Entity& e, Vec2& corner, double& side) {

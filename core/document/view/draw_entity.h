@@ -25,6 +25,10 @@ constexpr double kEntityDotPx = 1.2, kInsertDotPx = 1.5;
 // (dot_run.h).
 bool entityDot(const Editor& editor, const Entity& entity, Vec2& corner, double& side);
 
+// A text the current view leaves out, too small to read there (paint/small_text.h): it draws
+// nothing, so it ends no run of dots or short lines.
+bool textLeftOut(const Editor& editor, const Entity& entity);
+
 // An insert so small that it is drawn as one kInsertDotPx square, with that square's corner.
 bool insertDrawnAsDot(const Editor& editor, const Entity& insert, Vec2& corner);
 
