@@ -105,9 +105,11 @@ void drawTable(Editor& ed, const Georef& c) {
     const double h = ed.doc.labelHeight;
     ed.doc.ensureLayer(kLotTableLayer, 7);
     const Box box = drawingExtents(ed.doc);
-    insertTable(ed, {box.xmax + 6 * h, box.ymax}, "GEORREFERENCIAMENTO - " + georefMethodName(c.method),
-                {"Par", "X origem", "Y origem", "E destino", "N destino", "Residuo (m)"}, rows, {6, 14, 14, 14, 14, 11},
-                h, kLotTableLayer);
+    const std::vector<double> widths{6, 14, 14, 14, 14, 11};
+    insertTable(ed, freeTableCorner(ed, {box.xmax + 6 * h, box.ymax}, widths, rows.size(), h, true, box),
+                "GEORREFERENCIAMENTO - " + georefMethodName(c.method),
+                {"Par", "X origem", "Y origem", "E destino", "N destino", "Residuo (m)"}, rows, widths, h,
+                kLotTableLayer);
 }
 
 } // namespace

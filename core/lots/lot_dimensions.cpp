@@ -11,8 +11,10 @@
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/view/drawn_boxes.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
+#include "core/geometry/base/free_place.h"
 #include "core/geometry/edit/polygon_split.h"
 #include "core/lots/lot_geometry.h"
 #include "core/lots/lot_records.h"
@@ -32,18 +34,21 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     editor.pushUndo();
     doc.ensureLayer(kLotDimLayer, 2);
     const double h = 0.6 * doc.labelHeight;
-    // What a side label keeps off, with a gap of a quarter of its height (glyphs pass the estimated
-    // boxes: a comma below the baseline, a "²" above): the lots' names and areas, and the labels
-    // placed before it.
-    std::vector<Box> taken;
-    for (const Entity& e : doc.entities.items())
-        if (e.type == EntText && e.layer == kLotTextLayer) taken.push_back(entityExtents(e));
-    auto covers = [&taken, gap = h / 4](const Entity& label) {
-        Box b = entityExtents(label);
-        b.xmin -= gap, b.ymin -= gap, b.xmax += gap, b.ymax += gap;
-        for (const Box& t : taken)
-            if (t.valid() && b.intersects(t)) return true;
-        return false;
+    // What a side label keeps off, with a gap of a quarter of its height: every text drawn round
+    // the lots (their names and areas, the labels placed before it), the points and their labels.
+    Box round;
+    for (int32_t id : ids)
+        if (const Entity* lot = std::as_const(doc).findEntity(id)) round.add(entityExtents(*lot));
+    DrawnQuery query;
+    query.area = grownBox(round, 14 * h);
+    query.kinds = DrawnKinds::Labels;
+    TakenBoxes taken(drawnBoxes(editor, query));
+    auto labelBox = [](const Entity& label) {
+        std::vector<Box> boxes;
+        entityDrawnBoxes(label, 1, 0, DrawnKinds::Labels, boxes);
+        Box b;
+        for (const Box& x : boxes) b.add(x);
+        return b;
     };
     int32_t count = 0;
     const int32_t firstId = doc.nextId;
@@ -79,12 +84,13 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                     for (double sign : {-1.0, 1.0}) places.push_back({at.x + sign * s * u.x, at.y + sign * s * u.y});
                 for (double out = 0.9; out < 12; out += 1)
                     places.push_back({mid.x - out * h * inward.x, mid.y - out * h * inward.y});
-                const auto clear = std::find_if(places.begin(), places.end(), [&](Vec2 place) {
-                    return !covers(centredText(kLotDimLayer, place, text, h, theta));
-                });
-                if (clear != places.end()) at = *clear;
+                std::vector<Box> boxes;
+                boxes.reserve(places.size());
+                for (Vec2 place : places) boxes.push_back(labelBox(centredText(kLotDimLayer, place, text, h, theta)));
+                const size_t chosen = firstFreePlace(taken, boxes, h / 4);
+                if (chosen < places.size()) at = places[chosen];
                 Entity label = centredText(kLotDimLayer, at, text, h, theta);
-                taken.push_back(entityExtents(label));
+                taken.add(labelBox(label));
                 doc.addEntity(std::move(label));
                 ++count;
             }

@@ -7,6 +7,7 @@
 
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/view/drawn_boxes.h"
 
 namespace kz {
 
@@ -85,7 +86,17 @@ void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fro
     const std::vector<MarkGroup> groups = groupFindings(list, fromSeverity, m.grouping);
     if (groups.empty()) return;
     std::vector<Rect> occupied;
-    for (const MarkGroup& g : groups) occupied.push_back({g.anchor.x - s, g.anchor.y - s, g.anchor.x + s, g.anchor.y + s});
+    Box round;
+    for (const MarkGroup& g : groups) {
+        occupied.push_back({g.anchor.x - s, g.anchor.y - s, g.anchor.x + s, g.anchor.y + s});
+        round.add(g.anchor);
+    }
+    // The labels keep off the texts and points drawn where they go, besides the marks.
+    DrawnQuery near;
+    near.area = {round.xmin - 5 * s - 40 * t, round.ymin - 5 * s - 2 * t, round.xmax + 5 * s + 40 * t,
+                 round.ymax + 5 * s + 2 * t};
+    near.kinds = DrawnKinds::Labels;
+    for (const Box& b : drawnBoxes(doc, near)) occupied.push_back({b.xmin, b.ymin, b.xmax, b.ymax});
     doc.ensureLayer(kVerifyLayer, 1);
     GroupScope scope(doc, doc.addGroup(kVerifyGroup, false));
     auto add = [&](Entity e, int colour) {

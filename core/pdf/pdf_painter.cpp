@@ -2,6 +2,7 @@
 
 #include "core/exchange/zip/zlib_compress.h"
 #include "core/paint/band_clip.h"
+#include "core/paint/small_text.h"
 #include "core/pdf/helvetica_metrics.h"
 #include "core/pdf/latin1.h"
 #include "core/pdf/pdf_number.h"
@@ -179,7 +180,7 @@ void PdfPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& ring
 }
 
 void PdfPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
-    if (text.empty() || !(size >= 0.5) || !insideTextBand(x, y, width, height)) return;
+    if (text.empty() || !smallTextDrawn(size, true) || !insideTextBand(x, y, width, height)) return;
     const std::string bytes = utf8ToLatin1(text);
     colorWord(color, false);
     const double c = std::cos(angle), s = std::sin(angle);

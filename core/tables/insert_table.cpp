@@ -14,6 +14,8 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/group_ids.h"
+#include "core/document/view/drawn_boxes.h"
+#include "core/geometry/base/free_place.h"
 #include "core/document/text/accents.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/host/process_state.h"
@@ -100,28 +102,26 @@ Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double
     return {origin.x, origin.y - height, origin.x + width, origin.y};
 }
 
-Vec2 freeTableShift(const Editor& editor, const Box& block, double gap) {
-    const Document& doc = editor.doc;
-    std::map<int32_t, Box> tables;
-    const std::string prefix(kTableKeyPrefix);
-    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it)
-        tables[int32_t(std::atoi(it->first.c_str() + prefix.size()))];
-    tables.erase(0);
-    if (tables.empty() || !block.valid()) return {0, 0};
-    for (const Entity& e : doc.entities)
-        if (e.group != 0)
-            if (auto t = tables.find(e.group); t != tables.end()) t->second.add(entityExtents(e));
-    Vec2 shift{0, 0};
-    // Each move goes below one table, so there are at most as many moves as tables.
-    for (size_t moves = 0; moves <= tables.size(); ++moves) {
-        const Box at{block.xmin + shift.x, block.ymin + shift.y, block.xmax + shift.x, block.ymax + shift.y};
-        double lowest = 1e300;
-        for (const auto& [id, b] : tables)
-            if (b.valid() && b.intersects(at)) lowest = std::min(lowest, b.ymin);
-        if (lowest == 1e300) break;
-        shift.y = lowest - gap - block.ymax;
-    }
-    return shift;
+Vec2 freeTableShift(Editor& editor, const Box& block, double gap, const std::vector<Box>& keepOff) {
+    if (!block.valid()) return {0, 0};
+    FreePlaceSearch search;
+    search.gap = gap > 0 && std::isfinite(gap) ? gap : 0;
+    const double side = std::max(block.xmax - block.xmin, block.ymax - block.ymin);
+    search.step = search.gap > 0 ? search.gap / 3 : std::max(side / 50, 1e-6);
+    DrawnQuery query;
+    query.piece = search.step;
+    const Box extents = drawingExtents(editor.doc);
+    query.area = grownBox(block, search.gap);
+    query.area.add(extents);
+    std::vector<Box> taken = drawnBoxes(editor, query);
+    taken.insert(taken.end(), keepOff.begin(), keepOff.end());
+    return freePlaceShift(taken, block, search);
+}
+
+Vec2 freeTableCorner(Editor& editor, Vec2 corner, const std::vector<double>& widths, size_t rows, double h, bool titled,
+                     const Box& beside) {
+    const double height = h > 0 && std::isfinite(h) ? h : kTableFallbackTextHeight;
+    return corner + freeTableShift(editor, tableBox(corner, widths, rows, height, titled), 3 * height, {beside});
 }
 
 std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<std::string>> rows,

@@ -42,10 +42,18 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
 Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double h, bool titled);
 
 // Where tables the program places by itself (beside what a command drew) go so that they cover
-// none of the tables already drawn: `block` (the box they take together) as it is when it is
-// free, else moved down below every drawn table it would cover, `gap` under it, until it is free.
-// Returns how far to move them. A table placed where the user clicked is not moved.
-Vec2 freeTableShift(const Editor& editor, const Box& block, double gap);
+// nothing drawn in model space (drawnBoxes: the entities, the tables among them, the points with
+// their labels, the alignments) nor `keepOff` (what the command drew them beside, whose inside
+// they must not take): `block` (the box they take together) as it is when it is free, else at
+// the nearest free place (freePlaceShift) in steps of a third of the gap, `gap` off everything,
+// of two as near the lower. Returns how far to move them. A table placed where the user clicked
+// is not moved.
+Vec2 freeTableShift(Editor& editor, const Box& block, double gap, const std::vector<Box>& keepOff = {});
+
+// The upper-left corner a table of `rows` rows (tableBox) asked for at `corner` beside `beside`
+// is drawn at: moved by freeTableShift, 3 h off everything, with h as insertTable takes it.
+Vec2 freeTableCorner(Editor& editor, Vec2 corner, const std::vector<double>& widths, size_t rows, double h, bool titled,
+                     const Box& beside);
 
 // The rows with the cells of the given columns, which the program fills with its own words (a
 // status, a kind, a material, the label of a total), in correct Portuguese; the other cells

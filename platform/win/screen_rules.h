@@ -6,6 +6,7 @@
 
 #include "core/geometry/base/vec.h"
 #include "core/paint/band_clip.h"
+#include "core/paint/small_text.h"
 
 // Rules the GDI+ and the Direct2D screen painters share, so that both draw the same picture
 // and key their font and width tables alike. Plain C++; nothing here needs a Windows header.
@@ -63,9 +64,10 @@ inline std::string widthKey(const std::string& text, double size, bool bold) {
     return key;
 }
 
-// False when a text is not drawn at all: empty, size outside 1..1000 or anchored far outside.
+// False when a text is not drawn at all: empty, too small for a screen to show its letters
+// (smallTextDrawn), larger than 1000 or anchored far outside.
 inline bool textDrawable(const std::string& text, double x, double y, double size, double width, double height) {
-    return !text.empty() && size >= 1 && size <= 1000 && insideTextBand(x, y, width, height);
+    return !text.empty() && smallTextDrawn(size, false) && size <= 1000 && insideTextBand(x, y, width, height);
 }
 
 inline double clampCoord(double v) { return v < -kCoordLimit ? -kCoordLimit : (v > kCoordLimit ? kCoordLimit : v); }

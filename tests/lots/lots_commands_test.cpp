@@ -411,6 +411,23 @@ TEST_F(LotCommands, NarrowLotsKeepTheirTextsInsideAndClear) {
     }
 }
 
+// A surveyed point stands at a side's middle, its number and elevation on its right where the side
+// label goes: the label keeps off the point and its label, as off the lot's own texts. (The point
+// labels on the screen keep off the side labels in turn: point_label_places_test.)
+TEST_F(LotCommands, SideLabelsKeepOffThePointsAndTheirLabels) {
+    addLot({{0, 0}, {20, 0}, {20, 30}, {0, 30}});
+    ed->doc.points.push_back({31, 9.5, 0.9, 812.35, "MARCO", 0});
+    line("COTARLOTES");
+    line("");
+    const auto labels = onLayer("LOTES-COTAS", kz::EntText);
+    ASSERT_EQ(labels.size(), 4u);
+    const double h = ed->doc.labelHeight;
+    const kz::CogoPoint& p = ed->doc.points[0];
+    // The point's marker and its label block on its right: number, elevation, description.
+    const kz::Box point{p.easting - 0.3 * h, p.northing - 2.2 * h, p.easting + 4.3 * h, p.northing + 1.1 * h};
+    for (const kz::Entity* label : labels) EXPECT_FALSE(kz::entityExtents(*label).intersects(point)) << label->text;
+}
+
 TEST_F(LotCommands, SideLabelsInsideEachLot) {
     addLot({{0, 0}, {20, 0}, {20, 30}, {0, 30}});
     addLot({{100, 0}, {100, 30}, {120, 30}, {120, 0}});

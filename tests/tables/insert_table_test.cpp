@@ -9,6 +9,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/geometry/base/free_place.h"
 #include "core/host/process_state.h"
 
 namespace {
@@ -236,9 +237,10 @@ TEST_F(Tables, TableBoxIsWhereItsEntitiesLie) {
     }
 }
 
-// A table the program places by itself goes below the drawn tables it would cover, and stays
-// where it was asked when nothing is there.
-TEST_F(Tables, FreeTableShiftGoesBelowTheTablesItWouldCover) {
+// A table the program places by itself goes to the nearest place where it covers no drawn table,
+// the gap off it, and stays where it was asked when nothing is there. (It went below every
+// table it covered; it now takes the nearest free place, of two as near the lower.)
+TEST_F(Tables, FreeTableShiftGoesToTheNearestPlaceOffTheTables) {
     const kz::Box block{0, -20, 30, 0};
     EXPECT_EQ(kz::freeTableShift(ed, block, 2).y, 0); // no table at all
     kz::insertTable(ed, {100, 0}, "LONGE", {"A"}, {{"1"}}, {10}, 1, "");
@@ -246,13 +248,18 @@ TEST_F(Tables, FreeTableShiftGoesBelowTheTablesItWouldCover) {
     const kz::Box first = kz::tableBox({5, 0}, {10}, 3, 1, true);
     kz::insertTable(ed, {5, 0}, "PRIMEIRA", {"A"}, {{"1"}, {"2"}, {"3"}}, {10}, 1, "");
     kz::Vec2 shift = kz::freeTableShift(ed, block, 2);
-    EXPECT_EQ(shift.x, 0);
+    EXPECT_EQ(shift.x, 0); // below it is the nearest way out
     EXPECT_LE(block.ymax + shift.y, first.ymin - 2 + 1e-9);
-    // A second table just below the first: the block goes below both.
+    EXPECT_GE(block.ymax + shift.y, first.ymin - 2 - 4.0 / 3 - 1e-9); // a cell or two of a step past it
+    // A second table just below the first: the way down is longer than the way right now.
     const kz::Box second = kz::tableBox({5, first.ymin - 1}, {10}, 1, 1, true);
     kz::insertTable(ed, {5, first.ymin - 1}, "SEGUNDA", {"A"}, {{"1"}}, {10}, 1, "");
     shift = kz::freeTableShift(ed, block, 2);
-    EXPECT_NEAR(block.ymax + shift.y, second.ymin - 2, 1e-6);
+    const kz::Box moved = kz::grownBox(kz::movedBox(block, shift), 2 - 1e-9);
+    EXPECT_FALSE(moved.intersects(first));
+    EXPECT_FALSE(moved.intersects(second));
+    EXPECT_EQ(shift.y, 0);
+    EXPECT_NEAR(block.xmin + shift.x, first.xmax + 2, 4.0 / 3 + 1e-9);
 }
 
 } // namespace

@@ -188,6 +188,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
     const Surface& terrain = doc.surfaces[size_t(t)];
     std::vector<Placed> nodes;
     double maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    Box levelled;
     for (size_t i = 0; i < stations.size(); ++i)
         for (double off : offsets) {
             Vec2 p;
@@ -196,6 +197,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
             nodes.push_back({{p.x, p.y, ground, design + fall / 100 * std::fabs(off), stations[i], off}, i});
             maxX = std::max(maxX, p.x);
             maxY = std::max(maxY, p.y);
+            levelled.add(p);
         }
     if (nodes.empty()) {
         ed.print("Nenhum no sobre o terreno.");
@@ -243,19 +245,20 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
     const std::string unit = n > 1 ? " m3" : " m2 (so no eixo: area do perfil)";
     // The items and the unit's note are the program's words, in correct Portuguese; the axis as named.
     const std::string shownUnit = accentuate(unit);
-    insertTable(
-        ed, {maxX + 0.5 * a + 4 * h, maxY}, "NIVELAMENTO PELO EIXO", {"Item", "Valor"},
-        ownWordsAccented({{"Eixo", axisName},
-                          {"Comprimento", formatFixed(range.end - range.start, 2) + " m"},
-                          {"Faixa", formatFixed(2 * w, 2) + " m"},
-                          {"Malha (ao longo x transversal)", formatFixed(a, 2) + " x " + formatFixed(c, 2) + " m"},
-                          {"Nos", std::to_string(nodes.size())},
-                          {"Caimento transversal", formatFixed(fall, 2) + "%"},
-                          {"Corte", formatFixed(cut, 2) + shownUnit},
-                          {"Aterro", formatFixed(fill, 2) + shownUnit},
-                          {"Liquido", formatFixed(netVolume(cut, fill), 2)}},
-                         {0}),
-        {18, 14}, h, layer);
+    const std::vector<double> widths{18, 14};
+    insertTable(ed, freeTableCorner(ed, {maxX + 0.5 * a + 4 * h, maxY}, widths, 9, h, true, levelled),
+                "NIVELAMENTO PELO EIXO", {"Item", "Valor"},
+                ownWordsAccented({{"Eixo", axisName},
+                                  {"Comprimento", formatFixed(range.end - range.start, 2) + " m"},
+                                  {"Faixa", formatFixed(2 * w, 2) + " m"},
+                                  {"Malha (ao longo x transversal)", formatFixed(a, 2) + " x " + formatFixed(c, 2) + " m"},
+                                  {"Nos", std::to_string(nodes.size())},
+                                  {"Caimento transversal", formatFixed(fall, 2) + "%"},
+                                  {"Corte", formatFixed(cut, 2) + shownUnit},
+                                  {"Aterro", formatFixed(fill, 2) + shownUnit},
+                                  {"Liquido", formatFixed(netVolume(cut, fill), 2)}},
+                                 {0}),
+                widths, h, layer);
     ed.print("Nivelamento pelo eixo: " + std::to_string(nodes.size()) + " nos em " + std::to_string(stations.size()) +
              " estacas; corte " + formatFixed(cut, 2) + ", aterro " + formatFixed(fill, 2) + unit + ".");
     // Made from the terrain and the axis: marked out of date when they change.

@@ -14,6 +14,7 @@
 #include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/paint/painter.h"
+#include "core/paint/small_text.h"
 #include "core/document/model/dim_geom.h"
 
 namespace kz {
@@ -97,16 +98,21 @@ void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
     p.polyline(pts, false);
 }
 
+// A text's em height on the screen (or the page) in the editor's current view.
+double textEmPx(const Editor& ed, const Entity& e) {
+    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * 1.4;
+}
+
 void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
     if (e.text.find('\n') != std::string::npos) {
         for (const Entity& line : splitTextLines(e)) drawEntity(ed, p, line, color, width);
         return;
     }
-    if (e.vertices.empty()) return;
+    if (e.vertices.empty() || textLeftOut(ed, e)) return;
     double scale = ed.viewScale;
-    double size = e.height * ed.paperSpace.annotationFactor * scale * 1.4;
+    double size = textEmPx(ed, e);
     Vec2 anchor = ed.worldToScreen(e.vertices[0].xy());
-    if (e.style != 0 && size >= 2.0) {
+    if (e.style != 0) {
         double w = p.textWidth(e.text, size) / std::max(scale, 1e-9);
         if (ed.paperSpace.annotationFactor != 1.0) {
             Entity scaled = e;
@@ -116,13 +122,7 @@ void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, dou
             anchor = ed.worldToScreen(textBaseline(e, w));
         }
     }
-    double a = e.rotation + ed.planRotation;
-    if (size < 2.0) {
-        double len = size * 0.7 * double(e.text.size());
-        p.line(anchor.x, anchor.y, anchor.x + std::cos(a) * len, anchor.y - std::sin(a) * len);
-        return;
-    }
-    p.text(anchor.x, anchor.y, e.text, size, a, color);
+    p.text(anchor.x, anchor.y, e.text, size, e.rotation + ed.planRotation, color);
 }
 
 void drawPoint(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
@@ -176,7 +176,7 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
     }
     for (const DimText& t : g.texts) {
         double size = t.height * scale * 1.4;
-        if (size < 1.5) continue;
+        if (!smallTextDrawn(size, ed.paperSpace.plotOutput)) continue;
         double a = t.rotation + ed.planRotation;
         double w = p.textWidth(t.text, size);
         Vec2 s = ed.worldToScreen(t.position);
@@ -219,10 +219,7 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
         break;
     case EntCircle:
     case EntArc: drawCurve(ed, p, e); break;
-    case EntText:
-        if (drawnAsDot(ed, p, e, color)) break;
-        drawText(ed, p, e, color, width);
-        break;
+    case EntText: drawText(ed, p, e, color, width); break;
     case EntPoint: drawPoint(ed, p, e, color); break;
     case EntDimension: drawDimension(ed, p, e, color, width); break;
     case EntHatch: ed.drawHatch(p, e, color, width); break;
@@ -231,14 +228,20 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
     }
 }
 
+// Too small to read: left out, or on a page kept as the text; never a mark standing for it.
+bool textLeftOut(const Editor& ed, const Entity& e) {
+    return e.type == EntText && !smallTextDrawn(textEmPx(ed, e), ed.paperSpace.plotOutput);
+}
+
 bool entityDot(const Editor& ed, const Entity& e, Vec2& corner, double& side) {
     if (e.type == EntInsert) {
         if (!insertDrawnAsDot(ed, e, corner)) return false;
         side = kInsertDotPx;
         return true;
     }
-    // A polyline with a linetype may be drawn dashed first, whatever its size.
-    if (e.type != EntText && (e.type != EntPolyline || ed.doc.linetypeOf(e) != nullptr)) return false;
+    // A polyline with a linetype may be drawn dashed first, whatever its size; a text is drawn as
+    // the text or left out (smallTextDrawn), never as a square.
+    if (e.type != EntPolyline || ed.doc.linetypeOf(e) != nullptr) return false;
     Vec2 c;
     if (!dotAt(ed, entityExtents(e), c)) return false;
     corner = {c.x - 0.5, c.y - 0.5};

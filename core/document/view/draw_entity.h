@@ -16,14 +16,18 @@ class Painter;
 // the given colour for the whole entity (insert content included).
 void drawEntity(const Editor& editor, Painter& painter, const Entity& entity, uint32_t color, double width);
 
-// The sides of the squares that stand for a polyline or text smaller than 1.2 pixels on the
-// screen and for a block insert smaller than 1.5.
+// The sides of the squares that stand for a polyline smaller than 1.2 pixels on the screen and for
+// a block insert smaller than 1.5. A text never becomes one (paint/small_text.h).
 constexpr double kEntityDotPx = 1.2, kInsertDotPx = 1.5;
 
-// An entity the current view shows as one small square (a polyline or text under 1.2 pixels, an
-// insert under 1.5), with the square's top-left corner and side: drawn in a run with others in
-// one call (dot_run.h).
+// An entity the current view shows as one small square (a polyline under 1.2 pixels, an insert
+// under 1.5), with the square's top-left corner and side: drawn in a run with others in one call
+// (dot_run.h).
 bool entityDot(const Editor& editor, const Entity& entity, Vec2& corner, double& side);
+
+// A text the current view leaves out, too small to read there (paint/small_text.h): it draws
+// nothing, so it ends no run of dots or short lines.
+bool textLeftOut(const Editor& editor, const Entity& entity);
 
 // An insert so small that it is drawn as one kInsertDotPx square, with that square's corner.
 bool insertDrawnAsDot(const Editor& editor, const Entity& insert, Vec2& corner);

@@ -13,6 +13,7 @@
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/dense_point_marks.h"
 #include "core/document/view/draw_surface.h"
+#include "core/document/view/drawn_boxes.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -615,6 +616,22 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
     return true;
 }
 
+// The screen boxes of the texts and dimensions the view shows, taken in the label grid.
+void claimDrawnTexts(Editor& ed, LabelGrid& grid, const Box& view, double factor) {
+    DrawnQuery q;
+    q.area = view;
+    q.kinds = DrawnKinds::Labels;
+    q.textFactor = factor;
+    q.points = false;
+    q.alignments = false;
+    for (const Box& b : drawnBoxes(ed, q)) {
+        Box s;
+        for (Vec2 corner : {Vec2{b.xmin, b.ymin}, Vec2{b.xmax, b.ymin}, Vec2{b.xmax, b.ymax}, Vec2{b.xmin, b.ymax}})
+            s.add(ed.worldToScreen(corner));
+        grid.claim(s.xmin, s.ymin, s.xmax, s.ymax, true);
+    }
+}
+
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
     double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
@@ -655,12 +672,14 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     if (cached) doc.beginPointCache(doc.changeStamp);
     thread_local std::vector<PointLook> looks;
     lookUpPoints(ed, found, view, looks);
-    // Every point in view, shown or not, keeps labels off its own place.
+    // Every point in view, shown or not, keeps labels off its own place, and so does every text the
+    // drawing shows there (a lot's side labels, a table's cells, a dimension).
     LabelGrid& grid = labelGrid();
     if (ed.declutter && labelsPossible(doc, af, scale, defaultSize)) {
         grid.reset(ed.windowWidth, ed.windowHeight);
         for (const PointLook& l : looks)
             if (l.inView) grid.claim(l.at.x - 1.5, l.at.y - 1.5, l.at.x + 1.5, l.at.y + 1.5, true);
+        if (!looks.empty()) claimDrawnTexts(ed, grid, view, af);
     }
 
     // Markers made of lines (the crosses) are gathered while nothing else is drawn between them.

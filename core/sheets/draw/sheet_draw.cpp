@@ -1,11 +1,9 @@
 // One whole sheet on any painter: the paper, the main plan, the frame and title block, the
-// views with their frames, titles and north indications, the paper entities, the north arrow
-// and the graphic scale. The screen, PDF pages, the plot preview and report figures all draw
-// through here.
+// views with their frames, titles and north indications, the paper entities, and then, each off
+// everything drawn before it, the coordinate table, the north arrow and the graphic scale. The
+// screen, PDF pages, the plot preview and report figures all draw through here.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +18,9 @@
 #include "core/document/records/paper_size.h"
 #include "core/document/text/number_text.h"
 #include "core/document/view/draw_entity.h"
+#include "core/geometry/base/free_place.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/paint/box_noting_painter.h"
 #include "core/sheets/draw/sheet_draw.h"
 #include "core/sheets/draw/sheet_ink.h"
 #include "core/sheets/draw/title_blocks.h"
@@ -149,36 +149,40 @@ void drawPaperEntities(Editor& ed, ColorMapPainter& mapped, const Sheet& s, cons
     }
 }
 
-// The paper boxes of the drawn tables the main plan shows (their visible entities), which the
-// north arrow keeps off.
-std::vector<Box> mainPlanTableBoxes(const Document& doc, const Sheet& s) {
-    std::map<int32_t, Box> model;
-    const std::string prefix(kTableKeyPrefix);
-    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it)
-        model[int32_t(std::atoi(it->first.c_str() + prefix.size()))];
-    model.erase(0);
-    if (model.empty()) return {};
-    const bool hidesMemorial = s.perimeterId != 0;
-    for (const Entity& e : doc.entities) {
-        if (e.group == 0 || !doc.isVisible(e) || (hidesMemorial && e.layer == "MEMORIAL")) continue;
-        if (auto m = model.find(e.group); m != model.end()) m->second.add(entityExtents(e));
+// The paper boxes (mm) of what the sheet has drawn so far, from what its painter noted in device
+// units: each note turned once, as it comes.
+struct DrawnOnSheet {
+    const std::vector<Box>& device;
+    const SheetInk& ink;
+    std::vector<Box> paper;
+
+    const std::vector<Box>& sofar() {
+        const double k = ink.k > 0 ? ink.k : 1;
+        for (size_t i = paper.size(); i < device.size(); ++i) {
+            const Box& b = device[i];
+            paper.push_back({(b.xmin - ink.origin.x) / k, (b.ymin - ink.origin.y) / k, (b.xmax - ink.origin.x) / k,
+                             (b.ymax - ink.origin.y) / k});
+        }
+        return paper;
     }
-    const Box view = mainViewRect(s);
-    const Vec2 c{(view.xmin + view.xmax) / 2, (view.ymin + view.ymax) / 2};
-    const double f = 1000.0 / std::max(s.scale, 1);
-    std::vector<Box> out;
-    for (const auto& [id, b] : model) {
-        if (!b.valid()) continue;
-        const Box paper{c.x + (b.xmin - s.mainCenter.x) * f, c.y - (b.ymax - s.mainCenter.y) * f,
-                        c.x + (b.xmax - s.mainCenter.x) * f, c.y - (b.ymin - s.mainCenter.y) * f};
-        if (paper.intersects(view)) out.push_back(paper);
-    }
-    return out;
+};
+
+// Where something the sheet places by itself on the main plan goes: `box` (paper mm) where it is
+// when it covers nothing drawn, else the nearest free place a millimetre inside the plan.
+Vec2 freeOnPlan(DrawnOnSheet& drawn, const Box& plan, const Box& box, double gap, Vec2 prefer) {
+    FreePlaceSearch search;
+    search.step = 1;
+    search.gap = gap;
+    search.within = {plan.xmin + 1, plan.ymin + 1, plan.xmax - 1, plan.ymax - 1};
+    search.prefer = prefer;
+    if (!search.within.valid()) return {0, 0};
+    return freePlaceShift(drawn.sofar(), box, search);
 }
 
-void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, const std::vector<Box>& taken) {
-    const double lower = s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0;
-    const Vec2 place = northArrowPlace(view, lower, taken);
+double lowerBand(const Sheet& s) { return s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0; }
+
+void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, DrawnOnSheet& drawn) {
+    const Vec2 place = northArrowPlace(view, lowerBand(s), drawn.sofar());
     const double bx = place.x, by = place.y;
     ink.polygon({{bx, by}, {bx + 4.5, by + 16}, {bx, by + 11.52}}, kSheetInk);
     const std::vector<Vec2> mirrored{{bx, by}, {bx - 4.5, by + 16}, {bx, by + 11.52}};
@@ -188,42 +192,69 @@ void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, const std:
     ink.centred(bx, by - 1.5, "N", 5, true);
 }
 
-void graphicScale(const SheetInk& ink, const Sheet& s, const Box& f, const std::string& scaleText) {
+// The bar's left end where it is usually drawn, and the paper box the bar takes with its texts.
+struct ScaleBar {
+    double metres = 0, b = 0, x = 0, y = 0, titleWidth = 0;
+    std::string length, title;
+    Box box() const { return {x - 3, y - 3.5, x + std::max(b + 6, titleWidth), y + 7}; }
+};
+
+ScaleBar scaleBar(const SheetInk& ink, const Sheet& s, const Box& f, const std::string& scaleText) {
+    ScaleBar bar;
     const double m = 1000.0 / std::max(s.scale, 1);
-    const double metres = niceLength(60 / m), b = m * metres;
-    const double x = f.xmin + 8, y = f.ymax - 12 - (s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0);
+    bar.metres = niceLength(60 / m);
+    bar.b = m * bar.metres;
+    bar.x = f.xmin + 8;
+    bar.y = f.ymax - 12 - lowerBand(s);
+    bar.length = formatFixed(bar.metres, bar.metres < 1 ? 2 : 0) + " m";
+    bar.title = "ESCALA " + scaleText;
+    bar.titleWidth = ink.width(bar.title, 2.4, true);
+    return bar;
+}
+
+void graphicScale(const SheetInk& ink, const ScaleBar& bar) {
+    const double b = bar.b, x = bar.x, y = bar.y;
     for (int i = 0; i < 4; ++i)
         ink.fill(x + i * b / 4, y, x + (i + 1) * b / 4, y + 2, i % 2 == 0 ? kSheetInk : kSheetWhite);
     ink.pen(0.2, 0.6);
     ink.rect(x, y, x + b, y + 2);
     ink.centred(x - 1, y - 1.5, "0", 2.2);
-    ink.centred(x + b, y - 1.5, formatFixed(metres, metres < 1 ? 2 : 0) + " m", 2.2);
-    ink.text(x, y + 6, "ESCALA " + scaleText, 2.4, true);
+    ink.centred(x + b, y - 1.5, bar.length, 2.2);
+    ink.text(x, y + 6, bar.title, 2.4, true);
 }
 
 } // namespace
 
-void Editor::drawSheet(Painter& painter, const Sheet& s, Vec2 origin, double k, bool output) {
+void Editor::drawSheet(Painter& target, const Sheet& s, Vec2 origin, double k, bool output) {
     const double W = paperWidthMm(s), H = paperHeightMm(s);
     const Box f = frameRect(s);
-    const double R = mainViewRect(s).xmax;
+    const Box plan = mainViewRect(s);
+    const double R = plan.xmax;
     // A title the program made ("PLANTA DO IMOVEL - ...") is printed in correct Portuguese, as stored
     // otherwise.
     const TitleTexts texts{shownName(s.title.empty() ? s.name : s.title), "1:" + std::to_string(s.scale),
                            paperName(s.paperIndex) + (s.landscape ? " paisagem" : " retrato")};
     const int32_t mode = output ? std::max(paperSpace.plotStyleOverride, 1) : std::clamp(s.plotStyle + 1, 1, 7);
+    // Everything the sheet draws is noted, so that what it then places by itself (the coordinate
+    // table, the north arrow, the graphic scale) covers none of it.
+    std::vector<Box> drawn;
+    BoxNotingPainter painter(target, drawn, 2 * k);
+    painter.pause(true);
     ColorMapPainter mapped(painter, mode, k, !output);
     const SheetInk ink{painter, origin, k};
-    const SheetDrawContext context{*this, k, painter, output, mapped, s};
+    SheetDrawContext context{*this, k, painter, output, mapped, s};
+    context.notes = &painter;
+    const Held<bool> page(paperSpace.plotOutput, output);
     const bool figure = paperSpace.sheetAsFigure;
 
     if (!figure) {
         if (!output) painter.fillRect(origin.x + 6, origin.y + 8, W * k, H * k, rgba(0, 0, 0, 90));
         ink.fill(0, 0, W, H, kSheetWhite);
     }
+    painter.pause(false);
     if (s.mainPlan) {
         SheetViewParams main;
-        main.device = deviceBox(ink, mainViewRect(s));
+        main.device = deviceBox(ink, plan);
         main.center = s.mainCenter;
         main.scale = s.scale;
         main.mainRole = true;
@@ -242,21 +273,26 @@ void Editor::drawSheet(Painter& painter, const Sheet& s, Vec2 origin, double k, 
     }
     ink.pen(0.25, 0.6);
     drawTitleBlock(ink, s, doc, f, R, texts);
-    std::vector<Box> taken;
-    if (s.perimeterId != 0)
-        taken.push_back(drawCoordinateTable(*this, painter, s, origin, k, f.xmin + 4,
-                                            f.ymin + 4 + (s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0),
-                                            f.ymax - f.ymin - 60));
     drawViews(context, ink, output);
     drawPaperEntities(*this, mapped, s, ink);
-    if (s.northArrow && s.mainPlan) {
-        // Nothing covers the arrow, and it covers nothing: the coordinate table and the drawn
-        // tables of the plan keep it off.
-        const std::vector<Box> tables = mainPlanTableBoxes(doc, s);
-        taken.insert(taken.end(), tables.begin(), tables.end());
-        northArrow(ink, s, mainViewRect(s), taken);
+    // Placed last, each off everything drawn before it, the one placed before it included.
+    DrawnOnSheet sofar{drawn, ink, {}};
+    if (s.perimeterId != 0) {
+        const double x = f.xmin + 4, y = f.ymin + 4 + lowerBand(s), room = f.ymax - f.ymin - 60;
+        const Box usual = coordinateTableBox(*this, s, x, y, room);
+        if (usual.valid()) {
+            const Vec2 d = freeOnPlan(sofar, plan, usual, 1, {0, 1});
+            drawCoordinateTable(*this, painter, s, origin, k, x + d.x, y + d.y, room);
+        }
     }
-    if (s.graphicScale && s.mainPlan) graphicScale(ink, s, f, texts.scale);
+    if (s.northArrow && s.mainPlan) northArrow(ink, s, plan, sofar);
+    if (s.graphicScale && s.mainPlan) {
+        ScaleBar bar = scaleBar(ink, s, f, texts.scale);
+        const Vec2 d = freeOnPlan(sofar, plan, bar.box(), 1, {0, -1});
+        bar.x += d.x;
+        bar.y += d.y;
+        graphicScale(ink, bar);
+    }
 }
 
 } // namespace kz

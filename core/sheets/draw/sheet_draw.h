@@ -6,6 +6,7 @@
 
 namespace kz {
 
+class BoxNotingPainter;
 class ColorMapPainter;
 class Editor;
 class Painter;
@@ -19,6 +20,11 @@ struct SheetDrawContext {
     bool output;          // PDF pages, previews and figures rather than the screen
     ColorMapPainter& ink; // the target through the sheet's plot style
     const Sheet& sheet;
+    // Notes what the sheet draws (raw and ink draw through it), which the north arrow, the graphic
+    // scale and the coordinate table then keep off; null when nothing is noted. A view notes what
+    // the main plan draws over the ground (not its surfaces' painting nor its image); another view
+    // is noted as its rectangle.
+    BoxNotingPainter* notes = nullptr;
 };
 
 // One rectangle of model shown on the sheet: the main plan or one of its views.

@@ -15,6 +15,8 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/document/view/draw_entity.h"
+#include "core/document/view/drawn_boxes.h"
+#include "core/paint/box_noting_painter.h"
 #include "core/paint/short_lines.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/host/clock.h"
@@ -163,6 +165,23 @@ Box shownPart(const Box& view, const Box& area, double deviceScale) {
     return {std::floor(x0 * b) / b, std::floor(y0 * b) / b, std::ceil(x1 * b) / b, std::ceil(y1 * b) / b};
 }
 
+// The points and alignments drawScene drew among the surfaces' painting, as drawnBoxes knows them,
+// noted in device units.
+void notePointsAndAlignments(const SheetDrawContext& c, const Box& window, double factor) {
+    Editor& ed = c.editor;
+    DrawnQuery q;
+    q.area = window;
+    q.entities = false;
+    q.textFactor = factor;
+    q.piece = ed.viewScale > 0 ? 2 * c.k / ed.viewScale : 0; // 2 mm of paper
+    for (const Box& b : drawnBoxes(ed, q)) {
+        Box device;
+        for (Vec2 corner : {Vec2{b.xmin, b.ymin}, Vec2{b.xmax, b.ymin}, Vec2{b.xmax, b.ymax}, Vec2{b.xmin, b.ymax}})
+            device.add(ed.worldToScreen(corner));
+        c.notes->note(device);
+    }
+}
+
 } // namespace
 
 SheetCulling sheetCulling(bool output, double viewChangeMs, double nowMs) {
@@ -203,12 +222,18 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     ed.anchoredViewBox = window;
 
     ClipScope clip(c.raw, d);
+    // Of a view other than the main plan only its rectangle is noted; of the main plan what stands
+    // on its ground, not the ground (the image, the surfaces' painting).
+    NotesPaused otherView(v.mainRole ? nullptr : c.notes);
+    NotesPaused ground(c.notes);
     if (!v.image.empty()) ed.plotOrthophoto(c.raw, d, v.image, c.output);
     // On the screen a surface's elevation colours are one image over what the drawing area shows
     // of the view, as in the model view, instead of a filled triangle each.
     ed.paperSpace.viewImages = !c.output;
     if (!c.output) ed.paperSpace.viewImageArea = shownPart(d, ed.drawingArea(), c.ink.scale());
     ed.drawScene(c.ink);
+    ground.resume();
+    if (c.notes && !c.notes->paused()) notePointsAndAlignments(c, window, viewFactor);
 
     const SheetCulling cull = sheetCulling(c.output, ed.paperSpace.viewChangeMs, steadyMs());
     const bool annotative = v.annotative && doc.annotationScale >= 1;

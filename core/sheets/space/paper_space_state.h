@@ -23,6 +23,10 @@ struct PaperSpaceState {
     double viewChangeMs = 0;      // steadyMs of the last zoom or pan of the active view; 0 never
     int32_t plotStyleOverride = 1; // plot style index + 1 that output uses (below 1 counts as 1)
     bool sheetAsFigure = false;    // leave out the paper, its shadow and the frame
+    // While a sheet is drawn for output (PDF pages, the plot preview, report figures): a text too
+    // small for a screen still goes to the painter as the text, which a page keeps
+    // (paint/small_text.h).
+    bool plotOutput = false;
     // What the annotation sizes are multiplied by while a sheet view is drawn at its own
     // annotation scale; 1 elsewhere.
     double annotationFactor = 1.0;

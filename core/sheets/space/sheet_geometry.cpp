@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/document/model/document.h"
+#include "core/geometry/base/free_place.h"
 #include "core/document/records/paper_size.h"
 
 namespace kz {
@@ -29,29 +30,12 @@ Box northArrowBox(Vec2 place) { return {place.x - 5, place.y - 6.5, place.x + 5,
 
 Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken) {
     const Vec2 usual{view.xmax - 16, view.ymin + 8 + lower};
-    const auto free = [&taken](Vec2 p) {
-        const Box b = northArrowBox(p);
-        return std::none_of(taken.begin(), taken.end(), [&b](const Box& t) { return t.valid() && t.intersects(b); });
-    };
-    if (free(usual) || !view.valid()) return usual;
-    const Box inner{view.xmin + 6, view.ymin + 7, view.xmax - 6, view.ymax - 17.5}; // 1 mm inside the view
-    if (!inner.valid()) return usual;
-    // Bounded whatever the paper: at most 400 steps each way.
-    const double step = std::max(1.0, std::max(inner.xmax - inner.xmin, inner.ymax - inner.ymin) / 400);
-    Vec2 best = usual;
-    double bestDistance = 1e300;
-    // The grid runs through the usual place, so that a small move is a whole step.
-    const double x0 = usual.x - std::floor((usual.x - inner.xmin) / step) * step;
-    const double y0 = usual.y - std::floor((usual.y - inner.ymin) / step) * step;
-    for (double y = y0; y <= inner.ymax; y += step)
-        for (double x = x0; x <= inner.xmax; x += step) {
-            const double d = (x - usual.x) * (x - usual.x) + (y - usual.y) * (y - usual.y);
-            if (d < bestDistance && free({x, y})) {
-                best = {x, y};
-                bestDistance = d;
-            }
-        }
-    return best;
+    if (!view.valid()) return usual;
+    FreePlaceSearch search;
+    search.within = {view.xmin + 1, view.ymin + 1, view.xmax - 1, view.ymax - 1};
+    search.prefer = {0, 1}; // down the right edge before across the plan
+    if (!search.within.valid()) return usual;
+    return usual + freePlaceShift(taken, northArrowBox(usual), search);
 }
 
 Box viewDrawingRect(const SheetView& v) {

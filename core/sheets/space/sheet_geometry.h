@@ -34,8 +34,9 @@ Vec2 paperDeltaToModel(Vec2 paperDelta, double scale, double rotation);
 // point at place.
 Box northArrowBox(Vec2 place);
 // Where the main plan's north arrow stands: its usual place (16 mm in from the view's right
-// edge, 8 mm + lower down from its top) when its box meets none of taken, else the nearest place
-// on a 1 mm grid inside the view whose box meets none; the usual place when there is none.
+// edge, 8 mm + lower down from its top) when its box meets none of taken (paper mm), else the
+// nearest place 1 mm steps away with its box a millimetre inside the view that meets none, of two
+// as near the lower; where none is free, the one covering least (freePlaceShift).
 Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken);
 
 // "1:N" texts of the drawing's standard scales (Document::annotationScales) in list order, then "1:" and scale when the list

@@ -101,7 +101,7 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
                         formatComma(s.north, 3), heightText(s.hasHeight, s.height)});
     }
     const double h = doc.labelHeight;
-    insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, "POLIGONAL - " + stem,
+    insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, box, "POLIGONAL - " + stem,
                            {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, rows,
                            {12, 12, 11, 13, 14, 10}, "FECHAMENTO", r.report);
 

@@ -76,6 +76,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     rows.reserve(points.size());
     size_t withSigmas = 0, overLimit = 0, notFixed = 0, skipped = 0, outOfZone = 0, imported = 0;
     double maxE = -std::numeric_limits<double>::infinity(), maxN = maxE;
+    Box imports;
     const CrsDef crs = drawingCrs(ed.doc);
     const bool utm = crs.kind == 0 && crs.zone >= 1 && crs.zone <= 60;
     // The points placed first, then numbered together: a point named 7 keeps 7 even when one
@@ -125,12 +126,13 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
                         p.solution, p.code});
         maxE = std::max(maxE, e);
         maxN = std::max(maxN, n);
+        imports.add(Vec2{e, n});
     }
     const double h = ed.doc.labelHeight;
     const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
     Vec2 corner = imported > 0 ? Vec2{maxE + 8 * h, maxN} : Vec2{0, 0};
     if (imported > 0) {
-        corner = corner + freeTableShift(ed, tableBox(corner, widths, rows.size(), h, true), 3 * h);
+        corner = corner + freeTableShift(ed, tableBox(corner, widths, rows.size(), h, true), 3 * h, {imports});
         insertTable(ed, corner, "PONTOS GNSS - " + fileStem(path),
                     {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
                     widths, h, "LEV-TABELAS");

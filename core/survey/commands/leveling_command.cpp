@@ -91,7 +91,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     doc.ensureLayer("LEV-TABELAS", 7);
     const double h = doc.labelHeight;
     // Heights of a levelling that closes on nothing are carried, not compensated.
-    insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0},
+    insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0}, extents,
                            "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
                            {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows, {14, 16},
                            "FECHAMENTO DO NIVELAMENTO", r.report);

@@ -6,18 +6,19 @@
 
 namespace kz::survey {
 
-void insertResultAndClosure(Editor& ed, Vec2 corner, const std::string& title, const std::vector<std::string>& headers,
-                            const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
-                            const std::string& closureTitle, const std::vector<std::string>& report) {
+void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const std::string& title,
+                            const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                            const std::vector<double>& widths, const std::string& closureTitle,
+                            const std::vector<std::string>& report) {
     const double h = ed.doc.labelHeight;
     std::vector<std::vector<std::string>> closure;
     for (const std::string& line : report) closure.push_back({line});
     const std::vector<double> closureWidths{72};
     Vec2 below{corner.x, corner.y - 2.2 * h * double(rows.size() + 4)};
-    // Off the tables already there (a former book's or a traverse's beside the same survey).
+    // Off what is drawn there (a former book's tables, a profile) and off the survey itself.
     Box block = tableBox(corner, widths, rows.size(), h, true);
     block.add(tableBox(below, closureWidths, closure.size(), h, true));
-    const Vec2 shift = freeTableShift(ed, block, 3 * h);
+    const Vec2 shift = freeTableShift(ed, block, 3 * h, {beside});
     insertTable(ed, corner + shift, title, headers, rows, widths, h, "LEV-TABELAS");
     insertTable(ed, below + shift, closureTitle, {"Resultado"}, closure, closureWidths, h, "LEV-TABELAS");
 }

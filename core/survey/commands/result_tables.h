@@ -12,10 +12,12 @@ namespace kz::survey {
 
 // A survey's result table (a traverse's stations, a levelling's heights) and its closure report
 // under it, one report line a row under "Resultado", on "LEV-TABELAS" in the drawing's label
-// height. corner is the upper-left of the pair beside what the command drew; the pair moves down
-// as one off the tables already drawn there.
-void insertResultAndClosure(Editor& ed, Vec2 corner, const std::string& title, const std::vector<std::string>& headers,
-                            const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
-                            const std::string& closureTitle, const std::vector<std::string>& report);
+// height. corner is the upper-left of the pair beside what the command drew (`beside`, whose
+// inside the pair keeps off too); the pair moves as one off whatever is drawn there
+// (freeTableShift).
+void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const std::string& title,
+                            const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                            const std::vector<double>& widths, const std::string& closureTitle,
+                            const std::vector<std::string>& report);
 
 } // namespace kz::survey

@@ -20,7 +20,22 @@ constexpr uint32_t kInk = 0xFF141414u, kPaper = 0xFFFFFFFFu, kBand = 0xFFE6E6E6u
 constexpr double kWidths[5] = {11, 21, 22, 18, 15};
 constexpr double kWidth = 87, kTitleBand = 7, kRow = 4.2, kSummary = 10;
 
+// Rows that fit; a height that is no number or would overflow an int still shows one.
+size_t shownRows(size_t n, double maxHeight) {
+    const double fit = std::floor((maxHeight - 18) / kRow);
+    return fit >= 1 ? std::min(n, size_t(std::min(fit, double(n)))) : 1;
+}
+
+double frameHeightOf(size_t shown) { return kTitleBand + kRow * double(shown + 1) + kSummary; }
+
 } // namespace
+
+Box coordinateTableBox(const Editor& editor, const Sheet& sheet, double x, double y, double maxHeight) {
+    const std::vector<MemorialVertex> vertices = memorialVertices(editor.doc, sheet.perimeterId);
+    if (vertices.size() < 3) return {};
+    if (!memorialText(editor.doc, vertices).error.empty()) return {};
+    return {x, y, x + kWidth, y + frameHeightOf(shownRows(vertices.size(), maxHeight))};
+}
 
 Box drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Vec2 origin, double k, double x, double y,
                         double maxHeight) {
@@ -43,10 +58,8 @@ Box drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Ve
         painter.line(a.x, a.y, b.x, b.y);
     };
 
-    // Rows that fit; a height that is no number or would overflow an int still shows one.
-    const double fit = std::floor((maxHeight - 18) / kRow);
-    const size_t shown = fit >= 1 ? std::min(n, size_t(std::min(fit, double(n)))) : 1;
-    const double frameHeight = kTitleBand + kRow * double(shown + 1) + kSummary;
+    const size_t shown = shownRows(n, maxHeight);
+    const double frameHeight = frameHeightOf(shown);
     const Vec2 corner = at(x, y);
     painter.fillRect(corner.x, corner.y, kWidth * k, frameHeight * k, kPaper);
     painter.setPen(kInk, std::max(0.35 * k, 0.6), false);

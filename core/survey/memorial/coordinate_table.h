@@ -16,4 +16,8 @@ struct Sheet;
 Box drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Vec2 origin, double k, double x, double y,
                          double maxHeight);
 
+// The paper box drawCoordinateTable would take at (x, y), without drawing: where the sheet places
+// it off what is drawn. Not valid when it would draw nothing.
+Box coordinateTableBox(const Editor& editor, const Sheet& sheet, double x, double y, double maxHeight);
+
 } // namespace kz

@@ -5,6 +5,9 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/view/drawn_boxes.h"
+#include "core/geometry/base/free_place.h"
+#include "core/geometry/base/geom2d.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/tables/insert_table.h"
 
@@ -105,14 +108,38 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
     doc.ensureLayer(kLayer, kLayerColour);
     const double h = doc.labelHeight;
     double ge = 0, gn = 0;
+    Box round;
     for (const MemorialVertex& v : vertices) {
         ge += v.e;
         gn += v.n;
+        round.add(Vec2{v.e, v.n});
     }
     if (!vertices.empty()) {
         ge /= double(vertices.size());
         gn /= double(vertices.size());
     }
+    // The names keep off the texts and points drawn round the polygon (a lot's side labels, a
+    // former memorial's names) and off one another: the place away from the centroid first, then
+    // turned about the vertex in eighths, then twice as far out.
+    DrawnQuery query;
+    query.area = grownBox(round, 6 * h);
+    query.kinds = DrawnKinds::Labels;
+    TakenBoxes taken(drawnBoxes(editor, query));
+    for (const MemorialVertex& v : vertices) taken.add({v.e - 0.3 * h, v.n - 0.3 * h, v.e + 0.3 * h, v.n + 0.3 * h});
+    auto nameAt = [&](const MemorialVertex& v, double dx, double dy, double out) {
+        Entity name = makeEntity(EntText, kLayer);
+        name.text = v.name;
+        name.height = h;
+        name.vertices = {{v.e + out * h * dx - 0.3 * h * double(v.name.size()), v.n + out * h * dy - 0.4 * h, 0}};
+        return name;
+    };
+    auto boxOf = [](const Entity& text) {
+        std::vector<Box> boxes;
+        entityDrawnBoxes(text, 1, 0, DrawnKinds::Labels, boxes);
+        Box b;
+        for (const Box& x : boxes) b.add(x);
+        return b;
+    };
     for (const MemorialVertex& v : vertices) {
         Entity circle = makeEntity(EntCircle, kLayer);
         circle.vertices = {{v.e, v.n, v.z}};
@@ -127,10 +154,17 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
             dx = 1;
             dy = 0;
         }
-        Entity name = makeEntity(EntText, kLayer);
-        name.text = v.name;
-        name.height = h;
-        name.vertices = {{v.e + 1.2 * h * dx - 0.3 * h * double(v.name.size()), v.n + 1.2 * h * dy - 0.4 * h, 0}};
+        std::vector<Entity> names;
+        std::vector<Box> boxes;
+        for (double out : {1.2, 2.4})
+            for (int turn : {0, 1, -1, 2, -2, 3, -3, 4}) {
+                const double a = turn * kPi / 4, c = std::cos(a), s = std::sin(a);
+                names.push_back(nameAt(v, dx * c - dy * s, dx * s + dy * c, out));
+                boxes.push_back(boxOf(names.back()));
+            }
+        const size_t chosen = firstFreePlace(taken, boxes, 0.2 * h);
+        Entity name = chosen < names.size() ? names[chosen] : names.front();
+        taken.add(boxOf(name));
         doc.addEntity(std::move(name));
     }
     editor.markChanged(Change::Drawing);
@@ -149,10 +183,11 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
     const double rows = double(data.rows.size());
     const Vec2 corner{x0, b.maxN}, below{x0, b.maxN - (rows + 3) * 2.2 * h - 3 * h};
     const std::vector<double> summaryWidths{18, 14};
-    // Off the tables already beside the perimeter (a traverse's, a former memorial's).
+    // Off what is drawn beside the perimeter (a profile, a traverse's tables, a former memorial's)
+    // and off the property itself.
     Box block = tableBox(corner, widths, data.rows.size(), h, true);
     block.add(tableBox(below, summaryWidths, 1, h, false));
-    const Vec2 shift = freeTableShift(editor, block, 3 * h);
+    const Vec2 shift = freeTableShift(editor, block, 3 * h, {{b.minE, b.minN, b.maxE, b.maxN}});
     insertTable(editor, corner + shift, (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
                 data.columns, data.rows, widths, h, kLayer);
     std::string area = memorialNumberText(data.area, 2) + " m2";

@@ -66,6 +66,7 @@ void drawEntities(Editor& ed, Painter& p) {
         if (index < 0 || size_t(index) >= ed.doc.entities.size()) continue;
         const Entity& e = std::as_const(ed.doc.entities)[size_t(index)];
         if (!ed.doc.isVisible(e) || hiddenLayer(e.layer)) continue;
+        if (textLeftOut(ed, e)) continue;
         const bool selected = ed.selection.count(e.id) != 0;
         Vec2 a, b;
         if (!selected && shortLine(ed, e, a, b)) {

@@ -198,8 +198,14 @@ TEST_F(DrawEntity, Linetypes) {
 
 TEST_F(DrawEntity, Texts) {
     EXPECT_EQ(draw(text("ABC", 10)), (std::vector<std::string>{"pen FF0000FF 1", "text 530,400 'ABC' 14 0 FF0000FF"}));
-    // Below 2 pixels: a line of 0.7 x size per byte.
-    EXPECT_EQ(draw(text("ABC", 1)), (std::vector<std::string>{"pen FF0000FF 1", "line 530,400 532.94,400"}));
+    // Below 2 pixels a screen shows no letters: the text is left out, never drawn as a line or a
+    // square standing for it; a page keeps it as the text, however small.
+    EXPECT_EQ(draw(text("ABC", 1)), (std::vector<std::string>{"pen FF0000FF 1"}));
+    EXPECT_EQ(draw(text("ABC", 0.01)), (std::vector<std::string>{"pen FF0000FF 1"}));
+    ed.paperSpace.plotOutput = true;
+    EXPECT_EQ(draw(text("ABC", 1)), (std::vector<std::string>{"pen FF0000FF 1", "text 530,400 'ABC' 1.4 0 FF0000FF"}));
+    EXPECT_EQ(draw(text("ABC", 0.3)), (std::vector<std::string>{"pen FF0000FF 1"})); // 0.42 units: left out
+    ed.paperSpace.plotOutput = false;
     // Centred: the measured width (0.5 x 14 x 4 = 28 pixels) shifts the anchor by half.
     EXPECT_EQ(draw(text("ABCD", 10, 1)),
               (std::vector<std::string>{"pen FF0000FF 1", "text 516,400 'ABCD' 14 0 FF0000FF"}));

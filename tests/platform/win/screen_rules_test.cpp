@@ -36,6 +36,8 @@ TEST(ScreenRules, TextLimitsKeysAndPixelRounding) {
     EXPECT_FALSE(textDrawable("a", 100 + 3000.5, 0, 12, 100, 50));
     EXPECT_FALSE(textDrawable("a", 0, -3000.5, 12, 100, 50));
     EXPECT_FALSE(textDrawable("a", 0, 0, 0.5, 100, 50));
+    EXPECT_FALSE(textDrawable("a", 0, 0, 1.9, 100, 50)); // shows no letters: left out
+    EXPECT_TRUE(textDrawable("a", 0, 0, 2, 100, 50));
     EXPECT_FALSE(textDrawable("a", 0, 0, 1001, 100, 50));
     EXPECT_FALSE(textDrawable("", 0, 0, 12, 100, 50));
     // Quarter-pixel font steps, sizes limited to 1..1000.

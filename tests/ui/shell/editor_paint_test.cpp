@@ -157,7 +157,8 @@ TEST(EditorPaint, ShortLinesReachThePainterTogetherByPen) {
 
 // Objects smaller than a pixel on the screen become dots, which reach the painter in runs as one
 // image of the window each (a run that an object of visible size ends); a selected one is still
-// drawn alone, and so is a short run.
+// drawn alone, and so is a short run. A text too small to read is left out, never a dot: it draws
+// nothing and ends no run.
 TEST(EditorPaint, TinyObjectsReachThePainterAsImagesInRuns) {
     Editor ed;
     windowAtScale10(ed);
@@ -182,7 +183,8 @@ TEST(EditorPaint, TinyObjectsReachThePainterAsImagesInRuns) {
     };
     for (int i = 0; i < 8000; ++i) {
         if (i == 4000) ed.doc.addEntity(lineOn("A", 30));
-        tiny(i, i % 3 ? EntPolyline : EntText);
+        tiny(i, EntPolyline);
+        if (i % 3 == 0) tiny(i, EntText);
     }
     ed.selection = {tiny(8000, EntPolyline)};
     for (int i = 0; i < 10; ++i) tiny(8001 + i, EntPolyline);

@@ -189,11 +189,14 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
     checkpoint.keep();
     const size_t count = rows.size();
     if (settings.summaryTable && box.valid()) {
-        rows.push_back({"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1),
-                        formatFixed(netVolume(cutSum, fillSum), 1)});
-        insertTable(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, "NIVELAMENTO - " + method,
-                    {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows,
-                    {11, 9, 9, 9, 9, 9}, ed.doc.labelHeight, "NIVELAMENTO");
+        rows.push_back(
+            {"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1), formatFixed(netVolume(cutSum, fillSum), 1)});
+        const std::vector<double> widths{11, 9, 9, 9, 9, 9};
+        const Vec2 corner = freeTableCorner(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, widths,
+                                            rows.size(), ed.doc.labelHeight, true, {box.x0, box.y0, box.x1, box.y1});
+        insertTable(ed, corner, "NIVELAMENTO - " + method,
+                    {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows, widths,
+                    ed.doc.labelHeight, "NIVELAMENTO");
     }
     if (settings.sectionGraphs && box.valid())
         drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, settings.sectionExaggeration);

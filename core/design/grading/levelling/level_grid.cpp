@@ -162,7 +162,10 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
             text(n.x + 0.4 * h, n.y - 2.6 * h, (d < 0 ? "C " : "A ") + formatFixed(std::fabs(d), 2), d < 0 ? 5 : 1);
         }
         const std::string level = formatFixed(z0, 3) + (compensated ? " (compensada)" : "");
-        insertTable(ed, {b.x1 + g, b.y1}, "NIVELAMENTO", {"Item", "Valor"},
+        const std::vector<double> widths{14, 12};
+        insertTable(ed,
+                    freeTableCorner(ed, {b.x1 + g, b.y1}, widths, 7, doc.labelHeight, true, {b.x0, b.y0, b.x1, b.y1}),
+                    "NIVELAMENTO", {"Item", "Valor"},
                     {{"Malha", formatFixed(g, 2) + " m"},
                      {"Nos", std::to_string(nodes.size())},
                      {"Cota de projeto (centro)", level},
@@ -170,7 +173,7 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
                      {"Corte", formatFixed(cut, 2) + " m3"},
                      {"Aterro", formatFixed(fill, 2) + " m3"},
                      {"Liquido", formatFixed(netVolume(cut, fill), 2) + " m3"}},
-                    {14, 12}, doc.labelHeight, layer);
+                    widths, doc.labelHeight, layer);
         ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nos, cota de projeto " + level +
                  " no centro, corte " + formatFixed(cut, 2) + " m3, aterro " + formatFixed(fill, 2) +
                  " m3 (por malha).");

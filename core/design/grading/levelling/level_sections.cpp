@@ -350,9 +350,12 @@ void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& resu
             rows.push_back({s.label.substr(0, s.label.find(' ')),
                             r.radialSections ? formatFixed(s.station, 1) : stationText(s.station),
                             formatFixed(s.cutArea, 2), formatFixed(s.fillArea, 2)});
-        insertTable(editor, {rightmost + 10, y}, "AREAS DAS SECOES - " + N,
-                    {"Secao", r.radialSections ? "Azimute" : "Estaca", "A.corte m2", "A.aterro m2"}, rows, {7, 9, 9, 9},
-                    m, txt);
+        const std::vector<double> widths{7, 9, 9, 9};
+        const Vec2 at = freeTableCorner(editor, {rightmost + 10, y}, widths, rows.size(), m, true,
+                                        {corner.x, lowest, rightmost, y});
+        insertTable(editor, at, "AREAS DAS SECOES - " + N,
+                    {"Secao", r.radialSections ? "Azimute" : "Estaca", "A.corte m2", "A.aterro m2"}, rows, widths, m,
+                    txt);
         y = lowest - 8;
         count += int32_t(r.sections.size());
     }

@@ -1,0 +1,223 @@
+#include "core/document/view/drawn_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/model/entity_segments.h"
+#include "core/document/model/extents.h"
+#include "core/document/model/point_group.h"
+#include "core/document/model/text_place.h"
+#include "core/geometry/alignment/alignment.h"
+
+namespace kz {
+
+namespace {
+
+// A segment as boxes of pieces at most `piece` long, so that a long slanted line takes a band
+// along itself rather than its whole box.
+void segmentBoxes(Vec2 a, Vec2 b, double piece, std::vector<Box>& out) {
+    const double length = distance(a, b);
+    if (!std::isfinite(length)) return;
+    const double n = piece > 0 ? std::min(std::ceil(length / piece), 100000.0) : 1;
+    const int64_t pieces = std::max<int64_t>(1, int64_t(n));
+    Vec2 from = a;
+    for (int64_t k = 1; k <= pieces; ++k) {
+        const Vec2 to = k == pieces ? b : a + (b - a) * (double(k) / double(pieces));
+        Box box;
+        box.add(from);
+        box.add(to);
+        out.push_back(box);
+        from = to;
+    }
+}
+
+void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
+    if (e.text.find('\n') != std::string::npos) {
+        for (const Entity& line : splitTextLines(e)) textBoxes(line, factor, out);
+        return;
+    }
+    if (e.vertices.empty() || e.text.empty()) return;
+    Entity scaled = e;
+    scaled.height *= factor > 0 && std::isfinite(factor) ? factor : 1;
+    const std::vector<Vec2> c = textOutline(scaled);
+    if (c.size() != 4) return;
+    // The outline runs from the baseline to the height; the letters are drawn 1.4 heights to the
+    // em, from 0.42 heights below the baseline (descenders) to 1.26 above it.
+    const Vec2 up = c[3] - c[0];
+    const Vec2 down = up * -0.42, over = up * 0.26;
+    Box box;
+    for (Vec2 p : {c[0] + down, c[1] + down, c[2] + over, c[3] + over}) box.add(p);
+    if (box.valid()) out.push_back(box);
+}
+
+// The label block drawPoints puts on a point's right (its first place): the number 1.3 em high
+// at 0.6 em a byte, the elevation and the description 1 em each at 0.48 em a byte, its first
+// baseline 0.2 em below the point, 0.4 em to its right.
+Box pointLabelBox(const CogoPoint& pt, const PointStyle& st, double em) {
+    double width = 0, height = 0;
+    if (st.showNumber) {
+        width = std::max(width, double(std::to_string(pt.number).size()) * 0.6 * em);
+        height += 1.3 * em;
+    }
+    if (st.showElevation) {
+        width = std::max(width, 8 * 0.48 * em);
+        height += em;
+    }
+    if (st.showDescription && !pt.description.empty()) {
+        width = std::max(width, double(pt.description.size()) * 0.48 * em);
+        height += em;
+    }
+    if (!(width > 0)) return {};
+    const double left = pt.easting + 0.4 * em + 0.1 * em, top = pt.northing + 1.1 * em;
+    return {left, top - height, left + width, top};
+}
+
+void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* found, std::vector<Box>& out) {
+    if (doc.points.empty()) return;
+    const double lh = doc.labelHeight * q.textFactor;
+    const size_t n = found ? found->size() : doc.points.size();
+    if (n == 0) return;
+    doc.beginPointCache(doc.changeStamp);
+    for (size_t k = 0; k < n; ++k) {
+        const int32_t i = found ? (*found)[k] : int32_t(k);
+        if (i < 0 || size_t(i) >= doc.points.size()) continue;
+        const CogoPoint& pt = doc.points[size_t(i)];
+        const PointGroup* g = doc.groupOfPoint(pt);
+        if (g && !g->visible) continue;
+        const PointStyle& st = doc.pointStyleOf(pt);
+        const double em = (st.textHeight > 0 ? st.textHeight * q.textFactor : lh);
+        const double half = 0.5 * std::max(q.piece, 0.0) + 0.25 * std::max(em, 0.0);
+        Box mark{pt.easting - half, pt.northing - half, pt.easting + half, pt.northing + half};
+        if (half > 0 && std::isfinite(half) && mark.intersects(q.area)) out.push_back(mark);
+        if ((!g || g->showLabels) && em > 0 && std::isfinite(em)) {
+            const Box label = pointLabelBox(pt, st, em);
+            if (label.valid() && label.intersects(q.area)) out.push_back(label);
+        }
+    }
+    doc.endPointCache();
+}
+
+// A label reaches past its point: the area grown by a label's room finds the points whose labels
+// meet it.
+Box pointReach(const Document& doc, const DrawnQuery& q) {
+    const double lh = doc.labelHeight * q.textFactor;
+    const double reach = 20 * (lh > 0 && std::isfinite(lh) ? lh : 1);
+    return {q.area.xmin - reach, q.area.ymin - reach, q.area.xmax + reach, q.area.ymax + reach};
+}
+
+void entityBoxes(const Document& doc, const DrawnQuery& q, const Entity& e, std::vector<Box>& own,
+                 std::vector<Box>& out) {
+    if (!doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0 || (q.shows && !q.shows(e))) return;
+    own.clear();
+    entityDrawnBoxes(e, q.textFactor, q.piece, q.kinds, own);
+    for (const Box& b : own)
+        if (b.intersects(q.area)) out.push_back(b);
+}
+
+void alignmentBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
+    const double band = 2 * doc.labelHeight * q.textFactor;
+    for (const Alignment& al : doc.alignments) {
+        std::vector<Box> pieces;
+        if (!al.elements.empty()) {
+            for (const AlignElement& el : al.elements) {
+                const int32_t n = el.isArc || el.isSpiral ? 16 : 1;
+                Vec2 from = Alignment::elementPoint(el, 0);
+                for (int32_t k = 1; k <= n; ++k) {
+                    const Vec2 to = Alignment::elementPoint(el, el.length * k / n);
+                    segmentBoxes(from, to, q.piece, pieces);
+                    from = to;
+                }
+            }
+        } else {
+            for (size_t k = 1; k < al.pis.size(); ++k) segmentBoxes(al.pis[k - 1], al.pis[k], q.piece, pieces);
+        }
+        for (const Box& b : pieces) {
+            const Box grown{b.xmin - band, b.ymin - band, b.xmax + band, b.ymax + band};
+            if (grown.intersects(q.area)) out.push_back(grown);
+        }
+    }
+}
+
+} // namespace
+
+void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out) {
+    const bool everything = kinds == DrawnKinds::Everything;
+    switch (e.type) {
+    case EntText: textBoxes(e, textFactor, out); break;
+    case EntLine:
+    case EntPolyline:
+    case EntCircle:
+    case EntArc:
+        if (everything)
+            for (const Segment& s : entitySegments(e)) segmentBoxes(s.a, s.b, piece, out);
+        break;
+    case EntHatch:
+        if (everything)
+            for (const std::vector<Vec2>& loop : e.loops) {
+                Box b;
+                for (Vec2 p : loop) b.add(p);
+                if (b.valid()) out.push_back(b);
+            }
+        break;
+    case EntPoint:
+        if (!e.vertices.empty()) {
+            const double half = std::max(piece, 0.0) / 2;
+            const Vec2 p = e.vertices[0].xy();
+            out.push_back({p.x - half, p.y - half, p.x + half, p.y + half});
+        }
+        break;
+    case EntInsert:
+        if (everything) {
+            const Box b = entityExtents(e);
+            if (b.valid()) out.push_back(b);
+        }
+        break;
+    default: {
+        const Box b = entityExtents(e);
+        if (b.valid()) out.push_back(b);
+    }
+    }
+}
+
+std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& q) {
+    std::vector<Box> out;
+    if (!q.area.valid()) return out;
+    Document& doc = editor.doc;
+    std::vector<int32_t> found;
+    std::vector<Box> own;
+    if (q.entities) {
+        editor.queryRect(q.area, found);
+        for (int32_t index : found)
+            if (index >= 0 && size_t(index) < doc.entities.size())
+                entityBoxes(doc, q, std::as_const(doc).entities[size_t(index)], own, out);
+    }
+    if (q.points) {
+        editor.queryPointRect(pointReach(doc, q), found);
+        pointBoxes(doc, q, &found, out);
+    }
+    if (q.alignments && q.kinds == DrawnKinds::Everything) alignmentBoxes(doc, q, out);
+    return out;
+}
+
+std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
+    std::vector<Box> out;
+    if (!q.area.valid()) return out;
+    std::vector<Box> own;
+    if (q.entities)
+        for (const Entity& e : std::as_const(doc).entities) entityBoxes(doc, q, e, own, out);
+    if (q.points) {
+        const Box reach = pointReach(doc, q);
+        std::vector<int32_t> found;
+        for (size_t i = 0; i < doc.points.size(); ++i)
+            if (reach.contains({doc.points[i].easting, doc.points[i].northing})) found.push_back(int32_t(i));
+        pointBoxes(doc, q, &found, out);
+    }
+    if (q.alignments && q.kinds == DrawnKinds::Everything) alignmentBoxes(doc, q, out);
+    return out;
+}
+
+} // namespace kz

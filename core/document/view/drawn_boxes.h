@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "core/geometry/base/vec.h"
+
+// What model space draws, as boxes, so that what the program places by itself (tables, legends,
+// labels; the north arrow, scale bar and coordinate table of a sheet) keeps off it through
+// geometry/base/free_place.h. A surface's own painting (triangles, elevation colours, contours)
+// and the base maps are the ground the drawing stands on, not taken, as a map's north arrow
+// stands on the map.
+namespace kz {
+
+class Editor;
+struct Document;
+struct Entity;
+
+enum class DrawnKinds {
+    Everything, // what a table or a symbol keeps off: every entity, COGO point and alignment
+    Labels,     // what a label keeps off: texts, dimensions, points and the labels of points
+};
+
+// The boxes of one entity as it is drawn with its texts `textFactor` times their height (a sheet
+// view's annotative sizes; 1 in model space), in model units: a text its rectangle, each line of
+// a text of several; a line, polyline, arc or circle its pieces at most `piece` long; a hatch the
+// boxes of its loops; a block, a dimension its box; a point a square of `piece`. In Labels kinds
+// only texts, dimensions and points give any. A `piece` that is not positive gives a line's box
+// whole.
+void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out);
+
+struct DrawnQuery {
+    Box area;                                  // model units: what lies wholly outside is passed over
+    double piece = 0;                          // as for entityDrawnBoxes
+    DrawnKinds kinds = DrawnKinds::Everything; //
+    double textFactor = 1;                     //
+    std::function<bool(const Entity&)> shows;  // the frame's own choice of entities; empty: all
+    bool entities = true;                      // the entities,
+    bool points = true;                        // the COGO points,
+    bool alignments = true;                    // the alignments (Everything only)
+};
+
+// The boxes of what model space draws meeting the query's area: the entities on layers that are
+// on (not the "VE-3D-" ones, which only the 3D view shows) that the frame shows; every COGO point
+// of a shown group, its marker and, when the group shows labels, the label on its right at the
+// drawing's label height (the style's own when set) times the text factor; and, for Everything,
+// the alignments' axes with the band of their station marks. Through the editor's spatial index.
+std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& query);
+// The same of a drawing without an editor, walking all of it.
+std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& query);
+
+} // namespace kz

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "core/geometry/base/spatial_index.h"
+#include "core/geometry/base/vec.h"
+
+// Where the program puts what it places by itself (a table, a north arrow, a scale bar, a
+// legend, a label) so that it covers nothing already drawn in its frame. What is taken comes as
+// the boxes of what the frame draws there, in the frame's units (document/view/drawn_boxes.h for
+// model space, the sheet drawing's own for a sheet). Touching counts as covering.
+namespace kz {
+
+// The boxes of what one frame draws, with a grid over them for quick questions, and the boxes of
+// what is placed in it afterwards.
+class TakenBoxes {
+public:
+    TakenBoxes() = default;
+    explicit TakenBoxes(std::vector<Box> boxes);
+    // Invalid boxes are passed over.
+    void add(const Box& b);
+    const std::vector<Box>& boxes() const { return boxes_; }
+    // True when b meets one of the boxes.
+    bool covers(const Box& b) const;
+    // The sum of the areas b shares with the boxes.
+    double sharedArea(const Box& b) const;
+
+private:
+    void index() const;
+    std::vector<Box> boxes_;
+    mutable SpatialIndex grid_;
+    mutable size_t indexed_ = 0; // boxes_[0, indexed_) are in the grid, the rest tested one by one
+    mutable std::vector<int32_t> found_;
+};
+
+// How a placed box may move.
+struct FreePlaceSearch {
+    double step = 1;    // a move is whole steps across and up or down from where the box asks to be
+    double gap = 0;     // room kept between the box and what is taken
+    Box within;         // the box stays inside it; not valid: round what is taken, with room to spare
+    Vec2 prefer{0, -1}; // of two places as near, the one further this way
+};
+
+// The shift that moves `box` to the nearest place where it, grown by the gap, covers none of
+// `taken`; when no place is free, to the place that covers least of it (counted in cells of a
+// step), the nearest of those. Zero when the box is free where it is, or is not valid. The search
+// holds at most about a million places: over a larger field the step grows.
+Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePlaceSearch& search);
+
+// The index of the first of `candidates` (in order of preference) that, grown by the gap, covers
+// none of `taken`; when each covers something, of the one that shares the least area with it, the
+// first of equals. candidates.size() when there are none.
+size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap);
+
+// b grown by g on every side.
+inline Box grownBox(const Box& b, double g) { return {b.xmin - g, b.ymin - g, b.xmax + g, b.ymax + g}; }
+// b moved by d.
+inline Box movedBox(const Box& b, Vec2 d) { return {b.xmin + d.x, b.ymin + d.y, b.xmax + d.x, b.ymax + d.y}; }
+
+} // namespace kz

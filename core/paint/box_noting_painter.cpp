@@ -1,0 +1,108 @@
+#include "core/paint/box_noting_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace kz {
+
+void BoxNotingPainter::note(const Box& b) {
+    if (paused_ || !b.valid() || !std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) ||
+        !std::isfinite(b.ymax))
+        return;
+    if (!clipped_) {
+        boxes_.push_back(b);
+        return;
+    }
+    const Box cut{std::max(b.xmin, clip_.xmin), std::max(b.ymin, clip_.ymin), std::min(b.xmax, clip_.xmax),
+                  std::min(b.ymax, clip_.ymax)};
+    if (cut.valid()) boxes_.push_back(cut);
+}
+
+void BoxNotingPainter::noteSegment(Vec2 a, Vec2 b) {
+    if (paused_) return;
+    const double length = distance(a, b);
+    if (!std::isfinite(length)) return;
+    const int64_t pieces = piece_ > 0 ? std::max<int64_t>(1, int64_t(std::min(std::ceil(length / piece_), 1e5))) : 1;
+    Vec2 from = a;
+    for (int64_t k = 1; k <= pieces; ++k) {
+        const Vec2 to = k == pieces ? b : a + (b - a) * (double(k) / double(pieces));
+        Box box;
+        box.add(from);
+        box.add(to);
+        note(box);
+        from = to;
+    }
+}
+
+void BoxNotingPainter::line(double x1, double y1, double x2, double y2) {
+    noteSegment({x1, y1}, {x2, y2});
+    target_.line(x1, y1, x2, y2);
+}
+
+void BoxNotingPainter::segments(const std::vector<Vec2>& ends) {
+    for (size_t i = 0; i + 1 < ends.size(); i += 2) noteSegment(ends[i], ends[i + 1]);
+    target_.segments(ends);
+}
+
+void BoxNotingPainter::polyline(const std::vector<Vec2>& points, bool closed) {
+    for (size_t i = 1; i < points.size(); ++i) noteSegment(points[i - 1], points[i]);
+    if (closed && points.size() >= 3) noteSegment(points.back(), points.front());
+    if (points.size() == 1) noteSegment(points[0], points[0]);
+    target_.polyline(points, closed);
+}
+
+void BoxNotingPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
+    note({std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
+    target_.fillRect(x, y, w, h, color);
+}
+
+void BoxNotingPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t color) {
+    Box b;
+    for (Vec2 p : points) b.add(p);
+    note(b);
+    target_.fillPolygon(points, color);
+}
+
+void BoxNotingPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
+    if (!paused_ && !text.empty() && size > 0) {
+        const double w = target_.textWidth(text, size);
+        // Along the baseline and up from it on a y-down device, turned counter-clockwise.
+        const Vec2 along{std::cos(angle), -std::sin(angle)}, up{-std::sin(angle), -std::cos(angle)};
+        const Vec2 start{x, y};
+        Box b;
+        for (Vec2 p : {start - up * (0.3 * size), start + up * (0.9 * size)}) {
+            b.add(p);
+            b.add(p + along * w);
+        }
+        note(b);
+    }
+    target_.text(x, y, text, size, angle, color);
+}
+
+void BoxNotingPainter::pushClip(double x, double y, double w, double h) {
+    clipped_ = true;
+    clip_ = {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+    target_.pushClip(x, y, w, h);
+}
+
+void BoxNotingPainter::popClip() {
+    clipped_ = false;
+    target_.popClip();
+}
+
+bool BoxNotingPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
+    const bool drawn = target_.image(pixels, width, height, x, y, w, h);
+    if (drawn) note({std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
+    return drawn;
+}
+
+void BoxNotingPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
+    Box b;
+    for (const std::vector<Vec2>& ring : rings)
+        for (Vec2 p : ring) b.add(p);
+    note(b);
+    target_.fillPolygonWithHoles(rings, color);
+}
+
+} // namespace kz

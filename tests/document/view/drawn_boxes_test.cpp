@@ -1,0 +1,91 @@
+// The boxes of what model space draws, which what the program places by itself keeps off.
+#include "core/document/view/drawn_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/geometry/alignment/alignment.h"
+
+namespace {
+
+kz::Box unite(const std::vector<kz::Box>& boxes) {
+    kz::Box b;
+    for (const kz::Box& x : boxes) b.add(x);
+    return b;
+}
+
+// What each kind gives: a text its letters' rectangle, a line its pieces, a hatch its area, a
+// point a square; in Labels kinds only texts, dimensions and points.
+TEST(DrawnBoxes, WhatEachEntityGives) {
+    kz::Entity text = kz::makeEntity(kz::EntText, "0");
+    text.text = "ABC";
+    text.height = 2;
+    text.vertices = {{10, 20, 0}};
+    std::vector<kz::Box> out;
+    kz::entityDrawnBoxes(text, 1, 1, kz::DrawnKinds::Everything, out);
+    ASSERT_EQ(out.size(), 1u);
+    // 0.8 heights a byte; from 0.42 heights below the baseline to 1.26 above it.
+    EXPECT_NEAR(out[0].xmin, 10, 1e-9);
+    EXPECT_NEAR(out[0].xmax, 10 + 4.8, 1e-9);
+    EXPECT_NEAR(out[0].ymin, 20 - 0.84, 1e-9);
+    EXPECT_NEAR(out[0].ymax, 20 + 2.52, 1e-9);
+    out.clear();
+    kz::entityDrawnBoxes(text, 3, 1, kz::DrawnKinds::Labels, out); // a sheet view's annotative size
+    EXPECT_NEAR(unite(out).xmax, 10 + 14.4, 1e-9);
+
+    kz::Entity slanted = kz::makeEntity(kz::EntLine, "0");
+    slanted.vertices = {{0, 0, 0}, {100, 100, 0}};
+    out.clear();
+    kz::entityDrawnBoxes(slanted, 1, 10, kz::DrawnKinds::Everything, out);
+    EXPECT_EQ(out.size(), 15u); // ceil(141.4 / 10) pieces: a band along it, not its whole box
+    for (const kz::Box& b : out) EXPECT_LE(b.xmax - b.xmin, 7.1);
+    out.clear();
+    kz::entityDrawnBoxes(slanted, 1, 10, kz::DrawnKinds::Labels, out);
+    EXPECT_TRUE(out.empty());
+
+    kz::Entity fill = kz::makeEntity(kz::EntHatch, "0");
+    fill.loops = {{{0, 0}, {5, 0}, {5, 3}}};
+    out.clear();
+    kz::entityDrawnBoxes(fill, 1, 10, kz::DrawnKinds::Everything, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], (kz::Box{0, 0, 5, 3}));
+}
+
+// Layers that are off, the 3D view's own and what the frame does not show give nothing; points of
+// a hidden group neither; an alignment its axis.
+TEST(DrawnBoxes, WhatTheFrameShows) {
+    kz::Editor ed;
+    for (const char* layer : {"NOTAS", "VE-3D-TALUDE", "MEMORIAL"}) {
+        kz::Entity t = kz::makeEntity(kz::EntText, layer);
+        t.text = "NOTA";
+        t.vertices = {{0, 0, 0}};
+        ed.doc.addEntity(t);
+    }
+    ed.doc.points.push_back({1, 50, 50, 0, "", 0});
+    kz::Alignment a;
+    a.pis = {{-100, -100}, {-50, -100}};
+    a.radii = {0, 0};
+    a.spiralLengths = {0, 0};
+    a.rebuildElements();
+    ed.doc.alignments.push_back(a);
+    ed.markChanged();
+    kz::DrawnQuery q;
+    q.area = {-200, -200, 200, 200};
+    q.piece = 10;
+    EXPECT_EQ(kz::drawnBoxes(ed, q).size(), 2u + 2u + 5u); // two texts, a point and its label, the axis
+    q.shows = [](const kz::Entity& e) { return e.layer != "MEMORIAL"; };
+    EXPECT_EQ(kz::drawnBoxes(ed, q).size(), 1u + 2u + 5u);
+    ed.doc.ensureLayer("NOTAS", 7).on = false;
+    ed.markChanged();
+    EXPECT_EQ(kz::drawnBoxes(ed, q).size(), 0u + 2u + 5u);
+    q.kinds = kz::DrawnKinds::Labels;
+    EXPECT_EQ(kz::drawnBoxes(ed, q).size(), 2u);     // a label keeps off the point, not the axis
+    EXPECT_EQ(kz::drawnBoxes(ed.doc, q).size(), 2u); // the same without the editor's index
+}
+
+} // namespace

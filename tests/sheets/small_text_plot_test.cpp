@@ -1,0 +1,187 @@
+// A text too small to read where a sheet is drawn goes as the text (a PDF page keeps it, however
+// small) or is left out: never as a line, a bar or a filled box standing for it. A plot at 1:5000
+// drew a table's texts as black bars carrying no text, and PLOTAR's preview showed black blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/dialog.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/view/draw_entity.h"
+#include "core/paint/null_painter.h"
+#include "core/paint/recording_painter.h"
+#include "core/sheets/plot/plot_pdf.h"
+#include "core/sheets/space/sheet_geometry.h"
+#include "core/tables/insert_table.h"
+#include "support/editor_session.h"
+#include "support/peer_table.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Op = kz::RecPainter::Op;
+constexpr double kPage = 96.0 / 25.4; // device units per mm of a PDF page
+
+const std::vector<std::vector<std::string>> kRows = {
+    {"P1", "500000.000", "7500000.000"}, {"P2", "500100.000", "7500000.000"}, {"P3", "500100.000", "7500080.000"}};
+
+class SmallTextPlot : public kztest::EditorSession {
+protected:
+    // A table at the drawing's label height (1.5 m) with its upper-left corner at the main plan's
+    // centre, and the sheet that shows it.
+    void fixture(int32_t scale) {
+        kz::insertTable(*ed, {0, 0}, "QUADRO DE COORDENADAS", {"Vertice", "E", "N"}, kRows, {8, 14, 14},
+                        ed->doc.labelHeight, "");
+        kz::Sheet s;
+        s.name = "Planta";
+        s.scale = scale;
+        s.mainCenter = {0, 0};
+        ed->doc.sheets = {s};
+    }
+    // The paper box (mm) the table takes on the sheet.
+    kz::Box tablePaper() const {
+        const kz::Sheet& s = ed->doc.sheets[0];
+        const kz::Box plan = kz::mainViewRect(s);
+        const double f = 1000.0 / s.scale, cx = (plan.xmin + plan.xmax) / 2, cy = (plan.ymin + plan.ymax) / 2;
+        const kz::Box model = kz::tableBox({0, 0}, {8, 14, 14}, kRows.size(), ed->doc.labelHeight, true);
+        return {cx + model.xmin * f - 1, cy - model.ymax * f - 1, cx + model.xmax * f + 1, cy - model.ymin * f + 1};
+    }
+    kz::NullPainter measure{0.5};
+};
+
+bool inside(const Op& op, const kz::Box& device) {
+    std::vector<kz::Vec2> at = op.points;
+    if (op.kind == kz::RecPainter::kLine) at = {{op.a, op.b}, {op.c, op.d}};
+    if (op.kind == kz::RecPainter::kFillRect || op.kind == kz::RecPainter::kText) at = {{op.a, op.b}};
+    return !at.empty() && std::all_of(at.begin(), at.end(), [&](kz::Vec2 p) { return device.contains(p); });
+}
+
+// What a sheet draws over a table's cells at a scale that makes its texts tiny: on a page (and in
+// the preview, which draws as a page does) each text goes as the text while it keeps 0.5 device
+// units, on the screen it is left out below 2 pixels, and nowhere does a line or a fill stand for
+// a text. The table's own rules are lines too: only the texts' places are looked at.
+TEST_F(SmallTextPlot, TinyTextsGoAsTextsOrAreLeftOutNeverAsBars) {
+    struct Case {
+        int32_t scale;
+        double k;
+        bool output;
+        bool texts; // the cells come as texts
+    } cases[] = {
+        {5000, kPage, true, true},   // the plotted PDF of the issue: 0.3 mm letters
+        {10000, kPage, true, true},  // 0.15 mm, still kept on the page
+        {25000, kPage, true, false}, // 0.06 mm: left out
+        {1000, 0.8, true, true},     // the preview: the painter then leaves out what it cannot draw
+        {5000, 0.8, true, false},    // the preview of the issue's plot
+        {2500, 2, false, false},     // the sheet on the screen: 1.7 pixels, left out
+        {1000, 2, false, true},      // 4.2 pixels: drawn
+    };
+    for (const Case& c : cases) {
+        fixture(c.scale);
+        kz::RecPainter rec(measure);
+        if (c.output) kz::plotSheetOnto(*ed, rec, ed->doc.sheets[0], c.k, 1);
+        else ed->drawSheet(rec, ed->doc.sheets[0], {0, 0}, c.k, false);
+        const kz::Box mm = tablePaper();
+        const double f = 1000.0 / c.scale, h = ed->doc.labelHeight * f, R = 2.2 * h;
+        for (size_t r = 0; r < kRows.size(); ++r)
+            for (size_t j = 0; j < 3; ++j) {
+                const std::string& cell = kRows[r][j];
+                const bool asText = std::any_of(rec.ops().begin(), rec.ops().end(), [&](const Op& op) {
+                    return op.kind == kz::RecPainter::kText && op.text == cell;
+                });
+                EXPECT_EQ(asText, c.texts) << cell << " 1:" << c.scale << " k " << c.k;
+            }
+        // Each cell's text band: from its anchor 0.5 h in, along its column, 0.9 h high.
+        const double x0 = (mm.xmin + 1) * c.k, y0 = (mm.ymin + 1) * c.k;
+        double left = 0;
+        for (double w : {8.0, 14.0, 14.0}) {
+            for (size_t r = 0; r < kRows.size() + 1; ++r) {
+                const double baseline = 1.2 * R + R * double(r + 1) - 0.6 * h; // mm down from the top
+                const kz::Box band{x0 + (left + 0.5 * h) * c.k, y0 + (baseline - 0.3 * h) * c.k,
+                                   x0 + (left + w * h - 0.5 * h) * c.k, y0 + (baseline + 0.2 * h) * c.k};
+                for (const Op& op : rec.ops()) {
+                    const bool marks = op.kind == kz::RecPainter::kLine || op.kind == kz::RecPainter::kPolyline ||
+                        op.kind == kz::RecPainter::kFillRect || op.kind == kz::RecPainter::kFillPolygon;
+                    EXPECT_FALSE(marks && inside(op, band)) << "kind " << op.kind << " 1:" << c.scale << " k " << c.k;
+                }
+            }
+            left += w * h;
+        }
+        ed->doc = kz::Document{};
+    }
+}
+
+// PLOTAR's preview draws the sheet at the dialog's scale as a page is drawn: no fill and no line
+// stands for the texts of the table (at 1:5000 their letters are a third of a pixel and are left
+// out; at 1:1000, 1.7 pixels, they go to the painter as texts, which a screen leaves out).
+TEST_F(SmallTextPlot, ThePlotPreviewDrawsNoBlocksForTexts) {
+    for (int32_t scale : {5000, 1000}) {
+        ed->doc = kz::Document{};
+        ed->dialogs.clear();
+        fixture(scale);
+        ed->openPlotDialog();
+        ASSERT_FALSE(ed->dialogs.empty());
+        kz::Dialog& d = *ed->dialogs.back();
+        ASSERT_TRUE(d.panel);
+        kz::RecPainter first(measure), rec(measure);
+        d.panel(*ed, first, d, 0, 0, 680, 260, false); // "Preparando a pre-visualizacao..."
+        d.panel(*ed, rec, d, 0, 0, 680, 260, false);
+        // Where the table's cells stand in the preview: the paper centred in the panel, 10 units
+        // in at least.
+        const double W = 420, H = 297, k = std::min((260 - 20) / H, (680 - 20) / W);
+        const kz::Vec2 origin{(680 - W * k) / 2, (260 - H * k) / 2};
+        const kz::Box mm = tablePaper();
+        const double band = 1.2 * 2.2 * ed->doc.labelHeight * 1000.0 / scale; // the title's band, mm
+        const kz::Box device{origin.x + (mm.xmin + 1) * k, origin.y + (mm.ymin + 1 + band) * k,
+                             origin.x + (mm.xmax - 1) * k, origin.y + (mm.ymax - 1) * k};
+        int standIns = 0, texts = 0;
+        for (const Op& op : rec.ops()) {
+            if (op.kind == kz::RecPainter::kText && inside(op, device)) ++texts;
+            if ((op.kind != kz::RecPainter::kFillRect && op.kind != kz::RecPainter::kFillPolygon &&
+                 op.kind != kz::RecPainter::kLine) ||
+                !inside(op, device))
+                continue;
+            // The table's rules run across or down the whole table; a bar for a text is shorter.
+            const bool rule = op.kind == kz::RecPainter::kLine &&
+                (std::abs(op.c - op.a) > 0.9 * (device.xmax - device.xmin) || std::abs(op.c - op.a) < 1e-9);
+            if (!rule) ++standIns;
+        }
+        EXPECT_EQ(standIns, 0) << "1:" << scale;
+        EXPECT_EQ(texts, scale == 1000 ? 12 : 0) << "1:" << scale; // the header and three rows of three
+    }
+}
+
+#ifndef _WIN32
+// The plotted PDF, read back by poppler: the table's texts are there as texts.
+TEST_F(SmallTextPlot, ThePdfAt5000HoldsTheTablesTexts) {
+    if (!kztest::haveTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
+    fixture(5000);
+    kztest::TempFolder folder;
+    const std::string path = folder / "planta.pdf";
+    std::string error;
+    ASSERT_TRUE(kz::plotSheetsToPdf(*ed, path, {0}, 1, error)) << error;
+    const kztest::ToolRun text = kztest::runTool("pdftotext '" + path + "' -");
+    ASSERT_EQ(text.status, 0);
+    for (const std::string& word : {std::string("QUADRO DE COORDENADAS"), std::string("V\xC3\xA9rtice"),
+                                    std::string("P1"), std::string("500100.000"), std::string("7500080.000")})
+        EXPECT_NE(text.out.find(word), std::string::npos) << word << " in\n" << text.out;
+}
+#endif
+
+// In model space too a text never becomes a square: one smaller than a pixel is left out.
+TEST_F(SmallTextPlot, ATextIsNeverADot) {
+    kz::Entity t = kz::makeEntity(kz::EntText, "0");
+    t.text = "P1";
+    t.height = 0.001;
+    t.vertices = {{0, 0, 0}};
+    kz::Vec2 corner;
+    double side = 0;
+    EXPECT_FALSE(kz::entityDot(*ed, t, corner, side));
+    kz::RecPainter rec(measure);
+    kz::drawEntity(*ed, rec, t, 0xFF000000u, 1);
+    for (const Op& op : rec.ops()) EXPECT_EQ(op.kind, kz::RecPainter::kSetPen);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// What MEMORIAL places by itself in model space keeps off what is drawn there: its coordinate and
+// area tables landed on a profile's title and elevation axis drawn beside the parcel, and its
+// vertex names may stand where another text is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/document/model/extents.h"
+#include "core/geometry/base/free_place.h"
+#include "core/survey/memorial/memorial_plan.h"
+#include "core/survey/memorial/memorial_text.h"
+#include "core/survey/memorial/memorial_vertices.h"
+#include "core/tables/insert_table.h"
+#include "support/editor_session.h"
+#include "support/ink_meets.h"
+
+namespace {
+
+class MemorialPlaces : public kztest::EditorSession {
+protected:
+    // A clockwise pentagon of radius 100 about (500000, 7400000).
+    int32_t parcel() {
+        kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+        for (int i = 0; i < 5; ++i) {
+            const double a = -2 * std::numbers::pi * i / 5;
+            e.vertices.push_back({500000 + 100 * std::cos(a), 7400000 + 100 * std::sin(a), 0});
+        }
+        e.closed = true;
+        return ed->doc.addEntity(e).id;
+    }
+    void add(int32_t type, std::vector<kz::Vec3> v, const std::string& layer, const std::string& text = "",
+             double height = 0) {
+        kz::Entity e = kz::makeEntity(type, layer);
+        e.vertices = std::move(v);
+        e.text = text;
+        if (height > 0) e.height = height;
+        ed->doc.addEntity(e);
+    }
+};
+
+TEST_F(MemorialPlaces, TablesKeepOffAProfileDrawnBesideTheParcel) {
+    // Right of the parcel, where the tables go (its right edge at 500100, its top at 7400095): a
+    // profile's title, its elevation axis and grid, in three layouts.
+    struct Case {
+        const char* what;
+        double x, y; // the profile's lower-left corner
+    } cases[] = {{"over the tables' corner", 500110, 7399900},
+                 {"across their middle", 500090, 7399990},
+                 {"below them", 500105, 7399700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed = std::make_unique<kz::Editor>();
+        const int32_t ring = parcel();
+        const double x = c.x, y = c.y;
+        add(kz::EntText, {{x, y + 210, 0}}, "PRF-EIXO-1-TXT", "PERFIL LONGITUDINAL - EIXO-1", 4);
+        add(kz::EntLine, {{x, y, 0}, {x, y + 200, 0}}, "PRF-EIXO-1-GRADE"); // the elevation axis
+        for (int i = 0; i <= 10; ++i) {
+            add(kz::EntLine, {{x, y + 20.0 * i, 0}, {x + 300, y + 20.0 * i, 0}}, "PRF-EIXO-1-GRADE");
+            add(kz::EntText, {{x - 12, y + 20.0 * i, 0}}, "PRF-EIXO-1-TXT", std::to_string(800 + 2 * i) + ".00", 1.5);
+        }
+        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+        const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        const size_t before = ed->doc.entities.size();
+        kz::insertMemorialTables(*ed, vertices, data);
+        const auto& entities = std::as_const(ed->doc).entities;
+        kz::Box tables;
+        for (size_t i = before; i < entities.size(); ++i) tables.add(kz::entityExtents(entities[i]));
+        ASSERT_TRUE(tables.valid());
+        for (size_t i = 0; i < before; ++i) {
+            if (entities[i].id == ring) continue;
+            EXPECT_FALSE(kztest::entityMeets(entities[i], tables)) << entities[i].text;
+        }
+        const kz::Box inside = kz::entityExtents(*std::as_const(ed->doc).findEntity(ring));
+        EXPECT_FALSE(tables.intersects(inside)); // never over the property itself
+    }
+}
+
+TEST_F(MemorialPlaces, VertexNamesKeepOffTheTextsBesideThem) {
+    const int32_t ring = parcel();
+    const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+    ASSERT_FALSE(vertices.empty());
+    // A text (a lot's side label, another survey's name) on each vertex's outward side, where its
+    // name would go.
+    const double h = ed->doc.labelHeight;
+    for (const kz::MemorialVertex& v : vertices) {
+        const double dx = v.e - 500000, dy = v.n - 7400000, L = std::hypot(dx, dy);
+        add(kz::EntText, {{v.e + 1.2 * h * dx / L - 2 * h, v.n + 1.2 * h * dy / L - 0.4 * h, 0}}, "LOTES-COTAS",
+            "12,50 m", h);
+    }
+    const size_t before = ed->doc.entities.size();
+    kz::labelMemorialVertices(*ed, vertices);
+    const auto& entities = std::as_const(ed->doc).entities;
+    size_t names = 0;
+    for (size_t i = before; i < entities.size(); ++i) {
+        if (entities[i].type != kz::EntText) continue;
+        ++names;
+        const kz::Box name = kz::textExtents(entities[i]);
+        for (size_t j = 0; j < entities.size(); ++j)
+            EXPECT_FALSE(j != i && entities[j].type == kz::EntText && name.intersects(kz::textExtents(entities[j])))
+                << entities[i].text << " on " << entities[j].text;
+        // Still beside its vertex.
+        bool near = false;
+        for (const kz::MemorialVertex& v : vertices) near = near || kz::grownBox(name, 3 * h).contains({v.e, v.n});
+        EXPECT_TRUE(near) << entities[i].text;
+    }
+    EXPECT_EQ(names, vertices.size());
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// A table the program places by itself in model space covers nothing drawn there, whatever it is
+// (freeTableShift looked at the tables alone): a table of what stands where the table asks to go,
+// and the box of the table where it went, which must meet none of what is drawn, the gap off it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/geometry/alignment/alignment.h"
+#include "core/geometry/base/free_place.h"
+#include "core/host/process_state.h"
+#include "core/tables/insert_table.h"
+#include "support/ink_meets.h"
+
+namespace {
+
+class FreeTablePlaces : public ::testing::Test {
+protected:
+    void SetUp() override { kz::resetProcessState(); }
+    void TearDown() override { kz::resetProcessState(); }
+};
+
+TEST_F(FreeTablePlaces, ATableKeepsOffWhateverIsDrawnWhereItAsks) {
+    // The table asks for (100, 0)-(150, -30); the gap is 3.
+    const kz::Box block{100, -30, 150, 0};
+    const double gap = 3;
+    struct Case {
+        const char* what;
+        std::function<void(kz::Editor&)> draw;
+    } cases[] = {
+        {"a profile's title",
+         [](kz::Editor& ed) {
+             kz::Entity t = kz::makeEntity(kz::EntText, "PRF-EIXO-1-TXT");
+             t.text = "PERFIL LONGITUDINAL - EIXO-1";
+             t.height = 2;
+             t.vertices = {{90, -10, 0}};
+             ed.doc.addEntity(t);
+         }},
+        {"a profile's elevation axis",
+         [](kz::Editor& ed) {
+             kz::Entity l = kz::makeEntity(kz::EntLine, "PRF-EIXO-1-GRADE");
+             l.vertices = {{120, -80, 0}, {120, 40, 0}};
+             ed.doc.addEntity(l);
+         }},
+        {"a slanted line across",
+         [](kz::Editor& ed) {
+             kz::Entity l = kz::makeEntity(kz::EntLine, "0");
+             l.vertices = {{60, 30, 0}, {200, -70, 0}};
+             ed.doc.addEntity(l);
+         }},
+        {"a circle",
+         [](kz::Editor& ed) {
+             kz::Entity c = kz::makeEntity(kz::EntCircle, "0");
+             c.vertices = {{125, -15, 0}};
+             c.radius = 12;
+             ed.doc.addEntity(c);
+         }},
+        {"a solid fill",
+         [](kz::Editor& ed) {
+             kz::Entity h = kz::makeEntity(kz::EntHatch, "0");
+             h.text = "SOLID";
+             h.loops = {{{110, -20}, {140, -20}, {140, -5}, {110, -5}}};
+             ed.doc.addEntity(h);
+         }},
+        {"a point",
+         [](kz::Editor& ed) {
+             kz::Entity p = kz::makeEntity(kz::EntPoint, "0");
+             p.vertices = {{130, -25, 0}};
+             ed.doc.addEntity(p);
+         }},
+        {"a COGO point",
+         [](kz::Editor& ed) {
+             ed.doc.points.push_back({7, 104, -2, 812.5, "MARCO", 0});
+         }},
+        {"an alignment",
+         [](kz::Editor& ed) {
+             kz::Alignment a;
+             a.pis = {{80, -50}, {170, 20}};
+             a.radii = {0, 0};
+             a.spiralLengths = {0, 0};
+             a.rebuildElements();
+             ed.doc.alignments.push_back(a);
+         }},
+        {"another table",
+         [](kz::Editor& ed) {
+             kz::insertTable(ed, {95, 5}, "VOLUMES DO CORREDOR C-1", {"Estaca", "Corte"}, {{"0+000", "12.5"}}, {10, 10},
+                             1.5, "");
+         }},
+        {"everything at once",
+         [](kz::Editor& ed) {
+             for (int i = 0; i < 12; ++i) {
+                 kz::Entity l = kz::makeEntity(kz::EntLine, "0");
+                 l.vertices = {{95.0 + 5 * i, -40, 0}, {95.0 + 5 * i, 10, 0}};
+                 ed.doc.addEntity(l);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kz::Editor ed;
+        c.draw(ed);
+        ed.markChanged();
+        const kz::Vec2 shift = kz::freeTableShift(ed, block, gap);
+        const kz::Box at = kz::grownBox(kz::movedBox(block, shift), gap - 1e-9);
+        EXPECT_GT(std::hypot(shift.x, shift.y), 0); // each case stands in the way
+        for (const kz::Entity& e : std::as_const(ed.doc).entities) EXPECT_FALSE(kztest::entityMeets(e, at)) << e.type;
+        for (const kz::CogoPoint& p : ed.doc.points) {
+            // The point and its label on its right: the number, then the elevation and description.
+            const double h = ed.doc.labelHeight;
+            const kz::Box label{p.easting, p.northing - 2.2 * h, p.easting + 4.3 * h, p.northing + 1.1 * h};
+            EXPECT_FALSE(label.intersects(at));
+        }
+        for (const kz::Alignment& a : ed.doc.alignments)
+            for (size_t i = 1; i < a.pis.size(); ++i) EXPECT_FALSE(kztest::segmentMeets(a.pis[i - 1], a.pis[i], at));
+        // The nearest way out, not a far one: within the block's own size and the gap.
+        EXPECT_LE(std::max(std::fabs(shift.x), std::fabs(shift.y)), 50 + 2 * gap + 12 + 2);
+    }
+}
+
+// What the command drew the table beside keeps it off its inside, even where nothing is drawn.
+TEST_F(FreeTablePlaces, TheInsideOfWhatItIsBesideIsKeptOff) {
+    kz::Editor ed;
+    const kz::Box parcel{0, -100, 100, 0}, block{60, -20, 90, 0};
+    const kz::Vec2 shift = kz::freeTableShift(ed, block, 3, {parcel});
+    EXPECT_FALSE(kz::grownBox(kz::movedBox(block, shift), 3 - 1e-9).intersects(parcel));
+    EXPECT_EQ(kz::freeTableShift(ed, {110, -20, 140, 0}, 3, {parcel}).x, 0); // beside it: stays
+}
+
+} // namespace
