@@ -22,20 +22,7 @@ namespace kzbench {
 
 // A drawing of `lines` COGO points and nothing else, saved once; empty when it could not be made.
 inline std::string cogoPointDrawing(int lines) {
-    namespace fs = std::filesystem;
-    const fs::path p = benchFolder("point_layouts") / ("pontos_cogo_" + std::to_string(lines) + ".kzd");
-    if (fs::exists(p)) return utf8(p);
-    kz::Editor ed;
-    auto type = [&ed](const std::string& text) {
-        ed.commandText = text;
-        ed.enterLine();
-    };
-    type("-IMPPONTOS");
-    type(fieldPointFile(lines));
-    type("PNEZD");
-    std::string error;
-    if (ed.doc.points.size() != size_t(lines) || !kz::saveKZD(ed.doc, utf8(p), error)) return {};
-    return utf8(p);
+    return importedPointDrawing("point_layouts", "pontos_cogo_" + std::to_string(lines) + ".kzd", lines, false);
 }
 
 // A DXF of `count` POINT entities at the places of the field file's first `count` shots (the

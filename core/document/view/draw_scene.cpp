@@ -30,6 +30,21 @@ namespace kz {
 
 namespace {
 
+// The document's point cache opened for a scope when `open`, and closed at its end however the
+// scope is left.
+struct PointCacheScope {
+    PointCacheScope(Document& d, bool o) : doc(d), open(o) {
+        if (open) doc.beginPointCache(doc.changeStamp);
+    }
+    ~PointCacheScope() {
+        if (open) doc.endPointCache();
+    }
+    PointCacheScope(const PointCacheScope&) = delete;
+    PointCacheScope& operator=(const PointCacheScope&) = delete;
+    Document& doc;
+    bool open;
+};
+
 // Cell numbers truncate toward zero; values far outside the grid are held where the
 // conversion stays defined.
 int32_t cellOf(double v) {
@@ -449,14 +464,7 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
     Document& doc = ed.doc;
     // As the frame that drew it (two lines a point), or a cache still current.
     const bool cached = k.lines * 16 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
-    if (cached) doc.beginPointCache(doc.changeStamp);
-    struct Close {
-        Document& doc;
-        bool open;
-        ~Close() {
-            if (open) doc.endPointCache();
-        }
-    } close{doc, cached};
+    const PointCacheScope cache(doc, cached);
     // The lines decide, as in a frame drawn afresh, whether the run is worth an image: enough
     // are left when at least enough are.
     size_t perPoint = 0;
@@ -537,14 +545,7 @@ bool keptDots(Editor& ed, Painter& p, const Box& view, DensePointMarks& m, doubl
     Document& doc = ed.doc;
     // The strips look up few points: a cache is used only when an earlier frame kept it current.
     const bool cached = doc.pointCacheCurrent(doc.changeStamp);
-    if (cached) doc.beginPointCache(doc.changeStamp);
-    struct Close {
-        Document& doc;
-        bool open;
-        ~Close() {
-            if (open) doc.endPointCache();
-        }
-    } close{doc, cached};
+    const PointCacheScope cache(doc, cached);
     thread_local std::vector<int32_t> found;
     thread_local std::vector<PointLook> looks;
     thread_local DotRun part;
