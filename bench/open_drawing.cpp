@@ -2,21 +2,24 @@
 // SUPERFICIE make of a field file of that size, saved once) as the program opens it, then its
 // first whole frame, contours included, into a painter that records nothing. The figure is the
 // time after the file was read: what the open adds to the bare reading of the same file (timed
-// alone in the same pass) plus the frame; the aim is 3 s. Then the frames a user draws next (the
-// same view again, pans, the extents, a 250 m wide view and pans there), each timed beside the same
-// frame drawn afresh (no stored elevation image) in the same run; the aim is 100 ms a frame.
+// alone in the same pass) plus the frame; the aim is 3 s. Then the frames a user draws next
+// (bench/view_steps.h: the same view, pans, the pan back to the first view, a pan of 400 pixels,
+// a 250 m and a 1 km wide view with pans there, a zoom to the extents), each timed beside the
+// same frame drawn afresh (no stored image) in the same run, whose images it must equal pixel for
+// pixel; the aim is 100 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/point_layouts.h"
 #include "bench/point_surface_drawing.h"
+#include "bench/view_steps.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -39,12 +42,29 @@ public:
     void fillRect(double, double, double, double, uint32_t) override { ++marks; }
     void line(double, double, double, double) override { ++lines; }
     void text(double, double, const std::string&, double, double, uint32_t) override { ++texts; }
-    bool image(const uint32_t*, int width, int height, double, double, double, double) override {
+    bool image(const uint32_t* px, int width, int height, double, double, double, double) override {
         pixels += size_t(width) * size_t(height);
+        if (keep) images.emplace_back(px, px + size_t(width) * size_t(height));
         return true;
     }
     size_t points = 0, marks = 0, pixels = 0, lines = 0, texts = 0;
+    bool keep = false; // a copy of every image is kept
+    std::vector<std::vector<uint32_t>> images;
 };
+
+// Pixels that differ between the images two frames handed over, in order (an image missing from
+// one counts whole).
+size_t differingPixels(const CountingPainter& a, const CountingPainter& b) {
+    size_t n = 0;
+    for (size_t k = 0; k < std::max(a.images.size(), b.images.size()); ++k) {
+        if (k >= a.images.size() || k >= b.images.size() || a.images[k].size() != b.images[k].size()) {
+            n += std::max(k < a.images.size() ? a.images[k].size() : 0, k < b.images.size() ? b.images[k].size() : 0);
+            continue;
+        }
+        for (size_t i = 0; i < a.images[k].size(); ++i) n += a.images[k][i] != b.images[k][i];
+    }
+    return n;
+}
 
 double since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -103,9 +123,49 @@ double frameMs(kz::Editor& ed, CountingPainter& p) {
     return 1000 * since(t0);
 }
 
-// Argument: points of the drawing. Each step moves the view and draws a frame with what the
-// earlier frames left (the figure), then the same frame with the stored images dropped (the
-// peer: a frame that costs what the drawing holds).
+// Walks the view steps over the drawing the editor holds, opened at its extents: each step moves
+// the view and draws a frame with what the earlier frames left (the figure), then the same frame
+// with the stored images and marks dropped (the peer: a frame that costs what the drawing holds),
+// whose images it must equal pixel for pixel.
+void laterFrames(benchmark::State& state, kz::Editor& ed) {
+    ed.zoomExtents();
+    const std::vector<kzbench::ViewStep> steps = kzbench::viewSteps();
+    double worst = 0, worstFresh = 0;
+    size_t differing = 0;
+    for (auto _ : state) {
+        CountingPainter first;
+        ed.paint(first);
+        for (const kzbench::ViewStep& st : steps) {
+            st.move(ed);
+            CountingPainter p, q;
+            p.keep = q.keep = true;
+            const double ms = frameMs(ed, p);
+            const kz::Vec2 centre = ed.viewCenter;
+            ed.elevationMaps.reset();
+            ed.pickIndex->pointMarks.valid = false; // the peer draws the markers afresh too
+            ed.pickIndex->densePoints.valid = false;
+            ed.markChanged(kz::Change::Display);
+            const double fresh = frameMs(ed, q);
+            ed.viewCenter = centre;
+            const size_t differ = differingPixels(p, q);
+            differing += differ;
+            std::printf("%-10s frame %8.1f ms  afresh %8.1f ms  aim %.0f ms: %-6s  pixels not as afresh %zu  (marks "
+                        "%zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
+                        st.name, ms, fresh, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", differ, p.marks, p.lines,
+                        p.texts, p.images.size(), p.pixels, p.points);
+            std::fflush(stdout);
+            worst = std::max(worst, ms);
+            worstFresh = std::max(worstFresh, fresh);
+        }
+    }
+    state.counters["differing_pixels"] = double(differing);
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_afresh_ms"] = worstFresh;
+    state.counters["aim_ms"] = kFrameAimMs;
+    state.counters["worst_over_aim"] = worst / kFrameAimMs;
+}
+
+// Argument: points of the drawing (COGO points and their surface).
 void BM_LaterFrames(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const std::string path = kzbench::pointSurfaceDrawing(lines);
@@ -120,50 +180,30 @@ void BM_LaterFrames(benchmark::State& state) {
         state.SkipWithError("open");
         return;
     }
-    struct Step {
-        const char* name;
-        std::function<void(kz::Editor&)> move;
-    };
-    auto pan = [](double px, double py) {
-        return [px, py](kz::Editor& e) { e.viewCenter += kz::Vec2{-px, py} / e.viewScale; };
-    };
-    const std::vector<Step> steps = {
-        {"same", [](kz::Editor&) {}},
-        {"pan", pan(120, 0)},
-        {"pan", pan(-37, 55)},
-        {"extents", [](kz::Editor& e) { e.zoomExtents(); }},
-        {"zoom250", [](kz::Editor& e) { e.zoomToBox(312400, 7412400, 312650, 7412550); }},
-        {"pan250", pan(200, -80)},
-        {"pan250", pan(-15, 9)},
-    };
-    double worst = 0, worstFresh = 0;
-    for (auto _ : state) {
-        CountingPainter first;
-        ed.paint(first);
-        for (const Step& st : steps) {
-            st.move(ed);
-            CountingPainter p, q;
-            const double ms = frameMs(ed, p);
-            const kz::Vec2 centre = ed.viewCenter;
-            ed.elevationMaps.reset();
-            ed.pickIndex->pointMarks.valid = false; // the peer draws the markers afresh too
-            ed.markChanged(kz::Change::Display);
-            const double fresh = frameMs(ed, q);
-            ed.viewCenter = centre;
-            std::printf("%-8s frame %8.1f ms  afresh %8.1f ms  aim %.0f ms  (marks %zu, lines %zu, texts %zu, widths %d, image pixels %zu, contour points %zu)\n",
-                        st.name, ms, fresh, kFrameAimMs, p.marks, p.lines, p.texts, p.calls, p.pixels, p.points);
-            worst = std::max(worst, ms);
-            worstFresh = std::max(worstFresh, fresh);
-        }
+    laterFrames(state, ed);
+}
+
+// The same shots in the layouts other programs' drawings bring them (bench/point_layouts.h):
+// argument 0 COGO points alone, 1 DXF POINT entities shown as crosses (the default), 2 the same
+// shown as "Ponto"; 200,000 of them.
+void BM_PointLayouts(benchmark::State& state) {
+    static const char* const layouts[] = {"cogo:200000", "dxf:200000", "dxfponto:200000"};
+    const std::string path = kzbench::layoutDrawing(layouts[state.range(0)]);
+    kz::Editor ed;
+    ed.windowWidth = 1600;
+    ed.windowHeight = 900;
+    if (path.empty() || !ed.openDrawing(path)) {
+        state.SkipWithError("the drawing could not be made or opened");
+        return;
     }
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["worst_afresh_ms"] = worstFresh;
-    state.counters["aim_ms"] = kFrameAimMs;
-    state.counters["worst_over_aim"] = worst / kFrameAimMs;
+    std::printf("%s: %zu points, %zu entities\n", layouts[state.range(0)], ed.doc.points.size(),
+                ed.doc.entities.size());
+    laterFrames(state, ed);
 }
 
 } // namespace
 
 BENCHMARK(BM_LaterFrames)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PointLayouts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDrawingFirstFrame)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDrawingFirstFrame)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);

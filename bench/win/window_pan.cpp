@@ -1,14 +1,17 @@
-// Panning a large surface drawing in the real main window with the real GDI+ screen painter: a
+// Panning a large drawing in the real main window with the real GDI+ screen painter: by default a
 // drawing of 10,000,000 COGO points and their surface (bench/point_surface_drawing.h, made once in
-// the temporary folder), opened through the program's own open path; then the first frame, and the
-// frames a user draws next (the same view again, pans, the extents, a 250 m wide view and pans
-// there), each view move followed by the paint it asks for. Target: under 100 ms a frame.
+// the temporary folder); or the same shots as COGO points alone or as DXF POINT entities in either
+// display (bench/point_layouts.h). Opened through the program's own open path at its extents; then
+// the first frame, and the frames a user draws next (bench/view_steps.h: the same view, pans, the
+// pan back, a pan of 400 pixels, a 250 m and a 1 km wide view with pans there, a zoom to the
+// extents), each view move followed by the paint it asks for. Target: under 100 ms a frame.
 //
 // Run under Wine with a display:
-//   bench/win/run.sh build/win/bench_window_pan.exe [points | drawing.kzd]
+//   bench/win/run.sh build/win/bench_window_pan.exe [points | cogo:N | dxf:N | dxfponto:N | drawing]
 // Prints per frame the wall-clock time of the paint, the model view's own drawing inside it and
 // the painter, with the target beside the figure.
-#include "bench/point_surface_drawing.h"
+#include "bench/point_layouts.h"
+#include "bench/view_steps.h"
 #include "bench/win/window_bench.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -16,8 +19,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,8 @@ int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
     const std::string arg = argc > 1 ? argv[1] : "10000000";
-    const bool file = arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".kzd") == 0;
     const double made0 = nowMs();
-    const std::string path = file ? arg : pointSurfaceDrawing(std::atoi(arg.c_str()));
+    const std::string path = layoutDrawing(arg);
     if (path.empty()) {
         std::printf("the drawing could not be made\n");
         return 1;
@@ -47,10 +47,11 @@ int main(int argc, char** argv) {
     const HWND window = run.window;
 
     const double read0 = nowMs();
-    if (!ed.openDrawing(path) || ed.doc.surfaces.empty()) {
+    if (!ed.openDrawing(path)) {
         std::printf("the drawing did not open\n");
         return 1;
     }
+    ed.zoomExtents();
     const double read = nowMs() - read0;
     auto frame = [&] {
         InvalidateRect(window, nullptr, FALSE);
@@ -60,33 +61,20 @@ int main(int argc, char** argv) {
     };
     const double first = frame();
     const std::string painter = ed.frameState.engine;
-    std::printf("%zu points, %zu triangles: opened in %.0f ms; first frame %.0f ms (view %.0f) after it (%s)\n",
-                ed.doc.points.size(), ed.doc.surfaces[0].triangles.size() / 3, read, first, ed.frameState.lastMs,
-                painter.c_str());
+    std::printf("%s: %zu points, %zu entities, %zu triangles: opened in %.0f ms; first frame %.0f ms (view %.0f) "
+                "after it (%s)\n",
+                arg.c_str(), ed.doc.points.size(), ed.doc.entities.size(),
+                ed.doc.surfaces.empty() ? size_t(0) : ed.doc.surfaces[0].triangles.size() / 3, read, first,
+                ed.frameState.lastMs, painter.c_str());
 
-    struct Step {
-        const char* name;
-        std::function<void()> move;
-    };
-    auto pan = [&](double px, double py) {
-        return [&ed, px, py] { ed.viewCenter += Vec2{-px, py} / ed.viewScale; };
-    };
-    const std::vector<Step> steps = {
-        {"same", [] {}},
-        {"pan", pan(120, 0)},
-        {"pan", pan(-37, 55)},
-        {"extents", [&] { ed.zoomExtents(); }},
-        {"zoom250", [&] { ed.zoomToBox(312400, 7412400, 312650, 7412550); }},
-        {"pan250", pan(200, -80)},
-        {"pan250", pan(-15, 9)},
-    };
+    const std::vector<ViewStep> steps = viewSteps();
     double worst = 0;
-    for (const Step& st : steps) {
-        st.move();
+    for (const ViewStep& st : steps) {
+        st.move(ed);
         ed.markChanged(Change::Display);
         const double ms = frame();
         worst = std::max(worst, ms);
-        std::printf("%-10s %-8s frame %8.1f ms (view %8.1f ms)   target < %.0f ms: %s\n", painter.c_str(), st.name, ms,
+        std::printf("%-10s %-10s frame %8.1f ms (view %8.1f ms)   target < %.0f ms: %s\n", painter.c_str(), st.name, ms,
                     ed.frameState.lastMs, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED");
         std::fflush(stdout);
     }

@@ -17,6 +17,10 @@ struct DotRun {
         uint32_t color = 0;            // 0xAABBGGRR
     };
     std::vector<Dot> dots;
+    // Where the image of a long run is made (the main view keeps it for the next frame); null:
+    // an image of this thread's own.
+    std::vector<uint32_t>* keep = nullptr;
+    bool drawnAsImage = false; // the last run went to the painter as one image
 
     void add(double x, double y, double size, uint32_t color) { dots.push_back({x, y, size, color}); }
     bool empty() const { return dots.empty(); }
@@ -26,6 +30,9 @@ struct DotRun {
     // others not), a later dot over an earlier one. Else,
     // or when the painter takes no images, each dot as a filled square in the order it came.
     void draw(Painter& p, double windowWidth, double windowHeight, bool asImage);
+    // The run's dots in order as the image takes them, into the pixels x0..x1, y0..y1 of an image
+    // of width x height pixels (0xAARRGGBB), writing no others.
+    void paint(uint32_t* pixels, int32_t width, int32_t height, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
 };
 
 } // namespace kz

@@ -13,6 +13,8 @@
 #include "core/document/model/text_place.h"
 #include "core/document/model/entity_segments.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/paint/dot_run.h"
+#include "core/paint/line_run.h"
 #include "core/paint/painter.h"
 #include "core/paint/small_text.h"
 #include "core/document/model/dim_geom.h"
@@ -125,11 +127,15 @@ void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, dou
     p.text(anchor.x, anchor.y, e.text, size, e.rotation + ed.planRotation, color);
 }
 
+// Only these three spellings are the definition-points layer; any other keeps its marker.
+bool definitionPoint(const Entity& e) {
+    return e.layer == "Defpoints" || e.layer == "DEFPOINTS" || e.layer == "defpoints";
+}
+
 void drawPoint(const Editor& ed, Painter& p, const Entity& e, uint32_t color) {
     if (e.vertices.empty()) return;
     Vec2 s = ed.worldToScreen(e.vertices[0].xy());
-    // Only these three spellings are the definition-points layer; any other keeps its marker.
-    if (e.layer == "Defpoints" || e.layer == "DEFPOINTS" || e.layer == "defpoints") {
+    if (definitionPoint(e)) {
         p.fillRect(s.x - 0.75, s.y - 0.75, 1.5, 1.5, color);
         return;
     }
@@ -247,6 +253,23 @@ bool entityDot(const Editor& ed, const Entity& e, Vec2& corner, double& side) {
     corner = {c.x - 0.5, c.y - 0.5};
     side = kEntityDotPx;
     return true;
+}
+
+bool pointInRun(const Editor& ed, const Entity& e, uint32_t color, DotRun& dots, LineRun& lines) {
+    if (e.type != EntPoint) return false;
+    if (e.vertices.empty()) return true;
+    const Vec2 s = ed.worldToScreen(e.vertices[0].xy());
+    if (definitionPoint(e)) {
+        dots.add(s.x - 0.75, s.y - 0.75, 1.5, color);
+        return true;
+    }
+    // As drawPointSymbol draws them: the filled square of "Ponto", or the lines of a cross.
+    const int32_t kind = ed.doc.pointDisplay;
+    if (kind == 0) {
+        dots.add(s.x - 1.6, s.y - 1.6, 3.2, color);
+        return true;
+    }
+    return addPointSymbolLines(lines, kind, s.x, s.y, ed.pointSymbolPx(), color);
 }
 
 bool shortLine(const Editor& ed, const Entity& e, Vec2& a, Vec2& b) {

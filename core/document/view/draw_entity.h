@@ -10,6 +10,8 @@ struct Entity;
 
 class Editor;
 class Painter;
+struct DotRun;
+struct LineRun;
 
 // One entity in screen pixels for the editor's current view. Normal drawing passes the
 // entity's own colour and pen width; a width of 3.0 or more is a highlight pass, which keeps
@@ -32,6 +34,11 @@ bool textLeftOut(const Editor& editor, const Entity& entity);
 // An insert so small that it is drawn as one kInsertDotPx square, with that square's corner.
 bool insertDrawnAsDot(const Editor& editor, const Entity& insert, Vec2& corner);
 
+// A point entity of the main view put into the runs COGO points use: its filled square ("Ponto",
+// or a definition point's smaller one) into dots, the lines of its cross into lines, as
+// drawPointSymbol draws them one by one; false for anything else, drawn alone.
+bool pointInRun(const Editor& editor, const Entity& entity, uint32_t color, DotRun& dots, LineRun& lines);
+
 // A solid line that spans under kShortLinePx on the screen in the editor's current view, with its
 // ends there: drawn with others of its pen in one call (short_lines.h).
 bool shortLine(const Editor& editor, const Entity& entity, Vec2& a, Vec2& b);
@@ -52,6 +59,9 @@ void drawPointSymbol(Painter& painter, int32_t kind, double x, double y, double 
 // drawPointSymbol draws them with a 1.2 px pen; false, and nothing appended, for any other kind.
 // Many points' markers of one colour then go to the painter in one call.
 bool pointSymbolLines(int32_t kind, double x, double y, double size, std::vector<Vec2>& ends);
+// The same lines appended to a run of lines (line_run.h) in one colour; false, nothing appended,
+// for a marker not made of lines alone.
+bool addPointSymbolLines(LineRun& run, int32_t kind, double x, double y, double size, uint32_t color);
 
 // The world polyline of a line, polyline, circle or arc that its linetype pattern is laid
 // along: circles and arcs in truncate(radius x scale x 0.5) chords, 24..720.

@@ -5,6 +5,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/paint/line_run.h"
 #include "core/paint/painter.h"
 
 namespace kz {
@@ -99,6 +100,13 @@ bool pointSymbolLines(int32_t kind, double x, double y, double size, std::vector
         return true;
     }
     return false;
+}
+
+bool addPointSymbolLines(LineRun& run, int32_t kind, double x, double y, double size, uint32_t color) {
+    run.reserveFor(2);
+    if (!pointSymbolLines(kind, x, y, size, run.ends)) return false;
+    run.colorNew(color);
+    return true;
 }
 
 void drawPointSymbol(Painter& p, int32_t kind, double x, double y, double size, uint32_t color) {

@@ -19,6 +19,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/paint/dot_run.h"
+#include "core/paint/line_run.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/view/point_mark_image.h"
@@ -29,6 +30,21 @@
 namespace kz {
 
 namespace {
+
+// The document's point cache opened for a scope when `open`, and closed at its end however the
+// scope is left.
+struct PointCacheScope {
+    PointCacheScope(Document& d, bool o) : doc(d), open(o) {
+        if (open) doc.beginPointCache(doc.changeStamp);
+    }
+    ~PointCacheScope() {
+        if (open) doc.endPointCache();
+    }
+    PointCacheScope(const PointCacheScope&) = delete;
+    PointCacheScope& operator=(const PointCacheScope&) = delete;
+    Document& doc;
+    bool open;
+};
 
 // Cell numbers truncate toward zero; values far outside the grid are held where the
 // conversion stays defined.
@@ -207,32 +223,65 @@ void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMark
     for (int32_t i : grid.moved) consider(i);
 }
 
-// Moves the marks by a pan of whole pixels and finds those of the strips it uncovered. False,
-// nothing done, for any other change of the view or a pan of the whole window.
+// Moves the marks by a pan of whole pixels and finds those of the strips it uncovered, and of the
+// columns within the pan of the view's sides (the drawing area's, where points came into view or
+// left it). False, nothing done, for any other change of the view, a pan of the whole window or a
+// rotated view (whose sides are not columns).
 bool shiftDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m) {
     int32_t dx = 0, dy = 0;
-    if (!wholePixels(ed.worldToScreen(m.origin), dx, dy) ||
-        !(std::abs(dx) < m.key.width && std::abs(dy) < m.key.height))
+    const int32_t w = m.key.width, h = m.key.height;
+    if (ed.planRotation != 0 || !wholePixels(ed.worldToScreen(m.origin), dx, dy) ||
+        !(std::abs(dx) < w && std::abs(dy) < h))
         return false;
-    shiftRaster(m.owner.data(), m.key.width, m.key.height, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    m.movedX = dx;
+    m.movedY = dy;
+    m.refound.clear();
+    auto refind = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, w - 1);
+        if (x0 > x1 || y0 > y1) return;
         for (int32_t y = y0; y <= y1; ++y) {
-            int32_t* row = m.owner.data() + size_t(y) * size_t(m.key.width);
+            int32_t* row = m.owner.data() + size_t(y) * size_t(w);
             std::fill(row + x0, row + x1 + 1, -1);
         }
         findDenseMarks(ed, view, someHidden, m, x0, y0, x1, y1);
-    });
+        m.refound.push_back({x0, y0, x1, y1});
+    };
+    shiftRaster(m.owner.data(), w, h, dx, dy, refind);
+    if (dx != 0)
+        for (const double side : {m.key.areaLeft, m.key.areaRight}) {
+            const int32_t at = int32_t(std::clamp(std::floor(side), -1e6, 1e6));
+            refind(at + std::min(dx, 0) - 2, 0, at + std::max(dx, 0) + 2, h - 1);
+        }
     return true;
 }
 
-// When the point index's cells are no larger than a pixel, the points denser than the screen:
-// one mark on each pixel a shown point in view falls on (findDenseMarks), listed pixel by pixel,
-// so that a frame costs the pixels it shows and not the points the drawing holds; the main view
-// keeps them for the next frame. False, out untouched, when the cells are larger.
+// True when the points in view are denser than the screen for the point index: its cells no
+// larger than a pixel, or no larger than two and holding more points under the view than it has
+// pixels (a cell then falls on at most 3 x 3 pixels, which its first points fill).
+bool denserThanTheScreen(const SpatialIndex& grid, const Box& view, double scale) {
+    const double side = grid.cell * scale;
+    if (grid.columns <= 0 || !view.valid() || !(side <= 2)) return false;
+    if (side <= 1) return true;
+    const int32_t c0 = grid.cellX(view.xmin), c1 = grid.cellX(view.xmax);
+    const int32_t r0 = grid.cellY(view.ymin), r1 = grid.cellY(view.ymax);
+    double held = double(grid.oversize.size() + grid.moved.size());
+    for (int32_t r = r0; r <= r1; ++r) {
+        const size_t k = size_t(r) * size_t(grid.columns);
+        held += double(grid.cellStart[k + size_t(c1) + 1] - grid.cellStart[k + size_t(c0)]);
+    }
+    return held >= (view.xmax - view.xmin) * scale * (view.ymax - view.ymin) * scale;
+}
+
+// When the points are denser than the screen (denserThanTheScreen): one mark on each pixel a
+// shown point in view falls on (findDenseMarks), listed pixel by pixel, so that a frame costs the
+// pixels it shows and not the points the drawing holds; the main view keeps them for the next
+// frame. False, out untouched, when they are not.
 bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
     ensureSpatialIndex(ed);
     const SpatialIndex& grid = ed.pickIndex->pointGrid;
     Document& doc = ed.doc;
-    if (grid.columns <= 0 || !(grid.cell * ed.viewScale <= 1) || !view.valid()) return false;
+    if (!denserThanTheScreen(grid, view, ed.viewScale)) return false;
     const int32_t width = int32_t(std::ceil(ed.windowWidth)), height = int32_t(std::ceil(ed.windowHeight));
     if (width <= 0 || height <= 0) return false;
     bool someHidden = false;
@@ -243,9 +292,11 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
     const PointViewKey key = viewKey(ed, width, height, shown);
     const bool same = mainView && m.valid && m.key == key && key.change != 0;
     if (someHidden) doc.beginPointCache(doc.changeStamp);
-    if (same && shiftDenseMarks(ed, view, someHidden, m)) {
+    m.moved = same && shiftDenseMarks(ed, view, someHidden, m);
+    if (m.moved) {
         ++m.shifts;
     } else {
+        m.dotsValid = false;
         m.owner.assign(size_t(width) * size_t(height), -1);
         m.key.width = width;
         m.key.height = height;
@@ -265,149 +316,6 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
         if (i >= 0) out.push_back(i);
     return true;
 }
-
-// A line of a marker sorted out for the band of rows it falls in.
-struct BandLine {
-    Vec2 a, b;
-    uint32_t argb;
-};
-
-// False for a line no marker gives (a marker is at most 400 px): the image leaves it out.
-bool drawableLine(Vec2 a, Vec2 b) {
-    const double far = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-    return std::isfinite(a.x + a.y + b.x + b.y) && far <= 4096;
-}
-
-uint32_t toArgb(uint32_t c) { return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu); }
-
-// Writes the pixels of a line of the image (width pixels a row) that lie in columns left..right - 1
-// and rows top..bottom - 1: those its centre line passes through, one a step along its longer
-// direction.
-void paintLine(uint32_t* pixels, int32_t width, const BandLine& l, double left, double top, double right,
-               double bottom) {
-    // The step fractions t / steps of short lines, divided once (the same values).
-    constexpr int32_t kTabled = 32;
-    static const std::vector<double> fractions = [] {
-        std::vector<double> f(size_t(kTabled + 1) * size_t(kTabled + 1), 0.0);
-        for (int32_t steps = 1; steps <= kTabled; ++steps)
-            for (int32_t t = 0; t <= steps; ++t) f[size_t(steps) * size_t(kTabled + 1) + size_t(t)] = double(t) / steps;
-        return f;
-    }();
-    const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, far = std::max(std::fabs(dx), std::fabs(dy));
-    // A marker of whole pixels spans them give or take the rounding of where it lies: its steps
-    // must not depend on that (a cross would change its shape as the view pans).
-    const int32_t steps = int32_t(std::ceil(far - 1e-9));
-    const double* tabled = steps <= kTabled ? &fractions[size_t(steps) * size_t(kTabled + 1)] : nullptr;
-    for (int32_t t = 0; t <= steps; ++t) {
-        const double f = tabled ? tabled[t] : double(t) / steps;
-        const double x = std::floor(l.a.x + f * dx), y = std::floor(l.a.y + f * dy);
-        if (x < left || y < top || x >= right || y >= bottom) continue;
-        pixels[size_t(x) + size_t(y) * size_t(width)] = l.argb;
-    }
-}
-
-// The crosses of a run of points, their lines in pairs of ends, the colour of each line.
-struct MarkerLines {
-    std::vector<Vec2> ends;
-    std::vector<uint32_t> colors; // 0xAABBGGRR, one a line
-    // Where the image of a long run is made (the main view keeps it for the next frame); null:
-    // an image of this thread's own.
-    std::vector<uint32_t>* keep = nullptr;
-    bool drawnAsImage = false; // the last run went to the painter as one image
-
-    void clear() {
-        ends.clear();
-        colors.clear();
-    }
-    size_t expected = 0; // markers the frame may give: the first growth makes room for all
-    bool add(int32_t kind, double x, double y, double size, uint32_t color) {
-        if (ends.size() + 4 > ends.capacity()) {
-            ends.reserve(std::max(2 * ends.capacity(), 4 * expected));
-            colors.reserve(ends.capacity() / 2);
-        }
-        if (!pointSymbolLines(kind, x, y, size, ends)) return false;
-        colors.resize(ends.size() / 2, color);
-        return true;
-    }
-    // As for dense dots: an image is worth it from a few lines per thousand pixels.
-    static bool imageWorth(size_t lines, int32_t width, int32_t height) {
-        return lines * 256 >= size_t(width) * size_t(height);
-    }
-    void draw(Painter& p, bool mainView, double windowWidth, double windowHeight) {
-        drawnAsImage = false;
-        if (colors.empty()) return;
-        const int32_t width = int32_t(std::ceil(std::max(windowWidth, 0.0)));
-        const int32_t height = int32_t(std::ceil(std::max(windowHeight, 0.0)));
-        drawnAsImage = mainView && imageWorth(colors.size(), width, height) && asImage(p, width, height);
-        if (!drawnAsImage) {
-            uint32_t pen = 0;
-            for (size_t k = 0; k < colors.size(); ++k) {
-                if (k == 0 || colors[k] != pen) p.setPen(pen = colors[k], 1.2, false);
-                p.line(ends[2 * k].x, ends[2 * k].y, ends[2 * k + 1].x, ends[2 * k + 1].y);
-            }
-        }
-        clear();
-    }
-    // Each line takes the pixels its centre line passes through (paintLine), in the order the
-    // lines came. Side by side: blocks of lines are sorted out into bands of rows (each line, with
-    // its colour, under every band its steps may reach), then each band paints the lines of every
-    // block in order writing only its own rows, so every pixel ends as the last line over it left
-    // it, as on one thread.
-    bool asImage(Painter& p, int32_t width, int32_t height) const {
-        thread_local std::vector<uint32_t> own;
-        std::vector<uint32_t>& image = keep ? *keep : own;
-        image.assign(size_t(width) * size_t(height), 0);
-        uint32_t* pixels = image.data();
-        constexpr int32_t kBandRows = 16;
-        constexpr size_t kBlockLines = 32768;
-        const size_t bands = size_t(height + kBandRows - 1) / kBandRows;
-        const size_t blocks = (colors.size() + kBlockLines - 1) / kBlockLines;
-        thread_local std::vector<std::vector<BandLine>> sorted;
-        std::vector<std::vector<BandLine>>& lists = sorted; // the helper threads use this thread's
-        if (lists.size() < blocks * bands) lists.resize(blocks * bands);
-        splitRanges(blocks, 1, [&](size_t firstBlock, size_t lastBlock) {
-            for (size_t block = firstBlock; block < lastBlock; ++block) {
-                std::vector<BandLine>* mine = lists.data() + block * bands;
-                for (size_t b = 0; b < bands; ++b) mine[b].clear();
-                for (size_t k = block * kBlockLines, end = std::min(colors.size(), k + kBlockLines); k < end; ++k) {
-                    const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
-                    if (!drawableLine(a, b)) continue;
-                    // The rows the steps can reach, one more each way.
-                    const double lo = std::max(std::floor(std::min(a.y, b.y)) - 1, 0.0);
-                    const double hi = std::min(std::floor(std::max(a.y, b.y)) + 1, height - 1.0);
-                    if (lo > hi) continue;
-                    const BandLine line{a, b, toArgb(colors[k])};
-                    for (size_t band = size_t(lo) / kBandRows; band <= size_t(hi) / kBandRows; ++band)
-                        mine[band].push_back(line);
-                }
-            }
-        });
-        splitRanges(bands, 1, [&](size_t firstBand, size_t lastBand) {
-            for (size_t band = firstBand; band < lastBand; ++band) {
-                const double top = double(band * kBandRows), bottom = std::min(top + kBandRows, double(height));
-                for (size_t block = 0; block < blocks; ++block)
-                    for (const BandLine& l : lists[block * bands + band])
-                        paintLine(pixels, width, l, 0, top, width, bottom);
-            }
-        });
-        return p.image(image.data(), width, height, 0, 0, width, height);
-    }
-    // The run's lines in order as asImage paints them, into the pixels x0..x1, y0..y1 of an
-    // image width pixels wide, writing no others.
-    // Bands of rows side by side, each going through every line and writing only its own rows.
-    void paintPart(uint32_t* pixels, int32_t width, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-        splitRanges(size_t(y1 - y0 + 1), 8, [&](size_t first, size_t last) {
-            const double top = double(y0) + double(first), bottom = double(y0) + double(last);
-            for (size_t k = 0; k < colors.size(); ++k) {
-                const Vec2 a = ends[2 * k], b = ends[2 * k + 1];
-                if (std::max(a.x, b.x) < x0 - 1 || std::min(a.x, b.x) >= x1 + 2 || std::max(a.y, b.y) < top - 1 ||
-                    std::min(a.y, b.y) >= bottom + 1 || !drawableLine(a, b))
-                    continue;
-                paintLine(pixels, width, {a, b, toArgb(colors[k])}, x0, top, x1 + 1.0, bottom);
-            }
-        });
-    }
-};
 
 // What the frame needs of a point found in view, looked up ahead of the drawing.
 struct PointLook {
@@ -465,7 +373,7 @@ bool labelsPossible(const Document& doc, double af, double scale, double default
 uint32_t markerColor(const PointStyle& st) { return colorOr(st.markerColor, 0xFF00DCFFu); }
 
 // True when a point of this style draws no label and no dot in this view, only its marker (as
-// drawPoints sorts them; whether the marker is made of lines MarkerLines::add tells).
+// drawPoints sorts them; whether the marker is made of lines addPointSymbolLines tells).
 bool markerAlone(const PointStyle& st, double af, double scale, double defaultSize) {
     const double s = labelSize(st, af, scale, defaultSize);
     return s < 6 && !(s < 4 && !(defaultSize >= 9 || st.sizeUnit != 0));
@@ -525,7 +433,7 @@ bool redrawMarks(Editor& ed, const Box& view, double af, double defaultSize, Poi
     if (!q.valid()) return true;
     thread_local std::vector<int32_t> found;
     thread_local std::vector<PointLook> looks;
-    thread_local MarkerLines part;
+    thread_local LineRun part;
     ed.queryPointRect(q, found);
     lookUpPoints(ed, found, view, looks);
     part.clear();
@@ -533,7 +441,7 @@ bool redrawMarks(Editor& ed, const Box& view, double af, double defaultSize, Poi
         if (!l.style) continue;
         const PointStyle& st = *l.style;
         if (!markerAlone(st, af, k.key.scale, defaultSize) ||
-            !part.add(st.marker, l.at.x, l.at.y, ed.pointMarkerPx(st), markerColor(st))) {
+            !addPointSymbolLines(part, st.marker, l.at.x, l.at.y, ed.pointMarkerPx(st), markerColor(st))) {
             part.clear();
             return false;
         }
@@ -557,14 +465,7 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
     Document& doc = ed.doc;
     // As the frame that drew it (two lines a point), or a cache still current.
     const bool cached = k.lines * 16 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
-    if (cached) doc.beginPointCache(doc.changeStamp);
-    struct Close {
-        Document& doc;
-        bool open;
-        ~Close() {
-            if (open) doc.endPointCache();
-        }
-    } close{doc, cached};
+    const PointCacheScope cache(doc, cached);
     // The lines decide, as in a frame drawn afresh, whether the run is worth an image: enough
     // are left when at least enough are.
     size_t perPoint = 0;
@@ -576,7 +477,7 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
         perPoint = std::max(perPoint, ends.size() / 2);
     }
     const size_t lines = linesAtLeast(ed.pickIndex->pointGrid, view, k.view, k.lines, perPoint);
-    if (!MarkerLines::imageWorth(lines, w, h)) return false; // a frame drawn afresh counts them
+    if (!LineRun::imageWorth(lines, w, h)) return false; // a frame drawn afresh counts them
     bool alone = true;
     auto redraw = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         alone = alone && redrawMarks(ed, view, af, defaultSize, k, x0, y0, x1, y1);
@@ -632,6 +533,74 @@ void claimDrawnTexts(Editor& ed, LabelGrid& grid, const Box& view, double factor
     }
 }
 
+// True when every style of the drawing gives its points a dot alone in this view (as drawPoints
+// sorts them: no marker of lines, no symbol, no label).
+bool dotsAlone(const Document& doc, double af, double scale, double defaultSize) {
+    auto dot = [&](const PointStyle& st) {
+        return labelSize(st, af, scale, defaultSize) < 4 && !(defaultSize >= 9 || st.sizeUnit != 0);
+    };
+    if (doc.pointStyles.empty()) return dot(defaultPointStyle());
+    return std::all_of(doc.pointStyles.begin(), doc.pointStyles.end(), dot);
+}
+
+// The dot of a shown point as drawPoints gives it in the main view.
+void addPointDot(DotRun& dots, const PointLook& l) {
+    dots.add(l.at.x - 1, l.at.y - 1, 2.2, (markerColor(*l.style) & 0x00FFFFFFu) | 0xC8000000u);
+}
+
+// The dots of the dense marks from the image kept of the last frame, moved as the marks were
+// moved by this frame's pan: the pixels of the marks found again and of the window's edges, and
+// those beside them, are painted again from the marks there (a dot covers the pixel of its point
+// and one each way), in the order a frame drawn afresh paints them. False, nothing drawn, when
+// the frame is to be drawn afresh.
+bool keptDots(Editor& ed, Painter& p, const Box& view, DensePointMarks& m, double af, double defaultSize) {
+    const int32_t w = m.key.width, h = m.key.height;
+    if (!m.dotsValid || !m.moved || m.dotsAnnotation != af || m.dotsLabelSize != defaultSize ||
+        m.dots.size() != size_t(w) * size_t(h))
+        return false;
+    m.dotsValid = false;
+    Document& doc = ed.doc;
+    // The strips look up few points: a cache is used only when an earlier frame kept it current.
+    const bool cached = doc.pointCacheCurrent(doc.changeStamp);
+    const PointCacheScope cache(doc, cached);
+    thread_local std::vector<int32_t> found;
+    thread_local std::vector<PointLook> looks;
+    thread_local DotRun part;
+    constexpr int32_t kBeside = 2; // more than the pixel a dot reaches beyond its point's
+    shiftRaster(m.dots.data(), w, h, m.movedX, m.movedY, [](int32_t, int32_t, int32_t, int32_t) {});
+    // With the marks found again, the window's edges: the dots of marks the pan took out of the
+    // window reached a pixel inside it.
+    std::vector<std::array<int32_t, 4>> parts = m.refound;
+    parts.push_back({0, 0, w - 1, 0});
+    parts.push_back({0, h - 1, w - 1, h - 1});
+    parts.push_back({0, 0, 0, h - 1});
+    parts.push_back({w - 1, 0, w - 1, h - 1});
+    for (auto [x0, y0, x1, y1] : parts) {
+        x0 = std::max(x0 - kBeside, 0);
+        y0 = std::max(y0 - kBeside, 0);
+        x1 = std::min(x1 + kBeside, w - 1);
+        y1 = std::min(y1 + kBeside, h - 1);
+        for (int32_t y = y0; y <= y1; ++y) {
+            uint32_t* row = m.dots.data() + size_t(y) * size_t(w);
+            std::fill(row + x0, row + x1 + 1, 0u);
+        }
+        found.clear();
+        for (int32_t y = std::max(y0 - kBeside, 0); y <= std::min(y1 + kBeside, h - 1); ++y)
+            for (int32_t x = std::max(x0 - kBeside, 0); x <= std::min(x1 + kBeside, w - 1); ++x)
+                if (const int32_t i = m.owner[size_t(x) + size_t(y) * size_t(w)]; i >= 0) found.push_back(i);
+        lookUpPoints(ed, found, view, looks);
+        part.dots.clear();
+        for (const PointLook& l : looks)
+            if (l.style) addPointDot(part, l);
+        part.paint(m.dots.data(), w, h, x0, y0, x1, y1);
+        part.dots.clear();
+    }
+    if (!p.image(m.dots.data(), w, h, 0, 0, w, h)) return false;
+    m.dotsValid = true;
+    ++m.dotShifts;
+    return true;
+}
+
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
     double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
@@ -642,14 +611,14 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         ed.pickIndex->pointLabelScale = scale;
         ed.pickIndex->pointLabelCenter = ed.viewCenter;
     }
-    // A main view whose points all draw as lines in one run (crosses, no labels), their cells
-    // larger than a pixel, keeps the run's image: a pan of whole pixels moves it and draws only
-    // what it uncovered. Unrotated, the view is the drawing area's own rectangle.
+    // A main view whose points all draw as lines in one run (crosses, no labels), not denser
+    // than the screen, keeps the run's image: a pan of whole pixels moves it and draws only what
+    // it uncovered. Unrotated, the view is the drawing area's own rectangle.
     ensureSpatialIndex(ed);
     const SpatialIndex& index = ed.pickIndex->pointGrid;
     const double reach = markerReach(ed, af, scale, defaultSize);
-    const bool keep = mainView && ed.planRotation == 0 && index.columns > 0 && !(index.cell * scale <= 1) &&
-        view.valid() && reach > 0;
+    const bool keep = mainView && ed.planRotation == 0 && index.columns > 0 &&
+        !denserThanTheScreen(index, view, scale) && view.valid() && reach > 0;
     PointMarkImage& kept = ed.pickIndex->pointMarks;
     PointViewKey key;
     if (keep) {
@@ -662,10 +631,17 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     thread_local std::vector<int32_t> found;
     const bool dense = onePerPixel(ed, view, found);
     if (!dense) ed.queryPointRect(view, found);
+    // Marks of a cloud denser than the screen that are all dots keep the image of their dots: a pan
+    // of whole pixels moves it with them.
+    DensePointMarks& marks = ed.pickIndex->densePoints;
+    const bool keepDots = dense && mainView && dotsAlone(doc, af, scale, defaultSize);
+    if (keepDots && keptDots(ed, p, view, marks, af, defaultSize)) return;
+    if (dense && mainView) marks.dotsValid = false;
     // The dots of the main view go to the painter in one run (one image when many); sheet views,
     // which are printed too, keep them as squares drawn one by one.
     thread_local DotRun dots;
     dots.dots.clear();
+    dots.keep = keepDots ? &marks.dots : nullptr;
     // The group and style cache walks every point of the drawing when it is not current: worth
     // making only for many; one kept from an earlier frame serves however few.
     bool cached = found.size() * 32 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
@@ -688,13 +664,13 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // the main view goes to the painter as one image of the window, each line its pixels in the
     // order drawn; a short run, a sheet view (printed too) or a painter that takes no images gets
     // the lines as each marker alone draws them. The run ends before anything else is drawn.
-    thread_local MarkerLines crosses;
+    thread_local LineRun crosses;
     crosses.clear();
-    crosses.expected = found.size();
+    crosses.expected = 2 * found.size();
     crosses.keep = keep && !dense ? &kept.pixels : nullptr;
     auto drawCrosses = [&] { crosses.draw(p, mainView, ed.windowWidth, ed.windowHeight); };
     auto symbol = [&](int32_t kind, double x, double y, double size, uint32_t color) {
-        if (crosses.add(kind, x, y, size, color)) return;
+        if (addPointSymbolLines(crosses, kind, x, y, size, color)) return;
         crosses.keep = nullptr; // more than lines: the image is not kept
         drawCrosses();
         drawPointSymbol(p, kind, x, y, size, color);
@@ -716,7 +692,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
             if (defaultSize >= 9 || st.sizeUnit != 0) {
                 symbol(st.marker, x, y, m, color);
             } else if (mainView) {
-                dots.add(x - 1, y - 1, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
+                addPointDot(dots, look);
             } else {
                 drawCrosses();
                 p.fillRect(x - 1, y - 1, 2.2, 2.2, (color & 0x00FFFFFFu) | 0xC8000000u);
@@ -761,6 +737,14 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     drawCrosses();
     if (cached) doc.endPointCache();
     dots.draw(p, ed.windowWidth, ed.windowHeight, mainView);
+    if (keepDots && dots.drawnAsImage && lines == 0 &&
+        marks.dots.size() == size_t(marks.key.width) * size_t(marks.key.height)) {
+        marks.dotsValid = true;
+        marks.dotsAnnotation = af;
+        marks.dotsLabelSize = defaultSize;
+        ++marks.dotBuilds;
+    }
+    dots.keep = nullptr;
     if (crosses.keep && crosses.drawnAsImage && dots.empty()) {
         kept.key = key;
         kept.annotation = af;

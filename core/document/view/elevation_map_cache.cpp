@@ -55,28 +55,33 @@ void hashBytes(Fnv64& h, const void* data, size_t bytes) {
     for (size_t i = 8 * words; i < bytes; ++i) h.byte(p[i]);
 }
 
-// Lowest and highest height of the vertices, block by block side by side.
-void heightRange(const Surface& s, double& zmin, double& zmax) {
+// Lowest and highest height of the vertices and the middle of their plan box to whole metres
+// (0, 0 when it is not finite), block by block side by side.
+void vertexRange(const Surface& s, double& zmin, double& zmax, Vec2& centre) {
     constexpr size_t block = 262144;
     const size_t n = s.vertices.size(), blocks = (n + block - 1) / block;
-    std::vector<double> lo(blocks, 1e300), hi(blocks, -1e300);
+    std::vector<Vec3> lo(blocks, {1e300, 1e300, 1e300}), hi(blocks, {-1e300, -1e300, -1e300});
     splitRanges(blocks, 1, [&](size_t from, size_t to) {
         for (size_t b = from; b < to; ++b) {
-            double a = 1e300, z = -1e300;
+            Vec3 a{1e300, 1e300, 1e300}, z{-1e300, -1e300, -1e300};
             for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
-                a = std::min(a, s.vertices[i].z);
-                z = std::max(z, s.vertices[i].z);
+                const Vec3& v = s.vertices[i];
+                a = {std::min(a.x, v.x), std::min(a.y, v.y), std::min(a.z, v.z)};
+                z = {std::max(z.x, v.x), std::max(z.y, v.y), std::max(z.z, v.z)};
             }
             lo[b] = a;
             hi[b] = z;
         }
     });
-    zmin = 1e300;
-    zmax = -1e300;
+    Vec3 a{1e300, 1e300, 1e300}, z{-1e300, -1e300, -1e300};
     for (size_t b = 0; b < blocks; ++b) {
-        zmin = std::min(zmin, lo[b]);
-        zmax = std::max(zmax, hi[b]);
+        a = {std::min(a.x, lo[b].x), std::min(a.y, lo[b].y), std::min(a.z, lo[b].z)};
+        z = {std::max(z.x, hi[b].x), std::max(z.y, hi[b].y), std::max(z.z, hi[b].z)};
     }
+    zmin = a.z;
+    zmax = z.z;
+    centre = {std::round(a.x / 2 + z.x / 2), std::round(a.y / 2 + z.y / 2)};
+    if (!(std::fabs(centre.x) < 1e15 && std::fabs(centre.y) < 1e15)) centre = {0, 0};
 }
 
 struct Projector {
@@ -99,6 +104,31 @@ struct Projector {
         }
         const Vec2 screen{t.anchor.x + dx, t.anchor.y - dy};
         return {(screen.x - t.origin.x) * t.deviceScale, (screen.y - t.origin.y) * t.deviceScale};
+    }
+};
+
+// A vertex's position on a lattice: from the lattice's origin through the view's scale and
+// rotation (never its centre), plus the lattice's fraction.
+struct LatticeProjector {
+    const RasterLattice& l;
+    bool rotated;
+    double k, c = 1, s = 0;
+
+    LatticeProjector(const PlanRasterTransform& t, const RasterLattice& lattice)
+        : l(lattice), rotated(!(t.rotation == 0)), k(t.scale * t.deviceScale) {
+        if (rotated) {
+            c = std::cos(t.rotation);
+            s = std::sin(t.rotation);
+        }
+    }
+    Vec2 operator()(Vec2 p) const {
+        double dx = p.x - l.origin.x, dy = p.y - l.origin.y;
+        if (rotated) {
+            const double rx = dx * c - dy * s, ry = dx * s + dy * c;
+            dx = rx;
+            dy = ry;
+        }
+        return {dx * k + l.fraction.x, l.fraction.y - dy * k};
     }
 };
 
@@ -151,11 +181,11 @@ bool trianglesMeeting(const Surface& s, const Box& box, ElevationMap& map) {
 
 // Paints the pixels x0..x1, y0..y1 of the map's image for the view afresh: the triangles the grid
 // index lists there when it helps, else all of them, with their corners projected first.
-void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapView& view, int32_t x0, int32_t y0,
-                 int32_t x1, int32_t y1) {
+void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapView& view, const RasterLattice& lattice,
+                 int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     const size_t nv = surface.vertices.size();
     if (map.positions.size() != nv) sizeBuffer(map.positions, nv);
-    const Projector project(view.transform);
+    const LatticeProjector project(view.transform, lattice);
     Vec2* pos = map.positions.data();
     const bool some = trianglesMeeting(surface, windowWorldBox(view.transform, x0, y0, x1, y1), map);
     // A few triangles: their corners on this thread (neighbours share them, so threads would
@@ -196,6 +226,8 @@ void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapVi
     r.shades = &map.shades;
     r.triangles = &surface.triangles;
     r.only = some ? &map.candidates : nullptr;
+    r.offsetX = -lattice.wholeX;
+    r.offsetY = -lattice.wholeY;
     const bool whole = x0 == 0 && y0 == 0 && x1 == view.width - 1 && y1 == view.height - 1;
     if (!whole) {
         r.x0 = x0;
@@ -206,20 +238,22 @@ void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapVi
     rasterizeElevation(r, map.pixels, map.raster);
 }
 
-// A pan of whole raster pixels: the image moves by them and only the strips it uncovers are
-// painted. False (nothing done) for any other change of the view, or a pan of half the image
-// or more.
-bool shiftImage(ElevationMap& map, const Surface& surface, const ElevationMapView& view) {
+// A pan of whole raster pixels, on the image's lattice: the image moves by them and only the
+// strips it uncovers are painted. False (nothing done) for any other change of the view, a pan
+// of half the image or more, or one whose fraction of a pixel differs by the least (a rebuild
+// would place every vertex elsewhere by that).
+bool shiftImage(ElevationMap& map, const Surface& surface, const ElevationMapView& view, const RasterLattice& lattice) {
     ElevationMapView same = view;
     same.transform.centre = map.view.transform.centre;
     if (!(same == map.view) || map.pixels.size() != size_t(view.width) * size_t(view.height)) return false;
-    const Vec2 at = map.view.transform.centre;
-    int32_t dx = 0, dy = 0;
-    if (!wholePixels(planRasterPoint(view.transform, at) - planRasterPoint(map.view.transform, at), dx, dy)) return false;
+    const RasterLattice& was = map.lattice;
+    if (!(lattice.origin == was.origin) || !(lattice.fraction == was.fraction)) return false;
+    const double mx = lattice.wholeX - was.wholeX, my = lattice.wholeY - was.wholeY;
     const int32_t w = view.width, h = view.height;
-    if (!(std::abs(dx) * 2 < w && std::abs(dy) * 2 < h)) return false;
+    if (!(std::fabs(mx) * 2 < w && std::fabs(my) * 2 < h)) return false;
+    const int32_t dx = static_cast<int32_t>(mx), dy = static_cast<int32_t>(my);
     shiftRaster(map.pixels.data(), w, h, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        paintWindow(map, surface, view, x0, y0, x1, y1);
+        paintWindow(map, surface, view, lattice, x0, y0, x1, y1);
     });
     return true;
 }
@@ -227,6 +261,23 @@ bool shiftImage(ElevationMap& map, const Surface& surface, const ElevationMapVie
 } // namespace
 
 Vec2 planRasterPoint(const PlanRasterTransform& transform, Vec2 world) { return Projector(transform)(world); }
+
+RasterLattice rasterLattice(const ElevationMapView& view, Vec2 origin) {
+    constexpr double kSteps = 4096, kFar = 1099511627776.0; // 2^40
+    RasterLattice l;
+    Vec2 at = planRasterPoint(view.transform, origin);
+    if (!(std::fabs(at.x) < kFar && std::fabs(at.y) < kFar)) {
+        origin = planRasterWorld(view.transform, {view.width / 2.0, view.height / 2.0});
+        at = planRasterPoint(view.transform, origin);
+        if (!(std::fabs(at.x) < kFar && std::fabs(at.y) < kFar)) at = {0, 0};
+    }
+    l.origin = origin;
+    const double qx = std::round(at.x * kSteps) / kSteps, qy = std::round(at.y * kSteps) / kSteps;
+    l.wholeX = std::floor(qx);
+    l.wholeY = std::floor(qy);
+    l.fraction = {qx - l.wholeX, qy - l.wholeY};
+    return l;
+}
 
 Vec2 planRasterWorld(const PlanRasterTransform& t, Vec2 raster) {
     const double sx = raster.x / t.deviceScale + t.origin.x, sy = raster.y / t.deviceScale + t.origin.y;
@@ -289,7 +340,7 @@ const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, Elevat
         const uint64_t hash = surfaceContentHash(surface);
         if (!map.checked || hash != map.contentHash || map.vertexCount != nv || map.indexCount != ni) {
             map.shadingValid = map.imageValid = false;
-            heightRange(surface, map.zmin, map.zmax);
+            vertexRange(surface, map.zmin, map.zmax, map.centre);
         }
         map.checked = true;
         map.checkedAtStamp = documentStamp;
@@ -316,15 +367,18 @@ const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, Elevat
         map.imageValid = false;
     }
     if (map.imageValid && map.view == view) return map.pixels;
-    if (map.imageValid && shiftImage(map, surface, view)) {
+    const RasterLattice lattice = rasterLattice(view, map.centre);
+    if (map.imageValid && shiftImage(map, surface, view, lattice)) {
         ++cache.imageShifts;
         map.view = view;
+        map.lattice = lattice;
         return map.pixels;
     }
     sizeBuffer(map.pixels, size_t(std::max(view.width, 0)) * size_t(std::max(view.height, 0)));
-    paintWindow(map, surface, view, 0, 0, view.width - 1, view.height - 1);
+    paintWindow(map, surface, view, lattice, 0, 0, view.width - 1, view.height - 1);
     ++cache.imageBuilds;
     map.view = view;
+    map.lattice = lattice;
     map.imageValid = true;
     return map.pixels;
 }

@@ -35,6 +35,20 @@ struct ElevationMapView {
     bool operator==(const ElevationMapView&) const = default;
 };
 
+// Where an elevation image's pixels lie. Every vertex is projected from a world origin fixed by
+// the surface's content (so a map made from nothing takes the same one) through the view's
+// scale and rotation, plus the fraction of a pixel at which that origin falls on the raster
+// (its raster place taken to 1/4096 pixel); the raster's pixel (0, 0) lies at minus the whole
+// pixels there. Two views with the same scale, rotation and fraction give every vertex the same
+// position to the bit: one is the other moved by whole pixels, and a kept image moved by the
+// difference, with its strips painted, is what a rebuild paints.
+struct RasterLattice {
+    Vec2 origin;   // world
+    Vec2 fraction; // in [0, 1)
+    double wholeX = 0, wholeY = 0;
+    bool operator==(const RasterLattice&) const = default;
+};
+
 // The elevation map of one surface as last drawn, with what it was made from. Rebuilt only in
 // the parts whose inputs changed: the heights' range when the surface changed, the per-vertex
 // ramp parameters and shades when the surface, the slope-or-height choice, the shading or the
@@ -52,6 +66,7 @@ struct ElevationMap {
     const void* vertexData = nullptr;
     const void* indexData = nullptr;
     double zmin = 0, zmax = 0;
+    Vec2 centre; // of the vertices' plan box, to whole metres: the origin of the image's lattice
 
     bool shadingValid = false;
     bool shadingBySlope = false;
@@ -60,6 +75,7 @@ struct ElevationMap {
 
     bool imageValid = false;
     ElevationMapView view;
+    RasterLattice lattice;        // of the image
     std::vector<uint32_t> pixels; // 0xAARRGGBB, view.width x view.height
 
     // Work space of a rebuild, kept for the next one: the vertices' raster positions (only those
@@ -99,13 +115,18 @@ uint64_t surfaceContentHash(const Surface& surface);
 // Brings the map up to date for the surface and the view and returns its pixels; documentStamp
 // is the drawing's stamp (Editor::documentStamp). A view that differs from the last only by a
 // pan of whole raster pixels (less than half the image) moves the image and paints the strips
-// it uncovered; a view that shows a small part of the surface paints only the triangles its
-// grid index lists there. Either way the pixels are those of a rebuild from nothing.
+// it uncovered (RasterLattice); a view that shows a small part of the surface paints only the
+// triangles its grid index lists there. Either way the pixels are those of a rebuild from nothing.
 const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
                                                 const ElevationMapView& view, uint64_t documentStamp);
 
 // The raster position of a world point, and the world point of a raster position.
 Vec2 planRasterPoint(const PlanRasterTransform& transform, Vec2 world);
 Vec2 planRasterWorld(const PlanRasterTransform& transform, Vec2 raster);
+
+// The lattice of an image of the view whose vertices are taken from origin (world); one taken
+// from the raster's middle instead when that origin falls too far away for whole pixels to be
+// exact (beyond 2^40 pixels), which no other view shares.
+RasterLattice rasterLattice(const ElevationMapView& view, Vec2 origin);
 
 } // namespace kz

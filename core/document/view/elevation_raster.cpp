@@ -36,28 +36,20 @@ struct Edge {
     }
 };
 
-// floor and ceil for values well inside the int range (the callers clamp to the raster first).
-int floorInt(double x) {
-    const int i = static_cast<int>(x);
-    return i - (x < i);
-}
-int ceilInt(double x) {
-    const int i = static_cast<int>(x);
-    return i + (x > i);
-}
-
 uint32_t argb(uint32_t rgba, double shade, uint32_t alpha) {
     auto ch = [shade](uint32_t c) { return static_cast<uint32_t>(std::min(255, static_cast<int>(c * shade))); };
     return alpha << 24 | ch(rgba & 0xff) << 16 | ch(rgba >> 8 & 0xff) << 8 | ch(rgba >> 16 & 0xff);
 }
 
-// What the three inputs of one call hold in common.
+// What the three inputs of one call hold in common, and the positions' coordinates of the
+// raster's corner (whole numbers).
 struct Inputs {
     const Vec2* pos;
     const float* par;
     const float* sh;
     const int32_t* tri;
     size_t vertices, triangles;
+    double ox, oy;
 };
 
 // The pixels a call paints: columns x0..x1, rows y0..y1.
@@ -93,13 +85,15 @@ bool rowsOf(const Inputs& in, size_t t, const Window& win, TriangleRows& out) {
     const Vec2 a = in.pos[idx[0]], b = in.pos[idx[1]], c = in.pos[idx[2]];
     const double ymin = std::min({a.y, b.y, c.y}), ymax = std::max({a.y, b.y, c.y});
     const double xmin = std::min({a.x, b.x, c.x}), xmax = std::max({a.x, b.x, c.x});
-    if (!(ymax >= win.y0 && xmax >= win.x0 && ymin <= win.y1 + 1.0 && xmin <= win.x1 + 1.0)) return false;
-    out.firstColumn = ceilInt(std::max(xmin - 0.5, double(win.x0)));
-    out.lastColumn = floorInt(std::min(xmax - 0.5, double(win.x1)));
+    // The window's sides in the positions' coordinates (whole numbers, exact).
+    const double left = win.x0 + in.ox, right = win.x1 + in.ox, top = win.y0 + in.oy, bottom = win.y1 + in.oy;
+    if (!(ymax >= top && xmax >= left && ymin <= bottom + 1.0 && xmin <= right + 1.0)) return false;
+    out.firstColumn = static_cast<int32_t>(std::ceil(std::max(xmin - 0.5, left)) - in.ox);
+    out.lastColumn = static_cast<int32_t>(std::floor(std::min(xmax - 0.5, right)) - in.ox);
     if (out.firstColumn > out.lastColumn) return false;
     out.triangle = static_cast<int32_t>(t);
-    out.first = ceilInt(std::max(ymin - 0.5, double(win.y0)));
-    out.last = floorInt(std::min(ymax - 0.5, double(win.y1)));
+    out.first = static_cast<int32_t>(std::ceil(std::max(ymin - 0.5, top)) - in.oy);
+    out.last = static_cast<int32_t>(std::floor(std::min(ymax - 0.5, bottom)) - in.oy);
     return out.first <= out.last;
 }
 
@@ -111,8 +105,8 @@ void paintTriangle(const ElevationRaster& r, const Inputs& in, size_t t, int32_t
     double area2 = 0;
     if (!orderedCorners(in, t, idx, p, area2)) return;
     const double xmin = std::min({p[0].x, p[1].x, p[2].x}), xmax = std::max({p[0].x, p[1].x, p[2].x});
-    const int first = ceilInt(std::max(xmin - 0.5, double(win.x0)));
-    const int last = floorInt(std::min(xmax - 0.5, double(win.x1)));
+    const int first = static_cast<int>(std::ceil(std::max(xmin - 0.5, win.x0 + in.ox)) - in.ox);
+    const int last = static_cast<int>(std::floor(std::min(xmax - 0.5, win.x1 + in.ox)) - in.ox);
     // e0 weighs p0: the edge opposite it is p1 -> p2.
     const Edge e0(p[1], p[2]), e1(p[2], p[0]), e2(p[0], p[1]);
     bool ready = false, flat = false;
@@ -121,10 +115,10 @@ void paintTriangle(const ElevationRaster& r, const Inputs& in, size_t t, int32_t
     const double inverseArea = 1 / area2;
     for (int32_t row = from; row <= to; ++row) {
         uint32_t* line = pixels + static_cast<size_t>(row) * static_cast<size_t>(r.width);
-        const double cy = row + 0.5;
+        const double cy = (row + in.oy) + 0.5;
         const double r0 = e0.rowPart(cy), r1 = e1.rowPart(cy), r2 = e2.rowPart(cy);
         for (int col = first; col <= last; ++col) {
-            const double cx = col + 0.5;
+            const double cx = (col + in.ox) + 0.5;
             const double w0 = e0.at(r0, cx), w1 = e1.at(r1, cx), w2 = e2.at(r2, cx);
             if (!(w0 + e0.bias > 0 && w1 + e1.bias > 0 && w2 + e2.bias > 0)) continue;
             if (!ready) {
@@ -133,10 +127,10 @@ void paintTriangle(const ElevationRaster& r, const Inputs& in, size_t t, int32_t
                     s[k] = in.sh[idx[k]];
                 }
                 // Nearly uniform and tiny triangles take one colour; tiny is judged on the
-                // triangle's whole box of pixels, so the tiling never changes a pixel.
+                // triangle's whole box, wherever the raster's sides cut it, so neither the tiling
+                // nor the raster's place changes a pixel.
                 const double ymin = std::min({p[0].y, p[1].y, p[2].y}), ymax = std::max({p[0].y, p[1].y, p[2].y});
-                const double cols = ceilInt(std::min(xmax, r.width - 1.0)) - floorInt(std::max(xmin, 0.0));
-                const double rows = ceilInt(std::min(ymax, r.height - 1.0)) - floorInt(std::max(ymin, 0.0));
+                const double cols = std::ceil(xmax) - std::floor(xmin), rows = std::ceil(ymax) - std::floor(ymin);
                 flat = (std::fabs(q[0] - q[1]) + std::fabs(q[0] - q[2]) < 1e-4 &&
                         std::fabs(s[0] - s[1]) + std::fabs(s[0] - s[2]) < 0.001) ||
                     cols * rows <= 5;
@@ -184,7 +178,9 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                     r.shades->data(),
                     r.triangles->data(),
                     std::min({r.positions->size(), r.parameters->size(), r.shades->size()}),
-                    r.triangles->size() / 3};
+                    r.triangles->size() / 3,
+                    r.offsetX,
+                    r.offsetY};
     const uint32_t alpha = std::min(r.alpha, 255u);
     // The k-th triangle looked at: all in order, or those of the list given.
     const int32_t* only = r.only ? r.only->data() : nullptr;
@@ -223,8 +219,23 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
             for (size_t k = 0; k < slots; ++k) lists[k].clear();
             const size_t end = std::min(looked, (b + 1) * kElevationBlockTriangles);
             TriangleRows c;
+            // The corners of a large surface lie scattered over its vertices: those of triangles
+            // a little ahead are asked of the memory while this one is looked at, their indices
+            // further ahead.
+            constexpr size_t kAhead = 8;
+            auto triangleAt = [&](size_t i) { return only ? static_cast<size_t>(only[i]) : i; };
             for (size_t i = b * kElevationBlockTriangles; i < end; ++i) {
-                const size_t t = only ? static_cast<size_t>(only[i]) : i;
+                if (i + 2 * kAhead < end && triangleAt(i + 2 * kAhead) < in.triangles)
+                    __builtin_prefetch(in.tri + 3 * triangleAt(i + 2 * kAhead));
+                if (i + kAhead < end) {
+                    const size_t ahead = triangleAt(i + kAhead);
+                    if (ahead < in.triangles)
+                        for (size_t k = 0; k < 3; ++k) {
+                            const size_t v = static_cast<size_t>(in.tri[3 * ahead + k]);
+                            if (v < in.vertices) __builtin_prefetch(in.pos + v);
+                        }
+                }
+                const size_t t = triangleAt(i);
                 if (t >= in.triangles || !rowsOf(in, t, win, c)) continue;
                 const int32_t t0 = c.first / kElevationTileRows, t1 = c.last / kElevationTileRows;
                 const int32_t k0 = parts == 1 ? 0 : partOf(c.firstColumn), k1 = parts == 1 ? 0 : partOf(c.lastColumn);
@@ -258,8 +269,21 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                     for (size_t row = row0; row < row1; ++row)
                         std::fill(out + row * w + size_t(partStart(part)), out + row * w + col1, 0u);
                 }
-            for (size_t b = 0; b < blockCount; ++b)
-                for (const TriangleRows& tr : work.blocks[b * slots + slot]) {
+            for (size_t b = 0; b < blockCount; ++b) {
+                const std::vector<TriangleRows>& list = work.blocks[b * slots + slot];
+                for (size_t j = 0; j < list.size(); ++j) {
+                    // As in the sorting: the corners of triangles a little ahead, and what the
+                    // pixels read of them, are asked for while this one is painted.
+                    if (j + 16 < list.size()) __builtin_prefetch(in.tri + 3 * size_t(list[j + 16].triangle));
+                    if (j + 8 < list.size())
+                        for (size_t k = 0; k < 3; ++k) {
+                            const size_t v = static_cast<size_t>(in.tri[3 * size_t(list[j + 8].triangle) + k]);
+                            if (v >= in.vertices) continue;
+                            __builtin_prefetch(in.pos + v);
+                            __builtin_prefetch(in.par + v);
+                            __builtin_prefetch(in.sh + v);
+                        }
+                    const TriangleRows& tr = list[j];
                     const int32_t k0 = parts == 1 ? 0 : partOf(tr.firstColumn), k1 = parts == 1 ? 0 : partOf(tr.lastColumn);
                     for (int32_t tile = tr.first / kElevationTileRows; tile <= tr.last / kElevationTileRows; ++tile)
                         for (int32_t part = k0; part <= k1; ++part) {
@@ -271,6 +295,7 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                             paintTriangle(r, in, static_cast<size_t>(tr.triangle), from, to, cut, alpha, out);
                         }
                 }
+            }
         }
     });
 }

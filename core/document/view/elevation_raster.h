@@ -23,6 +23,11 @@ struct ElevationRaster {
     // When set (x0 <= x1), only the pixels of columns x0..x1 and rows y0..y1 are cleared and
     // painted, the rest of the pixels are kept (they must already be width x height).
     int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    // Whole numbers: pixel (col, row) has its centre at (col + offsetX + 0.5, row + offsetY + 0.5)
+    // in the positions' coordinates. A pixel's colour is worked out from those coordinates alone,
+    // so two rasters whose offsets differ by whole pixels, of the same positions, agree bit for
+    // bit where they overlap (a kept image moved by a pan and its strips are a rebuild).
+    double offsetX = 0, offsetY = 0;
 };
 
 // A triangle that may paint a pixel, with the rows and columns it may touch.
@@ -51,8 +56,9 @@ inline constexpr int32_t kElevationTileRows = 32;
 // Paints the triangles into pixels (0xAARRGGBB, width x height, cleared first). A pixel belongs
 // to a triangle when its centre lies inside; a centre on an edge goes to the triangle for which
 // that edge runs up the raster or along +x, so a shared edge is painted once. Later triangles
-// overwrite earlier ones. Large rasters are painted in tiles on several threads (at most
-// kz::workThreads()); the pixels do not depend on how many.
+// overwrite earlier ones. A triangle whose box spans at most 5 pixels, or nearly uniform, takes
+// one colour. Large rasters are painted in tiles on several threads (at most kz::workThreads());
+// the pixels do not depend on how many.
 void rasterizeElevation(const ElevationRaster& raster, std::vector<uint32_t>& pixels, ElevationRasterWork& work);
 void rasterizeElevation(const ElevationRaster& raster, std::vector<uint32_t>& pixels);
 

@@ -180,8 +180,10 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         listed += size_t(cellStart[k + size_t(x1) + 1] - cellStart[k + size_t(x0)]);
     }
     // Many items met: a bit each, read back in order, instead of a stamp each and a sort (a close
-    // view of ten million points meets hundreds of thousands); the rows of cells side by side.
-    if (listed >= 4096 && listed * 16 >= boxes.size()) {
+    // view of ten million points meets hundreds of thousands, the strip a pan uncovers there tens
+    // of thousands); the rows of cells side by side. Reading the bits back costs at most a word
+    // for every item listed.
+    if (listed >= 4096 && listed * 64 >= boxes.size()) {
         if (found.size() != (boxes.size() + 63) / 64) found.assign((boxes.size() + 63) / 64, 0);
         std::atomic<size_t> lowest{found.size()}, highest{0};
         auto visitRows = [&](size_t fromRow, size_t toRow) {

@@ -24,6 +24,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/damage_list.h"
 #include "core/paint/dot_run.h"
+#include "core/paint/line_run.h"
 #include "core/paint/dark_painter.h"
 #include "core/paint/recorded_extents.h"
 #include "core/paint/recording_diff.h"
@@ -54,12 +55,16 @@ void drawEntities(Editor& ed, Painter& p) {
     std::vector<int32_t> found;
     ed.queryRect(ed.viewRect(), found);
     // Objects too small on the screen for their order to be seen go in runs, lines and dots
-    // apart, each run in one call or image; anything else drawn ends both.
+    // apart, each run in one call or image, and so do point entities, as COGO points go (their
+    // crosses, then their squares); anything else drawn ends them all.
     ShortLines shortLines;
     thread_local DotRun dots;
+    thread_local LineRun marks;
     dots.dots.clear();
+    marks.clear();
     auto endRuns = [&] {
         shortLines.draw(p);
+        marks.draw(p, true, ed.windowWidth, ed.windowHeight);
         dots.draw(p, ed.windowWidth, ed.windowHeight, true);
     };
     for (int32_t index : found) {
@@ -78,6 +83,7 @@ void drawEntities(Editor& ed, Painter& p) {
             dots.add(a.x, a.y, side, aciColor(ed.doc.colorOf(e)));
             continue;
         }
+        if (!selected && pointInRun(ed, e, aciColor(ed.doc.colorOf(e)), dots, marks)) continue;
         endRuns();
         if (selected) drawEntity(ed, p, e, kSelectedUnderlay, 4.0);
         drawEntity(ed, p, e, aciColor(ed.doc.colorOf(e)), ed.entityPenWidth(e));

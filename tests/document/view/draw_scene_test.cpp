@@ -345,10 +345,12 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
         for (const Step& st : steps) {
             SCOPED_TRACE(st.change);
             st.apply(ed);
-            const uint64_t shifts = kept.shifts, builds = kept.builds;
+            const uint64_t shifts = kept.shifts, builds = kept.builds, dotShifts = kept.dotShifts;
             const std::vector<std::string> now = frame();
             EXPECT_EQ(kept.shifts - shifts, st.shift ? 1u : 0u);
             EXPECT_EQ(kept.builds - builds, st.shift ? 0u : 1u);
+            // The image of the dots moves with the marks; squares one by one keep none.
+            EXPECT_EQ(kept.dotShifts - dotShifts, st.shift && asImage ? 1u : 0u);
             EXPECT_EQ(now, afresh());
         }
         ed.windowWidth += 30;
@@ -842,4 +844,97 @@ TEST_F(Scene, CrossesOfManyPointsBecomeOneImageAFewAreDrawnAsEachAlone) {
     ed.drawScene(sheet);
     EXPECT_EQ(sheet.images, 0);
     EXPECT_GT(sheet.lines, 0);
+}
+
+// Points of two colours denser than the screen, over more than the window and beyond it, as a
+// survey gives them (hundreds of kilometres from the origin): their marks are dots, whose image
+// the main view keeps and moves with the marks on a pan of whole pixels, painting again only what
+// the marks found again and the window's edges reach. After each pan, and after each change that
+// finds the marks again, the marks equal those found afresh and the image the one a frame drawn
+// afresh hands over, pixel for pixel: with index cells smaller than a pixel and larger.
+TEST_F(Scene, DotsOfADenseCloudFollowPansAsDrawnAfresh) {
+    ed.windowWidth = 300;
+    ed.windowHeight = 300;
+    ed.doc.labelHeight = 2; // dots
+    ed.viewCenter = {312500.25, 7412500.75};
+    // Places that fall on no pixel's edge: a whole-pixel pan moves every point by its pixels (see
+    // PointMarkImage).
+    std::mt19937_64 random(1299827);
+    std::uniform_real_distribution<double> across(-250, 250), along(-260, 260);
+    for (int i = 0; i < 340000; ++i) {
+        // A band of empty ground across the middle: the dots at its sides have no neighbours.
+        double x = 312500 + across(random), y = 7412500 + along(random);
+        if (std::fabs(y - 7412503) < 4) y += 9;
+        ed.doc.points.push_back({i + 1, x, y, 0, i % 3 ? "TN" : "CERCA", ed.doc.nextId++});
+    }
+    ed.doc.addPointStyle("Cerca", 1, 7, 4, true, false, false, "CERCA*");
+    ed.markChanged();
+    struct Images : NullPainter {
+        bool image(const uint32_t* px, int width, int height, double, double, double, double) override {
+            ++images;
+            pixels.assign(px, px + size_t(width) * size_t(height));
+            return true;
+        }
+        int images = 0;
+        std::vector<uint32_t> pixels;
+    };
+    auto frame = [&] {
+        Images m;
+        ed.drawScene(m);
+        return m;
+    };
+    const DensePointMarks& kept = ed.pickIndex->densePoints;
+    auto afresh = [&] {
+        ed.pickIndex->densePoints.valid = false;
+        return frame();
+    };
+    // Out and back: the view stays over the cloud.
+    const Vec2 pans[] = {{1, 0}, {0, -1}, {7, -5}, {-40, 13}, {-3, -29}, {90, 60}, {-2, 1}, {0, 0}, {-53, -39}};
+    for (const double scale : {0.75, 1.0}) {
+        SCOPED_TRACE(scale);
+        ed.viewScale = scale;
+        const Images first = frame();
+        ASSERT_EQ(first.images, 1);
+        ASSERT_TRUE(kept.valid) << "denser than the screen";
+        ASSERT_TRUE(kept.dotsValid);
+        ASSERT_EQ(ed.pickIndex->pointGrid.cell * scale <= 1, scale < 1);
+        std::set<uint32_t> colours(first.pixels.begin(), first.pixels.end());
+        EXPECT_EQ(colours.size(), 3u) << "nothing and the two styles' dots";
+        uint64_t moved = 0;
+        for (int round = 0; round < 2; ++round)
+            for (const Vec2 d : pans) {
+                SCOPED_TRACE(std::to_string(d.x) + " " + std::to_string(d.y));
+                ed.viewCenter += Vec2{-d.x, d.y} / ed.viewScale;
+                const uint64_t dotShifts = kept.dotShifts;
+                const Images now = frame();
+                moved += kept.dotShifts - dotShifts;
+                const std::vector<int32_t> owners = kept.owner;
+                const Images fresh = afresh();
+                size_t differ = 0;
+                for (size_t k = 0; k < owners.size(); ++k) differ += owners[k] != kept.owner[k];
+                EXPECT_EQ(differ, 0u) << "marks";
+                ASSERT_EQ(now.images, 1);
+                ASSERT_EQ(fresh.images, 1);
+                ASSERT_EQ(now.pixels.size(), fresh.pixels.size());
+                differ = 0;
+                for (size_t k = 0; k < now.pixels.size(); ++k) differ += now.pixels[k] != fresh.pixels[k];
+                EXPECT_EQ(differ, 0u) << "pixels";
+            }
+        EXPECT_EQ(moved, 2 * std::size(pans)) << "every pan moved the image";
+    }
+    // A style of crosses among them: no image of dots is kept.
+    ed.doc.addPointStyle("Marco", 2, 9, 40, true, false, false, "TN");
+    ed.doc.pointStyles.back().sizeUnit = 1; // millimetres: a marker at any scale
+    ed.markChanged();
+    frame();
+    EXPECT_FALSE(kept.dotsValid);
+    // A rotated view finds its marks again on every pan.
+    ed.doc.pointStyles.pop_back();
+    ed.planRotation = 0.2;
+    ed.markChanged();
+    frame();
+    const uint64_t builds = kept.builds;
+    ed.viewCenter.x += 3 / ed.viewScale;
+    frame();
+    EXPECT_EQ(kept.builds, builds + 1);
 }

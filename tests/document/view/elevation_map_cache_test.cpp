@@ -347,3 +347,86 @@ TEST(ElevationRasterThreads, VertexShadingDoesNotDependOnTheThreads) {
 }
 
 } // namespace
+
+namespace {
+
+// A jittered grid of about 3 m on rolling ground far from the origin, as a survey gives it (UTM
+// coordinates of hundreds of kilometres), with its grid index.
+Surface surveySurface(int nx, int ny) {
+    Surface s;
+    s.id = 9;
+    uint32_t seed = 2463534242u;
+    auto jitter = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return (seed % 1000) / 1000.0 - 0.5;
+    };
+    for (int y = 0; y < ny; ++y)
+        for (int x = 0; x < nx; ++x) {
+            const double e = 312401.734 + 3.1 * x + jitter(), n = 7412398.261 + 2.9 * y + jitter();
+            s.vertices.push_back({e, n, 640 + 12 * std::sin(x / 17.0) * std::cos(y / 13.0) + 0.7 * jitter()});
+        }
+    for (int y = 0; y + 1 < ny; ++y)
+        for (int x = 0; x + 1 < nx; ++x) {
+            const int32_t a = y * nx + x, b = a + 1, c = a + nx + 1, d = a + nx;
+            s.triangles.insert(s.triangles.end(), {a, b, c, a, c, d});
+        }
+    s.buildBorder();
+    return s;
+}
+
+size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+} // namespace
+
+// At survey coordinates (offsets of hundreds of kilometres, 2.847 pixels a metre) the image a
+// pan of whole pixels moves and completes with its strips equals, pixel for pixel, the one a
+// cache that never saw the drawing makes for the view it arrives at: with smooth colours and with
+// bands, after style changes, at device scale 1 and 2, rotated, the pans of a user in both
+// directions.
+TEST_F(ElevationMapCacheTest, PansAtSurveyCoordinatesEqualARebuild) {
+    ed.doc.surfaces.clear();
+    ed.doc.surfaces.push_back(surveySurface(180, 150));
+    ed.viewCenter = {312680.5, 7412615.25};
+    ed.viewScale = 2.847;
+    struct Row {
+        const char* change;
+        std::function<void(ElevationMapCacheTest&)> apply;
+    } rows[] = {
+        {"first frame", [](ElevationMapCacheTest&) {}},
+        {"pan 120 px", [](ElevationMapCacheTest&) {}},
+        {"bands", [](ElevationMapCacheTest& t) { t.style().elevationBands = 12; }},
+        {"another ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = 3; }},
+        {"shading", [](ElevationMapCacheTest& t) { t.style().reliefShading = 1.6; }},
+        {"slope ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = kSlopeRamp; }},
+        {"height ramp", [](ElevationMapCacheTest& t) { t.style().colorScheme = 0; }},
+        {"device scale 2", [](ElevationMapCacheTest& t) { t.painter.deviceScale = 2; }},
+        {"plan rotation", [](ElevationMapCacheTest& t) { t.ed.planRotation = 0.3; }},
+    };
+    // Out and back: every row sees the surface.
+    const Vec2 pans[] = {{120, 0}, {-37, 55}, {200, -80}, {-15, 9}, {-400, 0}, {0, -333}, {-1, 1}, {133, 349}};
+    size_t shifts = 0;
+    for (const Row& r : rows) {
+        r.apply(*this);
+        draw();
+        EXPECT_EQ(differingPixels(painter.last, coldImage()), 0u) << r.change;
+        for (const Vec2 d : pans) {
+            // As a drag of the mouse pans the view.
+            const double f = ed.planRotation;
+            ed.viewCenter -=
+                Vec2{d.x * std::cos(f) - d.y * std::sin(f), -d.x * std::sin(f) - d.y * std::cos(f)} / ed.viewScale;
+            const uint64_t m0 = cache().imageShifts;
+            draw();
+            shifts += cache().imageShifts - m0;
+            EXPECT_EQ(differingPixels(painter.last, coldImage()), 0u) << r.change << ", pan " << d.x << " " << d.y;
+        }
+    }
+    // The pans of less than half the view were moves of the image, not rebuilds (all but two a row).
+    EXPECT_EQ(shifts, std::size(rows) * (std::size(pans) - 2));
+}

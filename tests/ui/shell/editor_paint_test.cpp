@@ -6,6 +6,7 @@
 #include "core/document/model/entity_share.h"
 #include "core/geometry/tin/surface.h"
 #include "core/document/view/background.h"
+#include "core/document/view/draw_entity.h"
 #include "core/ui/startscreen/start_screen_state.h"
 #include "core/ui/theme/ui_theme.h"
 #include "core/paint/rgba.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -228,6 +230,123 @@ TEST(EditorPaint, TinyObjectsReachThePainterAsImagesInRuns) {
     }
     EXPECT_EQ(drawn[1], "line");
     for (size_t i = 3; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], "fillRect");
+}
+
+// DXF point entities go through the runs COGO points go through: many of them reach the painter
+// as one image of the window, the lines of each cross (the default display) or each filled square
+// ("Ponto") the pixels a COGO point's marker takes; a selected one, a display of circles and a
+// short run are drawn as each point alone draws itself.
+TEST(EditorPaint, PointEntitiesReachThePainterInTheRunsOfCogoPoints) {
+    Editor ed;
+    windowAtScale10(ed);
+    ed.doc.ensureLayer("A", 1);
+    const uint32_t colour = aciColor(1);
+    const uint32_t argb = (colour & 0xFF00FF00u) | (colour & 0xFFu) << 16 | (colour >> 16 & 0xFFu);
+    const Box area = ed.drawingArea();
+    ASSERT_GT(area.xmax - area.xmin, 620);
+    ASSERT_GT(area.ymax - area.ymin, 350);
+    auto addPoints = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Entity e;
+            e.type = EntPoint;
+            e.layer = "A";
+            // A grid 3.13 pixels apart inside the drawing area, off the pixel corners.
+            const Vec2 at =
+                ed.screenToWorld({area.xmin + 12.3 + 3.13 * (i % 190), area.ymin + 10.6 + 3.13 * (i / 190)});
+            e.vertices = {{at.x, at.y, 0}};
+            ed.doc.addEntity(e);
+        }
+    };
+    struct Images : DrawingPainter {
+        bool image(const uint32_t* px, int w, int h, double, double, double, double) override {
+            last.assign(px, px + size_t(w) * size_t(h));
+            width = w;
+            calls.push_back("image");
+            return true;
+        }
+        std::vector<uint32_t> last;
+        int width = 0;
+    };
+    // The calls between the view cache's begin and end, by kind.
+    auto drawn = [](const Images& p) {
+        std::vector<std::string> kinds;
+        const size_t begin = indexOf(p.calls, "beginViewCache"), end = indexOf(p.calls, "endViewCache", begin);
+        for (size_t i = begin + 1; i < end; ++i) {
+            const std::string kind = p.calls[i].substr(0, p.calls[i].find(' '));
+            if (kind != "setPen" && kind != "pushClip" && kind != "popClip" && kind != "clear") kinds.push_back(kind);
+        }
+        return kinds;
+    };
+    addPoints(20000);
+    std::vector<Vec2> places;
+    for (const Entity& e : std::as_const(ed.doc.entities)) places.push_back(ed.worldToScreen(e.vertices[0].xy()));
+
+    for (const int display : {1, 2, 0}) {
+        SCOPED_TRACE(display);
+        ed.doc.pointDisplay = display;
+        ed.markChanged();
+        Images p;
+        ed.paint(p);
+        ASSERT_EQ(drawn(p), std::vector<std::string>{"image"});
+        // Each point's marker in the order the points were added, as a COGO point's: the steps of
+        // each line of its cross, or the pixels whose centres its 3.2-pixel square holds.
+        std::vector<uint32_t> expected(p.last.size(), 0);
+        const int height = int(p.last.size() / size_t(p.width));
+        auto put = [&](double x, double y) {
+            if (x >= 0 && y >= 0 && x < p.width && y < height) expected[size_t(x) + size_t(y) * size_t(p.width)] = argb;
+        };
+        for (const Vec2 q : places) {
+            if (display == 0) {
+                for (double y = std::ceil(q.y - 1.6 - 0.5); y < std::ceil(q.y + 1.6 - 0.5); ++y)
+                    for (double x = std::ceil(q.x - 1.6 - 0.5); x < std::ceil(q.x + 1.6 - 0.5); ++x) put(x, y);
+                continue;
+            }
+            std::vector<Vec2> ends;
+            ASSERT_TRUE(pointSymbolLines(display, q.x, q.y, ed.pointSymbolPx(), ends));
+            for (size_t k = 0; k + 1 < ends.size(); k += 2) {
+                const Vec2 a = ends[k], b = ends[k + 1];
+                const int steps = int(std::ceil(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y))));
+                for (int t = 0; t <= steps; ++t) {
+                    const double f = double(t) / steps;
+                    put(std::floor(a.x + f * (b.x - a.x)), std::floor(a.y + f * (b.y - a.y)));
+                }
+            }
+        }
+        EXPECT_TRUE(p.last == expected);
+    }
+
+    // A selected point is drawn alone between two runs; circles are drawn one by one.
+    ed.doc.pointDisplay = 1;
+    ed.selection = {ed.doc.entities[10000].id};
+    Images selected;
+    ed.paint(selected);
+    const std::vector<std::string> kinds = drawn(selected);
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), "image");
+    EXPECT_EQ(kinds.back(), "image");
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "line"), 4) << "the point's cross and its underlay";
+    ed.selection.clear();
+    ed.doc.pointDisplay = 3;
+    Images circles;
+    ed.paint(circles);
+    const std::vector<std::string> circleCalls = drawn(circles);
+    EXPECT_EQ(std::count(circleCalls.begin(), circleCalls.end(), "image"), 0);
+    EXPECT_GE(std::count(circleCalls.begin(), circleCalls.end(), "polyline"), 20000);
+
+    // A few points: each marker as drawPointSymbol draws it, in order.
+    ed.doc.entities.clear();
+    ed.markChanged();
+    addPoints(10);
+    for (const int display : {1, 0}) {
+        ed.doc.pointDisplay = display;
+        Images few;
+        ed.paint(few);
+        std::vector<std::string> expected;
+        for (int i = 0; i < 10; ++i) expected.push_back(display == 0 ? "fillRect" : "line");
+        if (display != 0)
+            for (int i = 0; i < 10; ++i) expected.push_back("line");
+        EXPECT_EQ(drawn(few), expected) << display;
+    }
 }
 
 // While the autosave writer reads the drawing's entities, frames and the pointer only read them:
