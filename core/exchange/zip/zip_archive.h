@@ -44,7 +44,9 @@ inline constexpr uint64_t kZipMaxTotalBytes = uint64_t(2) << 30;
 //   last 70,000 bytes), "diretorio central corrompido", "zip truncado", "falha ao descompactar "
 //   + name, "zip: arquivo ZIP64 nao suportado", "zip: entrada " + name + " criptografada nao
 //   suportada", and "zip: entrada " + name + " grande demais" when an entry would inflate past its
-//   declared size or the archive past maxTotal bytes (no size is reserved on trust).
+//   declared size or the archive past maxTotal bytes (no size is reserved on trust), and "zip:
+//   entrada " + name + " corrompida (N de M bytes)" or "... corrompida (o CRC-32 nao confere)"
+//   when an entry's bytes are not the size or the CRC-32 its directory entry gives.
 // Entries appended before a fault stay in the list.
 bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error,
              uint64_t maxTotal = kZipMaxTotalBytes);
