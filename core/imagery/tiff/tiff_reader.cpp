@@ -387,12 +387,14 @@ uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, 
 bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t pixelBudget) {
     TiffDirectory dir;
     if (!readTiffDirectory(source, dir, error)) return false;
-    Layout L;
-    if (!readLayout(dir, L, error)) {
-        // A tag the image needs may be one its directory placed past the end of the file.
+    // A tag the image needs (its sample sizes, its JPEG tables) may be one its directory placed
+    // past the end of the file: a refusal says so.
+    const auto refused = [&dir, &error] {
         if (const std::string outside = tiffTagsOutsideNote(dir); !outside.empty()) error += "; " + outside;
         return false;
-    }
+    };
+    Layout L;
+    if (!readLayout(dir, L, error)) return refused();
     const double budget = pixelBudget > 0 ? double(pixelBudget) : 1;
     uint64_t step = uint64_t(std::ceil(std::sqrt(double(L.width) * double(L.height) / budget)));
     if (step < 1) step = 1;
@@ -499,7 +501,7 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
     // shown as nothing.
     if (shown == 0 && !firstFailure.empty()) {
         error = firstFailure;
-        return false;
+        return refused();
     }
     const Geo g = readGeo(dir);
     char info[200];

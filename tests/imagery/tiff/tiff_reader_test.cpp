@@ -587,6 +587,11 @@ TEST(TiffReader, TagsWhoseValuesLiePastTheEndAreSaid) {
     EXPECT_FALSE(bits.ok);
     EXPECT_NE(bits.error.find("; 1 tag(s) com valores fora do arquivo ignorada(s) (258)"), std::string::npos)
         << bits.error;
+    // JPEG strips without the tables they share: none decodes, and the refusal says why.
+    const Read tables = read(kztest::readWhole(kztest::dataPath("tiff/broken/rgb_jpeg_tabelas_fora.tif")));
+    EXPECT_FALSE(tables.ok);
+    EXPECT_NE(tables.error.find("; 1 tag(s) com valores fora do arquivo ignorada(s) (347)"), std::string::npos)
+        << tables.error;
     // The whole file says nothing of the kind.
     const Read whole = read(kztest::readWhole(kztest::dataPath("tiff/broken/rgb_lzw_faixas.tif")));
     ASSERT_TRUE(whole.ok) << whole.error;

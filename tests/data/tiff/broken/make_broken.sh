@@ -73,7 +73,8 @@ out += struct.pack("<I", 0)
 open("paleta_curta.tif", "wb").write(out)
 # Tags whose values the directory places past the end of the file (a copy cut before them, or
 # a writer that did not update an offset): the GeoKeyDirectory (34735) of the picture and of the
-# model, and the picture's BitsPerSample (258). libtiff ignores such a tag and says so.
+# model, the picture's BitsPerSample (258) and its JPEG strips' JPEGTables (347). libtiff
+# ignores such a tag and says so.
 def tagOutside(name, tag, out):
     b = bytearray(open(name + ".tif", "rb").read())
     ifd = struct.unpack_from("<I", b, 4)[0]
@@ -88,5 +89,6 @@ def tagOutside(name, tag, out):
 tagOutside("rgb_lzw_faixas", 34735, "rgb_geochaves_fora")
 tagOutside("mdt_deflate_faixas", 34735, "mdt_geochaves_fora")
 tagOutside("rgb_lzw_faixas", 258, "rgb_bits_fora")
+tagOutside("rgb_jpeg_faixas", 347, "rgb_jpeg_tabelas_fora")
 PY
 rm -f *.aux.xml
