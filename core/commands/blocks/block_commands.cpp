@@ -12,6 +12,7 @@
 #include "core/commands/blocks/block_editor.h"
 #include "core/commands/blocks/block_table.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/block_graph.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
@@ -67,9 +68,10 @@ std::unique_ptr<Command> cBlock() {
         const std::string& name = self->blockName;
         std::vector<Entity> taken;
         std::vector<int32_t> takenIds;
+        const BlocksReaching reachesName(e.doc.blocks, name);
         for (const Entity& ent : e.doc.entities.items()) {
             if (!e.selection.count(ent.id)) continue;
-            if (ent.type == EntInsert && blockContains(e.doc, insertBlockName(ent), name)) {
+            if (ent.type == EntInsert && reachesName(insertBlockName(ent))) {
                 e.print("A selecao contem o proprio bloco " + name + ".");
                 return kFinish;
             }

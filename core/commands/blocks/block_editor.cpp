@@ -11,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/editor_hooks.h"
 #include "core/document/editor/undo_snapshot.h"
+#include "core/document/model/block_graph.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
@@ -110,8 +111,9 @@ bool saveObjects(Editor& e, DocTab& source) {
 
 bool saveBlock(Editor& e, DocTab& source) {
     const std::string name = e.blockEdit.name;
+    const BlocksReaching reachesName(e.doc.blocks, name);
     for (const Entity& t : e.doc.entities.items()) {
-        if (t.type == EntInsert && blockContains(e.doc, insertBlockName(t), name)) {
+        if (t.type == EntInsert && reachesName(insertBlockName(t))) {
             e.print("O bloco nao pode conter ele mesmo (" + insertBlockName(t) + ").");
             return false;
         }

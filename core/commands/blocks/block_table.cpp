@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/block_graph.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
@@ -68,17 +69,6 @@ void defineBlock(Document& doc, const std::string& name, Vec2 base, std::vector<
         return;
     }
     doc.blocks.push_back(BlockDef{name, base, std::move(entities)});
-}
-
-bool blockContains(const Document& doc, const std::string& name, const std::string& target, int depth) {
-    if (name == target) return true;
-    if (depth >= kBlockContainsDepth) return false;
-    for (const BlockDef& b : doc.blocks) {
-        if (b.name != name) continue;
-        for (const Entity& e : b.entities)
-            if (e.type == EntInsert && blockContains(doc, insertBlockName(e), target, depth + 1)) return true;
-    }
-    return false;
 }
 
 Entity makeInsertEntity(const Editor& editor, const std::string& blockName, Vec2 position) {
@@ -151,8 +141,9 @@ std::string insertFileAsBlock(Editor& editor, const std::string& path) {
             merged.blocks.push_back(b);
         }
     }
+    const BlocksReaching reachesName(merged.blocks, name);
     for (const Entity& e : file.entities) {
-        if (e.type == EntInsert && blockContains(merged, insertBlockName(e), name)) {
+        if (e.type == EntInsert && reachesName(insertBlockName(e))) {
             editor.print("; o arquivo contem o proprio bloco " + name + " e nao pode virar esse bloco.");
             return {};
         }

@@ -11,9 +11,6 @@ namespace kz {
 class Editor;
 struct Document;
 
-// Deepest level of nested definitions that blockContains looks through.
-inline constexpr int kBlockContainsDepth = 9;
-
 // A name a block may take: not empty, not beginning with "*" (names the file formats reserve)
 // and without "|" (the separator of names taken from referenced drawings).
 bool validBlockName(const std::string& name);
@@ -21,10 +18,6 @@ bool validBlockName(const std::string& name);
 // Creates the definition, or replaces the base point and entities of the one of that name in its
 // place in the table. Entity ids become 0. No undo step and no message.
 void defineBlock(Document& doc, const std::string& name, Vec2 base, std::vector<Entity>&& entities);
-
-// Whether block `name` is `target` or holds an insert of it through nested definitions down to
-// kBlockContainsDepth levels. Callers pass depth 0.
-bool blockContains(const Document& doc, const std::string& name, const std::string& target, int depth = 0);
 
 // A new, unstored insert of the block at position with the editor's insert settings.
 Entity makeInsertEntity(const Editor& editor, const std::string& blockName, Vec2 position);

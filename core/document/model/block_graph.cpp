@@ -1,6 +1,7 @@
 #include "core/document/model/block_graph.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "core/document/model/block_insert.h"
@@ -22,6 +23,36 @@ BlockLinks blockLinks(const std::vector<BlockDef>& blocks) {
             return it == index.end() ? int32_t(-1) : it->second;
         });
     return links;
+}
+
+BlocksReaching::BlocksReaching(const std::vector<BlockDef>& blocks, const std::string& target) : target_(target) {
+    std::unordered_map<std::string_view, size_t> index;
+    index.reserve(blocks.size());
+    for (size_t b = 0; b < blocks.size(); ++b) index.try_emplace(blocks[b].name, b);
+    // Who inserts each block, and the blocks that insert the target itself.
+    std::vector<std::vector<size_t>> insertedBy(blocks.size());
+    std::vector<size_t> open;
+    std::vector<uint8_t> seen(blocks.size(), 0);
+    for (size_t b = 0; b < blocks.size(); ++b)
+        for (const Entity& e : blocks[b].entities) {
+            if (e.type != EntInsert) continue;
+            if (e.text == target) {
+                if (!seen[b]) open.push_back(b);
+                seen[b] = 1;
+            } else if (const auto it = index.find(e.text); it != index.end()) {
+                insertedBy[it->second].push_back(b);
+            }
+        }
+    while (!open.empty()) {
+        const size_t b = open.back();
+        open.pop_back();
+        reaching_.insert(blocks[b].name);
+        for (const size_t by : insertedBy[b])
+            if (!seen[by]) {
+                seen[by] = 1;
+                open.push_back(by);
+            }
+    }
 }
 
 std::vector<BlockEntity> cyclicInserts(const BlockLinks& links) {
@@ -101,21 +132,28 @@ void boundInsertExpansion(Document& doc, RefusedInserts& refused) {
     for (size_t b = 0; b < doc.blocks.size(); ++b) index.try_emplace(doc.blocks[b].name, int32_t(b));
     BlockExpansion expansion(links, refused.limit);
     uint64_t total = 0;
-    std::vector<int32_t> drop;
-    for (const Entity& e : doc.entities) {
-        if (e.type != EntInsert) continue;
+    // Whether the insert still fits the bound, counted toward it when it does.
+    const auto fits = [&](const Entity& e) {
+        if (e.type != EntInsert) return true;
         const auto it = index.find(e.text);
         const uint64_t cost = 1 + (it == index.end() ? 0 : expansion.of(it->second));
-        if (total + cost > refused.limit) {
-            drop.push_back(e.id);
-            continue;
-        }
+        if (total + cost > refused.limit) return false;
         total += cost;
-    }
-    if (drop.empty()) return;
+        return true;
+    };
+    std::vector<int32_t> drop;
+    for (const Entity& e : doc.entities)
+        if (!fits(e)) drop.push_back(e.id);
     refused.beyondLimit += drop.size();
     std::sort(drop.begin(), drop.end());
-    doc.eraseObjects(drop);
+    if (!drop.empty()) doc.eraseObjects(drop);
+    // The sheets' paper is drawn as the model is: its inserts count toward the same bound.
+    for (Sheet& sheet : doc.sheets) {
+        std::vector<Entity>& paper = sheet.paperEntities;
+        const auto kept = std::stable_partition(paper.begin(), paper.end(), fits);
+        refused.beyondLimit += size_t(paper.end() - kept);
+        paper.erase(kept, paper.end());
+    }
 }
 
 std::vector<std::string> refusedInsertsTexts(const RefusedInserts& refused) {

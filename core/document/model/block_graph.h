@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/document/model/block_def.h"
@@ -37,6 +38,21 @@ BlockLinks blockLinks(const std::vector<BlockDef>& blocks);
 struct BlockEntity {
     int32_t block = 0;
     int32_t entity = 0;
+};
+
+// The blocks from which a target block is reached through their inserts, however deep (each
+// block looked at once, so a table of ten levels of ten inserts costs its size, not ten to the
+// tenth): a new insert of any of them inside the target would close a cycle. An insert of the
+// target's name counts whether or not the table defines it yet.
+class BlocksReaching {
+public:
+    BlocksReaching(const std::vector<BlockDef>& blocks, const std::string& target);
+    // Whether block `name` is the target or reaches it.
+    bool operator()(const std::string& name) const { return name == target_ || reaching_.count(name) != 0; }
+
+private:
+    std::string target_;
+    std::unordered_set<std::string> reaching_;
 };
 
 // The inserts that close a cycle, by block and entity in table order: an insert of a block that
@@ -75,9 +91,9 @@ struct RefusedInserts {
 // Removes from the blocks every insert that closes a cycle, counted in refused.
 void breakBlockCycles(std::vector<BlockDef>& blocks, RefusedInserts& refused);
 
-// Removes the model-space inserts past which all of the drawing's inserts would place more than
-// refused.limit entities, counted in refused; those before keep their file order. The drawing's
-// blocks must be free of cycles (breakBlockCycles).
+// Removes the model-space inserts, then those on the sheets' paper, past which all of the
+// drawing's inserts would place more than refused.limit entities, counted in refused; those
+// before keep their file order. The drawing's blocks must be free of cycles (breakBlockCycles).
 void boundInsertExpansion(Document& doc, RefusedInserts& refused);
 
 // What was refused, one text a kind: "N insercao(oes) de bloco recusada(s): o bloco A insere a

@@ -48,10 +48,13 @@ bool CodePageText::toUtf8(std::string_view bytes, std::string& out) {
 
 namespace {
 
-// iconv's names of the pages: "CP" and the number, but for two Macintosh pages.
+// iconv's names of the pages: "CP" and the number, but for two Macintosh pages, KOI8-R and the
+// ISO 8859 parts, which Windows numbers 28591 and on.
 std::string iconvName(uint32_t codePage) {
     if (codePage == 10000) return "MACINTOSH";
     if (codePage == 10029) return "MAC-CENTRALEUROPE";
+    if (codePage == 20866) return "KOI8-R";
+    if (codePage > 28590 && codePage <= 28605) return "ISO-8859-" + std::to_string(codePage - 28590);
     return "CP" + std::to_string(codePage);
 }
 

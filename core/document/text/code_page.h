@@ -5,8 +5,9 @@
 
 // Texts of other programs' files in a Windows code page (the OEM pages 437, 850, ...; the ANSI
 // pages 1250 to 1257; the East Asian double-byte pages 932, 936, 949 and 950; the Macintosh
-// pages 10000, 10007 and 10029) turned into UTF-8 by the system's own converter, as other
-// readers of those files do: MultiByteToWideChar on Windows, iconv elsewhere.
+// pages 10000, 10007 and 10029; KOI8-R, 20866; the ISO 8859 parts, 28591 and on) turned into
+// UTF-8 by the system's own converter, as other readers of those files do: MultiByteToWideChar
+// on Windows, iconv elsewhere.
 namespace kz {
 
 class CodePageText {

@@ -61,7 +61,7 @@ struct KmlImport {
     int32_t dropped = 0;
     int32_t outOfZone = 0;
     // "path: what" for each thing the file said of itself that its bytes did not bear out (a
-    // KMZ's end record counting fewer entries than its directory holds).
+    // KMZ's end record counting fewer or more entries than its directory holds).
     std::vector<std::string> notes;
 };
 

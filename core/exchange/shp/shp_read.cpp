@@ -49,6 +49,14 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
+// One to `most` decimal digits and nothing else.
+bool allDigits(std::string_view s, size_t most) {
+    if (s.empty() || s.size() > most) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
 std::string basePath(const std::string& path) {
@@ -157,6 +165,40 @@ std::string dbfText(std::string_view bytes, DbfEncoding encoding) {
     return out;
 }
 
+uint32_t dbfCpgCodePage(std::string_view cpg) {
+    std::string c = upperCopy(trim(cpg));
+    // The ISO 8859 parts as GIS programs write them ("88591", "ISO 8859-2", "8859-15"), by their
+    // Windows numbers 28591 and on.
+    std::string iso = c;
+    for (const char* prefix : {"ISO-", "ISO ", "ISO"})
+        if (iso.rfind(prefix, 0) == 0) {
+            iso.erase(0, std::strlen(prefix));
+            break;
+        }
+    if (iso.rfind("8859", 0) == 0) {
+        std::string part = iso.substr(4);
+        if (!part.empty() && (part[0] == '-' || part[0] == '_' || part[0] == ' ')) part.erase(0, 1);
+        if (allDigits(part, 2)) {
+            const int n = std::stoi(part);
+            if (n >= 1 && n <= 15) return uint32_t(28590 + n);
+        }
+        return 0;
+    }
+    // A few pages known by name rather than number.
+    static constexpr std::pair<std::string_view, uint32_t> kNamed[] = {
+        {"GBK", 936},       {"GB2312", 936},    {"BIG5", 950},   {"SJIS", 932},
+        {"SHIFT_JIS", 932}, {"SHIFT-JIS", 932}, {"EUC-KR", 949}, {"KOI8-R", 20866}};
+    for (const auto& [name, page] : kNamed)
+        if (c == name) return page;
+    // A number, bare or after the page's kind: "936", "CP936", "ANSI 1251", "OEM 850", "IBM850".
+    for (const char* prefix : {"WINDOWS-", "ANSI ", "OEM ", "CP", "IBM", "MS"})
+        if (c.rfind(prefix, 0) == 0) {
+            c.erase(0, std::strlen(prefix));
+            break;
+        }
+    return allDigits(c, 5) ? uint32_t(std::stoul(c)) : 0;
+}
+
 uint32_t dbfLanguageCodePage(uint8_t languageByte) {
     // Language driver and code page, in the drivers' order.
     static constexpr uint16_t kDrivers[][2] = {
@@ -175,19 +217,22 @@ uint32_t dbfLanguageCodePage(uint8_t languageByte) {
     return 0;
 }
 
-bool parseDbf(std::string_view b, const std::string& name, DbfEncoding encoding, DbfTable& out, std::string& error) {
+bool parseDbf(std::string_view b, const std::string& name, DbfEncoding encoding, DbfTable& out, std::string& error,
+              uint32_t cpgCodePage) {
     out = {};
     auto fail = [&](const std::string& what) {
         error = name + ": " + what;
         return false;
     };
     if (b.size() < 33) return fail("cabecalho incompleto");
-    const int64_t count = i32Little(b, 4);
+    const int64_t count = u32Little(b, 4); // unsigned: 2^31 and above are counts too
     const size_t headerLength = u16(b, 8), recordLength = u16(b, 10);
-    if (count < 0) return fail("numero de registros negativo");
     if (headerLength < 33 || headerLength > b.size()) return fail("tamanho do cabecalho fora do arquivo");
-    // Without a .cpg that names an encoding, the table's own language byte may name its page.
-    const uint32_t named = encoding == DbfEncoding::Guess ? dbfLanguageCodePage(uint8_t(b[29])) : 0;
+    // Without a .cpg that names an encoding, the page it names, else the table's own language
+    // byte, may say how its texts are written.
+    const uint32_t named = encoding != DbfEncoding::Guess ? 0
+        : cpgCodePage != 0                                ? cpgCodePage
+                                                          : dbfLanguageCodePage(uint8_t(b[29]));
     DbfEncoding rule = encoding;
     if (named == 1252) rule = DbfEncoding::Windows1252;
     CodePageText page(named == 1252 ? 0 : named);
@@ -248,8 +293,16 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     DbfTable table;
     const DbfEncoding encoding = dbfEncodingOf(cpg);
     const std::string dbfName = basePath(name) + ".dbf";
-    if (!dbf.empty() && !parseDbf(dbf, dbfName, encoding, table, error)) return false;
-    if (!dbf.empty() && encoding == DbfEncoding::Guess) {
+    // A .cpg that names a code page the system converts is as sure as one that names UTF-8.
+    uint32_t cpgPage = encoding == DbfEncoding::Guess ? dbfCpgCodePage(cpg) : 0;
+    if (cpgPage != 0 && !CodePageText(cpgPage).known()) cpgPage = 0;
+    if (!dbf.empty() && !parseDbf(dbf, dbfName, encoding, table, error, cpgPage)) return false;
+    if (!dbf.empty() && encoding == DbfEncoding::Guess && cpgPage != 0) {
+        if (table.undecodedTexts > 0)
+            out.notes.push_back(dbfName + ": " + std::to_string(table.undecodedTexts) +
+                                " texto(s) fora da pagina de codigo " + std::to_string(cpgPage) +
+                                " do .cpg lidos como UTF-8, ou Latin-1 onde nao forem UTF-8");
+    } else if (!dbf.empty() && encoding == DbfEncoding::Guess) {
         const std::string which = cpg.empty() ? "sem .cpg: " : ".cpg desconhecido: ";
         const std::string guess = "textos lidos como UTF-8, ou Latin-1 onde nao forem UTF-8";
         if (table.unknownCodePage != 0)

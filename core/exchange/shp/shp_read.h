@@ -39,18 +39,24 @@ enum class DbfEncoding { Guess, Utf8, Windows1252, Latin1 };
 DbfEncoding dbfEncodingOf(std::string_view cpg);
 std::string dbfText(std::string_view bytes, DbfEncoding encoding);
 
+// The code page a .cpg names by number or by a common name ("936", "CP936", "ANSI 1251",
+// "OEM 850", "GBK", "BIG5", "88592" for ISO 8859-2, ...); 0 for one it names none by (an
+// encoding dbfEncodingOf knows, or nothing known).
+uint32_t dbfCpgCodePage(std::string_view cpg);
+
 // The code page a .dbf's language byte (offset 29) names, as dBase and ESRI number the language
 // drivers (GDAL reads them alike); 0 when it names none: 0, a value of no driver, or 0x57, which
 // says only "the writer's ANSI page" and leaves the rule without a .cpg to hold.
 uint32_t dbfLanguageCodePage(uint8_t languageByte);
 
 // False with "name: what" for a table whose header, descriptors or records do not fit its bytes.
-// With DbfEncoding::Guess (no .cpg, or one of no known encoding) the texts are read in the code
-// page the language byte names, where it names one the system converts. The whole records the
-// file holds are read, past the header's count (a writer that did not update it) or short of it
-// (a table cut short).
-bool parseDbf(std::string_view bytes, const std::string& name, DbfEncoding encoding, DbfTable& out,
-              std::string& error);
+// With DbfEncoding::Guess (no .cpg, or one of no known encoding) the texts are read in
+// cpgCodePage (the page a .cpg names, which the caller has made sure the system converts), else
+// in the code page the language byte names, where it names one the system converts. The whole
+// records the file holds are read, past the header's count (a writer that did not update it) or
+// short of it (a table cut short).
+bool parseDbf(std::string_view bytes, const std::string& name, DbfEncoding encoding, DbfTable& out, std::string& error,
+              uint32_t cpgCodePage = 0);
 
 struct ShpImport {
     std::vector<CogoPoint> points;  // numbered

@@ -47,7 +47,7 @@ std::vector<uint8_t> writeZip(const std::vector<ZipEntry>& entries, bool deflati
         const uint32_t flags = deflating && hasHighByte(e.name) ? 0x0800 : 0;
         const uint32_t method = deflated ? 8 : 0;
         auto common = [&](std::vector<uint8_t>& out) {
-            putLe16(out, 20);     // version needed
+            putLe16(out, 20); // version needed
             putLe16(out, flags);
             putLe16(out, method);
             putLe16(out, 0);      // 00:00:00
@@ -163,17 +163,20 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
     uint64_t total = 0;
     size_t pos = dirOffset;
     // The directory's entries, the count of its end record first; then whatever further entries
-    // run on up to the end record (a writer that counted fewer than it wrote): read as well, and
-    // the count said to be short.
+    // run on up to the end record (a writer that counted fewer than it wrote): read as well. A
+    // directory that ends at the end record, where its size says it ends, before the count is
+    // reached holds all there are (a writer that counted more). Either way the count is said.
+    const bool wholeDirectory = uint64_t(dirOffset) + dirSize == end;
     uint32_t k = 0;
     for (;; ++k) {
         if (k >= count && (pos >= end || le32At(b, pos) != kCentralSig)) break;
+        if (k < count && pos == end && wholeDirectory) break;
         if (le32At(b, pos) != kCentralSig) {
             error = "diretorio central corrompido";
             return false;
         }
         const uint32_t flags = le16At(b, pos + 8), method = le16At(b, pos + 10);
-        const uint32_t packedSize = le32At(b, pos + 20), size = le32At(b, pos + 24);
+        const uint32_t crc = le32At(b, pos + 16), packedSize = le32At(b, pos + 20), size = le32At(b, pos + 24);
         const uint32_t nameLen = le16At(b, pos + 28), extraLen = le16At(b, pos + 30), commentLen = le16At(b, pos + 32);
         const uint32_t local = le32At(b, pos + 42);
         if (b.size() - pos < 46 || b.size() - pos - 46 < nameLen) {
@@ -227,12 +230,23 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
                     return false;
                 }
             }
+            // An entry whose bytes are not those its writer counted (a changed byte in a stored
+            // entry, a stream that ends early yet decodes) would be read silently different.
+            if (e.data.size() != size) {
+                error = "zip: entrada " + e.name + " corrompida (" + std::to_string(e.data.size()) + " de " +
+                    std::to_string(size) + " bytes)";
+                return false;
+            }
+            if (crc32(e.data.data(), e.data.size()) != crc) {
+                error = "zip: entrada " + e.name + " corrompida (o CRC-32 nao confere)";
+                return false;
+            }
             total += declared; // what was reserved counts, however little the stream gave
             entries.push_back(std::move(e));
         }
         pos += 46 + size_t(nameLen) + extraLen + commentLen;
     }
-    if (k > count && note)
+    if (k != count && note)
         *note = "zip: o registro final conta " + std::to_string(count) + " entrada(s) e o diretorio central tem " +
             std::to_string(k) + ": todas lidas";
     return true;

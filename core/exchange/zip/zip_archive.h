@@ -37,13 +37,16 @@ inline constexpr uint64_t kZipMaxTotalBytes = uint64_t(2) << 30;
 
 // Reads every entry of the central directory, in its order, appending them to entries (stored
 // and deflated ones; other methods and entries whose local header has no signature are left out
-// silently). Entries the directory holds past the count its end record gives are read too, as
-// other readers read the directory by its extent. False with the error text set on:
+// silently). The directory is read by its extent, as other readers read it: entries past the
+// count its end record gives are read too, and a directory that ends where its size says before
+// the count is reached holds all there are. False with the error text set on:
 //   "zip invalido" (22 bytes or fewer), "zip sem diretorio central" (no end record within the
 //   last 70,000 bytes), "diretorio central corrompido", "zip truncado", "falha ao descompactar "
 //   + name, "zip: arquivo ZIP64 nao suportado", "zip: entrada " + name + " criptografada nao
 //   suportada", and "zip: entrada " + name + " grande demais" when an entry would inflate past its
-//   declared size or the archive past maxTotal bytes (no size is reserved on trust).
+//   declared size or the archive past maxTotal bytes (no size is reserved on trust), and "zip:
+//   entrada " + name + " corrompida (N de M bytes)" or "... corrompida (o CRC-32 nao confere)"
+//   when an entry's bytes are not the size or the CRC-32 its directory entry gives.
 // Entries appended before a fault stay in the list.
 bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error,
              uint64_t maxTotal = kZipMaxTotalBytes);
@@ -69,7 +72,7 @@ std::string zipEntryTooLarge(std::string_view name, uint64_t limit);
 // wanted is left out, and one whose declared size passes its entryLimit fails with
 // zipEntryTooLarge before it is inflated. `note`, when given, receives "zip: o registro final
 // conta N entrada(s) e o diretorio central tem M: todas lidas" when the end record counted fewer
-// entries than the directory holds (and is left alone otherwise).
+// or more entries than the directory holds (and is left alone otherwise).
 bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error, const ZipReadLimits& limits,
              std::string* note = nullptr);
 

@@ -78,16 +78,25 @@ bool readTiffDirectory(TiffSource& source, TiffDirectory& dir, std::string& erro
         entry.offset = fieldAt;
         if (ts > 0) {
             // Overflow-safe: a count too large for the file never fits in it.
-            if (entry.count > size / uint64_t(ts)) continue;
-            const uint64_t bytes = entry.count * uint64_t(ts);
-            if (bytes > uint64_t(field)) {
+            const bool fits = entry.count <= size / uint64_t(ts);
+            const uint64_t bytes = fits ? entry.count * uint64_t(ts) : 0;
+            if (fits && bytes > uint64_t(field))
                 entry.offset = dir.bigTiff ? local.number(e + 12, 8) : local.number(e + 8, 4);
-                if (entry.offset > size || bytes > size - entry.offset) continue;
+            if (!fits || (bytes > uint64_t(field) && (entry.offset > size || bytes > size - entry.offset))) {
+                dir.tagsOutside.push_back(tag);
+                continue;
             }
         }
         dir.entries[tag] = entry;
     }
     return true;
+}
+
+std::string tiffTagsOutsideNote(const TiffDirectory& dir) {
+    if (dir.tagsOutside.empty()) return {};
+    std::string tags;
+    for (const uint32_t tag : dir.tagsOutside) tags += (tags.empty() ? "" : ", ") + std::to_string(tag);
+    return std::to_string(dir.tagsOutside.size()) + " tag(s) com valores fora do arquivo ignorada(s) (" + tags + ")";
 }
 
 std::vector<uint8_t> tiffTagBytes(const TiffDirectory& dir, uint32_t tag) {
@@ -116,7 +125,12 @@ std::vector<double> tiffTagValues(const TiffDirectory& dir, uint32_t tag) {
         const uint64_t at = i * uint64_t(ts);
         double v = 0;
         switch (e.type) {
-        case 1: case 7: case 3: case 4: case 16: case 18: v = double(d.number(at, ts)); break;
+        case 1:
+        case 7:
+        case 3:
+        case 4:
+        case 16:
+        case 18: v = double(d.number(at, ts)); break;
         case 2: v = 0; break;
         case 6: v = double(int8_t(d.number(at, 1))); break;
         case 8: v = double(int16_t(d.number(at, 2))); break;

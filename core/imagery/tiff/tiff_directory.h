@@ -21,6 +21,9 @@ struct TiffDirectory {
     bool bigEndian = false;
     bool bigTiff = false;
     std::map<uint32_t, TiffEntry> entries; // by tag; a later entry of one tag replaces the earlier
+    // Tags whose values the directory places past the end of the file (a file cut short): left
+    // out of entries, as if absent, and said (tiffTagsOutsideNote).
+    std::vector<uint32_t> tagsOutside;
 
     // The unsigned number of n bytes (1..8) at the offset in the file's byte order; 0 when they do
     // not lie wholly inside the file.
@@ -33,6 +36,10 @@ int tiffTypeSize(uint16_t type);
 // Reads the header and the first directory. False with "arquivo TIFF curto", "nao e TIFF",
 // "versao de TIFF desconhecida", "TIFF sem imagem" or "TIFF corrompido".
 bool readTiffDirectory(TiffSource& source, TiffDirectory& dir, std::string& error);
+
+// "" when every tag's values lie in the file, else "N tag(s) com valores fora do arquivo
+// ignorada(s) (34735, 34737)": what a reader adds to its notes.
+std::string tiffTagsOutsideNote(const TiffDirectory& dir);
 
 // The tag's values as doubles (rationals divided out, 0 over 0 as 0); empty when the tag is
 // absent, unreadable or its count is 0 or above 67,108,864.

@@ -140,7 +140,8 @@ void labPixel(const LabToRgb& c, int lightness, int a, int b, uint32_t rgb[3]) {
     const float X = t < 0.2069F ? c.white[0] * (t - 0.13793F) / 7.787F : c.white[0] * t * t * t;
     t = cby - float(b) / 200.0F;
     const float Z = t < 0.2069F ? c.white[2] * (t - 0.13793F) / 7.787F : c.white[2] * t * t * t;
-    static const float m[3][3] = {{3.2410F, -1.5374F, -0.4986F}, {-0.9692F, 1.8760F, 0.0416F}, {0.0556F, -0.2040F, 1.0570F}};
+    static const float m[3][3] = {
+        {3.2410F, -1.5374F, -0.4986F}, {-0.9692F, 1.8760F, 0.0416F}, {0.0556F, -0.2040F, 1.0570F}};
     const float step = (100.0F - 1.0F) / float(kLabSteps);
     for (int k = 0; k < 3; ++k) {
         const float lum = std::min(std::max(m[k][0] * X + m[k][1] * Y + m[k][2] * Z, 1.0F), 100.0F);
@@ -191,7 +192,8 @@ bool checkPhotometric(const TiffDirectory& dir, Layout& L, std::string& error) {
     case 5: {
         // Separated inks are CMYK unless InkSet says otherwise.
         const double inks = tiffTagNumber(dir, 332, 1);
-        if (inks != 1) return refuse("de tintas separadas que nao sao CMYK (InkSet=" + std::to_string(tagInteger(inks)) + ")");
+        if (inks != 1)
+            return refuse("de tintas separadas que nao sao CMYK (InkSet=" + std::to_string(tagInteger(inks)) + ")");
         if (L.samples < 4) return refuse("CMYK com menos de 4 amostras");
         if (L.compression == TiffJpeg) return refuse("CMYK em JPEG");
         return true;
@@ -256,7 +258,8 @@ bool readLayout(const TiffDirectory& dir, Layout& L, std::string& error) {
         return false;
     }
     const uint32_t c = L.compression;
-    if (c != TiffNone && c != TiffLzw && c != TiffJpeg && c != TiffDeflate && c != TiffDeflateOld && c != TiffPackBits) {
+    if (c != TiffNone && c != TiffLzw && c != TiffJpeg && c != TiffDeflate && c != TiffDeflateOld &&
+        c != TiffPackBits) {
         error = "compressao TIFF " + std::to_string(c) + " nao suportada (use sem compressao, LZW, Deflate ou JPEG)";
         return false;
     }
@@ -336,7 +339,9 @@ uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, 
     const int bps = bits / 8;
     auto high = [&](int s) -> uint32_t { return bps == 1 ? p[s] : p[s * 2 + (bigEndian ? 0 : 1)]; };
     auto whole = [&](int s) -> uint32_t {
-        return bps == 1 ? p[s] : bigEndian ? uint32_t(p[s * 2] << 8 | p[s * 2 + 1]) : uint32_t(p[s * 2 + 1] << 8 | p[s * 2]);
+        return bps == 1 ? p[s]
+            : bigEndian ? uint32_t(p[s * 2] << 8 | p[s * 2 + 1])
+                        : uint32_t(p[s * 2 + 1] << 8 | p[s * 2]);
     };
     uint32_t r = 0, g = 0, b = 0, a = 255;
     if (photometric == 3 && L.colorMap.size() >= 3 && L.colorMap.size() % 3 == 0) {
@@ -363,7 +368,8 @@ uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, 
         g = high(1);
         b = high(2);
         if (samples > 3) {
-            const bool alpha = (L.extra.empty() && samples == 4) || (!L.extra.empty() && (L.extra[0] == 1 || L.extra[0] == 2));
+            const bool alpha =
+                (L.extra.empty() && samples == 4) || (!L.extra.empty() && (L.extra[0] == 1 || L.extra[0] == 2));
             if (alpha) a = high(3);
         }
     } else {
@@ -381,8 +387,14 @@ uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, 
 bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t pixelBudget) {
     TiffDirectory dir;
     if (!readTiffDirectory(source, dir, error)) return false;
+    // A tag the image needs (its sample sizes, its JPEG tables) may be one its directory placed
+    // past the end of the file: a refusal says so.
+    const auto refused = [&dir, &error] {
+        if (const std::string outside = tiffTagsOutsideNote(dir); !outside.empty()) error += "; " + outside;
+        return false;
+    };
     Layout L;
-    if (!readLayout(dir, L, error)) return false;
+    if (!readLayout(dir, L, error)) return refused();
     const double budget = pixelBudget > 0 ? double(pixelBudget) : 1;
     uint64_t step = uint64_t(std::ceil(std::sqrt(double(L.width) * double(L.height) / budget)));
     if (step < 1) step = 1;
@@ -470,7 +482,8 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
                 }
                 // Whole rows only: a row cut short would show bytes it never had.
                 haveRows = std::min<uint64_t>(rows, block.size() / rowBytes);
-                if (L.predictor == 2) undoHorizontalPredictor(block, haveRows, L.blockWidth, samples, bps, dir.bigEndian);
+                if (L.predictor == 2)
+                    undoHorizontalPredictor(block, haveRows, L.blockWidth, samples, bps, dir.bigEndian);
             }
             if (haveRows < std::min(rows, y1 - y0) || haveCols < x1 - x0) ++lost;
             if (haveRows > 0) ++shown;
@@ -488,7 +501,7 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
     // shown as nothing.
     if (shown == 0 && !firstFailure.empty()) {
         error = firstFailure;
-        return false;
+        return refused();
     }
     const Geo g = readGeo(dir);
     char info[200];
@@ -505,8 +518,10 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
     image.datum = g.datum;
     image.info = info;
     if (!g.placed) image.info += " | sem tags GeoTIFF";
+    if (const std::string outside = tiffTagsOutsideNote(dir); !outside.empty()) image.info += " | " + outside;
     if (lost > 0)
-        image.info += " | " + std::to_string(lost) + " bloco(s) sem dados ou incompleto(s) no arquivo ficaram transparentes";
+        image.info +=
+            " | " + std::to_string(lost) + " bloco(s) sem dados ou incompleto(s) no arquivo ficaram transparentes";
     if (undecoded > 0)
         image.info += " | " + std::to_string(undecoded) + " bloco(s) que nao decodificam (" + undecodedWhy +
             ") ficaram transparentes";

@@ -1,4 +1,5 @@
 #include "core/io/dxf/dxf_codes.h"
+#include "core/document/text/code_page.h"
 #include "core/document/text/cp1252.h"
 #include "core/document/text/text.h"
 #include "core/io/files/plain_decimal.h"
@@ -67,7 +68,7 @@ std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp) {
     return out;
 }
 
-void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out) {
+void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out, CodePageText* page) {
     bool plain = true;
     for (char c : raw)
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
@@ -82,6 +83,8 @@ void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out) {
     std::string text;
     if (isWellFormedUtf8(raw)) {
         text.assign(raw);
+    } else if (page && page->known() && page->toUtf8(raw, text)) {
+        // read in the page the file names
     } else {
         text.reserve(raw.size() + raw.size() / 4);
         for (char ch : raw) {
@@ -92,6 +95,30 @@ void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out) {
         }
     }
     out = decodeUnicodeEscapes(std::move(text));
+}
+
+uint32_t dxfCodePageNumber(std::string_view value) {
+    std::string v;
+    for (const char ch : value)
+        if (ch != ' ') v += char(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    const auto number = [](std::string_view digits) -> uint32_t {
+        if (digits.empty() || digits.size() > 5) return 0;
+        uint32_t n = 0;
+        for (const char ch : digits) {
+            if (ch < '0' || ch > '9') return 0;
+            n = n * 10 + uint32_t(ch - '0');
+        }
+        return n;
+    };
+    if (v == "MACINTOSH") return 10000;
+    for (const std::string_view iso : {"ISO8859-", "ISO_8859-"})
+        if (v.rfind(iso, 0) == 0) {
+            const uint32_t part = number(std::string_view(v).substr(iso.size()));
+            return part >= 1 && part <= 15 ? 28590 + part : 0;
+        }
+    for (const std::string_view kind : {"ANSI_", "DOS", "CP"})
+        if (v.rfind(kind, 0) == 0) return number(std::string_view(v).substr(kind.size()));
+    return 0;
 }
 
 double dxfNumber(std::string_view s) {
@@ -136,6 +163,13 @@ DxfPairReader::DxfPairReader(std::istream& in, std::string name)
 
 DxfPairReader::DxfPairReader(std::string_view bytes, std::string name)
     : name_(std::move(name)), memory_(bytes), end_(bytes.size()), eof_(true) {}
+
+DxfPairReader::~DxfPairReader() = default;
+
+void DxfPairReader::setCodePage(uint32_t page) {
+    if (page == 0) page_.reset();
+    else page_ = std::make_unique<CodePageText>(page);
+}
 
 bool DxfPairReader::fill() {
     if (begin_ > 0) {
@@ -229,7 +263,7 @@ bool DxfPairReader::next(DxfPair& out) {
             return false;
         }
         out.code = int32_t(v);
-        dxfTextToUtf8(trimPairLine(value), codepage_, out.value);
+        dxfTextToUtf8(trimPairLine(value), codepage_, out.value, page_.get());
         codeLine_ = at;
         return true;
     }

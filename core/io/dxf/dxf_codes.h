@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 // through one fixed buffer, so a file of any size is read in bounded memory. Pairs are grouped
 // into objects (a code 0 pair and the pairs up to the next code 0).
 namespace kz {
+
+class CodePageText;
 
 // One group of the file: the code and its value as UTF-8 text, trimmed.
 struct DxfPair {
@@ -23,8 +26,13 @@ enum class DxfCodepage { Latin1, Cp1252 };
 // Value text as UTF-8: kept when it is valid UTF-8, else each byte read in the codepage.
 // \U+XXXX escapes are decoded either way.
 std::string dxfTextToUtf8(std::string_view raw, DxfCodepage cp);
-// The same into `out`, whose storage is reused.
-void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out);
+// The same into `out`, whose storage is reused; with `page`, a text that is not UTF-8 is read in
+// that code page where the system converts it, else in cp.
+void dxfTextToUtf8(std::string_view raw, DxfCodepage cp, std::string& out, CodePageText* page = nullptr);
+
+// The Windows code page a $DWGCODEPAGE value names ("ANSI_1251" 1251, "DOS850" 850, "ISO8859-2"
+// 28592, "MACINTOSH" 10000, ...); 0 for none it names.
+uint32_t dxfCodePageNumber(std::string_view value);
 
 // A value read as a number the way the C conversion reads a prefix ("nan" and "inf" included,
 // so damaged coordinates stay detectable); 0 when there is none.
@@ -50,6 +58,11 @@ public:
     int64_t linesRead() const { return lineNo_; }
     const std::string& name() const { return name_; }
     void setCodepage(DxfCodepage cp) { codepage_ = cp; }
+    // Texts that are not UTF-8 are read in this Windows code page (0: in the DxfCodepage).
+    void setCodePage(uint32_t page);
+    DxfPairReader(const DxfPairReader&) = delete;
+    DxfPairReader& operator=(const DxfPairReader&) = delete;
+    ~DxfPairReader();
 
 private:
     bool readLine(std::string_view& out);
@@ -65,6 +78,7 @@ private:
     int64_t lineNo_ = 0;
     int64_t codeLine_ = 0;
     DxfCodepage codepage_ = DxfCodepage::Cp1252;
+    std::unique_ptr<CodePageText> page_;
     std::string error_;
 };
 

@@ -131,7 +131,8 @@ private:
     }
 
     static bool isSectionName(const std::string& name) {
-        for (const char* s : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"})
+        for (const char* s :
+             {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"})
             if (name == s) return true;
         return false;
     }
@@ -141,6 +142,7 @@ private:
         if (section_ != "HEADER") return;
         readDxfHeader(o.pairs, st_->header);
         r_.pairs().setCodepage(st_->header.codepage);
+        r_.pairs().setCodePage(st_->header.codePage);
     }
 
     void tableObject() {
@@ -256,6 +258,7 @@ private:
             }
             DxfBlock& b = st_->blocks[block_];
             if (ins.ocs.tilted()) b.tiltedInserts.emplace(b.entities.size(), ins);
+            if (ins.type == "DIMENSION") b.dimensions.insert(b.entities.size());
             b.entities.push_back(std::move(e));
             return;
         }
@@ -355,8 +358,7 @@ std::vector<ReadySurface> makeSurfaces(const Document& doc, DxfStage& st) {
 }
 
 // The staged file into the drawing, its surfaces already made.
-void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* counters,
-           std::vector<SheetView>* views) {
+void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* counters, std::vector<SheetView>* views) {
     const DxfHeader& h = st.header;
     if (h.linetypeScale > 0) doc.linetypeScale = h.linetypeScale;
     if (h.hasPointMode) doc.pointDisplay = h.pointMode;

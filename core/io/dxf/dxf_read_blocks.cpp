@@ -195,7 +195,20 @@ struct Settler {
                 continue;
             }
             if (e.type == EntInsert) {
-                if (e.text.empty() || e.text[0] == '*' || !staged(e.text)) continue;
+                if (e.text.empty() || !staged(e.text)) {
+                    ++counts.withoutBlock[b->dimensions.count(i) ? "DIMENSION" : "INSERT"];
+                    continue;
+                }
+                if (e.text[0] == '*') {
+                    // The drawing keeps no anonymous block (a dimension's drawing, ...): what it
+                    // draws goes into this definition.
+                    if (e.vertices.empty()) continue;
+                    produced = 0;
+                    expandTilted(e.text, nestedPlacement(*b, i), depth + 1, [&kept](Entity made) {
+                        if (dxfEntityOk(made)) kept.push_back(std::move(made));
+                    });
+                    continue;
+                }
                 defineBlock(e.text, depth + 1);
             }
             kept.push_back(std::move(e));
@@ -412,13 +425,18 @@ struct StagedLinks {
     int32_t targetOf(const Entity& e) const { return e.type == EntInsert ? indexOf(e.text) : -1; }
 };
 
-// Removes entity k of a staged block, its tilted insert with it, the later ones moving down.
+// Removes entity k of a staged block, its tilted insert and its kind with it, the later ones
+// moving down.
 void eraseStagedEntity(DxfBlock& b, size_t k) {
     b.entities.erase(b.entities.begin() + std::ptrdiff_t(k));
     std::map<size_t, DxfInsert> moved;
     for (auto& [at, ins] : b.tiltedInserts)
         if (at != k) moved.emplace(at > k ? at - 1 : at, std::move(ins));
     b.tiltedInserts = std::move(moved);
+    std::set<size_t> dimensions;
+    for (const size_t at : b.dimensions)
+        if (at != k) dimensions.insert(at > k ? at - 1 : at);
+    b.dimensions = std::move(dimensions);
 }
 
 } // namespace

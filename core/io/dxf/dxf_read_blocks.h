@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,11 +37,13 @@ struct DxfInsert {
 // A block as the file defines it, in block coordinates. A nested INSERT or DIMENSION is kept in
 // the list as an insert entity (type 8: text = block name, height = X scale, angle1 = Y scale);
 // one in a tilted system is also kept whole, by its place in the list, since an insert entity
-// cannot hold the tilt.
+// cannot hold the tilt, and a DIMENSION's place is kept so that a missing block is said by its
+// kind.
 struct DxfBlock {
     Vec3 base;
     std::vector<Entity> entities;
     std::map<size_t, DxfInsert> tiltedInserts;
+    std::set<size_t> dimensions;
 };
 
 // The map from the block's coordinates (base point `base`) into the world for an insert in a
@@ -59,7 +62,9 @@ Entity dxfInsertEntity(const DxfInsert& ins);
 void breakDxfBlockCycles(std::map<std::string, DxfBlock>& blocks, RefusedInserts& refused);
 
 // Settles the top-level inserts in file order: COGO points, block definitions with insert
-// entities, exploded anonymous or undefined blocks, and attribute texts. An insert past which
+// entities (an anonymous block nested in one exploded into it, a nested insert of a block the
+// file does not define left out and counted by kind in counts.withoutBlock), exploded anonymous
+// or undefined blocks, and attribute texts. An insert past which
 // the file's inserts would place more than refused.limit entities (kz::BlockExpansion), when
 // exploded now or drawn later alike, is refused and counted. The blocks must be free of cycles.
 void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& blocks,

@@ -95,9 +95,11 @@ void readDxfHeader(const std::vector<DxfPair>& pairs, DxfHeader& h) {
             const double v = dxfNumber(value);
             if (std::isfinite(v) && std::fabs(v) < kDxfCoordinateLimit) h.pointSize = v;
         } else if (name == "$DWGCODEPAGE") {
-            // Text that is not UTF-8 is in the codepage; Windows-1252 unless the file names ISO 8859-1.
-            const std::string cp = upperAscii(value);
-            h.codepage = (cp == "ISO8859-1" || cp == "ISO_8859-1") ? DxfCodepage::Latin1 : DxfCodepage::Cp1252;
+            // Text that is not UTF-8 is in the codepage; Windows-1252 unless the file names ISO
+            // 8859-1 or another page the system converts (an old DOS drawing's DOS850, ANSI_1251).
+            const uint32_t page = dxfCodePageNumber(value);
+            h.codepage = page == 28591 ? DxfCodepage::Latin1 : DxfCodepage::Cp1252;
+            h.codePage = page == 28591 || page == 1252 ? 0 : page;
         }
     }
 }

@@ -41,6 +41,7 @@ struct DxfHeader {
     int32_t pointMode = 0; // marker kind 0..7
     double pointSize = 0;  // 0: no change; negative: percent of the screen
     DxfCodepage codepage = DxfCodepage::Cp1252;
+    uint32_t codePage = 0; // another Windows code page the header names, read where the system has it
 };
 // Reads the $ variables of the HEADER section's object (pairs after the section name).
 void readDxfHeader(const std::vector<DxfPair>& pairs, DxfHeader& header);
@@ -74,13 +75,13 @@ struct Document;
 
 // Counters of one read.
 struct DxfCounts {
-    int32_t added = 0;     // entities admitted into the drawing
-    int32_t discarded = 0; // left out for invalid coordinates
-    int32_t paper = 0;     // paper-space objects left out
-    int32_t cogo = 0;      // COGO points made from block attributes
+    int32_t added = 0;      // entities admitted into the drawing
+    int32_t discarded = 0;  // left out for invalid coordinates
+    int32_t paper = 0;      // paper-space objects left out
+    int32_t cogo = 0;       // COGO points made from block attributes
     int32_t renumbered = 0; // of them, those whose PN another point held: given another number
-    int32_t invisible = 0; // invisible objects left out
-    int32_t outside = 0;   // objects outside every section (a damaged file), left out
+    int32_t invisible = 0;  // invisible objects left out
+    int32_t outside = 0;    // objects outside every section (a damaged file), left out
     // Objects the drawing has no way to hold, or that gave no geometry, left out: by the file's
     // name of their type ("LEADER", "MULTILEADER", ...), in the drawing and in its blocks alike.
     std::map<std::string, int32_t> leftOut;

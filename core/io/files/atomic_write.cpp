@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #ifdef _WIN32
@@ -365,6 +366,64 @@ void writeInChunks(std::ostream& out, std::string_view bytes) {
     }
 }
 
+// The renames of a set, held so that two writers of one set (two exports of a shapefile, on one
+// machine or two over a network folder) never leave a mix of both: each file is whole either way,
+// but a .shx of one beside the .shp of the other is a broken set. The lock is a file beside the
+// set's first name in order (the same whichever order a writer lists the files in), made
+// exclusively; it is held only while the temporaries, already whole, are renamed.
+class SetLock {
+public:
+    explicit SetLock(const std::vector<Staged>& staged) {
+        const auto first = std::min_element(staged.begin(), staged.end(),
+                                            [](const Staged& a, const Staged& b) { return a.path < b.path; });
+        if (first == staged.end() || !pathFromUtf8(first->path + ".lock", file_)) return;
+        // A lock left by a writer that died stands unchanged: one the disk has not seen change
+        // for kStaleTemporaryAge, or one this writer has watched unchanged for kTakeOver by its
+        // own clock (another machine's may differ), is taken over.
+        constexpr auto kTakeOver = std::chrono::seconds(10);
+        constexpr auto kPoll = std::chrono::milliseconds(5);
+        std::filesystem::file_time_type seen{};
+        auto seenSince = std::chrono::steady_clock::now();
+        for (;;) {
+            Descriptor fd = -1;
+            const std::error_code why = createExclusively(file_, fd);
+            if (!why) {
+                closeDescriptor(fd);
+                held_ = true;
+                return;
+            }
+            // A folder that refuses the lock for another reason refuses no save for it: the
+            // renames go on as they did without one.
+            if (why != std::errc::file_exists) return;
+            std::error_code ec;
+            const auto written = std::filesystem::last_write_time(file_, ec);
+            if (ec) continue; // released meanwhile
+            const auto now = std::chrono::steady_clock::now();
+            if (written != seen) {
+                seen = written;
+                seenSince = now;
+            }
+            if (std::filesystem::file_time_type::clock::now() - written >= kStaleTemporaryAge ||
+                now - seenSince >= kTakeOver) {
+                std::filesystem::remove(file_, ec);
+                seenSince = now;
+                continue;
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+    SetLock(const SetLock&) = delete;
+    SetLock& operator=(const SetLock&) = delete;
+    ~SetLock() {
+        std::error_code ignored;
+        if (held_) std::filesystem::remove(file_, ignored);
+    }
+
+private:
+    std::filesystem::path file_;
+    bool held_ = false;
+};
+
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
@@ -400,6 +459,7 @@ bool writeFilesAtomically(const std::vector<FileBytes>& files, std::string& erro
             return false;
         }
     }
+    const SetLock lock(staged);
     for (Staged& s : staged)
         if (!renameOverTarget(s, error)) {
             removeAll();

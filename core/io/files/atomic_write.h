@@ -72,7 +72,10 @@ struct FileBytes {
 
 // Files that belong together (a CSV and its DXF, a script and its data), each written as
 // writeFileAtomically does: every temporary is written whole and forced onto the disk before the
-// first rename, so a failed write leaves every target as it was; then each is renamed in turn.
+// first rename, so a failed write leaves every target as it was; then each is renamed in turn,
+// under a lock of the set ("<first name>.lock" beside it, the first in name order) that another
+// writer of the set waits for, so the set left is one writer's; a lock left unchanged by a writer
+// that died is taken over.
 // False with the first failure's error (a rename refused after others went through leaves those
 // in place, the rest as they were).
 bool writeFilesAtomically(const std::vector<FileBytes>& files, std::string& error);

@@ -55,9 +55,9 @@ int importLas(LasCommand& c, Editor& ed) {
     // refused without reading the rest of the file.
     if (!loadLas(c.path, c.cell, c.mode == 0, c.mode == 2, points, info, error, kMaxLasGridPoints)) {
         if (info.overCellLimit)
-            ed.print("Grade com mais de " + std::to_string(kMaxLasGridPoints) + " pontos: aumente o tamanho da celula.");
-        else
-            ed.print("Erro: " + error);
+            ed.print("Grade com mais de " + std::to_string(kMaxLasGridPoints) +
+                     " pontos: aumente o tamanho da celula.");
+        else ed.print("Erro: " + error);
         printMissingLasPoints(ed, info);
         return kFinish;
     }
@@ -72,15 +72,16 @@ int importLas(LasCommand& c, Editor& ed) {
     ed.addPointSurface(std::move(built));
     const std::string& name = ed.doc.surfaces.back().name;
     const bool ground = info.groundCount > 0;
-    const std::string groundPart =
-        ground ? ", " + std::to_string(info.groundCount) + " de solo (classe 2)" : std::string(", sem classificacao de solo");
+    const std::string groundPart = ground ? ", " + std::to_string(info.groundCount) + " de solo (classe 2)"
+                                          : std::string(", sem classificacao de solo");
     const char* modeText = c.mode == 2 ? "media" : (c.mode == 0 && ground ? "so solo" : "menor cota da celula");
     ed.print("LAS " + formatFixed(info.version / 10.0, 1) + " formato " + std::to_string(info.pointFormat) + ": " +
              std::to_string(info.pointCount) + " pontos lidos" + groundPart + " -> " + std::to_string(n) +
              " vertices na superficie " + name + " (celula " + formatFixed(c.cell, 2) + " m, " + modeText + ").");
     if (c.mode == 0 && !ground)
-        ed.print("A nuvem nao tem classe de solo: usada a menor cota de cada celula (filtro simples; arvores e telhados "
-                 "podem sobrar em celulas sem chao visivel).");
+        ed.print(
+            "A nuvem nao tem classe de solo: usada a menor cota de cada celula (filtro simples; arvores e telhados "
+            "podem sobrar em celulas sem chao visivel).");
     printMissingLasPoints(ed, info);
     ed.markChanged(Change::Drawing);
     ed.zoomExtents();
@@ -172,14 +173,17 @@ int importDem(DemCommand& c, Editor& ed) {
     if (info.lostBlocks > 0)
         ed.print("Aviso: " + std::to_string(info.lostBlocks) +
                  " bloco(s) do MDT sem dados ou incompleto(s) no arquivo: suas celulas ficaram sem pontos.");
+    if (!info.tagsOutside.empty()) ed.print("Aviso: MDT com " + info.tagsOutside + ".");
     if (info.undecodedBlocks > 0)
         ed.print("Aviso: " + std::to_string(info.undecodedBlocks) +
                  " bloco(s) do MDT que nao decodificam: suas celulas ficaram sem pontos.");
     if (unconverted > 0)
-        ed.print(std::to_string(unconverted) + " amostra(s) sem conversao para as coordenadas do desenho deixada(s) de fora.");
+        ed.print(std::to_string(unconverted) +
+                 " amostra(s) sem conversao para as coordenadas do desenho deixada(s) de fora.");
     if (outOfZone > 0)
-        ed.print("ATENCAO: " + std::to_string(outOfZone) + " amostra(s) deixada(s) de fora: fora da faixa util do fuso " +
-                 std::to_string(doc.utmZone) + (doc.utmSouth ? "S" : "N") + " (" + utmRangeText(doc.utmSouth) + ").");
+        ed.print("ATENCAO: " + std::to_string(outOfZone) +
+                 " amostra(s) deixada(s) de fora: fora da faixa util do fuso " + std::to_string(doc.utmZone) +
+                 (doc.utmSouth ? "S" : "N") + " (" + utmRangeText(doc.utmSouth) + ").");
     if (!info.geographic && doc.utmZone != 0 && doc.utmSouth && info.epsg >= 31978 && info.epsg <= 31985 &&
         info.epsg != 31960 + doc.utmZone)
         ed.print("Atencao: o MDT esta no fuso " + std::to_string(info.epsg - 31960) + "S (EPSG " +

@@ -54,6 +54,7 @@ bool readHeader(TiffSource& source, const std::string& name, TiffDirectory& dir,
     if (magic != 42) return fail(error, name, "nao e um arquivo TIFF");
     std::string why;
     if (!readTiffDirectory(source, dir, why)) return fail(error, name, why);
+    info.tagsOutside = tiffTagsOutsideNote(dir);
     const int64_t w = tagInteger(tiffTagNumber(dir, 256, 0), 0), h = tagInteger(tiffTagNumber(dir, 257, 0), 0);
     info.width = w > 0 && w <= INT32_MAX ? int32_t(w) : 0;
     info.height = h > 0 && h <= INT32_MAX ? int32_t(h) : 0;
@@ -242,19 +243,25 @@ float sampleValue(const uint8_t* row, uint64_t c, const Layout& L, int format, b
     return float(int64_t(v));
 }
 
+// A refused header may lack a tag its directory placed past the end of the file: said with it.
+bool headerRefused(const DemInfo& info, std::string& error) {
+    if (!info.tagsOutside.empty()) error += "; " + info.tagsOutside;
+    return false;
+}
+
 } // namespace
 
 bool readDemInfo(TiffSource& source, const std::string& name, DemInfo& info, std::string& error) {
     TiffDirectory dir;
     Layout L;
-    return readHeader(source, name, dir, info, L, error);
+    return readHeader(source, name, dir, info, L, error) || headerRefused(info, error);
 }
 
 bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, std::vector<Vec3>& points,
                      DemInfo& info, std::string& error) {
     TiffDirectory dir;
     Layout L;
-    if (!readHeader(source, name, dir, info, L, error)) return false;
+    if (!readHeader(source, name, dir, info, L, error)) return headerRefused(info, error);
     const uint64_t n = uint64_t(step < 1 ? 1 : step);
     const uint64_t W = uint64_t(info.width), H = uint64_t(info.height);
     const uint64_t cols = (W + n - 1) / n, rowsOut = (H + n - 1) / n;
@@ -386,9 +393,10 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
     if (out.empty()) {
         // Nothing decoded at all: the first block's own failure says why.
         if (!firstFailure.empty()) return fail(error, name, firstFailure);
-        return fail(error, name, info.outOfRange > 0 ? "o MDT nao tem valores validos (" + std::to_string(info.outOfRange) +
-                                                           " valor(es) fora de -1000 a 10000)"
-                                                     : "o MDT nao tem valores validos");
+        return fail(error, name,
+                    info.outOfRange > 0 ? "o MDT nao tem valores validos (" + std::to_string(info.outOfRange) +
+                            " valor(es) fora de -1000 a 10000)"
+                                        : "o MDT nao tem valores validos");
     }
     points = std::move(out);
     return true;

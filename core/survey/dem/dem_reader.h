@@ -16,7 +16,7 @@ class TiffSource;
 struct DemInfo {
     int32_t width = 0, height = 0;
     int32_t bitsPerSample = 0;
-    int32_t sampleFormat = 0; // 2 signed integer, 3 IEEE float, else unsigned integer
+    int32_t sampleFormat = 0;        // 2 signed integer, 3 IEEE float, else unsigned integer
     double originX = 0, originY = 0; // model corner of the upper-left pixel
     double pixelSizeX = 0, pixelSizeY = 0;
     double noData = -1e30;
@@ -27,6 +27,8 @@ struct DemInfo {
     // Sampled blocks whose cells were left out, wholly or in part: missing from the file or cut
     // short by its end (lostBlocks), or in the file but not decoding (undecodedBlocks).
     int64_t lostBlocks = 0, undecodedBlocks = 0;
+    // Tags the directory placed past the end of the file, ignored (kz::tiffTagsOutsideNote); "" for none.
+    std::string tagsOutside;
 };
 
 // The most points one read hands back (24 bytes each): the step must thin a larger raster.

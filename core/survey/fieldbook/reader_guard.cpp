@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/geometry/base/coordinate_range.h"
 #include "core/survey/text/field_numbers.h"
@@ -15,32 +14,21 @@ std::string lineError(int64_t lineNumber, std::string_view what) {
     return e;
 }
 
-namespace {
-
-// "what (value unit)" with three significant digits: the value as the file gave it, roughly.
-std::string outOfReach(const char* what, double value, const char* unit) {
-    char text[64];
-    std::snprintf(text, sizeof text, " (%.3g%s)", value, unit);
-    return std::string(what) + text;
-}
-
-} // namespace
-
 std::string impossibleObservation(const Observation& o) {
     if (!std::isfinite(o.hz)) return "angulo horizontal nao finito";
     if (!std::isfinite(o.zenith)) return "angulo zenital nao finito";
-    if (beyondTheEarth(o.distance)) return outOfReach("distancia alem do tamanho da Terra", o.distance, " m");
+    if (beyondTheEarth(o.distance)) return outOfReachText("distancia alem do tamanho da Terra", o.distance, " m");
     if (beyondTheEarth(o.instrumentHeight))
-        return outOfReach("altura do instrumento alem do tamanho da Terra", o.instrumentHeight, " m");
+        return outOfReachText("altura do instrumento alem do tamanho da Terra", o.instrumentHeight, " m");
     if (beyondTheEarth(o.targetHeight))
-        return outOfReach("altura do alvo alem do tamanho da Terra", o.targetHeight, " m");
+        return outOfReachText("altura do alvo alem do tamanho da Terra", o.targetHeight, " m");
     return {};
 }
 
 std::string impossibleKnownPoint(const KnownPoint& p) {
-    if (!inCoordinateRange(p.east)) return outOfReach("coordenada E fora do alcance do programa", p.east, "");
-    if (!inCoordinateRange(p.north)) return outOfReach("coordenada N fora do alcance do programa", p.north, "");
-    if (p.hasHeight && beyondTheEarth(p.height)) return outOfReach("cota alem do tamanho da Terra", p.height, " m");
+    if (!inCoordinateRange(p.east)) return outOfReachText("coordenada E fora do alcance do programa", p.east, "");
+    if (!inCoordinateRange(p.north)) return outOfReachText("coordenada N fora do alcance do programa", p.north, "");
+    if (p.hasHeight && beyondTheEarth(p.height)) return outOfReachText("cota alem do tamanho da Terra", p.height, " m");
     return {};
 }
 

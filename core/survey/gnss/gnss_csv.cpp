@@ -1,6 +1,7 @@
 #include "core/survey/gnss/gnss_csv.h"
 
 #include "core/document/text/number_scan.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/host/allocation_guard.h"
 #include "core/document/text/text.h"
 #include "core/survey/text/field_numbers.h"
@@ -196,11 +197,28 @@ bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
 
 namespace {
 
+// Why a point holds numbers no receiver gives: a plane coordinate outside the program's range,
+// a height, a precision or an antenna height beyond the Earth's size; empty for a sound one.
+std::string impossibleGnssPoint(const GnssPoint& p) {
+    if (!std::isnan(p.east) && !inCoordinateRange(p.east))
+        return outOfReachText("coordenada E fora do alcance do programa", p.east, "");
+    if (!std::isnan(p.north) && !inCoordinateRange(p.north))
+        return outOfReachText("coordenada N fora do alcance do programa", p.north, "");
+    if (!std::isnan(p.height) && beyondTheEarth(p.height))
+        return outOfReachText("cota alem do tamanho da Terra", p.height, " m");
+    for (const double sigma : {p.sigmaEast, p.sigmaNorth, p.sigmaHeight})
+        if (beyondTheEarth(sigma)) return outOfReachText("precisao alem do tamanho da Terra", sigma, " m");
+    if (beyondTheEarth(p.antennaHeight))
+        return outOfReachText("altura da antena alem do tamanho da Terra", p.antennaHeight, " m");
+    return {};
+}
+
 bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t& unread) {
-    size_t pos = 0;
+    size_t pos = 0, lineNumber = 0;
     std::string_view line;
     bool header = false;
     while (nextLine(text, pos, line)) {
+        ++lineNumber;
         if (!trimView(line).empty()) {
             header = true;
             break;
@@ -245,6 +263,7 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
     const size_t before = points.size();
     constexpr double kRoot2 = 1.4142135623730951;
     while (nextLine(text, pos, line)) {
+        ++lineNumber;
         if (trimView(line).empty()) continue;
         cutFields(line, separator, fields);
         const std::string_view name = valueAt(fields, column[kName]);
@@ -283,6 +302,10 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
         }
         if (readValue(fields, column[kSigmaHeight], decimalComma, v)) p.sigmaHeight = v;
         if (readValue(fields, column[kAntenna], decimalComma, v)) p.antennaHeight = v;
+        if (const std::string why = impossibleGnssPoint(p); !why.empty()) {
+            error = "linha " + std::to_string(lineNumber) + ": " + why;
+            return false;
+        }
         points.push_back(std::move(p));
     }
     if (points.size() == before) {

@@ -30,7 +30,10 @@ struct GnssPoint {
 // empty name or no usable coordinates give no point; when unread is given it receives their
 // number (blank lines are not counted). False with "arquivo vazio",
 // "cabecalho sem a coluna do nome do ponto (Nome/Name/Ponto)", "cabecalho sem coordenadas
-// (Latitude/Longitude ou E/N)" or "nenhum ponto com coordenadas"; nothing is appended then.
+// (Latitude/Longitude ou E/N)", "nenhum ponto com coordenadas", or "linha N: " and why a point
+// holds a number no receiver gives (a plane coordinate outside the program's range, a height,
+// precision or antenna height beyond the Earth's size: "linha 2: cota alem do tamanho da Terra
+// (1e+300 m)"); nothing is appended then.
 bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread = nullptr);
 
 // A latitude or longitude text in decimal degrees: a plain number ("-23.5", "2.35E+01"), or

@@ -2,6 +2,7 @@
 
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
+#include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 
 #include <cmath>
@@ -40,9 +41,19 @@ constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 
 bool readRinexHeader(std::string_view text, RinexStation& station, std::string& error) {
     bool found = false;
-    size_t pos = 0;
+    size_t pos = 0, lineNumber = 0;
     std::string_view line;
+    // A position or an antenna offset beyond the Earth's size is no receiver's: refused at its line.
+    const auto beyond = [&](const double* v, const char* what) {
+        for (size_t i = 0; i < 3; ++i)
+            if (beyondTheEarth(v[i])) {
+                error = "linha " + std::to_string(lineNumber) + ": " + outOfReachText(what, v[i], " m");
+                return true;
+            }
+        return false;
+    };
     while (nextLine(text, pos, line)) {
+        ++lineNumber;
         if (line.size() <= 60) {
             if (line.find("END OF HEADER") != std::string_view::npos) break;
             continue;
@@ -76,6 +87,7 @@ bool readRinexHeader(std::string_view text, RinexStation& station, std::string& 
         } else if (label == "APPROX POSITION XYZ") {
             double v[3] = {0, 0, 0};
             const size_t n = readNumbers(content, v, 3);
+            if (beyond(v, "posicao aproximada alem do tamanho da Terra")) return false;
             station.approxX = v[0];
             station.approxY = v[1];
             station.approxZ = v[2];
@@ -83,6 +95,7 @@ bool readRinexHeader(std::string_view text, RinexStation& station, std::string& 
         } else if (label == "ANTENNA: DELTA H/E/N") {
             double v[3] = {0, 0, 0};
             readNumbers(content, v, 3);
+            if (beyond(v, "antena alem do tamanho da Terra")) return false;
             station.antennaDeltaH = v[0];
             station.antennaDeltaE = v[1];
             station.antennaDeltaN = v[2];

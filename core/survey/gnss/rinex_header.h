@@ -26,8 +26,10 @@ struct RinexStation {
 
 // Fills the fields whose header lines it meets (a label that repeats sets them again; the
 // observation-type lines append). False with "o arquivo RINEX nao e de observacao (tipo X)" for
-// another file type, or "cabecalho RINEX nao encontrado (RINEX VERSION / TYPE)" when no version
-// line comes before the end of the header; fields read before a failure stay.
+// another file type, "cabecalho RINEX nao encontrado (RINEX VERSION / TYPE)" when no version
+// line comes before the end of the header, or "linha N: posicao aproximada alem do tamanho da
+// Terra (V m)" ("linha N: antena alem do tamanho da Terra (V m)") for a coordinate or antenna
+// offset no receiver gives; fields read before a failure stay.
 bool readRinexHeader(std::string_view text, RinexStation& station, std::string& error);
 
 } // namespace kz

@@ -110,7 +110,9 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
         error = "cabecalho LAS: limites minimos X/Y invalidos";
         return false;
     }
-    if (h.offset < 227) {
+    // The points start past the header, whose size the header gives (227 bytes for 1.0 to 1.2,
+    // 235 for 1.3, 375 for 1.4): records read from inside it would be made of its fields.
+    if (h.offset < std::max<uint64_t>(227, u16(b + 94))) {
         error = "cabecalho LAS: deslocamento dos pontos (" + std::to_string(h.offset) + ") dentro do cabecalho";
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/document/text/text.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace kz {
 
@@ -81,6 +82,12 @@ bool leadingFieldNumber(std::string_view text, double& value, bool decimalComma)
     if (!std::isfinite(v)) return false;
     value = v;
     return true;
+}
+
+std::string outOfReachText(std::string_view what, double value, std::string_view unit) {
+    char text[48];
+    std::snprintf(text, sizeof text, " (%.3g", value);
+    return std::string(what) + text + std::string(unit) + ")";
 }
 
 } // namespace kz

@@ -17,6 +17,11 @@ inline bool beyondTheEarth(double metres) {
     return !(metres <= kLongestSurveyLength && metres >= -kLongestSurveyLength);
 }
 
+// The refusal of a value no survey gives: "what (value unit)", the value as the file gave it to
+// three significant digits ("distancia alem do tamanho da Terra (1.42e+191 m)"); unit may be
+// empty or begin with its blank.
+std::string outOfReachText(std::string_view what, double value, std::string_view unit);
+
 // The text, trimmed with trimQuoted, as one whole decimal number. `value` gets the number the
 // text begins with (blanks skipped) also when something follows it, which answers false
 // ("12.5m" gives 12.5 and false); it is left alone when the text begins with no finite number.

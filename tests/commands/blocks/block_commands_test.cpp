@@ -7,6 +7,7 @@
 #include "core/commands/blocks/block_editor.h"
 #include "core/commands/blocks/block_table.h"
 #include "core/document/editor/doc_tab.h"
+#include "core/document/model/block_graph.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_fields.h"
@@ -182,7 +183,10 @@ TEST_F(Blocks, EditBlockAndAzimuthPromptsAndRefusals) {
     EXPECT_EQ(ed->tabStrip.tabs.size(), 3u) << "1e-8 apart is a direction";
 }
 
-TEST(BlockTable, ContainsDepthAndInsertScales) {
+// Whether a block reaches another through its inserts is asked however deep they nest (a chain of
+// eleven blocks, which a look down nine levels missed, so that BLOCO could close a cycle through
+// it), and an insert of a name the table does not define yet counts; each block is looked at once.
+TEST(BlockTable, ABlockReachesAnotherThroughAnyDepth) {
     kz::Document d;
     for (int i = 0; i < 11; ++i) {
         kz::Entity ins = kz::makeEntity(kz::EntInsert, "0");
@@ -190,9 +194,34 @@ TEST(BlockTable, ContainsDepthAndInsertScales) {
         ins.text = std::string("B").append(std::to_string(i + 1));
         d.blocks.push_back({std::string("B").append(std::to_string(i)), {0, 0}, {ins}});
     }
-    EXPECT_TRUE(kz::blockContains(d, "B0", "B0"));
-    EXPECT_TRUE(kz::blockContains(d, "B0", "B9"));
-    EXPECT_FALSE(kz::blockContains(d, "B0", "B10"));
+    EXPECT_TRUE(kz::BlocksReaching(d.blocks, "B0")("B0"));
+    EXPECT_TRUE(kz::BlocksReaching(d.blocks, "B9")("B0"));
+    EXPECT_TRUE(kz::BlocksReaching(d.blocks, "B10")("B0"));
+    EXPECT_TRUE(kz::BlocksReaching(d.blocks, "B11")("B0")) << "B10 inserts B11, which is not defined yet";
+    EXPECT_FALSE(kz::BlocksReaching(d.blocks, "B0")("B10"));
+    EXPECT_FALSE(kz::BlocksReaching(d.blocks, "B5")("OTHER"));
+}
+
+// BLOCO redefining the last block of a long chain with an insert of its first would make the
+// chain a cycle: refused, however long the chain.
+TEST_F(Blocks, BlocoRefusesACycleThroughALongChain) {
+    for (int i = 0; i < 12; ++i) {
+        kz::Entity ins = kz::makeEntity(kz::EntInsert, "0");
+        ins.text = std::string("B").append(std::to_string(i + 1));
+        ins.vertices = {{0, 0, 0}};
+        kz::setInsertScales(ins, 1, 0);
+        ed->doc.blocks.push_back({std::string("B").append(std::to_string(i)), {0, 0}, {ins}});
+    }
+    kz::Entity top = kz::makeEntity(kz::EntInsert, "0");
+    top.text = "B0";
+    top.vertices = {{0, 0, 0}};
+    kz::setInsertScales(top, 1, 0);
+    ed->selection = {ed->doc.addEntity(top).id};
+    answer({"BLOCO", "B11", "0;0"});
+    EXPECT_TRUE(printed("A selecao contem o proprio bloco B11."));
+    EXPECT_TRUE(ed->undoStack.empty());
+    ASSERT_NE(kz::findBlock(ed->doc, "B11"), nullptr);
+    EXPECT_EQ(kz::findBlock(ed->doc, "B11")->entities[0].text, "B12");
 }
 
 } // namespace

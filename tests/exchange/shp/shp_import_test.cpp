@@ -335,7 +335,6 @@ TEST(ShpImport, DamagedFilesAreRefusedWithTheirRecord) {
          "x.shp: registro 1: indice de parte invalido: a parte 1 comeca no ponto 7, nao no 0"},
         {withInt(shp, 108, 0, false), "", "x.shp: nenhuma geometria suportada no shapefile"},
         {shp, dbf.substr(0, 20), "x.dbf: cabecalho incompleto"},
-        {shp, withInt(dbf, 4, -2, false), "x.dbf: numero de registros negativo"},
     };
     for (const Case& c : cases) {
         kz::Document doc;
@@ -509,6 +508,33 @@ TEST(ShpImport, HeadersThatLieAboutTheirRecordsAreReadByTheirBytesAndSaid) {
     }
 }
 
+// The .dbf's record count is an unsigned 32-bit number: a count of 0, of 2^31 or of 2^32 - 1 over
+// a table of three records reads the three and says the count, as any other wrong count (one of
+// 2^31 and above was refused as negative).
+TEST(ShpImport, DbfCountsAtTheirEdgesAreReadByTheRecords) {
+    const std::string shp = readWhole(broken("dbf_conta_curta.shp"));
+    const std::string dbf = readWhole(broken("dbf_conta_curta.dbf"));
+    for (const uint32_t count : {0u, 3u, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(count);
+        std::string table = dbf;
+        for (int k = 0; k < 4; ++k) table[4 + size_t(k)] = char((count >> (8 * k)) & 0xFF);
+        kz::Document doc;
+        kz::ShpImport read;
+        std::string error;
+        ASSERT_TRUE(kz::parseShp(doc, "pasta/x.shp", shp, table, "", "", read, error)) << error;
+        std::vector<std::string> names;
+        for (const kz::CogoPoint& p : read.points) names.push_back(p.description);
+        EXPECT_EQ(names, (std::vector<std::string>{"M1", "M2", "M3"}));
+        const std::vector<std::string> notes =
+            count == 3 ? std::vector<std::string>{}
+            : count == 0
+                ? std::vector<std::string>{"x.dbf: o cabecalho conta 0 registro(s) e o arquivo tem 3: todos foram lidos"}
+                : std::vector<std::string>{"x.dbf: o cabecalho conta " + std::to_string(count) +
+                                           " registro(s) e o arquivo tem so 3 inteiro(s): lidos esses"};
+        EXPECT_EQ(read.notes, notes);
+    }
+}
+
 // Without a .cpg, the .dbf's language byte names the code page of its texts
 // (tests/data/shp/good/make_code_pages.py): 850 as MiraMon writes, GBK as GDAL's chinese.dbf, the
 // field names too, and 1252's own letters. Where ogrinfo is installed it reads the same texts.
@@ -587,6 +613,43 @@ TEST(ShpImport, TextsInTheCodePageOfTheLanguageByte) {
     EXPECT_EQ(read.notes,
               (std::vector<std::string>{"x.dbf: 1 texto(s) fora da pagina de codigo 936 lidos como UTF-8, "
                                         "ou Latin-1 onde nao forem UTF-8"}));
+}
+
+// A .cpg that names a code page (as a GIS writes it: "936", "CP936", "GBK", "ANSI 850", ...) is
+// read in that page, whatever the language byte says or leaves unsaid; one that names a page the
+// system does not convert is a .cpg of no known encoding, and the language byte speaks.
+TEST(ShpImport, ACpgThatNamesACodePageIsReadInIt) {
+    const struct {
+        const char* file;
+        uint8_t languageByte;
+        const char* cpg;
+        const char* first;
+        const char* note;
+    } cases[] = {
+        {"cp936_sem_cpg", 0x00, "936", "\xE4\xB8\xAD\xE6\x96\x87", ""},
+        {"cp936_sem_cpg", 0x02, "CP936", "\xE4\xB8\xAD\xE6\x96\x87", ""},
+        {"cp936_sem_cpg", 0x57, " gbk\r\n", "\xE4\xB8\xAD\xE6\x96\x87", ""},
+        {"cp850_sem_cpg", 0x00, "ANSI 850", "tem\xC3\xA0tica", ""},
+        {"cp850_sem_cpg", 0x4D, "OEM 850", "tem\xC3\xA0tica", ""},
+        {"cp850_sem_cpg", 0x00, "IBM850", "tem\xC3\xA0tica", ""},
+        {"cp850_sem_cpg", 0x00, "88591", "tem\xC2\x85tica", ""},
+        {"cp850_sem_cpg", 0x02, "CP99999", "tem\xC3\xA0tica",
+         ".cpg desconhecido: textos lidos na pagina de codigo 850 que o .dbf indica"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.cpg);
+        std::string dbf = readWhole(dataPath("shp/good/" + std::string(c.file) + ".dbf"));
+        dbf[29] = char(c.languageByte);
+        kz::Document doc;
+        kz::ShpImport read;
+        std::string error;
+        ASSERT_TRUE(kz::parseShp(doc, "pasta/x.shp", readWhole(dataPath("shp/good/" + std::string(c.file) + ".shp")),
+                                 dbf, "", c.cpg, read, error))
+            << error;
+        ASSERT_FALSE(read.points.empty());
+        EXPECT_EQ(read.points[0].description, c.first);
+        EXPECT_EQ(read.encodingNote, c.note);
+    }
 }
 
 // The language drivers and their pages; 0x57 ("ANSI") and unknown drivers name none.

@@ -101,7 +101,9 @@ TEST(ZipArchive, DeflatingWriterChoosesPerEntry) {
     for (char& c : noise) c = char(rng());
     const std::vector<kz::ZipEntry> in = {entry("mimetype", std::string(100, 'm')), entry("e64", std::string(64, 'e')),
                                           entry("noise", noise), entry("equal", std::string(65, 'q')),
-                                          entry("a\xC3\xA7" "ude", "x")};
+                                          entry("a\xC3\xA7"
+                                                "ude",
+                                                "x")};
     const Bytes z = kz::writeZipDeflated(in);
     const uint32_t methods[] = {0, 0, 0, 8, 0};
     for (int k = 0; k < 5; ++k) {
@@ -145,30 +147,115 @@ TEST(ZipArchive, EdgeCases) {
              b.insert(b.end(), 65535, 'c');
          },
          big, true, "", all},
-        {"end record more than 69,999 bytes before the end", good, [](Bytes& b) { b.insert(b.end(), 70000, 0); }, big,
-         false, "zip sem diretorio central", {}},
-        {"method 12 is left out", good, [](Bytes& b) { wr16(b, centralEntry(b, 1) + 10, 12); }, big, true, "",
+        {"end record more than 69,999 bytes before the end",
+         good,
+         [](Bytes& b) { b.insert(b.end(), 70000, 0); },
+         big,
+         false,
+         "zip sem diretorio central",
+         {}},
+        {"method 12 is left out",
+         good,
+         [](Bytes& b) { wr16(b, centralEntry(b, 1) + 10, 12); },
+         big,
+         true,
+         "",
          {"a.txt", "c.bin"}},
-        {"wrong local signature is left out", good, [](Bytes& b) { b[rd32(b, centralEntry(b, 0) + 42)] = 'X'; }, big,
-         true, "", {"pasta/b.xml", "c.bin"}},
-        {"truncated deflated entry", deflated, [](Bytes& b) { wr32(b, centralEntry(b, 1) + 20, 20); }, big, false,
-         "falha ao descompactar pasta/b.xml", {"a.txt"}},
-        {"truncated stored entry", good, [](Bytes& b) { wr32(b, centralEntry(b, 2) + 20, 1 << 20); }, big, false,
-         "zip truncado", {"a.txt", "pasta/b.xml"}},
-        {"name past the end", good, [](Bytes& b) { wr16(b, centralEntry(b, 2) + 28, 60000); }, big, false,
-         "zip truncado", {"a.txt", "pasta/b.xml"}},
-        {"bomb: inflates past its declared size", bomb, [](Bytes& b) { wr32(b, centralEntry(b, 0) + 24, 1000); }, big,
-         false, "zip: entrada bomba.kml grande demais", {}},
-        {"bomb: declares more than the overall cap", bomb, [](Bytes&) {}, 1 << 20, false,
-         "zip: entrada bomba.kml grande demais", {}},
-        {"encrypted entry", good, [](Bytes& b) { wr16(b, centralEntry(b, 1) + 8, 1); }, big, false,
-         "zip: entrada pasta/b.xml criptografada nao suportada", {"a.txt"}},
-        {"ZIP64 count", good, [](Bytes& b) { wr16(b, endRecord(b) + 10, 0xFFFF); }, big, false,
-         "zip: arquivo ZIP64 nao suportado", {}},
-        {"central directory signature", good, [](Bytes& b) { b[centralEntry(b, 1)] = 'Q'; }, big, false,
-         "diretorio central corrompido", {"a.txt"}},
-        {"central directory offset outside", good, [](Bytes& b) { wr32(b, endRecord(b) + 16, 0x7FFFFFF0); }, big,
-         false, "diretorio central corrompido", {}},
+        {"wrong local signature is left out",
+         good,
+         [](Bytes& b) { b[rd32(b, centralEntry(b, 0) + 42)] = 'X'; },
+         big,
+         true,
+         "",
+         {"pasta/b.xml", "c.bin"}},
+        {"truncated deflated entry",
+         deflated,
+         [](Bytes& b) { wr32(b, centralEntry(b, 1) + 20, 20); },
+         big,
+         false,
+         "falha ao descompactar pasta/b.xml",
+         {"a.txt"}},
+        // Bytes that are not those the writer counted: refused, never read silently different.
+        {"a changed byte in a stored entry",
+         good,
+         [](Bytes& b) {
+             const size_t local = rd32(b, centralEntry(b, 1) + 42);
+             b[local + 30 + rd16(b, local + 26) + rd16(b, local + 28) + 100] ^= 1;
+         },
+         big,
+         false,
+         "zip: entrada pasta/b.xml corrompida (o CRC-32 nao confere)",
+         {"a.txt"}},
+        {"a stored entry declaring another size than it holds",
+         good,
+         [](Bytes& b) { wr32(b, centralEntry(b, 0) + 24, 3); },
+         big,
+         false,
+         "zip: entrada a.txt corrompida (4 de 3 bytes)",
+         {}},
+        {"a deflated entry that decodes to fewer bytes than declared",
+         deflated,
+         [](Bytes& b) { wr32(b, centralEntry(b, 1) + 24, 6000); },
+         big,
+         false,
+         "zip: entrada pasta/b.xml corrompida (5000 de 6000 bytes)",
+         {"a.txt"}},
+        {"truncated stored entry",
+         good,
+         [](Bytes& b) { wr32(b, centralEntry(b, 2) + 20, 1 << 20); },
+         big,
+         false,
+         "zip truncado",
+         {"a.txt", "pasta/b.xml"}},
+        {"name past the end",
+         good,
+         [](Bytes& b) { wr16(b, centralEntry(b, 2) + 28, 60000); },
+         big,
+         false,
+         "zip truncado",
+         {"a.txt", "pasta/b.xml"}},
+        {"bomb: inflates past its declared size",
+         bomb,
+         [](Bytes& b) { wr32(b, centralEntry(b, 0) + 24, 1000); },
+         big,
+         false,
+         "zip: entrada bomba.kml grande demais",
+         {}},
+        {"bomb: declares more than the overall cap",
+         bomb,
+         [](Bytes&) {},
+         1 << 20,
+         false,
+         "zip: entrada bomba.kml grande demais",
+         {}},
+        {"encrypted entry",
+         good,
+         [](Bytes& b) { wr16(b, centralEntry(b, 1) + 8, 1); },
+         big,
+         false,
+         "zip: entrada pasta/b.xml criptografada nao suportada",
+         {"a.txt"}},
+        {"ZIP64 count",
+         good,
+         [](Bytes& b) { wr16(b, endRecord(b) + 10, 0xFFFF); },
+         big,
+         false,
+         "zip: arquivo ZIP64 nao suportado",
+         {}},
+        {"central directory signature",
+         good,
+         [](Bytes& b) { b[centralEntry(b, 1)] = 'Q'; },
+         big,
+         false,
+         "diretorio central corrompido",
+         {"a.txt"}},
+        {"central directory offset outside",
+         good,
+         [](Bytes& b) { wr32(b, endRecord(b) + 16, 0x7FFFFFF0); },
+         big,
+         false,
+         "diretorio central corrompido",
+         {}},
         {"21 bytes", good, [](Bytes& b) { b.resize(21); }, big, false, "zip invalido", {}},
     };
     for (const Case& c : cases) {
@@ -184,26 +271,32 @@ TEST(ZipArchive, EdgeCases) {
     EXPECT_TRUE(whole.ok) << whole.error;
 }
 
-// An end record that counts fewer entries than the central directory holds (a writer that did
-// not update it): every entry is read, as python3's zipfile reads the directory by its extent,
-// and the short count is said. One that counts more than there are is damage.
+// An end record that counts fewer or more entries than the central directory holds (a writer
+// that did not update it): every entry is read, as python3's zipfile reads the directory by its
+// extent, and the wrong count is said. A directory that ends before the extent its end record
+// gives, or whose entries run past it, is damage.
 TEST(ZipArchive, EntriesPastTheEndRecordsCountAreReadAndSaid) {
     const Bytes good = kz::writeZipStored(threeEntries());
     const std::vector<std::string> all = {"a.txt", "pasta/b.xml", "c.bin"};
     const struct {
         uint32_t counted;
+        int64_t sizeChange; // added to the directory's size in the end record
         bool ok;
         std::string note, error;
     } cases[] = {
-        {3, true, "", ""},
-        {1, true, "zip: o registro final conta 1 entrada(s) e o diretorio central tem 3: todas lidas", ""},
-        {0, true, "zip: o registro final conta 0 entrada(s) e o diretorio central tem 3: todas lidas", ""},
-        {4, false, "", "diretorio central corrompido"},
+        {3, 0, true, "", ""},
+        {1, 0, true, "zip: o registro final conta 1 entrada(s) e o diretorio central tem 3: todas lidas", ""},
+        {0, 0, true, "zip: o registro final conta 0 entrada(s) e o diretorio central tem 3: todas lidas", ""},
+        {4, 0, true, "zip: o registro final conta 4 entrada(s) e o diretorio central tem 3: todas lidas", ""},
+        {65534, 0, true, "zip: o registro final conta 65534 entrada(s) e o diretorio central tem 3: todas lidas", ""},
+        {4, 46, false, "", "diretorio central corrompido"},
+        {4, -1, false, "", "diretorio central corrompido"},
     };
     for (const auto& c : cases) {
         Bytes b = good;
         wr16(b, endRecord(b) + 8, c.counted);
         wr16(b, endRecord(b) + 10, c.counted);
+        wr32(b, endRecord(b) + 12, uint32_t(int64_t(rd32(b, endRecord(b) + 12)) + c.sizeChange));
         std::vector<kz::ZipEntry> entries;
         std::string error, note;
         EXPECT_EQ(kz::readZip(view(b), entries, error, kz::ZipReadLimits{}, &note), c.ok) << c.counted;
@@ -235,17 +328,36 @@ TEST(ZipArchive, EachReaderBoundsItsEntries) {
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {"every entry within the limit", deflated, {kz::kZipMaxTotalBytes, atMost(1 << 20), nullptr}, true, "",
+        {"every entry within the limit",
+         deflated,
+         {kz::kZipMaxTotalBytes, atMost(1 << 20), nullptr},
+         true,
+         "",
          {"a.txt", "pasta/b.xml", "c.bin"}},
         {"only the wanted entry", deflated, {kz::kZipMaxTotalBytes, nullptr, only("c.bin")}, true, "", {"c.bin"}},
-        {"a damaged entry not wanted is never inflated", damaged, {kz::kZipMaxTotalBytes, nullptr, only("a.txt")},
-         true, "", {"a.txt"}},
-        {"a damaged entry over its limit is refused by its size", damaged,
+        {"a damaged entry not wanted is never inflated",
+         damaged,
+         {kz::kZipMaxTotalBytes, nullptr, only("a.txt")},
+         true,
+         "",
+         {"a.txt"}},
+        {"a damaged entry over its limit is refused by its size",
+         damaged,
          {kz::kZipMaxTotalBytes, [](std::string_view n) { return n == "pasta/b.xml" ? 100u : 1u << 20; }, nullptr},
-         false, "zip: entrada pasta/b.xml grande demais (limite de 100 bytes)", {"a.txt"}},
-        {"the bomb over a 1 MB limit", bomb, {kz::kZipMaxTotalBytes, atMost(1 << 20), nullptr}, false,
-         "zip: entrada doc.kml grande demais (limite de 1 MB)", {}},
-        {"the bomb within a 4 MB limit", bomb, {kz::kZipMaxTotalBytes, atMost(4 << 20), nullptr}, true, "",
+         false,
+         "zip: entrada pasta/b.xml grande demais (limite de 100 bytes)",
+         {"a.txt"}},
+        {"the bomb over a 1 MB limit",
+         bomb,
+         {kz::kZipMaxTotalBytes, atMost(1 << 20), nullptr},
+         false,
+         "zip: entrada doc.kml grande demais (limite de 1 MB)",
+         {}},
+        {"the bomb within a 4 MB limit",
+         bomb,
+         {kz::kZipMaxTotalBytes, atMost(4 << 20), nullptr},
+         true,
+         "",
          {"doc.kml"}},
     };
     for (const Case& c : cases) {
@@ -329,14 +441,16 @@ TEST(ZipArchive, PassesTheInstalledUnzipZipinfoAnd7z) {
     for (const auto& [name, z] : peerArchives())
         std::ofstream(folder.path() / (name + ".zip"), std::ios::binary)
             .write(reinterpret_cast<const char*>(z.data()), long(z.size()));
-    const kztest::ToolRun made = kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("zip/check_archives.py").string()) +
-                                                 " " + kztest::quoted(folder.text()));
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("zip/check_archives.py").string()) + " " +
+                        kztest::quoted(folder.text()));
     ASSERT_EQ(made.status, 0) << made.out;
     for (const auto& [name, z] : peerArchives()) {
         const auto fresh = folder.path() / (name + ".peer.txt");
         matchesTable(kztest::readPeerTable(fresh), z, name);
         if (kztest::haveTool("7z")) {
-            const kztest::ToolRun t = kztest::runTool("7z t " + kztest::quoted((folder.path() / (name + ".zip")).string()));
+            const kztest::ToolRun t =
+                kztest::runTool("7z t " + kztest::quoted((folder.path() / (name + ".zip")).string()));
             EXPECT_EQ(t.status, 0) << t.out;
         }
         if (kztest::writePeerTables()) {

@@ -195,24 +195,41 @@ TEST(TiffReader, LayoutFailures) {
     };
     const Case cases[] = {
         {"no width", [](TiffBuilder& b) { b.tags.erase(256); }, "TIFF sem dimensoes"},
-        {"4 bits", [](TiffBuilder& b) { b.set(258, {4, 4, 4}, 3); }, "TIFF com 4 bits por amostra (suportado: 8 ou 16)"},
-        {"float", [](TiffBuilder& b) { b.set(339, {3}, 3); }, "TIFF de ponto flutuante (modelo de elevacao?) nao e imagem"},
+        {"4 bits",
+         [](TiffBuilder& b) {
+             b.set(258, {4, 4, 4}, 3);
+         },
+         "TIFF com 4 bits por amostra (suportado: 8 ou 16)"},
+        {"float", [](TiffBuilder& b) { b.set(339, {3}, 3); },
+         "TIFF de ponto flutuante (modelo de elevacao?) nao e imagem"},
         {"planar", [](TiffBuilder& b) { b.set(284, {2}, 3); },
          "TIFF com bandas separadas (PlanarConfiguration=2) nao suportado: regrave como pixel intercalado"},
         {"ccitt", [](TiffBuilder& b) { b.set(259, {3}, 3); },
          "compressao TIFF 3 nao suportada (use sem compressao, LZW, Deflate ou JPEG)"},
-        {"ycbcr lzw", [](TiffBuilder& b) { b.set(259, {5}, 3); b.set(262, {6}, 3); }, "TIFF YCbCr sem JPEG nao suportado"},
+        {"ycbcr lzw",
+         [](TiffBuilder& b) {
+             b.set(259, {5}, 3);
+             b.set(262, {6}, 3);
+         },
+         "TIFF YCbCr sem JPEG nao suportado"},
         {"rows per strip 0", [](TiffBuilder& b) { b.set(278, {0}); }, "TIFF com blocos invalidos"},
-        {"huge tiles", [](TiffBuilder& b) { b.set(322, {1u << 20}); b.set(323, {1u << 20}); b.set(324, {8}); },
+        {"huge tiles",
+         [](TiffBuilder& b) {
+             b.set(322, {1u << 20});
+             b.set(323, {1u << 20});
+             b.set(324, {8});
+         },
          "TIFF com blocos invalidos"},
-        {"15 of 16 tiles", [](TiffBuilder& b) {
+        {"15 of 16 tiles",
+         [](TiffBuilder& b) {
              b.set(256, {1000});
              b.set(257, {1000});
              b.set(322, {256});
              b.set(323, {256});
              b.set(324, std::vector<uint64_t>(15, 8));
              b.set(325, std::vector<uint64_t>(15, 1));
-         }, "TIFF incompleto (faltam blocos)"},
+         },
+         "TIFF incompleto (faltam blocos)"},
     };
     for (const Case& c : cases) {
         TiffBuilder b = rgb3x2();
@@ -248,7 +265,7 @@ TEST(TiffReader, GeoKeysAndCodes) {
         bool south;
         int32_t datum;
     };
-    const Case cases[] = {{31983, 2, 23, true, 0}, {32723, 2, 23, true, 3}, {29193, 2, 23, true, 1},
+    const Case cases[] = {{31983, 2, 23, true, 0},  {32723, 2, 23, true, 3}, {29193, 2, 23, true, 1},
                           {31975, 2, 21, false, 0}, {22523, 2, 23, true, 2}, {3857, 0, 0, true, 0},
                           {4674, 1, 0, true, 0}};
     for (const Case& c : cases) {
@@ -278,9 +295,9 @@ TEST(TiffReader, GeoKeysAndCodes) {
 
 // Files made by gdal_translate, compared with what gdalinfo and gdal_translate read of them.
 TEST(TiffReader, AgreesWithGdal) {
-    for (const std::string name : {"rgb_none", "rgb_lzw", "rgb_deflate_tiled", "rgb_packbits", "rgb_bigtiff",
-                                   "rgb_jpeg", "rgb_nodata", "sad69", "grey16_lzw", "geographic_point",
-                                   "palette_lzw"}) {
+    for (const std::string name :
+         {"rgb_none", "rgb_lzw", "rgb_deflate_tiled", "rgb_packbits", "rgb_bigtiff", "rgb_jpeg", "rgb_nodata", "sad69",
+          "grey16_lzw", "geographic_point", "palette_lzw"}) {
         const std::string file = kztest::readWhole(kztest::dataPath("tiff/good/" + name + ".tif"));
         const kztest::PeerTable t = kztest::readPeerTable(kztest::dataPath("tiff/good/" + name + ".gdal.txt"));
         ASSERT_TRUE(t.found) << name;
@@ -290,7 +307,8 @@ TEST(TiffReader, AgreesWithGdal) {
         ASSERT_GE(t.lines.size(), 5u);
         EXPECT_EQ(t.lines[0], "SIZE " + std::to_string(r.image.width) + " " + std::to_string(r.image.height)) << name;
         double g[6];
-        ASSERT_EQ(std::sscanf(t.lines[1].c_str(), "GEOTRANSFORM %lf %lf %lf %lf %lf %lf", g, g + 1, g + 2, g + 3, g + 4, g + 5),
+        ASSERT_EQ(std::sscanf(t.lines[1].c_str(), "GEOTRANSFORM %lf %lf %lf %lf %lf %lf", g, g + 1, g + 2, g + 3, g + 4,
+                              g + 5),
                   6);
         for (int k = 0; k < 6; ++k) EXPECT_NEAR(r.image.transform[k], g[k], 1e-6) << name << " t" << k;
         const std::string epsg = t.lines[2].substr(5);
@@ -313,7 +331,8 @@ TEST(TiffReader, AgreesWithGdal) {
         std::string why;
         ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
         const size_t pcs = r.image.info.find(", EPSG ");
-        const std::string ours = pcs == std::string::npos ? "0" : r.image.info.substr(pcs + 7, r.image.info.find(' ', pcs + 7) - pcs - 7);
+        const std::string ours =
+            pcs == std::string::npos ? "0" : r.image.info.substr(pcs + 7, r.image.info.find(' ', pcs + 7) - pcs - 7);
         EXPECT_EQ(t.lines[4], "LISTGEO-PCS " + ours) << name;
         for (size_t k = 5; k < t.lines.size(); ++k) {
             unsigned tag = 0;
@@ -331,7 +350,8 @@ TEST(TiffReader, AgreesWithGdal) {
     double diff = 0;
     for (size_t i = 0; i < none.image.levels[0].pixels.size(); ++i)
         for (int s = 0; s < 24; s += 8)
-            diff += std::abs(int((none.image.levels[0].pixels[i] >> s) & 0xFF) - int((jpeg.image.levels[0].pixels[i] >> s) & 0xFF));
+            diff += std::abs(int((none.image.levels[0].pixels[i] >> s) & 0xFF) -
+                             int((jpeg.image.levels[0].pixels[i] >> s) & 0xFF));
     EXPECT_LT(diff / double(none.image.levels[0].pixels.size() * 3), 12.0);
     Read sad = read(kztest::readWhole(kztest::dataPath("tiff/good/sad69.tif")));
     EXPECT_EQ(sad.image.datum, 1);
@@ -349,14 +369,17 @@ TEST(TiffReader, InstalledGdalListgeoAndTiffdumpGiveTheCommittedTables) {
     const kztest::TempFolder scratch;
     const std::string folder = scratch.text();
     for (const auto& f : std::filesystem::directory_iterator(kztest::dataPath("tiff/good")))
-        if (f.path().extension() == ".tif") std::filesystem::copy_file(f.path(), folder + "/" + f.path().filename().string());
-    const kztest::ToolRun run = kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("tiff/describe_fixtures.py").string()) +
-                                                " " + kztest::quoted(folder));
+        if (f.path().extension() == ".tif")
+            std::filesystem::copy_file(f.path(), folder + "/" + f.path().filename().string());
+    const kztest::ToolRun run =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("tiff/describe_fixtures.py").string()) + " " +
+                        kztest::quoted(folder));
     ASSERT_EQ(run.status, 0) << run.out;
     for (const auto& f : std::filesystem::directory_iterator(folder)) {
         if (f.path().extension() != ".txt") continue;
         const kztest::PeerTable now = kztest::readPeerTable(f.path());
-        const kztest::PeerTable committed = kztest::readPeerTable(kztest::dataPath("tiff/good/" + f.path().filename().string()));
+        const kztest::PeerTable committed =
+            kztest::readPeerTable(kztest::dataPath("tiff/good/" + f.path().filename().string()));
         EXPECT_EQ(now.crc, committed.crc) << f.path();
         EXPECT_EQ(now.lines, committed.lines) << f.path();
     }
@@ -402,11 +425,14 @@ TEST(TiffReader, PhotometricInterpretationsConvertedOrRefused) {
     const Case refused[] = {
         {"mask", [](TiffBuilder& b) { b.set(262, {4}, 3); },
          "TIFF de mascara de transparencia (PhotometricInterpretation=4) nao suportado"},
-        {"ICC Lab", [](TiffBuilder& b) { b.set(262, {9}, 3); }, "TIFF ICC L*a*b* (PhotometricInterpretation=9) nao suportado"},
-        {"ITU Lab", [](TiffBuilder& b) { b.set(262, {10}, 3); }, "TIFF ITU L*a*b* (PhotometricInterpretation=10) nao suportado"},
+        {"ICC Lab", [](TiffBuilder& b) { b.set(262, {9}, 3); },
+         "TIFF ICC L*a*b* (PhotometricInterpretation=9) nao suportado"},
+        {"ITU Lab", [](TiffBuilder& b) { b.set(262, {10}, 3); },
+         "TIFF ITU L*a*b* (PhotometricInterpretation=10) nao suportado"},
         {"CFA", [](TiffBuilder& b) { b.set(262, {32803}, 3); },
          "TIFF CFA (matriz de filtros de cor) (PhotometricInterpretation=32803) nao suportado"},
-        {"LogL", [](TiffBuilder& b) { b.set(262, {32844}, 3); }, "TIFF LogL (PhotometricInterpretation=32844) nao suportado"},
+        {"LogL", [](TiffBuilder& b) { b.set(262, {32844}, 3); },
+         "TIFF LogL (PhotometricInterpretation=32844) nao suportado"},
         {"LogLuv", [](TiffBuilder& b) { b.set(262, {32845}, 3); },
          "TIFF LogLuv (PhotometricInterpretation=32845) nao suportado"},
         {"LinearRaw", [](TiffBuilder& b) { b.set(262, {34892}, 3); },
@@ -415,13 +441,26 @@ TEST(TiffReader, PhotometricInterpretationsConvertedOrRefused) {
          "TIFF com interpretacao fotometrica desconhecida (PhotometricInterpretation=7) nao suportado"},
         {"palette without its map", [](TiffBuilder& b) { b.set(262, {3}, 3); },
          "TIFF de paleta sem mapa de cores (PhotometricInterpretation=3) nao suportado"},
-        {"inks not CMYK", [](TiffBuilder& b) { b.set(262, {5}, 3); b.set(332, {2}, 3); },
+        {"inks not CMYK",
+         [](TiffBuilder& b) {
+             b.set(262, {5}, 3);
+             b.set(332, {2}, 3);
+         },
          "TIFF de tintas separadas que nao sao CMYK (InkSet=2) (PhotometricInterpretation=5) nao suportado"},
         {"CMYK of three samples", [](TiffBuilder& b) { b.set(262, {5}, 3); },
          "TIFF CMYK com menos de 4 amostras (PhotometricInterpretation=5) nao suportado"},
-        {"CMYK in JPEG", [](TiffBuilder& b) { b.set(262, {5}, 3); b.set(277, {4}, 3); b.set(259, {7}, 3); },
+        {"CMYK in JPEG",
+         [](TiffBuilder& b) {
+             b.set(262, {5}, 3);
+             b.set(277, {4}, 3);
+             b.set(259, {7}, 3);
+         },
          "TIFF CMYK em JPEG (PhotometricInterpretation=5) nao suportado"},
-        {"Lab of 16 bits", [](TiffBuilder& b) { b.set(262, {8}, 3); b.set(258, {16, 16, 16}, 3); },
+        {"Lab of 16 bits",
+         [](TiffBuilder& b) {
+             b.set(262, {8}, 3);
+             b.set(258, {16, 16, 16}, 3);
+         },
          "TIFF CIE L*a*b* que nao e de 3 amostras de 8 bits (PhotometricInterpretation=8) nao suportado"},
     };
     for (const Case& c : refused) {
@@ -447,8 +486,12 @@ TEST(TiffReader, OverDeclaredCountsAndLostBlocksAreSaid) {
     const Case cases[] = {
         {"whole", [](TiffBuilder&) {}, true, true, ""},
         {"count past the end, bytes all there", [](TiffBuilder& b) { b.set(279, {268435456}); }, true, true, ""},
-        {"count past the end, one row there", [](TiffBuilder& b) { b.set(279, {268435456}); b.data.resize(9); }, true,
-         false, lost},
+        {"count past the end, one row there",
+         [](TiffBuilder& b) {
+             b.set(279, {268435456});
+             b.data.resize(9);
+         },
+         true, false, lost},
         {"one row only", [](TiffBuilder& b) { b.set(279, {9}); }, true, false, lost},
         {"no bytes", [](TiffBuilder& b) { b.set(279, {0}); }, false, false, lost},
         {"offset past the end", [](TiffBuilder& b) { b.set(273, {1u << 20}); }, false, false, lost},
@@ -531,4 +574,26 @@ TEST(TiffReader, PaletteShorterThanItsIndicesIsRefused) {
     EXPECT_EQ(r.error, "TIFF de paleta com 16 de 256 cores no mapa (PhotometricInterpretation=3) nao suportado");
     // The whole map of GDAL's own palette image still reads.
     EXPECT_TRUE(read(kztest::readWhole(kztest::dataPath("tiff/good/palette_lzw.tif"))).ok);
+}
+
+// A tag whose values the directory places past the end of the file (make_broken.sh) is ignored,
+// as libtiff ignores it, and said: a picture without its GeoKeyDirectory loses its EPSG with a
+// word, and one refused for a tag it needs says the tag was outside the file.
+TEST(TiffReader, TagsWhoseValuesLiePastTheEndAreSaid) {
+    const Read geoKeys = read(kztest::readWhole(kztest::dataPath("tiff/broken/rgb_geochaves_fora.tif")));
+    ASSERT_TRUE(geoKeys.ok) << geoKeys.error;
+    EXPECT_EQ(geoKeys.image.info, "37 x 23 px | 1 tag(s) com valores fora do arquivo ignorada(s) (34735)");
+    const Read bits = read(kztest::readWhole(kztest::dataPath("tiff/broken/rgb_bits_fora.tif")));
+    EXPECT_FALSE(bits.ok);
+    EXPECT_NE(bits.error.find("; 1 tag(s) com valores fora do arquivo ignorada(s) (258)"), std::string::npos)
+        << bits.error;
+    // JPEG strips without the tables they share: none decodes, and the refusal says why.
+    const Read tables = read(kztest::readWhole(kztest::dataPath("tiff/broken/rgb_jpeg_tabelas_fora.tif")));
+    EXPECT_FALSE(tables.ok);
+    EXPECT_NE(tables.error.find("; 1 tag(s) com valores fora do arquivo ignorada(s) (347)"), std::string::npos)
+        << tables.error;
+    // The whole file says nothing of the kind.
+    const Read whole = read(kztest::readWhole(kztest::dataPath("tiff/broken/rgb_lzw_faixas.tif")));
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(whole.image.info, "37 x 23 px, EPSG 31983");
 }

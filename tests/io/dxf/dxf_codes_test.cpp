@@ -57,6 +57,16 @@ TEST(DxfCodes, TextEncodings) {
     for (const Case& c : cases) EXPECT_EQ(dxfTextToUtf8(c.raw, c.cp), c.utf8) << c.raw;
 }
 
+// The code page a $DWGCODEPAGE value names, in the spellings DXF writers use.
+TEST(DxfCodes, CodePageNumbersOfTheHeader) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"ANSI_1252", 1252},  {"ansi_1251", 1251},   {"ANSI_936", 936}, {"DOS850", 850},      {"dos437", 437},
+        {"ISO8859-1", 28591}, {"ISO_8859-2", 28592}, {"ISO8859-16", 0}, {"MACINTOSH", 10000}, {"", 0},
+        {"ANSI_", 0},         {"ANSI_123456", 0},    {"UTF-8", 0},      {"ANSI_12a", 0},
+    };
+    for (const auto& [value, page] : cases) EXPECT_EQ(dxfCodePageNumber(value), page) << value;
+}
+
 TEST(DxfCodes, NumbersReadAsPrefixesWithDamageKept) {
     EXPECT_DOUBLE_EQ(dxfNumber("12.5"), 12.5);
     EXPECT_DOUBLE_EQ(dxfNumber("+3e2"), 300);

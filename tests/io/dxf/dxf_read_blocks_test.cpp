@@ -176,6 +176,31 @@ TEST(DxfBlocks, AnonymousBlocksAreExploded) {
     EXPECT_TRUE(doc.blocks.empty());
 }
 
+// A named block that holds a dimension (whose drawing is an anonymous block) or an anonymous
+// insert keeps what they draw, exploded into its definition as the drawing keeps no anonymous
+// block; one that inserts a block the file does not define has it counted, never lost unsaid.
+TEST(DxfBlocks, AnonymousAndMissingBlocksInsideANamedOne) {
+    const std::string blocks = dxfPairs(
+        {{0, "BLOCK"},  {2, "*D1"},      {10, "0"},   {20, "0"},     {0, "LINE"},      {10, "0"},   {20, "0"},
+         {11, "5"},     {21, "0"},       {0, "TEXT"}, {10, "2"},     {20, "1"},        {1, "5.00"}, {0, "ENDBLK"},
+         {0, "BLOCK"},  {2, "DETALHE"},  {10, "0"},   {20, "0"},     {0, "CIRCLE"},    {40, "1"},   {0, "DIMENSION"},
+         {2, "*D1"},    {10, "0"},       {20, "0"},   {0, "INSERT"}, {2, "*D1"},       {10, "10"},  {20, "0"},
+         {0, "INSERT"}, {2, "FANTASMA"}, {10, "3"},   {20, "3"},     {0, "DIMENSION"}, {2, "*D9"},  {0, "ENDBLK"}});
+    Document doc;
+    const auto r = readDxfText(doc, file(blocks, dxfPairs({{0, "INSERT"}, {2, "DETALHE"}, {10, "100"}, {20, "0"}})));
+    ASSERT_TRUE(r.ok) << r.error;
+    const BlockDef* detail = findBlock(doc, "DETALHE");
+    ASSERT_TRUE(detail);
+    std::vector<int> types;
+    for (const Entity& e : detail->entities) types.push_back(e.type);
+    EXPECT_EQ(types, (std::vector<int>{EntCircle, EntLine, EntText, EntLine, EntText}));
+    ASSERT_EQ(detail->entities.size(), 5u);
+    EXPECT_DOUBLE_EQ(detail->entities[3].vertices[0].x, 10);
+    EXPECT_DOUBLE_EQ(detail->entities[3].vertices[1].x, 15);
+    EXPECT_EQ(doc.blocks.size(), 1u) << "no anonymous block is kept";
+    EXPECT_EQ(dxfReadNotes(doc), "; 2 objeto(s) sem o bloco que os desenha ficaram de fora (1 DIMENSION, 1 INSERT)");
+}
+
 TEST(DxfBlocks, NegativeScalesMirrorArcsAndTexts) {
     const std::string blocks = dxfPairs({{0, "BLOCK"},
                                          {2, "*U2"},

@@ -240,6 +240,37 @@ TEST(DxfRead, FailureLeavesTheDrawingUntouched) {
     EXPECT_EQ(r.added, -1);
 }
 
+// Texts that are not UTF-8 are read in the code page the header names, as other readers of DXF
+// read them: a drawing of an old DOS program (DOS850), one in Cyrillic (ANSI_1251) or in Chinese
+// (ANSI_936), besides the Windows and ISO Latin pages; a page named but unknown, or none, is
+// Windows-1252. Texts already UTF-8 are kept whatever the page.
+TEST(DxfRead, TextsAreReadInTheCodePageTheHeaderNames) {
+    const struct {
+        const char* page;
+        std::string bytes, text;
+    } cases[] = {
+        {"DOS850", "Medi\x87\xC6o", "Medi\xC3\xA7\xC3\xA3o"},         // Medição
+        {"ANSI_1251", "\xCF\xF0\xE8", "\xD0\x9F\xD1\x80\xD0\xB8"},    // При
+        {"ANSI_936", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"}, // 中文
+        {"ANSI_1252", "a\x80", "a\xE2\x82\xAC"},                      // a€
+        {"ISO8859-1", "a\x80", "a\xC2\x80"},
+        {"ANSI_9999", "a\x80", "a\xE2\x82\xAC"}, // a page the system does not have
+        {"", "a\x80", "a\xE2\x82\xAC"},
+        {"DOS850", "Medi\xC3\xA7\xC3\xA3o", "Medi\xC3\xA7\xC3\xA3o"}, // already UTF-8
+    };
+    for (const auto& c : cases) {
+        Document doc;
+        const std::string head =
+            *c.page ? dxfSection("HEADER", dxfPairs({{9, "$DWGCODEPAGE"}, {3, c.page}})) : std::string();
+        const std::string body =
+            dxfSection("ENTITIES", dxfPairs({{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "1"}, {1, c.bytes}}));
+        const auto r = readDxfText(doc, head + body + "0\nEOF\n");
+        ASSERT_TRUE(r.ok) << c.page << ": " << r.error;
+        ASSERT_EQ(doc.entities.size(), 1u) << c.page;
+        EXPECT_EQ(doc.entities.items()[0].text, c.text) << c.page;
+    }
+}
+
 TEST(DxfRead, MissingFileAndUtf8Path) {
     Document doc;
     std::string error;

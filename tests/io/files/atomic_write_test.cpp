@@ -40,9 +40,7 @@ struct AtomicWrite : ::testing::Test {
         kz::resetProcessState();
         dir = scratch.path();
     }
-    void TearDown() override {
-        kz::resetProcessState();
-    }
+    void TearDown() override { kz::resetProcessState(); }
     std::string at(const std::string& name) const { return (dir / name).string(); }
 };
 
@@ -459,6 +457,65 @@ TEST_F(AtomicWrite, FilesThatBelongTogetherAreWrittenBeforeAnyIsReplaced) {
     EXPECT_EQ(kztest::fileBytes(at("par.dxf")), dxf);
 }
 
+// Two writers of one set at once (two exports of a shapefile, two situation plans with their
+// world files) each left every file whole, but in 9 of 60 rounds the set was a mix of both: the
+// renames of a set are made under a lock of the set, so the set left is one writer's.
+TEST_F(AtomicWrite, TwoWritersOfOneSetNeverMixTheirFiles) {
+    const std::vector<std::string> paths = {at("conjunto.shp"), at("conjunto.shx"), at("conjunto.dbf")};
+    int mixed = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::promise<void> start;
+        std::shared_future<void> go = start.get_future().share();
+        auto writer = [&](char tag) {
+            const std::string body(size_t(2000 + 10 * (tag - 'A')), tag);
+            std::vector<kz::FileBytes> set;
+            for (const std::string& p : paths) set.push_back({p, body});
+            go.wait();
+            std::string error;
+            return kz::writeFilesAtomically(set, error) ? std::string() : error;
+        };
+        auto first = std::async(std::launch::async, writer, 'A');
+        auto second = std::async(std::launch::async, writer, 'B');
+        start.set_value();
+        EXPECT_EQ(first.get(), "");
+        EXPECT_EQ(second.get(), "");
+        const std::string shp = kztest::fileBytes(paths[0]);
+        for (const std::string& p : paths) mixed += kztest::fileBytes(p) != shp;
+    }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_TRUE(temporariesIn(dir).empty());
+    for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".lock") << entry.path();
+}
+
+// The set's lock held by another writer holds the renames until it is gone; one left by a writer
+// that died (unchanged for a while) is taken over.
+TEST_F(AtomicWrite, ASetWaitsForTheLockOfAnotherWriterAndTakesOverALeftOne) {
+    const std::string lock = at("par.csv.lock");
+    kztest::writeFileBytes(lock, "");
+    auto writer = std::async(std::launch::async, [&] {
+        std::string error;
+        return kz::writeFilesAtomically({{at("par.csv"), "novo"}, {at("par.dxf"), "novo"}}, error) ? std::string()
+                                                                                                   : error;
+    });
+    // Both temporaries written, and nothing renamed while the lock stands.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (temporariesIn(dir).size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(temporariesIn(dir).size(), 2u);
+    EXPECT_FALSE(fs::exists(at("par.csv")));
+    EXPECT_FALSE(fs::exists(at("par.dxf")));
+    fs::remove(lock);
+    EXPECT_EQ(writer.get(), "");
+    EXPECT_EQ(kztest::fileBytes(at("par.csv")), "novo");
+    EXPECT_EQ(kztest::fileBytes(at("par.dxf")), "novo");
+
+    kztest::writeFileBytes(lock, "");
+    fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    std::string error;
+    ASSERT_TRUE(kz::writeFilesAtomically({{at("par.csv"), "outro"}, {at("par.dxf"), "outro"}}, error)) << error;
+    EXPECT_EQ(kztest::fileBytes(at("par.dxf")), "outro");
+    EXPECT_FALSE(fs::exists(lock));
+}
+
 namespace {
 
 constexpr int64_t kLiveWriter = 4242;
@@ -481,18 +538,18 @@ TEST_F(AtomicWrite, TemporariesOfKilledSavesAreRemoved) {
         {"planta.kzd.bak.77777-2.tmp", true, false}, // a killed backup copy
         {"planta.kzd.tmp", true, false},             // left by an older version
         {"planta.kzd.bak.tmp", true, false},
-        {"planta.kzd.77777-3.tmp", false, true},                // may still be written over a network
-        {"planta.kzd.4242-1.tmp", true, true},                  // another instance is saving it
-        {"planta.kzd." + self + "-999999.tmp", true, true},     // this process's own
-        {"outra.kzd.77777-1.tmp", true, true},                  // another drawing's
-        {"planta.kzd.77777-1.txt", true, true},                 // not a temporary
+        {"planta.kzd.77777-3.tmp", false, true},            // may still be written over a network
+        {"planta.kzd.4242-1.tmp", true, true},              // another instance is saving it
+        {"planta.kzd." + self + "-999999.tmp", true, true}, // this process's own
+        {"outra.kzd.77777-1.tmp", true, true},              // another drawing's
+        {"planta.kzd.77777-1.txt", true, true},             // not a temporary
         {"planta.kzd.xyz.tmp", true, true},
     };
     for (const auto& row : rows) {
         kztest::writeFileBytes(dir / row.name, "meio desenho");
         if (row.old)
-            fs::last_write_time(dir / row.name, fs::file_time_type::clock::now() - kz::kStaleTemporaryAge -
-                                                    std::chrono::seconds(5));
+            fs::last_write_time(dir / row.name,
+                                fs::file_time_type::clock::now() - kz::kStaleTemporaryAge - std::chrono::seconds(5));
     }
     size_t expected = 0;
     for (const auto& row : rows) expected += !row.stays;
@@ -513,7 +570,8 @@ TEST_F(AtomicWrite, TemporariesOfKilledSavesAreRemoved) {
     for (const std::string& name : left)
         if (name.rfind("morto.kzd.", 0) == 0) killed = name;
     ASSERT_FALSE(killed.empty());
-    fs::last_write_time(dir / killed, fs::file_time_type::clock::now() - kz::kStaleTemporaryAge - std::chrono::seconds(5));
+    fs::last_write_time(dir / killed,
+                        fs::file_time_type::clock::now() - kz::kStaleTemporaryAge - std::chrono::seconds(5));
     EXPECT_EQ(kz::removeStaleTemporaries(at("morto.kzd")), 0u);
     fs::rename(dir / killed, dir / ("morto.kzd.77777-" + std::to_string(left.size()) + ".tmp")); // its process gone
     fs::last_write_time(dir / ("morto.kzd.77777-" + std::to_string(left.size()) + ".tmp"),
@@ -593,7 +651,10 @@ TEST_F(AtomicWrite, AFullDiskIsSaidSo) {
         EXPECT_FALSE(kz::writeFileAtomically(path, std::string(size, 'x'), error));
         EXPECT_EQ(error, "nao foi possivel gravar " + path + " (disco cheio)");
         EXPECT_FALSE(kz::writeFileAtomically(
-            path, [size](std::ostream& out) { for (size_t i = 0; i < size / 16; ++i) out << "linha de desenho\n"; },
+            path,
+            [size](std::ostream& out) {
+                for (size_t i = 0; i < size / 16; ++i) out << "linha de desenho\n";
+            },
             error));
         EXPECT_EQ(error, "nao foi possivel gravar " + path + " (disco cheio)");
         EXPECT_TRUE(temporariesIn(fs::path(full)).empty());

@@ -297,3 +297,55 @@ TEST(KzdDamage, ABlockInsideItselfAndTooMuchNestingAreRefusedWithAWarning) {
 }
 
 } // namespace
+
+namespace {
+
+// The inserts on a sheet's paper are drawn as those of the model are: ten inserts of ten levels
+// of ten on a sheet would place eleven million entities each time the sheet is shown, so they
+// count toward the same bound, those past it refused and said.
+TEST(KzdDamage, InsertsOnASheetCountTowardTheBound) {
+    kz::Document doc;
+    kz::Entity line = kz::makeEntity(kz::EntLine, "0");
+    line.vertices = {{0, 0, 0}, {1, 0, 0}};
+    kz::Entity inner = kz::makeEntity(kz::EntInsert, "0");
+    inner.height = inner.angle1 = 1;
+    inner.vertices = {{2, 0, 0}};
+    for (int level = 0; level < 10; ++level) {
+        kz::BlockDef b;
+        b.name = "N" + std::to_string(level);
+        inner.text = "N" + std::to_string(level + 1);
+        if (level == 9) b.entities.push_back(line);
+        else
+            for (int k = 0; k < 10; ++k) b.entities.push_back(inner);
+        doc.blocks.push_back(b);
+    }
+    kz::Sheet sheet;
+    sheet.name = "FOLHA-01";
+    inner.text = "N0";
+    for (int i = 0; i < 10; ++i) sheet.paperEntities.push_back(inner);
+    doc.sheets.push_back(sheet);
+    std::string text;
+    kz::writeKZD(doc, text);
+
+    kz::Document back;
+    std::string error;
+    std::vector<std::string> warnings;
+    kz::KzdReadOptions options;
+    options.source = "folha.kzd";
+    options.warnings = &warnings;
+    ASSERT_TRUE(kz::readKZD(back, text, error, options)) << error;
+    ASSERT_EQ(back.sheets.size(), 1u);
+    const uint64_t limit = kz::insertExpansionLimit(text.size());
+    const size_t kept = size_t(limit / 1111111);
+    ASSERT_LT(kept, 10u);
+    EXPECT_EQ(back.sheets[0].paperEntities.size(), kept);
+    const std::string last = ":" + std::to_string(std::count(text.begin(), text.end(), '\n')) + ": ";
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "folha.kzd" + last + std::to_string(10 - kept) +
+                            " insercao(oes) de bloco recusada(s): os blocos do arquivo se desdobrariam em mais de " +
+                            std::to_string(limit) + " entidades"),
+              warnings.end())
+        << (warnings.empty() ? std::string("no warning") : warnings.front());
+}
+
+} // namespace

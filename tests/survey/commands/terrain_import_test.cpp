@@ -78,9 +78,10 @@ TEST_F(TerrainImport, LasThreeTimesMakesThreeSurfaces) {
         EXPECT_NE(ed->doc.surfaces.back().id, 0);
         bool said = false;
         for (const std::string& l : since(from))
-            said = said || (l.rfind("LAS 1.2 formato 1: ", 0) == 0 &&
-                            l.find(" -> 192 vertices na superficie " + std::string(name) +
-                                   " (celula 2.50 m, menor cota da celula).") != std::string::npos);
+            said = said ||
+                (l.rfind("LAS 1.2 formato 1: ", 0) == 0 &&
+                 l.find(" -> 192 vertices na superficie " + std::string(name) +
+                        " (celula 2.50 m, menor cota da celula).") != std::string::npos);
         EXPECT_TRUE(said) << name;
     }
     EXPECT_EQ(ed->doc.surfaces.size(), 3u);
@@ -93,8 +94,9 @@ TEST_F(TerrainImport, LasGroundAndMeanModes) {
     EXPECT_EQ(ed->doc.surfaces.back().vertices.size(), 182u);
     bool ground = false;
     for (const std::string& l : since(from))
-        ground = ground || (l.rfind("LAS 1.4 formato 6: ", 0) == 0 && l.find(" de solo (classe 2)") != std::string::npos &&
-                            l.find(", so solo).") != std::string::npos);
+        ground = ground ||
+            (l.rfind("LAS 1.4 formato 6: ", 0) == 0 && l.find(" de solo (classe 2)") != std::string::npos &&
+             l.find(", so solo).") != std::string::npos);
     EXPECT_TRUE(ground);
     from = mark();
     answer({"IMPLAS", las, "2.5", "Media"});
@@ -155,7 +157,8 @@ TEST_F(TerrainImport, LasPointsDeclaredAndMissingAreSaid) {
 }
 
 // An elevation model whose last strip the end of the file cut short, or whose strip does not
-// decode, makes its surface of the rest and says how many blocks were left out.
+// decode, makes its surface of the rest and says how many blocks were left out; one with a tag
+// past the end of the file says it was ignored.
 TEST_F(TerrainImport, DemBlocksLeftOutAreSaid) {
     const struct {
         const char* file;
@@ -165,6 +168,9 @@ TEST_F(TerrainImport, DemBlocksLeftOutAreSaid) {
          "Aviso: 1 bloco(s) do MDT sem dados ou incompleto(s) no arquivo: suas celulas ficaram sem pontos."},
         {"tiff/broken/mdt_deflate_danificado.tif",
          "Aviso: 1 bloco(s) do MDT que nao decodificam: suas celulas ficaram sem pontos."},
+        // Its GeoKeyDirectory past the end of the file: read without it, and said.
+        {"tiff/broken/mdt_geochaves_fora.tif",
+         "Aviso: MDT com 1 tag(s) com valores fora do arquivo ignorada(s) (34735)."},
     };
     for (const auto& c : cases) {
         const size_t surfaces = ed->doc.surfaces.size();
@@ -214,8 +220,9 @@ TEST_F(TerrainImport, ProjectedModelAgreesWithGdal) {
     answer({"IMPMDT", data("dem/good/f64_deflate_p3.tif"), "2.9"});
     EXPECT_EQ(ed->doc.surfaces.back().name, "f64_deflate_p3 (2)");
     EXPECT_TRUE(printedPrefix(again, "MDT 23 x 17 pixels (EPSG 31983), passo 2 -> "));
-    EXPECT_TRUE(printedSince(again, "Atencao: o MDT esta no fuso 23S (EPSG 31983) e o desenho no fuso 22S: use "
-                                    "CONVERTERDATUM."));
+    EXPECT_TRUE(printedSince(again,
+                             "Atencao: o MDT esta no fuso 23S (EPSG 31983) e o desenho no fuso 22S: use "
+                             "CONVERTERDATUM."));
 }
 
 TEST_F(TerrainImport, GeographicModelSetsTheZoneInsideTheUndoStep) {
@@ -228,8 +235,9 @@ TEST_F(TerrainImport, GeographicModelSetsTheZoneInsideTheUndoStep) {
     EXPECT_TRUE(ed->doc.utmSouth);
     EXPECT_EQ(kz::drawingCrs(ed->doc).zone, 23);
     EXPECT_NE(ed->doc.meta.find("CRS:DEF"), ed->doc.meta.end());
-    EXPECT_TRUE(printedPrefix(from, "MDT 23 x 17 pixels (EPSG 4674, geografico -> UTM 23S), passo 1 -> superficie "
-                                    "geographic com 388 pontos."));
+    EXPECT_TRUE(printedPrefix(from,
+                              "MDT 23 x 17 pixels (EPSG 4674, geografico -> UTM 23S), passo 1 -> superficie "
+                              "geographic com 388 pontos."));
     // The samples as PROJ's cs2cs projects them (tests/data/dem/projected/make_projected.sh).
     expectVertices(ed->doc.surfaces[0], readPoints(data("dem/projected/geographic_31983.enz")));
     EXPECT_EQ(ed->undoStack.size(), undo + 1);

@@ -394,3 +394,19 @@ TEST(DemReader, BlocksCutShortOrNotDecodingLeaveTheirCellsOut) {
         EXPECT_EQ(keptInLost > 0, c.partRowsKept);
     }
 }
+
+// A model whose GeoKeyDirectory lies past the end of the file (make_broken.sh) reads without it,
+// as GDAL reads it, and says the tag was ignored.
+TEST(DemReader, TagsWhoseValuesLiePastTheEndAreSaid) {
+    std::vector<kz::Vec3> points;
+    kz::DemInfo info;
+    std::string error;
+    ASSERT_TRUE(kz::loadDem(kztest::dataPath("tiff/broken/mdt_geochaves_fora.tif").string(), 1, points, info, error))
+        << error;
+    EXPECT_EQ(info.tagsOutside, "1 tag(s) com valores fora do arquivo ignorada(s) (34735)");
+    EXPECT_FALSE(points.empty());
+    kz::DemInfo whole;
+    ASSERT_TRUE(kz::loadDem(kztest::dataPath("tiff/broken/mdt_deflate_faixas.tif").string(), 1, points, whole, error))
+        << error;
+    EXPECT_EQ(whole.tagsOutside, "");
+}

@@ -156,4 +156,42 @@ TEST(GnssCsv, Failures) {
     }
 }
 
+// A number no receiver gives, in any numeric column, is refused at its line, as the field books
+// refuse one: a point 1e300 m up or a precision the size of the Earth never reaches the drawing.
+TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
+    const std::string header = "nome;E;N;h;sigma e;sigma n;sigma h;antenna height\n";
+    const std::string good = "A;500000;7400000;10;0,01;0,01;0,02;1,5\n";
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"B;1e300;7400000;10;0;0;0;0", "linha 3: coordenada E fora do alcance do programa (1e+300)"},
+        {"B;500000;-2e10;10;0;0;0;0", "linha 3: coordenada N fora do alcance do programa (-2e+10)"},
+        {"B;500000;7400000;1e300;0;0;0;0", "linha 3: cota alem do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;-2e7;0;0;0;0", "linha 3: cota alem do tamanho da Terra (-2e+07 m)"},
+        {"B;500000;7400000;10;1,42e191;0;0;0", "linha 3: precisao alem do tamanho da Terra (1.42e+191 m)"},
+        {"B;500000;7400000;10;0;1e300;0;0", "linha 3: precisao alem do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;10;0;0;1e300;0", "linha 3: precisao alem do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;10;0;0;0;1e300", "linha 3: altura da antena alem do tamanho da Terra (1e+300 m)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<kz::GnssPoint> points;
+        std::string error;
+        EXPECT_FALSE(kz::readGnssCsv(header + good + c.line + "\n", points, error)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+        EXPECT_TRUE(points.empty());
+    }
+    // A horizontal precision, split between east and north; the same in a geographic list, its
+    // blank lines counted.
+    std::vector<kz::GnssPoint> split;
+    std::string splitError;
+    EXPECT_FALSE(kz::readGnssCsv("nome;E;N;hrms\nB;500000;7400000;1e300\n", split, splitError));
+    EXPECT_EQ(splitError, "linha 2: precisao alem do tamanho da Terra (7.07e+299 m)");
+    std::vector<kz::GnssPoint> points;
+    std::string error;
+    EXPECT_FALSE(
+        kz::readGnssCsv("name,lat,lon,ellipsoid height\n\nA,-23.5,-46.6,760\nB,-23.5,-46.6,1e300\n", points, error));
+    EXPECT_EQ(error, "linha 4: cota alem do tamanho da Terra (1e+300 m)");
+}
+
 } // namespace

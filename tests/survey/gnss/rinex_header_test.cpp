@@ -114,4 +114,27 @@ TEST(RinexHeader, EdgeCases) {
     }
 }
 
+// A position or an antenna offset no receiver gives is refused at its line: a station 1e30 m from
+// the Earth's centre would come out as a point at that height.
+TEST(RinexHeader, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
+    const std::string version = headerLine("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE");
+    const struct {
+        std::string line;
+        const char* error;
+    } cases[] = {
+        {headerLine("  4115014.0842 -4550641.5491        1e30", "APPROX POSITION XYZ"),
+         "linha 2: posicao aproximada alem do tamanho da Terra (1e+30 m)"},
+        {headerLine(" 99999999999999 -4550641.5491 -2495969.7234", "APPROX POSITION XYZ"),
+         "linha 2: posicao aproximada alem do tamanho da Terra (1e+14 m)"},
+        {headerLine("        1e300        0.0000        0.0000", "ANTENNA: DELTA H/E/N"),
+         "linha 2: antena alem do tamanho da Terra (1e+300 m)"},
+    };
+    for (const auto& c : cases) {
+        kz::RinexStation s;
+        std::string error;
+        EXPECT_FALSE(kz::readRinexHeader(version + c.line + headerLine("", "END OF HEADER"), s, error)) << c.line;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 } // namespace

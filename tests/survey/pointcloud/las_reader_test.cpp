@@ -256,6 +256,15 @@ TEST(LasReader, Refusals) {
         EXPECT_EQ(r.info.version, c.version) << c.error;
         EXPECT_TRUE(r.points.empty());
     }
+    // The points start past the header the file says it has: a 1.4 header is 375 bytes long, so
+    // records from byte 300 would be made of its own fields.
+    std::string inside = lasfixture::build(sample(6, 4));
+    ASSERT_EQ(uint8_t(inside[94]) | uint8_t(inside[95]) << 8, 375);
+    lasfixture::putLe<uint32_t>(inside, 96, 300);
+    const Result r = parse(inside, 1, false, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "cabecalho LAS: deslocamento dos pontos (300) dentro do cabecalho");
+    EXPECT_TRUE(r.points.empty());
 }
 
 TEST(LasReader, FileReadInBlocksGivesTheSameCloud) {

@@ -71,5 +71,24 @@ for tag, typ, count, value in entries:
     out += struct.pack("<HHIHH", tag, typ, count, value, 0) if typ == 3 and count == 1 else struct.pack("<HHII", tag, typ, count, value)
 out += struct.pack("<I", 0)
 open("paleta_curta.tif", "wb").write(out)
+# Tags whose values the directory places past the end of the file (a copy cut before them, or
+# a writer that did not update an offset): the GeoKeyDirectory (34735) of the picture and of the
+# model, the picture's BitsPerSample (258) and its JPEG strips' JPEGTables (347). libtiff
+# ignores such a tag and says so.
+def tagOutside(name, tag, out):
+    b = bytearray(open(name + ".tif", "rb").read())
+    ifd = struct.unpack_from("<I", b, 4)[0]
+    for k in range(struct.unpack_from("<H", b, ifd)[0]):
+        at = ifd + 2 + 12 * k
+        if struct.unpack_from("<H", b, at)[0] == tag:
+            struct.pack_into("<I", b, at + 8, len(b) + 4096)
+            open(out + ".tif", "wb").write(b)
+            return
+    raise SystemExit(name + ": no tag %d" % tag)
+
+tagOutside("rgb_lzw_faixas", 34735, "rgb_geochaves_fora")
+tagOutside("mdt_deflate_faixas", 34735, "mdt_geochaves_fora")
+tagOutside("rgb_lzw_faixas", 258, "rgb_bits_fora")
+tagOutside("rgb_jpeg_faixas", 347, "rgb_jpeg_tabelas_fora")
 PY
 rm -f *.aux.xml
