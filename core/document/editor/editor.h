@@ -469,7 +469,11 @@ public:
     // under the first word of its description, each name the book lacks, with its elevation as
     // its height only when it has one (isGivenHeight); then marks the closing sight again
     // (markClosingSight), so that a sight of control the drawing holds closes the traverse.
-    void addDrawingPointsToFieldBook(FieldBook& book) const;
+    // A drawing point standing where the book alone puts that name on an open traverse is what
+    // the book drew before, never control for it (it would close the traverse on itself): it is
+    // left out, and the returned warning names those of them the last station stands on or
+    // sights; empty when there are none.
+    std::string addDrawingPointsToFieldBook(FieldBook& book) const;
     // A new COGO point (survey::addNamedPoints of one): a name that is a number 1..99,999,999
     // not taken becomes its number, else the next free number with the name ahead of the
     // description. numbers, when given, are the drawing's numbers kept by the caller across

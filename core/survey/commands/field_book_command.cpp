@@ -35,7 +35,8 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
         ed.print("Erro: " + error);
         return kFinish;
     }
-    ed.addDrawingPointsToFieldBook(c.book);
+    const std::string drawnBefore = ed.addDrawingPointsToFieldBook(c.book);
+    if (!drawnBefore.empty()) ed.print(drawnBefore);
     std::string line = c.path + ": " + std::to_string(c.book.observations.size()) + " observacoes, " +
                        std::to_string(c.book.knownPoints.size()) +
                        " pontos de coordenada conhecida (caderneta + desenho).";

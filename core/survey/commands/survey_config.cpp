@@ -32,13 +32,22 @@ struct ToleranceKey {
     const char* (*check)(double typed); // why a typed value cannot be this limit, or null
 };
 
-// A limit of 0 or less would pass or fail every closure alike: it is no limit.
-const char* positiveLimit(double v) { return v > 0 ? nullptr : "A tolerancia deve ser maior que zero."; }
+// A limit of 0 or less would pass or fail every closure alike: it is no limit. The drawing keeps
+// six decimals (setNumSetting), so a smaller positive value would be kept as 0, read as no limit.
+constexpr double kSmallestKept = 0.000001;
+const char* positiveLimit(double v) {
+    if (!(v > 0)) return "A tolerancia deve ser maior que zero.";
+    return v < kSmallestKept ? "A tolerancia deve ser de pelo menos 0,000001." : nullptr;
+}
 // The trigonometric levelling alone may be left unchecked, with 0.
 const char* limitOrZero(double v) {
-    return v >= 0 ? nullptr : "A tolerancia nao pode ser negativa (0 = nao verifica).";
+    if (v < 0) return "A tolerancia nao pode ser negativa (0 = nao verifica).";
+    return v > 0 && v < kSmallestKept ? "A tolerancia deve ser de pelo menos 0,000001 (0 = nao verifica)." : nullptr;
 }
-const char* positiveSigma(double v) { return v > 0 ? nullptr : "O sigma deve ser maior que zero."; }
+const char* positiveSigma(double v) {
+    if (!(v > 0)) return "O sigma deve ser maior que zero.";
+    return v < kSmallestKept ? "O sigma deve ser de pelo menos 0,000001." : nullptr;
+}
 
 // In the order of the steps and of the writes.
 constexpr ToleranceKey kTolerances[] = {

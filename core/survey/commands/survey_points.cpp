@@ -1,6 +1,8 @@
 #include "core/survey/commands/survey_points.h"
 
+#include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/document/editor/editor.h"
@@ -12,6 +14,7 @@
 #include "core/host/progress_meter.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
+#include "core/survey/traverse/traverse.h"
 
 namespace kz {
 
@@ -59,10 +62,28 @@ std::vector<int32_t> addNamedPoints(Document& doc, const std::vector<NamedPoint>
 
 } // namespace survey
 
-void Editor::addDrawingPointsToFieldBook(FieldBook& book) const {
+namespace {
+
+// Where the book alone puts each of its points when, alone, it is an open traverse: a point
+// of the drawing standing there (within 2 mm, a drawing saved to the millimetre included) is
+// what this book drew before. Empty when the book alone closes, is tied, or cannot be adjusted.
+std::unordered_map<std::string, Vec2> openBookPlaces(const FieldBook& book, const TraverseOptions& options) {
+    std::unordered_map<std::string, Vec2> places;
+    const TraverseResult alone = adjustTraverse(book, options);
+    if (!alone.ok || alone.kind != 0) return places;
+    for (const TraversePoint& s : alone.points) places.try_emplace(s.name, Vec2{s.east, s.north});
+    for (const RadiatedPoint& p : alone.radiated) places.try_emplace(p.name, Vec2{p.east, p.north});
+    return places;
+}
+
+} // namespace
+
+std::string Editor::addDrawingPointsToFieldBook(FieldBook& book) const {
     std::unordered_set<std::string> names;
     names.reserve((book.knownPoints.size() + doc.points.size() * 2) * 2 + 16);
     for (const KnownPoint& k : book.knownPoints) names.insert(k.name);
+    const std::unordered_map<std::string, Vec2> own = openBookPlaces(book, traverseParams(0));
+    std::vector<KnownPoint> drawnBefore;
     for (const CogoPoint& p : doc.points) {
         std::string candidates[2] = {std::to_string(p.number), {}};
         const size_t a = p.description.find_first_not_of(" \t\r\n");
@@ -80,11 +101,39 @@ void Editor::addDrawingPointsToFieldBook(FieldBook& book) const {
             k.hasHeight = isGivenHeight(p.elevation);
             k.height = k.hasHeight ? p.elevation : 0;
             k.fromDrawing = true;
-            book.knownPoints.push_back(std::move(k));
+            const auto at = own.find(name);
+            const bool drawnByTheBook =
+                at != own.end() && std::hypot(at->second.x - p.easting, at->second.y - p.northing) <= 0.002;
+            (drawnByTheBook ? drawnBefore : book.knownPoints).push_back(std::move(k));
         }
     }
     // A sight of control the drawing holds closes the traverse as one the book gives would.
     markClosingSight(book);
+    if (drawnBefore.empty()) return {};
+    // Say so only where the points left out would have closed the traverse on itself: the
+    // closing sight the book would have been given with them, and its last station.
+    FieldBook with = book;
+    with.knownPoints.insert(with.knownPoints.end(), drawnBefore.begin(), drawnBefore.end());
+    markClosingSight(with);
+    const std::string& last = book.observations.back().station;
+    const auto leftOut = [&drawnBefore](const std::string& name) {
+        for (const KnownPoint& k : drawnBefore)
+            if (k.name == name) return true;
+        return false;
+    };
+    std::string closing;
+    for (size_t i = 0; i < with.observations.size(); ++i) {
+        const Observation& o = with.observations[i];
+        if (o.station != last || o.kind != 'V' || book.observations[i].kind == 'V') continue;
+        if (leftOut(last)) closing = last + ", ";
+        if (leftOut(o.target)) closing += o.target;
+        break;
+    }
+    if (closing.empty()) return {};
+    if (closing.size() > 2 && closing.compare(closing.size() - 2, 2, ", ") == 0) closing.resize(closing.size() - 2);
+    return "Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), não "
+           "usados como controle: " +
+        closing + ".";
 }
 
 namespace survey {
@@ -118,8 +167,7 @@ void Editor::addPolyline(const std::string& layer, const std::vector<Vec2>& vert
     doc.addEntity(std::move(e));
 }
 
-void Editor::addText(const std::string& layer, Vec2 at, const std::string& text, double height,
-                     int32_t justification) {
+void Editor::addText(const std::string& layer, Vec2 at, const std::string& text, double height, int32_t justification) {
     Entity e = makeEntity(EntText, layer);
     e.vertices = {{at.x, at.y, 0}};
     e.text = text;

@@ -74,7 +74,8 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
         ed.print("Erro: " + error);
         return kFinish;
     }
-    ed.addDrawingPointsToFieldBook(c.book);
+    const std::string drawnBefore = ed.addDrawingPointsToFieldBook(c.book);
+    if (!drawnBefore.empty()) ed.print(drawnBefore);
     return kNext;
 }
 

@@ -603,5 +603,77 @@ TEST_F(FieldBookCommand, AControlPointWithoutHeightGivesNoHeight) {
     }
 }
 
+struct DrawnBeforeCase {
+    const char* name;
+    const char* book;      // of the six-format fixtures, without its extension
+    bool controlInDrawing; // R, A, B and C of the tied fixture put into the drawing first
+    bool rounded;          // the drawn points kept to the millimetre, as a DXF of ten digits keeps them
+    const char* leftOut;   // the warning that the book's own points are not its control, or null
+};
+
+// What a book drew is no control for that book: its open traverse, drawn once, stays open when
+// CADERNETA reads it again and when RELPOLIGONAL reports it, although the drawing then holds its
+// last station and the point that station sighted; it is never checked against itself. A tied
+// traverse whose control the drawing holds stays tied against that control.
+TEST_F(FieldBookCommand, WhatABookDrewIsNoControlForIt) {
+    const DrawnBeforeCase cases[] = {
+        {"open traverse", "aberta", false, false,
+         "Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), não usados "
+         "como controle: B, C."},
+        {"open traverse, saved to the millimetre", "aberta", false, true,
+         "Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), não usados "
+         "como controle: B, C."},
+        {"numbered side shots", "irradiada", false, false,
+         "Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), não usados "
+         "como controle: B, C."},
+        {"control in the drawing", "poligonal_desenho", true, false, nullptr},
+    };
+    kz::FieldBook control;
+    const kz::TraverseResult tied = adjustedFixture("poligonal.csv", control);
+    ASSERT_EQ(tied.kind, 2);
+    for (const DrawnBeforeCase& c : cases) {
+        kz::FieldBook alone;
+        const kz::TraverseResult want =
+            c.controlInDrawing ? tied : adjustedFixture(std::string(c.book) + ".csv", alone);
+        ASSERT_TRUE(want.ok) << want.error;
+        for (const char* ext : {".csv", ".jxl", ".gsi", ".sdr", ".raw", ".rw5"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + ext);
+            const std::string book = sixFormats(c.book + std::string(ext));
+            ed->doc = kz::Document();
+            int32_t number = 1;
+            if (c.controlInDrawing)
+                for (const kz::KnownPoint& k : control.knownPoints)
+                    addPoint(number++, k.east, k.north, k.hasHeight ? k.height : 700, k.name + " controle GNSS");
+            for (int run = 0; run < 2; ++run) {
+                const size_t from = mark();
+                line("CADERNETA");
+                line(book);
+                line("");
+                EXPECT_FALSE(running()) << run;
+                EXPECT_TRUE(printedSince(from, want.report.front())) << run << ": " << want.report.front();
+                EXPECT_EQ(c.leftOut && run == 1 && printedSince(from, c.leftOut), c.leftOut && run == 1) << run;
+                if (c.rounded)
+                    for (kz::CogoPoint& p : ed->doc.points) {
+                        p.easting = std::round(p.easting * 1000) / 1000;
+                        p.northing = std::round(p.northing * 1000) / 1000;
+                    }
+            }
+            const std::string pdf = dir / "relatorio.pdf";
+            const size_t from = mark();
+            line("RELPOLIGONAL");
+            line(book);
+            line("");
+            line("");
+            line(pdf);
+            EXPECT_FALSE(running());
+            EXPECT_TRUE(printedSince(from, "Relatorio da poligonal gravado: " + pdf + kz::traverseVerdictNote(want)))
+                << kz::traverseVerdictNote(want);
+            if (c.leftOut) {
+                EXPECT_TRUE(printedSince(from, c.leftOut));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace kztest

@@ -120,6 +120,11 @@ TEST_F(SurveyCommands, ConfigRefusesLimitsThatAreNone) {
         {2, "0", positive}, {3, "-5", "A tolerancia nao pode ser negativa (0 = nao verifica)."},
         {3, "0", nullptr},  {4, "0", sigma},
         {5, "-0,1", sigma}, {1, "5000", nullptr},
+        // Positive, but below what the drawing keeps: it would be kept as 0, no limit.
+        {0, "1e-300", "A tolerancia deve ser de pelo menos 0,000001."},
+        {3, "0,0000004", "A tolerancia deve ser de pelo menos 0,000001 (0 = nao verifica)."},
+        {4, "1e-9", "O sigma deve ser de pelo menos 0,000001."},
+        {2, "0,000001", nullptr},
     };
     const char* keys[] = {"LEV:ANGK", "LEV:LINREL", "LEV:NIVK", "LEV:TRIGK", "LEV:SIGMAH", "LEV:SIGMAV"};
     for (const LimitCase& c : cases) {
