@@ -153,7 +153,7 @@ void deleteCorridor(Editor& ed, size_t index) {
     }
     doc.corridors.erase(doc.corridors.begin() + std::ptrdiff_t(index));
     ed.markChanged(Change::Drawing);
-    ed.print("Corredor " + c.name + " excluido.");
+    ed.print("Corredor " + c.name + " excluido.", {c.name});
 }
 
 // The regions of the "Trechos" tab. A row that still shows the stored region it was filled from
