@@ -77,7 +77,7 @@ TEST_F(LevelGrid, CompensatedOnAFlatTerrain) {
     EXPECT_EQ(d->text, "A 0.00");
     EXPECT_EQ(d->color, 1);
     EXPECT_EQ(lastLine(),
-              "Nivelamento: 2 nos, cota de projeto 100,000 (compensada) no centro, corte 0,00 m3, aterro 0,00 m3 "
+              "Nivelamento: 2 n\xC3\xB3s, cota de projeto 100,000 (compensada) no centro, corte 0,00 m3, aterro 0,00 m3 "
               "(por malha).");
     EXPECT_TRUE(textOf("100,000 (compensada)"));
 }
@@ -93,8 +93,12 @@ TEST_F(LevelGrid, TypedLevelGivesTheFill) {
     EXPECT_EQ(count(kz::EntPoint), 50u);
     EXPECT_TRUE(textOf("200,00 m3"));  // the fill row
     EXPECT_TRUE(textOf("-200,00 m3")); // cut - fill
+    // The table's items are the program's words in correct Portuguese.
+    EXPECT_TRUE(textOf("N\xC3\xB3s"));
+    EXPECT_TRUE(textOf("L\xC3\xADquido"));
+    EXPECT_FALSE(textOf("Liquido"));
     EXPECT_EQ(lastLine(),
-              "Nivelamento: 50 nos, cota de projeto 101,000 no centro, corte 0,00 m3, aterro 200,00 m3 (por malha).");
+              "Nivelamento: 50 n\xC3\xB3s, cota de projeto 101,000 no centro, corte 0,00 m3, aterro 200,00 m3 (por malha).");
     // Spacing 0.2 works as 0.5.
     kz::processState().levelGrid.spacing = 0.2;
     kz::buildLevelGrid(*ed, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "100");
@@ -110,7 +114,7 @@ TEST_F(LevelGrid, SlopedPlaneAgainstTheExactVolume) {
     // 101 x 101 nodes; |d| = 0.01 |x - 50| per node of 1 m2.
     double expected = 0;
     for (int x = 0; x <= 100; ++x) expected += x < 50 ? 0.01 * (50 - x) * 101 : 0;
-    EXPECT_TRUE(printed("Nivelamento: 10201 nos, cota de projeto 100,000 (compensada) no centro, corte " +
+    EXPECT_TRUE(printed("Nivelamento: 10201 n\xC3\xB3s, cota de projeto 100,000 (compensada) no centro, corte " +
                         kz::formatComma(expected, 2) + " m3, aterro " + kz::formatComma(expected, 2) +
                         " m3 (por malha)."))
         << lastLine();
@@ -179,7 +183,7 @@ TEST_F(LevelGrid, EstimatesApproachTheExactVolumes) {
                 std::isdigit(static_cast<unsigned char>(line[i + 1])))
                 line[i] = '.';
         ASSERT_EQ(std::sscanf(line.c_str(),
-                              "Nivelamento: 1600 nos, cota de projeto %*f no centro, corte %lf m3, aterro %lf", &cut,
+                              "Nivelamento: 1600 n\xC3\xB3s, cota de projeto %*f no centro, corte %lf m3, aterro %lf", &cut,
                               &fill),
                   2)
             << line;

@@ -162,16 +162,18 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
             text(n.x + 0.4 * h, n.y - 2.6 * h, (d < 0 ? "C " : "A ") + formatFixed(std::fabs(d), 2), d < 0 ? 5 : 1);
         }
         const std::string level = formatComma(z0, 3) + (compensated ? " (compensada)" : "");
+        // The items are the program's words in correct Portuguese ("nos" is also "in the": the
+        // nodes are written with their accent).
         insertTable(ed, {b.x1 + g, b.y1}, "NIVELAMENTO", {"Item", "Valor"},
-                    {{"Malha", formatComma(g, 2) + " m"},
-                     {"Nos", std::to_string(nodes.size())},
+                    ownWordsAccented({{"Malha", formatComma(g, 2) + " m"},
+                     {"Nós", std::to_string(nodes.size())},
                      {"Cota de projeto (centro)", level},
                      {"Declividade X / Y", formatComma(sx, 2) + "% / " + formatComma(sy, 2) + "%"},
                      {"Corte", formatComma(cut, 2) + " m3"},
                      {"Aterro", formatComma(fill, 2) + " m3"},
-                     {"Liquido", formatComma(netVolume(cut, fill), 2) + " m3"}},
+                     {"Liquido", formatComma(netVolume(cut, fill), 2) + " m3"}}, {0}),
                     {14, 12}, doc.labelHeight, layer);
-        ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nos, cota de projeto " + level +
+        ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nós, cota de projeto " + level +
                  " no centro, corte " + formatComma(cut, 2) + " m3, aterro " + formatComma(fill, 2) +
                  " m3 (por malha).");
     }
