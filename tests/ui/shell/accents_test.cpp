@@ -299,6 +299,10 @@ TEST_F(Accents, PathsAndRoutineOutputAreShownAsStored) {
         {"Relatorio gravado: /home/obras/relatorio.pdf", "Relat\xC3\xB3rio gravado: /home/obras/relatorio.pdf"},
         {"Nao foi possivel abrir analise.csv.", "N\xC3\xA3o foi poss\xC3\xADvel abrir analise.csv."},
         {"Apagar? [Sim/Nao]", "Apagar? [Sim/N\xC3\xA3o]"},
+        // A path typed with forward slashes after its drive, inside a sentence.
+        {"Pontos nao gravados: C:/Obras/Area Norte/pontos.csv ja existe.",
+         "Pontos n\xC3\xA3o gravados: C:/Obras/Area Norte/pontos.csv j\xC3\xA1 existe."},
+        {"Mapa corte/aterro: area", "Mapa corte/aterro: \xC3\xA1rea"},
     };
     for (const Case& c : cases) {
         ed->history.clear();
