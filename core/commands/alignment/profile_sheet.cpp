@@ -145,7 +145,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         return false;
     }
     if (doc.profileStyle.elevationInterval > 0 && dz > doc.profileStyle.elevationInterval)
-        editor.print("Intervalo de cotas do perfil aumentado para " + fmtNumTrim(dz, 3) +
+        editor.print("Intervalo de cotas do perfil aumentado para " + withDecimalComma(fmtNumTrim(dz, 3)) +
                      " m (o estilo pedia linhas demais).");
     Alignment& al = doc.alignments[size_t(index)];
     const std::string name = al.name;
@@ -208,7 +208,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 addLine(editor, {bx + W - 0.6 * Z, y}, {bx + W, y}, grid);
             }
             if (k % m == 0) {
-                const std::string t = formatFixed(z, double(m) * dz < 1 ? 1 : 0);
+                const std::string t = formatComma(z, double(m) * dz < 1 ? 1 : 0);
                 addText(editor, {bx - (0.62 * double(t.size()) + 0.7) * Z, y - 0.5 * Z}, t, Z, txt, 0);
                 addText(editor, {bx + W + 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
             }
@@ -362,8 +362,8 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 const Vec2 A = point(pa.station, pa.elevation), Bp = point(pb.station, pb.elevation);
                 const double theta = std::atan2(Bp.y - A.y, Bp.x - A.x);
                 const double g = (pb.elevation - pa.elevation) / (pb.station - pa.station) * 100;
-                const std::string text = std::string(g >= 0 ? "+" : "") + formatFixed(g, 2) + "%   " +
-                    formatFixed(pb.station - pa.station, 2) + " m";
+                const std::string text = std::string(g >= 0 ? "+" : "") + formatComma(g, 2) + "%   " +
+                    formatComma(pb.station - pa.station, 2) + " m";
                 const double lenText = double(text.size());
                 const Vec2 at{(A.x + Bp.x) / 2 - 0.5 * Z * std::sin(theta) - 0.31 * Z * lenText * std::cos(theta),
                               (A.y + Bp.y) / 2 + 0.5 * Z * std::cos(theta) - 0.31 * Z * lenText * std::sin(theta)};
@@ -415,9 +415,9 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                     std::string value;
                     switch (shown[i].kind) {
                     case 0: value = stationTextShort(s); break;
-                    case 1: value = hasTerrain ? formatFixed(zt, 2) : ""; break;
-                    case 2: value = hasGrade ? formatFixed(zg, 2) : ""; break;
-                    default: value = hasTerrain && hasGrade ? formatFixed(zg - zt, 2) : ""; break;
+                    case 1: value = hasTerrain ? formatComma(zt, 2) : ""; break;
+                    case 2: value = hasGrade ? formatComma(zg, 2) : ""; break;
+                    default: value = hasTerrain && hasGrade ? formatComma(zg - zt, 2) : ""; break;
                     }
                     if (!value.empty())
                         addText(editor, {X(s) + 0.35 * Z, t - 6.2 * Z + 0.4 * Z}, value, 0.8 * Z, txt, kPi / 2);

@@ -34,8 +34,9 @@ bool lineAt(const std::vector<Vec2>& line, double x, double& y) {
 
 } // namespace
 
-std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment, const std::vector<SectionResult>& sections,
-                                  double w, Vec2 base, const std::string& name) {
+std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
+                                  const std::vector<SectionResult>& sections, double w, Vec2 base,
+                                  const std::string& name) {
     Document& doc = editor.doc;
     const SectionStyle& st = doc.sectionStyle;
     const int32_t firstId = doc.nextId;
@@ -75,11 +76,12 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment, co
     }
     const double hw = w * hs;
     const double dz = niceInterval(R, 4);
-    double gi = st.offsetGridInterval > 0 && std::isfinite(st.offsetGridInterval) ? st.offsetGridInterval : niceInterval(2 * w, 6);
+    double gi = st.offsetGridInterval > 0 && std::isfinite(st.offsetGridInterval) ? st.offsetGridInterval
+                                                                                  : niceInterval(2 * w, 6);
     // However small the interval the style holds, a section keeps to a bounded number of lines.
     if (2 * w / gi > kMaxSectionGridLines) {
         gi = niceInterval(2 * w, kMaxSectionGridLines);
-        editor.print("Intervalo da grade das secoes aumentado para " + fmtNumTrim(gi, 3) + " m.");
+        editor.print("Intervalo da grade das secoes aumentado para " + withDecimalComma(fmtNumTrim(gi, 3)) + " m.");
     }
     while (gi * hs < 2.2 * Z && gi < 1e15) gi *= 2;
     const double H = (std::ceil(R / dz) + 2) * dz * ex;
@@ -116,7 +118,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment, co
             if (!(z <= zb + H / ex + 1e-9)) break;
             const double y = y0 + (z - zb) * ex;
             if (st.gridLines && z > zb + 1e-9 && y < y0 + H - 1e-9) gridLine({x0 - hw, y}, {x0 + hw, y});
-            const std::string t = formatFixed(z, dz < 1 ? 1 : 0);
+            const std::string t = formatComma(z, dz < 1 ? 1 : 0);
             text({x0 - hw - (0.6 * double(t.size()) + 0.6) * Z, y - 0.35 * Z}, t, 0.75 * Z, 0);
         }
         const double firstOffset = std::ceil(-w / gi) * gi;
@@ -164,7 +166,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment, co
         if (st.designElevations)
             for (Vec2 p : s.design) {
                 const Vec2 q = map(p.x, p.y);
-                text({q.x + 0.25 * Z, q.y + 0.4 * Z}, formatFixed(p.y, 2), 0.62 * Z, kPi / 2);
+                text({q.x + 0.25 * Z, q.y + 0.4 * Z}, formatComma(p.y, 2), 0.62 * Z, kPi / 2);
             }
         std::string caption = s.label.empty() ? "Est " + stationText(s.station) : s.label;
         if (s.valid) caption += "   greide " + formatFixed(s.gradeElevation, 3);
@@ -172,7 +174,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment, co
         text({x0 - hw, y0 + H + 0.6 * Z}, caption, 0.95 * Z, 0);
         if (st.cutFillAreas && s.valid)
             text({x0 - hw, y0 - 3.2 * Z},
-                 "Corte " + formatFixed(s.cutArea, 2) + " m2    Aterro " + formatFixed(s.fillArea, 2) + " m2", 0.8 * Z,
+                 "Corte " + formatComma(s.cutArea, 2) + " m2    Aterro " + formatComma(s.fillArea, 2) + " m2", 0.8 * Z,
                  0);
     }
     return entitiesSince(doc, firstId);

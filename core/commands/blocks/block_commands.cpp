@@ -117,7 +117,7 @@ std::unique_ptr<Command> cInsert() {
                 return kStay;
             }
             if (!findBlock(e.doc, in.text)) {
-                e.print("Bloco nao encontrado: " + in.text);
+                e.print("Bloco nao encontrado: " + in.text, {in.text});
                 return kStay;
             }
             self->blockName = in.text;
@@ -194,7 +194,7 @@ std::unique_ptr<Command> cEditBlock() {
                 return kStay;
             }
             if (!findBlock(e.doc, in.text)) {
-                e.print("Bloco nao encontrado: " + in.text);
+                e.print("Bloco nao encontrado: " + in.text, {in.text});
                 return kStay;
             }
             std::string name = in.text;

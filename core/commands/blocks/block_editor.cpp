@@ -147,7 +147,7 @@ bool saveBlock(Editor& e, DocTab& source) {
 bool openBlockEditor(Editor& e, const std::string& name) {
     const BlockDef* def = findBlock(e.doc, name);
     if (!def) {
-        e.print("Bloco nao encontrado: " + name);
+        e.print("Bloco nao encontrado: " + name, {name});
         return false;
     }
     const int32_t source = tabNumber(e, e.tabStrip.current);

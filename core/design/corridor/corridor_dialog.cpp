@@ -153,7 +153,7 @@ void deleteCorridor(Editor& ed, size_t index) {
     }
     doc.corridors.erase(doc.corridors.begin() + std::ptrdiff_t(index));
     ed.markChanged(Change::Drawing);
-    ed.print("Corredor " + c.name + " excluido.");
+    ed.print("Corredor " + c.name + " excluido.", {c.name});
 }
 
 // The regions of the "Trechos" tab. A row that still shows the stored region it was filled from
@@ -505,14 +505,14 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
     checkpoint.keep();
 
     ed.print("Corredor " + w.name + (w.presetName.empty() ? std::string() : " (" + w.presetName + ")") + ": " +
-             std::to_string(w.sectionCount) + " secoes em " + formatFixed(w.length, 2) + " m; corte " +
-             formatFixed(w.cutVolume, 1) + " m3, aterro " + formatFixed(w.fillVolume, 1) +
+             std::to_string(w.sectionCount) + " secoes em " + formatComma(w.length, 2) + " m; corte " +
+             formatComma(w.cutVolume, 1) + " m3, aterro " + formatComma(w.fillVolume, 1) +
              " m3 (semissoma das areas). Superficie " + corridorSurfaceName(w) + " criada.");
     if (!w.regions.empty()) ed.print(std::to_string(w.regions.size()) + " trecho(s) com outra secao-tipo.");
     if (w.surfacingThickness + w.baseThickness + w.subbaseThickness > 0)
-        ed.print("Pavimento: area " + formatFixed(w.pavementArea, 1) + " m2; revestimento " +
-                 formatFixed(w.surfacingVolume, 1) + " m3, base " + formatFixed(w.baseVolume, 1) + " m3, sub-base " +
-                 formatFixed(w.subbaseVolume, 1) + " m3" +
+        ed.print("Pavimento: area " + formatComma(w.pavementArea, 1) + " m2; revestimento " +
+                 formatComma(w.surfacingVolume, 1) + " m3, base " + formatComma(w.baseVolume, 1) + " m3, sub-base " +
+                 formatComma(w.subbaseVolume, 1) + " m3" +
                  (w.cutToSubgrade ? " (terraplenagem ate o subleito)." : "."));
 
     if (checkAt(d, 24) && ai >= 0) {

@@ -208,7 +208,7 @@ int32_t pickCorridorEdge(CorridorEdgeCommand& c, Editor& ed, const Input& in, bo
     ed.print("Corredor " + work.name + " refeito: bordo esquerdo " +
              (work.leftEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ", direito " +
              (work.rightEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ". Corte " +
-             formatFixed(work.cutVolume, 1) + " m3, aterro " + formatFixed(work.fillVolume, 1) + " m3.");
+             formatComma(work.cutVolume, 1) + " m3, aterro " + formatComma(work.fillVolume, 1) + " m3.");
     return kFinish;
 }
 
@@ -218,15 +218,15 @@ std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& c, doub
     for (const CorridorStation& s : c.stations) {
         cut += s.cutVolume;
         fill += s.fillVolume;
-        rows.push_back({stationText(s.station, stationInterval), formatFixed(s.cutArea, 2), formatFixed(s.fillArea, 2),
-                        formatFixed(s.cutVolume, 1), formatFixed(s.fillVolume, 1), formatFixed(cut, 1),
-                        formatFixed(fill, 1)});
+        rows.push_back({stationText(s.station, stationInterval), formatComma(s.cutArea, 2), formatComma(s.fillArea, 2),
+                        formatComma(s.cutVolume, 1), formatComma(s.fillVolume, 1), formatComma(cut, 1),
+                        formatComma(fill, 1)});
     }
-    rows.push_back({"TOTAL", "", "", formatFixed(c.cutVolume, 1), formatFixed(c.fillVolume, 1),
-                    formatFixed(netVolume(c.cutVolume, c.fillVolume), 1),
+    rows.push_back({"TOTAL", "", "", formatComma(c.cutVolume, 1), formatComma(c.fillVolume, 1),
+                    formatComma(netVolume(c.cutVolume, c.fillVolume), 1),
                     c.cutVolume >= c.fillVolume ? "(sobra)" : "(falta)"});
     if (c.surfacingThickness + c.baseThickness + c.subbaseThickness > 0) {
-        rows.push_back({"PAVIMENTO", accentuate("area (m2)"), formatFixed(c.pavementArea, 1), "", "", "", ""});
+        rows.push_back({"PAVIMENTO", accentuate("area (m2)"), formatComma(c.pavementArea, 1), "", "", "", ""});
         const struct {
             const char* name;
             double thickness, volume;
@@ -235,8 +235,8 @@ std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& c, doub
                       {"Sub-base", c.subbaseThickness, c.subbaseVolume}};
         for (const auto& l : layers)
             if (l.thickness > 0)
-                rows.push_back({l.name, "esp. " + formatFixed(l.thickness, 3) + " m", "",
-                                formatFixed(l.volume, 1) + " m3", "", "", ""});
+                rows.push_back({l.name, "esp. " + formatComma(l.thickness, 3) + " m", "",
+                                formatComma(l.volume, 1) + " m3", "", "", ""});
     }
     return rows;
 }

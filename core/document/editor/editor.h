@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/commands/api/mouse_codes.h"
@@ -275,6 +277,9 @@ public:
     // Appends one history line per piece between line feeds, dropping the oldest beyond
     // kHistoryLines; advances both change counters.
     void print(const std::string& text);
+    // print of a message quoting names of the user's, shown as stored like the drawing's own: a
+    // name typed that the drawing does not hold, or a record's name once it is removed.
+    void print(const std::string& text, std::initializer_list<std::string_view> names);
     // Prints prefix + typed, marking typed as the user's own text: names and answers are shown as
     // they were typed, never with accents restored.
     void echoTyped(const std::string& prefix, const std::string& typed);

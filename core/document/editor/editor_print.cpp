@@ -7,7 +7,9 @@
 
 namespace kz {
 
-void Editor::print(const std::string& text) {
+void Editor::print(const std::string& text) { print(text, {}); }
+
+void Editor::print(const std::string& text, std::initializer_list<std::string_view> names) {
     // One history line per piece between line feeds: a text ending in "\n" adds an empty last
     // line and an empty text adds one empty line.
     size_t start = 0;
@@ -17,7 +19,7 @@ void Editor::print(const std::string& text) {
         size_t len = stop - start;
         if (len > 0 && text[stop - 1] == '\r') --len;
         history.emplace_back(text, start, len);
-        historyMarks.push_back({std::string::npos, recordNameSpans(doc, history.back())});
+        historyMarks.push_back({std::string::npos, recordNameSpans(doc, history.back(), names)});
         if (end == std::string::npos) break;
         start = end + 1;
     }

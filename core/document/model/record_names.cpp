@@ -75,12 +75,16 @@ std::string shownName(std::string_view stored) {
     return std::string(stored);
 }
 
-std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std::string_view text) {
+namespace {
+
+// Where each of `names` stands whole in the text, unsorted; names shown alike either way left out.
+template <class ForEachName>
+std::vector<std::pair<size_t, size_t>> nameSpans(std::string_view text, ForEachName&& forEachName) {
     std::vector<std::pair<size_t, size_t>> spans;
     if (text.empty()) return spans;
     const std::string whole(text);
     if (accentuate(whole) == whole) return spans; // nothing in it would change
-    forEachRecordName(doc, [&](std::string_view name) {
+    forEachName([&](std::string_view name) {
         if (name.empty()) return;
         for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
             const size_t end = at + name.size();
@@ -90,6 +94,10 @@ std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std:
             spans.emplace_back(at, end);
         }
     });
+    return spans;
+}
+
+std::vector<std::pair<size_t, size_t>> notOverlapping(std::vector<std::pair<size_t, size_t>> spans) {
     if (spans.empty()) return spans;
     // Longest first at one place, then drop what overlaps an earlier kept span.
     std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) {
@@ -99,6 +107,16 @@ std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std:
     for (const auto& s : spans)
         if (kept.empty() || s.first >= kept.back().second) kept.push_back(s);
     return kept;
+}
+
+} // namespace
+
+std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std::string_view text,
+                                                       std::initializer_list<std::string_view> named) {
+    return notOverlapping(nameSpans(text, [&](auto&& visit) {
+        forEachRecordName(doc, visit);
+        for (std::string_view name : named) visit(name);
+    }));
 }
 
 } // namespace kz

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,9 @@ std::string shownName(std::string_view stored);
 // overlapping: each a whole name (no letter or digit touching either end) that the accent rule
 // would change, so that a message quoting it shows it as shownName does. Empty when the text has
 // no such name.
-std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std::string_view text);
+// `named` adds names the text quotes that the drawing may not hold: one the user typed and the
+// drawing does not have, or a record's name after it was removed.
+std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std::string_view text,
+                                                       std::initializer_list<std::string_view> named = {});
 
 } // namespace kz

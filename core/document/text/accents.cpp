@@ -71,10 +71,11 @@ constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool isAlnum(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
 
 // A path or a file name among the words of a message ("C:\obras\plato.kzd", "/home/obras/x",
-// "plato.kzd"): a folder separator "\", a leading "/", or a dot between a name and its extension.
-// It is the user's, shown as stored, never an interface word.
+// "C:/obras/x", "plato.kzd"): a folder separator "\", a leading "/", a drive and its "/", or a dot
+// between a name and its extension. It is the user's, shown as stored, never an interface word.
 bool namesAFile(std::string_view token) {
     if (token.find('\\') != std::string_view::npos || token.front() == '/') return true;
+    if (token.size() >= 3 && isLetter(token[0]) && token[1] == ':' && token[2] == '/') return true;
     for (size_t k = 1; k + 1 < token.size(); ++k)
         if (token[k] == '.' && (isAlnum(token[k - 1]) || token[k - 1] == '_' || isHigh(token[k - 1])) &&
             isAlnum(token[k + 1]))

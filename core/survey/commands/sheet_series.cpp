@@ -155,8 +155,8 @@ int buildSeries(Editor& ed, const SheetSeries& c) {
         ed.doc.sheets.push_back(s);
     }
     ed.markChanged();
-    ed.print(std::to_string(n) + " folha(s) de planta" + (profile ? " e perfil" : "") + " criadas para o eixo " + a.name +
-             " (" + paperName(f.paper) + ", 1:" + std::to_string(N) + ", " + formatFixed(L, 0) +
+    ed.print(std::to_string(n) + " folha(s) de planta" + (profile ? " e perfil" : "") + " criadas para o eixo " +
+             a.name + " (" + paperName(f.paper) + ", 1:" + std::to_string(N) + ", " + formatFixed(L, 0) +
              " m por folha). Abas \"PP " + a.name + " ...\"; PLOTAR > Todas as folhas gera o PDF.");
     if (!profile) ed.print("O eixo nao tem perfil desenhado (PERFIL): as folhas ficaram so com a planta.");
     ed.enterSpace(first);
@@ -198,7 +198,8 @@ std::unique_ptr<Command> cSheetSeries() {
         self->alignment = best;
         return kNext;
     });
-    c->addNum("Escala da planta e do perfil (1:N)", &c->scale);
+    // The scale is taken as a whole number: its default is shown as one ("<1000>", never "<1000.000>").
+    c->addWholeNum("Escala da planta e do perfil (1:N)", &c->scale);
     addOpt(c.get(), "Formato", {"A1", "A3", "A2", "A0"}, &c->format, {});
     c->addNum("Sobreposicao entre folhas (m)", &c->overlap, false,
               [self](Editor& ed) -> int32_t { return buildSeries(ed, *self); });

@@ -27,7 +27,7 @@ int classOf(double dh, double greatest) {
 // The outline rings of a set of triangles: every edge used an odd number of times, chained into
 // closed rings. Even-odd filling of the rings covers exactly the triangles' union.
 std::vector<std::vector<Vec2>> outlineRings(const std::vector<int32_t>& triangles, const std::vector<Vec2>& points,
-                                             const std::vector<int32_t>& tris) {
+                                            const std::vector<int32_t>& tris) {
     std::vector<uint64_t> edges;
     edges.reserve(tris.size() * 3);
     for (int32_t t : tris) {
@@ -131,8 +131,7 @@ double scaleBarLength(double width) {
     return r < 1.5 ? p : r < 3.5 ? 2 * p : r < 7.5 ? 5 * p : 10 * p;
 }
 
-void drawCutFillMap(Painter& painter, double x, double y, double w, double h, const CutFillMap& map,
-                    double greatest) {
+void drawCutFillMap(Painter& painter, double x, double y, double w, double h, const CutFillMap& map, double greatest) {
     const double W = w - 34 * kMm;
     const double dE = map.box.xmax - map.box.xmin, dN = map.box.ymax - map.box.ymin;
     double s = 1;
@@ -179,7 +178,7 @@ void drawCutFillMap(Painter& painter, double x, double y, double w, double h, co
 
     const double L = scaleBarLength(dE);
     painter.fillRect(x + 4 * kMm, y + h - 5 * kMm, L * s, 1.4 * kMm, kBlack);
-    painter.text(x + 4 * kMm, y + h - 6 * kMm, formatFixed(L, L < 1 ? 2 : 0) + " m", 2.4 * kMm, 0, kBlack);
+    painter.text(x + 4 * kMm, y + h - 6 * kMm, formatComma(L, L < 1 ? 2 : 0) + " m", 2.4 * kMm, 0, kBlack);
 }
 
 } // namespace kz

@@ -17,6 +17,7 @@
 #include "core/scripting/assistant/assistant_state.h"
 #include "core/scripting/assistant/python_bridge.h"
 #include "core/ui/theme/ui_theme.h"
+#include "core/ui/widgets/widgets.h"
 
 namespace kz {
 
@@ -89,15 +90,15 @@ void Editor::openAiSettings() {
                   "enviados ao provedor escolhido.";
     d->fields.push_back(choiceField("Provedor", labels(std::begin(kProviderLabels), std::end(kProviderLabels)),
                                     kProviderLabels[std::clamp(aiProvider, 0, 2)]));
-    DialogField key = textField("Chave da API", aiKey,
-                                "Claude: console.anthropic.com  |  OpenAI: platform.openai.com  |  Ollama: deixe vazio");
+    DialogField key = textField(
+        "Chave da API", aiKey, "Claude: console.anthropic.com  |  OpenAI: platform.openai.com  |  Ollama: deixe vazio");
     key.masked = true; // a key is never shown on screen
     d->fields.push_back(key);
     d->fields.push_back(textField("Modelo (vazio = padrao)", aiModel,
                                   "Claude: claude-sonnet-5-5 (veja os nomes em docs.anthropic.com > Models)  |  "
                                   "Ollama: qwen2.5-coder, llama3.1..."));
-    d->fields.push_back(textField("Endereco (vazio = padrao do provedor)", aiUrl,
-                                  "Ex.: http://127.0.0.1:11434/v1/chat/completions"));
+    d->fields.push_back(
+        textField("Endereco (vazio = padrao do provedor)", aiUrl, "Ex.: http://127.0.0.1:11434/v1/chat/completions"));
     d->onOk = [](Editor& ed, Dialog& dialog) {
         for (int i = 0; i < 3; ++i)
             if (dialog.fields[0].value == kProviderLabels[i]) ed.aiProvider = i;
@@ -144,13 +145,15 @@ void Editor::assistantAction(const std::string& action) {
         return;
     }
     if (action == "save" && host) {
-        const std::string path =
-            python ? host->saveFileDialog("Salvar macro", "Python (*.py)|*.py", "py")
-                   : host->saveFileDialog("Salvar macro", "Rotinas Lisp de CAD (*.lsp)|*.lsp", "lsp");
+        const std::string path = python
+            ? host->saveFileDialog("Salvar macro", "Python (*.py)|*.py", "py")
+            : host->saveFileDialog("Salvar macro", "Rotinas Lisp de CAD (*.lsp)|*.lsp", "lsp");
         if (path.empty()) return;
         std::string error;
         if (!writeFileAtomically(path, a.code, error)) a.status = "Erro: " + error;
-        else a.status = "Salvo em " + path + (python ? "" : " (CARREGAR abre de novo; em gardelmoran.lsp carrega sempre).");
+        else
+            a.status =
+                "Salvo em " + path + (python ? "" : " (CARREGAR abre de novo; em gardelmoran.lsp carrega sempre).");
     }
 }
 
@@ -169,8 +172,9 @@ void Editor::drawAssistantArea(Painter& p, Dialog& dialog, double x, double y, d
     for (size_t i = 0; i < std::size(buttons); ++i) {
         const double bw = p.textWidth(buttons[i].label, 12) + 22;
         const bool hovered = interactive && cursorScreen.x >= bx && cursorScreen.x <= bx + bw && cursorScreen.y >= y &&
-                           cursorScreen.y <= y + 26;
-        const uint32_t fill = i == 0 ? (hovered ? rgb(0, 150, 105) : rgb(0, 120, 88)) : (hovered ? pal.hoverFill : pal.buttonFace);
+            cursorScreen.y <= y + 26;
+        const uint32_t fill =
+            i == 0 ? (hovered ? rgb(0, 150, 105) : rgb(0, 120, 88)) : (hovered ? pal.hoverFill : pal.buttonFace);
         fillRoundRect(p, bx, y, bw, 26, 5, fill);
         p.text(bx + 11, y + 17.5, buttons[i].label, 12, 0, pal.text);
         if (interactive) addHit(bx, y, bw, 26, buttons[i].action, "");
@@ -179,7 +183,10 @@ void Editor::drawAssistantArea(Painter& p, Dialog& dialog, double x, double y, d
 
     std::string status = a.status;
     if (status.empty()) {
-        status = std::string("Provedor: ") + (aiProvider == 0 ? "Claude" : aiProvider == 1 ? "compativel com OpenAI" : "Ollama local");
+        status = std::string("Provedor: ") +
+            (aiProvider == 0       ? "Claude"
+                 : aiProvider == 1 ? "compativel com OpenAI"
+                                   : "Ollama local");
         if (aiProvider != 2 && aiKey.empty()) status += " - falta a chave (Configurar IA)";
     }
     const bool bad = status.rfind("Erro", 0) == 0 || status.rfind("Falta", 0) == 0;
@@ -197,7 +204,9 @@ void Editor::drawAssistantArea(Painter& p, Dialog& dialog, double x, double y, d
         }
     p.setPen(pal.floatBorder, 1, false);
     p.polyline(outline, true);
-    p.pushClip(x + 1, t + 1, w - 2, ph - 2);
+    // The code's lines leave the strip under them free for the sign that more follows.
+    const double rows = std::max(0.0, ph - kMoreBelowStrip);
+    p.pushClip(x + 1, t + 1, w - 2, std::max(0.0, rows - 1));
     int32_t count = 0;
     size_t start = 0;
     while (!a.code.empty() && start <= a.code.size()) {
@@ -205,7 +214,7 @@ void Editor::drawAssistantArea(Painter& p, Dialog& dialog, double x, double y, d
         if (end == std::string::npos) end = a.code.size();
         std::string line = a.code.substr(start, end - start);
         const double yi = t + 16 - dialog.scroll + 15.0 * count;
-        if (yi > t - 4 && yi < t + ph + 12) {
+        if (yi > t - 4 && yi < t + rows + 12) {
             std::replace(line.begin(), line.end(), '\t', ' ');
             const bool comment = !line.empty() && (line[0] == '#' || line[0] == ';');
             p.text(x + 10, yi, line, 11.5, 0, comment ? rgb(120, 160, 120) : rgb(214, 220, 228));
@@ -218,6 +227,9 @@ void Editor::drawAssistantArea(Painter& p, Dialog& dialog, double x, double y, d
         p.text(x + 10, t + 20, a.busy ? "..." : "O codigo gerado aparece aqui (roda do mouse rola o texto).", 11.5, 0,
                pal.textDim);
     p.popClip();
+    // Code longer than the box says so, as every cut list does: the last line 5 px under its
+    // baseline, the first 16 px below the top.
+    drawListScrollSign(p, x + w - 1, t, rows, dialog.scroll, 15.0 * count + 6, x + w / 2);
 }
 
 } // namespace kz

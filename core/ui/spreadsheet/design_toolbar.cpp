@@ -325,7 +325,7 @@ void profilesAction(Editor& ed, Dialog& d, const std::string& action) {
         deleteProfileSectionRow(ed, d.selected);
         ed.markChanged();
         d.selected = -1;
-        ed.print((r.type == 1 ? "Secao " : "Perfil ") + r.name + " apagado(a).");
+        ed.print((r.type == 1 ? "Secao " : "Perfil ") + r.name + " apagado(a).", {r.name});
     } else if (action == "tb:zoom") {
         zoomGrown(ed, profileSectionRowExtents(ed, d.selected), 0.08, 0);
     } else if (action == "tb:pedit") {

@@ -19,7 +19,8 @@ namespace kz {
 
 namespace {
 
-std::string valid2(const VolumeRow& v, double x) { return v.valid ? formatFixed(x, 2) : std::string("-"); }
+// The volume tab reads as the volume table and RELVOLUMES beside it: with the decimal comma.
+std::string valid2(const VolumeRow& v, double x) { return v.valid ? formatComma(x, 2) : std::string("-"); }
 
 // One input of volume row i, then the row computed again.
 template <class T> CellWrite volumeWrite(Editor* e, size_t i, T VolumeRow::*member, T value) {
@@ -222,16 +223,16 @@ GridTab volumesTab(Editor& ed) {
         case 0: return v.name;
         case 1: return v.base;
         case 2: return v.comparison.empty() ? "(cota fixa)" : v.comparison;
-        case 3: return formatFixed(v.level, 3);
-        case 4: return formatFixed(v.cutFactor, 3);
-        case 5: return formatFixed(v.fillFactor, 3);
-        case 6: return formatFixed(v.gridSpacing, 2);
+        case 3: return formatComma(v.level, 3);
+        case 4: return formatComma(v.cutFactor, 3);
+        case 5: return formatComma(v.fillFactor, 3);
+        case 6: return formatComma(v.gridSpacing, 2);
         case 7: return valid2(v, v.area);
         case 8: return valid2(v, v.cut);
         case 9: return valid2(v, v.fill);
         case 10:
             if (!v.valid) return "-";
-            return formatFixed(netVolume(v.cut, v.fill), 2) + (v.cut >= v.fill ? " (sobra)" : " (falta)");
+            return formatComma(netVolume(v.cut, v.fill), 2) + (v.cut >= v.fill ? " (sobra)" : " (falta)");
         default: return {};
         }
     };
@@ -264,9 +265,9 @@ GridTab volumesTab(Editor& ed) {
             fill += v.fill;
         }
     t.hint = "Base = terreno existente; comparacao = projeto (corte onde o projeto fica abaixo). Total: corte " +
-        formatFixed(cut, 2) + " m3, aterro " + formatFixed(fill, 2) + " m3, liquido " + kNetVolumeSign + " " +
-        formatFixed(netVolume(cut, fill), 2) +
-        " m3, movimentado (corte + aterro) " + formatFixed(cut + fill, 2) + " m3.";
+        formatComma(cut, 2) + " m3, aterro " + formatComma(fill, 2) + " m3, liquido " + kNetVolumeSign + " " +
+        formatComma(netVolume(cut, fill), 2) + " m3, movimentado (corte + aterro) " + formatComma(cut + fill, 2) +
+        " m3.";
     return t;
 }
 

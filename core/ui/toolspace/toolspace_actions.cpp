@@ -98,7 +98,7 @@ void deletePointStyle(Editor& ed, const std::string& name) {
             ++moved;
         }
     changed(ed);
-    ed.print("Estilo de ponto " + name + " excluido.");
+    ed.print("Estilo de ponto " + name + " excluido.", {name});
     if (moved)
         ed.print(std::to_string(moved) + " grupo(s) que o usavam passam ao estilo padrao (" + doc.currentPointStyle +
                  ").");
@@ -118,7 +118,7 @@ void deleteSurfaceStyle(Editor& ed, const std::string& name) {
     ed.pushUndo();
     std::erase_if(doc.surfaceStyles, [&](const SurfaceStyle& s) { return s.name == name; });
     changed(ed);
-    ed.print("Estilo " + name + " excluido.");
+    ed.print("Estilo " + name + " excluido.", {name});
 }
 
 template <class List> void duplicateStyle(Editor& ed, List& list, const std::string& name, const char* message) {

@@ -264,7 +264,7 @@ TEST_F(ProfileSheet, SectionsInColumnsWithCaptionsAndAreas) {
     ASSERT_TRUE(textStarting(ed->doc, "Est 0+0.00   greide 99.000"));
     EXPECT_EQ(textStarting(ed->doc, "Est 0+0.00")->text, "Est 0+0.00   greide 99.000");
     EXPECT_TRUE(textStarting(ed->doc, "S-3   greide"));
-    EXPECT_TRUE(textStarting(ed->doc, "Corte 1.00 m2    Aterro 2.00 m2"));
+    EXPECT_TRUE(textStarting(ed->doc, "Corte 1,00 m2    Aterro 2,00 m2"));
     // The terrain lies wholly above the design: only blue loops.
     for (const kz::Entity& e : ed->doc.entities) {
         if (e.type == kz::EntHatch) {

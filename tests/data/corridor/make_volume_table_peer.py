@@ -4,7 +4,7 @@
 # program's rebuild gave (station, cut area, fill area, in full precision; written by
 # tests/design/corridor/corridor_table_peer_test.cpp), volume_table.dxf the table QUADROCORREDOR
 # drew of them. This script recomputes the average-end volumes and their running sums, formats
-# every cell as the table does ("%.2f" areas, "%.1f" volumes, the station as "%d+%.2f" of 20 m
+# every cell as the table does ("%.2f" areas, "%.1f" volumes with the decimal comma, the station as "%d+%.2f" of 20 m
 # stations, the total and the balance) and looks each text up among the DXF's TEXT entities on
 # layer TABELAS. Writes volume_table.ezdxf.txt: the CRC-32 of the DXF, the audit, the number of
 # cells looked up and of those missing, then every computed cell.
@@ -31,6 +31,10 @@ for line in open(rows_csv):
     s, a, f = (float(v) for v in line.split(";"))
     rows.append((s, a, f))
 
+def comma(text):
+    # the table's figures carry the decimal comma a Brazilian reads; the station keeps its point
+    return text.replace(".", ",")
+
 def station(s):
     whole = int(s // 20)
     return "%d+%.2f" % (whole, s - whole * 20)
@@ -46,9 +50,10 @@ for s, a, f in rows:
         vf = (f + prev[2]) / 2 * d
     cut_sum += vc
     fill_sum += vf
-    cells += [station(s), "%.2f" % a, "%.2f" % f, "%.1f" % vc, "%.1f" % vf, "%.1f" % cut_sum, "%.1f" % fill_sum]
+    cells += [station(s)] + [comma(c) for c in ("%.2f" % a, "%.2f" % f, "%.1f" % vc, "%.1f" % vf, "%.1f" % cut_sum,
+                                                 "%.1f" % fill_sum)]
     prev = (s, a, f)
-cells += ["TOTAL", "%.1f" % cut_sum, "%.1f" % fill_sum, "%.1f" % (cut_sum - fill_sum),
+cells += ["TOTAL", comma("%.1f" % cut_sum), comma("%.1f" % fill_sum), comma("%.1f" % (cut_sum - fill_sum)),
           "(sobra)" if cut_sum >= fill_sum else "(falta)"]
 missing = [c for c in cells if c not in texts]
 lines = ["# made by make_volume_table_peer.py with ezdxf %s" % ezdxf.__version__,

@@ -165,19 +165,19 @@ TEST_F(CorridorCommands, VolumeTableCells) {
     c.baseThickness = 0.2;
     const auto rows = kz::corridorVolumeRows(c, 20);
     ASSERT_EQ(rows.size(), 3u + 1 + 3);
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"1+0.00", "30.00", "5.00", "400.0", "50.0", "400.0", "50.0"}));
-    EXPECT_EQ(rows[2][5], "1200.0");
-    EXPECT_EQ(rows[3], (std::vector<std::string>{"TOTAL", "", "", "1200.0", "1500.0", "-300.0", "(falta)"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"1+0.00", "30,00", "5,00", "400,0", "50,0", "400,0", "50,0"}));
+    EXPECT_EQ(rows[2][5], "1200,0");
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"TOTAL", "", "", "1200,0", "1500,0", "-300,0", "(falta)"}));
     EXPECT_EQ(rows[4][0], "PAVIMENTO");
     EXPECT_EQ(rows[5][0], "Revestimento");
-    EXPECT_EQ(rows[5][1], "esp. 0.050 m");
-    EXPECT_EQ(rows[6][1], "esp. 0.200 m");
+    EXPECT_EQ(rows[5][1], "esp. 0,050 m");
+    EXPECT_EQ(rows[6][1], "esp. 0,200 m");
     c.fillVolume = 1200;
     c.surfacingThickness = c.baseThickness = 0;
     c.stations.clear();
     const auto even = kz::corridorVolumeRows(c, 20);
     ASSERT_EQ(even.size(), 1u);
-    EXPECT_EQ(even[0][5], "0.0");
+    EXPECT_EQ(even[0][5], "0,0");
     EXPECT_EQ(even[0][6], "(sobra)");
 }
 

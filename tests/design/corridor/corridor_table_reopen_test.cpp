@@ -75,7 +75,7 @@ TEST_F(CorridorTableReopen, TheTableOfAReopenedDrawingShowsTheCorridorsVolumes) 
         const std::vector<std::vector<std::string>> rows = tableRows("COR-1");
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows, expected);
-        EXPECT_NE(rows.back(), (std::vector<std::string>{"TOTAL", "", "", "0.0", "0.0", "0.0", "(sobra)"}));
+        EXPECT_NE(rows.back(), (std::vector<std::string>{"TOTAL", "", "", "0,0", "0,0", "0,0", "(sobra)"}));
         EXPECT_EQ(ed->undoStack.size(), undo + 1);
         // One undo takes the table back, and the corridor with it as it was read.
         ed->undo();

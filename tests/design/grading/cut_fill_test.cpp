@@ -163,7 +163,8 @@ TEST_F(CutFill, OkMeasuresMapsAndRecordsTheDefinitionOnce) {
     ed->closeDialog();
     confirm("TN", "PROJ", "1,25", ""); // an empty factor is 1
     EXPECT_EQ(lastLine(),
-              "Mapa VOL-PROJ x TN: corte 0.0 m3, aterro 200.0 m3, liquido (corte - aterro) -200.0 m3. LEGENDA mostra as faixas.");
+              "Mapa VOL-PROJ x TN: corte 0,0 m3, aterro 200,0 m3, liquido (corte - aterro) -200,0 m3. LEGENDA mostra "
+              "as faixas.");
     ASSERT_EQ(ed->doc.volumeRows.size(), 1u);
     const kz::VolumeRow& r = ed->doc.volumeRows[0];
     EXPECT_EQ(r.name, "PROJ x TN");

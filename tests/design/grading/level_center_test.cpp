@@ -355,9 +355,9 @@ TEST_F(LevelCenter, AreasNumberedAfterTheLevelledSurfacesAndTabulated) {
     const size_t n = ed->history.size();
     ASSERT_GE(n, 3u);
     EXPECT_EQ(ed->history[n - 3],
-              "NIV-3: Plano horizontal, cota base 49.000, area 400.0 m2, corte 400.0 m3, aterro "
-              "0.0 m3.");
-    EXPECT_EQ(ed->history[n - 2].rfind("NIV-4: Plano horizontal, cota base 49.000, area 400.0", 0), 0u);
+              "NIV-3: Plano horizontal, cota base 49,000, area 400,0 m2, corte 400,0 m3, aterro "
+              "0,0 m3.");
+    EXPECT_EQ(ed->history[n - 2].rfind("NIV-4: Plano horizontal, cota base 49,000, area 400,0", 0), 0u);
     EXPECT_EQ(ed->history[n - 1],
               "Nivelamento aplicado em 2 area(s). Volumes no painel (PLANILHA > Volumes); "
               "MAPACORTE mostra o mapa de corte e aterro.");
@@ -367,10 +367,12 @@ TEST_F(LevelCenter, AreasNumberedAfterTheLevelledSurfacesAndTabulated) {
     EXPECT_EQ(t.layer, "NIVELAMENTO");
     EXPECT_EQ(
         t.headers,
-        (std::vector<std::string>{"Superf\xC3\xAD" "cie", "\xC3\x81rea (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "L\xC3\xADquido"}));
+        (std::vector<std::string>{"Superf\xC3\xAD"
+                                  "cie",
+                                  "\xC3\x81rea (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "L\xC3\xADquido"}));
     EXPECT_EQ(t.widths, (std::vector<double>{11, 9, 9, 9, 9, 9}));
     ASSERT_EQ(t.rows.size(), 3u);
-    EXPECT_EQ(t.rows[2], (std::vector<std::string>{"TOTAL", "", "", "800.0", "0.0", "800.0"}));
+    EXPECT_EQ(t.rows[2], (std::vector<std::string>{"TOTAL", "", "", "800,0", "0,0", "800,0"}));
     // Right of the areas by 8 % of their 200 m span, top at their top.
     EXPECT_NEAR(t.origin.x, 300 + 16, 1e-9);
     EXPECT_NEAR(t.origin.y, 170, 1e-9);
@@ -382,9 +384,9 @@ TEST_F(LevelCenter, AreasNumberedAfterTheLevelledSurfacesAndTabulated) {
         ASSERT_TRUE(row) << t.rows[i][0];
         EXPECT_EQ(row->name, t.rows[i][0] + " Plano horizontal");
         EXPECT_TRUE(row->valid);
-        EXPECT_EQ(t.rows[i][3], kz::formatFixed(row->cut, 1));
-        EXPECT_EQ(t.rows[i][4], kz::formatFixed(row->fill, 1));
-        EXPECT_EQ(t.rows[i][5], kz::formatFixed(row->cut - row->fill, 1));
+        EXPECT_EQ(t.rows[i][3], kz::formatComma(row->cut, 1));
+        EXPECT_EQ(t.rows[i][4], kz::formatComma(row->fill, 1));
+        EXPECT_EQ(t.rows[i][5], kz::formatComma(row->cut - row->fill, 1));
     }
     // One step undoes the whole run.
     ed->undo();
@@ -450,8 +452,8 @@ TEST_F(LevelCenter, CirclesBecomePolygonsAndOptionsShapeTheRun) {
         if (e.layer == "NIV-PLATAFORMA") counts.push_back(e.vertices.size());
     EXPECT_EQ(counts, (std::vector<size_t>{48, 126, 240}));
     // Following the terrain is never compensated, so the line does not say so.
-    EXPECT_TRUE(printed("NIV-1: Acompanhar o terreno (+ altura), cota base 0.200, area 3.1 m2, corte 0.0 m3, "
-                        "aterro 0.6 m3."));
+    EXPECT_TRUE(printed("NIV-1: Acompanhar o terreno (+ altura), cota base 0,200, area 3,1 m2, corte 0,0 m3, "
+                        "aterro 0,6 m3."));
     kz::TableSpec t;
     EXPECT_FALSE(summary(t));
     EXPECT_GT(onLayer("NIV-SECOES", kz::EntLine), 0u);
@@ -492,9 +494,9 @@ TEST_F(LevelCenter, ANarrowRunPutsTheTableFiveMetresRight) {
     EXPECT_NEAR(t.origin.x, 35, 1e-9);
     EXPECT_NEAR(t.origin.y, 30, 1e-9);
     EXPECT_EQ(t.rows.size(), 2u);
-    EXPECT_EQ(t.rows[0][2], "50.000");
-    EXPECT_TRUE(printed("NIV-1: Plano horizontal, cota base 50.000 (compensada), area 400.0 m2, corte 0.0 m3, "
-                        "aterro 0.0 m3."));
+    EXPECT_EQ(t.rows[0][2], "50,000");
+    EXPECT_TRUE(printed("NIV-1: Plano horizontal, cota base 50,000 (compensada), area 400,0 m2, corte 0,0 m3, "
+                        "aterro 0,0 m3."));
 }
 
 // A bow-tie outline bounds no area: it is refused with its reason, the other areas are levelled,

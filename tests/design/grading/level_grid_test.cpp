@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -76,9 +77,9 @@ TEST_F(LevelGrid, CompensatedOnAFlatTerrain) {
     EXPECT_EQ(d->text, "A 0.00");
     EXPECT_EQ(d->color, 1);
     EXPECT_EQ(lastLine(),
-              "Nivelamento: 2 nos, cota de projeto 100.000 (compensada) no centro, corte 0.00 m3, aterro 0.00 m3 "
+              "Nivelamento: 2 n\xC3\xB3s, cota de projeto 100,000 (compensada) no centro, corte 0,00 m3, aterro 0,00 m3 "
               "(por malha).");
-    EXPECT_TRUE(textOf("100.000 (compensada)"));
+    EXPECT_TRUE(textOf("100,000 (compensada)"));
 }
 
 TEST_F(LevelGrid, TypedLevelGivesTheFill) {
@@ -90,14 +91,18 @@ TEST_F(LevelGrid, TypedLevelGivesTheFill) {
     EXPECT_EQ(kz::buildLevelGrid(*ed, outline, "101"), kz::kFinish);
     EXPECT_EQ(ed->undoStack.size(), undo + 1);
     EXPECT_EQ(count(kz::EntPoint), 50u);
-    EXPECT_TRUE(textOf("200.00 m3"));  // the fill row
-    EXPECT_TRUE(textOf("-200.00 m3")); // cut - fill
+    EXPECT_TRUE(textOf("200,00 m3"));  // the fill row
+    EXPECT_TRUE(textOf("-200,00 m3")); // cut - fill
+    // The table's items are the program's words in correct Portuguese.
+    EXPECT_TRUE(textOf("N\xC3\xB3s"));
+    EXPECT_TRUE(textOf("L\xC3\xADquido"));
+    EXPECT_FALSE(textOf("Liquido"));
     EXPECT_EQ(lastLine(),
-              "Nivelamento: 50 nos, cota de projeto 101.000 no centro, corte 0.00 m3, aterro 200.00 m3 (por malha).");
+              "Nivelamento: 50 n\xC3\xB3s, cota de projeto 101,000 no centro, corte 0,00 m3, aterro 200,00 m3 (por malha).");
     // Spacing 0.2 works as 0.5.
     kz::processState().levelGrid.spacing = 0.2;
     kz::buildLevelGrid(*ed, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "100");
-    EXPECT_TRUE(textOf("0.50 m"));
+    EXPECT_TRUE(textOf("0,50 m"));
 }
 
 TEST_F(LevelGrid, SlopedPlaneAgainstTheExactVolume) {
@@ -109,8 +114,8 @@ TEST_F(LevelGrid, SlopedPlaneAgainstTheExactVolume) {
     // 101 x 101 nodes; |d| = 0.01 |x - 50| per node of 1 m2.
     double expected = 0;
     for (int x = 0; x <= 100; ++x) expected += x < 50 ? 0.01 * (50 - x) * 101 : 0;
-    EXPECT_TRUE(printed("Nivelamento: 10201 nos, cota de projeto 100.000 (compensada) no centro, corte " +
-                        kz::formatFixed(expected, 2) + " m3, aterro " + kz::formatFixed(expected, 2) +
+    EXPECT_TRUE(printed("Nivelamento: 10201 n\xC3\xB3s, cota de projeto 100,000 (compensada) no centro, corte " +
+                        kz::formatComma(expected, 2) + " m3, aterro " + kz::formatComma(expected, 2) +
                         " m3 (por malha)."))
         << lastLine();
 }
@@ -126,7 +131,7 @@ TEST_F(LevelGrid, HalfOffTheTerrainAndTooManyNodes) {
     kz::buildLevelGrid(*ed, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, "100");
     EXPECT_EQ(ed->doc.entities.size(), entities);
     EXPECT_EQ(ed->undoStack.size(), undo);
-    EXPECT_EQ(lastLine(), "Malha com mais de 200000 nos: use um espacamento de pelo menos 2.24 m.");
+    EXPECT_EQ(lastLine(), "Malha com mais de 200000 nos: use um espacamento de pelo menos 2,24 m.");
     kz::buildLevelGrid(*ed, {{500, 500}, {501, 500}, {501, 501}}, "100");
     EXPECT_EQ(lastLine(), "Nenhum no da malha sobre o terreno dentro da area.");
 }
@@ -171,9 +176,15 @@ TEST_F(LevelGrid, EstimatesApproachTheExactVolumes) {
         ed->doc.surfaces.push_back(std::move(s));
         kz::buildLevelGrid(*ed, {{0.5, 0.5}, {40.5, 0.5}, {40.5, 40.5}, {0.5, 40.5}}, k.level);
         double cut = 0, fill = 0;
-        const std::string line = lastLine();
-        ASSERT_EQ(std::sscanf(line.c_str(), "Nivelamento: 1600 nos, cota de projeto %*f no centro, corte %lf m3, aterro %lf",
-                              &cut, &fill),
+        // The line's figures have the decimal comma; sscanf reads them with a point.
+        std::string line = lastLine();
+        for (size_t i = 1; i + 1 < line.size(); ++i)
+            if (line[i] == ',' && std::isdigit(static_cast<unsigned char>(line[i - 1])) &&
+                std::isdigit(static_cast<unsigned char>(line[i + 1])))
+                line[i] = '.';
+        ASSERT_EQ(std::sscanf(line.c_str(),
+                              "Nivelamento: 1600 n\xC3\xB3s, cota de projeto %*f no centro, corte %lf m3, aterro %lf", &cut,
+                              &fill),
                   2)
             << line;
         checkAgainst(kept, k.name, cut, fill);
@@ -186,12 +197,13 @@ TEST_F(LevelGrid, TheInstalledScipy) {
         GTEST_SKIP() << "python3-scipy or python3-shapely is not installed";
     kztest::TempFolder folder;
     const std::filesystem::path table = folder.path() / "level_grid.scipy.txt";
-    const kztest::ToolRun run = kztest::runTool(
-        std::string(kztest::debianPython()) + " " +
-        kztest::quoted(kztest::dataPath("grading/make_level_grid_peer.py").string()) + " " + kztest::quoted(table.string()));
+    const kztest::ToolRun run =
+        kztest::runTool(std::string(kztest::debianPython()) + " " +
+                        kztest::quoted(kztest::dataPath("grading/make_level_grid_peer.py").string()) + " " +
+                        kztest::quoted(table.string()));
     ASSERT_EQ(run.status, 0) << run.out;
-    const kztest::PeerTable fresh = kztest::readPeerTable(table), kept =
-        kztest::readPeerTable(kztest::dataPath("grading/level_grid.scipy.txt"));
+    const kztest::PeerTable fresh = kztest::readPeerTable(table),
+                            kept = kztest::readPeerTable(kztest::dataPath("grading/level_grid.scipy.txt"));
     EXPECT_EQ(fresh.lines, kept.lines);
     kztest::keepFreshTable(table, "grading/level_grid.scipy.txt");
 }

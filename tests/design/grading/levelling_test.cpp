@@ -328,7 +328,7 @@ TEST_F(Levelling, CircleGetsFourRadialSections) {
     const LevelResult r = applyLevel(*ed, s, circle, 1, true);
     ASSERT_TRUE(r.radialSections);
     ASSERT_EQ(r.sections.size(), 4u);
-    EXPECT_EQ(r.sections[1].label, "R2  (az 45.0 graus)");
+    EXPECT_EQ(r.sections[1].label, "R2  (az 45,0 graus)");
     EXPECT_EQ(r.sections[1].station, 45);
     // W = V + max(0.15 V, 2) with V the farthest crossing, about the radius.
     EXPECT_NEAR(r.sectionHalfWidth, 30 * 1.15, 0.2);

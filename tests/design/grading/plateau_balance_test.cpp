@@ -120,7 +120,7 @@ TEST_F(PlateauBalance, ADomeWhoseSlopesLeaveTheTerrainGetsTheClosestBalance) {
     for (size_t i = from; i < ed->history.size(); ++i)
         honest = honest ||
             ed->history[i].find("; Corte e aterro nao se compensaram nesta superficie: ficaram " +
-                                kz::formatFixed(apart, 2) + " m3 distantes") == 0;
+                                kz::formatComma(apart, 2) + " m3 distantes") == 0;
     EXPECT_NE(honest, result().find(" (compensado): corte ") != std::string::npos) << result();
 }
 

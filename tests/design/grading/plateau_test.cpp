@@ -68,8 +68,8 @@ TEST_F(Plateau, TypedLevelDrawsCrestToeHachuresSurfacesAndRow) {
     EXPECT_LT(row->fill, frustum);
     EXPECT_NEAR(row->cut, 0, 1e-6);
     EXPECT_EQ(lastLine(),
-              "Plato na cota 102.500: corte " + formatFixed(row->cut, 2) + " m3, aterro " + formatFixed(row->fill, 2) +
-                  " m3, liquido (corte - aterro) " + formatFixed(row->cut - row->fill, 2) +
+              "Plato na cota 102,500: corte " + formatComma(row->cut, 2) + " m3, aterro " + formatComma(row->fill, 2) +
+                  " m3, liquido (corte - aterro) " + formatComma(row->cut - row->fill, 2) +
                   " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
 }
 
@@ -145,7 +145,7 @@ TEST_F(Plateau, SearchStoppedAtAFailedTrialSaysSo) {
     EXPECT_FALSE(designPlateau(*ed, square(0.01, 0.01, 99.98), "", 1.0, 1.5));
     ASSERT_GE(ed->history.size(), 2u);
     EXPECT_EQ(ed->history[ed->history.size() - 2],
-              "; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste 102.500.");
+              "; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste 102,500.");
     EXPECT_EQ(lastLine(), "Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
     EXPECT_TRUE(ed->undoStack.empty());
     EXPECT_TRUE(ed->doc.entities.empty());

@@ -74,24 +74,24 @@ TEST_F(VolumeTable, RowsTotalAndWhatCouldNotBeComputed) {
                           "L\xC3\xADquido (m3)",
                           "Guardado",
                           "PROJ",
-                          "1.25 / 0.90",
-                          "50.00",
-                          "30.00",
-                          "20.00",
-                          "Cota 812.50",
-                          "1.00 / 1.00",
-                          "100.00",
-                          "71250.00",
-                          "-71250.00",
+                          "1,25 / 0,90",
+                          "50,00",
+                          "30,00",
+                          "20,00",
+                          "Cota 812,50",
+                          "1,00 / 1,00",
+                          "100,00",
+                          "71250,00",
+                          "-71250,00",
                           "Perdido",
                           "SUMIU",
-                          "7.00",
-                          "6.00",
+                          "7,00",
+                          "6,00",
                           "TOTAL",
-                          "155.00",
-                          "37.00",
-                          "71261.00",
-                          "-71224.00"})
+                          "155,00",
+                          "37,00",
+                          "71261,00",
+                          "-71224,00"})
         EXPECT_TRUE(hasText(t)) << t;
     EXPECT_EQ(ed->doc.groups.begin()->second, "Tabela QUADRO DE VOLUMES");
     const kz::Entity* title = nullptr;
@@ -123,13 +123,14 @@ TEST_F(VolumeTable, CellsOfTheRowsAndTheTotal) {
     rows[1].fill = 1;
     const auto cells = kz::volumeTableRows(rows);
     ASSERT_EQ(cells.size(), 3u);
+    // The figures with the decimal comma, as RELVOLUMES prints them beside the drawing.
     EXPECT_EQ(cells[0],
-              (std::vector<std::string>{"Volume 1", "TN", "P", "1.00 / 1.00", kz::formatFixed(1.005, 2), "2.00", "3.50",
-                                        "-1.50"}));
-    EXPECT_EQ(cells[1][2], "Cota -4.13");
-    EXPECT_EQ(cells[1][3], "0.50 / 1.00");
+              (std::vector<std::string>{"Volume 1", "TN", "P", "1,00 / 1,00", kz::formatComma(1.005, 2), "2,00", "3,50",
+                                        "-1,50"}));
+    EXPECT_EQ(cells[1][2], "Cota -4,13");
+    EXPECT_EQ(cells[1][3], "0,50 / 1,00");
     EXPECT_EQ(cells[2],
-              (std::vector<std::string>{"TOTAL", "", "", "", kz::formatFixed(1.005, 2), "2.00", "4.50", "-2.50"}));
+              (std::vector<std::string>{"TOTAL", "", "", "", kz::formatComma(1.005, 2), "2,00", "4,50", "-2,50"}));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(SheetSeries, NeedsAnAlignment) {
 TEST_F(SheetSeries, A1At1000CutsA1500mAlignmentInThree) {
     straight(1500);
     line("FOLHASERIE");
-    EXPECT_EQ(prompt(), "Escala da planta e do perfil (1:N) <1000.000>"); // one alignment: no click
+    EXPECT_EQ(prompt(), "Escala da planta e do perfil (1:N) <1000>"); // one alignment: no click
     const size_t from = mark();
     answer({"", "", ""});
     ASSERT_EQ(ed->doc.sheets.size(), 3u);
@@ -51,8 +51,9 @@ TEST_F(SheetSeries, A1At1000CutsA1500mAlignmentInThree) {
     }
     EXPECT_EQ(ed->doc.sheets[2].title, "PLANTA E PERFIL - EIXO-1 - EST. 71+14 A 75+0");
     EXPECT_NEAR(ed->doc.sheets[2].views[0].center.x, 1467, 1e-6);
-    EXPECT_TRUE(printedSince(from, "3 folha(s) de planta criadas para o eixo EIXO-1 (A1, 1:1000, 717 m por folha). Abas "
-                                   "\"PP EIXO-1 ...\"; PLOTAR > Todas as folhas gera o PDF."));
+    EXPECT_TRUE(printedSince(from,
+                             "3 folha(s) de planta criadas para o eixo EIXO-1 (A1, 1:1000, 717 m por folha). Abas "
+                             "\"PP EIXO-1 ...\"; PLOTAR > Todas as folhas gera o PDF."));
     EXPECT_TRUE(printedSince(from, "O eixo nao tem perfil desenhado (PERFIL): as folhas ficaram so com a planta."));
     EXPECT_EQ(ed->paperSpace.currentSheet, 0);
 }
@@ -64,7 +65,9 @@ TEST_F(SheetSeries, SheetCountsAndTheLimit) {
         const char* message;
     };
     // A3 at 1:1000 with 20 m overlap: 299 m per sheet.
-    const Case cases[] = {{598, 2, nullptr}, {598.5, 3, nullptr}, {59800, 200, nullptr},
+    const Case cases[] = {{598, 2, nullptr},
+                          {598.5, 3, nullptr},
+                          {59800, 200, nullptr},
                           {59801, 0, "Seriam 201 folhas: use uma escala menor (1:N maior)."}};
     for (const Case& c : cases) {
         ed->doc.alignments.clear();

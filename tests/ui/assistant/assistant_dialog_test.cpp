@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,40 @@ TEST_F(Assistant, TheAreaDrawsButtonsStatusAndCode) {
                                         "Provedor: Claude - falta a chave (Configurar IA)", "; comentario",
                                         "(setq a 1)", " fim"}));
     EXPECT_EQ(d.number, 3);
+}
+
+// The code box is a cut list like any other: code longer than the box shows the sign that more
+// follows (the chevron under its lines) until it is scrolled to its end; code that fits shows none.
+TEST_F(Assistant, LongCodeShowsThatMoreFollows) {
+    const auto chevrons = [](const kz::RecPainter& p) {
+        size_t n = 0;
+        for (const kz::RecPainter::Op& op : p.ops())
+            if (op.kind == kz::RecPainter::kPolyline && op.points.size() == 3 &&
+                std::abs(op.points[1].y - op.points[0].y - 5) < 1e-9 &&
+                std::abs(op.points[2].x - op.points[0].x - 12) < 1e-9)
+                ++n;
+        return n;
+    };
+    const struct {
+        int lines;
+        double scroll;
+        size_t signs;
+    } cases[] = {{3, 0, 0}, {40, 0, 1}, {40, 100, 1}, {40, 15.0 * 40 + 6 - 246, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines scrolled " << c.scroll);
+        std::string code;
+        for (int i = 0; i < c.lines; ++i) code += (i > 0 ? "\n(setq a " : "(setq a ") + std::to_string(i) + ")";
+        state().code = code;
+        ed->openAssistant();
+        kz::Dialog& d = *ed->dialogs.back();
+        d.scroll = c.scroll;
+        kz::NullPainter measure(0.6);
+        kz::RecPainter rec(measure);
+        // A box of 318 - 60 = 258 px, 246 of them for the lines above the sign's strip.
+        ed->drawAssistantArea(rec, d, 10, 10, 700, 318, false);
+        EXPECT_EQ(chevrons(rec), c.signs);
+        ed->closeDialog();
+    }
 }
 
 } // namespace

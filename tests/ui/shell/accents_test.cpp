@@ -109,21 +109,64 @@ TEST_F(Accents, MessagesShowTheDrawingsNamesAsStored) {
     EXPECT_TRUE(drew(rec, "Area Norte"));
 }
 
+// A name of the user's that the drawing does not hold comes back as it was given: typed and not
+// found, or quoted once its record was removed; the program's words around it get their accents.
+TEST_F(Accents, NamesTheDrawingNoLongerHoldsAreShownAsGiven) {
+    auto ed = panelEditor();
+    const auto shows = [&](const std::vector<std::string>& pieces, const std::string& wrong) {
+        FixedMetric metric;
+        RecPainter rec(metric);
+        DarkPainter chrome(rec, false);
+        ed->drawCommandLine(chrome);
+        for (const std::string& piece : pieces) EXPECT_TRUE(drew(rec, piece)) << piece;
+        for (const std::string& t : texts(rec)) EXPECT_EQ(t.find(wrong), std::string::npos) << t;
+    };
+    // Typed at a prompt and not found (INSERIR, EDITARBLOCO) in a drawing with another block.
+    BlockDef gate;
+    gate.name = "PORTAO";
+    ed->doc.blocks.push_back(gate);
+    for (const char* command : {"INSERIR", "EDITARBLOCO"}) {
+        SCOPED_TRACE(command);
+        ed->history.clear();
+        ed->historyMarks.clear();
+        ed->submitLine(command);
+        ed->submitLine("Portao Area");
+        shows({"Bloco n\xC3\xA3o encontrado: ", "Portao Area"}, "Port\xC3\xA3o");
+        ed->cancelCommand();
+    }
+    // A record's name in the message that says it was removed.
+    ed->history.clear();
+    ed->historyMarks.clear();
+    ed->print("Corredor Acesso Area Sul excluido.", {"Acesso Area Sul"});
+    shows({"Corredor ", "Acesso Area Sul", " exclu\xC3\xAD"
+                                              "do."},
+          "\xC3\x81rea");
+    EXPECT_EQ(ed->history.back(), "Corredor Acesso Area Sul excluido.");
+}
+
 // One rule for the program's words, capitals included: an all-capital word gets its accents as a
 // lower-case one does, a plural ending after "-ção" too; command names and their aliases, which
 // the user types, and two-letter abbreviations stay as they are.
 TEST_F(Accents, CapitalsGetTheirAccentsCommandNamesStay) {
     const std::pair<const char*, const char*> cases[] = {
-        {"COMECAR", "COME\xC3\x87" "AR"},
+        {"COMECAR",
+         "COME\xC3\x87"
+         "AR"},
         {"DESCRICAO DO PERIMETRO", "DESCRI\xC3\x87\xC3\x83O DO PER\xC3\x8DMETRO"},
-        {"RESPONSAVEL TECNICO", "RESPONS\xC3\x81VEL T\xC3\x89" "CNICO"},
+        {"RESPONSAVEL TECNICO",
+         "RESPONS\xC3\x81VEL T\xC3\x89"
+         "CNICO"},
         {"TITULO", "T\xC3\x8DTULO"},
-        {"COR-1: 2 secao(oes)", "COR-1: 2 se\xC3\xA7\xC3\xA3o(\xC3\xB5" "es)"},
+        {"COR-1: 2 secao(oes)",
+         "COR-1: 2 se\xC3\xA7\xC3\xA3o(\xC3\xB5"
+         "es)"},
         {"QUADRO DE AREAS", "QUADRO DE \xC3\x81REAS"},
         {"3. CAIXAS E POCOS", "3. CAIXAS E PO\xC3\x87OS"},
         {"Poco de visita", "Po\xC3\xA7o de visita"},
         {"a re da estacao", "a r\xC3\xA9 da esta\xC3\xA7\xC3\xA3o"},
-        {"Use SUPERFICIE para criar a superficie", "Use SUPERFICIE para criar a superf\xC3\xAD" "cie"},
+        {"Use SUPERFICIE para criar a superficie",
+         "Use SUPERFICIE para criar a superf\xC3\xAD"
+         "cie"},
         {"\"dez\" nao e um numero.", "\"dez\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero."},
         {"NAO E POSSIVEL", "N\xC3\x83O \xC3\x89 POSS\xC3\x8DVEL"},
         {"ruas e lotes, nao e nunca", "ruas e lotes, n\xC3\xA3o \xC3\xA9 nunca"},
@@ -159,7 +202,7 @@ TEST_F(Accents, EveryTextTableFollowsTheOneRule) {
             const std::string d(row.description);
             for (size_t at = d.find(word); at != std::string::npos; at = d.find(word, at + 1)) {
                 const bool whole = (at == 0 || !std::isalnum(uint8_t(d[at - 1]))) &&
-                                   (at + word.size() == d.size() || !std::isalnum(uint8_t(d[at + word.size()])));
+                    (at + word.size() == d.size() || !std::isalnum(uint8_t(d[at + word.size()])));
                 if (whole) {
                     EXPECT_NE(described.find(word), std::string::npos) << row.name << ": " << word;
                 }
@@ -256,6 +299,10 @@ TEST_F(Accents, PathsAndRoutineOutputAreShownAsStored) {
         {"Relatorio gravado: /home/obras/relatorio.pdf", "Relat\xC3\xB3rio gravado: /home/obras/relatorio.pdf"},
         {"Nao foi possivel abrir analise.csv.", "N\xC3\xA3o foi poss\xC3\xADvel abrir analise.csv."},
         {"Apagar? [Sim/Nao]", "Apagar? [Sim/N\xC3\xA3o]"},
+        // A path typed with forward slashes after its drive, inside a sentence.
+        {"Pontos nao gravados: C:/Obras/Area Norte/pontos.csv ja existe.",
+         "Pontos n\xC3\xA3o gravados: C:/Obras/Area Norte/pontos.csv j\xC3\xA1 existe."},
+        {"Mapa corte/aterro: area", "Mapa corte/aterro: \xC3\xA1rea"},
     };
     for (const Case& c : cases) {
         ed->history.clear();
@@ -292,7 +339,9 @@ TEST_F(Accents, InterfaceWordsAreAccentedAlike) {
         {"K minimo concava (0 = tabela)", "K m\xC3\xADnimo c\xC3\xB4ncava (0 = tabela)"},
         {"Pre-dimensionamento de viga", "Pr\xC3\xA9-dimensionamento de viga"},
         {"Secao e materiais", "Se\xC3\xA7\xC3\xA3o e materiais"},
-        {"Espacamento maximo entre caixas (m)", "Espa\xC3\xA7""amento m\xC3\xA1ximo entre caixas (m)"},
+        {"Espacamento maximo entre caixas (m)",
+         "Espa\xC3\xA7"
+         "amento m\xC3\xA1ximo entre caixas (m)"},
         {"Memoria de calculo", "Mem\xC3\xB3ria de c\xC3\xA1lculo"},
     };
     for (const Case& c : cases) EXPECT_EQ(accentuate(c.plain), c.shown) << c.plain;

@@ -265,7 +265,7 @@ TEST_F(DesignTabs, VolumeRowsAreRecomputedOnAnAcceptedWrite) {
     EXPECT_FALSE(write(0, 4, "0"));
     EXPECT_TRUE(write(0, 3, "10"));
     EXPECT_TRUE(ed->doc.volumeRows[0].valid);
-    EXPECT_EQ(grid().cell(0, 10), "0.00 (sobra)");
+    EXPECT_EQ(grid().cell(0, 10), "0,00 (sobra)");
     EXPECT_TRUE(write(0, 6, "0.02"));
     EXPECT_EQ(grid().cell(0, 2), "(cota fixa)");
 }

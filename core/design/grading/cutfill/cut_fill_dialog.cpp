@@ -130,8 +130,8 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
     recordSources(doc, kCutFillKey + r.name, sourcesOf(doc, r, surface));
     markChanged();
     checkpoint.keep();
-    print("Mapa " + surface + ": corte " + formatFixed(r.cut, 1) + " m3, aterro " + formatFixed(r.fill, 1) +
-          " m3, liquido " + kNetVolumeSign + " " + formatFixed(netVolume(r.cut, r.fill), 1) +
+    print("Mapa " + surface + ": corte " + formatComma(r.cut, 1) + " m3, aterro " + formatComma(r.fill, 1) +
+          " m3, liquido " + kNetVolumeSign + " " + formatComma(netVolume(r.cut, r.fill), 1) +
           " m3. LEGENDA mostra as faixas.");
 }
 

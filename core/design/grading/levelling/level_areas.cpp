@@ -168,14 +168,14 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         cutSum += r.cutVolume;
         fillSum += r.fillVolume;
         const bool compensated = settings.compensated && settings.method != 7;
-        ed.print(r.surfaceName + ": " + method + ", cota base " + formatFixed(r.designLevel, 3) +
-                 (compensated ? " (compensada)" : "") + ", area " + formatFixed(r.area, 1) + " m2, corte " +
-                 formatFixed(r.cutVolume, 1) + " m3, aterro " + formatFixed(r.fillVolume, 1) + " m3.");
+        ed.print(r.surfaceName + ": " + method + ", cota base " + formatComma(r.designLevel, 3) +
+                 (compensated ? " (compensada)" : "") + ", area " + formatComma(r.area, 1) + " m2, corte " +
+                 formatComma(r.cutVolume, 1) + " m3, aterro " + formatComma(r.fillVolume, 1) + " m3.");
         // A volume row that could not be computed reads 0: say so rather than let 0 pass for a result.
         if (!r.volumeError.empty()) ed.print("; " + r.surfaceName + ": " + r.volumeError + ".");
-        rows.push_back({r.surfaceName, formatFixed(r.area, 1), formatFixed(r.designLevel, 3),
-                        formatFixed(r.cutVolume, 1), formatFixed(r.fillVolume, 1),
-                        formatFixed(netVolume(r.cutVolume, r.fillVolume), 1)});
+        rows.push_back({r.surfaceName, formatComma(r.area, 1), formatComma(r.designLevel, 3),
+                        formatComma(r.cutVolume, 1), formatComma(r.fillVolume, 1),
+                        formatComma(netVolume(r.cutVolume, r.fillVolume), 1)});
         if (!r.pendingSurface.empty()) pending.push_back(r.pendingSurface);
         levelled.push_back(std::move(r));
     }
@@ -189,8 +189,8 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
     checkpoint.keep();
     const size_t count = rows.size();
     if (settings.summaryTable && box.valid()) {
-        rows.push_back(
-            {"TOTAL", "", "", formatFixed(cutSum, 1), formatFixed(fillSum, 1), formatFixed(netVolume(cutSum, fillSum), 1)});
+        rows.push_back({"TOTAL", "", "", formatComma(cutSum, 1), formatComma(fillSum, 1),
+                        formatComma(netVolume(cutSum, fillSum), 1)});
         const std::vector<double> widths{11, 9, 9, 9, 9, 9};
         const Vec2 corner = freeTableCorner(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, widths,
                                             rows.size(), ed.doc.labelHeight, true, {box.x0, box.y0, box.x1, box.y1});

@@ -104,7 +104,7 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
          nodesInside(outline, b, g, kMaxLevelGridNodes) > kMaxLevelGridNodes);
     if (tooMany) {
         ed.print("Malha com mais de " + std::to_string(kMaxLevelGridNodes) + " nos: use um espacamento de pelo menos " +
-                 formatFixed(spacingThatFits(outline, b, g), 2) + " m.");
+                 formatComma(spacingThatFits(outline, b, g), 2) + " m.");
         return kFinish;
     }
 
@@ -161,21 +161,24 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
             text(n.x + 0.4 * h, n.y - 1.1 * h, formatFixed(zd, 2), 3);
             text(n.x + 0.4 * h, n.y - 2.6 * h, (d < 0 ? "C " : "A ") + formatFixed(std::fabs(d), 2), d < 0 ? 5 : 1);
         }
-        const std::string level = formatFixed(z0, 3) + (compensated ? " (compensada)" : "");
+        const std::string level = formatComma(z0, 3) + (compensated ? " (compensada)" : "");
         const std::vector<double> widths{14, 12};
+        // The items are the program's words in correct Portuguese ("nos" is also "in the": the
+        // nodes are written with their accent).
         insertTable(ed,
                     freeTableCorner(ed, {b.x1 + g, b.y1}, widths, 7, doc.labelHeight, true, {b.x0, b.y0, b.x1, b.y1}),
                     "NIVELAMENTO", {"Item", "Valor"},
-                    {{"Malha", formatFixed(g, 2) + " m"},
-                     {"Nos", std::to_string(nodes.size())},
-                     {"Cota de projeto (centro)", level},
-                     {"Declividade X / Y", formatFixed(sx, 2) + "% / " + formatFixed(sy, 2) + "%"},
-                     {"Corte", formatFixed(cut, 2) + " m3"},
-                     {"Aterro", formatFixed(fill, 2) + " m3"},
-                     {"Liquido", formatFixed(netVolume(cut, fill), 2) + " m3"}},
+                    ownWordsAccented({{"Malha", formatComma(g, 2) + " m"},
+                                      {"Nós", std::to_string(nodes.size())},
+                                      {"Cota de projeto (centro)", level},
+                                      {"Declividade X / Y", formatComma(sx, 2) + "% / " + formatComma(sy, 2) + "%"},
+                                      {"Corte", formatComma(cut, 2) + " m3"},
+                                      {"Aterro", formatComma(fill, 2) + " m3"},
+                                      {"Liquido", formatComma(netVolume(cut, fill), 2) + " m3"}},
+                                     {0}),
                     widths, doc.labelHeight, layer);
-        ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nos, cota de projeto " + level +
-                 " no centro, corte " + formatFixed(cut, 2) + " m3, aterro " + formatFixed(fill, 2) +
+        ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nós, cota de projeto " + level +
+                 " no centro, corte " + formatComma(cut, 2) + " m3, aterro " + formatComma(fill, 2) +
                  " m3 (por malha).");
     }
     // Made from the terrain: marked out of date when it changes.

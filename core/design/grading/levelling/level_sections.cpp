@@ -222,7 +222,7 @@ void buildLevelSections(Editor& editor, const LevelSettings& params, const std::
             const double z = i * 180.0 / n, zr = z * kPi / 180;
             SectionCut cut;
             cut.name = "R" + std::to_string(i + 1);
-            cut.label = cut.name + "  (az " + formatFixed(z, 1) + " graus)";
+            cut.label = cut.name + "  (az " + formatComma(z, 1) + " graus)";
             cut.station = z;
             cut.centre = centroid;
             cut.direction = {-std::sin(zr), -std::cos(zr)};
@@ -348,8 +348,8 @@ void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& resu
         std::vector<std::vector<std::string>> rows;
         for (const SectionResult& s : r.sections)
             rows.push_back({s.label.substr(0, s.label.find(' ')),
-                            r.radialSections ? formatFixed(s.station, 1) : stationText(s.station),
-                            formatFixed(s.cutArea, 2), formatFixed(s.fillArea, 2)});
+                            r.radialSections ? formatComma(s.station, 1) : stationText(s.station),
+                            formatComma(s.cutArea, 2), formatComma(s.fillArea, 2)});
         const std::vector<double> widths{7, 9, 9, 9};
         const Vec2 at = freeTableCorner(editor, {rightmost + 10, y}, widths, rows.size(), m, true,
                                         {corner.x, lowest, rightmost, y});

@@ -176,7 +176,7 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
         // The search keeps the level of a failed trial, which then fails here too: say why.
         if (stopped)
             editor.print("; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste " +
-                         formatFixed(level, 3) + ".");
+                         formatComma(level, 3) + ".");
         editor.print("Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
         return false;
     }
@@ -253,13 +253,13 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     const double apart = std::fabs(row.cut - row.fill);
     const double tolerance = std::max(row.area * resolution, kBalanceFloor);
     const bool balanced = compensated && row.valid && apart <= tolerance;
-    editor.print("Plato na cota " + formatFixed(level, 3) + (balanced ? " (compensado)" : "") + ": corte " +
-                 formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) + " m3, liquido " +
-                 kNetVolumeSign + " " + formatFixed(netVolume(row.cut, row.fill), 2) +
+    editor.print("Plato na cota " + formatComma(level, 3) + (balanced ? " (compensado)" : "") + ": corte " +
+                 formatComma(row.cut, 2) + " m3, aterro " + formatComma(row.fill, 2) + " m3, liquido " +
+                 kNetVolumeSign + " " + formatComma(netVolume(row.cut, row.fill), 2) +
                  " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
     if (compensated && row.valid && !balanced)
-        editor.print("; Corte e aterro nao se compensaram nesta superficie: ficaram " + formatFixed(apart, 2) +
-                     " m3 distantes (tolerancia " + formatFixed(tolerance, 2) + " m3).");
+        editor.print("; Corte e aterro nao se compensaram nesta superficie: ficaram " + formatComma(apart, 2) +
+                     " m3 distantes (tolerancia " + formatComma(tolerance, 2) + " m3).");
     if (!row.valid) editor.print("; Volume \"" + row.name + "\" nao calculado: " + volumeError);
     return true;
 }

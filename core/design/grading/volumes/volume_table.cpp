@@ -16,15 +16,15 @@ std::vector<std::vector<std::string>> volumeTableRows(const std::vector<VolumeRo
     std::vector<std::vector<std::string>> cells;
     double area = 0, cut = 0, fill = 0;
     for (const VolumeRow& r : rows) {
-        cells.push_back({r.name, r.base, r.comparison.empty() ? "Cota " + formatFixed(r.level, 2) : r.comparison,
-                         formatFixed(r.cutFactor, 2) + " / " + formatFixed(r.fillFactor, 2), formatFixed(r.area, 2),
-                         formatFixed(r.cut, 2), formatFixed(r.fill, 2), formatFixed(netVolume(r.cut, r.fill), 2)});
+        cells.push_back({r.name, r.base, r.comparison.empty() ? "Cota " + formatComma(r.level, 2) : r.comparison,
+                         formatComma(r.cutFactor, 2) + " / " + formatComma(r.fillFactor, 2), formatComma(r.area, 2),
+                         formatComma(r.cut, 2), formatComma(r.fill, 2), formatComma(netVolume(r.cut, r.fill), 2)});
         area += r.area;
         cut += r.cut;
         fill += r.fill;
     }
-    cells.push_back({"TOTAL", "", "", "", formatFixed(area, 2), formatFixed(cut, 2), formatFixed(fill, 2),
-                     formatFixed(netVolume(cut, fill), 2)});
+    cells.push_back({"TOTAL", "", "", "", formatComma(area, 2), formatComma(cut, 2), formatComma(fill, 2),
+                     formatComma(netVolume(cut, fill), 2)});
     return cells;
 }
 

@@ -30,7 +30,8 @@ std::string volumesCsvText(const std::vector<VolumeRow>& rows);
 // "Volumes exportados: " or "Erro ao gravar " with the path. Nothing when no file was chosen.
 void exportVolumesCsvAsked(Editor& editor);
 
-// The cells of the volume table: one row per definition and the TOTAL row.
+// The cells of the volume table: one row per definition and the TOTAL row, its figures with the
+// decimal comma of RELVOLUMES' report (the CSV keeps its points).
 std::vector<std::vector<std::string>> volumeTableRows(const std::vector<VolumeRow>& rows);
 
 // TABVOLUME: refuses a drawing without definitions, then asks the upper-left corner.
