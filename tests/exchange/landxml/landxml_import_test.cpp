@@ -498,5 +498,113 @@ TEST(LandXmlImport, PrefixesLatin1AndPaths) {
     EXPECT_EQ(error, "nao foi possivel abrir " + bad);
 }
 
+// Point ids of every kind side by side, held against a plain map of their decoded texts: a prefix
+// and letters or digits of any length, the same bytes after another prefix, numbers written with
+// leading zeros, bytes above 127, references, ids longer than 8 bytes; and ids that name the same
+// number once a prefix or zeros are stripped ("pt-01" and "pt-1", "a1" and "b1", "01" and "1").
+// Whichever comes first fixes the shape the reader keys by, so the list of near twins leads each
+// round turned by a step. Small surfaces and ones past a block of ids a thread, on 1 and 8 threads.
+TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
+    std::mt19937 rng(99);
+    auto letters = [&](size_t n) {
+        std::string s;
+        for (size_t k = 0; k < n; ++k) s += char('a' + rng() % 3);
+        return s;
+    };
+    auto idOf = [&](int kind) -> std::string {
+        std::string s;
+        const char* prefix = kind == 1 ? "xx-" : (kind == 4 || kind == 5 || kind == 6) ? "" : "pt-";
+        s.append(prefix);
+        switch (kind) {
+        case 0: s.append(letters(rng() % 11)); break;        // prefix and 0..10 letters
+        case 1: s.append(letters(rng() % 6)); break;         // the same bytes after another prefix
+        case 2: s.append(std::to_string(rng() % 50)); break; // prefix and digits of any length
+        case 3: {
+            char b[16];
+            std::snprintf(b, sizeof b, "%07u", unsigned(rng() % 60));
+            s.append(b);
+            break;
+        }
+        case 4: s.append(std::to_string(rng() % 40)); break; // plain numbers
+        case 5:
+            s.append("0");
+            s.append(std::to_string(rng() % 40));
+            break;                                                  // numbers written otherwise
+        case 6: s.append(letters(rng() % 9)); break;                // no prefix, 0..8 letters
+        case 7: s.append(size_t(1 + rng() % 8), char(0xC3)); break; // bytes above 127
+        case 8:
+            s.append("a&amp;");
+            s.append(letters(rng() % 4));
+            break; // decoded text
+        default:
+            s.append(letters(8));
+            s.append(letters(1 + rng() % 3));
+            break; // longer than 8 bytes
+        }
+        return s;
+    };
+    const std::vector<std::string> twins = {"pt-01", "pt-1", "a1",    "b1",  "pt-001", "1",    "01",      "pt-",
+                                            "a",     "b",    "pt-10", "a01", "pt-a",   "xx-1", "a&amp;1", "pt-0000001"};
+    for (int round = 0; round < 8; ++round) {
+        // Past a block of ids a thread (32,768) the keys are made side by side.
+        const int n = round < 6 ? 400 : 40000;
+        std::vector<std::string> ids;
+        std::map<std::string, int> named; // decoded text -> the later point
+        auto decode = [](const std::string& s) {
+            std::string o;
+            for (size_t k = 0; k < s.size(); ++k) {
+                o.push_back(s[k]);
+                if (s.compare(k, 5, "&amp;") == 0) k += 4;
+            }
+            return o;
+        };
+        std::string pnts;
+        for (int k = 0; k < n; ++k) {
+            std::string id = idOf(int((rng() + round) % 10));
+            if (size_t(k) < twins.size()) id = twins[(size_t(k) + size_t(round)) % twins.size()];
+            if (k == 0 && round % 3 == 1) id = "pt-";
+            if (k == 0 && round % 3 == 2) id = "";
+            ids.push_back(id);
+            named[decode(id)] = k;
+            pnts += "<P id=\"" + id + "\">" + std::to_string(7500000 + rng() % 1000) + " " +
+                std::to_string(500000 + rng() % 1000) + " 1</P>";
+        }
+        std::string faces;
+        std::vector<std::vector<int>> want;
+        for (int f = 0; f < n; ++f) {
+            std::string t[3];
+            std::vector<int> w;
+            for (int j = 0; j < 3; ++j) {
+                t[j] =
+                    size_t(f) < twins.size() ? twins[(size_t(f) + size_t(j)) % twins.size()] : ids[rng() % ids.size()];
+                if (t[j].empty()) t[j] = "pt-zz"; // never an empty token
+                auto it = named.find(decode(t[j]));
+                w.push_back(it == named.end() ? -1 : it->second);
+            }
+            if (w[0] < 0 || w[1] < 0 || w[2] < 0 || w[0] == w[1] || w[1] == w[2] || w[0] == w[2]) continue;
+            std::sort(w.begin(), w.end());
+            want.push_back(w);
+            faces += "<F>" + t[0] + " " + t[1] + " " + t[2] + "</F>";
+        }
+        const std::string body = "<Surfaces><Surface name=\"S\"><Definition><Pnts>" + pnts + "</Pnts><Faces>" + faces +
+            "</Faces></Definition></Surface></Surfaces>";
+        const unsigned saved = kz::maxWorkThreads();
+        for (unsigned threads : {1u, 8u}) {
+            kz::maxWorkThreads() = threads;
+            Document doc;
+            ASSERT_TRUE(import(doc, body)) << round;
+            const kz::Surface& s = doc.surfaces.at(0);
+            ASSERT_EQ(s.triangles.size(), 3 * want.size()) << round << " threads " << threads;
+            size_t wrong = 0;
+            for (size_t f = 0; f < want.size(); ++f) {
+                std::vector<int> got = {s.triangles[3 * f], s.triangles[3 * f + 1], s.triangles[3 * f + 2]};
+                std::sort(got.begin(), got.end());
+                wrong += got != want[f];
+            }
+            EXPECT_EQ(wrong, 0u) << round << " threads " << threads;
+        }
+        kz::maxWorkThreads() = saved;
+    }
+}
 } // namespace
 } // namespace kztest

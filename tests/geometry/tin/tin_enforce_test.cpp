@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/geometry/tin/delaunay.h"
+#include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_adjacency.h"
 #include "core/geometry/tin/tin_enforcer.h"
@@ -583,4 +584,152 @@ TEST(EnforceEdges, AnEdgePassingAVertexNearlyOnATriangleEdgeIsMade) {
         for (const VertexPair& e : edges)
             EXPECT_TRUE(made.count(plainKey(e.first, e.second))) << e.first << "-" << e.second;
     }
+}
+
+namespace {
+// Breaklines of every layout beside the benchmark's rows: a grid of lines crossing each other,
+// stars sharing their centres, chains along lattice lines through exact lattice points both ways,
+// and degenerate edges (zero length, repeated, reversed, to a twin vertex), at the origin and at
+// survey coordinates, over a shuffled mesh.
+Case layoutCase(int layout, Vec2 origin, int side = 120) {
+    std::mt19937 rng(77 + static_cast<unsigned>(layout));
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3), u(0, 1);
+    Case c;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool exact = (x + 2 * y) % 3 == 0;
+            c.pts.push_back(origin + Vec2{x + (exact ? 0 : jitter(rng)), y + (exact ? 0 : jitter(rng))});
+        }
+    auto add = [&](Vec2 v) {
+        c.pts.push_back(origin + v);
+        return static_cast<int32_t>(c.pts.size() - 1);
+    };
+    auto polyline = [&](Vec2 from, Vec2 to, int pieces) {
+        int32_t prev = add(from);
+        for (int k = 1; k <= pieces; ++k) {
+            const int32_t v = add(from + (to - from) * (double(k) / pieces));
+            c.edges.push_back({prev, v});
+            prev = v;
+        }
+    };
+    if (layout == 0) { // a grid of lines crossing each other
+        for (double o = 3.3; o < side - 3; o += 4.1) polyline({1.7, o}, {side - 2.1, o + 1.3}, 40);
+        for (double o = 2.9; o < side - 3; o += 4.7) polyline({o, 1.2}, {o - 0.9, side - 1.8}, 40);
+    } else if (layout == 1) { // stars sharing their centres, chains sharing ends
+        for (int sy = 0; sy < 5; ++sy)
+            for (int sx = 0; sx < 5; ++sx) {
+                const int32_t centre = add({12.0 + 23 * sx, 12.0 + 23 * sy});
+                for (int k = 0; k < 12; ++k) {
+                    const double a = 2 * 3.141592653589793 * k / 12 + 0.1 * sx;
+                    int32_t prev = centre;
+                    for (int j = 1; j <= 5; ++j) {
+                        const int32_t v =
+                            add({12.0 + 23 * sx + 2.0 * j * std::cos(a), 12.0 + 23 * sy + 2.0 * j * std::sin(a)});
+                        c.edges.push_back({prev, v});
+                        prev = v;
+                    }
+                }
+            }
+    } else if (layout == 2) { // along lattice lines through exact lattice points, both ways
+        for (int o = 3; o < side - 3; o += 3) {
+            int32_t prev = static_cast<int32_t>(o * side + 1);
+            for (int x = 4; x < side - 1; x += 3) {
+                const int32_t v = static_cast<int32_t>(o * side + x);
+                c.edges.push_back({prev, v});
+                prev = v;
+            }
+        }
+        for (int o = 2; o < side - 3; o += 3) {
+            int32_t prev = static_cast<int32_t>(1 * side + o);
+            for (int y = 4; y < side - 1; y += 3) {
+                const int32_t v = static_cast<int32_t>(y * side + o);
+                c.edges.push_back({prev, v});
+                prev = v;
+            }
+        }
+    } else { // degenerate: zero length, repeated, reversed, coincident vertices
+        for (double o = 3.3; o < side - 3; o += 4.1) polyline({1.7, o}, {side - 2.1, o + 0.7}, 40);
+        const size_t n = c.edges.size();
+        for (size_t k = 0; k < n; k += 7) c.edges.push_back({c.edges[k].second, c.edges[k].first});
+        for (size_t k = 0; k < n; k += 5) c.edges.push_back({c.edges[k].first, c.edges[k].first});
+        for (size_t k = 0; k < n; k += 11) {
+            const int32_t twin = add(c.pts[static_cast<size_t>(c.edges[k].second)] - origin);
+            c.edges.push_back({c.edges[k].second, twin});
+        }
+        for (size_t k = 0; k < n; k += 9) c.edges.push_back(c.edges[k]);
+    }
+    c.tris = triangulate(c.pts);
+    shuffleTriangles(c.tris, rng);
+    return c;
+}
+} // namespace
+
+// Edges of any direction and layout made side by side are those of the plain method on any number of
+// threads.
+TEST(EnforceEdges, EveryLayoutAtSurveyCoordinatesOnAnyThreadCount) {
+    const unsigned saved = maxWorkThreads();
+    for (int layout = 0; layout < 4; ++layout)
+        for (Vec2 origin : {Vec2{0, 0}, Vec2{-350000.5, 9999000.25}})
+            for (unsigned threads : {1u, 3u, 8u}) {
+                maxWorkThreads() = threads;
+                expectSameAsPlain(layoutCase(layout, origin),
+                                  "layout " + std::to_string(layout) + " at " + std::to_string(origin.x) + " on " +
+                                      std::to_string(threads));
+            }
+    maxWorkThreads() = saved;
+}
+
+// A surface built with breaklines crossing each other, short ones sharing ends and north-south ones
+// has the same triangles and the same count of lines left out on any number of threads, at the
+// origin and at survey coordinates.
+TEST(EnforceEdges, ASurfaceWithBreaklinesOfAnyLayoutIsTheSameOnAnyThreadCount) {
+    const unsigned saved = maxWorkThreads();
+    for (Vec2 origin : {Vec2{0, 0}, Vec2{600000, 7500000}})
+        for (int layout = 0; layout < 3; ++layout) {
+            std::mt19937 rng(5 + layout);
+            std::uniform_real_distribution<double> jitter(-0.3, 0.3), ang(0, 3.14159);
+            Surface base;
+            const int side = 300;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    base.vertices.push_back({origin.x + x + jitter(rng), origin.y + y + jitter(rng), 100 + 0.01 * x});
+            std::vector<std::vector<Vec3>> lines;
+            auto line = [&](Vec2 a, Vec2 b, int n) {
+                std::vector<Vec3> l;
+                for (int k = 0; k <= n; ++k) {
+                    const Vec2 p = origin + a + (b - a) * (double(k) / n);
+                    l.push_back({p.x, p.y, 101});
+                }
+                lines.push_back(l);
+            };
+            if (layout == 0)
+                for (double o = 3.1; o < side - 3; o += 5.3) {
+                    line({1.5, o}, {side - 2.5, o + 2}, 90);
+                    line({o, 1.5}, {o + 1, side - 2.5}, 90);
+                }
+            else if (layout == 1)
+                for (int k = 0; k < 400; ++k) {
+                    const Vec2 c{5 + (side - 10) * (rng() % 1000) / 1000.0, 5 + (side - 10) * (rng() % 1000) / 1000.0};
+                    const double a = ang(rng);
+                    line(c, c + Vec2{4 * std::cos(a), 4 * std::sin(a)}, 3);
+                    line(c, c + Vec2{4 * std::cos(a + 2), 4 * std::sin(a + 2)}, 3); // sharing an end
+                }
+            else
+                for (double o = 2; o < side - 2; o += 2.2) line({o, 1.5}, {o, side - 2.0}, 120);
+            std::vector<int32_t> first;
+            int32_t firstLost = -1;
+            for (unsigned threads : {1u, 2u, 3u, 8u}) {
+                maxWorkThreads() = threads;
+                Surface s = base;
+                ASSERT_TRUE(s.build(lines, 0));
+                if (first.empty()) {
+                    first = s.triangles;
+                    firstLost = s.breaklinesNotInserted;
+                } else {
+                    EXPECT_TRUE(s.triangles == first) << layout << " " << threads << " " << origin.x;
+                    EXPECT_EQ(s.breaklinesNotInserted, firstLost) << layout << " " << threads;
+                }
+            }
+        }
+    maxWorkThreads() = saved;
 }
