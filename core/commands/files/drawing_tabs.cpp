@@ -29,6 +29,7 @@ void Editor::storeTabState(DocTab& into) {
     into.redoStack = std::move(redoStack);
     undoStack.clear();
     redoStack.clear();
+    undoBaseline.clear(); // of the drawing that leaves the tab
     into.selection = selection;
     into.viewCenter = viewCenter;
     into.viewScale = viewScale;

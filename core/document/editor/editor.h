@@ -442,6 +442,17 @@ public:
     // Records a snapshot taken before a change that is known only afterwards (a dialog callback
     // that may or may not change the drawing), under the same count and memory limits.
     void pushUndo(UndoSnapshot&& before);
+    // A snapshot of the drawing as pushUndo records it: it shares what it holds the same with
+    // the newest step, or before the first step with the baseline.
+    UndoSnapshot snapshotForUndo();
+    // The drawing as it was opened, taken with the open (takeUndoBaseline): before the first step
+    // the undo snapshot shares with it what the first edit leaves alone, instead of copying a
+    // drawing of millions of entities whole in that edit. Empty once a step was taken from it,
+    // or when another drawing came into this tab.
+    std::vector<UndoSnapshot> undoBaseline;
+    // Takes the baseline of the drawing as it now stands; none when memory runs short (the
+    // first step then copies the drawing).
+    void takeUndoBaseline();
     // Steps at the bottom of undoStack that the limits leave alone and undo does not reach (0:
     // none), while a replay gathers any number of commands under one step of its own: only the
     // replay's steps are trimmed or undone, never the history below it.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -12,22 +13,15 @@ namespace kz {
 
 namespace {
 
-// The live drawing's file and recovery copy stay where they are: a snapshot taken before a
-// Save As must not send the next Save back to the old file.
-void keepFileState(Document& restored, const Document& live) {
-    restored.filePath = live.filePath;
-    restored.recoveryNumber = live.recoveryNumber;
-}
-
 // Restores the newest snapshot of `from` into the editor after moving the current state onto
-// `to`. Everything that can fail happens before the editor changes.
+// `to`: what the current state shares with it stays in place (restoreSnapshotOver), the live
+// drawing's file and recovery copy too (a snapshot taken before a Save As must not send the next
+// Save back to the old file). Everything that can fail happens before the editor changes.
 void exchange(Editor& ed, std::vector<UndoSnapshot>& from, std::vector<UndoSnapshot>& to) {
     UndoSnapshot current = makeUndoSnapshot(ed, ed.undoStack, ed.redoStack);
-    Document restored = restoreSnapshot(from.back());
-    keepFileState(restored, ed.doc);
     if (to.size() == to.capacity()) to.reserve(std::max<size_t>(8, 2 * to.capacity()));
+    restoreSnapshotOver(ed.doc, current, from.back());
     pushSnapshot(to, std::move(current));
-    ed.doc = std::move(restored);
     // The drawing is modified whenever it differs from what was last saved or opened.
     ed.modified = !from.back().asSaved;
     from.pop_back();
@@ -53,6 +47,8 @@ namespace {
 // After a step was pushed: numbers it, lets the oldest steps go while the count or memory limit
 // is passed, clears the redo list and retitles the window.
 void keepUndoLimits(Editor& ed, std::vector<UndoSnapshot>& letGo) {
+    // The first step holds what the baseline shared with it; the rest of the baseline is let go.
+    ed.undoBaseline.clear();
     std::vector<UndoSnapshot>& undoStack = ed.undoStack;
     undoStack.back().serial = ed.revision;
     const uint64_t budget = ed.undoBudgetMB > 50 ? uint64_t(ed.undoBudgetMB * 1048576.0) : uint64_t(52428800);
@@ -85,9 +81,25 @@ void Editor::pushUndo() {
 void Editor::pushUndo(std::vector<UndoSnapshot>& letGo) {
     const bool wasSaved = !modified;
     markChanged(Change::Checkpoint);
-    pushSnapshot(undoStack, makeUndoSnapshot(*this, undoStack, redoStack));
+    pushSnapshot(undoStack, snapshotForUndo());
     undoStack.back().asSaved = wasSaved;
     keepUndoLimits(*this, letGo);
+}
+
+UndoSnapshot Editor::snapshotForUndo() {
+    return makeUndoSnapshot(*this, undoStack.empty() ? undoBaseline : undoStack, redoStack);
+}
+
+void Editor::takeUndoBaseline() {
+    undoBaseline.clear();
+    try {
+        undoBaseline.push_back(makeUndoSnapshot(*this, undoStack, redoStack));
+        // Nothing holds a reference into a drawing just put in place: the chunks not written
+        // from now on are shared by the next snapshot without being compared.
+        doc.entities.recordAgain();
+    } catch (const std::bad_alloc&) {
+        undoBaseline.clear();
+    }
 }
 
 void Editor::pushUndo(UndoSnapshot&& before) {

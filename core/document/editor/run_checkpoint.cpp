@@ -70,10 +70,9 @@ void RunCheckpoint::keep() {
 void RunCheckpoint::restore() {
     // Only the step this run took: one the memory budget already dropped cannot be put back.
     if (ownStepOnTop() >= 0) {
-        Document restored = restoreSnapshot(editor_.undoStack.back());
-        restored.filePath = editor_.doc.filePath;
-        restored.recoveryNumber = editor_.doc.recoveryNumber;
-        editor_.doc = std::move(restored);
+        // What the run left as it found shares the step's blocks and stays in place.
+        const UndoSnapshot current = makeUndoSnapshot(editor_, editor_.undoStack, editor_.redoStack);
+        restoreSnapshotOver(editor_.doc, current, editor_.undoStack.back());
         giveBackHistory();
         editor_.documentReplaced = true;
     }

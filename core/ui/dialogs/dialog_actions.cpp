@@ -43,7 +43,7 @@ class ChangeGuard {
 public:
     explicit ChangeGuard(Editor& ed)
         : ed_(ed), fingerprint_(ed.docFingerprint()), revision_(ed.revision),
-          before_(makeUndoSnapshot(ed, ed.undoStack, ed.redoStack)) {}
+          before_(ed.snapshotForUndo()) {}
     ~ChangeGuard() {
         if (ed_.revision != revision_ || ed_.docFingerprint() == fingerprint_) return;
         ed_.pushUndo(std::move(before_));
