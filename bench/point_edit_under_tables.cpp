@@ -196,11 +196,7 @@ void undoRedo(benchmark::State& state, bool redo) {
 void BM_UndoUnderTablesWithFrame(benchmark::State& state) { undoRedo(state, false); }
 void BM_RedoUnderTablesWithFrame(benchmark::State& state) { undoRedo(state, true); }
 
-BENCHMARK(BM_FirstMoverAfterOpenWithFrame)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_FirstMoverAfterOpenWithFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MoverOnePointUnderTables)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoverOnePointUnderTablesWithFrame)
     ->Arg(10000)

@@ -408,9 +408,8 @@ std::vector<size_t> differingBlocks(const std::vector<Block>& current, const std
 }
 
 // Copies of the blocks at the positions, side by side when many.
-template <class T>
-std::vector<std::vector<T>> copiesOf(const std::vector<std::shared_ptr<std::vector<T>>>& blocks,
-                                     const std::vector<size_t>& at, size_t perThread) {
+template <class T> std::vector<std::vector<T>> copiesOf(const std::vector<std::shared_ptr<std::vector<T>>>& blocks,
+                                                        const std::vector<size_t>& at, size_t perThread) {
     std::vector<std::vector<T>> out(at.size());
     splitRanges(at.size(), perThread, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k)
@@ -421,9 +420,8 @@ std::vector<std::vector<T>> copiesOf(const std::vector<std::shared_ptr<std::vect
 
 // Writes the copies over the live list at their chunks' places, appending past its end, then
 // leaves out what lies past `count`. The list was reserved for count: nothing is allocated.
-template <class List, class T>
-void layOver(List& live, std::vector<std::vector<T>>& copies, const std::vector<size_t>& at, size_t chunkSize,
-             size_t count) noexcept {
+template <class List, class T> void layOver(List& live, std::vector<std::vector<T>>& copies,
+                                            const std::vector<size_t>& at, size_t chunkSize, size_t count) noexcept {
     for (size_t k = 0; k < at.size(); ++k) {
         size_t pos = at[k] * chunkSize;
         for (T& item : copies[k]) {
@@ -478,8 +476,8 @@ void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const Undo
     // Each large property the current snapshot holds in the same block is taken from the live
     // drawing; the others are copied.
     struct Property {
-        std::string* place;        // in rest
-        std::string* fromLive;     // or null
+        std::string* place;    // in rest
+        std::string* fromLive; // or null
         std::string copy;
     };
     std::vector<Property> properties;

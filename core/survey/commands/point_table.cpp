@@ -316,8 +316,7 @@ void followPointTables(Editor& editor, bool learnOnly) {
     });
     const uint64_t groupsNow = groupsFingerprint(doc);
     // What a drawing just opened holds is learnt afresh, whatever was learnt of this editor's last one.
-    const bool piecewise =
-        !learnOnly && sameDoc && memo.groups == groupsNow && memo.points.size() == points.size();
+    const bool piecewise = !learnOnly && sameDoc && memo.groups == groupsNow && memo.points.size() == points.size();
     std::vector<int32_t> changed;
     if (piecewise)
         for (size_t i = 0; i < points.size(); ++i)
