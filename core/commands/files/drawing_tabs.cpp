@@ -69,6 +69,7 @@ void Editor::loadTabState(DocTab& from) {
 
     doc = std::move(from.document);
     from.document = Document();
+    undoBaseline.clear(); // of the drawing before, which a closed tab leaves behind
     undoStack = std::move(from.undoStack);
     redoStack = std::move(from.redoStack);
     from.undoStack.clear();

@@ -288,6 +288,17 @@ TEST_F(PointTableUndo, AnEditAfterAnOpenAndItsUndoCostWhatTheyChangeInEitherTab)
     expectSame(sceneMoved, "undo of the first tab's second edit");
     answer({"U"});
     expectSame(sceneBefore, "undo of the first tab's first edit");
+
+    // A drawing opened again and closed unedited takes the copy the open made along with it.
+    ASSERT_TRUE(ed->openDrawing(path));
+    EXPECT_FALSE(ed->undoBaseline.empty());
+    ASSERT_TRUE(ed->closeTab(ed->tabStrip.current, true));
+    EXPECT_TRUE(ed->undoBaseline.empty()) << "the closed drawing's baseline stayed";
+    ASSERT_EQ(ed->tabStrip.current, 1); // its neighbour: the drawing opened first
+    expectSame(movedTwice, "the tab shown after the other was closed");
+    moveSelected({pointId(7)}, "@0,1");
+    answer({"U"});
+    expectSame(movedTwice, "an edit undone after the other tab was closed");
 }
 
 } // namespace
