@@ -22,7 +22,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/key.h"
@@ -76,13 +79,24 @@ kz::Editor& scene(int perTable) {
 
 // The scene saved once into the temporary folder, for the open path to read.
 std::string savedScene(int perTable) {
-    static std::map<int, std::string> saved;
-    if (auto found = saved.find(perTable); found != saved.end()) return found->second;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kz_bench_tables_" + std::to_string(perTable) + ".kzd")).string();
+    // Removed when the benchmark ends: the larger is 700 MB.
+    struct Saved {
+        std::map<int, std::string> paths;
+        ~Saved() {
+            for (const auto& [n, path] : paths) {
+                std::error_code ec;
+                std::filesystem::remove(path, ec);
+            }
+        }
+    };
+    static Saved saved;
+    if (auto found = saved.paths.find(perTable); found != saved.paths.end()) return found->second;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kz_bench_tables_" + std::to_string(perTable) + "_" + std::to_string(getpid()) + ".kzd"))
+                                 .string();
     if (!scene(perTable).saveDrawing(path)) return {};
     scenes().clear();
-    return saved[perTable] = path;
+    return saved.paths[perTable] = path;
 }
 
 kz::Input point(kz::Vec2 p) { return kz::Input{kz::kInputPoint, p, {}, 0, false}; }
