@@ -1,21 +1,34 @@
-// One MOVER of a single COGO point under ten live point tables of N points each (N = 10,000 and
-// 100,000, the argument: with 100,000 the drawing holds about six million entities), run through
-// the Editor as the window runs it: the point selected, MOVER, base point 0,0 and the second
-// point @0.25,0. Only the last answer, which moves the point, pushes the undo step and lets the
-// tables follow, is timed; the second benchmark adds the frame it causes (grid, scene, the
-// entities of the visible rectangle through the spatial index, the selection) into a painter
-// that draws nothing. Target: under 100 ms of processor time per edit, frame included.
+// Edits under ten live point tables of N points each (N = 10,000 and 100,000, the argument: with
+// 100,000 the drawing holds about six million entities), run through the Editor as the window
+// runs them, each followed by the frame it causes (grid, scene, the entities of the visible
+// rectangle through the spatial index, the selection) into a painter that draws nothing:
+// - the first edit after the drawing was opened from its file (MOVER of one point), apart, since
+//   the open leaves the undo history and the tables' bookkeeping to be made (by the open now: its
+//   time is the open_ms counter);
+// - MOVER of one point after the first: the point selected, MOVER, base point 0,0 and the second
+//   point @0.25,0; only the last answer, which moves the point, pushes the undo step and lets the
+//   tables follow, is timed (the second benchmark without its frame);
+// - one LINHA: its second point, which adds the line, and the Enter that ends it;
+// - U after the point was moved, and REFAZER after that U.
+// Target: under 100 ms of processor time per step, frame included.
 #include <benchmark/benchmark.h>
 
 #include "bench/model_frame.h"
 #include "bench/point_tables_scene.h"
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/commands/api/command.h"
+#include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/aci_color.h"
@@ -31,46 +44,88 @@ namespace {
 
 constexpr double kTableStep = 120; // metres between the tables' left edges
 
+// The top of the first two tables, about forty rows, the edited point's row among them.
+void showTopOfTables(kz::Editor& ed) {
+    ed.windowWidth = 1400;
+    ed.windowHeight = 800;
+    ed.zoomWindow({-10, -140}, {2 * kTableStep, 5});
+}
+
 struct Scene {
     std::unique_ptr<kz::Editor> ed = std::make_unique<kz::Editor>();
 };
 
 // One scene alive at a time: the larger holds six million entities.
+std::map<int, std::unique_ptr<Scene>>& scenes() {
+    static std::map<int, std::unique_ptr<Scene>> made;
+    return made;
+}
+
 kz::Editor& scene(int perTable) {
-    static std::map<int, std::unique_ptr<Scene>> scenes;
-    auto found = scenes.find(perTable);
-    if (found != scenes.end()) return *found->second->ed;
-    scenes.clear();
+    auto found = scenes().find(perTable);
+    if (found != scenes().end()) return *found->second->ed;
+    scenes().clear();
     kz::resetProcessState();
     auto made = std::make_unique<Scene>();
     kz::Editor& ed = *made->ed;
-    ed.windowWidth = 1400;
-    ed.windowHeight = 800;
     kzbench::fillPointTables(ed, perTable, [](int t) { return kz::Vec2{kTableStep * t, 0.0}; });
     kz::installPointTableRefresh();
     kz::ensureSpatialIndex(ed);
-    // The top of the first two tables, about forty rows, the edited point's row among them.
-    ed.zoomWindow({-10, -140}, {2 * kTableStep, 5});
+    showTopOfTables(ed);
     ed.pushUndo();
     ed.pushUndo();
-    return *scenes.emplace(perTable, std::move(made)).first->second->ed;
+    return *scenes().emplace(perTable, std::move(made)).first->second->ed;
+}
+
+// The scene saved once into the temporary folder, for the open path to read.
+std::string savedScene(int perTable) {
+    // Removed when the benchmark ends: the larger is 700 MB.
+    struct Saved {
+        std::map<int, std::string> paths;
+        ~Saved() {
+            for (const auto& [n, path] : paths) {
+                std::error_code ec;
+                std::filesystem::remove(path, ec);
+            }
+        }
+    };
+    static Saved saved;
+    if (auto found = saved.paths.find(perTable); found != saved.paths.end()) return found->second;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kz_bench_tables_" + std::to_string(perTable) + "_" + std::to_string(getpid()) + ".kzd"))
+                                 .string();
+    if (!scene(perTable).saveDrawing(path)) return {};
+    scenes().clear();
+    return saved.paths[perTable] = path;
 }
 
 kz::Input point(kz::Vec2 p) { return kz::Input{kz::kInputPoint, p, {}, 0, false}; }
 
+// MOVER of the fifth point up to its last answer, which the caller gives.
+int32_t startMover(kz::Editor& ed) {
+    const int32_t pointId = ed.doc.points[4].id;
+    ed.selection = {pointId};
+    ed.runCommand("MOVER");
+    ed.deliverInput(point({0, 0}));
+    return pointId;
+}
+
+void finishMover(kz::Editor& ed) { ed.deliverInput(point({0.25, 0})); }
+
+void frame(kz::Editor& ed) {
+    thread_local kz::NullPainter painter;
+    kzbench::drawModelFrame(ed, painter);
+}
+
 void pointEdit(benchmark::State& state, bool withFrame) {
     kz::Editor& ed = scene(int(state.range(0)));
-    const int32_t pointId = ed.doc.points[4].id;
-    kz::NullPainter painter;
-    kzbench::drawModelFrame(ed, painter);
+    frame(ed);
     for (auto _ : state) {
         state.PauseTiming();
-        ed.selection = {pointId};
-        ed.runCommand("MOVER");
-        ed.deliverInput(point({0, 0}));
+        startMover(ed);
         state.ResumeTiming();
-        ed.deliverInput(point({0.25, 0}));
-        if (withFrame) kzbench::drawModelFrame(ed, painter);
+        finishMover(ed);
+        if (withFrame) frame(ed);
     }
     state.counters["entities"] = double(ed.doc.entities.size());
     state.SetLabel("target < 100 ms");
@@ -79,11 +134,91 @@ void pointEdit(benchmark::State& state, bool withFrame) {
 void BM_MoverOnePointUnderTables(benchmark::State& state) { pointEdit(state, false); }
 void BM_MoverOnePointUnderTablesWithFrame(benchmark::State& state) { pointEdit(state, true); }
 
+// The first MOVER after the drawing was opened from its file and its first frame drawn.
+void BM_FirstMoverAfterOpenWithFrame(benchmark::State& state) {
+    const std::string path = savedScene(int(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("the drawing could not be saved");
+        return;
+    }
+    size_t entities = 0;
+    double openMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ed = std::make_unique<kz::Editor>();
+        kz::installPointTableRefresh();
+        const auto open0 = std::chrono::steady_clock::now();
+        if (!ed->openDrawing(path)) state.SkipWithError("open");
+        openMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - open0).count();
+        showTopOfTables(*ed);
+        frame(*ed);
+        startMover(*ed);
+        state.ResumeTiming();
+        finishMover(*ed);
+        frame(*ed);
+        state.PauseTiming();
+        entities = ed->doc.entities.size();
+        ed.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entities"] = double(entities);
+    state.counters["open_ms"] = openMs / double(state.iterations());
+    state.SetLabel("target < 100 ms");
+}
+
+// One LINHA of one segment: its second point, which adds the line, and the Enter that ends it.
+void BM_LineUnderTablesWithFrame(benchmark::State& state) {
+    kz::Editor& ed = scene(int(state.range(0)));
+    frame(ed);
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ed.selection.clear();
+        ed.runCommand("LINHA");
+        const double y = -150.0 - 2.0 * (k++ % 50);
+        ed.deliverInput(point({0, y}));
+        state.ResumeTiming();
+        ed.deliverInput(point({50, y}));
+        ed.keyDown(kz::Key::Enter);
+        frame(ed);
+    }
+    state.counters["entities"] = double(ed.doc.entities.size());
+    state.SetLabel("target < 100 ms");
+}
+
+// U after the point was moved, then REFAZER after that U (redo = true times the second).
+void undoRedo(benchmark::State& state, bool redo) {
+    kz::Editor& ed = scene(int(state.range(0)));
+    frame(ed);
+    for (auto _ : state) {
+        state.PauseTiming();
+        startMover(ed);
+        finishMover(ed);
+        frame(ed);
+        if (redo) {
+            ed.runCommand("U");
+            frame(ed);
+        }
+        state.ResumeTiming();
+        ed.runCommand(redo ? "REFAZER" : "U");
+        frame(ed);
+    }
+    state.counters["entities"] = double(ed.doc.entities.size());
+    state.SetLabel("target < 100 ms");
+}
+
+void BM_UndoUnderTablesWithFrame(benchmark::State& state) { undoRedo(state, false); }
+void BM_RedoUnderTablesWithFrame(benchmark::State& state) { undoRedo(state, true); }
+
+BENCHMARK(BM_FirstMoverAfterOpenWithFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MoverOnePointUnderTables)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoverOnePointUnderTablesWithFrame)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(BM_LineUnderTablesWithFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_UndoUnderTablesWithFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RedoUnderTablesWithFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

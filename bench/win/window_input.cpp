@@ -4,7 +4,8 @@
 // path. Each event is sent to the window procedure and every window that asks for it is painted at
 // once, so that a figure holds the handler and the frames it causes. Targets: under 8 ms of
 // interface-thread processor time per key or move, with no dialog open and with TEXTO, CONFIGURAR,
-// CAMADA and PLANILHA open in their floating window; under 50 ms per click on a settings tab; the
+// CAMADA and PLANILHA open in their floating window; under 50 ms per click on a settings tab and
+// per click that changes only the dialog (into a field, on its body, its footer, a layer row); the
 // first frame within 2 s of the file being read with GDI+ (5 s with Direct2D under Wine); and an
 // idle program under 1 % of one core.
 //
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,7 +78,6 @@ void fillOtherDrawing(kz::Document& doc) {
     }
 }
 
-
 void send(HWND window, UINT message, WPARAM w, LPARAM l) { SendMessageW(window, message, w, l); }
 
 // A command typed on the command line as the user types it, and its frames.
@@ -116,6 +117,43 @@ const kz::HitRegion* firstHit(const kz::Editor& ed, const std::string& prefix) {
 void click(HWND w, LPARAM at) {
     send(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
     send(w, WM_LBUTTONUP, 0, at);
+}
+
+bool anyHitAt(const kz::Editor& ed, double x, double y) {
+    for (const kz::HitRegion& h : ed.toolWindows->dialogHits)
+        if (h.contains(x, y)) return true;
+    return false;
+}
+
+// Points of the dialog's floating window that no region holds, between the ordinates from and to
+// of its record, up to four: where a click reaches only the dialog's body or footer.
+std::vector<kz::Vec2> blankPoints(const kz::Editor& ed, const kz::Dialog& d, double from, double to) {
+    std::vector<kz::Vec2> found;
+    for (double y = from; y < to && found.size() < 4; y += 3)
+        for (double x = d.x + 12; x < d.x + d.width - 12 && found.size() < 4; x += 37)
+            if (!anyHitAt(ed, x, y)) found.push_back({x, y});
+    return found;
+}
+
+// The centres of the regions whose action begins with the prefix, in their order, up to count;
+// fields only of the kinds text and number when fields is set; never the selected row (a click on
+// it begins its renaming).
+std::vector<kz::Vec2> regionCentres(const kz::Editor& ed, const std::string& prefix, size_t count,
+                                    bool fields = false) {
+    std::vector<kz::Vec2> found;
+    const kz::Dialog& d = *ed.dialogs.back();
+    for (const kz::HitRegion& h : ed.toolWindows->dialogHits) {
+        if (found.size() >= count || h.action.rfind(prefix, 0) != 0) continue;
+        if (h.action == prefix + std::to_string(d.selected)) continue;
+        if (fields) {
+            const size_t n = size_t(std::atoi(h.action.c_str() + prefix.size()));
+            if (n >= d.fields.size() ||
+                (d.fields[n].kind != kz::DialogField::kText && d.fields[n].kind != kz::DialogField::kNumber))
+                continue;
+        }
+        found.push_back({h.x + h.w / 2, h.y + h.h / 2});
+    }
+    return found;
 }
 
 } // namespace
@@ -292,6 +330,22 @@ int main(int argc, char** argv) {
                                 }),
                         50);
             }
+            // Clicks that change only the dialog: into its text fields, on its body and its footer
+            // where no button is, on the rows of the layer list; each point in turn.
+            const auto clicks = [&](const char* what, const std::vector<Vec2>& at) {
+                if (at.empty() || ed.dialogs.empty()) return;
+                row(name, (label + what).c_str(),
+                    measure(ed, window, kEvents / 10,
+                            [&](int i) {
+                                const Vec2 p = at[size_t(i) % at.size()];
+                                click(f.window, f.at(p.x, p.y));
+                            }),
+                    50);
+            };
+            clicks("click on a field", regionCentres(ed, "dlg:f:", 2, true));
+            clicks("click on the body", blankPoints(ed, d, d.y + 60, d.y + d.height - 60));
+            clicks("click on the footer", blankPoints(ed, d, d.y + d.height - 40, d.y + d.height - 8));
+            clicks("click on a row", regionCentres(ed, "dlg:lrow:", 2));
             // Esc closes the dialog (a field in edit first gives its text up).
             for (int k = 0; k < 3 && !ed.dialogs.empty(); ++k) {
                 send(window, WM_KEYDOWN, VK_ESCAPE, 0);

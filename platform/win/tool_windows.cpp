@@ -182,23 +182,55 @@ LRESULT mouse(int kind, ToolWindowMouseEvent event, MouseButton button, LPARAM l
     return 0;
 }
 
+POINT screenPoint(HWND window, LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+// A press on the drag band begins a drag of the window; true when it did.
+bool beginBandDrag(HWND window, int kind, LPARAM lParam) {
+    const Editor* ed = shell.editor;
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (!ed ||
+        !onDragBand(kind, at, client.right - client.left, shell.displayScale, &ed->dialogs,
+                    ed->toolWindows->dialogRect.xmin, ed->toolWindows->dialogRect.ymin))
+        return false;
+    ToolWindow& tw = toolWindow(kind);
+    RECT r{};
+    GetWindowRect(window, &r);
+    tw.dragging = true;
+    tw.dragPointer = screenPoint(window, lParam);
+    tw.dragWindow = {r.left, r.top};
+    SetCapture(window);
+    return true;
+}
+
+// The window follows the pointer by as much as it moved since the press, never activated.
+void followBandDrag(HWND window, ToolWindow& tw, LPARAM lParam) {
+    const POINT p = screenPoint(window, lParam);
+    SetWindowPos(window, nullptr, tw.dragWindow.x + (p.x - tw.dragPointer.x),
+                 tw.dragWindow.y + (p.y - tw.dragPointer.y), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void endBandDrag(HWND window, ToolWindow& tw) {
+    tw.dragging = false;
+    if (GetCapture() == window) ReleaseCapture();
+}
+
 LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int kind = std::clamp(kindOf(window), 0, 2);
     switch (message) {
     case WM_PAINT: return paintToolWindow(window, kind);
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_NCHITTEST: {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ScreenToClient(window, &p);
-        RECT client{};
-        GetClientRect(window, &client);
-        const Editor* ed = shell.editor;
-        if (!ed) return HTCLIENT;
-        return toolHitTest(kind, p, client.right - client.left, shell.displayScale, &ed->dialogs,
-                           ed->toolWindows->dialogRect.xmin, ed->toolWindows->dialogRect.ymin);
-    }
     case WM_MOUSEMOVE: {
+        if (ToolWindow& tw = toolWindow(kind); tw.dragging) {
+            followBandDrag(window, tw, lParam);
+            return 0;
+        }
         TRACKMOUSEEVENT track{};
         track.cbSize = sizeof track;
         track.dwFlags = TME_LEAVE;
@@ -208,9 +240,17 @@ LRESULT auxWndProcUnguarded(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        if (beginBandDrag(window, kind, lParam)) return 0;
         SetCapture(window);
         return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Left, lParam, (wParam & MK_SHIFT) != 0);
-    case WM_LBUTTONUP: ReleaseCapture(); return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Left, lParam);
+    case WM_LBUTTONUP:
+        if (ToolWindow& tw = toolWindow(kind); tw.dragging) {
+            endBandDrag(window, tw);
+            return 0;
+        }
+        ReleaseCapture();
+        return mouse(kind, ToolWindowMouseEvent::Up, MouseButton::Left, lParam);
+    case WM_CAPTURECHANGED: toolWindow(kind).dragging = false; return 0;
     case WM_RBUTTONDOWN: return mouse(kind, ToolWindowMouseEvent::Down, MouseButton::Right, lParam);
     case WM_MBUTTONDOWN:
         SetCapture(window);
@@ -262,21 +302,17 @@ POINT placePopup(POINT wanted, SIZE size, const RECT& work, double y, double anc
     return at;
 }
 
-LRESULT toolHitTest(int kind, POINT client, int clientWidth, double scale,
-                    const std::vector<std::unique_ptr<Dialog>>* dialogs, double originX, double originY) {
-    if (kind == kToolViewer) {
-        const bool band = client.y < 30 * scale && client.x < clientWidth - 34 * scale;
-        return band ? HTCAPTION : HTCLIENT;
-    }
-    if (kind != kToolDialog || !dialogs) return HTCLIENT;
+bool onDragBand(int kind, POINT client, int clientWidth, double scale,
+                const std::vector<std::unique_ptr<Dialog>>* dialogs, double originX, double originY) {
+    if (kind == kToolViewer) return client.y < 30 * scale && client.x < clientWidth - 34 * scale;
+    if (kind != kToolDialog || !dialogs) return false;
     const double px = client.x / scale + originX, py = client.y / scale + originY;
     for (auto it = dialogs->rbegin(); it != dialogs->rend(); ++it) {
         const Dialog& d = **it;
         if (px < d.x || px > d.x + d.width || py < d.y || py > d.y + d.height) continue;
-        const bool titleBar = !isPopup(d) && py - d.y <= 40 && d.x + d.width - px >= 44;
-        return titleBar ? HTCAPTION : HTCLIENT;
+        return !isPopup(d) && py - d.y <= 40 && d.x + d.width - px >= 44;
     }
-    return HTCLIENT;
+    return false;
 }
 
 ViewerMouseEvent viewerEvent(ToolWindowMouseEvent event) {
@@ -293,6 +329,7 @@ ViewerMouseEvent viewerEvent(ToolWindowMouseEvent event) {
 void showAuxWindow(int kind, bool visible, double x, double y, double width, double height) {
     ToolWindow& tw = toolWindow(kind);
     if (!visible) {
+        tw.dragging = false;
         if (tw.window && IsWindowVisible(tw.window)) {
             ShowWindow(tw.window, SW_HIDE);
             if (GetCapture() == tw.window) ReleaseCapture();

@@ -24,6 +24,10 @@ struct ToolWindow {
     GdipSurface buffer;
     bool placed = false; // positioned since it was last hidden
     bool kept = false;   // the buffer holds the window's last frame whole
+    // A drag of the window by its title band, from the pointer's and the window's screen
+    // positions at the press.
+    bool dragging = false;
+    POINT dragPointer{}, dragWindow{};
 };
 
 ToolWindow& toolWindow(int kind);
@@ -58,10 +62,13 @@ SIZE toolDeviceSize(int kind, double width, double height, double scale);
 // the work area's right; it never leaves the work area's top or left.
 POINT placePopup(POINT wanted, SIZE size, const RECT& workArea, double y, double anchorY, double scale);
 
-// Hit test of a tool window for a point in client pixels: the 3D viewer's top band and a form
-// dialog's title bar drag the window (HTCAPTION), the rest is HTCLIENT.
-LRESULT toolHitTest(int kind, POINT client, int clientWidth, double scale,
-                    const std::vector<std::unique_ptr<Dialog>>* dialogs, double originX, double originY);
+// Whether a point in client pixels lies on the band that drags a tool window: the 3D viewer's
+// top band and a form dialog's title bar, their buttons at the right end left out. The window
+// follows the pointer itself while the button is held: the band is client area, never the
+// system's caption, whose move loop activates the window (under Wine a window once active then
+// waits, without a window manager, two seconds for each hide) and holds the keys until it ends.
+bool onDragBand(int kind, POINT client, int clientWidth, double scale,
+                const std::vector<std::unique_ptr<Dialog>>* dialogs, double originX, double originY);
 
 // A tool-window mouse event as the 3D viewer names it.
 ViewerMouseEvent viewerEvent(ToolWindowMouseEvent event);

@@ -90,6 +90,18 @@ DialogField infoField(const std::string& label, const std::string& value) {
     return makeField(DialogField::kInfo, label, value, {});
 }
 
+bool dialogActionReachesDrawing(const std::string& action) {
+    // Prefixes of the actions that change the dialog's record only (or mark what they change).
+    static const char* const kOwnRecord[] = {"dlg:cancel", "dlg:close",   "dlg:f:",    "dlg:ch:",     "dlg:dd:",
+                                             "dlg:color:", "dlg:browse:", "dlg:tab:",  "dlg:setall:", "dlg:lipg:",
+                                             "dlg:osm",    "dlg:lrow:",   "dlg:lcur:", "dlg:lon:",    "dlg:lcol:",
+                                             "dlg:llw:",   "dlg:lnew",    "dlg:ldel",  "dlg:lsetcur", "dlg:lallon",
+                                             "dlg:ttab:",  "dlg:trow:",   "dlg:tc:",   "dlg:thsb",    "dlg:tcolrs:"};
+    for (const char* prefix : kOwnRecord)
+        if (action.rfind(prefix, 0) == 0) return false;
+    return true;
+}
+
 std::vector<std::string> stringList(const char* const* first, const char* const* last) {
     std::vector<std::string> out;
     for (; first != last; ++first) {

@@ -29,6 +29,7 @@ void Editor::storeTabState(DocTab& into) {
     into.redoStack = std::move(redoStack);
     undoStack.clear();
     redoStack.clear();
+    undoBaseline.clear(); // of the drawing that leaves the tab
     into.selection = selection;
     into.viewCenter = viewCenter;
     into.viewScale = viewScale;
@@ -68,6 +69,7 @@ void Editor::loadTabState(DocTab& from) {
 
     doc = std::move(from.document);
     from.document = Document();
+    undoBaseline.clear(); // of the drawing before, which a closed tab leaves behind
     undoStack = std::move(from.undoStack);
     redoStack = std::move(from.redoStack);
     from.undoStack.clear();

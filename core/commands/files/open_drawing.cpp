@@ -16,6 +16,7 @@
 #include "core/io/dxf/dxf_read.h"
 #include "core/io/dxf/dxf_read_notes.h"
 #include "core/io/native/kzd_disk.h"
+#include "core/survey/commands/point_table.h"
 
 namespace kz {
 
@@ -39,6 +40,10 @@ void install(Editor& ed, Document& read, bool modified) {
     ed.norms->drawingReplaced(); // the findings and the alert were of the drawing before
     ed.markChanged(Change::Shown);
     ed.makeCurrent();
+    // What the first edit would otherwise make whole: the live tables' bookkeeping and the undo
+    // baseline, so that the edit costs what it changes.
+    learnLivePointTables(ed);
+    ed.takeUndoBaseline();
 }
 
 // A crash-recovery copy lives in the "recuperacao" folder and carries "~s" in its name.

@@ -460,6 +460,17 @@ public:
     size_t undoFloor();
     // Undo would take a step back now.
     bool canUndo();
+    // A snapshot of the drawing as pushUndo records it: it shares what it holds the same with
+    // the newest step, or before the first step with the baseline.
+    UndoSnapshot snapshotForUndo();
+    // The drawing as it was opened, taken with the open (takeUndoBaseline): before the first step
+    // the undo snapshot shares with it what the first edit leaves alone, instead of copying a
+    // drawing of millions of entities whole in that edit. Empty once a step was taken from it,
+    // or when another drawing came into this tab.
+    std::vector<UndoSnapshot> undoBaseline;
+    // Takes the baseline of the drawing as it now stands; none when memory runs short (the
+    // first step then copies the drawing).
+    void takeUndoBaseline();
 
     // ---- numbers in the drawing properties ----
     // The property under the key read with parseNum; the fallback when it is missing or no number.

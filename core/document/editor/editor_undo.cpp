@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -22,14 +23,14 @@ void keepFileState(Document& restored, const Document& live) {
 }
 
 // Restores the newest snapshot of `from` into the editor after moving the current state onto
-// `to`. Everything that can fail happens before the editor changes.
+// `to`: what the current state shares with it stays in place (restoreSnapshotOver), the live
+// drawing's file and recovery copy too. Everything that can fail happens before the editor
+// changes.
 void exchange(Editor& ed, std::vector<UndoSnapshot>& from, std::vector<UndoSnapshot>& to) {
     UndoSnapshot current = makeUndoSnapshot(ed, ed.undoStack, ed.redoStack);
-    Document restored = restoreSnapshot(from.back());
-    keepFileState(restored, ed.doc);
     if (to.size() == to.capacity()) to.reserve(std::max<size_t>(8, 2 * to.capacity()));
+    restoreSnapshotOver(ed.doc, current, from.back());
     pushSnapshot(to, std::move(current));
-    ed.doc = std::move(restored);
     // The drawing is modified whenever it differs from what was last saved or opened.
     ed.modified = !from.back().asSaved;
     from.pop_back();
@@ -55,8 +56,11 @@ namespace {
 // After a step was pushed onto a drawing's stack: lets the oldest steps above the floor go while
 // the memory limit is passed or more than the step cap stand above it, and clears the redo list.
 // The newest never goes.
-void keepUndoLimits(const Editor& ed, std::vector<UndoSnapshot>& stack, std::vector<UndoSnapshot>& redo, size_t floor,
+void keepUndoLimits(Editor& ed, std::vector<UndoSnapshot>& stack, std::vector<UndoSnapshot>& redo, size_t floor,
                     std::vector<UndoSnapshot>& letGo) {
+    // The live drawing's first step holds what the baseline shared with it; the rest of the
+    // baseline is let go.
+    if (&stack == &ed.undoStack) ed.undoBaseline.clear();
     const uint64_t budget = ed.undoBudgetMB > 50 ? uint64_t(ed.undoBudgetMB * 1048576.0) : uint64_t(52428800);
     uint64_t total = 0;
     for (const UndoSnapshot& s : stack) total += s.estimatedBytes;
@@ -100,7 +104,7 @@ void standInRuns(Editor& ed) {
 void pushRunStep(Editor& ed, std::vector<UndoSnapshot>& letGo, size_t floor) {
     const bool wasSaved = !ed.modified;
     ed.markChanged(Change::Checkpoint);
-    pushSnapshot(ed.undoStack, makeUndoSnapshot(ed, ed.undoStack, ed.redoStack));
+    pushSnapshot(ed.undoStack, ed.snapshotForUndo());
     ed.undoStack.back().asSaved = wasSaved;
     ed.undoStack.back().serial = ed.revision;
     keepUndoLimits(ed, ed.undoStack, ed.redoStack, floor, letGo);
@@ -119,6 +123,22 @@ void Editor::pushUndo() {
 void Editor::pushUndo(std::vector<UndoSnapshot>& letGo) {
     standInRuns(*this);
     pushRunStep(*this, letGo, undoFloor());
+}
+
+UndoSnapshot Editor::snapshotForUndo() {
+    return makeUndoSnapshot(*this, undoStack.empty() ? undoBaseline : undoStack, redoStack);
+}
+
+void Editor::takeUndoBaseline() {
+    undoBaseline.clear();
+    try {
+        undoBaseline.push_back(makeUndoSnapshot(*this, undoStack, redoStack));
+        // Nothing holds a reference into a drawing just put in place: the chunks not written
+        // from now on are shared by the next snapshot without being compared.
+        doc.entities.recordAgain();
+    } catch (const std::bad_alloc&) {
+        undoBaseline.clear();
+    }
 }
 
 void Editor::pushUndo(UndoSnapshot&& before) {

@@ -179,12 +179,16 @@ void RunCheckpoint::endIn(Held& h, End how) {
         return;
     }
     if (at >= 0 && size_t(at) + 1 == stack.size()) {
-        if (how == End::Restore) {
+        if (how == End::Restore && history.live) {
+            // What the run left as it found shares the step's blocks and stays in place.
+            const UndoSnapshot current = makeUndoSnapshot(editor_, editor_.undoStack, editor_.redoStack);
+            restoreSnapshotOver(editor_.doc, current, stack.back());
+            editor_.documentReplaced = true;
+        } else if (how == End::Restore) {
             Document restored = restoreSnapshot(stack.back());
             restored.filePath = history.document->filePath;
             restored.recoveryNumber = history.document->recoveryNumber;
             *history.document = std::move(restored);
-            if (history.live) editor_.documentReplaced = true;
         }
         stack.pop_back();
         const auto back = stack.begin() + std::ptrdiff_t(std::min(h.letGoAt, stack.size()));

@@ -314,27 +314,35 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
             else if (chunkHolds(chunkOf(redoStack, i), live, count)) source[i] = 2;
         }
     });
-    s.entityChunks.reserve(chunks);
+    s.entityChunks.assign(chunks, nullptr);
     // What the list may trust at the next snapshot: every block but those holding an entity that
     // equals nothing, not even itself (a NaN member), which the comparison never shares.
     std::vector<std::weak_ptr<std::vector<Entity>>> recorded(chunks);
+    std::vector<size_t> copied;
     for (size_t i = 0; i < chunks; ++i) {
-        const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
-        const Entity* live = entities.data() + first;
-        bool comparable = true;
-        if (source[i] == 1) {
-            s.entityChunks.push_back(undoStack.back().entityChunks[i]);
-        } else if (source[i] == 2) {
-            s.entityChunks.push_back(redoStack.back().entityChunks[i]);
-        } else {
-            s.entityChunks.push_back(std::make_shared<std::vector<Entity>>(live, live + count));
-            for (const Entity& e : *s.entityChunks.back()) {
-                s.estimatedBytes += entityBytes(e);
+        if (source[i] == 1) s.entityChunks[i] = undoStack.back().entityChunks[i];
+        else if (source[i] == 2) s.entityChunks[i] = redoStack.back().entityChunks[i];
+        else copied.push_back(i);
+        if (source[i] != 0) recorded[i] = s.entityChunks[i];
+    }
+    // The chunks copied, side by side: the first snapshot of a freshly read drawing of millions
+    // of entities copies them all, bound by the memory allocator and bandwidth.
+    std::vector<uint64_t> copiedBytes(copied.size(), 0);
+    splitRanges(copied.size(), kChunksPerThread, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const size_t i = copied[k];
+            const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
+            const Entity* live = entities.data() + first;
+            s.entityChunks[i] = std::make_shared<std::vector<Entity>>(live, live + count);
+            bool comparable = true;
+            for (const Entity& e : *s.entityChunks[i]) {
+                copiedBytes[k] += entityBytes(e);
                 comparable = comparable && entitiesEqual(e, e);
             }
+            if (comparable) recorded[i] = s.entityChunks[i];
         }
-        if (comparable) recorded[i] = s.entityChunks.back();
-    }
+    });
+    for (uint64_t b : copiedBytes) s.estimatedBytes += b;
 
     s.surfaceHeavy.reserve(doc.surfaces.size());
     for (const Surface& surf : doc.surfaces) {
@@ -385,6 +393,129 @@ Document restoreSnapshot(const UndoSnapshot& s) {
         d.surfaces[j].heavy() = *h;
     }
     return d;
+}
+
+namespace {
+
+// Positions of the chunks of `target` whose block differs from the one at the same position of
+// `current`: only those hold anything the live list does not hold already.
+template <class Block>
+std::vector<size_t> differingBlocks(const std::vector<Block>& current, const std::vector<Block>& target) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < target.size(); ++i)
+        if (i >= current.size() || current[i] != target[i]) out.push_back(i);
+    return out;
+}
+
+// Copies of the blocks at the positions, side by side when many.
+template <class T> std::vector<std::vector<T>> copiesOf(const std::vector<std::shared_ptr<std::vector<T>>>& blocks,
+                                                        const std::vector<size_t>& at, size_t perThread) {
+    std::vector<std::vector<T>> out(at.size());
+    splitRanges(at.size(), perThread, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            if (const std::vector<T>* b = blocks[at[k]].get()) out[k] = *b;
+    });
+    return out;
+}
+
+// Writes the copies over the live list at their chunks' places, appending past its end, then
+// leaves out what lies past `count`. The list was reserved for count: nothing is allocated.
+template <class List, class T> void layOver(List& live, std::vector<std::vector<T>>& copies,
+                                            const std::vector<size_t>& at, size_t chunkSize, size_t count) noexcept {
+    for (size_t k = 0; k < at.size(); ++k) {
+        size_t pos = at[k] * chunkSize;
+        for (T& item : copies[k]) {
+            if (pos < live.size()) live[pos] = std::move(item);
+            else live.push_back(std::move(item));
+            ++pos;
+        }
+    }
+    if (live.size() > count) live.resize(count);
+}
+
+template <class T> size_t itemsIn(const std::vector<std::shared_ptr<std::vector<T>>>& blocks) {
+    size_t n = 0;
+    for (const auto& b : blocks)
+        if (b) n += b->size();
+    return n;
+}
+
+// Blocks that all hold chunkSize items but the last, which holds at most that: block i then holds
+// the items from position i * chunkSize, as every snapshot made here lays them out.
+template <class T> bool evenBlocks(const std::vector<std::shared_ptr<std::vector<T>>>& blocks, size_t chunkSize) {
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (!blocks[i] || blocks[i]->size() > chunkSize || (i + 1 < blocks.size() && blocks[i]->size() != chunkSize))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const UndoSnapshot& target) {
+    if (!evenBlocks(target.entityChunks, kUndoChunkSize) || !evenBlocks(target.pointChunks, kUndoPointChunkSize) ||
+        !target.document.entities.empty() || !target.document.points.empty()) {
+        Document whole = restoreSnapshot(target);
+        whole.filePath = live.filePath;
+        whole.recoveryNumber = live.recoveryNumber;
+        live = std::move(whole);
+        return;
+    }
+    // Everything that can fail, before the live drawing changes.
+    Document rest = target.document;
+    rest.filePath = live.filePath;
+    rest.recoveryNumber = live.recoveryNumber;
+    const size_t entityCount = itemsIn(target.entityChunks);
+    if (entityCount > live.entities.max_size()) throw std::length_error("vector::reserve");
+    const std::vector<size_t> entityAt = differingBlocks(current.entityChunks, target.entityChunks);
+    std::vector<std::vector<Entity>> entities = copiesOf(target.entityChunks, entityAt, kChunksPerThread);
+    live.entities.reserve(entityCount);
+    const size_t pointCount = itemsIn(target.pointChunks);
+    const std::vector<size_t> pointAt = differingBlocks(current.pointChunks, target.pointChunks);
+    std::vector<std::vector<CogoPoint>> points = copiesOf(target.pointChunks, pointAt, kPointChunksPerThread);
+    live.points.reserve(pointCount);
+    // Each large property the current snapshot holds in the same block is taken from the live
+    // drawing; the others are copied.
+    struct Property {
+        std::string* place;    // in rest
+        std::string* fromLive; // or null
+        std::string copy;
+    };
+    std::vector<Property> properties;
+    properties.reserve(target.largeProperties.size());
+    for (const auto& [key, value] : target.largeProperties) {
+        if (!value) continue;
+        std::string& place = rest.meta[key];
+        const auto same = std::lower_bound(current.largeProperties.begin(), current.largeProperties.end(), key,
+                                           [](const LargeProperty& p, const std::string& k) { return p.first < k; });
+        const auto held = live.meta.find(key);
+        if (same != current.largeProperties.end() && same->first == key && same->second == value &&
+            held != live.meta.end())
+            properties.push_back({&place, &held->second, {}});
+        else properties.push_back({&place, nullptr, *value});
+    }
+    // Likewise the heavy data of each surface.
+    std::vector<SurfHeavy> heavy(rest.surfaces.size());
+    std::vector<uint8_t> heavyFromLive(rest.surfaces.size(), 0);
+    for (size_t j = 0; j < rest.surfaces.size() && j < target.surfaceHeavy.size(); ++j) {
+        const std::shared_ptr<SurfHeavy>& h = target.surfaceHeavy[j];
+        if (!h) continue;
+        if (j < current.surfaceHeavy.size() && current.surfaceHeavy[j] == h && j < live.surfaces.size())
+            heavyFromLive[j] = 1;
+        else heavy[j] = *h;
+    }
+
+    // Then only moves. The live entity list moves along with its change tracking, so that the
+    // chunks written here are what the spatial index and the next checkpoint look at.
+    rest.entities = std::move(live.entities);
+    layOver(rest.entities, entities, entityAt, kUndoChunkSize, entityCount);
+    rest.points = std::move(live.points);
+    layOver(rest.points, points, pointAt, kUndoPointChunkSize, pointCount);
+    for (Property& p : properties) *p.place = p.fromLive ? std::move(*p.fromLive) : std::move(p.copy);
+    for (size_t j = 0; j < rest.surfaces.size() && j < target.surfaceHeavy.size(); ++j) {
+        if (!target.surfaceHeavy[j]) continue;
+        rest.surfaces[j].heavy() = heavyFromLive[j] ? std::move(live.surfaces[j].heavy()) : std::move(heavy[j]);
+    }
+    live = std::move(rest);
 }
 
 void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot) { stack.push_back(std::move(snapshot)); }

@@ -62,6 +62,16 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
 // A complete document equal to the one recorded, sharing nothing with the snapshot.
 Document restoreSnapshot(const UndoSnapshot& snapshot);
 
+// Makes the live document the one `target` recorded, where `current` is a snapshot of the live
+// document taken just before (makeUndoSnapshot): the chunks of entities and points, the large
+// properties and the surface blocks the two snapshots share are kept as the live document holds
+// them, and only the others are copied from the target; the rest of the document is the
+// target's, the live file path and recovery number kept. The live entity list keeps its change
+// tracking, its marks on the chunks written, so that the spatial index and the next checkpoint
+// look at those alone; an undo among millions of entities then costs what it changes. Everything
+// that can fail (memory) happens before the live document changes.
+void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const UndoSnapshot& target);
+
 void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot);
 
 // Every member compared: numbers by numeric equality (NaN never equal), texts by content,

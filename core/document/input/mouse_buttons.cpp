@@ -11,22 +11,21 @@ namespace kz {
 
 namespace {
 
-// A press on a dialog's tab or on a page button of its list only turns the dialog to another
-// page of its own record; the dialog is drawn over the drawing's image or in its own window,
-// never into that image.
-bool turnsDialogPage(const Editor& ed, Vec2 s) {
-    if (ed.dialogs.empty()) return false;
+// Whether a press can change what the drawing shows, so that its stored image is drawn again.
+// With a dialog open only a region whose action runs code beyond the dialog's own record can
+// (dialogActionReachesDrawing): the dialog is drawn over the image or in its own window, and a
+// press on its body, a field, a row or its footer would draw a large drawing again whole. A
+// press in the main window that only closes the floating popup changes nothing of it either.
+// Without a dialog, off the drawing area, the action of a panel, the ribbon or the status bar
+// may; a press on none of them reaches nothing. Over the drawing area the command or the
+// selection it reaches marks what it changes.
+bool pressReachesDrawing(const Editor& ed, Vec2 s) {
+    if (!ed.dialogs.empty() && ed.mouseDrag.source == 0 && editorHooks().popupInWindow(ed)) return false;
+    if (ed.dialogs.empty() && ed.overCanvas(s)) return false;
     const int32_t hit = ed.hitAt(s.x, s.y);
     if (hit < 0) return false;
     const std::string& action = ed.hitRegions[size_t(hit)].action;
-    return action.rfind("dlg:tab:", 0) == 0 || action.rfind("dlg:lipg:", 0) == 0;
-}
-
-// Presses with a dialog open or off the drawing area invalidate the stored image: the
-// interface they reach may redraw parts of it. One that only turns a dialog's page does not:
-// the image of a large drawing would be drawn again whole for each tab clicked.
-void countOffCanvas(Editor& ed, Vec2 s) {
-    if ((!ed.dialogs.empty() || !ed.overCanvas(s)) && !turnsDialogPage(ed, s)) ed.markChanged(Change::Shown);
+    return ed.dialogs.empty() || dialogActionReachesDrawing(action);
 }
 
 void stopPan(Editor& ed) {
@@ -40,7 +39,6 @@ void pressDown(Editor& ed, MouseButton button, Vec2 s, bool shift) {
 
     if (ed.mouseDrag.source == 0 && editorHooks().popupInWindow(ed)) {
         editorHooks().closeDialog(ed);
-        ed.markChanged(Change::Shown);
         return;
     }
     // The viewer panel takes its clicks wherever it is drawn over the main window, over the 3D
@@ -155,16 +153,17 @@ void release(Editor& ed, MouseButton button, Vec2 s) {
 uint64_t Editor::mouseDown(MouseButton button, double x, double y, bool shift) {
     {
         InputGuard guard(*this);
-        countOffCanvas(*this, {x, y});
+        if (pressReachesDrawing(*this, {x, y})) markChanged(Change::Shown);
         pressDown(*this, button, {x, y}, shift);
     }
     return docFingerprint();
 }
 
+// A release runs no region's action: what it ends (a drag, a window selection, a viewer's orbit)
+// marks what it changed.
 uint64_t Editor::mouseUp(MouseButton button, double x, double y) {
     {
         InputGuard guard(*this);
-        countOffCanvas(*this, {x, y});
         release(*this, button, {x, y});
     }
     return docFingerprint();

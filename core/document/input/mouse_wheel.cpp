@@ -69,13 +69,14 @@ void zoomModel(Editor& ed, double f, Vec2 c) {
     editorHooks().updateSnap(ed);
 }
 
+// The wheel over a dialog scrolls its record, over the ribbon, the command line's history or a
+// side panel it scrolls them: none of it is drawn into the drawing's stored image, which is drawn
+// again only when the wheel zooms the view (the viewer panel marks its own zoom).
 void turnWheel(Editor& ed, double delta, Vec2 c) {
-    ed.markChanged(Change::Shown);
     if (!editorHooks().viewer3dInOwnWindow(ed) &&
         editorHooks().viewer3dMouse(ed, ViewerMouseEvent::Wheel, MouseButton::None, c.x, c.y, false, delta))
         return;
     if (!ed.dialogs.empty()) {
-        bothCounters(ed);
         if (auto follow = ed.dialogs.back()->onMouse; follow && follow(ed, *ed.dialogs.back(), 2, c, delta)) return;
         scrollTopDialog(*ed.dialogs.back(), delta);
         return;
@@ -86,8 +87,6 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
             ed.frameState.fastDraw = true;
             ed.frameState.fastDrawMs = steadyMs();
         }
-    } else if (!over) {
-        bothCounters(ed);
     }
 
     Box area = ed.drawingArea();
@@ -101,7 +100,6 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
     if (c.x >= area.xmin && c.x <= area.xmax && c.y >= bandTop && c.y <= statusTop) {
         int32_t limit = std::max<int32_t>(0, int32_t(ed.history.size()) - ed.cmdRows);
         ed.historyScroll = std::clamp(ed.historyScroll + (delta > 0 ? 2 : -2), 0, limit);
-        bothCounters(ed);
         return;
     }
     if (c.y > ed.layout.topBandHeight && c.y < statusTop) {
@@ -119,6 +117,7 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
 
     double f = std::pow(1 + ed.wheelStep / 100, ed.wheelInvert ? -delta : delta);
     if (!(f > 0) || !std::isfinite(f)) return;
+    bothCounters(ed);
     if (ed.paperSpace.currentSheet >= 0) zoomPaper(ed, f, c);
     else if (ed.view3dActive) zoom3d(ed, f, c);
     else zoomModel(ed, f, c);

@@ -59,6 +59,12 @@ EntityList& EntityList::operator=(std::vector<Entity> items) {
     return *this;
 }
 
+void EntityList::reserve(size_t n) {
+    beforeShift(items_.size(), n);
+    items_.reserve(n);
+    touched_.reserve(chunksOf(n));
+}
+
 Entity& EntityList::at(size_t i) {
     items_.at(i); // the range check
     return reach(i);
@@ -126,6 +132,11 @@ bool EntityList::keptIn(size_t chunk, const std::shared_ptr<std::vector<Entity>>
 
 void EntityList::recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept {
     recorded_ = std::move(blocks);
+    previousEpoch_ = checkpointEpoch_;
+    checkpointEpoch_ = ++epoch_;
+}
+
+void EntityList::recordAgain() noexcept {
     previousEpoch_ = checkpointEpoch_;
     checkpointEpoch_ = ++epoch_;
 }

@@ -118,10 +118,8 @@ public:
     bool empty() const noexcept { return items_.empty(); }
     size_t capacity() const noexcept { return items_.capacity(); }
     size_t max_size() const noexcept { return items_.max_size(); }
-    void reserve(size_t n) {
-        beforeShift(items_.size(), n);
-        items_.reserve(n);
-    }
+    // Room for n entities and their chunk marks: appending up to n allocates nothing.
+    void reserve(size_t n);
     const Entity* data() const noexcept { return items_.data(); }
 
     const Entity& operator[](size_t i) const { return items_[i]; }
@@ -185,6 +183,10 @@ public:
     // Records the block a new snapshot holds for each chunk (an empty pointer where the chunk
     // must be compared next time) and begins the next checkpoint.
     void recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept;
+    // Begins another checkpoint over the blocks the last one recorded. Only where nothing can
+    // hold a reference taken for writing before it (a drawing just put in place): the next
+    // checkpoint then shares at once every chunk not reached for writing since the last.
+    void recordAgain() noexcept;
 
     // ---- readers that keep something per entity (the spatial index) ----
     // The same chunk marks serve a reader that keeps something derived from each entity: it takes

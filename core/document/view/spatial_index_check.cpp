@@ -139,17 +139,30 @@ void checkEntities(Editor& ed, uint64_t styles, bool everything) {
     pi.entityMarkBefore = sameList ? pi.entityMark : 0; // a new list: its next check looks at all
     pi.entityMark = list.readerMark();
     pi.entityListName = list.trackingName();
-    if (!grid.built || grid.boxes.size() != items.size()) {
+    if (!grid.built || (!sameList && grid.boxes.size() != items.size())) {
         std::vector<Box> boxes;
         boxes.reserve(items.size());
         for (const Entity& e : items) boxes.push_back(entityExtents(e));
         grid.build(std::move(boxes));
         pi.entityGridHash = styles;
+        // Between commands nothing holds a reference into the list taken before this mark: the
+        // next check looks only at the chunks reached from it on, not at every entity again
+        // (the first check after an open would read millions of boxes twice).
+        if (!ed.activeCommand && ed.commandDepth == 0) pi.entityMarkBefore = pi.entityMark;
         return;
     }
     everything = everything || !sameList || styles != pi.entityGridHash;
     pi.entityGridHash = styles;
     bool rebuild = false;
+    // The same list grown or shortened at its end (a line drawn, an undo of it) keeps its grid:
+    // the items past the old end are added, those past the new end left out. Entities inserted
+    // or erased before the end moved the ones behind, whose chunks the list marked.
+    if (items.size() < grid.boxes.size()) grid.truncate(items.size());
+    for (size_t i = grid.boxes.size(); i < items.size(); ++i) {
+        const Box b = entityExtents(items[i]);
+        if (rebuild) grid.boxes.push_back(b);
+        else rebuild = !grid.append(b);
+    }
     if (everything) {
         for (size_t i = 0; i < items.size(); ++i) refit(grid, i, entityExtents(items[i]), rebuild);
     } else {
@@ -211,12 +224,14 @@ void ensureSpatialIndex(Editor& ed) {
     const bool fresh = std::exchange(pi.pointGridFresh, false);
     // Built grids look again only at the entities reached for writing since their last check
     // (the list marks every such chunk, reported or not): the throttled check of an unreported
-    // change then costs what was written, not a pass over millions of boxes. A new list, other
-    // styles or blocks, or another count still look at every entity.
+    // change then costs what was written, not a pass over millions of boxes; entities added or
+    // left out at the end of the list are added or left out. A new list, other styles or blocks
+    // still look at every entity; another count is never left to the throttle.
     bool everything = true;
-    if (pi.entityGrid.built && pi.pointGrid.built && pi.entityGrid.boxes.size() == doc.entities.size() &&
-        pi.pointGrid.boxes.size() == doc.points.size()) {
-        if (!stampMoved) {
+    if (pi.entityGrid.built && pi.pointGrid.built) {
+        const bool sameCounts =
+            pi.entityGrid.boxes.size() == doc.entities.size() && pi.pointGrid.boxes.size() == doc.points.size();
+        if (!stampMoved && sameCounts) {
             ++pi.indexCalls;
             if ((pi.indexCalls & 31u) != 0) return;
             if (steadyMs() - pi.indexCheckMs < std::max(250.0, 50.0 * pi.indexCheckAvgMs)) return;

@@ -157,7 +157,28 @@ bool SpatialIndex::update(int32_t i, const Box& b) {
         cellY(b.ymin) >= cellY(old.ymin) && cellY(b.ymax) <= cellY(old.ymax))
         return true;
     moved.insert(std::lower_bound(moved.begin(), moved.end(), i), i);
-    return moved.size() <= 256 + boxes.size() / 1024;
+    return movedFit();
+}
+
+bool SpatialIndex::movedFit() const { return moved.size() <= 256 + boxes.size() / 1024; }
+
+bool SpatialIndex::append(const Box& b) {
+    const int32_t i = int32_t(boxes.size());
+    boxes.push_back(b);
+    if (!b.valid()) return true;
+    if (columns == 0) return false;
+    moved.push_back(i); // the largest item: the list stays ascending
+    return movedFit();
+}
+
+void SpatialIndex::truncate(size_t n) {
+    if (n >= boxes.size()) return;
+    boxes.resize(n);
+    const auto past = [n](std::vector<int32_t>& items) {
+        items.erase(std::lower_bound(items.begin(), items.end(), int32_t(n)), items.end());
+    };
+    past(moved);
+    past(oversize);
 }
 
 void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
@@ -184,11 +205,13 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
     // of thousands); the rows of cells side by side. Reading the bits back costs at most a word
     // for every item listed.
     if (listed >= 4096 && listed * 64 >= boxes.size()) {
-        if (found.size() != (boxes.size() + 63) / 64) found.assign((boxes.size() + 63) / 64, 0);
+        // Kept over a shortened or lengthened list: every bit is clear between queries.
+        if (found.size() < (boxes.size() + 63) / 64) found.resize((boxes.size() + 63) / 64, 0);
         std::atomic<size_t> lowest{found.size()}, highest{0};
         auto visitRows = [&](size_t fromRow, size_t toRow) {
             size_t low = found.size(), high = 0;
             auto visit = [&](int32_t i) {
+                if (size_t(i) >= boxes.size()) return; // left out since the build
                 const Box& b = boxes[size_t(i)];
                 if (!b.valid() || !b.intersects(r)) return;
                 const size_t word = size_t(i) >> 6;
@@ -201,7 +224,8 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
                 const int32_t from = cellStart[k + size_t(x0)], to = cellStart[k + size_t(x1) + 1];
                 for (int32_t j = from; j < to; ++j) {
                     // The boxes lie in item order, the cells list them scattered: asked for ahead.
-                    if (j + 16 < to) __builtin_prefetch(&boxes[size_t(cellItems[size_t(j) + 16])]);
+                    if (j + 16 < to && size_t(cellItems[size_t(j) + 16]) < boxes.size())
+                        __builtin_prefetch(&boxes[size_t(cellItems[size_t(j) + 16])]);
                     visit(cellItems[size_t(j)]);
                 }
             }
@@ -230,12 +254,14 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         }
         return;
     }
-    if (marks.size() != boxes.size()) marks.assign(boxes.size(), 0); // no mark equals a stamp
+    // No new mark equals a stamp; the marks of items left out or added stay below the next one.
+    if (marks.size() < boxes.size()) marks.resize(boxes.size(), 0);
     if (++stamp == 0) {
         std::fill(marks.begin(), marks.end(), 0u);
         stamp = 1;
     }
     auto visit = [&](int32_t i) {
+        if (size_t(i) >= boxes.size()) return; // left out since the build
         uint32_t& m = marks[size_t(i)];
         if (m == stamp) return;
         m = stamp;

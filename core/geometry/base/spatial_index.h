@@ -16,7 +16,7 @@ struct SpatialIndex {
     double cell = 1;                 // side of a square cell
     int32_t columns = 0, rows = 0;   // 0 columns: nothing can be found
     std::vector<int32_t> cellStart;  // columns * rows + 1 offsets into cellItems
-    std::vector<int32_t> cellItems;  // per cell (column + row * columns), ascending
+    std::vector<int32_t> cellItems;  // per cell (column + row * columns), ascending; items past the end are skipped
     std::vector<int32_t> oversize;
     // Items given a box that leaves the cells they are listed in (update), ascending: every query
     // tests them, like the oversize ones.
@@ -35,9 +35,16 @@ struct SpatialIndex {
     // built again (the moved items grew too many to test on every query, or the grid has no
     // cells): box b is taken all the same.
     bool update(int32_t i, const Box& b);
+    // Adds an item at the end with box b without building again (tested by every query, like a
+    // moved one). False when the grid should be built again, as for update: b is taken all the same.
+    bool append(const Box& b);
+    // Leaves out the items from n on (a list shortened at its end) without building again.
+    void truncate(size_t n);
     // Clears out and fills it with the items whose box overlaps r (touching counts), ascending.
     // Nothing when the grid is empty or r is not valid.
     void query(const Box& r, std::vector<int32_t>& out);
+    // The moved items are still few enough to test on every query.
+    bool movedFit() const;
     // floor((x - originX) / cell) clamped to the grid; likewise in y.
     int32_t cellX(double x) const;
     int32_t cellY(double y) const;

@@ -209,17 +209,22 @@ bool stillDrawn(const Document& doc, const LiveTable& t, int32_t id) {
 }
 
 // An edit that keeps a known table's points and their order: the texts of the changed cells are
-// rewritten, the definition stored again with its new rows and the entry's hash renewed. False,
-// nothing changed, when the edit changes which points the table shows or their numbers, empties
-// or fills a cell, or the table is not as it was learnt; the caller then works it out afresh.
+// rewritten, the definition stored again with its new rows and the entry's hash renewed. An undo
+// or a redo brings back the table as it was stored with its points, cells, definition and entry:
+// then the table is taken as it stands, nothing written, once its cells show the points and
+// its definition and entry are what the rows give. False, nothing changed, when the edit
+// changes which points the table shows or their numbers, empties or fills a cell, or the table
+// is neither as it was learnt nor as its points give it; the caller then works it out afresh.
 bool editKnownTable(Editor& editor, LiveTable& t, int32_t id, std::string& entry, const std::string& group,
                     int decimals, const std::string& hash, const std::vector<int32_t>& changed, const PointGroup* g,
                     bool missing) {
     Document& doc = editor.doc;
     const Document& view = doc;
-    if (!t.known || t.group != group || t.decimals != decimals || t.hash != hash) return false;
+    if (!t.known || t.group != group || t.decimals != decimals) return false;
     const auto definitionText = view.meta.find(std::string(kTableKeyPrefix) + std::to_string(id));
-    if (definitionText == view.meta.end() || definitionText->second != t.stored) return false;
+    if (definitionText == view.meta.end()) return false;
+    // As learnt, the cells show the rows before the edit; brought back, they show the points.
+    const bool asLearnt = t.hash == hash && definitionText->second == t.stored;
     struct Write {
         size_t row, column;
         std::string text;
@@ -240,21 +245,42 @@ bool editKnownTable(Editor& editor, LiveTable& t, int32_t id, std::string& entry
             if (now[j] == before[j]) continue;
             if (now[j].empty() || before[j].empty()) return false;
             const Entity* e = view.findEntity(t.cellIds[row * kColumns + j]);
-            if (!e || e->group != id || e->type != EntText || e->text != before[j]) return false;
+            if (!e || e->group != id || e->type != EntText || e->text != (asLearnt ? before[j] : now[j])) return false;
             writes.push_back({row, j, now[j]});
         }
         rows.emplace_back(row, std::move(now));
     }
-    if (writes.empty()) return true; // the same texts: the entry's hash stays what it is
-    for (const Write& w : writes) doc.findEntity(t.cellIds[w.row * kColumns + w.column])->text = w.text;
+    if (writes.empty() && asLearnt) return true; // the same texts: the entry's hash stays what it is
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Only the rows that changed are written again into the stored definition.
     std::vector<std::pair<size_t, std::string>> texts;
     texts.reserve(rows.size());
-    for (auto& [row, cells] : rows) {
+    for (const auto& [row, cells] : rows)
         if (cells != t.definition.rows[row]) texts.emplace_back(row, tableRowText(cells));
-        t.definition.rows[row] = std::move(cells);
+    if (!asLearnt) {
+        // Brought back whole: the definition and the entry must be what these rows make.
+        std::string stored = t.stored;
+        std::vector<size_t> starts = t.rowStarts;
+        replaceTableRows(stored, starts, texts);
+        if (stored != definitionText->second) return false;
+        std::vector<std::vector<std::string>> before;
+        before.reserve(rows.size());
+        for (auto& [row, cells] : rows) {
+            before.push_back(std::move(t.definition.rows[row]));
+            t.definition.rows[row] = std::move(cells);
+        }
+        const std::string rowsNow = rowsHash(t.definition.rows.begin(), t.definition.rows.end());
+        if (rowsNow != hash) {
+            for (size_t k = 0; k < rows.size(); ++k) t.definition.rows[rows[k].first] = std::move(before[k]);
+            return false;
+        }
+        t.stored = std::move(stored);
+        t.rowStarts = std::move(starts);
+        t.hash = rowsNow;
+        return true;
     }
+    for (const Write& w : writes) doc.findEntity(t.cellIds[w.row * kColumns + w.column])->text = w.text;
+    for (auto& [row, cells] : rows) t.definition.rows[row] = std::move(cells);
     replaceTableRows(t.stored, t.rowStarts, texts);
     doc.meta[definitionText->first] = t.stored;
     t.hash = rowsHash(t.definition.rows.begin(), t.definition.rows.end());
@@ -272,14 +298,16 @@ std::string pointTableRows(const Editor& editor, const std::string& group, int d
     return memberRows(editor.doc, members, decimals, rows, nullptr);
 }
 
-void refreshLivePointTables(Editor& editor) {
+namespace {
+
+void followPointTables(Editor& editor, bool learnOnly) {
     Document& doc = editor.doc;
     const Document& view = doc; // read through const access: the undo checkpoint compares only what was written
     auto first = doc.meta.lower_bound("PTAB:");
     if (first == doc.meta.end() || first->first.compare(0, 5, "PTAB:") != 0) return;
     PointTableMemo& memo = processCache<PointTableMemo>(processState().pointTableMemo);
     const bool sameDoc = memo.valid && memo.doc == &doc;
-    if (sameDoc && memo.stamp == editor.documentStamp) return;
+    if (!learnOnly && sameDoc && memo.stamp == editor.documentStamp) return;
 
     // The points that changed since the last refresh; every point when the list or the groups did.
     std::vector<uint64_t> points = std::move(memo.spare);
@@ -288,7 +316,8 @@ void refreshLivePointTables(Editor& editor) {
         for (size_t i = from; i < to; ++i) points[i] = pointFingerprint(view.points[i]);
     });
     const uint64_t groupsNow = groupsFingerprint(doc);
-    const bool piecewise = sameDoc && memo.groups == groupsNow && memo.points.size() == points.size();
+    // What a drawing just opened holds is learnt afresh, whatever was learnt of this editor's last one.
+    const bool piecewise = !learnOnly && sameDoc && memo.groups == groupsNow && memo.points.size() == points.size();
     std::vector<int32_t> changed;
     if (piecewise)
         for (size_t i = 0; i < points.size(); ++i)
@@ -337,7 +366,7 @@ void refreshLivePointTables(Editor& editor) {
         const std::string definitionKey = std::string(kTableKeyPrefix) + std::to_string(id);
         const bool tableThere = hasEntity(id) && view.meta.count(definitionKey);
         if (!parseEntry(it->second, group, decimals, stored) || !tableThere) {
-            doomed.push_back(it->first);
+            if (!learnOnly) doomed.push_back(it->first);
             continue;
         }
         LiveTable& t = kept[it->first];
@@ -363,6 +392,10 @@ void refreshLivePointTables(Editor& editor) {
         const std::string hash = memberRows(doc, t.members, decimals, rows, &t.rowOf);
         const std::vector<uint32_t>* cells = slotOf(id);
         bool learnable = cells != nullptr; // the texts noted above are still where they were
+        if (hash != stored && learnOnly) {
+            kept.erase(it->first);
+            continue;
+        }
         if (hash != stored) {
             TableSpec definition;
             if (!tableSpecFromText(view.meta.at(definitionKey), definition)) {
@@ -404,6 +437,12 @@ void refreshLivePointTables(Editor& editor) {
     memo.stamp = editor.documentStamp;
     memo.valid = true;
 }
+
+} // namespace
+
+void refreshLivePointTables(Editor& editor) { followPointTables(editor, false); }
+
+void learnLivePointTables(Editor& editor) { followPointTables(editor, true); }
 
 void installPointTableRefresh() { processState().pointTablesRefresh = refreshLivePointTables; }
 

@@ -20,6 +20,11 @@ std::string pointTableRows(const Editor& editor, const std::string& group, int d
 // or the drawing searched again. The redraw is no undo step of its own.
 void refreshLivePointTables(Editor& editor);
 
+// Learns the live point tables of a drawing just opened, so that its first edit rewrites the
+// cells it changes instead of formatting and reading every table: the same pass, writing nothing.
+// A table its points no longer give, or one that is gone, is left for the next refresh.
+void learnLivePointTables(Editor& editor);
+
 // Makes kz::refreshPointTables reach refreshLivePointTables.
 void installPointTableRefresh();
 

@@ -42,8 +42,7 @@ bool validField(const Dialog& d, int32_t n) { return n >= 0 && size_t(n) < d.fie
 class ChangeGuard {
 public:
     explicit ChangeGuard(Editor& ed)
-        : ed_(ed), fingerprint_(ed.docFingerprint()), revision_(ed.revision),
-          before_(makeUndoSnapshot(ed, ed.undoStack, ed.redoStack)) {}
+        : ed_(ed), fingerprint_(ed.docFingerprint()), revision_(ed.revision), before_(ed.snapshotForUndo()) {}
     ~ChangeGuard() {
         if (ed_.revision != revision_ || ed_.docFingerprint() == fingerprint_) return;
         ed_.pushUndo(std::move(before_));

@@ -17,7 +17,8 @@ void Editor::closeDialog() {
     dialogs.pop_back();
     inlineEdit->mode = 0;
     mouseDrag.dialog = false;
-    markChanged(Change::Shown);
+    // The dialog lay over the drawing's image or in its own window: the image stays as it is.
+    markChanged(Change::Display);
     if (after) after(*this);
 }
 

@@ -148,13 +148,13 @@ TEST(SpatialIndex, UpdatedBoxesAnswerAsABuildWould) {
     };
     const Case cases[] = {
         {7, {b7.xmin + 0.1, b7.ymin + 0.1, b7.xmax - 0.1, b7.ymax - 0.1}, false}, // inside its cells
-        {8, {500, 500, 520, 503}, true},                                         // other cells
-        {9, {5000, 5000, 5001, 5001}, true},                                     // beside the grid
-        {10, Box{}, false},                                                      // never found
-        {10, {3, 3, 4, 4}, true},                                                // found again
-        {40, {600, 600, 601, 601}, true},                                        // empty at the build
-        {41, {100, 100, 101, 101}, false},                                       // oversize: always tested
-        {8, {700, 10, 701, 11}, true},                                           // moved again
+        {8, {500, 500, 520, 503}, true},                                          // other cells
+        {9, {5000, 5000, 5001, 5001}, true},                                      // beside the grid
+        {10, Box{}, false},                                                       // never found
+        {10, {3, 3, 4, 4}, true},                                                 // found again
+        {40, {600, 600, 601, 601}, true},                                         // empty at the build
+        {41, {100, 100, 101, 101}, false},                                        // oversize: always tested
+        {8, {700, 10, 701, 11}, true},                                            // moved again
         {11, {5, 1, 2, 0}, false}, // crossed corners: not valid, never found
     };
     std::vector<int32_t> out;
@@ -191,6 +191,57 @@ TEST(SpatialIndex, UpdatedBoxesAnswerAsABuildWould) {
     EXPECT_TRUE(empty.update(0, Box{}));
 }
 
+// A list shortened or lengthened at its end keeps its grid: items left out are never found
+// though the cells still list them, items added are found wherever they lie, an item added again
+// where one was left out answers with its new box only, on the small and the large query path.
+TEST(SpatialIndex, ItemsAddedAndLeftOutAtTheEndAnswerAsABuildWould) {
+    Lcg rnd{23};
+    std::vector<Box> boxes;
+    for (int i = 0; i < 20000; ++i) {
+        const double x = rnd.next() * 1000, y = rnd.next() * 1000;
+        boxes.push_back({x, y, x + rnd.next() * 3, y + rnd.next() * 3});
+    }
+    boxes[19990] = {-10, -10, 1010, 1010}; // oversize, to be left out
+    SpatialIndex g;
+    g.build(boxes);
+    ASSERT_FALSE(g.oversize.empty());
+    const size_t listed = g.cellItems.size();
+    struct Case {
+        const char* what;
+        size_t keep; // items kept before the additions
+        std::vector<Box> added;
+    };
+    const Case cases[] = {
+        {"one added", 20000, {{10, 10, 11, 11}}},
+        {"one added beside the grid", 20001, {{4000, 4000, 4001, 4001}}},
+        {"an invalid one added", 20002, {Box{}}},
+        {"the last three left out", 20000, {}},
+        {"the oversize and moved ones left out", 19980, {}},
+        {"added again where others were", 19980, {{500, 500, 501, 501}, Box{}, {900, 100, 950, 120}}},
+        {"an empty list", 0, {}},
+        {"added to an empty list", 0, {{1, 1, 2, 2}, {999, 999, 999, 999}}},
+    };
+    std::vector<int32_t> out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.truncate(c.keep);
+        boxes.resize(std::min(boxes.size(), c.keep));
+        for (const Box& b : c.added) {
+            EXPECT_TRUE(g.append(b));
+            boxes.push_back(b);
+        }
+        ASSERT_EQ(g.boxes.size(), boxes.size());
+        EXPECT_TRUE(std::is_sorted(g.moved.begin(), g.moved.end()));
+        EXPECT_EQ(g.cellItems.size(), listed); // never built again
+        for (const Box& r :
+             {Box{0, 0, 1000, 1000}, Box{-1e9, -1e9, 1e9, 1e9}, Box{0, 0, 20, 20}, Box{490, 490, 510, 510},
+              Box{3999, 3999, 4002, 4002}, Box{899, 99, 951, 121}, Box{100, 100, 700, 600}}) {
+            g.query(r, out);
+            ASSERT_EQ(out, bruteForce(boxes, r));
+        }
+    }
+}
+
 // A query that meets many items gathers them by one bit each instead of a stamp each and a sort:
 // the same items, ascending, once, with items in several cells, oversize, moved, emptied and moved
 // beside the grid, on any number of threads.
@@ -207,8 +258,11 @@ TEST(SpatialIndex, LargeQueriesAnswerAsSmallOnesDo) {
     SpatialIndex g;
     g.build(boxes);
     ASSERT_EQ(g.oversize, (std::vector<int32_t>{6}));
-    const std::pair<int32_t, Box> edits[] = {
-        {10, {500, 500, 500, 500}}, {11, Box{}}, {12, {3000, 3000, 3001, 3001}}, {5, {1, 1, 2, 2}}, {13, {200, 200, 260, 230}}};
+    const std::pair<int32_t, Box> edits[] = {{10, {500, 500, 500, 500}},
+                                             {11, Box{}},
+                                             {12, {3000, 3000, 3001, 3001}},
+                                             {5, {1, 1, 2, 2}},
+                                             {13, {200, 200, 260, 230}}};
     const unsigned threads = maxWorkThreads();
     std::vector<int32_t> out;
     for (int round = 0; round <= int(std::size(edits)); ++round) {

@@ -64,11 +64,11 @@ TEST(ToolWindowRules, PopupStaysOnTheWorkArea) {
 
 TEST(ToolWindowRules, TitleBandsDragTheirWindows) {
     // 3D viewer at scale 1: the top 30 pixels drag, except the rightmost 34 (its buttons).
-    EXPECT_EQ(toolHitTest(kToolViewer, {10, 5}, 500, 1.0, nullptr, 0, 0), HTCAPTION);
-    EXPECT_EQ(toolHitTest(kToolViewer, {470, 5}, 500, 1.0, nullptr, 0, 0), HTCLIENT);
-    EXPECT_EQ(toolHitTest(kToolViewer, {10, 31}, 500, 1.0, nullptr, 0, 0), HTCLIENT);
-    EXPECT_EQ(toolHitTest(kToolViewer, {10, 40}, 500, 1.5, nullptr, 0, 0), HTCAPTION) << "45 pixels at 1.5";
-    EXPECT_EQ(toolHitTest(kToolPopup, {10, 5}, 500, 1.0, nullptr, 0, 0), HTCLIENT);
+    EXPECT_TRUE(onDragBand(kToolViewer, {10, 5}, 500, 1.0, nullptr, 0, 0));
+    EXPECT_FALSE(onDragBand(kToolViewer, {470, 5}, 500, 1.0, nullptr, 0, 0));
+    EXPECT_FALSE(onDragBand(kToolViewer, {10, 31}, 500, 1.0, nullptr, 0, 0));
+    EXPECT_TRUE(onDragBand(kToolViewer, {10, 40}, 500, 1.5, nullptr, 0, 0)) << "45 pixels at 1.5";
+    EXPECT_FALSE(onDragBand(kToolPopup, {10, 5}, 500, 1.0, nullptr, 0, 0));
 
     std::vector<std::unique_ptr<Dialog>> dialogs;
     auto form = std::make_unique<Dialog>();
@@ -78,10 +78,10 @@ TEST(ToolWindowRules, TitleBandsDragTheirWindows) {
     form->height = 300;
     dialogs.push_back(std::move(form));
     // The tool window's origin is the dialog window rectangle's corner (90, 40).
-    EXPECT_EQ(toolHitTest(kToolDialog, {20, 20}, 500, 1.0, &dialogs, 90, 40), HTCAPTION);
-    EXPECT_EQ(toolHitTest(kToolDialog, {20, 60}, 500, 1.0, &dialogs, 90, 40), HTCLIENT) << "below the title bar";
-    EXPECT_EQ(toolHitTest(kToolDialog, {380, 20}, 500, 1.0, &dialogs, 90, 40), HTCLIENT) << "the close button";
-    EXPECT_EQ(toolHitTest(kToolDialog, {5, 5}, 500, 1.0, &dialogs, 90, 40), HTCLIENT) << "outside every dialog";
+    EXPECT_TRUE(onDragBand(kToolDialog, {20, 20}, 500, 1.0, &dialogs, 90, 40));
+    EXPECT_FALSE(onDragBand(kToolDialog, {20, 60}, 500, 1.0, &dialogs, 90, 40)) << "below the title bar";
+    EXPECT_FALSE(onDragBand(kToolDialog, {380, 20}, 500, 1.0, &dialogs, 90, 40)) << "the close button";
+    EXPECT_FALSE(onDragBand(kToolDialog, {5, 5}, 500, 1.0, &dialogs, 90, 40)) << "outside every dialog";
 
     auto menu = std::make_unique<Dialog>();
     menu->kind = 3;
@@ -90,8 +90,7 @@ TEST(ToolWindowRules, TitleBandsDragTheirWindows) {
     menu->width = 200;
     menu->height = 100;
     dialogs.push_back(std::move(menu));
-    EXPECT_EQ(toolHitTest(kToolDialog, {20, 20}, 500, 1.0, &dialogs, 90, 40), HTCLIENT)
-        << "the popup on top takes the point";
+    EXPECT_FALSE(onDragBand(kToolDialog, {20, 20}, 500, 1.0, &dialogs, 90, 40)) << "the popup on top takes the point";
 }
 
 TEST(ToolWindowRules, ViewerNumbersItsEvents) {
@@ -185,6 +184,61 @@ TEST_F(ToolWindowShell, DialogWindowIsPlacedSizedAndNeverActivated) {
     EXPECT_FALSE(IsWindowVisible(tw.window));
     EXPECT_FALSE(tw.placed) << "the next opening takes the dialog's own place again";
     EXPECT_TRUE(IsWindow(tw.window)) << "hiding keeps the window";
+}
+
+// The title band of a floating dialog is the window's own client area: a press there and a move
+// drag the window by as much as the pointer moved, without the system's caption and its move
+// loop, which activates the window (under Wine, without a window manager, a window once active
+// waits two seconds for each hide: the Esc after such a click closed the dialog only then). The
+// press reaches no region of the dialog, and Esc still hides the window with the key.
+TEST_F(ToolWindowShell, ADragOfTheTitleBandMovesTheWindowWithoutActivatingIt) {
+    forEachFloatingDialog([&](HWND tool, int w, int) {
+        const Dialog& d = *editor->dialogs.back();
+        const Box& at = editor->toolWindows->dialogRect;
+        const int bx = int((d.x - at.xmin + 30) * shell.displayScale),
+                  by = int((d.y - at.ymin + 20) * shell.displayScale);
+        POINT onScreen{bx, by};
+        ClientToScreen(tool, &onScreen);
+        EXPECT_EQ(SendMessageW(tool, WM_NCHITTEST, 0, MAKELPARAM(onScreen.x, onScreen.y)), HTCLIENT);
+        RECT before{};
+        GetWindowRect(tool, &before);
+        const HWND activeBefore = GetActiveWindow();
+        const uint64_t display = editor->displayStamp;
+        SendMessageW(tool, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bx, by));
+        EXPECT_TRUE(toolWindow(kToolDialog).dragging);
+        EXPECT_EQ(GetCapture(), tool);
+        // The window moves under the pointer: its client point stays where the press was.
+        SendMessageW(tool, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(bx + 37, by + 21));
+        RECT moved{};
+        GetWindowRect(tool, &moved);
+        EXPECT_EQ(moved.left, before.left + 37);
+        EXPECT_EQ(moved.top, before.top + 21);
+        EXPECT_EQ(moved.right - moved.left, before.right - before.left);
+        SendMessageW(tool, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(bx - 10, by + 5));
+        RECT again{};
+        GetWindowRect(tool, &again);
+        EXPECT_EQ(again.left, before.left + 27);
+        EXPECT_EQ(again.top, before.top + 26);
+        SendMessageW(tool, WM_LBUTTONUP, 0, MAKELPARAM(bx - 10, by + 5));
+        EXPECT_FALSE(toolWindow(kToolDialog).dragging);
+        EXPECT_NE(GetCapture(), tool);
+        EXPECT_EQ(editor->displayStamp, display) << "the dialog got neither the press nor the moves";
+        EXPECT_NE(GetActiveWindow(), tool);
+        EXPECT_EQ(GetActiveWindow(), activeBefore);
+        // A press below the band is the dialog's.
+        SendMessageW(tool, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w / 2, by + int(60 * shell.displayScale)));
+        SendMessageW(tool, WM_LBUTTONUP, 0, MAKELPARAM(w / 2, by + int(60 * shell.displayScale)));
+        EXPECT_FALSE(toolWindow(kToolDialog).dragging);
+        EXPECT_NE(editor->displayStamp, display);
+        // Esc during a drag ends it with the dialog.
+        SendMessageW(tool, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bx, by));
+        SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+        for (int k = 0; k < 2 && !editor->dialogs.empty(); ++k) SendMessageW(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(editor->dialogs.empty());
+        EXPECT_FALSE(IsWindowVisible(tool));
+        EXPECT_FALSE(toolWindow(kToolDialog).dragging);
+        EXPECT_NE(GetCapture(), tool);
+    });
 }
 
 TEST_F(ToolWindowShell, KeysTypedInAToolWindowReachTheCommandLine) {

@@ -14,8 +14,10 @@
 #include "core/commands/shell/command_shell.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/document/view/pick_index.h"
 #include "core/survey/commands/point_table.h"
 #include "bench/point_tables_scene.h"
+#include "support/temp_folder.h"
 #include "tests/survey/commands/survey_session.h"
 
 namespace kztest {
@@ -31,11 +33,11 @@ struct Picture {
 };
 
 const kz::Box kRects[] = {
-    {-1e9, -1e9, 1e9, 1e9},                  // everything
-    {300000, 7400000, 300003, 7400010},      // the first points
-    {300222, 7399000, 300444, 7401300},      // points of the second table
-    {-5, -60, 60, 5},                        // the top of the first table
-    {240, -400, 330, -100},                  // rows of the third table
+    {-1e9, -1e9, 1e9, 1e9},                     // everything
+    {300000, 7400000, 300003, 7400010},         // the first points
+    {300222, 7399000, 300444, 7401300},         // points of the second table
+    {-5, -60, 60, 5},                           // the top of the first table
+    {240, -400, 330, -100},                     // rows of the third table
     {300001.7, 7400006.4, 300002.2, 7400006.6}, // near one point, where it is and where it goes
 };
 
@@ -83,8 +85,7 @@ protected:
         for (int t = 0; t < kTables; ++t) {
             std::vector<std::vector<std::string>> rows;
             const std::string hash = kz::pointTableRows(*ed, "G" + std::to_string(t), 3, rows);
-            EXPECT_EQ(doc.meta.at("PTAB:" + std::to_string(tables[size_t(t)])),
-                      "G" + std::to_string(t) + "|3|" + hash);
+            EXPECT_EQ(doc.meta.at("PTAB:" + std::to_string(tables[size_t(t)])), "G" + std::to_string(t) + "|3|" + hash);
         }
         const Picture now = picture();
         EXPECT_EQ(now.pointHits, want.pointHits);
@@ -132,7 +133,9 @@ TEST_F(PointTableUndo, UndoAndRedoGiveBackEveryStateAcrossEditsUnderTheTables) {
              answer({"APAGAR"});
          }},
         {"points of three tables moved together",
-         [this] { moveSelected({pointId(1), pointId(2500), pointId(5900)}, "@-1.5,2"); }},
+         [this] {
+             moveSelected({pointId(1), pointId(2500), pointId(5900)}, "@-1.5,2");
+         }},
         {"a group of edits in one step",
          [this] {
              ed->pushUndo();
@@ -154,7 +157,8 @@ TEST_F(PointTableUndo, UndoAndRedoGiveBackEveryStateAcrossEditsUnderTheTables) {
     for (size_t k = 1; k < states.size(); ++k) {
         const kz::Document &a = states[k - 1].doc, &b = states[k].doc;
         bool differs = a.points.size() != b.points.size() || a.meta != b.meta;
-        for (size_t i = 0; !differs && i < a.points.size(); ++i) differs = !kz::cogoPointsEqual(a.points[i], b.points[i]);
+        for (size_t i = 0; !differs && i < a.points.size(); ++i)
+            differs = !kz::cogoPointsEqual(a.points[i], b.points[i]);
         EXPECT_TRUE(differs) << steps[k - 1].what;
     }
     for (size_t k = std::size(steps); k-- > 0;) {
@@ -200,6 +204,101 @@ TEST_F(PointTableUndo, AnEditOfOnePointSharesTheRestWithTheStepBefore) {
     // The estimate counts what was copied: one chunk of points and one definition, not all.
     EXPECT_LT(now.estimatedBytes, before.estimatedBytes);
     EXPECT_LT(after.estimatedBytes, now.estimatedBytes);
+}
+
+// The drawing opened from its file in a second tab: its first edit shares with what the open took
+// instead of copying the drawing, U and REFAZER write over the live entity list only the chunks
+// the edit changed, and each state is given back exactly, in that tab and in the first one, whose
+// own step is undone between them.
+TEST_F(PointTableUndo, AnEditAfterAnOpenAndItsUndoCostWhatTheyChangeInEitherTab) {
+    TempFolder folder;
+    const std::string path = folder / "tabelas.kzd";
+    ASSERT_TRUE(ed->saveDrawing(path));
+    ASSERT_TRUE(ed->undoStack.empty());
+    const Picture sceneBefore = picture();
+    moveSelected({pointId(7)}, "@0,1");
+    ASSERT_EQ(ed->undoStack.size(), 1u);
+    const uint64_t wholeCopy = ed->undoStack[0].estimatedBytes; // a first step with nothing to share
+    const Picture sceneMoved = picture();
+
+    ASSERT_TRUE(ed->openDrawing(path));
+    ASSERT_EQ(ed->tabStrip.current, 1);
+    ASSERT_TRUE(ed->undoStack.empty());
+    const Picture opened = picture();
+    moveSelected({pointId(4)}, "@0.25,0");
+    ASSERT_EQ(ed->undoStack.size(), 1u);
+    EXPECT_LT(ed->undoStack[0].estimatedBytes * 20, wholeCopy) << "the first step after the open copied the drawing";
+    const Picture moved = picture();
+
+    const auto writes = [this](const char* command) {
+        const uint64_t name = ed->doc.entities.trackingName();
+        const uint64_t mark = ed->doc.entities.readerMark();
+        answer({command});
+        std::vector<size_t> written;
+        ed->doc.entities.chunksReachedSince(mark, written);
+        EXPECT_EQ(ed->doc.entities.trackingName(), name) << command << " put another entity list in place";
+        return written.size();
+    };
+    const size_t chunks = (ed->doc.entities.size() + kz::kUndoChunkSize - 1) / kz::kUndoChunkSize;
+    EXPECT_LE(writes("U"), 2u) << "of " << chunks << " chunks";
+    expectSame(opened, "undo of the first edit after the open");
+    EXPECT_LE(writes("REFAZER"), 2u) << "of " << chunks << " chunks";
+    expectSame(moved, "redo of the first edit after the open");
+    // A line drawn is added to the entity grid as it stands, not built into it again; its undo
+    // leaves it out, its redo adds it back.
+    const kz::SpatialIndex& grid = ed->pickIndex->entityGrid;
+    const size_t listed = grid.cellItems.size();
+    answer({"LINHA", "10,-150", "60,-150", ""});
+    ASSERT_FALSE(running());
+    const Picture lined = picture();
+    EXPECT_EQ(grid.cellItems.size(), listed) << "the grid was built again for one line";
+    expectSame(lined, "a line drawn");
+    answer({"U"});
+    expectSame(moved, "undo of the line");
+    answer({"REFAZER"});
+    expectSame(lined, "redo of the line");
+    answer({"U"});
+    expectSame(moved, "the line undone again");
+
+    ed->switchTab(0);
+    expectSame(sceneMoved, "the first tab shown again");
+    answer({"U"});
+    expectSame(sceneBefore, "undo in the first tab");
+    answer({"REFAZER"});
+    expectSame(sceneMoved, "redo in the first tab");
+    moveSelected({pointId(5000)}, "@1,1");
+    const Picture sceneTwice = picture();
+
+    ed->switchTab(1);
+    expectSame(moved, "the opened tab shown again");
+    answer({"U"});
+    expectSame(opened, "undo after the tabs were switched");
+    answer({"REFAZER"});
+    expectSame(moved, "redo after the tabs were switched");
+    moveSelected({pointId(4)}, "@0.25,0");
+    const Picture movedTwice = picture();
+    answer({"U"});
+    expectSame(moved, "undo of the second edit in the opened tab");
+    answer({"REFAZER"});
+    expectSame(movedTwice, "redo of the second edit in the opened tab");
+
+    ed->switchTab(0);
+    expectSame(sceneTwice, "the first tab after the other's edits");
+    answer({"U"});
+    expectSame(sceneMoved, "undo of the first tab's second edit");
+    answer({"U"});
+    expectSame(sceneBefore, "undo of the first tab's first edit");
+
+    // A drawing opened again and closed unedited takes the copy the open made along with it.
+    ASSERT_TRUE(ed->openDrawing(path));
+    EXPECT_FALSE(ed->undoBaseline.empty());
+    ASSERT_TRUE(ed->closeTab(ed->tabStrip.current, true));
+    EXPECT_TRUE(ed->undoBaseline.empty()) << "the closed drawing's baseline stayed";
+    ASSERT_EQ(ed->tabStrip.current, 1); // its neighbour: the drawing opened first
+    expectSame(movedTwice, "the tab shown after the other was closed");
+    moveSelected({pointId(7)}, "@0,1");
+    answer({"U"});
+    expectSame(movedTwice, "an edit undone after the other tab was closed");
 }
 
 } // namespace

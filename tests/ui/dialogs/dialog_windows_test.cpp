@@ -239,13 +239,13 @@ TEST(DialogWindows, AFrameOfAWindowThatKeptTheLastDrawsOnlyWhatChanged) {
 
 // A click on a settings tab turns the dialog's page and leaves the drawing's stored image as it
 // is, in the dialog's own window and in the main window alike (a large drawing would be drawn
-// again whole per tab); a check box, which may change what the drawing shows, still counts.
+// again whole per tab); so does a settings check box, which changes nothing before OK or Apply.
 TEST(DialogWindows, AClickOnATabLeavesTheDrawingsImageAlone) {
     struct Case {
         bool inWindow;
         const char* what; // "tab" or "check"
         bool imageChanged;
-    } cases[] = {{true, "tab", false}, {false, "tab", false}, {true, "check", true}, {false, "check", true}};
+    } cases[] = {{true, "tab", false}, {false, "tab", false}, {true, "check", false}, {false, "check", false}};
     for (const Case& c : cases) {
         auto ed = panelEditor();
         WindowHost host;
