@@ -274,4 +274,43 @@ TEST_F(SheetPlaces, WhatTheSheetPlacesKeepsOffWhatIsDrawnThere) {
     }
 }
 
+// The same page plotted at 1:5000 and 1:50000, where the drawing's texts and fills are small on
+// paper: what the sheet places keeps off them as at 1:1000, and a second plot places alike.
+TEST_F(SheetPlaces, AtSmallScalesTooWhatTheSheetPlacesKeepsOff) {
+    for (int32_t scale : {5000, 50000}) {
+        SCOPED_TRACE(scale);
+        ed = std::make_unique<kz::Editor>();
+        parcel();
+        sheet.scale = scale;
+        text(330, 20, "PERFIL LONGITUDINAL - EIXO-1", 3);
+        rectangle(28, 268, 110, 286, true);
+        kz::insertTable(*ed, model(27, 14), "VOLUMES DO CORREDOR C-1", {"Estaca", "Corte", "Aterro"},
+                        {{"0+000", "12.5", "3.1"}, {"0+020", "10.2", "4.4"}}, {10, 12, 12}, 2.5 * scale / 1000.0, "");
+        for (kz::Entity& e : ed->doc.entities)
+            if (e.group != 0) e.color = kMark;
+        ed->markChanged();
+        Placed first;
+        for (int run = 0; run < 2; ++run) {
+            kz::RecPainter rec(measure);
+            ed->drawSheet(rec, sheet, {0, 0}, k, true);
+            const std::vector<kz::Box> there = markedBoxes(rec.ops(), measure);
+            EXPECT_FALSE(there.empty());
+            const Placed p = placed(rec.ops(), measure);
+            ASSERT_TRUE(p.table.valid() && p.arrow.valid() && p.scale.valid());
+            for (const kz::Box* b : {&p.table, &p.arrow, &p.scale}) {
+                for (const kz::Box& t : there) EXPECT_FALSE(b->intersects(t));
+                EXPECT_GE(b->xmin, plan.xmin);
+                EXPECT_LE(b->xmax, plan.xmax);
+                EXPECT_GE(b->ymin, plan.ymin);
+                EXPECT_LE(b->ymax, plan.ymax);
+            }
+            EXPECT_FALSE(p.table.intersects(p.arrow));
+            EXPECT_FALSE(p.table.intersects(p.scale));
+            EXPECT_FALSE(p.arrow.intersects(p.scale));
+            if (run == 0) first = p;
+            else EXPECT_TRUE(p.table == first.table && p.arrow == first.arrow && p.scale == first.scale);
+        }
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,41 @@ TEST_F(SmallTextPlot, ATextIsNeverADot) {
     kz::RecPainter rec(measure);
     kz::drawEntity(*ed, rec, t, 0xFF000000u, 1);
     for (const Op& op : rec.ops()) EXPECT_EQ(op.kind, kz::RecPainter::kSetPen);
+}
+
+// At the limit itself and a hair below it, straight and turned, on a page and on the screen: the
+// text goes as the text at the limit and is left out below it, with nothing standing for it.
+TEST_F(SmallTextPlot, ATextAtTheLimitIsTheTextAndBelowItNothing) {
+    struct Case {
+        bool page;
+        double limit;
+    } cases[] = {{true, 0.5}, {false, 2.0}};
+    for (const Case& c : cases)
+        for (double rotation : {0.0, 1.1, -2.7})
+            for (bool below : {false, true}) {
+                SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(rotation) + " " + std::to_string(below));
+                ed->paperSpace.plotOutput = c.page;
+                ed->viewScale = 1;
+                kz::Entity t = kz::makeEntity(kz::EntText, "0");
+                t.text = "P1";
+                t.rotation = rotation;
+                t.vertices = {{0, 0, 0}};
+                // The height whose em is the limit as the entity drawing works it out, or the next below.
+                t.height = c.limit / 1.4;
+                while (t.height * ed->paperSpace.annotationFactor * ed->viewScale * 1.4 < c.limit)
+                    t.height = std::nextafter(t.height, 1.0);
+                if (below) t.height = std::nextafter(t.height, 0.0);
+                kz::RecPainter rec(measure);
+                kz::drawEntity(*ed, rec, t, 0xFF000000u, 1);
+                int texts = 0;
+                for (const Op& op : rec.ops()) {
+                    if (op.kind == kz::RecPainter::kText) ++texts;
+                    else EXPECT_EQ(op.kind, kz::RecPainter::kSetPen);
+                }
+                EXPECT_EQ(texts, below ? 0 : 1);
+                EXPECT_EQ(kz::textLeftOut(*ed, t), below);
+            }
+    ed->paperSpace.plotOutput = false;
 }
 
 } // namespace

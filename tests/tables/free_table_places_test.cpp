@@ -132,3 +132,73 @@ TEST_F(FreeTablePlaces, TheInsideOfWhatItIsBesideIsKeptOff) {
 }
 
 } // namespace
+
+namespace {
+
+// The same command run three times at survey coordinates, among a block, a turned text, a text of
+// two lines, a fill and labelled points: each table keeps off all of them and off the tables
+// placed before it.
+TEST_F(FreeTablePlaces, TheSameTablePlacedAgainAtSurveyCoordinatesCoversNothing) {
+    kz::Editor ed;
+    const double E = 500000, N = 7500000;
+    kz::BlockDef gate;
+    gate.name = "PORTAO";
+    kz::Entity side = kz::makeEntity(kz::EntLine, "0");
+    side.vertices = {{0, 0, 0}, {20, 0, 0}};
+    gate.entities.push_back(side);
+    side.vertices = {{0, 0, 0}, {0, -20, 0}};
+    gate.entities.push_back(side);
+    ed.doc.blocks.push_back(gate);
+    kz::Entity ins = kz::makeEntity(kz::EntInsert, "0");
+    ins.text = "PORTAO";
+    ins.height = 1;
+    ins.vertices = {{E + 115, N - 5, 0}};
+    ed.doc.addEntity(ins);
+    kz::Entity t = kz::makeEntity(kz::EntText, "0");
+    t.text = "DIVISA COM LOTE 12";
+    t.height = 2;
+    t.rotation = 0.7;
+    t.vertices = {{E + 95, N - 45, 0}};
+    ed.doc.addEntity(t);
+    kz::Entity two = kz::makeEntity(kz::EntText, "0");
+    two.text = "AREA VERDE\nAPP";
+    two.height = 2.5;
+    two.vertices = {{E + 150, N - 30, 0}};
+    ed.doc.addEntity(two);
+    kz::Entity h = kz::makeEntity(kz::EntHatch, "0");
+    h.text = "SOLID";
+    h.loops = {{{E + 80, N - 70}, {E + 100, N - 70}, {E + 100, N - 50}, {E + 80, N - 50}}};
+    ed.doc.addEntity(h);
+    for (int i = 0; i < 6; ++i) ed.doc.points.push_back({100 + i, E + 100 + 9 * i, N - 20 - 4 * i, 812.5, "MARCO", 0});
+    ed.markChanged();
+
+    const std::vector<double> widths{8, 14, 14};
+    const std::vector<std::vector<std::string>> rows{{"P1", "500100.000", "7500000.000"},
+                                                     {"P2", "500110.000", "7500010.000"}};
+    const kz::Box beside{E + 60, N - 80, E + 100, N - 40};
+    const std::vector<kz::Entity> before = ed.doc.entities;
+    std::vector<kz::Box> placed;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const kz::Vec2 at = kz::freeTableCorner(ed, {E + 100, N}, widths, rows.size(), 1.5, true, beside);
+        const kz::Box box = kz::tableBox(at, widths, rows.size(), 1.5, true);
+        if (run == 0) {
+            EXPECT_FALSE(at == (kz::Vec2{E + 100, N})); // the block stands where it asks
+        }
+        const kz::Box off = kz::grownBox(box, 4.5 - 1e-6);
+        for (const kz::Entity& e : before) EXPECT_FALSE(kztest::entityMeets(e, off)) << e.type;
+        for (const kz::CogoPoint& p : ed.doc.points) {
+            const double lh = ed.doc.labelHeight;
+            EXPECT_FALSE(kz::Box({p.easting, p.northing - 2.2 * lh, p.easting + 4.3 * lh, p.northing + 1.1 * lh})
+                             .intersects(off))
+                << p.number;
+        }
+        for (const kz::Box& b : placed) EXPECT_FALSE(b.intersects(off));
+        EXPECT_FALSE(beside.intersects(box));
+        EXPECT_LE(std::hypot(at.x - E - 100, at.y - N), 200);
+        kz::insertTable(ed, at, "QUADRO DE COORDENADAS", {"Vertice", "E", "N"}, rows, widths, 1.5, "");
+        placed.push_back(box);
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
 #include "core/geometry/alignment/alignment.h"
 
@@ -29,14 +30,15 @@ TEST(DrawnBoxes, WhatEachEntityGives) {
     std::vector<kz::Box> out;
     kz::entityDrawnBoxes(text, 1, 1, kz::DrawnKinds::Everything, out);
     ASSERT_EQ(out.size(), 1u);
-    // 0.8 heights a byte; from 0.42 heights below the baseline to 1.26 above it.
+    // As wide as every text of the drawing is estimated (textWidth, by character); from 0.42
+    // heights below the baseline to 1.26 above it.
     EXPECT_NEAR(out[0].xmin, 10, 1e-9);
-    EXPECT_NEAR(out[0].xmax, 10 + 4.8, 1e-9);
+    EXPECT_NEAR(out[0].xmax, 10 + kz::textWidth("ABC", 2), 1e-9);
     EXPECT_NEAR(out[0].ymin, 20 - 0.84, 1e-9);
     EXPECT_NEAR(out[0].ymax, 20 + 2.52, 1e-9);
     out.clear();
     kz::entityDrawnBoxes(text, 3, 1, kz::DrawnKinds::Labels, out); // a sheet view's annotative size
-    EXPECT_NEAR(unite(out).xmax, 10 + 14.4, 1e-9);
+    EXPECT_NEAR(unite(out).xmax, 10 + kz::textWidth("ABC", 6), 1e-9);
 
     kz::Entity slanted = kz::makeEntity(kz::EntLine, "0");
     slanted.vertices = {{0, 0, 0}, {100, 100, 0}};

@@ -430,3 +430,34 @@ TEST_F(ElevationMapCacheTest, PansAtSurveyCoordinatesEqualARebuild) {
     // The pans of less than half the view were moves of the image, not rebuilds (all but two a row).
     EXPECT_EQ(shifts, std::size(rows) * (std::size(pans) - 2));
 }
+
+// A pan of a fraction of a pixel moves the surface's origin off the pixel grid it was on: the
+// image is then made anew, and the pans of whole pixels after it move that image and equal a
+// rebuild as well, at 500 km / 7,500 km, straight and rotated, with bands.
+TEST_F(ElevationMapCacheTest, FractionOfAPixelThenWholePixelsEqualARebuild) {
+    ed.doc.surfaces.clear();
+    Surface s = surveySurface(120, 110);
+    for (auto& v : s.vertices) {
+        v.x += 500000.0 - 312401.734;
+        v.y += 7500000.0 - 7412398.261;
+    }
+    s.buildBorder();
+    ed.doc.surfaces.push_back(std::move(s));
+    ed.viewCenter = {500180.25, 7500160.5};
+    ed.viewScale = 2.847;
+    style().elevationBands = 9;
+    const Vec2 pans[] = {{0.37, 0}, {12, 0}, {-5, 7}, {0, 0.5}, {0.5, 0}, {-30, -11}, {0.013, -0.29}, {3, 3}};
+    for (double rotation : {0.0, 0.3, -1.1}) {
+        ed.planRotation = rotation;
+        draw();
+        EXPECT_EQ(differingPixels(painter.last, coldImage()), 0u) << "rotation " << rotation;
+        for (const Vec2 d : pans) {
+            const double f = ed.planRotation;
+            ed.viewCenter -=
+                Vec2{d.x * std::cos(f) - d.y * std::sin(f), -d.x * std::sin(f) - d.y * std::cos(f)} / ed.viewScale;
+            draw();
+            EXPECT_EQ(differingPixels(painter.last, coldImage()), 0u)
+                << "rotation " << rotation << ", pan " << d.x << " " << d.y;
+        }
+    }
+}
