@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/geometry/base/free_place.h"
+
 namespace kz {
 
 void BoxNotingPainter::note(const Box& b) {
@@ -21,18 +23,10 @@ void BoxNotingPainter::note(const Box& b) {
 
 void BoxNotingPainter::noteSegment(Vec2 a, Vec2 b) {
     if (paused_) return;
-    const double length = distance(a, b);
-    if (!std::isfinite(length)) return;
-    const int64_t pieces = piece_ > 0 ? std::max<int64_t>(1, int64_t(std::min(std::ceil(length / piece_), 1e5))) : 1;
-    Vec2 from = a;
-    for (int64_t k = 1; k <= pieces; ++k) {
-        const Vec2 to = k == pieces ? b : a + (b - a) * (double(k) / double(pieces));
-        Box box;
-        box.add(from);
-        box.add(to);
-        note(box);
-        from = to;
-    }
+    thread_local std::vector<Box> pieces;
+    pieces.clear();
+    segmentBoxes(a, b, piece_, pieces);
+    for (const Box& box : pieces) note(box);
 }
 
 void BoxNotingPainter::line(double x1, double y1, double x2, double y2) {

@@ -12,28 +12,11 @@
 #include "core/document/model/point_group.h"
 #include "core/document/model/text_place.h"
 #include "core/geometry/alignment/alignment.h"
+#include "core/geometry/base/free_place.h"
 
 namespace kz {
 
 namespace {
-
-// A segment as boxes of pieces at most `piece` long, so that a long slanted line takes a band
-// along itself rather than its whole box.
-void segmentBoxes(Vec2 a, Vec2 b, double piece, std::vector<Box>& out) {
-    const double length = distance(a, b);
-    if (!std::isfinite(length)) return;
-    const double n = piece > 0 ? std::min(std::ceil(length / piece), 100000.0) : 1;
-    const int64_t pieces = std::max<int64_t>(1, int64_t(n));
-    Vec2 from = a;
-    for (int64_t k = 1; k <= pieces; ++k) {
-        const Vec2 to = k == pieces ? b : a + (b - a) * (double(k) / double(pieces));
-        Box box;
-        box.add(from);
-        box.add(to);
-        out.push_back(box);
-        from = to;
-    }
-}
 
 void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
     if (e.text.find('\n') != std::string::npos) {

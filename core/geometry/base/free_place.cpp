@@ -232,4 +232,20 @@ size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidate
     return best;
 }
 
+void segmentBoxes(Vec2 a, Vec2 b, double piece, std::vector<Box>& out) {
+    const double length = distance(a, b);
+    if (!std::isfinite(length)) return;
+    const double n = piece > 0 ? std::min(std::ceil(length / piece), 100000.0) : 1;
+    const int64_t pieces = std::max<int64_t>(1, int64_t(n));
+    Vec2 from = a;
+    for (int64_t k = 1; k <= pieces; ++k) {
+        const Vec2 to = k == pieces ? b : a + (b - a) * (double(k) / double(pieces));
+        Box box;
+        box.add(from);
+        box.add(to);
+        out.push_back(box);
+        from = to;
+    }
+}
+
 } // namespace kz
