@@ -43,13 +43,6 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     query.area = grownBox(round, 14 * h);
     query.kinds = DrawnKinds::Labels;
     TakenBoxes taken(drawnBoxes(editor, query));
-    auto labelBox = [](const Entity& label) {
-        std::vector<Box> boxes;
-        entityDrawnBoxes(label, 1, 0, DrawnKinds::Labels, boxes);
-        Box b;
-        for (const Box& x : boxes) b.add(x);
-        return b;
-    };
     int32_t count = 0;
     const int32_t firstId = doc.nextId;
     {
@@ -86,11 +79,12 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                     places.push_back({mid.x - out * h * inward.x, mid.y - out * h * inward.y});
                 std::vector<Box> boxes;
                 boxes.reserve(places.size());
-                for (Vec2 place : places) boxes.push_back(labelBox(centredText(kLotDimLayer, place, text, h, theta)));
+                for (Vec2 place : places)
+                    boxes.push_back(labelDrawnBox(centredText(kLotDimLayer, place, text, h, theta)));
                 const size_t chosen = firstFreePlace(taken, boxes, h / 4);
                 if (chosen < places.size()) at = places[chosen];
                 Entity label = centredText(kLotDimLayer, at, text, h, theta);
-                taken.add(labelBox(label));
+                taken.add(labelDrawnBox(label));
                 doc.addEntity(std::move(label));
                 ++count;
             }

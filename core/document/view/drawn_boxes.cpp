@@ -203,4 +203,12 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
     return out;
 }
 
+Box labelDrawnBox(const Entity& label) {
+    std::vector<Box> boxes;
+    entityDrawnBoxes(label, 1, 0, DrawnKinds::Labels, boxes);
+    Box b;
+    for (const Box& x : boxes) b.add(x);
+    return b;
+}
+
 } // namespace kz

@@ -27,6 +27,9 @@ enum class DrawnKinds {
 // only texts, dimensions and points give any. A `piece` that is not positive gives a line's box
 // whole.
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out);
+// The one box round what a label the program is about to place draws (a text of one or several
+// lines, a dimension, a point), as drawnBoxes gives it: what a free place is sought for.
+Box labelDrawnBox(const Entity& label);
 
 struct DrawnQuery {
     Box area;                                  // model units: what lies wholly outside is passed over

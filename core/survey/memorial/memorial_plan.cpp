@@ -17,9 +17,10 @@ namespace {
 
 constexpr const char* kLayer = "MEMORIAL";
 constexpr int32_t kLayerColour = 6;
-constexpr int32_t kMainScales[] = {100, 200, 250, 500, 750, 1000, 1500, 2000, 2500, 5000,
-                                   7500, 10000, 15000, 20000, 25000, 50000, 100000};
-constexpr int32_t kSituationScales[] = {500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000, 250000, 500000};
+constexpr int32_t kMainScales[] = {100,  200,  250,   500,   750,   1000,  1500,  2000,  2500,
+                                   5000, 7500, 10000, 15000, 20000, 25000, 50000, 100000};
+constexpr int32_t kSituationScales[] = {500,   1000,  2000,  2500,   5000,   10000,
+                                        20000, 25000, 50000, 100000, 250000, 500000};
 constexpr double kPlanWidth = 165.12, kPlanHeight = 214.14; // 0.86 of the plan region, mm
 constexpr const char* kSituationTitle = "SITUACAO";
 
@@ -133,13 +134,6 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
         name.vertices = {{v.e + out * h * dx - 0.3 * h * double(v.name.size()), v.n + out * h * dy - 0.4 * h, 0}};
         return name;
     };
-    auto boxOf = [](const Entity& text) {
-        std::vector<Box> boxes;
-        entityDrawnBoxes(text, 1, 0, DrawnKinds::Labels, boxes);
-        Box b;
-        for (const Box& x : boxes) b.add(x);
-        return b;
-    };
     for (const MemorialVertex& v : vertices) {
         Entity circle = makeEntity(EntCircle, kLayer);
         circle.vertices = {{v.e, v.n, v.z}};
@@ -160,11 +154,11 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
             for (int turn : {0, 1, -1, 2, -2, 3, -3, 4}) {
                 const double a = turn * kPi / 4, c = std::cos(a), s = std::sin(a);
                 names.push_back(nameAt(v, dx * c - dy * s, dx * s + dy * c, out));
-                boxes.push_back(boxOf(names.back()));
+                boxes.push_back(labelDrawnBox(names.back()));
             }
         const size_t chosen = firstFreePlace(taken, boxes, 0.2 * h);
         Entity name = chosen < names.size() ? names[chosen] : names.front();
-        taken.add(boxOf(name));
+        taken.add(labelDrawnBox(name));
         doc.addEntity(std::move(name));
     }
     editor.markChanged(Change::Drawing);
