@@ -141,7 +141,7 @@ std::unique_ptr<Command> cLinePointNumber() {
             }
             const CogoPoint* p = pointNamed(e.doc, in.text);
             if (!p) {
-                e.print("Ponto " + in.text + " nao encontrado.");
+                e.print("Ponto " + in.text + " nao encontrado.", {in.text});
                 return kStay;
             }
             self->addCogoLeg(e, cogoPosition(*p));

@@ -89,7 +89,7 @@ void applyLinetype(Editor& e, const std::string& linetype, double objectScale, d
         l->linetype = linetype.empty() ? "CONTINUOUS" : linetype;
         e.print("Camada " + l->name + ": tipo de linha " + l->linetype + ".");
     } else {
-        e.print("Camada inexistente: " + layer + ".");
+        e.print("Camada inexistente: " + layer + ".", {layer});
     }
 }
 
@@ -136,7 +136,7 @@ std::unique_ptr<Command> cLinetype() {
                     self->linetype = t.name;
                     return kNext;
                 }
-            e.print("Tipo de linha inexistente: " + typed + ". " + linetypeList(e.doc));
+            e.print("Tipo de linha inexistente: " + typed + ". " + linetypeList(e.doc), {typed});
             return kStay;
         });
     c->addNum("Escala do tipo de linha do objeto (CELTSCALE)", &self->objectScale);

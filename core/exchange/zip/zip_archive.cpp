@@ -12,7 +12,7 @@ namespace kz {
 namespace {
 
 constexpr uint32_t kLocalSig = 0x04034B50, kCentralSig = 0x02014B50, kEndSig = 0x06054B50;
-constexpr uint32_t kZip64LocatorSig = 0x07064B50;
+constexpr uint32_t kZip64LocatorSig = 0x07064B50, kZip64EndSig = 0x06064B50;
 
 void putLe32(std::vector<uint8_t>& out, uint32_t v) {
     putLe16(out, v & 0xFFFF);
@@ -156,7 +156,16 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
     const uint64_t dirSize = le32At(b, end + 12);
     const bool locator =
         end >= 20 && le32At(b, end - 20) == kZip64LocatorSig && uint64_t(dirOffset) + dirSize <= end - 20;
-    if (locator || count == 0xFFFF || dirOffset == 0xFFFFFFFFu) {
+    // A writer that could not know the sizes ahead (zip reading a pipe) puts ZIP64 records
+    // before a small archive's end record all the same: the end record's own figures hold where
+    // they are those of the ZIP64 record, and it is read as any other.
+    const auto sameAsZip64Record = [&] {
+        const uint64_t at = uint64_t(le32At(b, end - 12)) | uint64_t(le32At(b, end - 8)) << 32;
+        if (at > end - 20 || end - 20 - at < 56 || le32At(b, size_t(at)) != kZip64EndSig) return false;
+        const auto le64 = [&](size_t from) { return uint64_t(le32At(b, from)) | uint64_t(le32At(b, from + 4)) << 32; };
+        return le64(size_t(at) + 32) == count && le64(size_t(at) + 40) == dirSize && le64(size_t(at) + 48) == dirOffset;
+    };
+    if ((locator && !sameAsZip64Record()) || count == 0xFFFF || dirOffset == 0xFFFFFFFFu || dirSize == 0xFFFFFFFFu) {
         error = "zip: arquivo ZIP64 nao suportado";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "core/imagery/tiff/tiff_directory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kz {
@@ -94,9 +95,16 @@ bool readTiffDirectory(TiffSource& source, TiffDirectory& dir, std::string& erro
 
 std::string tiffTagsOutsideNote(const TiffDirectory& dir) {
     if (dir.tagsOutside.empty()) return {};
+    // Each tag once, in the order given; a directory of thousands of them is said in one line.
+    constexpr size_t kNamed = 8;
+    std::vector<uint32_t> distinct;
+    for (const uint32_t tag : dir.tagsOutside)
+        if (std::find(distinct.begin(), distinct.end(), tag) == distinct.end()) distinct.push_back(tag);
     std::string tags;
-    for (const uint32_t tag : dir.tagsOutside) tags += (tags.empty() ? "" : ", ") + std::to_string(tag);
-    return std::to_string(dir.tagsOutside.size()) + " tag(s) com valores fora do arquivo ignorada(s) (" + tags + ")";
+    for (size_t k = 0; k < distinct.size() && k < kNamed; ++k)
+        tags += (k == 0 ? "" : ", ") + std::to_string(distinct[k]);
+    if (distinct.size() > kNamed) tags += " e mais " + std::to_string(distinct.size() - kNamed);
+    return std::to_string(distinct.size()) + " tag(s) com valores fora do arquivo ignorada(s) (" + tags + ")";
 }
 
 std::vector<uint8_t> tiffTagBytes(const TiffDirectory& dir, uint32_t tag) {

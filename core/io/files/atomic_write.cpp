@@ -371,6 +371,23 @@ void writeInChunks(std::ostream& out, std::string_view bytes) {
 // but a .shx of one beside the .shp of the other is a broken set. The lock is a file beside the
 // set's first name in order (the same whichever order a writer lists the files in), made
 // exclusively; it is held only while the temporaries, already whole, are renamed.
+// What a lock of a set holds, so that a file of the user's under its name (a note beside the
+// set, a folder) is never taken for a lock left behind and removed. An empty one is a writer's
+// between making it and writing this.
+constexpr std::string_view kSetLockMark = "lock of a set of files being saved\n";
+
+// Whether the name holds one of these locks (or one being made), never anything else.
+bool isSetLock(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)) || ec) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string held(kSetLockMark.size() + 1, '\0');
+    in.read(held.data(), std::streamsize(held.size()));
+    held.resize(size_t(in.gcount()));
+    return held.empty() || held == kSetLockMark;
+}
+
 class SetLock {
 public:
     explicit SetLock(const std::vector<Staged>& staged) {
@@ -379,33 +396,41 @@ public:
         if (first == staged.end() || !pathFromUtf8(first->path + ".lock", file_)) return;
         // A lock left by a writer that died stands unchanged: one the disk has not seen change
         // for kStaleTemporaryAge, or one this writer has watched unchanged for kTakeOver by its
-        // own clock (another machine's may differ), is taken over.
+        // own clock (another machine's may differ), is taken over. Whatever else stands under the
+        // name, or a lock that cannot be taken over, holds no save: the renames go on without it,
+        // as in a folder that refuses one, and never later than kGiveUp.
         constexpr auto kTakeOver = std::chrono::seconds(10);
+        constexpr auto kGiveUp = std::chrono::seconds(30);
         constexpr auto kPoll = std::chrono::milliseconds(5);
         std::filesystem::file_time_type seen{};
-        auto seenSince = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
+        auto seenSince = start;
         for (;;) {
             Descriptor fd = -1;
             const std::error_code why = createExclusively(file_, fd);
             if (!why) {
+                writeMark(fd);
                 closeDescriptor(fd);
                 held_ = true;
                 return;
             }
-            // A folder that refuses the lock for another reason refuses no save for it: the
-            // renames go on as they did without one.
             if (why != std::errc::file_exists) return;
             std::error_code ec;
             const auto written = std::filesystem::last_write_time(file_, ec);
-            if (ec) continue; // released meanwhile
             const auto now = std::chrono::steady_clock::now();
+            if (now - start >= kGiveUp) return;
+            if (ec) { // released meanwhile, or a name the folder cannot tell of
+                if (std::filesystem::exists(std::filesystem::symlink_status(file_, ec)) || ec) return;
+                continue;
+            }
+            if (!isSetLock(file_)) return;
             if (written != seen) {
                 seen = written;
                 seenSince = now;
             }
             if (std::filesystem::file_time_type::clock::now() - written >= kStaleTemporaryAge ||
                 now - seenSince >= kTakeOver) {
-                std::filesystem::remove(file_, ec);
+                if (!std::filesystem::remove(file_, ec) && ec) return;
                 seenSince = now;
                 continue;
             }
@@ -420,6 +445,14 @@ public:
     }
 
 private:
+    static void writeMark(Descriptor fd) {
+#ifdef _WIN32
+        (void)::_write(fd, kSetLockMark.data(), unsigned(kSetLockMark.size()));
+#else
+        (void)!::write(fd, kSetLockMark.data(), kSetLockMark.size());
+#endif
+    }
+
     std::filesystem::path file_;
     bool held_ = false;
 };

@@ -153,17 +153,19 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
     if (book.tested) {
         if (book.toleranceChecked && k <= 0) {
             // No tolerance set: the closure is measured and checked against nothing.
-            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia nao definida (LEV:NIVK 0): nao verificado",
+            formatInto(line, sizeof line,
+                       "Erro de fechamento %.1f mm; tolerancia nao definida (LEV:NIVK 0): nao verificado",
                        book.closure * 1000);
             book.report.push_back(accentuate(withDecimalComma(line)));
         } else if (book.toleranceChecked) {
-            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia %.0f mm x raiz(%.3f km) = %.1f mm %s",
-                       book.closure * 1000, k, book.lengthKm, book.tolerance * 1000,
+            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia %s mm x raiz(%.3f km) = %.1f mm %s",
+                       book.closure * 1000, fmtNumTrim(k, 6).c_str(), book.lengthKm, book.tolerance * 1000,
                        book.withinTolerance ? "OK" : "FORA DA TOLERANCIA");
             book.report.push_back(accentuate(withDecimalComma(line)));
         } else {
             // Without distances there is no length to scale the tolerance by.
-            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia nao verificada (caderneta sem distancias)",
+            formatInto(line, sizeof line,
+                       "Erro de fechamento %.1f mm; tolerancia nao verificada (caderneta sem distancias)",
                        book.closure * 1000);
             book.report.push_back(accentuate(withDecimalComma(line)));
         }

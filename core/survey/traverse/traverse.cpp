@@ -253,8 +253,8 @@ private:
             orientation_[j] = azimuthFrom(*own, *sighted) - back.hz;
             // The report's own words accented; the station names as the book gives them.
             warnings_.push_back(accentuate("Aviso: a re da estacao ") + name(j) +
-                                accentuate(" nao é a estacao anterior; orientada pelas coordenadas de ") +
-                                name(j) + " e " + back.target + ".");
+                                accentuate(" nao é a estacao anterior; orientada pelas coordenadas de ") + name(j) +
+                                " e " + back.target + ".");
             return true;
         }
         return fail("a re da estacao " + name(j) + " deveria ser " + name(i) +
@@ -507,7 +507,7 @@ private:
                             first + accentuate(" nao tem cota conhecida."));
         const char* notChecked = ": nao verificado";
         if (r_.angularTested) {
-            const std::string tolerance = options_.angularK > 0 ? "; tolerancia " + formatFixed(options_.angularK, 0) +
+            const std::string tolerance = options_.angularK > 0 ? "; tolerancia " + fmtNumTrim(options_.angularK, 6) +
                     "\" x raiz(n) = " + dmsText(r_.angularTolerance, 1) + verdict(r_.angularOk)
                                                                 : std::string("; tolerancia nao definida") + notChecked;
             own("Erro angular: " + dmsText(r_.angularError, 1) + " em " + decimal(size_t(r_.angleCount)) + " angulos" +
@@ -519,7 +519,7 @@ private:
             const std::string precision =
                 r_.precision < 1e11 ? "1:" + formatFixed(std::floor(r_.precision), 0) : std::string("sem erro");
             const std::string minimum = options_.linearRatio > 0
-                ? " (minimo 1:" + formatFixed(options_.linearRatio, 0) + ")" + verdict(r_.linearOk)
+                ? " (minimo 1:" + fmtNumTrim(options_.linearRatio, 6) + ")" + verdict(r_.linearOk)
                 : std::string(" (minimo nao definido)") + notChecked;
             own("Erro linear: fE " + formatFixed(r_.closureE, 3) + "  fN " + formatFixed(r_.closureN, 3) + "  total " +
                 formatFixed(r_.closureTotal, 3) + " m  precisao " + precision + minimum);

@@ -461,3 +461,47 @@ TEST(ZipArchive, PassesTheInstalledUnzipZipinfoAnd7z) {
     }
 #endif
 }
+
+// zip reading a pipe cannot know the sizes ahead and writes ZIP64 records before the end record
+// of however small an archive: where they give the end record's own figures the archive is read
+// (as unzip and python's zipfile read it); where they give others, its figures are ZIP64's.
+TEST(ZipArchive, Zip64RecordsThatRepeatTheEndRecordAreRead) {
+    const Bytes plain = kz::writeZipStored(threeEntries());
+    const auto withZip64Records = [&plain](uint64_t count, uint64_t offsetShift) {
+        Bytes b = plain;
+        const size_t end = endRecord(b);
+        Bytes records(76, 0);
+        const auto put64 = [&records](size_t at, uint64_t v) {
+            wr32(records, at, uint32_t(v));
+            wr32(records, at + 4, uint32_t(v >> 32));
+        };
+        wr32(records, 0, 0x06064B50);
+        put64(4, 44);
+        wr16(records, 12, 45);
+        wr16(records, 14, 45);
+        put64(24, count);
+        put64(32, count);
+        put64(40, rd32(b, end + 12));
+        put64(48, rd32(b, end + 16) + offsetShift);
+        wr32(records, 56, 0x07064B50);
+        put64(64, end); // where the ZIP64 end record starts
+        wr32(records, 72, 1);
+        b.insert(b.begin() + std::ptrdiff_t(end), records.begin(), records.end());
+        return b;
+    };
+    const struct {
+        const char* what;
+        Bytes zip;
+        bool ok;
+    } cases[] = {
+        {"the end record's figures", withZip64Records(3, 0), true},
+        {"another count", withZip64Records(70000, 0), false},
+        {"another directory offset", withZip64Records(3, uint64_t(1) << 32), false},
+    };
+    for (const auto& c : cases) {
+        const ReadOutcome r = readBack(c.zip);
+        EXPECT_EQ(r.ok, c.ok) << c.what << ": " << r.error;
+        if (c.ok) EXPECT_EQ(r.names, (std::vector<std::string>{"a.txt", "pasta/b.xml", "c.bin"})) << c.what;
+        else EXPECT_EQ(r.error, "zip: arquivo ZIP64 nao suportado") << c.what;
+    }
+}

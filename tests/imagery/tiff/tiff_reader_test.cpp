@@ -597,3 +597,28 @@ TEST(TiffReader, TagsWhoseValuesLiePastTheEndAreSaid) {
     ASSERT_TRUE(whole.ok) << whole.error;
     EXPECT_EQ(whole.image.info, "37 x 23 px, EPSG 31983");
 }
+
+// A directory whose every entry lies past the end (4,096 of them, the most one may hold, one tag
+// given twice) is said in one short line: each tag once, the first few by number, the rest counted.
+TEST(TiffReader, ManyTagsPastTheEndAreSaidInOneShortLine) {
+    std::string file = std::string("II\x2A\0\x08\0\0\0", 8);
+    const auto put = [&file](uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) file.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    constexpr int kEntries = 4096;
+    put(kEntries, 2);
+    for (int k = 0; k < kEntries; ++k) {
+        put(k == 1 ? 40000 : 40000 + k, 2); // 40000 twice, 40001 never
+        put(4, 2);                          // LONG
+        put(2, 4);                          // 8 bytes: placed by offset
+        put(0xFFFFFF00u, 4);                // past the end
+    }
+    put(0, 4);
+    kz::MemoryTiffSource source(file);
+    kz::TiffDirectory dir;
+    std::string why;
+    ASSERT_TRUE(kz::readTiffDirectory(source, dir, why)) << why;
+    EXPECT_EQ(kz::tiffTagsOutsideNote(dir),
+              "4095 tag(s) com valores fora do arquivo ignorada(s) (40000, 40002, 40003, "
+              "40004, 40005, 40006, 40007, 40008 e mais 4087)");
+}

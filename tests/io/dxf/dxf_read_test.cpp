@@ -256,7 +256,12 @@ TEST(DxfRead, TextsAreReadInTheCodePageTheHeaderNames) {
         {"ISO8859-1", "a\x80", "a\xC2\x80"},
         {"ANSI_9999", "a\x80", "a\xE2\x82\xAC"}, // a page the system does not have
         {"", "a\x80", "a\xE2\x82\xAC"},
-        {"DOS850", "Medi\xC3\xA7\xC3\xA3o", "Medi\xC3\xA7\xC3\xA3o"}, // already UTF-8
+        {"DOS850", "Medi\xC3\xA7\xC3\xA3o", "Medi\xC3\xA7\xC3\xA3o"},      // already UTF-8
+        {"ANSI_1250", "\xA3\xF3\x64\x9F", "\xC5\x81\xC3\xB3\x64\xC5\xBA"}, // Łódź
+        {"DOS850", "Medi\\U+00E7\xC6o", "Medi\xC3\xA7\xC3\xA3o"},          // an escape beside a DOS byte
+        {"ANSI_1252", "Medi\\U+00E7\xE3o", "Medi\xC3\xA7\xC3\xA3o"},
+        {"ANSI_99999", "a\x80", "a\xE2\x82\xAC"},
+        {"ANSI_0", "a\x80", "a\xE2\x82\xAC"},
     };
     for (const auto& c : cases) {
         Document doc;
@@ -268,6 +273,25 @@ TEST(DxfRead, TextsAreReadInTheCodePageTheHeaderNames) {
         ASSERT_TRUE(r.ok) << c.page << ": " << r.error;
         ASSERT_EQ(doc.entities.size(), 1u) << c.page;
         EXPECT_EQ(doc.entities.items()[0].text, c.text) << c.page;
+    }
+}
+
+// A drawing of R2007 and later keeps its texts in UTF-8 whatever page its header still names.
+TEST(DxfRead, AnR2007DrawingsUtf8TextsStayUtf8) {
+    for (const char* page : {"ANSI_1252", "DOS850", "ANSI_1250", "ANSI_936"}) {
+        Document doc;
+        const std::string head =
+            dxfSection("HEADER", dxfPairs({{9, "$ACADVER"}, {1, "AC1021"}, {9, "$DWGCODEPAGE"}, {3, page}}));
+        const std::string body = dxfSection("ENTITIES",
+                                            dxfPairs({{0, "TEXT"},
+                                                      {10, "1"},
+                                                      {20, "2"},
+                                                      {40, "1"},
+                                                      {1, "Medi\xC3\xA7\xC3\xA3o \xC5\x81\xC3\xB3\x64\xC5\xBA"}}));
+        const auto r = readDxfText(doc, head + body + "0\nEOF\n");
+        ASSERT_TRUE(r.ok) << page << ": " << r.error;
+        ASSERT_EQ(doc.entities.size(), 1u) << page;
+        EXPECT_EQ(doc.entities.items()[0].text, "Medi\xC3\xA7\xC3\xA3o \xC5\x81\xC3\xB3\x64\xC5\xBA") << page;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include <csignal>
+#include <functional>
 #include <future>
 
 #ifdef __linux__
@@ -658,5 +659,58 @@ TEST_F(AtomicWrite, AFullDiskIsSaidSo) {
             error));
         EXPECT_EQ(error, "nao foi possivel gravar " + path + " (disco cheio)");
         EXPECT_TRUE(temporariesIn(fs::path(full)).empty());
+    }
+}
+
+// A name beside the set that is not this program's lock (a user's note "par.csv.lock", a folder
+// of that name, a link to nothing) is never removed, and holds no save: the renames go on
+// without the lock, at once, as in a folder that refuses one.
+TEST_F(AtomicWrite, ASetNeverRemovesOrWaitsOnAUsersFileUnderTheLockName) {
+    const std::string lock = at("par.csv.lock");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> kept;
+    };
+    const std::vector<Case> cases = {
+        {"a user's file, old",
+         [&] {
+             kztest::writeFileBytes(lock, "anotacoes do usuario");
+             fs::last_write_time(lock, old);
+         },
+         [&] { return kztest::fileBytes(lock) == "anotacoes do usuario"; }},
+        {"a user's file, new", [&] { kztest::writeFileBytes(lock, "anotacoes do usuario"); },
+         [&] { return kztest::fileBytes(lock) == "anotacoes do usuario"; }},
+        {"a folder with a file in it",
+         [&] {
+             fs::create_directory(lock);
+             kztest::writeFileBytes(lock + "/dentro.txt", "x");
+             fs::last_write_time(lock, old);
+         },
+         [&] { return fs::exists(lock + "/dentro.txt"); }},
+        {"an empty folder",
+         [&] {
+             fs::create_directory(lock);
+             fs::last_write_time(lock, old);
+         },
+         [&] { return fs::is_directory(lock); }},
+        {"a link to nothing", [&] { fs::create_symlink(at("nada"), lock); },
+         [&] { return fs::is_symlink(fs::symlink_status(lock)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        auto writer = std::async(std::launch::async, [&] {
+            std::string error;
+            return kz::writeFilesAtomically({{at("par.csv"), c.what}, {at("par.dxf"), c.what}}, error) ? std::string()
+                                                                                                       : error;
+        });
+        // Far longer than a save takes, far shorter than the wait for a lock to be left.
+        ASSERT_EQ(writer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(writer.get(), "");
+        EXPECT_EQ(kztest::fileBytes(at("par.dxf")), c.what);
+        EXPECT_TRUE(c.kept());
+        fs::remove_all(lock);
     }
 }

@@ -152,6 +152,16 @@ TEST_F(SurveyCommands, ConfigRefusesLimitsThatAreNone) {
     }
 }
 
+// The smallest limits taken are said as they were set, never as a limit of 0.0.
+TEST_F(SurveyCommands, ConfigSaysTheSmallestLimitsAsSet) {
+    line("CONFIGLEVANTAMENTO");
+    const size_t from = mark();
+    answer({"0,000001", "", "7,25", "", "", ""});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 0.000001\" x raiz(n), linear 1:10000, "
+                                   "nivelamento 7.25 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
+}
+
 TEST_F(SurveyCommands, ConfigCancelledStoresNothing) {
     line("CONFIGLEVANTAMENTO");
     answer({"30", "5000"});

@@ -91,6 +91,9 @@ TEST(LevelBook, ReturnToStartWithDistances) {
         EXPECT_EQ(none.report[1], "Erro de fechamento 10,0 mm; tolerância não definida (LEV:NIVK 0): não verificado")
             << k;
     }
+    // A limit that is not a whole number of millimetres is said as it was set (12.5 was said as 12).
+    EXPECT_EQ(kz::adjustLevelling(lines, 100, kNaN, 12.5).report[1],
+              "Erro de fechamento 10,0 mm; tolerância 12,5 mm x raiz(0,140 km) = 4,7 mm FORA DA TOLERÂNCIA");
 }
 
 TEST(LevelBook, WithoutDistancesSharesPerSetUpAndSaysTheToleranceIsUnchecked) {
@@ -120,7 +123,8 @@ TEST(LevelBook, OpenLevellingAndIntermediateWithForesight) {
     EXPECT_DOUBLE_EQ(b.points[1].height, 10.3); // intermediate first
     EXPECT_DOUBLE_EQ(b.points[2].height, 10.2);
     ASSERT_EQ(b.report.size(), 2u);
-    EXPECT_EQ(b.report[1], "Nivelamento aberto: sem verificação de fechamento (informe a cota de chegada ou volte a RN).");
+    EXPECT_EQ(b.report[1],
+              "Nivelamento aberto: sem verificação de fechamento (informe a cota de chegada ou volte a RN).");
 }
 
 TEST(LevelBook, BacksightWithoutForesightIsReported) {

@@ -195,8 +195,9 @@ TEST(Traverse, TheBacksightWarningNamesStationsAsTheBookGivesThem) {
     const auto r = b.adjust();
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_GE(r.report.size(), 2u);
-    EXPECT_EQ(r.report[1], "Aviso: a ré da estação Estacao não é a estação anterior; orientada pelas coordenadas de "
-                           "Estacao e Area.");
+    EXPECT_EQ(r.report[1],
+              "Aviso: a ré da estação Estacao não é a estação anterior; orientada pelas coordenadas de "
+              "Estacao e Area.");
 }
 
 TEST(Traverse, BacksightToAnotherKnownPointOrientsOnCoordinates) {
@@ -347,6 +348,28 @@ TEST(Traverse, AngularErrorIsWrappedAndReported) {
     EXPECT_EQ(r.report[1], "Erro angular: -0°00'10,0\" em 2 ângulos; tolerância 20\" x raiz(n) = 0°00'28,3\"  OK");
     // Corrected by 5" per angle: the first leg turns by +5".
     EXPECT_NEAR(r.points[1].azimuth, deg(90) + dms(0, 0, 5), 1e-12);
+}
+
+// A limit that is not a whole number of seconds is said as it was set: 7.5" was said as 8", and
+// 0.4" (as small as a limit may now be) as a limit of 0.
+TEST(Traverse, TheAngularLimitIsSaidAsSet) {
+    Book b;
+    b.pc("A", 0, 0).pc("R", 0, 100).pc("B", 100, 0).pc("C", 100, 100);
+    b.see("A", "R", 0, 100, 'R').see("A", "B", 90, 100, 'V');
+    b.see("B", "A", 0, 100, 'R').see("B", "C", 90, 100, 'V');
+    const struct {
+        double k;
+        const char* said;
+    } cases[] = {{7.5, "7,5\""}, {0.4, "0,4\""}, {0.000001, "0,000001\""}, {20, "20\""}};
+    for (const auto& c : cases) {
+        kz::TraverseOptions o;
+        o.angularK = c.k;
+        const auto r = b.adjust(o);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_GE(r.report.size(), 2u);
+        EXPECT_NE(r.report[1].find(std::string("tolerância ") + c.said + " x raiz(n)"), std::string::npos)
+            << c.k << ": " << r.report[1];
+    }
 }
 
 struct FailureCase {

@@ -138,10 +138,37 @@ TEST_F(Accents, NamesTheDrawingNoLongerHoldsAreShownAsGiven) {
     ed->history.clear();
     ed->historyMarks.clear();
     ed->print("Corredor Acesso Area Sul excluido.", {"Acesso Area Sul"});
-    shows({"Corredor ", "Acesso Area Sul", " exclu\xC3\xAD"
-                                              "do."},
+    shows({"Corredor ", "Acesso Area Sul",
+           " exclu\xC3\xAD"
+           "do."},
           "\xC3\x81rea");
     EXPECT_EQ(ed->history.back(), "Corredor Acesso Area Sul excluido.");
+}
+
+// The same for the other commands that say a name typed is not in the drawing: a linetype
+// (TIPOLINHA) and a point (LINHAPTNUM).
+TEST_F(Accents, OtherNamesTypedAndNotFoundAreShownAsTyped) {
+    auto ed = panelEditor();
+    const struct {
+        std::vector<std::string> typed;
+        std::string said, wrong;
+    } cases[] = {
+        {{"TIPOLINHA", "Tracejado Area"}, "Tracejado Area", "\xC3\x81rea"},
+        {{"LINHAPTNUM", "Portao Area"}, "Portao Area", "Port\xC3\xA3o"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.front());
+        ed->history.clear();
+        ed->historyMarks.clear();
+        for (const std::string& t : c.typed) ed->submitLine(t);
+        FixedMetric metric;
+        RecPainter rec(metric);
+        DarkPainter chrome(rec, false);
+        ed->drawCommandLine(chrome);
+        EXPECT_TRUE(drew(rec, c.said));
+        for (const std::string& t : texts(rec)) EXPECT_EQ(t.find(c.wrong), std::string::npos) << t;
+        ed->cancelCommand();
+    }
 }
 
 // One rule for the program's words, capitals included: an all-capital word gets its accents as a
