@@ -66,6 +66,9 @@ bool sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Bit equality of two numbers: a shared block gives back the very value, -0 and each NaN too.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
 bool isLarge(const std::string& value) { return value.size() >= kUndoSharedPropertyBytes; }
 
 // The heavy members of every surface, the model entities, the COGO points with their lookup
@@ -239,9 +242,8 @@ uint64_t shareProperties(const std::map<std::string, std::string>& meta, const s
 } // namespace
 
 bool cogoPointsEqual(const CogoPoint& a, const CogoPoint& b) {
-    return a.number == b.number && a.id == b.id && std::memcmp(&a.easting, &b.easting, sizeof(double)) == 0 &&
-        std::memcmp(&a.northing, &b.northing, sizeof(double)) == 0 &&
-        std::memcmp(&a.elevation, &b.elevation, sizeof(double)) == 0 && sameText(a.description, b.description);
+    return a.number == b.number && a.id == b.id && sameBits(a.easting, b.easting) && sameBits(a.northing, b.northing) &&
+        sameBits(a.elevation, b.elevation) && sameText(a.description, b.description);
 }
 
 bool entitiesEqual(const Entity& a, const Entity& b) {
@@ -250,9 +252,10 @@ bool entitiesEqual(const Entity& a, const Entity& b) {
     if (a.type != b.type || a.id != b.id || a.color != b.color || a.closed != b.closed || a.style != b.style ||
         a.lineweight != b.lineweight || a.group != b.group)
         return false;
-    if (!(a.radius == b.radius && a.angle1 == b.angle1 && a.angle2 == b.angle2 && a.height == b.height &&
-          a.rotation == b.rotation && a.linetypeScale == b.linetypeScale && a.origin.x == b.origin.x &&
-          a.origin.y == b.origin.y))
+    if (!(sameBits(a.radius, b.radius) && sameBits(a.angle1, b.angle1) && sameBits(a.angle2, b.angle2) &&
+          sameBits(a.height, b.height) && sameBits(a.rotation, b.rotation) &&
+          sameBits(a.linetypeScale, b.linetypeScale) && sameBits(a.origin.x, b.origin.x) &&
+          sameBits(a.origin.y, b.origin.y)))
         return false;
     if (!sameWords(a.vertices, b.vertices)) return false;
     if (!sameText(a.layer, b.layer) || !sameText(a.text, b.text) || !sameText(a.linetype, b.linetype) ||
@@ -271,15 +274,16 @@ bool snapshotPartsEqual(const Surface& s, const SurfHeavy& h) {
     if (s.contours.size() != h.contours.size()) return false;
     for (size_t i = 0; i < s.contours.size(); ++i) {
         const Contour &a = s.contours[i], &b = h.contours[i];
-        if (!(a.level == b.level) || a.major != b.major || !sameBytes(a.points, b.points)) return false;
+        if (!sameBits(a.level, b.level) || a.major != b.major || !sameBytes(a.points, b.points)) return false;
     }
     if (s.contourLabels.size() != h.contourLabels.size()) return false;
     for (size_t i = 0; i < s.contourLabels.size(); ++i) {
         const ContourLabel &a = s.contourLabels[i], &b = h.contourLabels[i];
-        if (!(a.x == b.x && a.y == b.y && a.level == b.level && a.angle == b.angle)) return false;
+        if (!(sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.level, b.level) && sameBits(a.angle, b.angle)))
+            return false;
     }
-    return s.gridColumns == h.gridColumns && s.gridRows == h.gridRows && s.gridCell == h.gridCell &&
-        s.gridOriginX == h.gridOriginX && s.gridOriginY == h.gridOriginY;
+    return s.gridColumns == h.gridColumns && s.gridRows == h.gridRows && sameBits(s.gridCell, h.gridCell) &&
+        sameBits(s.gridOriginX, h.gridOriginX) && sameBits(s.gridOriginY, h.gridOriginY);
 }
 
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
@@ -315,15 +319,13 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
         }
     });
     s.entityChunks.assign(chunks, nullptr);
-    // What the list may trust at the next snapshot: every block but those holding an entity that
-    // equals nothing, not even itself (a NaN member), which the comparison never shares.
+    // What the list may trust at the next snapshot: every block of this one.
     std::vector<std::weak_ptr<std::vector<Entity>>> recorded(chunks);
     std::vector<size_t> copied;
     for (size_t i = 0; i < chunks; ++i) {
         if (source[i] == 1) s.entityChunks[i] = undoStack.back().entityChunks[i];
         else if (source[i] == 2) s.entityChunks[i] = redoStack.back().entityChunks[i];
         else copied.push_back(i);
-        if (source[i] != 0) recorded[i] = s.entityChunks[i];
     }
     // The chunks copied, side by side: the first snapshot of a freshly read drawing of millions
     // of entities copies them all, bound by the memory allocator and bandwidth.
@@ -334,15 +336,11 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
             const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
             const Entity* live = entities.data() + first;
             s.entityChunks[i] = std::make_shared<std::vector<Entity>>(live, live + count);
-            bool comparable = true;
-            for (const Entity& e : *s.entityChunks[i]) {
-                copiedBytes[k] += entityBytes(e);
-                comparable = comparable && entitiesEqual(e, e);
-            }
-            if (comparable) recorded[i] = s.entityChunks[i];
+            for (const Entity& e : *s.entityChunks[i]) copiedBytes[k] += entityBytes(e);
         }
     });
     for (uint64_t b : copiedBytes) s.estimatedBytes += b;
+    for (size_t i = 0; i < chunks; ++i) recorded[i] = s.entityChunks[i];
 
     s.surfaceHeavy.reserve(doc.surfaces.size());
     for (const Surface& surf : doc.surfaces) {

@@ -74,8 +74,8 @@ void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const Undo
 
 void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot);
 
-// Every member compared: numbers by numeric equality (NaN never equal), texts by content,
-// vertex and loop lists by length and bytes.
+// Every member compared, numbers bit for bit (-0 is not 0, a NaN is the same NaN), texts by
+// content, vertex and loop lists by length and bytes: a shared chunk gives back the very values.
 bool entitiesEqual(const Entity& a, const Entity& b);
 
 // Every member compared, the coordinates bit for bit: a shared chunk gives back the very values.

@@ -327,15 +327,15 @@ TEST_F(UndoTest, EntityEqualityComparesEveryMember) {
         {"origin", [](Entity& e) { e.origin.y = 1; }},
         {"dim style", [](Entity& e) { e.dimStyle = "D"; }},
         {"NaN radius", [](Entity& e) { e.radius = std::nan(""); }},
+        {"negative zero rotation", [](Entity& e) { e.rotation = -0.0; }},
+        {"negative zero origin", [](Entity& e) { e.origin.x = -0.0; }},
     };
     EXPECT_TRUE(entitiesEqual(base, base));
     for (const Case& c : cases) {
         Entity e = base;
         c.change(e);
         EXPECT_FALSE(entitiesEqual(base, e)) << c.what;
-        if (std::string(c.what) == "NaN radius") {
-            EXPECT_FALSE(entitiesEqual(e, e));
-        }
+        EXPECT_TRUE(entitiesEqual(e, Entity(e))) << c.what; // a NaN is the same NaN
     }
 }
 
@@ -740,9 +740,8 @@ TEST_F(UndoTest, AHistoryOfEditsAcrossUndoAndRedoUnwindsToEachState) {
     }
 }
 
-TEST_F(UndoTest, AChunkHoldingAnEntityUnequalToItselfIsCopiedAtEveryPush) {
-    // NaN equals nothing, so the comparison never shares such a chunk; knowing the chunk
-    // unchanged does not share it either.
+TEST_F(UndoTest, AChunkHoldingANaNMemberIsSharedLikeAnyOther) {
+    // Entities compare bit for bit: the same NaN is the same entity, so the chunk is shared.
     Editor ed;
     addLines(ed, 600);
     ed.doc.entities[300].radius = std::nan("");
@@ -751,7 +750,7 @@ TEST_F(UndoTest, AChunkHoldingAnEntityUnequalToItselfIsCopiedAtEveryPush) {
         if (i == 0) continue;
         const UndoSnapshot& prev = ed.undoStack[ed.undoStack.size() - 2];
         EXPECT_EQ(chunk(ed, 0), prev.entityChunks[0].get()) << i;
-        EXPECT_NE(chunk(ed, 1), prev.entityChunks[1].get()) << i;
+        EXPECT_EQ(chunk(ed, 1), prev.entityChunks[1].get()) << i;
         EXPECT_EQ(chunk(ed, 2), prev.entityChunks[2].get()) << i;
     }
 }
