@@ -126,6 +126,17 @@ Plane planeThrough(const Vec3& a, const Vec3& b, const Vec3& c, double area2) {
 // Takes the differences at the corners of one measured polygon into the range.
 void takeCorners(const ClipPolygon& polygon, const double* d, DifferenceRange* range) {
     if (!range || polygon.n < 3) return;
+    // A clip with no area is where two triangles only touch (a shared edge or corner of surfaces
+    // side by side): no part of the overlap, so none of the range. Measured against the clip's
+    // own size, relative to its first corner, so that survey coordinates round no sliver in.
+    const Vec2 o = polygon.v[0];
+    double area2 = 0, span = 0;
+    for (int32_t i = 1; i < polygon.n; ++i) {
+        const Vec2 u = polygon.v[i], w = polygon.v[i + 1 < polygon.n ? i + 1 : 0];
+        area2 += (u.x - o.x) * (w.y - o.y) - (w.x - o.x) * (u.y - o.y);
+        span = std::max({span, std::fabs(u.x - o.x), std::fabs(u.y - o.y)});
+    }
+    if (!(std::fabs(area2) > 1e-9 * span * span)) return;
     for (int32_t i = 0; i < polygon.n; ++i) {
         if (!std::isfinite(d[i])) continue;
         if (!range->any || d[i] < range->least) range->least = d[i], range->leastAt = polygon.v[i];

@@ -154,7 +154,7 @@ TEST(TinVolumes, LongThinComparisonTrianglesMissNoBaseTriangle) {
     const Surface base = built(ground);
     std::vector<Vec3> fanVertices{{0, 100, 10.4}};
     std::vector<int32_t> fan;
-    for (int i = 0; i <= 200; ++i) fanVertices.push_back({0.5 * i, 0, 10.4}); // the bottom edge
+    for (int i = 0; i <= 200; ++i) fanVertices.push_back({0.5 * i, 0, 10.4});  // the bottom edge
     for (int i = 1; i <= 50; ++i) fanVertices.push_back({100, 2.0 * i, 10.4}); // the right edge
     for (int32_t i = 1; i + 1 < int32_t(fanVertices.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
     const Surface design = listed(fanVertices, fan);
@@ -343,6 +343,49 @@ TEST(TinVolumes, DifferenceRangeAtVerticesAndEdgeCrossings) {
     EXPECT_FALSE(differenceRange(square(0, 0, 0, 0, false), &apart, 0).any);
     EXPECT_FALSE(differenceRange(noIndex, &apart, 0).any);
     EXPECT_EQ(differenceRange(noIndex, &apart, 0).deepestCut(), 0);
+}
+
+// Neighbours of the range: a design wholly inside the terrain takes its range from its own
+// corners only; a design beside the terrain, sharing one edge but no area, has no overlap and so
+// no range (volumeBetween measures no area there either).
+TEST(TinVolumes, DifferenceRangeInsideAndTouching) {
+    const Surface terrain = listed({{0, 0, 0}, {10, 0, 0}, {10, 10, 10}, {0, 10, 10}}, {0, 1, 2, 0, 2, 3});
+    // A level pad at 7 m over (4..6, 4..6): the terrain runs 4 to 6 m there.
+    const Surface pad = listed({{4, 4, 7}, {6, 4, 7}, {6, 6, 7}, {4, 6, 7}}, {0, 1, 2, 0, 2, 3});
+    const DifferenceRange inside = differenceRange(terrain, &pad, 0);
+    ASSERT_TRUE(inside.any);
+    EXPECT_NEAR(inside.least, 1, 1e-9);
+    EXPECT_NEAR(inside.most, 3, 1e-9);
+    EXPECT_EQ(inside.deepestCut(), 0);
+    // The terrain inside the pad's plan: the same range seen from the other side.
+    const DifferenceRange around = differenceRange(pad, &terrain, 0);
+    ASSERT_TRUE(around.any);
+    EXPECT_NEAR(around.least, -3, 1e-9);
+    EXPECT_NEAR(around.most, -1, 1e-9);
+    // Beside the terrain, sharing its edge x = 10 and 2 m above it there.
+    const Surface beside = listed({{10, 0, 2}, {20, 0, 2}, {20, 10, 12}, {10, 10, 12}}, {0, 1, 2, 0, 2, 3});
+    double cut = -1, fill = -1, area = -1;
+    volumeBetween(terrain, &beside, 0, cut, fill, area);
+    EXPECT_NEAR(area, 0, 1e-9);
+    EXPECT_FALSE(differenceRange(terrain, &beside, 0).any);
+    EXPECT_EQ(differenceRange(terrain, &beside, 0).highestFill(), 0);
+    // Touching at one corner only.
+    const Surface corner = listed({{10, 10, 15}, {20, 10, 15}, {20, 20, 15}}, {0, 1, 2});
+    EXPECT_FALSE(differenceRange(terrain, &corner, 0).any);
+    // The same side by side at survey coordinates, and an overlap of 1 mm still counted there.
+    auto moved = [](Surface s, double dx) {
+        for (Vec3& v : s.vertices) {
+            v.x += 500000 + dx;
+            v.y += 7500000;
+        }
+        s.buildBorder();
+        return s;
+    };
+    const Surface far = moved(terrain, 0), farBeside = moved(beside, 0), overlapping = moved(beside, -0.001);
+    EXPECT_FALSE(differenceRange(far, &farBeside, 0).any);
+    const DifferenceRange hair = differenceRange(far, &overlapping, 0);
+    ASSERT_TRUE(hair.any);
+    EXPECT_NEAR(hair.most, 2, 1e-6);
 }
 
 } // namespace
