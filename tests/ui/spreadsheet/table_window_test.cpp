@@ -198,6 +198,33 @@ TEST_F(TableWindow, ANumberAnotherPointHasIsRefusedWithAMessage) {
     EXPECT_EQ(ed->doc.points[0].number, 12);
 }
 
+// The numbers at the edges of the range, 0 and negative ones typed in the spreadsheet: kept when
+// inside it, refused one past it, as the Properties grid and ADDPONTO refuse it.
+TEST_F(TableWindow, PointNumbersAtTheEdgesOfTheRange) {
+    ed->openTableWindow(0);
+    const struct {
+        const char* typed;
+        int32_t number;
+        const char* message;
+    } cases[] = {
+        {"0", 0, nullptr},
+        {"-1", -1, nullptr},
+        {"2147483647", 2147483647, nullptr},
+        {"2147483648", 2147483647, "Numero de ponto fora do intervalo (-2147483648 a 2147483647): 2147483648"},
+        {"-2147483648", -2147483648, nullptr},
+        {"-2147483649", -2147483648, "Numero de ponto fora do intervalo (-2147483648 a 2147483647): -2147483649"},
+    };
+    for (const auto& c : cases) {
+        click("dlg:tc:0:0");
+        type(c.typed);
+        ed->keyDown(Key::Enter);
+        EXPECT_EQ(ed->doc.points[0].number, c.number) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(ed->history.back(), c.message) << c.typed;
+        }
+    }
+}
+
 TEST_F(TableWindow, TabMovesToTheNextEditableCellAndEndsAfterTheLast) {
     ed->openTableWindow(0);
     click("dlg:tc:0:4");

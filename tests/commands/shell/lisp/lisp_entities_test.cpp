@@ -15,7 +15,8 @@ TEST_F(LispDrawing, EntmakeThenEntget) {
     const int32_t id = ed->doc.entities.items().back().id;
     char name[40];
     std::snprintf(name, sizeof name, "<Entity name: %x>", unsigned(id));
-    EXPECT_EQ(eval("(entget (entlast))"), "((-1 . " + std::string(name) + ") (0 . \"CIRCLE\") (8 . \"0\") (10 5.0 5.0 0.0) (40 . 2.0))");
+    EXPECT_EQ(eval("(entget (entlast))"),
+              "((-1 . " + std::string(name) + ") (0 . \"CIRCLE\") (8 . \"0\") (10 5.0 5.0 0.0) (40 . 2.0))");
     EXPECT_EQ(undoSteps(), 1u);
 }
 
@@ -53,7 +54,8 @@ TEST_F(LispDrawing, EntmakeTable) {
         if (std::string(c.result) == "list") {
             EXPECT_EQ(got.substr(0, 3), "((0") << text << " -> " << got;
         } else {
-            const std::string want = std::string(c.result) == "nil" ? "nil" : "; erro LISP: " + std::string(c.result).substr(5);
+            const std::string want =
+                std::string(c.result) == "nil" ? "nil" : "; erro LISP: " + std::string(c.result).substr(5);
             EXPECT_EQ(got, want) << text;
         }
         EXPECT_EQ(entities(), size_t(c.made)) << text;
@@ -218,10 +220,18 @@ TEST_F(LispDrawing, AddpontoRefusesANumberTakenOrOutOfRange) {
         {"(addponto 2147483647 1 2 3)", "; erro LISP: ADDPONTO: Ja existe um ponto de numero 2147483647."},
         {"(addponto 5.5 1 2 3)", "; erro LISP: ADDPONTO: Ja existe um ponto de numero 5."},
         {"(addponto 6 1 2 3)", "6"},
+        // A literal beyond 32 bits is read as a real and refused as such; 0 and negative
+        // numbers are numbers like any other.
+        {"(addponto 1e10 1 2 3)",
+         "; erro LISP: ADDPONTO: Numero de ponto fora do intervalo (-2147483648 a 2147483647): 10000000000"},
+        {"(addponto 2147483648 1 2 3)",
+         "; erro LISP: ADDPONTO: Numero de ponto fora do intervalo (-2147483648 a 2147483647): 2147483648"},
+        {"(addponto -1 1 2 3)", "-1"},
+        {"(addponto 0 1 2 3)", "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
-    EXPECT_EQ(ed->doc.points.size(), 3u);
-    EXPECT_EQ(undoSteps(), 3u);
+    EXPECT_EQ(ed->doc.points.size(), 5u);
+    EXPECT_EQ(undoSteps(), 5u);
 }
 
 TEST_F(LispDrawing, PointsAndMeasures) {
