@@ -1,10 +1,12 @@
 #include "core/io/dxf/dxf_read_blocks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
@@ -89,6 +91,11 @@ struct Settler {
     DxfCounts& counts;
     size_t produced = 0;  // entities of the current insert's explosion
     PointNumbers numbers; // of the drawing's COGO points, those made here included
+    // Whether a block the drawing held before inserts a name it did not define: the file may
+    // define that name, and a definition of the file's naming one of the drawing's blocks can
+    // then close a cycle through them that the file's blocks alone do not show.
+    bool drawingInsertsUndefined = false;
+    RefusedInserts* refused = nullptr;
 
     const DxfBlock* staged(const std::string& name) const {
         const auto it = blocks.find(name);
@@ -213,7 +220,20 @@ struct Settler {
             }
             kept.push_back(std::move(e));
         }
+        if (drawingInsertsUndefined) refuseInsertsReaching(name, kept);
         doc.blocks[at].entities = std::move(kept);
+    }
+
+    // Removes from the new definition of `name` the nested inserts of blocks that reach it
+    // through the drawing's blocks, counted as inserts of a block inside itself.
+    void refuseInsertsReaching(const std::string& name, std::vector<Entity>& kept) {
+        const BlocksReaching reaches(doc.blocks, name);
+        const auto cyclic = [&](const Entity& e) { return e.type == EntInsert && reaches(e.text); };
+        const size_t before = kept.size();
+        kept.erase(std::remove_if(kept.begin(), kept.end(), cyclic), kept.end());
+        if (kept.size() == before) return;
+        if (refused->cycleBlock.empty()) refused->cycleBlock = name;
+        refused->cyclic += before - kept.size();
     }
 
     // Explodes a staged block into the drawing; a bounded number of entities per top insert, so
@@ -463,6 +483,12 @@ void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& bloc
     BlockExpansion expansion(staged.links, refused.limit);
     uint64_t total = 0;
     Settler s{doc, blocks, counts, 0, PointNumbers(doc.points)};
+    s.refused = &refused;
+    std::unordered_set<std::string_view> defined;
+    for (const BlockDef& b : doc.blocks) defined.insert(b.name);
+    for (const BlockDef& b : doc.blocks)
+        for (const Entity& e : b.entities)
+            if (e.type == EntInsert && !defined.count(e.text)) s.drawingInsertsUndefined = true;
     for (const DxfInsert& ins : inserts) {
         if (!dxfAttributesArePoint(ins.attributes)) {
             // What the insert places now (an anonymous block exploded) or each time it is drawn.

@@ -14,9 +14,19 @@ std::string lineError(int64_t lineNumber, std::string_view what) {
     return e;
 }
 
+namespace {
+
+// An instrument reads an angle within a turn; one of ten thousand turns and more (1e300 degrees)
+// keeps no digit of its direction, however finite the number.
+bool noDirection(double radians) { return !(std::fabs(radians) <= 2e4 * M_PI); }
+
+} // namespace
+
 std::string impossibleObservation(const Observation& o) {
     if (!std::isfinite(o.hz)) return "angulo horizontal nao finito";
     if (!std::isfinite(o.zenith)) return "angulo zenital nao finito";
+    if (noDirection(o.hz)) return "angulo horizontal alem de qualquer leitura do instrumento";
+    if (noDirection(o.zenith)) return "angulo zenital alem de qualquer leitura do instrumento";
     if (beyondTheEarth(o.distance)) return outOfReachText("distancia alem do tamanho da Terra", o.distance, " m");
     if (beyondTheEarth(o.instrumentHeight))
         return outOfReachText("altura do instrumento alem do tamanho da Terra", o.instrumentHeight, " m");

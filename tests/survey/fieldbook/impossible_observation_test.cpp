@@ -116,3 +116,51 @@ TEST(ImpossibleObservation, TheLevellingNotebookRefusesItAtItsLine) {
 }
 
 } // namespace
+
+namespace {
+
+// At the Earth's edge and past it, in the formats that state a distance in plain digits; an
+// angle of no finite turn count (1e300 degrees keeps no digit of its direction) and a known
+// height of -1e8 m are refused as well.
+TEST(ImpossibleObservation, TheEdgesOfEachFormat) {
+    const struct {
+        const char* what;
+        Reader read;
+        std::string text;
+        bool ok;
+    } rows[] = {
+        {"CSV 1e7", readCsv, "E1;E2;0;90;1e7\n", true},
+        {"CSV 1.4e7", readCsv, "E1;E2;0;90;1.4e7\n", false},
+        {"CSV angle 1e300", readCsv, "E1;E2;0;90;100\nE2;E3;1e300;90;100\n", false},
+        {"CSV height -1e8", readCsv, "PC;A;100;100;-1e8\nE1;E2;0;90;100\n", false},
+        {"RW5 1e7", kz::readRw5,
+         "MO,AD0,UN1,SF1.00000000\nOC,OPA,--\nLS,HI1.500,HR1.800\nTR,OPA,FPB,AR90.0000,ZE90.0000,SD1e7\n", true},
+        {"RW5 1.4e7", kz::readRw5,
+         "MO,AD0,UN1,SF1.00000000\nOC,OPA,--\nLS,HI1.500,HR1.800\nTR,OPA,FPB,AR90.0000,ZE90.0000,SD1.4e7\n", false},
+        {"RW5 angle 1e300", kz::readRw5,
+         "MO,AD0,UN1,SF1.00000000\nOC,OPA,--\nLS,HI1.500,HR1.800\nTR,OPA,FPB,AR1e300,ZE90.0000,SD25\n", false},
+        {"RW5 height -1e8", kz::readRw5,
+         "MO,AD0,UN1,SF1.00000000\nOC,OPA,--\nLS,HI-1e8,HR1.800\nTR,OPA,FPB,AR90.0000,ZE90.0000,SD25\n", false},
+        {"Nikon 1.4e7", kz::readNikonRaw,
+         "CO,Dist Units: Metres\nST,A,,Z,,1.500,100.0000,\nSS,Z,1.700,1.4e7,0.0000,100.0000,,\n", false},
+        {"Nikon angle 1e300", kz::readNikonRaw,
+         "CO,Dist Units: Metres\nST,A,,Z,,1.500,100.0000,\nSS,Z,1.700,25,1e300,100.0000,,\n", false},
+        {"JobXML 1.4e7", kz::readJobXml, jobXml("1.4e7"), false},
+        {"JobXML 1e7", kz::readJobXml, jobXml("1e7"), true},
+        {"SDR angle 1e300", kz::readSdr,
+         "00NMSDR20 V03-05\n02TPST1 1000.000  2000.000  50.000    1.450\n03NM1.700\n09F1ST1 P1  25.000    85.250    "
+         "1e300     poste\n",
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        kz::FieldBook book;
+        std::string error;
+        EXPECT_EQ(row.read(row.text, book, error), row.ok) << error;
+        if (!row.ok) {
+            EXPECT_EQ(error.rfind("linha ", 0), 0u) << error;
+        }
+    }
+}
+
+} // namespace
