@@ -8,6 +8,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/coords/crs_def.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/cogo_point.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/accents.h"
@@ -163,18 +164,20 @@ void drawMonumentSketch(Painter& painter, double x, double y, double w, double h
 
 MonumentCoordinates monumentCoordinates(const Document& doc, const CogoPoint& p) {
     MonumentCoordinates out;
+    // A point at elevation 0 has no height (as a traverse reads it): none is printed for it.
+    const std::string height = isGivenHeight(p.elevation) ? formatFixed(p.elevation, 3) : accentuate("nao informada");
     const CrsDef crs = drawingCrs(doc);
     out.title = "COORDENADAS (" + drawingSystemName(doc) + ")";
     out.rows.push_back({"E (m)", formatFixed(p.easting, 3), "N (m)", formatFixed(p.northing, 3)});
     if (!crs.isGeoreferenced()) {
-        out.rows.push_back({"Cota (m)", formatFixed(p.elevation, 3), "", ""});
+        out.rows.push_back({"Cota (m)", height, "", ""});
         return out;
     }
     out.geographic = drawingToGeo(doc, p.easting, p.northing, out.lat, out.lon);
     // Latitude and longitude are always given on SIRGAS 2000: the page says so, and from what.
     const bool converted = crs.datum == 1 || crs.datum == 2;
-    out.rows.push_back({"Lat/long", "SIRGAS 2000", converted ? "Convertidas de" : "",
-                        converted ? datumName(crs.datum) : ""});
+    out.rows.push_back(
+        {"Lat/long", "SIRGAS 2000", converted ? "Convertidas de" : "", converted ? datumName(crs.datum) : ""});
     const std::string none = accentuate("(sem conversao)");
     out.rows.push_back({"Latitude", out.geographic ? latLonText(out.lat, false) : none, "Longitude",
                         out.geographic ? latLonText(out.lon, true) : none});
@@ -182,9 +185,8 @@ MonumentCoordinates monumentCoordinates(const Document& doc, const CogoPoint& p)
         out.rows.push_back({"Fuso / MC",
                             std::to_string(crs.zone) + (crs.south ? " S" : " N") + "  /  " +
                                 std::to_string(6 * crs.zone - 183) + "\xC2\xB0",
-                            "Altitude (m)", formatFixed(p.elevation, 3)});
-    else
-        out.rows.push_back({"Altitude (m)", formatFixed(p.elevation, 3), "", ""});
+                            "Altitude (m)", height});
+    else out.rows.push_back({"Altitude (m)", height, "", ""});
     return out;
 }
 
@@ -236,7 +238,6 @@ Raster photoOf(const MonographCommand& c, bool folder, bool first, int32_t numbe
 }
 
 std::string number3(double v) { return formatFixed(v, 3); }
-
 
 void writeMonograph(Editor& ed, const MonographCommand& c) {
     std::vector<const CogoPoint*> monuments;

@@ -92,6 +92,20 @@ TEST(MonumentCoordinates, NamedByTheDrawingsSystemAndConvertedToSirgas) {
     EXPECT_FALSE(c.geographic);
     ASSERT_EQ(c.rows.size(), 2u);
     EXPECT_EQ(c.rows[1][0], "Cota (m)");
+    EXPECT_EQ(c.rows[1][1], "não informada") << "a point at elevation 0 has no height";
+
+    // A georeferenced point with and without a height.
+    kz::Document utm;
+    kz::setDrawingCrs(utm, kz::CrsDef{});
+    p.easting = 683000;
+    p.northing = 7460000;
+    for (const double z : {0.0, 812.5}) {
+        p.elevation = z;
+        const kz::MonumentCoordinates g = kz::monumentCoordinates(utm, p);
+        ASSERT_GE(g.rows.size(), 4u);
+        EXPECT_EQ(g.rows[3][2], "Altitude (m)");
+        EXPECT_EQ(g.rows[3][3], z == 0 ? "não informada" : "812.500");
+    }
 }
 
 TEST(MonumentPhoto, ShrunkByAWholeFactor) {
@@ -194,11 +208,12 @@ TEST_F(Monograph, OwnWordsAccentedUserTextsAsTyped) {
     ASSERT_EQ(lastLine(), "Monografia gravada: " + out + " (1 marco(s), 0 com foto).");
     const ToolRun text = runTool("pdftotext -layout " + quoted(out) + " -");
     ASSERT_EQ(text.status, 0);
-    for (const char* s : {"IDENTIFICAÇÃO", "DESCRIÇÃO E ACESSO", "Imóvel", "Proprietário", "Município / UF",
-                          "Responsável técnico", "Página 1", "SITIO SAO JOSE", "Joao da Conceicao", "Sao Paulo",
-                          "Estrada vicinal ate a porteira"})
+    for (const char* s :
+         {"IDENTIFICAÇÃO", "DESCRIÇÃO E ACESSO", "Imóvel", "Proprietário", "Município / UF", "Responsável técnico",
+          "Página 1", "SITIO SAO JOSE", "Joao da Conceicao", "Sao Paulo", "Estrada vicinal ate a porteira"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
-    for (const char* s : {"IDENTIFICACAO", "Pagina", "Responsavel"}) EXPECT_EQ(text.out.find(s), std::string::npos) << s;
+    for (const char* s : {"IDENTIFICACAO", "Pagina", "Responsavel"})
+        EXPECT_EQ(text.out.find(s), std::string::npos) << s;
 #endif
 }
 
