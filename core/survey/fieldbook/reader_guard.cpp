@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geometry/base/coordinate_range.h"
+#include "core/geometry/base/geom2d.h"
 #include "core/survey/text/field_numbers.h"
 
 namespace kz {
@@ -18,7 +19,7 @@ namespace {
 
 // An instrument reads an angle within a turn; one of ten thousand turns and more (1e300 degrees)
 // keeps no digit of its direction, however finite the number.
-bool noDirection(double radians) { return !(std::fabs(radians) <= 2e4 * M_PI); }
+bool noDirection(double radians) { return !(std::fabs(radians) <= 2e4 * kPi); }
 
 } // namespace
 
