@@ -686,17 +686,23 @@ TEST_F(AtomicWrite, ASetNeverRemovesOrWaitsOnAUsersFileUnderTheLockName) {
          [&] {
              fs::create_directory(lock);
              kztest::writeFileBytes(lock + "/dentro.txt", "x");
-             fs::last_write_time(lock, old);
+             // Wine sets no time on a folder: a folder is never a lock, old or new.
+             std::error_code ignored;
+             fs::last_write_time(lock, old, ignored);
          },
          [&] { return fs::exists(lock + "/dentro.txt"); }},
         {"an empty folder",
          [&] {
              fs::create_directory(lock);
-             fs::last_write_time(lock, old);
+             std::error_code ignored;
+             fs::last_write_time(lock, old, ignored);
          },
          [&] { return fs::is_directory(lock); }},
+#ifndef _WIN32
+        // Windows gives links only to administrators.
         {"a link to nothing", [&] { fs::create_symlink(at("nada"), lock); },
          [&] { return fs::is_symlink(fs::symlink_status(lock)); }},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
