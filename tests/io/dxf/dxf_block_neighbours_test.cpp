@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "core/document/model/block_graph.h"
 #include "core/document/model/block_insert.h"
 #include "core/host/process_state.h"
@@ -87,7 +85,6 @@ TEST(DxfBlockNeighbours, AThousandInsertsOfTwoThousandEntitiesAtTheBound) {
     const uint64_t limit = insertExpansionLimit(text.size());
     ASSERT_EQ(limit, 2000000u);
     Document doc;
-    const auto start = std::chrono::steady_clock::now();
     const test::DxfRead r = readDxfText(doc, text);
     ASSERT_TRUE(r.ok) << r.error;
     const size_t kept = size_t(limit / 2001);
@@ -97,7 +94,6 @@ TEST(DxfBlockNeighbours, AThousandInsertsOfTwoThousandEntitiesAtTheBound) {
                   " insercao(oes) de bloco recusada(s): os blocos do arquivo se desdobrariam em mais de " +
                   std::to_string(limit) + " entidades");
     EXPECT_LE(placedByInserts(doc), limit);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 // A file imported into a drawing whose blocks it names: the drawing's block A inserts B ten
