@@ -9,13 +9,6 @@ namespace kz {
 
 namespace {
 
-template <class Records>
-bool named(const Records& records, std::string_view text) {
-    for (const auto& r : records)
-        if (r.name == text) return true;
-    return false;
-}
-
 // Every record name of the drawing, list by list.
 template <class Visit> void forEachRecordName(const Document& doc, Visit&& visit) {
     const auto each = [&](const auto& records) {
