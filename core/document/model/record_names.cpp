@@ -1,6 +1,7 @@
 #include "core/document/model/record_names.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/document/model/document.h"
 #include "core/document/text/accents.h"
@@ -9,23 +10,22 @@ namespace kz {
 
 namespace {
 
-// Every record name of the drawing, list by list.
+// Every record name of the drawing, list by list; a visit that returns true ends the walk there
+// (a lookup made for each item of a dialog as it is drawn stops at its name).
 template <class Visit> void forEachRecordName(const Document& doc, Visit&& visit) {
     const auto each = [&](const auto& records) {
-        for (const auto& r : records) visit(std::string_view(r.name));
+        for (const auto& r : records) {
+            if constexpr (std::is_same_v<decltype(visit(std::string_view(r.name))), bool>) {
+                if (visit(std::string_view(r.name))) return true;
+            } else {
+                visit(std::string_view(r.name));
+            }
+        }
+        return false;
     };
-    each(doc.layers);
-    each(doc.blocks);
-    each(doc.linetypes);
-    each(doc.surfaces);
-    each(doc.alignments);
-    each(doc.corridors);
-    each(doc.sheets);
-    each(doc.pointGroups);
-    each(doc.surfaceStyles);
-    each(doc.pointStyles);
-    each(doc.dimStyles);
-    each(doc.volumeRows);
+    each(doc.layers) || each(doc.blocks) || each(doc.linetypes) || each(doc.surfaces) || each(doc.alignments) ||
+        each(doc.corridors) || each(doc.sheets) || each(doc.pointGroups) || each(doc.surfaceStyles) ||
+        each(doc.pointStyles) || each(doc.dimStyles) || each(doc.volumeRows);
 }
 
 // The names the program makes of its own words: whole, or a head followed by the end or a blank
@@ -54,7 +54,7 @@ bool wordByte(char c) {
 bool namesARecord(const Document& doc, std::string_view text) {
     if (text.empty()) return false;
     bool found = false;
-    forEachRecordName(doc, [&](std::string_view name) { found = found || name == text; });
+    forEachRecordName(doc, [&](std::string_view name) { return found = name == text; });
     return found;
 }
 
