@@ -404,8 +404,9 @@ void followPointTables(Editor& editor, bool learnOnly) {
             }
             // The redraw follows the points the user changed; it is no step of its own in the history.
             // Rows that keep their place change only their texts; any other change redraws the table.
-            bool redrawn = !isOutOfDate(view, tableOwnerKey(id)) && updateTableCells(editor, id, definition, rows);
-            if (!redrawn && !isOutOfDate(view, tableOwnerKey(id))) {
+            const bool outOfDate = isOutOfDate(view, tableOwnerKey(id));
+            bool redrawn = !outOfDate && updateTableCells(editor, id, definition, rows);
+            if (!redrawn && !outOfDate) {
                 learnable = false;
                 // Drawn anew only as the user left it but for a move; otherwise left as it is, said once.
                 if (const std::string why = tableChangedByUser(view, id, definition); !why.empty()) {

@@ -294,9 +294,7 @@ private:
         if (tested) {
             r_.angularTested = true;
             if (limited) r_.angularOk = r_.angularTolerance + 1e-12 >= std::fabs(r_.angularError);
-            r_.angularCheck = !limited ? ClosureCheck::NoTolerance
-                : r_.angularOk         ? ClosureCheck::Within
-                                       : ClosureCheck::Outside;
+            r_.angularCheck = closureCheck(!limited, r_.angularOk);
             perAngle = -r_.angularError / double(n);
         }
         // Each station's angle carries into its own leg and every later one. In a closed traverse
@@ -400,17 +398,13 @@ private:
         r_.perimeter = total;
         r_.precision = r_.closureTotal > 1e-9 ? total / r_.closureTotal : 1e12;
         if (options_.linearRatio > 0) r_.linearOk = r_.precision >= options_.linearRatio;
-        r_.linearCheck = options_.linearRatio <= 0 ? ClosureCheck::NoTolerance
-            : r_.linearOk                          ? ClosureCheck::Within
-                                                   : ClosureCheck::Outside;
+        r_.linearCheck = closureCheck(options_.linearRatio <= 0, r_.linearOk);
         placeHeights(ref, index);
         if (r_.heightTested) {
             const bool limited = options_.trigK > 0;
             r_.heightTolerance = limited ? (options_.trigK / 1000.0) * std::sqrt(total / 1000.0) : 0;
             if (limited) r_.heightOk = r_.heightTolerance >= std::fabs(r_.heightError);
-            r_.heightCheck = !limited ? ClosureCheck::NoTolerance
-                : r_.heightOk         ? ClosureCheck::Within
-                                      : ClosureCheck::Outside;
+            r_.heightCheck = closureCheck(!limited, r_.heightOk);
         }
         const bool transit = options_.method == 1 && sumE > 0 && sumN > 0;
         double d = 0, ae = 0, an = 0;
@@ -490,6 +484,10 @@ private:
     }
 
     static const char* verdict(bool ok) { return ok ? "  OK" : "  FORA DA TOLERANCIA"; }
+    // How a tested closure stands: against no tolerance, or within or outside it.
+    static ClosureCheck closureCheck(bool noTolerance, bool ok) {
+        return noTolerance ? ClosureCheck::NoTolerance : ok ? ClosureCheck::Within : ClosureCheck::Outside;
+    }
 
     // The report's lines in correct Portuguese and with the decimal comma of the tables they go
     // into: they hold only the program's words and figures (the one line naming stations is built
