@@ -87,13 +87,6 @@ bool openTemporaryFor(const std::string& path, std::string& tempName, Descriptor
 
 } // namespace
 
-bool createTemporaryFor(const std::string& path, std::string& tempName, std::error_code& why) {
-    Descriptor fd = -1;
-    if (!openTemporaryFor(path, tempName, fd, why)) return false;
-    closeDescriptor(fd); // the empty file stays, the writer's own
-    return true;
-}
-
 bool parseTemporaryName(std::string_view fileName, std::string& targetName, int64_t& processId) {
     // <target> "." <digits> "-" <digits> ".tmp", read from the end
     constexpr std::string_view kEnd = ".tmp";

@@ -24,11 +24,6 @@ namespace kz {
 // no other writer takes (kz::temporaryNumber) ".tmp" (planta.kzd.4711-8105266398046211723.tmp).
 std::string temporaryPathFor(const std::string& path);
 
-// Creates a new empty temporary for a write of path, exclusively (O_EXCL on POSIX, CREATE_NEW
-// on Windows): a name another writer holds is never opened, a new one is drawn instead. False
-// with the system's reason when none could be made; tempName is then empty.
-bool createTemporaryFor(const std::string& path, std::string& tempName, std::error_code& why);
-
 // Whether a file name is one temporaryPathFor makes: true with the target's file name and the
 // writer's process id.
 bool parseTemporaryName(std::string_view fileName, std::string& targetName, int64_t& processId);
