@@ -8,6 +8,15 @@
 
 namespace kz {
 
+namespace {
+
+// The box of a rectangle given by a corner and a signed width and height.
+Box rectBox(double x, double y, double w, double h) {
+    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+}
+
+} // namespace
+
 void BoxNotingPainter::note(const Box& b) {
     if (paused_ || !b.valid() || !std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) ||
         !std::isfinite(b.ymax))
@@ -47,7 +56,7 @@ void BoxNotingPainter::polyline(const std::vector<Vec2>& points, bool closed) {
 }
 
 void BoxNotingPainter::fillRect(double x, double y, double w, double h, uint32_t color) {
-    note({std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
+    note(rectBox(x, y, w, h));
     target_.fillRect(x, y, w, h, color);
 }
 
@@ -76,7 +85,7 @@ void BoxNotingPainter::text(double x, double y, const std::string& text, double 
 
 void BoxNotingPainter::pushClip(double x, double y, double w, double h) {
     clipped_ = true;
-    clip_ = {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+    clip_ = rectBox(x, y, w, h);
     target_.pushClip(x, y, w, h);
 }
 
@@ -87,7 +96,7 @@ void BoxNotingPainter::popClip() {
 
 bool BoxNotingPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
     const bool drawn = target_.image(pixels, width, height, x, y, w, h);
-    if (drawn) note({std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
+    if (drawn) note(rectBox(x, y, w, h));
     return drawn;
 }
 

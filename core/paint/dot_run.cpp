@@ -14,7 +14,7 @@ void DotRun::paint(uint32_t* pixels, int32_t width, int32_t height, int32_t x0, 
     if (x0 > x1 || y0 > y1) return;
     for (const Dot& d : dots) {
         if (!std::isfinite(d.x) || !std::isfinite(d.y) || !(d.size > 0)) continue;
-        const uint32_t argb = (d.color & 0xFF00FF00u) | (d.color & 0xFFu) << 16 | (d.color >> 16 & 0xFFu);
+        const uint32_t argb = imagePixelOf(d.color);
         // Centres on the left and top sides are in, those on the right and bottom out, as a
         // fill takes them: squares side by side share no pixel.
         const int32_t c0 = int32_t(std::clamp(std::ceil(d.x - 0.5), double(x0), x1 + 1.0));

@@ -21,8 +21,6 @@ bool drawableLine(Vec2 a, Vec2 b) {
     return std::isfinite(a.x + a.y + b.x + b.y) && far <= 4096;
 }
 
-uint32_t toArgb(uint32_t c) { return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu); }
-
 // Writes the pixels of a line of the image (width pixels a row) that lie in columns left..right - 1
 // and rows top..bottom - 1 (whole numbers): those its centre line passes through, one a step
 // along its longer direction.
@@ -86,7 +84,7 @@ void paintBands(const LineRun& run, uint32_t* pixels, int32_t width, int32_t x0,
                 const double lo = std::max(std::floor(std::min(a.y, b.y)) - 1, double(y0));
                 const double hi = std::min(std::floor(std::max(a.y, b.y)) + 1, double(y1));
                 if (lo > hi) continue;
-                const BandLine line{a, b, toArgb(run.colors[k])};
+                const BandLine line{a, b, imagePixelOf(run.colors[k])};
                 for (size_t band = size_t(lo - y0) / kBandRows; band <= size_t(hi - y0) / kBandRows; ++band)
                     mine[band].push_back(line);
             }

@@ -7,6 +7,11 @@
 
 namespace kz {
 
+// A painter colour (0xAABBGGRR) as an image pixel (0xAARRGGBB): red and blue change places.
+inline uint32_t imagePixelOf(uint32_t color) {
+    return (color & 0xFF00FF00u) | (color & 0xFFu) << 16 | (color >> 16 & 0xFFu);
+}
+
 // The one drawing interface: screen painters, PDF pages, recordings and wrappers sit behind it.
 //
 // Contract shared by every implementation:

@@ -6,6 +6,7 @@
 
 #include "core/geometry/base/vec.h"
 #include "core/paint/band_clip.h"
+#include "core/paint/painter.h"
 #include "core/paint/small_text.h"
 
 // Rules the GDI+ and the Direct2D screen painters share, so that both draw the same picture
@@ -226,8 +227,6 @@ inline GlyphPlace glyphPlace(double pen) {
 }
 
 // Painter colour 0xAABBGGRR to the engines' 0xAARRGGBB.
-inline uint32_t toArgb(uint32_t color) {
-    return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
-}
+inline uint32_t toArgb(uint32_t color) { return imagePixelOf(color); }
 
 } // namespace kz::screen

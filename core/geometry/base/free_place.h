@@ -52,12 +52,12 @@ Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePla
 // first of equals. candidates.size() when there are none.
 size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap);
 
-// b grown by g on every side.
 // A segment as boxes of pieces at most `piece` long (one box when piece is 0 or less, at most
 // 100,000), so that a long slanted line takes a band along itself rather than its whole box.
 // Nothing for a segment of no finite length.
 void segmentBoxes(Vec2 a, Vec2 b, double piece, std::vector<Box>& out);
 
+// b grown by g on every side.
 inline Box grownBox(const Box& b, double g) { return {b.xmin - g, b.ymin - g, b.xmax + g, b.ymax + g}; }
 // b moved by d.
 inline Box movedBox(const Box& b, Vec2 d) { return {b.xmin + d.x, b.ymin + d.y, b.xmax + d.x, b.ymax + d.y}; }
