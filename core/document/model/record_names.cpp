@@ -13,14 +13,17 @@ namespace {
 // Every record name of the drawing, list by list; a visit that returns true ends the walk there
 // (a lookup made for each item of a dialog as it is drawn stops at its name).
 template <class Visit> void forEachRecordName(const Document& doc, Visit&& visit) {
-    const auto each = [&](const auto& records) {
-        for (const auto& r : records) {
-            if constexpr (std::is_same_v<decltype(visit(std::string_view(r.name))), bool>) {
-                if (visit(std::string_view(r.name))) return true;
-            } else {
-                visit(std::string_view(r.name));
-            }
+    const auto stops = [&](std::string_view name) -> bool {
+        if constexpr (std::is_same_v<decltype(visit(name)), bool>) {
+            return visit(name);
+        } else {
+            visit(name);
+            return false;
         }
+    };
+    const auto each = [&](const auto& records) {
+        for (const auto& r : records)
+            if (stops(std::string_view(r.name))) return true;
         return false;
     };
     each(doc.layers) || each(doc.blocks) || each(doc.linetypes) || each(doc.surfaces) || each(doc.alignments) ||
