@@ -10,6 +10,10 @@ namespace kz {
 
 unsigned& maxWorkThreads() { return processState().maxWorkThreads; }
 
+uint64_t partsRunOffCaller() { return processState().partsRunOffCaller.load(); }
+
+void notePartOffCaller() { processState().partsRunOffCaller.next(); }
+
 namespace {
 
 // The helper threads splitRanges keeps, and the one pass they work on at a time.
@@ -24,13 +28,14 @@ struct KeptThreads {
     size_t parts = 0, next = 0, running = 0; // parts of the pass; the next not yet taken; not yet ended
 
     // Takes and runs parts until none is left; the lock is held on entry and on return.
-    void work(std::unique_lock<std::mutex>& held) {
+    void work(std::unique_lock<std::mutex>& held, bool onHelper) {
         while (next < parts) {
             const size_t k = next++;
             const auto run = part;
             const void* of = context;
             held.unlock();
             run(of, k);
+            if (onHelper) notePartOffCaller();
             held.lock();
             if (--running == 0) ended.notify_all();
         }
@@ -45,14 +50,16 @@ KeptThreads& keptThreads() {
     return *kept;
 }
 
-void helper(KeptThreads& kept) {
+// seen is the pass counter when the thread was made: the pass that made it raises the counter
+// before this thread can take the lock, so reading it here would skip that pass and leave every
+// part of a process's first pass to its caller.
+void helper(KeptThreads& kept, uint64_t seen) {
     onKeptThread = true;
     std::unique_lock<std::mutex> held(kept.lock);
-    uint64_t seen = kept.pass;
     for (;;) {
         kept.wake.wait(held, [&] { return kept.pass != seen; });
         seen = kept.pass;
-        kept.work(held);
+        kept.work(held, true);
     }
 }
 
@@ -68,7 +75,7 @@ bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const voi
         // parts to those that run (the caller among them).
         while (kept.started + 1 < parts) {
             try {
-                std::thread(helper, std::ref(kept)).detach();
+                std::thread(helper, std::ref(kept), kept.pass).detach();
                 ++kept.started;
             } catch (const std::exception&) {
                 break;
@@ -85,7 +92,7 @@ bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const voi
     part(context, 0);
     {
         std::unique_lock<std::mutex> held(kept.lock);
-        kept.work(held);
+        kept.work(held, false);
         kept.ended.wait(held, [&] { return kept.running == 0; });
         kept.part = nullptr;
         kept.context = nullptr;

@@ -12,6 +12,12 @@ namespace kz {
 // depend on how the work was split.
 unsigned& maxWorkThreads();
 
+// How many parts of side-by-side passes have run on a thread other than their caller's since the
+// process state was last reset: a test reads it to know that a pass it split really ran side by
+// side. Every pass that runs parts on helper threads adds to it (notePartOffCaller, any thread).
+uint64_t partsRunOffCaller();
+void notePartOffCaller();
+
 // Threads the machine offers, within that limit; at least 1.
 inline unsigned workThreads() { return std::max(1u, std::min(std::thread::hardware_concurrency(), maxWorkThreads())); }
 
@@ -49,6 +55,10 @@ template <class Work> void splitRanges(size_t count, size_t perThread, const Wor
             failed[part] = std::current_exception();
         }
     };
+    const auto runOnHelper = [&run](size_t part, size_t first, size_t last) {
+        run(part, first, last);
+        notePartOffCaller();
+    };
     using Run = decltype(run);
     struct Pass {
         const Run& range;
@@ -68,7 +78,7 @@ template <class Work> void splitRanges(size_t count, size_t perThread, const Wor
     size_t started = 0;
     for (size_t k = 1; k < parts; ++k) {
         try {
-            helpers.emplace_back(run, k, count * k / parts, count * (k + 1) / parts);
+            helpers.emplace_back(runOnHelper, k, count * k / parts, count * (k + 1) / parts);
             started = k;
         } catch (const std::exception&) { // no thread (system_error) or no memory for one
             break;

@@ -1,5 +1,4 @@
 #include "core/geometry/tin/zone_order.h"
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -8,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "core/geometry/base/split_ranges.h"
 
 namespace kz {
 
@@ -71,6 +72,7 @@ public:
             bool ok = false;
             try {
                 ok = f(static_cast<size_t>(item), worker);
+                if (worker != 0) notePartOffCaller();
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (!error_) error_ = std::current_exception();

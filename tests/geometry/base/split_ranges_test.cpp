@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +18,26 @@ struct SplitRanges : ::testing::Test {
     void SetUp() override { resetProcessState(); }
     void TearDown() override { resetProcessState(); }
 };
+
+// The helpers a pass starts must take part in that very pass: each part waits, up to a deadline,
+// until another part runs beside it. Every test runs in a process of its own, so this pass is the
+// process's first, the one a helper started too late would leave to the caller alone.
+TEST_F(SplitRanges, TheFirstPassOfAProcessRunsItsPartsSideBySide) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    maxWorkThreads() = 4;
+    ASSERT_EQ(rangeCount(4, 1), 4u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::atomic<int> inside{0}, together{0};
+    splitRanges(4, 1, [&](size_t, size_t) {
+        ++inside;
+        while (inside.load() < 2 && together.load() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        if (inside.load() >= 2) ++together;
+        --inside;
+    });
+    EXPECT_GE(together.load(), 1);
+    EXPECT_GE(partsRunOffCaller(), 1u);
+}
 
 TEST_F(SplitRanges, EveryItemIsDoneOnceWhateverTheThreads) {
     for (unsigned threads : {1u, 2u, 7u}) {
