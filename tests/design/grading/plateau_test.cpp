@@ -138,15 +138,41 @@ TEST_F(Plateau, ModifiedTerrainDropsTheFootprintOnly) {
         }
 }
 
-// A terrain that ends 1 cm beyond the outline: at the first trial level no ray daylights, the
-// search stops there and both lines say so; nothing changes.
+// An outline that overlaps the terrain by a corner of 20 cm: one ray starts on it, no trial can
+// be measured, the search stops at the middle of the range and both lines say so; nothing
+// changes.
 TEST_F(Plateau, SearchStoppedAtAFailedTrialSaysSo) {
     withTerrain(kztest::gridTin("TN", 0, 0, 100, 100, 4, [](double x, double) { return 100 + 0.05 * x; }));
-    EXPECT_FALSE(designPlateau(*ed, square(0.01, 0.01, 99.98), "", 1.0, 1.5));
+    EXPECT_FALSE(designPlateau(*ed, square(-999.8, -999.8, 1000), "", 1.0, 1.5));
     ASSERT_GE(ed->history.size(), 2u);
     EXPECT_EQ(ed->history[ed->history.size() - 2],
-              "; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste 102,500.");
+              "; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste 100,005.");
     EXPECT_EQ(lastLine(), "Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
     EXPECT_TRUE(ed->undoStack.empty());
     EXPECT_TRUE(ed->doc.entities.empty());
+}
+
+// A terrain that ends 1 cm beyond the outline: no slope ray can meet it. Every ray was dropped
+// with its crest point, so no level could be measured and nothing was drawn; now the plateau
+// covers its whole outline at its level, its balance is that of the plateau alone, and the
+// slopes left out are said.
+TEST_F(Plateau, SlopesThatNeverMeetTheTerrainKeepTheOutlineAndAreSaid) {
+    withTerrain(kztest::gridTin("TN", 0, 0, 100, 100, 4, [](double x, double) { return 100 + 0.05 * x; }));
+    ASSERT_TRUE(designPlateau(*ed, square(0.01, 0.01, 99.98), "", 1.0, 1.5));
+    const std::string said = ed->history[ed->history.size() - 2];
+    EXPECT_EQ(said.rfind("Plato na cota 102,500 (compensado): corte ", 0), 0u) << said;
+    EXPECT_EQ(lastLine(), "; 300 de 300 raios de talude não encontraram o terreno ao seu alcance: ali o talude fica "
+                          "fora do volume (a crista fica).");
+    const Surface* plato = ed->doc.findSurfaceByName("PLATO");
+    ASSERT_NE(plato, nullptr);
+    for (double x = 0.5; x < 100; x += 7)
+        for (double y = 0.5; y < 100; y += 7) {
+            double z = 0;
+            ASSERT_TRUE(plato->elevationAt({x, y}, z)) << x << " " << y;
+            EXPECT_NEAR(z, 102.5, 1e-9);
+        }
+    const VolumeRow* row = plateauRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->area, 99.98 * 99.98, 1e-6);
+    EXPECT_NEAR(row->cut, row->fill, 0.01);
 }
