@@ -77,6 +77,7 @@ bool terrainElevationRange(const Surface& terrain, double& lo, double& hi) {
 double outlineAreaOverTerrain(const Surface& terrain, const std::vector<Vec2>& outline) {
     if (outline.size() < 3) return 0;
     Surface flat;
+    flat.dupTolerance = 0; // an outline of a few millimetres keeps its vertices
     std::vector<Vec3> ring;
     for (Vec2 v : outline) ring.push_back({v.x, v.y, 0});
     flat.vertices = ring;
@@ -94,7 +95,7 @@ std::string outlineOffTerrainText(const Surface& terrain, const std::vector<Vec2
     if (outline.size() < 3 || !(whole > 0)) return {};
     const double off = whole - outlineAreaOverTerrain(terrain, outline);
     if (!(off > 1e-6 * whole)) return {};
-    return formatComma(off, 2) + " m2 do contorno (" + formatComma(100 * off / whole, 1) +
+    return formatComma(off, off >= 0.005 ? 2 : 6) + " m2 do contorno (" + formatComma(100 * off / whole, 1) +
         " %) fora da superfície " + terrain.name + ": o volume não os conta.";
 }
 

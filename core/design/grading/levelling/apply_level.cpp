@@ -160,17 +160,15 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
         flat.build(flat.breaklines, 0);
         const std::vector<Vec3> flatBase = flat.vertices;
         // Cut and fill between the terrain and the design surface at level x, its slopes with it
-        // when asked: what the area's volume row measures once the level is chosen. False when
-        // the slopes fail.
+        // when asked and projected: what the area's volume row measures once the level is chosen.
         auto trial = [&](double x, double& cut, double& fill) {
             double a = 0;
-            if (!params.slopesToTerrain) {
+            const PlatformOutline r = params.slopesToTerrain ? project(x) : PlatformOutline{};
+            if (!r.ok) {
                 for (size_t k = 0; k < flatBase.size(); ++k) flat.vertices[k].z = flatBase[k].z + x;
                 volumeBetween(ground, &flat, 0, cut, fill, a);
                 return true;
             }
-            const PlatformOutline r = project(x);
-            if (!r.ok) return false;
             Surface tin;
             setDesign(tin, x, &r);
             tin.build(tin.breaklines, 0);

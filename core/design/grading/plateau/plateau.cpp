@@ -46,11 +46,12 @@ struct PlateauProjection {
         return projectSlopeOutline(
             terrain, outline, [z](Vec2) { return z; }, cutSlope, fillSlope, 0, false);
     }
-    // Raw cut minus fill between the terrain and the plateau at z; false when the slopes fail or
-    // the plateau covers no terrain to measure.
+    // Raw cut minus fill between the terrain and the plateau at z, as the plateau will be built
+    // there (its slopes where their rays start on the terrain); false when it covers no terrain
+    // to measure.
     bool net(double z, double& gap) const {
         const PlatformOutline r = at(z);
-        if (!r.ok) return false;
+        if (r.crest.size() < 3) return false;
         const Surface tmp = makePlateauSurface(r, "tmp");
         double cut = 0, fill = 0, area = 0;
         volumeBetween(terrain, &tmp, 0, cut, fill, area);
@@ -115,9 +116,10 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
         stopped = !found.measured;
     }
 
+    // An outline around the whole terrain has no slope on it, but a plateau all the same.
     PlatformOutline r = project.at(level);
-    if (!r.ok) {
-        // The search keeps the level of a failed trial, which then fails here too: say why.
+    if (stopped || (!r.ok && !(outlineAreaOverTerrain(terrain, outline) > 0))) {
+        // No level of the search could be measured: say so, at the level it ended on.
         if (stopped)
             editor.print("; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste " +
                          formatComma(level, 3) + ".");

@@ -22,8 +22,8 @@ inline constexpr const char* kPlateauCrossingOutline = "O contorno do plato se c
 Surface makePlateauSurface(const PlatformOutline& outline, const std::string& name);
 
 // Cut minus fill (m3) between the terrain and the plateau at `level` with its slopes (H:1V, used
-// as at least 0.05), as the compensated level's search measures it; false when the slopes were
-// not projected or the plateau covers no terrain. The terrain needs its grid index.
+// as at least 0.05), as the compensated level's search measures it; false when the plateau covers
+// no terrain. The terrain needs its grid index.
 bool plateauNetAt(const Surface& terrain, const std::vector<Vec2>& outline, double level, double cutSlope,
                   double fillSlope, double& net);
 
@@ -31,7 +31,7 @@ bool plateauNetAt(const Surface& terrain, const std::vector<Vec2>& outline, doub
 // vertex; levelText is the typed level (a comma reads as the decimal point), anything that does
 // not read as a number asks for the compensated level; the slopes are H:1V, used as at least
 // 0.05. Needs a terrain (kz::terrainSurfaceIndex); an outline that crosses itself is refused
-// (kPlateauCrossingOutline). The compensated level is searched over the whole range of the
+// (kPlateauCrossingOutline), and so is one that covers no terrain. The compensated level is searched over the whole range of the
 // terrain under the outline, and beyond it over the whole terrain's levels where no balance lies
 // there, and called compensated only when cut and fill, as the volume row measures them on the
 // surface built, came to agree; else a second line says how far apart they stayed. Lines after
