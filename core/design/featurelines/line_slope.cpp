@@ -216,38 +216,51 @@ void meshInteriorPlatform(Surface& s, const std::vector<SlopeSection>& sections,
 
 } // namespace
 
-bool findDaylight(const Surface& terrain, Vec2 start, double top, Vec2 direction, double cutRatio, double fillRatio,
-                  Vec2& daylight, double& daylightElevation, bool& cut) {
+DaylightEnd findDaylight(const Surface& terrain, Vec2 start, double top, Vec2 direction, double cutRatio,
+                         double fillRatio, Vec2& daylight, double& daylightElevation, bool& cut) {
     double z0 = 0;
-    if (!terrain.elevationAt(start, z0)) return false;
+    if (!terrain.elevationAt(start, z0)) return DaylightEnd::NoTerrain;
     cut = z0 > top;
     const double ratio = std::max(cut ? cutRatio : fillRatio, 0.05);
     if (std::fabs(z0 - top) < 1e-6) {
         daylight = start;
         daylightElevation = top;
-        return true;
+        return DaylightEnd::Met;
     }
-    const double h = std::max(0.25, 0.25 * terrain.gridCell);
-    if (h > kMaxDaylightDistance) return false;
     auto at = [&](double d) { return Vec2{start.x + d * direction.x, start.y + d * direction.y}; };
+    auto face = [&](double d) { return cut ? top + d / ratio : top - d / ratio; };
+    // Off the terrain's edge: the slope ends at d, its last step on the terrain, on its own face.
+    auto offEdge = [&](double d) {
+        daylight = at(d);
+        daylightElevation = face(d);
+        return DaylightEnd::OffEdge;
+    };
+    // No daylight within reach: no slope, the top stays.
+    auto none = [&] {
+        daylight = start;
+        daylightElevation = top;
+        return DaylightEnd::None;
+    };
+    const double h = std::max(0.25, 0.25 * terrain.gridCell);
+    if (h > kMaxDaylightDistance) return none();
     // The terrain's height above (cut) or below (fill) the slope at distance d; false without terrain.
     auto gapAt = [&](double d, double& gap) {
         double z = 0;
         if (!terrain.elevationAt(at(d), z)) return false;
-        gap = cut ? z - (top + d / ratio) : (top - d / ratio) - z;
+        gap = cut ? z - face(d) : face(d) - z;
         return true;
     };
     double low = 0, high = 0;
     for (int64_t k = 1;; ++k) {
         const double d = double(k) * h;
         double gap = 0;
-        if (!gapAt(d, gap) || gap > 1e299) return false;
+        if (!gapAt(d, gap) || gap > 1e299) return offEdge(double(k - 1) * h);
         if (gap <= 0) {
             low = double(k - 1) * h;
             high = d;
             break;
         }
-        if (d + h > kMaxDaylightDistance) return false;
+        if (d + h > kMaxDaylightDistance) return none();
     }
     for (int i = 0; i < 40; ++i) {
         const double mid = (low + high) / 2;
@@ -255,11 +268,11 @@ bool findDaylight(const Surface& terrain, Vec2 start, double top, Vec2 direction
         if (!gapAt(mid, gap) || gap > 0) low = mid;
         else high = mid;
     }
-    daylight = at(high);
     double z = 0;
-    if (!terrain.elevationAt(daylight, z)) return false;
+    if (!terrain.elevationAt(at(high), z)) return offEdge(low);
+    daylight = at(high);
     daylightElevation = z;
-    return true;
+    return DaylightEnd::Met;
 }
 
 int32_t addFeaturePolyline(Editor& editor, const std::vector<Vec3>& vertices, const std::string& layer, bool closed,
@@ -336,16 +349,18 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
     const bool oppositePlatform = !closed && params.platformWidth > 0;
 
     std::vector<SlopeSection> sections;
-    int32_t skipped = 0, inCut = 0, inFill = 0;
+    int32_t skipped = 0, inCut = 0, inFill = 0, met = 0, offEdge = 0, noDaylight = 0;
     for (const SlopeSample& sample : samples) {
         SlopeSection sec;
         Vec2 day;
         double dayZ = 0;
-        if (!findDaylight(terrain, sample.p, sample.top, sample.dir, params.cutRatio, params.fillRatio, day, dayZ,
-                          sec.cut)) {
+        const DaylightEnd end =
+            findDaylight(terrain, sample.p, sample.top, sample.dir, params.cutRatio, params.fillRatio, day, dayZ, sec.cut);
+        if (end == DaylightEnd::NoTerrain) {
             ++skipped;
             continue;
         }
+        sec.end = end;
         sec.top = {sample.p.x, sample.p.y, sample.top};
         sec.daylight = {day.x, day.y, dayZ};
         sec.platformEdge = sec.top;
@@ -361,9 +376,12 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
             if (params.slopeAtPlatformEdge) {
                 Vec2 edgeDay;
                 double edgeDayZ = 0;
-                if (findDaylight(terrain, edge, sample.top, {-sample.dir.x, -sample.dir.y}, params.cutRatio,
-                                 params.fillRatio, edgeDay, edgeDayZ, sec.edgeCut)) {
+                const DaylightEnd edgeEnd = findDaylight(terrain, edge, sample.top, {-sample.dir.x, -sample.dir.y},
+                                                         params.cutRatio, params.fillRatio, edgeDay, edgeDayZ,
+                                                         sec.edgeCut);
+                if (edgeEnd != DaylightEnd::NoTerrain) {
                     sec.hasEdgeSlope = true;
+                    sec.edgeEnd = edgeEnd;
                     sec.edgeDaylight = {edgeDay.x, edgeDay.y, edgeDayZ};
                 } else {
                     sec.edgeCut = false;
@@ -371,8 +389,17 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
             }
         }
         ++(sec.cut ? inCut : inFill);
+        met += sec.end == DaylightEnd::Met;
+        offEdge += sec.end == DaylightEnd::OffEdge;
+        noDaylight += sec.end == DaylightEnd::None;
+        if (sec.hasEdgeSlope) {
+            offEdge += sec.edgeEnd == DaylightEnd::OffEdge;
+            noDaylight += sec.edgeEnd == DaylightEnd::None;
+        }
         sections.push_back(sec);
     }
+    // Slopes of which none meets the terrain are no slopes: the top is wrong, not the terrain.
+    if (met == 0) sections.clear();
     if (sections.size() <= 1) {
         bool found = false;
         const double z = samples.empty() ? 0 : terrainAt(terrain, samples.front().p, found);
@@ -454,6 +481,13 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
               std::to_string(inFill) + " em aterro";
     if (oppositePlatform) message += ", plataforma de " + formatFixed(params.platformWidth, 2) + " m do lado contrario";
     if (interiorPlatform) message += ", interior como plataforma";
+    if (offEdge > 0)
+        message += " (" + std::to_string(offEdge) +
+            " talude(s) saem da superfície antes de encontrar o terreno: terminam na borda dela, e o volume conta o "
+            "talude até ali)";
+    if (noDaylight > 0)
+        message += " (" + std::to_string(noDaylight) +
+            " talude(s) sem encontrar o terreno em 400 m: ali o talude fica fora do volume, a linha fica)";
     if (skipped > 0) message += " (" + std::to_string(skipped) + " ponto(s) sem terreno ignorados)";
     message += "; corte " + formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) +
                " m3. Selecionar uma peca seleciona o talude inteiro; EXPLODIR separa.";

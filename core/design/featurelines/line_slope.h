@@ -34,20 +34,29 @@ struct LineSlopeParams {
 // This run's settings.
 LineSlopeParams& lineSlopeParams();
 
+// How a slope from a line ended.
+enum class DaylightEnd {
+    Met,       // at the daylight point, with the terrain elevation there
+    OffEdge,   // it left the terrain first: at its last step on the terrain, on its own face
+    None,      // it met no terrain within 400 m: at the start, no slope
+    NoTerrain, // the start lies off the terrain: no slope
+};
+
 // One kept sample after projection. Without a platform the platform edge is the top point and the
 // edge fields are zero.
 struct SlopeSection {
     Vec3 top, daylight, platformEdge, edgeDaylight;
     bool cut = false, edgeCut = false, hasEdgeSlope = false;
+    DaylightEnd end = DaylightEnd::Met, edgeEnd = DaylightEnd::Met; // how the slopes ended
 };
 
 // The daylight of a slope starting at `start` at elevation `top` and running along the unit
 // direction: a cut (rising at 1 / cutRatio) where the terrain there lies above the top, else a
 // fill (falling at 1 / fillRatio), ratios at least 0.05. Marches in steps of
-// max(0.25, 0.25 x the terrain's grid cell) up to 400 m, then bisects 40 times. False without
-// terrain at the start or on the way, or with no crossing within 400 m.
-bool findDaylight(const Surface& terrain, Vec2 start, double top, Vec2 direction, double cutRatio, double fillRatio,
-                  Vec2& daylight, double& daylightElevation, bool& cut);
+// max(0.25, 0.25 x the terrain's grid cell) up to 400 m, then bisects 40 times. daylight and its
+// elevation are where the slope ends (see DaylightEnd; untouched for NoTerrain).
+DaylightEnd findDaylight(const Surface& terrain, Vec2 start, double top, Vec2 direction, double cutRatio,
+                         double fillRatio, Vec2& daylight, double& daylightElevation, bool& cut);
 
 // A feature line (polyline, style 1, colour ByLayer) on `layer`; lineweight -1 is ByLayer.
 // Returns its id.

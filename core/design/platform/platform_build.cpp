@@ -199,18 +199,16 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         in.endPointB[e] = axis.endPointB[e];
     }
 
-    if (p.bal) {
-        std::string message;
-        double z0 = p.z0;
-        if (compensateStartElevation(in, ringSlopes, z0, message)) {
-            p.z0 = z0;
-            in.params.z0 = z0;
-            if (!axis.alignment.pvis.empty()) {
-                axis.alignment.pvis.front().elevation = z0;
-                axis.alignment.pvis.back().elevation = z0 - p.slope / 100 * axis.length;
-            }
+    StartElevationBalance balance;
+    const bool balanceSearched = p.bal && compensateStartElevation(in, ringSlopes, balance);
+    if (balanceSearched) {
+        const double z0 = balance.z0;
+        p.z0 = z0;
+        in.params.z0 = z0;
+        if (!axis.alignment.pvis.empty()) {
+            axis.alignment.pvis.front().elevation = z0;
+            axis.alignment.pvis.back().elevation = z0 - p.slope / 100 * axis.length;
         }
-        if (!message.empty()) editor.print(message);
     }
 
     std::vector<PlatformSection> sections = buildPlatformSections(in, p.z0);
@@ -231,6 +229,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         makeEndFans(terrain, p, axis.alignment, sections, slopes.firstFan, slopes.lastFan);
         slopes.fans = true;
     }
+    const std::string slopesShort = platformSlopesShortText(sections, slopes, in.ringCensus);
     const EndSlopeValues ends = endSlopeValues(terrain, p, axis.alignment, sections, ringSlopes, in.toeRing);
     axis.alignment.startSlopeLength = ends.length[0][0];
     axis.alignment.startSlopeElevation = ends.toeZ[0][0];
@@ -308,6 +307,14 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
         editor.print("  Secoes (media das areas x distancia): corte " + formatComma(volumes.totalCut(), 1) +
                      " m3, aterro " + formatComma(volumes.totalFill(), 1) +
                      " m3. Volume no painel VOLUMES; superficie " + P + ".");
+        // The start elevation is called compensated from the volumes just measured on what was
+        // built: the design surface with ring slopes, else the sections.
+        if (balanceSearched)
+            for (const std::string& l : balance.exact ? startElevationLines(balance, row.cut, row.fill)
+                                                      : startElevationLines(balance, volumes.totalCut(),
+                                                                            volumes.totalFill()))
+                editor.print("  " + l);
+        if (!slopesShort.empty()) editor.print("  ; " + slopesShort);
 
         p.px = at.x;
         p.py = at.y;

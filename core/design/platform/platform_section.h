@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/design/grading/slopes/slope_projection.h"
 #include "core/document/records/vol_axis_params.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/base/vec.h"
@@ -29,6 +30,7 @@ struct PlatformSection {
     double leftSlopeLength = 0, rightSlopeLength = 0; // 0: no slope
     double leftToeZ = 0, rightToeZ = 0;
     double leftEdgeZ = 0, rightEdgeZ = 0;
+    bool leftUnreached = false, rightUnreached = false; // the slope ends short of the terrain
     double skewAlong = 0, skewNormal = 1;
     // Copied from the record so that a section answers its own elevations.
     double slopePercent = 0, xsPercent = 0;
@@ -48,6 +50,7 @@ struct SlopeRay {
     Vec3 toe; // at max(length, 0.01) from top along the ray, with the daylight elevation
     uint8_t onEdge = 0;
     double length = 0;
+    uint8_t unreached = 0; // the slope ends short of the terrain (SlopeHit)
 };
 
 // What the section builder reads; it refills the two slope rings in contour-slope mode.
@@ -61,6 +64,7 @@ struct PlatformSectionInputs {
     std::vector<Vec2> outlineRing;
     bool contourSlopes = false;
     std::vector<Vec3> topRing, toeRing;
+    SlopeCensus ringCensus; // how the rays of the rings ended
     bool fitEnds = false;
     Vec2 startDir, endDir;
     const Entity* leftLine = nullptr;
@@ -73,10 +77,12 @@ struct PlatformSectionInputs {
 std::vector<PlatformSection> buildPlatformSections(PlatformSectionInputs& in, double z0);
 
 // The slope from an edge point along u until it meets the terrain: (horizontal length, toe
-// elevation); (0, edge elevation) without slopes, without terrain at the edge, within 1e-4 of it,
-// or without a crossing in 300 m; a slope running off the terrain stops at its last step there.
+// elevation); (0, edge elevation) without slopes, without terrain at the edge or within 1e-4 of
+// it. A slope running off the terrain stops at its last step there, on its own face, and one that
+// meets no terrain within 300 m is (0, edge elevation): both unreached.
 struct SlopeHit {
     double length = 0, toeZ = 0;
+    bool unreached = false; // the slope ends short of the terrain
 };
 SlopeHit platformDaylight(const Surface& terrain, const VolAxisParams& p, Vec2 edge, Vec2 u, double edgeZ);
 

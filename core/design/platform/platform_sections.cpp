@@ -63,7 +63,7 @@ SlopeHit platformDaylight(const Surface& terrain, const VolAxisParams& p, Vec2 e
         const double g = k * 0.25;
         bool on = true;
         const bool hit = reached(g, on);
-        if (!on) return {g - 0.25, zE + f * (g - 0.25)};
+        if (!on) return {g - 0.25, zE + f * (g - 0.25), true};
         if (!hit) continue;
         double lo = g - 0.25, hi = g;
         for (int i = 0; i < 30; ++i) {
@@ -74,7 +74,7 @@ SlopeHit platformDaylight(const Surface& terrain, const VolAxisParams& p, Vec2 e
         const double m = (lo + hi) / 2;
         return {m, zE + f * m};
     }
-    return none;
+    return {0, zE, true};
 }
 
 SlopeHit toeRingHit(const std::vector<Vec3>& ring, Vec2 e, Vec2 u, double edgeZ) {
@@ -180,7 +180,11 @@ void addSlopeRay(const Surface& terrain, const VolAxisParams& p, const PlatformS
     const double z = s.platformZ(x);
     const SlopeHit h = platformDaylight(terrain, p, t, u, z);
     const double reach = std::max(h.length, 0.01);
-    fan.push_back({{t.x, t.y, z}, {t.x + reach * u.x, t.y + reach * u.y, h.toeZ}, uint8_t(onEdge ? 1 : 0), h.length});
+    fan.push_back({{t.x, t.y, z},
+                   {t.x + reach * u.x, t.y + reach * u.y, h.toeZ},
+                   uint8_t(onEdge ? 1 : 0),
+                   h.length,
+                   uint8_t(h.unreached ? 1 : 0)});
 }
 
 namespace {
@@ -350,7 +354,7 @@ std::vector<PlatformSection> buildPlatformSections(PlatformSectionInputs& in, do
         const Alignment& axis = *in.axis;
         if (!projectSlopes(
                 terrain, in.outlineRing, [&p, z0, &axis, L](Vec2 q) { return platformLevelAt(p, z0, axis, L, q); },
-                std::max(p.tCut, 0.05), std::max(p.tFill, 0.05), 0, in.topRing, in.toeRing))
+                std::max(p.tCut, 0.05), std::max(p.tFill, 0.05), 0, in.topRing, in.toeRing, &in.ringCensus))
             in.toeRing.clear();
     }
     const bool contourMode = p.contour || in.outline;
@@ -405,6 +409,8 @@ std::vector<PlatformSection> buildPlatformSections(PlatformSectionInputs& in, do
         sec.leftToeZ = lh.length > 0 ? lh.toeZ : sec.leftEdgeZ;
         sec.rightSlopeLength = rh.length;
         sec.rightToeZ = rh.length > 0 ? rh.toeZ : sec.rightEdgeZ;
+        sec.leftUnreached = lh.unreached;
+        sec.rightUnreached = rh.unreached;
         out.push_back(sec);
     }
     std::vector<double> offsets;

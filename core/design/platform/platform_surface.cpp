@@ -94,12 +94,39 @@ EndSlopeValues endSlopeValues(const Surface& terrain, const VolAxisParams& p, co
     return v;
 }
 
-Surface makePlatformDesignSurface(Document& doc, const VolAxisParams& p, const std::vector<PlatformSection>& sections,
-                                  const PlatformSlopeSet& slopes, const std::string& name) {
+std::string platformSlopesShortText(const std::vector<PlatformSection>& sections, const PlatformSlopeSet& slopes,
+                                    const SlopeCensus& ring) {
+    if (slopes.ringSlopes) return slopeCensusText(ring);
+    // A slope short of the terrain with a length ran off the terrain's edge; one without never
+    // met it within its 300 m.
+    int32_t count = 0, atEdge = 0, none = 0;
+    auto take = [&](double length, bool unreached) {
+        count += length > 0 || unreached;
+        atEdge += unreached && length > 0;
+        none += unreached && !(length > 0);
+    };
+    for (const PlatformSection& x : sections) {
+        take(x.leftSlopeLength, x.leftUnreached);
+        take(x.rightSlopeLength, x.rightUnreached);
+    }
+    for (const std::vector<SlopeRay>* fan : {&slopes.firstFan, &slopes.lastFan})
+        for (const SlopeRay& r : *fan) take(r.length, r.unreached != 0);
+    std::string text;
+    if (atEdge > 0)
+        text = std::to_string(atEdge) + " de " + std::to_string(count) +
+            " taludes das seções saem da superfície antes de encontrar o terreno: terminam na borda dela, e o volume "
+            "conta o talude até ali";
+    if (none > 0)
+        text += std::string(text.empty() ? "" : "; ") + std::to_string(none) + " de " + std::to_string(count) +
+            " não encontram o terreno em 300 m: ali o talude fica fora do volume";
+    return text.empty() ? text : text + ".";
+}
+
+Surface platformDesignMesh(const VolAxisParams& p, const std::vector<PlatformSection>& sections,
+                           const PlatformSlopeSet& slopes, const std::string& name) {
     Surface s;
     s.name = name;
     s.layer = "C-NIVEL";
-    doc.ensureLayer("C-NIVEL", 3);
     const bool sectionSlopes = p.talude && !slopes.ringSlopes;
     const size_t columns = sectionSlopes ? 5 : 3;
     for (const PlatformSection& x : sections) {
@@ -181,6 +208,13 @@ Surface makePlatformDesignSurface(Document& doc, const VolAxisParams& p, const s
         }
         s.build(lines, 0);
     }
+    return s;
+}
+
+Surface makePlatformDesignSurface(Document& doc, const VolAxisParams& p, const std::vector<PlatformSection>& sections,
+                                  const PlatformSlopeSet& slopes, const std::string& name) {
+    doc.ensureLayer("C-NIVEL", 3);
+    Surface s = platformDesignMesh(p, sections, slopes, name);
     s.styleName = doc.findSurfaceStyle("Curvas 0.25 / 1") ? "Curvas 0.25 / 1" : "Padrao";
     doc.applySurfaceStyle(s);
     s.showTriangles = false;

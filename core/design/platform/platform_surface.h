@@ -43,11 +43,21 @@ struct PlatformSlopeSet {
     bool fans = false;
 };
 
-// The design surface named name: rows of toe, edge, centre, edge, toe points per section; the
-// explicit strip triangles for fixed widths without fans, else a triangulation inside the toe
-// boundary with the edges, the ridge and the fan tops as breaklines. Layer "C-NIVEL" (colour 3),
-// style "Curvas 0.25 / 1" when the drawing has it, triangles and colour fill off, border and
-// contours built. Not added to the drawing.
+// How many slopes end short of the terrain, said in one line ("" when none): the rays of the
+// ring (its census) or the sections' slopes and the end fans.
+std::string platformSlopesShortText(const std::vector<PlatformSection>& sections, const PlatformSlopeSet& slopes,
+                                    const SlopeCensus& ring);
+
+// The mesh of the design surface named name: rows of toe, edge, centre, edge, toe points per
+// section; the explicit strip triangles for fixed widths without fans, else a triangulation inside
+// the toe boundary with the edges, the ridge and the fan tops as breaklines; layer "C-NIVEL". The
+// surface the compensated start elevation is measured on, unstyled.
+Surface platformDesignMesh(const VolAxisParams& p, const std::vector<PlatformSection>& sections,
+                           const PlatformSlopeSet& slopes, const std::string& name);
+
+// The design surface: its mesh, on layer "C-NIVEL" (colour 3), style "Curvas 0.25 / 1" when the
+// drawing has it, triangles and colour fill off, border and contours built. Not added to the
+// drawing.
 Surface makePlatformDesignSurface(Document& doc, const VolAxisParams& p, const std::vector<PlatformSection>& sections,
                                   const PlatformSlopeSet& slopes, const std::string& name);
 

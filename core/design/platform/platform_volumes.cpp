@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/design/grading/balance_verdict.h"
+#include "core/design/platform/platform_surface.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/balance_search.h"
+#include "core/geometry/edit/polygon_split.h"
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/tin_volumes.h"
 #include "core/tables/insert_table.h"
@@ -50,98 +53,114 @@ bool sectionBalanceDifference(PlatformSectionInputs& in, double z0, double& diff
 double exactBalanceDifference(PlatformSectionInputs& in, double z0) {
     const std::vector<PlatformSection> sections = buildPlatformSections(in, z0);
     if (in.toeRing.size() < 3 || !in.terrain) return 0;
-    Surface work;
-    work.name = "tmp";
-    for (const PlatformSection& s : sections) {
-        work.vertices.push_back(
-            {s.axisPoint.x + s.leftWidth * s.dir.x, s.axisPoint.y + s.leftWidth * s.dir.y, s.platformZ(s.leftWidth)});
-        work.vertices.push_back({s.axisPoint.x - s.rightWidth * s.dir.x, s.axisPoint.y - s.rightWidth * s.dir.y,
-                                 s.platformZ(-s.rightWidth)});
-        if (s.leftWidth > 1e-6 && s.rightWidth > 1e-6) work.vertices.push_back({s.axisPoint.x, s.axisPoint.y, s.axisZ});
-    }
-    std::vector<Vec2> plan;
-    for (const Vec3& v : in.toeRing) plan.push_back(v.xy());
-    work.boundaries = {plan};
-    work.boundaryKinds = {0};
-    std::vector<Vec3> toe = in.toeRing, top;
-    toe.push_back(toe.front());
-    for (const Vec3& v : in.topRing)
-        if (top.empty() || std::hypot(v.x - top.back().x, v.y - top.back().y) >= 1e-6) top.push_back(v);
-    if (!top.empty()) top.push_back(top.front());
-    work.build({toe, top}, 0);
-    work.buildBorder();
+    PlatformSlopeSet slopes;
+    slopes.ringSlopes = true;
+    slopes.topRing = &in.topRing;
+    slopes.toeRing = &in.toeRing;
+    const Surface work = platformDesignMesh(in.params, sections, slopes, "tmp");
     double cut = 0, fill = 0, area = 0;
     volumeBetween(*in.terrain, &work, 0, cut, fill, area);
     return cut - fill;
 }
 
-// Cut and fill that print alike to the cent, m3: the balance searches stop there.
-constexpr double kBalanceGood = 0.01;
+namespace {
 
-bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, double& z0, std::string& message) {
+// The start elevation is searched to this, m: the bracket of the halving the sections were
+// balanced to.
+constexpr double kStartResolution = 5e-4;
+
+// The plan area of the platform by its sections (average end widths), m2.
+double sectionsPlanArea(const std::vector<PlatformSection>& s) {
+    double area = 0;
+    for (size_t i = 1; i < s.size(); ++i)
+        area += (s[i - 1].leftWidth + s[i - 1].rightWidth + s[i].leftWidth + s[i].rightWidth) / 2 *
+            (s[i].station - s[i - 1].station);
+    return std::fabs(area);
+}
+
+} // namespace
+
+bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, StartElevationBalance& found) {
     if (!in.terrain || !in.axis) return false;
     const Surface& terrain = *in.terrain;
     const VolAxisParams& p = in.params;
-    double lo = 1e300, hi = -1e300;
+    // z0 minus the platform's elevation at a point: its fall along the axis and across it.
+    auto offsetAt = [&](double s, double u) { return p.slope / 100 * s - crossTerm(p.cross, p.xs, u); };
+    double lo = 1e300, hi = -1e300, offLo = 1e300, offHi = -1e300;
     auto candidate = [&](double v) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     };
+    auto offset = [&](double v) {
+        offLo = std::min(offLo, v);
+        offHi = std::max(offHi, v);
+    };
     for (double s : in.stations) {
         Vec2 c;
         double z = 0;
+        for (double u : {0.0, p.wl, -p.wr}) offset(offsetAt(s, u));
         if (in.axis->pointAtStation(in.axis->startStation + s, 0, c) && terrain.elevationAt(c, z))
-            candidate(z + p.slope / 100 * s);
+            candidate(z + offsetAt(s, 0));
     }
-    if (ringSlopes)
-        for (Vec2 v : in.outlineRing) {
-            double z = 0, s = 0, u = 0;
-            if (!terrain.elevationAt(v, z)) continue;
-            axisStationOffset(*in.axis, in.axisLength, v, s, u);
-            candidate(z + p.slope / 100 * s - crossTerm(p.cross, p.xs, u));
-        }
+    for (Vec2 v : in.outlineRing) {
+        double z = 0, s = 0, u = 0;
+        axisStationOffset(*in.axis, in.axisLength, v, s, u);
+        offset(offsetAt(s, u));
+        if (ringSlopes && terrain.elevationAt(v, z)) candidate(z + offsetAt(s, u));
+    }
     if (!(hi >= lo)) return false;
-    // The axis and ring elevations bound the balance only roughly: where they are all equal (a
-    // valley symmetric about a level axis) or the platform reaches far beyond them, the bracket
-    // is widened until the cut and fill change sides across it.
-    auto difference = [&](double z, bool& ok) {
-        double d = 0;
-        ok = sectionBalanceDifference(in, z, d);
-        return d;
-    };
-    double margin = 0.5;
-    for (int i = 0; i < 10; ++i) {
-        bool okLow = false, okHigh = false;
-        const bool straddles = difference(lo - margin, okLow) > 0 && difference(hi + margin, okHigh) < 0;
-        if (straddles || !okLow || !okHigh) break;
-        margin *= 4;
-    }
-    hi += margin;
-    lo -= margin;
+    // The axis and ring elevations bound the balance only roughly (a valley symmetric about a
+    // level axis puts them all at one height; a platform reaches beyond them): they are the
+    // search's first stage. Below every terrain point the whole platform is cut and above them
+    // all it is fill, so the balance lies between.
+    double terrainLo = 1e300, terrainHi = -1e300;
+    for (const Vec3& v : terrain.vertices)
+        if (std::isfinite(v.z)) terrainLo = std::min(terrainLo, v.z), terrainHi = std::max(terrainHi, v.z);
+    const std::vector<PlatformSection> middle = buildPlatformSections(in, (lo + hi) / 2);
+    const double planArea =
+        ringSlopes ? std::fabs(ringSignedArea(in.outlineRing)) : sectionsPlanArea(middle);
+
     // Cut minus fill need not fall steadily as the platform rises (a slope that stops reaching
     // the terrain drops out of its section), so the range is searched whole, not bisected.
-    BalanceSearch sections;
-    sections.lo = lo;
-    sections.hi = hi;
-    sections.scan = 16;
-    sections.resolution = 5e-4;
-    sections.good = kBalanceGood;
-    double result =
-        searchBalance(sections, [&](double z, double& gap) { return sectionBalanceDifference(in, z, gap); }).level;
+    BalanceSearch search;
+    search.lo = lo - 0.5;
+    search.hi = hi + 0.5;
+    search.outerLo = std::min(terrainLo + offLo, search.lo) - 1;
+    search.outerHi = std::max(terrainHi + offHi, search.hi) + 1;
+    search.scan = 16;
+    search.resolution = kStartResolution;
+    found.tolerance = std::max(planArea * kStartResolution, kBalanceFloor);
+    // Found a little closer than the verdict asks, so that the rounding to the millimetre keeps it.
+    search.good = std::max(found.tolerance / 8, kBalanceFloor);
+    search.roundDecimals = 3;
+    found.exact = ringSlopes;
+    BalanceFound result;
     if (ringSlopes) {
-        // Over the same range: where the slopes stop reaching the terrain the sections' balance
-        // can stand metres from the exact one.
-        BalanceSearch exact = sections;
-        const BalanceFound found = searchBalance(exact, [&](double z, double& gap) {
+        // Measured on the design surface itself: where the slopes stop reaching the terrain the
+        // sections' balance can stand metres from the exact one.
+        result = searchBalance(search, [&](double z, double& gap) {
             gap = exactBalanceDifference(in, z);
             return in.toeRing.size() >= 3;
         });
-        if (found.measured) result = found.level;
     }
-    z0 = std::round(1000 * result) / 1000;
-    message = std::string("Cota inicial compensada (corte = aterro") +
-        (ringSlopes ? ", volume exato com os taludes" : " pelas secoes") + "): " + formatComma(z0, 3) + ".";
+    if (!result.measured) {
+        found.exact = false;
+        result = searchBalance(search, [&](double z, double& gap) { return sectionBalanceDifference(in, z, gap); });
+    }
+    found.z0 = result.level;
+    found.rounded = result.rounded;
     return true;
+}
+
+std::vector<std::string> startElevationLines(const StartElevationBalance& b, double cut, double fill) {
+    const BalanceVerdict verdict = balanceVerdict(cut, fill, b.tolerance);
+    const std::string z0 = formatComma(b.z0, b.rounded ? 3 : 4);
+    if (verdict.balanced)
+        return {std::string("Cota inicial compensada (corte = aterro") +
+                (b.exact ? ", volume exato com os taludes" : " pelas secoes") + "): " + z0 + "."};
+    return {std::string("Cota inicial de menor diferença entre corte e aterro") +
+                (b.exact ? " (volume exato com os taludes)" : " (pelas seções)") + ": " + z0 + ".",
+            "; " + unbalancedText(verdict, "Corte e aterro", b.exact ? "nesta superfície" : "nas seções")};
 }
 
 void placePlatformTable(Editor& editor, TablePlacement& place, const std::string& title,

@@ -32,17 +32,32 @@ VolumeRow platformVolumeRow(Editor& editor, const std::string& platformName, con
 bool sectionBalanceDifference(PlatformSectionInputs& in, double z0, double& difference);
 
 // Cut minus fill between the terrain and the platform with its ring slopes at start elevation z0,
-// through a working surface of the section edges and axis inside the toe ring; 0 when the toe ring
-// has fewer than 3 points.
+// measured on the design surface the build makes of them (platformDesignMesh); 0 when the toe
+// ring has fewer than 3 points.
 double exactBalanceDifference(PlatformSectionInputs& in, double z0);
 
-// The start elevation where cut comes closest to fill: the section volumes searched over the
-// whole bracket (searchBalance: cut minus fill may jump where a slope stops reaching the terrain),
-// then, for ring slopes, the exact balance over the same bracket; rounded to 0.001. The bracket starts 0.5 m
-// beyond the elevations of the terrain at the axis and the ring and widens until cut and fill
-// change sides across it. False (z0 untouched, no message) when neither the axis nor the ring
-// lies on the terrain; else the message to print.
-bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, double& z0, std::string& message);
+// The start elevation a compensated build takes, and what its balance is to be judged by.
+struct StartElevationBalance {
+    double z0 = 0;
+    bool rounded = false; // to the millimetre, taken only where that keeps the balance
+    bool exact = false;   // measured TIN x TIN with the ring slopes; else by sections
+    double tolerance = 0; // m3: what one step of the search moves the balance by, over the platform
+};
+
+// The start elevation where cut comes closest to fill: with ring slopes measured on the design
+// surface, else by the sections' volumes, searched whole (searchBalance: cut minus fill may jump
+// where a slope stops reaching the terrain) to 5e-4 m, first between 0.5 m beyond the elevations
+// of the terrain at the axis and the ring, then, where no balance lies there, as far as the
+// levels that put the whole platform in cut or in fill; rounded to 0.001 only where the rounded
+// level still balances. False (found untouched) when neither the axis nor the ring lies on the
+// terrain.
+bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, StartElevationBalance& found);
+
+// What the build says of the start elevation found, from the cut and fill it measured on what it
+// built (the design surface's volume row, or the sections' totals): "Cota inicial compensada
+// (corte = aterro, ...)" where they balance within the tolerance, else the elevation of the
+// smallest difference and a line saying how far apart they stayed.
+std::vector<std::string> startElevationLines(const StartElevationBalance& balance, double cut, double fill);
 
 // Where the next platform table goes: the running corner, the text height, the gap, and the box
 // of everything placed.

@@ -577,3 +577,25 @@ TEST_F(LineSlope, OpenLineEndsAndAZeroLengthLastSegment) {
 }
 
 } // namespace
+
+// A line rising far above a wide flat terrain: toward its end the fill slope meets the terrain
+// nowhere within 400 m. Those samples were dropped with their top points and said to have no
+// terrain; now the top line runs the whole line, and the slopes short of the terrain are said.
+TEST_F(LineSlope, SlopesThatNeverMeetTheTerrainKeepTheLineAndAreSaid) {
+    addTerrain(kztest::gridTin("TN", -600, -600, 600, 600, 4, [](double, double) { return 100.0; }));
+    kz::lineSlopeParams().topMode = 0;
+    const int32_t id = addPolyline({{20, 20, 101}, {80, 20, 101}, {140, 20, 500}});
+    sideClick(id, {50, 0});
+    const std::string said = lastLine();
+    EXPECT_NE(said.find(" talude(s) sem encontrar o terreno em 400 m: ali o talude fica fora do volume, a linha fica)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("sem terreno ignorados"), std::string::npos) << said;
+    const kz::Entity* crest = nullptr;
+    for (const kz::Entity& e : ed->doc.entities)
+        if (e.layer == "C-PLATO" && e.type == kz::EntPolyline) crest = &e;
+    ASSERT_NE(crest, nullptr);
+    EXPECT_NEAR(crest->vertices.front().x, 20, 1e-9);
+    EXPECT_NEAR(crest->vertices.back().x, 140, 1e-9);
+    EXPECT_NEAR(crest->vertices.back().z, 500, 1e-9);
+}

@@ -168,13 +168,14 @@ protected:
                 << what << " " << name << " fill " << m.fill << " vs " << it->second[1];
             EXPECT_TRUE(near(m.area, it->second[2], 1e-6, 1e-6)) << what << " " << name << " area";
         }
-        // The compensated levels balance the peer's own volumes.
+        // The compensated levels balance the peer's own volumes, with slopes and without (where the
+        // level is found on the design surface itself, not on its grid nodes alone).
         const std::vector<double>& pc = peer.at("volume PLATO_compensado");
         EXPECT_NEAR(pc[0], pc[1], 0.001 * pc[1]) << what;
         const std::vector<double>& n1 = peer.at("volume NIV-1");
         EXPECT_NEAR(n1[0] * 1.2, n1[1], 0.001 * n1[1]) << what;
         const std::vector<double>& n2 = peer.at("volume NIV-2");
-        EXPECT_NEAR(n2[0] * 1.25, n2[1], 0.02 * n2[1]) << what;
+        EXPECT_NEAR(n2[0] * 1.25, n2[1], 0.001 * n2[1]) << what;
         for (const auto& [name, m] : r.sections) {
             const auto it = peer.find("section " + name);
             ASSERT_NE(it, peer.end()) << what << " " << name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/design/grading/design_surfaces.h"
 #include "core/design/grading/plateau/plateau.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
@@ -52,20 +53,28 @@ protected:
 // A dome under a square whose corners stand at one height: the balance lies above the corners,
 // inside the range of the terrain under the square, which the search now spans (it tried the
 // corners' heights only, and called a plateau of 22,000 m3 of cut and no fill compensated). The
-// outline half off the terrain balances over the part on it; an inclined plane as before.
+// outline half off the terrain balances over the part on it, and says which part that is; an
+// inclined plane as before.
 TEST_F(PlateauBalance, TheSearchSpansTheWholeRangeUnderTheOutline) {
     struct Case {
         const char* name;
         kz::Surface terrain;
         std::vector<kz::Vec2> outline;
+        std::vector<std::string> after; // the lines after the result
     };
     const Case cases[] = {
         {"dome",
          gridTin("TN", 0, 0, 200, 200, 40,
                  [](double x, double y) { return 120 - 0.002 * ((x - 100) * (x - 100) + (y - 100) * (y - 100)); }),
-         square(70, 70, 60)},
-        {"half off the terrain", inclinedTerrain(), square(150, 50, 100)},
-        {"inclined plane", inclinedTerrain(), square(60, 60, 80)},
+         square(70, 70, 60),
+         {}},
+        {"half off the terrain",
+         inclinedTerrain(),
+         square(150, 50, 100),
+         {"; " + kz::formatComma(5000, 2) + " m2 do contorno (" + kz::formatComma(50, 1) +
+              " %) fora da superfície TN: o volume não os conta.",
+          "; 150 de 300 raios partem de fora da superfície: ali não há talude."}},
+        {"inclined plane", inclinedTerrain(), square(60, 60, 80), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,9 +91,12 @@ TEST_F(PlateauBalance, TheSearchSpansTheWholeRangeUnderTheOutline) {
         EXPECT_GT(r->cut, 1.0);
         EXPECT_LE(std::fabs(r->cut - r->fill), 1e-3 * std::max(r->cut, r->fill)) << said;
         EXPECT_NE(said.find(" (compensado): corte "), std::string::npos) << said;
-        EXPECT_EQ(lastLine(), said);
+        ASSERT_GE(ed->history.size(), c.after.size() + 1);
+        EXPECT_EQ(ed->history[ed->history.size() - c.after.size() - 1], said);
+        EXPECT_EQ(std::vector<std::string>(ed->history.end() - std::ptrdiff_t(c.after.size()), ed->history.end()),
+                  c.after);
         for (size_t i = from; i < ed->history.size(); ++i)
-            EXPECT_EQ(ed->history[i].find("nao se compensaram"), std::string::npos) << ed->history[i];
+            EXPECT_EQ(ed->history[i].find("não se compensaram"), std::string::npos) << ed->history[i];
     }
 }
 
@@ -119,7 +131,7 @@ TEST_F(PlateauBalance, ADomeWhoseSlopesLeaveTheTerrainGetsTheClosestBalance) {
     bool honest = false;
     for (size_t i = from; i < ed->history.size(); ++i)
         honest = honest ||
-            ed->history[i].find("; Corte e aterro nao se compensaram nesta superficie: ficaram " +
+            ed->history[i].find("; Corte e aterro não se compensaram nesta superfície: ficaram " +
                                 kz::formatComma(apart, 2) + " m3 distantes") == 0;
     EXPECT_NE(honest, result().find(" (compensado): corte ") != std::string::npos) << result();
 }
@@ -195,7 +207,7 @@ TEST_F(PlateauBalance, TheDomeOf161PointsASideBalances) {
     ASSERT_TRUE(r->valid);
     EXPECT_NE(result().find(" (compensado): corte "), std::string::npos) << result();
     for (size_t i = from; i < ed->history.size(); ++i)
-        EXPECT_EQ(ed->history[i].find("nao se compensaram"), std::string::npos) << ed->history[i];
+        EXPECT_EQ(ed->history[i].find("não se compensaram"), std::string::npos) << ed->history[i];
     double level = 0;
     ASSERT_TRUE(kz::parseNum(result().substr(std::string("Plato na cota ").size(), 7), level));
     // A crossing, not a jump: the balance changes sign within a millimetre of the level.

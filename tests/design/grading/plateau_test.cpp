@@ -138,15 +138,62 @@ TEST_F(Plateau, ModifiedTerrainDropsTheFootprintOnly) {
         }
 }
 
-// A terrain that ends 1 cm beyond the outline: at the first trial level no ray daylights, the
-// search stops there and both lines say so; nothing changes.
-TEST_F(Plateau, SearchStoppedAtAFailedTrialSaysSo) {
+// An outline beside the terrain, sharing one of its edges: the rays of that edge start on the
+// terrain and run into it, the others start off it. No ray was kept but those, so the search
+// could measure no level, said so and drew nothing; now the plateau is drawn with the slopes
+// that reach the terrain, and the lines after it say that the whole outline lies off it.
+TEST_F(Plateau, AnOutlineBesideTheTerrainSaysItLiesOffIt) {
     withTerrain(kztest::gridTin("TN", 0, 0, 100, 100, 4, [](double x, double) { return 100 + 0.05 * x; }));
-    EXPECT_FALSE(designPlateau(*ed, square(0.01, 0.01, 99.98), "", 1.0, 1.5));
-    ASSERT_GE(ed->history.size(), 2u);
+    ASSERT_TRUE(designPlateau(*ed, square(100, 0, 50), "", 1.0, 1.5));
+    ASSERT_GE(ed->history.size(), 3u);
+    EXPECT_EQ(ed->history[ed->history.size() - 3].rfind("Plato na cota ", 0), 0u);
     EXPECT_EQ(ed->history[ed->history.size() - 2],
-              "; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste 102,500.");
-    EXPECT_EQ(lastLine(), "Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
-    EXPECT_TRUE(ed->undoStack.empty());
-    EXPECT_TRUE(ed->doc.entities.empty());
+              "; " + formatComma(2500, 2) + " m2 do contorno (100,0 %) fora da superfície TN: o volume não os conta.");
+    EXPECT_NE(lastLine().find("; 224 de 300 raios partem de fora da superfície: ali não há talude."),
+              std::string::npos)
+        << lastLine();
+}
+
+// A terrain that ends 1 cm beyond the outline: no slope ray can meet it. Every ray was dropped
+// with its crest point, so no level could be measured and nothing was drawn; now the plateau
+// covers its whole outline at its level, its balance is that of the plateau alone, and the
+// slopes left out are said.
+TEST_F(Plateau, SlopesThatNeverMeetTheTerrainKeepTheOutlineAndAreSaid) {
+    withTerrain(kztest::gridTin("TN", 0, 0, 100, 100, 4, [](double x, double) { return 100 + 0.05 * x; }));
+    ASSERT_TRUE(designPlateau(*ed, square(0.01, 0.01, 99.98), "", 1.0, 1.5));
+    const std::string said = ed->history[ed->history.size() - 2];
+    EXPECT_EQ(said.rfind("Plato na cota 102,500 (compensado): corte ", 0), 0u) << said;
+    EXPECT_EQ(lastLine(), "; 300 de 300 raios de talude não encontraram o terreno ao seu alcance: ali o talude fica "
+                          "fora do volume (a crista fica).");
+    const Surface* plato = ed->doc.findSurfaceByName("PLATO");
+    ASSERT_NE(plato, nullptr);
+    for (double x = 0.5; x < 100; x += 7)
+        for (double y = 0.5; y < 100; y += 7) {
+            double z = 0;
+            ASSERT_TRUE(plato->elevationAt({x, y}, z)) << x << " " << y;
+            EXPECT_NEAR(z, 102.5, 1e-9);
+        }
+    const VolumeRow* row = plateauRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->area, 99.98 * 99.98, 1e-6);
+    EXPECT_NEAR(row->cut, row->fill, 0.01);
+}
+
+// An outline drawn round the whole terrain: no ray starts on the terrain, so none was kept and
+// nothing could be measured; now it is a plateau without slopes over the terrain it covers,
+// balanced there, and the lines after it say what lies off the terrain.
+TEST_F(Plateau, AnOutlineRoundTheWholeTerrainIsAPlateauWithoutSlopes) {
+    withTerrain(kztest::gridTin("TN", 0, 0, 100, 100, 4, [](double x, double) { return 100 + 0.05 * x; }));
+    ASSERT_TRUE(designPlateau(*ed, square(-10, -10, 120), "", 1.0, 1.5));
+    const std::string said = ed->history[ed->history.size() - 3];
+    EXPECT_EQ(said.rfind("Plato na cota 102,500 (compensado): corte ", 0), 0u) << said;
+    EXPECT_EQ(ed->history[ed->history.size() - 2], "; " + formatComma(4400, 2) + " m2 do contorno (" +
+                                                       formatComma(100 * 4400 / 14400.0, 1) +
+                                                       " %) fora da superfície TN: o volume não os conta.");
+    EXPECT_EQ(lastLine(), "; 300 de 300 raios partem de fora da superfície: ali não há talude.");
+    const VolumeRow* row = plateauRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->area, 100 * 100, 1e-6);
+    EXPECT_NEAR(row->cut, 100 * 100 * 2.5 / 2 / 2, 0.5); // the plane's wedges either side of x = 50
+    EXPECT_NEAR(row->cut, row->fill, 0.01);
 }

@@ -122,23 +122,51 @@ TEST(SlopeProjection, FailureGivesEmptyRings) {
     EXPECT_FALSE(atLevel(t, {{1, 1}, {2, 2}}, 100, 0, true).ok);
 }
 
-TEST(SlopeProjection, RaysOffTheTerrainAreDroppedAndTheRestStays) {
+// A ray starting off the terrain keeps its crest point, as its toe too, and is counted: whatever
+// is built of the rays covers the whole outline; those on the terrain daylight as before.
+TEST(SlopeProjection, RaysOffTheTerrainKeepTheirCrestAndAreCounted) {
     const Surface t = kztest::flatTerrain();
-    const PlatformOutline inside = atLevel(t, square(180, 90, 18), 100.5, 0, false);
     // Half of this square lies east of the terrain's edge at x = 200.
     const PlatformOutline half = atLevel(t, square(190, 90, 20), 100.5, 0, false);
     EXPECT_TRUE(half.ok);
-    EXPECT_LT(half.toe.size(), inside.toe.size());
-    for (const Vec3& p : half.toe) EXPECT_LE(p.x, 200);
+    ASSERT_EQ(half.toe.size(), half.crest.size());
+    EXPECT_EQ(half.census.rays, int32_t(half.crest.size()));
+    EXPECT_EQ(half.census.unreached, 0);
+    int32_t off = 0;
+    for (size_t i = 0; i < half.crest.size(); ++i) {
+        if (half.crest[i].x > 200) {
+            ++off;
+            EXPECT_EQ(half.toe[i], half.crest[i]);
+            EXPECT_EQ(half.cutFlags[i], 0);
+        } else if (half.crest[i].x < 199) {
+            EXPECT_NEAR(planDistance(half.crest[i], half.toe[i]), 0.75, 1e-6) << i;
+        }
+    }
+    EXPECT_GT(off, 0);
+    EXPECT_EQ(half.census.offTerrain, off);
+    // Every ray off the terrain: nothing to project.
+    EXPECT_FALSE(atLevel(t, square(300, 300, 20), 100.5, 0, false).ok);
 }
 
-TEST(SlopeProjection, RaysThatLeaveTheTerrainBeforeDaylightAreDropped) {
+TEST(SlopeProjection, RaysThatNeverMeetTheTerrainKeepTheirCrestAndAreCounted) {
     // Toward the cone's top the terrain rises 0.1 per metre and a 20 H:1V cut face only 0.05; away
     // from it the face meets the terrain only beyond the terrain's edge.
     const Surface t = kztest::coneTerrain();
     const PlatformOutline r = projectSlopeOutline(
         t, square(20, 20, 10), [](Vec2) { return 80.0; }, 20, 1.5, 0, false);
-    EXPECT_TRUE(r.toe.empty());
+    ASSERT_FALSE(r.crest.empty());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.census.unreached, r.census.rays);
+    EXPECT_EQ(r.census.offTerrain, 0);
+    for (size_t i = 0; i < r.crest.size(); ++i) {
+        EXPECT_EQ(r.toe[i], r.crest[i]);
+        EXPECT_EQ(r.crest[i].z, 80);
+    }
+    EXPECT_EQ(slopeCensusText(r.census),
+              std::to_string(r.census.rays) + " de " + std::to_string(r.census.rays) +
+                  " raios de talude não encontraram o terreno ao seu alcance: ali o talude fica fora do volume (a "
+                  "crista fica).");
+    EXPECT_EQ(slopeCensusText({}), "");
 }
 
 // The final bisection point falls into a gap of the surface: the toe takes the nearest point past

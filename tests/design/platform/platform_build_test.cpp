@@ -366,3 +366,22 @@ TEST_F(PlatformBuild, RebuildsLeaveNoRecordsOfTheAlignmentsTheyRemoved) {
         if (key.rfind("owner.PRF.", 0) == 0) records.insert(key);
     EXPECT_EQ(records, expected);
 }
+
+// Slopes of a platform 50 m above a terrain that ends 90 m beyond its edges: at 2 H:1V they leave
+// the terrain before meeting it, end at its edge, and the build says so; 20 m above they meet it
+// and nothing is said.
+TEST_F(PlatformBuild, SlopesThatLeaveTheTerrainAreSaid) {
+    VolAxisParams p = platformModule().currentVolAxis;
+    p.talude = true;
+    setCurrentPlatform(*ed, p);
+    const int32_t axis = axisLine(100);
+    build(axis, 0, 150);
+    bool said = false;
+    for (const std::string& l : ed->history)
+        said = said || l.find("taludes das seções saem da superfície antes de encontrar o terreno: terminam na borda "
+                              "dela, e o volume conta o talude até ali") != std::string::npos;
+    EXPECT_TRUE(said);
+    ed->history.clear();
+    build(axis, 1, 120);
+    for (const std::string& l : ed->history) EXPECT_EQ(l.find("taludes das seções"), std::string::npos) << l;
+}

@@ -70,21 +70,24 @@ TEST_F(PlatformBalance, SymmetricValleyBalancesAtItsClosedForm) {
     p.slope = 0;
     make(kztest::gridTin("TN", 0, 0, 200, 200, 40, [](double, double y) { return 100 + 0.1 * std::fabs(y - 100); }), p,
          false);
-    double z0 = 0;
-    std::string message;
-    ASSERT_TRUE(compensateStartElevation(in, false, z0, message));
+    StartElevationBalance found;
+    ASSERT_TRUE(compensateStartElevation(in, false, found));
+    const double z0 = found.z0;
     EXPECT_NEAR(z0, 100.5, 1.5e-3);
-    EXPECT_EQ(message, "Cota inicial compensada (corte = aterro pelas secoes): " + formatComma(z0, 3) + ".");
+    EXPECT_TRUE(found.rounded);
+    const SectionVolumes v = sectionVolumes(buildPlatformSections(in, z0));
+    EXPECT_EQ(startElevationLines(found, v.totalCut(), v.totalFill()),
+              std::vector<std::string>{"Cota inicial compensada (corte = aterro pelas secoes): " + formatComma(z0, 3) +
+                                       "."});
 }
 
 TEST_F(PlatformBalance, OffTheTerrainKeepsTheTypedElevation) {
     VolAxisParams p;
     make(kztest::gridTin("TN", 500, 500, 600, 600, 4, [](double, double) { return 100.0; }), p, false);
-    double z0 = 7;
-    std::string message;
-    EXPECT_FALSE(compensateStartElevation(in, false, z0, message));
-    EXPECT_EQ(z0, 7);
-    EXPECT_TRUE(message.empty());
+    StartElevationBalance found;
+    found.z0 = 7;
+    EXPECT_FALSE(compensateStartElevation(in, false, found));
+    EXPECT_EQ(found.z0, 7);
 }
 
 // Ring slopes: the exact refinement balances the platform with its slopes TIN against TIN.
@@ -93,10 +96,10 @@ TEST_F(PlatformBalance, RingSlopesBalanceExactly) {
     p.slope = 0;
     p.talude = true;
     make(kztest::inclinedTerrain(), p, true);
-    double z0 = 0;
-    std::string message;
-    ASSERT_TRUE(compensateStartElevation(in, true, z0, message));
-    EXPECT_NE(message.find(", volume exato com os taludes"), std::string::npos);
+    StartElevationBalance found;
+    ASSERT_TRUE(compensateStartElevation(in, true, found));
+    EXPECT_TRUE(found.exact);
+    const double z0 = found.z0;
     const double d = exactBalanceDifference(in, z0);
     // One millimetre of start elevation moves about the platform's area (2000 m2) x 0.001.
     EXPECT_LT(std::fabs(d), 3.0) << z0;
@@ -141,9 +144,9 @@ TEST_F(PlatformBalance, ComesAsCloseAsADenseScan) {
         p.slope = 0;
         p.talude = c.ring;
         make(kztest::gridTin("TN", c.x0, c.y0, c.x1, c.y1, 40, c.z), p, c.ring);
-        double z0 = 0;
-        std::string message;
-        ASSERT_TRUE(compensateStartElevation(in, c.ring, z0, message));
+        StartElevationBalance found;
+        ASSERT_TRUE(compensateStartElevation(in, c.ring, found));
+        const double z0 = found.z0;
         auto net = [&](double z, double& g) {
             if (!c.ring) return sectionBalanceDifference(in, z, g);
             g = exactBalanceDifference(in, z);

@@ -87,5 +87,70 @@ TEST(BalanceSearch, ComesAsCloseAsADenseScanOverTheWholeRange) {
     EXPECT_EQ(none.level, 102.5);
 }
 
+// A window around a first estimate is the search's first stage, not a bound on its answer: where
+// the net does not change sign inside it, or changes sign there only by a jump, the search goes on
+// beyond it as far as the outer levels, and finds the balance a dense scan of those finds.
+TEST(BalanceSearch, GoesBeyondTheWindowWhereNoBalanceLiesInIt) {
+    struct Case {
+        const char* name;
+        BalanceTrial gap;
+        double level; // the balance
+    };
+    const Case cases[] = {
+        {"one sign all over the window", [](double z, double& g) { return g = 50 - z, true; }, 50},
+        {"below the window", [](double z, double& g) { return g = -4.3 - z, true; }, -4.3},
+        // Across zero by a jump at 5 inside the window (a slope dropping out), the balance at 23.
+        {"a jump inside, the balance beyond",
+         [](double z, double& g) { return g = z < 5 ? 3 : z < 20 ? -3 : z - 23, true; }, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceSearch s;
+        s.lo = 0;
+        s.hi = 10;
+        s.scan = 6;
+        s.resolution = 1e-7;
+        s.good = 1e-6;
+        const BalanceFound inside = searchBalance(s, c.gap);
+        EXPECT_EQ(inside.searchedLo, 0);
+        EXPECT_EQ(inside.searchedHi, 10);
+        EXPECT_GT(std::fabs(inside.gap), 1); // the window alone holds no balance
+        s.outerLo = -100;
+        s.outerHi = 100;
+        const BalanceFound f = searchBalance(s, c.gap);
+        ASSERT_TRUE(f.measured);
+        EXPECT_NEAR(f.level, c.level, 1e-5);
+        EXPECT_LE(std::fabs(f.gap), 1e-5);
+        EXPECT_TRUE(f.searchedLo <= c.level && c.level <= f.searchedHi) << f.searchedLo << " " << f.searchedHi;
+        EXPECT_LE(std::fabs(f.gap), kztest::denseBalance(c.gap, -100, 100, 20000, 1e-7).best + 1e-5);
+        EXPECT_LT(f.trials, 300);
+    }
+}
+
+// The answer rounded to the decimals asked only where the rounded level still balances within
+// `good`; else it stays as found.
+TEST(BalanceSearch, RoundsOnlyWhereTheRoundedLevelBalances) {
+    const BalanceTrial gap = [](double z, double& g) { return g = 1000 * (z - 3.14159), true; };
+    BalanceSearch s;
+    s.lo = 0;
+    s.hi = 10;
+    s.resolution = 1e-7;
+    s.good = 1e-3;
+    s.roundDecimals = 3;
+    // 3.142 is 0.41 apart, 3.141 0.59: neither within 1e-3.
+    BalanceFound f = searchBalance(s, gap);
+    EXPECT_FALSE(f.rounded);
+    EXPECT_NEAR(f.level, 3.14159, 1e-6);
+    // Within 0.5: the nearer rounding, 3.142.
+    s.good = 0.5;
+    f = searchBalance(s, gap);
+    EXPECT_TRUE(f.rounded);
+    EXPECT_EQ(f.level, 3.142);
+    EXPECT_NEAR(f.gap, 0.41, 1e-9);
+    // Not asked: never rounded.
+    s.roundDecimals = -1;
+    EXPECT_FALSE(searchBalance(s, gap).rounded);
+}
+
 } // namespace
 } // namespace kz

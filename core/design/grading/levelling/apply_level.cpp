@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/design/grading/balance_verdict.h"
 #include "core/design/grading/design_surfaces.h"
 #include "core/design/grading/levelling/level_sections.h"
 #include "core/design/grading/slopes/slope_projection.h"
@@ -105,9 +106,28 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
             ground, plan, [x, &rel](Vec2 p) { return x + rel(p); }, cutSlope, fillSlope, rayStep, false);
     };
 
+    // The design surface's points and lines at level x: with its slopes, their crest, the nodes and
+    // their toes, the crest ring kept; without, the outline and the nodes, bounded by the outline.
+    // Inside the outline it is the design, and it reaches no further than the outline or the toes.
+    auto setDesign = [&](Surface& s, double x, const PlatformOutline* slopes) {
+        std::vector<Vec3> inside;
+        for (const Vec3& n : nodes) inside.push_back({n.x, n.y, x + rel(n.xy())});
+        if (slopes) return setSlopeDesign(s, *slopes, inside);
+        std::vector<Vec3> ring;
+        for (Vec2 p : plan) ring.push_back({p.x, p.y, x + rel(p)});
+        s.vertices = ring;
+        s.vertices.insert(s.vertices.end(), inside.begin(), inside.end());
+        ring.push_back(ring.front());
+        s.breaklines = {std::move(ring)};
+        s.boundaries = {plan};
+        s.boundaryKinds = {0};
+    };
+
     double level = params.method == 6 ? 0 : params.method == 7 ? params.heightOverTerrain : params.baseLevel;
+    const double t = std::max(params.swellFactor, 0.1);
+    double tolerance = 0; // m3: what one step of the search moves cut x factor - fill by
     if (params.compensated && params.method != 7) {
-        const double t = std::max(params.swellFactor, 0.1), w = out.area / double(nodes.size());
+        const double w = out.area / double(nodes.size());
         std::vector<double> relNode(nodes.size());
         double lo = 1e300, hi = -1e300;
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -118,6 +138,7 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
         }
         lo -= 1;
         hi += 1;
+        // The balance of the nodes alone: a first estimate of the level.
         for (int i = 0; i < 60; ++i) {
             const double m = (lo + hi) / 2;
             double cut = 0, fill = 0;
@@ -132,40 +153,54 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
         level = (lo + hi) / 2;
         out.search = LevelSearch::Complete;
 
-        if (params.slopesToTerrain) {
-            // Cut and fill against the platform with its slopes; false when the slopes fail.
-            auto trial = [&](double x, double& cut, double& fill) {
-                const PlatformOutline r = project(x);
-                if (!r.ok) return false;
-                Surface tin;
-                for (Vec2 p : plan) tin.vertices.push_back({p.x, p.y, x + rel(p)});
-                for (size_t k = 0; k < nodes.size(); ++k)
-                    tin.vertices.push_back({nodes[k].x, nodes[k].y, x + relNode[k]});
-                for (size_t k = 0; k < r.toe.size(); ++k)
-                    if (std::hypot(r.toe[k].x - r.crest[k].x, r.toe[k].y - r.crest[k].y) > 1e-6)
-                        tin.vertices.push_back(r.toe[k]);
-                tin.build({}, 0);
-                double a = 0;
-                volumeBetween(ground, &tin, 0, cut, fill, a);
+        // The design surface without slopes at level x is this one raised by x: its plan, and so
+        // its triangles, stay as they are.
+        Surface flat;
+        setDesign(flat, 0, nullptr);
+        flat.build(flat.breaklines, 0);
+        const std::vector<Vec3> flatBase = flat.vertices;
+        // Cut and fill between the terrain and the design surface at level x, its slopes with it
+        // when asked and projected: what the area's volume row measures once the level is chosen.
+        auto trial = [&](double x, double& cut, double& fill) {
+            double a = 0;
+            const PlatformOutline r = params.slopesToTerrain ? project(x) : PlatformOutline{};
+            if (!r.ok) {
+                for (size_t k = 0; k < flatBase.size(); ++k) flat.vertices[k].z = flatBase[k].z + x;
+                volumeBetween(ground, &flat, 0, cut, fill, a);
                 return true;
-            };
-            // Within 3 m of the level without slopes, searched whole: slopes that stop reaching
-            // the terrain make cut minus fill jump, and a bisection would settle on the jump.
-            BalanceSearch search;
-            search.lo = level - 3;
-            search.hi = level + 3;
-            search.scan = 6;
-            search.resolution = 6.0 / double(1 << 26);
-            search.good = std::max(out.area * (1 + t) * search.resolution, 0.01); // m3, as printed
-            const BalanceFound found = searchBalance(search, [&](double x, double& gap) {
-                double cut = 0, fill = 0;
-                if (!trial(x, cut, fill)) return false;
-                gap = cut * t - fill;
-                return true;
-            });
-            if (found.measured) level = found.level;
-            else out.search = LevelSearch::BracketFailed;
-        }
+            }
+            Surface tin;
+            setDesign(tin, x, &r);
+            tin.build(tin.breaklines, 0);
+            volumeBetween(ground, &tin, 0, cut, fill, a);
+            return true;
+        };
+        // First within 3 m of the estimate, then, where no balance lies there, beyond it as far as
+        // the levels that put the area below or above the whole terrain: slopes make cut minus
+        // fill jump and move the balance metres from the nodes' one (a slope reaching far out
+        // beside near ones counts terrain that no level under the outline reaches), and a
+        // bisection would settle on a jump.
+        double terrainLo = lo + 1, terrainHi = hi - 1, relLo = 1e300, relHi = -1e300;
+        terrainElevationRange(ground, terrainLo, terrainHi);
+        for (Vec2 p : plan) relLo = std::min(relLo, rel(p)), relHi = std::max(relHi, rel(p));
+        for (double r : relNode) relLo = std::min(relLo, r), relHi = std::max(relHi, r);
+        BalanceSearch search;
+        search.lo = level - 3;
+        search.hi = level + 3;
+        search.outerLo = std::min(terrainLo - relHi, lo) - 1;
+        search.outerHi = std::max(terrainHi - relLo, hi) + 1;
+        search.scan = 6;
+        search.resolution = 6.0 / double(1 << 26);
+        search.good = std::max(out.area * (1 + t) * search.resolution, kBalanceFloor); // m3, as printed
+        tolerance = search.good;
+        const BalanceFound found = searchBalance(search, [&](double x, double& gap) {
+            double cut = 0, fill = 0;
+            if (!trial(x, cut, fill)) return false;
+            gap = cut * t - fill;
+            return true;
+        });
+        if (found.measured) level = found.level;
+        else out.search = LevelSearch::BracketFailed;
     }
     out.designLevel = level;
     auto design = [&](Vec2 p) { return level + rel(p); };
@@ -173,6 +208,13 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
     PlatformOutline slopes;
     if (params.slopesToTerrain) slopes = project(level);
     const bool withSlopes = params.slopesToTerrain && slopes.ok;
+    out.slopes = slopes.census;
+    if (params.slopesToTerrain && !slopes.ok)
+        out.notes.push_back("os taludes não foram projetados (menos de 3 raios sobre a superfície): a área ficou "
+                            "sem taludes");
+    else if (const std::string census = slopeCensusText(slopes.census); !census.empty())
+        out.notes.push_back(census);
+    if (const std::string off = outlineOffTerrainText(ground, plan); !off.empty()) out.notes.push_back(off);
 
     GroupScope scope(doc, doc.addGroup("Nivelamento " + out.surfaceName, true));
     doc.ensureLayer("NIV-PLATAFORMA", 4);
@@ -186,8 +228,7 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
     Surface surface;
     surface.name = out.surfaceName;
     surface.layer = "C-NIVEL";
-    for (Vec2 p : plan) surface.vertices.push_back({p.x, p.y, design(p)});
-    for (const Vec3& n : nodes) surface.vertices.push_back({n.x, n.y, design(n.xy())});
+    setDesign(surface, level, withSlopes ? &slopes : nullptr);
     std::vector<Vec2> clip = plan;
     if (withSlopes) {
         doc.ensureLayer("C-OFFSET", 1);
@@ -199,7 +240,6 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
         for (size_t k = 0; k < slopes.toe.size(); ++k) {
             const Vec3 a = slopes.crest[k], b = slopes.toe[k];
             const double d = std::hypot(b.x - a.x, b.y - a.y);
-            if (d > 1e-6) surface.vertices.push_back(b);
             if (d < 1e-6) continue;
             const double u = k % 2 == 0 ? 1.0 : 0.5; // alternate long and short hachures
             Entity line = makeEntity(EntLine, "C-TALUDE");
@@ -216,7 +256,7 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
     surface.styleName = doc.findSurfaceStyle("Curvas 0.25 / 1") ? "Curvas 0.25 / 1" : "Padrao";
     doc.applySurfaceStyle(surface);
     surface.showElevationColours = false;
-    surface.build({}, 0);
+    surface.build(surface.breaklines, 0);
 
     Surface modified;
     if (params.modifiedTerrain) {
@@ -253,6 +293,14 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
     doc.volumeRows.push_back(row);
     out.cutVolume = row.valid ? row.cut : 0;
     out.fillVolume = row.valid ? row.fill : 0;
+    // Compensated where the volumes of the surface built balance, whatever the search found.
+    if (params.compensated && params.method != 7 && row.valid) {
+        out.compensated = true;
+        out.balance = balanceVerdict(t * row.cut, row.fill, tolerance);
+        if (!out.balance.balanced)
+            out.notes.insert(out.notes.begin(),
+                             unbalancedText(out.balance, t == 1 ? "Corte e aterro" : "Corte x fator e aterro"));
+    }
 
     if (params.gridLabels) {
         const size_t k = std::max<size_t>(1, size_t(std::sqrt(double(nodes.size()) / 900)));

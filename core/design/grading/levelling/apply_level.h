@@ -14,6 +14,12 @@ namespace grading {
 // compensated so that cut x swell factor = fill), the slopes projected to the terrain when asked,
 // the design surface "NIV-" + number, the modified terrain when asked, the area's volume row, the
 // grid labels and the cross sections, all entities in one new group "Nivelamento NIV-" + number.
+// The compensated level is searched on the design surface itself (with its slopes when asked),
+// first within 3 m of the balance of the grid nodes, then beyond as far as the whole terrain's
+// levels; the result says whether the volume row's cut x factor and fill balance, and holds the
+// notes its caller prints (the balance not met, the outline off the terrain, the slope rays that
+// never met it). The design surface covers the outline at its design and reaches no further than
+// the outline (without slopes) or the slopes' toes.
 // outline holds the vertices (z read by method 6); a last vertex repeating the first is dropped.
 // isCircle makes automatic sections radial. Needs a terrain; takes no undo step of its own (its
 // caller takes one for the whole run). ok false, nothing written: fewer than 3 vertices, or no

@@ -167,12 +167,14 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         }
         cutSum += r.cutVolume;
         fillSum += r.fillVolume;
-        const bool compensated = settings.compensated && settings.method != 7;
+        // Compensated only where the volumes just measured balance; else a note says how far apart.
+        const bool compensated = r.compensated && r.balance.balanced;
         ed.print(r.surfaceName + ": " + method + ", cota base " + formatComma(r.designLevel, 3) +
                  (compensated ? " (compensada)" : "") + ", area " + formatComma(r.area, 1) + " m2, corte " +
                  formatComma(r.cutVolume, 1) + " m3, aterro " + formatComma(r.fillVolume, 1) + " m3.");
         // A volume row that could not be computed reads 0: say so rather than let 0 pass for a result.
         if (!r.volumeError.empty()) ed.print("; " + r.surfaceName + ": " + r.volumeError + ".");
+        for (const std::string& note : r.notes) ed.print("; " + r.surfaceName + ": " + note);
         rows.push_back({r.surfaceName, formatComma(r.area, 1), formatComma(r.designLevel, 3),
                         formatComma(r.cutVolume, 1), formatComma(r.fillVolume, 1),
                         formatComma(netVolume(r.cutVolume, r.fillVolume), 1)});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/design/grading/balance_verdict.h"
 #include "core/design/grading/levelling/level_grid.h"
 #include "core/design/grading/levelling/level_sections.h"
 #include "core/document/editor/editor.h"
@@ -161,7 +162,11 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
             text(n.x + 0.4 * h, n.y - 1.1 * h, formatFixed(zd, 2), 3);
             text(n.x + 0.4 * h, n.y - 2.6 * h, (d < 0 ? "C " : "A ") + formatFixed(std::fabs(d), 2), d < 0 ? 5 : 1);
         }
-        const std::string level = formatComma(z0, 3) + (compensated ? " (compensada)" : "");
+        // Compensated where the grid's own cut and fill, just summed, agree: the mean level makes
+        // them so, but the verdict is what was measured, to the cent.
+        const BalanceVerdict verdict = balanceVerdict(cut, fill, kBalanceFloor);
+        const bool balanced = compensated && verdict.balanced;
+        const std::string level = formatComma(z0, 3) + (balanced ? " (compensada)" : "");
         const std::vector<double> widths{14, 12};
         // The items are the program's words in correct Portuguese ("nos" is also "in the": the
         // nodes are written with their accent).
@@ -180,6 +185,7 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
         ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nós, cota de projeto " + level +
                  " no centro, corte " + formatComma(cut, 2) + " m3, aterro " + formatComma(fill, 2) +
                  " m3 (por malha).");
+        if (compensated && !balanced) ed.print("; " + unbalancedText(verdict, "Corte e aterro"));
     }
     // Made from the terrain: marked out of date when it changes.
     recordDrawingSince(doc, firstId, "NIVELAMENTO", {"malha de nivelamento", "NIVELAMENTO", {{terrainId}, {}, {}, {}}});

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/design/grading/balance_verdict.h"
+#include "core/design/grading/slopes/slope_projection.h"
 #include "core/geometry/alignment/section.h"
 #include "core/geometry/base/vec.h"
 
@@ -61,7 +63,7 @@ enum class LevelSearch {
     None,          // not compensated: the level was given
     Complete,      // the search ran to its end
     Stopped,       // a trial with slopes failed: the level is where it stopped
-    BracketFailed, // a bracket trial with slopes failed: the level without slopes was kept
+    BracketFailed, // no trial with slopes could be measured: the level of the grid nodes was kept
 };
 
 // What levelling one area gives. A result whose ok is false has every other field at zero.
@@ -79,6 +81,14 @@ struct LevelResult {
     LevelSearch search = LevelSearch::None;
     std::string volumeError;    // why the area's volume row could not be computed; empty when it was
     std::string pendingSurface; // the modified terrain left for the caller to build; empty when none
+    // With a compensated level: cut x factor against fill as the area's volume row measured them
+    // on the surface built, and whether they balanced.
+    bool compensated = false;
+    BalanceVerdict balance;
+    SlopeCensus slopes; // how the slope rays of the final level ended, when slopes were asked
+    // What else the caller says after the area's line, each one line without its "; ": the
+    // balance not met, the outline off the terrain, slopes that end short of it or failed.
+    std::vector<std::string> notes;
 };
 
 // The relative level the chosen method gives over the plan, about the reference point c (the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/design/grading/balance_verdict.h"
 #include "core/design/grading/design_surfaces.h"
 #include "core/design/grading/slopes/slope_layers.h"
 #include "core/design/grading/slopes/slope_projection.h"
@@ -16,88 +17,23 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/balance_search.h"
 #include "core/geometry/edit/polygon_split.h"
-#include "core/geometry/tin/banded_polygon.h"
 #include "core/geometry/tin/tin_volumes.h"
 
 namespace kz {
 
 Surface makePlateauSurface(const PlatformOutline& outline, const std::string& name) {
-    Surface s;
+    Surface s = slopeDesignSurface(outline, {});
     s.name = name;
     s.layer = "C-PLATO";
-    s.vertices = outline.crest;
-    for (size_t i = 0; i < outline.toe.size() && i < outline.crest.size(); ++i)
-        if (std::hypot(outline.toe[i].x - outline.crest[i].x, outline.toe[i].y - outline.crest[i].y) > 1e-6)
-            s.vertices.push_back(outline.toe[i]);
-    s.build({}, 0);
     return s;
 }
 
 namespace {
 
-// Cut and fill that print alike to the cent always agree.
-constexpr double kBalanceFloor = 0.01;
-
-// Cells visited at most along one outline edge: an edge longer than any drawing still ends.
-constexpr double kMaxEdgeSamples = 100000;
-
 // The compensated level is found to (hi - lo) / 2^18 of the range, after a first pass of 12 trials
 // evenly over it.
 constexpr int kBalanceHalvings = 18;
 constexpr int kBalanceScan = 12;
-
-} // namespace
-
-// Over the outline the terrain is a set of planes, so its extremes lie at the outline's vertices, at the terrain vertices inside
-// it, or where an outline edge crosses a triangle edge; those are the points looked at. The
-// triangles an edge may cross are those of the grid cells along it, visited every half cell.
-bool terrainRangeUnder(const Surface& terrain, const std::vector<Vec2>& outline, double& lo, double& hi) {
-    lo = 1e300;
-    hi = -1e300;
-    auto take = [&](double z) {
-        if (!std::isfinite(z)) return;
-        lo = std::min(lo, z);
-        hi = std::max(hi, z);
-    };
-    Box box;
-    for (Vec2 v : outline) {
-        box.add(v);
-        double z = 0;
-        if (terrain.elevationAt(v, z)) take(z);
-    }
-    const BandedPolygon inside(outline);
-    for (const Vec3& v : terrain.vertices)
-        if (box.contains(v.xy()) && inside.contains(v.xy())) take(v.z);
-    const double step = std::max(terrain.gridCell * 0.5, 1e-6);
-    std::vector<int32_t> triangles;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
-        const double parts = std::ceil(distance(a, b) / step);
-        const double n = parts >= 1 ? std::min(parts, kMaxEdgeSamples) : 1;
-        triangles.clear();
-        for (double k = 0; k <= n; ++k)
-            if (const auto cell = terrain.gridCellAt(a + (b - a) * (k / n)))
-                triangles.insert(triangles.end(), cell->begin(), cell->end());
-        std::sort(triangles.begin(), triangles.end());
-        triangles.erase(std::unique(triangles.begin(), triangles.end()), triangles.end());
-        const Vec2 ab = b - a;
-        for (int32_t t : triangles) {
-            size_t c[3];
-            if (!terrain.triangleCorners(t, c[0], c[1], c[2])) continue;
-            for (int e = 0; e < 3; ++e) {
-                const Vec3 p = terrain.vertices[c[e]], q = terrain.vertices[c[(e + 1) % 3]];
-                const Vec2 pq = q.xy() - p.xy();
-                const double d = cross(ab, pq);
-                if (std::fabs(d) < 1e-300) continue;
-                const double u = cross(p.xy() - a, pq) / d, w = cross(p.xy() - a, ab) / d;
-                if (u >= 0 && u <= 1 && w >= 0 && w <= 1) take(p.z + w * (q.z - p.z));
-            }
-        }
-    }
-    return lo <= hi;
-}
-
-namespace {
 
 struct PlateauProjection {
     const Surface& terrain;
@@ -110,11 +46,12 @@ struct PlateauProjection {
         return projectSlopeOutline(
             terrain, outline, [z](Vec2) { return z; }, cutSlope, fillSlope, 0, false);
     }
-    // Raw cut minus fill between the terrain and the plateau at z; false when the slopes fail or
-    // the plateau covers no terrain to measure.
+    // Raw cut minus fill between the terrain and the plateau at z, as the plateau will be built
+    // there (its slopes where their rays start on the terrain); false when it covers no terrain
+    // to measure.
     bool net(double z, double& gap) const {
         const PlatformOutline r = at(z);
-        if (!r.ok) return false;
+        if (r.crest.size() < 3) return false;
         const Surface tmp = makePlateauSurface(r, "tmp");
         double cut = 0, fill = 0, area = 0;
         volumeBetween(terrain, &tmp, 0, cut, fill, area);
@@ -158,22 +95,31 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
             return false;
         }
         // Cut minus fill need not fall steadily as the level rises: corner slopes that stop
-        // reaching the terrain drop out and make it jump, so the whole range is searched.
+        // reaching the terrain drop out and make it jump, so the whole range is searched, and
+        // where no balance lies in it, beyond it as far as the whole terrain's levels (slopes
+        // reaching out beside near ones count terrain that no level under the outline reaches).
         resolution = (hi - lo) / double(1 << kBalanceHalvings);
         BalanceSearch search;
         search.lo = lo;
         search.hi = hi;
+        if (double allLo = lo, allHi = hi; terrainElevationRange(terrain, allLo, allHi)) {
+            search.outerLo = allLo - 1;
+            search.outerHi = allHi + 1;
+        }
         search.scan = kBalanceScan;
         search.resolution = resolution;
-        search.good = std::max(std::fabs(ringSignedArea(outline)) * resolution, kBalanceFloor);
+        // What one bracket moves over the outline where it lies on the terrain: no more than the
+        // verdict below allows over the whole surface measured.
+        search.good = std::max(outlineAreaOverTerrain(terrain, outline) * resolution, kBalanceFloor);
         const BalanceFound found = searchBalance(search, [&](double z, double& gap) { return project.net(z, gap); });
         level = found.level;
         stopped = !found.measured;
     }
 
+    // An outline around the whole terrain has no slope on it, but a plateau all the same.
     PlatformOutline r = project.at(level);
-    if (!r.ok) {
-        // The search keeps the level of a failed trial, which then fails here too: say why.
+    if (stopped || (!r.ok && !(outlineAreaOverTerrain(terrain, outline) > 0))) {
+        // No level of the search could be measured: say so, at the level it ended on.
         if (stopped)
             editor.print("; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste " +
                          formatComma(level, 3) + ".");
@@ -206,7 +152,9 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
         doc.addEntity(std::move(line));
     }
 
-    // Both surfaces are made while the terrain still stands where it was found.
+    // Both surfaces are made, and the outline measured against the terrain, while the terrain
+    // still stands where it was found.
+    const std::string offTerrain = outlineOffTerrainText(terrain, outline);
     Surface plateau = makePlateauSurface(r, "PLATO");
     plateau.styleName = doc.surfaceStyles.empty() ? "Padrao" : doc.surfaceStyles.front().name;
     doc.applySurfaceStyle(plateau);
@@ -247,19 +195,20 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     recordDrawingSince(doc, firstId, "PLATO", {"platô " + levelName, "PLATOSIMPLES", {{terrainId}, {}, {}, {}}});
     editor.markChanged();
 
-    // Balanced when cut and fill agree within what one bracket of the search moves over the
-    // plateau's footprint (and within the message's last decimal): a search that ran against the
-    // end of its range, or stopped at a failed trial, has not balanced them.
-    const double apart = std::fabs(row.cut - row.fill);
-    const double tolerance = std::max(row.area * resolution, kBalanceFloor);
-    const bool balanced = compensated && row.valid && apart <= tolerance;
+    // Balanced when cut and fill, as measured on the surface just built, agree within what one
+    // bracket of the search moves over the plateau's footprint (and within the message's last
+    // decimal): a search that ran against the end of its range, or stopped at a failed trial, has
+    // not balanced them.
+    const BalanceVerdict verdict = balanceVerdict(row.cut, row.fill, row.area * resolution);
+    const bool balanced = compensated && row.valid && verdict.balanced;
     editor.print("Plato na cota " + formatComma(level, 3) + (balanced ? " (compensado)" : "") + ": corte " +
                  formatComma(row.cut, 2) + " m3, aterro " + formatComma(row.fill, 2) + " m3, liquido " +
                  kNetVolumeSign + " " + formatComma(netVolume(row.cut, row.fill), 2) +
                  " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
-    if (compensated && row.valid && !balanced)
-        editor.print("; Corte e aterro nao se compensaram nesta superficie: ficaram " + formatComma(apart, 2) +
-                     " m3 distantes (tolerancia " + formatComma(tolerance, 2) + " m3).");
+    if (compensated && row.valid && !balanced) editor.print("; " + unbalancedText(verdict, "Corte e aterro"));
+    // What the volume leaves out and where the slopes end short of the terrain, said beside it.
+    if (!offTerrain.empty()) editor.print("; " + offTerrain);
+    if (const std::string census = slopeCensusText(r.census); !census.empty()) editor.print("; " + census);
     if (!row.valid) editor.print("; Volume \"" + row.name + "\" nao calculado: " + volumeError);
     return true;
 }

@@ -16,17 +16,14 @@ struct Surface;
 // The refusal of an outline whose edges cross (a bow-tie): it bounds no plateau.
 inline constexpr const char* kPlateauCrossingOutline = "O contorno do plato se cruza (poligono invalido).";
 
-// The plateau surface of a projection: every crest point, then every toe point more than 1e-6
-// in plan from its crest, triangulated; layer "C-PLATO".
+// The plateau surface of a projection (slopeDesignSurface: every crest point, then every toe
+// point more than 1e-6 in plan from its crest, the crest ring kept as a breakline, so that the
+// plateau covers its whole outline at its level); layer "C-PLATO".
 Surface makePlateauSurface(const PlatformOutline& outline, const std::string& name);
 
-// The lowest and highest terrain elevations under the outline: the range the compensated level
-// is searched over. False when the outline covers no terrain.
-bool terrainRangeUnder(const Surface& terrain, const std::vector<Vec2>& outline, double& lo, double& hi);
-
 // Cut minus fill (m3) between the terrain and the plateau at `level` with its slopes (H:1V, used
-// as at least 0.05), as the compensated level's search measures it; false when the slopes were
-// not projected or the plateau covers no terrain. The terrain needs its grid index.
+// as at least 0.05), as the compensated level's search measures it; false when the plateau covers
+// no terrain. The terrain needs its grid index.
 bool plateauNetAt(const Surface& terrain, const std::vector<Vec2>& outline, double level, double cutSlope,
                   double fillSlope, double& net);
 
@@ -34,10 +31,13 @@ bool plateauNetAt(const Surface& terrain, const std::vector<Vec2>& outline, doub
 // vertex; levelText is the typed level (a comma reads as the decimal point), anything that does
 // not read as a number asks for the compensated level; the slopes are H:1V, used as at least
 // 0.05. Needs a terrain (kz::terrainSurfaceIndex); an outline that crosses itself is refused
-// (kPlateauCrossingOutline). The compensated level is searched over the whole range of the
-// terrain under the outline and called compensated only when cut and fill came to agree; else
-// a second line says how far apart they stayed. One undo step, taken only once the final
-// projection succeeded; every outcome is printed. True when the plateau was drawn.
+// (kPlateauCrossingOutline), and so is one that covers no terrain. The compensated level is searched over the whole range of the
+// terrain under the outline, and beyond it over the whole terrain's levels where no balance lies
+// there, and called compensated only when cut and fill, as the volume row measures them on the
+// surface built, came to agree; else a second line says how far apart they stayed. Lines after
+// it say the part of the outline off the terrain (left out of the volume) and the slope rays
+// that never met the terrain. One undo step, taken only once the final projection succeeded;
+// every outcome is printed. True when the plateau was drawn.
 bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
                    double fillSlope);
 

@@ -25,8 +25,14 @@ struct RayCaster {
 
     // One ray from p along the unit direction u.
     void cast(Vec2 p, Vec2 u) const {
+        ++out.census.rays;
         double zt = 0;
-        if (!terrain.elevationAt(p, zt)) return;
+        if (!terrain.elevationAt(p, zt)) {
+            const double zd = level(p);
+            ++out.census.offTerrain;
+            record({p.x, p.y, zd}, {p.x, p.y, zd}, 0);
+            return;
+        }
         const double zd = level(p);
         const bool cut = zt >= zd;
         const double s = cut ? cutSlope : fillSlope;
@@ -37,6 +43,12 @@ struct RayCaster {
             return cut ? zd + t / s - g : g - (zd - t / s);
         };
         const int32_t flag = cut ? 1 : 0;
+        // No daylight within reach: the crest stays, the slope is left out (a toe far out beside
+        // near ones would span the terrain between them with triangles that are no slope).
+        auto endShort = [&] {
+            ++out.census.unreached;
+            record({p.x, p.y, zd}, {p.x, p.y, zd}, flag);
+        };
         bool on = true;
         if (f(0, on) >= 0) {
             record({p.x, p.y, zd}, {p.x, p.y, zt}, flag);
@@ -47,14 +59,14 @@ struct RayCaster {
         for (int32_t i = 0; i < kMarchSteps; ++i) {
             hi = lo + increment;
             const double v = f(hi, on);
-            if (!on || !(v <= 1e299)) return;
+            if (!on || !(v <= 1e299)) return endShort();
             if (v >= 0) {
                 crossed = true;
                 break;
             }
             lo = hi;
         }
-        if (!crossed) return;
+        if (!crossed) return endShort();
         double past = hi; // the nearest point past the crossing known to lie on the terrain
         for (int32_t i = 0; i < kBisections; ++i) {
             const double mid = (lo + hi) / 2;
@@ -67,7 +79,7 @@ struct RayCaster {
         double zToe = 0;
         if (!terrain.elevationAt(t, zToe)) {
             t = {p.x + past * u.x, p.y + past * u.y};
-            if (!terrain.elevationAt(t, zToe)) return;
+            if (!terrain.elevationAt(t, zToe)) return endShort();
         }
         record({p.x, p.y, zd}, {t.x, t.y, zToe}, flag);
     }
@@ -80,6 +92,18 @@ struct RayCaster {
 };
 
 } // namespace
+
+std::string slopeCensusText(const SlopeCensus& c) {
+    std::string text;
+    if (c.unreached > 0)
+        text = std::to_string(c.unreached) + " de " + std::to_string(c.rays) +
+            " raios de talude não encontraram o terreno ao seu alcance: ali o talude fica fora do volume (a crista "
+            "fica)";
+    if (c.offTerrain > 0)
+        text += std::string(text.empty() ? "" : "; ") + std::to_string(c.offTerrain) + " de " +
+            std::to_string(c.rays) + " raios partem de fora da superfície: ali não há talude";
+    return text.empty() ? text : text + ".";
+}
 
 PlatformOutline projectSlopeOutline(const Surface& terrain, const std::vector<Vec2>& outline,
                                     const std::function<double(Vec2)>& level, double cutSlope, double fillSlope,
@@ -137,15 +161,50 @@ PlatformOutline projectSlopeOutline(const Surface& terrain, const std::vector<Ve
                 ray.cast({v.x + dOut.x * t, v.y + dOut.y * t}, nOut);
             }
     }
-    out.ok = out.toe.size() >= 3;
+    out.ok = out.census.onTerrain() >= 3;
     return out;
 }
 
+void setSlopeDesign(Surface& s, const PlatformOutline& r, const std::vector<Vec3>& inside) {
+    s.vertices = r.crest;
+    s.vertices.insert(s.vertices.end(), inside.begin(), inside.end());
+    std::vector<Vec3> ring;
+    for (size_t i = 0; i < r.toe.size() && i < r.crest.size(); ++i) {
+        if (std::hypot(r.toe[i].x - r.crest[i].x, r.toe[i].y - r.crest[i].y) > 1e-6) s.vertices.push_back(r.toe[i]);
+        // The rays of one corner share their crest point: once in the ring.
+        if (ring.empty() || std::hypot(r.crest[i].x - ring.back().x, r.crest[i].y - ring.back().y) > 1e-9)
+            ring.push_back(r.crest[i]);
+    }
+    if (ring.size() > 1 && std::hypot(ring.front().x - ring.back().x, ring.front().y - ring.back().y) <= 1e-9)
+        ring.pop_back();
+    // Bounded by the toe ring: the triangles a plain triangulation spans between toes across the
+    // terrain beyond the slopes are no part of the design.
+    std::vector<Vec2> toeRing;
+    for (const Vec3& t : r.toe) toeRing.push_back(t.xy());
+    s.boundaries = {std::move(toeRing)};
+    s.boundaryKinds = {0};
+    s.breaklines.clear();
+    if (ring.size() >= 3) {
+        ring.push_back(ring.front());
+        s.breaklines = {std::move(ring)};
+    }
+}
+
+Surface slopeDesignSurface(const PlatformOutline& r, const std::vector<Vec3>& inside) {
+    Surface s;
+    s.name = "tmp";
+    setSlopeDesign(s, r, inside);
+    s.build(s.breaklines, 0);
+    return s;
+}
+
 bool projectSlopes(const Surface& terrain, const std::vector<Vec2>& outline, std::function<double(Vec2)> level,
-                   double cutSlope, double fillSlope, double step, std::vector<Vec3>& crest, std::vector<Vec3>& toe) {
+                   double cutSlope, double fillSlope, double step, std::vector<Vec3>& crest, std::vector<Vec3>& toe,
+                   SlopeCensus* census) {
     PlatformOutline r = projectSlopeOutline(terrain, outline, level, cutSlope, fillSlope, step, true);
     crest.clear();
     toe.clear();
+    if (census) *census = r.census;
     if (!r.ok) return false;
     crest = std::move(r.crest);
     toe = std::move(r.toe);
