@@ -175,8 +175,8 @@ int importDem(DemCommand& c, Editor& ed) {
                  " bloco(s) do MDT sem dados ou incompleto(s) no arquivo: suas celulas ficaram sem pontos.");
     if (!info.tagsOutside.empty()) ed.print("Aviso: MDT com " + info.tagsOutside + ".");
     if (info.undecodedBlocks > 0)
-        ed.print("Aviso: " + std::to_string(info.undecodedBlocks) +
-                 " bloco(s) do MDT que nao decodificam: suas celulas ficaram sem pontos.");
+        ed.print("Aviso: " + std::to_string(info.undecodedBlocks) + " bloco(s) do MDT que nao decodificam inteiros (" +
+                 info.undecodedWhy + "): suas celulas ficaram sem pontos.");
     if (unconverted > 0)
         ed.print(std::to_string(unconverted) +
                  " amostra(s) sem conversao para as coordenadas do desenho deixada(s) de fora.");

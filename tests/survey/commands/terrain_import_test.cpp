@@ -167,7 +167,13 @@ TEST_F(TerrainImport, DemBlocksLeftOutAreSaid) {
         {"tiff/broken/mdt_deflate_cortado.tif",
          "Aviso: 1 bloco(s) do MDT sem dados ou incompleto(s) no arquivo: suas celulas ficaram sem pontos."},
         {"tiff/broken/mdt_deflate_danificado.tif",
-         "Aviso: 1 bloco(s) do MDT que nao decodificam: suas celulas ficaram sem pontos."},
+         "Aviso: 1 bloco(s) do MDT que nao decodificam inteiros (falha no Deflate (fluxo danificado)): suas celulas "
+         "ficaram sem pontos."},
+        // A tile zero-filled inside the file (a download hole) decodes to zeros until its data
+        // runs out: none of its cells gets a height of 0 m.
+        {"tiff/broken/dem_lzw_blocos_zerado.tif",
+         "Aviso: 1 bloco(s) do MDT que nao decodificam inteiros (LZW interrompido antes do fim do bloco (422 de "
+         "2048 bytes)): suas celulas ficaram sem pontos."},
         // Its GeoKeyDirectory past the end of the file: read without it, and said.
         {"tiff/broken/mdt_geochaves_fora.tif",
          "Aviso: MDT com 1 tag(s) com valores fora do arquivo ignorada(s) (34735)."},
@@ -179,6 +185,7 @@ TEST_F(TerrainImport, DemBlocksLeftOutAreSaid) {
         EXPECT_FALSE(running());
         EXPECT_EQ(ed->doc.surfaces.size(), surfaces + 1) << c.file;
         EXPECT_TRUE(printedSince(from, c.said)) << c.file;
+        for (const kz::Vec3& v : ed->doc.surfaces.back().vertices) EXPECT_NE(v.z, 0.0) << c.file;
     }
 }
 
