@@ -40,11 +40,18 @@ int goOn(Editor&) { return kNext; }
 
 // The records a LAS header claims beyond those its file holds (a writer that died, a copy cut
 // short): said whether or not the rest was read.
+// A record the end of the point data cut, and points beyond the header's box, likewise.
 void printMissingLasPoints(Editor& ed, const LasInfo& info) {
-    if (info.declaredCount <= info.pointCount) return;
-    ed.print("Aviso: o cabecalho LAS declara " + std::to_string(info.declaredCount) + " pontos e o arquivo tem " +
-             std::to_string(info.pointCount) + ": " + std::to_string(info.declaredCount - info.pointCount) +
-             " ponto(s) declarado(s) nao estao no arquivo.");
+    if (info.declaredCount > info.pointCount)
+        ed.print("Aviso: o cabecalho LAS declara " + std::to_string(info.declaredCount) + " pontos e o arquivo tem " +
+                 std::to_string(info.pointCount) + ": " + std::to_string(info.declaredCount - info.pointCount) +
+                 " ponto(s) declarado(s) nao estao no arquivo.");
+    if (info.cutRecordBytes > 0)
+        ed.print("Aviso: o arquivo LAS termina dentro de um registro (" + std::to_string(info.cutRecordBytes) +
+                 " bytes dele): o registro cortado ficou de fora.");
+    if (info.offBoxCount > 0)
+        ed.print("Aviso: " + std::to_string(info.offBoxCount) +
+                 " ponto(s) LAS fora dos limites que o cabecalho declara (alem de um passo da escala).");
 }
 
 int importLas(LasCommand& c, Editor& ed) {
