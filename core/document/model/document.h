@@ -73,13 +73,15 @@ struct Document {
     int32_t skippedInvisibleObjects = 0; // invisible objects of the last DXF import, left out
     int32_t skippedOutsideObjects = 0;   // objects of the last DXF import outside every section
     // Objects of the last DXF import left out, by the file's name of their type: those the drawing
-    // has no way to hold or that gave no geometry, and the DIMENSION and INSERT objects whose
-    // block the file does not define.
-    std::map<std::string, int32_t> dxfLeftOutKinds, dxfWithoutBlockKinds;
+    // has no way to hold, those of a type it holds that gave no geometry, and the DIMENSION and
+    // INSERT objects whose block the file does not define.
+    std::map<std::string, int32_t> dxfLeftOutKinds, dxfEmptyKinds, dxfWithoutBlockKinds;
     // The last DXF import's file ended before its EOF: the line it ended at (0: it was whole) and
     // the section it ended in (empty when every section was closed).
     int64_t dxfEndedAtLine = 0;
     std::string dxfEndedInSection;
+    // The object that end cut, left out ("LWPOLYLINE da linha 22"); empty when none was.
+    std::string dxfCutObject;
     // What the last DXF import refused of its inserts, each part "; " and its text
     // (kz::refusedInsertsTexts); empty for nothing.
     std::string dxfRefusedInserts;

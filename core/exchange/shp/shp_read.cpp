@@ -384,12 +384,15 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     PointNumbers numbers(doc.points);
 
     // The records run while a whole one remains in the file, whatever length the header
-    // declares: a writer that did not update it leaves records past it (those are taken while
-    // they keep their numbers, so that padding or other bytes after the last record end the
-    // walk). A record cut by the end of the file (a copy cut short) ends the walk, and is said.
+    // declares: a writer that did not update it leaves records past it. Those are taken while
+    // each holds a shape of the file's type (or none), whatever its number, so that padding or
+    // other bytes after the last record end the walk and no whole record is dropped. A record cut
+    // by the end of the file (a copy cut short) ends the walk, and is said. Numbers out of their
+    // sequence are counted and said.
     size_t at = 100;
     const uint64_t declaredEnd = uint64_t(std::max<int64_t>(int64_t(i32Big(shp, 24)) * 2, 0));
-    int64_t pastDeclared = 0, shapes = 0;
+    const int32_t fileType = i32Little(shp, 32);
+    int64_t pastDeclared = 0, shapes = 0, outOfSequence = 0;
     std::string cut; // the record the end of the file cut short
     for (int64_t record = 1; at + 8 <= shp.size(); ++record) {
         auto fail = [&](const std::string& what) {
@@ -398,11 +401,15 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
         };
         const int64_t words = i32Big(shp, at + 4);
         const bool pastHeader = at + 8 > declaredEnd;
-        if (pastHeader && i32Big(shp, at) != record) break;
         if (words < 2) {
             if (pastHeader) break;
             return fail("comprimento fora do arquivo");
         }
+        if (pastHeader && at + 12 <= shp.size()) {
+            const int32_t type = i32Little(shp, at + 8);
+            if (type != fileType && type != kShapeNull) break;
+        }
+        if (i32Big(shp, at) != record) ++outOfSequence;
         const uint64_t recordEnd = at + 8 + uint64_t(words) * 2;
         if (recordEnd > shp.size()) {
             // A length that fits neither the file nor the header's length is damage, not a cut.
@@ -552,6 +559,9 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
                                      " registro(s) lido(s) alem do comprimento declarado"
                                               : std::string()));
     if (!cut.empty()) out.notes.push_back(cut + ": deixado de fora");
+    if (outOfSequence > 0)
+        out.notes.push_back(name + ": " + std::to_string(outOfSequence) +
+                            " registro(s) com numero fora da sequencia (lidos na ordem do arquivo)");
     if (!dbf.empty() && shapes > int64_t(table.records.size()))
         out.notes.push_back(std::to_string(shapes - int64_t(table.records.size())) + " forma(s) alem dos " +
                             std::to_string(table.records.size()) + " registro(s) de " + dbfName +

@@ -20,18 +20,27 @@ std::vector<uint8_t> zlibCompress(const uint8_t* data, size_t size) {
     return out;
 }
 
-InflateStatus zlibUncompress(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, uint64_t maxOutput) {
-    if (size < 6) return InflateStatus::Damaged;
+InflateStatus zlibUncompress(const uint8_t* data, uint64_t size, std::vector<uint8_t>& out, uint64_t maxOutput,
+                             const char** fault) {
+    const auto faulty = [fault](InflateStatus s, const char* what) {
+        if (fault) *fault = what;
+        return s;
+    };
+    if (size < 2) return faulty(InflateStatus::Damaged, "cabecalho zlib invalido");
     const uint32_t cmf = data[0], flg = data[1];
-    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20)) return InflateStatus::Damaged;
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20))
+        return faulty(InflateStatus::Damaged, "cabecalho zlib invalido");
     const size_t start = out.size();
     uint64_t used = 0;
     const InflateStatus s = inflateRawCapped(data + 2, size - 2, out, maxOutput, &used);
-    if (s != InflateStatus::Ok) return s;
-    if (size - 2 - used < 4) return InflateStatus::Damaged;
+    if (s == InflateStatus::TooLarge) return faulty(s, "dados alem do limite");
+    if (s != InflateStatus::Ok) return faulty(s, "fluxo danificado");
+    if (size - 2 - used < 4) return faulty(InflateStatus::Damaged, "sem Adler-32 no fim");
     const uint8_t* t = data + 2 + used;
     const uint32_t want = uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | t[3];
-    return adler32(out.data() + start, out.size() - start) == want ? InflateStatus::Ok : InflateStatus::Damaged;
+    if (adler32(out.data() + start, out.size() - start) != want)
+        return faulty(InflateStatus::Damaged, "Adler-32 nao confere");
+    return InflateStatus::Ok;
 }
 
 } // namespace kz

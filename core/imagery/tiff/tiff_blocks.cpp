@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/exchange/zip/inflate.h"
+#include "core/exchange/zip/zlib_compress.h"
 
 namespace kz {
 
-bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out) {
+BlockEnd lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out) {
     // Every string the table holds has already been written out once, at a known place: a code
     // made from the previous string plus one byte stands for the previous string's bytes and
     // the byte after them. A code is then a copy from earlier in the output, with no table of
@@ -26,16 +26,28 @@ bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<ui
     int codes = 258; // the table's size
     int previous = -1;
     size_t previousAt = 0;
-    bool ok = true;
-    while (at < end) {
+    BlockEnd ended = BlockEnd::Whole; // unless the loop stops before the expected bytes
+    bool past = false;                // the last string ran past the expected bytes
+    const auto nextCode = [&]() {
         while (have <= 56 && next < size) {
             bits = bits << 8 | in[next++];
             have += 8;
         }
-        if (have < width) break;
+        if (have < width) return -1;
         const int code = int(bits >> (have - width)) & ((1 << width) - 1);
         have -= width;
-        if (code == 257) break;
+        return code;
+    };
+    while (at < end) {
+        const int code = nextCode();
+        if (code < 0) {
+            ended = BlockEnd::Runs;
+            break;
+        }
+        if (code == 257) {
+            ended = BlockEnd::EndsEarly;
+            break;
+        }
         if (code == 256) {
             codes = 258;
             width = 9;
@@ -53,8 +65,8 @@ bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<ui
             previousAt = at;
             o[at++] = uint8_t(code);
         } else {
-            if (previous < 0 || code > codes || code == 257 || (code == codes && codes >= 4096)) {
-                ok = false;
+            if (previous < 0 || code > codes || (code == codes && codes >= 4096)) {
+                ended = BlockEnd::Invalid;
                 break;
             }
             // A new code (the previous string and its own first byte) is made before its copy.
@@ -68,6 +80,7 @@ bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<ui
             previous = code;
             previousAt = at;
             const size_t take = std::min(n, end - at);
+            past = take < n;
             uint8_t* dst = o + at;
             const uint8_t* src = o + from;
             if (take <= 16 && size_t(dst - src) >= 16) {
@@ -83,56 +96,81 @@ bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<ui
         if (codes >= (1 << width) - 1 && width < 12) ++width;
     }
     out.resize(at);
-    return ok;
+    if (ended != BlockEnd::Whole) return ended;
+    if (past) return BlockEnd::NoEnd;
+    // Right after the block's last byte comes its end code; the writer may clear a full table
+    // before it.
+    for (;;) {
+        const int code = nextCode();
+        if (code == 257) return BlockEnd::Whole;
+        if (code != 256) return BlockEnd::NoEnd;
+        width = 9;
+    }
 }
 
-void packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out) {
+BlockEnd packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, uint64_t rowBytes,
+                        std::vector<uint8_t>& out) {
     out.clear();
+    const uint64_t row = rowBytes > 0 ? rowBytes : std::max<uint64_t>(expected, 1);
+    uint64_t rowEnd = std::min(row, expected);
     size_t i = 0;
-    while (i < size && out.size() < expected) {
+    while (out.size() < expected) {
+        if (i >= size) return BlockEnd::Runs;
         const int n = int8_t(in[i++]);
+        if (n == -128) continue;
+        const size_t k = n >= 0 ? size_t(n) + 1 : size_t(1 - n);
+        if ((n >= 0 && size - i < k) || (n < 0 && i >= size)) return BlockEnd::Runs;
+        if (out.size() + k > rowEnd) return BlockEnd::RowCrossed;
         if (n >= 0) {
-            const size_t k = std::min<size_t>(size_t(n) + 1, size - i);
             out.insert(out.end(), in + i, in + i + k);
             i += k;
-        } else if (n != -128) {
-            if (i >= size) break;
-            out.insert(out.end(), size_t(1 - n), in[i++]);
+        } else {
+            out.insert(out.end(), k, in[i++]);
         }
+        if (out.size() == rowEnd) rowEnd = std::min(rowEnd + row, expected);
     }
-    if (out.size() > expected) out.resize(size_t(expected));
+    while (i < size && in[i] == 0x80) ++i;
+    return i == size ? BlockEnd::Whole : BlockEnd::NoEnd;
 }
 
-bool decodeTiffBlock(uint32_t compression, const std::vector<uint8_t>& in, uint64_t expected, std::vector<uint8_t>& out,
-                     std::string& error) {
+bool decodeTiffBlock(uint32_t compression, const std::vector<uint8_t>& in, uint64_t expected, uint64_t rowBytes,
+                     std::vector<uint8_t>& out, std::string& error) {
+    const auto lost = [&](const std::string& why) {
+        out.clear();
+        error = why;
+        return false;
+    };
+    const auto bytes = [&] { return " (" + std::to_string(out.size()) + " de " + std::to_string(expected) + " bytes)"; };
     switch (compression) {
     case TiffLzw:
-        if (!lzwDecode(in.data(), in.size(), expected, out)) {
-            error = "falha no LZW";
-            return false;
+    case TiffPackBits: {
+        const bool lzw = compression == TiffLzw;
+        const BlockEnd e = lzw ? lzwDecode(in.data(), in.size(), expected, out)
+                               : packBitsDecode(in.data(), in.size(), expected, rowBytes, out);
+        const std::string name = lzw ? "LZW" : "PackBits";
+        switch (e) {
+        case BlockEnd::Whole: return true;
+        case BlockEnd::Invalid: return lost("falha no LZW");
+        case BlockEnd::EndsEarly: return lost(name + " termina antes do fim do bloco" + bytes());
+        case BlockEnd::Runs: return lost(name + " interrompido antes do fim do bloco" + bytes());
+        case BlockEnd::NoEnd:
+            return lost(lzw ? "LZW sem codigo de fim apos o bloco" : "PackBits com dados alem do bloco");
+        case BlockEnd::RowCrossed: return lost("PackBits com sequencia que passa do fim da linha");
         }
-        return true;
+        return lost("falha no " + name);
+    }
     case TiffDeflate:
-    case TiffDeflateOld:
+    case TiffDeflateOld: {
         out.clear();
-        if (in.size() < 3 || inflateRawCapped(in.data() + 2, in.size() - 2, out, expected) == InflateStatus::Damaged) {
-            error = "falha no Deflate";
-            return false;
-        }
-        return true; // a stream holding more than the block is cut to it
-    case TiffPackBits: packBitsDecode(in.data(), in.size(), expected, out); return true;
+        const char* fault = "?";
+        const InflateStatus s = zlibUncompress(in.data(), in.size(), out, expected, &fault);
+        if (s == InflateStatus::TooLarge) return lost("Deflate com dados alem do bloco");
+        if (s != InflateStatus::Ok) return lost(std::string("falha no Deflate (") + fault + ")");
+        if (out.size() < expected) return lost("Deflate termina antes do fim do bloco" + bytes());
+        return true;
+    }
     default: out.assign(in.begin(), in.begin() + long(std::min<uint64_t>(in.size(), expected))); return true;
     }
-}
-
-bool decodeTiffBlockCut(uint32_t compression, const std::vector<uint8_t>& in, bool cut, uint64_t expected,
-                        std::vector<uint8_t>& out, std::string& error) {
-    std::string why;
-    if (decodeTiffBlock(compression, in, expected, out, why)) return true;
-    if (cut) return true; // out holds what came before the bytes ran out
-    out.clear();
-    error = why;
-    return false;
 }
 
 void undoHorizontalPredictor(std::vector<uint8_t>& block, uint64_t rows, uint64_t rowPixels, int samples,

@@ -17,27 +17,38 @@ enum TiffCompression : uint32_t {
     TiffPackBits = 32773,
 };
 
-// Decodes the block's bytes into out, at most `expected` bytes for LZW and PackBits and the
-// first `expected` for uncompressed data; Deflate gives what the stream holds, capped at
-// `expected`. JPEG blocks are not handled here. False with "falha no LZW" or "falha no Deflate".
-bool decodeTiffBlock(uint32_t compression, const std::vector<uint8_t>& in, uint64_t expected, std::vector<uint8_t>& out,
-                     std::string& error);
+// Decodes one block. A compressed block is whole only when its decoder reached the format's end
+// of it with the bytes it was given: LZW's end code right after the block's last byte (a Clear
+// may come between), a zlib stream's final block followed by its Adler-32 of the bytes that came
+// out, PackBits runs that fill each row of `rowBytes` exactly and use every byte there is; and
+// the block is then `expected` bytes long. True with them in out; anything else is a lost block:
+// false with what the decoder met ("falha no LZW", "LZW sem codigo de fim apos o bloco",
+// "Deflate: Adler-32 nao confere", "PackBits termina antes do fim do bloco (N de M bytes)", ...)
+// and out empty. Uncompressed data is its first `expected` bytes, true however many of them the
+// file holds (the caller keeps its whole rows: they are the file's own bytes). JPEG blocks are not
+// handled here.
+bool decodeTiffBlock(uint32_t compression, const std::vector<uint8_t>& in, uint64_t expected, uint64_t rowBytes,
+                     std::vector<uint8_t>& out, std::string& error);
 
-// decodeTiffBlock for a block whose bytes may have been cut by the end of the file (`cut`: its
-// byte count ran past it, so `in` holds fewer bytes than the writer put there). Each decoder
-// turns a stream's first bytes into the block's first bytes, so a cut block keeps what its
-// decoder made of the bytes there before it failed (the caller takes its whole rows and counts
-// the block as incomplete). False, with the decoder's message, only for a block that was not cut
-// and does not decode: the caller leaves it out and counts it.
-bool decodeTiffBlockCut(uint32_t compression, const std::vector<uint8_t>& in, bool cut, uint64_t expected,
-                        std::vector<uint8_t>& out, std::string& error);
+// How a decoder of a block ended.
+enum class BlockEnd {
+    Whole,     // the format's end of the block came right after its expected bytes
+    Invalid,   // a code or run the format does not allow
+    EndsEarly, // the format's end came before the expected bytes
+    Runs,      // the data ran out before the expected bytes
+    NoEnd,     // the expected bytes came, then something other than the format's end
+    RowCrossed // PackBits: a run crossed the end of a row
+};
 
-// TIFF 6.0 LZW: codes most significant bit first from 9 to 12 bits, 256 clear, 257 end; stops at
-// the end code, when fewer bits are left than the width, or once `expected` bytes are out.
-bool lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out);
+// TIFF 6.0 LZW: codes most significant bit first from 9 to 12 bits, 256 clear, 257 end. At most
+// `expected` bytes go to out; Whole when the code after them is the end code.
+BlockEnd lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out);
 
 // PackBits: n 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n times, -128 skips.
-void packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out);
+// Each row of `rowBytes` is packed on its own: Whole when every run ends inside its row, the
+// rows fill `expected` bytes and the bytes after them are only -128 skips.
+BlockEnd packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, uint64_t rowBytes,
+                        std::vector<uint8_t>& out);
 
 // Predictor 2: each sample adds the one a pixel to its left, modulo 2^(8 x bytesPerSample), per
 // row of rowPixels pixels of `samples` samples of `bytesPerSample` (1, 2, 4 or 8, in the file's

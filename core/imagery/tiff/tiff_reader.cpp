@@ -405,8 +405,9 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
     const int bps = L.bits / 8;
     std::vector<uint8_t> packed, block;
     std::string jpegStream;
-    uint64_t lost = 0;        // sampled blocks missing or incomplete in the file, left transparent wholly or in part
-    uint64_t undecoded = 0;   // sampled blocks in the file that do not decode, left transparent
+    uint64_t lost = 0;        // sampled blocks missing or cut short in the file, left transparent (an
+                              // uncompressed one but for the whole rows it holds)
+    uint64_t undecoded = 0;   // sampled blocks in the file that do not decode whole, left transparent
     uint64_t shown = 0;       // sampled blocks that gave pixels
     std::string firstFailure; // the decoder's message for the first block that did not decode
     std::string undecodedWhy; // the same for the first such block not cut short by the end of the file
@@ -475,8 +476,10 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
                     std::copy_n(decoded.samples.data() + r * from, size_t(haveCols * uint64_t(samples)),
                                 block.data() + r * rowBytes);
             } else {
+                // A compressed block is shown only when it decoded whole; uncompressed bytes are
+                // the pixels themselves, so the whole rows there are are shown.
                 std::string why;
-                if (!decodeTiffBlockCut(L.compression, packed, cut, rows * rowBytes, block, why)) {
+                if (!decodeTiffBlock(L.compression, packed, rows * rowBytes, rowBytes, block, why)) {
                     notDecoded(why);
                     continue;
                 }
@@ -523,7 +526,7 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
         image.info +=
             " | " + std::to_string(lost) + " bloco(s) sem dados ou incompleto(s) no arquivo ficaram transparentes";
     if (undecoded > 0)
-        image.info += " | " + std::to_string(undecoded) + " bloco(s) que nao decodificam (" + undecodedWhy +
+        image.info += " | " + std::to_string(undecoded) + " bloco(s) que nao decodificam inteiros (" + undecodedWhy +
             ") ficaram transparentes";
     return true;
 }

@@ -14,8 +14,9 @@ namespace kz {
 // ("6000 x 4000 px, EPSG 31983", "800 x 600 px | sem tags GeoTIFF"). Strips or tiles; none, LZW,
 // Deflate, PackBits or JPEG; 8 or 16 bits; grey, RGB(A), palette; predictor 2; GDAL nodata.
 // Blocks are read from the source by offset. A missing, empty or out-of-file block stays
-// transparent, and so does the rest of a block the end of the file cut short and a block that
-// does not decode; the info text counts them. False with the message (see tiff_reader.cpp) and
+// transparent, and so does a compressed block that does not decode whole (kz::decodeTiffBlock;
+// a JPEG one that does not reach its end marker) or that the end of the file cut short, and the
+// rest of an uncompressed one so cut; the info text counts them. False with the message (see tiff_reader.cpp) and
 // `image` untouched; an image none of whose blocks decodes is refused with its decoder's message
 // ("falha no LZW", "falha no Deflate", "bloco JPEG invalido no TIFF (...)"), and a palette image
 // whose colour map holds fewer than 2^bits colours by its name (as libtiff, and so GDAL, will not

@@ -298,7 +298,10 @@ bool DxfObjectReader::advance() {
         list.emplace_back();
         if (!pairs_.next(list.back())) {
             list.pop_back();
-            break;
+            if (pairs_.failed() || object_.type == "EOF" || object_.type == "ENDSEC") break;
+            cut_.type = object_.type;
+            cut_.line = object_.line;
+            return false;
         }
         if (list.back().code == 0) {
             std::swap(pending_, list.back());

@@ -89,7 +89,11 @@ struct DxfObject {
     int64_t line = 0; // line of its code 0 pair
 };
 
-// Objects one at a time; hold() gives the current object again at the next advance().
+// Objects one at a time; hold() gives the current object again at the next advance(). An object
+// is whole when the next object's code 0 pair follows it: one the end of the input cut (its
+// groups may go on past what is there, its last value may be a number cut short) is never
+// given: advance() answers false as at the end of the input, and cut() names it. EOF and ENDSEC,
+// which hold no groups, are whole however the input ends after them.
 class DxfObjectReader {
 public:
     explicit DxfObjectReader(DxfPairReader& pairs) : pairs_(pairs) {}
@@ -98,10 +102,14 @@ public:
     void hold() { held_ = true; }
     const DxfObject& current() const { return object_; }
     DxfPairReader& pairs() { return pairs_; }
+    // The object the end of the input cut, left out: its type and the line of its code 0 pair
+    // (an empty type when none was).
+    const DxfObject& cut() const { return cut_; }
 
 private:
     DxfPairReader& pairs_;
     DxfObject object_;
+    DxfObject cut_;
     DxfPair pending_;
     bool hasPending_ = false;
     bool held_ = false;

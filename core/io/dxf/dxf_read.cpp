@@ -95,6 +95,8 @@ public:
         if (!sawEof && !r_.pairs().failed()) {
             st.counts.endedInSection = section_;
             st.counts.endedAtLine = std::max<int64_t>(1, r_.pairs().linesRead());
+            if (const DxfObject& cut = r_.cut(); !cut.type.empty())
+                st.counts.cutObject = cut.type + " da linha " + std::to_string(cut.line);
         }
     }
 
@@ -280,10 +282,10 @@ private:
         else st_->patterns.notePlain(h.text);
     }
 
-    // An object that gave nothing the drawing can hold (a type it does not know, or no geometry
-    // of one it does) is counted by its type, so that the note can say what was left out.
+    // An object that gave nothing the drawing can hold is counted by its type, apart for a type it
+    // does not know and for no geometry of one it does, so that the note can say what was left out.
     void noteLeftOut(const std::string& type, const DxfEntityResult& res) {
-        if (res.entities.empty() && res.faces.empty() && !res.empty) ++st_->counts.leftOut[type];
+        if (res.entities.empty() && res.faces.empty()) ++(res.known ? st_->counts.empty : st_->counts.leftOut)[type];
     }
 
     // One result serves every entity in turn, so its lists keep their storage.
@@ -293,7 +295,7 @@ private:
         result_.faceLayer.clear();
         result_.mesh = false;
         result_.patternText.clear();
-        result_.empty = false;
+        result_.known = false;
         return result_;
     }
 
@@ -423,9 +425,11 @@ void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* co
     doc.skippedInvisibleObjects = c.invisible;
     doc.skippedOutsideObjects = c.outside;
     doc.dxfLeftOutKinds = c.leftOut;
+    doc.dxfEmptyKinds = c.empty;
     doc.dxfWithoutBlockKinds = c.withoutBlock;
     doc.dxfEndedAtLine = c.endedAtLine;
     doc.dxfEndedInSection = c.endedInSection;
+    doc.dxfCutObject = c.cutObject;
     doc.dxfRefusedInserts.clear();
     for (const std::string& text : refusedInsertsTexts(st.refused)) doc.dxfRefusedInserts += "; " + text;
     doc.importedSurfaceCount = surfaces;

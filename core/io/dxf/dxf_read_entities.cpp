@@ -223,7 +223,6 @@ void mapMText(const std::vector<DxfPair>& pairs, const Groups& g, const DxfOcs& 
         col = (g.g71 - 1) % 3;
         row = (g.g71 - 1) / 3;
     }
-    out.empty = std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); });
     const double pitch = 1.6667 * height;
     const double n = double(lines.size());
     const double b = row == 0 ? 0 : (row == 1 ? -(n - 1) * pitch / 2 : -(n - 1) * pitch);
@@ -395,10 +394,12 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
     const std::string& type = obj.type;
     const std::vector<DxfPair>& pairs = obj.pairs;
     if (type == "POLYLINE") {
+        out.known = true;
         mapPolyline(reader, inBlocks, out);
         return;
     }
     if (type == "HATCH" || type == "MPOLYGON") {
+        out.known = true;
         Entity h = readDxfHatch(pairs, type == "MPOLYGON", out.patternText);
         if (!h.loops.empty()) out.entities.push_back(std::move(h));
         else out.patternText.clear();
@@ -406,6 +407,7 @@ void mapDxfEntity(DxfObjectReader& reader, bool inBlocks, DxfEntityResult& out) 
     }
     const Type t = typeOf(type);
     if (t == Type::Other) return;
+    out.known = true;
     const Kind kind = t == Type::LwPolyline ? Kind::LwPolyline : (t == Type::Spline ? Kind::Spline : Kind::Plain);
     Groups g;
     readGroups(pairs, kind, g);

@@ -18,9 +18,10 @@ struct DxfEntityResult {
     std::string faceLayer;
     bool mesh = false;       // the faces are one polyface mesh (its own surface)
     std::string patternText; // .pat text of a hatch pattern the file defines
-    // The object holds nothing to draw (a multiline text of no characters): giving no entity it
-    // leaves nothing out. Any other object that gives neither entities nor faces was left out.
-    bool empty = false;
+    // The object is of a type the drawing holds: giving neither entities nor faces it had no
+    // geometry (an LWPOLYLINE of fewer than two vertices, a multiline text of no characters);
+    // an object of any other type was left out for having no equivalent.
+    bool known = false;
 };
 
 // Maps the reader's current object. A POLYLINE reads its VERTEX objects and the closing SEQEND

@@ -29,6 +29,7 @@ std::string dxfReadNotes(const Document& doc) {
         s += "; " + std::to_string(total) + " objeto(s) " + what + " ficaram de fora (" + list + ")";
     };
     kinds(doc.dxfLeftOutKinds, "sem equivalente no desenho");
+    kinds(doc.dxfEmptyKinds, "sem geometria");
     kinds(doc.dxfWithoutBlockKinds, "sem o bloco que os desenha");
     return s + doc.dxfRefusedInserts;
 }
@@ -41,10 +42,12 @@ std::string dxfEndWarning(const Document& doc, const std::string& path) {
 std::string dxfEndNote(const Document& doc) {
     if (doc.dxfEndedAtLine <= 0) return {};
     const std::string line = std::to_string(doc.dxfEndedAtLine);
+    const std::string cut =
+        doc.dxfCutObject.empty() ? std::string() : "; o objeto " + doc.dxfCutObject + ", cortado pelo fim do arquivo, ficou de fora";
     if (!doc.dxfEndedInSection.empty())
         return "; o arquivo termina antes do fim, na linha " + line + " dentro da secao " + doc.dxfEndedInSection +
-            " (sem ENDSEC nem EOF): pode estar truncado, e so foi lido o que vem antes";
-    return "; o arquivo termina na linha " + line + " sem EOF: pode estar truncado";
+            " (sem ENDSEC nem EOF): pode estar truncado, e so foi lido o que vem antes" + cut;
+    return "; o arquivo termina na linha " + line + " sem EOF: pode estar truncado" + cut;
 }
 
 } // namespace kz

@@ -82,15 +82,18 @@ struct DxfCounts {
     int32_t renumbered = 0; // of them, those whose PN another point held: given another number
     int32_t invisible = 0;  // invisible objects left out
     int32_t outside = 0;    // objects outside every section (a damaged file), left out
-    // Objects the drawing has no way to hold, or that gave no geometry, left out: by the file's
-    // name of their type ("LEADER", "MULTILEADER", ...), in the drawing and in its blocks alike.
-    std::map<std::string, int32_t> leftOut;
+    // Objects the drawing has no way to hold, left out: by the file's name of their type
+    // ("LEADER", "MULTILEADER", ...), in the drawing and in its blocks alike; and objects of a
+    // type it holds that gave no geometry ("LWPOLYLINE" of one vertex, "MTEXT" of no text).
+    std::map<std::string, int32_t> leftOut, empty;
     // Top-level DIMENSION and INSERT objects whose block the file does not define, left out.
     std::map<std::string, int32_t> withoutBlock;
     // A file that ends before its EOF object: the section it ended in (empty when every section
     // was closed) and the line it ended at; 0 when the file was whole.
     std::string endedInSection;
     int64_t endedAtLine = 0;
+    // The object that end cut, left out: "LWPOLYLINE da linha 22"; empty when none was.
+    std::string cutObject;
 };
 
 // Adds e to the drawing when dxfEntityOk, else counts it as discarded.

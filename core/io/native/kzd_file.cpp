@@ -160,6 +160,8 @@ void finish(KzdReadState& st, bool sawEnd) {
         st.warn(st.firstIgnoredLine,
                 std::to_string(st.ignoredLines) +
                     " linha(s) nao reconhecida(s) ou incompleta(s) ignorada(s), a primeira nesta linha");
+    if (st.lines.cutLine() > 0)
+        st.warn(st.lines.cutLine(), "linha cortada pelo fim do arquivo (sem fim de linha) deixada de fora");
     if (!sawEnd) st.warn(last, "arquivo sem a linha END: pode estar truncado");
 }
 

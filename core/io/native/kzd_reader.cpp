@@ -17,6 +17,15 @@ bool KzdLines::next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
     prevPos_ = pos_;
     const size_t lf = text_.find('\n', pos_);
+    if (lf == std::string_view::npos) {
+        std::string_view rest = text_.substr(pos_);
+        while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+        if (!rest.empty() && rest != "END" && rest.substr(0, 9) != "VORLANDIX") {
+            cutLine_ = number_ + 1;
+            pos_ = text_.size();
+            return false;
+        }
+    }
     const size_t end = lf == std::string_view::npos ? text_.size() : lf;
     line = text_.substr(pos_, end - pos_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

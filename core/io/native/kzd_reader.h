@@ -13,8 +13,14 @@ namespace kz {
 class KzdLines {
 public:
     explicit KzdLines(std::string_view text) : text_(text) {}
-    // The next line and its number (from 1); false at the end of the text.
+    // The next line and its number (from 1); false at the end of the text. The writer ends every
+    // line, so a last line without its line end was cut by the end of the file (a copy cut off,
+    // a full disk): it is not given, as if the text ended before it, and cutLine() gives its
+    // number. The END line, the signature and a blank line are whole however the file ends after
+    // them.
     bool next(std::string_view& line);
+    // The line the end of the file cut, left out; 0 when none was.
+    int64_t cutLine() const { return cutLine_; }
     // Gives the line last returned back, once, so that it is read again.
     void unread() {
         pos_ = prevPos_;
@@ -28,6 +34,7 @@ private:
     size_t pos_ = 0;
     size_t prevPos_ = 0;
     int64_t number_ = 0;
+    int64_t cutLine_ = 0;
 };
 
 // Where the last entity record went, for a following "HLOOPS".

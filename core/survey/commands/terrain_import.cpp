@@ -40,11 +40,18 @@ int goOn(Editor&) { return kNext; }
 
 // The records a LAS header claims beyond those its file holds (a writer that died, a copy cut
 // short): said whether or not the rest was read.
+// A record the end of the point data cut, and points beyond the header's box, likewise.
 void printMissingLasPoints(Editor& ed, const LasInfo& info) {
-    if (info.declaredCount <= info.pointCount) return;
-    ed.print("Aviso: o cabecalho LAS declara " + std::to_string(info.declaredCount) + " pontos e o arquivo tem " +
-             std::to_string(info.pointCount) + ": " + std::to_string(info.declaredCount - info.pointCount) +
-             " ponto(s) declarado(s) nao estao no arquivo.");
+    if (info.declaredCount > info.pointCount)
+        ed.print("Aviso: o cabecalho LAS declara " + std::to_string(info.declaredCount) + " pontos e o arquivo tem " +
+                 std::to_string(info.pointCount) + ": " + std::to_string(info.declaredCount - info.pointCount) +
+                 " ponto(s) declarado(s) nao estao no arquivo.");
+    if (info.cutRecordBytes > 0)
+        ed.print("Aviso: o arquivo LAS termina dentro de um registro (" + std::to_string(info.cutRecordBytes) +
+                 " bytes dele): o registro cortado ficou de fora.");
+    if (info.offBoxCount > 0)
+        ed.print("Aviso: " + std::to_string(info.offBoxCount) +
+                 " ponto(s) LAS fora dos limites que o cabecalho declara (alem de um passo da escala).");
 }
 
 int importLas(LasCommand& c, Editor& ed) {
@@ -175,8 +182,8 @@ int importDem(DemCommand& c, Editor& ed) {
                  " bloco(s) do MDT sem dados ou incompleto(s) no arquivo: suas celulas ficaram sem pontos.");
     if (!info.tagsOutside.empty()) ed.print("Aviso: MDT com " + info.tagsOutside + ".");
     if (info.undecodedBlocks > 0)
-        ed.print("Aviso: " + std::to_string(info.undecodedBlocks) +
-                 " bloco(s) do MDT que nao decodificam: suas celulas ficaram sem pontos.");
+        ed.print("Aviso: " + std::to_string(info.undecodedBlocks) + " bloco(s) do MDT que nao decodificam inteiros (" +
+                 info.undecodedWhy + "): suas celulas ficaram sem pontos.");
     if (unconverted > 0)
         ed.print(std::to_string(unconverted) +
                  " amostra(s) sem conversao para as coordenadas do desenho deixada(s) de fora.");

@@ -289,6 +289,7 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
     std::vector<uint8_t> undecoded; // per block of the group: its failure is that it did not decode
     std::string firstFailure;       // in file order
     info.lostBlocks = info.undecodedBlocks = 0;
+    info.undecodedWhy.clear();
     // Per row of blocks of the group: its first sampled row, how many it samples, where they
     // start in the band.
     std::vector<uint64_t> firstRow, bandRows, bandAt;
@@ -338,10 +339,16 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
                     failure = "TIFF truncado (bloco " + std::to_string(index) + ")" + L.planeNote;
                     continue;
                 }
+                // A compressed block gives heights only when it decoded whole: one cut by the end
+                // of the file is a lost block, one that does not decode whole an undecoded one.
                 const bool cut = L.compression != TiffNone && count > double(present);
                 std::string why;
-                if (!decodeTiffBlockCut(L.compression, packed, cut, expected, block, why)) {
-                    failure = why == "falha no Deflate" ? "falha ao descompactar (Deflate)" : why;
+                if (!decodeTiffBlock(L.compression, packed, expected, rowBytes, block, why)) {
+                    if (cut) {
+                        failure = "TIFF truncado (bloco " + std::to_string(index) + ": " + why + ")" + L.planeNote;
+                        continue;
+                    }
+                    failure = why;
                     undecoded[job] = 1;
                     continue;
                 }
@@ -371,6 +378,7 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
         for (size_t job = 0; job < failures.size(); ++job) {
             if (failures[job].empty()) continue;
             if (firstFailure.empty()) firstFailure = failures[job];
+            if (undecoded[job] && info.undecodedWhy.empty()) info.undecodedWhy = failures[job];
             ++(undecoded[job] ? info.undecodedBlocks : info.lostBlocks);
         }
         for (uint64_t by = g0; by < g1; ++by)

@@ -24,9 +24,12 @@ struct DemInfo {
     bool geographic = false;
     int32_t epsg = 0;
     int64_t outOfRange = 0; // sampled values below -1000 or above 10000, left out
-    // Sampled blocks whose cells were left out, wholly or in part: missing from the file or cut
-    // short by its end (lostBlocks), or in the file but not decoding (undecodedBlocks).
+    // Sampled blocks whose cells were left out: missing from the file or cut short by its end
+    // (lostBlocks; an uncompressed one keeps the whole rows it holds), or in the file but not
+    // decoding whole (undecodedBlocks), the first of those in file order with its decoder's
+    // message (undecodedWhy: "LZW sem codigo de fim apos o bloco", ...).
     int64_t lostBlocks = 0, undecodedBlocks = 0;
+    std::string undecodedWhy;
     // Tags the directory placed past the end of the file, ignored (kz::tiffTagsOutsideNote); "" for none.
     std::string tagsOutside;
 };

@@ -7,6 +7,7 @@
 #include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -261,11 +262,21 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
         return false;
     }
     const size_t before = points.size();
+    size_t fieldsBefore = fields.size(); // of the header, then of the line before
     constexpr double kRoot2 = 1.4142135623730951;
     while (nextLine(text, pos, line)) {
         ++lineNumber;
         if (trimView(line).empty()) continue;
         cutFields(line, separator, fields);
+        // The last line, with no line feed after it and fewer fields than the header and the
+        // line before it, was cut by the end of the file: its last field is a number cut short,
+        // the rest are missing.
+        const bool cut = pos >= text.size() && text.back() != '\n' && fields.size() < fieldsBefore;
+        fieldsBefore = std::min(fieldsBefore, fields.size());
+        if (cut) {
+            ++unread;
+            continue;
+        }
         const std::string_view name = valueAt(fields, column[kName]);
         if (name.empty()) {
             ++unread;

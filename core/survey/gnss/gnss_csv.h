@@ -27,7 +27,8 @@ struct GnssPoint {
 
 // Reads the whole text into points (appended). The separator is chosen on the header line
 // (";", else TAB, else ","); with ";" or TAB a "," in a number is its decimal point. Lines with an
-// empty name or no usable coordinates give no point; when unread is given it receives their
+// empty name or no usable coordinates give no point, nor does a last line the end of the file cut
+// (no line feed after it, fewer fields than the header and every line before it); when unread is given it receives their
 // number (blank lines are not counted). False with "arquivo vazio",
 // "cabecalho sem a coluna do nome do ponto (Nome/Name/Ponto)", "cabecalho sem coordenadas
 // (Latitude/Longitude ou E/N)", "nenhum ponto com coordenadas", or "linha N: " and why a point

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -47,6 +48,8 @@ struct Header {
     uint64_t recordLength = 0;
     uint64_t count = 0;    // the records read: the header's count held to the whole records in the file
     uint64_t declared = 0; // the header's count
+    uint64_t dataBytes = 0; // from the first record to the end of the point data
+    uint64_t cutBytes = 0;  // bytes of a record the end of the point data cut (0: whole records)
     double scale[3] = {0, 0, 0};
     double shift[3] = {0, 0, 0};
     size_t classByte = 15;
@@ -96,8 +99,14 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
     for (int a = 0; a < 3; ++a) {
         h.scale[a] = f64(b + 131 + 8 * a);
         h.shift[a] = f64(b + 155 + 8 * a);
-        if (!std::isfinite(h.scale[a]) || h.scale[a] == 0 || std::fabs(h.scale[a]) > 1e6) {
+        // A scale of 0 puts every point on the offset, a negative one mirrors the cloud about it.
+        if (!std::isfinite(h.scale[a]) || h.scale[a] <= 0 || h.scale[a] > 1e6) {
             error = std::string("cabecalho LAS: fator de escala ") + kAxes[a] + " invalido";
+            if (std::isfinite(h.scale[a]) && h.scale[a] <= 0) {
+                char value[40];
+                std::snprintf(value, sizeof value, " (%g)", h.scale[a]);
+                error += value;
+            }
             return false;
         }
         if (!std::isfinite(h.shift[a]) || std::fabs(h.shift[a]) > 1e15) {
@@ -116,10 +125,24 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
         error = "cabecalho LAS: deslocamento dos pontos (" + std::to_string(h.offset) + ") dentro do cabecalho";
         return false;
     }
+    // The point data runs to the end of the file, or to the waveform records (1.3) or the
+    // extended variable-length records (1.4) where the header places them after the points.
+    const uint64_t headerSize = u16(b + 94);
+    uint64_t end = fileSize;
+    const auto endsAt = [&](uint64_t at) {
+        if (at > h.offset && at < end) end = at;
+    };
+    if (info.version >= 13 && headerSize >= 235 && head.size() >= 235) endsAt(u64(b + 227));
+    if (info.version >= 14 && headerSize >= 247 && head.size() >= 247 && u32(b + 243) > 0) endsAt(u64(b + 235));
     // Only the whole records the file holds; 64-bit arithmetic throughout.
-    const uint64_t room = h.offset < fileSize ? (fileSize - h.offset) / h.recordLength : 0;
+    h.dataBytes = h.offset < end ? end - h.offset : 0;
+    const uint64_t room = h.dataBytes / h.recordLength;
     h.declared = h.count;
     h.count = std::min(h.count, room);
+    // Fewer records than declared and bytes left over: the end of the data cut a record, or the
+    // record length or the offset of the points lies (the records then fall off the header's
+    // box: see thin).
+    if (h.declared > room) h.cutBytes = h.dataBytes % h.recordLength;
     if (format >= 6) {
         h.classByte = 16;
         h.classMask = 255;
@@ -282,6 +305,12 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
     }
     info.pointCount += h.count;
     info.declaredCount += h.declared;
+    info.cutRecordBytes = h.cutBytes;
+    // The header's box, widened by a step of each axis's scale: a record beyond it is counted.
+    const double lowX = info.minX - h.scale[0], highX = info.maxX + h.scale[0];
+    const double lowY = info.minY - h.scale[1], highY = info.maxY + h.scale[1];
+    const double lowZ = info.minZ - h.scale[2], highZ = info.maxZ + h.scale[2];
+    uint64_t offBox = 0;
     const size_t classByte = h.classByte;
     const unsigned mask = h.classMask;
     const uint64_t stride = h.recordLength;
@@ -321,6 +350,7 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
                 q.x = i32(p) * h.scale[0] + h.shift[0];
                 q.y = i32(p + 4) * h.scale[1] + h.shift[1];
                 q.z = i32(p + 8) * h.scale[2] + h.shift[2];
+                offBox += !(q.x >= lowX && q.x <= highX && q.y >= lowY && q.y <= highY && q.z >= lowZ && q.z <= highZ);
                 q.cx = int64_t(std::floor((q.x - info.minX) / cellSize));
                 q.cy = int64_t(std::floor((q.y - info.minY) / cellSize));
                 q.slot = grid.slot(q.cx, q.cy);
@@ -354,6 +384,17 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
         return true;
     };
     if (!blocks(visit)) return false;
+    info.offBoxCount += offBox;
+    // Records that are not whole in the point data and points off the box: the record length or
+    // the offset of the points is not what the records are, and every point read is made of the
+    // wrong bytes.
+    if (h.cutBytes > 0 && offBox > 0) {
+        error = "cabecalho LAS incoerente com os pontos: os " + std::to_string(h.dataBytes) +
+            " bytes de pontos a partir do byte " + std::to_string(h.offset) + " nao sao registros inteiros de " +
+            std::to_string(h.recordLength) + " bytes e " + std::to_string(offBox) +
+            " ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou deslocamento dos pontos errado)";
+        return false;
+    }
     info.groundCount += ground;
     if (classified) info.classified = true;
     info.usedCount += used;

@@ -21,6 +21,12 @@ struct LasInfo {
     unsigned pointFormat = 0;
     bool classified = false;  // some record has a class of 2 or more
     bool overCellLimit = false; // the reading stopped once the grid passed the caller's limit
+    // Records read whose point lies beyond the header's box by more than a step of its scale
+    // (they are kept: the box is what lies, unless the records are not whole, see parseLas).
+    uint64_t offBoxCount = 0;
+    // Bytes of a record the end of the point data cut (the record is left out); 0 when the
+    // point data ends on a record boundary or holds every declared record.
+    uint64_t cutRecordBytes = 0;
     double minX = 0, minY = 0, minZ = 0;
     double maxX = 0, maxY = 0, maxZ = 0;
 };
@@ -30,9 +36,14 @@ struct LasInfo {
 // average gives each cell's mean instead of its lowest point (the first in file order among
 // equal lowest). The points come ordered by northing, then easting. False with the error
 // ("nao e um arquivo LAS", the LAZ message, "formato de ponto LAS nao suportado (N)", a
-// "cabecalho LAS: " field at fault, among them a record length below the point format's size,
-// "nenhum ponto lido") and points untouched, except that
-// "nenhum ponto lido" leaves them empty.
+// "cabecalho LAS: " field at fault, among them a record length below the point format's size
+// and a scale of 0 or less, "nenhum ponto lido") and points untouched, except that
+// "nenhum ponto lido" leaves them empty. The point data (from the header's offset to the end of
+// the file, or to the waveform or extended records placed after it) holding fewer records than
+// declared is read for the whole records there are; when bytes of a record are left over and
+// some point lies beyond the header's box, the record length or the offset lies and the cloud
+// is refused ("cabecalho LAS incoerente com os pontos: ...").
+
 // The records are read once. With a cellLimit, the reading stops as soon as the grid holds more
 // cells than that (the grid handed back: in ground mode, counted from the first ground record),
 // so a grid too fine for the caller is refused after reading only as much of the cloud as it

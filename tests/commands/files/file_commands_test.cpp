@@ -370,17 +370,19 @@ TEST_F(FileCommands, ADxfCutOffSaysItEndedEarly) {
         std::ofstream f(at("cortado.dxf"), std::ios::binary);
         f << "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n5\n0\nLINE\n11\n7\n";
     }
+    // The second LINE, which no object follows, may have been cut: it is left out and named.
     const std::string note = "; o arquivo termina antes do fim, na linha 12 dentro da secao ENTITIES (sem ENDSEC nem "
-                             "EOF): pode estar truncado, e so foi lido o que vem antes";
+                             "EOF): pode estar truncado, e so foi lido o que vem antes; o objeto LINE da linha 9, "
+                             "cortado pelo fim do arquivo, ficou de fora";
     const std::string warning = "Aviso: " + at("cortado.dxf") + ": " + note.substr(2);
     EXPECT_TRUE(ed->openDrawing(at("cortado.dxf")));
-    EXPECT_EQ(ed->history[ed->history.size() - 2], "DXF importado: 2 entidades.");
+    EXPECT_EQ(ed->history[ed->history.size() - 2], "DXF importado: 1 entidades.");
+    EXPECT_EQ(lastLine(), warning);
+    EXPECT_EQ(ed->doc.entities.size(), 1u);
+    kz::importDxfInto(*ed, at("cortado.dxf"));
+    EXPECT_EQ(ed->history[ed->history.size() - 2], "1 entidades importadas.");
     EXPECT_EQ(lastLine(), warning);
     EXPECT_EQ(ed->doc.entities.size(), 2u);
-    kz::importDxfInto(*ed, at("cortado.dxf"));
-    EXPECT_EQ(ed->history[ed->history.size() - 2], "2 entidades importadas.");
-    EXPECT_EQ(lastLine(), warning);
-    EXPECT_EQ(ed->doc.entities.size(), 4u);
     // Cut right after an ENDSEC: only the EOF is missing.
     {
         std::ofstream f(at("sem_eof.dxf"), std::ios::binary);

@@ -467,7 +467,7 @@ TEST(ShpImport, EmptyShapesAreSkippedAndCounted) {
 std::string broken(const std::string& name) { return dataPath("shp/broken/" + name).string(); }
 
 // Headers that lie about the records (tests/data/shp/broken/make_lying.py): the records are read
-// while a whole one remains in the file, a record cut by the end of the file is left out, a .dbf
+// while a whole one remains in the file, whatever their numbers, a record cut by the end of the file is left out, a .dbf
 // count below its records still gives every record its name, one above them (a table cut short)
 // names the shapes it has records for, and each disagreement is said.
 TEST(ShpImport, HeadersThatLieAboutTheirRecordsAreReadByTheirBytesAndSaid) {
@@ -480,6 +480,12 @@ TEST(ShpImport, HeadersThatLieAboutTheirRecordsAreReadByTheirBytesAndSaid) {
          {"M1", "M2", "M3"},
          {"comprimento_curto.shp: o cabecalho declara 128 bytes e o arquivo tem 184: 2 registro(s) lido(s) alem do "
           "comprimento declarado"}},
+        // Numbered 1, 7, 3: every whole record is read, as ogrinfo reads three through the .shx.
+        {"comprimento_curto_numeros.shp",
+         {"M1", "M2", "M3"},
+         {"comprimento_curto_numeros.shp: o cabecalho declara 128 bytes e o arquivo tem 184: 2 registro(s) lido(s) "
+          "alem do comprimento declarado",
+          "comprimento_curto_numeros.shp: 1 registro(s) com numero fora da sequencia (lidos na ordem do arquivo)"}},
         {"cortado.shp",
          {"M1", "M2"},
          {"cortado.shp: o cabecalho declara 184 bytes e o arquivo tem 174",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -171,15 +172,35 @@ TEST(TiffReader, LzwCodes) {
         if (bits) out.push_back(uint8_t(acc << (8 - bits)));
         return out;
     };
-    std::vector<uint8_t> out;
-    const std::vector<uint8_t> good = pack({256, 'A', 'B', 258, 260, 257});
-    ASSERT_TRUE(kz::lzwDecode(good.data(), good.size(), 100, out));
-    EXPECT_EQ(std::string(out.begin(), out.end()), "ABABABA");
-    const std::vector<uint8_t> bad = pack({256, 'A', 'B', 262, 257});
-    EXPECT_FALSE(kz::lzwDecode(bad.data(), bad.size(), 100, out));
-    const std::vector<uint8_t> firstHigh = pack({256, 300, 257});
-    EXPECT_FALSE(kz::lzwDecode(firstHigh.data(), firstHigh.size(), 100, out));
+    // A block is whole when the end code comes right after its last byte (a Clear may come
+    // between); short, running on, zero-filled or invalid streams are not.
+    using kz::BlockEnd;
+    const struct {
+        const char* what;
+        std::vector<int> codes;
+        uint64_t expected;
+        BlockEnd end;
+        std::string out;
+    } cases[] = {
+        {"whole", {256, 'A', 'B', 258, 260, 257}, 7, BlockEnd::Whole, "ABABABA"},
+        {"a Clear before the end code", {256, 'A', 'B', 258, 260, 256, 257}, 7, BlockEnd::Whole, "ABABABA"},
+        {"the end code before the block's end", {256, 'A', 'B', 258, 260, 257}, 100, BlockEnd::EndsEarly, "ABABABA"},
+        {"no end code, the data ends", {256, 'A', 'B', 258, 260}, 7, BlockEnd::NoEnd, "ABABABA"},
+        {"the data ends inside the block", {256, 'A', 'B'}, 7, BlockEnd::Runs, "AB"},
+        {"more data than the block", {256, 'A', 'B', 258, 260, 'C', 257}, 7, BlockEnd::NoEnd, "ABABABA"},
+        {"a string past the block's end", {256, 'A', 'B', 258, 260, 257}, 6, BlockEnd::NoEnd, "ABABAB"},
+        {"zeros", {0, 0, 0, 0, 0, 0}, 4, BlockEnd::NoEnd, std::string(4, '\0')},
+        {"a code past the table", {256, 'A', 'B', 262, 257}, 100, BlockEnd::Invalid, "AB"},
+        {"a first code past the literals", {256, 300, 257}, 100, BlockEnd::Invalid, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out;
+        const std::vector<uint8_t> bytes = pack(c.codes);
+        EXPECT_EQ(kz::lzwDecode(bytes.data(), bytes.size(), c.expected, out), c.end) << c.what;
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.out) << c.what;
+    }
     // Through the reader, the failure has its message.
+    const std::vector<uint8_t> bad = pack({256, 'A', 'B', 262, 257});
     TiffBuilder b = rgb3x2();
     b.data.assign(bad.begin(), bad.end());
     b.set(259, {5}, 3);
@@ -510,9 +531,10 @@ TEST(TiffReader, OverDeclaredCountsAndLostBlocksAreSaid) {
 
 // Copies of images in strips made by tests/data/tiff/broken/make_broken.sh, against the whole
 // image they were cut or damaged from: cut at 95 % inside the last strip (LZW, Deflate, JPEG) or
-// with the second Deflate strip damaged inside the file. Each strip that decodes, and the whole
-// rows a cut one still holds, show what the whole image shows; the rest stays transparent and is
-// counted. GDAL's gdal_translate reads the same strips and fails on the cut or damaged one.
+// with the second Deflate strip damaged inside the file. Each strip that decodes shows what the
+// whole image shows; a compressed strip the end of the file cut is not whole (its decoder never
+// reached its end), so it stays transparent with the damaged one, and each is counted. GDAL's
+// gdal_translate reads the same strips and fails on the cut or damaged one.
 TEST(TiffReader, BlocksCutShortOrNotDecodingAreLostBlocks) {
     const std::string lost = " | 1 bloco(s) sem dados ou incompleto(s) no arquivo ficaram transparentes";
     const struct {
@@ -522,11 +544,12 @@ TEST(TiffReader, BlocksCutShortOrNotDecodingAreLostBlocks) {
         int firstLostRow, lastLostRow; // the rows that may differ (transparent): at least the last
         bool partRowsKept;             // a cut strip keeps the whole rows it holds
     } cases[] = {
-        {"rgb_lzw_cortado", "rgb_lzw_faixas", lost, 16, 22, true},
-        {"rgb_deflate_cortado", "rgb_deflate_faixas", lost, 16, 22, true},
+        {"rgb_lzw_cortado", "rgb_lzw_faixas", lost, 20, 22, false},
+        {"rgb_deflate_cortado", "rgb_deflate_faixas", lost, 20, 22, false},
         {"rgb_jpeg_cortado", "rgb_jpeg_faixas", lost, 16, 22, false},
         {"rgb_deflate_danificado", "rgb_deflate_faixas",
-         " | 1 bloco(s) que nao decodificam (falha no Deflate) ficaram transparentes", 4, 7, false},
+         " | 1 bloco(s) que nao decodificam inteiros (falha no Deflate (fluxo danificado)) ficaram transparentes", 4, 7,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -563,6 +586,102 @@ TEST(TiffReader, BlocksCutShortOrNotDecodingAreLostBlocks) {
     const Read refused = read(onlyLast);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.error, "bloco JPEG invalido no TIFF (JPEG truncado)");
+}
+
+// Copies made by tests/data/tiff/broken/make_damaged.py of a picture in LZW, Deflate, PackBits and
+// JPEG, in strips of 8 rows and in 16 x 16 tiles, with their second block zero-filled inside the
+// file (a download hole) or with four bytes of it inverted. A block is shown only when its decoder
+// reached the format's end of it: the damaged one stays wholly transparent, is counted with what
+// its decoder met, and every other pixel is the original's. GDAL (gdal_damaged.txt) refuses most
+// of these blocks, and reads some of the inverted ones as whatever they decode to.
+TEST(TiffReader, DamagedBlocksAreLostWhateverTheirCompression) {
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"img_lzw_faixas_zerado", "LZW interrompido antes do fim do bloco (883 de 888 bytes)"},
+        {"img_lzw_faixas_invertido", "falha no LZW"},
+        {"img_lzw_blocos_zerado", "LZW interrompido antes do fim do bloco (764 de 768 bytes)"},
+        {"img_lzw_blocos_invertido", "falha no LZW"},
+        {"img_deflate_faixas_zerado", "falha no Deflate (cabecalho zlib invalido)"},
+        {"img_deflate_faixas_invertido", "falha no Deflate (Adler-32 nao confere)"},
+        {"img_deflate_blocos_zerado", "falha no Deflate (cabecalho zlib invalido)"},
+        {"img_deflate_blocos_invertido", "Deflate com dados alem do bloco"},
+        {"img_packbits_faixas_zerado", "PackBits interrompido antes do fim do bloco (448 de 888 bytes)"},
+        {"img_packbits_faixas_invertido", "PackBits com sequencia que passa do fim da linha"},
+        {"img_packbits_blocos_zerado", "PackBits interrompido antes do fim do bloco (392 de 768 bytes)"},
+        {"img_packbits_blocos_invertido", "PackBits com sequencia que passa do fim da linha"},
+        {"img_jpeg_faixas_zerado", "bloco JPEG invalido no TIFF (segmento JPEG invalido)"},
+        {"img_jpeg_faixas_invertido", "bloco JPEG invalido no TIFF (JPEG truncado)"},
+        {"img_jpeg_blocos_zerado", "bloco JPEG invalido no TIFF (segmento JPEG invalido)"},
+        {"img_jpeg_blocos_invertido", "bloco JPEG invalido no TIFF (bad huffman code)"},
+    };
+    const kztest::PeerTable gdal = kztest::readPeerTable(kztest::dataPath("tiff/broken/gdal_damaged.txt"));
+    ASSERT_TRUE(gdal.found);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = c.file;
+        const std::string original = name.substr(0, name.rfind('_'));
+        const bool tiled = original.find("_blocos") != std::string::npos;
+        // The original reads whole, here and in GDAL.
+        EXPECT_NE(std::find(gdal.lines.begin(), gdal.lines.end(), original + "\tle"), gdal.lines.end());
+        const Read whole = read(kztest::readWhole(kztest::dataPath("tiff/broken/" + original + ".tif")));
+        ASSERT_TRUE(whole.ok) << whole.error;
+        ASSERT_EQ(whole.image.info, "37 x 23 px, EPSG 31983");
+        const Read r = read(kztest::readWhole(kztest::dataPath("tiff/broken/" + name + ".tif")));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.image.info,
+                  "37 x 23 px, EPSG 31983 | 1 bloco(s) que nao decodificam inteiros (" + std::string(c.why) +
+                      ") ficaram transparentes");
+        int transparent = 0;
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) {
+                // The second block: rows 8 to 15 of a strip picture, columns 16 to 31 of the first
+                // row of tiles.
+                const bool damaged = tiled ? x >= 16 && x < 32 && y < 16 : y >= 8 && y < 16;
+                const uint32_t p = pixel(r.image, x, y);
+                if (damaged) {
+                    EXPECT_EQ(p, 0u) << x << " " << y;
+                    ++transparent;
+                } else {
+                    ASSERT_EQ(p, pixel(whole.image, x, y)) << x << " " << y;
+                }
+            }
+        EXPECT_EQ(transparent, tiled ? 256 : 296);
+    }
+    // The zero-filled copies GDAL refuses too, and so every such block in LZW, Deflate and PackBits.
+    for (const char* zeroed : {"img_lzw_faixas_zerado", "img_lzw_blocos_zerado", "img_deflate_faixas_zerado",
+                               "img_packbits_faixas_zerado", "img_packbits_blocos_zerado"}) {
+        bool refused = false;
+        for (const std::string& line : gdal.lines) refused |= line.rfind(std::string(zeroed) + "\trecusa: ", 0) == 0;
+        EXPECT_TRUE(refused) << zeroed;
+    }
+}
+
+// PackBits rows are packed one by one: a block is whole when each run ends inside its row, the
+// rows fill the block and no byte is left over (a -128 skip aside).
+TEST(TiffReader, PackBitsRowsExactly) {
+    using kz::BlockEnd;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> in;
+        uint64_t expected, rowBytes;
+        BlockEnd end;
+    } cases[] = {
+        {"two rows of two", {0x01, 'a', 'b', 0xFF, 'c'}, 4, 2, BlockEnd::Whole},
+        {"a skip after the rows", {0x01, 'a', 'b', 0xFF, 'c', 0x80}, 4, 2, BlockEnd::Whole},
+        {"a run across the rows", {0x02, 'a', 'b', 'c', 0x00, 'd'}, 4, 2, BlockEnd::RowCrossed},
+        {"a repeat across the rows", {0xFD, 'a'}, 4, 2, BlockEnd::RowCrossed},
+        {"short", {0x01, 'a', 'b'}, 4, 2, BlockEnd::Runs},
+        {"a literal cut", {0x01, 'a', 'b', 0x01, 'c'}, 4, 2, BlockEnd::Runs},
+        {"bytes left over", {0x01, 'a', 'b', 0xFF, 'c', 0x00}, 4, 2, BlockEnd::NoEnd},
+        {"zeros", std::vector<uint8_t>(8, 0), 4, 2, BlockEnd::Whole},
+        {"zeros, fewer than the block", std::vector<uint8_t>(6, 0), 4, 2, BlockEnd::Runs},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out;
+        EXPECT_EQ(kz::packBitsDecode(c.in.data(), c.in.size(), c.expected, c.rowBytes, out), c.end) << c.what;
+    }
 }
 
 // A palette whose ColorMap holds fewer colours than its 8 bits index is refused by name (libtiff,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/io/dxf/dxf_read_notes.h"
 #include "io/dxf/dxf_test_support.h"
 
 namespace kz {
@@ -116,6 +117,49 @@ TEST(DxfBrokenText, AFileCutOffSaysWhereItEnded) {
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(doc.dxfEndedAtLine, 10);
     EXPECT_EQ(doc.dxfEndedInSection, "");
+}
+
+// An object the end of the file cut is not data: its groups may go on past what is there, its last
+// value may be a number cut short. It is left out and named beside where the file ended; what
+// came before it stays.
+TEST(DxfBrokenText, AnObjectTheEndOfTheFileCutIsLeftOutAndNamed) {
+    const std::string line = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n2\n21\n2\n";
+    const std::string lw = "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n716000\n20\n7400000\n10\n716080\n";
+    const std::string polyline =
+        "0\nPOLYLINE\n8\n0\n66\n1\n0\nVERTEX\n8\n0\n10\n716000\n20\n7400000\n0\nVERTEX\n8\n0\n10\n716050\n20\n7400050\n"
+        "0\nVERTEX\n8\n0\n10\n716080\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* cut; // the object named
+        size_t entities, lastVertices;
+    } cases[] = {
+        {"after a vertex's x", line + lw, "LWPOLYLINE da linha 17", 1, 2},
+        {"inside a number", line + lw + "20\n74", "LWPOLYLINE da linha 17", 1, 2},
+        {"after a code line", line + lw + "20\n", "LWPOLYLINE da linha 17", 1, 2},
+        {"inside an old polyline's last vertex", line + polyline, "VERTEX da linha 39", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        const auto r = test::readDxfText(doc, c.text);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(doc.entities.size(), c.entities);
+        EXPECT_EQ(doc.dxfCutObject, c.cut);
+        EXPECT_EQ(doc.entities.items().back().vertices.size(), c.lastVertices);
+        for (const Entity& e : doc.entities.items())
+            for (const Vec3& v : e.vertices) EXPECT_FALSE(v.x == 716080) << "the cut vertex";
+        EXPECT_NE(dxfEndNote(doc).find("; o objeto " + std::string(c.cut) + ", cortado pelo fim do arquivo, ficou de fora"),
+                  std::string::npos)
+            << dxfEndNote(doc);
+    }
+    // A file that ends right after its ENDSEC or its EOF cuts nothing.
+    for (const std::string end : {"0\nENDSEC\n", "0\nENDSEC\n0\nEOF"}) {
+        Document doc;
+        ASSERT_TRUE(test::readDxfText(doc, line + end).ok);
+        EXPECT_EQ(doc.dxfCutObject, "");
+        EXPECT_EQ(doc.entities.size(), 1u);
+    }
 }
 
 TEST(DxfBrokenText, Windows1252Text) {

@@ -176,7 +176,7 @@ TEST(DxfCodes, StreamedLinesSpanTheBufferAndOverlongLinesAreRefused) {
 }
 
 TEST(DxfCodes, ObjectsGroupPairsAndHoldReplaysOne) {
-    DxfPairReader pr(std::string_view("999\nx\n0\nLINE\n8\nA\n0\nPOINT\n10\n1\n"), "f");
+    DxfPairReader pr(std::string_view("999\nx\n0\nLINE\n8\nA\n0\nPOINT\n10\n1\n0\nEOF\n"), "f");
     DxfObjectReader r(pr);
     ASSERT_TRUE(r.advance());
     EXPECT_EQ(r.current().type, "LINE");
@@ -186,7 +186,28 @@ TEST(DxfCodes, ObjectsGroupPairsAndHoldReplaysOne) {
     r.hold();
     ASSERT_TRUE(r.advance());
     EXPECT_EQ(r.current().type, "POINT");
+    ASSERT_TRUE(r.advance());
+    EXPECT_EQ(r.current().type, "EOF");
     EXPECT_FALSE(r.advance());
+    EXPECT_EQ(r.cut().type, "");
+}
+
+// An object no code 0 pair follows may have been cut by the end of the input: it is not given,
+// and cut() names it; EOF and ENDSEC hold no groups and are whole.
+TEST(DxfCodes, AnObjectTheEndOfTheInputCutIsNotGiven) {
+    DxfPairReader pr(std::string_view("0\nLINE\n8\nA\n0\nPOINT\n10\n1\n"), "f");
+    DxfObjectReader r(pr);
+    ASSERT_TRUE(r.advance());
+    EXPECT_EQ(r.current().type, "LINE");
+    EXPECT_FALSE(r.advance());
+    EXPECT_EQ(r.cut().type, "POINT");
+    EXPECT_EQ(r.cut().line, 5);
+    for (const char* whole : {"0\nENDSEC\n", "0\nEOF"}) {
+        DxfPairReader p2{std::string_view(whole), "f"};
+        DxfObjectReader r2(p2);
+        EXPECT_TRUE(r2.advance()) << whole;
+        EXPECT_EQ(r2.cut().type, "") << whole;
+    }
 }
 
 } // namespace

@@ -173,11 +173,44 @@ TEST(DxfRead, ObjectsLeftOutAreCountedByKind) {
               "; 7 objeto(s) sem equivalente no desenho ficaram de fora (3 LEADER, 1 MLINE, "
               "1 MULTILEADER, 1 RAY, 1 XLINE); 4 objeto(s) sem o bloco que os desenha ficaram de "
               "fora (3 DIMENSION, 1 INSERT)");
-    // A multiline text of no characters holds nothing to leave out; a text is kept as it is.
-    Document empty;
-    ASSERT_TRUE(readDxfText(empty, dxfEntities(dxfPairs({{0, "MTEXT"}, {1, "{\\H2;}"}, {0, "LINE"}, {11, "1"}}))).ok);
-    EXPECT_TRUE(empty.dxfLeftOutKinds.empty());
-    EXPECT_EQ(dxfReadNotes(empty), "");
+}
+
+// An object of a type the drawing holds that gives no geometry is left out and counted apart,
+// in the drawing and in a block alike: an LWPOLYLINE of no vertex or of one, a POLYLINE of none,
+// a multiline text of no characters (or only formatting codes).
+TEST(DxfRead, ObjectsWithoutGeometryAreCounted) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, std::string>> object;
+        const char* kind;
+    } cases[] = {
+        {"an LWPOLYLINE of no vertex", {{0, "LWPOLYLINE"}, {90, "0"}, {70, "0"}}, "LWPOLYLINE"},
+        {"an LWPOLYLINE of one vertex", {{0, "LWPOLYLINE"}, {90, "1"}, {10, "5"}, {20, "5"}}, "LWPOLYLINE"},
+        {"a POLYLINE of no vertex", {{0, "POLYLINE"}, {66, "1"}, {0, "SEQEND"}}, "POLYLINE"},
+        {"an empty MTEXT", {{0, "MTEXT"}, {10, "1"}, {20, "1"}, {40, "2"}, {1, ""}}, "MTEXT"},
+        {"an MTEXT of formatting only", {{0, "MTEXT"}, {1, "{\\H2;}"}}, "MTEXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<int, std::string>> body = c.object;
+        body.insert(body.end(), {{0, "LINE"}, {11, "1"}});
+        Document doc;
+        const auto r = readDxfText(doc, dxfEntities(dxfPairs(body)));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.added, 1); // the LINE
+        EXPECT_EQ(doc.dxfEmptyKinds, (std::map<std::string, int32_t>{{c.kind, 1}}));
+        EXPECT_TRUE(doc.dxfLeftOutKinds.empty());
+        EXPECT_EQ(dxfReadNotes(doc), "; 1 objeto(s) sem geometria ficaram de fora (1 " + std::string(c.kind) + ")");
+        // Inside a block the same object is counted too.
+        std::vector<std::pair<int, std::string>> block = {{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}};
+        block.insert(block.end(), c.object.begin(), c.object.end());
+        block.insert(block.end(), {{0, "LINE"}, {11, "1"}, {0, "ENDBLK"}});
+        Document inBlock;
+        const auto rb = readDxfText(inBlock, dxfSection("BLOCKS", dxfPairs(block)) +
+                                                 dxfEntities(dxfPairs({{0, "INSERT"}, {2, "B"}})));
+        ASSERT_TRUE(rb.ok) << rb.error;
+        EXPECT_EQ(inBlock.dxfEmptyKinds, (std::map<std::string, int32_t>{{c.kind, 1}}));
+    }
 }
 
 TEST(DxfRead, SheetTemplateModeMakesViews) {

@@ -160,9 +160,59 @@ TEST(KzdDamage, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
     ASSERT_TRUE(readKZD(d, fileText("broken/truncado.kzd"), error, options)) << error;
     EXPECT_EQ(d.layers.size(), 2u);
     ASSERT_EQ(d.surfaces.size(), 1u);
-    EXPECT_EQ(d.surfaces[0].vertices.size(), 2u);
+    // The second point line, cut in its height, is left out with its line.
+    ASSERT_EQ(d.surfaces[0].vertices.size(), 1u);
+    EXPECT_EQ(d.surfaces[0].vertices[0], (Vec3{0, 0, 1}));
+    EXPECT_TRUE(contains(warnings, "linha 6: linha cortada pelo fim do arquivo (sem fim de linha) deixada de fora"));
     EXPECT_TRUE(contains(warnings, "arquivo termina antes do fim de pontos de SURF"));
     EXPECT_TRUE(contains(warnings, "arquivo sem a linha END"));
+}
+
+// A drawing cut anywhere inside its surface's last point line ("714373.437921 74603", say): the
+// line is not data, so no vertex is made of what the cut left of it (a northing of 74603 m put
+// the drawing's extents 7 km wide); every vertex read is one the drawing had, and the cut line is
+// said. The END line and a blank last line are whole without their line end.
+TEST(KzdDamage, ALineTheEndOfTheFileCutIsLeftOut) {
+    Document d;
+    Surface s;
+    s.name = "TN";
+    s.layer = "C-TOPO";
+    s.vertices = {{714010.5, 7460010.25, 810}, {714373.437921, 7460010.25, 812},
+                  {714373.437921, 7460321.5, 815}, {714010.5, 7460321.5, 811}};
+    s.triangles = {0, 1, 2, 0, 2, 3};
+    s.autoRebuild = false;
+    d.surfaces.push_back(s);
+    std::string text;
+    writeKZD(d, text);
+    const size_t last = text.find("714010.500000 7460321.500000");
+    ASSERT_NE(last, std::string::npos);
+    const size_t lineEnd = text.find('\n', last);
+    for (size_t cut = last + 1; cut < lineEnd; ++cut) {
+        SCOPED_TRACE(text.substr(last, cut - last));
+        std::vector<std::string> warnings;
+        KzdReadOptions options;
+        options.warnings = &warnings;
+        options.rebuildSurfaces = false;
+        Document read;
+        std::string error;
+        ASSERT_TRUE(readKZD(read, std::string_view(text).substr(0, cut), error, options)) << error;
+        ASSERT_EQ(read.surfaces.size(), 1u);
+        EXPECT_EQ(read.surfaces[0].vertices.size(), 3u);
+        for (const Vec3& v : read.surfaces[0].vertices)
+            EXPECT_NE(std::find(s.vertices.begin(), s.vertices.end(), v), s.vertices.end()) << v.x << " " << v.y;
+        EXPECT_TRUE(contains(warnings, "linha cortada pelo fim do arquivo (sem fim de linha) deixada de fora"));
+    }
+    for (const std::string end : {"END", "END\r", "END\r\n", "END\n\r"}) {
+        std::vector<std::string> warnings;
+        KzdReadOptions options;
+        options.warnings = &warnings;
+        Document read;
+        std::string error;
+        std::string whole = text.substr(0, text.rfind("END"));
+        ASSERT_TRUE(readKZD(read, whole + end, error, options)) << error;
+        EXPECT_EQ(read.surfaces[0].vertices.size(), 4u) << end;
+        EXPECT_TRUE(warnings.empty()) << end << ": " << (warnings.empty() ? "" : warnings[0]);
+    }
 }
 
 TEST(KzdDamage, ALyingBlockCountIsReported) {

@@ -156,6 +156,41 @@ TEST_F(TerrainImport, LasPointsDeclaredAndMissingAreSaid) {
     EXPECT_EQ(ed->doc.surfaces.size(), 1u);
 }
 
+// Headers that lie about the records' length, their offset or their scale draw nothing; a box
+// that misses points and a record the end of the file cut are said beside what was drawn.
+TEST_F(TerrainImport, LasHeadersThatLieAreRefusedOrSaid) {
+    const struct {
+        const char* file;
+        const char* said;
+        bool drawn;
+    } cases[] = {
+        {"simples_registro_35.las",
+         "Erro: cabecalho LAS incoerente com os pontos: os 36210 bytes de pontos a partir do byte 227 nao sao "
+         "registros inteiros de 35 bytes e 957 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
+         "deslocamento dos pontos errado)",
+         false},
+        {"simples_deslocamento_mais_1.las",
+         "Erro: cabecalho LAS incoerente com os pontos: os 36209 bytes de pontos a partir do byte 228 nao sao "
+         "registros inteiros de 34 bytes e 1064 ponto(s) caem fora dos limites do cabecalho (tamanho de registro "
+         "ou deslocamento dos pontos errado)",
+         false},
+        {"simples_escala_negativa.las", "Erro: cabecalho LAS: fator de escala X invalido (-0.01)", false},
+        {"simples_caixa_estreita.las",
+         "Aviso: 51 ponto(s) LAS fora dos limites que o cabecalho declara (alem de um passo da escala).", true},
+        {"simples_cortado.las",
+         "Aviso: o arquivo LAS termina dentro de um registro (14 bytes dele): o registro cortado ficou de fora.",
+         true},
+    };
+    for (const auto& c : cases) {
+        const size_t surfaces = ed->doc.surfaces.size();
+        const size_t from = mark();
+        answer({"IMPLAS", data(std::string("las/broken/") + c.file), "1", "Menor"});
+        EXPECT_FALSE(running());
+        EXPECT_TRUE(printedSince(from, c.said)) << c.file;
+        EXPECT_EQ(ed->doc.surfaces.size(), surfaces + (c.drawn ? 1 : 0)) << c.file;
+    }
+}
+
 // An elevation model whose last strip the end of the file cut short, or whose strip does not
 // decode, makes its surface of the rest and says how many blocks were left out; one with a tag
 // past the end of the file says it was ignored.
@@ -167,7 +202,13 @@ TEST_F(TerrainImport, DemBlocksLeftOutAreSaid) {
         {"tiff/broken/mdt_deflate_cortado.tif",
          "Aviso: 1 bloco(s) do MDT sem dados ou incompleto(s) no arquivo: suas celulas ficaram sem pontos."},
         {"tiff/broken/mdt_deflate_danificado.tif",
-         "Aviso: 1 bloco(s) do MDT que nao decodificam: suas celulas ficaram sem pontos."},
+         "Aviso: 1 bloco(s) do MDT que nao decodificam inteiros (falha no Deflate (fluxo danificado)): suas celulas "
+         "ficaram sem pontos."},
+        // A tile zero-filled inside the file (a download hole) decodes to zeros until its data
+        // runs out: none of its cells gets a height of 0 m.
+        {"tiff/broken/dem_lzw_blocos_zerado.tif",
+         "Aviso: 1 bloco(s) do MDT que nao decodificam inteiros (LZW interrompido antes do fim do bloco (422 de "
+         "2048 bytes)): suas celulas ficaram sem pontos."},
         // Its GeoKeyDirectory past the end of the file: read without it, and said.
         {"tiff/broken/mdt_geochaves_fora.tif",
          "Aviso: MDT com 1 tag(s) com valores fora do arquivo ignorada(s) (34735)."},
@@ -179,6 +220,7 @@ TEST_F(TerrainImport, DemBlocksLeftOutAreSaid) {
         EXPECT_FALSE(running());
         EXPECT_EQ(ed->doc.surfaces.size(), surfaces + 1) << c.file;
         EXPECT_TRUE(printedSince(from, c.said)) << c.file;
+        for (const kz::Vec3& v : ed->doc.surfaces.back().vertices) EXPECT_NE(v.z, 0.0) << c.file;
     }
 }
 

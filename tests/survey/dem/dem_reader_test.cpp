@@ -395,6 +395,65 @@ TEST(DemReader, BlocksCutShortOrNotDecodingLeaveTheirCellsOut) {
     }
 }
 
+// Copies made by tests/data/tiff/broken/make_damaged.py of a Float64 model in LZW and Deflate, in
+// strips of 8 rows and 16 x 16 tiles, with their second block zero-filled inside the file or with
+// four bytes of it inverted (GDAL refuses every one of these blocks: gdal_damaged.txt). A block
+// gives heights only when its decoder reached the format's end of it: the damaged block's cells
+// have no points (never a height of 0 m or one the damage made), it is counted as not decoding
+// with what its decoder met, and every other point is the whole model's.
+TEST(DemReader, DamagedBlocksLeaveTheirCellsOut) {
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"dem_lzw_faixas_zerado", "LZW interrompido antes do fim do bloco (569 de 1472 bytes)"},
+        {"dem_lzw_faixas_invertido", "falha no LZW"},
+        {"dem_lzw_blocos_zerado", "LZW interrompido antes do fim do bloco (422 de 2048 bytes)"},
+        {"dem_lzw_blocos_invertido", "falha no LZW"},
+        {"dem_deflate_faixas_zerado", "falha no Deflate (cabecalho zlib invalido)"},
+        {"dem_deflate_faixas_invertido", "falha no Deflate (Adler-32 nao confere)"},
+        {"dem_deflate_blocos_zerado", "falha no Deflate (cabecalho zlib invalido)"},
+        {"dem_deflate_blocos_invertido", "falha no Deflate (fluxo danificado)"},
+    };
+    const kztest::PeerTable gdal = kztest::readPeerTable(kztest::dataPath("tiff/broken/gdal_damaged.txt"));
+    ASSERT_TRUE(gdal.found);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = c.file;
+        const std::string original = name.substr(0, name.rfind('_'));
+        const bool tiled = original.find("_blocos") != std::string::npos;
+        bool refused = false;
+        for (const std::string& line : gdal.lines) refused |= line.rfind(name + "\trecusa: ", 0) == 0;
+        EXPECT_TRUE(refused);
+        std::vector<kz::Vec3> whole, points;
+        kz::DemInfo wholeInfo, info;
+        std::string error;
+        ASSERT_TRUE(kz::loadDem(kztest::dataPath("tiff/broken/" + original + ".tif").string(), 1, whole, wholeInfo,
+                                error))
+            << error;
+        ASSERT_EQ(wholeInfo.lostBlocks + wholeInfo.undecodedBlocks, 0);
+        ASSERT_TRUE(kz::loadDem(kztest::dataPath("tiff/broken/" + name + ".tif").string(), 1, points, info, error))
+            << error;
+        EXPECT_EQ(info.lostBlocks, 0);
+        EXPECT_EQ(info.undecodedBlocks, 1);
+        EXPECT_EQ(info.undecodedWhy, c.why);
+        // The 23 x 17 model: its second strip holds rows 8 to 15, its second tile columns 16 to 22
+        // of rows 0 to 15.
+        const auto inDamaged = [&](const kz::Vec3& p) {
+            const double row = (info.originY - p.y) / info.pixelSizeY - 0.5;
+            const double col = (p.x - info.originX) / info.pixelSizeX - 0.5;
+            return tiled ? col >= 16 && row < 16 : row >= 8 && row < 16;
+        };
+        size_t kept = 0;
+        for (const kz::Vec3& p : whole) {
+            const bool found = std::find(points.begin(), points.end(), p) != points.end();
+            EXPECT_EQ(found, !inDamaged(p)) << p.x << " " << p.y;
+            kept += found;
+        }
+        EXPECT_EQ(points.size(), kept); // and nothing else
+    }
+}
+
 // A model whose GeoKeyDirectory lies past the end of the file (make_broken.sh) reads without it,
 // as GDAL reads it, and says the tag was ignored.
 TEST(DemReader, TagsWhoseValuesLiePastTheEndAreSaid) {

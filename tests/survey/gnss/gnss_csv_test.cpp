@@ -156,6 +156,33 @@ TEST(GnssCsv, Failures) {
     }
 }
 
+// A last line the end of the file cut ("B;714373.4;74603" of "B;714373.4;7460321.5;812.3") is
+// not data: with no line feed after it and fewer fields than the header and the lines before, it
+// gives no point and is counted. A last line that has its fields, or whose file writes every line
+// so short, is read.
+TEST(GnssCsv, ALastLineTheEndOfTheFileCutIsLeftOut) {
+    const std::string head = "nome;E;N;h\nA;714010.5;7460010.25;810.2\n";
+    const struct {
+        std::string text;
+        size_t points, unread;
+    } cases[] = {
+        {head + "B;714373.4;74603", 1, 1},
+        {head + "B;714373.4", 1, 1},
+        {head + "B;714373.4;7460321.5;812.3", 2, 0},
+        {head + "B;714373.4;7460321.5\n", 2, 0},
+        {"nome;E;N;h\nA;714010.5;7460010.25\nB;714373.4;7460321.5", 2, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<kz::GnssPoint> points;
+        std::string error;
+        size_t unread = 0;
+        ASSERT_TRUE(kz::readGnssCsv(c.text, points, error, &unread)) << c.text << ": " << error;
+        EXPECT_EQ(points.size(), c.points) << c.text;
+        EXPECT_EQ(unread, c.unread) << c.text;
+        for (const kz::GnssPoint& p : points) EXPECT_GT(p.north, 7460000) << c.text;
+    }
+}
+
 // A number no receiver gives, in any numeric column, is refused at its line, as the field books
 // refuse one: a point 1e300 m up or a precision the size of the Earth never reaches the drawing.
 TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {

@@ -149,11 +149,16 @@ TEST(LasReader, CountsAgainstTheFile) {
 
     Cloud more = sample(1, 2);
     more.countOverride = 4000000000LL;
+    more.maxX = 500002; // a box that holds the records
+    more.maxY = 7400004;
+    more.maxZ = 6;
     std::string bytes = lasfixture::build(more);
     bytes.resize(bytes.size() - 5); // the last record cut
     const Result cut = parse(bytes, 1, false, false);
-    ASSERT_TRUE(cut.ok);
+    ASSERT_TRUE(cut.ok) << cut.error;
     EXPECT_EQ(cut.info.pointCount, 7u);
+    EXPECT_EQ(cut.info.cutRecordBytes, 23u);
+    EXPECT_EQ(cut.info.offBoxCount, 0u);
 
     // A 1.4 header cut before its 64-bit count: no count, and no records either.
     const Result shortHeader = parse(lasfixture::build(v14).substr(0, 250), 1, false, false);
@@ -171,16 +176,34 @@ TEST(LasReader, CountsAgainstTheFile) {
 
 // Files whose headers lie about their records (tests/data/las/broken/make_broken.py): a record
 // length below its point format's size is refused, as laspy refuses it; points declared and not
-// in the file are counted apart from those read, from memory and from the file alike.
+// in the file are counted apart from those read, from memory and from the file alike. A cloud laid
+// out as laspy's simple.las whose header gives 35 bytes a record for its 34, or its points' offset
+// one byte late (laspy refuses both), leaves bytes that are no whole record and reads points off
+// the header's box: refused. A negative scale is refused; a box narrower than the points is said
+// and the points kept; a copy cut inside a record reads the whole records and counts the cut one.
 TEST(LasReader, HeadersThatLieAboutTheirRecords) {
     const struct {
         const char* file;
         const char* error; // empty: read
-        uint64_t read, declared;
+        uint64_t read, declared, offBox, cutBytes;
     } cases[] = {
         {"registro_curto.las",
-         "cabecalho LAS: tamanho de ponto incoerente (o cabecalho diz 20 bytes, o formato 3 tem 34)", 0, 0},
-        {"pontos_faltando.las", "", 400, 1000},
+         "cabecalho LAS: tamanho de ponto incoerente (o cabecalho diz 20 bytes, o formato 3 tem 34)", 0, 0, 0, 0},
+        {"pontos_faltando.las", "", 400, 1000, 0, 0},
+        {"simples.las", "", 1065, 1065, 0, 0},
+        {"simples_registro_35.las",
+         "cabecalho LAS incoerente com os pontos: os 36210 bytes de pontos a partir do byte 227 nao sao registros "
+         "inteiros de 35 bytes e 957 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
+         "deslocamento dos pontos errado)",
+         1034, 1065, 957, 20},
+        {"simples_deslocamento_mais_1.las",
+         "cabecalho LAS incoerente com os pontos: os 36209 bytes de pontos a partir do byte 228 nao sao registros "
+         "inteiros de 34 bytes e 1064 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
+         "deslocamento dos pontos errado)",
+         1064, 1065, 1064, 33},
+        {"simples_escala_negativa.las", "cabecalho LAS: fator de escala X invalido (-0.01)", 0, 0, 0, 0},
+        {"simples_caixa_estreita.las", "", 1065, 1065, 51, 0},
+        {"simples_cortado.las", "", 1011, 1065, 0, 14},
     };
     for (const auto& c : cases) {
         const std::string path = std::string(KZ_TEST_DATA "/las/broken/") + c.file;
@@ -195,7 +218,9 @@ TEST(LasReader, HeadersThatLieAboutTheirRecords) {
             EXPECT_EQ(r.error, c.error) << c.file;
             EXPECT_EQ(r.info.pointCount, c.read) << c.file;
             EXPECT_EQ(r.info.declaredCount, c.declared) << c.file;
-            if (r.ok) {
+            EXPECT_EQ(r.info.offBoxCount, c.offBox) << c.file;
+            EXPECT_EQ(r.info.cutRecordBytes, c.cutBytes) << c.file;
+            if (r.ok && c.read < 1065) {
                 EXPECT_EQ(r.points.size(), size_t(c.read)) << c.file; // one cell of 1 m each
             }
         }
@@ -241,7 +266,8 @@ TEST(LasReader, Refusals) {
         {with(104, "\x0b"), "formato de ponto LAS nao suportado (11)", 12},
         {with(105, std::string("\x13\x00", 2)),
          "cabecalho LAS: tamanho de ponto incoerente (o cabecalho diz 19 bytes, o formato 1 tem 28)", 12},
-        {withDouble(131, 0), "cabecalho LAS: fator de escala X invalido", 12},
+        {withDouble(131, 0), "cabecalho LAS: fator de escala X invalido (0)", 12},
+        {withDouble(139, -0.001), "cabecalho LAS: fator de escala Y invalido (-0.001)", 12},
         {withDouble(139, std::numeric_limits<double>::quiet_NaN()), "cabecalho LAS: fator de escala Y invalido", 12},
         {withDouble(147, 1e300), "cabecalho LAS: fator de escala Z invalido", 12},
         {withDouble(155, std::numeric_limits<double>::infinity()), "cabecalho LAS: deslocamento X invalido", 12},

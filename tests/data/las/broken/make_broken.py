@@ -39,3 +39,52 @@ def write(name, fmt, reclen, size, count, n):
 write("registro_curto.las", 3, 20, 34, 30, 30)
 # 1,000 points declared, 400 written (a writer that died, a copy cut short).
 write("pontos_faltando.las", 1, 28, 28, 1000, 400)
+
+
+# A cloud laid out as laspy's simple.las is (LAS 1.2, point format 3, 34-byte records, no
+# variable-length records, scale 0.01) with 1,065 points on survey-sized coordinates, its header's
+# box holding them, then copies whose headers lie in the ways other writers' headers do.
+def simple(reclen=34, offset=227, scale_x=0.01, box_shrink=0.0):
+    n = 1065
+    pts = []
+    for i in range(n):
+        x = 714000.0 + (i % 41) * 12.5 + (i * 7 % 13) * 0.37
+        y = 7460000.0 + (i // 41) * 9.75 + (i * 11 % 17) * 0.29
+        z = 820.0 + (i % 41) * 0.8 - (i // 41) * 0.45 + (i * 3 % 7) * 0.11
+        pts.append((x, y, z))
+    xs, ys, zs = zip(*pts)
+    mins = (min(xs) + box_shrink, min(ys), min(zs))
+    maxs = (max(xs) - box_shrink, max(ys), max(zs))
+    h = bytearray(227)
+    h[0:4] = b"LASF"
+    h[24], h[25] = 1, 2
+    h[26:58] = b"nuvem como simple.las".ljust(32, b"\0")
+    struct.pack_into("<HIIBHI", h, 94, 227, offset, 0, 3, reclen, n)
+    struct.pack_into("<3d3d", h, 131, scale_x, 0.01, 0.01, 714000.0, 7460000.0, 0.0)
+    struct.pack_into("<6d", h, 179, maxs[0], mins[0], maxs[1], mins[1], maxs[2], mins[2])
+    out = bytearray()
+    for i, (x, y, z) in enumerate(pts):
+        r = bytearray(34)
+        # The records hold what the true scale (0.01) gives, whatever the header says.
+        struct.pack_into("<3i", r, 0, round((x - 714000.0) / 0.01), round((y - 7460000.0) / 0.01), round(z / 0.01))
+        r[14] = 0x09
+        r[15] = 2 if i % 3 else 1
+        struct.pack_into("<d3H", r, 20, float(i), 1000, 2000, 3000)
+        out += r
+    return bytes(h) + bytes(out)
+
+
+open("simples.las", "wb").write(simple())
+# The header says 35 bytes a record for records of 34 (laspy refuses the file).
+open("simples_registro_35.las", "wb").write(simple(reclen=35))
+# The offset of the points one byte late (laspy refuses the file).
+open("simples_deslocamento_mais_1.las", "wb").write(simple(offset=228))
+# An X scale of -0.01: every point mirrored about the X offset.
+open("simples_escala_negativa.las", "wb").write(simple(scale_x=-0.01))
+# A box 5 m narrower in X than the points on each side: the box lies, the records do not.
+open("simples_caixa_estreita.las", "wb").write(simple(box_shrink=5.0))
+# Cut at 95 % of its length, inside a record (a copy or a download that stopped).
+whole = simple()
+cut = len(whole) * 95 // 100
+assert (cut - 227) % 34 != 0
+open("simples_cortado.las", "wb").write(whole[:cut])

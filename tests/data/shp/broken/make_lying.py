@@ -7,13 +7,14 @@ POINTS = [(333010.0, 7394050.0), (333020.0, 7394060.0), (333030.0, 7394070.0)]
 NAMES = ["M1", "M2", "M3"]
 
 
-def shp_and_shx(points, declared_records=None):
+def shp_and_shx(points, declared_records=None, numbers=None):
     records = b""
     index = b""
     offset = 50
     for i, (x, y) in enumerate(points):
         content = struct.pack("<i2d", 1, x, y)
-        records += struct.pack(">2i", i + 1, len(content) // 2) + content
+        number = i + 1 if numbers is None else numbers[i]
+        records += struct.pack(">2i", number, len(content) // 2) + content
         index += struct.pack(">2i", offset, len(content) // 2)
         offset += 4 + len(content) // 2
     n = len(points) if declared_records is None else declared_records
@@ -55,3 +56,7 @@ write("dbf_curto", shp, shx, dbf(NAMES[:1]))
 # The .dbf cut at 95 %, inside its third record (its count still says three).
 table = dbf(NAMES)
 write("dbf_cortado", shp, shx, table[: len(table) * 95 // 100])
+# The same short header, and record numbers 1, 7, 3 (a writer that numbered them its own way):
+# ogrinfo reads three, through the .shx, whatever their numbers.
+shp, shx = shp_and_shx(POINTS, declared_records=1, numbers=[1, 7, 3])
+write("comprimento_curto_numeros", shp, shx, dbf(NAMES))
