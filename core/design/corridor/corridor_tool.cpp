@@ -10,6 +10,7 @@
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
@@ -251,6 +252,20 @@ double corridorStationInterval(const Document& doc, const Corridor& c) {
 
 } // namespace
 
+namespace {
+
+// A corridor's volume table is made from the corridor, and through it its alignment, terrain and
+// edges: recorded as read, so that the table is marked out of date when one of them is gone, and
+// recorded again whenever the table is brought to the corridor's results.
+void recordCorridorTable(Editor& editor, const Corridor& c, int32_t tableId) {
+    const SourceReading reading(editor.doc);
+    editor.doc.findCorridor(c.name);
+    recordSources(editor.doc, tableOwnerKey(tableId), {"quadro de volumes do corredor " + c.name, "QUADROCORREDOR", {}},
+                  reading);
+}
+
+} // namespace
+
 void refreshCorridorTables(Editor& editor, const Corridor& c) {
     const std::string owner = corridorOwnerKey(c);
     std::vector<std::vector<std::string>> rows;
@@ -262,16 +277,21 @@ void refreshCorridorTables(Editor& editor, const Corridor& c) {
             rows = corridorVolumeRows(c, corridorStationInterval(editor.doc, c));
             made = true;
         }
-        if (stored.rows == rows || isOutOfDate(editor.doc, tableOwnerKey(t.id))) continue;
-        if (updateTableCells(editor, t.id, stored, rows)) continue;
+        if (isOutOfDate(editor.doc, tableOwnerKey(t.id))) continue;
+        if (stored.rows == rows || updateTableCells(editor, t.id, stored, rows)) {
+            recordCorridorTable(editor, c, t.id);
+            continue;
+        }
         // Drawn anew only as the user left it but for a move; otherwise left as it is, said once.
         if (const std::string why = tableChangedByUser(editor.doc, t.id, stored); !why.empty()) {
-            if (markOutOfDate(editor.doc, tableOwnerKey(t.id), why))
+            if (markOutOfDate(editor.doc, tableOwnerKey(t.id), why, "quadro de volumes do corredor " + c.name,
+                             "QUADROCORREDOR"))
                 editor.print(outOfDateMessage("quadro de volumes do corredor " + c.name, why, "QUADROCORREDOR"));
             continue;
         }
         stored.rows = rows;
         updateTable(editor, t.id, &stored);
+        recordCorridorTable(editor, c, t.id);
     }
 }
 
@@ -298,12 +318,13 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
     std::string& owner = processState().tableOwnerKey;
     const std::string saved = owner;
     owner = corridorOwnerKey(c);
-    insertTable(
+    const int32_t table = insertTable(
         *this, in.point, "VOLUMES DO CORREDOR " + c.name,
         {"Estaca", "A. corte (m2)", "A. aterro (m2)", "V. corte (m3)", "V. aterro (m3)", "Acum. corte", "Acum. aterro"},
         corridorVolumeRows(c, corridorStationInterval(doc, c)), {9, 10, 10, 10, 10, 10, 10}, doc.labelHeight,
         "TABELAS");
     owner = saved;
+    if (table != 0) recordCorridorTable(*this, c, table);
     markChanged(Change::Drawing);
     return kFinish;
 }

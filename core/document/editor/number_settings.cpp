@@ -8,10 +8,9 @@ namespace kz {
 // Numbers kept in the drawing properties: every module that stores a tolerance or a minimum in
 // the drawing reads and writes it here, so the rule for parsing and the six decimals is one.
 double Editor::numSetting(const std::string& key, double fallback) const {
-    const auto it = doc.meta.find(key);
-    if (it == doc.meta.end()) return fallback;
+    const std::string* text = doc.property(key); // noted for the drawings made from it
     double value = 0;
-    return parseNum(it->second, value) ? value : fallback;
+    return text && parseNum(*text, value) ? value : fallback;
 }
 
 void Editor::setNumSetting(const std::string& key, double value) {
