@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/document/model/group_ids.h"
+#include "core/document/text/typed_values.h"
 #include "core/geometry/base/split_ranges.h"
 
 namespace kz {
@@ -150,6 +151,13 @@ const std::vector<VolumeRow>& Document::volumeDefinitions() const {
                 if (!name->empty()) findSurfaceByName(*name);
     }
     return volumeRows;
+}
+
+double Document::numberSetting(const std::string& key, double fallback) const {
+    if (reading.open) reading.note(ReadKind::Record, numberSettingRecord(key, fallback));
+    const auto it = meta.find(key);
+    double value = 0;
+    return it != meta.end() && parseNum(it->second, value) ? value : fallback;
 }
 
 const MemorialSettings& Document::memorialSettings() const {

@@ -130,6 +130,9 @@ struct Document {
     // A free property's value, or null; the memorial's settings. What a drawing made from other
     // objects reads of the drawing's own records it reads through these, which note it.
     const std::string* property(const std::string& key) const;
+    // A number kept in the free properties (Editor::numSetting), or the fallback when there is
+    // none or it does not read as a number; the value read is what is noted.
+    double numberSetting(const std::string& key, double fallback) const;
     const MemorialSettings& memorialSettings() const;
     // The volume definitions with their last results, which are made from the surfaces each compares.
     const std::vector<VolumeRow>& volumeDefinitions() const;

@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
+#include "core/document/text/typed_values.h"
 #include "core/geometry/alignment/alignment_hash.h"
 #include "core/geometry/base/fnv_hash.h"
 
@@ -190,6 +191,14 @@ void hashPoint(FnvWords& h, const CogoPoint& p) {
 
 // The settings records a drawing can read by name (read_log.h); false for a name not known.
 bool hashRecord(FnvWords& h, const Document& doc, const std::string& name) {
+    const size_t tag = std::strlen(kNumberSettingRecord);
+    if (name.compare(0, tag, kNumberSettingRecord) == 0) {
+        const size_t eq = name.rfind('=');
+        double fallback = 0;
+        if (eq == std::string::npos || eq < tag || !parseNum(name.substr(eq + 1), fallback)) return false;
+        h.f64(doc.numberSetting(name.substr(tag, eq - tag), fallback)); // the value read, not its text
+        return true;
+    }
     if (name == kVolumesRecord) {
         for (const VolumeRow& r : doc.volumeRows) {
             for (const std::string* t : {&r.name, &r.base, &r.comparison}) hashText(h, *t);
@@ -308,6 +317,12 @@ template <class T> void addOnce(std::vector<T>& list, const T& v) {
 }
 
 } // namespace
+
+std::string numberSettingRecord(const std::string& key, double fallback) {
+    char b[32];
+    const auto end = std::to_chars(b, b + sizeof b, fallback).ptr; // shortest text that reads back exactly
+    return kNumberSettingRecord + key + "=" + std::string(b, end);
+}
 
 void ReadLog::noteOpen(ReadKind kind, int32_t id) const {
     if (id == 0) return;
