@@ -372,3 +372,25 @@ TEST_F(OutputSources, AnOutOfDateOutputShowsWhereItIsUsedUntilDrawnAgain) {
 
 } // namespace
 } // namespace kztest
+
+namespace kztest {
+namespace {
+
+// Renamed, the corridor's alignment is the same source: the corridor's diagram and volume table,
+// which read it through the corridor, follow it and are not marked.
+TEST_F(OutputSources, ACorridorsOutputsFollowItsAlignmentRenamed) {
+    freshSite();
+    if (HasFatalFailure()) return;
+    typeLines({"BRUCKNER", "", "300,-600"});
+    corridorTable();
+    paint();
+    ed->history.clear();
+    setProperty(ed->doc.alignments[0].id, "al:name", "EIXO-A");
+    ed->markChanged();
+    paint();
+    EXPECT_EQ(said("desatualizado"), 0u) << lastSaid();
+    for (const std::string& key : kz::recordedDrawings(ed->doc)) EXPECT_FALSE(kz::isOutOfDate(ed->doc, key)) << key;
+}
+
+} // namespace
+} // namespace kztest
