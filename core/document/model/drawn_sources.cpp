@@ -341,14 +341,12 @@ void ReadLog::noteOpen(ReadKind kind, const std::string& name) const {
     else if (kind == ReadKind::Record) addOnce(open->records, name);
 }
 
-SourceReading::SourceReading(const Document& doc) : doc_(doc), outer_(doc.reading.open), read_(new DrawnSources) {
-    doc.reading.open = read_;
-}
+SourceReading::SourceReading(const Document& doc) : doc_(doc), outer_(doc.reading.open) { doc.reading.open = &read_; }
 
 SourceReading::~SourceReading() {
     if (outer_) {
         DrawnSources& o = *outer_;
-        const DrawnSources& r = *read_;
+        const DrawnSources& r = read_;
         o.entities.insert(o.entities.end(), r.entities.begin(), r.entities.end());
         o.points.insert(o.points.end(), r.points.begin(), r.points.end());
         o.surfaces.insert(o.surfaces.end(), r.surfaces.begin(), r.surfaces.end());
@@ -358,11 +356,10 @@ SourceReading::~SourceReading() {
         for (const std::string& n : r.records) addOnce(o.records, n);
     }
     doc_.reading.open = outer_;
-    delete read_;
 }
 
 DrawnSources SourceReading::reads() const {
-    DrawnSources r = *read_;
+    DrawnSources r = read_;
     for (std::vector<int32_t>* ids : {&r.entities, &r.points, &r.surfaces, &r.alignments}) {
         std::sort(ids->begin(), ids->end());
         ids->erase(std::unique(ids->begin(), ids->end()), ids->end());

@@ -26,10 +26,12 @@ struct DrawnSources {
     std::vector<std::string> records;    // the drawing's settings records by name (read_log.h)
 };
 
-// While one is open, the document's accessors (findEntity, findPoint, findSurface, findAlignment,
-// findCorridor, property, memorialSettings) and the readers that find an object by place note in
-// it what they are asked; the drawing's command opens it before it reads anything and records its
-// reads as the drawing's sources. Readings nest: what an inner one read the outer one read too.
+// While one is open, the document's accessors (findEntity, findPoint, findSurface and by name,
+// findAlignment and by name, findCorridor, property, numberSetting, memorialSettings,
+// volumeDefinitions, terrainSurfaceIndex) and the readers that find an object by place or by a
+// walk note in it what they are asked; the drawing's command opens it before it reads anything
+// and records its reads as the drawing's sources. Readings nest: what an inner one read the outer
+// one read too.
 class SourceReading {
 public:
     explicit SourceReading(const Document& doc);
@@ -42,7 +44,7 @@ public:
 private:
     const Document& doc_;
     DrawnSources* outer_;
-    DrawnSources* read_;
+    DrawnSources read_;
 };
 
 // What a drawing is, as a message names it ("diagrama de Bruckner do corredor COR-1"), the command
@@ -74,6 +76,5 @@ SourcesState sourcesState(Document& doc, const std::string& ownerKey, std::strin
 
 // The owner keys that have a record, in key order.
 std::vector<std::string> recordedDrawings(const Document& doc);
-
 
 } // namespace kz
