@@ -252,13 +252,18 @@ std::vector<uint64_t> stampsOf(const Document& doc, const DrawnSourcesRecord& r,
         }
         stamps.push_back(g.value);
     }
-    FnvWords entities;
-    for (int32_t id : r.sources.entities) {
-        const Entity* e = doc.findEntity(id);
-        if (!e) lost("objetos de que foi feito foram apagados");
-        else hashEntity(entities, *e);
-    }
-    stamps.push_back(entities.value);
+    // The objects of one kind by id, one stamp for all of them.
+    auto objects = [&](const std::vector<int32_t>& ids, auto find, auto hash, const char* goneText) {
+        FnvWords h;
+        for (int32_t id : ids) {
+            if (const auto* o = find(id)) hash(h, *o);
+            else lost(goneText);
+        }
+        stamps.push_back(h.value);
+    };
+    objects(
+        r.sources.entities, [&](int32_t id) { return doc.findEntity(id); }, hashEntity,
+        "objetos de que foi feito foram apagados");
     for (const std::string& name : r.sources.corridors)
         if (std::none_of(doc.corridors.begin(), doc.corridors.end(),
                          [&name](const Corridor& k) { return k.name == name; }))
@@ -269,13 +274,9 @@ std::vector<uint64_t> stampsOf(const Document& doc, const DrawnSourcesRecord& r,
              it != doc.meta.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
             for (const std::string* t : {&it->first, &it->second}) hashText(properties, *t);
     stamps.push_back(properties.value);
-    FnvWords points;
-    for (int32_t id : r.sources.points) {
-        const CogoPoint* p = doc.findPoint(id);
-        if (!p) lost("pontos de que foi feito foram apagados");
-        else hashPoint(points, *p);
-    }
-    stamps.push_back(points.value);
+    objects(
+        r.sources.points, [&](int32_t id) { return doc.findPoint(id); }, hashPoint,
+        "pontos de que foi feito foram apagados");
     FnvWords records;
     for (const std::string& name : r.sources.records) {
         hashText(records, name);

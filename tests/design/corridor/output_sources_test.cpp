@@ -17,6 +17,7 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/owned_objects.h"
+#include "core/io/native/kzd_file.h"
 #include "core/sheets/plot/plot_pdf.h"
 #include "core/ui/panels/right/property_rows.h"
 #include "support/temp_folder.h"
@@ -135,6 +136,12 @@ public:
         paint();
     }
     void eraseAlignment() { erase(ed->doc.alignments[0].id); }
+    // Nothing said out of date, and no recorded drawing marked.
+    void expectAllCurrent() const {
+        EXPECT_EQ(said("desatualizado"), 0u) << lastSaid();
+        for (const std::string& key : kz::recordedDrawings(ed->doc))
+            EXPECT_FALSE(kz::isOutOfDate(ed->doc, key)) << key;
+    }
     std::vector<kz::Entity> objectsOf(const std::string& key) const {
         std::vector<kz::Entity> out;
         for (int32_t id : kz::drawingObjectIds(ed->doc, key))
@@ -235,6 +242,34 @@ TEST_F(OutputSources, EveryOutputIsMarkedWhenWhatItReadChangesOrGoes) {
     }
 }
 
+// What a drawing read holds across a drawing file: the memorial's table read again from its file is
+// current, and marked when a vertex's point or its settings change after the open.
+TEST_F(OutputSources, WhatAnOutputReadHoldsAcrossADrawingFile) {
+    for (const char* change : {"point", "settings"}) {
+        SCOPED_TRACE(change);
+        freshSite();
+        if (HasFatalFailure()) return;
+        memorial();
+        paint();
+        std::string text, error;
+        kz::writeKZD(ed->doc, text);
+        kz::Document read;
+        ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
+        ed->doc = std::move(read);
+        ed->markChanged();
+        paint();
+        ed->history.clear();
+        if (std::string(change) == "point") {
+            setProperty(pointId(0, -60), "pt:z", "99.5");
+        } else {
+            ed->doc.memorial.neighbours = "Rua B";
+            ed->markChanged();
+            paint();
+        }
+        EXPECT_EQ(said("Desenho desatualizado: rótulos e quadros do memorial"), 1u) << lastSaid();
+    }
+}
+
 // The corridor itself, whose alignment is gone, is left as it was and marked, said once.
 TEST_F(OutputSources, ACorridorWhoseAlignmentIsGoneIsMarked) {
     freshSite();
@@ -269,15 +304,8 @@ TEST_F(OutputSources, WhatAnOutputDidNotReadLeavesItCurrent) {
     ed->doc.addEntity(beside);
     ed->markChanged();
     paint();
-    EXPECT_EQ(said("desatualizado"), 0u) << lastSaid();
-    for (const std::string& key : kz::recordedDrawings(ed->doc)) EXPECT_FALSE(kz::isOutOfDate(ed->doc, key)) << key;
+    expectAllCurrent();
 }
-
-} // namespace
-} // namespace kztest
-
-namespace kztest {
-namespace {
 
 // An output out of date says so where it is used: the properties of its objects name it, why and
 // the command that draws it again; the Toolspace lists it; PLOTAR warns, naming it, when a sheet it
@@ -370,12 +398,6 @@ TEST_F(OutputSources, AnOutOfDateOutputShowsWhereItIsUsedUntilDrawnAgain) {
     EXPECT_EQ(said("desatualizado"), 0u) << lastSaid();
 }
 
-} // namespace
-} // namespace kztest
-
-namespace kztest {
-namespace {
-
 // Renamed, the corridor's alignment is the same source: the corridor's diagram and volume table,
 // which read it through the corridor, follow it and are not marked.
 TEST_F(OutputSources, ACorridorsOutputsFollowItsAlignmentRenamed) {
@@ -388,8 +410,7 @@ TEST_F(OutputSources, ACorridorsOutputsFollowItsAlignmentRenamed) {
     setProperty(ed->doc.alignments[0].id, "al:name", "EIXO-A");
     ed->markChanged();
     paint();
-    EXPECT_EQ(said("desatualizado"), 0u) << lastSaid();
-    for (const std::string& key : kz::recordedDrawings(ed->doc)) EXPECT_FALSE(kz::isOutOfDate(ed->doc, key)) << key;
+    expectAllCurrent();
 }
 
 } // namespace
