@@ -160,6 +160,11 @@ double Document::numberSetting(const std::string& key, double fallback) const {
     return it != meta.end() && parseNum(it->second, value) ? value : fallback;
 }
 
+const std::vector<StructMember>& Document::structDefinitions() const {
+    reading.note(ReadKind::Record, kStructRecord);
+    return structMembers;
+}
+
 const MemorialSettings& Document::memorialSettings() const {
     reading.note(ReadKind::Record, kMemorialRecord);
     return memorial;

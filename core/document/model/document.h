@@ -136,6 +136,8 @@ struct Document {
     const MemorialSettings& memorialSettings() const;
     // The volume definitions with their last results, which are made from the surfaces each compares.
     const std::vector<VolumeRow>& volumeDefinitions() const;
+    // The structural members, whose design results are recomputed from them.
+    const std::vector<StructMember>& structDefinitions() const;
     // 1 entity, 2 COGO point, 3 surface, 4 alignment, 0 none.
     int32_t kindOfId(int32_t id) const;
     // Gives nextId to every COGO point, surface and alignment whose id is 0 (entities untouched).

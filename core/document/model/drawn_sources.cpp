@@ -207,6 +207,14 @@ bool hashRecord(FnvWords& h, const Document& doc, const std::string& name) {
         }
         return true;
     }
+    if (name == kStructRecord) {
+        for (const StructMember& m : doc.structMembers) {
+            h.i64(m.kind);
+            hashText(h, m.name);
+            for (double v : {m.b, m.h, m.fck, m.fyk, m.cover, m.gammaF, m.p1, m.p2, m.p3, m.p4, m.p5}) h.f64(v);
+        }
+        return true;
+    }
     if (name != kMemorialRecord) return false;
     const MemorialSettings& m = doc.memorial;
     for (const std::string* t : {&m.owner, &m.propertyName, &m.registration, &m.municipality, &m.state, &m.county,

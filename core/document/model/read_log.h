@@ -38,6 +38,7 @@ private:
 // The names of the drawing's settings records a drawing can read (DrawnSources::records).
 inline constexpr const char* kMemorialRecord = "memorial";
 inline constexpr const char* kVolumesRecord = "volumes";
+inline constexpr const char* kStructRecord = "estruturas";
 // A number setting of the drawing's properties as read with its fallback: kNumberSettingRecord +
 // key + "=" + the fallback, stamped by the value read (numberSettingRecord).
 inline constexpr const char* kNumberSettingRecord = "num:";

@@ -119,6 +119,15 @@ public:
         typeLines({"PLATOSIMPLES", "98", "1", "1.5"});
         ed->selection.clear();
     }
+    void structures() {
+        ed->doc.structMembers.push_back(kz::StructMember{});
+        typeLines({"QUADROESTRUTURA", "700,700"});
+    }
+    void changeMember(const std::function<void(kz::StructMember&)>& change) {
+        change(ed->doc.structMembers[0]);
+        ed->markChanged();
+        paint();
+    }
     void corridorTable() {
         ed->corridorModule->currentCorridor = 0;
         typeLines({"QUADROCORREDOR", "600,300"});
@@ -202,6 +211,12 @@ TEST_F(OutputSources, EveryOutputIsMarkedWhenWhatItReadChangesOrGoes) {
          [](OutputSources& t) { t.move(t.outline, "15,0"); }, "platô 98.00 (objetos de que foi feito mudaram)"},
         {"plateau, its outline erased", "owner.PLATO.", &OutputSources::plateau,
          [](OutputSources& t) { t.erase(t.outline); }, "platô 98.00 (objetos de que foi feito foram apagados)"},
+        {"structures table, a member's width changed", "owner.ESTRUTURAS.", &OutputSources::structures,
+         [](OutputSources& t) { t.changeMember([](kz::StructMember& m) { m.b = 30; }); },
+         "quadro de estruturas (as configurações de que foi feito mudaram)"},
+        {"structures table, a member renamed", "owner.ESTRUTURAS.", &OutputSources::structures,
+         [](OutputSources& t) { t.changeMember([](kz::StructMember& m) { m.name = "V2"; }); },
+         "quadro de estruturas (as configurações de que foi feito mudaram)"},
         {"corridor's mass haul, the alignment erased", "owner.BRK.",
          [](OutputSources& t) { t.typeLines({"BRUCKNER", "", "300,-600"}); }, &OutputSources::eraseAlignment,
          "diagrama de Bruckner do corredor COR-1 (o eixo EIXO-1, de que foi feito, não existe mais)"},
